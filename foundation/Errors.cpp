@@ -1,0 +1,6 @@
+// The silent abort.
+#include "foundation/Errors.h"
+
+void Abort() {
+    throw EAbort();
+}

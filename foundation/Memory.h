@@ -1,0 +1,45 @@
+// TMemory: the growable byte buffer the engine keeps its serialised data in.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/Object.h"
+
+class TMemory : public TObject {
+public:
+    TMemory() = default;
+    ~TMemory() override;
+
+    uint8_t* Data() const { return data_; }
+    int32_t Length() const { return length_; }
+    int32_t Capacity() const { return capacity_; }
+
+    virtual void Assign(const TMemory& src);
+
+    void SetSize(int32_t n);
+    void Clear() { SetSize(0); }
+    // Takes over a block from MemAlloc of n bytes.
+    void Attach(void* block, int32_t n);
+    void SetData(const void* p, int32_t n);
+    void SetString(std::string_view s);
+    void SetWideString(std::wstring_view w);
+    void AppendBuffer(const void* p, int32_t n);
+    void AppendMemory(const TMemory& m) { AppendBuffer(m.data_, m.length_); }
+    void AppendByte(uint8_t b);
+    void AppendWord(uint16_t w);
+    void AppendInt(int32_t v);
+    void AppendString(std::string_view s);
+    void AppendWideString(std::wstring_view w);
+    void Insert(const void* p, int32_t pos, int32_t n);
+    void Delete(int32_t pos, int32_t n);
+    void LoadFromFile(const std::string& name);
+    void SaveToFile(const std::string& name) const;
+
+private:
+    // invariants: length_ <= capacity_; capacity_ is 0 or (but after Attach) a power of two >= 128;
+    // capacity_ == 0 <=> no block.
+    uint8_t* data_ = nullptr;
+    int32_t length_ = 0;
+    int32_t capacity_ = 0;
+};

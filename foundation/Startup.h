@@ -1,0 +1,5 @@
+// Start-up and shut-down of the foundation: the list pool, the platform additions.
+#pragma once
+
+void InitFoundation();
+void DoneFoundation();
