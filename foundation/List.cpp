@@ -48,9 +48,10 @@ void TList::SetCapacity(int n) {
     capacity_ = target;
 }
 
+// Shrinking applies only when the count drops: a growing list keeps the room its last step made.
 void TList::SetCount(int n) {
     if (n == count_) return;
-    if (n != capacity_ && (n > capacity_ || (capacity_ > 32 && n <= capacity_ - capacity_ / 4))) SetCapacity(n);
+    if (n > capacity_ || (n < count_ && capacity_ > 32 && n <= capacity_ - capacity_ / 4)) SetCapacity(n);
     count_ = n;
 }
 

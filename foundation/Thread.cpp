@@ -134,11 +134,15 @@ uint32_t TThread::WaitFor() {
     return code;
 }
 
-TThread::~TThread() {
+void TThread::Free() {
     if (handle_ && !finished_ && !suspended_) {
         Terminate();
         WaitFor();
     }
+    delete this;
+}
+
+TThread::~TThread() {
     if (handle_) CloseHandle(handle_);
     ReleaseThreadWindowRef();
 }

@@ -9,7 +9,10 @@
 
 class TThread : public TObject {
 public:
-    ~TThread() override;
+    // Stops a running thread (Terminate, WaitFor) before any part of the object goes, then
+    // destroys it. Threads are freed this way, never with a plain delete: the derived object
+    // must outlive its Execute.
+    void Free();
 
     // Creates T and starts its thread once T is fully constructed (unless createSuspended).
     template <class T, class... Args>
@@ -38,6 +41,7 @@ public:
 
 protected:
     TThread();
+    ~TThread() override;
     virtual void DoTerminate();
     virtual void Execute() = 0;
     // Runs method on the main thread and returns when it has run there.

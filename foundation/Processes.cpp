@@ -1,0 +1,123 @@
+// The process-level services over the system's token, user and shell calls.
+#include "foundation/Processes.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace {
+
+// ERROR_ELEVATION_REQUIRED, which the headers of older SDKs lack.
+constexpr DWORD kErrorElevationRequired = 740;
+
+std::string gSavedSwitches;
+std::string gRunAfterExitProgram;
+std::string gRunAfterExitParams;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string Unquoted(const std::string& path) {
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') return path.substr(1, path.size() - 2);
+    return path;
+}
+
+std::string ProgramFile() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        if (path.size() >= 32768) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+// Starts without waiting; a failed start leaves no trace.
+bool ShellStart(const TShellStart& start) {
+    SHELLEXECUTEINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = start.verb.c_str();
+    info.lpFile = start.file.c_str();
+    info.lpParameters = start.parameters.empty() ? nullptr : start.parameters.c_str();
+    info.lpDirectory = start.directory.empty() ? nullptr : start.directory.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExA(&info) != FALSE;
+}
+
+}  // namespace
+
+// The returned size is not relied on (Wine leaves it as it was): the name ends at its terminator.
+std::string GetWindowsUserName() {
+    char buf[256];
+    DWORD size = sizeof buf;
+    if (!GetUserNameA(buf, &size)) return {};
+    return std::string(buf, strnlen(buf, sizeof buf));
+}
+
+bool IsProcessElevated() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_READ, &token)) return false;
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    const bool ok = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+    CloseHandle(token);
+    return ok && elevation.TokenIsElevated != 0;
+}
+
+void SetSavedSwitches(const std::string& text) {
+    gSavedSwitches = text;
+}
+
+const std::string& SavedSwitches() {
+    return gSavedSwitches;
+}
+
+TShellStart ElevatedRelaunch() {
+    const std::string file = ProgramFile();
+    return {"runas", file, gSavedSwitches, FolderOf(file)};
+}
+
+void RelaunchElevated() {
+    TShellStart start = ElevatedRelaunch();
+    if (!start.file.empty()) ShellStart(start);
+}
+
+void SetRunAfterExitProgram(const std::string& path, const std::string& parameters) {
+    gRunAfterExitProgram = path;
+    gRunAfterExitParams = path.empty() ? std::string() : parameters;
+}
+
+const std::string& RunAfterExitProgram() {
+    return gRunAfterExitProgram;
+}
+
+const std::string& RunAfterExitParams() {
+    return gRunAfterExitParams;
+}
+
+std::string RunAfterExitCommandLine() {
+    if (gRunAfterExitProgram.empty()) return {};
+    std::string line = gRunAfterExitProgram[0] == '"' ? gRunAfterExitProgram : '"' + gRunAfterExitProgram + '"';
+    if (!gRunAfterExitParams.empty()) line += ' ' + gRunAfterExitParams;
+    return line;
+}
+
+// A downloaded installer may need elevation, which WinExec cannot give: the shell asks for it.
+void RunPendingProgram() {
+    if (gRunAfterExitProgram.empty()) return;
+    const std::string line = RunAfterExitCommandLine();
+    if (WinExec(line.c_str(), SW_SHOW) <= 31 && GetLastError() == kErrorElevationRequired) {
+        const std::string file = Unquoted(gRunAfterExitProgram);
+        ShellStart({"runas", file, gRunAfterExitParams, FolderOf(file)});
+    }
+    gRunAfterExitProgram.clear();
+    gRunAfterExitParams.clear();
+}
