@@ -43,6 +43,7 @@ public:
     void InsertObject(int index, const std::string& s, void* obj);
 
     int Count() const { return GetCount(); }
+    int Capacity() const { return capacity_; }
     const std::string& operator[](int i) const { return Get(i); }
 
     bool CaseSensitive() const { return caseSensitive_; }
