@@ -229,16 +229,8 @@ void TStringList::Grow() {
 }
 
 void TStringList::SetCapacity(int n) {
-    if (n < GetCount()) n = GetCount();
-    if (n > static_cast<int>(items_.capacity())) {
-        items_.reserve(n);
-    } else if (n < static_cast<int>(items_.capacity())) {
-        std::vector<Entry> smaller;
-        smaller.reserve(n);
-        for (Entry& e : items_) smaller.push_back(std::move(e));
-        items_.swap(smaller);
-    }
-    capacity_ = n;
+    items_.SetCapacity(n);
+    capacity_ = items_.Capacity();
 }
 
 int TStringList::Add(const std::string& s) {
@@ -250,21 +242,20 @@ int TStringList::Add(const std::string& s) {
 
 void TStringList::Insert(int index, const std::string& s) {
     if (GetCount() == capacity_) Grow();
-    items_.insert(items_.begin() + index, Entry{s, nullptr});
+    items_.Insert(index, s, nullptr);
 }
 
 void TStringList::Delete(int index) {
-    items_.erase(items_.begin() + index);
+    items_.Delete(index);
 }
 
 void TStringList::Clear() {
-    items_.clear();
-    items_.shrink_to_fit();
+    items_.Clear();
     capacity_ = 0;
 }
 
 void TStringList::Exchange(int i, int j) {
-    std::swap(items_[i], items_[j]);
+    items_.Exchange(i, j);
 }
 
 int TStringList::IndexOf(const std::string& s) const {
@@ -274,8 +265,8 @@ int TStringList::IndexOf(const std::string& s) const {
 }
 
 void TStringList::SetCount(int n) {
-    if (n > capacity_) SetCapacity(n);
-    items_.resize(n);
+    items_.SetCount(n);
+    capacity_ = items_.Capacity();
 }
 
 void TStringList::Remove(const std::string& s) {
@@ -296,7 +287,7 @@ bool TStringList::Find(const std::string& s, int& index) const {
     int low = 0, high = GetCount() - 1;
     while (low <= high) {
         int mid = static_cast<int>(static_cast<unsigned>(low + high) >> 1);
-        int c = CompareItems(items_[mid].s.c_str(), s.c_str(), true);
+        int c = CompareItems(items_.S(mid).c_str(), s.c_str(), true);
         if (c < 0)
             low = mid + 1;
         else {
@@ -317,10 +308,10 @@ void TStringList::Sort() {
 void TStringList::QuickSort(int low, int high) {
     do {
         int i = low, j = high;
-        const std::string pivot = items_[static_cast<unsigned>(low + high) >> 1].s;
+        const std::string pivot = items_.S(static_cast<unsigned>(low + high) >> 1);
         do {
-            while (CompareItems(items_[i].s.c_str(), pivot.c_str(), false) < 0) ++i;
-            while (CompareItems(items_[j].s.c_str(), pivot.c_str(), false) > 0) --j;
+            while (CompareItems(items_.S(i).c_str(), pivot.c_str(), false) < 0) ++i;
+            while (CompareItems(items_.S(j).c_str(), pivot.c_str(), false) > 0) --j;
             if (i <= j) {
                 Exchange(i, j);
                 ++i;
@@ -335,20 +326,11 @@ void TStringList::QuickSort(int low, int high) {
 // ---------------------------------------------------------------- TWideStringList
 
 void TWideStringList::Grow() {
-    SetCapacity(capacity_ + GrowStep(capacity_));
+    SetCapacity(items_.Capacity() + GrowStep(items_.Capacity()));
 }
 
 void TWideStringList::SetCapacity(int n) {
-    if (n < Count()) n = Count();
-    if (n > static_cast<int>(items_.capacity())) {
-        items_.reserve(n);
-    } else if (n < static_cast<int>(items_.capacity())) {
-        std::vector<Entry> smaller;
-        smaller.reserve(n);
-        for (Entry& e : items_) smaller.push_back(std::move(e));
-        items_.swap(smaller);
-    }
-    capacity_ = n;
+    items_.SetCapacity(n);
 }
 
 int TWideStringList::Add(const std::wstring& s) {
@@ -356,42 +338,37 @@ int TWideStringList::Add(const std::wstring& s) {
 }
 
 int TWideStringList::AddObject(const std::wstring& s, void* obj) {
-    if (Count() == capacity_) Grow();
-    items_.push_back(Entry{s, obj});
+    if (Count() == items_.Capacity()) Grow();
+    items_.Insert(Count(), s, obj);
     return Count();
 }
 
 void TWideStringList::Insert(int i, const std::wstring& s) {
-    if (Count() == capacity_) Grow();
-    items_.insert(items_.begin() + i, Entry{s, nullptr});
+    if (Count() == items_.Capacity()) Grow();
+    items_.Insert(i, s, nullptr);
 }
 
 void TWideStringList::Delete(int i) {
-    items_.erase(items_.begin() + i);
+    items_.Delete(i);
 }
 
 void TWideStringList::Move(int from, int to) {
-    if (from == to) return;
-    Entry e = std::move(items_[from]);
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, std::move(e));
+    if (from != to) items_.Move(from, to);
 }
 
 void TWideStringList::Exchange(int i, int j) {
-    std::swap(items_[i], items_[j]);
+    items_.Exchange(i, j);
 }
 
 void TWideStringList::Clear() {
-    items_.clear();
-    items_.shrink_to_fit();
-    capacity_ = 0;
+    items_.Clear();
 }
 
 std::wstring TWideStringList::GetText() const {
     std::wstring out;
     for (int i = 0; i < Count(); ++i) {
         if (i) out += L"\r\n";
-        out += items_[i].s;
+        out += items_.S(i);
     }
     return out;
 }
@@ -403,7 +380,7 @@ void TWideStringList::SetText(const std::wstring& text) {
 
 int TWideStringList::IndexOf(const std::wstring& s) const {
     for (int i = 0; i < Count(); ++i) {
-        const std::wstring& item = items_[i].s;
+        const std::wstring& item = items_.S(i);
         if (CompareStringInLocaleW(locale_, !caseSensitive_, item.c_str(), static_cast<int>(item.size()), s.c_str(),
                                    static_cast<int>(s.size())) == 0)
             return i;
@@ -423,10 +400,10 @@ void TWideStringList::QuickSort(int low, int high) {
     };
     do {
         int i = low, j = high;
-        const std::wstring pivot = items_[static_cast<unsigned>(low + high) >> 1].s;
+        const std::wstring pivot = items_.S(static_cast<unsigned>(low + high) >> 1);
         do {
-            while (cmp(items_[i].s, pivot) < 0) ++i;
-            while (cmp(items_[j].s, pivot) > 0) --j;
+            while (cmp(items_.S(i), pivot) < 0) ++i;
+            while (cmp(items_.S(j), pivot) > 0) --j;
             if (i <= j) {
                 Exchange(i, j);
                 ++i;

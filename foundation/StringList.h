@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "foundation/Persistent.h"
+#include "foundation/StringEntries.h"
 
 class TStream;
 
@@ -69,11 +69,11 @@ class TStringList : public TStrings {
 public:
     ~TStringList() override = default;
 
-    const std::string& Get(int index) const override { return items_[index].s; }
-    int GetCount() const override { return static_cast<int>(items_.size()); }
-    void* GetObject(int index) const override { return items_[index].obj; }
-    void Put(int index, const std::string& s) override { items_[index].s = s; }
-    void PutObject(int index, void* obj) override { items_[index].obj = obj; }
+    const std::string& Get(int index) const override { return items_.S(index); }
+    int GetCount() const override { return items_.Count(); }
+    void* GetObject(int index) const override { return items_.Obj(index); }
+    void Put(int index, const std::string& s) override { items_.S(index) = s; }
+    void PutObject(int index, void* obj) override { items_.SetObj(index, obj); }
     int Add(const std::string& s) override;
     void Insert(int index, const std::string& s) override;
     void Delete(int index) override;
@@ -92,25 +92,21 @@ public:
     void SetSorted(bool b);
 
 private:
-    struct Entry {
-        std::string s;
-        void* obj = nullptr;
-    };
     void Grow();
     void QuickSort(int low, int high);
 
-    std::vector<Entry> items_;
+    TStringEntries<std::string> items_;
     bool sorted_ = false;
 };
 
 class TWideStringList : public TObject {
 public:
-    const std::wstring& Get(int i) const { return items_[i].s; }
-    void* GetObject(int i) const { return items_[i].obj; }
-    void Put(int i, const std::wstring& s) { items_[i].s = s; }
-    void PutObject(int i, void* obj) { items_[i].obj = obj; }
-    int Count() const { return static_cast<int>(items_.size()); }
-    const std::wstring& operator[](int i) const { return items_[i].s; }
+    const std::wstring& Get(int i) const { return items_.S(i); }
+    void* GetObject(int i) const { return items_.Obj(i); }
+    void Put(int i, const std::wstring& s) { items_.S(i) = s; }
+    void PutObject(int i, void* obj) { items_.SetObj(i, obj); }
+    int Count() const { return items_.Count(); }
+    const std::wstring& operator[](int i) const { return items_.S(i); }
     // Both return the new count (the new item's index + 1).
     int Add(const std::wstring& s);
     int AddObject(const std::wstring& s, void* obj);
@@ -126,21 +122,16 @@ public:
     void SetCapacity(int n);
     void Grow();
 
-    int Capacity() const { return capacity_; }
+    int Capacity() const { return items_.Capacity(); }
     bool CaseSensitive() const { return caseSensitive_; }
     void SetCaseSensitive(bool b) { caseSensitive_ = b; }
     uint32_t Locale() const { return locale_; }
     void SetLocale(uint32_t lcid) { locale_ = lcid; }
 
 private:
-    struct Entry {
-        std::wstring s;
-        void* obj = nullptr;
-    };
     void QuickSort(int low, int high);
 
-    int capacity_ = 0;
-    std::vector<Entry> items_;
+    TStringEntries<std::wstring> items_;
     uint32_t locale_ = 0;
     bool caseSensitive_ = false;
 };
