@@ -20,11 +20,11 @@ int64_t TStream::TotalSize() {
 }
 
 void TStream::ReadBuffer(void* buffer, int32_t n) {
-    if (n != 0 && Read(buffer, n) < n) Abort();
+    if (n < 0 || (n != 0 && Read(buffer, n) < n)) Abort();
 }
 
 void TStream::WriteBuffer(const void* buffer, int32_t n) {
-    if (n != 0 && Write(buffer, n) < n) Abort();
+    if (n < 0 || (n != 0 && Write(buffer, n) < n)) Abort();
 }
 
 int64_t TStream::CopyFrom(TStream& source, int64_t n) {

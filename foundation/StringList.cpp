@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/CompareLocale.h"
+#include "foundation/Errors.h"
 #include "foundation/Stream.h"
 
 namespace {
@@ -146,6 +147,7 @@ void TStrings::LoadFromStream(TStream& stream) {
     BeginUpdate();
     try {
         int64_t n = stream.TotalSize() - stream.CurrentPosition();
+        if (n > INT32_MAX) Abort();  // a text list never holds 2 GB
         std::string text;
         if (n > 0) {
             text.resize(static_cast<size_t>(n));

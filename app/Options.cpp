@@ -1,0 +1,10 @@
+// The global options record.
+#include "app/Options.h"
+
+namespace {
+TOptions gOptions;
+}
+
+TOptions& Options() {
+    return gOptions;
+}

@@ -1,0 +1,121 @@
+// The temporary folder, unique temporary names and the clean-up at exit.
+#include "foundation/TempFiles.h"
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstring>
+
+#include "app/ProgramFolders.h"
+#include "foundation/Constants.h"
+#include "foundation/DateTime.h"
+#include "foundation/Files.h"
+#include "foundation/Format.h"
+
+namespace {
+
+const char kTempPrefix[] = "~Vrq";
+const char kSetupProgram[] = "Velmoran Word Processor Setup.exe";
+
+std::string gTempFolder;
+int gTempCounter = 0;  // shared by both name functions; never goes back, so names are never reused
+
+std::string UniqueName(const char* pattern, const std::string& ext) {
+    std::string folder = GetTempFolder();
+    for (;;) {
+        std::string path = folder + Format(pattern, {gTempCounter, ext});
+        ++gTempCounter;
+        if (!PathExists(path)) return path;
+    }
+}
+
+}  // namespace
+
+// Portable mode keeps temporary files on the removable drive, away from the host computer.
+std::string GetTempFolder() {
+    if (!gTempFolder.empty()) return gTempFolder;
+    std::string folder;
+    if (RunsFromRemovableDrive()) {
+        folder = ProgramFolder() + "Temp";
+    } else {
+        char buf[MAX_PATH + 1] = {};
+        DWORD n = GetTempPathA(MAX_PATH + 1, buf);
+        if (n > 0 && n <= MAX_PATH) folder = GetShellNormalizedPath(std::string(buf, n));
+    }
+    AddTrailingBackslash(folder);
+    ForceFolder(folder);
+    if (folder.empty() || !FolderExists(folder)) {
+        folder = GetShellFolder(kShellFolderPersonal);
+        AddTrailingBackslash(folder);
+    }
+    gTempFolder = folder;
+    return gTempFolder;
+}
+
+std::string GetUniqueTempFileName(const std::string& ext) {
+    return UniqueName("~Vrq%d%s", ext);
+}
+
+std::string GetUniqueTempName(const std::string& ext) {
+    return UniqueName("Vrq%d%s", ext);
+}
+
+std::string GetTempFileNameOfType(int type) {
+    if (type < 0 || type > tftBitmap) type = tftTemporary;
+    return GetUniqueTempFileName(std::string(".") + kTempFileExtensions[type]);
+}
+
+std::string CreateTempSubfolder() {
+    std::string folder = GetTempFolder();
+    for (int i = 0;; ++i) {
+        std::string path = folder + Format("~Vrq%d", {i});
+        if (PathExists(path)) continue;
+        if (CreateDirectoryA(path.c_str(), nullptr)) return path + "\\";
+        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+}
+
+bool CanUseTempFileName(const std::string& name) {
+    std::string path = GetTempFolder() + name;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return true;
+    }
+    h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    DeleteFileA(path.c_str());
+    return true;
+}
+
+// Another instance may still use its temporary files (safe copies above all), so only the last
+// one to end cleans up.
+void CleanTempFolder() {
+    if (FindRunningInstance(kFindAnyInstance)) return;
+    std::string folder = GetTempFolder();
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            if (std::strncmp(fd.cFileName, kTempPrefix, sizeof kTempPrefix - 1) != 0) continue;
+            std::string path = folder + fd.cFileName;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteFolderTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    DeleteFileA((folder + kSetupProgram).c_str());
+}
+
+std::string NewGuidString() {
+    GUID guid;
+    wchar_t text[40];
+    if (FAILED(CoCreateGuid(&guid)) || StringFromGUID2(guid, text, 40) != 39) return FormatISODateTime(Now());
+    std::string s;
+    for (int i = 1; i < 37; ++i) s += static_cast<char>(text[i]);
+    return s;
+}
