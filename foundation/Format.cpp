@@ -71,6 +71,13 @@ void RoundDigits(TDigits& d, int keep) {
     }
 }
 
+// "NAN", "INF" or "-INF"; null for a finite value.
+const char* NonFiniteText(double x) {
+    if (std::isnan(x)) return "NAN";
+    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+    return nullptr;
+}
+
 bool IsZero(const TDigits& d) {
     return d.digits == "0";
 }
@@ -88,8 +95,7 @@ std::string GroupThousands(const std::string& intPart, char sep) {
 
 // Fixed-point text with `decimals` decimals; grouped when thousands is set.
 std::string FixedText(double x, int decimals, bool thousands) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+    if (const char* special = NonFiniteText(x)) return special;
     TDigits d = Decompose(x);
     RoundDigits(d, d.exp + decimals);
     if (d.digits == "0" && d.exp != 1) {  // rounded away entirely
@@ -114,10 +120,8 @@ std::string FixedText(double x, int decimals, bool thousands) {
 }
 
 std::string ScientificText(double x, int precision) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-    if (precision < 1) precision = 1;
-    if (precision > 18) precision = 18;
+    if (const char* special = NonFiniteText(x)) return special;
+    precision = std::clamp(precision, 1, 18);
     TDigits d = Decompose(x);
     RoundDigits(d, precision);
     std::string out = d.negative ? "-" : "";
@@ -158,10 +162,8 @@ TThousandSeparatorScope::~TThousandSeparatorScope() {
 }
 
 std::string FloatToStrGeneral(double x, int precision) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
-    if (precision < 1) precision = 1;
-    if (precision > 18) precision = 18;
+    if (const char* special = NonFiniteText(x)) return special;
+    precision = std::clamp(precision, 1, 18);
     TDigits d = Decompose(x);
     RoundDigits(d, precision);
     if (IsZero(d)) return "0";
