@@ -1,18 +1,27 @@
-// Benchmarks of the operations the engine hammers: pointer lists and their pool, string
-// lists (locale-aware and byte-order), byte buffers and format records. Prints ns per operation.
+// The benchmark executable: runs every registered group and prints ns per operation.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <string>
+#include <cstring>
 #include <vector>
 
-#include "foundation/FormatRec.h"
-#include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "Bench.h"
 #include "foundation/Startup.h"
-#include "foundation/StringList.h"
+
+volatile uintptr_t gBenchSink;
 
 namespace {
+
+struct TGroup {
+    const char* name;
+    void (*run)();
+};
+
+std::vector<TGroup>& Groups() {
+    static std::vector<TGroup> groups;
+    return groups;
+}
 
 double Now() {
     static LARGE_INTEGER freq = [] {
@@ -25,10 +34,13 @@ double Now() {
     return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
-volatile uintptr_t gSink;
+}  // namespace
 
-template <class F>
-void Bench(const char* name, long ops, F body) {
+TBenchRegistration::TBenchRegistration(const char* group, void (*run)()) {
+    Groups().push_back({group, run});
+}
+
+void Bench(const char* name, long ops, const std::function<void()>& body) {
     body();  // warm up once
     double best = 1e30;
     for (int round = 0; round < 3; ++round) {
@@ -36,149 +48,21 @@ void Bench(const char* name, long ops, F body) {
         body();
         best = std::min(best, Now() - t0);
     }
-    std::printf("%-48s %10ld ops %9.1f ms %9.2f ns/op\n", name, ops, best * 1e3, best * 1e9 / ops);
+    std::printf("%-52s %10ld ops %9.1f ms %10.2f ns/op\n", name, ops, best * 1e3, best * 1e9 / ops);
+    std::fflush(stdout);
 }
 
-std::vector<std::string> Words(int n) {
-    std::vector<std::string> out;
-    uint32_t x = 12345;
-    for (int i = 0; i < n; ++i) {
-        std::string w;
-        int len = 3 + static_cast<int>((x >> 7) % 8);
-        for (int k = 0; k < len; ++k) {
-            x = x * 1103515245 + 12345;
-            w.push_back(static_cast<char>('a' + (x >> 16) % 26));
-        }
-        out.push_back(w);
-    }
-    return out;
-}
-
-}  // namespace
-
-int main() {
+// With arguments, only the named groups run.
+int main(int argc, char** argv) {
     InitFoundation();
-    std::printf("Velmoran foundation benchmarks (best of 3)\n");
-
-    const long kItems = 1000000;
-    Bench("TList.Add (one list, 1M items)", kItems, [] {
-        TList l;
-        for (long i = 0; i < kItems; ++i) l.Add(reinterpret_cast<void*>(i));
-        gSink = reinterpret_cast<uintptr_t>(l.Last());
-    });
-    Bench("NewList + 3 Adds + ReleaseList", kItems, [] {
-        for (long i = 0; i < kItems; ++i) {
-            TList* l = NewList();
-            l->Add(nullptr);
-            l->Add(nullptr);
-            l->Add(nullptr);
-            ReleaseList(l);
-        }
-    });
-    Bench("TList as a stack: Add/DeleteLast at depth 100", kItems, [] {
-        TList l;
-        for (int i = 0; i < 100; ++i) l.Add(nullptr);
-        for (long i = 0; i < kItems; ++i) {
-            l.Add(reinterpret_cast<void*>(i));
-            l.DeleteLast();
-        }
-    });
-    Bench("TList.Insert at 0 (20K items)", 20000, [] {
-        TList l;
-        for (long i = 0; i < 20000; ++i) l.Insert(0, reinterpret_cast<void*>(i));
-    });
-    Bench("TList.IndexOf (1K items, 10K lookups)", 10000, [] {
-        TList l;
-        for (long i = 0; i < 1000; ++i) l.Add(reinterpret_cast<void*>(i));
-        long found = 0;
-        for (long i = 0; i < 10000; ++i) found += l.IndexOf(reinterpret_cast<void*>(i % 1000));
-        gSink = found;
-    });
-    Bench("TList.SortAsIntegers (1M random)", kItems, [] {
-        TList l;
-        uint32_t x = 1;
-        for (long i = 0; i < kItems; ++i) {
-            x = x * 1664525 + 1013904223;
-            l.AddInt(static_cast<int32_t>(x));
-        }
-        l.SortAsIntegers();
-        gSink = l.IntAt(0);
-    });
-
-    const std::vector<std::string> words = Words(100000);
-    const std::vector<std::string> some(words.begin(), words.begin() + 20000);
-    Bench("TStringList sorted Add, locale compare (20K random)", 20000, [&] {
-        TStringList l;
-        l.SetSorted(true);
-        for (const std::string& w : some) l.Add(w);
-        gSink = l.Count();
-    });
-    Bench("TStringList sorted Add, ordinal (20K random)", 20000, [&] {
-        TStringList l;
-        l.SetCaseSensitive(true);
-        l.SetOrdinal(true);
-        l.SetSorted(true);
-        for (const std::string& w : some) l.Add(w);
-        gSink = l.Count();
-    });
-    {
-        TStringList ordinal;
-        ordinal.SetCaseSensitive(true);
-        ordinal.SetOrdinal(true);
-        ordinal.SetSorted(true);
-        for (const std::string& w : words) ordinal.Add(w);
-        Bench("TStringList.Find, ordinal (100K in 100K)", 100000, [&] {
-            long hits = 0;
-            int index;
-            for (const std::string& w : words) hits += ordinal.Find(w, index);
-            gSink = hits;
-        });
-        Bench("TStringList sorted Add in order, ordinal (100K)", 100000, [&] {
-            TStringList l;
-            l.SetCaseSensitive(true);
-            l.SetOrdinal(true);
-            l.SetSorted(true);
-            for (int i = 0; i < ordinal.Count(); ++i) l.Add(ordinal[i]);
-            gSink = l.Count();
-        });
+    std::printf("Velmoran benchmarks (best of 3)\n");
+    for (const TGroup& g : Groups()) {
+        bool wanted = argc < 2;
+        for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], g.name) == 0;
+        if (!wanted) continue;
+        std::printf("\n[%s]\n", g.name);
+        g.run();
     }
-    Bench("TStringList.Sort, locale compare (100K)", 100000, [&] {
-        TStringList l;
-        for (const std::string& w : words) l.Add(w);
-        l.SetSorted(true);
-        gSink = l.Count();
-    });
-
-    Bench("TMemory.AppendByte (10M)", 10000000, [] {
-        TMemory m;
-        for (long i = 0; i < 10000000; ++i) m.AppendByte(static_cast<uint8_t>(i));
-        gSink = m.Length();
-    });
-    Bench("AppendFormatRecord (1M)", kItems, [] {
-        TMemory m;
-        for (long i = 0; i < kItems; ++i) AppendFormatRecord(m, static_cast<uint8_t>(i % 23), i);
-        gSink = m.Length();
-    });
-    Bench("TMemory.Insert 7 bytes mid-buffer (64 KB, 100K)", 100000, [] {
-        TMemory m;
-        std::string block(65536, 'x');
-        m.SetString(block);
-        for (long i = 0; i < 100000; ++i) {
-            InsertFormatRecord(m, 32768, 1, i);
-            m.Delete(32768, 7);
-        }
-        gSink = m.Length();
-    });
-    Bench("GetParProp/SetParProp over 24 props (1M recs)", kItems, [] {
-        TParFormatRec rec{};
-        long sum = 0;
-        for (long i = 0; i < kItems; ++i) {
-            int p = static_cast<int>(i % kParPropCount);
-            SetParProp(rec, p, static_cast<int32_t>(i));
-            sum += GetParProp(rec, p);
-        }
-        gSink = sum;
-    });
     DoneFoundation();
     return 0;
 }

@@ -1,0 +1,16 @@
+// The benchmark runner: each file registers its benchmarks; main runs them in file order.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+// Runs body once to warm up, then three times, and prints the best time per operation.
+void Bench(const char* name, long ops, const std::function<void()>& body);
+
+// Keeps results alive so the optimiser cannot drop the work.
+extern volatile uintptr_t gBenchSink;
+
+struct TBenchRegistration {
+    TBenchRegistration(const char* group, void (*run)());
+};
+
+#define VELMORAN_BENCH_GROUP(group, fn) static TBenchRegistration gBenchReg_##fn(group, fn)
