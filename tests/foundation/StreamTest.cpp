@@ -136,3 +136,14 @@ TEST(ResourceStream, ReadsAResourceOfTheProgramAndIgnoresWrites) {
     TResourceStream missing("NO_SUCH_RESOURCE", MAKEINTRESOURCEA(10));
     EXPECT_EQ(missing.Size(), 0);
 }
+
+TEST(ResourceStream, TablesPackedAtBuildTimeAreInTheProgram) {
+    TResourceStream r("TESTTABLE", "COMMANDHINTS");
+    ASSERT_GT(r.Size(), 4);
+    uint32_t n = 0;
+    r.ReadBuffer(&n, 4);
+    EXPECT_EQ(n, 4u);
+    int32_t first = 0;
+    r.ReadBuffer(&first, 4);
+    EXPECT_EQ(first, -5);  // identifiers ascend as signed values
+}
