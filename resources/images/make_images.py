@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Draws the program's generated pictures and writes them as PNG files beside this script:
+SharedGlyphs.png (the strip of small interface glyphs: 22 glyphs 16 pixels wide, then 11 glyphs
+21 pixels wide, 16 pixels high, on the key colour red 128, green 128, blue 0) and Cat.png (the
+198 x 225 one-bit silhouette that illustrates picture wrapping and placement).
+Run it again after changing a glyph; the PNG files are kept in the repository."""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+KEY = (128, 128, 0)
+INK = (32, 32, 32)
+BLUE = (40, 90, 170)
+RED = (190, 40, 40)
+GREEN = (40, 140, 60)
+
+
+def png(path, width, height, rows, colour_type, depth, palette=None):
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\0" + bytes(r) for r in rows)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0))
+    if palette:
+        out += chunk(b"PLTE", b"".join(bytes(c) for c in palette))
+    out += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+class Canvas:
+    def __init__(self, w, h, fill):
+        self.w, self.h = w, h
+        self.px = [[fill] * w for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.set(x, y, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        n = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for i in range(n + 1):
+            self.set(round(x0 + (x1 - x0) * i / n), round(y0 + (y1 - y0) * i / n), c)
+
+    def disc(self, cx, cy, r, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    self.set(x, y, c)
+
+    def ring(self, cx, cy, r, c):
+        for a in range(0, 360, 4):
+            self.set(round(cx + r * math.cos(math.radians(a))), round(cy + r * math.sin(math.radians(a))), c)
+
+    def triangle(self, pts, c):
+        (x0, y0), (x1, y1), (x2, y2) = pts
+        def side(ax, ay, bx, by, px, py):
+            return (bx - ax) * (py - ay) - (by - ay) * (px - ax)
+        for y in range(self.h):
+            for x in range(self.w):
+                s = [side(x0, y0, x1, y1, x, y), side(x1, y1, x2, y2, x, y), side(x2, y2, x0, y0, x, y)]
+                if all(v >= 0 for v in s) or all(v <= 0 for v in s):
+                    self.set(x, y, c)
+
+
+def glyph16(n):
+    g = Canvas(16, 16, KEY)
+    shapes = [
+        lambda: (g.line(3, 8, 6, 11, INK), g.line(6, 11, 12, 4, INK), g.line(3, 9, 6, 12, INK), g.line(6, 12, 12, 5, INK)),
+        lambda: (g.line(4, 4, 11, 11, RED), g.line(11, 4, 4, 11, RED), g.line(5, 4, 12, 11, RED), g.line(12, 4, 5, 11, RED)),
+        lambda: g.triangle([(10, 3), (10, 12), (5, 7)], INK),
+        lambda: g.triangle([(5, 3), (5, 12), (10, 7)], INK),
+        lambda: g.triangle([(3, 10), (12, 10), (7, 5)], INK),
+        lambda: g.triangle([(3, 5), (12, 5), (7, 10)], INK),
+        lambda: (g.rect(3, 7, 12, 8, INK), g.rect(7, 3, 8, 12, INK)),
+        lambda: g.rect(3, 7, 12, 8, INK),
+        lambda: g.disc(7.5, 7.5, 2.5, INK),
+        lambda: (g.rect(2, 2, 13, 13, INK), g.rect(3, 3, 12, 12, KEY)),
+        lambda: (g.ring(7, 7, 4, INK), g.line(10, 10, 13, 13, INK), g.line(11, 10, 14, 13, INK)),
+        lambda: g.triangle([(7, 2), (13, 13), (2, 13)], (200, 150, 20)),
+        lambda: (g.line(2, 4, 13, 4, INK), g.line(2, 7, 13, 7, INK), g.line(2, 10, 13, 10, INK), g.line(2, 13, 9, 13, INK)),
+        lambda: (g.line(2, 4, 13, 4, INK), g.line(4, 7, 11, 7, INK), g.line(2, 10, 13, 10, INK), g.line(4, 13, 11, 13, INK)),
+        lambda: (g.line(2, 4, 13, 4, INK), g.line(6, 7, 13, 7, INK), g.line(2, 10, 13, 10, INK), g.line(6, 13, 13, 13, INK)),
+        lambda: (g.disc(3, 4, 1, INK), g.line(6, 4, 13, 4, INK), g.disc(3, 9, 1, INK), g.line(6, 9, 13, 9, INK)),
+        lambda: (g.rect(3, 2, 12, 13, BLUE), g.rect(4, 3, 11, 12, (235, 235, 235))),
+        lambda: (g.ring(7.5, 7.5, 5, GREEN), g.line(7, 4, 7, 8, GREEN), g.line(7, 8, 10, 8, GREEN)),
+        lambda: (g.rect(2, 9, 4, 13, BLUE), g.rect(6, 6, 8, 13, BLUE), g.rect(10, 3, 12, 13, BLUE)),
+        lambda: (g.line(3, 12, 12, 3, INK), g.line(4, 12, 13, 3, INK), g.rect(2, 12, 3, 13, INK)),
+        lambda: (g.disc(7.5, 7.5, 5.5, BLUE), g.rect(7, 4, 8, 5, (255, 255, 255)), g.rect(7, 7, 8, 11, (255, 255, 255))),
+        lambda: (g.disc(7.5, 7.5, 5.5, RED), g.rect(7, 3, 8, 8, (255, 255, 255)), g.rect(7, 10, 8, 11, (255, 255, 255))),
+    ]
+    shapes[n]()
+    return g
+
+
+def glyph21(n):
+    g = Canvas(21, 16, KEY)
+    # Wider glyphs: a symbol followed by a small drop-down arrow.
+    inner = glyph16(n % 16)
+    for y in range(16):
+        for x in range(14):
+            g.px[y][x] = inner.px[y][x + 1]
+    g.triangle([(15, 6), (19, 6), (17, 9)], INK)
+    return g
+
+
+def shared_glyphs():
+    strip = Canvas(583, 16, KEY)
+    glyphs = [glyph16(n) for n in range(22)] + [glyph21(n) for n in range(11)]
+    x = 0
+    for g in glyphs:
+        for y in range(16):
+            for i in range(g.w):
+                strip.px[y][x + i] = g.px[y][i]
+        x += g.w
+    assert x == 583
+    rows = [[v for c in row for v in c] for row in strip.px]
+    png(os.path.join(HERE, "SharedGlyphs.png"), 583, 16, rows, 2, 8)
+
+
+def cat():
+    w, h = 198, 225
+    c = Canvas(w, h, 0)
+    c.disc(95, 150, 62, 1)           # body
+    c.disc(100, 62, 42, 1)           # head
+    c.triangle([(62, 48), (70, 0), (96, 26)], 1)   # ears
+    c.triangle([(104, 26), (130, 0), (138, 48)], 1)
+    for i in range(60):              # tail curling up the right side
+        a = math.radians(200 + i * 2.6)
+        c.disc(150 + 40 * math.cos(a) + 40, 190 + 34 * math.sin(a), 7, 1)
+    c.rect(50, 205, 140, 224, 1)     # paws on the ground
+    rows = []
+    for row in c.px:
+        packed = bytearray((w + 7) // 8)
+        for x, v in enumerate(row):
+            if v:
+                packed[x // 8] |= 0x80 >> (x % 8)
+        rows.append(packed)
+    png(os.path.join(HERE, "Cat.png"), w, h, rows, 3, 1, palette=[(255, 255, 255), (0, 0, 0)])
+
+
+if __name__ == "__main__":
+    shared_glyphs()
+    cat()
