@@ -131,9 +131,10 @@ void* TMemoryStream::Realloc(int64_t& capacity) {
     return MemRealloc(memory_, static_cast<size_t>(capacity));
 }
 
+// A smaller block also shortens the stream, so nothing reads or writes past the block.
 void TMemoryStream::Reserve(int64_t n) {
     void* block = Realloc(n);
-    SetPointer(block, size_);
+    SetPointer(block, std::min(size_, n));
     capacity_ = n;
 }
 

@@ -147,3 +147,12 @@ TEST(ResourceStream, TablesPackedAtBuildTimeAreInTheProgram) {
     r.ReadBuffer(&first, 4);
     EXPECT_EQ(first, -5);  // identifiers ascend as signed values
 }
+
+TEST(MemoryStream, ReservingLessThanTheSizeShortensTheStream) {
+    TMemoryStream m;
+    std::string data(20000, 'a');
+    m.Write(data.data(), 20000);
+    m.Reserve(100);
+    EXPECT_EQ(m.Capacity(), 8192);
+    EXPECT_EQ(m.Size(), 100);
+}

@@ -1,0 +1,98 @@
+// RAII holders for the GDI pairs the graphics code opens: memory contexts, owned objects,
+// selections of objects and palettes, saved text and background colours. Internal to .cpp files.
+#pragma once
+#include <windows.h>
+
+#include <utility>
+
+// A memory context compatible with another (the screen for nil), deleted at the end.
+class TMemoryDC {
+public:
+    explicit TMemoryDC(HDC compatible) : dc_(CreateCompatibleDC(compatible)) {}
+    ~TMemoryDC() {
+        if (dc_) DeleteDC(dc_);
+    }
+    TMemoryDC(const TMemoryDC&) = delete;
+    TMemoryDC& operator=(const TMemoryDC&) = delete;
+    HDC get() const { return dc_; }
+    operator HDC() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// An owned GDI object, deleted at the end unless released.
+template <class H>
+class TGdiObject {
+public:
+    explicit TGdiObject(H h = nullptr) : h_(h) {}
+    ~TGdiObject() {
+        if (h_) DeleteObject(h_);
+    }
+    TGdiObject(const TGdiObject&) = delete;
+    TGdiObject& operator=(const TGdiObject&) = delete;
+    H get() const { return h_; }
+    operator H() const { return h_; }
+    H release() { return std::exchange(h_, nullptr); }
+    void reset(H h = nullptr) {
+        if (h_) DeleteObject(h_);
+        h_ = h;
+    }
+
+private:
+    H h_;
+};
+
+// An object selected into a context, the previous one selected back at the end.
+class TSelection {
+public:
+    TSelection(HDC dc, HGDIOBJ object) : dc_(dc), old_(object ? SelectObject(dc, object) : nullptr) {}
+    ~TSelection() {
+        if (old_) SelectObject(dc_, old_);
+    }
+    TSelection(const TSelection&) = delete;
+    TSelection& operator=(const TSelection&) = delete;
+    // The object that was selected before.
+    HGDIOBJ previous() const { return old_; }
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// A palette selected (as background palette) and realised, the previous one selected back at the end.
+class TPaletteSelection {
+public:
+    TPaletteSelection(HDC dc, HPALETTE palette) : dc_(dc) {
+        if (palette) {
+            old_ = SelectPalette(dc, palette, TRUE);
+            RealizePalette(dc);
+        }
+    }
+    ~TPaletteSelection() {
+        if (old_) SelectPalette(dc_, old_, TRUE);
+    }
+    TPaletteSelection(const TPaletteSelection&) = delete;
+    TPaletteSelection& operator=(const TPaletteSelection&) = delete;
+
+private:
+    HDC dc_;
+    HPALETTE old_ = nullptr;
+};
+
+// The text and background colours of a context, set back at the end.
+class TColorsScope {
+public:
+    explicit TColorsScope(HDC dc) : dc_(dc), text_(GetTextColor(dc)), back_(GetBkColor(dc)) {}
+    ~TColorsScope() {
+        SetTextColor(dc_, text_);
+        SetBkColor(dc_, back_);
+    }
+    TColorsScope(const TColorsScope&) = delete;
+    TColorsScope& operator=(const TColorsScope&) = delete;
+
+private:
+    HDC dc_;
+    COLORREF text_;
+    COLORREF back_;
+};
