@@ -2,10 +2,13 @@
 #include <windows.h>
 
 #include "foundation/Startup.h"
+#include "framework/graphics/GraphicsUnit.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitFoundation();
+    InitGraphics();
     // The main window comes with the application shell; until then the program starts and ends.
+    DoneGraphics();
     DoneFoundation();
     return 0;
 }
