@@ -103,4 +103,8 @@ const char* const kDescBorder = "%s pt %s";
 const char* const kDescNoShading = "no paragraph shading";
 const char* const kDescShading = "paragraph shading: %s";
 
+// -- compressed files, archives and XML (add below)
+const char* const kZippingFile = "Zipping file \"%s\" ...";
+const char* const kNotValidDataPlugin = "File \"%s\" is not a valid data plugin";
+
 }  // namespace txt

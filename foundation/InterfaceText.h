@@ -104,4 +104,8 @@ extern const char* const kDescBorder;
 extern const char* const kDescNoShading;
 extern const char* const kDescShading;
 
+// -- compressed files, archives and XML (add below)
+extern const char* const kZippingFile;
+extern const char* const kNotValidDataPlugin;
+
 }  // namespace txt

@@ -6,6 +6,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/Heap.h"
+#include "foundation/SafeFileStream.h"
 #include "foundation/Stream.h"
 
 TMemory::~TMemory() {
@@ -120,7 +121,9 @@ void TMemory::LoadFromFile(const std::string& name) {
     }
 }
 
+// An existing file is replaced only by a complete write.
 void TMemory::SaveToFile(const std::string& name) const {
-    TFileStream f(name, TFileStream::kCreate);
+    TSafeFileStream f(name);
     f.WriteBuffer(data_, length_);
+    f.Commit();
 }

@@ -133,8 +133,9 @@ void* TMemoryStream::Realloc(int64_t& capacity) {
 
 // A smaller block also shortens the stream, so nothing reads or writes past the block.
 void TMemoryStream::Reserve(int64_t n) {
-    void* block = Realloc(n);
-    SetPointer(block, std::min(size_, n));
+    const int64_t requested = n;
+    void* block = Realloc(n);  // n comes back rounded to the block size
+    SetPointer(block, std::min(size_, requested));
     capacity_ = n;
 }
 
@@ -148,7 +149,9 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
     if (position_ < 0 || count < 0 || position_ + count <= 0) return 0;
     int64_t end = position_ + count;
     if (end > size_) {
-        if (end > capacity_) Reserve(end);
+        // Growing by half at least keeps appending in pieces linear: exact growth copied the
+        // whole block again for every piece.
+        if (end > capacity_) Reserve(std::max(end, capacity_ + capacity_ / 2));
         size_ = end;
     }
     std::memcpy(static_cast<char*>(memory_) + position_, buffer, static_cast<size_t>(count));

@@ -7,6 +7,7 @@
 
 #include "foundation/CompareLocale.h"
 #include "foundation/Errors.h"
+#include "foundation/SafeFileStream.h"
 #include "foundation/Stream.h"
 
 namespace {
@@ -171,9 +172,11 @@ void TStrings::Move(int from, int to) {
     EndUpdate();
 }
 
+// An existing file is replaced only by a complete write.
 void TStrings::SaveToFile(const std::string& name) const {
-    TFileStream f(name, TFileStream::kCreate);
+    TSafeFileStream f(name);
     SaveToStream(f);
+    f.Commit();
 }
 
 void TStrings::SaveToStream(TStream& stream) const {

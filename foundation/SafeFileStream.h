@@ -1,0 +1,36 @@
+// A file written so that an existing file of that name is never lost: it is written under a
+// temporary name beside its target and moved over the target only by a complete, flushed commit.
+// A target that does not exist yet is written in place, and deleted again unless committed.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "foundation/Stream.h"
+
+class TFileStream;
+
+class TSafeFileStream : public TStream {
+public:
+    // Raises EAbort when no file can be made in the target's folder.
+    explicit TSafeFileStream(const std::string& target);
+    // A write that was not committed is deleted.
+    ~TSafeFileStream() override;
+
+    void Resize(int64_t newSize) override;
+    int32_t Read(void* buffer, int32_t count) override;
+    int32_t Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, int origin) override;
+
+    // Raises EAbort when the data cannot be flushed or the target cannot be replaced; the unfinished
+    // file is gone either way. Reading or writing afterwards does nothing.
+    void Commit();
+    const std::string& Target() const { return target_; }
+    // The file being written: a temporary name, or the target itself when it did not exist.
+    const std::string& WorkingName() const { return working_; }
+
+private:
+    void Discard();
+    std::string target_;
+    std::string working_;
+    std::unique_ptr<TFileStream> file_;
+};

@@ -1,0 +1,252 @@
+// The element model: building and querying elements, the attribute lists and the element pool.
+#include "foundation/Xml.h"
+
+#include <memory>
+#include <vector>
+
+#include "foundation/CodePages.h"
+#include "foundation/Heap.h"
+
+namespace {
+
+// The attribute lists: names[k] and values[k] are one attribute. Plain vectors, so that adding an
+// attribute moves its two strings in without further allocation.
+struct TAttributeLists {
+    std::vector<std::string> names;
+    std::vector<std::wstring> values;
+};
+std::unique_ptr<TAttributeLists> gAttrs;
+int gAttrScopes = 0;
+
+// The pool: slots in gPool, the first gPoolCount of them in use.
+TList* gPool = nullptr;
+int gPoolCount = 0;
+constexpr int kInitialPoolSlots = 32768;
+
+void EnsureAttributeLists() {
+    if (!gAttrs) gAttrs = std::make_unique<TAttributeLists>();
+}
+
+TList& Pool() {
+    if (!gPool) {
+        gPool = new TList;
+        gPool->SetCount(kInitialPoolSlots);
+    }
+    return *gPool;
+}
+
+const std::string kNoName;
+const std::wstring kNoValue;
+
+}  // namespace
+
+TXMLSwitches& XMLSwitches() {
+    static TXMLSwitches switches;
+    return switches;
+}
+
+// ---------------------------------------------------------------- attribute lists
+
+TXMLAttributesScope::TXMLAttributesScope() {
+    EnsureAttributeLists();
+    ++gAttrScopes;
+}
+
+TXMLAttributesScope::~TXMLAttributesScope() {
+    if (--gAttrScopes > 0) return;
+    gAttrs.reset();
+}
+
+int XMLAttributeListCount() {
+    return gAttrs ? static_cast<int>(gAttrs->names.size()) : 0;
+}
+
+// Lists that were freed while an element still held its range leave that range dangling; every
+// access checks it against the lists as they are now.
+int TXML::AttrCount() const {
+    if (firstAttr_ < 0 || lastAttr_ >= XMLAttributeListCount()) return 0;
+    return lastAttr_ - firstAttr_ + 1;
+}
+
+const std::string& TXML::AttrName(int k) const {
+    return k >= 0 && k < AttrCount() ? gAttrs->names[firstAttr_ + k] : kNoName;
+}
+
+const std::wstring& TXML::AttrValue(int k) const {
+    return k >= 0 && k < AttrCount() ? gAttrs->values[firstAttr_ + k] : kNoValue;
+}
+
+// An element owns one run of the lists. When other attributes were added since this element's
+// last one, its run moves to the end first, so interleaved building cannot mix elements up.
+void TXML::AppendAttr(std::string name, std::wstring value) {
+    if (IsEmpty()) return;
+    EnsureAttributeLists();
+    std::vector<std::string>& names = gAttrs->names;
+    std::vector<std::wstring>& values = gAttrs->values;
+    const int32_t count = AttrCount();
+    if (count == 0) {
+        firstAttr_ = -1;
+    } else if (lastAttr_ != static_cast<int32_t>(names.size()) - 1) {
+        const int32_t moved = static_cast<int32_t>(names.size());
+        for (int32_t k = 0; k < count; ++k) {
+            std::string n = names[firstAttr_ + k];  // copied first: pushing may move the vector
+            std::wstring v = values[firstAttr_ + k];
+            names.push_back(std::move(n));
+            values.push_back(std::move(v));
+        }
+        firstAttr_ = moved;
+    }
+    names.push_back(std::move(name));
+    values.push_back(std::move(value));
+    lastAttr_ = static_cast<int32_t>(names.size()) - 1;
+    if (firstAttr_ < 0) firstAttr_ = lastAttr_;
+}
+
+void TXML::AddAttr(const std::string& name, const std::string& value) {
+    AppendAttr(name, CodePageToWide(value, kNoCodePage));
+}
+
+void TXML::AddWideAttr(const std::string& name, std::wstring value) {
+    AppendAttr(name, std::move(value));
+}
+
+void TXML::AddIntAttr(const std::string& name, int value) {
+    const std::string digits = std::to_string(value);
+    AppendAttr(name, std::wstring(digits.begin(), digits.end()));
+}
+
+void TXML::SetIntText(int value) {
+    const std::string digits = std::to_string(value);
+    text_.assign(digits.begin(), digits.end());
+}
+
+bool TXML::GetAttr(const std::string& name, std::wstring& value) const {
+    const int n = AttrCount();
+    for (int k = 0; k < n; ++k) {
+        if (gAttrs->names[firstAttr_ + k] == name) {
+            value = gAttrs->values[firstAttr_ + k];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TXML::GetWordAttrW(const std::string& name, std::wstring& value) const {
+    value.clear();
+    return GetAttr("w:" + name, value);
+}
+
+bool TXML::GetWordAttr(const std::string& name, std::string& value) const {
+    std::wstring w;
+    const bool found = GetWordAttrW(name, w);
+    value = WideToCodePage(w, kNoCodePage);
+    return found;
+}
+
+// ---------------------------------------------------------------- children
+
+TXML* TXML::AddChild(const std::string& name) {
+    if (IsEmpty()) return this;
+    TXML* child = NewXMLElement();
+    child->name_ = name;
+    Add(child);
+    return child;
+}
+
+TXML* TXML::FindChild(const std::string& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Child(i)->name_ == name) return Child(i);
+    return XMLEmpty();
+}
+
+TXML* TXML::FindChildWithAttr(const std::string& name, const std::string& attrName,
+                              const std::wstring& value) const {
+    for (int i = 0; i < Count(); ++i) {
+        TXML* c = Child(i);
+        std::wstring v;
+        if (c->name_ == name && c->GetAttr(attrName, v) && v == value) return c;
+    }
+    return XMLEmpty();
+}
+
+TXML* TXML::FindChildByTag(int32_t tag) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Child(i)->tag_ == tag) return Child(i);
+    return XMLEmpty();
+}
+
+// ---------------------------------------------------------------- pool
+
+TXML* XMLEmpty() {
+    static TXML* const empty = [] {
+        auto* e = new TXML;
+        e->empty_ = e;
+        return e;
+    }();
+    return empty;
+}
+
+TXML* NewXMLElement() {
+    if (gPoolCount > 0) {
+        TXML* e = static_cast<TXML*>(Pool()[--gPoolCount]);
+        Pool().At(gPoolCount) = nullptr;
+        return e;
+    }
+    return new TXML;
+}
+
+// Strings are emptied with their memory; a large child array goes too.
+void TXML::ResetForPool() {
+    std::string().swap(name_);
+    std::wstring().swap(text_);
+    std::string().swap(fileName_);
+    if (Capacity() > 8)
+        Clear();
+    else
+        SetCount(0);
+    firstAttr_ = lastAttr_ = -1;
+    spacePreserve_ = false;
+    empty_ = nullptr;
+    tag_ = 0;
+}
+
+// Iterative, so a deep tree cannot exhaust the stack: each element's children go first, from the
+// last to the first, then the element itself.
+void ReleaseXMLTree(TXML* element) {
+    if (!element || element->IsEmpty()) return;
+    struct TFrame {
+        TXML* e;
+        int next;  // children still to release: next - 1 down to 0
+    };
+    std::vector<TFrame> stack{{element, element->Count()}};
+    while (!stack.empty()) {
+        TFrame& f = stack.back();
+        if (f.next > 0) {
+            TXML* c = f.e->Child(--f.next);
+            if (c && !c->IsEmpty()) stack.push_back({c, c->Count()});
+            continue;
+        }
+        TXML* e = f.e;
+        stack.pop_back();
+        if (HeapAboveCeiling()) {
+            delete e;
+            continue;
+        }
+        e->ResetForPool();
+        TList& pool = Pool();
+        if (gPoolCount == pool.Count()) pool.SetCount(pool.Count() * 2);
+        pool.At(gPoolCount++) = e;
+    }
+}
+
+void ClearXMLPool() {
+    TList& pool = Pool();
+    for (int i = 0; i < gPoolCount; ++i) delete static_cast<TXML*>(pool[i]);
+    gPoolCount = 0;
+    pool.Clear();
+    pool.SetCount(32);
+}
+
+int PooledXMLCount() {
+    return gPoolCount;
+}

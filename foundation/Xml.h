@@ -1,0 +1,139 @@
+// TXML: the program's own small XML model, a tree of elements with names, attributes and text; a
+// forgiving UTF-8 reader and a UTF-8 writer. Elements are recycled through a pool.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/List.h"
+
+// The items of the list are the element's children in document order.
+class TXML : public TList {
+public:
+    TXML() = default;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::wstring& Text() const { return text_; }
+    void SetText(std::wstring text) { text_ = std::move(text); }
+    std::wstring& MutableText() { return text_; }
+    void SetIntText(int value);
+    int32_t Tag() const { return tag_; }
+    void SetTag(int32_t tag) { tag_ = tag; }
+    // Set on elements under an xml:space attribute other than "default".
+    bool SpacePreserve() const { return spacePreserve_; }
+    void SetSpacePreserve(bool on) { spacePreserve_ = on; }
+    const std::string& FileName() const { return fileName_; }
+    void SetFileName(std::string name) { fileName_ = std::move(name); }
+    // The shared empty element that every failed lookup returns.
+    bool IsEmpty() const { return empty_ == this; }
+    TXML* Child(int i) const { return static_cast<TXML*>((*this)[i]); }
+
+    // New children and attributes; on the shared empty element they do nothing (AddChild returns it).
+    TXML* AddChild(const std::string& name);
+    TXML* AddWordChild(const std::string& name) { return AddChild("w:" + name); }
+    void AddAttr(const std::string& name, const std::string& value);  // value in the ANSI code page
+    void AddWideAttr(const std::string& name, std::wstring value);
+    void AddIntAttr(const std::string& name, int value);
+    void AddWordAttr(const std::string& name, const std::string& value) { AddAttr("w:" + name, value); }
+    void AddWordVal(const std::string& value) { AddAttr("w:val", value); }
+    void AddWordIntAttr(const std::string& name, int value) { AddIntAttr("w:" + name, value); }
+
+    // The attributes in order: 0 to AttrCount() - 1.
+    int AttrCount() const;
+    const std::string& AttrName(int k) const;
+    const std::wstring& AttrValue(int k) const;
+    // The first attribute of exactly that name; false leaves value untouched.
+    bool GetAttr(const std::string& name, std::wstring& value) const;
+    // The attribute "w:" + name; false and an empty value when it is absent.
+    bool GetWordAttr(const std::string& name, std::string& value) const;
+    bool GetWordAttrW(const std::string& name, std::wstring& value) const;
+
+    // The first matching child, or the shared empty element.
+    TXML* FindChild(const std::string& name) const;
+    TXML* FindChildWithAttr(const std::string& name, const std::string& attrName, const std::wstring& value) const;
+    TXML* FindChildByTag(int32_t tag) const;
+
+    // Writes the tree to the root's file name, replacing the file only after a complete write (file
+    // errors raise EAbort). With keepInMemory an empty file is created and the bytes become the Zip
+    // writer's in-memory file for that path.
+    void SaveToFile(const std::string& header, int capacityHint, bool keepInMemory);
+
+private:
+    friend TXML* NewXMLElement();
+    friend TXML* XMLEmpty();
+    friend void ReleaseXMLTree(TXML* element);
+    void AppendAttr(std::string name, std::wstring value);
+    void ResetForPool();
+
+    std::string name_;    // with its namespace prefix, "w:p"
+    std::wstring text_;
+    int32_t firstAttr_ = -1;  // invariant: firstAttr_ == -1, or firstAttr_ <= lastAttr_ index the attribute lists
+    int32_t lastAttr_ = -1;
+    bool spacePreserve_ = false;
+    std::string fileName_;  // set on the root of a tree read from or written to a file
+    TXML* empty_ = nullptr;
+    int32_t tag_ = 0;       // callers' number; a non-zero low byte writes the element as a marker comment
+};
+
+// The shared empty element: no name, text, children or attributes; never released.
+TXML* XMLEmpty();
+// An element from the pool (or a new one) with everything reset.
+TXML* NewXMLElement();
+// Returns a tree to the pool, children first; the shared empty element is left alone.
+void ReleaseXMLTree(TXML* element);
+// Destroys every pooled element.
+void ClearXMLPool();
+int PooledXMLCount();
+
+// The attribute names and values of every element live in two process-wide parallel lists, which a
+// format creates before it reads or builds trees and frees afterwards; scopes nest. An element owns
+// one run of entries, so it adds all its attributes before another element adds any.
+class TXMLAttributesScope {
+public:
+    TXMLAttributesScope();
+    ~TXMLAttributesScope();
+    TXMLAttributesScope(const TXMLAttributesScope&) = delete;
+    TXMLAttributesScope& operator=(const TXMLAttributesScope&) = delete;
+};
+int XMLAttributeListCount();
+
+// Process-wide switches that the formats set around their reading or writing.
+struct TXMLSwitches {
+    bool trimText = false;         // reader: trim spaces from text outside xml:space="preserve"
+    bool openDocument = false;     // reader: trimming decided by element name; xml:space ignored
+    bool contentChildren = false;  // reader: each run of text becomes a "content:vmq" child
+    bool lineBreaks = false;       // writer: CR LF before elements and before end tags of parents
+};
+TXMLSwitches& XMLSwitches();
+
+// Restores the switches on every way out of a scope.
+class TXMLSwitchesScope {
+public:
+    TXMLSwitchesScope() : saved_(XMLSwitches()) {}
+    ~TXMLSwitchesScope() { XMLSwitches() = saved_; }
+    TXMLSwitchesScope(const TXMLSwitchesScope&) = delete;
+    TXMLSwitchesScope& operator=(const TXMLSwitchesScope&) = delete;
+
+private:
+    TXMLSwitches saved_;
+};
+
+// Elements nest at most this deep; the reader stops at a deeper one.
+constexpr int kMaxXMLDepth = 512;
+
+// How a parse went: the reader always returns what it could build; the status says what stopped it.
+struct TXMLParseResult {
+    enum Status { ok, noElement, unclosed, tooDeep, fileError };
+    Status status = ok;
+    size_t offset = 0;  // where the problem was found
+};
+
+// The first top-level element of UTF-8 bytes, or the shared empty element.
+TXML* ParseXML(std::string_view bytes, TXMLParseResult* result = nullptr);
+// The root element of a file (its file name set, appended to list when given), or the shared empty
+// element when the file cannot be read or holds no element.
+TXML* LoadXMLFile(const std::string& fileName, TList* list = nullptr, TXMLParseResult* result = nullptr);
+// The header followed by the tree in UTF-8.
+std::string WriteXML(const TXML* root, std::string_view header, size_t capacityHint = 0);
