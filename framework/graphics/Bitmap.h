@@ -129,6 +129,13 @@ public:
     // The shared image record (two bitmaps share pixels when these are equal).
     const TBitmapImage* Image() const { return image_; }
 
+    // Scaling (BitmapResample.cpp). The whole bitmap stretched over the whole target, halftoned.
+    void StretchTo(TBitmap& target);
+    // Resampled into the target's size, which the caller sets; the target becomes 24-bit.
+    void ResampleTo(TBitmap& target, bool sharpen);
+    // A copy when the size is the same, else a 24-bit bitmap of that size resampled from this one.
+    std::unique_ptr<TBitmap> CreateScaledCopy(int width, int height, bool sharpen);
+
 private:
     friend class TBitmapCanvas;
 

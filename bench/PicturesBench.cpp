@@ -1,0 +1,165 @@
+// Benchmarks of the picture codecs and the colour reduction: PNG decoding and encoding of a
+// 4000 × 4000 24-bit picture (made with our own encoder first; plain zlib inflation of its data is
+// the yardstick), GIF encoding and decoding of a 1000 × 1000 8-bit picture, and the reduction of a
+// 2000 × 2000 picture to a palette bitmap.
+#include <windows.h>
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "foundation/BitmapPixels.h"
+#include "foundation/BlockStream.h"
+#include "foundation/ColorReduction.h"
+#include "foundation/Gif.h"
+#include "foundation/List.h"
+#include "foundation/Png.h"
+#include "foundation/Stream.h"
+#include "framework/graphics/Bitmap.h"
+
+namespace {
+
+// A photograph-like picture: smooth shading with a little noise, so neither trivial nor random.
+void MakePhoto(TBitmap& bitmap, int width, int height) {
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(width, height);
+    TList rows;
+    bitmap.GetScanLines(rows);
+    uint32_t seed = 1;
+    for (int y = 0; y < height; ++y) {
+        auto* p = static_cast<uint8_t*>(rows[y]);
+        for (int x = 0; x < width; ++x, p += 3) {
+            seed = seed * 1103515245 + 12345;
+            const int noise = static_cast<int>((seed >> 16) & 7);
+            p[0] = static_cast<uint8_t>((x * 255 / width + noise) & 0xFF);
+            p[1] = static_cast<uint8_t>(((x + y) * 127 / width + (y * 64 / height) + noise) & 0xFF);
+            p[2] = static_cast<uint8_t>((y * 255 / height + ((x / 100) & 1) * 40 + noise) & 0xFF);
+        }
+    }
+    bitmap.Changed();
+}
+
+double Seconds() {
+    LARGE_INTEGER f, t;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+std::string Bytes(TMemoryStream& stream) {
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+// The zlib data of a PNG's IDAT chunks.
+std::string ImageData(const std::string& png) {
+    std::string data;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto* p = reinterpret_cast<const uint8_t*>(png.data() + at);
+        const size_t length = static_cast<size_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        if (png.compare(at + 4, 4, "IDAT") == 0) data += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    return data;
+}
+
+void RunPicturesBenchmarks() {
+    const long kPngPixels = 4000L * 4000L;
+    TPNGImage photo;
+    MakePhoto(photo, 4000, 4000);
+    TMemoryStream encoded;
+    photo.SaveToStream(encoded);
+    const std::string png = Bytes(encoded);
+    std::printf("  (PNG of 4000 x 4000 x 24 bits: %zu bytes)\n", png.size());
+
+    const std::string data = ImageData(png);
+    std::vector<uint8_t> raw(static_cast<size_t>(4000 * (4000 * 3 + 1)));
+    Bench("zlib inflate of that image data (yardstick)", kPngPixels, [&] {
+        uLongf size = static_cast<uLongf>(raw.size());
+        uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()));
+        gBenchSink = size;
+    });
+    Bench("first touch of 48 MB of new memory (yardstick)", kPngPixels, [&] {
+        std::unique_ptr<uint8_t[]> m(new uint8_t[48000000]);
+        for (size_t i = 0; i < 48000000; i += 4096) m[i] = 1;
+        gBenchSink = m[4096];
+    });
+    TBlockStream pngStream(png.data(), static_cast<int64_t>(png.size()));
+    Bench("PNG decode 4000x4000 24-bit (ns per pixel)", kPngPixels, [&] {
+        TBlockStream& stream = pngStream;
+        stream.MoveTo(0);
+        TPNGImage image;
+        image.LoadFromStream(stream);
+        gBenchSink = static_cast<uintptr_t>(image.GetWidth());
+    });
+    {
+        // Deflate alone at the same settings over the same filtered rows, timed once: the floor of encoding.
+        const double start = Seconds();
+        z_stream z = {};
+        deflateInit2(&z, 9, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+        std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(raw.size())));
+        z.next_in = raw.data();
+        z.avail_in = static_cast<uInt>(raw.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FINISH);
+        deflateEnd(&z);
+        const double seconds = Seconds() - start;
+        std::printf("%-52s %10ld ops %9.1f ms %10.2f ns/op\n", "zlib deflate of those rows, level 9 (yardstick, once)",
+                    kPngPixels, seconds * 1e3, seconds * 1e9 / kPngPixels);
+    }
+    Bench("PNG encode 4000x4000 24-bit, zlib level 9", kPngPixels, [&] {
+        TMemoryStream stream;
+        photo.SaveToStream(stream);
+        gBenchSink = static_cast<uintptr_t>(stream.Size());
+    });
+
+    const long kGifPixels = 1000L * 1000L;
+    TBitmap picture;
+    MakePhoto(picture, 1000, 1000);
+    std::unique_ptr<TBitmap> eightBit = CreatePaletteBitmap(picture, 7);
+    TGIFImage sample;
+    sample.AddFrame(eightBit.get());
+    TMemoryStream gifStream;
+    sample.SaveToStream(gifStream);
+    const std::string gif = Bytes(gifStream);
+    std::printf("  (GIF of 1000 x 1000 x 8 bits: %zu bytes)\n", gif.size());
+    Bench("GIF encode 1000x1000 8-bit", kGifPixels, [&] {
+        TGIFImage image;
+        image.AddFrame(eightBit.get());
+        TMemoryStream stream;
+        image.SaveToStream(stream);
+        gBenchSink = static_cast<uintptr_t>(stream.Size());
+    });
+    TBlockStream gifBlock(gif.data(), static_cast<int64_t>(gif.size()));
+    Bench("GIF decode 1000x1000 8-bit", kGifPixels, [&] {
+        TBlockStream& stream = gifBlock;
+        stream.MoveTo(0);
+        TGIFImage image;
+        image.LoadFromStream(stream);
+        gBenchSink = static_cast<uintptr_t>(image.GetWidth());
+    });
+
+    const long kReducePixels = 2000L * 2000L;
+    TBitmap photo2000;
+    MakePhoto(photo2000, 2000, 2000);
+    std::unique_ptr<TBitmap> fewColors = CreatePaletteBitmap(photo2000, 7);
+    fewColors->SetPixelFormat(pf24bit);  // 256 colours in a 24-bit bitmap
+    Bench("ReduceBitmapColors 2000x2000, 256 colours", kReducePixels, [&] {
+        TBitmap b;
+        b.Assign(fewColors.get());
+        ReduceBitmapColors(b);
+        gBenchSink = static_cast<uintptr_t>(b.GetPixelFormat());
+    });
+    Bench("ReduceBitmapColors 2000x2000, many colours", kReducePixels, [&] {
+        TBitmap b;
+        b.Assign(&photo2000);
+        ReduceBitmapColors(b);
+        gBenchSink = static_cast<uintptr_t>(b.GetPixelFormat());
+    });
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("pictures", RunPicturesBenchmarks);
