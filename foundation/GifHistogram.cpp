@@ -33,6 +33,14 @@ int Hash(int r, int g, int b) {
     return static_cast<int>(product % kHashSize);
 }
 
+// The slot that holds the colour, or the empty slot where it would go.
+int16_t& SlotOf(std::vector<int16_t>& slots, const std::vector<TCount>& counts, int r, int g, int b, uint32_t color) {
+    size_t slot = static_cast<size_t>(Hash(r, g, b));
+    while (slots[slot] >= 0 && counts[static_cast<size_t>(slots[slot])].color != color)
+        slot = slot + 1 == kHashSize ? 0 : slot + 1;
+    return slots[slot];
+}
+
 // Counts with the masks; false when there are more than kMaxColors colours.
 bool CountColors(void* const* rows, int width, int height, const int masks[3], std::vector<TCount>& counts,
                  std::vector<int16_t>& slots) {
@@ -48,11 +56,7 @@ bool CountColors(void* const* rows, int width, int height, const int masks[3], s
             const int b = p[0] & masks[2];
             const uint32_t color = PackColor(r, g, b);
             if (color != lastColor) {
-                int slot = Hash(r, g, b);
-                while (slots[static_cast<size_t>(slot)] >= 0 &&
-                       counts[static_cast<size_t>(slots[static_cast<size_t>(slot)])].color != color)
-                    slot = slot + 1 == kHashSize ? 0 : slot + 1;
-                int16_t& entry = slots[static_cast<size_t>(slot)];
+                int16_t& entry = SlotOf(slots, counts, r, g, b, color);
                 if (entry < 0) {
                     if (static_cast<int>(counts.size()) == kMaxColors) return false;
                     entry = static_cast<int16_t>(counts.size());
@@ -130,11 +134,8 @@ void ReduceByHistogram(void* const* rows, int width, int height, uint8_t palette
             const int b = p[0] & masks[2];
             const uint32_t color = PackColor(r, g, b);
             if (color != lastColor) {
-                int slot = Hash(r, g, b);
-                while (counts[static_cast<size_t>(slots[static_cast<size_t>(slot)])].color != color)
-                    slot = slot + 1 == kHashSize ? 0 : slot + 1;
                 lastColor = color;
-                lastIndex = static_cast<uint8_t>(counts[static_cast<size_t>(slots[static_cast<size_t>(slot)])].index);
+                lastIndex = static_cast<uint8_t>(counts[static_cast<size_t>(SlotOf(slots, counts, r, g, b, color))].index);
             }
             *out++ = lastIndex;
         }
