@@ -107,4 +107,23 @@ const char* const kDescShading = "paragraph shading: %s";
 const char* const kZippingFile = "Zipping file \"%s\" ...";
 const char* const kNotValidDataPlugin = "File \"%s\" is not a valid data plugin";
 
+// -- fields, sections and lists (add below)
+const char* const kFieldTypeNames[96] = {
+    /*  0 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /*  8 */ nullptr, nullptr, "Style Reference", nullptr, nullptr, "TOC", nullptr, "Document Title",
+    /* 16 */ "Document Subject", "Document Author", "Document Keywords", "Document Comments", "Last Saved By",
+             "Creation Date", "Last Save Date", "Print Date",
+    /* 24 */ nullptr, nullptr, "Page Count", "Word Count", "Character Count", "Document Filename", nullptr,
+             "Current Date",
+    /* 32 */ "Current Time", "Current Page Number", nullptr, nullptr, nullptr, "Page Reference", nullptr, nullptr,
+    /* 40 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 48 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 56 */ nullptr, "Symbol", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 64 */ nullptr, "Number of Current Section", "Section Page Count", nullptr, nullptr, "Document File Size",
+             nullptr, nullptr,
+    /* 72 */ "Note Reference", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 80 */ nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    /* 88 */ "Hyperlink", nullptr, "List Element", nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
 }  // namespace txt

@@ -108,4 +108,8 @@ extern const char* const kDescShading;
 extern const char* const kZippingFile;
 extern const char* const kNotValidDataPlugin;
 
+// -- fields, sections and lists (add below)
+// The display names of field types, indexed by the field-type code; nil for a type without one.
+extern const char* const kFieldTypeNames[96];
+
 }  // namespace txt

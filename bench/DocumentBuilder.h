@@ -1,0 +1,72 @@
+// Builds documents of prose in code, the way the readers deliver them, for the benchmarks and the tests: words
+// in paragraphs with bold and italic runs, a size record at each paragraph start that only restates the default,
+// and now and then a run that ends and restarts with no text between (work for normalisation).
+#pragma once
+#include <cstdint>
+
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "foundation/FormatRec.h"
+
+namespace docbench {
+
+struct TProseOptions {
+    int paragraphs = 10000;   // about 1,000 pages
+    int wordsPerParagraph = 55;
+    uint32_t seed = 1;
+};
+
+inline uint32_t Next(uint32_t& x) {
+    x = x * 1664525u + 1013904223u;
+    return x >> 8;
+}
+
+// Fills paragraph 0 and appends the rest to the main story.
+inline void BuildProse(TDoc& doc, const TProseOptions& options = {}) {
+    static const char* const kWords[] = {
+        "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are", "as",
+        "with", "his", "they", "at", "be", "this", "have", "from", "or", "one", "had", "by", "word", "but",
+        "not", "what", "all", "were", "we", "when", "your", "can", "said", "there", "use", "an", "each",
+        "which", "she", "do", "how", "their", "if", "will", "up", "other", "about", "out", "many", "then",
+        "them", "these", "so", "some", "her", "would", "make", "like", "harbour", "lantern", "weather",
+        "quietly", "remember", "distance", "orchard", "midnight", "letters", "river", "garden", "morning"};
+    constexpr int kWordCount = static_cast<int>(sizeof kWords / sizeof kWords[0]);
+    uint32_t x = options.seed;
+    for (int p = 0; p < options.paragraphs; ++p) {
+        TPar* par = p == 0 ? doc.GetPar(0) : new TPar(&doc);
+        par->AppendCharProp(cpSize, 24);
+        bool bold = false, italic = false;
+        int runLeft = 0;
+        for (int w = 0; w < options.wordsPerParagraph; ++w) {
+            if (runLeft == 0 && (bold || italic)) {
+                const bool restart = Next(x) % 8 == 0;  // off and on again with nothing between
+                if (bold) par->AppendCharProp(cpBold, 0);
+                if (italic) par->AppendCharProp(cpItalic, 0);
+                if (restart) par->AppendCharProp(bold ? cpBold : cpItalic, 1);
+                if (!restart) bold = italic = false;
+                runLeft = restart ? 1 + static_cast<int>(Next(x) % 3) : 0;
+            } else if (runLeft == 0) {
+                const uint32_t r = Next(x) % 14;
+                if (r == 0) {
+                    par->AppendCharProp(cpBold, 1);
+                    bold = true;
+                } else if (r == 1) {
+                    par->AppendCharProp(cpItalic, 1);
+                    italic = true;
+                }
+                if (bold || italic) runLeft = 1 + static_cast<int>(Next(x) % 4);
+            }
+            std::string word = kWords[Next(x) % kWordCount];
+            if (w == 0) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+            par->AppendText(word);
+            par->AppendText(w + 1 == options.wordsPerParagraph ? "." : Next(x) % 11 == 0 ? ", " : " ");
+            if (runLeft > 0) --runLeft;
+        }
+        if (bold) par->AppendCharProp(cpBold, 0);
+        if (italic) par->AppendCharProp(cpItalic, 0);
+        par->AppendParEnd();
+        if (p > 0) doc.AppendPar(par);
+    }
+}
+
+}  // namespace docbench

@@ -1,0 +1,163 @@
+// Creating and destroying a document, and setting up a new one.
+#include <windows.h>
+
+#include "app/Options.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/DocEngine.h"
+#include "document/DocInternal.h"
+#include "document/DocServices.h"
+#include "document/Field.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "foundation/DateTime.h"
+#include "foundation/Heap.h"
+
+namespace {
+
+constexpr int32_t kInitialFlagStackBytes = 32;
+constexpr int32_t kNewDocumentFontSize = 20;  // half-points: 10 points
+
+int32_t gDocCounter = 0;
+
+// Frees the objects of a list that owns them and empties it.
+template <class T>
+void FreeAll(TList& list) {
+    for (int i = list.Count() - 1; i >= 0; --i) delete static_cast<T*>(list[i]);
+    list.Clear();
+}
+
+}  // namespace
+
+int32_t DocCounter() {
+    return gDocCounter;
+}
+
+TDoc::TDoc(bool headless) {
+    if (!DocumentEngineReady()) InitDocumentEngine();
+    SetStateFlag(sfConstructing, true);
+    SerialNumber = ++gDocCounter;
+    TextEncoding = Options().textEncoding < 0 ? 1 : Options().textEncoding;
+    LineBreaks = Options().lineBreaks;
+
+    Selection = AcquireFragment();
+    PrevSelection = AcquireFragment();
+    LockedRanges = AcquireFragment();
+    AltSelection = AcquireFragment();
+    SelectionBase = AcquireFragment();
+    FlagStack = static_cast<uint16_t*>(MemAlloc(kInitialFlagStackBytes));
+    FlagStackCapacity = kInitialFlagStackBytes;
+
+    DocDefaultCharFormat = DefaultCharFormat;
+    CurCharFormat = DefaultCharFormat;
+    CurParFormat = DefaultParFormat;
+    CreatedAt = Now();
+
+    auto* par = new TPar(this);
+    par->Format = DefaultParFormat;
+    AppendPar(par, stMain);
+
+    auto* section = new TSection(this);
+    section->SetDefaults();
+    Sections.Add(section);
+    SectionIndex.Add(section);
+    ClearCharFormat(FootnoteRefFormat);
+    FootnoteRefFormat[cpVertPos] = 1;
+    EndnoteRefFormat = FootnoteRefFormat;
+    PostActions[0] = new TPostActions;
+    PostActions[1] = new TPostActions;
+
+    // The zoom stays as set; resolutions follow it (no view yet).
+    SetStateFlag(sfNoView, true);
+    zoom = setZoom = ZoomX = 100;
+    PixelsPerInchX = PixelsPerInchY = MulDiv(ScreenDpi(), zoom, 100);
+    if (headless) {
+        SetStateFlag(sfHeadless, true);
+    } else {
+        if (DocShellServices().createForm) Form = DocShellServices().createForm(*this);
+        SetStateFlag(sfNoView, false);
+        SetStateFlag(sfHasWindow, true);
+    }
+    for (uint8_t id : {uint8_t{sfSectionIndexStale}, uint8_t{sfSectionFormatsStale}, uint8_t{92}, uint8_t{128}})
+        SetStateFlag(id, true);
+    SetStateFlag(sfConstructing, false);
+}
+
+// At application exit the paragraphs and pages are left to the process exit: freeing them one by one would
+// only make closing slower.
+TDoc::~TDoc() {
+    if (GetStateFlag(sfHoldsFile)) {
+        if (HeldFileHandle) CloseHandle(HeldFileHandle);
+        if (!HeldFileName.empty()) DeleteFileA(HeldFileName.c_str());
+        HeldFileHandle = nullptr;
+    }
+    const bool terminating = DocShellServices().applicationTerminating && DocShellServices().applicationTerminating();
+    if (DocShellServices().documentClosing)
+        DocShellServices().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
+    Form = nullptr;
+    FreeAll<TTableRow>(TableRows);
+    if (!terminating) FreeContent();
+    for (TPostActions*& post : PostActions) {
+        delete post;
+        post = nullptr;
+    }
+    FreeAll<TObject>(Shapes);
+    // Each field leaves the field index before it goes, so no list keeps a freed field.
+    while (Fields.Count() > 0) {
+        TField* field = static_cast<TField*>(Fields.Last());
+        Fields.DeleteLast();
+        for (int i = FieldIndex.Count() - 1; i >= 0; --i)
+            if (FieldIndex[i] == field) FieldIndex.Delete(i);
+        delete field;
+    }
+    FieldIndex.Clear();
+    SectionIndex.Clear();
+    FreeAll<TSection>(Sections);
+    FreeAll<TAutoList>(AutoLists);
+    for (TCompoundFragment** list : {&Selection, &PrevSelection, &LockedRanges, &AltSelection, &SelectionBase}) {
+        ReleaseFragment(*list);
+        *list = nullptr;
+    }
+    MemFree(FlagStack);
+    FlagStack = nullptr;
+    FlagStackCapacity = FlagStackUsed = 0;
+    ForgetChangingDoc(this);
+}
+
+void TDoc::FreeContent() {
+    delete LineNumberPar;
+    LineNumberPar = nullptr;
+    FreeAll<TPar>(Pars);
+    for (int32_t& count : StoryParCounts) count = 0;
+    FreeAll<TObject>(Pages);
+}
+
+// The steps that need the rest of the program (page parameters, default styles, the caret) run through the
+// shell's services.
+void TDoc::SetUpNewDocument() {
+    DocInfo.Author = DocInfo.LastAuthor = Options().userName;
+    DocInfo.CreatedAt = DocInfo.RevisedAt = Now();
+    SetStateFlag(11, false);
+    SetStateFlag(24, false);
+    static const uint8_t kWhileSettingUp[] = {sfScrollStoreOnly, 14, 16, sfNoView, sfNoCaretScroll};
+    // Turned off again on every exit path.
+    struct TSettingUp {
+        TDoc& doc;
+        explicit TSettingUp(TDoc& d) : doc(d) {
+            for (uint8_t id : kWhileSettingUp) doc.SetStateFlag(id, true);
+        }
+        ~TSettingUp() {
+            for (uint8_t id : kWhileSettingUp) doc.SetStateFlag(id, false);
+        }
+    } settingUp(*this);
+    TPar* first = GetPar(0);
+    if (first->GetCharCount() == 0) {
+        first->AppendCharProp(cpSize, kNewDocumentFontSize);
+        first->AppendParEnd();
+    }
+    if (DocShellServices().finishNewDocument) DocShellServices().finishNewDocument(*this);
+    for (uint8_t id : {uint8_t{8}, uint8_t{11}, uint8_t{37}, uint8_t{6}, uint8_t{sfNeverSaved}, uint8_t{51}})
+        SetStateFlag(id, true);
+}

@@ -1,0 +1,105 @@
+// The line record's pool and the fallback layout used until the line-breaking engine is installed.
+#include "document/Line.h"
+
+#include "document/ContentStream.h"
+#include "document/Par.h"
+#include "foundation/Heap.h"
+#include "foundation/List.h"
+
+namespace {
+
+constexpr int kLinePoolSlots = 32768;
+constexpr int kTrimmedPoolSlots = 32;
+
+TList* gLineSlots = nullptr;  // its Count is the pool's capacity
+int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
+TLineBuilder gBuilder;
+
+}  // namespace
+
+TLine::~TLine() {
+    MemFree(Positions);
+}
+
+void InitLinePool() {
+    if (gLineSlots) return;
+    gLineSlots = new TList;
+    gLineSlots->SetCount(kLinePoolSlots);
+    gPooledLines = 0;
+}
+
+TLine* AcquireLine(TPar& par) {
+    TLine* line;
+    if (gPooledLines > 0) {
+        line = static_cast<TLine*>((*gLineSlots)[--gPooledLines]);
+        line->LineNumber = 0;
+        line->FootnoteRef = line->EndnoteRef = nullptr;
+    } else {
+        line = new TLine;
+    }
+    const int n = par.GetLineCount();
+    if (n > 0) {
+        const TLine* last = par.GetLine(n - 1);
+        line->StreamOffset = last->StreamOffset + last->StreamLength;
+        line->FirstChar = last->FirstChar + last->CharCount;
+    } else {
+        line->StreamOffset = line->FirstChar = 0;
+    }
+    line->StreamLength = line->CharCount = 0;
+    line->FormatIndex = 0;  // the interned measuring format comes with the line-breaking engine
+    line->Flags = lfFresh;
+    line->Par = &par;
+    return line;
+}
+
+// The box's slot for the line is the box's to clear once boxes exist; the line only forgets its box.
+void ReleaseLine(TLine* line) {
+    if (!line) return;
+    if (HeapAboveCeiling()) {
+        delete line;
+        return;
+    }
+    line->Box = nullptr;
+    MemFree(line->Positions);
+    line->Positions = nullptr;
+    if (!gLineSlots) InitLinePool();
+    if (gLineSlots->Count() <= gPooledLines) gLineSlots->SetCount(gPooledLines * 2);
+    gLineSlots->At(gPooledLines++) = line;
+}
+
+void TrimLinePool() {
+    if (!gLineSlots) return;
+    for (int i = 0; i < gPooledLines; ++i) delete static_cast<TLine*>((*gLineSlots)[i]);
+    gPooledLines = 0;
+    gLineSlots->SetCount(kTrimmedPoolSlots);
+}
+
+int PooledLineCount() {
+    return gPooledLines;
+}
+
+TLineBuilder SetLineBuilder(const TLineBuilder& builder) {
+    const TLineBuilder old = gBuilder;
+    gBuilder = builder;
+    return old;
+}
+
+const TLineBuilder& LineBuilder() {
+    return gBuilder;
+}
+
+TPaginatedLineInfo::TPaginatedLineInfo(const TLine& line)
+    : Box(line.Box),
+      Top(line.Top),
+      BoxIndex(line.BoxIndex),
+      Flags(line.Flags),
+      Height(line.Height),
+      LineNumber(line.LineNumber) {}
+
+void TPaginatedLineInfo::RestoreLine(TLine& line) const {
+    line.Box = Box;
+    line.BoxIndex = BoxIndex;
+    line.Top = Top;
+    line.LineNumber = LineNumber;
+    line.Flags |= Flags & lfPlacementFlags;
+}

@@ -1,0 +1,72 @@
+// A table row: the object a row-end character (content kind 27) refers to by handle, with its cells.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "document/DocPos.h"
+#include "document/HandleTable.h"
+#include "foundation/FormatRec.h"
+#include "foundation/Object.h"
+
+constexpr int kMaxTableCells = 63;
+constexpr int32_t kUndefinedCellValue = static_cast<int32_t>(0x80000000u);
+
+// One side of a cell's borders; the layout writes the resolved widths.
+struct TCellBorder {
+    int32_t Width = 0;
+    int32_t Style = 255;  // 255 = no line
+    int32_t Color = static_cast<int32_t>(0xFF000000u);
+    int32_t Distance = 0;  // twips
+    int32_t ResolvedTwips = 0;
+    int32_t ResolvedPixels = 0;
+};
+
+struct TTableCell {
+    int32_t RightX = kUndefinedCellValue;  // twips, relative to the text
+    int32_t Insets[4] = {kUndefinedCellValue, kUndefinedCellValue, kUndefinedCellValue, kUndefinedCellValue};
+    uint8_t VertAlign = 0;   // 0 top, 1 centre, 2 bottom
+    uint8_t MergeFirst = 0;  // first cell of a vertical merge
+    uint8_t Merged = 0;      // covered by a vertical merge
+    TCellBorder Borders[4];  // left, top, right, bottom
+    int32_t EffectiveTopBorder = 0;  // between rows, written by the layout
+    int32_t EffectiveBottomBorder = 0;
+    const TParFormatRec* QuickParFormat = nullptr;  // quick-table copies: formats of the template's cell
+    const TCharFormatRec* QuickCharFormat = nullptr;
+};
+
+// Everything of a row that the table commands copy out and back (their undo images).
+struct TTableRowImage {
+    int32_t Alignment = 0;      // of the table, read from its first row: 0 left, 1 centre, 2 right
+    int32_t LeftOffset = 0;     // twips: x of the first cell's left edge relative to the text
+    int32_t RelativeWidth = 0;  // 1/50 percent (5000 = 100 %); 0 = absolute
+    int32_t Height = 0;         // twips: positive at least, negative exactly, 0 automatic
+    int32_t DefaultInsets[4] = {0, 0, 0, 0};  // left, top, right, bottom
+    THandle TableStartField = kNoHandle;
+    std::vector<TTableCell> Cells;  // invariant: at most kMaxTableCells
+    int32_t DistributedWidth = 0;    // the width the cells were last distributed for
+    int32_t AppliedRelativeWidth = 0;
+    uint8_t Distributed = 0;  // cleared after distribution
+    THandle PrevRow = kNoHandle;  // written by the layout to detect changes
+    THandle NextRow = kNoHandle;
+    uint8_t CannotSplit = 0;  // cannot split across pages
+    uint8_t HeadingRow = 0;   // repeated at the top of each page
+    uint8_t WidthsDirty = 0;
+    int32_t Ordinal = 0;        // within its table, written by the layout
+    TDocRangeRec Range{};       // written by the layout
+};
+
+class TTableRow : public TObject, public TTableRowImage {
+public:
+    TTableRow() : slot_(this) {}
+    THandle Handle() const { return slot_.Get(); }
+
+    int32_t GetCellCount() const { return static_cast<int32_t>(Cells.size()); }
+    // Clamped to 0 .. kMaxTableCells; new cells take their defaults.
+    void SetCellCount(int32_t n);
+    TTableRowImage GetImage() const { return *this; }
+    // Cells beyond kMaxTableCells are dropped.
+    void SetImage(const TTableRowImage& image);
+
+private:
+    THandleSlot slot_;
+};

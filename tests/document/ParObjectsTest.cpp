@@ -1,0 +1,280 @@
+// Paragraph content that refers to objects: field marks in order, drop caps, symbol fields, anchored objects,
+// section breaks, note numbers and list labels.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DocTestSupport.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/ParServices.h"
+#include "document/Section.h"
+#include "foundation/List.h"
+
+using doctest::Append;
+using doctest::Dump;
+
+namespace {
+
+// Fields made for a test, named in the notation by their handles.
+class FieldsFixture : public testing::Test {
+protected:
+    TField* Make(uint8_t kind, uint8_t type = 0) {
+        fields_.push_back(std::make_unique<TField>());
+        fields_.back()->Kind = kind;
+        fields_.back()->Type = type;
+        return fields_.back().get();
+    }
+    static std::string S(const TField* f) { return "[" + std::to_string(f->Handle()); }
+    static std::string E(const TField* f) { return "]" + std::to_string(f->Handle()); }
+    static std::string Normalized(const std::string& notation) {
+        TPar par(nullptr);
+        Append(par, notation);
+        par.NormalizeContent();
+        std::string once = Dump(par);
+        par.ContentChanged();
+        par.NormalizeContent();
+        EXPECT_EQ(Dump(par), once) << "not idempotent: " << notation;
+        return once;
+    }
+
+    std::vector<std::unique_ptr<TField>> fields_;
+};
+
+}  // namespace
+
+TEST_F(FieldsFixture, FieldMarksMeetInOneOrder) {
+    TField* bookmark = Make(fkBookmark);
+    TField* noteMark = Make(fkNoteMark);
+    TField* noteText = Make(fkNoteText);
+    TField* reference = Make(fkNoteReference);
+    TField* field = Make(fkField, 33);
+    TField* index = Make(fkField, 4);  // an index entry
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        // A note mark's start goes before a bookmark's end.
+        {"a" + E(bookmark) + S(noteMark) + "b{2}", "a" + S(noteMark) + E(bookmark) + "b{2}"},
+        // An end goes before the end of a note field.
+        {"a" + E(reference) + E(field) + "b{2}", "a" + E(field) + E(reference) + "b{2}"},
+        // An index entry's end goes before the marks of other kinds of fields.
+        {"a" + S(bookmark) + E(index) + "b{2}", "a" + E(index) + S(bookmark) + "b{2}"},
+        {"a" + S(reference) + "<2=1>" + E(index) + "b{2}", "a" + E(index) + S(reference) + "<2=1>b{2}"},
+        // Pairs the rules would swap both ways keep their order.
+        {"a" + S(noteMark) + S(noteText) + "1" + E(noteText) + "{2}",
+         "a" + S(noteMark) + S(noteText) + "1" + E(noteText) + "{2}"},
+        {"a" + S(noteText) + S(noteMark) + "1{2}", "a" + S(noteText) + S(noteMark) + "1{2}"},
+        {"a" + E(index) + S(noteMark) + "b{2}", "a" + E(index) + S(noteMark) + "b{2}"},
+        {"a" + S(noteMark) + E(index) + "b{2}", "a" + S(noteMark) + E(index) + "b{2}"},
+        // Ordinary field marks do not pass each other.
+        {"a" + E(field) + S(bookmark) + "b{2}", "a" + E(field) + S(bookmark) + "b{2}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Normalized(c.in), c.out) << c.in;
+}
+
+TEST_F(FieldsFixture, DropCapFieldAndItsLine) {
+    auto doc = std::make_unique<TDoc>(true);
+    TField* dropCap = Make(fkDropCap);
+    TPar* par = doc->GetPar(0);
+    Append(*par, "<2=1>" + S(dropCap) + "W" + E(dropCap) + "<2=0>hen in the course{2}");
+    EXPECT_EQ(doc->GetDropCapField(0), dropCap);
+    EXPECT_TRUE(par->Flags & pfStartsWithDropCap);
+    // The first layout builds the drop-cap line alone, unwrapped.
+    static bool noWrapSeen;
+    static TDoc* building;
+    noWrapSeen = false;
+    building = doc.get();
+    TLineBuilder b;
+    b.build = [](TLine& line, TStreamCursor& cursor, TBandContext*) {
+        noWrapSeen = building->GetStateFlag(sfNoWrap);
+        line.CharCount = CountStreamChars(cursor.p, cursor.remaining);
+        line.StreamLength = cursor.remaining;
+        cursor.p += cursor.remaining;
+        cursor.remaining = 0;
+    };
+    const TLineBuilder old = SetLineBuilder(b);
+    par->ResetLayout(true, 9000);
+    SetLineBuilder(old);
+    ASSERT_EQ(par->GetLineCount(), 1);
+    const TLine* line = par->GetLine(0);
+    EXPECT_TRUE(line->Flags & lfDropCap);
+    EXPECT_EQ(line->CharCount, 1);
+    EXPECT_EQ(line->StreamOffset + line->StreamLength, par->CharToStreamOffset(1));
+    EXPECT_TRUE(noWrapSeen);
+    EXPECT_FALSE(doc->GetStateFlag(sfNoWrap));
+    // The rest follows from line 1.
+    par->BuildLines(1, 9000, nullptr);
+    ASSERT_EQ(par->GetLineCount(), 2);
+    EXPECT_EQ(par->GetLine(1)->FirstChar, 1);
+    // A drop-cap field that does not stand at the start is none.
+    TPar* second = new TPar(doc.get());
+    doc->AppendPar(second);
+    Append(*second, "x" + S(dropCap) + "W" + E(dropCap) + "{2}");
+    EXPECT_EQ(doc->GetDropCapField(1), nullptr);
+}
+
+TEST_F(FieldsFixture, SymbolFieldCharactersAreSymbols) {
+    TField* symbol = Make(fkField, ftSymbol);
+    TPar par(nullptr);
+    Append(par, "ab" + S(symbol) + "cd" + E(symbol) + "e{2}");
+    TPooledList positions;
+    par.GetSymbolCharPositions(*positions);
+    EXPECT_TRUE(par.Flags & pfSpecialContent);
+    ASSERT_EQ(positions->Count(), 2);
+    EXPECT_EQ(positions->IntAt(0), 2);
+    EXPECT_EQ(positions->IntAt(1), 3);
+}
+
+namespace {
+
+class TShapeStub : public TObject {
+public:
+    TShapeStub() : slot_(this) {}
+    THandle Handle() const { return slot_.Get(); }
+    bool horizontalLine = false;
+    TPar* par = nullptr;
+    int32_t charIndex = -1;
+    TField* field = nullptr;
+
+private:
+    THandleSlot slot_;
+};
+
+TShapeStub* gFieldShape = nullptr;
+
+}  // namespace
+
+TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
+    TAnchoredObjectQueries q;
+    q.isHorizontalLine = [](TObject* o) { return static_cast<TShapeStub*>(o)->horizontalLine; };
+    q.objectOfField = [](TField*) -> TObject* { return gFieldShape; };
+    q.placeObject = [](TObject* o, TPar* par, int32_t c, TField* f) {
+        auto* shape = static_cast<TShapeStub*>(o);
+        shape->par = par;
+        shape->charIndex = c;
+        shape->field = f;
+    };
+    const TAnchoredObjectQueries old = SetAnchoredObjectQueries(q);
+    TShapeStub inline_, rule, floating;
+    rule.horizontalLine = true;
+    gFieldShape = &floating;
+    TField* anchor = Make(fkShapeAnchor);
+    TPar par(nullptr);
+    Append(par, "ab{obj:" + std::to_string(inline_.Handle()) + "}c" + S(anchor) + E(anchor) + "d{2}");
+    par.NormalizeContent();
+    EXPECT_TRUE(par.Flags & pfHasAnchoredObjects);
+    EXPECT_FALSE(par.Flags & pfHasHorizontalLines);
+    EXPECT_TRUE(par.Flags & pfHasShapeFields);
+    EXPECT_EQ(inline_.par, &par);
+    EXPECT_EQ(inline_.charIndex, 2);
+    ASSERT_NE(par.AnchoredObjects, nullptr);
+    ASSERT_EQ(par.AnchoredObjects->Count(), 1);
+    EXPECT_EQ((*par.AnchoredObjects)[0], &floating);
+    EXPECT_EQ(floating.charIndex, 4);
+    EXPECT_EQ(floating.field, anchor);
+    TPar lined(nullptr);
+    Append(lined, "{obj:" + std::to_string(rule.Handle()) + "}{2}");
+    lined.NormalizeContent();
+    EXPECT_TRUE(lined.Flags & pfHasHorizontalLines);
+    EXPECT_FALSE(lined.Flags & pfHasAnchoredObjects);
+    SetAnchoredObjectQueries(old);
+    gFieldShape = nullptr;
+}
+
+TEST(ParSections, TheSectionABreakEnds) {
+    TSection section(nullptr);
+    TPar par(nullptr);
+    Append(par, "ab{sect:" + std::to_string(section.Handle()) + "}<2=1>");
+    EXPECT_EQ(par.GetEndingSection(), &section);
+    TPar plain(nullptr);
+    Append(plain, "ab{2}");
+    EXPECT_EQ(plain.GetEndingSection(), nullptr);
+    TPar stale(nullptr);
+    Append(stale, "ab{sect:12}");  // a handle that names nothing
+    EXPECT_EQ(stale.GetEndingSection(), nullptr);
+}
+
+TEST_F(FieldsFixture, NotesAreNumberedInOrder) {
+    auto doc = std::make_unique<TDoc>(true);
+    TField* first = Make(fkNoteReference);
+    TField* custom = Make(fkNoteReference);
+    TField* endnote = Make(fkNoteReference);
+    TField* firstMark = Make(fkNoteMark);
+    TField* endMark = Make(fkNoteMark);
+    first->Flags = endnote->Flags = 1;  // numbered automatically; `custom` has its own mark
+    first->Partner = firstMark;
+    firstMark->Partner = first;
+    endnote->Partner = endMark;
+    endMark->Partner = endnote;
+    endMark->Endnote = 1;
+    TPar* text = doc->GetPar(0);
+    Append(*text, "a" + S(first) + "{16}" + E(first) + "b" + S(custom) + "*" + E(custom) + S(endnote) + "{16}" +
+                      E(endnote) + "{2}");
+    TPar* body = new TPar(doc.get());
+    doc->AppendPar(body, stFootnotes);
+    Append(*body, S(firstMark) + "{16}" + E(firstMark) + " note{2}");
+    body->ResetLayout(true, 5000);
+    int32_t footnotes = 3, endnotes = 1;
+    EXPECT_TRUE(text->RenumberNotes(0, footnotes, endnotes));
+    EXPECT_EQ(footnotes, 4);
+    EXPECT_EQ(endnotes, 2);
+    EXPECT_EQ(first->NoteNumber, 3);
+    EXPECT_EQ(first->NoteNumberText, "3");
+    EXPECT_EQ(endnote->NoteNumberText, "i");  // endnotes count in lower-case Roman by default
+    EXPECT_EQ(custom->NoteNumberText, "");
+    EXPECT_EQ(body->GetLineCount(), 0);  // the body lost its layout
+    footnotes = 3;
+    endnotes = 1;
+    EXPECT_FALSE(text->RenumberNotes(0, footnotes, endnotes));  // nothing changed
+}
+
+TEST_F(FieldsFixture, TheNoteNumberMarkTakesTheReferencesText) {
+    TField* reference = Make(fkNoteReference);
+    TField* mark = Make(fkNoteMark);
+    TField* number = Make(fkNoteText);
+    reference->Flags = 1;
+    reference->Partner = mark;
+    mark->Partner = reference;
+    reference->NoteNumberText = "12";
+    TPar body(nullptr);
+    Append(body, S(mark) + S(number) + "<17=1>7" + E(number) + E(mark) + " text{2}");
+    EXPECT_TRUE(body.UpdateNoteMarkText());
+    EXPECT_EQ(Dump(body), S(mark) + S(number) + "<17=1>12" + E(number) + E(mark) + " text{2}");
+    EXPECT_EQ(body.GetCharCount(), 8);
+    EXPECT_FALSE(body.UpdateNoteMarkText());
+    reference->Flags = 0;  // a custom mark: left alone
+    reference->NoteNumberText = "5";
+    EXPECT_FALSE(body.UpdateNoteMarkText());
+}
+
+TEST(ParLists, NumberedParagraphsShowTheirLabel) {
+    TAutoList list;
+    list.Levels[0].NumberFormat = 0;   // decimal
+    list.Levels[1].NumberFormat = 23;  // a bullet
+    TPar par(nullptr);
+    Append(par, "item{2}");
+    par.Format.AutoList = static_cast<int32_t>(list.Handle());
+    par.ListLabel = new TPar(nullptr);
+    Append(*par.ListLabel, "1.{9}");
+    std::wstring label;
+    EXPECT_TRUE(par.IsNumbered());
+    par.GetListLabelText(label);
+    EXPECT_EQ(label, L"1. ");
+    list.Levels[0].Follow = 2;  // nothing follows the number
+    par.GetListLabelText(label);
+    EXPECT_EQ(label, L"1.\t");
+    par.Format.ListLevel = 1;
+    EXPECT_FALSE(par.IsNumbered());
+    par.GetListLabelText(label);
+    EXPECT_EQ(label, L"");
+    list.Simple = 1;  // a single-level list answers for level 0 whatever the paragraph's level
+    EXPECT_TRUE(par.IsNumbered());
+    par.Format.AutoList = 0;
+    EXPECT_FALSE(par.IsNumbered());
+}
