@@ -48,6 +48,25 @@ void LoadOptionalApi() {
     if (!gApi.SHGetFolderPathA) Load(LoadSystemLibrary("shfolder.dll"), "SHGetFolderPathA", gApi.SHGetFolderPathA);
 }
 
+// The theme library is optional: without it every caller paints the classic way.
+TThemeApi LoadThemeApi() {
+    TThemeApi api;
+    HMODULE module = LoadSystemLibrary("uxtheme.dll");
+    if (!module) return api;
+    api.module = module;
+    Load(module, "OpenThemeData", api.OpenThemeData);
+    Load(module, "CloseThemeData", api.CloseThemeData);
+    Load(module, "DrawThemeBackground", api.DrawThemeBackground);
+    Load(module, "DrawThemeText", api.DrawThemeText);
+    Load(module, "GetThemeBackgroundContentRect", api.GetThemeBackgroundContentRect);
+    Load(module, "DrawThemeIcon", api.DrawThemeIcon);
+    Load(module, "IsThemeBackgroundPartiallyTransparent", api.IsThemeBackgroundPartiallyTransparent);
+    Load(module, "IsThemeActive", api.IsThemeActive);
+    Load(module, "DrawThemeParentBackground", api.DrawThemeParentBackground);
+    Load(module, "GetThemeSysSize", api.GetThemeSysSize);
+    return api;
+}
+
 }  // namespace
 
 const TOptionalApi& OptionalApi() {
@@ -114,4 +133,9 @@ int32_t GetPositiveTickCount() {
 
 void ZeroBytes(void* block, size_t n) {
     if (block && n) std::memset(block, 0, n);
+}
+
+const TThemeApi& ThemeApi() {
+    static const TThemeApi api = LoadThemeApi();
+    return api;
 }

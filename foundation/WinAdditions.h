@@ -19,6 +19,29 @@ struct TOptionalApi {
 // Loads the functions on the first call.
 const TOptionalApi& OptionalApi();
 
+// The visual-styles library (uxtheme.dll): module is null when it is missing, and each entry is
+// null when the library lacks it. Theme handles, windows and contexts are void*, rectangles point
+// to the system's RECT, HRESULT and BOOL results are int32_t. Loaded once, never freed.
+struct TThemeApi {
+    void* module = nullptr;
+    void* (*OpenThemeData)(void* wnd, const wchar_t* classList) = nullptr;
+    int32_t (*CloseThemeData)(void* theme) = nullptr;
+    int32_t (*DrawThemeBackground)(void* theme, void* dc, int32_t part, int32_t state, const void* rect,
+                                   const void* clip) = nullptr;
+    int32_t (*DrawThemeText)(void* theme, void* dc, int32_t part, int32_t state, const wchar_t* text,
+                             int32_t length, uint32_t flags, uint32_t flags2, const void* rect) = nullptr;
+    int32_t (*GetThemeBackgroundContentRect)(void* theme, void* dc, int32_t part, int32_t state,
+                                             const void* bounds, void* content) = nullptr;
+    int32_t (*DrawThemeIcon)(void* theme, void* dc, int32_t part, int32_t state, const void* rect,
+                             void* imageList, int32_t image) = nullptr;
+    int32_t (*IsThemeBackgroundPartiallyTransparent)(void* theme, int32_t part, int32_t state) = nullptr;
+    int32_t (*IsThemeActive)() = nullptr;
+    int32_t (*DrawThemeParentBackground)(void* wnd, void* dc, const void* rect) = nullptr;
+    int32_t (*GetThemeSysSize)(void* theme, int32_t sizeId) = nullptr;
+};
+// Loads the library and its entries on the first call.
+const TThemeApi& ThemeApi();
+
 // Start-up: the optional functions, the parameter count, the scroll-bar sizes, the common
 // controls and OLE. Shut-down releases OLE.
 void InitPlatform();
