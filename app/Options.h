@@ -2,6 +2,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// Bits of TOptions::optionFlags, the internal option flags word, named by their dialog captions.
+enum : uint32_t {
+    ofSmartCutPaste = 0x20,          // "&Smart Cut && Paste"
+    ofFormatWithoutSelection = 0x80,  // "F&ormat without selection"
+    ofTreatUrlsAsWords = 0x100,       // "&Treat Internet addresses as words"
+};
 
 struct TOptions {
     bool showFullPaths = false;     // path displays show whole paths, not only file names
@@ -19,9 +27,28 @@ struct TOptions {
     std::wstring userName;        // author of new documents
     bool useHomeFolder = false;   // new documents are named in homeFolder rather than the current folder
     std::string homeFolder;
+    uint32_t optionFlags = ofTreatUrlsAsWords;
+    // Known file extensions, lower case without the dot: a word ending in one of them is taken for a file path.
+    std::vector<std::string> knownFileExtensions = {
+        "bat", "bmp", "cod", "csv", "doc", "docx", "dot", "dotx", "emf", "exe", "gif", "htm", "html", "ini",
+        "jpeg", "jpg", "log", "mht", "odt", "pdf", "png", "ppt", "pptx", "rtf", "tif", "tiff", "txt", "wmf", "wri",
+        "xls", "xlsx", "xml", "zip"};
+    // Views of documents.
+    uint8_t defaultViewMode = 0;       // 0 page layout, 1 normal, 2 web; for documents other than plain text
+    uint8_t defaultTextViewMode = 1;   // for plain-text documents
+    int32_t defaultZoom = 100;         // percent; the zoom of print preview
+    uint8_t defaultZoomMode = 0;       // 0 none, 1 page width, 2 text width, 3 whole page, 4 two pages
+    uint32_t spotlightFlags = 0;       // 0x01 blur, 0x02 to 0x10 dim levels, 0x20 follow the caret, 0x40 centre
+    bool previewReformat = false;      // print preview always lays the document out again
+    bool previewUpdateFields = false;  // entering print preview updates the fields of the main text
 };
 
 TOptions& Options();
+
+// "&Treat Internet addresses as words": web addresses count as one word while taking words.
+inline bool TreatUrlsAsWords() {
+    return (Options().optionFlags & ofTreatUrlsAsWords) != 0;
+}
 
 // The picture of date (what = 1) or time (what = 2) fields without their own "\@" picture: the first
 // format the options offer for the language. Until the per-language formats are kept in the options,

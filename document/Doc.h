@@ -16,6 +16,11 @@ class TField;
 class TPar;
 class TSection;
 class TTableRow;
+struct TWordRec;
+class TStringList;
+struct TPageParamsRec;
+struct TSectionFormatRec;
+struct tagRECT;
 
 // The stories, in the order their paragraphs follow one another in TDoc::Pars.
 enum TStory : uint8_t {
@@ -43,6 +48,7 @@ enum TDocStateFlag : uint8_t {
     sfTypingFormatChanged = 35,
     sfCharFormatPinned = 36,
     sfNoCaretScroll = 39,
+    sfNavigateEditable = 41,    // word navigation runs over the editable text, not only the caret's story
     sfNeverSaved = 50,          // a new document: needs saving, never taken for a template
     sfHeadless = 65,
     sfHasWindow = 67,
@@ -58,6 +64,7 @@ enum TDocStateFlag : uint8_t {
     sfKeepMarginSelection = 133,
     sfKeepNavigationItems = 140,
     sfRowsNotCells = 147,
+    sfCellsAsTabs = 154,        // range text gives cells as tab-separated text
     sfTempViewMode = 157,
     sfAltSelection = 160,
     sfCentreSpotlight = 162,
@@ -78,6 +85,28 @@ struct TDocInfo {
     std::wstring LastAuthor;
     double CreatedAt = 0;  // TDateTime
     double RevisedAt = 0;
+};
+
+// TDoc::Select flags.
+enum TSelectFlags : uint8_t {
+    slNoUIRefresh = 1,  // no interface refresh request
+    slReplace = 2,      // replaces the selection; the old one is not repainted
+    slAddRange = 4,     // adds the range to SelectionBase (a multiple selection), unless slReplace
+    slKeepFormats = 8,  // no SelectionChanged, the old selection is not repainted
+};
+// TDoc::GetTableSelType.
+enum TTableSelType { tsNone = 0, tsCells = 1, tsRows = 2, tsTable = 3 };
+// TDoc::GetCellXRange of a cell past its row's cells.
+constexpr int32_t kCellXNone = 0x3FFFFFFF;
+
+// The largest page of a document's sections that begin pages (twips, screen pixels at 100 %, device pixels).
+struct TPageExtents {
+    int32_t PageWidth = 0;
+    int32_t TextWidth = 0;  // page width less the left and right margins
+    int32_t PageHeight = 0;
+    int32_t ScreenPageWidth = 0, ScreenPageHeight = 0;
+    int32_t DevicePageWidth = 0, DevicePageHeight = 0;
+    int32_t ParamsTextWidth = 0;  // the page parameters' own text width
 };
 
 // The zoom percentage is TZoomState::zoom, so a document can be handed to the document-unit conversions.
@@ -143,6 +172,208 @@ public:
     int32_t GetCellIndex(int32_t parIndex) const;
     // The document keeps no table cache yet; the call is kept for the editing code.
     void ClearTableCache() {}
+
+    // ==== words, sentences, text of ranges, formatting queries and range getters: begin
+    // ---- words (DocWords.cpp, DocLinks.cpp)
+    // The editable text while sfNavigateEditable is set, else the caret's story; its end on the last displayed
+    // paragraph at or before it, at that paragraph's length.
+    void GetNavigationRange(TDocRangeRec& range);
+    // The class byte in the code page of the character's font (1252 for the symbol character set); a Unicode
+    // character's own unit; 0 outside the document.
+    wchar_t GetWideCharAt(int32_t parIndex, int32_t charIndex);
+    void FindPrevWordStart(const TDocPosRec& pos, TDocPosRec& result);
+    void FindNextWordStart(const TDocPosRec& pos, TDocPosRec& result);
+    // Length 0 when there is none at the position.
+    void GetWordAt(const TDocPosRec& pos, TWordRec& word);
+    void GetUrlAt(const TDocPosRec& pos, TWordRec& word);
+    void GetFilePathAt(const TDocPosRec& pos, TWordRec& word);
+    void GetLinkAt(const TDocPosRec& pos, TWordRec& word);        // a web address, else a file path
+    void GetLinkOrWordAt(const TDocPosRec& pos, TWordRec& word);  // a link, else the word
+    // A list number at a paragraph start: digits, a Roman numeral or one letter, then ")" or ".".
+    bool IsNumberWord(const TWordRec& word, const std::string& text);
+    // ---- sentences (DocSentences.cpp)
+    bool IsSentenceStart(const TDocPosRec& pos);
+    void GetSentenceRange(const TDocPosRec& pos, TDocRangeRec& range);
+    // The first sentence of the main text that gives a title or a file name (defaultName when none does).
+    void GetTitleFromText(const std::string& defaultName, bool forTitle, std::string& result);
+    // ---- text of ranges (DocText.cpp); flags: TTextFlags (Words.h)
+    void GetPlainText(const TWordRec& word, std::string& text);
+    void GetTextW(const TWordRec& word, uint32_t flags, std::wstring& text);
+    void GetRangeTextInPar(const TDocRangeRec& range, std::string& text);
+    void GetRangeTextInParW(const TDocRangeRec& range, uint32_t flags, std::wstring& text);
+    void GetRangeTextW(const TDocRangeRec& range, uint32_t flags, std::wstring& text);
+    void GetParTextW(int32_t parIndex, std::wstring& text);
+    // ---- formatting queries (DocFormatQueries.cpp)
+    // The format at a position (that of the character before it), adjusted after a drop cap and at the end of
+    // a field unless sfIgnoreFieldBounds is set.
+    void GetCharFormatInPar(int32_t parIndex, int32_t charIndex, TCharFormatRec& format);
+    void GetCharFormatAtPos(const TDocPosRec& pos, TCharFormatRec& format);
+    int32_t GetLanguageAt(int32_t parIndex, int32_t charIndex);
+    // Over the ranges of list (nil: the one range); linear in the text they cover.
+    void GetCommonParFormat(const TCompoundFragment* list, const TDocRangeRec& range, TParFormatRec& format);
+    void GetCommonCharFormat(const TCompoundFragment* list, const TDocRangeRec& range, TCharFormatRec& format);
+    void UpdateTypingFormat(const TDocPosRec& pos, bool newPosition);
+    void UpdateRangeEdgeFormats(const TDocRangeRec& range);
+    // ---- range getters (DocRangeGetters.cpp)
+    // From the pool; the caller releases it.
+    TCompoundFragment* GetSelectionOrCaretPar();
+    int32_t GetSelectionStartPar();
+    void GetWholeRange(TDocRangeRec& range);
+    void GetMainTextRange(TDocRangeRec& range);
+    void GetEditedHeaderFooterRange(TDocRangeRec& range);
+    void GetCurrentStoryRange(TDocRangeRec& range);
+    void GetEditableTextRange(TDocRangeRec& range);
+    void GetAllStoryRanges(TCompoundFragment& list);
+
+    TCharFormatRec FormatBeforeCaret{};  // the text just before the insertion point
+    TCharFormatRec FormatAfterCaret{};   // the text just after it
+    TCharFormatRec TypingFormat{};       // what typed or inserted text takes
+    TCharFormatRec RangeStartFormat{};   // the first character of a range about to be replaced
+    TCharFormatRec RangeEndFormat{};     // the character just after that range
+    // ==== words, sentences, text of ranges, formatting queries and range getters: end
+
+    // ==== selection, cell blocks, sections, zoom and document coordinates: begin
+    // ---- selection queries (DocSelectionQueries.cpp)
+    bool IsPosSelected(const TDocPosRec& pos) const;
+    bool HasSelection() const;  // Selection is not one empty range
+    bool HasSingleRangeSelection() const;
+    bool SelectionInOneTable() const;
+    bool IsTableCellSelection(const TCompoundFragment& list) const;
+    bool SelectionOnlyRowEnds() const;
+    bool IsAtRowEnd() const;
+    bool IsSingleNormalizedRange() const;
+    bool SameNormalizedRanges(const TCompoundFragment& a, const TCompoundFragment& b) const;
+    // stMixed when the ranges start in different stories; the caret's story when nothing is selected.
+    TStory GetSelectionStory() const;
+    bool IsParInSelection(int32_t parIndex) const;  // some range covers the whole paragraph
+    bool IsSingleShapeRange(const TDocRangeRec& range) const;
+    bool IsSingleShapeSelected() const;
+    TObject* GetShapeAt(const TDocPosRec& pos) const;
+    bool RangesHaveHeading(const TCompoundFragment& list);
+    bool SelectionHasHeading();
+    bool RangeSplitsTableRow(const TDocRangeRec& range) const;
+    bool RangeHasNoteEnd(const TDocRangeRec& range) const;
+    bool SelectionHasNoteEnd() const;
+    bool SelectionInNotes() const;
+    bool IsAtNoteEnd(const TDocPosRec& pos) const;
+    // The note marks (TField) that begin the notes of a story, in order.
+    void ListStoryNotes(TList& notes, TStory story) const;
+    bool RangeOverlapsField(const TDocRangeRec& range) const;
+    bool IsWholeWordRange(const TDocRangeRec& range) const;
+    bool AllRangesWholeWords(const TCompoundFragment& list) const;
+    bool RangeHasSpecialChars(const TDocRangeRec& range) const;
+    bool ShowsLockedRanges() const;
+    bool HasColumnBlock() const;
+    // ---- selected shapes (DocSelectionShapes.cpp)
+    bool HasFloatingShapes();
+    void CheckActiveShape();
+    void CollectAnchoredShapes(const TCompoundFragment& list, TList& objects);
+    // flags: 1 also the selected and anchored shapes. Either output may be nil.
+    int CollectSelectedShapes(TList* shapes, TCompoundFragment* ranges, uint8_t flags);
+    bool IsSelectionAllInView();
+    bool IsSelectionOutOfView();
+    // ---- changing the selection (DocSelection.cpp); flags: TSelectFlags
+    void Select(int32_t anchorPar, int32_t anchorChar, int32_t caretPar, int32_t caretChar, uint8_t flags = 0);
+    void ClearSelection(uint8_t flags = 0);
+    void SelectStory();
+    void InvertSelection();
+    void MoveCaretToSelectionStart();
+    void SnapAnchorToSelection();
+    void RememberSelectionBase();
+    void SwapSelectionSets();  // calling it twice restores everything
+    void SelectionChanged();
+    // The range when given, else the list.
+    void RepaintRanges(const TDocRangeRec* range, const TCompoundFragment* list);
+    void RepaintSelectionChange(const TDocRangeRec& range);
+    // ---- range-list rules (DocSelectionNormalize.cpp)
+    // On return the first pair is the start and the second the end.
+    void OrderRangeEnds(int32_t& anchorPar, int32_t& anchorChar, int32_t& caretPar, int32_t& caretChar,
+                        bool tableFlag) const;
+    void NormalizeRanges(TCompoundFragment& list) const;
+    void NormalizeSelection();
+    bool ExtendOverCollapsed(TCompoundFragment& list);
+    void RemoveHiddenRanges(TCompoundFragment& list);
+    void ComplementRanges(TCompoundFragment& list, const TDocRangeRec& outer) const;
+    void SplitRangesAtCells(TCompoundFragment& list) const;
+    // ---- cell blocks (DocCellBlocks.cpp)
+    int32_t GetParLength(int32_t parIndex) const;  // the number of class bytes
+    // In twips from the row's cells; both kCellXNone when the cell lies past them.
+    void GetCellXRange(int32_t parIndex, int32_t& left, int32_t& right) const;
+    int32_t GetRowNumber(int32_t parIndex) const;  // of the paragraph's row within its table, from 0
+    // From the pool, the caller releases it: one range per cell of the rows firstRow..lastRow (kUndefined = no
+    // limit) whose x span meets left..right.
+    TCompoundFragment* GetCellBlock(const TDocRangeRec& table, int32_t firstRow, int32_t lastRow, int32_t left,
+                                    int32_t right) const;
+    // From the pool: no range crosses a row boundary or holds a row-end paragraph.
+    TCompoundFragment* SplitFragmentAtRows(const TCompoundFragment& list) const;
+    void ExpandToCells(TCompoundFragment& list) const;
+    int GetTableSelType() const;  // TTableSelType
+    // ---- sections (DocSections.cpp, DocSectionFormat.cpp)
+    void RebuildSectionIndex();
+    TSection* GetSectionOfPar(int32_t parIndex);
+    TSection* GetPageSectionOfPar(int32_t parIndex);
+    TSection* GetPageSection(int32_t pageIndex);
+    void GetCaretPageParams(TPageParamsRec& params);
+    void GetPageExtents(TPageExtents& extents);
+    void UpdateMaxPageSize();
+    // New lists from the pool; the caller releases them.
+    TList* GetSectionsOfRange(const TDocRangeRec& range);
+    TList* GetSectionsOfFragment(const TCompoundFragment& list);
+    void ExtendToPageSections(const TDocRangeRec& range, TDocRangeRec& result);
+    void GetCommonSectionFormat(TSectionFormatRec& format);
+    void RecountSectionPages(TSection* section);  // nil: every section
+    // The first and last page RecountSectionPages found (0x7FFFFFFF and 0x80000000 when none).
+    void GetSectionPageSpan(const TSection* section, int32_t& firstPage, int32_t& lastPage) const;
+    // kind: TSectionFormatKind; choice: TApplyTo (255 = the first offered)
+    void ListApplyToChoices(uint8_t kind, TStringList& choices, uint8_t& choice);
+    // format: a TPageParamsRec (kind 0) or a TSectionFormatRec; true when anything changed.
+    bool ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t kind, const void* format,
+                            int32_t noteFlags, const TCharFormatRec* noteFormats);
+    void FormatSections(const TDocRangeRec& range, const TSectionFormatRec& format);
+    // ---- zoom and view modes (DocZoom.cpp)
+    void UpdateSectionPixelMetrics();
+    void SetZoom(int32_t percent);
+    void ApplyZoom(int32_t percent, const tagRECT* rect);
+    int32_t GetFitZoom();
+    void ApplyZoomSettings(int32_t zoomValue, uint8_t zoomMode);
+    void RestoreZoomSettings();
+    void UseDefaultZoomSettings();
+    void SetViewMode(uint8_t mode);
+    void SetPrintPreview(bool on);
+    void BeginTempViewMode(uint8_t mode);
+    void EndTempViewMode(bool restore);
+    bool IsSpotlightActive() const;
+    void RequestSpotlightCentering();
+    // ---- document coordinates and scrolling (DocCoords.cpp, DocScroll.cpp)
+    int32_t TwipsToPixelsX(int32_t t) const;
+    int32_t TwipsToPixelsY(int32_t t) const;
+    void TwipsRectToPixels(tagRECT& rect) const;
+    int32_t ScaledTwipsToPixelsX(int32_t t, int32_t percent) const;
+    int32_t ScaledTwipsToPixelsY(int32_t t, int32_t percent) const;
+    int32_t PixelsToTwipsY(int32_t p) const;
+    int32_t ScaleByZoomX(int32_t v) const;
+    int32_t ScaleByZoomY(int32_t v) const;
+    int32_t FontHeightForSize(int32_t halfPoints) const;
+    void ScrollTo(int32_t x, int32_t y);
+    void SetScrollTop(int32_t y);
+    void ClampScrollPos(int32_t& x, int32_t& y);
+
+    void* SelRegion = nullptr;     // HRGN of the selection, built by painting
+    void* AltSelRegion = nullptr;  // HRGN of the alternate set
+    uint8_t FindInSelection[2] = {0, 0};  // the find dialog's in-selection mode
+    uint8_t SpellIgnoreEnabled = 0;       // enables the spell-check dialog's "Always Ignore"
+    int32_t StatisticsMarker = 0x7FFFFFFF;
+    TObject* NavigationItems[3] = {};  // the current items of the navigation lists
+    std::wstring NavigationText;
+    TObject* NavigationRef = nullptr;
+    int32_t ColumnBlockLeft = 0, ColumnBlockRight = 0;  // equal = no column block (set by the window)
+    int32_t ScrollX = 0, ScrollY = 0;  // view pixels at the window's top-left corner
+    int32_t ScrollExtra = 0;           // added to ScrollY by side-by-side scrolling
+    int32_t PagesPerRow = 1;
+    int32_t DocWidth = 0, DocHeight = 0;  // the scrollable extent in view pixels
+    TPageExtents MaxPage;  // the largest page of the sections that begin pages
+    TMemory SectionPageSpans;  // TSectionPageSpan records of RecountSectionPages
+    // ==== selection, cell blocks, sections, zoom and document coordinates: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     int32_t SavedZoom = 100;
@@ -252,5 +483,7 @@ std::string TitleFromSentence(std::string sentence, const std::string& defaultNa
 // Replaces characters below 32 (and, unless for a title, the characters unsafe in file names) by spaces and
 // trims spaces at both ends.
 void CleanTitleText(std::string& text, bool forTitle);
+// True when a class byte in [first, end) is a special character or object (below 32, not a Unicode character).
+bool ParRunHasSpecialChars(const TPar& par, int32_t first, int32_t end);
 // Orders index-entry texts segment by segment (segments end at ":"), ignoring case first.
 int CompareIndexEntryTexts(const std::wstring& a, const std::wstring& b);

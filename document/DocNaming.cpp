@@ -1,12 +1,11 @@
 // Naming and titling documents: new-document names, titles from the text, the index-entry order.
 #include <windows.h>
 
-#include <cstring>
-
 #include "app/Options.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/Constants.h"
 #include "foundation/Format.h"
 
 namespace {
@@ -16,13 +15,6 @@ const char* const kFormatExtensions[8] = {"rtf", "doc", "docx", "odt", "cod", "w
 constexpr int kCounterAttempts = 100;
 constexpr int32_t kCounterWrap = 100;
 constexpr size_t kMaxFileTitle = 100;
-
-// The characters that may not stand in a file name (the word tables' FileNameUnsafe set).
-bool IsFileNameUnsafe(uint8_t c) {
-    static const uint8_t kUnsafe[] = {'"', '*', '/', ':', '<', '>', '?', '[', '\\', ']', '{', '|', '}',
-                                      132, 147, 148, 171, 187};
-    return std::memchr(kUnsafe, c, sizeof kUnsafe) != nullptr;
-}
 
 }  // namespace
 
@@ -44,7 +36,7 @@ void TDoc::MakeNewDocumentName(std::string& name) {
 void CleanTitleText(std::string& text, bool forTitle) {
     for (char& ch : text) {
         const auto c = static_cast<uint8_t>(ch);
-        if (c < 32 || (!forTitle && IsFileNameUnsafe(c))) ch = ' ';
+        if (c < 32 || (!forTitle && FileNameUnsafe[c])) ch = ' ';
     }
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {

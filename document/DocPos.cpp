@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "document/Words.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
 
@@ -54,6 +55,10 @@ void SetCharDocRange(int32_t par, int32_t chr, TDocRangeRec& range) {
 
 void DocRangeFromPositions(const TDocPosRec& start, const TDocPosRec& end, TDocRangeRec& range) {
     SetDocRange(start.ParIndex, start.CharIndex, end.ParIndex, end.CharIndex, range);
+}
+
+void WordToDocRange(const TWordRec& word, TDocRangeRec& range) {
+    SetDocRange(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length, range);
 }
 
 int CompareDocPos(const TDocPosRec& a, const TDocPosRec& b) {

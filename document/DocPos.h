@@ -6,6 +6,8 @@
 #include "foundation/Memory.h"
 #include "foundation/Object.h"
 
+struct TWordRec;
+
 // A LineIndex still to be looked up; the line hint that never selects the previous line.
 constexpr int32_t kLineToLookUp = 0x7FFFFFFF;
 constexpr int32_t kNoDirtyPage = static_cast<int32_t>(0x80000000u);
@@ -34,6 +36,8 @@ void SetDocRange(int32_t startPar, int32_t startChar, int32_t endPar, int32_t en
 void SetCollapsedDocRange(int32_t par, int32_t chr, TDocRangeRec& range);
 void SetCharDocRange(int32_t par, int32_t chr, TDocRangeRec& range);
 void DocRangeFromPositions(const TDocPosRec& start, const TDocPosRec& end, TDocRangeRec& range);
+// The word's paragraph from its first character to its last plus one.
+void WordToDocRange(const TWordRec& word, TDocRangeRec& range);
 
 // -1, 0 or 1 by paragraph, then character.
 int CompareDocPos(const TDocPosRec& a, const TDocPosRec& b);

@@ -16,6 +16,7 @@
 #include "document/ParInternal.h"
 #include "document/ParServices.h"
 #include "document/Section.h"
+#include "document/WritingToolsQueries.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
 #include "foundation/Heap.h"
@@ -278,23 +279,12 @@ bool TPar::HasNoteReference() const {
     return std::memchr(Classes.Data(), scNoteReference, static_cast<size_t>(GetCharCount())) != nullptr;
 }
 
-namespace {
-
-// French and Italian elide ("l'homme"): there the apostrophe separates words.
-bool IsElisionLanguage(int32_t language) {
-    const int32_t primary = language & 0x3FF;
-    return primary == LANG_FRENCH || primary == LANG_ITALIAN;
-}
-
-}  // namespace
-
 bool TPar::IsWordBreakChar(uint8_t ch, int32_t pos) const {
     if (WordSeparators[ch]) return true;
-    if (std::find(std::begin(kApostropheChars), std::end(kApostropheChars), ch) == std::end(kApostropheChars))
-        return false;
+    if (!IsApostropheChar(ch, kAnyLanguage)) return false;
     TCharFormatRec f;
     GetFormatAtPos(pos, f);
-    return IsElisionLanguage(f[cpLanguage]);
+    return IsApostropheChar(ch, f[cpLanguage]) && IsElisionLanguage(f[cpLanguage]);
 }
 
 // ---------------------------------------------------------------- services

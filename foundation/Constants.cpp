@@ -2,24 +2,38 @@
 #include "foundation/Constants.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
 
-// Bytes below 33 and the ASCII punctuation but for the apostrophes. The document model's word
-// handling completes these tables with the separators of the upper half of code page 1252.
-constexpr bool IsBaseSeparator(int c) {
-    if (c < 33) return true;
-    if (c == '\'' || c == '`') return false;
-    return (c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+// A table from its members: single bytes, and ranges given as {first, last} pairs after kRange.
+constexpr int kRange = -1;
+constexpr TByteTable BuildTable(std::initializer_list<int> members) {
+    TByteTable t{};
+    const int* p = members.begin();
+    while (p != members.end()) {
+        if (*p == kRange) {
+            for (int c = p[1]; c <= p[2]; ++c) t[c] = 1;
+            p += 3;
+        } else {
+            t[*p++] = 1;
+        }
+    }
+    return t;
 }
 
+// Special codes, ASCII punctuation but "&" and the apostrophes, and the quotes, ellipsis, trade and copyright
+// signs of code page 1252. Byte 0 never stands in a paragraph; it stays a separator so that a scan over
+// NUL-terminated text stops there.
+constexpr TByteTable kWordSeparatorsAtStart =
+    BuildTable({0,   kRange, 2,   14,  16,  kRange, 18,  20,  ' ', '!', '"', '#', '$', '%', '(', ')', '*', '+',
+                ',', '-', '.', '/', ':', ';', '<', '=', '>', '?', '@', '[', '\\', ']', '^', '_', '{', '|', '}', '~',
+                128, 130, 132, 133, 147, 148, 153, 169, 171, 174, 187});
+
 // The second table leaves out the spaces, so that a walk over separators can stop at them.
-constexpr TByteTable BuildWordSeparators(bool withSpaces) {
-    TByteTable t{};
-    for (int c = 0; c < 256; ++c) t[c] = IsBaseSeparator(c) ? 1 : 0;
-    if (!withSpaces)
-        for (int c : {32, int{scNoBreakSpace}, int{scEnSpace}, int{scEmSpace}, int{scFourPerEmSpace}}) t[c] = 0;
+constexpr TByteTable WithoutSpaces(TByteTable t) {
+    for (int c : {32, int{scNoBreakSpace}, int{scEnSpace}, int{scEmSpace}, int{scFourPerEmSpace}}) t[c] = 0;
     return t;
 }
 
@@ -62,8 +76,22 @@ void SetApostrophes(uint8_t value) {
 }  // namespace
 
 // Constant-initialised, so they are ready before any other unit's initialisation runs.
-TByteTable WordSeparators = BuildWordSeparators(true);
-TByteTable SeparatorsNoSpace = BuildWordSeparators(false);
+TByteTable WordSeparators = kWordSeparatorsAtStart;
+TByteTable SeparatorsNoSpace = WithoutSpaces(kWordSeparatorsAtStart);
+const TByteTable HardBreaks = BuildTable({kRange, 2, 8});
+const TByteTable SentenceEnds = BuildTable({'!', '.', '?'});
+const TByteTable WhiteChars = BuildTable({kRange, 2, 9, 11, kRange, 18, 20, 32});
+const TByteTable FileNameUnsafe = BuildTable(
+    {'"', '*', '/', ':', '<', '>', '?', '[', '\\', ']', '{', '|', '}', 132, 147, 148, 171, 187});
+const TByteTable QuoteChars = BuildTable({'"', '\'', '`', 132, 145, 146, 147, 148, 171, 187});
+const TByteTable InvertedMarks = BuildTable({161, 191});
+const TByteTable UrlChars = BuildTable({kRange, 33, 90, '\\', '_', kRange, 97, 122, '~', kRange, 128, 131, kRange, 133,
+                                        146, kRange, 149, 170, kRange, 172, 186, kRange, 188, 255});
+const TByteTable UrlTrim =
+    BuildTable({'!', '"', '%', '&', '(', ')', '+', ',', '-', '.', ':', ';', '<', '>', '?', '@', 130});
+const TByteTable PathTrim = BuildTable({kRange, 33, 46, kRange, 58, 64, '[', ']', '^', '`', '{', '|', '}', 132, 145,
+                                        146, 147, 148, 171, 187});
+const TByteTable NumberEnds = BuildTable({')', '.'});
 const TByteTable HexDigitValues = BuildHexDigitValues();
 
 const TShapeProp kShapeProps[24] = {
@@ -133,6 +161,15 @@ uint8_t UnicodeToSpecialCode(wchar_t c) {
             return scNoBreakHyphen;
         default:
             return kNotSpecialChar;
+    }
+}
+
+// Spanish opens questions and exclamations with inverted marks, which then separate words too.
+void InitWordTables(int32_t userLanguage) {
+    const uint8_t separate = (userLanguage & 0x3FF) == kLangSpanish ? 1 : 0;
+    for (int c : {161, 191}) {
+        WordSeparators[c] = separate;
+        SeparatorsNoSpace[c] = separate;
     }
 }
 

@@ -41,9 +41,25 @@ constexpr uint8_t kApostropheChars[4] = {39, 96, 145, 146};
 // A table with one entry per byte.
 using TByteTable = std::array<uint8_t, 256>;
 
-// 1 where the byte separates words. Built with the apostrophes as word characters.
+// The character tables of words and sentences, indexed by a paragraph's class byte (a text byte, or the code of
+// a special character or object), 1 = member.
+// Separate words; built with the apostrophes as word characters. The second leaves out the spaces (32, 11,
+// 18 to 20).
 extern TByteTable WordSeparators;
 extern TByteTable SeparatorsNoSpace;
+extern const TByteTable HardBreaks;      // paragraph end, section break, cell end, row end, column, line, page break
+extern const TByteTable SentenceEnds;    // ! . ?
+extern const TByteTable WhiteChars;      // breaks, tab, the spaces
+extern const TByteTable FileNameUnsafe;  // may not stand in a file name
+extern const TByteTable QuoteChars;      // quotation marks and apostrophes
+extern const TByteTable InvertedMarks;   // the Spanish opening marks
+extern const TByteTable UrlChars;        // may stand in a web address
+extern const TByteTable UrlTrim;         // dropped from the ends of a web address ("+" stays at its start)
+extern const TByteTable PathTrim;        // dropped from the ends of a file path
+extern const TByteTable NumberEnds;      // close a list number: ) .
+constexpr int32_t kLangSpanish = 10;     // primary language id
+// At start-up: with the user's default language Spanish, the inverted marks 161 and 191 separate words.
+void InitWordTables(int32_t userLanguage);
 // Make the apostrophes separate words, and make them word characters again.
 void ExcludeApostrophesFromWords();
 void IncludeApostrophesInWords();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "foundation/CodePages.h"
+#include "foundation/Constants.h"
 #include "foundation/Gif.h"
 #include "foundation/Jpeg.h"
 #include "foundation/List.h"
@@ -22,6 +23,7 @@ void InitFoundation() {
     InitListPool();
     InitPlatform();
     InitDefaultCodePage();
+    InitWordTables(GetUserDefaultLangID());
     HDC screen = GetDC(nullptr);
     if (screen) {
         SetScreenDpi(GetDeviceCaps(screen, LOGPIXELSY));

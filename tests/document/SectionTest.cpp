@@ -29,10 +29,15 @@ TEST(Section, Defaults) {
     EXPECT_EQ(std::memcmp(&section.PageParams, &letter, sizeof letter), 0);
     EXPECT_EQ(section.PageNumbering.Format, pnDecimal);
     EXPECT_EQ(section.PageNumbering.Start, -1);
+    // Field by field: the records' padding bytes are not data, and a local's are indeterminate.
+    auto sameOptions = [](const TNoteOptionsRec& a, const TNoteOptionsRec& b) {
+        return a.Position == b.Position && a.NumberFormat == b.NumberFormat && a.StartNumber == b.StartNumber &&
+               a.Restart == b.Restart;
+    };
     const TNoteOptionsRec footnotes{1, nfDecimal, 1, 0};
     const TNoteOptionsRec endnotes{3, nfLowerRoman, 1, 0};
-    EXPECT_EQ(std::memcmp(&section.FootnoteOptions, &footnotes, sizeof footnotes), 0);
-    EXPECT_EQ(std::memcmp(&section.EndnoteOptions, &endnotes, sizeof endnotes), 0);
+    EXPECT_TRUE(sameOptions(section.FootnoteOptions, footnotes));
+    EXPECT_TRUE(sameOptions(section.EndnoteOptions, endnotes));
 }
 
 TEST(Section, AssignCopiesSettingsButNotPlaceOrAnchors) {

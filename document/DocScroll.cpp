@@ -1,0 +1,81 @@
+// The scroll position of a document's view: storing it, keeping it within the document's extent, moving the
+// window contents, and scrolling a side-by-side partner along.
+#include <algorithm>
+
+#include "document/DocServices.h"
+#include "document/DocViewInternal.h"
+#include "document/DocViewServices.h"
+
+using namespace view_internal;
+
+namespace {
+
+void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
+    width = height = 0;
+    if (DocViewServices().clientSize && !DocViewServices().clientSize(doc, false, width, height)) width = height = 0;
+}
+
+}  // namespace
+
+// In web view fitted to the text width the view keeps the caret's text column at its left edge. A document
+// narrower than the window scrolls to 0 horizontally; vertically the upper limit decides, as the page
+// arrangement asks.
+void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
+    if (GetStateFlag(kFlagScrollLocate)) return;
+    int32_t width, height;
+    ClientSize(*this, width, height);
+    int32_t columnLeft = 0;
+    const auto columnArea = DocViewServices().caretColumnAreaLeft;
+    if (ViewMode == vmWeb && ZoomMode == 2 && columnArea && columnArea(*this, columnLeft)) {
+        x = columnLeft - 20;
+    } else {
+        x = std::max(0, std::min(x, DocWidth - width));
+    }
+    y = std::min(std::max(y, 0), DocHeight - height);
+}
+
+void TDoc::ScrollTo(int32_t x, int32_t y) {
+    const TDocViewServices& view = DocViewServices();
+    ClampScrollPos(x, y);
+    if (x != ScrollX || y != ScrollY) {
+        if (GetStateFlag(sfScrollStoreOnly)) {
+            ScrollX = x;
+            ScrollY = y;
+        } else if (IsSpotlightActive()) {
+            ScrollX = x;
+            ScrollY = y;
+            if (view.repaint) view.repaint(*this);
+        } else if (y == ScrollY) {
+            if (view.scrollWindowX) {
+                view.scrollWindowX(*this, x);
+            } else {
+                ScrollX = x;
+            }
+        } else if (x == ScrollX) {
+            if (view.scrollWindowY) {
+                view.scrollWindowY(*this, y);
+            } else {
+                ScrollY = y;
+            }
+        } else {
+            ScrollX = x;
+            ScrollY = y;
+            if (view.repaint) view.repaint(*this);
+        }
+        if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    }
+    if (view.updateScrollBars) view.updateScrollBars(*this);
+    if (GetStateFlag(kFlagRebuildCaret) && view.rebuildRulers) view.rebuildRulers(*this);
+    if (view.statusChanged) view.statusChanged();
+    // The partner is not current and its flag 10 is clear, so it does not scroll this document back.
+    TDoc* partner = view.syncScrollPartner ? view.syncScrollPartner(*this) : nullptr;
+    if (partner && partner != this &&
+        ((view.isCurrentDoc && view.isCurrentDoc(*this)) || GetStateFlag(kFlagSyncScrollLead))) {
+        SetStateFlag(kFlagSyncScrollLead, false);
+        partner->SetScrollTop(ScrollY + ScrollExtra);
+    }
+}
+
+void TDoc::SetScrollTop(int32_t y) {
+    ScrollTo(ScrollX, y);
+}

@@ -1,0 +1,155 @@
+// Shapes and the selection: floating shapes, the active shape, shapes anchored in selected paragraphs, shapes
+// among the selected characters, and whether the selection is in view.
+#include <algorithm>
+
+#include "document/DocViewInternal.h"
+#include "document/DocViewServices.h"
+#include "document/ParServices.h"
+
+using namespace view_internal;
+
+namespace {
+
+struct TShapeRun {
+    TList* shapes;
+    TCompoundFragment* ranges;
+    uint8_t flags;  // 1 pictures, 2 horizontal lines
+    int count;
+};
+
+bool IsHorizontalLine(TObject* shape) {
+    const auto isLine = AnchoredObjectQueries().isHorizontalLine;
+    return isLine && isLine(shape);
+}
+
+void CollectShapesInRun(TDoc& doc, int32_t parIndex, int32_t first, int32_t end, TShapeRun& run) {
+    TPar* par = doc.GetPar(parIndex);
+    par->NormalizeContent();
+    const bool pictures = (run.flags & 1) && (par->Flags & pfHasAnchoredObjects);
+    const bool lines = (run.flags & 2) && (par->Flags & pfHasHorizontalLines);
+    if (!pictures && !lines) return;
+    first = std::max(first, 0);
+    end = std::min(end, par->GetCharCount());
+    for (int32_t c = first; c < end; ++c) {
+        if (par->GetCharClass(c) != kClassAnchoredObject) continue;
+        TDocPosRec pos{};
+        SetDocPos(parIndex, c, pos);
+        TObject* shape = doc.GetShapeAt(pos);
+        if (!shape) continue;
+        const bool isLine = IsHorizontalLine(shape);
+        if (isLine ? !(run.flags & 2) : !(run.flags & 1)) continue;
+        ++run.count;
+        if (run.shapes) {
+            if (DocViewServices().setShapePar) DocViewServices().setShapePar(shape, parIndex);
+            run.shapes->Add(shape);
+        }
+        if (run.ranges) {
+            run.ranges->SetCount(run.count);
+            SetCharDocRange(parIndex, c, *run.ranges->ActiveRange());
+        }
+    }
+}
+
+}  // namespace
+
+// The answer is kept in state flags 172 and 173 until end-of-command processing clears 173.
+bool TDoc::HasFloatingShapes() {
+    if (GetStateFlag(sfFloatingShapesKnown)) return GetStateFlag(sfHasFloatingShapes);
+    SetStateFlag(sfFloatingShapesKnown, true);
+    const TDocViewServices& view = DocViewServices();
+    bool any = false;
+    if (view.shapeLayoutKind) {
+        for (int i = Shapes.Count() - 1; i >= 0 && !any; --i) {
+            auto* shape = static_cast<TObject*>(Shapes[i]);
+            any = !(view.shapeRemoved && view.shapeRemoved(shape)) && view.shapeLayoutKind(shape) != 0;
+        }
+    }
+    SetStateFlag(sfHasFloatingShapes, any);
+    return any;
+}
+
+void TDoc::CheckActiveShape() {
+    if (!ActiveShape) return;
+    const auto kind = DocViewServices().shapeLayoutKind;
+    const int layout = kind ? kind(ActiveShape) : 0;
+    if (SelectedShapes.Contains(ActiveShape) && (layout == 4 || layout == 5)) return;
+    ActiveShape = nullptr;
+    if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
+}
+
+void TDoc::CollectAnchoredShapes(const TCompoundFragment& list, TList& objects) {
+    objects.Clear();
+    TPooledFragment sorted;
+    sorted->Assign(list);
+    sorted->SortAndMerge();
+    if (IsFragmentEmpty(sorted.get())) return;
+    for (int k = 0; k < sorted->GetCount(); ++k) {
+        const TDocRangeRec& r = *sorted->GetRange(k);
+        const int32_t first = r.StartPos.CharIndex > 0 ? r.StartPos.ParIndex + 1 : r.StartPos.ParIndex;
+        const int32_t endPar = std::min(r.EndPos.ParIndex, GetParCount() - 1);
+        const int32_t last = r.EndPos.CharIndex < GetParLength(endPar) ? endPar - 1 : endPar;
+        for (int32_t p = std::max(first, 0); p <= last; ++p) {
+            TPar* par = GetPar(p);
+            par->NormalizeContent();
+            if ((par->Flags & pfHasShapeFields) && par->AnchoredObjects) objects.AddList(*par->AnchoredObjects);
+        }
+    }
+}
+
+int TDoc::CollectSelectedShapes(TList* shapes, TCompoundFragment* ranges, uint8_t flags) {
+    if (shapes) shapes->Clear();
+    TShapeRun run{shapes, ranges, flags, 0};
+    if (HasSelection()) {
+        for (int k = 0; k < Selection->GetCount(); ++k) {
+            const TDocRangeRec r = *Selection->GetRange(k);
+            const int32_t sp = r.StartPos.ParIndex, ep = std::min(r.EndPos.ParIndex, GetParCount() - 1);
+            if (sp == ep) {
+                CollectShapesInRun(*this, sp, r.StartPos.CharIndex, r.EndPos.CharIndex, run);
+                continue;
+            }
+            CollectShapesInRun(*this, sp, r.StartPos.CharIndex, GetParLength(sp), run);
+            for (int32_t p = sp + 1; p < ep; ++p) CollectShapesInRun(*this, p, 0, GetParLength(p), run);
+            if (ep > sp) CollectShapesInRun(*this, ep, 0, r.EndPos.CharIndex, run);
+        }
+    }
+    if (flags & 1) {
+        run.count += SelectedShapes.Count() + SelectedAnchoredShapes.Count();
+        if (shapes) {
+            shapes->AddList(SelectedShapes);
+            shapes->AddList(SelectedAnchoredShapes);
+        }
+    }
+    return run.count;
+}
+
+namespace {
+
+// 1: every selected item is in view; 0: none is; -1: some are. Ranges count only when something is selected.
+int SelectionVisibility(TDoc& doc) {
+    const TDocViewServices& view = DocViewServices();
+    if (view.paginateToEnd) view.paginateToEnd(doc);
+    bool anyIn = false, anyOut = false;
+    if (doc.HasSelection()) {
+        for (int k = 0; k < doc.Selection->GetCount(); ++k) {
+            const bool in = !view.isRangeVisible || view.isRangeVisible(doc, *doc.Selection->GetRange(k));
+            (in ? anyIn : anyOut) = true;
+        }
+    }
+    for (int i = 0; i < doc.SelectedShapes.Count(); ++i) {
+        auto* shape = static_cast<TObject*>(doc.SelectedShapes[i]);
+        const bool in = !view.isShapeVisible || view.isShapeVisible(doc, shape);
+        (in ? anyIn : anyOut) = true;
+    }
+    return anyOut ? (anyIn ? -1 : 0) : 1;
+}
+
+}  // namespace
+
+bool TDoc::IsSelectionAllInView() {
+    return SelectionVisibility(*this) == 1;
+}
+
+bool TDoc::IsSelectionOutOfView() {
+    const int visibility = SelectionVisibility(*this);
+    return visibility == 0 || (visibility == 1 && !HasSelection() && SelectedShapes.Count() == 0);
+}

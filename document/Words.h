@@ -1,0 +1,30 @@
+// Words, web addresses and file paths in a document's text: the word record, the flags of the text getters and
+// the tests that tell a link from other text.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "document/DocPos.h"
+
+// A stretch of one paragraph: its first character and its length; length 0 = no word at Pos.
+struct TWordRec {
+    TDocPosRec Pos;
+    int32_t Length;
+};
+static_assert(sizeof(TWordRec) == 20);
+
+// TDoc::GetTextW flags.
+enum TTextFlags : uint32_t {
+    tfPlain = 1,              // breaks and special spaces as one space
+    tfFindPattern = 2,        // special characters as "^" and their find pattern letter; "^" doubled
+    tfKeepNoBreakSpaces = 4,  // U+00A0 rather than a space
+    tfDisplayNames = 8,       // "<tab character>", "<picture>" and the like
+};
+
+// A drive ("C:") or a network share ("\\server\share") at the start, or a known file extension at the end.
+bool IsFilePath(std::string_view text);
+// Begins with a URL scheme and ":", or with "www" (any case).
+bool StartsWithUrlScheme(std::string_view text);
+// Looks like a link target: a scheme or "www" with a dot followed by two letters or a digit; or an "@"; or a
+// known domain suffix at the end.
+bool IsHyperlinkAddress(std::string_view text);
