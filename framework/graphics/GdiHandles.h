@@ -17,3 +17,16 @@ typedef HPEN__* HPEN;
 typedef HBRUSH__* HBRUSH;
 typedef HENHMETAFILE__* HENHMETAFILE;
 typedef void* HGDIOBJ;
+
+// Window-side handles, declared the same way.
+struct HWND__;
+struct HINSTANCE__;
+struct HICON__;
+struct HMENU__;
+struct HRGN__;
+typedef HWND__* HWND;
+typedef HINSTANCE__* HINSTANCE;
+typedef HICON__* HICON;
+typedef HICON HCURSOR;
+typedef HMENU__* HMENU;
+typedef HRGN__* HRGN;

@@ -1,0 +1,7 @@
+// The services of the later framework parts that controls call.
+#include "framework/ControlServices.h"
+
+TControlServices& ControlServices() {
+    static TControlServices services;
+    return services;
+}

@@ -1,0 +1,167 @@
+// The form reader given damaged streams: a corpus of broken ones (cut short, lengths beyond the data,
+// tags outside the format, nesting without end, records naming nothing), and thousands of mutated
+// copies of valid forms. Each read ends normally or with EAbort, in bounded time, without reading
+// outside the data.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "../foundation/Mutate.h"
+#include "FormBytes.h"
+#include "FrameworkTestSupport.h"
+#include "foundation/BlockStream.h"
+#include "foundation/Errors.h"
+#include "foundation/Stream.h"
+#include "framework/FormReader.h"
+
+using namespace form_bytes;
+
+namespace {
+
+enum class TOutcome { Read, Aborted, OtherError };
+
+// Reads from a copy sized exactly to the bytes: nothing after them belongs to the stream.
+TOutcome ReadInto(const std::string& bytes, TComponent* root) {
+    std::vector<char> copy(bytes.begin(), bytes.end());
+    TBlockStream stream(copy.data(), static_cast<int64_t>(copy.size()));
+    try {
+        ReadFormResource(stream, root);
+        return TOutcome::Read;
+    } catch (const EAbort&) {
+        return TOutcome::Aborted;
+    } catch (...) {
+        return TOutcome::OtherError;
+    }
+}
+
+std::string Nested(int depth, const std::string& inner, const std::string& open, const std::string& close) {
+    std::string s = inner;
+    for (int i = 0; i < depth; ++i) s = open + s + close;
+    return s;
+}
+
+std::string ResourceBytes(const char* name) {
+    TResourceStream stream(name, MAKEINTRESOURCEA(10));
+    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+}
+
+std::string DeepComponents(int depth) {
+    std::string s = Record("TTestItem", "Leaf");
+    for (int i = 0; i < depth; ++i) s = Record("TTestItem", "N" + std::to_string(i), {}, s);
+    return Form(Record("TTestRoot", "R", {}, s));
+}
+
+}  // namespace
+
+TEST(FormReaderFuzz, BrokenStreamsEndWithTheSilentAbort) {
+    RegisterTestClasses();
+    const std::string good = Form(Record("TTestRoot", "R", Prop("IntValue", Int8(1))));
+    const std::string head = "TPF0" + Short("TTestRoot") + Short("R");
+    auto withProp = [](const std::string& props) { return Form(Record("TTestRoot", "R", props)); };
+    auto withChild = [](const std::string& child) { return Form(Record("TTestRoot", "R", {}, child)); };
+    struct TCase {
+        const char* what;
+        std::string bytes;
+    };
+    const TCase cases[] = {
+        {"empty", ""},
+        {"signature cut short", "TPF"},
+        {"another signature", "TPF1" + good.substr(4)},
+        {"signature only", "TPF0"},
+        {"class name past the end", "TPF0\xC8TTe"},
+        {"cut inside a property", good.substr(0, good.size() - 3)},
+        {"no end tags", good.substr(0, good.size() - 2)},
+        {"long string longer than the data", withProp(Prop("Text", "\x0C" + U32(0xFFFFFFFF) + "abc"))},
+        {"binary longer than the data", withProp(Prop("X", "\x0A" + U32(0x7FFFFFFF)))},
+        {"tag outside the format", withProp(Prop("X", "\x0E"))},
+        {"list without end", head + Short("X") + "\x01\x02\x05"},
+        {"lists nested without end", withProp(Prop("X", Nested(5000, Int8(1), "\x01", std::string(1, '\0'))))},
+        {"components nested too deep", DeepComponents(200)},
+        {"unregistered class", withChild(Record("TNoSuchClass", "X"))},
+        {"a class that cannot be made", withChild(Record("TPersistent", "X"))},
+        {"inherited record naming nothing", withChild(Record("TTestItem", "Ghost", {}, {}, 0xF1))},
+        {"child position that is no integer", withChild("\xF2" + Str("x") + Record("TTestItem", "I"))},
+        {"set without end", head + Short("BorderIcons") + "\x0B\x03" + "abc"},
+        {"string list holding a number", withProp(Prop("Items.Strings", List({Str("a"), Int8(1)})))},
+        {"identifier of a reference cut short", head + Short("ActiveControl") + "\x07\x09" + "Lat"},
+        {"property name past the end", head + "\xFF" + "IntValue"},
+    };
+    for (const TCase& c : cases) {
+        TTestRoot root(nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(ReadInto(c.bytes, &root), TOutcome::Aborted) << c.what;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.what;
+        EXPECT_EQ(CurrentLoadedList(), nullptr) << c.what;
+    }
+}
+
+TEST(FormReaderFuzz, NestingBelowTheCapReadsNormally) {
+    RegisterTestClasses();
+    TTestRoot root(nullptr);
+    EXPECT_EQ(ReadInto(DeepComponents(kMaxFormNesting - 4), &root), TOutcome::Read);
+    TTestRoot lists(nullptr);
+    const std::string form =
+        Form(Record("TTestRoot", "R", Prop("X", Nested(kMaxFormNesting - 4, Int8(1), "\x01", std::string(1, '\0'))) +
+                                          Prop("IntValue", Int8(3))));
+    EXPECT_EQ(ReadInto(form, &lists), TOutcome::Read);
+    EXPECT_EQ(lists.intValue, 3);
+}
+
+TEST(FormReaderFuzz, ComponentsAndReferencesHaveBoundedCost) {
+    RegisterTestClasses();
+    std::string flat;
+    for (int i = 0; i <= kMaxFormComponents; ++i) flat += Record("TTestItem", {});
+    TTestRoot tooMany(nullptr);
+    EXPECT_EQ(ReadInto(Form(Record("TTestRoot", "R", {}, flat)), &tooMany), TOutcome::Aborted);
+    // Fifty thousand references into a form of a thousand components resolve at once.
+    std::string items;
+    for (int i = 0; i < 1000; ++i) items += Record("TTestItem", "I" + std::to_string(i));
+    std::string refs;
+    for (int i = 0; i < 50000; ++i) refs += Prop("ActiveControl", Ident("I" + std::to_string(i % 1000)));
+    TTestRoot many(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadInto(Form(Record("TTestRoot", "R", refs, items)), &many), TOutcome::Read);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_EQ(many.activeControl, many.FindOwnedByName("I0"));  // the first entry is resolved last
+}
+
+// Mutated copies of the valid test forms, each read into a fresh root of its class.
+TEST(FormReaderFuzz, MutatedFormsEndCleanly) {
+    RegisterTestClasses();
+    struct TValid {
+        std::string bytes;
+        const TClassInfo* cls;
+    };
+    const std::vector<TValid> valid = {
+        {ResourceBytes("TVALUESROOT"), &TValuesRoot::StaticClass()},
+        {ResourceBytes("TFIXUPROOT"), &TFixupRoot::StaticClass()},
+        {ResourceBytes("TCONTROLSFORM"), &TControlsForm::StaticClass()},
+        {Form(Record("TTestRoot", "R", Prop("Items.Strings", List({Str("a"), LStr("b")})) + Prop("X", Binary("xyz")) +
+                                           Prop("Y", Extended()) + Prop("BorderIcons", Set({"biHelp"})),
+                     Record("TTestItem", "I", Prop("Ref", Ident("R"))))),
+         &TTestRoot::StaticClass()},
+    };
+    for (const TValid& v : valid) ASSERT_GT(v.bytes.size(), 20u);
+    TMutator m(20240611);
+    int read = 0, aborted = 0, other = 0;
+    const int ran = RunForBudget(10000, 4.0, [&](int i) {
+        const TValid& v = valid[static_cast<size_t>(i) % valid.size()];
+        const std::string bad = m.Mutate(v.bytes);
+        TComponent* root = v.cls->Create(nullptr);
+        switch (ReadInto(bad, root)) {
+            case TOutcome::Read: ++read; break;
+            case TOutcome::Aborted: ++aborted; break;
+            case TOutcome::OtherError: ++other; break;
+        }
+        delete root;
+    });
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(ran, 500);
+    EXPECT_GT(aborted, 0);
+    EXPECT_GT(read, 0);
+    EXPECT_EQ(CurrentLoadedList(), nullptr);
+}
