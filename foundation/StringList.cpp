@@ -85,15 +85,9 @@ void TStrings::SetCapacity(int) {}
 void TStrings::SetUpdateState(bool) {}
 
 void TStrings::SetTextStr(const std::string& text) {
-    BeginUpdate();
-    try {
-        Clear();
-        SplitLines(text, [this](const std::string& line) { Add(line); });
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    TUpdateScope update(*this);
+    Clear();
+    SplitLines(text, [this](const std::string& line) { Add(line); });
 }
 
 int TStrings::Add(const std::string& s) {
@@ -109,13 +103,12 @@ int TStrings::AddObject(const std::string& s, void* obj) {
 }
 
 void TStrings::AddStrings(const TStrings& other) {
-    BeginUpdate();
+    TUpdateScope update(*this);
     for (int i = 0; i < other.GetCount(); ++i) AddObject(other.Get(i), other.GetObject(i));
-    EndUpdate();
 }
 
 void TStrings::Exchange(int i, int j) {
-    BeginUpdate();
+    TUpdateScope update(*this);
     std::string si = Get(i), sj = Get(j);
     void* oi = GetObject(i);
     void* oj = GetObject(j);
@@ -123,7 +116,6 @@ void TStrings::Exchange(int i, int j) {
     PutObject(i, oj);
     Put(j, si);
     PutObject(j, oi);
-    EndUpdate();
 }
 
 int TStrings::CompareItems(const char* a, const char* b, bool allowOrdinal) const {
@@ -145,31 +137,24 @@ void TStrings::LoadFromFile(const std::string& name) {
 
 // A stream shorter than it claims to be is an error; the list keeps what it had.
 void TStrings::LoadFromStream(TStream& stream) {
-    BeginUpdate();
-    try {
-        int64_t n = stream.TotalSize() - stream.CurrentPosition();
-        if (n > INT32_MAX) Abort();  // a text list never holds 2 GB
-        std::string text;
-        if (n > 0) {
-            text.resize(static_cast<size_t>(n));
-            stream.ReadBuffer(text.data(), static_cast<int32_t>(n));
-        }
-        SetTextStr(text);
-    } catch (...) {
-        EndUpdate();
-        throw;
+    TUpdateScope update(*this);
+    int64_t n = stream.TotalSize() - stream.CurrentPosition();
+    if (n > INT32_MAX) Abort();  // a text list never holds 2 GB
+    std::string text;
+    if (n > 0) {
+        text.resize(static_cast<size_t>(n));
+        stream.ReadBuffer(text.data(), static_cast<int32_t>(n));
     }
-    EndUpdate();
+    SetTextStr(text);
 }
 
 void TStrings::Move(int from, int to) {
     if (from == to) return;
-    BeginUpdate();
+    TUpdateScope update(*this);
     std::string s = Get(from);
     void* obj = GetObject(from);
     Delete(from);
     InsertObject(to, s, obj);
-    EndUpdate();
 }
 
 // An existing file is replaced only by a complete write.
@@ -190,19 +175,19 @@ void TStrings::DeclareStoredData(TStoredDataReader& reader) {
 
 void TStrings::ReadData(TStoredDataReader& reader) {
     reader.ReadListBegin();
-    BeginUpdate();
-    Clear();
-    while (!reader.EndOfList()) Add(reader.ReadString());
-    EndUpdate();
+    {
+        TUpdateScope update(*this);
+        Clear();
+        while (!reader.EndOfList()) Add(reader.ReadString());
+    }
     reader.ReadListEnd();
 }
 
 void TStrings::Assign(TPersistent* source) {
     if (auto* src = dynamic_cast<TStrings*>(source)) {
-        BeginUpdate();
+        TUpdateScope update(*this);
         Clear();
         AddStrings(*src);
-        EndUpdate();
         return;
     }
     TPersistent::Assign(source);

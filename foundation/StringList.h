@@ -65,6 +65,18 @@ protected:
     uint32_t locale_ = 0;  // 0: the current comparison locale
 };
 
+// BeginUpdate/EndUpdate for the length of a scope.
+class TUpdateScope {
+public:
+    explicit TUpdateScope(TStrings& list) : list_(list) { list_.BeginUpdate(); }
+    ~TUpdateScope() { list_.EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    TStrings& list_;
+};
+
 class TStringList : public TStrings {
 public:
     ~TStringList() override = default;

@@ -242,3 +242,29 @@ TEST(FindByPrefixW, FindsInUtf16Lists) {
     EXPECT_EQ(FindByPrefixW(l, L"Cox", false), -1);
     EXPECT_EQ(FindByPrefixW(l, L"tim", false), 2);
 }
+
+namespace {
+
+class CountingList : public TStringList {
+public:
+    int updatesOn = 0, updatesOff = 0;
+
+protected:
+    void SetUpdateState(bool updating) override { ++(updating ? updatesOn : updatesOff); }
+};
+
+class FailingReader : public FakeReader {
+public:
+    FailingReader() : FakeReader({"one"}) {}
+    std::string ReadString() override { throw EAbort(); }
+};
+
+}  // namespace
+
+TEST(StringList, AFailedReadLeavesTheListOutOfUpdateState) {
+    CountingList l;
+    FailingReader reader;
+    EXPECT_THROW(l.DeclareStoredData(reader), EAbort);
+    EXPECT_EQ(l.updatesOn, 1);
+    EXPECT_EQ(l.updatesOff, 1);
+}
