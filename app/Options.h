@@ -11,6 +11,19 @@ enum : uint32_t {
     ofTreatUrlsAsWords = 0x100,       // "&Treat Internet addresses as words"
 };
 
+// The text caret. A width of 0 or less means 2. The caret inverts what lies under it, so its colours paint as
+// their complement: on a white page each shows as chosen; 0xFFFFFF is the default, a plain inversion.
+struct TCaretOptions {
+    uint32_t flags = 0;               // bit 0 (kCaretMarkersFlag): circular markers at both ends of the caret
+    int32_t width = 2;                // pixels
+    uint32_t color = 0xFFFFFF;        // COLORREF
+    int32_t altWidth = 2;             // the alternative caret (the main window's caret-style option)
+    uint32_t altColor = 0xFFFFFF;
+    int32_t markerSize = 2;           // the marker's diameter is size x 2 + 5 pixels at 96 dots per inch
+    uint32_t markerColor = 0xFFFFFF;  // the markers' fill
+};
+constexpr uint32_t kCaretMarkersFlag = 1;
+
 struct TOptions {
     bool showFullPaths = false;     // path displays show whole paths, not only file names
     int32_t recentFilesCount = 10;  // the length of the recent-documents list
@@ -41,6 +54,7 @@ struct TOptions {
     uint32_t spotlightFlags = 0;       // 0x01 blur, 0x02 to 0x10 dim levels, 0x20 follow the caret, 0x40 centre
     bool previewReformat = false;      // print preview always lays the document out again
     bool previewUpdateFields = false;  // entering print preview updates the fields of the main text
+    TCaretOptions caret;
 };
 
 TOptions& Options();

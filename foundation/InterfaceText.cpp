@@ -126,4 +126,16 @@ const char* const kFieldTypeNames[96] = {
     /* 88 */ "Hyperlink", nullptr, "List Element", nullptr, nullptr, nullptr, nullptr, nullptr,
 };
 
+// -- colours, languages and keyboard layouts (add below)
+const char* const kColorAuto = "Auto";
+const char* const kColorRgb = "RGB(%d,%d,%d)";
+const char* const kColorSchemeEntryNames[15] = {
+    "Auto text", "Selection", "Special symbol", "Page background", "Page margin border", "Interpage space",
+    "Page border", "Ruler background", "Ruler left/right margin", "Ruler core", "Ruler text", "Ruler tab position",
+    "Ruler grayed tab position", "Ruler new tab position", "Page margin",
+};
+const char* const kLanguageNone = "<none>";
+const char* const kLanguageOther = "<Another language (ID: %d)>";
+const char* const kLanguageLatin = "Latin";
+
 }  // namespace txt

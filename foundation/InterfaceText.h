@@ -112,4 +112,13 @@ extern const char* const kNotValidDataPlugin;
 // The display names of field types, indexed by the field-type code; nil for a type without one.
 extern const char* const kFieldTypeNames[96];
 
+// -- colours, languages and keyboard layouts (add below)
+extern const char* const kColorAuto;  // the automatic colour
+extern const char* const kColorRgb;   // a colour without a name: red, green, blue
+// The interface colour scheme's entries, by number (TSchemeEntry)
+extern const char* const kColorSchemeEntryNames[15];
+extern const char* const kLanguageNone;   // no language
+extern const char* const kLanguageOther;  // a language the system cannot name: its id
+extern const char* const kLanguageLatin;  // the one language the program names itself
+
 }  // namespace txt

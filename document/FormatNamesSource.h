@@ -1,0 +1,32 @@
+// The names DescribeFormatting needs, answered from the colour manager, the tab manager and the border sets;
+// font names and list kinds come from their managers through hooks.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "foundation/DescribeFormatting.h"
+
+// Installed by the font manager and the list code when they exist; until then a font has no name (empty) and a
+// list is of no kind.
+struct TFormatNameServices {
+    std::string (*fontName)(int32_t font) = nullptr;
+    TListKind (*listKind)(int32_t list) = nullptr;
+};
+TFormatNameServices SetFormatNameServices(const TFormatNameServices& services);  // returns the old ones
+
+class TDocFormatNames : public TFormatNames {
+public:
+    std::string FontName(int32_t font) const override;
+    // TColorManager::GetColorName.
+    std::string ColorName(TColorRef color) const override;
+    // The engine's default character format.
+    const TCharFormatRec& DefaultCharFormat() const override;
+    // The stops of the interned tab table, bar tabs included; none for an unknown index.
+    std::vector<TTabStopDesc> TabStops(int32_t tabTable) const override;
+    // The sides of the interned border set; false when no side has a line.
+    bool Borders(int32_t borderSet, TBorderDesc (&borders)[5]) const override;
+    TListKind ListKind(int32_t list) const override;
+};
+
+// The process-wide instance.
+const TFormatNames& DocFormatNames();

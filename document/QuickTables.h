@@ -1,0 +1,37 @@
+// Quick tables: the rows of the first table of the default table template ("Default Table.rtf" in the program's
+// documents folder), copied with the formats of their cells' first paragraphs.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "document/TableRow.h"
+
+class TDoc;
+class TMemory;
+
+// What loading the template asks of the document files and the dispatcher, installed when they exist. Until then
+// only a template that is already open as a document can be read, and none is.
+struct TQuickTableServices {
+    // The open document with this path, or nil.
+    TDoc* (*findOpenDoc)(const std::string& path) = nullptr;
+    // Reads the file, its format detected, into the new headless document; false when it could not be read.
+    bool (*openDocument)(TDoc& doc, const std::string& path) = nullptr;
+};
+TQuickTableServices SetQuickTableServices(const TQuickTableServices& services);  // returns the old ones
+
+// The state flag set on the headless template document while it is read.
+constexpr uint8_t kQuickTableTemplateFlag = 108;
+
+std::string GetDefaultTablePath();
+
+// The row images of the first table of the template (the open document of that path, else the file read into a
+// headless document that is freed afterwards); empty when there is no template, it cannot be read or it has no
+// table. With a buffer, see CopyFirstTableRows.
+std::vector<TTableRowImage> LoadQuickTableRows(TMemory* buffer);
+
+// The first table of a document: the first row object of its table-row list whose table-start field is set, and
+// the rest of that table. With a buffer, it is sized to one slot (a TParFormatRec, then a TCharFormatRec) per
+// paragraph of the table, and each copied cell, in row and cell order, takes the next slot: the paragraph format
+// of the cell's first paragraph and the character format at its start; the cell's QuickParFormat and
+// QuickCharFormat point at them. The buffer must then outlive the images and not change.
+std::vector<TTableRowImage> CopyFirstTableRows(TDoc& doc, TMemory* buffer);
