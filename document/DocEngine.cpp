@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "document/DocPos.h"
+#include "document/FontManager.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "foundation/Heap.h"
@@ -18,6 +19,7 @@ uint8_t* gReadBuffer = nullptr;
 void InitDocumentEngine() {
     if (gEngineReady) return;
     InitFormatRecords(GetUserDefaultLangID());
+    InitFontServices();  // the default fonts and the face groups of format comparisons
     gReadBuffer = static_cast<uint8_t*>(MemAlloc(kReadBufferSize));
     gReadBuffer[kReadBufferSize - 1] = 0;
     InitFragmentPool();

@@ -1,0 +1,557 @@
+// The font manager: registered fonts, shared fonts and kerning tables, glyph tests, font boxes, reloads, and
+// the process-wide manager plugged into the document model.
+//
+// Registered fonts. A character format names its font by the index of a registered entry: a face name with a
+// character set, matched to an installed family when there is one. Entries of one face in several character
+// sets share a face group, which format comparisons treat as one font. Entries are only appended, so stored
+// indexes stay valid for the life of the process; a reload re-matches them to the new families.
+//
+// Shared fonts. Measuring and painting select fonts at a very high rate, so the current shared font is tried
+// first, then the list, and only then is a GDI font made. Each shared font holds one GDI handle; the list is
+// bounded and the least recently used font (never the current one) is released when a new one would pass
+// the bound, so that many sizes, zooms and styles cannot exhaust the process's GDI handles. Kerning tables
+// are bounded the same way.
+#include "document/FontManager.h"
+
+#include <windows.h>
+#undef GetKerningPairs  // the manager's operation, not the system's macro
+
+#include <algorithm>
+
+#include "document/FontQueries.h"
+#include "document/FormatOps.h"
+#include "document/ServiceBitmap.h"
+#include "document/SharedFont.h"
+#include "foundation/CodePages.h"
+#include "foundation/CompareLocale.h"
+#include "foundation/Format.h"
+#include "foundation/List.h"
+#include "foundation/Settings.h"
+#include "foundation/TextCodecs.h"
+#include "foundation/Units.h"
+#include "framework/MsgBox.h"
+#include "framework/graphics/GdiScope.h"
+
+namespace {
+
+const char* const kFontUnavailableText = "The \"%s\" font is unavailable on this system. Use this font anyway?";
+const char* const kFontNameBlankText = "Font name cannot be blank.";
+
+TFontReloadHooks gReloadHooks;
+
+// The name less its last word: up to the last space; empty without a space.
+std::string WithoutLastWord(const std::string& name) {
+    const size_t space = name.rfind(' ');
+    return space == std::string::npos ? std::string() : name.substr(0, space);
+}
+
+// A character set outside a LOGFONT's byte (other than undefined) cannot be asked for; the default one is.
+int32_t NormalizeCharset(int32_t charset) {
+    if (charset == kUndefined || (charset >= 0 && charset <= 255)) return charset;
+    return DefaultCharset();
+}
+
+}  // namespace
+
+TFontReloadHooks SetFontReloadHooks(const TFontReloadHooks& hooks) {
+    const TFontReloadHooks old = gReloadHooks;
+    gReloadHooks = hooks;
+    return old;
+}
+
+// ---------------------------------------------------------------- registered fonts
+
+TRegFont::~TRegFont() {
+    if (list) ReleaseList(list);
+}
+
+void TRegFont::Assign(const TRegFont& src) {
+    matched = src.matched;
+    family = src.family;
+    faceGroup = src.faceGroup;
+    name = src.name;
+    charset = src.charset;
+    charsetUsed = src.charsetUsed;
+}
+
+TFontManager::TFontManager(std::unique_ptr<TFontEnumerator> enumerator)
+    : enumerator_(enumerator ? std::move(enumerator) : std::make_unique<TGdiFontEnumerator>()) {
+    fontHistory_.SetTextStr(DecodeLineBreaks(kDefaultFontHistory));
+    AddPrivateFontFiles();
+    ReloadFamilies();
+    MatchRegisteredFonts();
+    RegisterInstalledFaces();
+    arial_ = GetFontIndex("Arial", DefaultCharset(), false);
+    timesNewRoman_ = GetFontIndex("Times New Roman", DefaultCharset(), false);
+    symbol_ = GetFontIndex("Symbol", kDefaultGdiCharset, false);
+    wingdings_ = GetFontIndex("Wingdings", kDefaultGdiCharset, false);
+}
+
+TFontManager::~TFontManager() {
+    FreeSharedFonts();
+    FreeKerningTables();
+    RemovePrivateFontFiles();
+}
+
+const TRegFont& TFontManager::RegFontOf(int32_t index) const {
+    if (IsRegFont(index)) return *regFonts_[index];
+    if (IsRegFont(timesNewRoman_)) return *regFonts_[timesNewRoman_];
+    static const TRegFont kNone;
+    return kNone;
+}
+
+int TFontManager::IndexOfRegFont(const std::string& name) const {
+    for (int i = 0; i < RegFontCount(); ++i)
+        if (SameTextLoc(regFonts_[i]->name, name)) return i;
+    return -1;
+}
+
+std::string TFontManager::GetFontEntryName(int32_t regFont) const {
+    const TRegFont& r = RegFontOf(regFont);
+    return r.matched ? families_[r.family]->name : r.name;
+}
+
+int32_t TFontManager::AppendRegFont(const TRegFont& entry) {
+    auto r = std::make_unique<TRegFont>();
+    r->Assign(entry);
+    if (r->matched) families_[r->family]->registered = true;
+    regFonts_.push_back(std::move(r));
+    return RegFontCount() - 1;
+}
+
+// An installed family is looked up by its name, with allowFallback once more by the name less its last word
+// ("Arial Black Italic" -> "Arial Black"). An entry of the family (or, for a face that is not installed, of the
+// name) in the character set asked is the answer; an entry in another character set lends its face group to
+// the new entry. A symbol family is always registered in the symbol character set and a text family never
+// is: such a request is answered by the entry in the right set (the redirection is made only when it
+// changes the set, so it cannot recurse).
+int32_t TFontManager::GetFontIndex(const std::string& name, int32_t charset, bool allowFallback) {
+    int family = FindFamily(name);
+    if (family < 0 && allowFallback) {
+        const std::string shorter = WithoutLastWord(name);
+        if (!shorter.empty()) family = FindFamily(shorter);
+    }
+    const bool matched = family >= 0;
+    charset = NormalizeCharset(charset);
+    int32_t lentGroup = -1;
+    const int n = RegFontCount();
+    if (matched) {
+        if (charset == kUndefined) {
+            for (int i = 0; i < n; ++i)
+                if (regFonts_[i]->family == family && SameTextLoc(regFonts_[i]->name, name)) return i;
+            charset = DefaultCharset();
+        }
+        for (int i = n - 1; i >= 0; --i) {
+            const TRegFont& r = *regFonts_[i];
+            if (r.family != family) continue;
+            if (r.charset == charset) return i;
+            if (lentGroup < 0) lentGroup = r.faceGroup;
+        }
+        const int32_t familyCharset = families_[family]->charset;
+        if (familyCharset == kSymbolCharset && charset != kSymbolCharset)
+            return GetFontIndex(name, kSymbolCharset, false);
+        if (familyCharset != kSymbolCharset && charset == kSymbolCharset && DefaultCharset() != kSymbolCharset)
+            return GetFontIndex(name, DefaultCharset(), false);
+    } else {
+        // An undefined character set for a face that is not installed: its first entry, else the default set.
+        if (charset == kUndefined) {
+            for (int i = 0; i < n; ++i)
+                if (regFonts_[i]->family < 0 && SameTextLoc(regFonts_[i]->name, name)) return i;
+            charset = DefaultCharset();
+        }
+        for (int i = 0; i < n; ++i) {
+            const TRegFont& r = *regFonts_[i];
+            if (r.family >= 0 || !SameTextLoc(r.name, name)) continue;
+            if (r.charset == charset) return i;
+            if (lentGroup < 0) lentGroup = r.faceGroup;
+        }
+    }
+    TRegFont entry;
+    entry.faceGroup = lentGroup >= 0 ? lentGroup : nextFaceGroup_++;
+    entry.name = name;
+    entry.family = family;
+    entry.matched = matched;
+    entry.charset = entry.charsetUsed = charset;
+    return AppendRegFont(entry);
+}
+
+int32_t TFontManager::GetFontIndexForCharset(int32_t faceGroup, int32_t charset) {
+    int model = -1;
+    for (int i = 0; i < RegFontCount() && model < 0; ++i)
+        if (regFonts_[i]->faceGroup == faceGroup) model = i;
+    if (model < 0) return -1;
+    charset = NormalizeCharset(charset);
+    if (charset == kUndefined) charset = DefaultCharset();
+    const TRegFont& m = *regFonts_[model];
+    if (m.matched) {
+        const int32_t familyCharset = families_[m.family]->charset;
+        if ((charset == kSymbolCharset) != (familyCharset == kSymbolCharset)) charset = familyCharset;
+    }
+    for (int i = model; i < RegFontCount(); ++i)
+        if (regFonts_[i]->faceGroup == faceGroup && regFonts_[i]->charset == charset) return i;
+    TRegFont copy;
+    copy.Assign(m);
+    copy.charset = copy.charsetUsed = charset;
+    return AppendRegFont(copy);
+}
+
+bool TFontManager::SameFaceGroup(int32_t fontA, int32_t fontB) const {
+    return IsRegFont(fontA) && IsRegFont(fontB) && regFonts_[fontA]->faceGroup == regFonts_[fontB]->faceGroup;
+}
+
+uint8_t TFontManager::RegFontCharset(int32_t regFont) const {
+    return IsRegFont(regFont) ? static_cast<uint8_t>(regFonts_[regFont]->charset) : 0;
+}
+
+// Every entry is matched again by its exact name (family indexes change with the new list). Entries that
+// are no family by their name are then matched by their name less its last word, as they were matched when
+// registered with fallback; such a match does not count as the family's registration, so the family still
+// gets an entry of its own name. Every family without an entry gets one in its own character set.
+void TFontManager::MatchRegisteredFonts() {
+    for (auto& f : families_) f->registered = false;
+    for (auto& r : regFonts_) {
+        const int family = FindFamily(r->name);
+        r->matched = family >= 0;
+        r->family = family;
+        if (family >= 0) families_[family]->registered = true;
+    }
+    for (size_t i = regFonts_.size(); i-- > 0;) {
+        TRegFont& r = *regFonts_[i];
+        if (r.matched) continue;
+        const std::string shorter = WithoutLastWord(r.name);
+        const int family = shorter.empty() ? -1 : FindFamily(shorter);
+        if (family < 0) continue;
+        r.matched = true;
+        r.family = family;
+    }
+    for (int f = 0; f < FamilyCount(); ++f) {
+        if (families_[f]->registered) continue;
+        TRegFont entry;
+        entry.matched = true;
+        entry.family = f;
+        entry.faceGroup = nextFaceGroup_++;
+        entry.name = families_[f]->name;
+        entry.charset = entry.charsetUsed = families_[f]->charset;
+        AppendRegFont(entry);
+    }
+}
+
+void TFontManager::CharFormatToLogFont(const TCharFormatRec& format, tagLOGFONTA& logFont) const {
+    LOGFONTA& lf = logFont;
+    ZeroMemory(&lf, sizeof lf);
+    auto on = [&](int prop) { return format[prop] != 0 && format[prop] != kUndefined; };
+    lf.lfWeight = on(cpBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfHeight = format[cpSize] == kUndefined ? 0 : format[cpSize];
+    lf.lfItalic = on(cpItalic);
+    lf.lfUnderline = on(cpUnderline);
+    lf.lfStrikeOut = on(cpStrike);
+    const TRegFont& r = RegFontOf(format[cpFont]);
+    lf.lfCharSet = static_cast<BYTE>(r.charsetUsed);
+    const std::string face = r.matched ? families_[r.family]->name : ResolveSubstitute(r.name, false);
+    const size_t n = std::min(face.size(), sizeof lf.lfFaceName - 1);
+    std::copy(face.begin(), face.begin() + static_cast<std::ptrdiff_t>(n), lf.lfFaceName);
+}
+
+// ---------------------------------------------------------------- shared fonts
+
+TSharedFont* TFontManager::SelectSharedFont(const TCharFormatRec& format, int32_t size, HDC dc, bool select,
+                                            bool output) {
+    if (!dc) dc = MeasuringDC();
+    TSharedFont* f = currentFont_;
+    if (f && f->Matches(format, size)) {
+        ++f->useCount_;
+        f->lastUse_ = ++useClock_;
+        if (select && dc != currentDc_) {
+            f->SelectInto(dc);
+            currentDc_ = dc;
+        }
+        return f;
+    }
+    for (TSharedFont* other : sharedFonts_) {
+        if (other == currentFont_ || !other->Matches(format, size)) continue;
+        currentFont_ = other;
+        ++other->useCount_;
+        other->lastUse_ = ++useClock_;
+        if (select) {
+            other->SelectInto(dc);
+            currentDc_ = dc;
+        } else {
+            currentDc_ = nullptr;
+        }
+        return other;
+    }
+    ReleaseLeastRecentlyUsedFonts(sharedFontLimit_ - 1);
+    f = new TSharedFont(*this, format, size, dc, output);
+    sharedFonts_.insert(sharedFonts_.begin(), f);
+    currentFont_ = f;
+    currentDc_ = dc;
+    f->useCount_ = 1;
+    f->lastUse_ = ++useClock_;
+    return f;
+}
+
+int TFontManager::SharedFontCount() const {
+    return static_cast<int>(sharedFonts_.size());
+}
+
+TSharedFont* TFontManager::SharedFont(int index) const {
+    return sharedFonts_[static_cast<size_t>(index)];
+}
+
+void TFontManager::SortSharedFonts() {
+    std::stable_sort(sharedFonts_.begin(), sharedFonts_.end(),
+                     [](const TSharedFont* a, const TSharedFont* b) { return a->useCount_ > b->useCount_; });
+}
+
+void TFontManager::SetSharedFontLimit(int limit) {
+    sharedFontLimit_ = std::max(2, limit);
+    ReleaseLeastRecentlyUsedFonts(sharedFontLimit_);
+}
+
+// Releases fonts, the least recently used first and never the current one, until at most keep are left.
+void TFontManager::ReleaseLeastRecentlyUsedFonts(int keep) {
+    while (static_cast<int>(sharedFonts_.size()) > keep) {
+        auto oldest = sharedFonts_.end();
+        for (auto it = sharedFonts_.begin(); it != sharedFonts_.end(); ++it)
+            if (*it != currentFont_ && (oldest == sharedFonts_.end() || (*it)->lastUse_ < (*oldest)->lastUse_))
+                oldest = it;
+        if (oldest == sharedFonts_.end()) return;
+        delete *oldest;
+        sharedFonts_.erase(oldest);
+    }
+}
+
+void TFontManager::FreeSharedFonts() {
+    for (TSharedFont* f : sharedFonts_) delete f;
+    sharedFonts_.clear();
+    currentFont_ = nullptr;
+    currentDc_ = nullptr;
+}
+
+void TFontManager::ReleaseSharedFonts() {
+    FreeSharedFonts();
+    FreeKerningTables();
+}
+
+// ---------------------------------------------------------------- kerning
+
+TKerningPairs* TFontManager::GetKerningPairs(const TCharFormatRec& format, int32_t size, HDC dc) {
+    if (!dc) dc = MeasuringDC();
+    if (currentKerning_ && currentKerning_->Matches(format, size)) {
+        currentKerning_->lastUse_ = ++useClock_;
+        return currentKerning_;
+    }
+    for (size_t i = kerningTables_.size(); i-- > 0;) {
+        if (!kerningTables_[i]->Matches(format, size)) continue;
+        currentKerning_ = kerningTables_[i];
+        currentKerning_->lastUse_ = ++useClock_;
+        return currentKerning_;
+    }
+    while (static_cast<int>(kerningTables_.size()) >= kKerningTableLimit) {
+        auto oldest = kerningTables_.end();
+        for (auto it = kerningTables_.begin(); it != kerningTables_.end(); ++it)
+            if (*it != currentKerning_ && (oldest == kerningTables_.end() || (*it)->lastUse_ < (*oldest)->lastUse_))
+                oldest = it;
+        if (oldest == kerningTables_.end()) break;
+        delete *oldest;
+        kerningTables_.erase(oldest);
+    }
+    // The pairs are those of the font selected into the context: make sure it is this format's.
+    SelectSharedFont(format, size, dc, true, false);
+    auto* table = new TKerningPairs(format, size, dc);
+    kerningTables_.push_back(table);
+    currentKerning_ = table;
+    table->lastUse_ = ++useClock_;
+    return table;
+}
+
+int TFontManager::KerningTableCount() const {
+    return static_cast<int>(kerningTables_.size());
+}
+
+void TFontManager::FreeKerningTables() {
+    for (TKerningPairs* k : kerningTables_) delete k;
+    kerningTables_.clear();
+    currentKerning_ = nullptr;
+}
+
+// ---------------------------------------------------------------- glyphs
+
+namespace {
+
+// The covered characters of a font made from a logical font, selected into the measuring context for the
+// read and selected out again. A font the system refuses to make covers what a font without a map covers.
+void ReadCoverage(const LOGFONTA& lf, TList& list) {
+    uint8_t found = 0;
+    TGdiObject<HFONT> font(CreateFontIndirectA(&lf));
+    if (!font) {
+        ReadCharRangesFromCmap([](uint32_t, uint32_t, uint8_t*) { return false; }, 0, list, found);
+        return;
+    }
+    const HDC dc = MeasuringDC();
+    TSelection selected(dc, font);
+    ReadFontCharRanges(dc, list, found);
+}
+
+}  // namespace
+
+// Reading a face's map means making a font and several system calls; the answer only changes when the
+// installed fonts do, so the coverage of the last few faces asked is kept until a reload.
+bool TFontManager::FontCoversRange(const std::string& face, int32_t code) {
+    // Callers ask with one spelling of a face, so the cheap exact comparison usually decides.
+    for (const TFaceCoverage& c : faceCoverage_)
+        if (c.face == face) return c.coverage.Covers(code);
+    for (const TFaceCoverage& c : faceCoverage_)
+        if (SameTextLoc(c.face, face)) return c.coverage.Covers(code);
+    LOGFONTA lf = {};
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_STRING_PRECIS;
+    const size_t n = std::min(face.size(), sizeof lf.lfFaceName - 1);
+    std::copy(face.begin(), face.begin() + static_cast<std::ptrdiff_t>(n), lf.lfFaceName);
+    TPooledList list;
+    ReadCoverage(lf, *list);
+    if (faceCoverage_.size() >= kFaceCoverageLimit) faceCoverage_.erase(faceCoverage_.begin());
+    faceCoverage_.push_back({face, TCharCoverage(*list)});
+    return faceCoverage_.back().coverage.Covers(code);
+}
+
+const TList& TFontManager::GetFontCharRanges(int32_t regFont) {
+    if (!IsRegFont(regFont)) regFont = timesNewRoman_;
+    TRegFont& r = *regFonts_[regFont];
+    if (!r.list) {
+        TCharFormatRec format = DefaultCharFormat;
+        format[cpFont] = regFont;
+        format[cpSize] = 16;
+        LOGFONTA lf;
+        CharFormatToLogFont(format, lf);
+        TList* list = NewList();
+        list->Clear();
+        ReadCoverage(lf, *list);
+        r.coverage = std::make_unique<TCharCoverage>(*list);
+        r.list = list;
+    }
+    return *r.list;
+}
+
+bool TFontManager::RegFontCovers(int32_t regFont, int32_t code) {
+    if (!IsRegFont(regFont)) regFont = timesNewRoman_;
+    GetFontCharRanges(regFont);
+    return regFonts_[regFont]->coverage->Covers(code);
+}
+
+// ---------------------------------------------------------------- font boxes
+
+void TFontManager::FillFontNames(TStrings& strings) const {
+    strings.Clear();
+    std::vector<bool> listed(families_.size(), false);
+    for (int i = 0; i < fontHistory_.Count(); ++i) {
+        const int family = FindFamily(fontHistory_[i]);
+        if (family < 0 || listed[family]) continue;
+        listed[family] = true;
+        strings.AddObject(families_[family]->name, TList::FromInt(family));
+    }
+    if (listOnlyRecent_) return;
+    for (int family = 0; family < FamilyCount(); ++family)
+        if (!listed[family]) strings.AddObject(families_[family]->name, TList::FromInt(family));
+}
+
+// The question may be switched off by the user once the program's optional message boxes exist; until then
+// it is always asked.
+bool TFontManager::ApplyFontName(int32_t& fontProperty, const std::string& typedName,
+                                 FunctionRef<void()> focusControl) {
+    if (typedName.empty()) {
+        if (fontProperty == kUndefined) return true;
+        focusControl();
+        MsgBoxInfo(kFontNameBlankText);
+        return false;
+    }
+    if (IndexOfRegFont(typedName) < 0) {
+        focusControl();
+        if (MsgBox(Format(kFontUnavailableText, {typedName}), mkConfirmation, mbYes | mbNo) == mrNo) return false;
+    }
+    const int32_t charset = IsRegFont(fontProperty) ? regFonts_[fontProperty]->charset : 0;
+    fontProperty = GetFontIndex(typedName, charset, true);
+    return true;
+}
+
+void TFontManager::LoadFontHistory(TSettingsStorage& store) {
+    fontHistory_.SetTextStr(DecodeLineBreaks(store.ReadString(kFontHistorySetting, kDefaultFontHistory)));
+}
+
+void TFontManager::SaveFontHistory(TSettingsStorage& store) const {
+    store.WriteString(kFontHistorySetting, EncodeLineBreaks(fontHistory_.GetTextStr()));
+}
+
+// ---------------------------------------------------------------- reload
+
+void TFontManager::ReloadFonts() {
+    ReloadFamilies();
+    MatchRegisteredFonts();
+    FreeSharedFonts();
+    observations_.clear();
+    FreeKerningTables();
+    faceCoverage_.clear();
+    for (auto& r : regFonts_) {
+        if (r->list) ReleaseList(r->list);
+        r->list = nullptr;
+        r->coverage.reset();
+    }
+    if (gReloadHooks.reformatAllDocs) gReloadHooks.reformatAllDocs();
+    if (gReloadHooks.refreshSymbolFonts) gReloadHooks.refreshSymbolFonts();
+}
+
+// ---------------------------------------------------------------- the process-wide manager
+
+namespace {
+
+std::unique_ptr<TFontManager> gFontManager;
+
+// The document model's questions about fonts, answered by the process-wide manager.
+void PlugIntoDocumentModel() {
+    TFontQueries queries;
+    if (gFontManager) {
+        queries.sameFaceGroup = [](int32_t a, int32_t b) { return gFontManager && gFontManager->SameFaceGroup(a, b); };
+        queries.charset = [](int32_t font) -> uint8_t { return gFontManager ? gFontManager->RegFontCharset(font) : 0; };
+        SetEngineDefaultFonts(gFontManager->TimesNewRomanFont(), gFontManager->ArialFont());
+    } else {
+        SetEngineDefaultFonts(0, 0);
+    }
+    SetFontQueries(queries);
+}
+
+}  // namespace
+
+TFontManager& FontManager() {
+    if (!gFontManager) {
+        SetPatternLineThickness(PatternLineThicknessForDpi(ScreenDpi()));
+        ServiceBitmap();
+        gFontManager = std::make_unique<TFontManager>();
+        PlugIntoDocumentModel();
+    }
+    return *gFontManager;
+}
+
+void InitFontServices() {
+    FontManager();
+    PlugIntoDocumentModel();
+}
+
+bool FontManagerCreated() {
+    return gFontManager != nullptr;
+}
+
+std::unique_ptr<TFontManager> ReplaceFontManager(std::unique_ptr<TFontManager> manager) {
+    std::unique_ptr<TFontManager> old = std::move(gFontManager);
+    gFontManager = std::move(manager);
+    PlugIntoDocumentModel();
+    return old;
+}
+
+std::string GetFontEntryName(int32_t regFont) {
+    return FontManager().GetFontEntryName(regFont);
+}
+
+void CharFormatToLogFont(const TCharFormatRec& format, tagLOGFONTA& logFont) {
+    FontManager().CharFormatToLogFont(format, logFont);
+}

@@ -1,0 +1,489 @@
+// The font manager: families, registered fonts and their character sets and face groups, the substitution
+// chain, logical fonts, font boxes, typed font names, reloads, the document model's answers, and the manager
+// over the real enumeration of the prefix's fonts.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#undef GetKerningPairs
+
+#include <map>
+
+#include "FontTestSupport.h"
+#include "app/ProgramFolders.h"
+#include "document/FontManager.h"
+#include "document/FontQueries.h"
+#include "document/FormatOps.h"
+#include "document/ServiceBitmap.h"
+#include "document/SharedFont.h"
+#include "foundation/CodePages.h"
+#include "foundation/CompareLocale.h"
+#include "foundation/List.h"
+#include "foundation/Settings.h"
+#include "foundation/TestFolder.h"
+#include "framework/MsgBox.h"
+#include "framework/graphics/GdiScope.h"
+
+using namespace fonttest;
+
+namespace {
+
+const int32_t kAnsi = 0;
+const int32_t kDefault = 1;
+const int32_t kSymbol = 2;
+
+}  // namespace
+
+// ---------------------------------------------------------------- families and registered fonts
+
+TEST(FontManager, FamiliesAreSortedWithoutDuplicatesOrVerticalFaces) {
+    ScopedFakeFontManager m(
+        {{"zeta", 0}, {"Alpha", 0}, {"@Alpha", 128}, {"Beta", 255}, {"Mid", 0}, {"alpha", 204}, {"", 0}, {"Gamma", 0}});
+    std::vector<std::string> names;
+    for (int i = 0; i < m->FamilyCount(); ++i) names.push_back(m->Family(i).name);
+    // "Beta" only in the OEM set is left out; "alpha" is "Alpha" again.
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Gamma", "Mid", "zeta"}));
+    EXPECT_EQ(m->IndexOfFamily("ZETA"), 3);
+    EXPECT_EQ(m->IndexOfFamily("Alph"), -1);
+    EXPECT_EQ(m->FallbackFace(), "Arial");
+}
+
+TEST(FontManager, EveryFamilyIsRegisteredInItsOwnCharacterSet) {
+    ScopedFakeFontManager m(UsualFaces());
+    for (int f = 0; f < m->FamilyCount(); ++f) {
+        const int32_t entry = m->IndexOfRegFont(m->Family(f).name);
+        ASSERT_GE(entry, 0) << m->Family(f).name;
+        EXPECT_TRUE(m->RegFontOf(entry).matched);
+        EXPECT_EQ(m->RegFontOf(entry).family, f);
+        EXPECT_TRUE(m->Family(f).registered);
+    }
+    EXPECT_EQ(m->RegFontOf(m->ArialFont()).charset, DefaultCharset());
+    EXPECT_EQ(m->GetFontEntryName(m->TimesNewRomanFont()), "Times New Roman");
+    EXPECT_EQ(m->RegFontOf(m->WingdingsFont()).charset, kSymbol);
+    EXPECT_EQ(m->RegFontOf(m->SymbolFont()).charset, kSymbol);
+    // Arial reported again in Central European: its own entry, of Arial's face group.
+    const int32_t arial238 = m->GetFontIndex("Arial", 238, false);
+    EXPECT_EQ(m->RegFontOf(arial238).charset, 238);
+    EXPECT_TRUE(m->SameFaceGroup(arial238, m->ArialFont()));
+}
+
+TEST(FontManager, SymbolFamiliesAreAlwaysAskedInTheSymbolSet) {
+    ScopedFakeFontManager m(UsualFaces());
+    const int32_t wingdingsSymbol = m->GetFontIndex("Wingdings", kSymbol, false);
+    EXPECT_EQ(m->GetFontIndex("Wingdings", kAnsi, false), wingdingsSymbol);
+    EXPECT_EQ(m->GetFontIndex("wingdings", 204, true), wingdingsSymbol);
+    EXPECT_EQ(m->RegFontOf(wingdingsSymbol).charset, kSymbol);
+    // And a text family never is: Arial in the symbol set is its default-set entry.
+    EXPECT_EQ(m->GetFontIndex("Arial", kSymbol, false), m->GetFontIndex("Arial", DefaultCharset(), false));
+    const int count = m->RegFontCount();
+    m->GetFontIndex("Wingdings", kAnsi, true);
+    m->GetFontIndex("Arial", kSymbol, true);
+    EXPECT_EQ(m->RegFontCount(), count);
+}
+
+TEST(FontManager, ANameWithOneMoreWordFallsBackToTheFamily) {
+    ScopedFakeFontManager m(UsualFaces());
+    // In a set Arial has no entry in yet: a new entry of that name, matched to Arial, of Arial's face group.
+    const int32_t withFallback = m->GetFontIndex("Arial Rounded", 161, true);
+    const TRegFont& r = m->RegFontOf(withFallback);
+    EXPECT_TRUE(r.matched);
+    EXPECT_EQ(m->Family(r.family).name, "Arial");
+    EXPECT_EQ(r.name, "Arial Rounded");
+    EXPECT_TRUE(m->SameFaceGroup(withFallback, m->ArialFont()));
+    EXPECT_EQ(m->GetFontEntryName(withFallback), "Arial");
+    // In Arial's own set: Arial's own entry answers.
+    EXPECT_EQ(m->GetFontIndex("Arial Rounded", DefaultCharset(), true), m->ArialFont());
+    // Without fallback the name is not installed.
+    const int32_t without = m->GetFontIndex("Arial Rounded", 162, false);
+    EXPECT_FALSE(m->RegFontOf(without).matched);
+    EXPECT_EQ(m->RegFontOf(without).family, -1);
+    EXPECT_EQ(m->GetFontEntryName(without), "Arial Rounded");
+    // A longer family wins over the shortened name; one word is all that is dropped.
+    EXPECT_EQ(m->RegFontOf(m->GetFontIndex("Arial Black", kAnsi, true)).family, m->IndexOfFamily("Arial Black"));
+    EXPECT_FALSE(m->RegFontOf(m->GetFontIndex("Arial Extra Rounded", kAnsi, true)).matched);
+    EXPECT_FALSE(m->RegFontOf(m->GetFontIndex("Arial", kAnsi, true)).name.empty());
+}
+
+TEST(FontManager, FacesThatAreNotInstalled) {
+    ScopedFakeFontManager m(UsualFaces());
+    const int32_t greek = m->GetFontIndex("Nowhere Sans", 161, true);
+    const int32_t cyrillic = m->GetFontIndex("Nowhere Sans", 204, true);
+    EXPECT_NE(greek, cyrillic);
+    EXPECT_TRUE(m->SameFaceGroup(greek, cyrillic));
+    EXPECT_EQ(m->GetFontIndex("NOWHERE SANS", 161, false), greek);
+    EXPECT_FALSE(m->SameFaceGroup(greek, m->ArialFont()));
+    EXPECT_EQ(m->IndexOfRegFont("nowhere sans"), greek);
+    // An undefined set: the first entry of the name; a name never seen: its default-set entry.
+    EXPECT_EQ(m->GetFontIndex("Nowhere Sans", kUndefined, false), greek);
+    const int32_t fresh = m->GetFontIndex("Elsewhere", kUndefined, false);
+    EXPECT_EQ(m->RegFontOf(fresh).charset, DefaultCharset());
+    EXPECT_EQ(m->GetFontIndex("Elsewhere", kUndefined, false), fresh);
+    EXPECT_EQ(m->GetFontIndex("Arial", kUndefined, false), m->IndexOfRegFont("Arial"));
+    // A set outside a byte cannot be asked for: the default set.
+    EXPECT_EQ(m->RegFontOf(m->GetFontIndex("Elsewhere", 999, false)).charset, DefaultCharset());
+    EXPECT_EQ(m->RegFontOf(m->GetFontIndex("Elsewhere", -5, false)).charset, DefaultCharset());
+}
+
+TEST(FontManager, SameFaceInAnotherCharacterSet) {
+    ScopedFakeFontManager m(UsualFaces());
+    const int32_t group = m->RegFontOf(m->ArialFont()).faceGroup;
+    const int32_t cyrillic = m->GetFontIndexForCharset(group, 204);
+    EXPECT_EQ(m->RegFontOf(cyrillic).charset, 204);
+    EXPECT_EQ(m->RegFontOf(cyrillic).name, "Arial");
+    EXPECT_TRUE(m->RegFontOf(cyrillic).matched);
+    EXPECT_EQ(m->GetFontIndexForCharset(group, 204), cyrillic);
+    EXPECT_EQ(m->GetFontIndex("Arial", 204, false), cyrillic);
+    // A symbol face stays in its set, a text face stays out of the symbol set.
+    const int32_t wingdings = m->GetFontIndexForCharset(m->RegFontOf(m->WingdingsFont()).faceGroup, kAnsi);
+    EXPECT_EQ(wingdings, m->WingdingsFont());
+    EXPECT_EQ(m->RegFontOf(m->GetFontIndexForCharset(group, kSymbol)).charset, kAnsi);
+    // A face group no entry holds has no entry to copy.
+    EXPECT_EQ(m->GetFontIndexForCharset(123456, 204), -1);
+}
+
+TEST(FontManager, PropertiesThatAreNoEntryReadAsTheDefaultTextFont) {
+    ScopedFakeFontManager m(UsualFaces());
+    for (int32_t bad : {-1, kUndefined, 1 << 20}) {
+        EXPECT_FALSE(m->IsRegFont(bad));
+        EXPECT_EQ(&m->RegFontOf(bad), &m->RegFontOf(m->TimesNewRomanFont()));
+        EXPECT_EQ(m->GetFontEntryName(bad), "Times New Roman");
+        EXPECT_FALSE(m->SameFaceGroup(bad, m->TimesNewRomanFont()));
+        EXPECT_EQ(m->RegFontCharset(bad), 0);
+    }
+}
+
+// ---------------------------------------------------------------- substitution
+
+TEST(FontManager, SubstitutionChain) {
+    struct Case {
+        const char* name;
+        const char* strict;  // the result when strict
+    } const withArial[] = {
+        {"Helvetica", "Arial"},
+        {"helvetica", "Arial"},
+        {"Helv", "Arial"},
+        {"Times", "Times New Roman"},
+        {"Tms Rmn", "Times New Roman"},
+        {"Geneva", "Arial"},
+        {"Zapf Dingbats", ""},
+        {"Nowhere", ""},
+        {"Courier", "Courier New"},
+        {"Univers_Scale", "Arial"},
+        {"MT Symbol", "Symbol"},
+    };
+    ScopedFakeFontManager m(UsualFaces());
+    for (const Case& c : withArial) EXPECT_EQ(m->ResolveSubstitute(c.name, true), c.strict) << c.name;
+    // Without a result: the name itself, or what the system gave last time.
+    EXPECT_EQ(m->ResolveSubstitute("Nowhere", false), "Nowhere");
+    m->RecordSubstitution("Nowhere", "Verdana");
+    m->RecordSubstitution("NOWHERE", "Courier New");
+    EXPECT_EQ(m->SubstitutionObservationCount(), 1);
+    EXPECT_EQ(m->ResolveSubstitute("nowhere", false), "Courier New");
+    EXPECT_EQ(m->ResolveSubstitute("nowhere", true), "");
+}
+
+TEST(FontManager, ASubstitutionCycleEndsWithoutAResult) {
+    ScopedFakeFontManager m({{"Verdana", 0}});
+    EXPECT_EQ(m->ResolveSubstitute("Arial", true), "");      // Arial -> Helvetica -> Arial
+    EXPECT_EQ(m->ResolveSubstitute("Helvetica", true), "");  // Helvetica -> Arial -> Helvetica
+    EXPECT_EQ(m->ResolveSubstitute("Arial", false), "Arial");
+    EXPECT_EQ(m->ResolveSubstitute("ZapfDingbats", true), "");  // a four-face cycle
+}
+
+// ---------------------------------------------------------------- logical fonts
+
+TEST(FontManager, CharFormatToLogFont) {
+    ScopedFakeFontManager m(UsualFaces());
+    TCharFormatRec f = DefaultCharFormat;
+    f[cpFont] = m->GetFontIndex("Helvetica", kAnsi, false);  // not installed: its substitute is asked for
+    f[cpSize] = -21;
+    f[cpBold] = 1;
+    f[cpItalic] = 1;
+    f[cpUnderline] = 3;
+    f[cpStrike] = 0;
+    LOGFONTA lf;
+    CharFormatToLogFont(f, lf);
+    EXPECT_STREQ(lf.lfFaceName, "Arial");
+    EXPECT_EQ(lf.lfHeight, -21);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfItalic, 1);
+    EXPECT_EQ(lf.lfUnderline, 1);
+    EXPECT_EQ(lf.lfStrikeOut, 0);
+    EXPECT_EQ(lf.lfCharSet, kAnsi);
+
+    f[cpFont] = m->GetFontIndex("Wingdings", kAnsi, false);
+    f[cpBold] = kUndefined;
+    CharFormatToLogFont(f, lf);
+    EXPECT_STREQ(lf.lfFaceName, "Wingdings");
+    EXPECT_EQ(lf.lfCharSet, kSymbol);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+
+    f[cpFont] = m->GetFontIndex("A Face Whose Name Is Longer Than Thirty-One Characters", kAnsi, false);
+    CharFormatToLogFont(f, lf);
+    EXPECT_EQ(std::string(lf.lfFaceName), std::string("A Face Whose Name Is Longer Tha"));
+
+    f[cpFont] = 98765;
+    CharFormatToLogFont(f, lf);
+    EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+}
+
+// ---------------------------------------------------------------- the document model's answers
+
+TEST(FontManager, TheDocumentModelComparesFontsByFaceGroup) {
+    ScopedFakeFontManager m(UsualFaces());
+    EXPECT_EQ(DefaultCharFormat[cpFont], m->TimesNewRomanFont());
+    EXPECT_EQ(LabelCharFormat[cpFont], m->ArialFont());
+    EXPECT_EQ(BoldLabelCharFormat[cpFont], m->ArialFont());
+
+    const int32_t arialGreek = m->GetFontIndex("Arial", 161, false);
+    TCharFormatRec a = DefaultCharFormat;
+    TCharFormatRec b = DefaultCharFormat;
+    a[cpFont] = m->ArialFont();
+    b[cpFont] = arialGreek;
+    EXPECT_TRUE(CharFormatsEqual(a, b));
+    TCharFormatRec common = a;
+    IntersectCharFormats(common, b);
+    EXPECT_EQ(common[cpFont], m->ArialFont());
+    b[cpFont] = m->TimesNewRomanFont();
+    EXPECT_FALSE(CharFormatsEqual(a, b));
+    IntersectCharFormats(common, b);
+    EXPECT_EQ(common[cpFont], kUndefined);
+
+    EXPECT_EQ(FontCharset(m->WingdingsFont()), kSymbolCharset);
+    EXPECT_EQ(FontCharset(arialGreek), 161);
+    EXPECT_FALSE(FontsOfSameFaceGroup(m->ArialFont(), kUndefined));
+}
+
+// ---------------------------------------------------------------- font boxes and typed names
+
+TEST(FontManager, FillFontNamesPutsTheHistoryFirst) {
+    ScopedFakeFontManager m(UsualFaces());
+    m->FontHistory().SetTextStr("Verdana\r\nNot Installed\r\narial\r\nVerdana");
+    TStringList names;
+    m->FillFontNames(names);
+    std::vector<std::string> got;
+    for (int i = 0; i < names.Count(); ++i) {
+        got.push_back(names[i]);
+        EXPECT_EQ(m->Family(static_cast<int>(reinterpret_cast<intptr_t>(names.GetObject(i)))).name, names[i]);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"Verdana", "Arial", "Arial Black", "Courier New", "Symbol",
+                                             "Times New Roman", "Wingdings"}));
+    m->SetListOnlyRecentFonts(true);
+    m->FillFontNames(names);
+    EXPECT_EQ(names.Count(), 2);
+}
+
+namespace {
+
+// A settings store that keeps strings in memory.
+class MemoryStore : public TSettingsStorage {
+public:
+    std::string ReadString(const std::string& name, const std::string& def) override {
+        auto it = values.find(name);
+        return it == values.end() ? def : it->second;
+    }
+    void WriteString(const std::string& name, const std::string& value) override { values[name] = value; }
+    std::map<std::string, std::string> values;
+};
+
+}  // namespace
+
+TEST(FontManager, FontHistorySetting) {
+    ScopedFakeFontManager m(UsualFaces());
+    EXPECT_EQ(m->FontHistory().Count(), 3);
+    EXPECT_EQ(m->FontHistory()[2], "Verdana");
+    MemoryStore store;
+    store.values["FontHistory"] = "Courier New||Wingdings";
+    m->LoadFontHistory(store);
+    EXPECT_EQ(m->FontHistory().GetTextStr(), "Courier New\r\nWingdings");
+    m->FontHistory().Add("Symbol");
+    m->SaveFontHistory(store);
+    EXPECT_EQ(store.values["FontHistory"], "Courier New||Wingdings||Symbol");
+    MemoryStore empty;
+    m->LoadFontHistory(empty);
+    EXPECT_EQ(m->FontHistory().GetTextStr(), "Arial\r\nTimes New Roman\r\nVerdana");
+}
+
+TEST(FontManager, ApplyFontName) {
+    ScopedFakeFontManager m(UsualFaces());
+    const int32_t arial = m->ArialFont();
+    const int32_t arialGreek = m->GetFontIndex("Arial", 161, false);
+    struct Case {
+        const char* what;
+        int32_t property;
+        const char* typed;
+        int answer;  // the button pressed when asked
+        bool result;
+        const char* message;  // the text shown, "" for none
+    } const cases[] = {
+        {"an empty name in a mixed selection", kUndefined, "", mrNone, true, ""},
+        {"an empty name", arial, "", mrNone, false, "Font name cannot be blank."},
+        {"a registered name", arial, "Verdana", mrNone, true, ""},
+        {"a new name, used anyway", arial, "Unheard Of", mrYes, true,
+         "The \"Unheard Of\" font is unavailable on this system. Use this font anyway?"},
+        {"a new name, refused", arial, "Never Mind", mrNo, false,
+         "The \"Never Mind\" font is unavailable on this system. Use this font anyway?"},
+        {"the set of the property's entry is kept", arialGreek, "Times New Roman", mrNone, true, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        SetMsgBoxHook([&](const std::string& text, TMsgKind, uint16_t) {
+            shown = text;
+            return c.answer;
+        });
+        int focused = 0;
+        int32_t property = c.property;
+        const bool result = m->ApplyFontName(property, c.typed, [&] { ++focused; });
+        SetMsgBoxHook(nullptr);
+        EXPECT_EQ(result, c.result) << c.what;
+        EXPECT_EQ(shown, c.message) << c.what;
+        EXPECT_EQ(focused, shown.empty() ? 0 : 1) << c.what;
+        if (!result || *c.typed == 0) {
+            EXPECT_EQ(property, c.property) << c.what;
+        } else {
+            EXPECT_EQ(m->GetFontEntryName(property), c.typed) << c.what;
+            EXPECT_EQ(m->RegFontOf(property).charset, m->RegFontOf(c.property).charset) << c.what;
+        }
+    }
+    EXPECT_EQ(m->IndexOfRegFont("Never Mind"), -1);
+}
+
+// ---------------------------------------------------------------- reloads
+
+namespace {
+int gReformats = 0;
+int gSymbolRefreshes = 0;
+}  // namespace
+
+TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
+    ScopedFakeFontManager m({{"Arial", 0}, {"Times New Roman", 0}, {"Gone Sans", 0}});
+    const int32_t gone = m->IndexOfRegFont("Gone Sans");
+    const int32_t wingdingsAnsi = m->GetFontIndex("Wingdings", kAnsi, false);  // not installed yet
+    const int32_t arialExtra = m->GetFontIndex("Arial Extra", kAnsi, false);   // registered without fallback
+    EXPECT_FALSE(m->RegFontOf(arialExtra).matched);
+    std::vector<std::string> before;
+    for (int i = 0; i < m->RegFontCount(); ++i) before.push_back(m->RegFontOf(i).name);
+    TSharedFont* shared = m->SelectSharedFont(DefaultCharFormat, -16, nullptr, true, false);
+    ASSERT_NE(shared, nullptr);
+    m->GetKerningPairs(DefaultCharFormat, -16, nullptr);
+    m->RecordSubstitution("Nowhere", "Arial");
+
+    m.Fonts().SetFaces({{"Arial", 0}, {"Times New Roman", 0}, {"Fresh Serif", 0}, {"Wingdings", 2}});
+    const TFontReloadHooks old = SetFontReloadHooks({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
+    gReformats = gSymbolRefreshes = 0;
+    m->ReloadFonts();
+    SetFontReloadHooks(old);
+    EXPECT_EQ(gReformats, 1);
+    EXPECT_EQ(gSymbolRefreshes, 1);
+
+    // Entries stay where they were, with their names; only the new family is appended.
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(m->RegFontOf(static_cast<int32_t>(i)).name, before[i]);
+    EXPECT_EQ(m->RegFontCount(), static_cast<int>(before.size()) + 1);
+    EXPECT_EQ(m->RegFontOf(m->RegFontCount() - 1).name, "Fresh Serif");
+    EXPECT_FALSE(m->RegFontOf(gone).matched);
+    EXPECT_EQ(m->RegFontOf(gone).family, -1);
+    // Matched again to the new family list.
+    const TRegFont& w = m->RegFontOf(wingdingsAnsi);
+    EXPECT_TRUE(w.matched);
+    EXPECT_EQ(m->Family(w.family).name, "Wingdings");
+    EXPECT_EQ(m->GetFontEntryName(m->ArialFont()), "Arial");
+    EXPECT_EQ(m->Family(m->RegFontOf(m->ArialFont()).family).name, "Arial");
+    // A name of a family plus a word is matched to the family again.
+    EXPECT_TRUE(m->RegFontOf(arialExtra).matched);
+    EXPECT_EQ(m->GetFontEntryName(arialExtra), "Arial");
+    // Wingdings was registered before it was installed, so it has no entry in the symbol set yet: asking for it
+    // in a set it lacks ends (in its symbol set) instead of redirecting for ever.
+    const int32_t wingdings = m->GetFontIndex("Wingdings", 204, false);
+    EXPECT_EQ(m->RegFontOf(wingdings).charset, kSymbol);
+    EXPECT_TRUE(m->SameFaceGroup(wingdings, wingdingsAnsi));
+    EXPECT_EQ(m->GetFontIndex("Wingdings", 238, false), wingdings);
+    EXPECT_EQ(m->GetFontIndex("Wingdings", kDefault, false), m->WingdingsFont());
+    // What was made for the old fonts is gone.
+    EXPECT_EQ(m->SharedFontCount(), 0);
+    EXPECT_EQ(m->CurrentSharedFont(), nullptr);
+    EXPECT_EQ(m->KerningTableCount(), 0);
+    EXPECT_EQ(m->CurrentKerningPairs(), nullptr);
+    EXPECT_EQ(m->SubstitutionObservationCount(), 0);
+}
+
+TEST(FontManager, TheFallbackFaceIsArialUnicodeWhenInstalled) {
+    ScopedFakeFontManager m({{"Arial", 0}, {"Arial Unicode MS", 0}});
+    EXPECT_EQ(m->FallbackFace(), "Arial Unicode MS");
+    m.Fonts().SetFaces({{"Arial", 0}});
+    m->ReloadFonts();
+    EXPECT_EQ(m->FallbackFace(), "Arial");
+}
+
+// ---------------------------------------------------------------- the real fonts of the prefix
+
+TEST(FontManagerSystem, TheRealEnumeration) {
+    TFontManager& m = FontManager();
+    for (const char* face : {"Arial", "Times New Roman", "Courier New"}) {
+        const int family = m.IndexOfFamily(face);
+        ASSERT_GE(family, 0) << face;
+        const int32_t entry = m.IndexOfRegFont(face);
+        ASSERT_GE(entry, 0) << face;
+        EXPECT_TRUE(m.RegFontOf(entry).matched) << face;
+    }
+    for (int i = 1; i < m.FamilyCount(); ++i) {
+        EXPECT_LT(CompareTextLoc(m.Family(i - 1).name, m.Family(i).name), 0) << m.Family(i).name;
+        EXPECT_NE(m.Family(i).name[0], '@');
+    }
+    EXPECT_EQ(m.GetFontEntryName(m.TimesNewRomanFont()), "Times New Roman");
+    EXPECT_EQ(m.GetFontEntryName(m.ArialFont()), "Arial");
+    EXPECT_EQ(DefaultCharFormat[cpFont], m.TimesNewRomanFont());
+    EXPECT_EQ(LabelCharFormat[cpFont], m.ArialFont());
+    // The prefix has no Wingdings: its entry is registered, unmatched, in DEFAULT_CHARSET.
+    if (m.IndexOfFamily("Wingdings") < 0) {
+        EXPECT_FALSE(m.RegFontOf(m.WingdingsFont()).matched);
+        EXPECT_EQ(m.RegFontOf(m.WingdingsFont()).charset, kDefault);
+    }
+}
+
+TEST(FontManagerSystem, GlyphTestsReadTheFontsMap) {
+    TFontManager& m = FontManager();
+    EXPECT_TRUE(m.FontCoversRange("Arial", 'A'));
+    EXPECT_TRUE(m.FontCoversRange("arial", 0x20AC));
+    EXPECT_FALSE(m.FontCoversRange("Arial", 0x4E00));
+    EXPECT_FALSE(m.FontCoversRange("Arial", 0x1F));
+    EXPECT_TRUE(m.FontCoversRange("Courier New", 0x0416));
+    // The coverage of an entry is read once and kept with it.
+    const TList& first = m.GetFontCharRanges(m.TimesNewRomanFont());
+    EXPECT_GT(first.Count(), 500);
+    EXPECT_EQ(&m.GetFontCharRanges(m.TimesNewRomanFont()), &first);
+    EXPECT_TRUE(m.RegFontCovers(m.TimesNewRomanFont(), 0x03A9));
+    EXPECT_FALSE(m.RegFontCovers(m.TimesNewRomanFont(), 0xE000));
+    // The measuring context keeps the font it had.
+    const HGDIOBJ before = GetCurrentObject(MeasuringDC(), OBJ_FONT);
+    m.FontCoversRange("Courier New Something Else", 'A');
+    EXPECT_EQ(GetCurrentObject(MeasuringDC(), OBJ_FONT), before);
+}
+
+TEST(FontManagerSystem, PortableModeAddsTheProgramsOwnFontFiles) {
+    TestFolder folder;
+    {
+        const HDC dc = MeasuringDC();
+        TGdiObject<HFONT> font(
+            CreateFontA(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New"));
+        TSelection selected(dc, font);
+        const DWORD size = GetFontData(dc, 0, 0, nullptr, 0);
+        ASSERT_NE(size, GDI_ERROR);
+        std::vector<uint8_t> bytes(size);
+        ASSERT_EQ(GetFontData(dc, 0, 0, bytes.data(), size), size);
+        CreateDirectoryA(folder.Path("fonts").c_str(), nullptr);
+        HANDLE h =
+            CreateFileA(folder.Path("fonts\\own.ttf").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(h, bytes.data(), size, &written, nullptr);
+        CloseHandle(h);
+    }
+    OverrideProgramLocation(folder.Path("Velmoran.exe"), true);
+    {
+        TFontManager portable(std::make_unique<FakeFonts>(UsualFaces()));
+        ASSERT_EQ(portable.PrivateFontFiles().Count(), 1);
+        EXPECT_EQ(portable.PrivateFontFiles()[0], folder.Path("fonts\\own.ttf"));
+    }
+    ClearProgramLocationOverride();
+    TFontManager installed(std::make_unique<FakeFonts>(UsualFaces()));
+    EXPECT_EQ(installed.PrivateFontFiles().Count(), 0);
+}
