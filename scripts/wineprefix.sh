@@ -3,7 +3,18 @@
 # with "Times New Roman", "Arial" and "Courier New" resolving to the Liberation fonts.
 set -euo pipefail
 prefix=$1
-[ -f "$prefix/.velmoran-ready" ] && exit 0
+
+# The Liberation files also go into the prefix's Fonts folder, where the program indexes font files.
+copy_fonts() {
+    local dir=$prefix/drive_c/windows/Fonts
+    mkdir -p "$dir"
+    cp -n /usr/share/fonts/truetype/liberation2/*.ttf "$dir"/ 2>/dev/null || true
+}
+
+if [ -f "$prefix/.velmoran-ready" ]; then
+    copy_fonts
+    exit 0
+fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 unset DISPLAY
@@ -22,4 +33,5 @@ REG
 wine regedit "$reg" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"
+copy_fonts
 touch "$prefix/.velmoran-ready"
