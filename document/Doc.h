@@ -2,6 +2,7 @@
 // its state flags and the view state that other parts of the engine keep in it.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "document/DocPos.h"
@@ -11,10 +12,13 @@
 #include "foundation/Units.h"
 
 class TAutoList;
+class TDisplayFormats;
 class TDocForm;
 class TField;
 class TPar;
 class TSection;
+class TSharedFont;
+class TStyleList;
 class TTableRow;
 struct TWordRec;
 class TStringList;
@@ -107,6 +111,14 @@ struct TPageExtents {
     int32_t ScreenPageWidth = 0, ScreenPageHeight = 0;
     int32_t DevicePageWidth = 0, DevicePageHeight = 0;
     int32_t ParamsTextWidth = 0;  // the page parameters' own text width
+};
+
+// Delete what the document owns through forward-declared types (DocStyles.cpp, DisplayFormats.cpp).
+struct TStyleListDeleter {
+    void operator()(TStyleList* list) const;
+};
+struct TDisplayFormatsDeleter {
+    void operator()(TDisplayFormats* formats) const;
 };
 
 // The zoom percentage is TZoomState::zoom, so a document can be handed to the document-unit conversions.
@@ -375,6 +387,30 @@ public:
     TMemory SectionPageSpans;  // TSectionPageSpan records of RecountSectionPages
     // ==== selection, cell blocks, sections, zoom and document coordinates: end
 
+    // ==== styles and display formats: begin
+    // ---- styles (DocStyles.cpp)
+    // The style list, made empty on first use; it refers back to the document.
+    TStyleList& GetStyles();
+    // Some style of the document carries the list.
+    bool IsListUsedByStyle(const TAutoList* list) const;
+    // ---- display formats (DisplayFormats.cpp, DisplayFont.cpp)
+    // The index of the interned character format equal to this one (all 23 properties), appended when new. An
+    // index stays valid for the life of the document; indexes are 32-bit, so lines never share one by overflow.
+    uint32_t InternCharFormat(const TCharFormatRec& format);
+    // A copy of an interned format with Size, and Kerning when above 0, converted from document units for
+    // display; DefaultCharFormat for an index never handed out.
+    void GetCharFormatByIndex(uint32_t index, TCharFormatRec& format) const;
+    // Selects the display font of a format into the measuring context; flags: TSelectDisplayFontFlags
+    // (DisplayFont.h). Returns the font to measure the format's text with: the raised/lowered companion when one
+    // was selected, else the main font. The pointer is valid until the next shared font is made.
+    TSharedFont* SelectDisplayFont(const TCharFormatRec& format, uint32_t flags);
+    TDisplayFormats& GetDisplayFormats();
+
+    std::unique_ptr<TStyleList, TStyleListDeleter> Styles;  // nil until first used (GetStyles)
+    // The interned character formats that lines refer to by index; nil until the first format is interned.
+    std::unique_ptr<TDisplayFormats, TDisplayFormatsDeleter> DisplayFormats;
+    // ==== styles and display formats: end
+
     // ---- fields of the record; other parts of the engine own most of them.
     int32_t SavedZoom = 100;
     uint8_t SavedZoomMode = 0;
@@ -389,7 +425,6 @@ public:
     TList Pars;                     // of TPar, owned; main text, footnotes, endnotes, headers and footers
     TList TableRows;                // of TTableRow, owned
     TList Shapes;                   // owned, freed by the shape code's rules
-    TMemory CharFormats;            // the interned character-format table (TCharFormatRec records)
     int32_t StoryParCounts[kStoryCount] = {0, 0, 0, 0};  // invariant: their sum == Pars.Count()
     TList Pages;                    // laid-out pages, owned by layout
     uint8_t PreviewSavedViewMode = 0, PrintPreview = 0, ViewMode = vmPageLayout, Spotlight = 0;

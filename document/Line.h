@@ -32,7 +32,7 @@ public:
     int32_t Left = 0;  // pixels, from the display widths
     TPar* Par = nullptr;
     int32_t Width = 0;  // available width in twips, set before building
-    uint16_t FormatIndex = 0;  // interned character format in effect at the line start
+    uint32_t FormatIndex = 0;  // interned character format in effect at the line start (TDoc::InternCharFormat)
     uint16_t Ascent = 0;
     uint16_t PlainAscent = 0;
     uint16_t Descent = 0;

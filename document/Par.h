@@ -16,6 +16,7 @@ class TField;
 class TLine;
 class TList;
 class TSection;
+class TStyle;
 struct TBandContext;
 
 // TPar.Flags bits.
@@ -131,6 +132,10 @@ public:
     // In the first paragraph of an automatically numbered note body: the note's number marks take the
     // reference's number text; true when any changed.
     bool UpdateNoteMarkText();
+
+    // ---- style (ParStyle.cpp)
+    // The document's style at Format.StyleIndex; nil without a document or for an index outside its style list.
+    TStyle* GetStyle() const;
 
     // ---- spell-check bookkeeping (ParSpell.cpp)
     void ResetSpellCache();
