@@ -8,18 +8,13 @@
 #include "document/FormatOps.h"
 #include "document/ServiceBitmap.h"
 #include "document/SharedFont.h"
+#include "foundation/IntMath.h"
 #include "foundation/Units.h"
 
 namespace {
 
 TDisplayFontMetrics gMetrics;
 HDC gScriptDc = nullptr;  // lives as long as the process: shared fonts remember it
-
-// value * percent / 100, rounded to nearest, halves away from zero.
-int32_t PercentOf(int32_t value, int32_t percent) {
-    const int64_t product = static_cast<int64_t>(value) * percent;
-    return static_cast<int32_t>(product >= 0 ? (product + 50) / 100 : (product - 50) / 100);
-}
 
 bool IsOn(int32_t property) {
     return property != 0 && property != kUndefined;

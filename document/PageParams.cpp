@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/IntMath.h"
+
 namespace {
 
 constexpr int32_t kMinPageSize = 1440;
@@ -21,20 +23,9 @@ TSectionFormatRec MakeDefaultSectionFormat() {
     return format;
 }
 
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
-// value * percent / 100, rounded to nearest as MulDiv rounds (halves away from zero).
-int32_t PercentOf(int32_t value, int32_t percent) {
-    const int64_t product = static_cast<int64_t>(value) * percent;
-    return Saturate(product >= 0 ? (product + 50) / 100 : (product - 50) / 100);
-}
-
 // a * b / c rounded to nearest for non-negative operands; c > 0.
 int32_t MulDivRounded(int64_t a, int64_t b, int64_t c) {
-    return Saturate((a * b * 2 + c) / (c * 2));
+    return SaturateToInt32((a * b * 2 + c) / (c * 2));
 }
 
 }  // namespace
@@ -93,7 +84,7 @@ TColumnRec GetColumnBounds(const TSectionFormatRec& format, const TPageParamsRec
     }
     int64_t rightBound = x + width;
     if (i < n - 1) rightBound += spacing / 2;
-    return {Saturate(x), Saturate(width), Saturate(spacing), Saturate(leftBound), Saturate(rightBound)};
+    return {SaturateToInt32(x), SaturateToInt32(width), SaturateToInt32(spacing), SaturateToInt32(leftBound), SaturateToInt32(rightBound)};
 }
 
 // The widths are scaled to what the spacings leave of the text width; spacings are kept. Stored widths
@@ -113,6 +104,6 @@ void BalanceColumnWidths(TSectionFormatRec& format, const TPageParamsRec& params
     for (int k = 0; k < n; ++k) {
         TColumnRec& col = format.Columns[k];
         col.Width = sumWidths > 0 ? MulDivRounded(std::max(0, col.Width), available, sumWidths)
-                                  : Saturate(available / n);
+                                  : SaturateToInt32(available / n);
     }
 }
