@@ -139,6 +139,10 @@ void IncrementFocusCount() {
     ++gFocusCount;
 }
 
+void SetFocusCount(uint32_t count) {
+    gFocusCount = count;
+}
+
 bool SendFocusNotice(HWND window, uint32_t message) {
     const uint32_t before = gFocusCount;
     SendMessageA(window, message, 0, 0);

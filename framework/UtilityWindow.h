@@ -55,5 +55,7 @@ intptr_t SendAppMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The counter that every focus change of a form raises.
 uint32_t FocusCount();
 void IncrementFocusCount();
+// A modal form puts the counter back as it found it when its loop ends.
+void SetFocusCount(uint32_t count);
 // Sends the message with zero parameters; true when no focus change happened meanwhile.
 bool SendFocusNotice(HWND window, uint32_t message);

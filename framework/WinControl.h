@@ -185,6 +185,25 @@ public:
     int TabListCount() const;
     TWinControl* TabListItem(int index) const;
 
+    // Tab order walking and keyboard cues (Focus.cpp).
+    // Edit-like controls are the first choice for the focus of a form that has no active control:
+    // edits that can be written to, list boxes and editable combo boxes answer true.
+    virtual bool IsEditLike() { return false; }
+    // Appends each control of the tab list and, right after it, its own tab order list (depth first).
+    virtual void GetTabOrderList(TList& list);
+    // The next control of the tab order list after current (from the end or the start when current is
+    // not in it), wrapping around, that can take the focus, is not kept from navigation and passes the
+    // filters; current itself when nothing else does; nil for an empty list.
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool tabStopsOnly, bool sameParentOnly,
+                                 bool editLikeOnly);
+    // Focuses the next control: among the children only when tab stops do not matter (arrows).
+    void SelectNext(TWinControl* current, bool forward, bool tabStopsOnly);
+    // The first edit-like control with a tab stop, else the first edit-like one, becomes the parent
+    // form's active control.
+    void SelectFirst();
+    // Tab and the arrows show the focus rectangles of the parent form, Alt its accelerator underlines.
+    void UpdateKeyboardCues(uint16_t key);
+
     TBrush& Brush() const { return *brush_; }
     bool NoErase() const { return noErase_; }
     void SetNoErase(bool on) { noErase_ = on; }
@@ -216,6 +235,8 @@ protected:
     void RMChar(TMessage& m);
     void RMSysKeyDown(TMessage& m);
     void RMSysChar(TMessage& m);
+    // SC_KEYMENU for a letter: offered to the parent form first (Focus.cpp).
+    void WMSysCommand(TMessage& m);
     bool DoKeyDown(TMessage& m);
     bool DoKeyUp(TMessage& m);
     bool DoKeyPress(TMessage& m);

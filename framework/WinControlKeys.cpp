@@ -87,6 +87,7 @@ bool TWinControl::DoKeyPress(TMessage& m) {
 // (FM_CHILDKEY), then the form as a dialog key when the control does not want that special key.
 void TWinControl::RMKeyDown(TMessage& m) {
     m.result = 1;
+    UpdateKeyboardCues(static_cast<uint16_t>(m.wParam));
     if (Perform(FM_CHILDKEY, m.wParam, reinterpret_cast<intptr_t>(this)) != 0) return;
     const uint32_t mask = SpecialKeyMask(m.wParam);
     const bool offer = m.wParam == VK_ESCAPE ||
@@ -120,6 +121,7 @@ void TWinControl::RMChar(TMessage& m) {
 
 void TWinControl::RMSysKeyDown(TMessage& m) {
     m.result = 1;
+    UpdateKeyboardCues(static_cast<uint16_t>(m.wParam));
     if (Perform(FM_CHILDKEY, m.wParam, reinterpret_cast<intptr_t>(this)) != 0) return;
     if (TWinControl* form = GetParentForm(this)) {
         if (form->Perform(FM_DIALOGKEY, m.wParam, m.lParam) != 0) return;
@@ -137,12 +139,14 @@ void TWinControl::RMSysChar(TMessage& m) {
 
 // ---------------------------------------------------------------- focus
 
+// The form itself must be visible and enabled to take the focus; a control on it only needs itself
+// and its ancestors below the form to be, so a form that is not shown yet can name its active control.
 bool TWinControl::CanFocus() {
     TWinControl* form = GetParentForm(this);
     if (!form) return false;
-    for (TWinControl* c = this; c; c = c->Parent()) {
+    if (form == this) return Visible() && Enabled();
+    for (TWinControl* c = this; c && c != form; c = c->Parent()) {
         if (!c->Visible() || !c->Enabled()) return false;
-        if (c == form) break;
     }
     return true;
 }

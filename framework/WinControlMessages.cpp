@@ -168,9 +168,14 @@ void TWinControl::Dispatch(TMessage& m) {
             showing_ = false;
             return;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
+        case WM_SYSKEYDOWN: {
+            const auto key = static_cast<uint16_t>(m.wParam);
+            TControlLifeGuard alive(this);
             if (!DoKeyDown(m)) DefaultHandler(m);
+            if (alive.Alive()) UpdateKeyboardCues(key);
             return;
+        }
+        case WM_SYSCOMMAND: WMSysCommand(m); return;
         case WM_KEYUP:
         case WM_SYSKEYUP:
             if (!DoKeyUp(m)) DefaultHandler(m);

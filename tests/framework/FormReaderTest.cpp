@@ -408,7 +408,7 @@ TEST_F(FormReaderTest, EveryCompiledTestFormReadsBackInFull) {
         }
         delete root;
     }
-    EXPECT_EQ(forms, 5);
+    EXPECT_EQ(forms, 10);
 }
 
 // ---------------------------------------------------------------- forms of controls

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "FormTestSupport.h"
 #include "framework/PublishedTypes.h"
 
 std::vector<std::string>& AfterLoadLog() {
@@ -183,6 +184,7 @@ void RegisterTestClasses() {
                        &TFixupRoot::StaticClass(), &TBaseRoot::StaticClass(), &TDerivedRoot::StaticClass(),
                        &TOnlyBaseRoot::StaticClass(), &TNoResourceRoot::StaticClass(), &TTestPanel::StaticClass(),
                        &TControlsForm::StaticClass(), &TTestGraphic::StaticClass(), &TTestEdit::StaticClass()});
+    RegisterFormTestClassList();
 }
 
 // ---------------------------------------------------------------- host window
