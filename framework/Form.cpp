@@ -91,6 +91,9 @@ void ForgetActivatedForm(TForm* form) {
     for (int i = stack.Count(); i-- > 0;) {
         if (stack[i] == form) stack.Delete(i);
     }
+    // Hiding a dying form hands the activation on; the next form's focus change must not send the
+    // deactivation to it, whose derived parts (and their handlers) are gone.
+    if (app->ActivatedForm() == form) app->SetActivatedForm(nullptr);
 }
 
 void ForgetAppFormRecords(TForm* form) {

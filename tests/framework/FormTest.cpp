@@ -323,6 +323,35 @@ TEST_F(FormTest, FormsJoinAndLeaveTheApplicationsList) {
     EXPECT_EQ(app.ActivatedForm(), nullptr);
 }
 
+// A form freed while active hands the activation on without hearing of it: its handlers belong to the
+// derived form, which is already gone.
+TEST_F(FormTest, AnActiveFormFreedHearsNoDeactivationAfterItsDerivedPartsAreGone) {
+    struct TDerived : TForm {
+        TDerived(bool* gone) : TForm(nullptr), gone_(gone) {}
+        ~TDerived() override { *gone_ = true; }
+        bool* gone_;
+    };
+    TApp app;
+    std::unique_ptr<TForm> other(new TForm(nullptr));
+    other->SetBounds(100, 100, 200, 150);
+    other->Show();
+    app.ProcessMessages();
+    bool gone = false;
+    int lateDeactivations = 0;
+    auto* form = new TDerived(&gone);
+    form->SetBounds(150, 150, 200, 150);
+    form->OnDeactivate = [&](TObject*) {
+        if (gone) ++lateDeactivations;
+    };
+    form->Show();
+    app.ProcessMessages();
+    ASSERT_EQ(app.ActivatedForm(), form);
+    delete form;
+    app.ProcessMessages();
+    EXPECT_EQ(lateDeactivations, 0);
+    EXPECT_NE(app.ActivatedForm(), form);
+}
+
 TEST_F(FormTest, AFormScaledAsAWholeScalesItsClientAreaFontAndControls) {
     TForm form(nullptr);
     form.SetClientSize(200, 100);
