@@ -2,15 +2,34 @@
 // freeing a form from its own message loop.
 #include <windows.h>
 
+#include <vector>
+
 #include "framework/Form.h"
 #include "framework/FormInternal.h"
 
+namespace {
+
+bool IsAppForm(const TForm* form) {
+    for (int i = 0; i < AppFormCount(); ++i) {
+        if (AppForm(i) == form) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // The children are asked in the application's order of forms; the first refusal ends the asking.
+// A handler may free forms or bring one to the front, which reorders the list: the children are taken
+// first, and one freed meanwhile is not asked.
 bool TForm::CloseQuery() {
     if (formStyle_ == fsMDIForm) {
+        std::vector<TForm*> children;
         for (int i = 0; i < AppFormCount(); ++i) {
             TForm* form = AppForm(i);
-            if (form != this && form->FormStyle() == fsMDIChild && !form->CloseQuery()) return false;
+            if (form != this && form->FormStyle() == fsMDIChild) children.push_back(form);
+        }
+        for (TForm* form : children) {
+            if (IsAppForm(form) && !form->CloseQuery()) return false;
         }
     }
     bool canClose = true;

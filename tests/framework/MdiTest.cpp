@@ -123,6 +123,29 @@ TEST_F(MdiTest, TheFramesCloseQueryAsksTheChildrenFirst) {
     delete second;
 }
 
+// A handler that frees another child must not make the frame skip the next one, nor ask the freed one.
+TEST_F(MdiTest, AChildFreedDuringTheFramesCloseQuerySkipsNoOther) {
+    TForm* first = NewChild();
+    TForm* second = NewChild();
+    TForm* third = NewChild();
+    TForm* fourth = NewChild();
+    std::vector<int> asked;
+    first->OnCloseQuery = [&](TObject*, bool&) { asked.push_back(1); };
+    second->OnCloseQuery = [&](TObject*, bool&) {
+        asked.push_back(2);
+        delete first;
+        first = nullptr;
+        delete third;
+        third = nullptr;
+    };
+    third->OnCloseQuery = [&](TObject*, bool&) { asked.push_back(3); };
+    fourth->OnCloseQuery = [&](TObject*, bool&) { asked.push_back(4); };
+    EXPECT_TRUE(frame->CloseQuery());
+    EXPECT_EQ(asked, (std::vector<int>{1, 2, 4}));
+    delete second;
+    delete fourth;
+}
+
 TEST_F(MdiTest, TheClientTakesWhatTheAlignedControlsLeave) {
     auto* bar = new TTestPanel(frame);
     bar->SetBounds(0, 0, 100, 30);
