@@ -54,6 +54,8 @@ struct TOptions {
     uint32_t spotlightFlags = 0;       // 0x01 blur, 0x02 to 0x10 dim levels, 0x20 follow the caret, 0x40 centre
     bool previewReformat = false;      // print preview always lays the document out again
     bool previewUpdateFields = false;  // entering print preview updates the fields of the main text
+    // Pictures are drawn as a framed placeholder with the word Picture; printing and print preview draw them.
+    bool hidePictures = false;
     TCaretOptions caret;
 };
 

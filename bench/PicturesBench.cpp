@@ -1,7 +1,7 @@
 // Benchmarks of the picture codecs and the colour reduction: PNG decoding and encoding of a
 // 4000 × 4000 24-bit picture (made with our own encoder first; plain zlib inflation of its data is
 // the yardstick), GIF encoding and decoding of a 1000 × 1000 8-bit picture, and the reduction of a
-// 2000 × 2000 picture to a palette bitmap.
+// 2000 × 2000 picture to a palette bitmap. A second group times the picture holder of shapes.
 #include <windows.h>
 #include <zlib.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Bench.h"
+#include "document/DocGraphic.h"
+#include "document/Shape.h"
 #include "foundation/BitmapPixels.h"
 #include "foundation/BlockStream.h"
 #include "foundation/ColorReduction.h"
@@ -17,7 +19,9 @@
 #include "foundation/List.h"
 #include "foundation/Png.h"
 #include "foundation/Stream.h"
+#include "foundation/Memory.h"
 #include "framework/graphics/Bitmap.h"
+#include "framework/graphics/Canvas.h"
 
 namespace {
 
@@ -160,6 +164,69 @@ void RunPicturesBenchmarks() {
     });
 }
 
+// The picture holder of shapes: tracing the wrap contour of a 2000 x 2000 PNG (decoding it included) and
+// painting a decoded picture again, at its own size and through its scaled copy.
+void RunPictureHolderBenchmarks() {
+    TPNGImage blob;
+    blob.SetPixelFormat(pf24bit);
+    blob.SetSize(2000, 2000);
+    {
+        TCanvas* canvas = blob.GetCanvas();
+        canvas->Brush().SetColor(kColorWhite);
+        canvas->FillRect(TRect{0, 0, 2000, 2000});
+        HDC dc = canvas->RequireHandle();
+        SelectObject(dc, GetStockObject(BLACK_BRUSH));
+        Ellipse(dc, 200, 300, 1700, 1800);
+        Ellipse(dc, 1500, 100, 1950, 600);
+        canvas->Changed();
+    }
+    TMemoryStream encoded;
+    blob.SaveToStream(encoded);
+    TShape shape(nullptr);
+    shape.Picture->SetKind(pkPng);
+    shape.Picture->AttachFile(std::string(), encoded.Memory(), static_cast<int32_t>(encoded.Size()));
+    Bench("TraceWrapPolygon 2000x2000 PNG, decoded first (ms)", 1, [&] {
+        shape.Picture->SetUnloaded(true);
+        TMemory polygon;
+        shape.Picture->TraceWrapPolygon(polygon);
+        gBenchSink = static_cast<uintptr_t>(polygon.Length());
+    });
+    std::vector<TPoint32> outline;
+    Bench("TraceBitmapOutline of that picture alone (ms)", 1, [&] {
+        TraceBitmapOutline(blob, outline);
+        gBenchSink = outline.size();
+    });
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, 1000, 800);
+    HGDIOBJ old = SelectObject(dc, target);
+    ReleaseDC(nullptr, screen);
+    TShape photo(nullptr);
+    {
+        TPNGImage image;
+        MakePhoto(image, 800, 600);
+        TMemoryStream bytes;
+        image.SaveToStream(bytes);
+        photo.Picture->SetKind(pkPng);
+        photo.Picture->AttachFile(std::string(), bytes.Memory(), static_cast<int32_t>(bytes.Size()));
+    }
+    const long kPaints = 50;
+    Bench("Paint a decoded 800x600 picture at its size (per paint)", kPaints, [&] {
+        for (long i = 0; i < kPaints; ++i) photo.PaintPicture(dc, TRect{0, 0, 800, 600}, 0xFF000000, 0);
+    });
+    Bench("Paint it at 1000x750 from the scaled copy (per paint)", kPaints, [&] {
+        for (long i = 0; i < kPaints; ++i) photo.PaintPicture(dc, TRect{0, 0, 1000, 750}, 0xFF000000, 0);
+    });
+    Bench("Paint it at 1000x750, lightened, from the copy (per paint)", kPaints, [&] {
+        for (long i = 0; i < kPaints; ++i) photo.PaintPicture(dc, TRect{0, 0, 1000, 750}, 0xFF000000, ppLightened);
+    });
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+}
+
 }  // namespace
 
 VELMORAN_BENCH_GROUP("pictures", RunPicturesBenchmarks);
+VELMORAN_BENCH_GROUP("picture holder", RunPictureHolderBenchmarks);

@@ -12,11 +12,13 @@
 #include "foundation/Units.h"
 
 class TAutoList;
+class TBox;
 class TDisplayFormats;
 class TDocForm;
 class TField;
 class TPar;
 class TSection;
+class TShape;
 class TSharedFont;
 class TStyleList;
 class TTableRow;
@@ -83,6 +85,16 @@ enum : uint8_t { vmPageLayout = 0, vmNormal = 1, vmWeb = 2 };
 enum : int32_t {
     ffRtf = 0, ffWord = 1, ffWordXml = 2, ffOpenDocument = 3, ffEncrypted = 4, ffWrite = 5, ffPlainText = 6,
 };
+
+// ==== hyphenation options: begin
+// The document's hyphenation options, as line breaking and the hyphenation dialogs read and write them.
+struct THyphenationOptions {
+    uint8_t AutoHyphenate = 1;
+    uint8_t HyphenateCaps = 1;
+    int32_t Zone = 360;            // twips; 0 = none
+    int32_t ConsecutiveLimit = 0;  // of hyphenated lines in a row; 0 = no limit
+};
+// ==== hyphenation options: end
 
 struct TDocInfo {
     std::wstring Author;
@@ -411,6 +423,133 @@ public:
     std::unique_ptr<TDisplayFormats, TDisplayFormatsDeleter> DisplayFormats;
     // ==== styles and display formats: end
 
+    // ==== shapes and pictures: begin
+    // ---- the document's shapes (DocShapes.cpp)
+    // The shape becomes this document's and joins its shapes (once); its decoded picture is counted, and
+    // unloaded at once when the decoded pictures of all documents then exceed their budget.
+    void AddShape(TShape* shape);
+    // The shape leaves the shape list, the selection's lists, the paragraphs' anchored objects, the list
+    // bullets and the window's drag; its picture memory is given back and it is freed. Nil is ignored.
+    void DeleteShape(TShape* shape);
+    // A new shape of this document with a copy of the shape's properties and its picture in a backing file of
+    // its own, appended unloaded (so not counted); the source's picture is unloaded.
+    TShape* CopyShape(TShape* shape);
+    // The shape's layer (kHeaderFooterLayer while a header or footer is edited in place) and, when it floats,
+    // the next z-order number of that layer. Nothing for nil.
+    void SetShapeLayer(TShape* shape);
+    // The z-order number for a new top shape of the layer, leaving out the given shape; sorts Shapes by layer
+    // (the header and footer layer first) and z-order.
+    int32_t GetNextZOrder(uint8_t layer, const TShape* except = nullptr);
+
+    // What the document window drags; set by the window, read by the shapes.
+    struct TShapeDragState {
+        uint32_t State = 0;  // bits 0x2 and 0x8: a shape of the document is being dragged
+        int32_t AnchorPage = 0, AnchorPar = 0;  // of the dragged shape's anchor
+        TShape* VertexShape = nullptr;  // whose wrap-polygon vertex is dragged; nil when none
+        int32_t Vertex = 0;             // that vertex; negative: a new one inserted at position -Vertex
+        int32_t VertexX = 0, VertexY = 0;  // where it is dragged, in 1/21600 of the shape
+        int32_t Handle = 0;             // the sizing handle dragged (1 to 8); 0 when none
+        int32_t HandleDx = 0, HandleDy = 0;  // how far it is dragged, twips
+    };
+    TShapeDragState ShapeDrag;
+    uint8_t Printing = 0;  // set while the document paints on a printer
+    // ==== shapes and pictures: end
+
+    // ==== boxes: begin
+    // ---- layout state the boxes and the flow keep (Box.h, Flow.h)
+    TBox* CurrentTableBox = nullptr;  // the table box whose handles are drawn; cleared when that box goes
+    uint8_t BalancingColumns = 0;     // set while pagination balances a section's columns: no forced placement
+    struct TAnchorMarkRect {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
+    // ==== boxes: end
+
+    // ==== pagination: begin
+    // ---- pagination (Paginate*.cpp); Pages holds TPage, index = PageIndex
+    // Releases the pages from fromPage on and builds new ones until the document is finished or page upToPage
+    // exists; arranges the pages.
+    void Paginate(int32_t fromPage, int32_t upToPage);
+    void PaginateToEnd();
+    // Fills in pos's LineIndex and PageIndex, paginating in doubling steps until its paragraph is placed.
+    void LocatePosition(TDocPosRec& pos, int32_t lineHint);
+    void PaginateThroughPar(int32_t parIndex);
+    // Every paragraph's lines and every page go, whatever fails on the way (before an emergency recovery).
+    void DropLayoutAfterError();
+    int32_t GetPageCount() const { return Pages.Count(); }
+    class TPage* GetPage(int32_t index) const;  // nil outside the built pages
+    // ---- page arrangement and view geometry (DocViewArrange.cpp, DocViewPages.cpp, DocViewNormalWidth.cpp)
+    void ArrangePages();
+    void GetPageRect(int32_t index, tagRECT& rect);
+    int32_t GetFirstVisiblePage();
+    int32_t GetLastVisiblePage();  // may lie past the built pages
+    int32_t GetMostVisiblePage();
+    void ScrollToY(int32_t y);
+    void ScrollToX(int32_t x);
+    void SetZoomMode(uint8_t mode);
+    void PageParamsChanged();
+    void ClearPages();
+    // Twips; cached until the document drops the cache (NormalView.Valid).
+    void CalcNormalViewWidth(int32_t& margin, int32_t& textWidth, int32_t& wrapWidth);
+    // ---- one edited paragraph (DocViewRelayout.cpp)
+    void RelayoutPar(int32_t parIndex);
+    void InvalidateAllPars();
+    // ---- caret and scrolling (Caret*.cpp); flags of SetCaretPos: TCaretPosFlags (Pagination.h)
+    void GetCaretRect(tagRECT& rect) const;  // view pixels, the area scrolling keeps visible
+    bool IsCaretInWindow();
+    // The scroll position (x, y) that shows the view rectangle; mode: TScrollMode (Pagination.h).
+    void CalcScrollToShow(const tagRECT& rect, int mode, bool band, int32_t& x, int32_t& y);
+    void ScrollCaretIntoView(int mode);
+    void UpdateCaretPoint();
+    void UpdateCaretBitmap();
+    void DrawCaret();
+    void PlaceSystemCaret();
+    void SetCaretPos(const TDocPosRec& pos, uint8_t flags);
+    void MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, uint8_t flags);
+    // mode 0 extends the selection, 1 moves and clears it, 2 moves the caret only; key: the virtual key.
+    void MoveCaretWithKey(const TDocPosRec& pos, int mode, int key);
+    bool StepPosBack(TDocPosRec& pos) const;  // false at the document start
+    bool IsRangeVisible(const TDocRangeRec& range);
+
+    uint8_t FullyPaginated = 0;    // the last page holds the main story's end and no notes are pending
+    uint8_t PagesGrew = 0;         // the last pagination that finished the document built pages past its start
+    uint8_t BackgroundStop = 0;    // background pagination reached its page limit; every pagination clears it
+    uint8_t PreviewDocument = 0;   // made for a file preview: pages without headers and footers
+    uint8_t CollapsedRangesDirty = 0;
+    uint8_t ArrangeSuspended = 0;  // ArrangePages does nothing
+    uint8_t CentreNormalView = 0;  // normal view centres its strips (as the centred-view option does)
+    uint8_t KeepClientLayout = 0;  // ArrangePages leaves the window's client layout alone
+    uint8_t WindowLayoutPending = 0;  // the width changed while KeepClientLayout was set
+    int32_t FinalPageCount = 0;
+    int32_t PageLayoutPageCount = 0;
+    // Rectangles (tagRECT, view pixels) of the slots after the built pages, the first for page Pages.Count().
+    TMemory EstimatedPageRects;
+    int32_t LastEstimatedPage = -1;  // -1 when none
+    TList RowTops;                   // int32 view y of each row of pages (TList::IntAt)
+    int32_t LastRow = -1;
+    struct TNormalViewMetrics {
+        int32_t Margin = 0, TextWidth = 0, WrapWidth = 0;  // twips
+        uint8_t Valid = 0, Changed = 0;
+    };
+    TNormalViewMetrics NormalView;
+    struct TCaretSizeRec {
+        int32_t Width = 0, Height = 0;    // of the caret bitmap
+        int32_t XOffset = 0, YOffset = 0;  // of its hot spot
+    };
+    TCaretSizeRec CaretSize;
+    int32_t CaretX = 0, CaretY = 0;  // view pixels of the caret bitmap's top-left corner
+    TCharFormatRec CaretFormat{};
+    struct TCaretFontRec {
+        int32_t Height = 0, Ascent = 0, Descent = 0, ExternalLeading = 0;  // pixels of the caret's display font
+        uint8_t Italic = 0;
+    };
+    TCaretFontRec CaretFont;
+    uint8_t SmoothScrolling = 0;   // a caret-key move asks for anticipatory scrolling
+    uint8_t NoCaretScrolling = 0;  // the caret is not scrolled into view
+    uint8_t CaretRequests = 0;     // TCaretRequest bits (Pagination.h) set by editing commands
+    int32_t RememberedCell = static_cast<int32_t>(0x80000000u);  // first paragraph of the cell kept by Up/Down
+    // ==== pagination: end
+
     // ---- fields of the record; other parts of the engine own most of them.
     int32_t SavedZoom = 100;
     uint8_t SavedZoomMode = 0;
@@ -437,8 +576,7 @@ public:
     TDocInfo DocInfo;
     int32_t ZoomX = 100, PixelsPerInchY = 96, PixelsPerInchX = 96;
     TCharFormatRec DocDefaultCharFormat;  // the document's default character format
-    uint8_t AutoHyphenate = 1;
-    int32_t HyphenationZone = 360;  // twips
+    THyphenationOptions Hyphenation;  // ==== hyphenation options (line breaking)
     TDocPosRec CaretPos{};
     // The selection and its companions, from the range-list pool, owned.
     TCompoundFragment* Selection = nullptr;

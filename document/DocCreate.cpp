@@ -127,11 +127,12 @@ TDoc::~TDoc() {
 }
 
 void TDoc::FreeContent() {
+    // Pages first: their boxes still list the paragraphs' lines.
+    FreeAll<TObject>(Pages);
     delete LineNumberPar;
     LineNumberPar = nullptr;
     FreeAll<TPar>(Pars);
     for (int32_t& count : StoryParCounts) count = 0;
-    FreeAll<TObject>(Pages);
 }
 
 // The steps that need the rest of the program (page parameters, default styles, the caret) run through the

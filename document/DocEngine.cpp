@@ -3,10 +3,14 @@
 
 #include <windows.h>
 
+#include "document/Box.h"
 #include "document/DocPos.h"
+#include "document/Flow.h"
 #include "document/FontManager.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
+#include "document/Pagination.h"
+#include "document/TableLayout.h"
 #include "foundation/Heap.h"
 
 namespace {
@@ -24,6 +28,11 @@ void InitDocumentEngine() {
     gReadBuffer[kReadBufferSize - 1] = 0;
     InitFragmentPool();
     InitLinePool();
+    InstallLineBuilder();  // paragraphs lay out with the line-breaking engine
+    InitBoxPools();
+    InstallFlowQueries();  // line heights take the spacing the flow stored
+    InstallTableLayout();  // tables flow row by row into table boxes
+    InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
     gEngineReady = true;
 }
 
@@ -34,6 +43,7 @@ bool DocumentEngineReady() {
 void TrimEnginePools() {
     TrimLinePool();
     TrimFragmentPool();
+    TrimBoxPools();
 }
 
 uint8_t* EngineReadBuffer() {

@@ -5,6 +5,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/Shape.h"
 
 using namespace view_internal;
 
@@ -167,11 +168,10 @@ void TDoc::SelectionChanged() {
         if (view.scheduleRepaint) view.scheduleRepaint(*this, 0);
     }
     SelectedAnchoredShapes.Clear();
-    if (view.shapeAnchorPar) {
-        for (int i = SelectedShapes.Count() - 1; i >= 0; --i) {
-            const int32_t par = view.shapeAnchorPar(static_cast<TObject*>(SelectedShapes[i]));
-            if (par >= 0 && par < GetParCount() && IsParInSelection(par)) SelectedShapes.Delete(i);
-        }
+    for (int i = SelectedShapes.Count() - 1; i >= 0; --i) {
+        auto* shape = static_cast<TObject*>(SelectedShapes[i]);
+        const int32_t par = view.shapeAnchorPar ? view.shapeAnchorPar(shape) : ShapeAnchorParIndex(shape);
+        if (par >= 0 && par < GetParCount() && IsParInSelection(par)) SelectedShapes.Delete(i);
     }
     CheckActiveShape();
     ClearSelInstances(*this);

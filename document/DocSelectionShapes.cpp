@@ -5,6 +5,7 @@
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/ParServices.h"
+#include "document/Shape.h"
 
 using namespace view_internal;
 
@@ -20,6 +21,16 @@ struct TShapeRun {
 bool IsHorizontalLine(TObject* shape) {
     const auto isLine = AnchoredObjectQueries().isHorizontalLine;
     return isLine && isLine(shape);
+}
+
+// The list items are shapes; anything else (nil included) counts as an inline shape that is not removed.
+TShape* AsShape(void* item) {
+    return dynamic_cast<TShape*>(static_cast<TObject*>(item));
+}
+
+int32_t LayoutKindOf(TObject* object) {
+    const TShape* shape = dynamic_cast<TShape*>(object);
+    return shape ? shape->Props->LayoutKind : lkInline;
 }
 
 void CollectShapesInRun(TDoc& doc, int32_t parIndex, int32_t first, int32_t end, TShapeRun& run) {
@@ -40,7 +51,7 @@ void CollectShapesInRun(TDoc& doc, int32_t parIndex, int32_t first, int32_t end,
         if (isLine ? !(run.flags & 2) : !(run.flags & 1)) continue;
         ++run.count;
         if (run.shapes) {
-            if (DocViewServices().setShapePar) DocViewServices().setShapePar(shape, parIndex);
+            if (TShape* s = dynamic_cast<TShape*>(shape)) s->ParIndex = parIndex;
             run.shapes->Add(shape);
         }
         if (run.ranges) {
@@ -56,13 +67,10 @@ void CollectShapesInRun(TDoc& doc, int32_t parIndex, int32_t first, int32_t end,
 bool TDoc::HasFloatingShapes() {
     if (GetStateFlag(sfFloatingShapesKnown)) return GetStateFlag(sfHasFloatingShapes);
     SetStateFlag(sfFloatingShapesKnown, true);
-    const TDocViewServices& view = DocViewServices();
     bool any = false;
-    if (view.shapeLayoutKind) {
-        for (int i = Shapes.Count() - 1; i >= 0 && !any; --i) {
-            auto* shape = static_cast<TObject*>(Shapes[i]);
-            any = !(view.shapeRemoved && view.shapeRemoved(shape)) && view.shapeLayoutKind(shape) != 0;
-        }
+    for (int i = Shapes.Count() - 1; i >= 0 && !any; --i) {
+        const TShape* shape = AsShape(Shapes[i]);
+        any = shape && !(shape->Flags & shfRemoved) && shape->Props->LayoutKind != lkInline;
     }
     SetStateFlag(sfHasFloatingShapes, any);
     return any;
@@ -70,9 +78,8 @@ bool TDoc::HasFloatingShapes() {
 
 void TDoc::CheckActiveShape() {
     if (!ActiveShape) return;
-    const auto kind = DocViewServices().shapeLayoutKind;
-    const int layout = kind ? kind(ActiveShape) : 0;
-    if (SelectedShapes.Contains(ActiveShape) && (layout == 4 || layout == 5)) return;
+    const int32_t layout = LayoutKindOf(ActiveShape);
+    if (SelectedShapes.Contains(ActiveShape) && (layout == lkTight || layout == lkThrough)) return;
     ActiveShape = nullptr;
     if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
 }
@@ -124,6 +131,22 @@ int TDoc::CollectSelectedShapes(TList* shapes, TCompoundFragment* ranges, uint8_
 
 namespace {
 
+// A shape's rectangle on screen meets the window's client area; without a window (or a shape) it counts as in
+// view, as ranges do.
+bool IsShapeInWindow(TDoc& doc, TObject* object) {
+    const TShape* shape = dynamic_cast<TShape*>(object);
+    int32_t width = 0, height = 0;
+    const auto clientSize = DocViewServices().clientSize;
+    if (!shape || !clientSize || !clientSize(doc, false, width, height)) return true;
+    TRect rect;
+    const auto viewRect = ShapeLayoutServices().viewRect;
+    if (!viewRect || !viewRect(const_cast<TShape&>(*shape), rect)) {
+        rect = shape->GetPixelBounds();
+        rect = TRect{rect.left - doc.ScrollX, rect.top - doc.ScrollY, rect.right - doc.ScrollX, rect.bottom - doc.ScrollY};
+    }
+    return rect.left < width && rect.right > 0 && rect.top < height && rect.bottom > 0;
+}
+
 // 1: every selected item is in view; 0: none is; -1: some are. Ranges count only when something is selected.
 int SelectionVisibility(TDoc& doc) {
     const TDocViewServices& view = DocViewServices();
@@ -137,7 +160,7 @@ int SelectionVisibility(TDoc& doc) {
     }
     for (int i = 0; i < doc.SelectedShapes.Count(); ++i) {
         auto* shape = static_cast<TObject*>(doc.SelectedShapes[i]);
-        const bool in = !view.isShapeVisible || view.isShapeVisible(doc, shape);
+        const bool in = view.isShapeVisible ? view.isShapeVisible(doc, shape) : IsShapeInWindow(doc, shape);
         (in ? anyIn : anyOut) = true;
     }
     return anyOut ? (anyIn ? -1 : 0) : 1;

@@ -2,6 +2,7 @@
 #include "document/Line.h"
 
 #include "document/ContentStream.h"
+#include "document/LineServices.h"
 #include "document/Par.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
@@ -15,10 +16,17 @@ TList* gLineSlots = nullptr;  // its Count is the pool's capacity
 int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
 TLineBuilder gBuilder;
 
+// A line leaving its box leaves no dangling entry in the box's line list.
+void ClearBoxSlot(TLine& line) {
+    if (line.Box && LineLayoutQueries().clearBoxSlot) LineLayoutQueries().clearBoxSlot(*line.Box, line.BoxIndex);
+    line.Box = nullptr;
+}
+
 }  // namespace
 
 TLine::~TLine() {
     MemFree(Positions);
+    ClearBoxSlot(*this);
 }
 
 void InitLinePool() {
@@ -46,20 +54,19 @@ TLine* AcquireLine(TPar& par) {
         line->StreamOffset = line->FirstChar = 0;
     }
     line->StreamLength = line->CharCount = 0;
-    line->FormatIndex = 0;  // the interned measuring format comes with the line-breaking engine
+    line->FormatIndex = 0;  // TLine::Build interns the measuring format in effect at the line start
     line->Flags = lfFresh;
     line->Par = &par;
     return line;
 }
 
-// The box's slot for the line is the box's to clear once boxes exist; the line only forgets its box.
 void ReleaseLine(TLine* line) {
     if (!line) return;
     if (HeapAboveCeiling()) {
         delete line;
         return;
     }
-    line->Box = nullptr;
+    ClearBoxSlot(*line);
     MemFree(line->Positions);
     line->Positions = nullptr;
     if (!gLineSlots) InitLinePool();

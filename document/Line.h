@@ -2,16 +2,23 @@
 //
 // The record carries what the document model and the flow read and write. Measuring and breaking
 // (TLine.Build and TLine.CalcHeight) belong to the line-breaking engine, which plugs in through
-// SetLineBuilder; until it does, a paragraph is laid out as one line holding its whole stream.
+// SetLineBuilder (InstallLineBuilder at engine start-up); without it, a paragraph is laid out as one line
+// holding its whole stream.
+//
+// Units: x positions inside a line are document units (1/16 screen pixel at 100 %; screen pixels at the zoom
+// while display widths are measured); Width, Height and Top are twips; Ascent, PlainAscent and Descent are
+// document units.
 #pragma once
 #include <cstdint>
 
 #include "foundation/Object.h"
 
 class TBox;
+class TCompoundFragment;
 class TField;
 class TPar;
 struct TBandContext;
+struct TStreamCursor;
 
 // TLine.Flags bits that the document model sets or reads.
 enum : uint32_t {
@@ -23,11 +30,68 @@ enum : uint32_t {
     lfSegment = 0x00800,       // a segment of a line split around floating shapes
     lfDropCap = 0x10000,       // a drop-cap line
     lfPlacementFlags = 0x00F80,  // kept across a relayout (TPaginatedLineInfo)
+    lfHyphenated = 0x00001,      // ends at an automatic hyphenation point (a hyphen is shown)
+    lfPainting = 0x00002,        // being painted (a list-label line then receives space above)
+    lfFittedPicture = 0x00004,   // holds a picture scaled to fit the page
+    lfHorizontalLine = 0x00008,  // holds a horizontal line, which alone sets the height
+    lfSectionBreak = 0x00020,    // contains a section break
+    lfHighlight = 0x00040,       // contains text with a highlight colour
+    lfSectionMarkAttached = 0x01000,  // the lone section mark of the next line is attached here (flow)
+    lfSpaceAboveAlways = 0x02000,     // the space above applies whatever the line starts with (flow)
+    lfBreakBeforeMark = 0x04000,  // page layout: a page break directly before a mark that is not the story's last
+    lfDisplayWidthsValid = 0x08000,  // the paragraph's display widths are valid for this line at this zoom
 };
 
 class TLine : public TObject {
 public:
     ~TLine() override;
+
+    // ---- line breaking (LineBuild.cpp)
+    // Lays out one line from the cursor, which advances by StreamLength; band: the free segments beside floating
+    // shapes (ShapeBands.h), or nil. Sets CharCount, StreamLength, Positions, the metrics, flags and note refs.
+    void Build(TStreamCursor& cursor, TBandContext* band);
+    // Room for at least bytes of positions (above 320 bytes in 32-byte steps); raises std::bad_alloc.
+    void SetCapacity(int32_t bytes);
+    // Entry k of the positions: the x after k characters (entry 0: where the first character starts).
+    int32_t X(int32_t k) const { return Positions[k + 1]; }
+    int32_t* Xs() { return Positions + 1; }
+    const int32_t* Xs() const { return Positions + 1; }
+    // The number of lines directly above in the paragraph that end at a hyphenation point (LineHyphenation.cpp).
+    int CountHyphenatedAbove() const;
+
+    // ---- metrics (LineMetrics.cpp, LineJustify.cpp)
+    // Aligns the line and sets Height (twips): line spacing, space above, space after and lower border.
+    void CalcHeight();
+    // Horizontal alignment of the positions by the paragraph's alignment (or a horizontal line's own).
+    void Align();
+    int32_t GetSpaceAbove() const;  // twips
+    int32_t GetPixelHeight() const;  // device pixels of the document, at least 1
+
+    // ---- display widths (DisplayWidths.cpp); pixels at 100 %
+    // Makes the paragraph's display widths valid for the line at the document's zoom; sets Left.
+    void CalcDisplayWidths();
+    // The x of the boundary after n characters of the line.
+    int32_t GetCharX(int32_t n);
+    // The character count of the boundary nearest to x (never past the paragraph mark).
+    int32_t CharIndexAtX(int32_t x);
+
+    // ---- queries (LineQueries.cpp)
+    // The column-block selection's span over the line: the first and last boundary; (0, 0) without one.
+    void GetColumnSelection(int32_t& first, int32_t& last);
+    // The ranges of the document's selection that meet the line: false when none.
+    bool GetSelectionRanges(int& firstRange, int& lastRange) const;
+    // Adds the ranges of the notes whose references end in the line (endnotes or footnotes); list made from the
+    // pool when nil.
+    void CollectNoteRanges(bool endnotes, TCompoundFragment*& list) const;
+    bool EndsWithBreak() const;    // a column, line or page break ends it
+    bool EndsBox() const;          // a column or page break, or a section break that starts a page
+    bool IsBoxBreakOnly() const;   // one character, which ends the box
+    bool IsLabelLine() const;      // the line that carries a list label
+    bool HasListLabel() const;
+    bool HoldsSelectedShape() const;
+    bool HasPageFittedShape() const;
+    TLine* FirstSegment() const;   // of the line's visual line
+    TLine* LastSegment() const;
 
     int32_t Left = 0;  // pixels, from the display widths
     TPar* Par = nullptr;
@@ -50,7 +114,9 @@ public:
     int32_t LineNumber = 0;  // 0 = not numbered
     TField* FootnoteRef = nullptr;
     TField* EndnoteRef = nullptr;
-    int32_t* Positions = nullptr;  // owned heap block: capacity in bytes, then CharCount + 1 x positions
+    // Owned heap block: Positions[0] the room in bytes for positions, then CharCount + 1 x positions (X, Xs).
+    // invariant: Positions[0] >= 4 * (CharCount + 1) once built
+    int32_t* Positions = nullptr;
 };
 
 void InitLinePool();
@@ -77,6 +143,14 @@ struct TLineBuilder {
 // Returns the previous builder.
 TLineBuilder SetLineBuilder(const TLineBuilder& builder);
 const TLineBuilder& LineBuilder();
+
+// Plugs TLine::Build and TLine::CalcHeight into the paragraph's seam (engine start-up).
+void InstallLineBuilder();
+// widths[i] = positions[i + 1] - positions[i] for i < n.
+void PositionsToWidths(const int32_t* positions, int32_t* widths, int32_t n);
+// The paragraph's display widths (pixels at the zoom, one per character; valid on lines with
+// lfDisplayWidthsValid); nil before the first display measuring.
+const uint16_t* CachedDisplayWidths(const TPar& par);
 
 // A line's placement, kept while its paragraph is laid out again so unchanged lines keep their place.
 class TPaginatedLineInfo : public TObject {

@@ -23,6 +23,7 @@ struct TBandContext;
 enum : uint16_t {
     pfLaidOut = 0x0001,         // Lines is valid
     pfNormalized = 0x0002,      // the content stream is canonical and the content flags below are valid
+    pfLaidOutToRangeEnd = 0x0004,  // during one flow call: laid out only up to the range end
     pfAuxiliary = 0x0008,       // not in the document's paragraph list (line numbers, list labels)
     pfSpecialContent = 0x0010,  // symbol-font text, Unicode characters or a symbol field
     pfWideTextValid = 0x0020,
@@ -149,6 +150,8 @@ public:
     TList* Lines = nullptr;      // of TLine, owned (returned to the line pool); nil until the first layout
     void* WidthCache = nullptr;  // MemAlloc block of layout's display widths; dropped by normalisation
     int32_t Index = 0;           // in the document's paragraph list, kept current by the document
+    // Twips the flow stored, which the line heights include; 0xFFFF until the flow has stored them.
+    uint16_t EffSpaceBefore = 0xFFFF, EffSpaceAfter = 0xFFFF;
     TParFormatRec Format;
     TMemory Content;  // invariant: whole items; the last character ends the paragraph (mark, cell end or row end)
     TMemory Classes;  // invariant: one class byte per character of Content
@@ -161,6 +164,11 @@ public:
     TPar* ListLabel = nullptr;   // owned auxiliary paragraph with the list label's characters
     TPar* SourcePar = nullptr;   // of an auxiliary paragraph: the document paragraph it is drawn for
     TList* AnchoredObjects = nullptr;  // owned; the objects of the shape-anchor fields in the paragraph
+    // ==== tables: begin
+    // First paragraph of a covered cell: the first paragraph of the cell that starts its vertical merge, as the
+    // table layout found it; -1 until then.
+    int32_t MergeStartPar = -1;
+    // ==== tables: end
 
 private:
     void AppendRecord(uint8_t kind, int32_t value);

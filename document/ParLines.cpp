@@ -3,14 +3,21 @@
 //
 // The line-breaking engine plugs in through SetLineBuilder (Line.h). Until it does, each call lays the rest of
 // the stream out as one line, so the line bookkeeping (offsets, character counts, the pool) works end to end.
-// Bands beside floating shapes are the engine's too: it receives the band and fits each line into it.
+//
+// Beside floating shapes the lines are laid out band by band (BuildInBands): a band is a horizontal strip at
+// the next line's top; its free segments are filled left to right, each segment one line that the engine fits
+// into the band (ShapeBands.h), until the band's right limit. A band that receives no line moves down to the
+// first place where the text fits between the obstacles; once every obstacle lies above the band, the rest of
+// the paragraph is laid out as usual.
 #include <algorithm>
+#include <climits>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
+#include "document/ShapeBands.h"
 #include "foundation/Constants.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
@@ -73,6 +80,203 @@ int32_t DropCapStreamEnd(const TPar& par) {
     return n;
 }
 
+constexpr int kMaxBandSteps = 100000;  // bands and probes of one paragraph; a bound, never reached in practice
+
+// The indent of the line starting at the character, in twips (GetLineIndentPixels without the zoom).
+int32_t LineIndentTwips(const TPar& par, int32_t lineStart) {
+    const int32_t left = par.Format.LeftIndent, firstLine = par.Format.FirstIndent;
+    const bool firstLineIndent = lineStart == 0 || par.OnlyBreaksBefore(lineStart);
+    int32_t twips = left + (firstLineIndent ? firstLine : 0);
+    if (par.Doc && (par.Doc->ViewMode == vmNormal || par.Doc->ViewMode == vmWeb) && !(par.Flags & pfAuxiliary)) {
+        const int32_t m = std::min(left, left + firstLine);
+        if (m < 0) twips -= m;
+    }
+    return twips;
+}
+
+int32_t NextCharIndex(const TPar& par) {
+    const int n = par.GetLineCount();
+    if (n == 0) return 0;
+    const TLine* last = par.GetLine(n - 1);
+    return last->FirstChar + last->CharCount;
+}
+
+TLine* AppendLine(TPar& par, int32_t width) {
+    TLine* line = AcquireLine(par);
+    line->Width = width;
+    line->Index = line->VisualLine = par.Lines->Count();
+    par.Lines->Add(line);
+    return line;
+}
+
+bool AllObstaclesAbove(const TBandContext& band) {
+    for (int i = 0; i < band.ObstacleCount(); ++i)
+        if (band.Obstacle(i).bottom > band.bandTop) return false;
+    return true;
+}
+
+// x pushed right past every obstacle that contains the point (x, y), again while it lands in another.
+int32_t PushPastObstacles(const TBandContext& band, int32_t x, int32_t y) {
+    for (int guard = 0; guard <= band.ObstacleCount(); ++guard) {
+        bool moved = false;
+        for (int i = 0; i < band.ObstacleCount(); ++i) {
+            const TRect& o = band.Obstacle(i);
+            if (o.left <= x && x < o.right && o.top <= y && y < o.bottom) {
+                x = o.right;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return x;
+}
+
+// A band that took no line: from the nearest obstacle bottom below the band top downwards, the first y where a
+// probe as wide as the text that did not fit (and as high as the band) fits between the obstacles, moving right
+// past the obstacles it meets; where nothing fits before the right limit, down by the least distance to an
+// obstacle bottom met. The band top and the x found; false when no obstacle lies below the band top.
+bool MoveBandDown(TBandContext& band, int32_t indent, int32_t& x) {
+    int32_t y = INT_MAX;
+    for (int i = 0; i < band.ObstacleCount(); ++i)
+        if (band.Obstacle(i).bottom > band.bandTop) y = std::min(y, band.Obstacle(i).bottom);
+    if (y == INT_MAX) return false;
+    const int32_t width = std::max(band.segmentWidth, 1), height = std::max(band.bandHeight, 1);
+    for (int step = 0; step < kMaxBandSteps; ++step) {
+        TRect probe{indent, y, indent + width, y + height};
+        int32_t down = INT_MAX;
+        bool fits = false;
+        for (int guard = 0; guard <= band.ObstacleCount(); ++guard) {
+            int hit = -1;
+            for (int i = 0; i < band.ObstacleCount() && hit < 0; ++i)
+                if (RectsMeet(probe, band.Obstacle(i))) hit = i;
+            if (hit < 0) {
+                fits = probe.left < band.rightLimit;
+                break;
+            }
+            const TRect& o = band.Obstacle(hit);
+            down = std::min(down, o.bottom - y);
+            probe.left = o.right;
+            probe.right = probe.left + width;
+            if (probe.right > band.rightLimit) break;
+        }
+        if (fits) {
+            band.bandTop = y;
+            x = probe.left;
+            return true;
+        }
+        if (down == INT_MAX || down <= 0) return false;
+        y += down;
+    }
+    return false;
+}
+
+// The lines of a paragraph beside floating shapes (the stream from the cursor on), band by band.
+void BuildInBands(TPar& par, TStreamCursor& cursor, int32_t width, TBandContext& band) {
+    band.rightLimit = width;
+    bool lastBandEmpty = false;  // the band before took no line and moved down
+    bool haveX = false;          // ... and found where the next segment starts
+    int32_t x = 0;
+    for (int steps = 0; cursor.remaining > 0; ++steps) {
+        if (AllObstaclesAbove(band) || steps > kMaxBandSteps) {
+            for (bool first = true; cursor.remaining > 0; first = false) {
+                TLine* line = AppendLine(par, width);
+                if (first && lastBandEmpty) {
+                    line->Flags |= lfSegment;
+                    line->Top = band.bandTop;
+                }
+                BuildOne(*line, cursor, nullptr);
+            }
+            return;
+        }
+        band.StartBand(band.bandTop);
+        if (!haveX) x = PushPastObstacles(band, LineIndentTwips(par, NextCharIndex(par)), band.bandTop);
+        haveX = false;
+        const int firstOfBand = par.Lines->Count();
+        band.nextX = x;
+        while (cursor.remaining > 0 && band.nextX < band.rightLimit) {
+            const int32_t segmentX = band.nextX;
+            const bool firstSegment = par.Lines->Count() == firstOfBand;
+            const int count = par.Lines->Count();
+            const int32_t previousVisual = count > 0 ? par.GetLine(count - 1)->VisualLine : -1;
+            TLine* line = AppendLine(par, width);
+            line->Top = band.bandTop;
+            line->Flags |= lfInBand | lfSegment | (firstSegment ? lfFirstSegment : 0u);
+            line->VisualLine = firstSegment ? previousVisual + 1 : previousVisual;
+            band.StartSegment(segmentX);
+            band.nextX = kBandNoNextX;  // the engine tells where the next segment may start
+            const int32_t before = cursor.remaining;
+            LineBuilder().build(*line, cursor, &band);
+            if (cursor.remaining < before) continue;
+            // The segment took nothing (its word moves on whole): it goes, and so does its rectangle.
+            par.Lines->DeleteLast();
+            ReleaseLine(line);
+            band.segments.SetSize(band.segments.Length() - static_cast<int32_t>(sizeof(TRect)));
+            if (band.nextX <= segmentX) break;  // no way forward in this band
+        }
+        if (par.Lines->Count() == firstOfBand) {
+            par.Flags |= pfBesideShape;
+            haveX = MoveBandDown(band, LineIndentTwips(par, NextCharIndex(par)), x);
+            if (!haveX) {  // no place found: below the lowest obstacle the rest goes on as usual
+                for (int i = 0; i < band.ObstacleCount(); ++i)
+                    band.bandTop = std::max(band.bandTop, band.Obstacle(i).bottom);
+            }
+            lastBandEmpty = true;
+            continue;
+        }
+        lastBandEmpty = false;
+        // The band is done: the next one starts below it; each segment may use the room up to the next obstacle,
+        // and all take the band's tallest metrics.
+        const int bandLines = par.Lines->Count() - firstOfBand;
+        uint16_t ascent = 0, plainAscent = 0, descent = 0;
+        for (int k = 0; k < bandLines; ++k) {
+            const TLine* line = par.GetLine(firstOfBand + k);
+            ascent = std::max(ascent, line->Ascent);
+            plainAscent = std::max(plainAscent, line->PlainAscent);
+            descent = std::max(descent, line->Descent);
+        }
+        for (int k = 0; k < bandLines && k < band.SegmentCount(); ++k) {
+            TLine* line = par.GetLine(firstOfBand + k);
+            TRect room = band.Segment(k);
+            room.right = band.rightLimit;
+            if (room.bottom <= room.top) room.bottom = room.top + 1;
+            int32_t right = band.rightLimit;
+            for (int i = 0; i < band.ObstacleCount(); ++i)
+                if (band.Obstacle(i).left >= room.left && RectsMeet(room, band.Obstacle(i)))
+                    right = std::min(right, band.Obstacle(i).left);
+            line->Width = right;
+            line->Ascent = ascent;
+            line->PlainAscent = plainAscent;
+            line->Descent = descent;
+        }
+        const TRect& first = band.Segment(0);
+        band.bandTop = std::max(first.bottom, first.top + 1);
+    }
+}
+
+// The first and last visual lines of a paragraph laid out in bands receive the space above and below.
+void MarkFirstAndLastVisualLines(TPar& par) {
+    const int n = par.GetLineCount();
+    if (n == 0) return;
+    const TLine* first = par.GetLine(0);
+    if (first->Flags & lfInBand)
+        for (int i = 0; i < n && par.GetLine(i)->VisualLine == first->VisualLine; ++i)
+            par.GetLine(i)->Flags |= lfFirstVisual;
+    const TLine* last = par.GetLine(n - 1);
+    if (last->Flags & lfInBand)
+        for (int i = n - 1; i >= 0 && par.GetLine(i)->VisualLine == last->VisualLine; --i) {
+            par.GetLine(i)->Flags |= lfLastVisual;
+            if (par.GetLine(i)->Flags & lfFirstSegment) break;
+        }
+}
+
+// A segment line whose full-width strip meets an obstacle runs beside a shape.
+bool StripMeetsObstacle(const TLine& line, const TBandContext& band) {
+    const TRect strip{0, line.Top, INT_MAX, line.Top + std::max(line.Height, 1)};
+    for (int i = 0; i < band.ObstacleCount(); ++i)
+        if (RectsMeet(strip, band.Obstacle(i))) return true;
+    return false;
+}
+
 }  // namespace
 
 int TPar::GetLineCount() const {
@@ -132,15 +336,17 @@ void TPar::BuildLines(int first, int32_t width, TBandContext* band) {
         if (LineBuilder().calcHeight) LineBuilder().calcHeight(*line);
         return;
     }
-    while (cursor.remaining > 0) {
-        TLine* line = AcquireLine(*this);
-        line->Width = width;
-        line->Index = line->VisualLine = Lines->Count();
-        Lines->Add(line);
-        BuildOne(*line, cursor, band);
+    if (band && band->ObstacleCount() > 0 && LineBuilder().build) {
+        BuildInBands(*this, cursor, width, *band);
+        MarkFirstAndLastVisualLines(*this);
+    } else {
+        while (cursor.remaining > 0) BuildOne(*AppendLine(*this, width), cursor, nullptr);
     }
-    if (LineBuilder().calcHeight)
-        for (int i = first; i < Lines->Count(); ++i) LineBuilder().calcHeight(*GetLine(i));
+    for (int i = first; i < Lines->Count(); ++i) {
+        TLine* line = GetLine(i);
+        if (LineBuilder().calcHeight) LineBuilder().calcHeight(*line);
+        if (band && (line->Flags & lfSegment) && StripMeetsObstacle(*line, *band)) Flags |= pfBesideShape;
+    }
 }
 
 // At a line start the previous line may be meant (the caret at the end of a wrapped line): when the hint

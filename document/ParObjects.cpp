@@ -2,6 +2,8 @@
 #include "document/Field.h"
 #include "document/HandleTable.h"
 #include "document/ParInternal.h"
+#include "document/ParServices.h"
+#include "document/Shape.h"
 
 namespace par_internal {
 
@@ -15,3 +17,19 @@ TFieldInfo FieldInfoOf(int32_t handle) {
 }
 
 }  // namespace par_internal
+
+// ---------------------------------------------------------------- shapes
+
+// Content records name objects by handle only, so an object that is not a shape (or has gone) is left alone.
+bool ShapeObjectIsHorizontalLine(TObject* object) {
+    const auto* shape = dynamic_cast<TShape*>(object);
+    return shape && shape->IsHorizontalLine();
+}
+
+TObject* ShapeObjectOfField(TField* field) {
+    return field && field->Kind == fkShapeAnchor ? ShapeOfAnchorField(field) : nullptr;
+}
+
+void PlaceShapeObject(TObject* object, TPar* par, int32_t charIndex, TField* field) {
+    if (auto* shape = dynamic_cast<TShape*>(object)) shape->SetAnchor(par, charIndex, field);
+}

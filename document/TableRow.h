@@ -17,8 +17,8 @@ struct TCellBorder {
     int32_t Style = 255;  // 255 = no line
     int32_t Color = static_cast<int32_t>(0xFF000000u);
     int32_t Distance = 0;  // twips
-    int32_t ResolvedTwips = 0;
-    int32_t ResolvedPixels = 0;
+    int32_t ResolvedTwips = 0;   // own width: Width when Style draws a line, else 0 (layout)
+    int32_t ResolvedPixels = 0;  // the own width in device pixels, at least 1 when not 0
 };
 
 struct TTableCell {
@@ -30,6 +30,8 @@ struct TTableCell {
     TCellBorder Borders[4];  // left, top, right, bottom
     int32_t EffectiveTopBorder = 0;  // between rows, written by the layout
     int32_t EffectiveBottomBorder = 0;
+    int32_t EffectiveLeftBorder = 0;  // shared with the neighbouring cell at the same x, written by the layout
+    int32_t EffectiveRightBorder = 0;
     const TParFormatRec* QuickParFormat = nullptr;  // quick-table copies: formats of the template's cell
     const TCharFormatRec* QuickCharFormat = nullptr;
 };

@@ -1,0 +1,45 @@
+// What line breaking and line metrics ask of the parts built on them (the flow, boxes, list renumbering,
+// border groups), and what the flow tells line breaking. Each part installs its answers when it is built; until
+// then the fallbacks named below hold.
+#pragma once
+#include <cstdint>
+
+class TBox;
+class TLine;
+class TPar;
+
+struct TLineLayoutQueries {
+    // The paragraph's effective space before and after (twips), as the flow stored them. Fallback: the format's
+    // own SpaceBefore and SpaceAfter, automatic and negative values as 0.
+    int32_t (*spaceBefore)(const TPar& par) = nullptr;
+    int32_t (*spaceAfter)(const TPar& par) = nullptr;
+    // The first and last paragraph of the paragraph's border group. Fallback: the run of adjacent paragraphs of
+    // the same story with the same border set, table flag and indents within 3 twips.
+    void (*borderSpan)(const TPar& par, int32_t& first, int32_t& last) = nullptr;
+    // Of a list-label paragraph: the part of a centred or right-aligned number placed left of the number
+    // position (document units), and the scale (percent) of a picture bullet. Fallbacks: 0 and 100.
+    int32_t (*labelAlignShift)(const TPar& label) = nullptr;
+    int32_t (*pictureBulletScale)(const TPar& label) = nullptr;
+    // Line index of a box's line list; nil past its end. Fallback: a box has no lines (nil).
+    TLine* (*boxLine)(const TBox& box, int index) = nullptr;
+    // The box's body box lays its text out in columns. Fallback: false.
+    bool (*boxHasColumns)(const TBox& box) = nullptr;
+    // Sets the entry index of the box's line list to nil (a line leaving for the pool or destroyed). Fallback:
+    // nothing.
+    void (*clearBoxSlot)(TBox& box, int index) = nullptr;
+};
+// Returns the previous queries.
+TLineLayoutQueries SetLineLayoutQueries(const TLineLayoutQueries& queries);
+const TLineLayoutQueries& LineLayoutQueries();
+
+// The answers with their fallbacks.
+int32_t EffectiveSpaceBefore(const TPar& par);
+int32_t EffectiveSpaceAfter(const TPar& par);
+void GetParBorderSpan(const TPar& par, int32_t& first, int32_t& last);
+// Width plus distance of the bottom border (the paragraph ends its border group) or of the between border;
+// 0 for an auxiliary paragraph, without a border set, or for a border without a line.
+int32_t GetLowerBorderExtent(const TPar& par);
+
+// The flow's forced break: while set, a line of the paragraph whose end has reached the character index ends
+// there. A nil paragraph clears it.
+void SetForcedLineBreak(const TPar* par, int32_t charIndex);

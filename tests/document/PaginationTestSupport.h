@@ -1,0 +1,149 @@
+// Documents for the pagination, view and caret tests: small pages, paragraphs of numbered words, sections,
+// notes and headers built in code, with pagination's services installed for the length of a test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DocTestSupport.h"
+#include "document/Box.h"
+#include "document/Doc.h"
+#include "document/DocViewServices.h"
+#include "document/Field.h"
+#include "document/Flow.h"
+#include "document/FormatOps.h"
+#include "document/Line.h"
+#include "document/Pagination.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/Shape.h"
+
+namespace pagetest {
+
+// Installs pagination's answers and puts back whatever was installed before.
+class TPaginationScope {
+public:
+    TPaginationScope()
+        : view_(DocViewServices()), flow_(FlowServices()), shapes_(ShapeLayoutServices()), queries_(ViewQueries()) {
+        InstallPaginationServices();
+    }
+    ~TPaginationScope() {
+        SetDocViewServices(view_);
+        SetFlowServices(flow_);
+        SetShapeLayoutServices(shapes_);
+        SetViewQueries(queries_);
+    }
+    TPaginationScope(const TPaginationScope&) = delete;
+    TPaginationScope& operator=(const TPaginationScope&) = delete;
+
+private:
+    TDocViewServices view_;
+    TFlowServices flow_;
+    TShapeLayoutServices shapes_;
+    TViewQueries queries_;
+};
+
+// "w1 w2 ... wn" ending with the paragraph mark.
+inline std::string Words(int n, const char* stem = "w") {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += (i > 1 ? " " : "") + std::string(stem) + std::to_string(i);
+    return text + "{2}";
+}
+
+class PageFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        doc = std::make_unique<TDoc>(true);
+        doc->ViewMode = vmPageLayout;
+        firstUsed_ = false;
+        SetPage(Section(0));
+    }
+    void TearDown() override {
+        doc.reset();
+    }
+
+    TSection* Section(int i) const { return static_cast<TSection*>(doc->Sections[i]); }
+
+    // A small page: 4320 x 4320 twips with 720 margins all round, so the text area is 2880 twips square.
+    static void SetPage(TSection* section, int32_t width = 4320, int32_t height = 4320, int32_t margin = 720) {
+        TPageParamsRec& pp = section->PageParams;
+        pp.PageWidth = width;
+        pp.PageHeight = height;
+        pp.LeftMargin = pp.RightMargin = pp.TopMargin = pp.BottomMargin = margin;
+        pp.HeaderDistance = pp.FooterDistance = margin / 2;
+        pp.TextWidth = width - 2 * margin;
+    }
+
+    // The first paragraph of the story is filled first; later ones are appended.
+    TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
+        TPar* par;
+        if (story == stMain && !firstUsed_) {
+            par = doc->GetPar(0);
+            firstUsed_ = true;
+        } else {
+            par = new TPar(doc.get());
+            doc->AppendPar(par, story);
+        }
+        par->Format = format;
+        doctest::Append(*par, notation);
+        return par;
+    }
+
+    // A new section ending with a break after the given text (kind: TSectionBreakKind); the document's own
+    // (last) section stays the last. The new section copies the page of section 0.
+    TSection* AddSectionBreak(const std::string& text, uint8_t kind, int columns = 1) {
+        auto* section = new TSection(doc.get());
+        section->SetDefaults();
+        section->PageParams = Section(0)->PageParams;
+        section->Format.BreakKind = kind;
+        section->Format.ColumnCount = columns;
+        doc->Sections.Insert(doc->Sections.Count() - 1, section);
+        Add(text + "{sect:" + std::to_string(section->Handle()) + "}");
+        doc->SetStateFlag(sfSectionIndexStale, true);
+        return section;
+    }
+
+    // A header or footer story of one paragraph for the section's slot.
+    TField* AddHeaderFooter(TSection* section, int slot, const std::string& text) {
+        auto* field = new TField;
+        field->Kind = fkHeaderFooter;
+        doc->Fields.Add(field);
+        const std::string h = std::to_string(field->Handle());
+        Add("[" + h + text + "]" + h + "{2}", stHeadersFooters);
+        section->HeadersFooters[slot] = field;
+        return field;
+    }
+
+    void Paginate() {
+        doc->RebuildSectionIndex();
+        doc->UpdateSectionPixelMetrics();
+        doc->PaginateToEnd();
+    }
+
+    // Per page "first-last" paragraph indexes of its main-story lines ("-" for a page without any).
+    std::string PageMap() {
+        std::string out;
+        for (int p = 0; p < doc->GetPageCount(); ++p) {
+            TList* lines = doc->GetPage(p)->CollectLines(StorySetOf(stMain));
+            int32_t first = -1, last = -1;
+            for (int i = 0; i < lines->Count(); ++i) {
+                const auto* line = static_cast<const TLine*>((*lines)[i]);
+                if (!line->Par || line->Par->Index >= doc->StoryParCounts[stMain]) continue;
+                if (first < 0) first = line->Par->Index;
+                last = line->Par->Index;
+            }
+            delete lines;
+            out += (p ? " " : "") + (first < 0 ? std::string("-") : std::to_string(first) + "-" + std::to_string(last));
+        }
+        return out;
+    }
+
+    std::unique_ptr<TDoc> doc;
+    TPaginationScope services;
+
+private:
+    bool firstUsed_ = false;
+};
+
+}  // namespace pagetest
