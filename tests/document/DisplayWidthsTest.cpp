@@ -135,7 +135,9 @@ TEST_F(DisplayWidths, TheNearestBoundaryToAnX) {
     EXPECT_EQ(line->CharIndexAtX(x2), 2);
     EXPECT_EQ(line->CharIndexAtX(x2 + 1), 2);
     EXPECT_EQ(line->CharIndexAtX(x3 - 1), 3);
-    if ((x3 - x2) % 2 == 0) EXPECT_EQ(line->CharIndexAtX((x2 + x3) / 2), 3);  // a tie goes to the later one
+    if ((x3 - x2) % 2 == 0) {
+        EXPECT_EQ(line->CharIndexAtX((x2 + x3) / 2), 3);  // a tie goes to the later one
+    }
     EXPECT_EQ(line->CharIndexAtX(-100), 0);
     // Right of the text on the paragraph's last line: before the paragraph mark.
     EXPECT_EQ(line->CharIndexAtX(100000), line->CharCount - 1);
