@@ -1,6 +1,10 @@
 // Benchmarks of layout: paginating a document of about 1,000 Letter pages (12 pt Times New Roman prose, 12 pt
 // after each paragraph, a 16 pt bold keep-with-next heading every twenty paragraphs, widow control), the memory
 // its layout takes, and the relayout of one paragraph after a character is typed on page 500.
+//
+// Memory is the counting heap's bytes in use. The layout's share is measured against the document alone, with
+// the engine's pools emptied first: lines that earlier benchmarks gave back to the line pool would otherwise be
+// taken instead of new ones and hide part of the layout's size, and stay on the heap beside it.
 #include <windows.h>
 
 #include <psapi.h>
@@ -46,6 +50,16 @@ void BuildLongDocument(TDoc& doc) {
         par->AppendParEnd();
         par->Format.KeepWithNext = 1;
     }
+}
+
+double Megabytes(int64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+int PooledBoxes() {
+    int n = 0;
+    for (uint8_t c = 0; c < kBoxClassCount; ++c) n += PooledBoxCount(c);
+    return n;
 }
 
 long CountWords(const TDoc& doc) {
@@ -95,16 +109,18 @@ void RemoveCharBeforeMark(TPar& par) {
 void RunLayoutBenchmarks() {
     InitDocumentEngine();
     InstallPaginationServices();
+    TrimEnginePools();
+    const int64_t empty = HeapAllocatedBytes();
     TDoc doc(true);
     BuildLongDocument(doc);
-    std::printf("  (%d paragraphs, %ld words)\n", doc.GetParCount(), CountWords(doc));
-
     const int64_t before = HeapAllocatedBytes();
+    std::printf("  (%d paragraphs, %ld words; the document alone: %.1f MB on the heap)\n", doc.GetParCount(),
+                CountWords(doc), Megabytes(before - empty));
+
     doc.PaginateToEnd();
-    const int64_t laidOut = HeapAllocatedBytes() - before;
     const int32_t pages = doc.GetPageCount();
-    std::printf("  (%d pages; lines and boxes of the laid-out document: %.1f MB on the heap)\n", pages,
-                static_cast<double>(laidOut) / (1024.0 * 1024.0));
+    std::printf("  (%d pages; their lines and boxes: %.1f MB on the heap)\n", pages,
+                Megabytes(HeapAllocatedBytes() - before));
 
     Bench("Layout: paginate, lines built (per page)", pages, [&] {
         doc.InvalidateAllPars();
@@ -117,12 +133,14 @@ void RunLayoutBenchmarks() {
         doc.PaginateToEnd();
         gBenchSink = static_cast<uintptr_t>(doc.GetPageCount());
     });
+    // The same measure after eight more paginations: anything kept back per pagination would show here.
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    std::printf("  (after paginating again: %.1f MB on the heap; peak working set of the process %.1f MB)\n",
-                static_cast<double>(HeapAllocatedBytes()) / (1024.0 * 1024.0),
-                static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0));
+    std::printf("  (after paginating again: lines and boxes %.1f MB, pooled %d lines and %d boxes; the whole heap "
+                "%.1f MB; peak working set of the process, earlier benchmarks included, %.1f MB)\n",
+                Megabytes(HeapAllocatedBytes() - before), PooledLineCount(), PooledBoxes(),
+                Megabytes(HeapAllocatedBytes()), Megabytes(static_cast<int64_t>(counters.PeakWorkingSetSize)));
 
     // Typing on page 500: the paragraph is laid out again in place; no page is paginated again.
     TPar* target = TypeOnPage(doc, std::min(499, pages - 1));
@@ -152,6 +170,13 @@ void RunLayoutBenchmarks() {
     std::printf("  (%ld edits, each a character typed or deleted, timed two at a time: relaid in place %s, "
                 "the pages after it %s)\n",
                 typed, inPlace ? "yes" : "no", untouched ? "untouched" : "laid out again");
+
+    // Pages and lines given back and the pools trimmed: what stays above the document alone was not given back.
+    doc.ClearPages();
+    doc.InvalidateAllPars();
+    TrimEnginePools();
+    std::printf("  (pages and lines released, pools trimmed: %.2f MB above the document alone)\n",
+                Megabytes(HeapAllocatedBytes() - before));
 }
 
 }  // namespace

@@ -99,15 +99,21 @@ public:
     bool IsRealCell() const { return (Flags & bfCellKinds) == bfCell; }
     bool IsPage() const { return ClassIndex == bcPage; }
 
-    // ---- lines (BoxLines.cpp)
+    // ---- lines (BoxLines.cpp). An entry is nil once its line has left for the pool or been destroyed, until
+    // the box is laid out again: LineCount counts entries, the rest skip the nil ones.
     int LineCount() const { return Lines.Count(); }
-    TLine* GetLine(int i) const { return static_cast<TLine*>(Lines[i]); }
+    TLine* GetLine(int i) const { return static_cast<TLine*>(Lines[i]); }  // may be nil
     // Appends the line: its Box and BoxIndex are set.
     void AddLine(TLine* line);
     // Cuts Lines to count entries; the cut lines forget this box.
     void CutLines(int count);
     // Every line of Lines whose Box is this box forgets it; the list is cleared.
     void DetachLines();
+    // The entry goes nil (its line is leaving); an index out of range is ignored.
+    void ClearLineSlot(int index);
+    bool HoldsLines() const;        // some entry is a line
+    TLine* FirstHeldLine() const;   // nil when none
+    TLine* LastHeldLine() const;
 
     // ---- coordinates (BoxCoords.cpp)
     // Adds the Bounds left and top of the box and of each ancestor below `ancestor` (nil: up to the top).
@@ -172,7 +178,8 @@ public:
     uint8_t Column = kNoColumn;      // column box: the column's index
     TBox* Parent = nullptr;          // nil for a page
     TPage* Page = nullptr;           // the page at the root; nil for a page
-    TList Lines;                     // of TLine (line boxes); invariant: GetLine(i)->Box == this, BoxIndex == i
+    TList Lines;                     // of TLine (line boxes); invariant: GetLine(i) nil, or its Box == this and
+                                     // BoxIndex == i
     TRect Bounds;                    // relative to the parent's top-left corner
     TRect ViewBounds;                // Bounds in pixels, clipped to the parent's view size
     int32_t MaxHeight = kUnlimitedHeight;

@@ -30,7 +30,7 @@ void Visit(THitSearch& s, TBox* box, int32_t x, int32_t y, int depth) {
     box->HitDX = Distance(x, box->ViewBounds.right - box->ViewBounds.left);
     box->HitDY = Distance(y, box->ViewBounds.bottom - box->ViewBounds.top);
     box->HitDepth = static_cast<uint8_t>(depth > 255 ? 255 : depth);
-    if (s.anyBox || box->LineCount() > 0) {
+    if (s.anyBox || box->HoldsLines()) {
         bool take = (box->HitDX == 0 && box->HitDY == 0) || !s.best;
         if (!take) {
             const int own = ContainmentDepth(box, s.start), theirs = ContainmentDepth(s.best, s.start);

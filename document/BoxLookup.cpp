@@ -22,10 +22,11 @@ const TBox* FindUp(const TBox* box, uint32_t flags) {
     return nullptr;
 }
 
-// A box holding lines ends the search: its first (or last) line, or nil when its kind is outside the set.
+// A box holding lines ends the search: its first (or last) line, or nil when its kind is outside the set. Nil
+// entries (lines gone since the box was laid out) do not count.
 bool FirstLineIn(const TBox& box, TStorySet kinds, TLine*& found) {
-    if (box.LineCount() > 0) {
-        found = KindInSet(box.Kind, kinds) ? box.GetLine(0) : nullptr;
+    if (TLine* line = box.FirstHeldLine()) {
+        found = KindInSet(box.Kind, kinds) ? line : nullptr;
         return true;
     }
     for (int i = 0; i < box.ChildCount(); ++i)
@@ -34,8 +35,8 @@ bool FirstLineIn(const TBox& box, TStorySet kinds, TLine*& found) {
 }
 
 bool LastLineIn(const TBox& box, TStorySet kinds, TLine*& found) {
-    if (box.LineCount() > 0) {
-        found = KindInSet(box.Kind, kinds) ? box.GetLine(box.LineCount() - 1) : nullptr;
+    if (TLine* line = box.LastHeldLine()) {
+        found = KindInSet(box.Kind, kinds) ? line : nullptr;
         return true;
     }
     for (int i = box.ChildCount() - 1; i >= 0; --i)
@@ -46,7 +47,7 @@ bool LastLineIn(const TBox& box, TStorySet kinds, TLine*& found) {
 template <typename Visit>
 void ForEachLineBox(const TBox& box, TStorySet kinds, Visit&& visit) {
     if (!KindInSet(box.Kind, kinds)) return;
-    if (box.LineCount() > 0) {
+    if (box.HoldsLines()) {
         visit(box);
         return;
     }
@@ -108,7 +109,7 @@ bool TBox::IsCellSelected() const {
 }
 
 bool TBox::IsEmpty() const {
-    if (LineCount() > 0) return false;
+    if (HoldsLines()) return false;
     for (int i = 0; i < ChildCount(); ++i)
         if (!Child(i)->IsEmpty()) return false;
     return true;
@@ -117,7 +118,9 @@ bool TBox::IsEmpty() const {
 bool TBox::LinesWithinRange(TStorySet kinds, const TDocRangeRec& range) const {
     if (KindInSet(Kind, kinds)) {
         for (int i = 0; i < LineCount(); ++i) {
-            const TPar* par = GetLine(i)->Par;
+            const TLine* line = GetLine(i);
+            if (!line) continue;
+            const TPar* par = line->Par;
             if (!par || par->Index < range.StartPos.ParIndex || par->Index > range.EndPos.ParIndex) return false;
         }
     }
@@ -140,13 +143,18 @@ TLine* TBox::GetLastLine(TStorySet kinds) const {
 
 TList* TBox::CollectLines(TStorySet kinds) const {
     auto* list = new TList;
-    ForEachLineBox(*this, kinds, [list](const TBox& box) { list->AddList(box.Lines); });
+    ForEachLineBox(*this, kinds, [list](const TBox& box) {
+        for (int i = 0; i < box.LineCount(); ++i)
+            if (TLine* line = box.GetLine(i)) list->Add(line);
+    });
     return list;
 }
 
 int TBox::GetLineCount(TStorySet kinds) const {
     int n = 0;
-    ForEachLineBox(*this, kinds, [&n](const TBox& box) { n += box.LineCount(); });
+    ForEachLineBox(*this, kinds, [&n](const TBox& box) {
+        for (int i = 0; i < box.LineCount(); ++i) n += box.GetLine(i) ? 1 : 0;
+    });
     return n;
 }
 

@@ -7,7 +7,6 @@
 
 #include "document/BorderSet.h"
 #include "document/Doc.h"
-#include "document/Line.h"
 #include "foundation/Heap.h"
 
 #include "document/BoxInternal.h"
@@ -205,25 +204,4 @@ int BoxPoolCapacity(uint8_t classIndex) {
 
 int CompareBorderSegments(const TBorderRec& a, const TBorderRec& b) {
     return CompareBorderPrecedence(a, b, nullptr, nullptr);
-}
-
-// ---- lines of a line box
-
-void TBox::AddLine(TLine* line) {
-    line->Box = this;
-    line->BoxIndex = static_cast<uint16_t>(Lines.Count());
-    Lines.Add(line);
-}
-
-void TBox::CutLines(int count) {
-    if (count < 0) count = 0;
-    for (int i = Lines.Count() - 1; i >= count; --i) {
-        TLine* line = GetLine(i);
-        if (line->Box == this) line->Box = nullptr;
-    }
-    if (count < Lines.Count()) Lines.SetCount(count);
-}
-
-void TBox::DetachLines() {
-    CutLines(0);
 }

@@ -54,15 +54,17 @@ bool TakeOldPlaces(TDoc& doc, TPar& par, const std::vector<std::unique_ptr<TPagi
     if (n != static_cast<int>(saved.size())) return false;
     for (int i = 0; i < n; ++i) {
         const TLine* line = par.GetLine(i);
-        if (line->Height != saved[static_cast<size_t>(i)]->Height) return false;
-        if ((line->Flags | saved[static_cast<size_t>(i)]->Flags) & lfFittedPicture) return false;
+        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i)];
+        if (line->Height != old.Height) return false;
+        if ((line->Flags | old.Flags) & lfFittedPicture) return false;
+        // A line may only say it stands in a box that lists it.
+        if (!old.Box || old.BoxIndex >= old.Box->LineCount()) return false;
     }
     for (int i = 0; i < n; ++i) {
         const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i)];
-        if (!old.Box) break;
         TLine* line = par.GetLine(i);
         old.RestoreLine(*line);
-        if (old.BoxIndex < old.Box->LineCount()) old.Box->Lines.At(old.BoxIndex) = line;
+        old.Box->Lines.At(old.BoxIndex) = line;
     }
     if (par.Format.InTable > 0 && par.GetLine(0)->Box)
         if (TBox* cell = par.GetLine(0)->Box->GetCellBox(); cell && cell->ClassIndex == bcCell)

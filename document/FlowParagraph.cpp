@@ -77,7 +77,7 @@ bool DocumentHasNotes(const TDoc& doc) {
 }
 
 bool PageHoldsMainLines(const TBox& box) {
-    if (box.LineCount() > 0) return box.Kind == stMain;
+    if (box.HoldsLines()) return box.Kind == stMain;
     if (box.Kind != kNoStoryKind && box.Kind != stMain) return false;
     for (int i = 0; i < box.ChildCount(); ++i)
         if (PageHoldsMainLines(*box.Child(i))) return true;
@@ -86,7 +86,7 @@ bool PageHoldsMainLines(const TBox& box) {
 
 // Every main-story line of the page lies in the given row (a cell box still empty may then break its page).
 bool MainLinesAllInRow(const TBox& box, const TDocRangeRec& row) {
-    if (box.LineCount() > 0 && box.Kind == stMain)
+    if (box.HoldsLines() && box.Kind == stMain)
         return box.LinesWithinRange(StorySetOf(stMain), row);
     for (int i = 0; i < box.ChildCount(); ++i)
         if (!MainLinesAllInRow(*box.Child(i), row)) return false;
@@ -116,9 +116,10 @@ void NumberLine(TBox& b, TPar& par, TLine& line, const TSection& section) {
     line.LineNumber = restart ? numbering.Start : prev->LineNumber + 1;
 }
 
-// The lone mark of a section break rides on the line before it and takes no height of its own.
+// The lone mark of a section break rides on the line before it (the box holds one) and takes no height of its
+// own.
 void AttachSectionMark(TBox& b, TPar& par, TLine& line) {
-    TLine* prev = b.GetLine(b.LineCount() - 1);
+    TLine* prev = b.LastHeldLine();
     prev->Flags |= lfSectionMarkAttached;
     line.Flags |= lfSpaceAboveAlways;
     line.Top = prev->Top;
@@ -350,7 +351,7 @@ uint8_t TBox::FlowParagraph(TDocRangeRec& r) {
             result |= frNothing | frRestart;
             break;
         }
-        if (pageLayout && line.HasPageFittedShape() && LineCount() > 0) {
+        if (pageLayout && line.HasPageFittedShape() && HoldsLines()) {
             result |= frPageBreak;
             break;
         }
@@ -371,7 +372,7 @@ uint8_t TBox::FlowParagraph(TDocRangeRec& r) {
         if (footnoteRef && page && pageLayout) noteCheckpoint.Push(page);
 
         // Height.
-        const bool markOnly = loneMark && pageLayout && LineCount() > 0;
+        const bool markOnly = loneMark && pageLayout && HoldsLines();
         int32_t needed = FlowY;
         bool stopAfterLine = false;
         if (!markOnly) {

@@ -33,6 +33,11 @@ TLine* BoxLine(const TBox& box, int index) {
     return index >= 0 && index < box.LineCount() ? box.GetLine(index) : nullptr;
 }
 
+// A line going back to the pool or destroyed: the box must not keep pointing at it.
+void ClearBoxSlot(TBox& box, int index) {
+    box.ClearLineSlot(index);
+}
+
 bool BoxHasColumns(const TBox& box) {
     const TBox* body = box.GetBodyBox();
     return body && body->Column != kNoColumn;
@@ -81,6 +86,7 @@ void InstallFlowQueries() {
     queries.spaceAfter = StoredSpaceAfter;
     queries.boxLine = BoxLine;
     queries.boxHasColumns = BoxHasColumns;
+    queries.clearBoxSlot = ClearBoxSlot;
     SetLineLayoutQueries(queries);
 }
 

@@ -68,12 +68,12 @@ void ComputeSpacing(TBox& b, TPar& par, bool atTop, int32_t& before, int32_t& af
     const bool afterTable = !inCell && lastFlowLine && lastFlowLine->Par && lastFlowLine->Par->Format.InTable > 0;
     if (!afterTable) {
         if (par.Format.ContextualSpacing > 0 && prev && SameStyle(*prev, par)) before = 0;
-        if (par.Format.SpaceBefore == kAutoSpace && (b.LineCount() == 0 || (p > 0 && AreParsInSameList(doc, p - 1, p))))
+        if (par.Format.SpaceBefore == kAutoSpace && (!b.HoldsLines() || (p > 0 && AreParsInSameList(doc, p - 1, p))))
             before = 0;
     }
     if (pageLayout) {
-        if (b.LineCount() > 0) {
-            const TPar* above = b.GetLine(b.LineCount() - 1)->Par;
+        if (const TLine* last = b.LastHeldLine()) {
+            const TPar* above = last->Par;
             if (above && above != &par) before = std::max(0, before - EffectiveSpaceAfter(*above));
         } else if (atTop && b.Kind == stMain && !inCell && p > doc.GetStoryFirstPar(stMain) &&
                    par.Format.PageBreakBefore <= 0) {

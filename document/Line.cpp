@@ -16,9 +16,12 @@ TList* gLineSlots = nullptr;  // its Count is the pool's capacity
 int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
 TLineBuilder gBuilder;
 
-// A line leaving its box leaves no dangling entry in the box's line list.
+// A line leaving its box leaves no dangling entry in the box's line list. Where the box can be asked, only an
+// entry that is this very line is cleared: another line's entry stays, whatever the stale index says.
 void ClearBoxSlot(TLine& line) {
-    if (line.Box && LineLayoutQueries().clearBoxSlot) LineLayoutQueries().clearBoxSlot(*line.Box, line.BoxIndex);
+    const TLineLayoutQueries& queries = LineLayoutQueries();
+    if (line.Box && queries.clearBoxSlot && (!queries.boxLine || queries.boxLine(*line.Box, line.BoxIndex) == &line))
+        queries.clearBoxSlot(*line.Box, line.BoxIndex);
     line.Box = nullptr;
 }
 

@@ -15,16 +15,15 @@ bool IsHeaderFooterBox(const TBox& box) {
     return box.Kind == stHeadersFooters;
 }
 
-// Counts the lines before `target` in boxes of the same class, depth first; true once it is found.
+// Counts the lines before `target` in boxes of the same class, depth first; true once it is found. Nil entries
+// (lines gone since the page was laid out) are not lines.
 bool CountLinesBefore(const TBox& box, const TLine* target, bool headerFooter, int32_t& count) {
-    if (box.LineCount() > 0 && IsHeaderFooterBox(box) == headerFooter) {
-        for (int i = 0; i < box.LineCount(); ++i) {
-            if (box.GetLine(i) == target) return true;
-            ++count;
-        }
-    } else if (box.LineCount() > 0) {
-        for (int i = 0; i < box.LineCount(); ++i)
-            if (box.GetLine(i) == target) return true;
+    const bool sameClass = IsHeaderFooterBox(box) == headerFooter;
+    for (int i = 0; i < box.LineCount(); ++i) {
+        const TLine* line = box.GetLine(i);
+        if (!line) continue;
+        if (line == target) return true;
+        if (sameClass) ++count;
     }
     for (int i = 0; i < box.ChildCount(); ++i)
         if (CountLinesBefore(*box.Child(i), target, headerFooter, count)) return true;

@@ -37,8 +37,8 @@ TSection* SectionOfPage(TDoc& doc, int32_t index) {
 
 void VisitStoryBoxes(const TBox& box, void (*visit)(void*, int32_t), void* context) {
     if (box.Kind != kNoStoryKind && box.Kind != stMain) return;
-    if (box.LineCount() > 0) {
-        if (box.Kind == stMain && box.GetLine(0)->Par) visit(context, box.GetLine(0)->Par->Index);
+    if (const TLine* first = box.FirstHeldLine()) {
+        if (box.Kind == stMain && first->Par) visit(context, first->Par->Index);
         return;
     }
     for (int i = 0; i < box.ChildCount(); ++i) VisitStoryBoxes(*box.Child(i), visit, context);

@@ -406,6 +406,7 @@ TEST(ParLines, PaginatedLineInfoKeepsThePlacement) {
     EXPECT_EQ(rebuilt.Flags, lfFresh | 0x200u | 0x400u);  // only the placement bits come back
     EXPECT_EQ(rebuilt.Height, 100);
     rebuilt.Box = nullptr;
+    line.Box = nullptr;  // no real box: a destroyed line looks into its box
 }
 
 TEST(ParLines, SaveAndRestoreContent) {

@@ -8,6 +8,7 @@
 
 #include "TextDocSupport.h"
 #include "ViewDocSupport.h"
+#include "document/Box.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
@@ -49,9 +50,11 @@ private:
     TShapeLayoutServices old_;
 };
 
-int gBoxStandIn = 0;  // its address stands for a layout box; the shape code never looks inside one
+// An empty box standing alone: the shape code only asks whether a line has one, and a line leaving for the pool
+// looks into it for its entry.
 TBox* FakeBox() {
-    return reinterpret_cast<TBox*>(&gBoxStandIn);
+    static TBox box(nullptr);
+    return &box;
 }
 
 }  // namespace
