@@ -26,13 +26,6 @@ void StackFrom(TBox& box, int32_t y) {
     }
 }
 
-// The line holding the shape's anchor, without laying anything out.
-const TLine* AnchorLineOf(const TShape& shape) {
-    const TPar* par = shape.AnchorPar;
-    if (!par || par->GetLineCount() == 0) return nullptr;
-    const int i = par->GetLineOfChar(shape.AnchorChar, kLineToLookUp, false);
-    return i >= 0 ? par->GetLine(i) : nullptr;
-}
 
 int32_t ToPixelsX(const TDoc* doc, int32_t t) {
     return doc ? doc->TwipsToPixelsX(t) : t;
@@ -156,7 +149,7 @@ void TBox::StackChildrenFromBottom(bool moveShapes) {
     if (!moveShapes || newTop == 0 || newTop == oldTop || !Page) return;
     for (int i = 0; i < Page->Shapes.Count(); ++i) {
         auto* shape = static_cast<TShape*>(Page->Shapes[i]);
-        const TLine* line = AnchorLineOf(*shape);
+        const TLine* line = shape->FindAnchorLine();
         if (line && line->Box && (line->Box == this || line->Box->IsDescendantOf(this)))
             shape->MoveWithText(newTop - oldTop);
     }

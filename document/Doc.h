@@ -514,6 +514,9 @@ public:
     uint8_t FullyPaginated = 0;    // the last page holds the main story's end and no notes are pending
     uint8_t PagesGrew = 0;         // the last pagination that finished the document built pages past its start
     uint8_t BackgroundStop = 0;    // background pagination reached its page limit; every pagination clears it
+    // Pagination gave up: pages stopped moving the text on (text that cannot be placed). The pages that did move
+    // it stand; going on from the end adds nothing. Every pagination clears it.
+    uint8_t PaginationStalled = 0;
     uint8_t PreviewDocument = 0;   // made for a file preview: pages without headers and footers
     uint8_t CollapsedRangesDirty = 0;
     uint8_t ArrangeSuspended = 0;  // ArrangePages does nothing

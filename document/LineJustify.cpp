@@ -4,8 +4,8 @@
 // The free space is the line's width less the end of its text: a closing mark (paragraph, cell, row or break) and
 // the trailing spaces do not count, so spaces hanging past the right edge change nothing. Justification leaves
 // leading spaces and everything up to the last tab where they are; each later space's gap grows by its rounded
-// share (the k-th space ends k × step after where it was), so rounding never accumulates. The last line of a
-// paragraph is not justified.
+// share (the k-th space ends k × step after where it was), so rounding never accumulates. The paragraph's last
+// visual line is not justified: its last line nor, beside a shape, any other segment of it.
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +42,12 @@ int HorizontalLineAlignment(const TLine& line) {
     return 0;
 }
 
+// Beside floating shapes one visual line is several line objects; only the band driver knows which of them make
+// up the paragraph's last one, and it flags them (lfLastVisual) before any line of the paragraph is aligned.
+bool OnLastVisualLine(const TLine& line) {
+    return line.Index >= line.Par->GetLineCount() - 1 || (line.Flags & lfLastVisual);
+}
+
 }  // namespace
 
 void TLine::Align() {
@@ -64,7 +70,7 @@ void TLine::Align() {
         for (int32_t k = 0; k <= CharCount; ++k) xs[k] += shift;
         return;
     }
-    if (Index >= par.GetLineCount() - 1) return;  // the paragraph's last line
+    if (OnLastVisualLine(*this)) return;
     int32_t lead = 0;
     while (lead < i && cls(lead) == ' ') ++lead;
     int32_t start = lead;

@@ -6,7 +6,7 @@
 #include "document/Pagination.h"
 
 bool PaginateInBackground(TDoc& doc, uint32_t idleMs) {
-    if (doc.FullyPaginated || doc.BackgroundStop || idleMs < kBackgroundIdleMs) return false;
+    if (doc.FullyPaginated || doc.BackgroundStop || doc.PaginationStalled || idleMs < kBackgroundIdleMs) return false;
     const ULONGLONG start = GetTickCount64();
     bool paginated = false;
     while (!doc.FullyPaginated) {
@@ -19,7 +19,7 @@ bool PaginateInBackground(TDoc& doc, uint32_t idleMs) {
         doc.Paginate(count, count + kBackgroundStep);
         paginated = true;
         // A pagination that found text it cannot place stops itself; so does the slice.
-        if (doc.BackgroundStop || GetTickCount64() - start >= kBackgroundSliceMs) break;
+        if (doc.PaginationStalled || GetTickCount64() - start >= kBackgroundSliceMs) break;
     }
     return paginated;
 }

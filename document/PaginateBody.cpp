@@ -4,6 +4,7 @@
 // Balancing is a binary search on the column set's height: the smallest height at which the section still
 // ends inside the column set. Every try is laid out from the same page checkpoint and taken back.
 #include <algorithm>
+#include <vector>
 
 #include "document/Box.h"
 #include "document/Doc.h"
@@ -266,38 +267,71 @@ void DropRelativeShapes(TPageJob& job) {
     }
 }
 
-uint8_t TryColumnSet(TPageJob& job, int32_t maxHeight, const TList& shapes) {
-    TPage& page = job.page;
-    for (int tries = 0;; ++tries) {
-        RestoreKeepingShapes(page);
-        if (shapes.Count() > 0) {
-            page.Shapes.Assign(shapes);
-            DropRelativeShapes(job);
+// The page's shapes and their rectangles as a layout of the column set left them.
+struct TShapeState {
+    TList shapes;
+    std::vector<TRect> rects;
+
+    void Save(const TPage& page) {
+        shapes.Assign(page.Shapes);
+        SaveRects();
+    }
+    void SaveRects() {
+        rects.resize(static_cast<size_t>(shapes.Count()));
+        for (int i = 0; i < shapes.Count(); ++i) rects[static_cast<size_t>(i)] = static_cast<TShape*>(shapes[i])->Rect;
+    }
+    void Restore(TPage& page) const {
+        page.Shapes.Assign(shapes);
+        for (int i = 0; i < shapes.Count(); ++i) {
+            auto* shape = static_cast<TShape*>(shapes[i]);
+            if (shape->Rect == rects[static_cast<size_t>(i)]) continue;
+            shape->Rect = rects[static_cast<size_t>(i)];
+            shape->InvalidateWrapOutline();
         }
+    }
+};
+
+// One layout of the column set at the height from the page as it was before the column set. The shapes start
+// as saved, less those that follow their column or paragraph (dropRelative: each try places them again); a
+// restart keeps what the try placed and lays out again, so every restart adds a shape and the repeats end.
+uint8_t TryColumnSet(TPageJob& job, int32_t maxHeight, const TShapeState& shapes, bool dropRelative) {
+    TPage& page = job.page;
+    RestoreKeepingShapes(page);
+    shapes.Restore(page);
+    if (dropRelative) DropRelativeShapes(job);
+    for (int tries = 0;; ++tries) {
         const uint8_t r = LayOutColumnSet(job, maxHeight);
         if (r != kRestart || tries > job.doc.Shapes.Count()) return r;
+        RestoreKeepingShapes(page);
     }
 }
 
-// The smallest column-set height at which the section still ends in it.
+// The smallest column-set height at which the section still ends in it. A try that does not settle counts as
+// one where the section does not end. The final layout takes the shapes where the try of that height put
+// them; should it still ask for a restart, the unbalanced layout, which placed everything, is laid out again.
 uint8_t Balance(TPageJob& job) {
     TDoc& doc = job.doc;
-    TList shapes;
-    shapes.Assign(job.page.Shapes);
+    TShapeState unbalanced, balanced;
+    unbalanced.Save(job.page);
+    balanced.Save(job.page);
+    const bool withShapes = job.page.Shapes.Count() > 0;
     int32_t high = job.columnSet->Height();
     int32_t low = 1;
     doc.BalancingColumns = 1;
     for (;;) {
         const int32_t middle = (low + high) / 2;
         if (middle <= 0 || middle == high) break;
-        if (TryColumnSet(job, middle, shapes) == kSectionGoesOn) {
+        if (TryColumnSet(job, middle, unbalanced, withShapes) == kSectionGoesOn) {
             high = middle;
+            balanced.SaveRects();
         } else {
             low = middle + 1;
         }
     }
     doc.BalancingColumns = 0;
-    return TryColumnSet(job, high, shapes);
+    const uint8_t r = TryColumnSet(job, high, balanced, false);
+    if (r != kRestart) return r;
+    return TryColumnSet(job, kUnlimitedHeight, unbalanced, false);
 }
 
 // Columns as tall as their set, notes where their options put them, and the rules between columns.

@@ -214,17 +214,8 @@ TShape* ShapeOf(const TList& list, int i) {
     return static_cast<TShape*>(list[i]);
 }
 
-// The line the flow places the shape with: the one whose characters include the anchor (an anchor at a line's
-// end belongs to the next line, as the flow sees it).
 bool IsShapePlaced(const TShape* shape) {
-    const TPar* par = shape ? shape->AnchorPar : nullptr;
-    if (!par || !(par->Flags & pfLaidOut)) return false;
-    for (int i = 0; i < par->GetLineCount(); ++i) {
-        const TLine* line = par->GetLine(i);
-        if (shape->AnchorChar < line->FirstChar + line->CharCount || i + 1 == par->GetLineCount())
-            return line->Box != nullptr;
-    }
-    return false;
+    return shape && shape->IsPlaced();
 }
 
 // The shape's anchor is the first line of the document: deferring it could never help.
@@ -345,6 +336,7 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
         Pages.SetCount(fromPage);
         FullyPaginated = 0;
         BackgroundStop = 0;
+        PaginationStalled = 0;
         RebuildSectionIndex();
 
         TProgress before = ProgressOf(*this);
@@ -381,7 +373,13 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
             stalled = now == before ? stalled + 1 : 0;
             before = now;
             if (stalled >= kMaxStalledPages) {
-                BackgroundStop = 1;
+                // The pages without progress go: they hold nothing of the text. A pagination from the end
+                // builds them again and drops them again, so callers that go on while pages are added stop.
+                for (int i = 0; i < stalled; ++i) {
+                    ReleaseBox(static_cast<TBox*>(Pages.Last()));
+                    Pages.SetCount(Pages.Count() - 1);
+                }
+                PaginationStalled = 1;
                 break;
             }
         }
@@ -394,8 +392,9 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
     }
 }
 
+// A stalled document is as finished as it gets until a pagination from an earlier page clears the stall.
 void TDoc::PaginateToEnd() {
-    if (!FullyPaginated) Paginate(Pages.Count(), 0x7FFFFFFF);
+    if (!FullyPaginated && !PaginationStalled) Paginate(Pages.Count(), 0x7FFFFFFF);
 }
 
 // Errors while tearing down are swallowed one step at a time: the point is to get rid of what may be broken.

@@ -33,7 +33,7 @@ void TDoc::LocatePosition(TDocPosRec& pos, int32_t lineHint) {
         Paginate(from, from + 2 * step);
         step = std::min(step * 2, 0x10000000);
         // Nothing could be added, or pagination found text it cannot place.
-        if ((Pages.Count() <= from && !FullyPaginated) || BackgroundStop) break;
+        if ((Pages.Count() <= from && !FullyPaginated) || BackgroundStop || PaginationStalled) break;
     }
     const bool preferPrevious = lineHint != 0 && lineHint != kLineToLookUp;
     const int line = par->GetLineOfChar(pos.CharIndex, pos.LineIndex, preferPrevious);

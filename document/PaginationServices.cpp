@@ -124,10 +124,10 @@ int32_t WrapWidth(TDoc& doc) {
 
 // Shapes wait for their anchors page by page; a document that cannot grow any more ends the wait.
 bool PaginateMore(TDoc& doc, int32_t pages) {
-    if (doc.FullyPaginated) return false;
+    if (doc.FullyPaginated || doc.PaginationStalled) return false;
     const int32_t before = doc.GetPageCount();
     doc.Paginate(before, before + std::max(pages, 1));
-    return doc.GetPageCount() > before && !doc.BackgroundStop;
+    return doc.GetPageCount() > before && !doc.BackgroundStop && !doc.PaginationStalled;
 }
 
 }  // namespace

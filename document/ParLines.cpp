@@ -300,6 +300,10 @@ void TPar::ResetLayout(bool layOut, int32_t width) {
     int32_t right = Format.RightIndent;
     if (right < 0 && Doc && (Doc->ViewMode == vmNormal || Doc->ViewMode == vmWeb)) right = 0;
     BuildLines(0, width - right, nullptr);
+    // From line 0 a drop-cap paragraph gets its drop-cap line alone; the flow builds the rest around the drop
+    // cap's box. Laid out here, without a box, the rest follows at once: a paragraph marked laid out holds all
+    // its text.
+    if (GetLineCount() == 1 && (GetLine(0)->Flags & lfDropCap)) BuildLines(1, width - right, nullptr);
     Flags |= pfLaidOut;
 }
 
@@ -338,7 +342,7 @@ void TPar::BuildLines(int first, int32_t width, TBandContext* band) {
     }
     if (band && band->ObstacleCount() > 0 && LineBuilder().build) {
         BuildInBands(*this, cursor, width, *band);
-        MarkFirstAndLastVisualLines(*this);
+        MarkFirstAndLastVisualLines(*this);  // before the heights: alignment and the space after read the marks
     } else {
         while (cursor.remaining > 0) BuildOne(*AppendLine(*this, width), cursor, nullptr);
     }

@@ -243,6 +243,11 @@ public:
     // The laid-out line holding the anchor; while it is not placed the document paginates kAnchorPaginationStep
     // pages further, up to the document's end. Nil when there is none.
     TLine* GetAnchorLine() const;
+    // The line the flow places the shape with: the one whose characters include the anchor (an anchor at a
+    // line's end stands at the next line's start and goes with that line; past the last line, the last line).
+    // Nothing is laid out; nil while the anchor paragraph has no lines.
+    TLine* FindAnchorLine() const;
+    // FindAnchorLine of a laid-out paragraph stands in a box.
     bool IsPlaced() const;
     // Exchanges the property list (undo); the wrap outline is made again on next use.
     std::unique_ptr<TShapeProps> SwapProps(std::unique_ptr<TShapeProps> props);

@@ -123,11 +123,6 @@ int64_t VerticalTop(int32_t posv, int32_t rel, const TVerticalInputs& in) {
     }
 }
 
-TLine* LaidOutLineOf(const TPar* par, int32_t charIndex) {
-    if (!par || !(par->Flags & pfLaidOut)) return nullptr;
-    const int i = par->GetLineOfChar(charIndex, kLineToLookUp, false);
-    return i >= 0 ? par->GetLine(i) : nullptr;
-}
 
 }  // namespace
 
@@ -213,18 +208,44 @@ TRect TShape::GetPixelBounds() const {
                  Doc->TwipsToPixelsY(Rect.bottom)};
 }
 
+// The last line starting at or before the anchor. Not the caret's rule (TPar::GetLineOfChar), which takes the
+// line before at a line start: the flow places a shape with the line whose characters include its anchor, and
+// asking by another rule reports a shape placed whose line went on to the next page.
+TLine* TShape::FindAnchorLine() const {
+    const TPar* par = AnchorPar;
+    const int n = par ? par->GetLineCount() : 0;
+    if (n == 0) return nullptr;
+    int low = 0, high = n - 1;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (par->GetLine(mid)->FirstChar <= AnchorChar)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return par->GetLine(low);
+}
+
+namespace {
+
+TLine* LaidOutLineOf(const TShape& shape) {
+    return shape.AnchorPar && (shape.AnchorPar->Flags & pfLaidOut) ? shape.FindAnchorLine() : nullptr;
+}
+
+}  // namespace
+
 // While the anchor is not placed the document is paginated a few pages further and asked again. The loop ends
 // at the document's end: when no page can be added (or the page count stands still) an anchor that never gets a
 // box stays unplaced instead of being waited for for ever. Where layout offers no stepwise pagination,
 // paginating through the anchor paragraph, once, comes to the same.
 TLine* TShape::GetAnchorLine() const {
-    TLine* line = LaidOutLineOf(AnchorPar, AnchorChar);
+    TLine* line = LaidOutLineOf(*this);
     if ((line && line->Box) || !Doc || !AnchorPar) return line;
     if (const auto more = ShapeLayoutServices().paginateMore) {
         const auto pageCount = DocViewServices().pageCount;
         int32_t pages = pageCount ? pageCount(*Doc) : 0;
         while (more(*Doc, kAnchorPaginationStep)) {
-            line = LaidOutLineOf(AnchorPar, AnchorChar);
+            line = LaidOutLineOf(*this);
             if (line && line->Box) break;
             if (pageCount) {
                 const int32_t now = pageCount(*Doc);
@@ -232,17 +253,17 @@ TLine* TShape::GetAnchorLine() const {
                 pages = now;
             }
         }
-        return LaidOutLineOf(AnchorPar, AnchorChar);
+        return LaidOutLineOf(*this);
     }
     if (const auto paginate = DocViewServices().paginateThroughPar) {
         paginate(*Doc, AnchorPar->Index);
-        line = LaidOutLineOf(AnchorPar, AnchorChar);
+        line = LaidOutLineOf(*this);
     }
     return line;
 }
 
 bool TShape::IsPlaced() const {
-    const TLine* line = LaidOutLineOf(AnchorPar, AnchorChar);
+    const TLine* line = LaidOutLineOf(*this);
     return line && line->Box;
 }
 

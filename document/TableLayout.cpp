@@ -228,16 +228,14 @@ void TTableLayout::ResolveBorders(int32_t width) {
 }
 
 void TTableLayout::StartChain(int32_t parIndex) {
-    const TDocPosRec at = layout_.range->StartPos;
-    if (StartKeepChain(layout_, parIndex, table_->Is(bfTableStart))) {
-        ownChain_ = true;
-        chainStart_ = at;
-    }
+    StartKeepChain(layout_, parIndex, table_->Is(bfTableStart));
 }
 
-// Where the range starts again when a keep-with-next chain or the table leaves the box.
+// Where the range starts again when a keep-with-next chain or the table leaves the box. A chain may have begun
+// before the table (a heading above it): the range goes back to wherever the chain began, or the paragraphs
+// between that and the table would be skipped.
 void TTableLayout::RewindRange(bool chain) {
-    layout_.range->StartPos = chain && ownChain_ ? chainStart_ : entryStart_;
+    layout_.range->StartPos = chain ? layout_.chainStart : entryStart_;
 }
 
 // After the last row: the last row equalised, the table box moved below shapes, the outcome.

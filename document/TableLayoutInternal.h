@@ -85,8 +85,6 @@ private:
     TPooledList rowEnds_;           // invariant: rowEnds_->IntAt(i) is the row-end paragraph of rows_[i]
     TDocRangeRec tableRange_{};
     TDocPosRec entryStart_{};  // the range start when the branch began
-    TDocPosRec chainStart_{};  // where the keep-with-next chain this branch started begins
-    bool ownChain_ = false;
     bool atPageTop_ = false;
     bool pageLayout_ = true;
     int32_t rowCount_ = 0;   // rows that fitted in this table box

@@ -40,11 +40,9 @@ const TTableCell* CoveredCellAt(const TTableRow& row, int32_t rightX) {
 
 // The first character of the line that holds a shape's anchor; 0 while its paragraph has no lines.
 int32_t AnchorLineStart(const TShape& shape) {
-    const TPar* par = shape.AnchorPar;
-    if (!par || !(par->Flags & pfLaidOut)) return 0;
-    for (int i = par->GetLineCount() - 1; i >= 0; --i)
-        if (par->GetLine(i)->FirstChar <= shape.AnchorChar) return par->GetLine(i)->FirstChar;
-    return 0;
+    if (!shape.AnchorPar || !(shape.AnchorPar->Flags & pfLaidOut)) return 0;
+    const TLine* line = shape.FindAnchorLine();
+    return line ? line->FirstChar : 0;
 }
 
 // The last line of a cell placed before: the last line of its box in the part before, or, when that box stayed

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DocTestSupport.h"
 #include "document/Box.h"
@@ -137,6 +138,53 @@ protected:
             out += (p ? " " : "") + (first < 0 ? std::string("-") : std::to_string(first) + "-" + std::to_string(last));
         }
         return out;
+    }
+
+    // The page index of each of the paragraph's lines (-1 for a line in no box).
+    static std::vector<int> LinePages(const TPar& par) {
+        std::vector<int> pages;
+        for (int i = 0; i < par.GetLineCount(); ++i) {
+            const TLine* line = par.GetLine(i);
+            pages.push_back(line->Box && line->Box->Page ? line->Box->Page->PageIndex : -1);
+        }
+        return pages;
+    }
+
+    // Every main-story paragraph has all its lines on pages, each line once, and the pages follow the text.
+    void ExpectEveryLinePlacedOnceInOrder() {
+        int lastPage = 0, lines = 0, placed = 0;
+        for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
+            const TPar* par = doc->GetPar(p);
+            EXPECT_GT(par->GetLineCount(), 0) << "paragraph " << p;
+            lines += par->GetLineCount();
+            for (int page : LinePages(*par)) {
+                EXPECT_GE(page, lastPage) << "paragraph " << p;
+                lastPage = page;
+            }
+        }
+        for (int i = 0; i < doc->GetPageCount(); ++i) {
+            TList* list = doc->GetPage(i)->CollectLines(StorySetOf(stMain));
+            placed += list->Count();
+            delete list;
+        }
+        EXPECT_EQ(placed, lines);
+    }
+
+    // A floating shape of the given wrap anchored at the start of the paragraph's text (the notation's prefix
+    // stands before the anchor); the new paragraph is returned through par.
+    TShape* AddFloatingShape(const std::string& before, const std::string& after, const TRect& floatRect,
+                             int32_t layout, TPar*& par) {
+        auto* shape = new TShape(doc.get());
+        doc->AddShape(shape);
+        shape->Props->LayoutKind = layout;
+        shape->Props->FloatRect = floatRect;
+        auto* anchor = new TField;
+        doc->Fields.Add(anchor);
+        anchor->Kind = fkShapeAnchor;
+        LinkAnchorField(anchor, shape);
+        const std::string h = std::to_string(anchor->Handle());
+        par = Add(before + "[" + h + "]" + h + after);
+        return shape;
     }
 
     std::unique_ptr<TDoc> doc;

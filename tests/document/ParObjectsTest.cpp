@@ -99,7 +99,7 @@ TEST_F(FieldsFixture, DropCapFieldAndItsLine) {
         cursor.remaining = 0;
     };
     const TLineBuilder old = SetLineBuilder(b);
-    par->ResetLayout(true, 9000);
+    par->BuildLines(0, 9000, nullptr);
     SetLineBuilder(old);
     ASSERT_EQ(par->GetLineCount(), 1);
     const TLine* line = par->GetLine(0);

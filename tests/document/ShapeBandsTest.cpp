@@ -1,9 +1,10 @@
 // Lines beside floating shapes: segments of a band, a word that moves whole past an obstacle, a band that
 // moves down below an obstacle that leaves no room, the room and metrics of the segments, the visual-line flags,
-// and a line of spaces that does not fit.
+// a line of spaces that does not fit, and justification beside a shape.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "LineTestSupport.h"
@@ -127,6 +128,49 @@ TEST_F(ShapeBands, ALineOfSpacesThatDoesNotFitGivesItsBytesBack) {
     EXPECT_EQ(cursor.p, par->Content.Data());
     EXPECT_EQ(cursor.remaining, par->Content.Length());
     ReleaseLine(line);
+}
+
+TEST_F(ShapeBands, AJustifiedParagraphLeavesEverySegmentOfItsLastVisualLineRagged) {
+    // A shape beside the whole paragraph, whose last visual line then has a segment on each side of it; and a
+    // shape beside the first band only, below which the paragraph ends on a line of its own.
+    struct Case {
+        int32_t shapeBottom;
+        int lastSegments;
+    };
+    for (const Case& c : {Case{100000, 2}, Case{200, 1}}) {
+        SCOPED_TRACE(c.shapeBottom);
+        Obstacles({{1500, 0, 2500, c.shapeBottom}});
+        std::string text;
+        for (int i = 0; i < 40; ++i) text += "ab ";
+        TPar* par = AddPar(text + "end{2}");
+        par->Format.Alignment = 3;
+        par->NormalizeContent();
+        band_.bandTop = 0;
+        par->BuildLines(0, 6000, &band_);
+        const int n = par->GetLineCount();
+        const int32_t lastVisual = par->GetLine(n - 1)->VisualLine;
+        int onLast = 0;
+        for (int i = 0; i < n; ++i) onLast += par->GetLine(i)->VisualLine == lastVisual;
+        ASSERT_EQ(onLast, c.lastSegments);
+        ASSERT_GT(n, onLast + 1);
+        for (int i = 0; i < n; ++i) {
+            TLine* line = par->GetLine(i);
+            // The text without the trailing spaces and the paragraph mark.
+            std::string shown = LineText(*line);
+            if (shown.size() >= 3 && shown.compare(shown.size() - 3, 3, "{2}") == 0) shown.resize(shown.size() - 3);
+            while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+            const auto end = static_cast<int32_t>(shown.size());
+            if (line->VisualLine == lastVisual) {
+                EXPECT_EQ(line->X(end) - line->X(0), TextWidth(shown)) << i;
+                // Measured for the screen it stays as laid out.
+                if (line->Flags & lfFirstSegment) {
+                    EXPECT_LE(std::abs(line->GetCharX(end) - line->X(end) / 16), 1) << i;
+                }
+            } else {
+                EXPECT_EQ(line->X(end), Units(line->Width)) << i;  // spread to the edge of its room
+            }
+        }
+    }
 }
 
 TEST_F(ShapeBands, WithoutObstaclesTheBandChangesNothing) {

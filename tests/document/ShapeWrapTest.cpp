@@ -265,6 +265,47 @@ TEST(ShapeWrap, NoPolygonOnScreenForAShapeNotPlaced) {
     EXPECT_EQ(PointsText(points), "182,76 182,172 86,172 86,76 182,76");
 }
 
+// A shape counts as placed when the line the flow places it with has a box: the line whose characters include
+// the anchor. An anchor at a line's end stands at the next line's start and belongs to that line, even where the
+// caret would take the line before.
+TEST(ShapeWrap, AShapeIsPlacedWithTheLineThatHoldsItsAnchorCharacter) {
+    std::unique_ptr<TDoc> doc = doctest::DocOf({"aaaa bbbb cccc dddd eeee ffff{2}"});
+    TPar* par = doc->GetPar(0);
+    par->ResetLayout(true, 900);
+    ASSERT_GE(par->GetLineCount(), 3);
+    const int32_t second = par->GetLine(1)->FirstChar, third = par->GetLine(2)->FirstChar;
+    ASSERT_GT(second, 0);
+    struct Case {
+        int32_t anchor;
+        int boxed;  // lines 0 .. boxed - 1 stand in a box
+        bool placed;
+        int line;   // the anchor's line
+    } cases[] = {
+        {0, 1, true, 0},
+        {second - 1, 1, true, 0},
+        {second, 1, false, 1},  // at the end of the last placed line: with the next line, which has no box
+        {second, 2, true, 1},
+        {third, 2, false, 2},
+        {par->GetCharCount() - 1, par->GetLineCount(), true, par->GetLineCount() - 1},
+        {par->GetCharCount() + 5, par->GetLineCount(), true, par->GetLineCount() - 1},  // damaged: the last line
+        {par->GetCharCount() + 5, par->GetLineCount() - 1, false, par->GetLineCount() - 1},
+    };
+    TShape shape(doc.get());
+    shape.AnchorPar = par;
+    shape.Props->LayoutKind = lkSquare;
+    for (const Case& c : cases) {
+        for (int i = 0; i < par->GetLineCount(); ++i) par->GetLine(i)->Box = i < c.boxed ? FakeBox() : nullptr;
+        shape.AnchorChar = c.anchor;
+        EXPECT_EQ(shape.FindAnchorLine(), par->GetLine(c.line)) << c.anchor << "/" << c.boxed;
+        EXPECT_EQ(shape.IsPlaced(), c.placed) << c.anchor << "/" << c.boxed;
+    }
+    for (int i = 0; i < par->GetLineCount(); ++i) par->GetLine(i)->Box = nullptr;
+    // A paragraph whose layout was dropped places nothing.
+    par->ResetLayout(false, 0);
+    EXPECT_EQ(shape.FindAnchorLine(), nullptr);
+    EXPECT_FALSE(shape.IsPlaced());
+}
+
 namespace {
 
 int gPaginations = 0;

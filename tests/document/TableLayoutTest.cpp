@@ -164,6 +164,48 @@ TEST_F(TableLayout, ACannotSplitRowMovesWholeButSplitsAloneOnAnEmptyPage) {
     }
 }
 
+// A keep-with-next heading directly before a table goes to the next page with the table when the table's first
+// rows cannot stay: a first row that may not split, or two heading rows (which keep with each other) of which
+// the second does not fit. The range starts again at the heading, so the next page begins with it. A chain that
+// opened the page stays, or nothing would ever be placed.
+TEST_F(TableLayout, AKeepWithNextHeadingBeforeATableLeavesWithIt) {
+    struct Case {
+        int before;        // one-line paragraphs before the heading
+        bool headingRows;  // a one-line heading row first, the tall row a heading row too
+        int bodyLines;     // lines a page holds
+        int headingPage;   // where the heading and the table's first row end up
+    } cases[] = {
+        {2, false, 4, 1},
+        {2, true, 5, 1},
+        {0, false, 3, 0},  // the chain opened the page: the heading stays, the table goes on alone
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (int i = 0; i < c.before; ++i) AddLines(1);
+        TPar* heading = AddLines(1);
+        heading->Format.KeepWithNext = 1;
+        TTableRow* first = c.headingRows ? AddRow({1, 1}) : nullptr;
+        if (first) first->HeadingRow = 1;
+        TTableRow* tall = AddRow({3, 1});
+        tall->CannotSplit = 1;
+        tall->HeadingRow = c.headingRows ? 1 : 0;
+        AddLines(1);
+        const std::vector<TTestPage> pages = Paginate(c.bodyLines * kLineHeight);
+        ASSERT_GE(pages.size(), 2u) << c.before << " " << c.headingRows;
+        const TTestPage& at = pages[static_cast<size_t>(c.headingPage)];
+        EXPECT_EQ(PlacedLines(*heading, *at.page), 1) << c.before << " " << c.headingRows;
+        EXPECT_EQ(PlacedLines(*CellPar(tall, 0), *pages[1].page), 3) << c.before << " " << c.headingRows;
+        if (first) {
+            EXPECT_EQ(PlacedLines(*CellPar(first, 0), *pages[1].page), 1);
+        }
+        EXPECT_EQ(TableOn(pages[0]), nullptr) << c.before << " " << c.headingRows;
+        const TTableBox* table = TableOn(pages[1]);
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(table->Flags & bfTableStart);
+        TearDown();
+    }
+}
+
 // A row cut at a page end goes on in the next page's table box: each cell after its last placed line, a cell
 // already finished stays empty, however many pages the row takes.
 TEST_F(TableLayout, ASplitRowContinuesEachCellAfterItsLastLine) {
