@@ -145,7 +145,7 @@ bool TDoc::IsRangeVisible(const TDocRangeRec& range) {
     for (int guard = 0; Pages.Count() <= last && !FullyPaginated && guard < 64; ++guard) {
         const int32_t before = Pages.Count();
         Paginate(before, last);
-        if (Pages.Count() <= before || BackgroundStop) break;
+        if (Pages.Count() <= before || BackgroundStop || PaginationStalled) break;
         last = GetLastVisiblePage();
     }
     const RECT window{ScrollX, ScrollY, ScrollX + width, ScrollY + height};
