@@ -45,7 +45,7 @@ void BuildLongDocument(TDoc& doc) {
         par->SetContent(nullptr, 0);
         par->AppendCharProp(cpSize, 32);
         par->AppendCharProp(cpBold, 1);
-        par->AppendText("Part " + std::to_string(i / kHeadingEvery + 1) + " of the long harbour story");
+        par->AppendText("Chapter " + std::to_string(i / kHeadingEvery + 1) + " of the long harbour story");
         par->AppendCharProp(cpBold, 0);
         par->AppendParEnd();
         par->Format.KeepWithNext = 1;
