@@ -98,11 +98,16 @@ bool TBox::GrowChild(TBox* child, int32_t delta, int32_t& granted, bool force) {
     }
     needed += static_cast<int64_t>(granted) + Insets.top + Insets.bottom;
     int64_t extra = needed - Height();
+    // What the content itself needs of the growth; a row height asks for more, or (exact) for other room.
+    int64_t contentExtra = extra;
     if (ClassIndex == bcCell && IsRealCell()) {
         const auto* cell = static_cast<const TCellBox*>(this);
         const int32_t rowHeight = cell->Row ? cell->Row->Height : 0;
         if (rowHeight > 0 && Height() == 0) extra = std::max<int64_t>(extra, rowHeight);
-        if (rowHeight < 0) extra = Height() == 0 ? -static_cast<int64_t>(rowHeight) : 0;
+        if (rowHeight < 0) {
+            extra = Height() == 0 ? -static_cast<int64_t>(rowHeight) : 0;
+            contentExtra = 0;  // an exact height clips its content
+        }
     }
     if (extra > 0) {
         int32_t parentGranted = 0;
@@ -115,7 +120,12 @@ bool TBox::GrowChild(TBox* child, int32_t delta, int32_t& granted, bool force) {
             }
             parentGranted = 0;
         }
-        granted -= static_cast<int32_t>(std::min<int64_t>(extra - parentGranted, granted));
+        // Forced, a row height taller than the room left is cut where the ancestors end (a row at the top of a
+        // page that no page can hold); the child loses only what its content lacks, and gets nothing when the
+        // cell got no room at all.
+        int64_t shortfall = extra - parentGranted;
+        if (force && parentGranted > 0) shortfall = std::clamp<int64_t>(contentExtra - parentGranted, 0, shortfall);
+        granted -= static_cast<int32_t>(std::min<int64_t>(shortfall, granted));
     }
     if (granted <= 0) {
         granted = 0;

@@ -107,11 +107,13 @@ bool TTableLayout::Run() {
         if (!continuing_ || row.Range.EndPos.ParIndex != rowEnd) doc_.GetRowRange(RowFirstPar(rowIndex_), row.Range);
         layout_.marks->Push(mtRow, layout_.result);
         if (!LayOutRow(incomplete)) {
-            rowFailed = true;
-            if (restart_)
+            if (restart_) {
                 layout_.marks->Drop(mtRow);
-            else
+            } else {
                 layout_.result = layout_.marks->RestoreTo(mtRow, layout_.result);
+                if (DropHeadingsForFirstRow()) continue;
+            }
+            rowFailed = true;
             break;
         }
         layout_.marks->Drop(mtRow);
@@ -193,7 +195,8 @@ bool TTableLayout::TakeRowAfterPart() {
 }
 
 // The previous row in this box: its cells (merges reaching further excepted) end together, at least the row's
-// height below its top.
+// height below its top. A cell of the row that holds content but ends above that height was cut at the page
+// bottom (the row opened a page that cannot hold its height); the row stays cut there.
 void TTableLayout::EqualizePartWithRowHeight(int32_t ordinal) {
     const TList& part = *prevPart_;
     int64_t bottom = INT32_MIN;
@@ -201,6 +204,12 @@ void TTableLayout::EqualizePartWithRowHeight(int32_t ordinal) {
         const TCellBox& b = *CellAt(part, i);
         if (b.Row && b.Row->Ordinal == ordinal && bottom == INT32_MIN)
             bottom = int64_t{b.Bounds.top} + std::llabs(int64_t{b.Row->Height});
+    }
+    for (int i = 0; i < part.Count(); ++i) {
+        const TCellBox& b = *CellAt(part, i);
+        if (b.Parent == table_ && b.Row && b.Row->Ordinal == ordinal && !IsMergedCell(b) && b.Height() > 0 &&
+            b.Bounds.bottom < bottom)
+            bottom = INT32_MIN;
     }
     for (int i = 0; i < part.Count(); ++i)
         if (!MergeReachesBeyond(*CellAt(part, i), ordinal)) bottom = std::max<int64_t>(bottom, CellAt(part, i)->Bounds.bottom);
@@ -213,6 +222,16 @@ void TTableLayout::EqualizePartWithRowHeight(int32_t ordinal) {
     }
     if (table_->Is(bfTableStart) && table_->HeadingRows > 0 && ordinal + 1 == table_->HeadingRows)
         table_->HeadingHeight = b32;
+}
+
+// Heading rows as tall as the page leave no room below them for any row: the first row at the top of a
+// continuation is tried once more without their space, or no page would ever take it.
+bool TTableLayout::DropHeadingsForFirstRow() {
+    if (headingsDropped_ || rowCount_ > 0 || !atPageTop_ || table_->Is(bfTableStart) || table_->HeadingHeight <= 0)
+        return false;
+    headingsDropped_ = true;
+    table_->HeadingRows = table_->HeadingHeight = table_->HeadingLastPar = 0;
+    return true;
 }
 
 int32_t TTableLayout::RowFirstPar(int index) const {

@@ -49,6 +49,7 @@ private:
     // The row that follows the previous row part; false when no row of the table is left to lay out.
     bool TakeRowAfterPart();
     void EqualizePartWithRowHeight(int32_t ordinal);
+    bool DropHeadingsForFirstRow();
     int32_t RowFirstPar(int index) const;
     int32_t RowEndPar(int index) const { return rowEnds_->IntAt(index); }
     void ResolveBorders(int32_t width);
@@ -92,6 +93,7 @@ private:
     bool continuing_ = false;  // the row continues from the previous part with its stored range
     bool restart_ = false;
     bool bordersResolved_ = false;  // nothing that resolving reads changes during one call
+    bool headingsDropped_ = false;  // the heading rows' space left the first row no room on this page
     TPooledList prevPart_;   // cell boxes of the previous row part
     TPooledList part_;       // cell boxes of the row being laid out, one per cell
     // Per entry of part_: the box was made for this row (not one reused from the previous row), and it stands for

@@ -109,7 +109,7 @@ void TTableLayout::MakeCellBoxes() {
         }
         for (int i = 0; i < prevPart_->Count() && !found; ++i)
             laterTop = std::max(laterTop, CellAt(*prevPart_, i)->Bounds.bottom);
-    } else if (!table_->Is(bfTableStart)) {
+    } else if (!table_->Is(bfTableStart) && !headingsDropped_) {
         // The first row of a continuation: below the heading rows repeated here.
         const TTableBox* start = FindContinuedTableBox(doc_, table_->FirstPar, table_, true);
         if (start && start->HeadingHeight > 0) {
