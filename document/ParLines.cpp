@@ -299,11 +299,13 @@ void TPar::ResetLayout(bool layOut, int32_t width) {
     NormalizeContent();
     int32_t right = Format.RightIndent;
     if (right < 0 && Doc && (Doc->ViewMode == vmNormal || Doc->ViewMode == vmWeb)) right = 0;
-    BuildLines(0, width - right, nullptr);
+    // As the flow does: a box narrower than the indents still gives a line of some width.
+    const int32_t lineWidth = std::max(width - right, 1);
+    BuildLines(0, lineWidth, nullptr);
     // From line 0 a drop-cap paragraph gets its drop-cap line alone; the flow builds the rest around the drop
     // cap's box. Laid out here, without a box, the rest follows at once: a paragraph marked laid out holds all
     // its text.
-    if (GetLineCount() == 1 && (GetLine(0)->Flags & lfDropCap)) BuildLines(1, width - right, nullptr);
+    if (GetLineCount() == 1 && (GetLine(0)->Flags & lfDropCap)) BuildLines(1, lineWidth, nullptr);
     Flags |= pfLaidOut;
 }
 

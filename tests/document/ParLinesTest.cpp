@@ -1,5 +1,5 @@
 // Laying a paragraph out outside the flow: a paragraph that starts with a drop cap is laid out whole, its
-// drop-cap line first and its text after it.
+// drop-cap line first and its text after it; indents wider than the box still give lines, as in the flow.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -68,6 +68,22 @@ TEST_F(ParDropCapLayout, ADropCapParagraphLaidOutHoldsAllItsText) {
             EXPECT_EQ(LinesOf(*par), once);
         }
     }
+}
+
+// In-place relayout of a paragraph in a cell narrower than its indents must break as the flow did: lines one
+// twip wide, a letter each, never a width of zero or less.
+TEST_F(LineFixture, IndentsWiderThanTheBoxStillGiveLinesOfSomeWidth) {
+    TPar* par = AddPar("abc{2}");
+    par->Format.RightIndent = 3000;
+    LayOut(par, 1000);
+    ASSERT_TRUE(par->Flags & pfLaidOut);
+    ASSERT_EQ(par->GetLineCount(), 3);  // the paragraph mark stays with the last letter
+    int32_t chars = 0;
+    for (int i = 0; i < par->GetLineCount(); ++i) {
+        EXPECT_EQ(par->GetLine(i)->Width, 1) << i;
+        chars += par->GetLine(i)->CharCount;
+    }
+    EXPECT_EQ(chars, par->GetCharCount());
 }
 
 }  // namespace
