@@ -11,34 +11,12 @@ namespace view_internal {
 
 namespace {
 
-struct TMark {
-    bool start;
-    int32_t handle;
-    int32_t charPos;
-};
+using par_internal::TFieldMark;
 
 // The marks of a paragraph in stream order with the character position each stands at.
 template <class F>
 void ForEachMark(const TPar* par, F&& visit) {
-    const uint8_t* p = par->Content.Data();
-    const int32_t n = par->Content.Length();
-    int32_t chars = 0;
-    for (int32_t off = 0; off < n;) {
-        if (p[off] != 0) {
-            const int32_t run = TextRunLength(p + off, n - off);
-            chars += run;
-            off += run;
-            continue;
-        }
-        if (off + kRecordSize > n) break;
-        const uint8_t kind = p[off + 1];
-        if (IsFieldMarkKind(kind)) {
-            if (!visit(TMark{kind == ckFieldStart, RecordValue(p + off), chars})) return;
-        } else if (IsCharacterKind(kind)) {
-            ++chars;
-        }
-        off += kRecordSize;
-    }
+    par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), visit);
 }
 
 bool KindMatches(int32_t handle, uint8_t kind, TField** field) {
@@ -61,7 +39,7 @@ TField* FieldAt(const TDoc& doc, const TDocPosRec& pos, uint8_t kind, TDocRangeR
     const int32_t first = doc.GetStoryFirstPar(doc.GetStoryOfPar(pos.ParIndex));
     for (int32_t i = first; i <= pos.ParIndex; ++i) {
         const bool last = i == pos.ParIndex;
-        ForEachMark(doc.GetPar(i), [&](const TMark& m) {
+        ForEachMark(doc.GetPar(i), [&](const TFieldMark& m) {
             if (last && m.charPos > pos.CharIndex) return false;
             if (m.start) {
                 TOpen o{m.handle, {}};
@@ -94,7 +72,7 @@ bool FieldRange(const TDoc& doc, const TField* field, TDocRangeRec& range) {
     int32_t storyLast = doc.GetParCount() - 1;
     for (int32_t i = 0; i < doc.GetParCount() && !haveEnd; ++i) {
         if (haveStart && i > storyLast) break;
-        ForEachMark(doc.GetPar(i), [&](const TMark& m) {
+        ForEachMark(doc.GetPar(i), [&](const TFieldMark& m) {
             if (m.handle != handle) return true;
             if (m.start && !haveStart) {
                 haveStart = true;
@@ -130,7 +108,7 @@ void FieldsInRange(const TDoc& doc, const TDocRangeRec& range, uint8_t kind, std
     for (int32_t i = doc.GetStoryFirstPar(story); i <= storyLast; ++i) {
         if (i > range.EndPos.ParIndex && open == 0) break;
         const bool pastRange = i > range.EndPos.ParIndex;
-        ForEachMark(doc.GetPar(i), [&](const TMark& m) {
+        ForEachMark(doc.GetPar(i), [&](const TFieldMark& m) {
             if (m.start) {
                 if (pastRange) return true;
                 TSpan s{m.handle, {}, {}, false};

@@ -25,33 +25,16 @@ namespace {
 TTypingModeState gTypingModes;
 TTypingFormatQueries gTypingQueries;
 
-struct TMark {
-    bool start;
-    THandle field;
-    int32_t pos;  // the character position the mark stands at
-};
+using par_internal::TFieldMark;
 
 // Visits the field marks of a paragraph in stream order until visit answers false.
 template <class F>
 void ForEachMark(const TPar& par, F&& visit) {
-    const uint8_t* p = par.Content.Data();
-    const int32_t n = par.Content.Length();
-    int32_t chars = 0;
-    for (int32_t off = 0; off < n;) {
-        if (p[off] != 0) {
-            const int32_t run = TextRunLength(p + off, n - off);
-            chars += run;
-            off += run;
-            continue;
-        }
-        const uint8_t kind = p[off + 1];
-        if (IsFieldMarkKind(kind)) {
-            if (!visit(TMark{kind == ckFieldStart, static_cast<THandle>(RecordValue(p + off)), chars})) return;
-        } else if (IsCharacterKind(kind)) {
-            ++chars;
-        }
-        off += kRecordSize;
-    }
+    par_internal::ForEachFieldMark(par.Content.Data(), par.Content.Length(), visit);
+}
+
+THandle MarkHandle(const TFieldMark& m) {
+    return static_cast<THandle>(m.handle);
 }
 
 // True when a mark of the kind stands at position c (among the zero-width records just before character c).
@@ -78,9 +61,9 @@ void FindFieldEnd(const TDoc& doc, int32_t startPar, int32_t startPos, THandle h
     const int32_t last = doc.GetStoryLastPar(doc.GetStoryOfPar(startPar));
     for (int32_t i = startPar; i <= last; ++i) {
         bool found = false;
-        ForEachMark(*doc.GetPar(i), [&](const TMark& m) {
-            if (m.start || m.field != handle || (i == startPar && m.pos < startPos)) return true;
-            SetDocPos(i, m.pos, end);
+        ForEachMark(*doc.GetPar(i), [&](const TFieldMark& m) {
+            if (m.start || MarkHandle(m) != handle || (i == startPar && m.charPos < startPos)) return true;
+            SetDocPos(i, m.charPos, end);
             found = true;
             return false;
         });
@@ -92,27 +75,27 @@ void FindFieldEnd(const TDoc& doc, int32_t startPar, int32_t startPos, THandle h
 // The innermost field whose range holds position q of the paragraph: walking the marks backwards from q, the
 // first start mark whose end mark was not passed. A field never leaves its story, so the walk stops there.
 bool FindInnermostField(const TDoc& doc, int32_t parIndex, int32_t q, TFoundField& out) {
-    std::vector<TMark> marks;
+    std::vector<TFieldMark> marks;
     std::vector<THandle> closed;
     const int32_t first = doc.GetStoryFirstPar(doc.GetStoryOfPar(parIndex));
     for (int32_t i = parIndex; i >= first; --i) {
         marks.clear();
-        ForEachMark(*doc.GetPar(i), [&](const TMark& m) {
-            if (i == parIndex && m.pos > q) return false;
+        ForEachMark(*doc.GetPar(i), [&](const TFieldMark& m) {
+            if (i == parIndex && m.charPos > q) return false;
             marks.push_back(m);
             return true;
         });
         for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
             if (!it->start) {
-                closed.push_back(it->field);
+                closed.push_back(MarkHandle(*it));
                 continue;
             }
-            if (std::find(closed.begin(), closed.end(), it->field) != closed.end()) continue;
-            const TFieldInfo info = FieldInfoOf(static_cast<int32_t>(it->field));
+            if (std::find(closed.begin(), closed.end(), MarkHandle(*it)) != closed.end()) continue;
+            const TFieldInfo info = FieldInfoOf(it->handle);
             if (!info.field) continue;
             out = TFoundField{info.field, info.kind, info.type, {}};
-            SetDocPos(i, it->pos, out.range.StartPos);
-            FindFieldEnd(doc, i, it->pos, it->field, out.range.EndPos);
+            SetDocPos(i, it->charPos, out.range.StartPos);
+            FindFieldEnd(doc, i, it->charPos, MarkHandle(*it), out.range.EndPos);
             return true;
         }
     }
@@ -175,9 +158,9 @@ void AdjustAtFieldEnd(TDoc& doc, const TPar& par, int32_t c, TCharFormatRec& for
 // The position of a field's mark in the paragraph; -1 when it is not there.
 int32_t MarkPosInPar(const TPar& par, THandle handle, bool start) {
     int32_t pos = -1;
-    ForEachMark(par, [&](const TMark& m) {
-        if (m.start != start || m.field != handle) return true;
-        pos = m.pos;
+    ForEachMark(par, [&](const TFieldMark& m) {
+        if (m.start != start || MarkHandle(m) != handle) return true;
+        pos = m.charPos;
         return false;
     });
     return pos;

@@ -51,6 +51,19 @@ int32_t NormalizeCharset(int32_t charset) {
     return DefaultCharset();
 }
 
+// Deletes owned items, the least recently used first and never the current one, until at most keep are left.
+template <class T, class LastUse>
+void DeleteLeastRecentlyUsed(std::vector<T*>& items, const T* current, int keep, LastUse lastUse) {
+    while (static_cast<int>(items.size()) > keep) {
+        auto oldest = items.end();
+        for (auto it = items.begin(); it != items.end(); ++it)
+            if (*it != current && (oldest == items.end() || lastUse(*it) < lastUse(*oldest))) oldest = it;
+        if (oldest == items.end()) return;
+        delete *oldest;
+        items.erase(oldest);
+    }
+}
+
 }  // namespace
 
 TFontReloadHooks SetFontReloadHooks(const TFontReloadHooks& hooks) {
@@ -310,15 +323,7 @@ void TFontManager::SetSharedFontLimit(int limit) {
 
 // Releases fonts, the least recently used first and never the current one, until at most keep are left.
 void TFontManager::ReleaseLeastRecentlyUsedFonts(int keep) {
-    while (static_cast<int>(sharedFonts_.size()) > keep) {
-        auto oldest = sharedFonts_.end();
-        for (auto it = sharedFonts_.begin(); it != sharedFonts_.end(); ++it)
-            if (*it != currentFont_ && (oldest == sharedFonts_.end() || (*it)->lastUse_ < (*oldest)->lastUse_))
-                oldest = it;
-        if (oldest == sharedFonts_.end()) return;
-        delete *oldest;
-        sharedFonts_.erase(oldest);
-    }
+    DeleteLeastRecentlyUsed(sharedFonts_, currentFont_, keep, [](const TSharedFont* f) { return f->lastUse_; });
 }
 
 void TFontManager::FreeSharedFonts() {
@@ -347,15 +352,8 @@ TKerningPairs* TFontManager::GetKerningPairs(const TCharFormatRec& format, int32
         currentKerning_->lastUse_ = ++useClock_;
         return currentKerning_;
     }
-    while (static_cast<int>(kerningTables_.size()) >= kKerningTableLimit) {
-        auto oldest = kerningTables_.end();
-        for (auto it = kerningTables_.begin(); it != kerningTables_.end(); ++it)
-            if (*it != currentKerning_ && (oldest == kerningTables_.end() || (*it)->lastUse_ < (*oldest)->lastUse_))
-                oldest = it;
-        if (oldest == kerningTables_.end()) break;
-        delete *oldest;
-        kerningTables_.erase(oldest);
-    }
+    DeleteLeastRecentlyUsed(kerningTables_, currentKerning_, kKerningTableLimit - 1,
+                            [](const TKerningPairs* k) { return k->lastUse_; });
     // The pairs are those of the font selected into the context: make sure it is this format's.
     SelectSharedFont(format, size, dc, true, false);
     auto* table = new TKerningPairs(format, size, dc);

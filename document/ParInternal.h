@@ -27,4 +27,34 @@ struct TFieldInfo {
 };
 TFieldInfo FieldInfoOf(int32_t handle);
 
+// A field mark of a content stream: start or end, the field's handle, the character position it stands at.
+struct TFieldMark {
+    bool start;
+    int32_t handle;
+    int32_t charPos;
+};
+
+// Visits the field marks of n stream bytes in stream order until visit answers false; text runs are skipped
+// with one scan each, and a record cut off by the end is not read.
+template <class F>
+void ForEachFieldMark(const uint8_t* p, int32_t n, F&& visit) {
+    int32_t chars = 0;
+    for (int32_t off = 0; off < n;) {
+        if (p[off] != 0) {
+            const int32_t run = TextRunLength(p + off, n - off);
+            chars += run;
+            off += run;
+            continue;
+        }
+        if (off + kRecordSize > n) return;
+        const uint8_t kind = p[off + 1];
+        if (IsFieldMarkKind(kind)) {
+            if (!visit(TFieldMark{kind == ckFieldStart, RecordValue(p + off), chars})) return;
+        } else if (IsCharacterKind(kind)) {
+            ++chars;
+        }
+        off += kRecordSize;
+    }
+}
+
 }  // namespace par_internal

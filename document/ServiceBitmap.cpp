@@ -39,6 +39,28 @@ uint32_t PixelOf(TColorValue color) {
     return static_cast<uint32_t>(SwapRedBlue(static_cast<TColorValue>(ResolveColor(color))));
 }
 
+// Along the line, the drawing starts at the clipped start moved back to the pattern's phase start
+// (the last position at or before it whose distance from the origin is a multiple of the period); pixels
+// before the clipped start are skipped, so the dots of neighbouring segments line up.
+// Both directions share this walk: `along` runs over [from, to] (clipped), `across` over the thickness
+// starting at `across` and clipped to [acrossMin, acrossMax); pixel (along, across) is at
+// along * alongStride + across * acrossStride.
+void DrawPatternDots(uint32_t* bits, const TPattern& p, int32_t from, int32_t to, int32_t origin, int32_t across,
+                     int32_t acrossMin, int32_t acrossMax, size_t alongStride, size_t acrossStride, uint32_t pixel) {
+    const int64_t phaseStart = static_cast<int64_t>(from) - FloorMod(static_cast<int64_t>(from) + origin, p.period);
+    for (int64_t line = across; line < int64_t{across} + gPatternLineThickness; ++line) {
+        if (line < acrossMin || line >= acrossMax) continue;
+        uint32_t* base = bits + static_cast<size_t>(line) * acrossStride;
+        for (int64_t start = phaseStart; start <= to; start += p.period) {
+            for (int i = 0; i < p.period; ++i) {
+                const int64_t at = start + i;
+                if (at > to) break;
+                if (at >= from && (p.onMask >> i & 1)) base[static_cast<size_t>(at) * alongStride] = pixel;
+            }
+        }
+    }
+}
+
 std::unique_ptr<TServiceBitmap> gServiceBitmap;
 
 }  // namespace
@@ -174,50 +196,26 @@ void TServiceBitmap::PutPixel(int32_t x, int32_t y, TColorValue color) {
     bits_[static_cast<size_t>(y) * width_ + x] = PixelOf(color);
 }
 
-// Along the line, the drawing starts at the clipped start moved back to the pattern's phase start
-// (the last position at or before it whose distance from the origin is a multiple of the period); pixels
-// before the clipped start are skipped, so the dots of neighbouring segments line up.
 void TServiceBitmap::DrawPatternLineH(int32_t x1, int32_t x2, int32_t y, TColorValue color, int pattern) {
     if (!bits_ || pattern < 0 || pattern >= kPatternCount) return;
-    const TPattern& p = kPatterns[pattern];
     const int32_t from = std::max(x1, clip_.left);
     const int32_t to = std::min(x2, clip_.right - 1);
     if (from > to) return;
     const uint32_t pixel = PixelOf(color);
-    const int64_t phaseStart = static_cast<int64_t>(from) - FloorMod(static_cast<int64_t>(from) + originX_, p.period);
     GdiFlush();
-    for (int64_t row = y; row < int64_t{y} + gPatternLineThickness; ++row) {
-        if (row < clip_.top || row >= clip_.bottom) continue;
-        uint32_t* line = bits_ + static_cast<size_t>(row) * width_;
-        for (int64_t start = phaseStart; start <= to; start += p.period) {
-            for (int i = 0; i < p.period; ++i) {
-                const int64_t x = start + i;
-                if (x > to) break;
-                if (x >= from && (p.onMask >> i & 1)) line[x] = pixel;
-            }
-        }
-    }
+    DrawPatternDots(bits_, kPatterns[pattern], from, to, originX_, y, clip_.top, clip_.bottom, 1,
+                    static_cast<size_t>(width_), pixel);
 }
 
 void TServiceBitmap::DrawPatternLineV(int32_t x, int32_t y1, int32_t y2, TColorValue color, int pattern) {
     if (!bits_ || pattern < 0 || pattern >= kPatternCount) return;
-    const TPattern& p = kPatterns[pattern];
     const int32_t from = std::max(y1, clip_.top);
     const int32_t to = std::min(y2, clip_.bottom - 1);
     if (from > to) return;
     const uint32_t pixel = PixelOf(color);
-    const int64_t phaseStart = static_cast<int64_t>(from) - FloorMod(static_cast<int64_t>(from) + originY_, p.period);
     GdiFlush();
-    for (int64_t column = x; column < int64_t{x} + gPatternLineThickness; ++column) {
-        if (column < clip_.left || column >= clip_.right) continue;
-        for (int64_t start = phaseStart; start <= to; start += p.period) {
-            for (int i = 0; i < p.period; ++i) {
-                const int64_t y = start + i;
-                if (y > to) break;
-                if (y >= from && (p.onMask >> i & 1)) bits_[static_cast<size_t>(y) * width_ + column] = pixel;
-            }
-        }
-    }
+    DrawPatternDots(bits_, kPatterns[pattern], from, to, originY_, x, clip_.left, clip_.right,
+                    static_cast<size_t>(width_), 1, pixel);
 }
 
 TServiceBitmap& ServiceBitmap() {

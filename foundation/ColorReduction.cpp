@@ -21,6 +21,10 @@ uint32_t ColorAt(const uint8_t* p) {
     return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
 }
 
+TPaletteColor PaletteColorOf(uint32_t color) {
+    return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color), 0};
+}
+
 // A set of colour values: open addressing, grown at half full (0xFFFFFFFF marks a free slot).
 class TColorSet {
 public:
@@ -129,7 +133,7 @@ void ReduceBitmapColors(TBitmap& bitmap) {
     TColorIndex indexes;
     for (int i = 0; i < count; ++i) {
         const auto c = static_cast<uint32_t>(colors->IntAt(i));
-        entries[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 0};
+        entries[i] = PaletteColorOf(c);
         indexes.Set(c, i);
     }
     const uint32_t transparentColor = bitmap.GetTransparent() ? TransparentColorValue(bitmap) : 0xFFFFFFFF;
@@ -222,10 +226,7 @@ std::unique_ptr<TBitmap> CreatePaletteBitmap(TBitmap& bitmap, int n, const TProg
     if (n == 0) {
         palette[1] = {255, 255, 255, 0};
     } else {
-        for (size_t i = 0; i < counted.size() && i < palette.size(); ++i) {
-            const uint32_t c = counted[i].first;
-            palette[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 0};
-        }
+        for (size_t i = 0; i < counted.size() && i < palette.size(); ++i) palette[i] = PaletteColorOf(counted[i].first);
     }
     TPooledList rows;
     PrepareBitmap(*result, pf8bit, CreatePaletteOf(palette.data(), entries), width, height, *rows);
@@ -303,12 +304,6 @@ TColorValue LightenColor(TColorValue color) {
 }
 
 void LightenBitmap(TBitmap& bitmap, int factor) {
-    const int saved = gLightenFactor;
-    gLightenFactor = factor;
-    struct TRestore {
-        int value;
-        ~TRestore() { gLightenFactor = value; }
-    } restore{saved};
     if (bitmap.GetEmpty()) return;
     uint8_t table[256];
     for (int c = 0; c < 256; ++c) table[c] = static_cast<uint8_t>(std::clamp(c + factor * (255 - c) / 10, 0, 255));

@@ -38,7 +38,7 @@ std::unique_ptr<TBitmap> CreatePaletteBitmap(TBitmap& bitmap, int n, const TProg
 void RotateBitmap90(TBitmap& bitmap);
 // Every channel c becomes c + gLightenFactor × (255 - c) div 10 (a system colour is resolved first).
 TColorValue LightenColor(TColorValue color);
-// The same over every pixel, with the factor set to factor for the call; the bitmap becomes 24-bit.
+// The same over every pixel with the given factor (gLightenFactor is left alone); the bitmap becomes 24-bit.
 void LightenBitmap(TBitmap& bitmap, int factor);
 // Exchanges the lowest and the third byte.
 TColorValue SwapRedBlue(TColorValue color);

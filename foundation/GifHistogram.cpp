@@ -24,18 +24,20 @@ struct TCount {
     int index;       // the palette index the colour takes
 };
 
-uint32_t PackColor(int r, int g, int b) {
-    return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
+// The colour of a pixel (blue, green, red) with the masks (red, green, blue) applied.
+uint32_t MaskedColor(const uint8_t* p, const int masks[3]) {
+    return static_cast<uint32_t>(p[2] & masks[0]) << 16 | static_cast<uint32_t>(p[1] & masks[1]) << 8 |
+           static_cast<uint32_t>(p[0] & masks[2]);
 }
 
-int Hash(int r, int g, int b) {
-    const uint32_t product = static_cast<uint32_t>(r + g) * static_cast<uint32_t>(b + g) * static_cast<uint32_t>(r + b);
-    return static_cast<int>(product % kHashSize);
+int Hash(uint32_t color) {
+    const uint32_t r = color >> 16, g = (color >> 8) & 0xFF, b = color & 0xFF;
+    return static_cast<int>((r + g) * (b + g) * (r + b) % kHashSize);
 }
 
 // The slot that holds the colour, or the empty slot where it would go.
-int16_t& SlotOf(std::vector<int16_t>& slots, const std::vector<TCount>& counts, int r, int g, int b, uint32_t color) {
-    size_t slot = static_cast<size_t>(Hash(r, g, b));
+int16_t& SlotOf(std::vector<int16_t>& slots, const std::vector<TCount>& counts, uint32_t color) {
+    size_t slot = static_cast<size_t>(Hash(color));
     while (slots[slot] >= 0 && counts[static_cast<size_t>(slots[slot])].color != color)
         slot = slot + 1 == kHashSize ? 0 : slot + 1;
     return slots[slot];
@@ -51,12 +53,9 @@ bool CountColors(void* const* rows, int width, int height, const int masks[3], s
         uint32_t lastColor = 0xFFFFFFFF;
         size_t lastEntry = 0;
         for (int x = 0; x < width; ++x, p += 3) {
-            const int r = p[2] & masks[0];
-            const int g = p[1] & masks[1];
-            const int b = p[0] & masks[2];
-            const uint32_t color = PackColor(r, g, b);
+            const uint32_t color = MaskedColor(p, masks);
             if (color != lastColor) {
-                int16_t& entry = SlotOf(slots, counts, r, g, b, color);
+                int16_t& entry = SlotOf(slots, counts, color);
                 if (entry < 0) {
                     if (static_cast<int>(counts.size()) == kMaxColors) return false;
                     entry = static_cast<int16_t>(counts.size());
@@ -129,13 +128,10 @@ void ReduceByHistogram(void* const* rows, int width, int height, uint8_t palette
         uint32_t lastColor = 0xFFFFFFFF;
         uint8_t lastIndex = 0;
         for (int x = 0; x < width; ++x, p += 3) {
-            const int r = p[2] & masks[0];
-            const int g = p[1] & masks[1];
-            const int b = p[0] & masks[2];
-            const uint32_t color = PackColor(r, g, b);
+            const uint32_t color = MaskedColor(p, masks);
             if (color != lastColor) {
                 lastColor = color;
-                lastIndex = static_cast<uint8_t>(counts[static_cast<size_t>(SlotOf(slots, counts, r, g, b, color))].index);
+                lastIndex = static_cast<uint8_t>(counts[static_cast<size_t>(SlotOf(slots, counts, color))].index);
             }
             *out++ = lastIndex;
         }

@@ -241,12 +241,8 @@ class Parser:
                 self.take()
                 return Value(VA_EXTENDED, float(text))
             number = self.integer_token()
-            if -128 <= number <= 127:
-                return Value(VA_INT8, number)
-            if -32768 <= number <= 32767:
-                return Value(VA_INT16, number)
             if -(1 << 31) <= number < (1 << 31):
-                return Value(VA_INT32, number)
+                return int_value(number)
             self.error(f"{number} does not fit 32 bits", line)
         if kind == "ident":
             self.take()

@@ -22,19 +22,6 @@ struct TPadFlag {
     bool saved;
 };
 
-std::vector<uint32_t> AllPixels(TBitmap& bitmap) {
-    TBitmap copy;
-    copy.Assign(&bitmap);
-    copy.SetPixelFormat(pf24bit);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < copy.GetHeight(); ++y) {
-        const auto* p = static_cast<const uint8_t*>(copy.GetScanLine(y));
-        for (int x = 0; x < copy.GetWidth(); ++x, p += 3)
-            out.push_back(static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]);
-    }
-    return out;
-}
-
 // Distinct colour c of a set of n: spread over the whole cube.
 uint32_t Spread(int c) {
     return static_cast<uint32_t>((c * 2654435761u) & 0xFFFFFF);
@@ -104,10 +91,10 @@ TEST(ColorReduction, DepthFollowsTheColourCountAndThePadFlag) {
         const int w = 20;
         const int h = (c.colors + w - 1) / w;
         Fill24(b, w, h, [&](int x, int y) { return Spread(std::min(y * w + x, c.colors - 1) + 7); });
-        const auto before = AllPixels(b);
+        const auto before = AllRgb(b);
         ReduceBitmapColors(b);
         EXPECT_EQ(b.GetPixelFormat(), c.format) << c.colors << " colours, pad " << c.pad;
-        EXPECT_EQ(AllPixels(b), before) << c.colors << " colours, pad " << c.pad;
+        EXPECT_EQ(AllRgb(b), before) << c.colors << " colours, pad " << c.pad;
     }
 }
 
@@ -143,10 +130,10 @@ TEST(ColorReduction, TheTransparentColourCountsAsWhite) {
 TEST(ColorReduction, ADescendantStaysOfItsClassAndTakesTheReducedImage) {
     TPNGImage png;
     Fill24(png, 4, 4, [](int x, int y) { return x < 2 ? 0x123456u : (y ? 0x654321u : 0xABCDEFu); });
-    const auto before = AllPixels(png);
+    const auto before = AllRgb(png);
     ReduceBitmapColors(png);
     EXPECT_EQ(png.GetPixelFormat(), pf4bit);
-    EXPECT_EQ(AllPixels(png), before);
+    EXPECT_EQ(AllRgb(png), before);
 }
 
 TEST(ColorReduction, PaletteBitmapWithNZeroIsBlackAndWhite) {
@@ -269,8 +256,8 @@ TEST(ColorReduction, DitheredPictureKeepsItsAverageColour) {
         return static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x40;
     });
     auto result = CreatePaletteBitmap(b, 5);
-    const auto before = AllPixels(b);
-    const auto after = AllPixels(*result);
+    const auto before = AllRgb(b);
+    const auto after = AllRgb(*result);
     double sum[2][3] = {};
     for (size_t i = 0; i < before.size(); ++i)
         for (int c = 0; c < 3; ++c) {

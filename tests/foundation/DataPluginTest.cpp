@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxCatcher.h"
 #include "TestFolder.h"
 #include "app/ProgramFolders.h"
 #include "foundation/Compression.h"
@@ -15,7 +16,6 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Stream.h"
-#include "framework/MsgBox.h"
 
 namespace {
 
@@ -46,18 +46,6 @@ std::string SoundScheme() {
                   Element("SOUND", Element("EVENT", "Exit") + Element("WAVE", Compressed("short"))) +
                   Element("NAME", "My scheme", 7) + Element("EMPTY", ""));
 }
-
-class TBoxCatcher {
-public:
-    TBoxCatcher() {
-        SetMsgBoxHook([this](const std::string& text, TMsgKind, uint16_t) {
-            texts.push_back(text);
-            return static_cast<int>(mrOK);
-        });
-    }
-    ~TBoxCatcher() { SetMsgBoxHook(nullptr); }
-    std::vector<std::string> texts;
-};
 
 }  // namespace
 

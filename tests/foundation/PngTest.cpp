@@ -16,19 +16,6 @@
 
 namespace {
 
-std::vector<uint32_t> Pixels(TBitmap& bitmap) {
-    std::vector<uint32_t> out;
-    TBitmap copy;
-    copy.Assign(&bitmap);
-    copy.SetPixelFormat(pf24bit);
-    for (int y = 0; y < copy.GetHeight(); ++y) {
-        const auto* p = static_cast<const uint8_t*>(copy.GetScanLine(y));
-        for (int x = 0; x < copy.GetWidth(); ++x, p += 3)
-            out.push_back(static_cast<uint32_t>(p[2]) << 16 | p[1] << 8 | p[0]);
-    }
-    return out;
-}
-
 std::vector<int> Indexes(TBitmap& bitmap) {
     std::vector<int> out;
     for (int y = 0; y < bitmap.GetHeight(); ++y)
@@ -127,8 +114,8 @@ TEST(Png, EveryColourTypeAndDepthPlainAndInterlaced) {
             ASSERT_TRUE(LoadBytes(b, MakePng(interlaced))) << what;
             EXPECT_EQ(a.GetPixelFormat(), FormatOf(k.colorType, k.depth)) << what;
             EXPECT_EQ(a.GetWidth(), static_cast<int>(size.w)) << what;
-            EXPECT_EQ(Pixels(a), ExpectedPixels(plain)) << what;
-            EXPECT_EQ(Pixels(b), Pixels(a)) << what;
+            EXPECT_EQ(AllRgb(a), ExpectedPixels(plain)) << what;
+            EXPECT_EQ(AllRgb(b), AllRgb(a)) << what;
             if (a.GetPixelFormat() != pf24bit) {
                 EXPECT_EQ(Indexes(b), Indexes(a)) << what;
             }
@@ -143,7 +130,7 @@ TEST(Png, EveryFilterDecodes) {
             s.filter = filter;
             TPNGImage image;
             ASSERT_TRUE(LoadBytes(image, MakePng(s))) << filter;
-            EXPECT_EQ(Pixels(image), ExpectedPixels(s)) << "filter " << filter << " type " << kind.first;
+            EXPECT_EQ(AllRgb(image), ExpectedPixels(s)) << "filter " << filter << " type " << kind.first;
         }
         // A diagonal ramp, where the Paeth predictor takes the upper-left byte.
         TPngLayout ramp = Pattern(2, 8, 16, 16);
@@ -154,7 +141,7 @@ TEST(Png, EveryFilterDecodes) {
         ramp.filter = filter;
         TPNGImage image;
         ASSERT_TRUE(LoadBytes(image, MakePng(ramp)));
-        EXPECT_EQ(Pixels(image), ExpectedPixels(ramp)) << "ramp, filter " << filter;
+        EXPECT_EQ(AllRgb(image), ExpectedPixels(ramp)) << "ramp, filter " << filter;
     }
 }
 
@@ -166,8 +153,8 @@ TEST(Png, SeveralDataChunksDecodeLikeOne) {
     TPNGImage a, b;
     ASSERT_TRUE(LoadBytes(a, MakePng(one)));
     ASSERT_TRUE(LoadBytes(b, MakePng(many)));
-    EXPECT_EQ(Pixels(b), Pixels(a));
-    EXPECT_EQ(Pixels(a), ExpectedPixels(one));
+    EXPECT_EQ(AllRgb(b), AllRgb(a));
+    EXPECT_EQ(AllRgb(a), ExpectedPixels(one));
 }
 
 TEST(Png, TwoBitGreyIsHeldAsFourBitValues) {
@@ -198,7 +185,7 @@ TEST(Png, TransparencyOfPaletteEntriesShowsOverWhite) {
     s.trns = std::string("\x00\xFF\x80", 3);  // entry 3 has none: opaque
     TPNGImage image;
     ASSERT_TRUE(LoadBytes(image, MakePng(s)));
-    const auto p = Pixels(image);
+    const auto p = AllRgb(image);
     EXPECT_EQ(p[0], 0xFFFFFFu);
     EXPECT_EQ(p[1], 0x405060u);
     const uint32_t half = (0x80 * 0x70 + 65025 - 255 * 0x80) / 255;
@@ -208,7 +195,7 @@ TEST(Png, TransparencyOfPaletteEntriesShowsOverWhite) {
     // A tRNS longer than the palette is bounded by it.
     s.trns = std::string(300, '\0');
     ASSERT_TRUE(LoadBytes(image, MakePng(s)));
-    for (uint32_t c : Pixels(image)) EXPECT_EQ(c, 0xFFFFFFu);
+    for (uint32_t c : AllRgb(image)) EXPECT_EQ(c, 0xFFFFFFu);
 }
 
 TEST(Png, GammaCorrectsColoursButNotAlpha) {
@@ -224,7 +211,7 @@ TEST(Png, GammaCorrectsColoursButNotAlpha) {
         s.gammaAfterData = after;
         TPNGImage image;
         ASSERT_TRUE(LoadBytes(image, MakePng(s)));
-        const auto p = Pixels(image);
+        const auto p = AllRgb(image);
         EXPECT_EQ(p[0], table(64) << 16 | table(128) << 8 | table(192)) << "gAMA after the data: " << after;
         EXPECT_EQ(p[1], 0xFFFFFFu);
     }
@@ -233,7 +220,7 @@ TEST(Png, GammaCorrectsColoursButNotAlpha) {
     s.extraBeforeData = PngChunk("gAMA", BigEndian32(0));
     TPNGImage image;
     ASSERT_TRUE(LoadBytes(image, MakePng(s)));
-    EXPECT_EQ(Pixels(image)[0], 0x4080C0u);
+    EXPECT_EQ(AllRgb(image)[0], 0x4080C0u);
 }
 
 TEST(Png, UnknownChunksAndWrongChecksumsAreIgnored) {
@@ -241,11 +228,11 @@ TEST(Png, UnknownChunksAndWrongChecksumsAreIgnored) {
     s.extraBeforeData = PngChunk("tEXt", std::string("Title\0Picture", 13)) + PngChunk("zzZZ", "abc", true);
     TPNGImage image;
     ASSERT_TRUE(LoadBytes(image, MakePng(s)));
-    EXPECT_EQ(Pixels(image), ExpectedPixels(s));
+    EXPECT_EQ(AllRgb(image), ExpectedPixels(s));
     std::string file = MakePng(s);
     file[29] ^= 0x55;  // inside the header's CRC
     ASSERT_TRUE(LoadBytes(image, file));
-    EXPECT_EQ(Pixels(image), ExpectedPixels(s));
+    EXPECT_EQ(AllRgb(image), ExpectedPixels(s));
 }
 
 TEST(Png, SaveAndLoadAreLossless) {
@@ -265,7 +252,7 @@ TEST(Png, SaveAndLoadAreLossless) {
             for (int i = 0; i < n; ++i) colors.push_back(static_cast<uint32_t>(i * 2654435761u) >> 8);
             FillIndexed(image, c.format, colors, 37, 23, [&](int x, int y) { return (x * 3 + y * 5 + x * y) % n; });
         }
-        const auto pixels = Pixels(image);
+        const auto pixels = AllRgb(image);
         const std::string file = SaveBytes(image);
         const auto chunks = PngChunks(file);
         ASSERT_GE(chunks.size(), 3u);
@@ -279,7 +266,7 @@ TEST(Png, SaveAndLoadAreLossless) {
         TPNGImage loaded;
         ASSERT_TRUE(LoadBytes(loaded, file));
         EXPECT_EQ(loaded.GetPixelFormat(), c.format);
-        EXPECT_EQ(Pixels(loaded), pixels);
+        EXPECT_EQ(AllRgb(loaded), pixels);
         if (c.format != pf24bit) {
             EXPECT_EQ(Indexes(loaded), Indexes(image));
             const auto palette = PaletteOf(image);
@@ -296,13 +283,13 @@ TEST(Png, SavingAThirtyTwoBitBitmapMakesItTwentyFourBit) {
     Fill24(image, 5, 5,
            [](int x, int y) { return static_cast<uint32_t>(x * 50) << 8 | static_cast<uint32_t>(y * 50); });
     image.SetPixelFormat(pf32bit);
-    const auto pixels = Pixels(image);
+    const auto pixels = AllRgb(image);
     const std::string file = SaveBytes(image);
     EXPECT_EQ(image.GetPixelFormat(), pf24bit);
     EXPECT_EQ(static_cast<int>(PngChunks(file)[0].second[9]), 2);
     TPNGImage loaded;
     ASSERT_TRUE(LoadBytes(loaded, file));
-    EXPECT_EQ(Pixels(loaded), pixels);
+    EXPECT_EQ(AllRgb(loaded), pixels);
 }
 
 TEST(Png, FilterChoiceFavoursRunsAndTheLowerFilter) {
@@ -341,7 +328,7 @@ TEST(Png, ThePictureOfAnotherCoderLoads) {
     ASSERT_TRUE(LoadBytes(image, ResourceBytes("TK_PATTERN_PNG")));
     ASSERT_EQ(image.GetWidth(), width);
     ASSERT_EQ(image.GetHeight(), height);
-    EXPECT_EQ(Pixels(image), expected);
+    EXPECT_EQ(AllRgb(image), expected);
 }
 
 TEST(Png, RegisteredForItsExtension) {

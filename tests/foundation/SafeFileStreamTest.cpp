@@ -5,22 +5,13 @@
 
 #include <string>
 
+#include "FileBytes.h"
 #include "TestFolder.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/SafeFileStream.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    char buf[4096];
-    DWORD done = 0;
-    ReadFile(h, buf, sizeof buf, &done, nullptr);
-    CloseHandle(h);
-    return std::string(buf, done);
-}
 
 int FilesIn(const TestFolder& dir) {
     WIN32_FIND_DATAA fd;

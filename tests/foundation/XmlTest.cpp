@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BlackBox.h"
+#include "FileBytes.h"
 #include "TestFolder.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
@@ -44,16 +45,6 @@ protected:
     TXMLSwitchesScope switches_;
     std::vector<TXML*> trees_;
 };
-
-std::string ReadBytes(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    char buf[65536];
-    DWORD done = 0;
-    ReadFile(h, buf, sizeof buf, &done, nullptr);
-    CloseHandle(h);
-    return std::string(buf, done);
-}
 
 }  // namespace
 

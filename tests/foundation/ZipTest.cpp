@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "BlackBox.h"
+#include "BoxCatcher.h"
+#include "FileBytes.h"
 #include "TestFolder.h"
 #include "ZipBuilder.h"
 #include "app/ProgramFolders.h"
@@ -20,7 +22,6 @@
 #include "foundation/Stream.h"
 #include "foundation/Xml.h"
 #include "foundation/Zip.h"
-#include "framework/MsgBox.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     DWORD done = 0;
     if (!bytes.empty()) WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
     CloseHandle(h);
-}
-
-std::string ReadBytes(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "<missing>";
-    LARGE_INTEGER size;
-    GetFileSizeEx(h, &size);
-    std::string s(static_cast<size_t>(size.QuadPart), '\0');
-    DWORD done = 0;
-    if (!s.empty()) ReadFile(h, s.data(), static_cast<DWORD>(s.size()), &done, nullptr);
-    CloseHandle(h);
-    return s;
 }
 
 std::string Text(size_t n, uint32_t seed = 3) {
@@ -135,19 +124,6 @@ std::string Resource(const char* name) {
     TResourceStream r(name, MAKEINTRESOURCEA(10));
     return std::string(static_cast<const char*>(r.Memory()), static_cast<size_t>(r.Size()));
 }
-
-// Catches the error boxes of one test.
-class TBoxCatcher {
-public:
-    TBoxCatcher() {
-        SetMsgBoxHook([this](const std::string& text, TMsgKind, uint16_t) {
-            texts.push_back(text);
-            return static_cast<int>(mrOK);
-        });
-    }
-    ~TBoxCatcher() { SetMsgBoxHook(nullptr); }
-    std::vector<std::string> texts;
-};
 
 // Restores the process-wide zipping options after a test.
 class TZipOptionsScope {
