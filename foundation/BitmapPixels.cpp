@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "foundation/Errors.h"
 #include "foundation/List.h"
@@ -15,9 +14,8 @@
 HPALETTE CreatePaletteOf(const TPaletteColor* entries, int count) {
     count = std::clamp(count, 0, 256);
     if (count == 0) return nullptr;
-    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
+    TLogPalette block;
+    LOGPALETTE* lp = block.get();
     lp->palNumEntries = static_cast<WORD>(count);
     for (int i = 0; i < count; ++i)
         lp->palPalEntry[i] = {entries[i].red, entries[i].green, entries[i].blue, entries[i].flags};

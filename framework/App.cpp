@@ -14,6 +14,7 @@
 #include "framework/Themes.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WinControl.h"
+#include "framework/WindowClass.h"
 #include "framework/WndProcObject.h"
 
 namespace {
@@ -25,14 +26,11 @@ constexpr DWORD kAppWindowStyle = 0x84CA0000;
 TApp* gApplication = nullptr;
 
 void RegisterAppClass() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, kAppClassName, &existing)) return;
     WNDCLASSA cls = {};
     cls.lpfnWndProc = &DefWindowProcA;
-    cls.hInstance = instance;
+    cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = kAppClassName;
-    RegisterClassA(&cls);
+    EnsureWindowClass(cls);
 }
 
 // The state of one topmost search. An exception inside the callback waits here until the

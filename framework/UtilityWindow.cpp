@@ -5,25 +5,20 @@
 
 #include <exception>
 
+#include "framework/WindowClass.h"
+
 namespace {
 
 const char kUtilityClassName[] = "TPUtilWindow";
 HWND gApplicationWindow = nullptr;
 uint32_t gFocusCount = 0;
 
-// Registered when missing, and again when its procedure is not the default one.
 void RegisterUtilityClass() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA existing = {};
-    if (GetClassInfoA(instance, kUtilityClassName, &existing)) {
-        if (existing.lpfnWndProc == &DefWindowProcA) return;
-        UnregisterClassA(kUtilityClassName, instance);
-    }
     WNDCLASSA cls = {};
     cls.lpfnWndProc = &DefWindowProcA;
-    cls.hInstance = instance;
+    cls.hInstance = GetModuleHandleA(nullptr);
     cls.lpszClassName = kUtilityClassName;
-    RegisterClassA(&cls);
+    EnsureWindowClass(cls);
 }
 
 // The state of one search; each call has its own, so calls nest. An exception inside the callback

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -12,12 +13,18 @@
 #include "framework/ControlServices.h"
 #include "framework/PendingException.h"
 #include "framework/WinControl.h"
+#include "framework/WindowClass.h"
 #include "framework/WndProcObject.h"
 #include "framework/graphics/BitmapCanvas.h"
 #include "framework/graphics/Font.h"
 
+// The two convert by bit_cast, field for field.
 static_assert(sizeof(TWindowClassA) == sizeof(WNDCLASSA), "TWindowClassA has the layout of WNDCLASSA");
-static_assert(offsetof(TWindowClassA, lpszClassName) == offsetof(WNDCLASSA, lpszClassName),
+static_assert(offsetof(TWindowClassA, lpfnWndProc) == offsetof(WNDCLASSA, lpfnWndProc) &&
+                  offsetof(TWindowClassA, cbWndExtra) == offsetof(WNDCLASSA, cbWndExtra) &&
+                  offsetof(TWindowClassA, hInstance) == offsetof(WNDCLASSA, hInstance) &&
+                  offsetof(TWindowClassA, hbrBackground) == offsetof(WNDCLASSA, hbrBackground) &&
+                  offsetof(TWindowClassA, lpszClassName) == offsetof(WNDCLASSA, lpszClassName),
               "TWindowClassA has the layout of WNDCLASSA");
 
 namespace {
@@ -30,21 +37,6 @@ public:
     TCreatingScope(const TCreatingScope&) = delete;
     TCreatingScope& operator=(const TCreatingScope&) = delete;
 };
-
-WNDCLASSA AsWindowClass(const TWindowClassA& c) {
-    WNDCLASSA w = {};
-    w.style = c.style;
-    w.lpfnWndProc = reinterpret_cast<WNDPROC>(c.lpfnWndProc);
-    w.cbClsExtra = c.cbClsExtra;
-    w.cbWndExtra = c.cbWndExtra;
-    w.hInstance = c.hInstance;
-    w.hIcon = c.hIcon;
-    w.hCursor = c.hCursor;
-    w.hbrBackground = c.hbrBackground;
-    w.lpszMenuName = c.lpszMenuName;
-    w.lpszClassName = c.lpszClassName;
-    return w;
-}
 
 }  // namespace
 
@@ -79,17 +71,8 @@ void TWinControl::CreateSubClass(TWindowParams& params, const char* windowsClass
     if (!GetClassInfoA(GetModuleHandleA(nullptr), windowsClassName, &found) &&
         !GetClassInfoA(nullptr, windowsClassName, &found) && !GetClassInfoA(instance, windowsClassName, &found))
         return;
-    TWindowClassA& c = params.windowClass;
-    c.style = found.style;
-    c.lpfnWndProc = reinterpret_cast<void*>(found.lpfnWndProc);
-    c.cbClsExtra = found.cbClsExtra;
-    c.cbWndExtra = found.cbWndExtra;
-    c.hIcon = found.hIcon;
-    c.hCursor = found.hCursor;
-    c.hbrBackground = found.hbrBackground;
-    c.lpszMenuName = found.lpszMenuName;
-    c.lpszClassName = found.lpszClassName;
-    c.hInstance = instance;
+    params.windowClass = std::bit_cast<TWindowClassA>(found);
+    params.windowClass.hInstance = instance;
     params.windowClass.style = (params.windowClass.style & ~0x40E0u) | CS_VREDRAW | CS_HREDRAW;
 }
 
@@ -107,15 +90,10 @@ void TWinControl::CreateWnd() {
     TWindowParams params;
     FillWindowParams(params);
     defWndProc_ = params.windowClass.lpfnWndProc;
-    WNDCLASSA existing = {};
-    const bool registered = GetClassInfoA(params.windowClass.hInstance, params.className, &existing) != 0;
-    if (!registered || existing.lpfnWndProc != reinterpret_cast<WNDPROC>(&InitialWindowProcedure)) {
-        if (registered) UnregisterClassA(params.className, params.windowClass.hInstance);
-        WNDCLASSA cls = AsWindowClass(params.windowClass);
-        cls.lpfnWndProc = reinterpret_cast<WNDPROC>(&InitialWindowProcedure);
-        cls.lpszClassName = params.className;
-        if (!RegisterClassA(&cls)) return;
-    }
+    WNDCLASSA cls = std::bit_cast<WNDCLASSA>(params.windowClass);
+    cls.lpfnWndProc = reinterpret_cast<WNDPROC>(&InitialWindowProcedure);
+    cls.lpszClassName = params.className;
+    if (!EnsureWindowClass(cls)) return;
     {
         TCreatingScope creating(this);
         CreateWindowHandle(params);

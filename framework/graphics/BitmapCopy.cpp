@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "foundation/Errors.h"
 #include "framework/graphics/Bitmap.h"
@@ -172,9 +171,8 @@ HBITMAP CopyBitmapImage(HBITMAP source, HPALETTE sourcePalette, HPALETTE newPale
 HPALETTE MakePaletteOfColorTable(const RGBQUAD* table, int count) {
     count = std::clamp(count, 0, 256);
     if (count == 0) return nullptr;
-    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
+    TLogPalette block;
+    LOGPALETTE* lp = block.get();
     lp->palNumEntries = static_cast<WORD>(count);
     if (count == 16 && DefaultPalette16() && GetDeviceCaps(ScreenDC(), SIZEPALETTE) >= 16) {
         GetPaletteEntries(DefaultPalette16(), 0, 16, lp->palPalEntry);
@@ -197,9 +195,8 @@ int ColorTableOfPalette(HPALETTE palette, RGBQUAD* table, int maxCount) {
 
 HPALETTE CopyPaletteHandle(HPALETTE palette) {
     if (!palette || palette == DefaultPalette16()) return palette;
-    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
+    TLogPalette block;
+    LOGPALETTE* lp = block.get();
     lp->palNumEntries = static_cast<WORD>(GetPaletteEntries(palette, 0, 256, lp->palPalEntry));
     if (lp->palNumEntries == 0) return nullptr;
     return CreatePalette(lp);

@@ -94,6 +94,8 @@ uint8_t ToChannel(float v) {
 
 // Rows of width × 3 bytes (blue, green, red), packed.
 struct TPixels {
+    TPixels() = default;
+    TPixels(int w, int h) : width(w), height(h), bytes(static_cast<size_t>(w) * h * 3) {}
     int width = 0;
     int height = 0;
     std::vector<uint8_t> bytes;
@@ -105,10 +107,7 @@ TPixels ReadPixels(TBitmap& bitmap) {
     TBitmap copy;
     copy.Assign(&bitmap);
     copy.SetPixelFormat(pf24bit);
-    TPixels pixels;
-    pixels.width = copy.GetWidth();
-    pixels.height = copy.GetHeight();
-    pixels.bytes.resize(static_cast<size_t>(pixels.width) * pixels.height * 3);
+    TPixels pixels(copy.GetWidth(), copy.GetHeight());
     TList rows;
     copy.GetScanLines(rows);
     const size_t rowBytes = static_cast<size_t>(pixels.width) * 3;
@@ -116,42 +115,32 @@ TPixels ReadPixels(TBitmap& bitmap) {
     return pixels;
 }
 
+// One destination pixel from the contributors of destination index i, whose source pixels lie
+// stride bytes apart from first.
+void Blend(const TContributions& contributions, int i, const uint8_t* first, size_t stride, uint8_t* out) {
+    float b = 0.0f, g = 0.0f, r = 0.0f;
+    for (int k = contributions.first[i]; k < contributions.first[i + 1]; ++k) {
+        const TContributor& c = contributions.items[k];
+        const uint8_t* p = first + c.index * stride;
+        b += p[0] * c.weight;
+        g += p[1] * c.weight;
+        r += p[2] * c.weight;
+    }
+    out[0] = ToChannel(b);
+    out[1] = ToChannel(g);
+    out[2] = ToChannel(r);
+}
+
 void ResampleRows(TPixels& source, TPixels& target, const TContributions& columns) {
     for (int y = 0; y < target.height; ++y) {
-        const uint8_t* in = source.At(0, y);
-        uint8_t* out = target.At(0, y);
-        for (int x = 0; x < target.width; ++x) {
-            float b = 0.0f, g = 0.0f, r = 0.0f;
-            for (int k = columns.first[x]; k < columns.first[x + 1]; ++k) {
-                const TContributor& c = columns.items[k];
-                const uint8_t* p = in + c.index * 3;
-                b += p[0] * c.weight;
-                g += p[1] * c.weight;
-                r += p[2] * c.weight;
-            }
-            out[3 * x] = ToChannel(b);
-            out[3 * x + 1] = ToChannel(g);
-            out[3 * x + 2] = ToChannel(r);
-        }
+        for (int x = 0; x < target.width; ++x) Blend(columns, x, source.At(0, y), 3, target.At(x, y));
     }
 }
 
 void ResampleColumns(TPixels& source, TPixels& target, const TContributions& rows) {
+    const size_t stride = static_cast<size_t>(source.width) * 3;
     for (int y = 0; y < target.height; ++y) {
-        uint8_t* out = target.At(0, y);
-        for (int x = 0; x < target.width; ++x) {
-            float b = 0.0f, g = 0.0f, r = 0.0f;
-            for (int k = rows.first[y]; k < rows.first[y + 1]; ++k) {
-                const TContributor& c = rows.items[k];
-                const uint8_t* p = source.At(x, c.index);
-                b += p[0] * c.weight;
-                g += p[1] * c.weight;
-                r += p[2] * c.weight;
-            }
-            out[3 * x] = ToChannel(b);
-            out[3 * x + 1] = ToChannel(g);
-            out[3 * x + 2] = ToChannel(r);
-        }
+        for (int x = 0; x < target.width; ++x) Blend(rows, y, source.At(x, 0), stride, target.At(x, y));
     }
 }
 
@@ -202,16 +191,10 @@ void TBitmap::ResampleTo(TBitmap& target, bool sharpen) {
     TPixels source = ReadPixels(*this);
     const int width = target.GetWidth();
     const int height = target.GetHeight();
-    TPixels wide;
-    wide.width = width;
-    wide.height = source.height;
-    wide.bytes.resize(static_cast<size_t>(width) * source.height * 3);
+    TPixels wide(width, source.height);
     ResampleRows(source, wide, Contributions(source.width, width));
     source = TPixels();
-    TPixels result;
-    result.width = width;
-    result.height = height;
-    result.bytes.resize(static_cast<size_t>(width) * height * 3);
+    TPixels result(width, height);
     ResampleColumns(wide, result, Contributions(wide.height, height));
     if (sharpen) Sharpen(result);
     if (target.GetPixelFormat() != pf24bit) target.SetPixelFormat(pf24bit);

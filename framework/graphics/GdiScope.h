@@ -1,8 +1,10 @@
 // RAII holders for the GDI pairs the graphics code opens: memory contexts, owned objects,
-// selections of objects and palettes, saved text and background colours. Internal to .cpp files.
+// selections of objects and palettes, saved text and background colours; and the block a logical
+// palette is made from. Internal to .cpp files.
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <utility>
 
 // A memory context compatible with another (the screen for nil), deleted at the end.
@@ -96,3 +98,12 @@ private:
     COLORREF text_;
     COLORREF back_;
 };
+
+// A logical palette (version 0x300) with room for 256 entries: LOGPALETTE declares only one.
+struct TLogPalette {
+    WORD palVersion = 0x300;
+    WORD palNumEntries = 0;
+    PALETTEENTRY palPalEntry[256] = {};
+    LOGPALETTE* get() { return reinterpret_cast<LOGPALETTE*>(this); }
+};
+static_assert(offsetof(TLogPalette, palPalEntry) == offsetof(LOGPALETTE, palPalEntry));

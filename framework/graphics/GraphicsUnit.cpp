@@ -3,13 +3,12 @@
 
 #include <windows.h>
 
-#include <vector>
-
 #include "foundation/List.h"
 #include "framework/graphics/BitmapCanvas.h"
 #include "framework/graphics/Brush.h"
 #include "framework/graphics/Canvas.h"
 #include "framework/graphics/Font.h"
+#include "framework/graphics/GdiScope.h"
 #include "framework/graphics/HandleCache.h"
 #include "framework/graphics/Pen.h"
 
@@ -144,9 +143,8 @@ uint32_t ResolveColor(TColorValue color) {
 // On a palette screen the entries are the hardware palette's fixed colours, so that drawing in
 // them needs no mapping.
 HPALETTE MakePalette16(const uint32_t colors[16]) {
-    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 16 * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
+    TLogPalette block;
+    LOGPALETTE* lp = block.get();
     lp->palNumEntries = 16;
     for (int i = 0; i < 16; ++i) {
         lp->palPalEntry[i] = {GetRValue(colors[i]), GetGValue(colors[i]), GetBValue(colors[i]), 0};

@@ -197,9 +197,8 @@ HPALETTE TMetafile::GetPalette() {
     if (image_->palette || !image_->handle) return image_->palette;
     const UINT count = std::min<UINT>(GetEnhMetaFilePaletteEntries(image_->handle, 0, nullptr), 256);
     if (count == 0 || count == GDI_ERROR) return nullptr;
-    std::vector<uint8_t> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
-    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
-    lp->palVersion = 0x300;
+    TLogPalette block;
+    LOGPALETTE* lp = block.get();
     lp->palNumEntries = static_cast<WORD>(count);
     GetEnhMetaFilePaletteEntries(image_->handle, count, lp->palPalEntry);
     image_->palette = CreatePalette(lp);

@@ -20,43 +20,6 @@
 
 namespace {
 
-// The messages a control's window procedure saw, with their parameters.
-struct TSeen {
-    uint32_t msg;
-    uintptr_t wParam;
-    intptr_t lParam;
-};
-
-class TMessageLog {
-public:
-    explicit TMessageLog(TControl* control) : control_(control), previous_(control->WindowProc()) {
-        control_->SetWindowProc([this](TMessage& m) {
-            seen.push_back({m.msg, m.wParam, m.lParam});
-            previous_(m);
-        });
-    }
-    ~TMessageLog() { control_->SetWindowProc(previous_); }
-    TMessageLog(const TMessageLog&) = delete;
-    TMessageLog& operator=(const TMessageLog&) = delete;
-
-    int Count(uint32_t msg) const {
-        int n = 0;
-        for (const TSeen& s : seen) n += s.msg == msg;
-        return n;
-    }
-    const TSeen* Last(uint32_t msg) const {
-        for (size_t i = seen.size(); i-- > 0;) {
-            if (seen[i].msg == msg) return &seen[i];
-        }
-        return nullptr;
-    }
-    std::vector<TSeen> seen;
-
-private:
-    TControl* control_;
-    TWndMethod previous_;
-};
-
 class AppLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -15,28 +15,6 @@
 
 namespace {
 
-// Records the messages a control's hook sees, then passes them on.
-class TMessageLog {
-public:
-    explicit TMessageLog(TControl& control) : control_(control), previous_(control.WindowProc()) {
-        control_.SetWindowProc([this](TMessage& m) {
-            messages.push_back(m.msg);
-            previous_(m);
-        });
-    }
-    ~TMessageLog() { control_.SetWindowProc(previous_); }
-    int Count(uint32_t msg) const {
-        int n = 0;
-        for (uint32_t m : messages) n += m == msg;
-        return n;
-    }
-    std::vector<uint32_t> messages;
-
-private:
-    TControl& control_;
-    TWndMethod previous_;
-};
-
 // Counts the events of a control.
 struct TEvents {
     int clicks = 0;
@@ -197,7 +175,7 @@ TEST_F(ControlTest, TheContextMenuIsSearchedUpTheParentsUnlessAControlStopsIt) {
 
 TEST_F(ControlTest, SettingTheSameCaptionSendsNothing) {
     control->SetCaption("Name");
-    TMessageLog log(*control);
+    TMessageLog log(control);
     control->SetCaption("Name");
     EXPECT_EQ(log.Count(WM_SETTEXT), 0);
     EXPECT_EQ(log.Count(FM_TEXTCHANGED), 0);
@@ -268,7 +246,7 @@ TEST_F(ControlTest, ColoursComeFromTheParentUntilSetOwnColour) {
 }
 
 TEST_F(ControlTest, VisibilityAndEnabledSendTheirNoticesOnce) {
-    TMessageLog log(*control);
+    TMessageLog log(control);
     control->SetVisible(false);
     control->SetVisible(false);
     control->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "foundation/Units.h"
+#include "framework/App.h"
 #include "framework/PublishedTypes.h"
 
 namespace {
@@ -107,6 +108,26 @@ TForm* NewQuietForm(TComponent* owner) {
     form->SetBorderStyle(bsNone);
     form->SetStayTopmost(true);
     return form;
+}
+
+TApp* AppSuiteTest::app = nullptr;
+TForm* AppSuiteTest::anchor = nullptr;
+
+void AppSuiteTest::SetUpTestSuite() {
+    RegisterFormTestClasses();
+    app = new TApp();
+    anchor = NewQuietForm();
+    anchor->SetBounds(600, 10, 40, 40);
+    anchor->Show();
+    app->ProcessMessages();
+}
+
+void AppSuiteTest::TearDownTestSuite() {
+    delete anchor;
+    anchor = nullptr;
+    app->ProcessMessages();
+    delete app;
+    app = nullptr;
 }
 
 TFormStyles StylesOf(TForm& form) {

@@ -2,6 +2,8 @@
 // that stand in for the standard controls, the form classes whose resources live in
 // tests/framework/forms, and a form that shows without activation.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +12,8 @@
 #include "framework/FocusLabel.h"
 #include "framework/Form.h"
 #include "framework/ScrollingWinControl.h"
+
+class TApp;
 
 // A windowless caption that gives the focus to the control after it.
 class TTestLabel : public TControl, public IFocusLabel {
@@ -107,6 +111,17 @@ T* NewQuietFormOf(TComponent* owner = nullptr) {
     form->LoadFormResources();
     return form;
 }
+
+// One application object for the suite, with a quiet form that stays visible throughout: the
+// application window shows while a form is visible, and hiding it under Wine without a window manager
+// waits two seconds, so it hides once, at the end.
+class AppSuiteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    static TApp* app;
+    static TForm* anchor;
+};
 
 // The form's window style and extended style as FillWindowParams makes them.
 struct TFormStyles {

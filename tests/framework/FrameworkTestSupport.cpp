@@ -218,3 +218,27 @@ void PumpMessages() {
         DispatchMessageA(&msg);
     }
 }
+
+TMessageLog::TMessageLog(TControl* control) : control_(control), previous_(control->WindowProc()) {
+    control_->SetWindowProc([this](TMessage& m) {
+        seen.push_back({m.msg, m.wParam, m.lParam});
+        previous_(m);
+    });
+}
+
+TMessageLog::~TMessageLog() {
+    control_->SetWindowProc(previous_);
+}
+
+int TMessageLog::Count(uint32_t msg) const {
+    int n = 0;
+    for (const TSeen& s : seen) n += s.msg == msg;
+    return n;
+}
+
+const TSeen* TMessageLog::Last(uint32_t msg) const {
+    for (size_t i = seen.size(); i-- > 0;) {
+        if (seen[i].msg == msg) return &seen[i];
+    }
+    return nullptr;
+}

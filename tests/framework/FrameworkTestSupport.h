@@ -148,3 +148,28 @@ private:
 
 // Runs the queued messages of this thread.
 void PumpMessages();
+
+// A message a control's window procedure saw, with its parameters.
+struct TSeen {
+    uint32_t msg;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+// Hooks a control's window procedure for its lifetime: records every message, then passes it on.
+class TMessageLog {
+public:
+    explicit TMessageLog(TControl* control);
+    ~TMessageLog();
+    TMessageLog(const TMessageLog&) = delete;
+    TMessageLog& operator=(const TMessageLog&) = delete;
+
+    int Count(uint32_t msg) const;
+    // The latest message of that number; nil when none came.
+    const TSeen* Last(uint32_t msg) const;
+    std::vector<TSeen> seen;
+
+private:
+    TControl* control_;
+    TWndMethod previous_;
+};

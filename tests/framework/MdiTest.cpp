@@ -12,25 +12,9 @@
 
 namespace {
 
-// A hidden MDI frame as the application's main form. The application object and a quiet visible
-// form live for the whole suite: the application window shows while a form is visible, and hiding it
-// under Wine without a window manager waits two seconds, so it hides once.
-class MdiTest : public ::testing::Test {
+// A hidden MDI frame as the application's main form.
+class MdiTest : public AppSuiteTest {
 protected:
-    static void SetUpTestSuite() {
-        RegisterFormTestClasses();
-        app = new TApp();
-        anchor = NewQuietForm();
-        anchor->SetBounds(600, 10, 40, 40);
-        anchor->Show();
-    }
-    static void TearDownTestSuite() {
-        delete anchor;
-        anchor = nullptr;
-        app->ProcessMessages();
-        delete app;
-        app = nullptr;
-    }
     void SetUp() override {
         frame = new TForm(nullptr);
         frame->SetBounds(0, 0, 500, 400);
@@ -49,13 +33,8 @@ protected:
         child->SetFormStyle(fsMDIChild);
         return child;
     }
-    static TApp* app;
-    static TForm* anchor;
     TForm* frame = nullptr;
 };
-
-TApp* MdiTest::app = nullptr;
-TForm* MdiTest::anchor = nullptr;
 
 }  // namespace
 

@@ -20,26 +20,8 @@
 
 namespace {
 
-// One application object for the suite, with a quiet form that stays visible throughout: the
-// application window shows in the task bar while a form is visible, and under Wine without a window
-// manager hiding it waits two seconds, so it hides once, at the end.
-class ModalTest : public ::testing::Test {
+class ModalTest : public AppSuiteTest {
 protected:
-    static void SetUpTestSuite() {
-        RegisterFormTestClasses();
-        app = new TApp();
-        anchor = NewQuietForm();
-        anchor->SetBounds(600, 10, 40, 40);
-        anchor->Show();
-        app->ProcessMessages();
-    }
-    static void TearDownTestSuite() {
-        delete anchor;
-        anchor = nullptr;
-        app->ProcessMessages();
-        delete app;
-        app = nullptr;
-    }
     void TearDown() override {
         app->OnIdle = nullptr;
         app->OnException = nullptr;
@@ -58,17 +40,12 @@ protected:
     }
     static bool Enabled(HWND window) { return IsWindowEnabled(window) != 0; }
 
-    static TApp* app;
-    static TForm* anchor;
     THostWindow mainWindow{200, 100};
 
 private:
     std::vector<std::function<void()>> steps_;
     size_t next_ = 0;
 };
-
-TApp* ModalTest::app = nullptr;
-TForm* ModalTest::anchor = nullptr;
 
 }  // namespace
 

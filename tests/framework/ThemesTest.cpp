@@ -13,6 +13,7 @@
 
 #include "framework/ThemeParts.h"
 #include "framework/Themes.h"
+#include "graphics/GraphicsTestSupport.h"
 
 namespace {
 
@@ -116,59 +117,6 @@ TThemeApi FakeApi() {
 }
 
 // ---- Drawing surfaces and windows. ----
-
-// A 32-bit top-down DIB section in a memory context, white at first.
-class TSurface {
-public:
-    TSurface(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
-        dc_ = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc_, bitmap_);
-        Fill(RGB(255, 255, 255));
-    }
-    ~TSurface() {
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-    }
-    TSurface(const TSurface&) = delete;
-    TSurface& operator=(const TSurface&) = delete;
-    void Fill(COLORREF color) {
-        GdiFlush();
-        for (int i = 0; i < width_ * height_; ++i) bits_[i] = Swap(color);
-    }
-    COLORREF At(int x, int y) const {
-        GdiFlush();
-        return Swap(bits_[y * width_ + x] & 0xFFFFFF);
-    }
-    int Count(COLORREF color) const {
-        int n = 0;
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) n += At(x, y) == color;
-        return n;
-    }
-    bool AllWhite() const { return Count(RGB(255, 255, 255)) == width_ * height_; }
-    bool SameAs(const TSurface& other) const {
-        GdiFlush();
-        for (int i = 0; i < width_ * height_; ++i)
-            if ((bits_[i] & 0xFFFFFF) != (other.bits_[i] & 0xFFFFFF)) return false;
-        return true;
-    }
-    HDC dc() const { return dc_; }
-
-private:
-    static COLORREF Swap(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-    int width_;
-    int height_;
-    HBITMAP bitmap_;
-    uint32_t* bits_;
-    HDC dc_;
-    HGDIOBJ old_;
-};
 
 constexpr COLORREF kParentLeft = RGB(200, 0, 0);
 constexpr COLORREF kParentRight = RGB(0, 0, 200);
@@ -404,7 +352,7 @@ TEST_F(ThemeServicesFake, SwitchingTheThemeOffAndOnAgain) {
     EXPECT_EQ(services.OpenedTheme(tcButton), nullptr);
     EXPECT_EQ(gFake.opens, 3);
     // The next paint is classic: the library is not asked to draw.
-    TSurface surface(40, 24);
+    TDibSurface surface(40, 24);
     services.PaintElement(surface.dc(), ButtonPart(tbPushButtonNormal), {0, 0, 40, 24});
     EXPECT_TRUE(gFake.draws.empty());
     EXPECT_EQ(surface.Count(kThemedMark), 0);
@@ -449,7 +397,7 @@ TEST_F(ThemeServicesFake, WithoutTheLibraryNothingIsCalledAndPaintingIsClassic) 
         EXPECT_FALSE(services.Active());
         EXPECT_FALSE(services.IsEnabled());
         EXPECT_EQ(services.OpenedTheme(tcButton), nullptr);
-        TSurface surface(40, 24);
+        TDibSurface surface(40, 24);
         services.PaintElement(surface.dc(), ButtonPart(tbCheckBoxCheckedNormal), {0, 0, 16, 16});
         services.PaintElementText(surface.dc(), ButtonPart(tbPushButtonNormal), L"Ab", {16, 0, 40, 24}, 0, 0);
         EXPECT_EQ(services.ElementContentRect(surface.dc(), ButtonPart(tbPushButtonNormal), {0, 0, 40, 24}),
@@ -457,7 +405,7 @@ TEST_F(ThemeServicesFake, WithoutTheLibraryNothingIsCalledAndPaintingIsClassic) 
         EXPECT_EQ(services.ThemeSysSize(tcWindow, SM_CXPADDEDBORDER), 0);
         services.ThemeChanged();
         // Without the library the parent's background is still drawn under the window.
-        TSurface under(40, 20);
+        TDibSurface under(40, 20);
         EXPECT_TRUE(services.PaintParentBackground(windows.child, under.dc(), nullptr, false, nullptr));
         EXPECT_EQ(under.At(0, 0), kParentLeft);
         EXPECT_EQ(gFake.calls, 0);
@@ -493,7 +441,7 @@ TEST_F(ThemeServicesFake, MissingEntriesFallBackWithoutError) {
     noDrawing.GetThemeSysSize = nullptr;
     TThemeServices services(noDrawing, true);
     EXPECT_TRUE(services.IsEnabled());
-    TSurface surface(60, 24);
+    TDibSurface surface(60, 24);
     services.PaintElement(surface.dc(), ButtonPart(tbPushButtonNormal), {0, 0, 60, 24});
     services.PaintElementText(surface.dc(), ButtonPart(tbPushButtonNormal), L"Ab", {0, 0, 60, 24}, 0, 0);
     EXPECT_EQ(surface.Count(kThemedMark), 0);
@@ -508,7 +456,7 @@ TEST_F(ThemeServicesFake, BelowWindowsXPThemesAreNeverUsed) {
     TThemeServices services(FakeApi(), false);
     EXPECT_TRUE(services.Active());
     EXPECT_FALSE(services.IsEnabled());
-    TSurface surface(40, 24);
+    TDibSurface surface(40, 24);
     services.PaintElement(surface.dc(), ButtonPart(tbPushButtonNormal), {0, 0, 40, 24});
     EXPECT_TRUE(gFake.draws.empty());
     EXPECT_EQ(gFake.opens, 0);
@@ -518,7 +466,7 @@ TEST_F(ThemeServicesFake, BelowWindowsXPThemesAreNeverUsed) {
 
 TEST_F(ThemeServicesFake, ThemedPaintingGoesToTheClassTheme) {
     TThemeServices services(FakeApi(), true);
-    TSurface surface(60, 30);
+    TDibSurface surface(60, 30);
     const TRect clip = {0, 0, 10, 10};
     services.PaintElement(surface.dc(), ToolbarPart(ttButtonHot), {1, 2, 30, 20}, &clip);
     services.PaintElement(surface.dc(), ButtonPart(tbCheckBoxCheckedNormal), {30, 0, 46, 16});
@@ -543,7 +491,7 @@ TEST_F(ThemeServicesFake, ThemedPaintingGoesToTheClassTheme) {
 TEST_F(ThemeServicesFake, APartTheThemeCannotDrawIsDrawnClassic) {
     TThemeServices services(FakeApi(), true);
     gFake.drawResult = E_FAIL;
-    TSurface surface(40, 24);
+    TDibSurface surface(40, 24);
     services.PaintElement(surface.dc(), ButtonPart(tbPushButtonNormal), {0, 0, 40, 24});
     EXPECT_EQ(gFake.draws.size(), 1u);
     EXPECT_FALSE(surface.AllWhite());
@@ -554,7 +502,7 @@ TEST_F(ThemeServicesFake, APartTheThemeCannotDrawIsDrawnClassic) {
 
 TEST_F(ThemeServicesFake, UncheckedInputDrawsNothing) {
     TThemeServices services(FakeApi(), true);
-    TSurface surface(40, 24);
+    TDibSurface surface(40, 24);
     const TRect emptyRects[] = {{0, 0, 0, 24}, {10, 10, 5, 20}, {0, 24, 40, 0}};
     for (const TRect& r : emptyRects) services.PaintElement(surface.dc(), ButtonPart(tbPushButtonNormal), r);
     services.PaintElement(nullptr, ButtonPart(tbPushButtonNormal), {0, 0, 40, 24});
@@ -580,7 +528,7 @@ TEST_F(ThemeServicesFake, UncheckedInputDrawsNothing) {
 
 TEST_F(ThemeServicesFake, ThemedTextGetsItsLengthInCharacters) {
     TThemeServices services(FakeApi(), true);
-    TSurface surface(60, 20);
+    TDibSurface surface(60, 20);
     const std::wstring text = L"Caption\u00e9 and more";
     services.PaintElementText(surface.dc(), ButtonPart(tbGroupBoxNormal), std::wstring_view(text).substr(0, 8),
                               {0, 0, 60, 20}, DT_SINGLELINE, 0);
@@ -610,7 +558,7 @@ TEST_F(ThemeServicesFake, ParentBackgroundOnlyWhereTheElementLetsItShow) {
 
         // The flag set and an opaque part: nothing is drawn and the parent is not asked.
         gFake.transparent = FALSE;
-        TSurface opaque(40, 20);
+        TDibSurface opaque(40, 20);
         EXPECT_FALSE(services.PaintParentBackground(windows.child, opaque.dc(), &part, true, nullptr));
         EXPECT_TRUE(opaque.AllWhite());
         EXPECT_EQ(gParentErases, 0);
@@ -618,7 +566,7 @@ TEST_F(ThemeServicesFake, ParentBackgroundOnlyWhereTheElementLetsItShow) {
         // Without the flag, or without details, it is drawn whatever the part; in the window's own
         // coordinates: the child at x = 50 meets the parent's border at its x = 20.
         for (const TThemedElementDetails* details : {&part, static_cast<const TThemedElementDetails*>(nullptr)}) {
-            TSurface under(40, 20);
+            TDibSurface under(40, 20);
             EXPECT_TRUE(services.PaintParentBackground(windows.child, under.dc(), details, details == nullptr,
                                                        nullptr));
             EXPECT_EQ(under.At(0, 0), kParentLeft);
@@ -629,7 +577,7 @@ TEST_F(ThemeServicesFake, ParentBackgroundOnlyWhereTheElementLetsItShow) {
 
         // A transparent part with the flag; limited to the rectangle.
         gFake.transparent = TRUE;
-        TSurface limited(40, 20);
+        TDibSurface limited(40, 20);
         const TRect rect = {25, 0, 40, 10};
         EXPECT_TRUE(services.PaintParentBackground(windows.child, limited.dc(), &part, true, &rect));
         EXPECT_EQ(limited.At(30, 5), kParentRight);
@@ -682,8 +630,8 @@ TEST(ThemeServicesClassic, WithNoActiveThemeEverythingPaintsClassic) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.details.part << "/" << c.details.state);
-        TSurface painted(32, 24);
-        TSurface expected(32, 24);
+        TDibSurface painted(32, 24);
+        TDibSurface expected(32, 24);
         services.PaintElement(painted.dc(), c.details, {2, 2, 30, 22});
         RECT r = {2, 2, 30, 22};
         if (c.frameType)
@@ -697,17 +645,17 @@ TEST(ThemeServicesClassic, WithNoActiveThemeEverythingPaintsClassic) {
     // Every button index paints something; checked and unchecked boxes differ.
     for (int32_t index = tbPushButtonNormal; index <= tbGroupBoxDisabled; ++index) {
         SCOPED_TRACE(index);
-        TSurface painted(20, 20);
+        TDibSurface painted(20, 20);
         services.PaintElement(painted.dc(), ButtonPart(index), {0, 0, 20, 20});
         EXPECT_FALSE(painted.AllWhite());
     }
-    TSurface unchecked(16, 16);
-    TSurface checked(16, 16);
+    TDibSurface unchecked(16, 16);
+    TDibSurface checked(16, 16);
     services.PaintElement(unchecked.dc(), ButtonPart(tbCheckBoxUncheckedNormal), {0, 0, 16, 16});
     services.PaintElement(checked.dc(), ButtonPart(tbCheckBoxCheckedNormal), {0, 0, 16, 16});
     EXPECT_FALSE(checked.SameAs(unchecked));
     // The default push button has the window frame around it.
-    TSurface defaulted(32, 24);
+    TDibSurface defaulted(32, 24);
     services.PaintElement(defaulted.dc(), ButtonPart(tbPushButtonDefaulted), {0, 0, 32, 24});
     EXPECT_EQ(defaulted.At(0, 0), GetSysColor(COLOR_WINDOWFRAME));
     EXPECT_EQ(defaulted.At(31, 23), GetSysColor(COLOR_WINDOWFRAME));
@@ -716,16 +664,16 @@ TEST(ThemeServicesClassic, WithNoActiveThemeEverythingPaintsClassic) {
 
 TEST(ThemeServicesClassic, EditFieldsAndClipping) {
     TThemeServices services(RealApiWithoutTheme(), true);
-    TSurface field(40, 20);
+    TDibSurface field(40, 20);
     services.PaintElement(field.dc(), {tcEdit, EP_EDITTEXT, ETS_NORMAL}, {0, 0, 40, 20});
     EXPECT_EQ(field.At(20, 10), GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(field.At(0, 0), GetSysColor(COLOR_BTNSHADOW));
-    TSurface readOnly(40, 20);
+    TDibSurface readOnly(40, 20);
     services.PaintElement(readOnly.dc(), {tcEdit, EP_EDITTEXT, ETS_READONLY}, {0, 0, 40, 20});
     EXPECT_EQ(readOnly.At(20, 10), GetSysColor(COLOR_BTNFACE));
 
     // The clip rectangle limits the painting and is taken off the context afterwards.
-    TSurface clipped(40, 20);
+    TDibSurface clipped(40, 20);
     const TRect clip = {0, 0, 20, 20};
     services.PaintElement(clipped.dc(), {tcWindow, WP_DIALOG, 1}, {0, 0, 40, 20}, &clip);
     EXPECT_EQ(clipped.At(10, 10), GetSysColor(COLOR_BTNFACE));
@@ -752,7 +700,7 @@ TEST(ThemeServicesClassic, TextInTheButtonTextColourOrGreyed) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.details.part << "/" << c.details.state << "/" << c.flags2);
-        TSurface surface(80, 24);
+        TDibSurface surface(80, 24);
         SetTextColor(surface.dc(), RGB(1, 2, 3));
         SetBkMode(surface.dc(), OPAQUE);
         services.PaintElementText(surface.dc(), c.details, L"WWW", {0, 0, 80, 24}, DT_SINGLELINE, c.flags2);
@@ -797,9 +745,9 @@ TEST(ThemeServicesSystem, ThemedPaintingThroughTheSystemTheme) {
     for (uint8_t c = 0; c < kThemeClassCount; ++c) EXPECT_NE(services.OpenedTheme(c), nullptr);
 
     // The services draw what the theme draws, which is not the classic look.
-    TSurface painted(60, 24);
-    TSurface direct(60, 24);
-    TSurface classic(60, 24);
+    TDibSurface painted(60, 24);
+    TDibSurface direct(60, 24);
+    TDibSurface classic(60, 24);
     const TRect rect = {0, 0, 60, 24};
     services.PaintElement(painted.dc(), ButtonPart(tbPushButtonNormal), rect);
     EXPECT_EQ(api.DrawThemeBackground(button, direct.dc(), BP_PUSHBUTTON, PBS_NORMAL, &rect, nullptr), S_OK);

@@ -18,51 +18,14 @@
 
 namespace {
 
-// A 32-bit top-down DIB section in a memory context, with a canvas attached to the context.
-class TSurface {
+// A surface with a canvas attached to its context.
+class TSurface : public TDibSurface {
 public:
-    TSurface(int width, int height, uint32_t fill = 0xFFFFFF) : width_(width) {
-        BITMAPINFO info = {};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        bits_ = static_cast<uint32_t*>(bits);
-        dc_ = CreateCompatibleDC(nullptr);
-        old_ = SelectObject(dc_, bitmap_);
-        Fill(fill);
+    TSurface(int width, int height, uint32_t fill = 0xFFFFFF) : TDibSurface(width, height, fill) {
         canvas = std::make_unique<TCanvas>();
-        canvas->AttachContext(dc_);
+        canvas->AttachContext(dc());
     }
-    ~TSurface() {
-        canvas.reset();
-        SelectObject(dc_, old_);
-        DeleteDC(dc_);
-        DeleteObject(bitmap_);
-    }
-    void Fill(uint32_t color) {
-        GdiFlush();
-        for (int i = 0; i < width_ * Height(); ++i) bits_[i] = Swap(color);
-    }
-    // COLORREF of a pixel.
-    uint32_t At(int x, int y) {
-        GdiFlush();
-        return Swap(bits_[y * width_ + x] & 0xFFFFFF);
-    }
-    int Height() const {
-        BITMAP bm;
-        GetObjectA(bitmap_, sizeof bm, &bm);
-        return bm.bmHeight;
-    }
-    HDC dc() const { return dc_; }
     std::unique_ptr<TCanvas> canvas;
-
-private:
-    static uint32_t Swap(uint32_t c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
-    int width_;
-    HBITMAP bitmap_;
-    HDC dc_;
-    HGDIOBJ old_;
-    uint32_t* bits_;
 };
 
 constexpr uint32_t kRed = 0x0000FF;

@@ -117,3 +117,53 @@ void MakeFilled(TBitmap& bitmap, int w, int h, uint32_t color) {
     bitmap.GetCanvas()->Brush().SetColor(static_cast<TColorValue>(color));
     bitmap.GetCanvas()->FillRect(TRect{0, 0, w, h});
 }
+
+namespace {
+
+// The section's pixels are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+uint32_t SwapRedBlue(uint32_t c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+}  // namespace
+
+TDibSurface::TDibSurface(int width, int height, uint32_t fill) : width_(width), height_(height) {
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<uint32_t*>(bits);
+    dc_ = CreateCompatibleDC(nullptr);
+    old_ = SelectObject(dc_, bitmap_);
+    Fill(fill);
+}
+
+TDibSurface::~TDibSurface() {
+    SelectObject(dc_, old_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+}
+
+void TDibSurface::Fill(uint32_t color) {
+    GdiFlush();
+    for (int i = 0; i < width_ * height_; ++i) bits_[i] = SwapRedBlue(color);
+}
+
+uint32_t TDibSurface::At(int x, int y) const {
+    GdiFlush();
+    return SwapRedBlue(bits_[y * width_ + x] & 0xFFFFFF);
+}
+
+int TDibSurface::Count(uint32_t color) const {
+    int n = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) n += At(x, y) == color;
+    return n;
+}
+
+bool TDibSurface::SameAs(const TDibSurface& other) const {
+    GdiFlush();
+    for (int i = 0; i < width_ * height_; ++i)
+        if ((bits_[i] & 0xFFFFFF) != (other.bits_[i] & 0xFFFFFF)) return false;
+    return true;
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/Stream.h"
+#include "framework/graphics/GdiHandles.h"
 
 class TBitmap;
 
@@ -53,3 +54,28 @@ TBytes PackRows(int width, int bits, const std::vector<std::vector<uint32_t>>& t
 uint32_t PixelOf(TBitmap& bitmap, int x, int y);
 // A 24-bit bitmap of w × h filled with one COLORREF colour.
 void MakeFilled(TBitmap& bitmap, int w, int h, uint32_t color);
+
+// A 32-bit top-down DIB section selected into a memory context, filled with one colour at first.
+// Colours are COLORREF.
+class TDibSurface {
+public:
+    TDibSurface(int width, int height, uint32_t fill = 0xFFFFFF);
+    ~TDibSurface();
+    TDibSurface(const TDibSurface&) = delete;
+    TDibSurface& operator=(const TDibSurface&) = delete;
+    void Fill(uint32_t color);
+    uint32_t At(int x, int y) const;
+    // The pixels of the colour.
+    int Count(uint32_t color) const;
+    bool AllWhite() const { return Count(0xFFFFFF) == width_ * height_; }
+    bool SameAs(const TDibSurface& other) const;
+    HDC dc() const { return dc_; }
+
+private:
+    int width_;
+    int height_;
+    HBITMAP bitmap_ = nullptr;
+    uint32_t* bits_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
