@@ -24,6 +24,17 @@ long LayOutAll(TDoc& doc) {
     return lines;
 }
 
+// Builds the lines of every paragraph again (no reset); the number of lines.
+long BuildAll(TDoc& doc) {
+    long lines = 0;
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->BuildLines(0, kTextWidth, nullptr);
+        lines += par->GetLineCount();
+    }
+    return lines;
+}
+
 void RunLineBenchmarks() {
     InitDocumentEngine();
     TDoc doc(true);
@@ -32,15 +43,8 @@ void RunLineBenchmarks() {
     std::printf("  (%d paragraphs, %ld lines at %d twips)\n", doc.GetParCount(), lines, kTextWidth);
     Bench("Lines: reset and lay out every paragraph (per line)", lines,
           [&] { gBenchSink = static_cast<uintptr_t>(LayOutAll(doc)); });
-    Bench("Lines: build the lines of every paragraph (per line)", lines, [&] {
-        long built = 0;
-        for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-            TPar* par = doc.GetPar(i);
-            par->BuildLines(0, kTextWidth, nullptr);
-            built += par->GetLineCount();
-        }
-        gBenchSink = static_cast<uintptr_t>(built);
-    });
+    Bench("Lines: build the lines of every paragraph (per line)", lines,
+          [&] { gBenchSink = static_cast<uintptr_t>(BuildAll(doc)); });
 
     // The same words without bold and italic runs: the cost of the format changes.
     TDoc plain(true);
@@ -54,15 +58,8 @@ void RunLineBenchmarks() {
         if (i > 0) plain.AppendPar(par);
     }
     const long plainLines = LayOutAll(plain);
-    Bench("Lines: build plain paragraphs, one format (per line)", plainLines, [&] {
-        long built = 0;
-        for (int32_t i = 0; i < plain.GetParCount(); ++i) {
-            TPar* par = plain.GetPar(i);
-            par->BuildLines(0, kTextWidth, nullptr);
-            built += par->GetLineCount();
-        }
-        gBenchSink = static_cast<uintptr_t>(built);
-    });
+    Bench("Lines: build plain paragraphs, one format (per line)", plainLines,
+          [&] { gBenchSink = static_cast<uintptr_t>(BuildAll(plain)); });
 
     Bench("Lines: display widths at 150 % (per line)", lines, [&] {
         doc.zoom = doc.zoom == 150 ? 149 : 150;  // a new key each round: every line is measured again

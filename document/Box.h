@@ -124,6 +124,7 @@ public:
     TPoint32 PointToPage(TPoint32 point) const;  // page-relative view pixels
 
     // ---- lookup (BoxLookup.cpp)
+    TPage* RootPage();         // the page at the root: this box when it is a page
     TBox* GetBodyBox() const;  // nearest at or above with bfColumn
     // The body box's child of the kind, added (a story box as wide as the body, with its side insets) when
     // missing; nil without a body box.
@@ -140,6 +141,8 @@ public:
     // A box with lines whose kind is outside the set ends the search with nil.
     TLine* GetFirstLine(TStorySet kinds) const;
     TLine* GetLastLine(TStorySet kinds) const;
+    // The union of the real cell children's Bounds; false (and bounds untouched) when there is none.
+    bool GetRealCellBounds(TRect& bounds) const;
     // New list (the caller frees it) of the lines, depth first; boxes outside the set are skipped with their
     // subtree, and a box with lines does not visit its children.
     TList* CollectLines(TStorySet kinds) const;
@@ -153,6 +156,9 @@ public:
     TBox* FindLineAtPoint(int32_t x, int32_t y, bool anyBox, TStorySet kinds);
 
     // ---- stacking (BoxStacking.cpp); children keep their heights, tops are rewritten
+    // A new child of the class and flags, empty, below the last child (else at the top inset), as wide as this
+    // box, with its side insets and story kind.
+    TBox* AddStackedChild(uint8_t classIndex, uint32_t flags);
     void StackChildren();
     void StackStoryBoxes();  // children of kind 0 or 3 only
     void CentreChildren();
@@ -230,9 +236,14 @@ public:
     ~TPage() override;
 
     // ---- checkpoints (PageCheckpoints.cpp); pushes and drops are stack-ordered
-    void PushCheckpoint();
+    TMemory* PushCheckpoint();  // the new checkpoint
     // Back to the last checkpoint, which stays; boxes made since are released.
     void RestoreCheckpoint();
+    // The same, the page's floating shapes placed since staying placed (a restart must find them).
+    void RestoreCheckpointKeepingShapes();
+    // Back to the given checkpoint (those pushed after it are dropped first), then drops it; false, and nothing
+    // done, when the page does not hold it.
+    bool RestoreToCheckpoint(TMemory* checkpoint, bool keepShapes = false);
     void DropCheckpoint();
     void DeleteCheckpoint(TMemory* checkpoint);
     int CheckpointCount() const;

@@ -2,6 +2,8 @@
 // tree by story, and the width lines get in a box.
 #include "document/Box.h"
 
+#include <algorithm>
+
 #include "document/Doc.h"
 #include "document/Flow.h"
 #include "document/Line.h"
@@ -75,6 +77,10 @@ TBox* TBox::GetStoryBox(uint8_t kind) {
     return story;
 }
 
+TPage* TBox::RootPage() {
+    return IsPage() ? static_cast<TPage*>(this) : Page;
+}
+
 TBox* TBox::GetFlowBox() const {
     if (TBox* body = GetBodyBox()) return body;
     for (const TBox* b = this; b; b = b->Parent)
@@ -139,6 +145,19 @@ TLine* TBox::GetLastLine(TStorySet kinds) const {
     TLine* found = nullptr;
     LastLineIn(*this, kinds, found);
     return found;
+}
+
+bool TBox::GetRealCellBounds(TRect& bounds) const {
+    bool any = false;
+    for (int i = 0; i < ChildCount(); ++i) {
+        const TBox* c = Child(i);
+        if (!c->IsRealCell()) continue;
+        bounds = any ? TRect{std::min(bounds.left, c->Bounds.left), std::min(bounds.top, c->Bounds.top),
+                             std::max(bounds.right, c->Bounds.right), std::max(bounds.bottom, c->Bounds.bottom)}
+                     : c->Bounds;
+        any = true;
+    }
+    return any;
 }
 
 TList* TBox::CollectLines(TStorySet kinds) const {

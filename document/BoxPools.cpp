@@ -23,8 +23,7 @@ struct TBoxPool {
 TBoxPool gPools[kBoxClassCount];
 
 TPage* PageOfParent(TBox* parent) {
-    if (!parent) return nullptr;
-    return parent->IsPage() ? static_cast<TPage*>(parent) : parent->Page;
+    return parent ? parent->RootPage() : nullptr;
 }
 
 TBox* CreateBox(uint8_t classIndex, TBox* parent) {

@@ -115,6 +115,19 @@ void UpdateTree(TBox& box, const TBox* parent) {
 
 }  // namespace
 
+TBox* TBox::AddStackedChild(uint8_t classIndex, uint32_t flags) {
+    TBox* child = NewBox(classIndex, this);
+    child->Flags = flags;
+    child->Kind = Kind;
+    const TBox* last = LastChild();
+    const int32_t top = last ? last->Bounds.bottom : Insets.top;
+    child->Bounds = TRect{0, top, Width(), top};
+    child->Insets.left = Insets.left;
+    child->Insets.right = Insets.right;
+    Add(child);
+    return child;
+}
+
 void TBox::StackChildren() {
     StackFrom(*this, Insets.top);
 }

@@ -30,16 +30,7 @@ int32_t PushTableBelowShapes(TBox& table, int32_t delta) {
     const TPage* page = table.Page;
     if (!page || page->Shapes.Count() == 0) return 0;
     TRect cells{};
-    bool any = false;
-    for (int i = 0; i < table.ChildCount(); ++i) {
-        const TBox* c = table.Child(i);
-        if (!c->IsRealCell()) continue;
-        cells = any ? TRect{std::min(cells.left, c->Bounds.left), std::min(cells.top, c->Bounds.top),
-                            std::max(cells.right, c->Bounds.right), std::max(cells.bottom, c->Bounds.bottom)}
-                    : c->Bounds;
-        any = true;
-    }
-    if (!any) return 0;
+    if (!table.GetRealCellBounds(cells)) return 0;
     const TPoint32 origin = table.TwipsPointToAncestor(TPoint32{0, 0}, page);
     TRect r{cells.left + origin.x, cells.top + origin.y, cells.right + origin.x, cells.bottom + origin.y + delta};
     const int32_t startTop = r.top;

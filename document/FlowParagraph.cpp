@@ -141,21 +141,13 @@ namespace flow_internal {
 
 void TCheckpointRef::Push(TPage* page) {
     if (!page) return;
-    page->PushCheckpoint();
     page_ = page;
-    checkpoint_ = static_cast<TMemory*>(page->Checkpoints->Last());
+    checkpoint_ = page->PushCheckpoint();
 }
 
 void TCheckpointRef::Restore() {
     if (!checkpoint_) return;
-    TList* stack = page_->Checkpoints;
-    if (stack->IndexOf(checkpoint_) < 0) {
-        checkpoint_ = nullptr;
-        return;
-    }
-    while (stack->Last() != checkpoint_) page_->DropCheckpoint();
-    page_->RestoreCheckpoint();
-    page_->DropCheckpoint();
+    page_->RestoreToCheckpoint(checkpoint_);
     checkpoint_ = nullptr;
 }
 

@@ -18,23 +18,6 @@
 
 namespace {
 
-TPage* PageOf(TBox& box) {
-    return box.IsPage() ? static_cast<TPage*>(&box) : box.Page;
-}
-
-TBox* NewLineBox(TBox& box) {
-    TBox* lines = NewBox(bcBox, &box);
-    lines->Flags = bfLines;
-    lines->Kind = box.Kind;
-    const TBox* last = box.LastChild();
-    const int32_t top = last ? last->Bounds.bottom : box.Insets.top;
-    lines->Bounds = TRect{0, top, box.Width(), top};
-    lines->Insets.left = box.Insets.left;
-    lines->Insets.right = box.Insets.right;
-    box.Add(lines);
-    return lines;
-}
-
 // After a collapsed heading the hidden paragraphs are skipped; true when any were.
 bool SkipCollapsedSpan(TDoc& doc, TDocRangeRec& range, uint8_t& result) {
     const auto& services = DocViewServices();
@@ -83,7 +66,7 @@ bool PastChain(const TDocRangeRec& range, int32_t chainLast) {
 }  // namespace
 
 uint8_t TBox::LayoutRange(TDocRangeRec& range) {
-    TPage* page = PageOf(*this);
+    TPage* page = RootPage();
     if (!page || !Doc) return frNothing;
     TDoc& doc = *Doc;
     TLayoutMarks marks(page);
@@ -111,7 +94,7 @@ uint8_t TBox::LayoutRange(TDocRangeRec& range) {
         bool newLineBox = false;
         if (!lineBox || (lineBox->Flags & (bfLines | bfDropCap)) != bfLines) {
             marks.Push(mtLineBox, result);
-            lineBox = NewLineBox(*this);
+            lineBox = AddStackedChild(bcBox, bfLines);
             newLineBox = true;
         }
 

@@ -97,8 +97,7 @@ TLayoutMarks::~TLayoutMarks() {
 }
 
 void TLayoutMarks::Push(uint8_t tag, uint8_t result) {
-    page_->PushCheckpoint();
-    TMemory* checkpoint = static_cast<TMemory*>(page_->Checkpoints->Last());
+    TMemory* checkpoint = page_->PushCheckpoint();
     if (count_ == kMaxMarks) {  // never reached: at most one mark of each tag is open
         page_->DropCheckpoint();
         return;
@@ -117,14 +116,7 @@ int TLayoutMarks::Find(uint8_t tag) const {
 uint8_t TLayoutMarks::RestoreTo(uint8_t tag, uint8_t result, bool keepShapes) {
     const int i = Find(tag);
     if (i < 0) return result;
-    TMemory* checkpoint = marks_[i].checkpoint;
-    TList* stack = page_->Checkpoints;
-    while (stack && stack->Count() > 0 && stack->Last() != checkpoint) page_->DropCheckpoint();
-    const uint32_t flags = page_->Flags;
-    if (keepShapes) page_->Flags |= bfKeepShapes;
-    page_->RestoreCheckpoint();
-    page_->Flags = flags;
-    page_->DropCheckpoint();
+    page_->RestoreToCheckpoint(marks_[i].checkpoint, keepShapes);
     const uint8_t saved = marks_[i].result;
     count_ = i;
     return saved;

@@ -356,13 +356,7 @@ void TLineBuilderRun::Begin() {
     for (int i = 0; i < 64 && v > INT_MIN && DocUnitsToTwips(doc, v) > line.Width; ++i) --v;
     limitX = v;
 
-    // The line start is the break point a word at the start goes back to.
-    breakAscent = line.Ascent;
-    breakPlainAscent = line.PlainAscent;
-    breakDescent = line.Descent;
-    breakBandHeight = band ? band->bandHeight : 0;
-    breakFontAscent = fontAscent;
-    breakFontDescent = fontDescent;
+    SaveBreakMetrics();  // the line start is the break point a word at the start goes back to
 }
 
 // The indent of the line (the first-line indent when only page and column breaks come before it; in normal and
@@ -681,14 +675,19 @@ void TLineBuilderRun::SetBreakPoint(bool hyphenPoint, int32_t bytesAfter) {
     breakBytes = bytesAfter;
     breakFootnote = line.FootnoteRef;
     breakEndnote = line.EndnoteRef;
+    SaveBreakMetrics();
+    formatSavePending = true;
+    formatSaved = false;
+}
+
+// What CutBack puts back of the line's and the band's heights and of the font's metrics.
+void TLineBuilderRun::SaveBreakMetrics() {
     breakAscent = line.Ascent;
     breakPlainAscent = line.PlainAscent;
     breakDescent = line.Descent;
     breakBandHeight = band ? band->bandHeight : 0;
     breakFontAscent = fontAscent;
     breakFontDescent = fontDescent;
-    formatSavePending = true;
-    formatSaved = false;
 }
 
 // Back to the last break point. The metrics go back too (always, not only with a saved format): characters and

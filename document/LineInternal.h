@@ -190,6 +190,7 @@ private:
     TPlaceResult BreakHere(bool tryHyphenation);
     TPlaceResult BreakAtBreakPoint();
     void SetBreakPoint(bool hyphenPoint, int32_t bytesAfter);
+    void SaveBreakMetrics();
     void CutBack();
     void Rewind();
     void AddEndHyphen();

@@ -104,7 +104,7 @@ void ForgetReleased(TPage& page, uint32_t stamp) {
 
 }  // namespace
 
-void TPage::PushCheckpoint() {
+TMemory* TPage::PushCheckpoint() {
     TMemory* buffer = TakeBuffer();
     SaveTree(*buffer, this);
     TCheckpointTail tail{NextFootnoteNumber, NextEndnoteNumber, CopyOrNil(PendingFootnotes),
@@ -113,6 +113,7 @@ void TPage::PushCheckpoint() {
     buffer->AppendBuffer(&tail, sizeof tail);
     if (!Checkpoints) Checkpoints = new TList;
     Checkpoints->Add(buffer);
+    return buffer;
 }
 
 void TPage::RestoreCheckpoint() {
@@ -147,6 +148,24 @@ void TPage::RestoreCheckpoint() {
     }
     ReleaseUnsaved(this, stamp);
     ForgetReleased(*this, stamp);
+}
+
+void TPage::RestoreCheckpointKeepingShapes() {
+    const uint32_t flags = Flags;
+    Flags |= bfKeepShapes;
+    RestoreCheckpoint();
+    Flags = flags;
+}
+
+bool TPage::RestoreToCheckpoint(TMemory* checkpoint, bool keepShapes) {
+    if (!Checkpoints || !checkpoint || Checkpoints->IndexOf(checkpoint) < 0) return false;
+    while (Checkpoints->Last() != checkpoint) DropCheckpoint();
+    if (keepShapes)
+        RestoreCheckpointKeepingShapes();
+    else
+        RestoreCheckpoint();
+    DropCheckpoint();
+    return true;
 }
 
 void TPage::DropCheckpoint() {

@@ -60,9 +60,7 @@ void TPage::LayoutHeaderFooter(TField* field) {
         uint8_t result = target->LayoutRange(r);
         // Each restart places at least one more shape, so the shapes of the document bound the retries.
         for (int tries = 0; (result & frRestart) && tries <= doc.Shapes.Count(); ++tries) {
-            Flags |= bfKeepShapes;
-            RestoreCheckpoint();
-            Flags &= ~static_cast<uint32_t>(bfKeepShapes);
+            RestoreCheckpointKeepingShapes();
             r = range;
             result = target->LayoutRange(r);
         }

@@ -246,12 +246,6 @@ uint8_t LayOutColumnSet(TPageJob& job, int32_t maxHeight) {
     return kSectionGoesOn;
 }
 
-void RestoreKeepingShapes(TPage& page) {
-    page.Flags |= bfKeepShapes;
-    page.RestoreCheckpoint();
-    page.Flags &= ~static_cast<uint32_t>(bfKeepShapes);
-}
-
 // Shapes placed relative to a column or a paragraph go with each try, so every try places them again.
 void DropRelativeShapes(TPageJob& job) {
     TPage& page = job.page;
@@ -296,13 +290,13 @@ struct TShapeState {
 // restart keeps what the try placed and lays out again, so every restart adds a shape and the repeats end.
 uint8_t TryColumnSet(TPageJob& job, int32_t maxHeight, const TShapeState& shapes, bool dropRelative) {
     TPage& page = job.page;
-    RestoreKeepingShapes(page);
+    page.RestoreCheckpointKeepingShapes();
     shapes.Restore(page);
     if (dropRelative) DropRelativeShapes(job);
     for (int tries = 0;; ++tries) {
         const uint8_t r = LayOutColumnSet(job, maxHeight);
         if (r != kRestart || tries > job.doc.Shapes.Count()) return r;
-        RestoreKeepingShapes(page);
+        page.RestoreCheckpointKeepingShapes();
     }
 }
 

@@ -225,12 +225,6 @@ bool AnchoredAtDocumentStart(const TShape& shape) {
     return !line || line->FirstChar == 0;
 }
 
-void RestoreKeepingShapes(TPage& page) {
-    page.Flags |= bfKeepShapes;
-    page.RestoreCheckpoint();
-    page.Flags &= ~static_cast<uint32_t>(bfKeepShapes);
-}
-
 // The body of a page when the document has floating shapes: a shape whose placement pushed its own anchor off
 // the page is deferred, and the page ends before the anchor so that both go to the next page.
 void LayOutBodyWithShapes(TPageJob& job) {
@@ -250,7 +244,7 @@ void LayOutBodyWithShapes(TPageJob& job) {
                 !page.DeferredShapes->Contains(noted))
                 page.DeferredShapes->Add(noted);
             noted = page.Shapes.Count() > 0 ? ShapeOf(page.Shapes, page.Shapes.Count() - 1) : nullptr;
-            RestoreKeepingShapes(page);
+            page.RestoreCheckpointKeepingShapes();
         }
         if (!noted || IsShapePlaced(noted)) break;
         // The anchor did not fit on the page: the page ends just before it.
@@ -264,7 +258,7 @@ void LayOutBodyWithShapes(TPageJob& job) {
             }
         }
         if (!page.DeferredShapes->Contains(noted)) page.DeferredShapes->Add(noted);
-        RestoreKeepingShapes(page);
+        page.RestoreCheckpointKeepingShapes();
         for (int i = page.Shapes.Count() - 1; i >= 0; --i) {
             const TShape* shape = ShapeOf(page.Shapes, i);
             if (shape->Layer != kHeaderFooterLayer && !IsShapePlaced(shape)) page.Shapes.Delete(i);

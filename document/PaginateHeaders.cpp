@@ -62,9 +62,7 @@ void LayOutStory(TDoc& doc, TPage& page, TBox& box, const TDocRangeRec& range, T
     for (int tries = 0;; ++tries) {
         TDocRangeRec r = range;
         if (!(box.LayoutRange(r) & frRestart) || tries > doc.Shapes.Count()) break;
-        page.Flags |= bfKeepShapes;
-        page.RestoreCheckpoint();
-        page.Flags &= ~static_cast<uint32_t>(bfKeepShapes);
+        page.RestoreCheckpointKeepingShapes();
     }
     page.DropCheckpoint();
 }

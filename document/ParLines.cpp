@@ -54,30 +54,22 @@ bool LineEndsWithBreak(const TPar& par, const TLine& line) {
 
 // The end of the drop-cap field's range: the offset of the item of the first character after its end mark.
 int32_t DropCapStreamEnd(const TPar& par) {
-    const uint8_t* p = par.Content.Data();
-    const int32_t n = par.Content.Length();
     THandle dropCap = kNoHandle;
-    int32_t chars = 0;
-    for (int32_t off = 0; off < n;) {
-        if (p[off] != 0) {
-            const int32_t run = TextRunLength(p + off, n - off);
-            chars += run;
-            off += run;
-            continue;
+    int32_t end = par.Content.Length();
+    ForEachFieldMark(par.Content.Data(), par.Content.Length(), [&](const TFieldMark& mark) {
+        const auto handle = static_cast<THandle>(mark.handle);
+        if (mark.start) {
+            if (dropCap == kNoHandle && mark.charPos == 0) {
+                const TFieldInfo info = FieldInfoOf(mark.handle);
+                if (info.field && info.kind == kKindDropCap) dropCap = handle;
+            }
+            return true;
         }
-        const uint8_t kind = p[off + 1];
-        const THandle value = static_cast<THandle>(RecordValue(p + off));
-        if (kind == ckFieldStart && dropCap == kNoHandle && chars == 0) {
-            const TFieldInfo info = FieldInfoOf(static_cast<int32_t>(value));
-            if (info.field && info.kind == kKindDropCap) dropCap = value;
-        } else if (kind == ckFieldEnd && value == dropCap) {
-            return par.CharToStreamOffset(chars);
-        } else if (IsCharacterKind(kind)) {
-            ++chars;
-        }
-        off += kRecordSize;
-    }
-    return n;
+        if (handle != dropCap) return true;
+        end = par.CharToStreamOffset(mark.charPos);
+        return false;
+    });
+    return end;
 }
 
 constexpr int kMaxBandSteps = 100000;  // bands and probes of one paragraph; a bound, never reached in practice

@@ -28,10 +28,6 @@ TTableRow& RowAt(const TList& rows, int i) {
     return *static_cast<TTableRow*>(rows[i]);
 }
 
-TPage* PageOf(TBox& box) {
-    return box.IsPage() ? static_cast<TPage*>(&box) : box.Page;
-}
-
 }  // namespace
 
 TTableLayoutServices SetTableLayoutServices(const TTableLayoutServices& services) {
@@ -51,7 +47,7 @@ void InstallTableLayout() {
 }
 
 bool LayoutTable(TRangeLayout& layout) {
-    if (!layout.box || !layout.box->Doc || !PageOf(*layout.box)) {
+    if (!layout.box || !layout.box->Doc || !layout.box->RootPage()) {
         layout.result |= frNothing;
         return false;
     }
@@ -70,7 +66,7 @@ bool MergeReachesBeyond(const TCellBox& box, int32_t ordinal) {
 }
 
 TTableLayout::TTableLayout(TRangeLayout& layout)
-    : layout_(layout), doc_(*layout.box->Doc), box_(*layout.box), page_(PageOf(*layout.box)) {}
+    : layout_(layout), doc_(*layout.box->Doc), box_(*layout.box), page_(layout.box->RootPage()) {}
 
 bool TTableLayout::Run() {
     TDocRangeRec& range = *layout_.range;
@@ -134,16 +130,8 @@ bool TTableLayout::Run() {
 }
 
 void TTableLayout::AddTableBox() {
-    table_ = static_cast<TTableBox*>(NewBox(bcTable, &box_));
-    table_->Flags = bfTable;
+    table_ = static_cast<TTableBox*>(box_.AddStackedChild(bcTable, bfTable));
     table_->FirstPar = tableRange_.StartPos.ParIndex;
-    table_->Kind = box_.Kind;
-    const TBox* last = box_.LastChild();
-    const int32_t top = last ? last->Bounds.bottom : box_.Insets.top;
-    table_->Bounds = TRect{0, top, box_.Width(), top};
-    table_->Insets.left = box_.Insets.left;
-    table_->Insets.right = box_.Insets.right;
-    box_.Add(table_);
 }
 
 // The table begins in this box: its width is resolved for the box (page layout) or the section's text (normal

@@ -59,16 +59,8 @@ void PositionTable(TTableBox& table, const TList& rows) {
         }
     }
 
-    bool any = false;
     TRect bounds{};
-    for (int i = 0; i < table.ChildCount(); ++i) {
-        const TBox* c = table.Child(i);
-        if (!c->IsRealCell()) continue;
-        bounds = any ? TRect{std::min(bounds.left, c->Bounds.left), std::min(bounds.top, c->Bounds.top),
-                             std::max(bounds.right, c->Bounds.right), std::max(bounds.bottom, c->Bounds.bottom)}
-                     : c->Bounds;
-        any = true;
-    }
+    table.GetRealCellBounds(bounds);
     table.CellBounds = bounds;
     if (!table.Is(bfTableStart) && table.HeadingRows > 0 && table.Page) table.Page->Flags |= bfHeadingRows;
 }

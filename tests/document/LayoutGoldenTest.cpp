@@ -84,19 +84,8 @@ TEST_F(LayoutGoldenTest, BalancedColumnsThenOneColumnOnTheSamePage) {
 }
 
 TEST_F(LayoutGoldenTest, FootnoteAtThePageBottom) {
-    auto* ref = new TField;
-    auto* mark = new TField;
-    doc->Fields.Add(ref);
-    doc->Fields.Add(mark);
-    ref->Kind = fkNoteReference;
-    mark->Kind = fkNoteMark;
-    ref->Partner = mark;
-    mark->Partner = ref;
-    ref->NoteNumber = 1;
-    const std::string r = std::to_string(ref->Handle()), m = std::to_string(mark->Handle());
-    Add("see[" + r + "{16}]" + r + "{2}");
+    AddFootnote("see", " note");
     Add(Words(3));
-    Add("[" + m + "{16} note]" + m + "{2}", stFootnotes);
     Expect(R"(page 1 0,0,4320,4320 in 0,720,0,720
   columns 0,720,4320,3600
     column 0,0,4320,2880 in 720,0,720,0

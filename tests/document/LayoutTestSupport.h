@@ -32,6 +32,16 @@ inline bool EndsLine(uint8_t cls) {
            cls == kClassCellEnd || cls == kClassRowEnd;
 }
 
+// A note reference's end mark makes the line the reference's (footnote or endnote).
+inline void NoteEndOnLine(TLine& line, const uint8_t* record) {
+    TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(record)));
+    if (!field || field->Kind != fkNoteReference) return;
+    if (field->Partner && field->Partner->Endnote)
+        line.EndnoteRef = field;
+    else
+        line.FootnoteRef = field;
+}
+
 inline void FixedBuild(TLine& line, TStreamCursor& cursor, TBandContext*) {
     const TPar& par = *line.Par;
     int32_t chars = 0, off = 0;
@@ -50,15 +60,7 @@ inline void FixedBuild(TLine& line, TStreamCursor& cursor, TBandContext*) {
             continue;
         }
         const uint8_t kind = p[1];
-        if (kind == ckFieldEnd) {
-            TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p)));
-            if (field && field->Kind == fkNoteReference) {
-                if (field->Partner && field->Partner->Endnote)
-                    line.EndnoteRef = field;
-                else
-                    line.FootnoteRef = field;
-            }
-        }
+        if (kind == ckFieldEnd) NoteEndOnLine(line, p);
         off += kRecordSize;
         if (IsCharacterKind(kind)) {
             const uint8_t cls = par.GetCharClass(line.FirstChar + chars);
@@ -68,15 +70,7 @@ inline void FixedBuild(TLine& line, TStreamCursor& cursor, TBandContext*) {
     }
     // Zero-width records right after the last character stay with this line.
     while (off + kRecordSize <= cursor.remaining && cursor.p[off] == 0 && IsZeroWidthKind(cursor.p[off + 1])) {
-        if (cursor.p[off + 1] == ckFieldEnd) {
-            TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(cursor.p + off)));
-            if (field && field->Kind == fkNoteReference) {
-                if (field->Partner && field->Partner->Endnote)
-                    line.EndnoteRef = field;
-                else
-                    line.FootnoteRef = field;
-            }
-        }
+        if (cursor.p[off + 1] == ckFieldEnd) NoteEndOnLine(line, cursor.p + off);
         off += kRecordSize;
     }
     line.CharCount = chars;

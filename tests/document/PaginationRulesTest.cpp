@@ -16,12 +16,7 @@ namespace {
 using pagetest::PageFixture;
 using pagetest::Words;
 
-class PaginationRules : public PageFixture {
-protected:
-    void AddLines(int n) {
-        for (int i = 0; i < n; ++i) Add(Words(3));
-    }
-};
+using PaginationRules = PageFixture;
 
 // The number of words that make a paragraph of exactly n lines on the fixture's page, found by laying out a
 // scratch document (the real line builder decides).

@@ -18,18 +18,6 @@ using pagetest::Words;
 
 class PaginationShapes : public PageFixture {
 protected:
-    void AddLines(int n) {
-        for (int i = 0; i < n; ++i) Add(Words(3));
-    }
-
-    const TBox* ColumnSet(int page, int index = 0) const {
-        const TPage* p = doc->GetPage(page);
-        int seen = 0;
-        for (int i = 0; i < p->ChildCount(); ++i)
-            if ((p->Child(i)->Flags & bfColumnSet) && seen++ == index) return p->Child(i);
-        return nullptr;
-    }
-
     // The bottom of the last main-story line of the column, relative to the column.
     static int32_t TextBottom(const TBox& column) {
         int32_t bottom = 0;

@@ -17,36 +17,7 @@ using pagetest::Words;
 
 class PaginationTest : public PageFixture {
 protected:
-    void AddLines(int n) {
-        for (int i = 0; i < n; ++i) Add(Words(3));
-    }
-
-    const TBox* ColumnSet(int page, int index = 0) const {
-        const TPage* p = doc->GetPage(page);
-        int seen = 0;
-        for (int i = 0; i < p->ChildCount(); ++i)
-            if ((p->Child(i)->Flags & bfColumnSet) && seen++ == index) return p->Child(i);
-        return nullptr;
-    }
-
     static int MainLines(const TBox& box) { return box.GetLineCount(StorySetOf(stMain)); }
-
-    // A footnote reference at the end of a main-story paragraph and its note of one paragraph.
-    TPar* AddFootnote(const std::string& text, const std::string& note) {
-        auto* ref = new TField;
-        auto* mark = new TField;
-        doc->Fields.Add(ref);
-        doc->Fields.Add(mark);
-        ref->Kind = fkNoteReference;
-        mark->Kind = fkNoteMark;
-        ref->Partner = mark;
-        mark->Partner = ref;
-        ref->NoteNumber = 1;
-        const std::string r = std::to_string(ref->Handle()), m = std::to_string(mark->Handle());
-        TPar* par = Add(text + "[" + r + "{16}]" + r + "{2}");
-        Add("[" + m + "{16}" + note + "]" + m + "{2}", stFootnotes);
-        return par;
-    }
 };
 
 TEST_F(PaginationTest, PagesTakeTheTextInOrderAndStopAtItsEnd) {

@@ -91,6 +91,28 @@ protected:
         return par;
     }
 
+    // n main-story paragraphs of three words, one line each.
+    void AddLines(int n) {
+        for (int i = 0; i < n; ++i) Add(Words(3));
+    }
+
+    // A footnote reference at the end of a main-story paragraph and its note of one paragraph.
+    TPar* AddFootnote(const std::string& text, const std::string& note) {
+        auto* ref = new TField;
+        auto* mark = new TField;
+        doc->Fields.Add(ref);
+        doc->Fields.Add(mark);
+        ref->Kind = fkNoteReference;
+        mark->Kind = fkNoteMark;
+        ref->Partner = mark;
+        mark->Partner = ref;
+        ref->NoteNumber = 1;
+        const std::string r = std::to_string(ref->Handle()), m = std::to_string(mark->Handle());
+        TPar* par = Add(text + "[" + r + "{16}]" + r + "{2}");
+        Add("[" + m + "{16}" + note + "]" + m + "{2}", stFootnotes);
+        return par;
+    }
+
     // A new section ending with a break after the given text (kind: TSectionBreakKind); the document's own
     // (last) section stays the last. The new section copies the page of section 0.
     TSection* AddSectionBreak(const std::string& text, uint8_t kind, int columns = 1) {
@@ -122,6 +144,15 @@ protected:
         doc->PaginateToEnd();
     }
 
+    // The page's index-th column set.
+    const TBox* ColumnSet(int page, int index = 0) const {
+        const TPage* p = doc->GetPage(page);
+        int seen = 0;
+        for (int i = 0; i < p->ChildCount(); ++i)
+            if ((p->Child(i)->Flags & bfColumnSet) && seen++ == index) return p->Child(i);
+        return nullptr;
+    }
+
     // Per page "first-last" paragraph indexes of its main-story lines ("-" for a page without any).
     std::string PageMap() {
         std::string out;
@@ -151,15 +182,18 @@ protected:
     }
 
     // Every main-story paragraph has all its lines on pages, each line once, and the pages follow the text.
-    void ExpectEveryLinePlacedOnceInOrder() {
+    // rowEndsAnywhere: row-end paragraphs are left out of the order (the mark of a row that goes on over pages
+    // stays with the row's first part).
+    void ExpectEveryLinePlacedOnceInOrder(bool rowEndsAnywhere = false) {
         int lastPage = 0, lines = 0, placed = 0;
         for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
             const TPar* par = doc->GetPar(p);
             EXPECT_GT(par->GetLineCount(), 0) << "paragraph " << p;
             lines += par->GetLineCount();
+            const bool ordered = !(rowEndsAnywhere && doc->IsRowEndPar(p));
             for (int page : LinePages(*par)) {
-                EXPECT_GE(page, lastPage) << "paragraph " << p;
-                lastPage = page;
+                EXPECT_GE(page, ordered ? lastPage : 0) << "paragraph " << p;
+                if (ordered) lastPage = page;
             }
         }
         for (int i = 0; i < doc->GetPageCount(); ++i) {

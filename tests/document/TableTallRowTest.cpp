@@ -22,9 +22,6 @@ constexpr int32_t kBodyHeight = 2880;
 
 class TableTallRow : public PageFixture {
 protected:
-    void AddLines(int n) {
-        for (int i = 0; i < n; ++i) Add(Words(3));
-    }
     // A one-cell row whose cell holds `pars` one-line paragraphs; the row-end paragraph follows.
     TTableRow* AddRow(int pars, int32_t height = 0, bool cannotSplit = false) {
         auto* row = new TTableRow;
@@ -46,27 +43,6 @@ protected:
         for (int32_t p = 0; p < doc->GetParCount(); ++p)
             if (doc->IsRowEndPar(p) && doc->GetTableRow(p) == row) return doc->GetPar(p - pars);
         return nullptr;
-    }
-
-    // Every main-story line lies on a page, once, and the pages follow the text; a row-end paragraph is left out
-    // of the order, as its mark stays with the first part of a row that goes on over pages.
-    void ExpectEveryLinePlacedOnceInTextOrder() {
-        int lastPage = 0, lines = 0, placed = 0;
-        for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
-            const TPar* par = doc->GetPar(p);
-            EXPECT_GT(par->GetLineCount(), 0) << "paragraph " << p;
-            lines += par->GetLineCount();
-            for (int page : LinePages(*par)) {
-                EXPECT_GE(page, doc->IsRowEndPar(p) ? 0 : lastPage) << "paragraph " << p;
-                if (!doc->IsRowEndPar(p)) lastPage = page;
-            }
-        }
-        for (int i = 0; i < doc->GetPageCount(); ++i) {
-            TList* list = doc->GetPage(i)->CollectLines(StorySetOf(stMain));
-            placed += list->Count();
-            delete list;
-        }
-        EXPECT_EQ(placed, lines);
     }
 
     // In page coordinates: the bottom of the page's body, the bottom of the cell box that holds the paragraph's
@@ -145,7 +121,7 @@ TEST_F(TableTallRow, ARowTallerThanThePageIsPlacedAndTheRestFollows) {
         EXPECT_FALSE(doc->PaginationStalled) << c.what;
         EXPECT_TRUE(doc->FullyPaginated) << c.what;
         EXPECT_EQ(PageMap(), c.pages) << c.what;
-        ExpectEveryLinePlacedOnceInTextOrder();
+        ExpectEveryLinePlacedOnceInOrder(true);
         ExpectBoxesInsideTheBody(c.what);
         if (const TPage* second = doc->GetPage(1)) {
             const int32_t bottom = CellBottom(*CellPar(tall, c.pars), *second);
@@ -180,7 +156,7 @@ TEST_F(TableTallRow, AHeadingRowAsTallAsThePageIsNotRepeated) {
         EXPECT_FALSE(doc->PaginationStalled) << c.what;
         EXPECT_TRUE(doc->FullyPaginated) << c.what;
         EXPECT_EQ(PageMap(), c.pages) << c.what;
-        ExpectEveryLinePlacedOnceInTextOrder();
+        ExpectEveryLinePlacedOnceInOrder(true);
         ExpectBoxesInsideTheBody(c.what);
         // The last page shows no heading rows over its text.
         const TPage* last = doc->GetPage(doc->GetPageCount() - 1);

@@ -61,10 +61,6 @@ protected:
         SetViewQueries(q);
     }
 
-    void AddLines(int n) {
-        for (int i = 0; i < n; ++i) Add(Words(3));
-    }
-
     RECT PageRect(int i) {
         RECT r;
         doc->GetPageRect(i, r);
