@@ -1,15 +1,20 @@
 // The program's entry point.
 #include <windows.h>
 
+#include "app/Seams.h"
 #include "foundation/Startup.h"
 #include "framework/Themes.h"
-#include "framework/graphics/GraphicsUnit.h"
+#include "graphics/GraphicsUnit.h"
+#include "layout/LayoutEngine.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitFoundation();
     InitGraphics();
     InitThemes();
+    InitLayoutEngine();
+    InstallSeams();
     // The main window comes with the application shell; until then the program starts and ends.
+    RemoveSeams();
     DoneThemes();
     DoneGraphics();
     DoneFoundation();

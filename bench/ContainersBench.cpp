@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Bench.h"
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/BlockStream.h"
 #include "foundation/Compression.h"
 #include "foundation/Crc32.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "Bench.h"
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "document/DocEngine.h"
 #include "document/FontFiles.h"
 #include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "document/ServiceBitmap.h"
+#include "graphics/ServiceBitmap.h"
 #include "document/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/StringList.h"

@@ -15,12 +15,12 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
-#include "document/Box.h"
+#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocEngine.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
-#include "document/Pagination.h"
+#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "foundation/Heap.h"
 

@@ -12,16 +12,16 @@
 #include "Bench.h"
 #include "document/DocGraphic.h"
 #include "document/Shape.h"
-#include "foundation/BitmapPixels.h"
+#include "graphics/BitmapPixels.h"
 #include "foundation/BlockStream.h"
-#include "foundation/ColorReduction.h"
-#include "foundation/Gif.h"
+#include "graphics/ColorReduction.h"
+#include "graphics/Gif.h"
 #include "foundation/List.h"
-#include "foundation/Png.h"
+#include "graphics/Png.h"
 #include "foundation/Stream.h"
 #include "foundation/Memory.h"
-#include "framework/graphics/Bitmap.h"
-#include "framework/graphics/Canvas.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/ContentStream.h"
-#include "document/DisplayFont.h"
+#include "layout/DisplayFont.h"
 #include "document/DisplayFormats.h"
 #include "document/Doc.h"
 #include "document/DocEngine.h"

@@ -5,10 +5,9 @@
 
 #include "document/ColorNames.h"
 #include "foundation/BasicColors.h"
-#include "foundation/DrawUtils.h"
+#include "graphics/DrawUtils.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
-#include "foundation/PreviewPictures.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ void TColorManager::UseBuiltInPalette() {
 void TColorManager::ApplyCurrentScheme() {
     defaultPalette_.ApplyScheme(CurrentInterfaceScheme());
     if (builtInPalette_) builtInPalette_->ApplyScheme(BuiltInFixedScheme());
-    FreePreviewPictures();
+    if (gServices.picturesStale) gServices.picturesStale();
     if (gServices.relayoutAllDocs) gServices.relayoutAllDocs();
 }
 
@@ -111,26 +110,13 @@ uint32_t TColorManager::AdjustToGivenBackground(uint32_t color, uint32_t backgro
     return ColorOnBackground(color, background);
 }
 
-// The preview pictures follow the process-wide manager's current palette; other instances (tests) leave them be.
 TColorManager& ColorManager() {
-    if (!gColorManager) {
-        gColorManager = new TColorManager;
-        SetPreviewColorsSource([] {
-            TColorPalette& p = ColorManager().CurrentPalette();
-            TPreviewColors colors;
-            colors.silhouette = static_cast<TColorValue>(p.Color(seAutoText));
-            colors.background = static_cast<TColorValue>(p.Color(sePageBackground));
-            colors.frame = static_cast<TColorValue>(p.Color(sePageBorder));
-            colors.lines = static_cast<TColorValue>(p.Color(seRulerMargin));
-            return colors;
-        });
-    }
+    if (!gColorManager) gColorManager = new TColorManager;
     return *gColorManager;
 }
 
 void FreeColorManager() {
     if (!gColorManager) return;
-    SetPreviewColorsSource(nullptr);
     delete gColorManager;
     gColorManager = nullptr;
 }

@@ -7,7 +7,7 @@
 
 #include "document/ColorScheme.h"
 #include "foundation/Object.h"
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 // A colour of a palette with its solid brush, made on first use.
 class TPaletteColor : public TObject {
@@ -44,6 +44,8 @@ private:
 struct TColorManagerServices {
     // Lays out every document window that is not minimised again (the interface colours changed).
     void (*relayoutAllDocs)() = nullptr;
+    // The interface pictures drawn in the palette's colours are stale (the scheme changed).
+    void (*picturesStale)() = nullptr;
 };
 TColorManagerServices SetColorManagerServices(const TColorManagerServices& services);  // returns the old ones
 

@@ -366,7 +366,7 @@ public:
     void SetPrintPreview(bool on);
     void BeginTempViewMode(uint8_t mode);
     void EndTempViewMode(bool restore);
-    bool IsSpotlightActive() const;
+    bool IsSpotlightActive() const { return Spotlight && !PrintPreview; }
     void RequestSpotlightCentering();
     // ---- document coordinates and scrolling (DocCoords.cpp, DocScroll.cpp)
     int32_t TwipsToPixelsX(int32_t t) const;

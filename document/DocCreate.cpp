@@ -1,7 +1,7 @@
 // Creating and destroying a document, and setting up a new one.
 #include <windows.h>
 
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocEngine.h"

@@ -1,4 +1,5 @@
-// The document engine's process-wide set-up: default format records, pools and the readers' buffer.
+// The document model's process-wide set-up: default format records, pools and the readers' buffer. The layout
+// engine starts on top of it (layout/LayoutEngine.h).
 #pragma once
 #include <cstdint>
 

@@ -9,8 +9,8 @@
 
 #include "foundation/Object.h"
 #include "foundation/WinAdditions.h"
-#include "framework/graphics/GdiHandles.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 class TBitmap;
 class TJPEGImage;

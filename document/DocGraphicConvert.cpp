@@ -3,11 +3,11 @@
 
 #include "document/DocGraphic.h"
 #include "document/Shape.h"
-#include "foundation/ColorReduction.h"
-#include "foundation/Jpeg.h"
+#include "graphics/ColorReduction.h"
+#include "graphics/Jpeg.h"
 #include "foundation/List.h"
-#include "foundation/PictureConversions.h"
-#include "foundation/Png.h"
+#include "graphics/PictureConversions.h"
+#include "graphics/Png.h"
 #include "foundation/Stream.h"
 
 namespace {

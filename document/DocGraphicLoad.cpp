@@ -6,11 +6,11 @@
 
 #include "document/DocGraphic.h"
 #include "document/PictureBudget.h"
-#include "foundation/Jpeg.h"
-#include "foundation/Png.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
-#include "framework/graphics/Metafile.h"
+#include "graphics/Metafile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/ColorManager.h"
 #include "document/Doc.h"
 #include "document/DocGraphic.h"
@@ -12,15 +12,15 @@
 #include "document/FormatOps.h"
 #include "document/PictureBudget.h"
 #include "document/Shape.h"
-#include "foundation/ColorReduction.h"
+#include "graphics/ColorReduction.h"
 #include "foundation/Constants.h"
-#include "foundation/DrawUtils.h"
-#include "foundation/Jpeg.h"
-#include "foundation/Png.h"
+#include "graphics/DrawUtils.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 #include "foundation/Units.h"
-#include "framework/graphics/Bitmap.h"
-#include "framework/graphics/Canvas.h"
-#include "framework/graphics/GdiScope.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "graphics/GdiScope.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 
 #include "document/DocGraphic.h"
 #include "document/Shape.h"
-#include "foundation/Jpeg.h"
+#include "graphics/Jpeg.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
-#include "foundation/Png.h"
-#include "framework/graphics/Bitmap.h"
+#include "graphics/Png.h"
+#include "graphics/Bitmap.h"
 
 namespace {
 

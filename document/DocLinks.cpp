@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Words.h"

@@ -1,7 +1,7 @@
 // Naming and titling documents: new-document names, titles from the text, the index-entry order.
 #include <windows.h>
 
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "foundation/CompareLocale.h"

@@ -333,3 +333,30 @@ void TDoc::GetSectionPageSpan(const TSection* section, int32_t& firstPage, int32
         lastPage = span->lastPage;
     }
 }
+
+// The sections' page metrics in pixels follow the zoom and the resolutions.
+void TDoc::UpdateSectionPixelMetrics() {
+    for (int i = 0; i < Sections.Count(); ++i) {
+        TPageParamsRec& pp = static_cast<TSection*>(Sections[i])->PageParams;
+        int32_t* screen = pp.ScreenMetrics;
+        int32_t* device = pp.DeviceMetrics;
+        screen[pmWidth] = TwipsToPixels(pp.PageWidth);
+        screen[pmHeight] = TwipsToPixels(pp.PageHeight);
+        screen[pmLeft] = TwipsToPixels(pp.LeftMargin);
+        screen[pmRight] = TwipsToPixels(pp.RightMargin);
+        screen[pmTop] = TwipsToPixels(pp.TopMargin);
+        screen[pmBottom] = TwipsToPixels(pp.BottomMargin);
+        device[pmWidth] = TwipsToPixelsX(pp.PageWidth);
+        device[pmHeight] = TwipsToPixelsY(pp.PageHeight);
+        device[pmLeft] = ScaleByZoomX(screen[pmLeft]);
+        device[pmRight] = ScaleByZoomX(screen[pmRight]);
+        device[pmTop] = ScaleByZoomY(screen[pmTop]);
+        device[pmBottom] = ScaleByZoomY(screen[pmBottom]);
+        pp.TextHeightPx = TwipsToPixels(pp.PageHeight - pp.TopMargin - pp.BottomMargin);
+        pp.TextWidth = pp.PageWidth - pp.LeftMargin - pp.RightMargin;
+    }
+    MaxPage.ScreenPageWidth = TwipsToPixels(MaxPage.PageWidth);
+    MaxPage.ScreenPageHeight = TwipsToPixels(MaxPage.PageHeight);
+    MaxPage.DevicePageWidth = TwipsToPixelsX(MaxPage.PageWidth);
+    MaxPage.DevicePageHeight = TwipsToPixelsY(MaxPage.PageHeight);
+}

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FontQueries.h"

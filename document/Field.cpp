@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/DatePicture.h"
 #include "document/FieldInstr.h"
 #include "document/NumberFormats.h"

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "document/FontManager.h"
 #include "foundation/CompareLocale.h"
 

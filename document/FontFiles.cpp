@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "document/FontFilesInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"

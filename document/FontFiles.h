@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/FunctionRef.h"
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 class TList;
 class TStrings;

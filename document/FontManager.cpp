@@ -20,7 +20,7 @@
 
 #include "document/FontQueries.h"
 #include "document/FormatOps.h"
-#include "document/ServiceBitmap.h"
+#include "graphics/ServiceBitmap.h"
 #include "document/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
@@ -29,8 +29,8 @@
 #include "foundation/Settings.h"
 #include "foundation/TextCodecs.h"
 #include "foundation/Units.h"
-#include "framework/MsgBox.h"
-#include "framework/graphics/GdiScope.h"
+#include "foundation/AskUser.h"
+#include "graphics/GdiScope.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "foundation/FunctionRef.h"
 #include "foundation/Object.h"
 #include "foundation/StringList.h"
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 class TKerningPairs;
 class TList;

@@ -15,6 +15,7 @@ constexpr int kTrimmedPoolSlots = 32;
 TList* gLineSlots = nullptr;  // its Count is the pool's capacity
 int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
 TLineBuilder gBuilder;
+TLineLayoutQueries gQueries;
 
 // A line leaving its box leaves no dangling entry in the box's line list. Where the box can be asked, only an
 // entry that is this very line is cleared: another line's entry stays, whatever the stale index says.
@@ -26,6 +27,16 @@ void ClearBoxSlot(TLine& line) {
 }
 
 }  // namespace
+
+TLineLayoutQueries SetLineLayoutQueries(const TLineLayoutQueries& queries) {
+    const TLineLayoutQueries old = gQueries;
+    gQueries = queries;
+    return old;
+}
+
+const TLineLayoutQueries& LineLayoutQueries() {
+    return gQueries;
+}
 
 TLine::~TLine() {
     MemFree(Positions);

@@ -2,7 +2,7 @@
 //
 // The record carries what the document model and the flow read and write. Measuring and breaking
 // (TLine.Build and TLine.CalcHeight) belong to the line-breaking engine, which plugs in through
-// SetLineBuilder (InstallLineBuilder at engine start-up); without it, a paragraph is laid out as one line
+// SetLineBuilder (at the layout engine's start-up); without it, a paragraph is laid out as one line
 // holding its whole stream.
 //
 // Units: x positions inside a line are document units (1/16 screen pixel at 100 %; screen pixels at the zoom
@@ -144,8 +144,6 @@ struct TLineBuilder {
 TLineBuilder SetLineBuilder(const TLineBuilder& builder);
 const TLineBuilder& LineBuilder();
 
-// Plugs TLine::Build and TLine::CalcHeight into the paragraph's seam (engine start-up).
-void InstallLineBuilder();
 // widths[i] = positions[i + 1] - positions[i] for i < n.
 void PositionsToWidths(const int32_t* positions, int32_t* widths, int32_t n);
 // The paragraph's display widths (pixels at the zoom, one per character; valid on lines with

@@ -1,6 +1,6 @@
-// What line breaking and line metrics ask of the parts built on them (the flow, boxes, list renumbering,
-// border groups), and what the flow tells line breaking. Each part installs its answers when it is built; until
-// then the fallbacks named below hold.
+// What the line records, line breaking and line metrics ask of the parts built on them (the flow, boxes, list
+// renumbering, border groups). Each part installs its answers when it is built; until then the fallbacks named
+// below hold (layout/LineEngine.h gives the answers with them).
 #pragma once
 #include <cstdint>
 
@@ -31,15 +31,3 @@ struct TLineLayoutQueries {
 // Returns the previous queries.
 TLineLayoutQueries SetLineLayoutQueries(const TLineLayoutQueries& queries);
 const TLineLayoutQueries& LineLayoutQueries();
-
-// The answers with their fallbacks.
-int32_t EffectiveSpaceBefore(const TPar& par);
-int32_t EffectiveSpaceAfter(const TPar& par);
-void GetParBorderSpan(const TPar& par, int32_t& first, int32_t& last);
-// Width plus distance of the bottom border (the paragraph ends its border group) or of the between border;
-// 0 for an auxiliary paragraph, without a border set, or for a border without a line.
-int32_t GetLowerBorderExtent(const TPar& par);
-
-// The flow's forced break: while set, a line of the paragraph whose end has reached the character index ends
-// there. A nil paragraph clears it.
-void SetForcedLineBreak(const TPar* par, int32_t charIndex);

@@ -107,12 +107,18 @@ public:
     // A word separator, or an apostrophe in a language that elides.
     bool IsWordBreakChar(uint8_t ch, int32_t pos) const;
 
-    // ---- lines (ParLines.cpp)
+    // ---- the line records (ParLineList.cpp)
+    int GetLineCount() const;
+    TLine* GetLine(int i) const;
+    // The lines go back to the pool; the list stays, empty.
+    void ReleaseLines();
+    // The lines go and the paragraph is no longer laid out (nor normalised).
+    void DropLayout();
+
+    // ---- line breaking (ParLines.cpp, the layout engine)
     // Drops the lines; when layOut, normalises and lays out for the width less the right indent.
     void ResetLayout(bool layOut, int32_t width);
     void BuildLines(int first, int32_t width, TBandContext* band);
-    int GetLineCount() const;
-    TLine* GetLine(int i) const;
     // The line holding character c; at a line start it may answer the previous line (the caret at the end of a
     // wrapped line) unless the hint is kLineToLookUp.
     int GetLineOfChar(int32_t c, int32_t hint, bool preferPrevious) const;

@@ -52,7 +52,7 @@ void ResetNoteBodyLayout(TDoc& doc, const TField& noteMark) {
             off += kRecordSize;
         }
         inBody = inBody || startsHere;
-        if (inBody) par->ResetLayout(false, 0);
+        if (inBody) par->DropLayout();
         if (inBody && endsHere) return;
     }
 }
@@ -173,7 +173,7 @@ bool TPar::UpdateNoteMarkText() {
     }
     if (changed) {
         RebuildClasses();
-        ResetLayout(false, 0);
+        DropLayout();
     }
     return changed;
 }

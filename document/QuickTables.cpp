@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "foundation/Files.h"

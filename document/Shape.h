@@ -13,8 +13,8 @@
 #include "foundation/Memory.h"
 #include "foundation/Object.h"
 #include "foundation/WinAdditions.h"
-#include "framework/graphics/GdiHandles.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 // <windows.h> defines GetProp, SetProp and RemoveProp as macros of its window-property functions. They are
 // dropped here, and the names the macros make are members too, so calls compile whether <windows.h> comes

@@ -15,7 +15,7 @@
 #include "document/PictureBudget.h"
 #include "document/Shape.h"
 #include "foundation/Constants.h"
-#include "foundation/Png.h"
+#include "graphics/Png.h"
 #include "foundation/Stream.h"
 #include "foundation/Units.h"
 

@@ -10,7 +10,7 @@
 #include "document/Doc.h"
 #include "document/Shape.h"
 #include "foundation/Constants.h"
-#include "framework/graphics/GdiScope.h"
+#include "graphics/GdiScope.h"
 
 namespace {
 

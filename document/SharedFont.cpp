@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/EntropySink.h"
+#include "foundation/EntropySink.h"
 #include "document/FontManager.h"
 #include "foundation/CompareLocale.h"
 

@@ -9,7 +9,7 @@
 #include "foundation/FormatRec.h"
 #include "foundation/Memory.h"
 #include "foundation/Object.h"
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 class TFontManager;
 struct tagLOGFONTA;

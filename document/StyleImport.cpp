@@ -15,7 +15,7 @@
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
 #include "foundation/Format.h"
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Options.h"
-#include "app/ProgramFolders.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Files.h"
 #include "foundation/Settings.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/Options.h"
-#include "app/ProgramFolders.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
 #include "foundation/Memory.h"

@@ -1,4 +1,4 @@
-// The program's own resources: raw blocks, pictures by name and the packed string tables.
+// The program's own resources: raw blocks and the packed string tables.
 #include <windows.h>
 
 #include "foundation/Resources.h"
@@ -6,8 +6,6 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/Jpeg.h"
-#include "foundation/Png.h"
 #include "foundation/Stream.h"
 #include "foundation/StringList.h"
 
@@ -72,16 +70,6 @@ bool SaveResourceToFile(const char* name, const char* type, const std::string& f
         DeleteFileA(fileName.c_str());
         return false;
     }
-}
-
-void LoadPNGResource(const char* name, TPNGImage& image) {
-    TResourceStream stream(name, "PNG");
-    image.LoadFromStream(stream);
-}
-
-void LoadJPEGResource(const char* name, TJPEGImage& image) {
-    TResourceStream stream(name, "JPEG");
-    image.LoadFromStream(stream);
 }
 
 int PackedStringCount(const TResourceBlock& table) {

@@ -1,11 +1,9 @@
-// The program's own resources: raw blocks, pictures by name and the packed string tables (command
-// hints, extended hints, event names, help topics).
+// The program's own resources: raw blocks and the packed string tables (command hints, extended hints,
+// event names, help topics). Pictures by name are in graphics/PictureResources.h.
 #pragma once
 #include <cstdint>
 #include <string>
 
-class TJPEGImage;
-class TPNGImage;
 class TStrings;
 
 // A resource's bytes, valid for the life of the process. A missing resource has no data.
@@ -20,9 +18,6 @@ TResourceBlock LoadRawResource(const char* name, const char* type);
 // Creates the file with the resource's bytes. False, and no file written or changed, when the
 // resource is missing; false, and no file left, when the file cannot be created or written.
 bool SaveResourceToFile(const char* name, const char* type, const std::string& fileName);
-// The resource of type "PNG" / "JPEG" into the image; a missing or malformed one raises EAbort.
-void LoadPNGResource(const char* name, TPNGImage& image);
-void LoadJPEGResource(const char* name, TJPEGImage& image);
 
 // A packed string table: N; N identifiers ascending (signed); N words (text offset << 10 | length);
 // the texts. A table whose count does not fit in its block has no entries; an entry whose text lies

@@ -2,7 +2,4 @@
 #pragma once
 
 void InitFoundation();
-// The picture codecs' file formats ("png", "gif", "jpg", "jpeg") with the picture file formats; part of
-// InitFoundation.
-void RegisterPictureCodecs();
 void DoneFoundation();

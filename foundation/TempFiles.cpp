@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Constants.h"
 #include "foundation/DateTime.h"
 #include "foundation/Files.h"
@@ -90,10 +90,7 @@ bool CanUseTempFileName(const std::string& name) {
     return true;
 }
 
-// Another instance may still use its temporary files (safe copies above all), so only the last
-// one to end cleans up.
 void CleanTempFolder() {
-    if (FindRunningInstance(kFindAnyInstance)) return;
     std::string folder = GetTempFolder();
     WIN32_FIND_DATAA fd;
     HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);

@@ -20,8 +20,8 @@ std::string GetTempFileNameOfType(int type);
 std::string CreateTempSubfolder();
 // True when temporary folder + name exists or could be created there.
 bool CanUseTempFileName(const std::string& name);
-// Deletes every "~Vrq" entry of the temporary folder and the downloaded setup program, unless
-// another instance of the program runs.
+// Deletes every "~Vrq" entry of the temporary folder and the downloaded setup program. Another running
+// instance may still use them: the caller makes sure it is the last (CleanTempFolderIfLastInstance).
 void CleanTempFolder();
 // A new GUID without braces; the current date-time in ISO form when none can be made.
 std::string NewGuidString();

@@ -11,13 +11,13 @@
 #include <algorithm>
 
 #include "foundation/Format.h"
+#include "foundation/Options.h"
 #include "foundation/StrUtils.h"
 
 namespace {
 
 int gScreenDpi = kDefaultScreenDpi;
 int gLargeFontHeight = 0;
-int gMeasurementUnit = muCentimeters;
 
 int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -74,11 +74,7 @@ void SetLargeFontHeight(int height) {
 }
 
 int MeasurementUnit() {
-    return gMeasurementUnit;
-}
-
-void SetMeasurementUnit(int unit) {
-    gMeasurementUnit = unit;
+    return Options().measurementUnit;
 }
 
 int32_t PixelsToTwips(int32_t p) {

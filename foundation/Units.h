@@ -15,10 +15,9 @@ void SetScreenDpi(int dpi);  // a value below 1 restores 96
 int LargeFontHeight();
 void SetLargeFontHeight(int height);
 
-// The measurement-unit setting; any value other than 0 to 3 means millimetres.
+// The measurement-unit option (TOptions::measurementUnit); any value other than 0 to 3 means millimetres.
 enum TMeasurementUnit : int { muCentimeters = 0, muInches = 1, muPoints = 2, muPicas = 3, muMillimeters = 4 };
 int MeasurementUnit();
-void SetMeasurementUnit(int unit);
 
 int32_t PixelsToTwips(int32_t p);
 int32_t TwipsToPixels(int32_t t);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/CodePages.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/BlockStream.h"
 #include "foundation/ByteReader.h"
 #include "foundation/Compression.h"

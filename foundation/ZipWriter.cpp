@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
@@ -19,7 +19,7 @@
 #include "foundation/SafeFileStream.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Zip.h"
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 
 namespace {
 

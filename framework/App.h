@@ -15,8 +15,8 @@
 #include "foundation/Object.h"
 #include "foundation/WinAdditions.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/graphics/GdiHandles.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 // <windows.h> defines MessageBox as MessageBoxA. The macro is dropped here, and MessageBoxA is a member
 // too, so calls compile whether <windows.h> comes before or after this header.

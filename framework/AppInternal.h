@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 class TControl;
 class TForm;

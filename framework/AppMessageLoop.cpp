@@ -6,7 +6,7 @@
 #include "framework/App.h"
 #include "framework/AppInternal.h"
 #include "framework/KeyReflection.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/FormReader.h"
 #include "framework/PublishedTypes.h"
 #include "framework/WinControl.h"
-#include "framework/graphics/Font.h"
+#include "graphics/Font.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "framework/Component.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/ShiftState.h"
-#include "framework/graphics/GdiHandles.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 class TFont;
 class TWinControl;

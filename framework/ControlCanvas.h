@@ -1,7 +1,7 @@
 // TControlCanvas: a canvas that borrows its control's device context only while it draws, with at
 // most four such borrowed contexts alive in the process at any moment.
 #pragma once
-#include "framework/graphics/Canvas.h"
+#include "graphics/Canvas.h"
 
 class TControl;
 

@@ -7,7 +7,7 @@
 
 #include "foundation/WinAdditions.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 class TComponent;
 class TControl;

@@ -11,7 +11,7 @@
 #include "framework/FormMenu.h"
 #include "framework/FormReader.h"
 #include "framework/HintWindow.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/PublishedTypes.h"
 #include "framework/WndProcObject.h"
 

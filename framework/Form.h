@@ -18,7 +18,7 @@
 
 #include "framework/BorderStyle.h"
 #include "framework/FormHost.h"
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 #include "framework/ScrollingWinControl.h"
 
 class TControlCanvas;

@@ -8,7 +8,7 @@
 #include "framework/Form.h"
 #include "framework/FormInternal.h"
 #include "framework/KeyReflection.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/UtilityWindow.h"
 
 namespace {

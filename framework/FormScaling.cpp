@@ -11,7 +11,7 @@
 #include "foundation/Units.h"
 #include "framework/FocusLabel.h"
 #include "framework/Form.h"
-#include "framework/graphics/Font.h"
+#include "graphics/Font.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/FormMenu.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WndProcObject.h"
-#include "framework/graphics/Brush.h"
+#include "graphics/Brush.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "foundation/WinAdditions.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/GraphicsTypes.h"
 
 constexpr TPoint32 MakePoint(int32_t x, int32_t y) {
     return {x, y};

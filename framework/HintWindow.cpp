@@ -5,9 +5,9 @@
 
 #include "framework/CurrentScreen.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/graphics/Brush.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/GraphicsUnit.h"
+#include "graphics/Brush.h"
+#include "graphics/Font.h"
+#include "graphics/GraphicsUnit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "framework/Control.h"
 #include "framework/CurrentScreen.h"
 #include "framework/HintWindow.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WinControl.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 // For WM_KEYDOWN to WM_SYSDEADCHAR, and only while no window holds the mouse capture: sends the
 // message to window as REFLECTED_BASE + message (framework controls answer it, other windows answer

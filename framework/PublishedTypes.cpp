@@ -2,8 +2,8 @@
 #include "framework/PublishedTypes.h"
 
 #include "foundation/StringList.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/Font.h"
+#include "graphics/GraphicsTypes.h"
 
 const TClassInfo& StringsClassInfo() {
     static const TClassInfo info("TStrings", &PersistentClassInfo(), nullptr);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "framework/graphics/GdiScope.h"
+#include "graphics/GdiScope.h"
 
 static_assert(sizeof(TRect) == sizeof(RECT) && offsetof(TRect, right) == offsetof(RECT, right));
 static_assert(kThemeChangedMessage == WM_THEMECHANGED);

@@ -7,8 +7,8 @@
 #include "foundation/Object.h"
 #include "foundation/WinAdditions.h"
 #include "framework/ThemeParts.h"
-#include "framework/graphics/GdiHandles.h"
-#include "framework/graphics/GraphicsTypes.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 struct HWND__;
 typedef HWND__* HWND;

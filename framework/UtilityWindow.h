@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "framework/WndProcObject.h"
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 // A hidden window of the class "TPUtilWindow" (WS_POPUP, WS_EX_TOOLWINDOW, no size); with a method,
 // its messages go to method(object, message) through a window procedure object.

@@ -8,7 +8,7 @@
 #include "framework/FormHost.h"
 #include "framework/PublishedTypes.h"
 #include "framework/WndProcObject.h"
-#include "framework/graphics/Brush.h"
+#include "graphics/Brush.h"
 
 namespace {
 

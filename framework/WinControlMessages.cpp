@@ -9,9 +9,9 @@
 #include "framework/WinControl.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WndProcObject.h"
-#include "framework/graphics/Brush.h"
-#include "framework/graphics/Font.h"
-#include "framework/graphics/GraphicsUnit.h"
+#include "graphics/Brush.h"
+#include "graphics/Font.h"
+#include "graphics/GraphicsUnit.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "framework/Geometry.h"
 #include "framework/Themes.h"
 #include "framework/WinControl.h"
-#include "framework/graphics/Brush.h"
-#include "framework/graphics/Font.h"
+#include "graphics/Brush.h"
+#include "graphics/Font.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "foundation/Thread.h"
 #include "framework/ControlInternal.h"
 #include "framework/ControlServices.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/WinControl.h"
 #include "framework/WindowClass.h"
 #include "framework/WndProcObject.h"
-#include "framework/graphics/BitmapCanvas.h"
-#include "framework/graphics/Font.h"
+#include "graphics/BitmapCanvas.h"
+#include "graphics/Font.h"
 
 // The two convert by bit_cast, field for field.
 static_assert(sizeof(TWindowClassA) == sizeof(WNDCLASSA), "TWindowClassA has the layout of WNDCLASSA");

@@ -15,7 +15,7 @@
 
 #include "foundation/Thread.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/WinControl.h"
 
 class TWndProcObject {

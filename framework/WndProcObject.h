@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/graphics/GdiHandles.h"
+#include "graphics/GdiHandles.h"
 
 struct TMessage;
 class TWinControl;

@@ -2,7 +2,7 @@
 // of table selection.
 #include <gtest/gtest.h>
 
-#include "ViewDocSupport.h"
+#include "document/ViewDocSupport.h"
 
 using viewtest::Range;
 using viewtest::SetRanges;

@@ -9,8 +9,7 @@
 #include "document/ColorNames.h"
 #include "document/ColorScheme.h"
 #include "foundation/BasicColors.h"
-#include "foundation/DrawUtils.h"
-#include "foundation/PreviewPictures.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 
@@ -221,14 +220,3 @@ TEST(ColorManager, PrintingScopeRestoresThePalette) {
     EXPECT_FALSE(manager.UsesBuiltInPalette());
 }
 
-TEST(ColorManager, PreviewPicturesTakeTheCurrentPalettesColours) {
-    TColorManager& manager = ColorManager();
-    manager.UseBuiltInPalette();
-    const TPreviewColors colors = CurrentPreviewColors();
-    manager.UseDefaultPalette();
-    EXPECT_EQ(colors.silhouette, 0);
-    EXPECT_EQ(colors.background, 0xFFFFFF);
-    EXPECT_EQ(colors.frame, 0);
-    EXPECT_EQ(colors.lines, static_cast<TColorValue>(manager.GetBuiltInPalette().Color(seRulerMargin)));
-    EXPECT_EQ(CurrentPreviewColors().background, static_cast<TColorValue>(manager.DefaultPalette().Color(3)));
-}

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "PictureTestSupport.h"
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/ColorManager.h"
 #include "document/Doc.h"
 #include "document/DocGraphic.h"
@@ -16,8 +16,8 @@
 #include "document/FormatOps.h"
 #include "document/SharedFont.h"
 #include "document/Shape.h"
-#include "foundation/ColorReduction.h"
-#include "foundation/DrawUtils.h"
+#include "graphics/ColorReduction.h"
+#include "graphics/DrawUtils.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TextDocSupport.h"
-#include "ViewDocSupport.h"
+#include "document/ViewDocSupport.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/SectionApply.h"

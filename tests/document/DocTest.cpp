@@ -10,7 +10,7 @@
 
 #include "DocTestSupport.h"
 #include "bench/DocumentBuilder.h"
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"

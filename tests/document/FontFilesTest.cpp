@@ -11,13 +11,13 @@
 
 #include "FontFixtures.h"
 #include "document/FontFiles.h"
-#include "document/ServiceBitmap.h"
-#include "document/UnicodeRanges.h"
+#include "graphics/ServiceBitmap.h"
+#include "foundation/UnicodeRanges.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"
 #include "foundation/TestFolder.h"
-#include "framework/graphics/GdiScope.h"
+#include "graphics/GdiScope.h"
 
 using namespace fontfix;
 

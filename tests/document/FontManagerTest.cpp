@@ -9,19 +9,19 @@
 #include <map>
 
 #include "FontTestSupport.h"
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "document/FontManager.h"
 #include "document/FontQueries.h"
 #include "document/FormatOps.h"
-#include "document/ServiceBitmap.h"
+#include "graphics/ServiceBitmap.h"
 #include "document/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
 #include "foundation/Settings.h"
 #include "foundation/TestFolder.h"
-#include "framework/MsgBox.h"
-#include "framework/graphics/GdiScope.h"
+#include "foundation/AskUser.h"
+#include "graphics/GdiScope.h"
 
 using namespace fonttest;
 

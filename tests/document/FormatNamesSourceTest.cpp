@@ -7,6 +7,7 @@
 #include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
 #include "document/TabTable.h"
+#include "foundation/Options.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -25,8 +26,8 @@ TCharFormatRec OnlyColor(int32_t color) {
 
 class TUnitScope {
 public:
-    explicit TUnitScope(int unit) : old_(MeasurementUnit()) { SetMeasurementUnit(unit); }
-    ~TUnitScope() { SetMeasurementUnit(old_); }
+    explicit TUnitScope(int unit) : old_(MeasurementUnit()) { Options().measurementUnit = unit; }
+    ~TUnitScope() { Options().measurementUnit = old_; }
     TUnitScope(const TUnitScope&) = delete;
     TUnitScope& operator=(const TUnitScope&) = delete;
 

@@ -12,11 +12,11 @@
 #include "document/DocGraphic.h"
 #include "document/PictureBudget.h"
 #include "document/Shape.h"
-#include "foundation/Jpeg.h"
-#include "foundation/Png.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 #include "foundation/Stream.h"
-#include "framework/graphics/Bitmap.h"
-#include "framework/graphics/Canvas.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
 
 namespace picturetest {
 

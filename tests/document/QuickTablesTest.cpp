@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ViewDocSupport.h"
+#include "document/ViewDocSupport.h"
 #include "document/QuickTables.h"
 #include "foundation/Memory.h"
 

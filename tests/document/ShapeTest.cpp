@@ -7,7 +7,7 @@
 
 #include "PictureTestSupport.h"
 #include "TextDocSupport.h"
-#include "ViewDocSupport.h"
+#include "document/ViewDocSupport.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocGraphic.h"

@@ -9,14 +9,14 @@
 #include <set>
 
 #include "FontTestSupport.h"
-#include "document/EntropySink.h"
+#include "foundation/EntropySink.h"
 #include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "document/ServiceBitmap.h"
+#include "graphics/ServiceBitmap.h"
 #include "document/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
-#include "framework/graphics/GdiScope.h"
+#include "graphics/GdiScope.h"
 
 using namespace fonttest;
 

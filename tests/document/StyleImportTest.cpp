@@ -10,7 +10,7 @@
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
 #include "foundation/List.h"
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 
 namespace {
 

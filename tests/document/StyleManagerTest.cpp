@@ -9,7 +9,7 @@
 #include "document/Style.h"
 #include "document/StyleList.h"
 #include "document/StyleManager.h"
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 
 namespace {
 

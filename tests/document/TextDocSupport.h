@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DocTestSupport.h"
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Words.h"

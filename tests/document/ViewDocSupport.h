@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "DocTestSupport.h"
+#include "document/DocTestSupport.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/FormatOps.h"

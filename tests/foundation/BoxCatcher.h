@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 
 class TBoxCatcher {
 public:

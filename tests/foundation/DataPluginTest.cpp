@@ -10,7 +10,7 @@
 
 #include "BoxCatcher.h"
 #include "TestFolder.h"
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Compression.h"
 #include "foundation/DataPlugin.h"
 #include "foundation/Errors.h"

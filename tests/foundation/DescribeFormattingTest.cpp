@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/DescribeFormatting.h"
+#include "foundation/Options.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -70,9 +71,9 @@ class FormatDescription : public testing::Test {
 protected:
     void SetUp() override {
         unit_ = MeasurementUnit();
-        SetMeasurementUnit(muInches);
+        Options().measurementUnit = muInches;
     }
-    void TearDown() override { SetMeasurementUnit(unit_); }
+    void TearDown() override { Options().measurementUnit = unit_; }
 
     std::string Char(const TCharFormatRec& f, int flags = 0) {
         return ::DescribeFormatting(&f, nullptr, "; ", flags, names_);
@@ -325,7 +326,7 @@ TEST_F(FormatDescription, OutlineListLevel) {
 }
 
 TEST_F(FormatDescription, NoBreakSpacesInLengthsAndBorders) {
-    SetMeasurementUnit(muCentimeters);
+    Options().measurementUnit = muCentimeters;
     TParFormatRec pf = UndefinedPar();
     SetParProp(pf, 1, 1440);
     SetParProp(pf, 22, 5);

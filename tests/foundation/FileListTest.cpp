@@ -6,8 +6,8 @@
 #include <string>
 
 #include "TestFolder.h"
-#include "app/Options.h"
-#include "app/ProgramFolders.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/IniFile.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "TestFolder.h"
-#include "app/Options.h"
+#include "foundation/Options.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"

@@ -20,7 +20,7 @@
 #include "foundation/Stream.h"
 #include "foundation/Xml.h"
 #include "foundation/Zip.h"
-#include "framework/MsgBox.h"
+#include "foundation/AskUser.h"
 
 namespace {
 

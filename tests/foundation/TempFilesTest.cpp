@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
 

@@ -1,6 +1,7 @@
 // Twips, pixels, document units and measurement units: the rounding of each conversion.
 #include <gtest/gtest.h>
 
+#include "foundation/Options.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -14,12 +15,12 @@ protected:
         unit_ = MeasurementUnit();
         SetScreenDpi(96);
         SetLargeFontHeight(0);
-        SetMeasurementUnit(muCentimeters);
+        Options().measurementUnit = muCentimeters;
     }
     void TearDown() override {
         SetScreenDpi(dpi_);
         SetLargeFontHeight(fontHeight_);
-        SetMeasurementUnit(unit_);
+        Options().measurementUnit = unit_;
     }
 
 private:
@@ -103,7 +104,7 @@ TEST_F(Units, MeasurementUnitTable) {
         {7, 1440, 2540},  // any other setting is millimetres
     };
     for (const TUnitCase& c : toUnit) {
-        SetMeasurementUnit(c.unit);
+        Options().measurementUnit = c.unit;
         EXPECT_EQ(TwipsToCurrentUnit(c.twips), c.hundredths) << c.unit << " " << c.twips;
         EXPECT_EQ(TwipsToHundredthsOfUnit(c.twips, c.unit), c.hundredths);
     }
@@ -112,7 +113,7 @@ TEST_F(Units, MeasurementUnitTable) {
         {muPicas, 240, 100},       {muMillimeters, 1440, 2540}, {muMillimeters, 57, 100}, {9, 57, 100},
     };
     for (const TUnitCase& c : toTwips) {
-        SetMeasurementUnit(c.unit);
+        Options().measurementUnit = c.unit;
         EXPECT_EQ(CurrentUnitToTwips(c.hundredths), c.twips) << c.unit << " " << c.hundredths;
     }
     EXPECT_EQ(TwipsToHundredthsPt(27), 140);
@@ -135,12 +136,12 @@ TEST_F(Units, SuffixesAndFormattedLengths) {
         {muMillimeters, 1440, "25 mm"},  {muMillimeters, 1474, "26 mm"}, {muCentimeters, 0, "0 cm"},
     };
     for (const TFmtCase& c : cases) {
-        SetMeasurementUnit(c.unit);
+        Options().measurementUnit = c.unit;
         EXPECT_EQ(FormatLengthInUnit(c.twips), c.text) << c.unit << " " << c.twips;
     }
     const char* const suffixes[] = {" cm", "\"", " pt", " pi", " mm", " mm"};
     for (int unit = 0; unit < 6; ++unit) {
-        SetMeasurementUnit(unit);
+        Options().measurementUnit = unit;
         EXPECT_EQ(GetUnitSuffix(), suffixes[unit]);
     }
 }

@@ -14,7 +14,7 @@
 #include "FileBytes.h"
 #include "TestFolder.h"
 #include "ZipBuilder.h"
-#include "app/ProgramFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"

@@ -13,7 +13,7 @@
 #include "FrameworkTestSupport.h"
 #include "foundation/Errors.h"
 #include "framework/App.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 
 namespace {
 

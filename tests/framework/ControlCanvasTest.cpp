@@ -12,8 +12,8 @@
 #include "framework/ControlCanvas.h"
 #include "framework/CustomControl.h"
 #include "framework/GraphicControl.h"
-#include "framework/PendingException.h"
-#include "framework/graphics/Brush.h"
+#include "foundation/PendingException.h"
+#include "graphics/Brush.h"
 
 namespace {
 

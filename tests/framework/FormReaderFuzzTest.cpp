@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/Mutate.h"
+#include "foundation/Mutate.h"
 #include "FormBytes.h"
 #include "FrameworkTestSupport.h"
 #include "foundation/BlockStream.h"

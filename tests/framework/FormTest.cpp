@@ -16,7 +16,7 @@
 #include "framework/ControlCanvas.h"
 #include "framework/CurrentScreen.h"
 #include "framework/FormMenu.h"
-#include "framework/graphics/Brush.h"
+#include "graphics/Brush.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "foundation/StringList.h"
 #include "framework/Control.h"
 #include "framework/WinControl.h"
-#include "framework/graphics/Font.h"
+#include "graphics/Font.h"
 
 // Names of the components whose AfterFormLoad ran, in order.
 std::vector<std::string>& AfterLoadLog();

@@ -12,10 +12,10 @@
 
 #include "FrameworkTestSupport.h"
 #include "framework/KeyReflection.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/WinControl.h"
 #include "framework/WndProcObject.h"
-#include "framework/graphics/Brush.h"
+#include "graphics/Brush.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "FrameworkTestSupport.h"
 #include "foundation/Thread.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/PendingException.h"
+#include "foundation/PendingException.h"
 #include "framework/ShiftState.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WndProcObject.h"

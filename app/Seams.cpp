@@ -1,0 +1,36 @@
+// Plugs the answers of higher folders into the hooks that lower folders declare.
+//
+// Each lower folder declares what it asks and keeps a fallback until an answer is installed; only the top of
+// the program knows both sides, so the wiring lives here, in one place.
+#include "app/Seams.h"
+
+#include "document/ColorManager.h"
+#include "document/ColorScheme.h"
+#include "framework/PreviewPictures.h"
+
+namespace {
+
+// The preview pictures are drawn in the colours of the colour manager's current palette.
+TPreviewColors PaletteColors() {
+    TColorPalette& p = ColorManager().CurrentPalette();
+    TPreviewColors colors;
+    colors.silhouette = static_cast<TColorValue>(p.Color(seAutoText));
+    colors.background = static_cast<TColorValue>(p.Color(sePageBackground));
+    colors.frame = static_cast<TColorValue>(p.Color(sePageBorder));
+    colors.lines = static_cast<TColorValue>(p.Color(seRulerMargin));
+    return colors;
+}
+
+}  // namespace
+
+void InstallSeams() {
+    TColorManagerServices colors;
+    colors.picturesStale = FreePreviewPictures;
+    SetColorManagerServices(colors);
+    SetPreviewColorsSource(PaletteColors);
+}
+
+void RemoveSeams() {
+    SetPreviewColorsSource(nullptr);
+    SetColorManagerServices({});
+}

@@ -1,0 +1,54 @@
+// Message boxes through the system's box until the framework's own dialog exists.
+#include "foundation/AskUser.h"
+
+#include <windows.h>
+
+#include "foundation/Format.h"
+
+namespace {
+
+TMsgBoxHook gHook;
+
+struct TKindInfo {
+    const char* caption;
+    UINT icon;
+};
+const TKindInfo kKinds[] = {{"Warning", MB_ICONEXCLAMATION},
+                            {"Error", MB_ICONHAND},
+                            {"Information", MB_ICONASTERISK},
+                            {"Confirm", MB_ICONQUESTION},
+                            {"Velmoran", 0}};
+
+// The closest system button set; sets it cannot show fall back to OK.
+UINT SystemButtons(uint16_t b) {
+    if ((b & (mbYes | mbNo | mbCancel)) == (mbYes | mbNo | mbCancel)) return MB_YESNOCANCEL;
+    if ((b & (mbYes | mbNo)) == (mbYes | mbNo)) return MB_YESNO;
+    if ((b & (mbAbort | mbRetry | mbIgnore)) == (mbAbort | mbRetry | mbIgnore)) return MB_ABORTRETRYIGNORE;
+    if ((b & (mbRetry | mbCancel)) == (mbRetry | mbCancel)) return MB_RETRYCANCEL;
+    if ((b & (mbOK | mbCancel)) == (mbOK | mbCancel)) return MB_OKCANCEL;
+    return MB_OK;
+}
+
+}  // namespace
+
+void SetMsgBoxHook(TMsgBoxHook hook) {
+    gHook = std::move(hook);
+}
+
+int MsgBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
+    if (gHook) return gHook(text, kind, buttons);
+    const TKindInfo& k = kKinds[kind <= mkPlain ? kind : mkWarning];
+    return MessageBoxA(GetActiveWindow(), text.c_str(), k.caption, SystemButtons(buttons) | k.icon | MB_TASKMODAL);
+}
+
+void MsgBoxInfo(const std::string& text) {
+    MsgBox(text, mkInformation, mbOK);
+}
+
+void MsgBoxInfoFmt(const char* fmt, const std::string& text) {
+    MsgBox(Format(fmt, {text}), mkInformation, mbOK);
+}
+
+void MsgBoxErrorFmt(const char* fmt, const std::string& text) {
+    MsgBox(Format(fmt, {text}), mkError, mbOK);
+}

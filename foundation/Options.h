@@ -1,0 +1,79 @@
+// The options record as plain data: the options the engine reads so far, and the date and time formats fields
+// fall back on. The options holder of the application reads and writes it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Bits of TOptions::optionFlags, the internal option flags word, named by their dialog captions.
+enum : uint32_t {
+    ofSmartCutPaste = 0x20,          // "&Smart Cut && Paste"
+    ofFormatWithoutSelection = 0x80,  // "F&ormat without selection"
+    ofTreatUrlsAsWords = 0x100,       // "&Treat Internet addresses as words"
+};
+
+// The text caret. A width of 0 or less means 2. The caret inverts what lies under it, so its colours paint as
+// their complement: on a white page each shows as chosen; 0xFFFFFF is the default, a plain inversion.
+struct TCaretOptions {
+    uint32_t flags = 0;               // bit 0 (kCaretMarkersFlag): circular markers at both ends of the caret
+    int32_t width = 2;                // pixels
+    uint32_t color = 0xFFFFFF;        // COLORREF
+    int32_t altWidth = 2;             // the alternative caret (the main window's caret-style option)
+    uint32_t altColor = 0xFFFFFF;
+    int32_t markerSize = 2;           // the marker's diameter is size x 2 + 5 pixels at 96 dots per inch
+    uint32_t markerColor = 0xFFFFFF;  // the markers' fill
+};
+constexpr uint32_t kCaretMarkersFlag = 1;
+
+struct TOptions {
+    int32_t measurementUnit = 0;    // TMeasurementUnit (Units.h): centimetres
+    bool showFullPaths = false;     // path displays show whole paths, not only file names
+    int32_t recentFilesCount = 10;  // the length of the recent-documents list
+    // Envelope previews: the address positions in 1/10000 of the envelope's width and height.
+    int32_t envDeliveryLeft = 4000;
+    int32_t envDeliveryTop = 5000;
+    int32_t envReturnLeft = 1000;
+    int32_t envReturnTop = 1000;
+    bool envOmitReturnAddress = false;
+    // New documents and saving as plain text.
+    int32_t textEncoding = 1;     // plain-text encoding (a code page, or 2 for UTF-16); below 0 reads as 1
+    uint8_t lineBreaks = 0;       // line-break style of plain text
+    int32_t newDocCounter = 1;    // persistent number of the next new document, 1 to 99
+    std::wstring userName;        // author of new documents
+    bool useHomeFolder = false;   // new documents are named in homeFolder rather than the current folder
+    std::string homeFolder;
+    uint32_t optionFlags = ofTreatUrlsAsWords;
+    // Known file extensions, lower case without the dot: a word ending in one of them is taken for a file path.
+    std::vector<std::string> knownFileExtensions = {
+        "bat", "bmp", "cod", "csv", "doc", "docx", "dot", "dotx", "emf", "exe", "gif", "htm", "html", "ini",
+        "jpeg", "jpg", "log", "mht", "odt", "pdf", "png", "ppt", "pptx", "rtf", "tif", "tiff", "txt", "wmf", "wri",
+        "xls", "xlsx", "xml", "zip"};
+    // Views of documents.
+    uint8_t defaultViewMode = 0;       // 0 page layout, 1 normal, 2 web; for documents other than plain text
+    uint8_t defaultTextViewMode = 1;   // for plain-text documents
+    int32_t defaultZoom = 100;         // percent; the zoom of print preview
+    uint8_t defaultZoomMode = 0;       // 0 none, 1 page width, 2 text width, 3 whole page, 4 two pages
+    uint32_t spotlightFlags = 0;       // 0x01 blur, 0x02 to 0x10 dim levels, 0x20 follow the caret, 0x40 centre
+    bool previewReformat = false;      // print preview always lays the document out again
+    bool previewUpdateFields = false;  // entering print preview updates the fields of the main text
+    // Pictures are drawn as a framed placeholder with the word Picture; printing and print preview draw them.
+    bool hidePictures = false;
+    TCaretOptions caret;
+};
+
+TOptions& Options();
+
+// "&Treat Internet addresses as words": web addresses count as one word while taking words.
+inline bool TreatUrlsAsWords() {
+    return (Options().optionFlags & ofTreatUrlsAsWords) != 0;
+}
+
+// The picture of date (what = 1) or time (what = 2) fields without their own "\@" picture: the first
+// format the options offer for the language. Until the per-language formats are kept in the options,
+// the built-in list of the language's family ("ddddd", the user's short date, only for the user's own
+// language).
+std::string FirstDateTimeFormat(int32_t language, int what);
+
+// The folder new documents are named in, with a trailing backslash: the home folder when that option is on,
+// else the current folder.
+std::string GetDocumentFolder();

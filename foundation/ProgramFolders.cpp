@@ -1,0 +1,229 @@
+// Where the program lives, its data folders and the recursive folder operations.
+#include "foundation/ProgramFolders.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "foundation/Files.h"
+#include "foundation/StringList.h"
+#include "foundation/WinAdditions.h"
+
+namespace {
+
+struct TProgramLocation {
+    bool known = false;
+    std::string file, folder, drive;
+    bool portable = false;
+};
+
+TProgramLocation gLocation;
+std::string gDocumentsFolder;  // GetAppFolder(kAppFolderDocuments), empty until first asked
+
+std::string ModuleFileName() {
+    std::string name(MAX_PATH, '\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (n == 0) return {};
+        if (n < name.size()) {
+            name.resize(n);
+            return name;
+        }
+        name.resize(name.size() * 2);
+    }
+}
+
+void SetLocation(const std::string& file, bool portable) {
+    gLocation.file = file;
+    gLocation.folder = ExtractFilePath(file);
+    gLocation.drive = ExtractFileDrive(file);
+    gLocation.portable = portable;
+    gLocation.known = true;
+    gDocumentsFolder.clear();
+}
+
+const TProgramLocation& Location() {
+    if (!gLocation.known) {
+        std::string file = ModuleFileName();
+        SetLocation(file, IsRemovableDrive(file));
+    }
+    return gLocation;
+}
+
+}  // namespace
+
+const std::string& ProgramFile() {
+    return Location().file;
+}
+
+const std::string& ProgramFolder() {
+    return Location().folder;
+}
+
+const std::string& ProgramDrive() {
+    return Location().drive;
+}
+
+bool RunsFromRemovableDrive() {
+    return Location().portable;
+}
+
+void OverrideProgramLocation(const std::string& programFile, bool portable) {
+    SetLocation(programFile, portable);
+}
+
+void ClearProgramLocationOverride() {
+    gLocation = TProgramLocation();
+    gDocumentsFolder.clear();
+}
+
+// Without a documents folder (a stripped-down system), the program's own folder serves, so the
+// result is never a relative path.
+std::string GetAppFolder(int kind) {
+    if (kind != kAppFolderDocuments) return {};
+    if (gDocumentsFolder.empty()) {
+        std::string folder;
+        if (!RunsFromRemovableDrive()) {
+            folder = GetShellFolder(kShellFolderPersonal);
+            if (!folder.empty()) folder += "\\Velmoran\\";
+        }
+        if (folder.empty()) folder = ProgramFolder();
+        ForceFolder(folder);
+        gDocumentsFolder = folder;
+    }
+    return gDocumentsFolder;
+}
+
+std::string GetShellFolder(int csidl) {
+    auto getFolderPath = OptionalApi().SHGetFolderPathA;
+    if (!getFolderPath) return {};
+    char buf[MAX_PATH + 1] = {};
+    if (getFolderPath(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, 0, buf) < 0) return {};
+    std::string path = buf;
+    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    return path;
+}
+
+// A folder exists when it can be made the current directory; the previous one comes back.
+bool FolderExists(const std::string& folder) {
+    if (folder.empty()) return false;
+    std::string dir = folder;
+    AddTrailingBackslash(dir);
+    TCurrentDirScope keep;
+    return SetCurrentDirectoryA(dir.c_str()) != 0;
+}
+
+void ForceFolder(const std::string& folder) {
+    if (folder.empty() || FolderExists(folder)) return;
+    std::string dir = folder;
+    while (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    std::string parent = ExtractFilePath(dir);
+    if (!parent.empty() && parent.size() < folder.size() && parent.back() != ':') ForceFolder(parent);
+    CreateDirectoryA(dir.c_str(), nullptr);
+}
+
+void AddTrailingBackslash(std::string& path) {
+    if (!path.empty() && path.back() != '\\') path += '\\';
+}
+
+int64_t GetClusterSize(const std::string& folder) {
+    TCurrentDirScope keep;
+    if (!folder.empty() && !SetCurrentDirectoryA(folder.c_str())) return 0;
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
+    if (!GetDiskFreeSpaceA(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) return 0;
+    return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
+}
+
+namespace {
+
+bool IsDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+int64_t EntrySize(const WIN32_FIND_DATAA& fd) {
+    return static_cast<int64_t>((static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow);
+}
+
+// Links to other folders (junctions, symbolic links) are not followed: the walk stays inside
+// the tree it was given.
+bool IsFolderLink(const WIN32_FIND_DATAA& fd) {
+    return (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Calls visit(fd, fullPath) for every entry of a folder (with a trailing backslash).
+template <class F>
+void ForEachEntry(const std::string& dir, const std::string& mask, F visit) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + mask).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!IsDotEntry(fd.cFileName)) visit(fd, dir + fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+}
+
+int64_t TreeSize(const std::string& dir, int64_t cluster) {
+    int64_t total = 0;
+    ForEachEntry(dir, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!IsFolderLink(fd)) total += TreeSize(full + "\\", cluster);
+        } else {
+            int64_t size = EntrySize(fd);
+            total += cluster > 0 ? (size + cluster - 1) / cluster * cluster : size;
+        }
+    });
+    return total;
+}
+
+// True when the folder held a subfolder or a matching file.
+bool ListTree(const std::string& dir, const std::string& mask, TStrings& list, bool withEmptyFolders) {
+    bool found = false;
+    ForEachEntry(dir, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+        found = true;
+        if (IsFolderLink(fd)) return;
+        std::string sub = full + "\\";
+        if (!ListTree(sub, mask, list, withEmptyFolders) && withEmptyFolders) list.Add(sub);
+    });
+    ForEachEntry(dir, mask, [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+        found = true;
+        list.Add(full);
+    });
+    return found;
+}
+
+}  // namespace
+
+int64_t GetFolderTreeSize(const std::string& folder) {
+    std::string dir = folder;
+    AddTrailingBackslash(dir);
+    return TreeSize(dir, GetClusterSize(dir));
+}
+
+void DeleteFolderTree(const std::string& folder) {
+    std::string dir = folder;
+    while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+    if (dir.empty() || dir == ExtractFileDrive(dir)) return;  // never a whole drive
+    DWORD attr = GetFileAttributesA(dir.c_str());
+    if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveDirectoryA(dir.c_str());  // a link: removed itself, what it points to stays
+        return;
+    }
+    dir += '\\';
+    ForEachEntry(dir, "*", [](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileA(full.c_str());
+        else if (IsFolderLink(fd))
+            RemoveDirectoryA(full.c_str());  // the link only, not what it points to
+        else
+            DeleteFolderTree(full);
+    });
+    dir.pop_back();
+    RemoveDirectoryA(dir.c_str());
+}
+
+void ListFilesInTree(const std::string& folder, const std::string& mask, TStrings& list, bool withEmptyFolders) {
+    std::string dir = folder;
+    AddTrailingBackslash(dir);
+    ListTree(dir, mask, list, withEmptyFolders);
+}

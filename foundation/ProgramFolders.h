@@ -1,0 +1,49 @@
+// Where the program lives (its file, folder, drive and the portable mode), its data folders,
+// and the recursive folder operations the rest of the program shares.
+#pragma once
+#include <cstdint>
+#include <string>
+
+class TStrings;
+
+// The running program, computed on first use. The folder ends with a backslash; the drive is
+// the drive letter with its colon (or the server and share of a network path).
+const std::string& ProgramFile();
+const std::string& ProgramFolder();
+const std::string& ProgramDrive();
+// The portable mode: the program runs from a removable drive.
+bool RunsFromRemovableDrive();
+
+// Tests check the path rules against a chosen program file and mode; the clear call goes
+// back to the real program. Both forget the cached data folders.
+void OverrideProgramLocation(const std::string& programFile, bool portable);
+void ClearProgramLocationOverride();
+
+// The program's data folders, with a trailing backslash, created on first use.
+constexpr int kAppFolderDocuments = 4;  // the user's documents folder of the program
+// Only kAppFolderDocuments is known so far; other kinds give an empty string.
+std::string GetAppFolder(int kind);
+
+// The shell folders asked for by CSIDL number.
+constexpr int kShellFolderPersonal = 5;
+constexpr int kShellFolderFonts = 20;
+// The path of a shell folder without a trailing backslash, created when missing; empty when the
+// system has none.
+std::string GetShellFolder(int csidl);
+
+bool FolderExists(const std::string& folder);
+// Creates a folder and its missing parents.
+void ForceFolder(const std::string& folder);
+// Appends "\" to a non-empty path that does not end with one.
+void AddTrailingBackslash(std::string& path);
+
+// Bytes per cluster of the folder's drive; 0 when it cannot be asked.
+int64_t GetClusterSize(const std::string& folder);
+// The space the files of a folder tree take on disk: every file rounded up to whole clusters.
+int64_t GetFolderTreeSize(const std::string& folder);
+// Deletes a folder with its files and subfolders; failures are ignored.
+void DeleteFolderTree(const std::string& folder);
+// Appends the full paths of the files matching mask in the folder and all its subfolders
+// (each folder: subfolders first, then its files). With withEmptyFolders, a subfolder holding
+// neither a subfolder nor a matching file is listed too, with a trailing backslash.
+void ListFilesInTree(const std::string& folder, const std::string& mask, TStrings& list, bool withEmptyFolders);

@@ -1,0 +1,131 @@
+// Laying one edited paragraph out again in place: when its lines keep their number and heights, the new lines
+// take the old ones' places in their boxes and no page needs to be paginated again.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "layout/Box.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Line.h"
+#include "layout/Pagination.h"
+#include "document/Par.h"
+#include "foundation/Constants.h"
+
+namespace {
+
+constexpr uint8_t kFlagDirtyMarkingOff = 33;
+
+bool HasBreakChars(const TPar& par) {
+    for (int32_t c = 0; c < par.GetCharCount(); ++c) {
+        const uint8_t k = par.GetCharClass(c);
+        if (k == scSectionBreak || k == scColumnBreak || k == scLineBreak || k == scPageBreak) return true;
+    }
+    return false;
+}
+
+// Lines beside shapes, section marks attached to lines, lines of unequal widths and note references all
+// depend on more than the paragraph's own text.
+bool CanRelayoutInPlace(const TPar& par) {
+    if ((par.Flags & pfBesideShape) || HasBreakChars(par) || par.HasNoteReference()) return false;
+    const int n = par.GetLineCount();
+    for (int i = 0; i < n; ++i) {
+        const TLine* line = par.GetLine(i);
+        if (line->Width != par.GetLine(0)->Width) return false;
+        if (line->Flags & (lfSectionBreak | lfSectionMarkAttached | lfSpaceAboveAlways)) return false;
+        if (!line->Box) return false;
+    }
+    return n > 0;
+}
+
+// The edit has already marked the content changed, so the laid-out flag no longer tells; the old lines still
+// stand in their boxes.
+bool StandsInBoxes(const TPar& par) {
+    return par.GetLineCount() > 0 && par.GetLine(0)->Box != nullptr;
+}
+
+bool IsNoRange(const TDocRangeRec& r) {
+    return CompareDocPos(r.StartPos, r.EndPos) == 0;
+}
+
+// Puts the new lines where the old ones stood; false (nothing changed) when the line structure moved.
+bool TakeOldPlaces(TDoc& doc, TPar& par, const std::vector<std::unique_ptr<TPaginatedLineInfo>>& saved) {
+    const int n = par.GetLineCount();
+    if (n != static_cast<int>(saved.size())) return false;
+    for (int i = 0; i < n; ++i) {
+        const TLine* line = par.GetLine(i);
+        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i)];
+        if (line->Height != old.Height) return false;
+        if ((line->Flags | old.Flags) & lfFittedPicture) return false;
+        // A line may only say it stands in a box that lists it.
+        if (!old.Box || old.BoxIndex >= old.Box->LineCount()) return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i)];
+        TLine* line = par.GetLine(i);
+        old.RestoreLine(*line);
+        old.Box->Lines.At(old.BoxIndex) = line;
+    }
+    if (par.Format.InTable > 0 && par.GetLine(0)->Box)
+        if (TBox* cell = par.GetLine(0)->Box->GetCellBox(); cell && cell->ClassIndex == bcCell)
+            doc.GetCellRange(par.Index, static_cast<TCellBox*>(cell)->CellRange);
+    return true;
+}
+
+}  // namespace
+
+void MarkParDirtyForLayout(TDoc& doc, int32_t parIndex) {
+    if (doc.GetStateFlag(kFlagDirtyMarkingOff) || parIndex < 0 || parIndex >= doc.GetParCount()) return;
+    TPostActions& post = *doc.PostActions[0];
+    const TPar* par = doc.GetPar(parIndex);
+    const TLine* first = par->GetLineCount() > 0 ? par->GetLine(0) : nullptr;
+    if (first && first->Box && first->Box->Page) {
+        int32_t page = std::max(first->Box->Page->PageIndex - 1, 0);
+        if (post.FirstDirtyPage == kNoDirtyPage || post.FirstDirtyPage > page) {
+            while (page > 0) {
+                const TPage* before = doc.GetPage(page - 1);
+                if (!before || (IsFragmentEmpty(before->PendingFootnotes) && IsFragmentEmpty(before->PendingEndnotes)))
+                    break;
+                --page;
+            }
+            post.FirstDirtyPage = page;
+        }
+    }
+    post.RepaintRange = TDocRangeRec{};
+}
+
+void MarkParDirty(TDoc& doc, int32_t parIndex) {
+    if (const auto mark = ViewQueries().markParDirty) {
+        mark(doc, parIndex);
+    } else {
+        MarkParDirtyForLayout(doc, parIndex);
+    }
+}
+
+void TDoc::RelayoutPar(int32_t parIndex) {
+    if (parIndex < 0 || parIndex >= GetParCount()) return;
+    TPar* par = GetPar(parIndex);
+    TPostActions& post = *PostActions[0];
+    if (post.FirstDirtyPage != kNoDirtyPage) {
+        MarkParDirty(*this, parIndex);
+    } else if (StandsInBoxes(*par)) {
+        const TDocRangeRec repaint = post.RepaintRange;
+        MarkParDirty(*this, parIndex);
+        if (CanRelayoutInPlace(*par) && IsNoRange(repaint)) {
+            std::vector<std::unique_ptr<TPaginatedLineInfo>> saved;
+            saved.reserve(static_cast<size_t>(par->GetLineCount()));
+            for (int i = 0; i < par->GetLineCount(); ++i)
+                saved.push_back(std::make_unique<TPaginatedLineInfo>(*par->GetLine(i)));
+            const int32_t width = par->GetLine(0)->Box->GetTextWidth(parIndex);
+            par->Flags &= static_cast<uint16_t>(~pfNormalized);
+            par->ResetLayout(true, width);
+            if (TakeOldPlaces(*this, *par, saved)) {
+                SetDocRange(parIndex, 0, parIndex, par->GetCharCount(), post.RepaintRange);
+                post.FirstDirtyPage = kNoDirtyPage;
+            }
+            return;
+        }
+    }
+    par->Flags &= static_cast<uint16_t>(~pfNormalized);
+    par->ResetLayout(false, 0);
+}

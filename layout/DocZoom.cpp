@@ -1,0 +1,278 @@
+// Zoom, fit modes, view modes, print preview and temporary view modes of a document, and the pixel metrics of
+// its sections that follow the zoom.
+//
+// A zoom change keeps in view what was in view: the visible area is remembered in unzoomed units relative to the
+// most visible page and brought back at the new zoom once the pages are arranged again.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "foundation/Options.h"
+#include "document/DocServices.h"
+#include "document/DocViewInternal.h"
+#include "document/DocViewServices.h"
+#include "document/PageParams.h"
+#include "document/Section.h"
+
+using namespace view_internal;
+
+namespace {
+
+constexpr int32_t kMinZoom = 10;
+constexpr int32_t kMaxZoom = 500;
+
+int32_t ClampZoom(int32_t percent) {
+    return std::clamp(percent, kMinZoom, kMaxZoom);
+}
+
+bool PageRect(TDoc& doc, int32_t page, RECT& rect) {
+    rect = RECT{0, 0, 0, 0};
+    return DocViewServices().getPageRect && DocViewServices().getPageRect(doc, page, rect);
+}
+
+void UpdateUI() {
+    if (DocViewServices().updateUI) DocViewServices().updateUI();
+}
+
+void ReformatAll(TDoc& doc) {
+    if (DocViewServices().reformatAll) DocViewServices().reformatAll(doc);
+}
+
+}  // namespace
+
+void TDoc::SetZoom(int32_t percent) {
+    ApplyZoom(percent, nullptr);
+}
+
+// The percentage is held to 10..500 on every path, headless documents included: a zoom of 0 would divide by
+// zero in every unzoomed conversion.
+void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
+    const TDocViewServices& view = DocViewServices();
+    const int32_t oldZoom = zoom > 0 ? zoom : 100;
+    int32_t page = 0;
+    RECT area{0, 0, 0, 0};  // unzoomed; top relative to the page's top when no rectangle was given
+    if (!GetStateFlag(sfNoView)) {
+        page = view.mostVisiblePage ? view.mostVisiblePage(*this) : 0;
+        RECT pageRect;
+        PageRect(*this, page, pageRect);
+        if (rect) {
+            area.left = MulDiv(rect->left, 100, oldZoom);
+            area.top = MulDiv(rect->top, 100, oldZoom);
+        } else {
+            int32_t width = 0, height = 0;
+            if (view.clientSize) view.clientSize(*this, false, width, height);
+            area.left = MulDiv(ScrollX, 100, oldZoom);
+            area.top = MulDiv(ScrollY - pageRect.top, 100, oldZoom);
+            area.right = MulDiv(ScrollX + width, 100, oldZoom);
+            area.bottom = MulDiv(ScrollY + height, 100, oldZoom);
+        }
+    }
+    zoom = ClampZoom(percent);
+    if (!GetStateFlag(sfConstructing) && !GetStateFlag(sfHeadless)) zoom = GetFitZoom();
+    ZoomX = setZoom = zoom;
+    PixelsPerInchX = PixelsPerInchY = MulDiv(ScreenDpi(), zoom, 100);
+    UpdateSectionPixelMetrics();
+    if (GetStateFlag(sfNoView)) return;
+
+    if (view.hideCaret) view.hideCaret(*this);
+    const int32_t perRowBefore = PagesPerRow;
+    {
+        TStateFlagScope storeOnly(*this, sfScrollStoreOnly, true);
+        if (ViewMode == vmWeb && zoom != oldZoom) {
+            TStateFlagScope keepShapes(*this, sfKeepSelectedShapes, true);
+            if (view.invalidateLayout) view.invalidateLayout(*this, true);
+        } else if (view.arrangePages) {
+            view.arrangePages(*this);
+        }
+        if (!GetStateFlag(sfKeepScrollOnZoom)) {
+            int32_t width = 0, height = 0;
+            if (view.clientSize) view.clientSize(*this, false, width, height);
+            if (rect) {
+                const int32_t x = MulDiv(area.left, zoom, 100);
+                const int32_t y = MulDiv(area.top, zoom, 100);
+                ScrollTo(std::clamp(x, 0, std::max(DocWidth - width, 0)),
+                         std::clamp(y, 0, std::max(DocHeight - height, 0)));
+            } else if (GetStateFlag(sfScrollToPageTop)) {
+                RECT pageRect;
+                PageRect(*this, page, pageRect);
+                SetStateFlag(sfScrollToPageTop, false);
+                ScrollTo(ScrollX, pageRect.top - 10);
+            } else {
+                RECT show;
+                if (perRowBefore > 1 || PagesPerRow > 1) {
+                    PageRect(*this, view.caretPage ? view.caretPage(*this) : 0, show);
+                } else {
+                    RECT pageRect;
+                    PageRect(*this, page, pageRect);
+                    show.left = MulDiv(area.left, zoom, 100);
+                    show.right = MulDiv(area.right, zoom, 100);
+                    show.top = pageRect.top + MulDiv(area.top, zoom, 100);
+                    show.bottom = show.top + (MulDiv(area.bottom, zoom, 100) - MulDiv(area.top, zoom, 100));
+                }
+                int32_t x = show.left, y = show.top;
+                if (view.calcScrollToShow) view.calcScrollToShow(*this, show, x, y);
+                ScrollTo(x, y);
+            }
+        }
+    }
+    if (PrintPreview && view.isOpenDoc && view.isOpenDoc(*this)) {
+        Options().defaultZoom = zoom;
+        Options().defaultZoomMode = ZoomMode;
+    }
+    if (GetStateFlag(kFlagRebuildCaret) && view.rebuildCaret) view.rebuildCaret(*this);
+    RequestSpotlightCentering();
+    if (!GetStateFlag(kFlagNoRepaint) && view.repaint) view.repaint(*this);
+}
+
+// Without a window, or when the largest page is not known yet (no width to divide by), the zoom stays.
+int32_t TDoc::GetFitZoom() {
+    const TDocViewServices& view = DocViewServices();
+    int32_t result = zoom;
+    int32_t w = 0, h = 0;
+    const bool fresh = (ZoomMode == 3 || ZoomMode == 4) && !GetStateFlag(kFlagKeepClientSize);
+    if (view.clientSize && view.clientSize(*this, fresh, w, h)) {
+        RebuildSectionIndex();
+        const int32_t pageWidth = TwipsToPixels(MaxPage.PageWidth), pageHeight = TwipsToPixels(MaxPage.PageHeight);
+        const int32_t textWidth = TwipsToPixels(MaxPage.TextWidth);
+        auto fitHeight = [&](int64_t z) {
+            if (pageHeight > 0 && static_cast<int64_t>(pageHeight) * z / 100 > h - 20)
+                z = static_cast<int64_t>(h - 20) * 100 / pageHeight;
+            return z;
+        };
+        int64_t z = result;
+        if (ViewMode == vmPageLayout) {
+            if (ZoomMode == 1 && pageWidth > 0) {
+                z = static_cast<int64_t>(w - 20) * 100 / pageWidth;
+            } else if (ZoomMode == 2 && textWidth > 0) {
+                z = MulDiv(w - 40, 100, textWidth);
+            } else if (ZoomMode == 3 && pageWidth > 0) {
+                z = fitHeight(static_cast<int64_t>(w - 20) * 100 / pageWidth);
+                SetStateFlag(sfScrollToPageTop, true);
+            } else if (ZoomMode == 4 && pageWidth > 0) {
+                z = fitHeight(static_cast<int64_t>(w - 33) * 100 / (2 * static_cast<int64_t>(pageWidth)));
+                SetStateFlag(sfScrollToPageTop, true);
+            }
+        } else if (ViewMode == vmNormal && ZoomMode == 2 && textWidth > 0) {
+            const int32_t margin = view.normalViewMargin ? view.normalViewMargin(*this) : 0;
+            z = MulDiv(w - ScaleForLargeFont(margin + 48), 100, textWidth);
+        }
+        result = static_cast<int32_t>(std::clamp<int64_t>(z, kMinZoom, kMaxZoom));
+    }
+    return ClampZoom(result);
+}
+
+void TDoc::ApplyZoomSettings(int32_t zoomValue, uint8_t zoomMode) {
+    zoom = ClampZoom(zoomValue);
+    ZoomMode = zoomMode <= 4 ? zoomMode : 0;
+}
+
+void TDoc::RestoreZoomSettings() {
+    ApplyZoomSettings(SavedZoom, SavedZoomMode);
+}
+
+void TDoc::UseDefaultZoomSettings() {
+    SavedZoom = zoom;
+    SavedZoomMode = ZoomMode;
+    ApplyZoomSettings(Options().defaultZoom, Options().defaultZoomMode);
+}
+
+// A mode outside the three views is ignored: it would index past the views everywhere.
+void TDoc::SetViewMode(uint8_t mode) {
+    if (mode == ViewMode || mode > vmWeb) return;
+    ViewMode = mode;
+    (FormatId == ffPlainText ? Options().defaultTextViewMode : Options().defaultViewMode) = mode;
+    {
+        TStateFlagScope a(*this, sfScrollStoreOnly, true), b(*this, kFlagKeepClientSize, true),
+            c(*this, kFlagNoRepaint, true);
+        if (DocViewServices().relayoutWindow) DocViewServices().relayoutWindow(*this);
+    }
+    if (EditedHeaderFooter) {
+        ReformatAll(*this);
+    } else {
+        TStateFlagScope keepShapes(*this, sfKeepSelectedShapes, true);
+        ReformatAll(*this);
+    }
+    UpdateUI();
+}
+
+// Preview forces page-layout view without making it the user's default view.
+void TDoc::SetPrintPreview(bool on) {
+    if ((PrintPreview != 0) == on) return;
+    const TDocViewServices& view = DocViewServices();
+    if (view.joinSplitView) view.joinSplitView(*this);
+    if (view.setPaintingHeld) view.setPaintingHeld(true);
+    PushStateFlagOn(sfScrollStoreOnly);
+    PushStateFlagOn(kFlagNoRepaint);
+    if (on) {
+        PreviewSavedViewMode = ViewMode;
+        PreviewScrollX = ScrollX;
+        PreviewScrollY = ScrollY;
+        PrintPreview = 1;
+        UseDefaultZoomSettings();
+        SetZoom(zoom);
+        if (ViewMode != vmPageLayout || Options().previewReformat) {
+            ViewMode = vmPageLayout;
+            ReformatAll(*this);
+        }
+    } else {
+        PrintPreview = 0;
+        RestoreZoomSettings();
+        SetStateFlag(kFlagNormalWidthStale, true);
+        SetZoom(zoom);
+        if (PreviewSavedViewMode != ViewMode || Options().previewReformat) {
+            ViewMode = PreviewSavedViewMode <= vmWeb ? PreviewSavedViewMode : uint8_t{vmPageLayout};
+            ReformatAll(*this);
+        }
+    }
+    PopStateFlag();
+    if (view.layoutClientArea) view.layoutClientArea(*this);
+    if (view.arrangePages) view.arrangePages(*this);
+    if (on) {
+        if (view.updateFieldsForPreview) view.updateFieldsForPreview(*this, Options().previewUpdateFields);
+    } else {
+        ScrollTo(PreviewScrollX, PreviewScrollY);
+    }
+    UpdateUI();
+    PopStateFlag();
+    if (view.setPaintingHeld) view.setPaintingHeld(false);
+    if (view.repaint) view.repaint(*this);
+}
+
+void TDoc::BeginTempViewMode(uint8_t mode) {
+    TempViewMode = ViewMode;
+    TempScrollX = ScrollX;
+    TempScrollY = ScrollY;
+    PushStateFlagOn(kFlagKeepClientSize);
+    PushStateFlagOn(kFlagTempView);
+    if (mode <= vmWeb) ViewMode = mode;
+    PushStateFlagOn(sfScrollStoreOnly);
+    PushStateFlagOn(kFlagKeepClientSize);
+    PushStateFlagOn(kFlagNoRepaint);
+    PushStateFlagOff(kFlagRebuildCaret);
+    if (DocViewServices().invalidateLayout) DocViewServices().invalidateLayout(*this, false);
+    SetStateFlag(sfTempViewMode, true);
+}
+
+// The scroll position comes back only when the work in between left no page to lay out again.
+void TDoc::EndTempViewMode(bool restore) {
+    if (!GetStateFlag(sfTempViewMode)) return;
+    const TDocViewServices& view = DocViewServices();
+    if (restore) {
+        ViewMode = TempViewMode;
+        if (view.invalidateLayout) view.invalidateLayout(*this, false);
+    }
+    PopStateFlags(4);
+    const TPostActions* post = PostActions[0];
+    if (restore && (!post || post->FirstDirtyPage == kNoDirtyPage)) {
+        ScrollX = TempScrollX;
+        ScrollY = TempScrollY;
+        if (view.paginateToEnd) view.paginateToEnd(*this);
+        if (view.relocateCaret) view.relocateCaret(*this);
+    }
+    PopStateFlags(2);
+    SetStateFlag(sfTempViewMode, false);
+}
+
+void TDoc::RequestSpotlightCentering() {
+    if (IsSpotlightActive() && (Options().spotlightFlags & 0x40)) SetStateFlag(kFlagCentreSpotlightPending, true);
+}

@@ -1,0 +1,113 @@
+// Drop caps: the paragraph's first line, built over the drop-cap letters alone, stands in a box of its own at
+// the paragraph's left, and the paragraph's other lines flow around that box.
+//
+// The drop-cap field's record: position (byte: 1 dropped, 2 in the margin), lines (byte), distance from text
+// (int16, twips), height (int32, twips; the layout stores the line's height there).
+#include <algorithm>
+#include <cstring>
+
+#include "layout/Box.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "layout/FlowInternal.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "foundation/Memory.h"
+#include "foundation/Units.h"
+
+namespace {
+
+constexpr int32_t kDropCapOverhang = 280;  // twips the box reaches left of its line's start
+constexpr uint8_t kDropCapInMargin = 2;
+
+struct TDropCapRecord {
+    uint8_t position = 1;
+    uint8_t lines = 3;
+    int16_t distance = 0;
+    int32_t height = 0;
+};
+static_assert(sizeof(TDropCapRecord) == 8);
+
+// A record shorter than 8 bytes reads as the defaults for what it lacks.
+TDropCapRecord ReadRecord(const TField* field) {
+    TDropCapRecord rec;
+    if (field && field->DropCapData) {
+        const TMemory& data = *field->DropCapData;
+        std::memcpy(&rec, data.Data(), std::min<size_t>(sizeof rec, static_cast<size_t>(data.Length())));
+    }
+    return rec;
+}
+
+void StoreHeight(TField* field, int32_t height) {
+    if (!field) return;
+    if (!field->DropCapData) field->DropCapData = std::make_unique<TMemory>();
+    TMemory& data = *field->DropCapData;
+    if (data.Length() < static_cast<int32_t>(sizeof(TDropCapRecord))) {
+        TDropCapRecord rec = ReadRecord(field);
+        data.SetData(&rec, sizeof rec);
+    }
+    std::memcpy(data.Data() + 4, &height, sizeof height);
+}
+
+int32_t LineTextTwips(const TLine& line) {
+    if (!line.Positions || line.CharCount < 0) return 0;
+    const int32_t units = line.X(line.CharCount) - line.X(0);
+    const TDoc* doc = line.Par ? line.Par->Doc : nullptr;
+    return PixelsToTwips(DocUnitsToPixels(units, doc));
+}
+
+}  // namespace
+
+namespace flow_internal {
+
+bool SetUpDropCap(TBox& b, TPar& par, bool atTop, TExclusionScope& exclusions) {
+    TDoc& doc = *b.Doc;
+    TLine& line = *par.GetLine(0);
+    const bool balancing = doc.BalancingColumns != 0;
+    const int32_t needed = b.FlowY + line.Height;
+    const int32_t room = b.Height() - b.Insets.top - b.Insets.bottom;
+    if (needed > room) {
+        int32_t granted = 0;
+        const bool force = !balancing && (atTop || b.Kind == stHeadersFooters);
+        if (!b.Parent || !b.Parent->GrowChild(&b, needed - room, granted, force)) return false;
+    }
+    TField* field = doc.GetDropCapField(par.Index);
+    const TDropCapRecord rec = ReadRecord(field);
+
+    TBox* box = NewBox(bcBox, &b);
+    box->Flags = bfLines | bfDropCap;
+    box->Kind = stMain;
+    const int32_t width = LineTextTwips(line) + rec.distance + kDropCapOverhang;
+    int32_t left = -kDropCapOverhang + par.Format.LeftIndent;
+    if (rec.position == kDropCapInMargin) left = par.Format.LeftIndent - width;
+    box->Bounds = TRect{left, b.FlowY, left + width, b.FlowY + line.Height};
+    box->Insets.left = kDropCapOverhang;
+    if (const TBox* flowBox = b.GetFlowBox()) {
+        const int32_t x = flowBox->Insets.left + box->Bounds.left +
+                          (doc.ViewMode == vmPageLayout ? kDropCapOverhang : 0);
+        const TPoint32 at = b.TwipsPointToAncestor(TPoint32{x, 0}, flowBox);
+        if (at.x < 0) {
+            box->Bounds.left -= at.x;
+            box->Bounds.right -= at.x;
+        }
+    }
+    box->AddLine(&line);
+    line.Top = 0;
+    line.Flags |= lfFresh;
+    StoreHeight(field, line.Height);
+    b.Add(box);
+    exclusions.Add(TRect{box->Bounds.left - b.Insets.left, box->Bounds.top - b.Insets.top,
+                         box->Bounds.right - b.Insets.left, box->Bounds.bottom - b.Insets.top});
+    return true;
+}
+
+void AddDropCapExclusions(TBox& b, TExclusionScope& exclusions) {
+    for (int i = 0; i < b.ChildCount(); ++i) {
+        const TBox* child = b.Child(i);
+        if (!child->Is(bfDropCap)) continue;
+        exclusions.Add(TRect{child->Bounds.left - b.Insets.left, child->Bounds.top - b.Insets.top,
+                             child->Bounds.right - b.Insets.left, child->Bounds.bottom - b.Insets.top});
+    }
+}
+
+}  // namespace flow_internal

@@ -1,0 +1,35 @@
+// The layout engine's process-wide set-up.
+#include "layout/LayoutEngine.h"
+
+#include "document/DocEngine.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
+#include "layout/LineEngine.h"
+#include "layout/Pagination.h"
+#include "layout/TableLayout.h"
+
+namespace {
+
+bool gLayoutReady = false;
+
+}  // namespace
+
+void InitLayoutEngine() {
+    if (gLayoutReady) return;
+    InitDocumentEngine();
+    InstallLineBuilder();  // paragraphs lay out with the line-breaking engine
+    InitBoxPools();
+    InstallFlowQueries();  // line heights take the spacing the flow stored
+    InstallTableLayout();  // tables flow row by row into table boxes
+    InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
+    gLayoutReady = true;
+}
+
+bool LayoutEngineReady() {
+    return gLayoutReady;
+}
+
+void TrimLayoutPools() {
+    TrimEnginePools();
+    TrimBoxPools();
+}

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Fails on any include that breaks the layering of the top folders (cmake/layers.txt).
+
+A file of folder F (or of tests/F) may include headers of F and of the folders F's line names; a test may
+also include the test helpers of those folders. Includes are the quoted ones; a path that does not start
+with a top folder (a header beside the file, a library's own header) is not checked, but a path that
+climbs out of its folder with ".." is. Every top folder holding code must be named in cmake/layers.txt.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE_EXTS = ('.cpp', '.h', '.rc')
+# Folders outside the layering: build output, scripts, resources, benchmarks (which may use everything).
+UNLAYERED = {'build', 'bench', 'cmake', 'scripts', 'resources', 'tests', '.git', '.ci'}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def read_layers(path):
+    allowed = {}
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.split('#', 1)[0].strip()
+            if not line:
+                continue
+            name, sep, rest = line.partition(':')
+            if not sep or not name.strip():
+                sys.exit(f'{path}:{number}: expected "folder: lower folders"')
+            allowed[name.strip()] = set(rest.split())
+    for name, lower in allowed.items():
+        unknown = lower - allowed.keys()
+        if unknown:
+            sys.exit(f'{path}: {name} names unknown folders: {" ".join(sorted(unknown))}')
+    return allowed
+
+
+def source_files(top):
+    for folder, dirs, files in os.walk(top):
+        dirs[:] = [d for d in dirs if not d.startswith('.')]
+        for name in sorted(files):
+            if name.endswith(SOURCE_EXTS):
+                yield os.path.join(folder, name)
+
+
+def check_file(path, owner, allowed, problems):
+    rel = os.path.relpath(path, ROOT)
+    may = allowed[owner] | {owner}
+    with open(path, encoding='latin-1') as f:
+        for number, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            target = m.group(1)
+            if target.startswith('../') or '/../' in target:
+                problems.append(f'{rel}:{number}: #include "{target}": name the folder instead of climbing with ..')
+                continue
+            head = target.split('/', 1)[0]
+            if '/' in target and head in allowed and head not in may:
+                problems.append(f'{rel}:{number}: #include "{target}": {owner} may not include {head}')
+
+
+def main():
+    allowed = read_layers(os.path.join(ROOT, 'cmake', 'layers.txt'))
+    problems = []
+    for entry in sorted(os.listdir(ROOT)):
+        path = os.path.join(ROOT, entry)
+        if not os.path.isdir(path) or entry in UNLAYERED or entry.startswith('.'):
+            continue
+        if entry not in allowed:
+            if any(True for _ in source_files(path)):
+                problems.append(f'{entry}/: a folder with code that cmake/layers.txt does not name')
+            continue
+        for file in source_files(path):
+            check_file(file, entry, allowed, problems)
+    tests = os.path.join(ROOT, 'tests')
+    for entry in sorted(os.listdir(tests)):
+        path = os.path.join(tests, entry)
+        if not os.path.isdir(path):
+            continue
+        if entry not in allowed:
+            problems.append(f'tests/{entry}/: tests of a folder that cmake/layers.txt does not name')
+            continue
+        for file in source_files(path):
+            check_file(file, entry, allowed, problems)
+    for p in problems:
+        print(p)
+    if problems:
+        print(f'{len(problems)} include(s) break the layering')
+        return 1
+    print('layering: every include points down')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,42 @@
+// The answers the top of the program plugs into the hooks of lower folders.
+#include <gtest/gtest.h>
+
+#include "app/Seams.h"
+#include "document/ColorManager.h"
+#include "document/ColorScheme.h"
+#include "framework/PreviewPictures.h"
+
+namespace {
+
+class TSeamsScope {
+public:
+    TSeamsScope() { InstallSeams(); }
+    ~TSeamsScope() { RemoveSeams(); }
+};
+
+}  // namespace
+
+TEST(Seams, PreviewPicturesTakeTheColourManagersCurrentPalette) {
+    TSeamsScope seams;
+    TColorManager& manager = ColorManager();
+    manager.UseBuiltInPalette();
+    const TPreviewColors colors = CurrentPreviewColors();
+    manager.UseDefaultPalette();
+    EXPECT_EQ(colors.silhouette, 0);
+    EXPECT_EQ(colors.background, 0xFFFFFF);
+    EXPECT_EQ(colors.frame, 0);
+    EXPECT_EQ(colors.lines, static_cast<TColorValue>(manager.GetBuiltInPalette().Color(seRulerMargin)));
+    EXPECT_EQ(CurrentPreviewColors().background, static_cast<TColorValue>(manager.DefaultPalette().Color(3)));
+}
+
+TEST(Seams, PreviewPicturesFollowAChangeOfScheme) {
+    TSeamsScope seams;
+    TColorManager& manager = ColorManager();
+    manager.UseDefaultPalette();
+    BuildPreviewPictures();
+    ASSERT_NE(WrapPicture(0), nullptr);
+    manager.ApplyCurrentScheme();
+    // The caches are freed, so the next pictures are drawn in the new scheme's colours.
+    EXPECT_EQ(WrapPicture(0), nullptr);
+    EXPECT_EQ(PositionPicture(0), nullptr);
+}

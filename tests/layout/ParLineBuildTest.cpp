@@ -1,0 +1,196 @@
+// A paragraph's lines built through the line builder's seam: offsets and characters chained, the line of a
+// character, a builder that stalls, placements kept across a relayout, saved content and line indents.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "document/DocTestSupport.h"
+#include "document/ContentStream.h"
+#include "document/DocPos.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "foundation/Constants.h"
+#include "foundation/List.h"
+#include "foundation/Units.h"
+
+using doctest::Append;
+using doctest::Classes;
+using doctest::Dump;
+
+namespace {
+
+// A line builder that breaks after every third character and after a line break.
+void BuildThree(TLine& line, TStreamCursor& cursor, TBandContext*) {
+    int32_t off = 0, chars = 0;
+    while (off < cursor.remaining && chars < 3) {
+        if (cursor.p[off] != 0) {
+            ++off;
+            ++chars;
+            continue;
+        }
+        const uint8_t kind = cursor.p[off + 1];
+        off += kRecordSize;
+        if (IsCharacterKind(kind)) {
+            ++chars;
+            if (kind == ckSpecialChar && cursor.p[off - 5] == scLineBreak) break;
+        }
+    }
+    while (off < cursor.remaining && cursor.p[off] == 0 && IsZeroWidthKind(cursor.p[off + 1])) off += kRecordSize;
+    line.CharCount = chars;
+    line.StreamLength = off;
+    cursor.p += off;
+    cursor.remaining -= off;
+}
+
+class LineBuilderFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        TLineBuilder b;
+        b.build = BuildThree;
+        b.calcHeight = [](TLine& line) { line.Height = 240; };
+        old_ = SetLineBuilder(b);
+    }
+    void TearDown() override { SetLineBuilder(old_); }
+
+    TLineBuilder old_;
+};
+
+}  // namespace
+
+TEST_F(LineBuilderFixture, LinesChainTheirOffsetsAndCharacters) {
+    TPar par(nullptr);
+    Append(par, "ab{7}<2=1>cdefg{2}");
+    par.ResetLayout(true, 9000);
+    EXPECT_TRUE(par.Flags & pfLaidOut);
+    ASSERT_EQ(par.GetLineCount(), 3);
+    for (int i = 0; i < par.GetLineCount(); ++i) {
+        const TLine* line = par.GetLine(i);
+        EXPECT_EQ(line->Index, i);
+        EXPECT_EQ(line->Height, 240);
+        EXPECT_EQ(line->Width, 9000);
+        if (i > 0) {
+            const TLine* prev = par.GetLine(i - 1);
+            EXPECT_EQ(line->StreamOffset, prev->StreamOffset + prev->StreamLength);
+            EXPECT_EQ(line->FirstChar, prev->FirstChar + prev->CharCount);
+        }
+    }
+    const TLine* last = par.GetLine(2);
+    EXPECT_EQ(last->StreamOffset + last->StreamLength, par.Content.Length());
+    EXPECT_EQ(last->FirstChar + last->CharCount, par.GetCharCount());
+    // Laying out again from line 1 keeps line 0 and returns the others to the pool.
+    TLine* first = par.GetLine(0);
+    const int pooled = PooledLineCount();
+    par.BuildLines(1, 9000, nullptr);
+    EXPECT_EQ(par.GetLine(0), first);
+    EXPECT_EQ(par.GetLineCount(), 3);
+    EXPECT_EQ(PooledLineCount(), pooled);  // two released, two taken again
+    par.ResetLayout(false, 0);
+    EXPECT_EQ(par.GetLineCount(), 0);
+    EXPECT_FALSE(par.Flags & (pfLaidOut | pfNormalized));
+}
+
+TEST(ParLines, WithoutTheEngineTheWholeParagraphIsOneLine) {
+    TPar par(nullptr);
+    Append(par, "abc<2=1>def{2}");
+    par.ResetLayout(true, 5000);
+    ASSERT_EQ(par.GetLineCount(), 1);
+    EXPECT_EQ(par.GetLine(0)->CharCount, 7);
+    EXPECT_EQ(par.GetLine(0)->StreamLength, par.Content.Length());
+    EXPECT_FALSE(par.IsPlaced());  // no box yet
+}
+
+TEST_F(LineBuilderFixture, LineOfACharacterAtALineStart) {
+    TPar par(nullptr);
+    Append(par, "ab{7}cdefg{2}");  // lines: "ab{7}" (ends with a break), "cde", "fg{2}"
+    par.ResetLayout(true, 9000);
+    ASSERT_EQ(par.GetLineCount(), 3);
+    struct Case {
+        int32_t c, hint;
+        bool preferPrevious;
+        int line;
+    };
+    const Case cases[] = {
+        {1, 0, false, 0},
+        {3, kLineToLookUp, false, 1},  // the largest hint never selects the previous line
+        {3, 0, false, 1},              // the previous line ends with a break
+        {3, 0, true, 0},               // unless the caller prefers it
+        {6, 0, false, 1},              // the end of a wrapped line
+        {6, kLineToLookUp, false, 2},
+        {6, 2, false, 2},              // the hint is not before the line
+        {7, 0, false, 2},
+        {50, 0, false, 2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(par.GetLineOfChar(c.c, c.hint, c.preferPrevious), c.line) << c.c;
+    TPar unlaid(nullptr);
+    EXPECT_EQ(unlaid.GetLineOfChar(0, 0, false), -1);
+}
+
+TEST(ParLines, ABuilderThatTakesNothingCannotStallTheLayout) {
+    TLineBuilder b;
+    b.build = [](TLine&, TStreamCursor&, TBandContext*) {};
+    const TLineBuilder old = SetLineBuilder(b);
+    TPar par(nullptr);
+    Append(par, "abc{2}");
+    par.ResetLayout(true, 5000);
+    SetLineBuilder(old);
+    ASSERT_EQ(par.GetLineCount(), 1);  // the rest went into one line
+    EXPECT_EQ(par.GetLine(0)->CharCount, 4);
+}
+
+TEST(ParLines, PaginatedLineInfoKeepsThePlacement) {
+    TLine line;
+    line.Box = reinterpret_cast<TBox*>(0x1000);
+    line.Top = 480;
+    line.BoxIndex = 3;
+    line.Flags = 0x10 | 0x200 | 0x400 | 0x1;
+    line.Height = 300;
+    line.LineNumber = 12;
+    const TPaginatedLineInfo info(line);
+    TLine rebuilt;
+    rebuilt.Flags = lfFresh;
+    rebuilt.Height = 100;
+    info.RestoreLine(rebuilt);
+    EXPECT_EQ(rebuilt.Box, line.Box);
+    EXPECT_EQ(rebuilt.Top, 480);
+    EXPECT_EQ(rebuilt.BoxIndex, 3);
+    EXPECT_EQ(rebuilt.LineNumber, 12);
+    EXPECT_EQ(rebuilt.Flags, lfFresh | 0x200u | 0x400u);  // only the placement bits come back
+    EXPECT_EQ(rebuilt.Height, 100);
+    rebuilt.Box = nullptr;
+    line.Box = nullptr;  // no real box: a destroyed line looks into its box
+}
+
+TEST(ParLines, SaveAndRestoreContent) {
+    TPar par(nullptr);
+    Append(par, "abc{2}");
+    par.ResetLayout(true, 5000);
+    const std::string original = Dump(par);
+    TParSavedContent saved;
+    par.SaveContent(saved);
+    EXPECT_EQ(par.GetLineCount(), 0);
+    EXPECT_FALSE(par.Flags & pfLaidOut);
+    par.Content.Clear();
+    par.Classes.Clear();
+    Append(par, "xyz<2=1>w{2}");
+    par.UpdateWideText();
+    par.RestoreContent(saved);
+    EXPECT_EQ(Dump(par), original);
+    EXPECT_EQ(Classes(par), "abc{2}");
+    EXPECT_EQ(par.GetLineCount(), 1);
+    EXPECT_TRUE(par.Flags & pfLaidOut);
+    par.UpdateWideText();
+    EXPECT_EQ(par.GetWideText(), L"abc\x02");  // not the tentative content's
+}
+
+TEST(ParLines, IndentOfALine) {
+    TPar par(nullptr);
+    Append(par, "{8}abc{2}");
+    par.Format.LeftIndent = 1440;
+    par.Format.FirstIndent = -720;
+    EXPECT_EQ(par.GetLineIndentPixels(0), TwipsToPixels(720));
+    EXPECT_EQ(par.GetLineIndentPixels(1), TwipsToPixels(720));  // only a page break before
+    EXPECT_EQ(par.GetLineIndentPixels(2), TwipsToPixels(1440));
+}
+
+// ---------------------------------------------------------------- spell-check cache
