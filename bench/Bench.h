@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <functional>
 
-// Runs body once to warm up, then three times, and prints the best time per operation.
-void Bench(const char* name, long ops, const std::function<void()>& body);
+// Runs body once to warm up, then three times, and prints the best time per operation; returns that
+// best round in seconds, for figures of another kind.
+double Bench(const char* name, long ops, const std::function<void()>& body);
 
 // Keeps results alive so the optimiser cannot drop the work.
 extern volatile uintptr_t gBenchSink;

@@ -40,7 +40,7 @@ TBenchRegistration::TBenchRegistration(const char* group, void (*run)()) {
     Groups().push_back({group, run});
 }
 
-void Bench(const char* name, long ops, const std::function<void()>& body) {
+double Bench(const char* name, long ops, const std::function<void()>& body) {
     body();  // warm up once
     double best = 1e30;
     for (int round = 0; round < 3; ++round) {
@@ -50,6 +50,7 @@ void Bench(const char* name, long ops, const std::function<void()>& body) {
     }
     std::printf("%-52s %10ld ops %9.1f ms %10.2f ns/op\n", name, ops, best * 1e3, best * 1e9 / ops);
     std::fflush(stdout);
+    return best;
 }
 
 // With arguments, only the named groups run.

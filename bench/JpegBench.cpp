@@ -1,0 +1,105 @@
+// Benchmark of JPEG decoding: a 2048 × 1536 photograph-like picture (smooth shading with a little noise,
+// encoded at quality 85 with our own encoder, so 4:2:0 like most camera files) loaded through TJPEGImage,
+// as documents load their pictures. libjpeg decoding the same file into a plain buffer is the yardstick:
+// the difference is our copying into the bitmap.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "Bench.h"
+#include "foundation/BlockStream.h"
+#include "foundation/Jpeg.h"
+#include "foundation/List.h"
+#include "framework/graphics/Bitmap.h"
+
+namespace {
+
+constexpr int kWidth = 2048;
+constexpr int kHeight = 1536;
+constexpr int kQuality = 85;
+constexpr long kDecodesPerRound = 4;
+
+// Broad shading in each channel, a soft ripple and a few levels of noise: what a camera sees, without
+// the large flat areas that would make decoding unrealistically cheap.
+void MakeShadedPicture(TBitmap& bitmap) {
+    bitmap.SetPixelFormat(pf24bit);
+    bitmap.SetSize(kWidth, kHeight);
+    TList rows;
+    bitmap.GetScanLines(rows);
+    uint32_t seed = 7;
+    for (int y = 0; y < kHeight; ++y) {
+        auto* p = static_cast<uint8_t*>(rows[y]);
+        for (int x = 0; x < kWidth; ++x, p += 3) {
+            seed = seed * 1103515245 + 12345;
+            const int noise = static_cast<int>((seed >> 16) % 9) - 4;
+            const double ripple = 24.0 * std::sin(x / 53.0) * std::cos(y / 71.0);
+            const int blue = 40 + y * 150 / kHeight + static_cast<int>(ripple) + noise;
+            const int green = 60 + (x + y) * 120 / (kWidth + kHeight) - static_cast<int>(ripple / 2) + noise;
+            const int red = 200 - x * 140 / kWidth + static_cast<int>(ripple) + noise;
+            p[0] = static_cast<uint8_t>(std::clamp(blue, 0, 255));
+            p[1] = static_cast<uint8_t>(std::clamp(green, 0, 255));
+            p[2] = static_cast<uint8_t>(std::clamp(red, 0, 255));
+        }
+    }
+    bitmap.Changed();
+}
+
+// libjpeg alone, rows into one buffer; valid data only, so libjpeg's default error handling will do.
+size_t DecodeWithLibjpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixels) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
+    pixels.resize(rowBytes * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + rowBytes * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return pixels.size();
+}
+
+void PrintRate(double bestRoundSeconds) {
+    const double megapixels = static_cast<double>(kWidth) * kHeight * kDecodesPerRound / 1e6;
+    std::printf("  (%.1f megapixels per second)\n", megapixels / bestRoundSeconds);
+}
+
+void RunJpegBenchmarks() {
+    TBitmap picture;
+    MakeShadedPicture(picture);
+    const std::vector<uint8_t> file = EncodeJpeg(picture, kQuality);
+    std::printf("  (JPEG of %d x %d at quality %d: %zu bytes)\n", kWidth, kHeight, kQuality, file.size());
+
+    TBlockStream stream(file.data(), static_cast<int64_t>(file.size()));
+    const double loaded = Bench("JPEG decode 2048x1536 q85 by TJPEGImage (per decode)", kDecodesPerRound, [&] {
+        for (long i = 0; i < kDecodesPerRound; ++i) {
+            stream.MoveTo(0);
+            TJPEGImage image;
+            image.LoadFromStream(stream);
+            gBenchSink = static_cast<uintptr_t>(image.GetWidth());
+        }
+    });
+    PrintRate(loaded);
+
+    std::vector<uint8_t> pixels;
+    const double plain = Bench("libjpeg alone into a buffer (yardstick, per decode)", kDecodesPerRound, [&] {
+        for (long i = 0; i < kDecodesPerRound; ++i) gBenchSink = DecodeWithLibjpeg(file, pixels);
+    });
+    PrintRate(plain);
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("jpeg", RunJpegBenchmarks);
