@@ -148,7 +148,7 @@ TEST(FormReaderFuzz, MutatedFormsEndCleanly) {
     for (const TValid& v : valid) ASSERT_GT(v.bytes.size(), 20u);
     TMutator m(20240611);
     int read = 0, aborted = 0, other = 0;
-    const int ran = RunForBudget(10000, 4.0, [&](int i) {
+    RunIterations(10000, [&](int i) {
         const TValid& v = valid[static_cast<size_t>(i) % valid.size()];
         const std::string bad = m.Mutate(v.bytes);
         TComponent* root = v.cls->Create(nullptr);
@@ -160,7 +160,6 @@ TEST(FormReaderFuzz, MutatedFormsEndCleanly) {
         delete root;
     });
     EXPECT_EQ(other, 0);
-    EXPECT_GT(ran, 500);
     EXPECT_GT(aborted, 0);
     EXPECT_GT(read, 0);
     EXPECT_EQ(CurrentLoadedList(), nullptr);
