@@ -140,7 +140,7 @@ TEST(PictureFuzz, GifReaderSurvivesMutatedFiles) {
 }
 
 // Broken files that name sizes, lengths and counts far beyond what they hold: refused or read within
-// bounds, quickly.
+// bounds.
 TEST(PictureFuzz, ClaimsBeyondTheDataAreBounded) {
     const std::string png = ValidPngs()[4];
     const std::string ihdr = png.substr(8, 25);
