@@ -1,9 +1,11 @@
 // Benchmarks of the fonts: measuring a million characters of mixed-format prose through the shared fonts with
 // a cold and a warm cache (and, for comparison, with one GDI call per run), and the font manager's start-up:
-// the enumeration with the registration of every face, and the index of a folder of font files.
+// the enumeration with the registration of every face, the coverage read from a hostile 'cmap' table, and the
+// index of a folder of font files.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "document/SharedFont.h"
 #include "foundation/CodePages.h"
+#include "foundation/List.h"
 #include "foundation/StringList.h"
 
 namespace {
@@ -113,6 +116,35 @@ std::string MakeFontFolder() {
     return folder;
 }
 
+// A 'cmap' table whose one Windows map has 200 segments each claiming 0x20 to 0xFFFE, and the closing one:
+// the reader lists every code once, looking at 13 million.
+std::vector<uint8_t> HostileCmap() {
+    std::vector<uint8_t> b;
+    auto u16 = [&b](uint32_t v) {
+        b.push_back(static_cast<uint8_t>(v >> 8));
+        b.push_back(static_cast<uint8_t>(v));
+    };
+    constexpr uint32_t kSegments = 201;
+    u16(0);  // version
+    u16(1);  // one encoding record: Windows, Unicode BMP, at offset 12
+    u16(3);
+    u16(1);
+    u16(0);
+    u16(12);
+    u16(4);  // format 4
+    u16(16 + 8 * kSegments);
+    u16(0);
+    u16(2 * kSegments);
+    u16(0);
+    u16(0);
+    u16(0);
+    for (uint32_t i = 0; i < kSegments; ++i) u16(i + 1 < kSegments ? 0xFFFE : 0xFFFF);  // end codes
+    u16(0);
+    for (uint32_t i = 0; i < kSegments; ++i) u16(i + 1 < kSegments ? 0x20 : 0xFFFF);  // start codes
+    for (uint32_t i = 0; i < 2 * kSegments; ++i) u16(i < kSegments ? 1 : 0);  // deltas, range offsets
+    return b;
+}
+
 void RunFontsBenchmarks() {
     InitDocumentEngine();
     TFontManager& m = FontManager();
@@ -153,6 +185,19 @@ void RunFontsBenchmarks() {
         uintptr_t covered = 0;
         for (int32_t c = 0; c < 1000000; ++c) covered += m.FontCoversRange("Arial", c & 0xFFFF);
         gBenchSink = covered;
+    });
+    const std::vector<uint8_t> hostile = HostileCmap();
+    Bench("Cover a hostile cmap (200 segments over the plane)", 1, [&] {
+        TList list;
+        uint8_t found = 0;
+        ReadCharRangesFromCmap(
+            [&](uint32_t offset, uint32_t count, uint8_t* out) {
+                if (static_cast<uint64_t>(offset) + count > hostile.size()) return false;
+                if (count) std::memcpy(out, hostile.data() + offset, count);
+                return true;
+            },
+            static_cast<uint32_t>(hostile.size()), list, found);
+        gBenchSink = static_cast<uintptr_t>(list.Count());
     });
     const std::string folder = MakeFontFolder();
     Bench("Font-file index of 12 installed font files", 12, [&] {

@@ -14,9 +14,9 @@
 
 #include "Bench.h"
 #include "foundation/BlockStream.h"
-#include "foundation/Jpeg.h"
+#include "graphics/Jpeg.h"
 #include "foundation/List.h"
-#include "framework/graphics/Bitmap.h"
+#include "graphics/Bitmap.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // Benchmarks of layout: paginating a document of about 1,000 Letter pages (12 pt Times New Roman prose, 12 pt
 // after each paragraph, a 16 pt bold keep-with-next heading every twenty paragraphs, widow control), the memory
-// its layout takes, and the relayout of one paragraph after a character is typed on page 500.
+// its layout takes, and the relayout of one paragraph after a character is typed on page 500. Then the flow
+// alone: 9,800 two-line paragraphs laid into the story boxes of 980 pages of twenty lines; and tables of 1,500,
+// 3,000 and 6,000 rows paginated.
 //
 // Memory is the counting heap's bytes in use. The layout's share is measured against the document alone, with
 // the engine's pools emptied first: lines that earlier benchmarks gave back to the line pool would otherwise be
@@ -16,12 +18,14 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "layout/Box.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocEngine.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
 #include "foundation/Heap.h"
 
 namespace {
@@ -106,6 +110,120 @@ void RemoveCharBeforeMark(TPar& par) {
     par.ContentChanged();
 }
 
+// A page as pagination builds it: a column set below the top margin, one column of the text width and its main
+// story box, whose body holds bodyHeight twips. Letter width, one-inch margins.
+TBox* AddStoryPage(TDoc& doc, int32_t bodyHeight) {
+    constexpr int32_t kWidth = 12240, kMargin = 1440;
+    TPage* page = NewPage(&doc);
+    page->PageIndex = doc.Pages.Count();
+    page->Section = doc.GetSectionOfPar(0);
+    page->Bounds = TRect{0, 0, kWidth, bodyHeight + 2 * kMargin};
+    page->Insets.top = page->Insets.bottom = kMargin;
+    page->NextFootnoteNumber = page->NextEndnoteNumber = 1;
+    doc.Pages.Add(page);
+    TBox* set = NewBox(bcBox, page);
+    set->Flags = bfColumnSet;
+    set->Bounds = TRect{0, kMargin, kWidth, kMargin};
+    page->Add(set);
+    TBox* column = NewBox(bcBox, set);
+    column->Flags = bfColumn;
+    column->Bounds = TRect{0, 0, kWidth, 0};
+    column->Insets.left = column->Insets.right = kMargin;
+    set->Add(column);
+    return column->GetStoryBox(stMain);
+}
+
+void ReleasePages(TDoc& doc) {
+    for (int i = 0; i < doc.Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc.Pages[i]));
+    doc.Pages.Clear();
+}
+
+// The flow without pagination around it: two-line paragraphs (a line break in the middle) laid into story boxes
+// of twenty lines, a new page whenever one is full; lines built afresh each time.
+void RunFlowBenchmark() {
+    TDoc doc(true);
+    doc.ViewMode = vmPageLayout;
+    const std::string text = "The quick brown fox jumps over the lazy dog.";
+    for (int i = 0; i < kParagraphs; ++i) {
+        TPar* par = i == 0 ? doc.GetPar(0) : new TPar(&doc);
+        par->Format = DefaultParFormat;
+        par->AppendText(text);
+        par->AppendSpecialChar(7);  // a line break
+        par->AppendText(text);
+        par->AppendParEnd();
+        if (i > 0) doc.AppendPar(par);
+    }
+    doc.GetPar(0)->ResetLayout(true, 9360);
+    const int32_t lineHeight = doc.GetPar(0)->GetLine(0)->Height;
+    int pages = 0;
+    int64_t built = 0;
+    auto flow = [&] {
+        ReleasePages(doc);
+        doc.InvalidateAllPars();
+        TDocRangeRec range{};
+        const int32_t last = doc.GetStoryLastPar(stMain);
+        SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), range);
+        const int64_t before = AcquiredLineCount();
+        pages = 0;
+        while (!IsDocRangeEmpty(range) && pages < 5000) {
+            ++pages;
+            if (AddStoryPage(doc, 20 * lineHeight)->LayoutRange(range) & frNothing) break;
+        }
+        built = AcquiredLineCount() - before;
+    };
+    flow();
+    Bench("Layout: flow into story boxes, lines built (per page)", pages, flow);
+    std::printf("  (%d paragraphs on %d pages, %lld lines built a time)\n", kParagraphs, pages,
+                static_cast<long long>(built));
+    ReleasePages(doc);
+}
+
+// A table of three-cell rows (the middle cell two lines long) after a paragraph, paginated; at two lengths, so
+// that work growing with the pages before shows as a larger figure per page.
+void RunTableBenchmark(int rows) {
+    TDoc doc(true);
+    TPar* intro = doc.GetPar(0);
+    intro->Format = DefaultParFormat;
+    intro->AppendText("A long table follows.");
+    intro->AppendParEnd();
+    const std::string shortText = "Harbour";
+    const std::string longText = "The lantern by the river was lit every evening at the same quiet hour, "
+                                 "whatever the weather.";
+    for (int r = 0; r < rows; ++r) {
+        auto* row = new TTableRow;
+        row->SetCellCount(3);
+        for (int c = 0; c < 3; ++c) row->Cells[c].RightX = 3000 * (c + 1);
+        doc.TableRows.Add(row);
+        for (int c = 0; c < 3; ++c) {
+            auto* cell = new TPar(&doc);
+            cell->Format = DefaultTableParFormat;
+            cell->AppendText(c == 1 ? longText : shortText + " " + std::to_string(r));
+            cell->AppendCellEnd();
+            doc.AppendPar(cell);
+        }
+        auto* end = new TPar(&doc);
+        end->Format = DefaultTableParFormat;
+        end->AppendObjectChar(ckRowEnd, row->Handle());
+        doc.AppendPar(end);
+    }
+    auto* after = new TPar(&doc);
+    after->Format = DefaultParFormat;
+    after->AppendParEnd();
+    doc.AppendPar(after);
+
+    doc.PaginateToEnd();
+    const int32_t pages = doc.GetPageCount();
+    const std::string name = "Layout: paginate a table of " + std::to_string(rows) + " rows (per page)";
+    Bench(name.c_str(), pages, [&] {
+        doc.InvalidateAllPars();
+        doc.ClearPages();
+        doc.PaginateToEnd();
+        gBenchSink = static_cast<uintptr_t>(doc.GetPageCount());
+    });
+    std::printf("  (%d pages)\n", pages);
+    doc.ClearPages();
+}
+
 void RunLayoutBenchmarks() {
     InitDocumentEngine();
     InstallPaginationServices();
@@ -179,6 +297,14 @@ void RunLayoutBenchmarks() {
                 Megabytes(HeapAllocatedBytes() - before));
 }
 
+void RunAllLayoutBenchmarks() {
+    RunLayoutBenchmarks();
+    RunFlowBenchmark();
+    RunTableBenchmark(1500);
+    RunTableBenchmark(3000);
+    RunTableBenchmark(6000);
+}
+
 }  // namespace
 
-VELMORAN_BENCH_GROUP("layout", RunLayoutBenchmarks);
+VELMORAN_BENCH_GROUP("layout", RunAllLayoutBenchmarks);

@@ -1,7 +1,8 @@
 // Benchmarks of the picture codecs and the colour reduction: PNG decoding and encoding of a
 // 4000 × 4000 24-bit picture (made with our own encoder first; plain zlib inflation of its data is
-// the yardstick), GIF encoding and decoding of a 1000 × 1000 8-bit picture, and the reduction of a
-// 2000 × 2000 picture to a palette bitmap. A second group times the picture holder of shapes.
+// the yardstick), GIF encoding and decoding of a 1000 × 1000 8-bit picture, the reduction of a
+// 2000 × 2000 picture to a palette bitmap, and the refusal of a JPEG whose size its data cannot fill.
+// A second group times the picture holder of shapes.
 #include <windows.h>
 #include <zlib.h>
 
@@ -14,8 +15,10 @@
 #include "document/Shape.h"
 #include "graphics/BitmapPixels.h"
 #include "foundation/BlockStream.h"
+#include "foundation/Errors.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/Gif.h"
+#include "graphics/Jpeg.h"
 #include "foundation/List.h"
 #include "graphics/Png.h"
 #include "foundation/Stream.h"
@@ -162,6 +165,29 @@ void RunPicturesBenchmarks() {
         ReduceBitmapColors(b);
         gBenchSink = static_cast<uintptr_t>(b.GetPixelFormat());
     });
+
+    // A 16 x 16 JPEG whose frame header claims 9000 x 9000: within the bitmap bounds, so the decoder starts, and
+    // the data ends at once.
+    TBitmap small;
+    MakePhoto(small, 16, 16);
+    std::vector<uint8_t> claimsMore = EncodeJpeg(small, 75);
+    for (size_t i = 0; i + 8 < claimsMore.size(); ++i) {
+        if (claimsMore[i] == 0xFF && claimsMore[i + 1] == 0xC0) {
+            claimsMore[i + 5] = claimsMore[i + 7] = 9000 >> 8;
+            claimsMore[i + 6] = claimsMore[i + 8] = 9000 & 0xFF;
+            break;
+        }
+    }
+    bool refused = false;
+    Bench("JPEG: refuse a 9000x9000 frame over 16x16 data", 1, [&] {
+        TBitmap decoded;
+        try {
+            DecodeJpeg(claimsMore.data(), claimsMore.size(), decoded);
+        } catch (const EAbort&) {
+            refused = true;
+        }
+    });
+    std::printf("  (%s)\n", refused ? "refused" : "NOT REFUSED");
 }
 
 // The picture holder of shapes: tracing the wrap contour of a 2000 x 2000 PNG (decoding it included) and

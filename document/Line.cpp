@@ -16,6 +16,7 @@ TList* gLineSlots = nullptr;  // its Count is the pool's capacity
 int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
 TLineBuilder gBuilder;
 TLineLayoutQueries gQueries;
+int64_t gAcquiredLines = 0;  // never reset: callers compare two readings
 
 // A line leaving its box leaves no dangling entry in the box's line list. Where the box can be asked, only an
 // entry that is this very line is cleared: another line's entry stays, whatever the stale index says.
@@ -51,6 +52,7 @@ void InitLinePool() {
 }
 
 TLine* AcquireLine(TPar& par) {
+    ++gAcquiredLines;
     TLine* line;
     if (gPooledLines > 0) {
         line = static_cast<TLine*>((*gLineSlots)[--gPooledLines]);
@@ -97,6 +99,10 @@ void TrimLinePool() {
 
 int PooledLineCount() {
     return gPooledLines;
+}
+
+int64_t AcquiredLineCount() {
+    return gAcquiredLines;
 }
 
 TLineBuilder SetLineBuilder(const TLineBuilder& builder) {

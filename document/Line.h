@@ -126,6 +126,8 @@ TLine* AcquireLine(TPar& par);
 void ReleaseLine(TLine* line);
 void TrimLinePool();
 int PooledLineCount();
+// Lines acquired since the start: the line-building work, which the layout tests count.
+int64_t AcquiredLineCount();
 
 // The bytes of a paragraph's content stream still to be laid out.
 struct TStreamCursor {

@@ -3,6 +3,12 @@
 
 #include "framework/FormReader.h"
 
+namespace {
+
+int64_t gOwnedNamesCompared = 0;  // never reset: callers compare two readings
+
+}  // namespace
+
 const TClassInfo& TComponent::StaticClass() {
     static const TClassInfo info("TComponent", &PersistentClassInfo(), ClassCreator<TComponent>(),
                                  {Published<&TComponent::name_, &TComponent::SetName>("Name", StringType())});
@@ -81,9 +87,14 @@ TComponent* TComponent::FindOwnedByName(std::string_view name) const {
     if (name.empty()) return nullptr;
     for (int i = 0; i < OwnedCount(); ++i) {
         TComponent* c = Owned(i);
+        ++gOwnedNamesCompared;
         if (SameIdentifier(c->name_, name)) return c;
     }
     return nullptr;
+}
+
+int64_t OwnedNamesCompared() {
+    return gOwnedNamesCompared;
 }
 
 void TComponent::NotifyOnFree(TComponent* other) {

@@ -108,6 +108,10 @@ private:
     int32_t tag_ = 0;
 };
 
+// The owned components whose names FindOwnedByName has compared, since the start: lookups by name are linear,
+// and the form reader's tests count them.
+int64_t OwnedNamesCompared();
+
 // The list pool's trimming, under the name the memory trimming of the main window uses.
 inline void EmptyListPool() {
     TrimListPool();

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -27,6 +26,7 @@ struct CmapResult {
     std::vector<int32_t> codes;
     uint8_t found = 0;
     bool outOfBounds = false;  // a read the reader let through past the table
+    uint32_t bytesRead = 0;    // asked of the source
 };
 
 CmapResult ReadCmap(const Bytes& table, uint32_t claimedSize) {
@@ -39,6 +39,7 @@ CmapResult ReadCmap(const Bytes& table, uint32_t claimedSize) {
                 return false;
             }
             if (count) std::memcpy(out, table.data() + offset, count);
+            r.bytesRead += count;
             return true;
         },
         claimedSize, list, r.found);
@@ -173,22 +174,20 @@ TEST(FontCmap, AHostileMapListsEachCodeAtMostOnce) {
     // 200 segments each claiming 0x20-0xFFFE would list 13 million codes without the check.
     std::vector<Segment> segments(200, Segment{0x20, 0xFFFE});
     segments.push_back({0xFFFF, 0xFFFF});
-    const auto start = std::chrono::steady_clock::now();
     const CmapResult r = ReadCmap(Cmap({{3, 1, Format4(segments)}}));
     EXPECT_EQ(r.codes.size(), static_cast<size_t>(0xFFFE - 0x20 + 1 - 33 - 1));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Each code array is read once, whatever its segments claim: the header, the record, the subtable's format
+    // and segment count, then the end and start codes.
+    EXPECT_EQ(r.bytesRead, 4u + 8 + 2 + 2 + 2 * 2 * segments.size());
 }
 
-// Random bytes flipped and tables cut short, for a bounded time: the reader never reads past the table, lists
-// only codes from 32 to 0xFFFE, each once, and ends.
+// Random bytes flipped and tables cut short, a fixed number of times: the reader never reads past the table,
+// lists only codes from 32 to 0xFFFE, each once, and ends.
 TEST(FontCmap, MutatedTablesStayInBounds) {
     const Bytes seed = Cmap({{0, 3, Format4({{0x20, 0x7E}, {0xFFFF, 0xFFFF}})},
                              {3, 1, Format4({{0x20, 0x7E}, {0xA0, 0x17F}, {0x391, 0x3C9}, {0xFFFF, 0xFFFF}})}});
     std::mt19937 random(20240611);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int rounds = 0;
-    while (std::chrono::steady_clock::now() < deadline && rounds < 20000) {
-        ++rounds;
+    for (int rounds = 1; rounds <= 20000; ++rounds) {
         Bytes table = seed;
         const int flips = 1 + static_cast<int>(random() % 8);
         for (int i = 0; i < flips; ++i) table[random() % table.size()] = static_cast<uint8_t>(random());
@@ -204,7 +203,6 @@ TEST(FontCmap, MutatedTablesStayInBounds) {
             seen.Add(c);
         }
     }
-    EXPECT_GT(rounds, 100);
 }
 
 TEST(FontCmap, CoverageSet) {
@@ -419,10 +417,7 @@ TEST(FontFileIndex, MutatedFontsNeverBreakTheReader) {
     const Bytes seeds[] = {Font(std::vector<NameRecord>{MacName("Seed"), WindowsName(L"Seed")}, 3),
                            Collection({{L"Pair", 0}, {L"Pair", 2}})};
     std::mt19937 random(7);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    int rounds = 0;
-    while (std::chrono::steady_clock::now() < deadline && rounds < 20000) {
-        ++rounds;
+    for (int rounds = 1; rounds <= 20000; ++rounds) {
         Bytes font = seeds[rounds % 2];
         const int flips = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < flips; ++i) font[random() % font.size()] = static_cast<uint8_t>(random());
@@ -433,7 +428,6 @@ TEST(FontFileIndex, MutatedFontsNeverBreakTheReader) {
         ASSERT_TRUE(EveryFamilyHasFourStyles(index->names, index->files)) << rounds;
         ASSERT_EQ(index->names.Count(), index->files.Count());
     }
-    EXPECT_GT(rounds, 50);
 }
 
 // The real files of the installed Liberation fonts, taken whole from GDI into a folder and indexed from there.

@@ -167,7 +167,8 @@ TEST(IniFile, AMissingFileGivesAnEmptyStore) {
     EXPECT_EQ(ini->ReadInteger("x", 0, 10, 5), 5);
 }
 
-// A sparse file of 3 GB: far too large for settings, and above what 32-bit sizes can hold.
+// A sparse file of 3 GB: far too large for settings, and above what 32-bit sizes can hold. Its first lines hold
+// a key, which a store that had read them would show.
 TEST(IniFile, AHugeFileGivesAnEmptyStoreAtOnce) {
     TestFolder dir;
     std::string name = dir.Path("huge.ini");
@@ -181,9 +182,7 @@ TEST(IniFile, AHugeFileGivesAnEmptyStoreAtOnce) {
     CloseHandle(h);
     ASSERT_EQ(GetFileSizeByName(name), 3LL << 30);
 
-    DWORD start = GetTickCount();
     auto ini = ReadIni(name);
-    EXPECT_LT(GetTickCount() - start, 2000u);
     EXPECT_FALSE(ini->KeyExists("General"));
 }
 

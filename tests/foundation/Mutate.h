@@ -1,8 +1,7 @@
 // Mutated copies of valid inputs (bit flips, cuts, inserted bytes, overwritten fields) for the
-// robustness loops of the readers, and a loop bounded by time as well as by count.
+// robustness loops of the readers, and the loop that runs them a fixed number of times.
 #pragma once
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -59,15 +58,9 @@ private:
     uint32_t x_;
 };
 
-// Runs body(i) until maxIterations have run or the time budget has passed; returns the count run.
+// Runs body(i) for i from 0 to iterations - 1. With a fixed seed, every run feeds the same inputs on every
+// machine, however fast.
 template <class F>
-int RunForBudget(int maxIterations, double seconds, F&& body) {
-    const auto start = std::chrono::steady_clock::now();
-    int i = 0;
-    for (; i < maxIterations; ++i) {
-        if ((i & 15) == 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > seconds)
-            break;
-        body(i);
-    }
-    return i;
+void RunIterations(int iterations, F&& body) {
+    for (int i = 0; i < iterations; ++i) body(i);
 }

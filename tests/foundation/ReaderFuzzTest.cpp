@@ -1,6 +1,6 @@
 // The readers of untrusted bytes fed thousands of mutated copies of valid inputs (bit flips, cuts,
 // inserted and overwritten bytes): each must return cleanly, within its bounds, and never hand back
-// damaged data as good. Each loop is bounded in time as well as in count.
+// damaged data as good. Each loop runs a fixed number of times from a fixed seed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int kIterations = 4000;
-constexpr double kSeconds = 3.0;
+constexpr int kPluginIterations = 1500;  // each one writes its file
 
 std::string Words(size_t n, uint32_t seed) {
     static const char* const kWords[] = {"alpha ", "beta ", "gamma ", "delta\r\n", "\xC3\xA9t\xC3\xA9 "};
@@ -57,7 +57,7 @@ TEST(ReaderFuzz, ZlibInflate) {
     for (const std::string& o : originals) valid.push_back(Bytes(*DeflateToStream(o.data(), o.size())));
     TMutator m(12345);
     int damagedButAccepted = 0;
-    const int ran = RunForBudget(kIterations, kSeconds, [&](int i) {
+    RunIterations(kIterations, [&](int i) {
         const size_t k = static_cast<size_t>(i) % valid.size();
         const std::string bad = m.Mutate(valid[k]);
         auto out = InflateToStream(bad.data(), bad.size());
@@ -75,7 +75,6 @@ TEST(ReaderFuzz, ZlibInflate) {
         EXPECT_TRUE(n == 0 ? z.Finished() : z.Failed());
     });
     EXPECT_EQ(damagedButAccepted, 0);
-    EXPECT_GT(ran, 500);
 }
 
 TEST(ReaderFuzz, ZipArchives) {
@@ -115,7 +114,7 @@ TEST(ReaderFuzz, ZipArchives) {
     const std::string base = dir.Path("out\\");
     TMutator m(777);
     int extracted = 0;
-    const int ran = RunForBudget(kIterations, kSeconds, [&](int i) {
+    RunIterations(kIterations, [&](int i) {
         const std::string bad = m.Mutate(valid[static_cast<size_t>(i) % valid.size()]);
         TUnpackedZip zip(bad, base);
         for (int k = 0; k < zip.Count(); ++k) {
@@ -138,7 +137,6 @@ TEST(ReaderFuzz, ZipArchives) {
             }
         }
     });
-    EXPECT_GT(ran, 500);
     EXPECT_GT(extracted, 0);
     // Nothing was written beside the output folder.
     WIN32_FIND_DATAA fd;
@@ -167,7 +165,7 @@ TEST(ReaderFuzz, XmlDocuments) {
     };
     TMutator m(4242);
     int maxDepthSeen = 0;
-    const int ran = RunForBudget(kIterations, kSeconds, [&](int i) {
+    RunIterations(kIterations, [&](int i) {
         XMLSwitches().trimText = i % 2 == 0;
         XMLSwitches().openDocument = i % 3 == 0;
         XMLSwitches().contentChildren = i % 5 == 0;
@@ -191,7 +189,6 @@ TEST(ReaderFuzz, XmlDocuments) {
         ReleaseXMLTree(again);
         ReleaseXMLTree(root);
     });
-    EXPECT_GT(ran, 500);
     EXPECT_GT(maxDepthSeen, 3);
 }
 
@@ -212,7 +209,7 @@ TEST(ReaderFuzz, DataPlugins) {
     TMutator m(99);
     int opened = 0;
     const std::string path = dir.Path("p.vsn");
-    const int ran = RunForBudget(kIterations, kSeconds, [&](int) {
+    RunIterations(kPluginIterations, [&](int) {
         const std::string bad = m.Mutate(valid);
         SaveStringToFile(path, bad);
         TDataPlugin plugin;
@@ -243,6 +240,5 @@ TEST(ReaderFuzz, DataPlugins) {
             }
         }
     });
-    EXPECT_GT(ran, 300);
     EXPECT_GT(opened, 0);
 }

@@ -90,6 +90,24 @@ std::string Repeat(char c, size_t n) {
     return std::string(n, c);
 }
 
+// Passes the reads of a chunked string on to a store and counts the strings asked of it.
+class TCountedReads : public TSettingsStorage {
+public:
+    explicit TCountedReads(TSettingsStorage& store) : store_(store) {}
+    void OpenKey(const std::string& name) override { store_.OpenKey(name); }
+    int32_t ReadInteger(const std::string& name, int32_t min, int32_t max, int32_t def) override {
+        return store_.ReadInteger(name, min, max, def);
+    }
+    std::string ReadString(const std::string& name, const std::string& def) override {
+        ++strings;
+        return store_.ReadString(name, def);
+    }
+    int strings = 0;
+
+private:
+    TSettingsStorage& store_;
+};
+
 }  // namespace
 
 TEST(SettingsStorage, TheBaseStoreAnswersEveryReadWithItsDefault) {
@@ -217,9 +235,9 @@ TEST_P(BothStores, ADamagedCountEndsAtTheFirstMissingPart) {
         w.WriteString("0", "first ");
         w.WriteString("1", "second");
     });
-    DWORD start = GetTickCount();
-    EXPECT_EQ(r->ReadChunkedString("Damaged", "def"), "first second");
-    EXPECT_LT(GetTickCount() - start, 5000u);
+    TCountedReads counted(*r);
+    EXPECT_EQ(counted.ReadChunkedString("Damaged", "def"), "first second");
+    EXPECT_EQ(counted.strings, 3);  // "0", "1" and the missing "2": not the two thousand million of the count
 }
 
 TEST_P(BothStores, WideStringsRoundTripAsUtf8) {

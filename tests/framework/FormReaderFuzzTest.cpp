@@ -1,12 +1,10 @@
 // The form reader given damaged streams: a corpus of broken ones (cut short, lengths beyond the data,
 // tags outside the format, nesting without end, records naming nothing), and thousands of mutated
-// copies of valid forms. Each read ends normally or with EAbort, in bounded time, without reading
-// outside the data.
+// copies of valid forms. Each read ends normally or with EAbort, without reading outside the data.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -92,9 +90,7 @@ TEST(FormReaderFuzz, BrokenStreamsEndWithTheSilentAbort) {
     };
     for (const TCase& c : cases) {
         TTestRoot root(nullptr);
-        const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(ReadInto(c.bytes, &root), TOutcome::Aborted) << c.what;
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0) << c.what;
         EXPECT_EQ(CurrentLoadedList(), nullptr) << c.what;
     }
 }
@@ -117,15 +113,16 @@ TEST(FormReaderFuzz, ComponentsAndReferencesHaveBoundedCost) {
     for (int i = 0; i <= kMaxFormComponents; ++i) flat += Record("TTestItem", {});
     TTestRoot tooMany(nullptr);
     EXPECT_EQ(ReadInto(Form(Record("TTestRoot", "R", {}, flat)), &tooMany), TOutcome::Aborted);
-    // Fifty thousand references into a form of a thousand components resolve at once.
+    // Fifty thousand references into a form of a thousand components resolve without a search of the components
+    // per reference: no more names are compared than the form has components and references.
     std::string items;
     for (int i = 0; i < 1000; ++i) items += Record("TTestItem", "I" + std::to_string(i));
     std::string refs;
     for (int i = 0; i < 50000; ++i) refs += Prop("ActiveControl", Ident("I" + std::to_string(i % 1000)));
     TTestRoot many(nullptr);
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t compared = OwnedNamesCompared();
     EXPECT_EQ(ReadInto(Form(Record("TTestRoot", "R", refs, items)), &many), TOutcome::Read);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.0);
+    EXPECT_LE(OwnedNamesCompared() - compared, 1000 + 50000);
     EXPECT_EQ(many.activeControl, many.FindOwnedByName("I0"));  // the first entry is resolved last
 }
 
@@ -148,7 +145,7 @@ TEST(FormReaderFuzz, MutatedFormsEndCleanly) {
     for (const TValid& v : valid) ASSERT_GT(v.bytes.size(), 20u);
     TMutator m(20240611);
     int read = 0, aborted = 0, other = 0;
-    const int ran = RunForBudget(10000, 4.0, [&](int i) {
+    RunIterations(10000, [&](int i) {
         const TValid& v = valid[static_cast<size_t>(i) % valid.size()];
         const std::string bad = m.Mutate(v.bytes);
         TComponent* root = v.cls->Create(nullptr);
@@ -160,7 +157,6 @@ TEST(FormReaderFuzz, MutatedFormsEndCleanly) {
         delete root;
     });
     EXPECT_EQ(other, 0);
-    EXPECT_GT(ran, 500);
     EXPECT_GT(aborted, 0);
     EXPECT_GT(read, 0);
     EXPECT_EQ(CurrentLoadedList(), nullptr);

@@ -1,6 +1,6 @@
 // The JPEG decoder fed thousands of mutated copies of valid files (bit flips, cuts, inserted and
 // overwritten bytes): each decodes within the bitmap bounds or fails with EAbort, a file cut short
-// always fails, and a failed load leaves the image as it was. Bounded in time as well as in count.
+// always fails, and a failed load leaves the image as it was. A fixed number of files from a fixed seed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kIterations = 4000;
-constexpr double kSeconds = 5.0;
 
 std::string AsString(const TBytes& b) {
     return std::string(b.begin(), b.end());
@@ -78,7 +77,7 @@ TEST(JpegFuzz, MutatedFilesDecodeWithinBoundsOrFailCleanly) {
     TMutator m(20240601);
     int refused = 0;
     int accepted = 0;
-    const int ran = RunForBudget(kIterations, kSeconds, [&](int i) {
+    RunIterations(kIterations, [&](int i) {
         const std::string& original = valid[static_cast<size_t>(i) % valid.size()];
         const std::string mutated = m.Mutate(original);
         TBytesStream stream(TBytes(mutated.begin(), mutated.end()));
@@ -95,9 +94,7 @@ TEST(JpegFuzz, MutatedFilesDecodeWithinBoundsOrFailCleanly) {
             ASSERT_FALSE(image.GetEmpty()) << "a failed load emptied the image (iteration " << i << ")";
         }
     });
-    EXPECT_GE(ran, 500);
-    EXPECT_GT(refused, ran / 10);
+    EXPECT_GT(refused, kIterations / 10);
     EXPECT_GT(accepted, 0);
-    RecordProperty("iterations", ran);
     RecordProperty("refused", refused);
 }

@@ -1,6 +1,6 @@
 // The PNG and GIF readers fed thousands of mutated copies of valid files (bit flips, cuts, inserted
 // and overwritten bytes) and a corpus of broken ones: each must return, or raise the silent abort and
-// keep the picture it had; nothing else may escape, and the loops are bounded in time.
+// keep the picture it had; nothing else may escape; each loop runs a fixed number of times from a fixed seed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kIterations = 4000;
-constexpr double kSeconds = 3.0;
 
 std::vector<std::string> ValidPngs() {
     std::vector<std::string> files;
@@ -98,7 +97,7 @@ const void* Identity(TGIFImage& picture) {
 template <class T>
 void Feed(const std::vector<std::string>& valid, uint32_t seed, int& loaded, int& refused) {
     TMutator m(seed);
-    const int ran = RunForBudget(kIterations, kSeconds, [&](int i) {
+    RunIterations(kIterations, [&](int i) {
         const std::string bad = m.Mutate(valid[static_cast<size_t>(i) % valid.size()]);
         T picture;
         ASSERT_TRUE(LoadBytes(picture, valid[0]));
@@ -122,7 +121,6 @@ void Feed(const std::vector<std::string>& valid, uint32_t seed, int& loaded, int
             EXPECT_EQ(Identity(picture), before) << "iteration " << i;
         }
     });
-    EXPECT_GT(ran, 300);
 }
 
 }  // namespace
@@ -142,7 +140,7 @@ TEST(PictureFuzz, GifReaderSurvivesMutatedFiles) {
 }
 
 // Broken files that name sizes, lengths and counts far beyond what they hold: refused or read within
-// bounds, quickly.
+// bounds.
 TEST(PictureFuzz, ClaimsBeyondTheDataAreBounded) {
     const std::string png = ValidPngs()[4];
     const std::string ihdr = png.substr(8, 25);

@@ -3,7 +3,7 @@
 // and 240 twips each, plus the paragraph's spacing.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstring>
 
 #include "LayoutTestSupport.h"
@@ -310,24 +310,32 @@ TEST_F(FlowInto, LinesAreNumberedWhenTheSectionAsksForIt) {
 }
 
 // The cost of a long document: 9,800 paragraphs over about a thousand pages, new pages as pagination makes them.
-TEST_F(FlowInto, AThousandPagesFlowQuickly) {
-    for (int i = 0; i < 9800; ++i) AddLines(1 + i % 3);
-    const auto start = std::chrono::steady_clock::now();
+// The work does not grow with the pages already laid out: every line is built once, and no page builds more
+// lines than it holds and the paragraph that moves on from it.
+TEST_F(FlowInto, AThousandPagesBuildEachLineOnce) {
+    int64_t lines = 0;
+    for (int i = 0; i < 9800; ++i) {
+        AddLines(1 + i % 3);
+        lines += 1 + i % 3;
+    }
+    const int64_t before = AcquiredLineCount();
     TDocRangeRec range{};
     const int32_t last = doc->GetStoryLastPar(stMain);
     SetDocRange(0, 0, last, doc->GetPar(last)->GetCharCount(), range);
     int pages = 0;
+    int64_t mostOnAPage = 0;
     while (!IsDocRangeEmpty(range) && pages < 5000) {
         TTestPage t = AddPage(*doc, 20 * kLineHeight);
         ++pages;
+        const int64_t pageStart = AcquiredLineCount();
         const uint8_t result = t.story->LayoutRange(range);
+        mostOnAPage = std::max(mostOnAPage, AcquiredLineCount() - pageStart);
         if (result & frNothing) break;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(IsDocRangeEmpty(range));
     EXPECT_GT(pages, 900);
-    EXPECT_LT(seconds, 0.5) << pages << " pages";
-    RecordProperty("seconds", std::to_string(seconds));
+    EXPECT_EQ(AcquiredLineCount() - before, lines);
+    EXPECT_LE(mostOnAPage, 20 + 3);
 }
 
 TEST_F(FlowInto, ADropCapStandsInItsOwnBoxBesideTheParagraph) {
@@ -378,9 +386,10 @@ TEST_F(FlowInto, TextWidthFollowsTheView) {
     SetFlowServices(services);
 }
 
-// The real line builder: 9,800 paragraphs of text flow into about a thousand pages, quickly, with lines one
-// below the other.
-TEST(FlowRealLines, ParagraphsOfTextFillAThousandPagesQuickly) {
+// The real line builder: 9,800 paragraphs of text flow into about a thousand pages, with lines one below the
+// other; as with the fixed builder, every line is built once and no page builds more than it holds and a
+// paragraph more.
+TEST(FlowRealLines, ParagraphsOfTextFillAThousandPagesBuildingEachLineOnce) {
     auto doc = std::make_unique<TDoc>(true);
     doc->ViewMode = vmPageLayout;
     // Two lines a paragraph whatever the fonts measure: a line break in the middle.
@@ -398,17 +407,21 @@ TEST(FlowRealLines, ParagraphsOfTextFillAThousandPagesQuickly) {
     TDocRangeRec range{};
     const int32_t last = doc->GetStoryLastPar(stMain);
     SetDocRange(0, 0, last, doc->GetPar(last)->GetCharCount(), range);
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t before = AcquiredLineCount();
     int pages = 0;
+    int64_t mostOnAPage = 0;
     while (!IsDocRangeEmpty(range) && pages < 5000) {
         TTestPage t = AddPage(*doc, 20 * lineHeight);
         ++pages;
-        if (t.story->LayoutRange(range) & frNothing) break;
+        const int64_t pageStart = AcquiredLineCount();
+        const uint8_t result = t.story->LayoutRange(range);
+        mostOnAPage = std::max(mostOnAPage, AcquiredLineCount() - pageStart);
+        if (result & frNothing) break;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(IsDocRangeEmpty(range));
     EXPECT_GT(pages, 900);
-    EXPECT_LT(seconds, 0.5) << pages << " pages";
+    EXPECT_EQ(AcquiredLineCount() - before, 2 * 9800);  // the first paragraph's, built above, once more
+    EXPECT_LE(mostOnAPage, 20 + 2);
     ASSERT_GE(first->GetLineCount(), 2);
     EXPECT_EQ(first->GetLine(1)->Top, first->GetLine(0)->Top + first->GetLine(0)->Height);
     for (int i = 0; i < doc->Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->Pages[i]));

@@ -4,7 +4,6 @@
 // them, so a row of one-line cells is 240 twips high.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -557,14 +556,13 @@ TEST_F(TableLayout, DegenerateTablesAreLaidOutAndPassed) {
     }
 }
 
-// Three thousand rows fill 150 pages of twenty rows each, without work growing with the pages already laid out.
-TEST_F(TableLayout, ALongTableFillsItsPagesQuickly) {
+// Three thousand rows fill 150 pages of twenty rows each, without work growing with the pages already laid out:
+// every line of every cell is built once.
+TEST_F(TableLayout, ALongTableFillsItsPagesBuildingEachLineOnce) {
     for (int i = 0; i < 3000; ++i) AddRow({1, 2, 1});
-    const auto start = std::chrono::steady_clock::now();
+    const int64_t before = AcquiredLineCount();
     const std::vector<TTestPage> pages = Paginate(40 * kLineHeight, 200);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(pages.size(), 150u);
     for (const TTestPage& t : pages) EXPECT_EQ(CellsOf(*TableOn(t), bfCell | bfRowEnd).size(), 20u);
-    EXPECT_LT(seconds, 2.0);
-    RecordProperty("seconds", std::to_string(seconds));
+    EXPECT_EQ(AcquiredLineCount() - before, 3000 * (1 + 2 + 1 + 1));  // the cells' lines and the row end's
 }
