@@ -27,10 +27,10 @@ void InstallSeams() {
     TColorManagerServices colors;
     colors.picturesStale = FreePreviewPictures;
     SetColorManagerServices(colors);
-    SetPreviewColorsSource(PaletteColors);
+    SetPreviewPictureServices({PaletteColors});
 }
 
 void RemoveSeams() {
-    SetPreviewColorsSource(nullptr);
+    SetPreviewPictureServices({});
     SetColorManagerServices({});
 }

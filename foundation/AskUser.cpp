@@ -7,7 +7,7 @@
 
 namespace {
 
-TMsgBoxHook gHook;
+TAskUserServices gServices;
 
 struct TKindInfo {
     const char* caption;
@@ -31,12 +31,18 @@ UINT SystemButtons(uint16_t b) {
 
 }  // namespace
 
-void SetMsgBoxHook(TMsgBoxHook hook) {
-    gHook = std::move(hook);
+TAskUserServices SetAskUserServices(const TAskUserServices& services) {
+    const TAskUserServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const TAskUserServices& AskUserServices() {
+    return gServices;
 }
 
 int MsgBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
-    if (gHook) return gHook(text, kind, buttons);
+    if (gServices.msgBox) return gServices.msgBox(text, kind, buttons);
     const TKindInfo& k = kKinds[kind <= mkPlain ? kind : mkWarning];
     return MessageBoxA(GetActiveWindow(), text.c_str(), k.caption, SystemButtons(buttons) | k.icon | MB_TASKMODAL);
 }

@@ -3,7 +3,6 @@
 // the system's box shows the question.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 enum TMsgKind : uint8_t { mkWarning = 0, mkError = 1, mkInformation = 2, mkConfirmation = 3, mkPlain = 4 };
@@ -25,6 +24,11 @@ void MsgBoxInfo(const std::string& text);
 void MsgBoxInfoFmt(const char* fmt, const std::string& text);
 void MsgBoxErrorFmt(const char* fmt, const std::string& text);
 
-// Answers every box instead of showing it (tests); an empty hook shows boxes again.
-using TMsgBoxHook = std::function<int(const std::string& text, TMsgKind kind, uint16_t buttons)>;
-void SetMsgBoxHook(TMsgBoxHook hook);
+// What asking the user goes through. Until installed the system's box shows the question; tests install an
+// answer that needs no window.
+struct TAskUserServices {
+    // Answers a box instead of showing it: the modal result.
+    int (*msgBox)(const std::string& text, TMsgKind kind, uint16_t buttons) = nullptr;
+};
+TAskUserServices SetAskUserServices(const TAskUserServices& services);  // returns the previous ones
+const TAskUserServices& AskUserServices();

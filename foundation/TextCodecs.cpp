@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFrench = 12;
 
-TCapitalAccentsQuery gCapitalAccentsQuery = nullptr;
+TCapitalAccentsServices gCapitalAccents;
 
 // The Base64 value of a character; -1 outside the alphabet.
 int Base64Value(char c) {
@@ -127,8 +127,14 @@ void FoldAccentsW(const wchar_t* src, wchar_t* dst, int n) {
     }
 }
 
-void SetCapitalAccentsQuery(TCapitalAccentsQuery query) {
-    gCapitalAccentsQuery = query;
+TCapitalAccentsServices SetCapitalAccentsServices(const TCapitalAccentsServices& services) {
+    const TCapitalAccentsServices old = gCapitalAccents;
+    gCapitalAccents = services;
+    return old;
+}
+
+const TCapitalAccentsServices& CapitalAccentsServices() {
+    return gCapitalAccents;
 }
 
 // French typesetting often drops the accents of capitals, so "ECOLE" may stand for "École".
@@ -136,7 +142,8 @@ void FoldForCompare(LCID32 lcid, const char* src, char* dst, int n) {
     if (n <= 0) return;
     if (LCMapStringA(lcid, LCMAP_UPPERCASE, src, n, dst, n) != n) std::memmove(dst, src, n);
     const int language = static_cast<int>(lcid & 0x3FF);
-    if (language == kFrench && gCapitalAccentsQuery && gCapitalAccentsQuery(language)) FoldAccents(dst, dst, n);
+    const auto folds = gCapitalAccents.foldsCapitalAccents;
+    if (language == kFrench && folds && folds(language)) FoldAccents(dst, dst, n);
 }
 
 bool SameTextFolded(LCID32 lcid, const char* a, const char* b, int lenA, int lenB) {

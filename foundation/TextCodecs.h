@@ -31,10 +31,13 @@ void FoldAccentsW(const wchar_t* src, wchar_t* dst, int n);
 // autocorrect options ask for it.
 void FoldForCompare(LCID32 lcid, const char* src, char* dst, int n);
 bool SameTextFolded(LCID32 lcid, const char* a, const char* b, int lenA, int lenB);
-// Answers whether a language (primary number) compares capitals without their accents; the
-// autocorrect options register it. Without one, accents always count.
-using TCapitalAccentsQuery = bool (*)(int primaryLanguage);
-void SetCapitalAccentsQuery(TCapitalAccentsQuery query);
+// What the comparison asks of the autocorrect options, which install it. Until then accents always count.
+struct TCapitalAccentsServices {
+    // The language (primary number) compares capitals without their accents.
+    bool (*foldsCapitalAccents)(int primaryLanguage) = nullptr;
+};
+TCapitalAccentsServices SetCapitalAccentsServices(const TCapitalAccentsServices& services);  // returns the old ones
+const TCapitalAccentsServices& CapitalAccentsServices();
 
 // n bytes as 2n lower-case hexadecimal digits, high nibble first.
 void BytesToHex(const uint8_t* bytes, char* out, int n);

@@ -11,18 +11,6 @@
 
 class TSafeFileStream;
 
-// The status-bar progress shown while a file is zipped; the main window installs one.
-class TZipProgress {
-public:
-    virtual ~TZipProgress() = default;
-    virtual std::string AbbreviatePath(const std::string& path) { return path; }
-    virtual void BeginProgress(int64_t maximum, const std::string& message) = 0;
-    virtual void SetProgressPosition(int64_t position) = 0;
-    virtual void EndProgress() = 0;
-};
-// Null: no progress is shown.
-void SetZipProgress(TZipProgress* progress);
-
 // Process-wide options of ZipFolder and TZipFile that callers set before zipping.
 struct TZipOptions {
     std::string mimetype;        // empty: no "mimetype" entry
@@ -31,7 +19,7 @@ struct TZipOptions {
     // mappedFrom's object; the entry name still comes from the folder. Not owned.
     const TStrings* mappedFrom = nullptr;
     const TStrings* mappedTo = nullptr;
-    bool showProgress = true;
+    bool showProgress = true;  // each file zipped reports its progress (foundation/Progress.h)
 };
 TZipOptions& ZipOptions();
 

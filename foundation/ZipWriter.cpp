@@ -16,6 +16,7 @@
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
+#include "foundation/Progress.h"
 #include "foundation/SafeFileStream.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Zip.h"
@@ -30,7 +31,6 @@ constexpr int kPieceSize = 16384;
 constexpr int kMaxEntries = 0xFFFF;
 constexpr int64_t kMaxOffset = 0xFFFFFFFF;
 
-TZipProgress* gProgress = nullptr;
 TZipOptions gOptions;
 
 struct TMemoryFile {
@@ -78,27 +78,6 @@ private:
     z_stream s_{};
 };
 
-// Ends the status-bar progress on every way out of an entry.
-class TProgressScope {
-public:
-    TProgressScope(int64_t maximum, const std::string& entryName) {
-        if (!gProgress || !gOptions.showProgress) return;
-        progress_ = gProgress;
-        progress_->BeginProgress(maximum, Format(txt::kZippingFile, {progress_->AbbreviatePath(entryName)}));
-    }
-    ~TProgressScope() {
-        if (progress_) progress_->EndProgress();
-    }
-    TProgressScope(const TProgressScope&) = delete;
-    TProgressScope& operator=(const TProgressScope&) = delete;
-    void Position(int64_t done) {
-        if (progress_) progress_->SetProgressPosition(done);
-    }
-
-private:
-    TZipProgress* progress_ = nullptr;
-};
-
 // Names are stored in the OEM code page, as the classic format expects without the Unicode flag.
 std::string ToOem(const std::string& name) {
     std::string out(name.size(), '\0');
@@ -144,10 +123,6 @@ bool IsPictureName(const std::string& name) {
 }
 
 }  // namespace
-
-void SetZipProgress(TZipProgress* progress) {
-    gProgress = progress;
-}
 
 TZipOptions& ZipOptions() {
     return gOptions;
@@ -283,7 +258,9 @@ bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string
     if (memory) {
         if (memory->Length() > 0) feed(memory->Data(), memory->Length());
     } else {
-        TProgressScope progress(sourceSize, name);
+        const bool show = gOptions.showProgress;
+        TProgressScope progress(
+            sourceSize, show ? Format(txt::kZippingFile, {AbbreviateProgressPath(name)}) : std::string(), show);
         std::unique_ptr<uint8_t[]> piece(new uint8_t[kPieceSize]);
         for (;;) {
             DWORD got = 0;

@@ -137,20 +137,23 @@ TApp::~TApp() {
     delete topMostList_;
 }
 
+// Only the process-wide application installs its answers, so they reach it through gApplication.
 void TApp::InstallServices() {
-    TControlServices& s = ControlServices();
-    s.controlDestroyed = [this](TControl* control) { ControlDestroyed(control); };
-    s.hintMouseMove = [this](TControl* control, const TMessage& m) { HintMouseMessage(control, m); };
-    s.cursorHandle = [this](int32_t index) { return GetCursorHandle(index); };
-    s.bringApplicationToFront = [this]() { BringToFront(); };
+    TControlServices s = ControlServices();
+    s.controlDestroyed = [](TControl* control) { gApplication->ControlDestroyed(control); };
+    s.hintMouseMove = [](TControl* control, const TMessage& m) { gApplication->HintMouseMessage(control, m); };
+    s.cursorHandle = [](int32_t index) { return gApplication->GetCursorHandle(index); };
+    s.bringApplicationToFront = [] { gApplication->BringToFront(); };
+    SetControlServices(s);
 }
 
 void TApp::RemoveServices() {
-    TControlServices& s = ControlServices();
+    TControlServices s = ControlServices();
     s.controlDestroyed = nullptr;
     s.hintMouseMove = nullptr;
     s.cursorHandle = nullptr;
     s.bringApplicationToFront = nullptr;
+    SetControlServices(s);
 }
 
 void TApp::SetIcon(HICON icon) {

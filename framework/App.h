@@ -236,6 +236,9 @@ const tagMSG& LastCharMessageW();
 bool ToolbarsCustomizing();
 void SetToolbarsCustomizing(bool on);
 
-// Answers TApp::MessageBox instead of the system's box (tests); an empty hook shows boxes again.
-using TAppMessageBoxHook = std::function<int(const std::string& text, const std::string& caption, uint32_t flags)>;
-void SetAppMessageBoxHook(TAppMessageBoxHook hook);
+// What TApp::MessageBox asks instead of the system's box (tests install an answer); until then the system's box.
+struct TAppMessageBoxServices {
+    int (*messageBox)(const std::string& text, const std::string& caption, uint32_t flags) = nullptr;
+};
+TAppMessageBoxServices SetAppMessageBoxServices(const TAppMessageBoxServices& services);  // returns the old ones
+const TAppMessageBoxServices& AppMessageBoxServices();

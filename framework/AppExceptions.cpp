@@ -7,7 +7,7 @@
 
 namespace {
 
-TAppMessageBoxHook gMessageBoxHook;
+TAppMessageBoxServices gMessageBoxServices;
 
 // What the report of an object that is no exception of the runtime says.
 const char kUnknownError[] = "An unexpected error occurred.";
@@ -30,8 +30,14 @@ private:
 
 }  // namespace
 
-void SetAppMessageBoxHook(TAppMessageBoxHook hook) {
-    gMessageBoxHook = std::move(hook);
+TAppMessageBoxServices SetAppMessageBoxServices(const TAppMessageBoxServices& services) {
+    const TAppMessageBoxServices old = gMessageBoxServices;
+    gMessageBoxServices = services;
+    return old;
+}
+
+const TAppMessageBoxServices& AppMessageBoxServices() {
+    return gMessageBoxServices;
 }
 
 void TApp::HandleException(TObject* sender) {
@@ -70,6 +76,6 @@ void TApp::HandleException(TObject* sender, std::exception_ptr error) {
 
 int TApp::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
     TModalBoxScope scope;
-    if (gMessageBoxHook) return gMessageBoxHook(text, caption, flags);
+    if (gMessageBoxServices.messageBox) return gMessageBoxServices.messageBox(text, caption, flags);
     return ::MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
 }

@@ -22,8 +22,10 @@ std::vector<TControlCanvas*>& Borrowers() {
 // The windowed controls give the contexts back after each message; the hook is installed by the
 // first control canvas, so that controls without canvases pay nothing.
 void InstallReleaseHook() {
-    auto& hook = ControlServices().releaseCanvasContexts;
-    if (!hook) hook = &ReleaseCanvasContexts;
+    if (ControlServices().releaseCanvasContexts) return;
+    TControlServices services = ControlServices();
+    services.releaseCanvasContexts = &ReleaseCanvasContexts;
+    SetControlServices(services);
 }
 
 }  // namespace

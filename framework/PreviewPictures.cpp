@@ -33,7 +33,7 @@ TBitmap* gWrapPictures[kWrapPictureCount] = {};
 TBitmap* gPositionPictures[kPositionPictureCount] = {};
 int gWrapPictureSize = 36;
 TSize32 gPositionPictureSize{40, 56};
-TPreviewColorsSource gColorsSource;
+TPreviewPictureServices gServices;
 
 // The silhouette and its mask (1 where the shape is), loaded once per build.
 class TSilhouette {
@@ -160,12 +160,18 @@ void FreeCache(TBitmap** pictures, int count) {
 
 // ---------------------------------------------------------------- preview pictures
 
-void SetPreviewColorsSource(TPreviewColorsSource source) {
-    gColorsSource = std::move(source);
+TPreviewPictureServices SetPreviewPictureServices(const TPreviewPictureServices& services) {
+    const TPreviewPictureServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const TPreviewPictureServices& PreviewPictureServices() {
+    return gServices;
 }
 
 TPreviewColors CurrentPreviewColors() {
-    return gColorsSource ? gColorsSource() : TPreviewColors{};
+    return gServices.colors ? gServices.colors() : TPreviewColors{};
 }
 
 int WrapPictureSize() {

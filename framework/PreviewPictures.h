@@ -1,8 +1,6 @@
 // Interface pictures drawn by the program: the small preview pictures of picture wrapping (7) and picture
 // positions (9), kept in two caches.
 #pragma once
-#include <functional>
-
 #include "graphics/GraphicsTypes.h"
 
 class TBitmap;
@@ -13,7 +11,7 @@ constexpr int kWrapPictureCount = 7;
 constexpr int kPositionPictureCount = 9;
 
 // The interface colours the previews use: entries 0, 3, 6 and 8 of the colour manager's current
-// palette. Until the colour manager supplies them (SetPreviewColorsSource), the defaults of the
+// palette. Until the colour manager supplies them (TPreviewPictureServices), the defaults of the
 // interface colour scheme.
 struct TPreviewColors {
     TColorValue silhouette = kColorWindowText;  // 0: auto text
@@ -21,9 +19,12 @@ struct TPreviewColors {
     TColorValue frame = 0xA0A0A0;               // 6: page border
     TColorValue lines = 0xC0C0C0;               // 8: ruler margins
 };
-using TPreviewColorsSource = std::function<TPreviewColors()>;
-// Read each time pictures are drawn; an empty source restores the defaults.
-void SetPreviewColorsSource(TPreviewColorsSource source);
+// What the previews ask of the colour manager; asked each time pictures are drawn.
+struct TPreviewPictureServices {
+    TPreviewColors (*colors)() = nullptr;
+};
+TPreviewPictureServices SetPreviewPictureServices(const TPreviewPictureServices& services);  // returns the old ones
+const TPreviewPictureServices& PreviewPictureServices();
 TPreviewColors CurrentPreviewColors();
 
 // The wrapping pictures' side (36 at start) and the position pictures' size (40 × 56 at start).

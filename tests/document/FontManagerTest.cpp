@@ -324,16 +324,21 @@ TEST(FontManager, ApplyFontName) {
          "The \"Never Mind\" font is unavailable on this system. Use this font anyway?"},
         {"the set of the property's entry is kept", arialGreek, "Times New Roman", mrNone, true, ""},
     };
+    // The box shows the text and presses the case's button.
+    static std::string shown;
+    static int answer;
+    const auto box = [](const std::string& text, TMsgKind, uint16_t) {
+        shown = text;
+        return answer;
+    };
     for (const Case& c : cases) {
-        std::string shown;
-        SetMsgBoxHook([&](const std::string& text, TMsgKind, uint16_t) {
-            shown = text;
-            return c.answer;
-        });
+        shown.clear();
+        answer = c.answer;
         int focused = 0;
         int32_t property = c.property;
+        const TAskUserServices old = SetAskUserServices({box});
         const bool result = m->ApplyFontName(property, c.typed, [&] { ++focused; });
-        SetMsgBoxHook(nullptr);
+        SetAskUserServices(old);
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(shown, c.message) << c.what;
         EXPECT_EQ(focused, shown.empty() ? 0 : 1) << c.what;

@@ -45,17 +45,26 @@ std::vector<std::string> Dump(const TStyleList& list) {
 class StyleImport : public testing::Test {
 protected:
     void SetUp() override {
-        SetMsgBoxHook([this](const std::string& text, TMsgKind kind, uint16_t buttons) {
-            questions.push_back(text);
-            EXPECT_EQ(kind, mkConfirmation);
-            EXPECT_EQ(buttons, mbYes | mbNo | mbCancel | mbYesToAll | mbNoToAll);
-            if (answers.empty()) return static_cast<int>(mrCancel);
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        gCurrent = this;
+        old_ = SetAskUserServices({&Answer});
     }
-    void TearDown() override { SetMsgBoxHook(nullptr); }
+    void TearDown() override {
+        SetAskUserServices(old_);
+        gCurrent = nullptr;
+    }
+
+    static int Answer(const std::string& text, TMsgKind kind, uint16_t buttons) {
+        gCurrent->questions.push_back(text);
+        EXPECT_EQ(kind, mkConfirmation);
+        EXPECT_EQ(buttons, mbYes | mbNo | mbCancel | mbYesToAll | mbNoToAll);
+        std::deque<int>& answers = gCurrent->answers;
+        if (answers.empty()) return static_cast<int>(mrCancel);
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    static inline StyleImport* gCurrent = nullptr;
+    TAskUserServices old_;
 
     // Destination: Normal, A (10), B (20), C (30). Source: Normal, A (11), B (21), C (31), D (41).
     void MakeOverlappingLists() {

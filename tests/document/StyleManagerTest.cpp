@@ -23,14 +23,17 @@ TStyle& Add(TStyleList& list, const std::string& name) {
 // Counts the boxes a test shows (and answers Cancel to any).
 class TMsgBoxCounter {
 public:
-    TMsgBoxCounter() {
-        SetMsgBoxHook([this](const std::string&, TMsgKind, uint16_t) {
-            ++count;
-            return static_cast<int>(mrCancel);
-        });
+    TMsgBoxCounter() : old_(SetAskUserServices({&Answer})) { gCount = 0; }
+    ~TMsgBoxCounter() { SetAskUserServices(old_); }
+    int Count() const { return gCount; }
+
+private:
+    static int Answer(const std::string&, TMsgKind, uint16_t) {
+        ++gCount;
+        return mrCancel;
     }
-    ~TMsgBoxCounter() { SetMsgBoxHook(nullptr); }
-    int count = 0;
+    static inline int gCount = 0;
+    TAskUserServices old_;
 };
 
 }  // namespace
@@ -185,7 +188,7 @@ TEST(StyleManager, CopyingDefaultStylesAddsNormalOnlyWhenMissing) {
     ASSERT_EQ(own.Count(), 2);
     EXPECT_EQ(own.GetStyle(1)->CharFormat[cpSize], 28);  // kept, and identified
     EXPECT_EQ(own.GetStyle(1)->Name, "Normal");
-    EXPECT_EQ(boxes.count, 0);
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST(StyleManager, ANewManagerBuildsTheSameSheet) {

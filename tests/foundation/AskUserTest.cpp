@@ -3,17 +3,24 @@
 
 #include "foundation/AskUser.h"
 
-TEST(MsgBox, TheHookAnswersWithoutAWindow) {
-    std::string seen;
-    TMsgKind seenKind = mkPlain;
-    SetMsgBoxHook([&](const std::string& text, TMsgKind kind, uint16_t) {
-        seen = text;
-        seenKind = kind;
-        return mrNo;
-    });
+namespace {
+
+std::string gSeen;
+TMsgKind gSeenKind = mkPlain;
+
+int AnswerNo(const std::string& text, TMsgKind kind, uint16_t) {
+    gSeen = text;
+    gSeenKind = kind;
+    return mrNo;
+}
+
+}  // namespace
+
+TEST(MsgBox, TheSeamAnswersWithoutAWindow) {
+    const TAskUserServices old = SetAskUserServices({&AnswerNo});
     EXPECT_EQ(MsgBox("Save?", mkConfirmation, mbYes | mbNo), mrNo);
     MsgBoxErrorFmt("Cannot open file \"%s\".", "a.rtf");
-    EXPECT_EQ(seen, "Cannot open file \"a.rtf\".");
-    EXPECT_EQ(seenKind, mkError);
-    SetMsgBoxHook(nullptr);
+    EXPECT_EQ(gSeen, "Cannot open file \"a.rtf\".");
+    EXPECT_EQ(gSeenKind, mkError);
+    EXPECT_EQ(SetAskUserServices(old).msgBox, &AnswerNo);  // the previous set comes back
 }

@@ -7,15 +7,25 @@
 
 class TBoxCatcher {
 public:
-    TBoxCatcher() {
-        SetMsgBoxHook([this](const std::string& text, TMsgKind, uint16_t) {
-            texts.push_back(text);
-            return static_cast<int>(mrOK);
-        });
+    TBoxCatcher() : old_(SetAskUserServices({&Answer})) { Current() = this; }
+    ~TBoxCatcher() {
+        SetAskUserServices(old_);
+        Current() = nullptr;
     }
-    ~TBoxCatcher() { SetMsgBoxHook(nullptr); }
     TBoxCatcher(const TBoxCatcher&) = delete;
     TBoxCatcher& operator=(const TBoxCatcher&) = delete;
 
     std::vector<std::string> texts;
+
+private:
+    static TBoxCatcher*& Current() {
+        static TBoxCatcher* current = nullptr;
+        return current;
+    }
+    static int Answer(const std::string& text, TMsgKind, uint16_t) {
+        Current()->texts.push_back(text);
+        return mrOK;
+    }
+
+    TAskUserServices old_;
 };

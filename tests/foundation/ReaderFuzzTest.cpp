@@ -43,10 +43,12 @@ std::string Bytes(const TMemoryStream& m) {
 
 class TSilentBoxes {
 public:
-    TSilentBoxes() {
-        SetMsgBoxHook([](const std::string&, TMsgKind, uint16_t) { return static_cast<int>(mrOK); });
-    }
-    ~TSilentBoxes() { SetMsgBoxHook(nullptr); }
+    TSilentBoxes() : old_(SetAskUserServices({&AnswerOK})) {}
+    ~TSilentBoxes() { SetAskUserServices(old_); }
+
+private:
+    static int AnswerOK(const std::string&, TMsgKind, uint16_t) { return mrOK; }
+    TAskUserServices old_;
 };
 
 }  // namespace

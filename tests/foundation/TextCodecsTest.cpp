@@ -23,11 +23,13 @@ bool FrenchFoldsCapitals(int primaryLanguage) {
 // Registers the autocorrect answer for the length of a test.
 class TCapitalAccentsScope {
 public:
-    explicit TCapitalAccentsScope(bool fold) {
+    explicit TCapitalAccentsScope(bool fold) : old_(SetCapitalAccentsServices({FrenchFoldsCapitals})) {
         gFrenchFolds = fold;
-        SetCapitalAccentsQuery(FrenchFoldsCapitals);
     }
-    ~TCapitalAccentsScope() { SetCapitalAccentsQuery(nullptr); }
+    ~TCapitalAccentsScope() { SetCapitalAccentsServices(old_); }
+
+private:
+    TCapitalAccentsServices old_;
 };
 
 }  // namespace

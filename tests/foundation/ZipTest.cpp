@@ -21,6 +21,7 @@
 #include "foundation/Heap.h"
 #include "foundation/Stream.h"
 #include "foundation/Xml.h"
+#include "foundation/Progress.h"
 #include "foundation/Zip.h"
 
 namespace {
@@ -254,16 +255,20 @@ TEST(ZipWriter, AnArchiveThatIsNotClosedIsDiscarded) {
 
 namespace {
 
-class TRecordingProgress : public TZipProgress {
-public:
-    std::string AbbreviatePath(const std::string& path) override { return "..." + path.substr(path.size() - 5); }
-    void BeginProgress(int64_t maximum, const std::string& message) override {
-        log.push_back("begin " + std::to_string(maximum) + " " + message);
-    }
-    void SetProgressPosition(int64_t position) override { positions.push_back(position); }
-    void EndProgress() override { log.push_back("end"); }
+// Records what the zip code reports to the progress seam.
+struct TProgressLog {
     std::vector<std::string> log;
     std::vector<int64_t> positions;
+};
+TProgressLog* gProgressLog = nullptr;
+
+const TProgressServices kRecordingProgress = {
+    [](const std::string& path) { return "..." + path.substr(path.size() - 5); },
+    [](int64_t maximum, const std::string& message) {
+        gProgressLog->log.push_back("begin " + std::to_string(maximum) + " " + message);
+    },
+    [](int64_t position) { gProgressLog->positions.push_back(position); },
+    [] { gProgressLog->log.push_back("end"); },
 };
 
 }  // namespace
@@ -271,8 +276,9 @@ public:
 TEST(ZipWriter, ShowsProgressWhileZippingAFile) {
     TestFolder dir;
     TZipOptionsScope options;
-    TRecordingProgress progress;
-    SetZipProgress(&progress);
+    TProgressLog progress;
+    gProgressLog = &progress;
+    const TProgressServices old = SetProgressServices(kRecordingProgress);
     WriteBytes(dir.Path("big"), Text(40000));
     TZipFile zip;
     ASSERT_TRUE(zip.Open(dir.Path("p.zip")));
@@ -280,7 +286,8 @@ TEST(ZipWriter, ShowsProgressWhileZippingAFile) {
     ZipOptions().showProgress = false;
     ASSERT_TRUE(zip.AddFile(dir.Path("big"), "quiet.xml"));
     ASSERT_TRUE(zip.Close());
-    SetZipProgress(nullptr);
+    SetProgressServices(old);
+    gProgressLog = nullptr;
     const std::vector<std::string> expected = {"begin 40000 Zipping file \"...t.xml\" ...", "end"};
     EXPECT_EQ(progress.log, expected);
     const std::vector<int64_t> positions = {16384, 32768, 40000};

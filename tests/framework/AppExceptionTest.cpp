@@ -42,10 +42,8 @@ protected:
         panel->SetParentWindow(host.Handle());
         previous = panel->WindowProc();
         panel->SetWindowProc([this](TMessage& m) { Handle(m); });
-        SetAppMessageBoxHook([this](const std::string& text, const std::string& caption, uint32_t flags) {
-            boxes.push_back({text, caption, flags, IsWindowEnabled(host.Handle()) != 0});
-            return IDOK;
-        });
+        gCurrent = this;
+        oldBoxes = SetAppMessageBoxServices({&RecordBox});
         app->OnException = [this](TObject* sender, const std::exception& e) {
             EXPECT_EQ(sender, app.get());
             reported.push_back(e.what());
@@ -54,12 +52,20 @@ protected:
         app->ProcessMessages();
     }
     void TearDown() override {
-        SetAppMessageBoxHook(nullptr);
+        SetAppMessageBoxServices(oldBoxes);
+        gCurrent = nullptr;
         ReleaseCapture();
         delete panel;
         app.reset();
         ClearPendingException();
     }
+    static int RecordBox(const std::string& text, const std::string& caption, uint32_t flags) {
+        gCurrent->boxes.push_back({text, caption, flags, IsWindowEnabled(gCurrent->host.Handle()) != 0});
+        return IDOK;
+    }
+    static inline AppExceptionTest* gCurrent = nullptr;
+    TAppMessageBoxServices oldBoxes;
+
     void Handle(TMessage& m) {
         switch (m.msg) {
             case kRaise:
@@ -194,9 +200,9 @@ TEST_F(AppExceptionTest, AMouseNoticeThatRaisesIsReportedAndTheIdleWorkGoesOn) {
 }
 
 TEST_F(AppExceptionTest, TheMessageBoxGivesTheWindowsBackEvenWhenItRaises) {
-    SetAppMessageBoxHook([](const std::string&, const std::string&, uint32_t) -> int {
+    SetAppMessageBoxServices({[](const std::string&, const std::string&, uint32_t) -> int {
         throw std::runtime_error("box failed");
-    });
+    }});
     EXPECT_THROW(app->MessageBox("text", "caption", MB_OK), std::runtime_error);
     EXPECT_TRUE(IsWindowEnabled(host.Handle()));
     EXPECT_TRUE(IsWindowEnabled(panel->Handle()));

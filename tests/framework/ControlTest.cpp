@@ -137,16 +137,19 @@ TEST_F(ControlTest, AClickHandlerThatFreesItsControlEndsTheButtonUp) {
 }
 
 TEST_F(ControlTest, TheContextMenuIsSearchedUpTheParentsUnlessAControlStopsIt) {
-    struct TShown {
+    static struct TShown {
         TComponent* menu = nullptr;
         TControl* owner = nullptr;
         TPoint32 at;
         int count = 0;
     } shown;
-    ControlServices().showPopupMenu = [&](TComponent* menu, TControl* owner, TPoint32 p) {
+    shown = {};
+    TControlServices services = ControlServices();
+    services.showPopupMenu = [](TComponent* menu, TControl* owner, TPoint32 p) {
         shown = {menu, owner, p, shown.count + 1};
         return true;
     };
+    const TControlServices saved = SetControlServices(services);
     auto* middle = new TTestPanel(nullptr);
     middle->SetBounds(100, 50, 100, 100);
     middle->SetParent(parent);
@@ -170,7 +173,7 @@ TEST_F(ControlTest, TheContextMenuIsSearchedUpTheParentsUnlessAControlStopsIt) {
     delete menu;
     EXPECT_EQ(control->PopupMenu(), nullptr);
     EXPECT_EQ(parent->PopupMenu(), nullptr);
-    ControlServices().showPopupMenu = nullptr;
+    SetControlServices(saved);
 }
 
 TEST_F(ControlTest, SettingTheSameCaptionSendsNothing) {
@@ -308,9 +311,12 @@ TEST_F(ControlTest, AWindowlessControlCapturesThroughItsParentsWindow) {
     THostWindow host;
     parent->SetParentWindow(host.Handle());
     ASSERT_TRUE(parent->HandleAllocated());
-    int registered = 0, unregistered = 0;
-    ControlServices().registerEscKey = [&] { ++registered; };
-    ControlServices().unregisterEscKey = [&] { ++unregistered; };
+    static int registered, unregistered;
+    registered = unregistered = 0;
+    TControlServices services = ControlServices();
+    services.registerEscKey = [] { ++registered; };
+    services.unregisterEscKey = [] { ++unregistered; };
+    const TControlServices saved = SetControlServices(services);
     control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
     EXPECT_EQ(GetCapture(), parent->Handle());
     EXPECT_EQ(GetCaptureControl(), control);
@@ -327,8 +333,7 @@ TEST_F(ControlTest, AWindowlessControlCapturesThroughItsParentsWindow) {
     control = nullptr;
     EXPECT_EQ(GetCaptureControl(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
-    ControlServices().registerEscKey = nullptr;
-    ControlServices().unregisterEscKey = nullptr;
+    SetControlServices(saved);
     // Without a parent a windowless control does not capture.
     TTestGraphic orphan(nullptr);
     orphan.SetMouseCapture(true);

@@ -448,13 +448,14 @@ TEST_F(FocusKeyboardTest, AltSpaceIsLeftToWindowsAndAltLetterGoesToTheFormFirst)
 }
 
 TEST_F(FocusKeyboardTest, KeysNobodyTookGoToTheHotKeysExceptEnterAndDelete) {
-    auto& forward = ControlServices().forwardedKey;
-    const auto saved = forward;
-    std::vector<uintptr_t> forwarded;
-    forward = [&](TWinControl*, TMessage& m) -> intptr_t {
+    static std::vector<uintptr_t> forwarded;
+    forwarded.clear();
+    TControlServices services = ControlServices();
+    services.forwardedKey = [](TWinControl*, TMessage& m) -> intptr_t {
         forwarded.push_back(m.wParam);
         return 1;
     };
+    const TControlServices saved = SetControlServices(services);
     auto* panel = new TDlgCodePanel(form);
     panel->code = DLGC_WANTALLKEYS;
     panel->SetBounds(220, 70, 40, 20);
@@ -465,7 +466,7 @@ TEST_F(FocusKeyboardTest, KeysNobodyTookGoToTheHotKeysExceptEnterAndDelete) {
     EXPECT_EQ(SendMessageA(panel->Handle(), RM_KEYDOWN, VK_DELETE, 0), 0);
     EXPECT_EQ(forwarded, std::vector<uintptr_t>{'K'});
     delete panel;
-    forward = saved;
+    SetControlServices(saved);
 }
 
 TEST_F(FocusKeyboardTest, DisablingTheFocusedControlsGroupForgetsTheActiveControl) {

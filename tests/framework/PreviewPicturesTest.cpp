@@ -32,7 +32,7 @@ public:
     TPreviewState() : wrap_(WrapPictureSize()), position_(PositionPictureSize()) { FreePreviewPictures(); }
     ~TPreviewState() {
         FreePreviewPictures();
-        SetPreviewColorsSource(nullptr);
+        SetPreviewPictureServices({});
         SetWrapPictureSize(wrap_);
         SetPositionPictureSize(position_.cx, position_.cy);
     }
@@ -114,11 +114,12 @@ TEST(PreviewPictures, PositionPicturesPlaceTheSilhouetteInACleanMargin) {
 
 TEST(PreviewPictures, CachesAreBuiltOnceFreedAndSized) {
     TPreviewState state;
-    int asked = 0;
-    SetPreviewColorsSource([&] {
+    static int asked;
+    asked = 0;
+    SetPreviewPictureServices({[] {
         ++asked;
         return TestColors();
-    });
+    }});
     EXPECT_EQ(WrapPicture(0), nullptr);
     EXPECT_EQ(WrapPictureSize(), 36);
     EXPECT_EQ(PositionPictureSize(), (TSize32{40, 56}));
