@@ -10,14 +10,14 @@
 
 namespace {
 
-TPictureBulletQueries gPictureQueries;
+TPictureBulletServices gPictureServices;
 
 // Both absent is the same, one absent is not; two shapes are the same picture when the shape engine
 // says so (or when they are one shape).
 bool SamePictureBullets(const TShape* a, const TShape* b) {
     if (a == b) return true;
     if (!a || !b) return false;
-    return gPictureQueries.samePicture && gPictureQueries.samePicture(a, b);
+    return gPictureServices.samePicture && gPictureServices.samePicture(a, b);
 }
 
 bool SameLevels(const TListLevel& a, const TListLevel& b, uint32_t flags) {
@@ -58,7 +58,7 @@ void TAutoList::AssignWithBullets(const TAutoList& other, TDoc* doc) {
     for (int i = 0; i < kListLevelCount; ++i) {
         TShape*& bullet = Levels[i].PictureBullet;
         if (!bullet) continue;
-        bullet = i < UsedLevelCount() && gPictureQueries.copyShape ? gPictureQueries.copyShape(doc, bullet) : nullptr;
+        bullet = i < UsedLevelCount() && gPictureServices.copyShape ? gPictureServices.copyShape(doc, bullet) : nullptr;
     }
 }
 
@@ -91,8 +91,12 @@ bool SameAutoLists(const TAutoList& a, const TAutoList& b, uint32_t flags) {
     return true;
 }
 
-TPictureBulletQueries SetPictureBulletQueries(const TPictureBulletQueries& queries) {
-    const TPictureBulletQueries previous = gPictureQueries;
-    gPictureQueries = queries;
-    return previous;
+TPictureBulletServices SetPictureBulletServices(const TPictureBulletServices& services) {
+    const TPictureBulletServices old = gPictureServices;
+    gPictureServices = services;
+    return old;
+}
+
+const TPictureBulletServices& PictureBulletServices() {
+    return gPictureServices;
 }

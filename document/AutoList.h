@@ -78,11 +78,11 @@ bool SameAutoLists(const TAutoList& a, const TAutoList& b, uint32_t flags);
 
 // What list definitions ask of the shape engine: picture bullets are shapes. Until the shape engine installs
 // its answers, two different shapes count as different pictures and no picture can be copied (the copy is nil).
-struct TPictureBulletQueries {
+struct TPictureBulletServices {
     // True when both shapes show the same picture (their backing files hold the same bytes).
     bool (*samePicture)(const TShape* a, const TShape* b) = nullptr;
     // A copy of the shape made in the document.
     TShape* (*copyShape)(TDoc* doc, TShape* shape) = nullptr;
 };
-// Returns the previous answers.
-TPictureBulletQueries SetPictureBulletQueries(const TPictureBulletQueries& queries);
+TPictureBulletServices SetPictureBulletServices(const TPictureBulletServices& services);  // returns the previous ones
+const TPictureBulletServices& PictureBulletServices();

@@ -22,6 +22,10 @@ TColorManagerServices SetColorManagerServices(const TColorManagerServices& servi
     return old;
 }
 
+const TColorManagerServices& ColorManagerServices() {
+    return gServices;
+}
+
 // ---------------------------------------------------------------- palette colours
 
 TPaletteColor::~TPaletteColor() {

@@ -47,7 +47,8 @@ struct TColorManagerServices {
     // The interface pictures drawn in the palette's colours are stale (the scheme changed).
     void (*picturesStale)() = nullptr;
 };
-TColorManagerServices SetColorManagerServices(const TColorManagerServices& services);  // returns the old ones
+TColorManagerServices SetColorManagerServices(const TColorManagerServices& services);  // returns the previous ones
+const TColorManagerServices& ColorManagerServices();
 
 class TColorManager : public TObject {
 public:

@@ -23,7 +23,7 @@ using par_internal::TFieldInfo;
 namespace {
 
 TTypingModeState gTypingModes;
-TTypingFormatQueries gTypingQueries;
+TTypingFormatServices gTypingServices;
 
 using par_internal::TFieldMark;
 
@@ -181,9 +181,9 @@ void ForEachRange(const TCompoundFragment* list, const TDocRangeRec& range, F&& 
 }
 
 void AdjustToInputLanguage(TDoc& doc, TCharFormatRec& format) {
-    if (!gTypingQueries.inputLanguageAndFont) return;
+    if (!gTypingServices.inputLanguageAndFont) return;
     int32_t language = format[cpLanguage], font = format[cpFont];
-    gTypingQueries.inputLanguageAndFont(doc, format[cpFont], language, font);
+    gTypingServices.inputLanguageAndFont(doc, format[cpFont], language, font);
     format[cpLanguage] = language;
     format[cpFont] = font;
 }
@@ -202,10 +202,14 @@ TTypingModeState& TypingModeState() {
     return gTypingModes;
 }
 
-TTypingFormatQueries SetTypingFormatQueries(const TTypingFormatQueries& queries) {
-    const TTypingFormatQueries old = gTypingQueries;
-    gTypingQueries = queries;
+TTypingFormatServices SetTypingFormatServices(const TTypingFormatServices& services) {
+    const TTypingFormatServices old = gTypingServices;
+    gTypingServices = services;
     return old;
+}
+
+const TTypingFormatServices& TypingFormatServices() {
+    return gTypingServices;
 }
 
 void ApplyCharRecords(const uint8_t* stream, int32_t from, int32_t to, TCharFormatRec& format, bool intersect) {

@@ -29,7 +29,7 @@ void TDoc::MakeNewDocumentName(std::string& name) {
         const int number = attempt < kCounterAttempts ? counter : attempt;
         name = folder + Format("Doc%.2d.%s", {number, kFormatExtensions[format]});
         if (++counter >= kCounterWrap) counter = 1;
-        if (!DocShellServices().isDocOpen || !DocShellServices().isDocOpen(name)) return;
+        if (!DocShellServices().findOpenDoc || !DocShellServices().findOpenDoc(name)) return;
     }
 }
 

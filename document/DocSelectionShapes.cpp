@@ -18,11 +18,6 @@ struct TShapeRun {
     int count;
 };
 
-bool IsHorizontalLine(TObject* shape) {
-    const auto isLine = AnchoredObjectQueries().isHorizontalLine;
-    return isLine && isLine(shape);
-}
-
 // The list items are shapes; anything else (nil included) counts as an inline shape that is not removed.
 TShape* AsShape(void* item) {
     return dynamic_cast<TShape*>(static_cast<TObject*>(item));
@@ -47,7 +42,7 @@ void CollectShapesInRun(TDoc& doc, int32_t parIndex, int32_t first, int32_t end,
         SetDocPos(parIndex, c, pos);
         TObject* shape = doc.GetShapeAt(pos);
         if (!shape) continue;
-        const bool isLine = IsHorizontalLine(shape);
+        const bool isLine = IsHorizontalLineObject(shape);
         if (isLine ? !(run.flags & 2) : !(run.flags & 1)) continue;
         ++run.count;
         if (run.shapes) {

@@ -9,7 +9,8 @@ class TDocForm;
 
 struct TDocShellServices {
     void (*requestUIUpdate)() = nullptr;
-    bool (*isDocOpen)(const std::string& path) = nullptr;
+    // The open document with this path, or nil.
+    TDoc* (*findOpenDoc)(const std::string& path) = nullptr;
     bool (*isInTemplatesFolder)(const std::string& path) = nullptr;
     // The window of a new document that is not headless.
     TDocForm* (*createForm)(TDoc& doc) = nullptr;
@@ -20,6 +21,5 @@ struct TDocShellServices {
     void (*finishNewDocument)(TDoc& doc) = nullptr;
 };
 
-// Returns the previous services.
-TDocShellServices SetDocShellServices(const TDocShellServices& services);
+TDocShellServices SetDocShellServices(const TDocShellServices& services);  // returns the previous ones
 const TDocShellServices& DocShellServices();

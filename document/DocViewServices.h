@@ -1,7 +1,7 @@
 // What a document's selection, sections and zoom ask of layout, painting, the document window, the main window,
 // shapes, styles, note commands and printing. Each of those installs its answers when it is built; until then
-// the fallbacks hold: nothing is laid out, painted or shown, no heading is collapsed, every range is in view, a
-// shape is inline, no style is a heading, and a document has no window.
+// the fallbacks hold: nothing is laid out, painted or shown, no heading is collapsed, every range is in view, no
+// style is a heading, and a document has no window.
 #pragma once
 #include <cstdint>
 
@@ -77,7 +77,8 @@ struct TDocViewServices {
     void (*statusChanged)() = nullptr;
     void (*setPaintingHeld)(bool held) = nullptr;
     bool (*isOpenDoc)(TDoc& doc) = nullptr;  // one of the dispatcher's open documents
-    bool (*isCurrentDoc)(TDoc& doc) = nullptr;  // the main window's current document
+    // The main window's current (active) document: the one that scrolls its partner and owns the shared caret.
+    bool (*isCurrentDoc)(TDoc& doc) = nullptr;
     // With side-by-side scrolling on and the document one of the two scrolled together: the other one.
     TDoc* (*syncScrollPartner)(TDoc& doc) = nullptr;
     // Entering print preview: the fields of the main text (when asked) and the automatic fields.
@@ -86,10 +87,7 @@ struct TDocViewServices {
     void (*revealedFormattingStale)(TDoc& doc) = nullptr;
 
     // ---- shapes, styles, notes, printing
-    int (*shapeLayoutKind)(TObject* shape) = nullptr;  // 0 inline
-    bool (*shapeRemoved)(TObject* shape) = nullptr;
     int32_t (*shapeAnchorPar)(TObject* shape) = nullptr;  // -1 when not anchored
-    void (*setShapePar)(TObject* shape, int32_t par) = nullptr;
     bool (*isHeadingStyle)(TDoc& doc, int32_t styleIndex) = nullptr;
     // Note options and note reference formats applied to the sections of the ranges (as a recorded command).
     void (*formatNotes)(TDoc& doc, const TCompoundFragment& ranges, const void* format, int32_t noteFlags,
@@ -98,8 +96,7 @@ struct TDocViewServices {
     bool (*printerMinMargins)(int32_t paperSize, tagRECT& margins) = nullptr;
 };
 
-// Returns the previous services.
-TDocViewServices SetDocViewServices(const TDocViewServices& services);
+TDocViewServices SetDocViewServices(const TDocViewServices& services);  // returns the previous ones
 const TDocViewServices& DocViewServices();
 
 // The default printer's minimum margins for a paper size (twips); all zero when the printing code is not there.

@@ -37,7 +37,7 @@ namespace {
 const char* const kFontUnavailableText = "The \"%s\" font is unavailable on this system. Use this font anyway?";
 const char* const kFontNameBlankText = "Font name cannot be blank.";
 
-TFontReloadHooks gReloadHooks;
+TFontReloadServices gReloadServices;
 
 // The name less its last word: up to the last space; empty without a space.
 std::string WithoutLastWord(const std::string& name) {
@@ -66,10 +66,14 @@ void DeleteLeastRecentlyUsed(std::vector<T*>& items, const T* current, int keep,
 
 }  // namespace
 
-TFontReloadHooks SetFontReloadHooks(const TFontReloadHooks& hooks) {
-    const TFontReloadHooks old = gReloadHooks;
-    gReloadHooks = hooks;
+TFontReloadServices SetFontReloadServices(const TFontReloadServices& services) {
+    const TFontReloadServices old = gReloadServices;
+    gReloadServices = services;
     return old;
+}
+
+const TFontReloadServices& FontReloadServices() {
+    return gReloadServices;
 }
 
 // ---------------------------------------------------------------- registered fonts
@@ -495,8 +499,8 @@ void TFontManager::ReloadFonts() {
         r->list = nullptr;
         r->coverage.reset();
     }
-    if (gReloadHooks.reformatAllDocs) gReloadHooks.reformatAllDocs();
-    if (gReloadHooks.refreshSymbolFonts) gReloadHooks.refreshSymbolFonts();
+    if (gReloadServices.reformatAllDocs) gReloadServices.reformatAllDocs();
+    if (gReloadServices.refreshSymbolFonts) gReloadServices.refreshSymbolFonts();
 }
 
 // ---------------------------------------------------------------- the process-wide manager
@@ -507,7 +511,7 @@ std::unique_ptr<TFontManager> gFontManager;
 
 // The document model's questions about fonts, answered by the process-wide manager.
 void PlugIntoDocumentModel() {
-    TFontQueries queries;
+    TFontServices queries;
     if (gFontManager) {
         queries.sameFaceGroup = [](int32_t a, int32_t b) { return gFontManager && gFontManager->SameFaceGroup(a, b); };
         queries.charset = [](int32_t font) -> uint8_t { return gFontManager ? gFontManager->RegFontCharset(font) : 0; };
@@ -515,7 +519,7 @@ void PlugIntoDocumentModel() {
     } else {
         SetEngineDefaultFonts(0, 0);
     }
-    SetFontQueries(queries);
+    SetFontServices(queries);
 }
 
 }  // namespace

@@ -90,12 +90,12 @@ public:
 };
 
 // What a font reload asks of the rest of the program; empty entries do nothing.
-struct TFontReloadHooks {
+struct TFontReloadServices {
     void (*reformatAllDocs)() = nullptr;     // the document dispatcher lays out every open document again
     void (*refreshSymbolFonts)() = nullptr;  // the symbols window, when open, refills its font box
 };
-// Returns the previous hooks.
-TFontReloadHooks SetFontReloadHooks(const TFontReloadHooks& hooks);
+TFontReloadServices SetFontReloadServices(const TFontReloadServices& services);  // returns the previous ones
+const TFontReloadServices& FontReloadServices();
 
 // The settings value of the font history and its default (names separated by "||").
 inline constexpr const char* kFontHistorySetting = "FontHistory";

@@ -4,21 +4,25 @@
 #include "foundation/FormatRec.h"
 
 namespace {
-TFontQueries gFontQueries;
+TFontServices gFontServices;
 }
 
-TFontQueries SetFontQueries(const TFontQueries& queries) {
-    const TFontQueries old = gFontQueries;
-    gFontQueries = queries;
+TFontServices SetFontServices(const TFontServices& services) {
+    const TFontServices old = gFontServices;
+    gFontServices = services;
     return old;
+}
+
+const TFontServices& FontServices() {
+    return gFontServices;
 }
 
 bool FontsOfSameFaceGroup(int32_t fontA, int32_t fontB) {
     if (fontA == kUndefined || fontB == kUndefined) return false;
     if (fontA == fontB) return true;
-    return gFontQueries.sameFaceGroup && gFontQueries.sameFaceGroup(fontA, fontB);
+    return gFontServices.sameFaceGroup && gFontServices.sameFaceGroup(fontA, fontB);
 }
 
 uint8_t FontCharset(int32_t font) {
-    return gFontQueries.charset ? gFontQueries.charset(font) : 0;
+    return gFontServices.charset ? gFontServices.charset(font) : 0;
 }

@@ -6,15 +6,15 @@
 
 constexpr uint8_t kSymbolCharset = 2;
 
-struct TFontQueries {
+struct TFontServices {
     // True when two registered fonts are the same face registered for several character sets.
     bool (*sameFaceGroup)(int32_t fontA, int32_t fontB) = nullptr;
     // The character set of a registered font.
     uint8_t (*charset)(int32_t font) = nullptr;
 };
 
-// Installs the answers (a null entry restores the fallback); returns the previous ones.
-TFontQueries SetFontQueries(const TFontQueries& queries);
+TFontServices SetFontServices(const TFontServices& services);  // returns the previous ones
+const TFontServices& FontServices();
 
 // Both defined and of one face group (two equal fonts always are).
 bool FontsOfSameFaceGroup(int32_t fontA, int32_t fontB);

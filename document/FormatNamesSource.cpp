@@ -18,6 +18,10 @@ TFormatNameServices SetFormatNameServices(const TFormatNameServices& services) {
     return old;
 }
 
+const TFormatNameServices& FormatNameServices() {
+    return gServices;
+}
+
 std::string TDocFormatNames::FontName(int32_t font) const {
     return gServices.fontName ? gServices.fontName(font) : std::string();
 }

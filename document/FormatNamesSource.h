@@ -12,7 +12,8 @@ struct TFormatNameServices {
     std::string (*fontName)(int32_t font) = nullptr;
     TListKind (*listKind)(int32_t list) = nullptr;
 };
-TFormatNameServices SetFormatNameServices(const TFormatNameServices& services);  // returns the old ones
+TFormatNameServices SetFormatNameServices(const TFormatNameServices& services);  // returns the previous ones
+const TFormatNameServices& FormatNameServices();
 
 class TDocFormatNames : public TFormatNames {
 public:

@@ -26,8 +26,9 @@ struct TTypingModeState {
 TTypingModeState& TypingModeState();
 
 // Installed by the editing commands; until then typed text keeps the font and language it was given.
-struct TTypingFormatQueries {
+struct TTypingFormatServices {
     // The language and the font (the given font's family in that language's character set) for typed text.
     void (*inputLanguageAndFont)(TDoc& doc, int32_t font, int32_t& language, int32_t& newFont) = nullptr;
 };
-TTypingFormatQueries SetTypingFormatQueries(const TTypingFormatQueries& queries);  // returns the previous ones
+TTypingFormatServices SetTypingFormatServices(const TTypingFormatServices& services);  // returns the previous ones
+const TTypingFormatServices& TypingFormatServices();

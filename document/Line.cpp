@@ -14,14 +14,14 @@ constexpr int kTrimmedPoolSlots = 32;
 
 TList* gLineSlots = nullptr;  // its Count is the pool's capacity
 int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
-TLineBuilder gBuilder;
-TLineLayoutQueries gQueries;
+TLineBuilderServices gBuilder;
+TLineLayoutServices gLayoutServices;
 int64_t gAcquiredLines = 0;  // never reset: callers compare two readings
 
 // A line leaving its box leaves no dangling entry in the box's line list. Where the box can be asked, only an
 // entry that is this very line is cleared: another line's entry stays, whatever the stale index says.
 void ClearBoxSlot(TLine& line) {
-    const TLineLayoutQueries& queries = LineLayoutQueries();
+    const TLineLayoutServices& queries = LineLayoutServices();
     if (line.Box && queries.clearBoxSlot && (!queries.boxLine || queries.boxLine(*line.Box, line.BoxIndex) == &line))
         queries.clearBoxSlot(*line.Box, line.BoxIndex);
     line.Box = nullptr;
@@ -29,14 +29,14 @@ void ClearBoxSlot(TLine& line) {
 
 }  // namespace
 
-TLineLayoutQueries SetLineLayoutQueries(const TLineLayoutQueries& queries) {
-    const TLineLayoutQueries old = gQueries;
-    gQueries = queries;
+TLineLayoutServices SetLineLayoutServices(const TLineLayoutServices& services) {
+    const TLineLayoutServices old = gLayoutServices;
+    gLayoutServices = services;
     return old;
 }
 
-const TLineLayoutQueries& LineLayoutQueries() {
-    return gQueries;
+const TLineLayoutServices& LineLayoutServices() {
+    return gLayoutServices;
 }
 
 TLine::~TLine() {
@@ -105,13 +105,13 @@ int64_t AcquiredLineCount() {
     return gAcquiredLines;
 }
 
-TLineBuilder SetLineBuilder(const TLineBuilder& builder) {
-    const TLineBuilder old = gBuilder;
-    gBuilder = builder;
+TLineBuilderServices SetLineBuilderServices(const TLineBuilderServices& services) {
+    const TLineBuilderServices old = gBuilder;
+    gBuilder = services;
     return old;
 }
 
-const TLineBuilder& LineBuilder() {
+const TLineBuilderServices& LineBuilderServices() {
     return gBuilder;
 }
 

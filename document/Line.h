@@ -138,13 +138,12 @@ struct TStreamCursor {
 // The line-breaking engine's entries. build lays out one line from the cursor and advances it by the line's
 // StreamLength; calcHeight sets Height. A null entry keeps the fallback (the rest of the stream as one line, no
 // height).
-struct TLineBuilder {
+struct TLineBuilderServices {
     void (*build)(TLine& line, TStreamCursor& cursor, TBandContext* band) = nullptr;
     void (*calcHeight)(TLine& line) = nullptr;
 };
-// Returns the previous builder.
-TLineBuilder SetLineBuilder(const TLineBuilder& builder);
-const TLineBuilder& LineBuilder();
+TLineBuilderServices SetLineBuilderServices(const TLineBuilderServices& services);  // returns the previous ones
+const TLineBuilderServices& LineBuilderServices();
 
 // widths[i] = positions[i + 1] - positions[i] for i < n.
 void PositionsToWidths(const int32_t* positions, int32_t* widths, int32_t n);

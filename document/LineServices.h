@@ -8,7 +8,7 @@ class TBox;
 class TLine;
 class TPar;
 
-struct TLineLayoutQueries {
+struct TLineLayoutServices {
     // The paragraph's effective space before and after (twips), as the flow stored them. Fallback: the format's
     // own SpaceBefore and SpaceAfter, automatic and negative values as 0.
     int32_t (*spaceBefore)(const TPar& par) = nullptr;
@@ -28,6 +28,5 @@ struct TLineLayoutQueries {
     // nothing.
     void (*clearBoxSlot)(TBox& box, int index) = nullptr;
 };
-// Returns the previous queries.
-TLineLayoutQueries SetLineLayoutQueries(const TLineLayoutQueries& queries);
-const TLineLayoutQueries& LineLayoutQueries();
+TLineLayoutServices SetLineLayoutServices(const TLineLayoutServices& services);  // returns the previous ones
+const TLineLayoutServices& LineLayoutServices();

@@ -291,31 +291,52 @@ bool TPar::IsWordBreakChar(uint8_t ch, int32_t pos) const {
 
 namespace {
 
-TSpellcheckQueries gSpellQueries;
-TAnchoredObjectQueries gObjectQueries;
+TSpellcheckServices gSpellServices;
+TAnchoredObjectServices gObjectServices;
 
 }  // namespace
 
-TSpellcheckQueries SetSpellcheckQueries(const TSpellcheckQueries& queries) {
-    const TSpellcheckQueries old = gSpellQueries;
-    gSpellQueries = queries;
+TSpellcheckServices SetSpellcheckServices(const TSpellcheckServices& services) {
+    const TSpellcheckServices old = gSpellServices;
+    gSpellServices = services;
     return old;
+}
+
+const TSpellcheckServices& SpellcheckServices() {
+    return gSpellServices;
 }
 
 int32_t SpellcheckChangeCount() {
-    return gSpellQueries.changeCount ? gSpellQueries.changeCount() : 0;
+    return gSpellServices.changeCount ? gSpellServices.changeCount() : 0;
 }
 
 int InstalledSpellcheckerCount() {
-    return gSpellQueries.spellcheckerCount ? gSpellQueries.spellcheckerCount() : 0;
+    return gSpellServices.spellcheckerCount ? gSpellServices.spellcheckerCount() : 0;
 }
 
-TAnchoredObjectQueries SetAnchoredObjectQueries(const TAnchoredObjectQueries& queries) {
-    const TAnchoredObjectQueries old = gObjectQueries;
-    gObjectQueries = queries;
+TAnchoredObjectServices SetAnchoredObjectServices(const TAnchoredObjectServices& services) {
+    const TAnchoredObjectServices old = gObjectServices;
+    gObjectServices = services;
     return old;
 }
 
-const TAnchoredObjectQueries& AnchoredObjectQueries() {
-    return gObjectQueries;
+const TAnchoredObjectServices& AnchoredObjectServices() {
+    return gObjectServices;
+}
+
+bool IsHorizontalLineObject(TObject* shape) {
+    const auto answer = gObjectServices.isHorizontalLine;
+    return answer ? answer(shape) : ShapeObjectIsHorizontalLine(shape);
+}
+
+TObject* AnchoredObjectOfField(TField* field) {
+    const auto answer = gObjectServices.objectOfField;
+    return answer ? answer(field) : ShapeObjectOfField(field);
+}
+
+void PlaceAnchoredObject(TObject* shape, TPar* par, int32_t charIndex, TField* field) {
+    if (gObjectServices.placeObject)
+        gObjectServices.placeObject(shape, par, charIndex, field);
+    else
+        PlaceShapeObject(shape, par, charIndex, field);
 }

@@ -137,7 +137,6 @@ void TPar::DropRedundantRecords() {
                 break;
             }
     };
-    const TAnchoredObjectQueries& objects = AnchoredObjectQueries();
     int32_t r = 0, w = 0, c = 0;
     while (r < n) {
         if (p[r] != 0) {
@@ -185,18 +184,17 @@ void TPar::DropRedundantRecords() {
             Flags |= pfSpecialContent;
         } else if (kind == ckAnchoredObject) {
             TObject* shape = ObjectOfHandle(static_cast<THandle>(value));
-            Flags |= objects.isHorizontalLine && shape && objects.isHorizontalLine(shape) ? pfHasHorizontalLines
-                                                                                           : pfHasAnchoredObjects;
-            if (shape && objects.placeObject) objects.placeObject(shape, this, c, nullptr);
+            Flags |= shape && IsHorizontalLineObject(shape) ? pfHasHorizontalLines : pfHasAnchoredObjects;
+            if (shape) PlaceAnchoredObject(shape, this, c, nullptr);
         } else if (kind == ckFieldStart) {
             const TFieldInfo info = FieldInfoOf(value);
             if (info.field && info.kind == kKindShapeAnchor) {
                 Flags |= pfHasShapeFields;
-                TObject* object = objects.objectOfField ? objects.objectOfField(info.field) : nullptr;
+                TObject* object = AnchoredObjectOfField(info.field);
                 if (object) {
                     if (!AnchoredObjects) AnchoredObjects = new TList;
                     AnchoredObjects->Add(object);
-                    if (objects.placeObject) objects.placeObject(object, this, c, info.field);
+                    PlaceAnchoredObject(object, this, c, info.field);
                 }
             } else if (info.field && info.kind == kKindDropCap && c == 0) {
                 Flags |= pfStartsWithDropCap;

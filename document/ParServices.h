@@ -1,6 +1,6 @@
 // What paragraphs ask of services built elsewhere (the spell-check manager, shapes). The spell-check manager
 // installs its answers when it is created, until then the fallbacks below hold; the shapes' answers are the
-// defaults.
+// fallbacks of the anchored objects.
 #pragma once
 #include <cstdint>
 
@@ -8,12 +8,14 @@ class TField;
 class TObject;
 class TPar;
 
-// Until installed: change count 0, no spellchecker.
-struct TSpellcheckQueries {
+// What paragraphs and the language manager ask of the spell-check manager. Until installed: change count 0, no
+// spellchecker.
+struct TSpellcheckServices {
     int32_t (*changeCount)() = nullptr;
-    int (*spellcheckerCount)() = nullptr;
+    int (*spellcheckerCount)() = nullptr;  // the installed spellcheckers
 };
-TSpellcheckQueries SetSpellcheckQueries(const TSpellcheckQueries& queries);  // returns the previous ones
+TSpellcheckServices SetSpellcheckServices(const TSpellcheckServices& services);  // returns the previous ones
+const TSpellcheckServices& SpellcheckServices();
 int32_t SpellcheckChangeCount();
 int InstalledSpellcheckerCount();
 
@@ -23,12 +25,17 @@ bool ShapeObjectIsHorizontalLine(TObject* object);
 TObject* ShapeObjectOfField(TField* field);
 void PlaceShapeObject(TObject* object, TPar* par, int32_t charIndex, TField* field);
 
-// Anchored objects (kind-28 characters) and the objects of shape-anchor fields; tests may install others.
-struct TAnchoredObjectQueries {
-    bool (*isHorizontalLine)(TObject* shape) = ShapeObjectIsHorizontalLine;
-    TObject* (*objectOfField)(TField* field) = ShapeObjectOfField;
+// Anchored objects (kind-28 characters) and the objects of shape-anchor fields; tests may install others. Until
+// installed, the shape engine's answers above hold.
+struct TAnchoredObjectServices {
+    bool (*isHorizontalLine)(TObject* shape) = nullptr;
+    TObject* (*objectOfField)(TField* field) = nullptr;
     // Records where the object stands; field is nil for an anchored-object character.
-    void (*placeObject)(TObject* shape, TPar* par, int32_t charIndex, TField* field) = PlaceShapeObject;
+    void (*placeObject)(TObject* shape, TPar* par, int32_t charIndex, TField* field) = nullptr;
 };
-TAnchoredObjectQueries SetAnchoredObjectQueries(const TAnchoredObjectQueries& queries);
-const TAnchoredObjectQueries& AnchoredObjectQueries();
+TAnchoredObjectServices SetAnchoredObjectServices(const TAnchoredObjectServices& services);
+const TAnchoredObjectServices& AnchoredObjectServices();
+// The answers with their fallbacks.
+bool IsHorizontalLineObject(TObject* shape);
+TObject* AnchoredObjectOfField(TField* field);
+void PlaceAnchoredObject(TObject* shape, TPar* par, int32_t charIndex, TField* field);

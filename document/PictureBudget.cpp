@@ -34,6 +34,10 @@ TPictureDispatcherServices SetPictureDispatcherServices(const TPictureDispatcher
     return old;
 }
 
+const TPictureDispatcherServices& PictureDispatcherServices() {
+    return gServices;
+}
+
 bool UnloadTwinPicture(TShape& shape) {
     if (gServices.unloadTwinPicture) return gServices.unloadTwinPicture(shape);
     return shape.Picture->IsUnloaded() || !PictureMemoryExceeded();

@@ -22,8 +22,8 @@ struct TPictureDispatcherServices {
     // the budget, or another loaded copy of the same picture was unloaded; false when its own must go.
     bool (*unloadTwinPicture)(TShape& shape) = nullptr;
 };
-// Returns the previous services.
 TPictureDispatcherServices SetPictureDispatcherServices(const TPictureDispatcherServices& services);
+const TPictureDispatcherServices& PictureDispatcherServices();
 
 // The dispatcher's answer; without a dispatcher no twin is known: true when the shape's picture is not loaded
 // or memory is within the budget, else false.

@@ -7,6 +7,7 @@
 
 #include "foundation/ProgramFolders.h"
 #include "document/Doc.h"
+#include "document/DocServices.h"
 #include "document/Par.h"
 #include "foundation/Files.h"
 #include "foundation/List.h"
@@ -65,6 +66,10 @@ TQuickTableServices SetQuickTableServices(const TQuickTableServices& services) {
     return old;
 }
 
+const TQuickTableServices& QuickTableServices() {
+    return gServices;
+}
+
 std::string GetDefaultTablePath() {
     return GetAppFolder(kAppFolderDocuments) + kDefaultTableFileName;
 }
@@ -88,8 +93,8 @@ std::vector<TTableRowImage> CopyFirstTableRows(TDoc& doc, TMemory* buffer) {
 
 std::vector<TTableRowImage> LoadQuickTableRows(TMemory* buffer) {
     const std::string path = GetDefaultTablePath();
-    if (gServices.findOpenDoc)
-        if (TDoc* open = gServices.findOpenDoc(path)) return CopyFirstTableRows(*open, buffer);
+    if (const auto findOpen = DocShellServices().findOpenDoc)
+        if (TDoc* open = findOpen(path)) return CopyFirstTableRows(*open, buffer);
     if (!gServices.openDocument || !FileExists(path)) return {};
     auto doc = std::make_unique<TDoc>(true);
     doc->SetStateFlag(kQuickTableTemplateFlag, true);

@@ -9,15 +9,15 @@
 class TDoc;
 class TMemory;
 
-// What loading the template asks of the document files and the dispatcher, installed when they exist. Until then
-// only a template that is already open as a document can be read, and none is.
+// What loading the template asks of the document files, installed when they exist (the open document of its
+// path comes from the shell's services, DocServices.h). Until then only a template that is already open as a
+// document can be read.
 struct TQuickTableServices {
-    // The open document with this path, or nil.
-    TDoc* (*findOpenDoc)(const std::string& path) = nullptr;
     // Reads the file, its format detected, into the new headless document; false when it could not be read.
     bool (*openDocument)(TDoc& doc, const std::string& path) = nullptr;
 };
-TQuickTableServices SetQuickTableServices(const TQuickTableServices& services);  // returns the old ones
+TQuickTableServices SetQuickTableServices(const TQuickTableServices& services);  // returns the previous ones
+const TQuickTableServices& QuickTableServices();
 
 // The state flag set on the headless template document while it is read.
 constexpr uint8_t kQuickTableTemplateFlag = 108;

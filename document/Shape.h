@@ -168,6 +168,7 @@ struct TShapeReaderServices {
     bool (*firstShapeProps)(const std::string& rtf, TShapeProps& props) = nullptr;
 };
 TShapeReaderServices SetShapeReaderServices(const TShapeReaderServices& services);  // returns the previous ones
+const TShapeReaderServices& ShapeReaderServices();
 
 // The default wrap polygon: (21600, 0), (21600, 21600), (0, 21600), (0, 0).
 extern const TPoint32 kDefaultWrapPolygon[4];

@@ -288,6 +288,10 @@ TShapeReaderServices SetShapeReaderServices(const TShapeReaderServices& services
     return old;
 }
 
+const TShapeReaderServices& ShapeReaderServices() {
+    return gReaderServices;
+}
+
 // The properties come out as those of the picture a reader makes of "{\pict{\*\picprop text}}": a new picture
 // shape with the text's properties. Without the RTF reader only the property groups are read; values that are
 // not numbers, names the table does not know and malformed polygons are skipped.

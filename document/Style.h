@@ -92,5 +92,5 @@ void MergeStyleParFormat(TParFormatRec& dst, const TParFormatRec& src);
 struct TStyleServices {
     std::string (*hotKeyText)(int32_t hotKey) = nullptr;  // THotKeyManager::HotKeyText; empty for 0
 };
-TStyleServices SetStyleServices(const TStyleServices& services);  // returns the old ones
+TStyleServices SetStyleServices(const TStyleServices& services);  // returns the previous ones
 const TStyleServices& StyleServices();

@@ -12,11 +12,12 @@ constexpr int32_t kAnyLanguage = -1;
 bool IsApostropheChar(uint8_t ch, int32_t language);
 
 // Installed by the autocorrect manager when it is created; until then a short built-in list answers.
-struct TWritingToolsQueries {
+struct TWritingToolsServices {
     // The word (with its final period) is in the abbreviation (exception) list of the language.
     bool (*isListedAbbreviation)(int32_t language, std::string_view word) = nullptr;
 };
-TWritingToolsQueries SetWritingToolsQueries(const TWritingToolsQueries& queries);  // returns the previous ones
+TWritingToolsServices SetWritingToolsServices(const TWritingToolsServices& services);  // returns the previous ones
+const TWritingToolsServices& WritingToolsServices();
 bool IsListedAbbreviation(int32_t language, std::string_view word);
 
 // The letter that follows "^" for a special character in the find pattern notation (TSpecialChar code, or

@@ -23,8 +23,7 @@ constexpr int32_t kForcedMarkerSize = 9;
 constexpr int32_t kMaxCaretHeight = 0x4000;
 constexpr int kMarkerDrawingSize = 64;
 
-bool (*gMarkerStateSource)() = nullptr;
-TCaretFontMetrics (*gFontSource)() = nullptr;
+TCaretBitmapServices gServices;
 TBitmap* gCaretBitmap = nullptr;
 
 struct TMarkerCache {
@@ -92,7 +91,7 @@ void BuildCaretBitmap(const TCaretOptions& options, const TCharFormatRec& caretF
     w = w <= 0 ? kDefaultCaretWidth : std::min(w, kMaxCaretWidth);
     const uint32_t caretColor = DrawnColor(alternative ? options.altColor : options.color);
 
-    const bool forced = gMarkerStateSource && gMarkerStateSource();
+    const bool forced = gServices.markerState && gServices.markerState();
     int32_t m = 0;
     if (forced || (options.flags & kCaretMarkersFlag)) {
         const int32_t size = forced ? kForcedMarkerSize : std::clamp(options.markerSize, 0, kMaxCaretMarkerSize);
@@ -156,11 +155,6 @@ void BuildCaretBitmap(const TCaretOptions& options, const TCharFormatRec& caretF
     }
 }
 
-void BuildCaretBitmap(const TCaretOptions& options, const TCharFormatRec& caretFormat, TCaretGeometry& geometry,
-                      uint32_t flags) {
-    BuildCaretBitmap(options, caretFormat, CurrentCaretFontMetrics(), geometry, flags);
-}
-
 TBitmap& SharedCaretBitmap() {
     if (!gCaretBitmap) {
         gCaretBitmap = new TBitmap;
@@ -176,15 +170,12 @@ void FreeCaretBitmap() {
     gMarkerCache = nullptr;
 }
 
-void SetCaretMarkerStateSource(bool (*source)()) {
-    gMarkerStateSource = source;
+TCaretBitmapServices SetCaretBitmapServices(const TCaretBitmapServices& services) {
+    const TCaretBitmapServices old = gServices;
+    gServices = services;
+    return old;
 }
 
-void SetCaretFontSource(TCaretFontMetrics (*source)()) {
-    gFontSource = source;
-}
-
-TCaretFontMetrics CurrentCaretFontMetrics() {
-    if (gFontSource) return gFontSource();
-    return TCaretFontMetrics{16, 4, false};
+const TCaretBitmapServices& CaretBitmapServices() {
+    return gServices;
 }

@@ -37,17 +37,16 @@ constexpr int32_t kMaxCaretMarkerSize = 50;
 // the options ask for them, and always (with size 9) while the command manager's caret-marker state is set.
 void BuildCaretBitmap(const TCaretOptions& options, const TCharFormatRec& caretFormat, const TCaretFontMetrics& font,
                       TCaretGeometry& geometry, uint32_t flags);
-// The same with the metrics of the current shared font (CurrentCaretFontMetrics).
-void BuildCaretBitmap(const TCaretOptions& options, const TCharFormatRec& caretFormat, TCaretGeometry& geometry,
-                      uint32_t flags);
 
 // The process-wide caret bitmap (24-bit, black where nothing is drawn), made on first use.
 TBitmap& SharedCaretBitmap();
 // Frees the caret bitmap and the cached marker image (shut-down).
 void FreeCaretBitmap();
 
-// Hooks, installed by the command manager and the font manager when they exist: the caret-marker state (false
-// until then) and the current shared font's metrics (a line 16 pixels high with a descent of 4 until then).
-void SetCaretMarkerStateSource(bool (*source)());
-void SetCaretFontSource(TCaretFontMetrics (*source)());
-TCaretFontMetrics CurrentCaretFontMetrics();
+// What the caret asks of the command manager, installed when it exists.
+struct TCaretBitmapServices {
+    // The caret-marker state (markers forced on). Fallback: false.
+    bool (*markerState)() = nullptr;
+};
+TCaretBitmapServices SetCaretBitmapServices(const TCaretBitmapServices& services);  // returns the previous ones
+const TCaretBitmapServices& CaretBitmapServices();

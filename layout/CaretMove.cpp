@@ -19,12 +19,12 @@ namespace {
 constexpr uint8_t kFlagCaretKeyMove = 9;
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewQueries().windowHandle;
+    const auto handle = ViewServices().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
 bool HasFocus(TDoc& doc) {
-    const auto focus = ViewQueries().hasFocus;
+    const auto focus = ViewServices().hasFocus;
     return focus && focus(doc) && WindowOf(doc);
 }
 
@@ -61,7 +61,7 @@ bool CaretPointInWindow(TDoc& doc) {
 }  // namespace
 
 void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
-    const TViewQueries& q = ViewQueries();
+    const TViewServices& q = ViewServices();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();
         if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
@@ -137,7 +137,7 @@ void TDoc::MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, ui
 }
 
 void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
-    const TViewQueries& q = ViewQueries();
+    const TViewServices& q = ViewServices();
     RequestSpotlightCentering();
     TStateFlagScope keyMove(*this, kFlagCaretKeyMove, true);
     TDocPosRec pos = target;

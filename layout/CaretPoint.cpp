@@ -8,6 +8,7 @@
 #include "layout/Box.h"
 #include "layout/CaretBitmap.h"
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
 #include "document/Par.h"
@@ -20,7 +21,7 @@
 namespace {
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewQueries().windowHandle;
+    const auto handle = ViewServices().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
@@ -100,8 +101,9 @@ void TDoc::UpdateCaretBitmap() {
         metrics.italic = tm.tmItalic != 0;
     }
     uint32_t flags = 0;
-    const TViewQueries& q = ViewQueries();
-    if (q.isActiveDoc && q.isActiveDoc(*this)) flags |= cbBuildBitmap;
+    const auto isCurrent = DocViewServices().isCurrentDoc;
+    if (isCurrent && isCurrent(*this)) flags |= cbBuildBitmap;
+    const TViewServices& q = ViewServices();
     if (q.alternativeCaret && q.alternativeCaret()) flags |= cbAlternative;
     TCaretGeometry geometry;
     BuildCaretBitmap(Options().caret, CaretFormat, metrics, geometry, flags);

@@ -20,7 +20,7 @@ void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
 }
 
 int32_t ToolbarOverlap(TDoc& doc) {
-    const auto overlap = ViewQueries().toolbarOverlap;
+    const auto overlap = ViewServices().toolbarOverlap;
     return overlap ? std::max(overlap(doc), 0) : 0;
 }
 
@@ -96,7 +96,7 @@ void TDoc::CalcScrollToShow(const RECT& rect, int mode, bool band, int32_t& x, i
 void TDoc::ScrollCaretIntoView(int mode) {
     if (NoCaretScrolling || GetStateFlag(sfNoCaretScroll)) return;
     if (SpotlightCentres(*this)) {
-        if (const auto request = ViewQueries().requestSpotlightCentring) request(*this);
+        if (const auto request = ViewServices().requestSpotlightCentring) request(*this);
         return;
     }
     int32_t width = 0, height = 0;
@@ -113,7 +113,7 @@ void TDoc::ScrollCaretIntoView(int mode) {
         case smContextBelow: r.bottom += std::min(height - h, 6 * h); break;
         case smWindowAbove: r.top = r.bottom - height; break;
         default: {
-            const auto bar = ViewQueries().scrollBarSize;
+            const auto bar = ViewServices().scrollBarSize;
             r.bottom += (bar ? bar() : 0) + 4;
             break;
         }

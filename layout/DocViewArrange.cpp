@@ -28,7 +28,7 @@ void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
 }
 
 int32_t HalfScreen() {
-    const auto height = ViewQueries().screenHeight;
+    const auto height = ViewServices().screenHeight;
     return (height ? height() : 768) / 2;
 }
 
@@ -249,7 +249,7 @@ void TDoc::ArrangePages() {
     if (view.updateScrollBars) view.updateScrollBars(*this);
     if (GetStateFlag(sfHasWindow)) {
         UpdateCaretPoint();
-        const auto focus = ViewQueries().hasFocus;
+        const auto focus = ViewServices().hasFocus;
         if (focus && focus(*this)) PlaceSystemCaret();
     }
     if (KeepClientLayout && DocWidth != oldWidth) WindowLayoutPending = 1;

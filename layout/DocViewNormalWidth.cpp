@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kMinRulerMarker = 9;
 
 int32_t RulerMarkerSize() {
-    const auto size = ViewQueries().rulerMarkerSize;
+    const auto size = ViewServices().rulerMarkerSize;
     const int32_t m = size ? size() : kMinRulerMarker;
     return std::max(m | 1, kMinRulerMarker);
 }

@@ -44,7 +44,7 @@ void Repaint(TDoc& doc) {
 
 // A short scroll moves what is on the screen and repaints only the strip that came into view.
 void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t windowExtent, bool vertical) {
-    const TViewQueries& q = ViewQueries();
+    const TViewServices& q = ViewServices();
     HWND window = q.windowHandle ? static_cast<HWND>(q.windowHandle(doc)) : nullptr;
     const bool split = q.isSplit && q.isSplit(doc);
     if (window && !split && std::abs(distance) < windowExtent * 17 / 20) {

@@ -95,7 +95,7 @@ void MarkParDirtyForLayout(TDoc& doc, int32_t parIndex) {
 }
 
 void MarkParDirty(TDoc& doc, int32_t parIndex) {
-    if (const auto mark = ViewQueries().markParDirty) {
+    if (const auto mark = ViewServices().markParDirty) {
         mark(doc, parIndex);
     } else {
         MarkParDirtyForLayout(doc, parIndex);

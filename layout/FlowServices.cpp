@@ -81,13 +81,13 @@ bool IsWhiteSpaceHidden(TDoc& doc) {
 }
 
 void InstallFlowQueries() {
-    TLineLayoutQueries queries = LineLayoutQueries();
+    TLineLayoutServices queries = LineLayoutServices();
     queries.spaceBefore = StoredSpaceBefore;
     queries.spaceAfter = StoredSpaceAfter;
     queries.boxLine = BoxLine;
     queries.boxHasColumns = BoxHasColumns;
     queries.clearBoxSlot = ClearBoxSlot;
-    SetLineLayoutQueries(queries);
+    SetLineLayoutServices(queries);
 }
 
 // ---- layout marks

@@ -1,4 +1,4 @@
-// Where line breaking meets the writing tools' hyphenator: the hook that finds a word's hyphenation points, the
+// Where line breaking meets the writing tools' hyphenator: the seam that finds a word's hyphenation points, the
 // word line breaking last considered, and the state the interactive hyphenation command shares with it.
 #pragma once
 #include <cstdint>
@@ -13,25 +13,28 @@ class TPar;
 // The longest word the hyphenator is asked about.
 constexpr int32_t kMaxHyphenatedWordLength = 48;
 
-// Appends to points (cleared by the caller) the hyphenation points of word (character counts after which a
-// hyphen may stand) in the language's primary language; false when the language has neither patterns nor user
-// words. The word has 1 to kMaxHyphenatedWordLength characters.
-using THyphenateWordFn = bool (*)(int32_t language, std::string_view word, std::vector<int32_t>& points);
-// Installed by the writing tools when they are created; returns the previous hook. Until then no language has
-// hyphenation data: every word answers "no break".
-THyphenateWordFn SetHyphenator(THyphenateWordFn hyphenator);
+// What line breaking asks of the writing tools' hyphenator, installed when they are created. Until then no
+// language has hyphenation data: every word answers "no break".
+struct THyphenatorServices {
+    // Appends to points (cleared by the caller) the hyphenation points of word (character counts after which a
+    // hyphen may stand) in the language's primary language; false when the language has neither patterns nor
+    // user words. The word has 1 to kMaxHyphenatedWordLength characters.
+    bool (*hyphenateWord)(int32_t language, std::string_view word, std::vector<int32_t>& points) = nullptr;
+};
+THyphenatorServices SetHyphenatorServices(const THyphenatorServices& services);  // returns the previous ones
+const THyphenatorServices& HyphenatorServices();
 bool HyphenateWord(int32_t language, std::string_view word, std::vector<int32_t>& points);
 
 // Installs a hyphenator for the length of a scope (tests, the command that hyphenates with other data).
 class THyphenatorScope {
 public:
-    explicit THyphenatorScope(THyphenateWordFn hyphenator) : old_(SetHyphenator(hyphenator)) {}
-    ~THyphenatorScope() { SetHyphenator(old_); }
+    explicit THyphenatorScope(const THyphenatorServices& services) : old_(SetHyphenatorServices(services)) {}
+    ~THyphenatorScope() { SetHyphenatorServices(old_); }
     THyphenatorScope(const THyphenatorScope&) = delete;
     THyphenatorScope& operator=(const THyphenatorScope&) = delete;
 
 private:
-    THyphenateWordFn old_;
+    THyphenatorServices old_;
 };
 
 // The word line breaking considered last for hyphenation (the interactive command reads it).

@@ -385,7 +385,7 @@ int32_t TLineBuilderRun::GetStartX() {
         par.ListLabel->GetLineCount() > 0) {
         const TLine* label = par.ListLabel->GetLine(0);
         int32_t width = label->CharCount >= 0 && label->Positions ? label->X(label->CharCount) - label->X(0) : 0;
-        if (LineLayoutQueries().labelAlignShift) width -= LineLayoutQueries().labelAlignShift(*par.ListLabel);
+        if (LineLayoutServices().labelAlignShift) width -= LineLayoutServices().labelAlignShift(*par.ListLabel);
         // The label was laid out in layout units; while display widths are measured the line is in zoomed pixels.
         if (doc && doc->displayWidthMode) width = MulDiv(width, doc->setZoom > 0 ? doc->setZoom : 100, 1600);
         x += width;
@@ -853,10 +853,10 @@ void TLine::SetCapacity(int32_t bytes) {
 }
 
 void InstallLineBuilder() {
-    TLineBuilder builder;
+    TLineBuilderServices builder;
     builder.build = [](TLine& line, TStreamCursor& cursor, TBandContext* band) { line.Build(cursor, band); };
     builder.calcHeight = [](TLine& line) { line.CalcHeight(); };
-    SetLineBuilder(builder);
+    SetLineBuilderServices(builder);
 }
 
 void SetForcedLineBreak(const TPar* par, int32_t charIndex) {

@@ -24,7 +24,7 @@
 
 namespace {
 
-THyphenateWordFn gHyphenator = nullptr;
+THyphenatorServices gHyphenator;
 THyphenationWord gLastWord;
 THyphenationCommandState gCommand;
 
@@ -58,15 +58,20 @@ TDocPosRec PosAt(int32_t par, int32_t chr) {
 
 }  // namespace
 
-THyphenateWordFn SetHyphenator(THyphenateWordFn hyphenator) {
-    const THyphenateWordFn old = gHyphenator;
-    gHyphenator = hyphenator;
+THyphenatorServices SetHyphenatorServices(const THyphenatorServices& services) {
+    const THyphenatorServices old = gHyphenator;
+    gHyphenator = services;
     return old;
 }
 
+const THyphenatorServices& HyphenatorServices() {
+    return gHyphenator;
+}
+
 bool HyphenateWord(int32_t language, std::string_view word, std::vector<int32_t>& points) {
-    if (!gHyphenator || word.empty() || static_cast<int32_t>(word.size()) > kMaxHyphenatedWordLength) return false;
-    return gHyphenator(language, word, points);
+    const auto hyphenate = gHyphenator.hyphenateWord;
+    if (!hyphenate || word.empty() || static_cast<int32_t>(word.size()) > kMaxHyphenatedWordLength) return false;
+    return hyphenate(language, word, points);
 }
 
 THyphenationWord& LastHyphenationWord() {

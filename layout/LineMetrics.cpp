@@ -51,18 +51,18 @@ int32_t UnitsToTwips(const TDoc* doc, int32_t units) {
 }  // namespace
 
 int32_t EffectiveSpaceBefore(const TPar& par) {
-    if (LineLayoutQueries().spaceBefore) return LineLayoutQueries().spaceBefore(par);
+    if (LineLayoutServices().spaceBefore) return LineLayoutServices().spaceBefore(par);
     return std::max<int32_t>(par.Format.SpaceBefore, 0);
 }
 
 int32_t EffectiveSpaceAfter(const TPar& par) {
-    if (LineLayoutQueries().spaceAfter) return LineLayoutQueries().spaceAfter(par);
+    if (LineLayoutServices().spaceAfter) return LineLayoutServices().spaceAfter(par);
     return std::max<int32_t>(par.Format.SpaceAfter, 0);
 }
 
 void GetParBorderSpan(const TPar& par, int32_t& first, int32_t& last) {
-    if (LineLayoutQueries().borderSpan) {
-        LineLayoutQueries().borderSpan(par, first, last);
+    if (LineLayoutServices().borderSpan) {
+        LineLayoutServices().borderSpan(par, first, last);
         return;
     }
     first = last = par.Index;
@@ -179,10 +179,10 @@ int32_t TLine::GetPixelHeight() const {
     const TDoc* doc = Par ? Par->Doc : nullptr;
     auto toPixels = [doc](int32_t t) { return doc ? doc->TwipsToPixelsY(t) : TwipsToPixels(t); };
     int32_t p = toPixels(Height);
-    if (Box && !(Flags & lfDropCap) && LineLayoutQueries().boxLine) {
+    if (Box && !(Flags & lfDropCap) && LineLayoutServices().boxLine) {
         const TLine* next = nullptr;
         for (int i = BoxIndex + 1;; ++i) {
-            const TLine* candidate = LineLayoutQueries().boxLine(*Box, i);
+            const TLine* candidate = LineLayoutServices().boxLine(*Box, i);
             if (!candidate) break;
             next = candidate;
             if ((candidate->Flags & (lfInBand | lfFirstSegment)) != lfInBand) break;

@@ -72,7 +72,7 @@ bool TLine::HasPageFittedShape() const {
     const TDoc* doc = Par->Doc;
     if (doc && Par->Index >= 0 && Par->Index < doc->GetParCount() && doc->GetStoryOfPar(Par->Index) != stMain)
         return false;
-    return !(Box && LineLayoutQueries().boxHasColumns && LineLayoutQueries().boxHasColumns(*Box));
+    return !(Box && LineLayoutServices().boxHasColumns && LineLayoutServices().boxHasColumns(*Box));
 }
 
 TLine* TLine::FirstSegment() const {

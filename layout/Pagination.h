@@ -34,7 +34,7 @@ enum TScrollMode : int {
     smWindowAbove = 7,   // a window height of context above
 };
 
-// Option bits of the display flags word (TViewQueries::displayFlags).
+// Option bits of the display flags word (TViewServices::displayFlags).
 enum : uint32_t {
     dfCentredNormalView = 0x2,  // "Centered Draft &view"
     dfHideWhiteSpace = 0x8,     // "Hide/Show white space"
@@ -56,7 +56,7 @@ TPageSideMargins GetPageSideMargins(const TPageParamsRec& params, int32_t pageIn
 // What page arrangement, scrolling and the caret ask of the document window, the main window and the options.
 // Until installed: no window (no handle, no focus, not split), display flags 0, no anticipatory scrolling, no
 // toolbar band, no visual styles, ruler marker size 9, half a screen of 384 pixels.
-struct TViewQueries {
+struct TViewServices {
     void* (*windowHandle)(TDoc& doc) = nullptr;  // HWND of the document's view
     bool (*hasFocus)(TDoc& doc) = nullptr;
     bool (*isSplit)(TDoc& doc) = nullptr;
@@ -68,7 +68,6 @@ struct TViewQueries {
     uint32_t (*displayFlags)() = nullptr;
     bool (*anticipatoryScrolling)() = nullptr;
     bool (*alternativeCaret)() = nullptr;  // the main window's caret-style option
-    bool (*isActiveDoc)(TDoc& doc) = nullptr;
     // Pixels by which the auto-hidden toolbar band overlaps the document window's top.
     int32_t (*toolbarOverlap)(TDoc& doc) = nullptr;
     int32_t (*scrollBarSize)() = nullptr;      // of the visual style; 0 without one
@@ -87,8 +86,8 @@ struct TViewQueries {
     // TDoc.MarkParDirty of the undo machinery. Fallback: MarkParDirtyForLayout.
     void (*markParDirty)(TDoc& doc, int32_t parIndex) = nullptr;
 };
-TViewQueries SetViewQueries(const TViewQueries& queries);  // returns the previous ones
-const TViewQueries& ViewQueries();
+TViewServices SetViewServices(const TViewServices& services);  // returns the previous ones
+const TViewServices& ViewServices();
 
 // The answers with their fallbacks.
 uint32_t DisplayFlags();

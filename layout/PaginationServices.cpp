@@ -16,7 +16,7 @@
 
 namespace {
 
-TViewQueries gQueries;
+TViewServices gServices;
 
 void PaginateThroughPar(TDoc& doc, int32_t par) {
     doc.PaginateThroughPar(par);
@@ -132,22 +132,22 @@ bool PaginateMore(TDoc& doc, int32_t pages) {
 
 }  // namespace
 
-TViewQueries SetViewQueries(const TViewQueries& queries) {
-    const TViewQueries old = gQueries;
-    gQueries = queries;
+TViewServices SetViewServices(const TViewServices& services) {
+    const TViewServices old = gServices;
+    gServices = services;
     return old;
 }
 
-const TViewQueries& ViewQueries() {
-    return gQueries;
+const TViewServices& ViewServices() {
+    return gServices;
 }
 
 uint32_t DisplayFlags() {
-    return gQueries.displayFlags ? gQueries.displayFlags() : 0;
+    return gServices.displayFlags ? gServices.displayFlags() : 0;
 }
 
 bool SpotlightCentres(TDoc& doc) {
-    if (gQueries.spotlightCentres) return gQueries.spotlightCentres(doc);
+    if (gServices.spotlightCentres) return gServices.spotlightCentres(doc);
     return doc.IsSpotlightActive() && (Options().spotlightFlags & 0x40);
 }
 

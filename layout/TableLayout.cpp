@@ -36,6 +36,10 @@ TTableLayoutServices SetTableLayoutServices(const TTableLayoutServices& services
     return old;
 }
 
+const TTableLayoutServices& TableLayoutServices() {
+    return gServices;
+}
+
 bool table_layout::KeepRelativeTableWidths(TDoc& doc) {
     return gServices.keepRelativeWidths && gServices.keepRelativeWidths(doc);
 }

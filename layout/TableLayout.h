@@ -26,6 +26,7 @@ struct TTableLayoutServices {
     bool (*keepRelativeWidths)(TDoc& doc) = nullptr;
 };
 TTableLayoutServices SetTableLayoutServices(const TTableLayoutServices& services);  // returns the previous ones
+const TTableLayoutServices& TableLayoutServices();
 
 // Plugs the table branch into the flow (engine start-up).
 void InstallTableLayout();

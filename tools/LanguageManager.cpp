@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "document/ParServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Format.h"
 #include "foundation/FormatRec.h"
@@ -47,6 +48,10 @@ TLangManagerServices SetLangManagerServices(const TLangManagerServices& services
     return old;
 }
 
+const TLangManagerServices& LangManagerServices() {
+    return gServices;
+}
+
 TLangManager::TLangManager() = default;
 
 void TLangManager::LoadLanguages(TSettingsStorage& store) {
@@ -82,7 +87,7 @@ void TLangManager::LoadHistory(TSettingsStorage& store) {
     store.OpenKey(kHistoryKey);
     const int32_t count = store.ReadInteger(kCountValue, 0, kMaxRecentLanguages, -1);
     if (count < 0) {
-        const int installed = gServices.spellcheckerCount ? gServices.spellcheckerCount() : 0;
+        const int installed = InstalledSpellcheckerCount();
         if (gServices.spellcheckerLanguage)
             for (int i = installed - 1; i >= 0; --i) AddToHistory(gServices.spellcheckerLanguage(i));
         AddToHistory(userLanguage);

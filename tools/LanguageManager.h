@@ -22,15 +22,16 @@ struct TLangCount {
 };
 
 // What the language manager asks of the spellcheck manager and the options holder, installed when they exist.
-// Until then no spellchecker is installed and the settings store keeps nothing.
+// Until then no spellchecker is installed and the settings store keeps nothing. The number of installed
+// spellcheckers comes from the document model's spellcheck services (document/ParServices.h).
 struct TLangManagerServices {
     bool (*hasSpellchecker)(int32_t language) = nullptr;
-    int (*spellcheckerCount)() = nullptr;
     // The language of an installed spellchecker, its description read first when it has not been.
     int32_t (*spellcheckerLanguage)(int index) = nullptr;
     TSettingsStorage* (*settingsStore)() = nullptr;
 };
-TLangManagerServices SetLangManagerServices(const TLangManagerServices& services);  // returns the old ones
+TLangManagerServices SetLangManagerServices(const TLangManagerServices& services);  // returns the previous ones
+const TLangManagerServices& LangManagerServices();
 
 class TLangManager : public TObject {
 public:

@@ -18,11 +18,11 @@ TShape* FakeShape(int& storage) {
 // Installs picture answers for the length of a test.
 class TPictureQueriesScope {
 public:
-    explicit TPictureQueriesScope(const TPictureBulletQueries& queries) : saved_(SetPictureBulletQueries(queries)) {}
-    ~TPictureQueriesScope() { SetPictureBulletQueries(saved_); }
+    explicit TPictureQueriesScope(const TPictureBulletServices& queries) : saved_(SetPictureBulletServices(queries)) {}
+    ~TPictureQueriesScope() { SetPictureBulletServices(saved_); }
 
 private:
-    TPictureBulletQueries saved_;
+    TPictureBulletServices saved_;
 };
 
 int gShapeA = 0, gShapeB = 0, gShapeCopy = 0;

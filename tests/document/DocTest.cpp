@@ -221,6 +221,7 @@ TEST(DocState, ChangesInProgress) {
 namespace {
 int gUIUpdates = 0;
 std::set<std::string> gOpenPaths;
+TDoc* gAnyOpenDoc = nullptr;
 }  // namespace
 
 TEST_F(ShellFixture, ModifiedMarkAndSaving) {
@@ -246,11 +247,13 @@ TEST_F(ShellFixture, ModifiedMarkAndSaving) {
 
 TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     TDocShellServices s;
-    s.isDocOpen = [](const std::string& path) { return gOpenPaths.count(path) > 0; };
+    // Any document stands for the open one: only whether one is found counts.
+    s.findOpenDoc = [](const std::string& path) { return gOpenPaths.count(path) > 0 ? gAnyOpenDoc : nullptr; };
     SetDocShellServices(s);
     const std::string folder = GetDocumentFolder();
     const int32_t oldCounter = Options().newDocCounter;
     auto doc = NewDoc();
+    gAnyOpenDoc = doc.get();
     std::string name;
     Options().newDocCounter = 7;
     doc->MakeNewDocumentName(name);
@@ -274,6 +277,7 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     doc->MakeNewDocumentName(name);
     EXPECT_EQ(name, folder + "Doc01.txt");
     Options().newDocCounter = oldCounter;
+    gAnyOpenDoc = nullptr;
 }
 
 TEST(DocNaming, CleanTitleText) {

@@ -76,15 +76,15 @@ TEST(DocText, WideTextOfSpecialCharactersByFlags) {
 }
 
 TEST(DocText, WideTextInEachRunsCodePage) {
-    TFontQueries q;
+    TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 5 ? 161 : font == 7 ? kSymbolCharset : 0; };
-    const TFontQueries old = SetFontQueries(q);
+    const TFontServices old = SetFontServices(q);
     auto doc = DocOf({"\xE1<0=5>\xE1<0=7>\xE1<0=5>\xE1{2}"});
     EXPECT_EQ(TextW(*doc, 0, 0, 4, 0), L"\x00E1\x03B1\x00E1\x03B1");
     // The first font is that of the stretch's first character.
     EXPECT_EQ(TextW(*doc, 0, 1, 1, 0), L"\x03B1");
     EXPECT_EQ(TextW(*doc, 0, 3, 2, 0), L"\x03B1\r\n");
-    SetFontQueries(old);
+    SetFontServices(old);
 }
 
 TEST(DocText, CellsAsTabSeparatedText) {
@@ -130,9 +130,9 @@ TEST(DocText, RangesOverParagraphs) {
 }
 
 TEST(DocText, ParagraphText) {
-    TFontQueries q;
+    TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 7 ? kSymbolCharset : 0; };
-    const TFontQueries old = SetFontQueries(q);
+    const TFontServices old = SetFontServices(q);
     struct Case {
         const char* text;
         const wchar_t* expected;
@@ -144,13 +144,13 @@ TEST(DocText, ParagraphText) {
         {"<9=1>small <9=0>and not{2}", L"small and not"},  // mixed small capitals do not upper-case
         {"{2}", L""},
     };
-    SetFontQueries(old);
+    SetFontServices(old);
     for (const Case& c : cases) {
         auto doc = DocOf({c.text});
-        const TFontQueries saved = SetFontQueries(q);
+        const TFontServices saved = SetFontServices(q);
         std::wstring text;
         doc->GetParTextW(0, text);
-        SetFontQueries(saved);
+        SetFontServices(saved);
         EXPECT_EQ(text, c.expected) << c.text;
     }
 }

@@ -373,10 +373,10 @@ TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     m->RecordSubstitution("Nowhere", "Arial");
 
     m.Fonts().SetFaces({{"Arial", 0}, {"Times New Roman", 0}, {"Fresh Serif", 0}, {"Wingdings", 2}});
-    const TFontReloadHooks old = SetFontReloadHooks({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
+    const TFontReloadServices old = SetFontReloadServices({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
     gReformats = gSymbolRefreshes = 0;
     m->ReloadFonts();
-    SetFontReloadHooks(old);
+    SetFontReloadServices(old);
     EXPECT_EQ(gReformats, 1);
     EXPECT_EQ(gSymbolRefreshes, 1);
 

@@ -10,14 +10,14 @@ namespace {
 class FaceGroupsFixture : public testing::Test {
 protected:
     void SetUp() override {
-        TFontQueries q;
+        TFontServices q;
         q.sameFaceGroup = [](int32_t a, int32_t b) { return a <= 2 && b <= 2; };
         q.charset = [](int32_t font) -> uint8_t { return font == 3 ? 2 : 0; };
-        old_ = SetFontQueries(q);
+        old_ = SetFontServices(q);
     }
-    void TearDown() override { SetFontQueries(old_); }
+    void TearDown() override { SetFontServices(old_); }
 
-    TFontQueries old_;
+    TFontServices old_;
 };
 
 TCharFormatRec Plain() {

@@ -172,16 +172,16 @@ TEST(FormatQueries, CommonCharacterFormat) {
         {"<0=10>ab<0=20>cd{2}", 0, 4, cpFont, kUndefined},
         {"<0=11>ab<0=10>cd{2}", 1, 4, cpFont, 11},
     };
-    TFontQueries q;
+    TFontServices q;
     q.sameFaceGroup = [](int32_t a, int32_t b) { return a / 10 == b / 10; };
-    const TFontQueries old = SetFontQueries(q);
+    const TFontServices old = SetFontServices(q);
     for (const Case& c : cases) {
         auto doc = DocOf({c.text});
         TCharFormatRec f;
         doc->GetCommonCharFormat(nullptr, Range(0, c.start, 0, c.end), f);
         EXPECT_EQ(f[c.prop], c.expected) << c.text << " " << c.start << "-" << c.end;
     }
-    SetFontQueries(old);
+    SetFontServices(old);
 }
 
 TEST(FormatQueries, CommonCharacterFormatOverParagraphsAndRanges) {

@@ -82,7 +82,7 @@ TShapeStub* gFieldShape = nullptr;
 }  // namespace
 
 TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
-    TAnchoredObjectQueries q;
+    TAnchoredObjectServices q;
     q.isHorizontalLine = [](TObject* o) { return static_cast<TShapeStub*>(o)->horizontalLine; };
     q.objectOfField = [](TField*) -> TObject* { return gFieldShape; };
     q.placeObject = [](TObject* o, TPar* par, int32_t c, TField* f) {
@@ -91,7 +91,7 @@ TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
         shape->charIndex = c;
         shape->field = f;
     };
-    const TAnchoredObjectQueries old = SetAnchoredObjectQueries(q);
+    const TAnchoredObjectServices old = SetAnchoredObjectServices(q);
     TShapeStub inline_, rule, floating;
     rule.horizontalLine = true;
     gFieldShape = &floating;
@@ -114,7 +114,7 @@ TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
     lined.NormalizeContent();
     EXPECT_TRUE(lined.Flags & pfHasHorizontalLines);
     EXPECT_FALSE(lined.Flags & pfHasAnchoredObjects);
-    SetAnchoredObjectQueries(old);
+    SetAnchoredObjectServices(old);
     gFieldShape = nullptr;
 }
 

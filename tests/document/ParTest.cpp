@@ -210,13 +210,13 @@ namespace {
 class SymbolFontFixture : public testing::Test {
 protected:
     void SetUp() override {
-        TFontQueries q;
+        TFontServices q;
         q.charset = [](int32_t font) -> uint8_t { return font == 7 ? kSymbolCharset : 0; };
-        old_ = SetFontQueries(q);
+        old_ = SetFontServices(q);
     }
-    void TearDown() override { SetFontQueries(old_); }
+    void TearDown() override { SetFontServices(old_); }
 
-    TFontQueries old_;
+    TFontServices old_;
 };
 
 }  // namespace
@@ -271,15 +271,15 @@ int32_t gChangeCount = 5;
 class SpellFixture : public testing::Test {
 protected:
     void SetUp() override {
-        TSpellcheckQueries q;
+        TSpellcheckServices q;
         q.changeCount = [] { return gChangeCount; };
         q.spellcheckerCount = [] { return 2; };
-        old_ = SetSpellcheckQueries(q);
+        old_ = SetSpellcheckServices(q);
         gChangeCount = 5;
     }
-    void TearDown() override { SetSpellcheckQueries(old_); }
+    void TearDown() override { SetSpellcheckServices(old_); }
 
-    TSpellcheckQueries old_;
+    TSpellcheckServices old_;
 };
 
 }  // namespace

@@ -4,21 +4,32 @@
 #include <windows.h>
 
 #include "document/ViewDocSupport.h"
+#include "document/DocServices.h"
 #include "document/QuickTables.h"
 #include "foundation/Memory.h"
 
 namespace {
 
-// Installs quick-table services for a test and puts the old ones back.
+// Installs quick-table services, and the shell's search for an open document, for a test and puts the old ones
+// back.
 class TServicesScope {
 public:
-    explicit TServicesScope(const TQuickTableServices& services) : old_(SetQuickTableServices(services)) {}
-    ~TServicesScope() { SetQuickTableServices(old_); }
+    explicit TServicesScope(const TQuickTableServices& services, TDoc* (*findOpenDoc)(const std::string&) = nullptr)
+        : old_(SetQuickTableServices(services)), oldShell_(DocShellServices()) {
+        TDocShellServices shell = oldShell_;
+        shell.findOpenDoc = findOpenDoc;
+        SetDocShellServices(shell);
+    }
+    ~TServicesScope() {
+        SetDocShellServices(oldShell_);
+        SetQuickTableServices(old_);
+    }
     TServicesScope(const TServicesScope&) = delete;
     TServicesScope& operator=(const TServicesScope&) = delete;
 
 private:
     TQuickTableServices old_;
+    TDocShellServices oldShell_;
 };
 
 TDoc* gOpenDoc = nullptr;
@@ -102,12 +113,9 @@ TEST(QuickTables, TheTemplateComesFromTheOpenDocumentOrTheFile) {
     viewtest::TTableDoc t;
     t.rows[0]->TableStartField = 1;
     gOpenDoc = t.doc.get();
-    TQuickTableServices open;
-    open.findOpenDoc = [](const std::string& path) {
-        return path == GetDefaultTablePath() ? gOpenDoc : nullptr;
-    };
+    const auto findOpen = [](const std::string& path) { return path == GetDefaultTablePath() ? gOpenDoc : nullptr; };
     {
-        TServicesScope services(open);
+        TServicesScope services(TQuickTableServices{}, findOpen);
         EXPECT_EQ(LoadQuickTableRows(nullptr).size(), 3u);
     }
 
@@ -120,14 +128,13 @@ TEST(QuickTables, TheTemplateComesFromTheOpenDocumentOrTheFile) {
         CloseHandle(f);
     }
     TQuickTableServices read;
-    read.findOpenDoc = [](const std::string&) -> TDoc* { return nullptr; };
     read.openDocument = [](TDoc& doc, const std::string&) {
         ++gOpenCalls;
         gFlagSeen = doc.GetStateFlag(kQuickTableTemplateFlag) && doc.GetStateFlag(sfHeadless);
         return false;
     };
     {
-        TServicesScope services(read);
+        TServicesScope services(read, [](const std::string&) -> TDoc* { return nullptr; });
         gOpenCalls = 0;
         EXPECT_TRUE(LoadQuickTableRows(nullptr).empty());  // the file could not be read
         EXPECT_EQ(gOpenCalls, 1);

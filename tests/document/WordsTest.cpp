@@ -97,12 +97,12 @@ TEST(Words, WordAtAPosition) {
 }
 
 TEST(Words, SymbolFontCharactersSeparate) {
-    TFontQueries q;
+    TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 7 ? kSymbolCharset : 0; };
-    const TFontQueries old = SetFontQueries(q);
+    const TFontServices old = SetFontServices(q);
     EXPECT_EQ(WordAt("ab<0=7>cd<0=0>ef{2}", 0), "ab");
     EXPECT_EQ(WordAt("ab<0=7>cd<0=0>ef{2}", 5), "ef");
-    SetFontQueries(old);
+    SetFontServices(old);
 }
 
 TEST(Words, ApostrophesSeparateWhileExcluded) {
@@ -204,9 +204,9 @@ TEST(Words, PositionsOutsideTheDocumentGiveNoWord) {
 }
 
 TEST(Words, WideCharactersInTheirFontsCodePage) {
-    TFontQueries q;
+    TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 5 ? 161 : font == 7 ? kSymbolCharset : 0; };
-    const TFontQueries old = SetFontQueries(q);
+    const TFontServices old = SetFontServices(q);
     auto doc = DocOf({"\xE1<0=5>\xE1<0=7>\xE1{U+263A}{2}"});
     EXPECT_EQ(doc->GetWideCharAt(0, 0), L'\x00E1');
     EXPECT_EQ(doc->GetWideCharAt(0, 1), L'\x03B1');  // Greek alpha
@@ -214,7 +214,7 @@ TEST(Words, WideCharactersInTheirFontsCodePage) {
     EXPECT_EQ(doc->GetWideCharAt(0, 3), L'\x263A');
     // A Greek letter is a letter: the word does not lose it.
     EXPECT_EQ(WordAt("<0=5>\xE1\xE2 x{2}", 0), "\xE1\xE2");
-    SetFontQueries(old);
+    SetFontServices(old);
 }
 
 TEST(Words, ListNumbers) {

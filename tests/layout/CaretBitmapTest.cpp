@@ -46,13 +46,15 @@ bool gMarkerState = false;
 
 class TMarkerStateScope {
 public:
-    explicit TMarkerStateScope(bool on) {
+    explicit TMarkerStateScope(bool on) : old_(SetCaretBitmapServices({[] { return gMarkerState; }})) {
         gMarkerState = on;
-        SetCaretMarkerStateSource([] { return gMarkerState; });
     }
-    ~TMarkerStateScope() { SetCaretMarkerStateSource(nullptr); }
+    ~TMarkerStateScope() { SetCaretBitmapServices(old_); }
     TMarkerStateScope(const TMarkerStateScope&) = delete;
     TMarkerStateScope& operator=(const TMarkerStateScope&) = delete;
+
+private:
+    TCaretBitmapServices old_;
 };
 
 }  // namespace
@@ -186,16 +188,4 @@ TEST(CaretBitmap, MarkersSitOnBothEnds) {
     BuildCaretBitmap(options, PlainFormat(), kUpright, g, cbBuildBitmap);
     EXPECT_TRUE(Near(Pixel(bitmap, centre, m / 2), 0xFFFFFF));
     FreeCaretBitmap();
-}
-
-TEST(CaretBitmap, TheCurrentFontComesFromItsSource) {
-    TCaretOptions options;
-    TCaretGeometry g;
-    BuildCaretBitmap(options, PlainFormat(), g, 0);
-    EXPECT_EQ(g.height, CurrentCaretFontMetrics().lineHeight);
-    SetCaretFontSource([] { return TCaretFontMetrics{30, 6, true}; });
-    BuildCaretBitmap(options, PlainFormat(), g, 0);
-    SetCaretFontSource(nullptr);
-    EXPECT_EQ(g.height, 30);
-    EXPECT_EQ(g.width, 2 + 8 - 1);
 }

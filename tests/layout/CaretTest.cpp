@@ -41,10 +41,10 @@ protected:
         TDocViewServices view = DocViewServices();
         view.clientSize = FakeClient;
         SetDocViewServices(view);
-        TViewQueries q = ViewQueries();
+        TViewServices q = ViewServices();
         q.toolbarOverlap = FakeOverlap;
         q.spotlightCentres = FakeCentres;
-        SetViewQueries(q);
+        SetViewServices(q);
     }
 
     TDocPosRec Pos(int32_t par, int32_t chr, int32_t line = kLineToLookUp) {

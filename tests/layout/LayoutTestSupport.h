@@ -94,17 +94,17 @@ inline void FixedHeight(TLine& line) {
 class TFixedBuilderScope {
 public:
     TFixedBuilderScope() {
-        TLineBuilder builder;
+        TLineBuilderServices builder;
         builder.build = FixedBuild;
         builder.calcHeight = FixedHeight;
-        old_ = SetLineBuilder(builder);
+        old_ = SetLineBuilderServices(builder);
     }
-    ~TFixedBuilderScope() { SetLineBuilder(old_); }
+    ~TFixedBuilderScope() { SetLineBuilderServices(old_); }
     TFixedBuilderScope(const TFixedBuilderScope&) = delete;
     TFixedBuilderScope& operator=(const TFixedBuilderScope&) = delete;
 
 private:
-    TLineBuilder old_;
+    TLineBuilderServices old_;
 };
 
 // The text of n lines: n * kCharsPerLine characters before the paragraph mark (the mark ends the last line).

@@ -494,12 +494,12 @@ TEST_F(LineBuild, ThePositionBlockGrowsForLongLines) {
 TBox* gClearedBox = nullptr;
 int gClearedIndex = -1;
 TEST_F(LineBuild, ALineLeavingItsBoxClearsItsSlot) {
-    TLineLayoutQueries queries;
+    TLineLayoutServices queries;
     queries.clearBoxSlot = [](TBox& box, int index) {
         gClearedBox = &box;
         gClearedIndex = index;
     };
-    SetLineLayoutQueries(queries);
+    SetLineLayoutServices(queries);
     TPar* par = LaidOut("abc def{2}", 9000);
     auto* box = reinterpret_cast<TBox*>(par);  // only handed back to the query
     TLine* line = par->GetLine(0);

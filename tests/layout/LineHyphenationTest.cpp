@@ -36,7 +36,7 @@ protected:
         const int32_t width = Twips(TextWidth("aaaa " + word.substr(0, word.size() / 2))) + extraWidth;
         return LaidOut("<22=1033>aaaa " + word + " end{2}", width);
     }
-    THyphenatorScope hyphenator_{EverySecond};
+    THyphenatorScope hyphenator_{{EverySecond}};
 };
 
 TEST_F(LineHyphenation, AWordThatDoesNotFitIsBrokenAtAPointAndShowsAHyphen) {
@@ -57,7 +57,7 @@ TEST_F(LineHyphenation, AWordThatDoesNotFitIsBrokenAtAPointAndShowsAHyphen) {
 }
 
 TEST_F(LineHyphenation, WithoutAHyphenatorTheWordMovesWhole) {
-    THyphenatorScope none(nullptr);
+    THyphenatorScope none(THyphenatorServices{});
     const TPar* par = LayOutWord("abcdefghij", 2);
     EXPECT_EQ(LineText(*par->GetLine(0)), "aaaa ");
     EXPECT_FALSE(par->GetLine(0)->Flags & lfHyphenated);

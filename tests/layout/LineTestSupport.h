@@ -32,13 +32,13 @@ class LineFixture : public testing::Test {
 protected:
     // The layout queries' fallbacks (the format's own spacing, the border run) whatever the flow installed.
     void SetUp() override {
-        savedQueries_ = SetLineLayoutQueries({});
+        savedQueries_ = SetLineLayoutServices({});
         doc = std::make_unique<TDoc>(true);
         doc->ViewMode = vmNormal;
     }
     void TearDown() override {
         doc.reset();
-        SetLineLayoutQueries(savedQueries_);
+        SetLineLayoutServices(savedQueries_);
     }
 
     // The document's first paragraph, or a new one appended to the main story, holding the notation.
@@ -83,7 +83,7 @@ protected:
 
 private:
     bool first_ = true;
-    TLineLayoutQueries savedQueries_;
+    TLineLayoutServices savedQueries_;
 };
 
 // The characters of a line as class bytes ("{n}" for codes below 32).

@@ -26,14 +26,14 @@ namespace pagetest {
 class TPaginationScope {
 public:
     TPaginationScope()
-        : view_(DocViewServices()), flow_(FlowServices()), shapes_(ShapeLayoutServices()), queries_(ViewQueries()) {
+        : view_(DocViewServices()), flow_(FlowServices()), shapes_(ShapeLayoutServices()), queries_(ViewServices()) {
         InstallPaginationServices();
     }
     ~TPaginationScope() {
         SetDocViewServices(view_);
         SetFlowServices(flow_);
         SetShapeLayoutServices(shapes_);
-        SetViewQueries(queries_);
+        SetViewServices(queries_);
     }
     TPaginationScope(const TPaginationScope&) = delete;
     TPaginationScope& operator=(const TPaginationScope&) = delete;
@@ -42,7 +42,7 @@ private:
     TDocViewServices view_;
     TFlowServices flow_;
     TShapeLayoutServices shapes_;
-    TViewQueries queries_;
+    TViewServices queries_;
 };
 
 // "w1 w2 ... wn" ending with the paragraph mark.

@@ -46,14 +46,14 @@ void BuildThree(TLine& line, TStreamCursor& cursor, TBandContext*) {
 class LineBuilderFixture : public testing::Test {
 protected:
     void SetUp() override {
-        TLineBuilder b;
+        TLineBuilderServices b;
         b.build = BuildThree;
         b.calcHeight = [](TLine& line) { line.Height = 240; };
-        old_ = SetLineBuilder(b);
+        old_ = SetLineBuilderServices(b);
     }
-    void TearDown() override { SetLineBuilder(old_); }
+    void TearDown() override { SetLineBuilderServices(old_); }
 
-    TLineBuilder old_;
+    TLineBuilderServices old_;
 };
 
 }  // namespace
@@ -127,13 +127,13 @@ TEST_F(LineBuilderFixture, LineOfACharacterAtALineStart) {
 }
 
 TEST(ParLines, ABuilderThatTakesNothingCannotStallTheLayout) {
-    TLineBuilder b;
+    TLineBuilderServices b;
     b.build = [](TLine&, TStreamCursor&, TBandContext*) {};
-    const TLineBuilder old = SetLineBuilder(b);
+    const TLineBuilderServices old = SetLineBuilderServices(b);
     TPar par(nullptr);
     Append(par, "abc{2}");
     par.ResetLayout(true, 5000);
-    SetLineBuilder(old);
+    SetLineBuilderServices(old);
     ASSERT_EQ(par.GetLineCount(), 1);  // the rest went into one line
     EXPECT_EQ(par.GetLine(0)->CharCount, 4);
 }

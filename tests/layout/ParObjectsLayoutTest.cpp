@@ -26,7 +26,7 @@ TEST_F(FieldsFixture, DropCapFieldAndItsLine) {
     static TDoc* building;
     noWrapSeen = false;
     building = doc.get();
-    TLineBuilder b;
+    TLineBuilderServices b;
     b.build = [](TLine& line, TStreamCursor& cursor, TBandContext*) {
         noWrapSeen = building->GetStateFlag(sfNoWrap);
         line.CharCount = CountStreamChars(cursor.p, cursor.remaining);
@@ -34,9 +34,9 @@ TEST_F(FieldsFixture, DropCapFieldAndItsLine) {
         cursor.p += cursor.remaining;
         cursor.remaining = 0;
     };
-    const TLineBuilder old = SetLineBuilder(b);
+    const TLineBuilderServices old = SetLineBuilderServices(b);
     par->BuildLines(0, 9000, nullptr);
-    SetLineBuilder(old);
+    SetLineBuilderServices(old);
     ASSERT_EQ(par->GetLineCount(), 1);
     const TLine* line = par->GetLine(0);
     EXPECT_TRUE(line->Flags & lfDropCap);

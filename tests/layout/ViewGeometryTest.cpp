@@ -56,9 +56,9 @@ protected:
         view.clientSize = FakeClient;
         view.repaint = CountRepaint;
         SetDocViewServices(view);
-        TViewQueries q = ViewQueries();
+        TViewServices q = ViewServices();
         q.displayFlags = FakeDisplayFlags;
-        SetViewQueries(q);
+        SetViewServices(q);
     }
 
     RECT PageRect(int i) {
@@ -222,10 +222,10 @@ TEST_F(ViewGeometryTest, VisiblePagesFollowTheScrollPosition) {
 TEST_F(ViewGeometryTest, ShortScrollsMoveTheWindowContents) {
     gWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(gWindow, nullptr);
-    TViewQueries q = ViewQueries();
+    TViewServices q = ViewServices();
     q.windowHandle = FakeWindow;
     q.isSplit = FakeSplit;
-    SetViewQueries(q);
+    SetViewServices(q);
     AddLines(60);
     gWindowHeight = 300;
     Paginate();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/LanguageManager.h"
+#include "document/ParServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Settings.h"
@@ -38,27 +39,32 @@ std::vector<int32_t> Recent(const TLangManager& manager) {
     return out;
 }
 
-// Installs language-manager services for a test and puts the old ones back.
-class TServicesScope {
-public:
-    explicit TServicesScope(const TLangManagerServices& services) : old_(SetLangManagerServices(services)) {}
-    ~TServicesScope() { SetLangManagerServices(old_); }
-    TServicesScope(const TServicesScope&) = delete;
-    TServicesScope& operator=(const TServicesScope&) = delete;
-
-private:
-    TLangManagerServices old_;
-};
-
 const int32_t kSpellcheckers[] = {1036, 1031, 1049};
 
-TLangManagerServices ThreeSpellcheckers() {
-    TLangManagerServices services;
-    services.spellcheckerCount = [] { return 3; };
-    services.spellcheckerLanguage = [](int i) { return kSpellcheckers[i]; };
-    services.hasSpellchecker = [](int32_t id) { return id == 1036; };
-    return services;
-}
+// Three spellcheckers, installed for a test as the spellcheck manager would (the count through the document
+// model's spellcheck services, the languages through the language manager's); the old ones are put back.
+class TThreeSpellcheckers {
+public:
+    TThreeSpellcheckers() {
+        TLangManagerServices services;
+        services.spellcheckerLanguage = [](int i) { return kSpellcheckers[i]; };
+        services.hasSpellchecker = [](int32_t id) { return id == 1036; };
+        oldLang_ = SetLangManagerServices(services);
+        TSpellcheckServices spell = SpellcheckServices();
+        spell.spellcheckerCount = [] { return 3; };
+        oldSpell_ = SetSpellcheckServices(spell);
+    }
+    ~TThreeSpellcheckers() {
+        SetSpellcheckServices(oldSpell_);
+        SetLangManagerServices(oldLang_);
+    }
+    TThreeSpellcheckers(const TThreeSpellcheckers&) = delete;
+    TThreeSpellcheckers& operator=(const TThreeSpellcheckers&) = delete;
+
+private:
+    TLangManagerServices oldLang_;
+    TSpellcheckServices oldSpell_;
+};
 
 }  // namespace
 
@@ -125,7 +131,7 @@ TEST(LanguageManager, StoredHistoryIsCheckedWhenRead) {
 }
 
 TEST(LanguageManager, WithoutAStoredHistoryTheUsersLanguageAndTheSpellcheckersLanguages) {
-    TServicesScope services(ThreeSpellcheckers());
+    TThreeSpellcheckers spellcheckers;
     TMemoryStore store;
     TLangManager manager;
     manager.LoadHistory(store);
