@@ -76,8 +76,9 @@ enum TSameListFlags : uint32_t {
 // start number (unless slIgnoreStart), formats, justification, follow, flags, level text and picture bullet.
 bool SameAutoLists(const TAutoList& a, const TAutoList& b, uint32_t flags);
 
-// What list definitions ask of the shape engine: picture bullets are shapes. Until the shape engine installs
-// its answers, two different shapes count as different pictures and no picture can be copied (the copy is nil).
+// What list definitions ask of the shapes: picture bullets are shapes. Installed by the model's start-up
+// (InitDocumentEngine); until then two different shapes count as different pictures and no picture can be copied
+// (the copy is nil).
 struct TPictureBulletServices {
     // True when both shapes show the same picture (their backing files hold the same bytes).
     bool (*samePicture)(const TShape* a, const TShape* b) = nullptr;

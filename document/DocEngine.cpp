@@ -1,13 +1,19 @@
 // The document model's set-up: the format records every format starts from, the range-list and line pools, the
-// readers' buffer.
+// readers' buffer, and the model's answers to its own seams.
 #include "document/DocEngine.h"
 
 #include <windows.h>
 
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/DocGraphic.h"
 #include "document/DocPos.h"
 #include "document/FontManager.h"
+#include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
+#include "document/Shape.h"
+#include "foundation/Files.h"
 #include "foundation/Heap.h"
 
 namespace {
@@ -15,12 +21,47 @@ namespace {
 bool gEngineReady = false;
 uint8_t* gReadBuffer = nullptr;
 
+// A description names a font as the font manager lists it; without a manager the font has no name.
+std::string DescribedFontName(int32_t font) {
+    return FontManagerCreated() ? GetFontEntryName(font) : std::string();
+}
+
+// The list reference of a paragraph format is the handle of its list definition.
+TListKind DescribedListKind(int32_t list) {
+    const TAutoList* definition = ObjectOf<TAutoList>(static_cast<THandle>(list));
+    if (!definition) return lkNone;
+    switch (definition->GetListKind()) {
+        case 0: return lkBulleted;
+        case 1: return lkNumbered;
+        default: return lkOutline;
+    }
+}
+
+// Picture bullets are shapes: two show the same picture when their backing files hold the same bytes, and a
+// list copied into a document gets copies of its bullets made there.
+bool SamePicture(const TShape* a, const TShape* b) {
+    const std::string& fileA = a->Picture->GetFileName();
+    const std::string& fileB = b->Picture->GetFileName();
+    return !fileA.empty() && !fileB.empty() && SameFileContent(fileA, fileB);
+}
+
+TShape* CopyBulletShape(TDoc* doc, TShape* shape) {
+    return doc ? doc->CopyShape(shape) : nullptr;
+}
+
+// The model's own parts answer the questions of the descriptions and the list definitions.
+void InstallModelServices() {
+    SetFormatNameServices({DescribedFontName, DescribedListKind});
+    SetPictureBulletServices({SamePicture, CopyBulletShape});
+}
+
 }  // namespace
 
 void InitDocumentEngine() {
     if (gEngineReady) return;
     InitFormatRecords(GetUserDefaultLangID());
     InitFontServices();  // the default fonts and the face groups of format comparisons
+    InstallModelServices();  // font names and list kinds in descriptions, picture bullets of lists
     gReadBuffer = static_cast<uint8_t*>(MemAlloc(kReadBufferSize));
     gReadBuffer[kReadBufferSize - 1] = 0;
     InitFragmentPool();

@@ -1,5 +1,5 @@
-// The document model's process-wide set-up: default format records, pools and the readers' buffer. The layout
-// engine starts on top of it (layout/LayoutEngine.h).
+// The document model's process-wide set-up: default format records, pools, the readers' buffer and the model's
+// answers to its own seams. The layout engine starts on top of it (layout/LayoutEngine.h).
 #pragma once
 #include <cstdint>
 

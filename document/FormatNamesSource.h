@@ -6,8 +6,8 @@
 
 #include "foundation/DescribeFormatting.h"
 
-// Installed by the font manager and the list code when they exist; until then a font has no name (empty) and a
-// list is of no kind.
+// Installed by the model's start-up (InitDocumentEngine) with the font manager's names and the list definitions'
+// kinds; until then a font has no name (empty) and a list is of no kind.
 struct TFormatNameServices {
     std::string (*fontName)(int32_t font) = nullptr;
     TListKind (*listKind)(int32_t list) = nullptr;

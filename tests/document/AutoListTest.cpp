@@ -4,9 +4,13 @@
 #include <cstring>
 #include <memory>
 
+#include "PictureTestSupport.h"
 #include "document/AutoList.h"
+#include "document/Doc.h"
 #include "document/NumberFormats.h"
 #include "foundation/List.h"
+
+using namespace picturetest;
 
 namespace {
 
@@ -16,10 +20,11 @@ TShape* FakeShape(int& storage) {
 }
 
 // Installs picture answers for the length of a test.
-class TPictureQueriesScope {
+class TPictureServicesScope {
 public:
-    explicit TPictureQueriesScope(const TPictureBulletServices& queries) : saved_(SetPictureBulletServices(queries)) {}
-    ~TPictureQueriesScope() { SetPictureBulletServices(saved_); }
+    explicit TPictureServicesScope(const TPictureBulletServices& services)
+        : saved_(SetPictureBulletServices(services)) {}
+    ~TPictureServicesScope() { SetPictureBulletServices(saved_); }
 
 private:
     TPictureBulletServices saved_;
@@ -89,13 +94,14 @@ TEST(AutoList, AssignWithBulletsCopiesOnlyUsedLevelsPictures) {
     source.Levels[0].PictureBullet = FakeShape(gShapeA);
     source.Levels[4].PictureBullet = FakeShape(gShapeB);  // unused in a simple list
     {
-        TPictureQueriesScope queries({nullptr, [](TDoc*, TShape*) { return FakeShape(gShapeCopy); }});
+        TPictureServicesScope queries({nullptr, [](TDoc*, TShape*) { return FakeShape(gShapeCopy); }});
         TAutoList copy;
         copy.AssignWithBullets(source, nullptr);
         EXPECT_EQ(copy.Levels[0].PictureBullet, FakeShape(gShapeCopy));
         EXPECT_EQ(copy.Levels[4].PictureBullet, nullptr);
         EXPECT_EQ(copy.Levels[1].PictureBullet, nullptr);
     }
+    TPictureServicesScope none({});
     TAutoList withoutShapes;
     withoutShapes.AssignWithBullets(source, nullptr);
     EXPECT_EQ(withoutShapes.Levels[0].PictureBullet, nullptr);  // never a shape of the other document
@@ -169,6 +175,7 @@ TEST(AutoList, SameAutoListsLooksOnlyAtUsedLevels) {
 }
 
 TEST(AutoList, PictureBulletsAreSameWhenTheirPicturesAre) {
+    TPictureServicesScope none({});  // the fallback: only one shape is one picture
     TAutoList a, b;
     a.Levels[0].PictureBullet = FakeShape(gShapeA);
     b.Levels[0].PictureBullet = FakeShape(gShapeB);
@@ -176,8 +183,34 @@ TEST(AutoList, PictureBulletsAreSameWhenTheirPicturesAre) {
     b.Levels[0].PictureBullet = FakeShape(gShapeA);
     EXPECT_TRUE(SameAutoLists(a, b, 0));
     b.Levels[0].PictureBullet = FakeShape(gShapeB);
-    TPictureQueriesScope queries({[](const TShape*, const TShape*) { return true; }, nullptr});
+    TPictureServicesScope queries({[](const TShape*, const TShape*) { return true; }, nullptr});
     EXPECT_TRUE(SameAutoLists(a, b, 0));
     b.Levels[0].PictureBullet = nullptr;
     EXPECT_FALSE(SameAutoLists(a, b, 0));
+}
+
+// The model's start-up installs the shapes' answers: bullets compare by their pictures' bytes and a list copied
+// into a document gets its own copies of its bullets.
+TEST(AutoList, PictureBulletsAreAnsweredByTheShapesAfterTheStartUp) {
+    TDoc doc(true), other(true);
+    const TBytes red = PngBytesOf(*MakeBitmap(4, 4, 0x0000FF));
+    TShape* first = ShapeWithPicture(&doc, pkPng, red).release();
+    TShape* samePicture = ShapeWithPicture(&doc, pkPng, red).release();
+    TShape* otherPicture = ShapeWithPicture(&doc, pkPng, PngBytesOf(*MakeBitmap(4, 4, 0x00FF00))).release();
+    for (TShape* shape : {first, samePicture, otherPicture}) doc.AddShape(shape);
+    TAutoList a, b;
+    a.Simple = b.Simple = 1;
+    a.Levels[0].PictureBullet = first;
+    b.Levels[0].PictureBullet = samePicture;
+    EXPECT_TRUE(SameAutoLists(a, b, 0));
+    b.Levels[0].PictureBullet = otherPicture;
+    EXPECT_FALSE(SameAutoLists(a, b, 0));
+
+    TAutoList copy;
+    copy.AssignWithBullets(a, &other);
+    TShape* bullet = copy.Levels[0].PictureBullet;
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_NE(bullet, first);
+    EXPECT_TRUE(other.Shapes.Contains(bullet));
+    EXPECT_TRUE(SameAutoLists(a, copy, 0));  // the copy shows the same picture from a file of its own
 }

@@ -3,9 +3,12 @@
 
 #include <string>
 
+#include "document/AutoList.h"
 #include "document/BorderSet.h"
+#include "document/FontManager.h"
 #include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
+#include "document/NumberFormats.h"
 #include "document/TabTable.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
@@ -93,6 +96,36 @@ TEST(FormatNamesSource, FontNamesAndListKindsComeFromTheirHooks) {
     const TFormatNameServices old = SetFormatNameServices(services);
     EXPECT_EQ(DocFormatNames().FontName(3), "Arial");
     EXPECT_EQ(DocFormatNames().ListKind(9), lkNumbered);
+    SetFormatNameServices({});
+    EXPECT_EQ(DocFormatNames().FontName(3), "");  // the fallbacks
+    EXPECT_EQ(DocFormatNames().ListKind(9), lkNone);
     SetFormatNameServices(old);
-    EXPECT_EQ(DocFormatNames().FontName(3), "");
+}
+
+// The model's start-up installs the font manager's names and the list definitions' kinds.
+TEST(FormatNamesSource, AfterTheStartUpRealFontsAndListsAreNamed) {
+    TCharFormatRec font = UndefinedCharFormat;
+    font[cpFont] = FontManager().ArialFont();
+    EXPECT_EQ(DescribeFormatting(&font, nullptr, ", ", 0, DocFormatNames()), "font: Arial");
+    font[cpFont] = FontManager().TimesNewRomanFont();
+    EXPECT_EQ(DescribeFormatting(&font, nullptr, ", ", 0, DocFormatNames()), "font: Times New Roman");
+
+    struct Case {
+        uint8_t simple;
+        int32_t numberFormat;
+        const char* text;
+    } const cases[] = {
+        {1, nfFirstBullet, "simple bulleted list"},
+        {1, nfDecimal, "simple numbered list"},
+        {0, nfDecimal, "outline list (level 3)"},
+    };
+    for (const Case& c : cases) {
+        TAutoList list;
+        list.Simple = c.simple;
+        list.Levels[0].NumberFormat = c.numberFormat;
+        const int32_t handle = static_cast<int32_t>(list.Handle());
+        const TParFormatRec par = OnlyProps({{18, handle}, {19, 2}});  // the list and its level
+        EXPECT_EQ(DescribeFormatting(nullptr, &par, ", ", 0, DocFormatNames()), c.text) << c.text;
+    }
+    EXPECT_EQ(DocFormatNames().ListKind(0x7FFFFF), lkNone);  // no list definition has this handle
 }
