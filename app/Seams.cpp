@@ -6,7 +6,9 @@
 
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
+#include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
+#include "layout/Pagination.h"
 
 namespace {
 
@@ -23,14 +25,23 @@ TPreviewColors PaletteColors() {
 
 }  // namespace
 
+// Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
-    TColorManagerServices colors;
+    TColorManagerServices colors = ColorManagerServices();
     colors.picturesStale = FreePreviewPictures;
     SetColorManagerServices(colors);
     SetPreviewPictureServices({PaletteColors});
+    TViewServices view = ViewServices();
+    view.screenHeight = ScreenHeight;  // the monitor of the main window
+    SetViewServices(view);
 }
 
 void RemoveSeams() {
+    TViewServices view = ViewServices();
+    view.screenHeight = nullptr;
+    SetViewServices(view);
     SetPreviewPictureServices({});
-    SetColorManagerServices({});
+    TColorManagerServices colors = ColorManagerServices();
+    colors.picturesStale = nullptr;
+    SetColorManagerServices(colors);
 }

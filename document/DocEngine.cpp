@@ -8,11 +8,14 @@
 #include "document/Doc.h"
 #include "document/DocGraphic.h"
 #include "document/DocPos.h"
+#include "document/DocViewServices.h"
 #include "document/FontManager.h"
 #include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Shape.h"
+#include "document/Style.h"
+#include "document/StyleList.h"
 #include "foundation/Files.h"
 #include "foundation/Heap.h"
 
@@ -49,10 +52,19 @@ TShape* CopyBulletShape(TDoc* doc, TShape* shape) {
     return doc ? doc->CopyShape(shape) : nullptr;
 }
 
-// The model's own parts answer the questions of the descriptions and the list definitions.
+// A heading is a paragraph of one of the built-in heading styles of its document's style sheet.
+bool IsHeadingStyle(TDoc& doc, int32_t styleIndex) {
+    const TStyle* style = doc.Styles ? doc.Styles->StyleAt(styleIndex) : nullptr;
+    return style && style->IsHeading();
+}
+
+// The model's own parts answer the questions of the descriptions, the list definitions and the selection.
 void InstallModelServices() {
     SetFormatNameServices({DescribedFontName, DescribedListKind});
     SetPictureBulletServices({SamePicture, CopyBulletShape});
+    TDocViewServices view = DocViewServices();
+    view.isHeadingStyle = IsHeadingStyle;
+    SetDocViewServices(view);
 }
 
 }  // namespace
@@ -61,7 +73,7 @@ void InitDocumentEngine() {
     if (gEngineReady) return;
     InitFormatRecords(GetUserDefaultLangID());
     InitFontServices();  // the default fonts and the face groups of format comparisons
-    InstallModelServices();  // font names and list kinds in descriptions, picture bullets of lists
+    InstallModelServices();  // font names and list kinds in descriptions, picture bullets, heading styles
     gReadBuffer = static_cast<uint8_t*>(MemAlloc(kReadBufferSize));
     gReadBuffer[kReadBufferSize - 1] = 0;
     InitFragmentPool();

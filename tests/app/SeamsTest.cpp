@@ -4,7 +4,9 @@
 #include "app/Seams.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
+#include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
+#include "layout/Pagination.h"
 
 namespace {
 
@@ -39,4 +41,14 @@ TEST(Seams, PreviewPicturesFollowAChangeOfScheme) {
     // The caches are freed, so the next pictures are drawn in the new scheme's colours.
     EXPECT_EQ(WrapPicture(0), nullptr);
     EXPECT_EQ(PositionPicture(0), nullptr);
+}
+
+TEST(Seams, TheViewMeasuresTheScreenOfTheMainWindow) {
+    EXPECT_EQ(ViewServices().screenHeight, nullptr);  // until installed, the view assumes 768 pixels
+    TSeamsScope seams;
+    ASSERT_NE(ViewServices().screenHeight, nullptr);
+    EXPECT_EQ(ViewServices().screenHeight(), ScreenHeight());
+    SetCurrentScreen(TPoint32{0, 0}, 1000, 900);  // the main window moved to another monitor
+    EXPECT_EQ(ViewServices().screenHeight(), 900);
+    SetCurrentScreen(TPoint32{0, 0}, 0, 0);
 }

@@ -6,8 +6,11 @@
 
 #include "TextDocSupport.h"
 #include "document/ViewDocSupport.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/HandleTable.h"
+#include "document/Style.h"
+#include "document/StyleList.h"
 
 using doctest::DocOf;
 using viewtest::AddPar;
@@ -562,6 +565,9 @@ TEST(Selection, LockedRangesShowOnlyOutsidePreview) {
 }
 
 TEST(Selection, HeadingsInRanges) {
+    TDocViewServices noStyleSheet = DocViewServices();
+    noStyleSheet.isHeadingStyle = nullptr;  // the fallback: the outline level tells
+    const TDocViewServices old = SetDocViewServices(noStyleSheet);
     auto doc = FourPars();
     doc->GetPar(2)->Format.OutlineLevel = 1;
     TPooledFragment list;
@@ -571,6 +577,28 @@ TEST(Selection, HeadingsInRanges) {
     EXPECT_TRUE(doc->RangesHaveHeading(*list));
     SetDocPos(2, 1, doc->CaretPos);
     EXPECT_TRUE(doc->SelectionHasHeading());  // the caret's paragraph
+    SetDocViewServices(old);
+}
+
+// The model's start-up lets the style sheet answer: a heading style makes a heading, an outline level alone not.
+TEST(Selection, AfterTheStartUpHeadingsAreParagraphsOfHeadingStyles) {
+    auto doc = FourPars();
+    TStyleList& styles = doc->GetStyles();
+    auto* normal = new TStyle(&styles);
+    normal->BuiltInId = bsNormal;
+    styles.AddStyle(normal);
+    auto* heading = new TStyle(&styles);
+    heading->BuiltInId = bsHeading1 + 1;
+    const int headingIndex = styles.AddStyle(heading);
+    doc->GetPar(1)->Format.OutlineLevel = 1;  // an outline level in a Normal paragraph
+    doc->GetPar(2)->Format.StyleIndex = static_cast<int16_t>(headingIndex);
+    TPooledFragment list;
+    SetRanges(*list, {Range(0, 0, 1, 2)});
+    EXPECT_FALSE(doc->RangesHaveHeading(*list));
+    SetRanges(*list, {Range(1, 3, 2, 0)});
+    EXPECT_TRUE(doc->RangesHaveHeading(*list));
+    doc->GetPar(2)->Format.StyleIndex = 99;  // a style index the sheet does not hold
+    EXPECT_FALSE(doc->RangesHaveHeading(*list));
 }
 
 TEST(Selection, CaretToTheSelectionStart) {
