@@ -1,4 +1,4 @@
-// Plugs the answers of higher folders into the hooks that lower folders declare.
+// Plugs the answers of higher folders into the seams that lower folders declare.
 //
 // Each lower folder declares what it asks and keeps a fallback until an answer is installed; only the top of
 // the program knows both sides, so the wiring lives here, in one place.

@@ -1,4 +1,4 @@
-// Plugs the answers of higher folders into the hooks that lower folders declare: the calls that must go up.
+// Plugs the answers of higher folders into the seams that lower folders declare: the calls that must go up.
 #pragma once
 
 // Start-up installs them once; shut-down takes them out again, before the answering parts are freed.

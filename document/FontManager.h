@@ -214,7 +214,7 @@ public:
 
     // ---- the system's fonts changed
     // Families enumerated and matched again, shared fonts, kerning tables, coverage and substitution
-    // observations dropped, then the reload hooks. Registered fonts stay, so stored font properties stay valid.
+    // observations dropped, then the reload services. Registered fonts stay, so stored font properties stay valid.
     void ReloadFonts();
     // The steps of creation and reload.
     void ReloadFamilies();

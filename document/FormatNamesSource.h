@@ -1,5 +1,5 @@
 // The names DescribeFormatting needs, answered from the colour manager, the tab manager and the border sets;
-// font names and list kinds come from their managers through hooks.
+// font names and list kinds come from their managers through a seam (TFormatNameServices).
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-// The answers the top of the program plugs into the hooks of lower folders.
+// The answers the top of the program plugs into the seams of lower folders.
 #include <gtest/gtest.h>
 
 #include "app/Seams.h"

@@ -89,7 +89,7 @@ TEST(FormatNamesSource, DescriptionsUseThem) {
     EXPECT_EQ(DescribeFormatting(&color, nullptr, ", ", 0, DocFormatNames()), "font color: gold");
 }
 
-TEST(FormatNamesSource, FontNamesAndListKindsComeFromTheirHooks) {
+TEST(FormatNamesSource, FontNamesAndListKindsComeFromTheirServices) {
     TFormatNameServices services;
     services.fontName = [](int32_t font) { return font == 3 ? std::string("Arial") : std::string("?"); };
     services.listKind = [](int32_t list) { return list == 9 ? lkNumbered : lkNone; };
