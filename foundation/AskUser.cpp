@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "foundation/Format.h"
+#include "foundation/ProductName.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const TKindInfo kKinds[] = {{"Warning", MB_ICONEXCLAMATION},
                             {"Error", MB_ICONHAND},
                             {"Information", MB_ICONASTERISK},
                             {"Confirm", MB_ICONQUESTION},
-                            {"Velmoran", 0}};
+                            {kProductName, 0}};
 
 // The closest system button set; sets it cannot show fall back to OK.
 UINT SystemButtons(uint16_t b) {

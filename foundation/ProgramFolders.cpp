@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "foundation/Files.h"
+#include "foundation/ProductName.h"
 #include "foundation/StringList.h"
 #include "foundation/WinAdditions.h"
 
@@ -84,7 +85,7 @@ std::string GetAppFolder(int kind) {
         std::string folder;
         if (!RunsFromRemovableDrive()) {
             folder = GetShellFolder(kShellFolderPersonal);
-            if (!folder.empty()) folder += "\\Velmoran\\";
+            if (!folder.empty()) folder += std::string("\\") + kProductName + "\\";
         }
         if (folder.empty()) folder = ProgramFolder();
         ForceFolder(folder);

@@ -6,16 +6,17 @@
 
 #include <cstring>
 
-#include "foundation/ProgramFolders.h"
 #include "foundation/Constants.h"
 #include "foundation/DateTime.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
+#include "foundation/ProductName.h"
+#include "foundation/ProgramFolders.h"
 
 namespace {
 
 const char kTempPrefix[] = "~Vrq";
-const char kSetupProgram[] = "Velmoran Word Processor Setup.exe";
+const char kSetupProgram[] = VELMORAN_PRODUCT_FULL_NAME " Setup.exe";
 
 std::string gTempFolder;
 int gTempCounter = 0;  // shared by both name functions; never goes back, so names are never reused

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "foundation/PendingException.h"
+
 namespace {
 
 constexpr UINT kSyncMessage = 0x8FFF;
@@ -16,12 +18,12 @@ const DWORD gMainThreadId = GetCurrentThreadId();
 }  // namespace
 
 struct TThreadWindowAccess {
+    // The method runs inside a window procedure (or for it): its exception stays on the main thread, stored
+    // for the message loop, which reports it; the worker goes on.
     static void RunSync(TThread* t) {
-        // An exception of the synchronised method stays on the main thread and is dropped.
-        try {
+        GuardCallback([t] {
             if (t->syncMethod_) t->syncMethod_();
-        } catch (...) {
-        }
+        });
     }
 };
 

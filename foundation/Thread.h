@@ -44,7 +44,8 @@ protected:
     ~TThread() override;
     virtual void DoTerminate();
     virtual void Execute() = 0;
-    // Runs method on the main thread and returns when it has run there.
+    // Runs method on the main thread and returns when it has run there. An exception it raises is kept for the
+    // main thread's message loop (PendingException.h); the worker does not see it.
     void Synchronize(std::function<void()> method);
 
 private:

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "foundation/Object.h"
+#include "foundation/ProductName.h"
 #include "foundation/WinAdditions.h"
 #include "framework/FrameworkMessages.h"
 #include "graphics/GdiHandles.h"
@@ -212,7 +213,7 @@ private:
     HWND handle_ = nullptr;
     TForm* mainForm_ = nullptr;
     HICON icon_ = nullptr;
-    std::string title_ = "Velmoran";
+    std::string title_ = kProductName;
     TWinControl* activeControl_ = nullptr;
     TForm* activeForm_ = nullptr;
     TForm* activatedForm_ = nullptr;

@@ -5,9 +5,14 @@ A file of folder F (or of tests/F) may include headers of F and of the folders F
 also include the test helpers of those folders. Includes are the quoted ones; a path that does not start
 with a top folder (a header beside the file, a library's own header) is not checked, but a path that
 climbs out of its folder with ".." is. Every top folder holding code must be named in cmake/layers.txt.
+
+With --libraries NM DIR it checks the built libraries instead (libvel_<folder>.a in DIR): a symbol that the
+library of F uses must be defined by F or by a folder F may include. This catches what includes cannot: a
+class declared low whose method is defined high and called low.
 """
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -60,8 +65,46 @@ def check_file(path, owner, allowed, problems):
                 problems.append(f'{rel}:{number}: #include "{target}": {owner} may not include {head}')
 
 
+def library_symbols(nm, archive):
+    """The external symbols an archive defines and those it leaves undefined (after its own definitions)."""
+    out = subprocess.run([nm, '--extern-only', archive], capture_output=True, text=True, check=True).stdout
+    defined, undefined = set(), set()
+    for line in out.splitlines():
+        parts = line.split()
+        if len(parts) == 2 and parts[0] == 'U':
+            undefined.add(parts[1])
+        elif len(parts) == 3 and parts[1] not in ('U', 'w', 'v'):
+            defined.add(parts[2])
+    return defined, undefined - defined
+
+
+def check_libraries(nm, folder, allowed):
+    libraries = {}
+    for name in allowed:
+        archive = os.path.join(folder, f'libvel_{name}.a')
+        if os.path.exists(archive):
+            libraries[name] = library_symbols(nm, archive)
+    problems = []
+    for name, (_, undefined) in libraries.items():
+        for other, (defined, _) in libraries.items():
+            if other == name or other in allowed[name]:
+                continue
+            for symbol in sorted(undefined & defined):
+                problems.append(f'libvel_{name}.a uses {symbol}, defined in libvel_{other}.a: '
+                                f'{name} may not call {other}')
+    for p in problems:
+        print(p)
+    if problems:
+        print(f'{len(problems)} call(s) break the layering')
+        return 1
+    print(f'layering: the {len(libraries)} libraries call only down')
+    return 0
+
+
 def main():
     allowed = read_layers(os.path.join(ROOT, 'cmake', 'layers.txt'))
+    if len(sys.argv) == 4 and sys.argv[1] == '--libraries':
+        return check_libraries(sys.argv[2], sys.argv[3], allowed)
     problems = []
     for entry in sorted(os.listdir(ROOT)):
         path = os.path.join(ROOT, entry)

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "foundation/PendingException.h"
 #include "foundation/Thread.h"
 
 namespace {
@@ -26,7 +27,7 @@ protected:
                     ++ranElsewhere;
             });
         }
-        Synchronize([] { throw std::runtime_error("dropped on the main thread"); });
+        Synchronize([] { throw std::runtime_error("kept for the main thread"); });
         SetReturnValue(42);
     }
 
@@ -46,6 +47,7 @@ protected:
 // The main thread waits while the worker keeps calling back into it: the wait must let the
 // sent messages through, or both threads would block for ever.
 TEST(Thread, SynchronizeDuringWaitForDoesNotDeadlock) {
+    ClearPendingException();
     auto* t = TThread::Start<SyncWorker>(false, 20);
     t->SetFreeOnTerminate(false);
     EXPECT_EQ(t->WaitFor(), 42u);
@@ -53,6 +55,15 @@ TEST(Thread, SynchronizeDuringWaitForDoesNotDeadlock) {
     EXPECT_EQ(t->ranElsewhere.load(), 0);
     EXPECT_TRUE(t->Finished());
     t->Free();
+    // The last synchronised call raised: the worker went on, the main thread keeps the exception for its loop.
+    ASSERT_TRUE(HasPendingException());
+    try {
+        RethrowPendingException();
+        ADD_FAILURE() << "nothing rethrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "kept for the main thread");
+    }
+    EXPECT_FALSE(HasPendingException());
 }
 
 TEST(Thread, OnTerminateRunsOnTheMainThread) {

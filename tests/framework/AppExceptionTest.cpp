@@ -12,8 +12,9 @@
 
 #include "FrameworkTestSupport.h"
 #include "foundation/Errors.h"
-#include "framework/App.h"
 #include "foundation/PendingException.h"
+#include "foundation/Thread.h"
+#include "framework/App.h"
 
 namespace {
 
@@ -206,4 +207,28 @@ TEST_F(AppExceptionTest, TheMessageBoxGivesTheWindowsBackEvenWhenItRaises) {
     EXPECT_THROW(app->MessageBox("text", "caption", MB_OK), std::runtime_error);
     EXPECT_TRUE(IsWindowEnabled(host.Handle()));
     EXPECT_TRUE(IsWindowEnabled(panel->Handle()));
+}
+
+namespace {
+
+class TRaisingSyncWorker : public TThread {
+protected:
+    void Execute() override { Synchronize([] { throw std::runtime_error("from a worker"); }); }
+};
+
+}  // namespace
+
+// A worker's synchronised call runs on the main thread: what it raises is reported by the loop, like an
+// exception of a window procedure, and the worker ends normally.
+TEST_F(AppExceptionTest, AnExceptionOfASynchronisedCallIsReportedByTheLoop) {
+    auto* worker = TThread::Start<TRaisingSyncWorker>(false);
+    worker->SetFreeOnTerminate(false);
+    HANDLE thread = worker->Handle();
+    for (int i = 0; i < 1000 && MsgWaitForMultipleObjects(1, &thread, FALSE, 50, QS_ALLINPUT) != WAIT_OBJECT_0; ++i)
+        app->ProcessMessages();
+    ASSERT_TRUE(worker->Finished());
+    app->ProcessMessages();
+    EXPECT_EQ(reported, std::vector<std::string>{"from a worker"});
+    EXPECT_FALSE(HasPendingException());
+    worker->Free();
 }
