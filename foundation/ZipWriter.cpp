@@ -259,8 +259,8 @@ bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string
         if (memory->Length() > 0) feed(memory->Data(), memory->Length());
     } else {
         const bool show = gOptions.showProgress;
-        TProgressScope progress(
-            sourceSize, show ? Format(txt::kZippingFile, {AbbreviateProgressPath(name)}) : std::string(), show);
+        TProgressScope progress(sourceSize,
+                                show ? Format(txt::kZippingFile, {AbbreviateProgressPath(name)}) : std::string(), show);
         std::unique_ptr<uint8_t[]> piece(new uint8_t[kPieceSize]);
         for (;;) {
             DWORD got = 0;

@@ -201,9 +201,8 @@ TEST_F(AppExceptionTest, AMouseNoticeThatRaisesIsReportedAndTheIdleWorkGoesOn) {
 }
 
 TEST_F(AppExceptionTest, TheMessageBoxGivesTheWindowsBackEvenWhenItRaises) {
-    SetAppMessageBoxServices({[](const std::string&, const std::string&, uint32_t) -> int {
-        throw std::runtime_error("box failed");
-    }});
+    SetAppMessageBoxServices(
+        {[](const std::string&, const std::string&, uint32_t) -> int { throw std::runtime_error("box failed"); }});
     EXPECT_THROW(app->MessageBox("text", "caption", MB_OK), std::runtime_error);
     EXPECT_TRUE(IsWindowEnabled(host.Handle()));
     EXPECT_TRUE(IsWindowEnabled(panel->Handle()));
