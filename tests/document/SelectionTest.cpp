@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "InvariantTestSupport.h"
 #include "TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "document/Field.h"
 #include "document/HandleTable.h"
 
+using doctest::BrokenDocumentInvariants;
 using doctest::DocOf;
 using viewtest::AddPar;
 using viewtest::Range;
@@ -125,6 +127,7 @@ TEST(Selection, DraggingBetweenCellsSelectsTheBlockOfCells) {
     EXPECT_EQ(Str(*doc.Selection), "1:0-4:2, 7:0-9:2");
     doc.Select(4, 1, 8, 0);  // from "c" down and left to "f": the columns of both
     EXPECT_EQ(Str(*doc.Selection), "2:0-4:2, 8:0-9:2");
+    EXPECT_EQ(BrokenDocumentInvariants(doc), "");
     {
         TStateFlagScope rows(doc, sfRowsNotCells, true);
         doc.Select(1, 0, 9, 1);
@@ -151,6 +154,7 @@ TEST(Selection, TableEdgeCases) {
     for (const Case& c : cases) {
         doc.Select(c.ap, c.ac, c.cp, c.cc);
         EXPECT_EQ(Str(*doc.Selection), c.selection) << c.ap << ":" << c.ac << " " << c.cp << ":" << c.cc;
+        EXPECT_EQ(BrokenDocumentInvariants(doc), "") << c.selection;
     }
 }
 
@@ -166,6 +170,7 @@ TEST(Selection, AddingRangesToTheBase) {
     doc->RememberSelectionBase();
     doc->Select(0, 1, 2, 2, slAddRange);
     EXPECT_EQ(Str(*doc->Selection), "0:1-2:2");
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_EQ(doc->SelAnchor.ParIndex, 1);
     EXPECT_EQ(doc->SelAnchor.CharIndex, 1);
     doc->Select(3, 1, 3, 2, slAddRange | slReplace);  // replacing wins over adding
@@ -205,6 +210,7 @@ TEST(Selection, InvertingWithinTheStory) {
     doc->Select(1, 0, 1, 4);
     doc->InvertSelection();
     EXPECT_EQ(Str(*doc->Selection), "0:0-0:4, 2:0-3:5");
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     doc->Select(0, 0, 3, 5);
     doc->InvertSelection();
     EXPECT_FALSE(doc->HasSelection());
@@ -255,6 +261,7 @@ TEST(Selection, CollapsedTextIsNotSelectedButKeptInThePreviousSelection) {
     EXPECT_EQ(Str(*doc->Selection), "0:0-0:5");
     EXPECT_EQ(Str(*doc->PrevSelection), "0:0-2:5");
     doc->Select(1, 1, 2, 2);  // only hidden text: nothing stays selected
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_FALSE(doc->HasSelection());
     EXPECT_TRUE(IsFragmentEmpty(doc->PrevSelection));
 }
