@@ -24,7 +24,7 @@ std::vector<intptr_t> Values(const TList& l) {
 
 // Every stated invariant of the list, with its text when one fails.
 void ExpectSound(const TList& l, const char* step) {
-    EXPECT_EQ(l.BrokenInvariant(), nullptr) << step;
+    EXPECT_STREQ(l.BrokenInvariant(), nullptr) << step;
 }
 
 class Counted : public TObject {
@@ -176,7 +176,7 @@ TEST(List, MutationsKeepTheInvariantsAndTheItems) {
     for (int step = 0; step < 3000; ++step) {
         const Op& op = ops[below(std::size(ops))];
         op.run();
-        ASSERT_EQ(l.BrokenInvariant(), nullptr) << "step " << step << " after " << op.name;
+        ASSERT_STREQ(l.BrokenInvariant(), nullptr) << "step " << step << " after " << op.name;
         ASSERT_EQ(Values(l), model) << "step " << step << " after " << op.name;
     }
 }

@@ -73,14 +73,14 @@ TEST(Memory, AttachTakesOverABlock) {
     void* block = MemAlloc(5);
     std::memcpy(block, "hello", 5);
     m.Attach(block, 5);
-    EXPECT_EQ(m.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
     EXPECT_EQ(m.Length(), 5);
     EXPECT_EQ(m.Capacity(), 5);
     m.SetSize(3);  // still the attached block
-    EXPECT_EQ(m.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
     m.SetSize(5);
     m.AppendByte('!');
-    EXPECT_EQ(m.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
     EXPECT_EQ(m.Capacity(), 128);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(m.Data()), m.Length()), "hello!");
 }
@@ -91,7 +91,7 @@ TEST(Memory, AttachingAnEmptyBlockLeavesNoBlock) {
     TMemory m;
     m.AppendByte(1);
     m.Attach(MemAlloc(16), 0);
-    EXPECT_EQ(m.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
     EXPECT_EQ(m.Data(), nullptr);
     EXPECT_EQ(m.Capacity(), 0);
     EXPECT_EQ(HeapAllocatedBytes(), before);
@@ -125,7 +125,7 @@ TEST(Memory, MutationsKeepTheInvariants) {
     TMemory m;
     for (const Step& step : steps) {
         step.run(m, bytes);
-        EXPECT_EQ(m.BrokenInvariant(), nullptr) << step.name;
+        EXPECT_STREQ(m.BrokenInvariant(), nullptr) << step.name;
     }
 }
 

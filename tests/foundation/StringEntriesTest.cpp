@@ -39,7 +39,7 @@ TEST(StringEntries, EachOperationKeepsTheInvariants) {
     };
     for (const Step& step : steps) {
         step.run(e, &a, &b);
-        EXPECT_EQ(e.BrokenInvariant(), nullptr) << step.name;
+        EXPECT_STREQ(e.BrokenInvariant(), nullptr) << step.name;
         EXPECT_EQ(Strings(e), step.expected) << step.name;
     }
 }
@@ -55,7 +55,7 @@ TEST(StringEntries, ObjectsTravelWithTheirStrings) {
     e.Exchange(0, 1);
     EXPECT_EQ(e.Obj(1), &b);
     EXPECT_EQ(e.S(1), "b");
-    EXPECT_EQ(e.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(e.BrokenInvariant(), nullptr);
 }
 
 template <>
@@ -85,5 +85,5 @@ TEST(StringEntries, TheInvariantCheckReportsWhatIsBroken) {
     EXPECT_STREQ(e.BrokenInvariant(), "TStringEntries: capacity_ == 0 <=> no entry block");
     TInvariantProbe<Entries>::SetCapacity(e, 2);
     TInvariantProbe<Entries>::SetCount(e, 2);
-    EXPECT_EQ(e.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(e.BrokenInvariant(), nullptr);
 }
