@@ -66,8 +66,7 @@ const char* BrokenLineChainInvariant(const TPar& par) {
         if (line->Par != &par || line->Index != i) return "TLine chain: a line's Par and Index name its place";
         if (line->StreamOffset != offset)
             return "TLine chain: StreamOffset == the previous line's StreamOffset + StreamLength";
-        if (line->FirstChar != firstChar)
-            return "TLine chain: FirstChar == the previous line's FirstChar + CharCount";
+        if (line->FirstChar != firstChar) return "TLine chain: FirstChar == the previous line's FirstChar + CharCount";
         if (line->StreamLength < 0 || line->CharCount < 0 || offset + line->StreamLength > streamEnd)
             return "TLine chain: each line lies within the content stream";
         if (line->CharCount != CountStreamChars(par.Content.Data() + offset, line->StreamLength))

@@ -45,7 +45,8 @@ const char* BrokenBoxInvariant(const TBox& box) {
 const char* BrokenLinePlacementInvariant(const TPar& par) {
     for (int i = 0; i < par.GetLineCount(); ++i) {
         const TLine* line = par.GetLine(i);
-        if (line && line->Box && (line->BoxIndex >= line->Box->LineCount() || line->Box->GetLine(line->BoxIndex) != line))
+        if (line && line->Box &&
+            (line->BoxIndex >= line->Box->LineCount() || line->Box->GetLine(line->BoxIndex) != line))
             return "TLine: a placed line is its Box's entry at its BoxIndex";
     }
     return nullptr;

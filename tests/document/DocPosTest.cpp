@@ -300,11 +300,13 @@ TEST(RangeList, EveryOperationKeepsTheInvariants) {
         {"append itself", [](TCompoundFragment& l, const TCompoundFragment&) { l.AppendRanges(l); }},
         {"sort and merge", [](TCompoundFragment& l, const TCompoundFragment&) { l.SortAndMerge(); }},
         {"subtract", [](TCompoundFragment& l, const TCompoundFragment& o) { l.Subtract(o); }},
-        {"replace in a paragraph", [](TCompoundFragment& l, const TCompoundFragment&) {
+        {"replace in a paragraph",
+         [](TCompoundFragment& l, const TCompoundFragment&) {
              l.AdjustForReplaceInPar({1, 1, 0, 0}, 4, 1);
          }},
         {"edit", [](TCompoundFragment& l, const TCompoundFragment&) { l.AdjustForEdit(R(0, 0, 2, 0), R(0, 0, 0, 3)); }},
-        {"delete", [](TCompoundFragment& l, const TCompoundFragment&) {
+        {"delete",
+         [](TCompoundFragment& l, const TCompoundFragment&) {
              if (l.GetCount() > 1) l.Delete(0);
          }},
         {"assign", [](TCompoundFragment& l, const TCompoundFragment& o) { l.Assign(o); }},

@@ -339,21 +339,23 @@ TEST_F(SpellFixture, MarksAreUniqueAndFlagTheirKinds) {
 // Each paragraph kind through the operations that rewrite its stream or its caches: whole items, a class byte per
 // character and the paragraph's end last hold after every one.
 TEST(ParInvariants, EveryOperationKeepsTheParagraphSound) {
-    const char* paragraphs[] = {"{2}", "ab<2=1>c<2=0>{2}", "<1=30>x{U+263A}[4y]4{9}z{2}", "a{cell}", "{row:3}",
-                                "text{sect:5}", "<2=1><3=1>{obj:6}<3=0>{2}<2=0>"};
+    const char* paragraphs[] = {"{2}",     "ab<2=1>c<2=0>{2}", "<1=30>x{U+263A}[4y]4{9}z{2}",   "a{cell}",
+                                "{row:3}", "text{sect:5}",     "<2=1><3=1>{obj:6}<3=0>{2}<2=0>"};
     struct Step {
         const char* name;
         void (*run)(TPar& par);
     } steps[] = {
         {"normalise", [](TPar& par) { par.NormalizeContent(); }},
         {"wide text", [](TPar& par) { par.UpdateWideText(); }},
-        {"stream set again", [](TPar& par) {
+        {"stream set again",
+         [](TPar& par) {
              TMemory copy;
              copy.Assign(par.Content);
              par.SetContent(copy.Data(), copy.Length());
          }},
         {"classes rebuilt", [](TPar& par) { par.RebuildClasses(); }},
-        {"spell marks", [](TPar& par) {
+        {"spell marks",
+         [](TPar& par) {
              par.AddSpellMark(0, 1, 1);
              par.AddSpellMark(1, 2, kSpellMarkSpecialKind);
          }},
@@ -390,17 +392,22 @@ TEST(ParInvariants, TheCheckReportsWhatIsBroken) {
          "TPar: each class byte is its character's class"},
         {"a wrong class byte", [](TPar& par) { par.Classes.Data()[2] = 'q'; },
          "TPar: each class byte is its character's class"},
-        {"no end", [](TPar& par) {
+        {"no end",
+         [](TPar& par) {
              par.Content.SetSize(par.Content.Length() - kRecordSize);
              par.RebuildClasses();
          },
          "TPar: the last character ends the paragraph (mark, section break, cell end or row end)"},
-        {"a stale wide text", [](TPar& par) {
+        {"a stale wide text",
+         [](TPar& par) {
              par.UpdateWideText();
              par.WideText.pop_back();
          },
          "TPar: WideText holds one unit per character while pfWideTextValid"},
-        {"a spell mark not counted", [](TPar& par) { par.SpellMarks.push_back({0, 1, 1}); },
+        {"a spell mark not counted",
+         [](TPar& par) {
+             par.SpellMarks.push_back({0, 1, 1});
+         },
          "TPar: the low 30 bits of SpellMarkCount == SpellMarks.size()"},
     };
     for (const Case& c : cases) {

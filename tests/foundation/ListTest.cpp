@@ -114,25 +114,39 @@ TEST(List, MutationsKeepTheInvariantsAndTheItems) {
         std::function<void()> run;
     };
     const Op ops[] = {
-        {"Add", [&] { intptr_t v = value(); l.Add(P(v)), model.push_back(v); }},
-        {"Insert", [&] {
+        {"Add",
+         [&] {
+             intptr_t v = value();
+             l.Add(P(v)), model.push_back(v);
+         }},
+        {"Insert",
+         [&] {
              int i = below(n() + 1);
              intptr_t v = value();
              l.Insert(i, P(v)), model.insert(model.begin() + i, v);
          }},
-        {"InsertGap", [&] {
+        {"InsertGap",
+         [&] {
              int i = below(n() + 1), k = below(6);
              l.InsertGap(i, k);
              for (int j = 0; j < k; ++j) l.At(i + j) = P(7);
              model.insert(model.begin() + i, k, 7);
          }},
-        {"Delete", [&] { if (n()) { int i = below(n()); l.Delete(i), model.erase(model.begin() + i); } }},
-        {"DeleteRange", [&] {
+        {"Delete",
+         [&] {
+             if (n()) {
+                 int i = below(n());
+                 l.Delete(i), model.erase(model.begin() + i);
+             }
+         }},
+        {"DeleteRange",
+         [&] {
              int i = below(n() + 1), k = below(n() - i + 1);
              l.DeleteRange(i, k);
              model.erase(model.begin() + i, model.begin() + i + k);
          }},
-        {"SetCount", [&] {
+        {"SetCount",
+         [&] {
              int old = n(), k = below(80);
              l.SetCount(k);
              for (int j = old; j < k; ++j) l.At(j) = nullptr;
@@ -140,7 +154,8 @@ TEST(List, MutationsKeepTheInvariantsAndTheItems) {
          }},
         {"SetCapacity", [&] { l.SetCapacity(below(90)); }},
         {"Pack", [&] { l.Pack(), model.erase(std::remove(model.begin(), model.end(), 0), model.end()); }},
-        {"Move", [&] {
+        {"Move",
+         [&] {
              if (!n()) return;
              int from = below(n()), to = below(n());
              l.Move(from, to);
@@ -148,25 +163,32 @@ TEST(List, MutationsKeepTheInvariantsAndTheItems) {
              model.erase(model.begin() + from);
              model.insert(model.begin() + to, x);
          }},
-        {"Exchange", [&] {
+        {"Exchange",
+         [&] {
              if (!n()) return;
              int i = below(n()), j = below(n());
              l.Exchange(i, j), std::swap(model[i], model[j]);
          }},
-        {"AddList", [&] {
+        {"AddList",
+         [&] {
              if (n() > 200) return;
              l.AddList(l);
              std::vector<intptr_t> copy = model;
              model.insert(model.end(), copy.begin(), copy.end());
          }},
-        {"LoadFromBuffer", [&] {
+        {"LoadFromBuffer",
+         [&] {
              const int32_t raw[3] = {1, 2, 3};
              int k = below(4);
              l.LoadFromBuffer(raw, 4 * k);
              model.assign(raw, raw + k);
          }},
-        {"Clear", [&] { if (below(8) == 0) l.Clear(), model.clear(); }},
-        {"Assign", [&] {
+        {"Clear",
+         [&] {
+             if (below(8) == 0) l.Clear(), model.clear();
+         }},
+        {"Assign",
+         [&] {
              TList other;
              for (int j = below(12); j > 0; --j) other.Add(P(j));
              l.Assign(other);

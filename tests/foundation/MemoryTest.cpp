@@ -111,7 +111,8 @@ TEST(Memory, MutationsKeepTheInvariants) {
         {"Delete", [](TMemory& m, const uint8_t*) { m.Delete(1, m.Length() - 2); }},
         {"SetSize 1000", [](TMemory& m, const uint8_t*) { m.SetSize(1000); }},
         {"SetData self", [](TMemory& m, const uint8_t*) { m.SetData(m.Data(), 10); }},
-        {"Assign", [](TMemory& m, const uint8_t* b) {
+        {"Assign",
+         [](TMemory& m, const uint8_t* b) {
              TMemory other;
              other.AppendBuffer(b, 129);
              m.Assign(other);

@@ -109,7 +109,7 @@ TEST_F(ServiceBitmapFixture, FillsKeepToTheClipRectangle) {
     EXPECT_EQ(CountPixels(bitmap_, kRedPixel), 5 * 2);
     EXPECT_EQ(Row(bitmap_, 2, 3, 11), "..#####..");
     // The clip rectangle can never leave the bitmap, whatever it is set to.
-    const TRect clips[] = {{-10, -10, 100, 100}, {30, 15, 10, 5}, {40, 20, 50, 30}, {-5, -5, -1, -1},
+    const TRect clips[] = {{-10, -10, 100, 100},         {30, 15, 10, 5}, {40, 20, 50, 30}, {-5, -5, -1, -1},
                            {INT32_MIN, 3, INT32_MAX, 4}, {0, 0, 0, 0}};
     for (const TRect& clip : clips) {
         bitmap_.SetClipRect(clip);
@@ -272,12 +272,10 @@ TEST_F(ServiceBitmapFixture, TheInvariantCheckReportsWhatIsBroken) {
     Probe::SetBits(bitmap_, nullptr);
     EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: bits_ null <=> dib_ null");
     Probe::SetBits(bitmap_, bits + 1);
-    EXPECT_STREQ(bitmap_.BrokenInvariant(),
-                 "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_");
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_");
     Probe::SetBits(bitmap_, bits);
     Probe::SetWidth(bitmap_, 39);
-    EXPECT_STREQ(bitmap_.BrokenInvariant(),
-                 "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_");
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_");
     Probe::SetWidth(bitmap_, 0);
     EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: width_ and height_ >= 1");
     Probe::SetWidth(bitmap_, 40);

@@ -217,21 +217,25 @@ TEST_F(BoxFixture, LineEntriesAndChildrenKeepTheTreesInvariants) {
         std::function<void()> run;
     };
     const Step steps[] = {
-        {"lines added", [&] {
+        {"lines added",
+         [&] {
              for (int i = 0; i < 3; ++i) a->AddLine(par->GetLine(i));
          }},
         {"the lines from 2 on leave for the pool", [&] { par->BuildLines(2, 9360, nullptr); }},
         {"lines cut", [&] { a->CutLines(1); }},
-        {"a second box", [&] {
+        {"a second box",
+         [&] {
              b = AddChild(t.story, bfLines, TRect{0, 480, 9360, 960}, stMain);
              b->AddLine(par->GetLine(3));
          }},
         {"the paragraph laid out again", [&] { par->ResetLayout(true, 9360); }},
-        {"a table with a cell", [&] {
+        {"a table with a cell",
+         [&] {
              TBox* table = AddChild(t.story, bfTable, TRect{0, 960, 9360, 1200}, stMain, bcTable);
              AddChild(table, bfCell | bfStory, TRect{0, 0, 100, 100}, stMain, bcCell);
          }},
-        {"the table released", [&] {
+        {"the table released",
+         [&] {
              TBox* table = t.story->LastChild();
              t.story->Remove(table);
              ReleaseBox(table);
@@ -258,18 +262,18 @@ TEST_F(BoxFixture, TheTreeCheckReportsWhatIsBroken) {
         std::function<void()> breakIt, putBack;
         const char* expected;
     } cases[] = {
-        {"a line's index in its box", [&] { par->GetLine(1)->BoxIndex = 0; },
-         [&] { par->GetLine(1)->BoxIndex = 1; },
+        {"a line's index in its box", [&] { par->GetLine(1)->BoxIndex = 0; }, [&] { par->GetLine(1)->BoxIndex = 1; },
          "TBox: a Lines entry is nil, or its line's Box == this and BoxIndex == its index"},
         {"a line of another box", [&] { par->GetLine(0)->Box = t.story; }, [&] { par->GetLine(0)->Box = lines; },
          "TBox: a Lines entry is nil, or its line's Box == this and BoxIndex == its index"},
-        {"a line its paragraph does not hold", [&] { par->GetLine(0)->Index = 2; },
-         [&] { par->GetLine(0)->Index = 0; }, "TBox: a listed line is its paragraph's line at its Index"},
+        {"a line its paragraph does not hold", [&] { par->GetLine(0)->Index = 2; }, [&] { par->GetLine(0)->Index = 0; },
+         "TBox: a listed line is its paragraph's line at its Index"},
         {"a child of another parent", [&] { lines->Parent = t.column; }, [&] { lines->Parent = t.story; },
          "TBox: a child's Parent is its box, its Page the root page, its Doc the page's document"},
         {"a child of another page", [&] { lines->Page = nullptr; }, [&] { lines->Page = t.page; },
          "TBox: a child's Parent is its box, its Page the root page, its Doc the page's document"},
-        {"a cell that is no story", [&] {
+        {"a cell that is no story",
+         [&] {
              cell = AddChild(t.story, bfCell, TRect{0, 480, 100, 600}, stMain, bcCell);
          },
          [&] { cell->Flags |= bfStory; }, "TBox: bfCell always with bfStory"},

@@ -99,9 +99,12 @@ TEST_F(LineBuilderFixture, LinesChainTheirOffsetsAndCharacters) {
 // the whole line, then again from a middle line, then moved aside and back: the line records chain through the
 // stream after each step, and the paragraph stays sound.
 TEST(ParLines, LineChainsHoldForEveryKindOfParagraph) {
-    const char* paragraphs[] = {"{2}", "one two three four five six seven eight nine ten{2}",
-                                "a{9}b{9}c{7}d e f{U+263A}{U+0416} g<2=1>h<2=0>{2}", "<1=40>big <1=16>small text{cell}",
-                                "word{8}after the break{2}", "x{sect:1}"};
+    const char* paragraphs[] = {"{2}",
+                                "one two three four five six seven eight nine ten{2}",
+                                "a{9}b{9}c{7}d e f{U+263A}{U+0416} g<2=1>h<2=0>{2}",
+                                "<1=40>big <1=16>small text{cell}",
+                                "word{8}after the break{2}",
+                                "x{sect:1}"};
     for (const char* notation : paragraphs) {
         for (int32_t width : {300, 1440, 9000}) {
             TPar par(nullptr);
@@ -142,12 +145,14 @@ TEST_F(LineBuilderFixture, TheLineChainCheckReportsWhatIsBroken) {
          "TLine chain: each line lies within the content stream"},
         {"the last line short of the end", [](TPar& par) { par.GetLine(2)->StreamLength -= 7; },
          "TLine chain: CharCount counts the characters of the line's stream"},
-        {"a laid-out paragraph missing its last line", [](TPar& par) {
+        {"a laid-out paragraph missing its last line",
+         [](TPar& par) {
              ReleaseLine(par.GetLine(2));
              par.Lines->DeleteLast();
          },
          "TLine chain: the lines of a laid-out paragraph reach the end of its stream"},
-        {"too little room for the positions", [](TPar& par) {
+        {"too little room for the positions",
+         [](TPar& par) {
              TLine& line = *par.GetLine(0);
              line.Positions = static_cast<int32_t*>(MemAlloc(8));
              line.Positions[0] = 4;
