@@ -77,6 +77,21 @@ int32_t TBorderSetTable::Intern(const TBorderSetRec& set) {
     return index;
 }
 
+const char* TBorderSetTable::BrokenInvariant() const {
+    if (records_.empty()) return "TBorderSetTable: records_ never empty";
+    TBorderSetRec none;
+    InitBorderSet(none);
+    if (std::memcmp(&records_[0], &none, sizeof none) != 0) return "TBorderSetTable: record 0 is InitBorderSet's";
+    if (Count() > maxIndex_ + 1) return "TBorderSetTable: at most maxIndex_ + 1 records";
+    if (index_.size() != records_.size()) return "TBorderSetTable: index_ holds one entry per record";
+    for (int32_t i = 0; i < Count(); ++i) {
+        const auto found = index_.find(CanonicalKey(records_[i]));
+        if (found == index_.end() || found->second != i)
+            return "TBorderSetTable: index_ maps each record's canonical form to its index";
+    }
+    return nullptr;
+}
+
 const TBorderSetRec* TBorderSetTable::Get(int32_t index) const {
     if (index < 0 || index >= Count()) index = 0;
     return &records_[static_cast<size_t>(index)];

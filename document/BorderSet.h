@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "foundation/Invariants.h"
+
 struct TCellBorder;
 
 constexpr int32_t kNoBorderLine = 255;     // line style: no line
@@ -58,9 +60,13 @@ public:
     bool IsFull() const { return Count() > maxIndex_; }
     int RefusedCount() const { return refused_; }
 
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
+
 private:
+    friend struct TInvariantProbe<TBorderSetTable>;
+
     int maxIndex_;
-    std::deque<TBorderSetRec> records_;  // invariant: never empty; record 0 is InitBorderSet's
+    std::deque<TBorderSetRec> records_;  // invariant: never empty; record 0 is InitBorderSet's; at most maxIndex_ + 1
     // The canonical form of each record (what the equality above compares) to its index; one entry per record.
     std::unordered_map<std::string, int32_t> index_;
     int refused_ = 0;

@@ -68,6 +68,25 @@ uint32_t TDisplayFormats::Intern(const TCharFormatRec& format) {
     return last_;
 }
 
+// Each record found from its own hash answers its own index: no record is lost behind an empty slot, and no two
+// are equal (the later one would find the earlier).
+const char* TDisplayFormats::BrokenInvariant() const {
+    const size_t slots = slots_.size();
+    if (slots == 0 || (slots & (slots - 1)) != 0) return "TDisplayFormats: the slot count is a power of two";
+    if (records_.size() * 2 > slots) return "TDisplayFormats: the slots at most half full";
+    size_t used = 0;
+    for (uint32_t entry : slots_) {
+        if (entry > records_.size()) return "TDisplayFormats: every slot is empty or holds a record's index + 1";
+        used += entry != 0;
+    }
+    if (used != records_.size()) return "TDisplayFormats: one slot per record";
+    for (uint32_t index = 0; index < records_.size(); ++index)
+        if (slots_[SlotOf(records_[index])] != index + 1)
+            return "TDisplayFormats: no two records equal, each reachable from its hash's slot";
+    if (!records_.empty() && last_ >= records_.size()) return "TDisplayFormats: last_ indexes a record";
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- the document's entries
 
 TDisplayFormats& TDoc::GetDisplayFormats() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/FormatRec.h"
+#include "foundation/Invariants.h"
 
 class TDisplayFormats {
 public:
@@ -19,7 +20,11 @@ public:
     }
     uint32_t Count() const { return static_cast<uint32_t>(records_.size()); }
 
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
+
 private:
+    friend struct TInvariantProbe<TDisplayFormats>;
+
     void Grow();
     size_t SlotOf(const TCharFormatRec& format) const;
 

@@ -326,6 +326,16 @@ void TCompoundFragment::AdjustForEdit(const TDocRangeRec& deleted, const TDocRan
     }
 }
 
+const char* TCompoundFragment::BrokenInvariant() const {
+    if (TMemory::BrokenInvariant()) return "TCompoundFragment: the buffer keeps its invariants";
+    if (Length() == 0 || Length() % kRangeSize != 0)
+        return "TCompoundFragment: the length is a non-zero multiple of 32";
+    for (int i = 0; i < GetCount(); ++i)
+        if (CompareDocPos(GetRange(i)->StartPos, GetRange(i)->EndPos) > 0)
+            return "TCompoundFragment: every range is well-formed (StartPos <= EndPos)";
+    return nullptr;
+}
+
 bool IsFragmentEmpty(const TCompoundFragment* list) {
     return !list || (list->GetCount() == 1 && IsDocRangeEmpty(*list->GetRange(0)));
 }

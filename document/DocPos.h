@@ -54,7 +54,7 @@ int DocRangeDifference(TDocRangeRec& first, TDocRangeRec& second, const TDocRang
 
 // A range list: the buffer holds TDocRangeRec records back to back.
 // invariants: the length is a non-zero multiple of 32 (the list's own operations never leave it without a range);
-// the active range is always the last one.
+// the active range is always the last one; every range is well-formed.
 class TCompoundFragment : public TMemory {
 public:
     TCompoundFragment();  // one empty range at the document start
@@ -91,6 +91,8 @@ public:
     void AdjustForReplaceInPar(const TDocPosRec& pos, int32_t oldLength, int32_t newLength);
     // Follows the deletion of `deleted` and then the insertion of `inserted`; no sort or merge.
     void AdjustForEdit(const TDocRangeRec& deleted, const TDocRangeRec& inserted);
+
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
 
     uint8_t IsColumnBlock = 0;  // a rectangular column-block selection, one range per line segment
 

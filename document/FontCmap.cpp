@@ -113,6 +113,14 @@ TCharCoverage::TCharCoverage(const TList& codes) : TCharCoverage() {
     for (int i = 0; i < codes.Count(); ++i) Add(codes.IntAt(i));
 }
 
+const char* TCharCoverage::BrokenInvariant() const {
+    if (bits_.size() != kWords) return "TCharCoverage: bits_ holds kWords words";
+    int set = 0;
+    for (uint64_t word : bits_) set += __builtin_popcountll(word);
+    if (set != count_) return "TCharCoverage: count_ is the number of bits set";
+    return nullptr;
+}
+
 void TCharCoverage::Add(int32_t code) {
     if (code < 0 || code > 0xFFFF || Covers(code)) return;
     bits_[static_cast<uint32_t>(code) >> 6] |= uint64_t{1} << (code & 63);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/FunctionRef.h"
+#include "foundation/Invariants.h"
 #include "graphics/GdiHandles.h"
 
 class TList;
@@ -39,7 +40,10 @@ public:
     void Add(int32_t code);
     int Count() const { return count_; }
 
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
+
 private:
+    friend struct TInvariantProbe<TCharCoverage>;
     static constexpr int kWords = 0x10000 / 64;
     std::vector<uint64_t> bits_;  // invariant: kWords words; bit c set <=> code c covered
     int count_ = 0;               // invariant: the number of bits set

@@ -485,6 +485,33 @@ void TFontManager::SaveFontHistory(TSettingsStorage& store) const {
     store.WriteString(kFontHistorySetting, EncodeLineBreaks(fontHistory_.GetTextStr()));
 }
 
+// ---------------------------------------------------------------- invariants
+
+const char* TFontManager::BrokenInvariant() const {
+    for (size_t i = 1; i < families_.size(); ++i)
+        if (CompareTextLoc(families_[i - 1]->name, families_[i]->name) >= 0)
+            return "TFontManager: families_ sorted by name, case-insensitive, each name once";
+    for (const auto& r : regFonts_) {
+        if (r->matched ? r->family < 0 || r->family >= FamilyCount() : r->family != -1)
+            return "TRegFont: family is the index of the matched family, else -1";
+        if ((r->list != nullptr) != (r->coverage != nullptr)) return "TRegFont: coverage present exactly when list is";
+        if (r->coverage && r->coverage->BrokenInvariant()) return "TRegFont: coverage keeps its invariants";
+    }
+    for (size_t i = 0; i < observations_.size(); ++i)
+        for (size_t j = i + 1; j < observations_.size(); ++j)
+            if (SameTextLoc(observations_[i].requested, observations_[j].requested))
+                return "TFontManager: one observation per requested face";
+    if (currentFont_ && std::find(sharedFonts_.begin(), sharedFonts_.end(), currentFont_) == sharedFonts_.end())
+        return "TFontManager: currentFont_ null or one of sharedFonts_";
+    if (currentKerning_ &&
+        std::find(kerningTables_.begin(), kerningTables_.end(), currentKerning_) == kerningTables_.end())
+        return "TFontManager: currentKerning_ null or one of kerningTables_";
+    if (faceCoverage_.size() > kFaceCoverageLimit) return "TFontManager: at most kFaceCoverageLimit face coverages";
+    for (const TFaceCoverage& c : faceCoverage_)
+        if (c.coverage.BrokenInvariant()) return "TFontManager: each face coverage keeps its invariants";
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- reload
 
 void TFontManager::ReloadFonts() {

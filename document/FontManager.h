@@ -15,6 +15,7 @@
 #include "document/FontQueries.h"
 #include "foundation/FormatRec.h"
 #include "foundation/FunctionRef.h"
+#include "foundation/Invariants.h"
 #include "foundation/Object.h"
 #include "foundation/StringList.h"
 #include "graphics/GdiHandles.h"
@@ -224,7 +225,10 @@ public:
     // The font files added for this process in portable mode.
     const TStringList& PrivateFontFiles() const { return privateFontFiles_; }
 
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
+
 private:
+    friend struct TInvariantProbe<TFontManager>;
     int FindFamily(const std::string& name) const;
     int32_t AppendRegFont(const TRegFont& entry);
     void FreeSharedFonts();
@@ -264,7 +268,7 @@ private:
         std::string face;
         TCharCoverage coverage;
     };
-    std::vector<TFaceCoverage> faceCoverage_;  // FontCoversRange's faces, most recently read last
+    std::vector<TFaceCoverage> faceCoverage_;  // FontCoversRange's faces, most recently read last; at most the limit
     static constexpr size_t kFaceCoverageLimit = 16;
 
     TStringList fontHistory_;

@@ -106,7 +106,7 @@ public:
     int32_t Top = 0;     // twips within its box
     int32_t FirstChar = 0;  // invariant: the previous line's FirstChar + CharCount
     int32_t CharCount = 0;
-    TBox* Box = nullptr;  // nil while unplaced
+    TBox* Box = nullptr;  // nil while unplaced; invariant: else that box lists this line at BoxIndex
     int32_t Index = 0;    // in the paragraph's line list
     uint16_t BoxIndex = 0;
     uint32_t Flags = 0;

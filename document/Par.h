@@ -159,7 +159,10 @@ public:
     // Twips the flow stored, which the line heights include; 0xFFFF until the flow has stored them.
     uint16_t EffSpaceBefore = 0xFFFF, EffSpaceAfter = 0xFFFF;
     TParFormatRec Format;
-    TMemory Content;  // invariant: whole items; the last character ends the paragraph (mark, cell end or row end)
+    // invariant: whole items; the last character, once there is one, ends the paragraph (mark, section break,
+    // cell end or row end), but in an auxiliary paragraph. Checked by BrokenParInvariant (ParInvariants.h), the
+    // lines by BrokenLineChainInvariant.
+    TMemory Content;
     TMemory Classes;  // invariant: one class byte per character of Content
     std::wstring WideText;  // invariant while pfWideTextValid: one unit per character
     int32_t SpellStamp = 0;  // the spell-check manager's change count the cache is valid for

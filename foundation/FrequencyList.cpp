@@ -35,6 +35,14 @@ int TFrequencyMemList::IndexOf(const void* record) const {
     return -1;
 }
 
+const char* TFrequencyMemList::BrokenInvariant() const {
+    if (records_->BrokenInvariant() || counts_->BrokenInvariant()) return "TFrequencyMemList: its lists are sound";
+    if (counts_->Count() != records_->Count()) return "TFrequencyMemList: counts_->Count() == records_->Count()";
+    if (mostUsed_ < -1 || mostUsed_ >= Count() || (Count() == 0 && mostUsed_ != -1))
+        return "TFrequencyMemList: mostUsed_ indexes an entry, -1 while empty";
+    return nullptr;
+}
+
 void TFrequencyMemList::AddCount(const void* record, int32_t n) {
     int i = IndexOf(record);
     if (i >= 0) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Invariants.h"
 #include "foundation/Object.h"
 
 class TList;
@@ -26,7 +27,11 @@ public:
     int32_t HighestCount() const { return highest_; }
     int MostUsedIndex() const { return mostUsed_; }  // -1 while empty
 
+    const char* BrokenInvariant() const;  // Invariants.h
+
 private:
+    friend struct TInvariantProbe<TFrequencyMemList>;
+
     TList* records_;  // MemAlloc copies of recordSize_ bytes
     TList* counts_;   // invariant: counts_->Count() == records_->Count(), integer items
     int32_t recordSize_;

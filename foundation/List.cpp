@@ -13,7 +13,12 @@ TList::~TList() {
     if (capacity_ > 4) MemFree(items_);
 }
 
+// Capacity below the count would drop items the count still claims.
 void TList::SetCapacity(int n) {
+    Reallocate(n < count_ ? count_ : n);
+}
+
+void TList::Reallocate(int n) {
     const int old = capacity_;
     if (n == old) return;
     if (n == 0) {
@@ -51,7 +56,7 @@ void TList::SetCapacity(int n) {
 // Shrinking applies only when the count drops: a growing list keeps the room its last step made.
 void TList::SetCount(int n) {
     if (n == count_) return;
-    if (n > capacity_ || (n < count_ && capacity_ > 32 && n <= capacity_ - capacity_ / 4)) SetCapacity(n);
+    if (n > capacity_ || (n < count_ && capacity_ > 32 && n <= capacity_ - capacity_ / 4)) Reallocate(n);
     count_ = n;
 }
 
@@ -108,7 +113,13 @@ void TList::Move(int from, int to) {
 
 void TList::Clear() {
     count_ = 0;
-    SetCapacity(0);
+    Reallocate(0);
+}
+
+const char* TList::BrokenInvariant() const {
+    if (count_ < 0 || count_ > capacity_) return "TList: 0 <= count_ <= capacity_";
+    if ((capacity_ <= 4) != (items_ == inline_)) return "TList: capacity_ <= 4 <=> items_ == inline_";
+    return nullptr;
 }
 
 void TList::Assign(const TList& src) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/FunctionRef.h"
+#include "foundation/Invariants.h"
 #include "foundation/Object.h"
 
 // compare(i, j) < 0, = 0, > 0 when item i sorts before, with or after item j.
@@ -31,6 +32,7 @@ public:
     static Item FromInt(int32_t v) { return reinterpret_cast<Item>(static_cast<intptr_t>(v)); }
 
     void SetCount(int n);
+    // n below the count is raised to the count.
     void SetCapacity(int n);
 
     int Add(Item p);
@@ -69,7 +71,12 @@ public:
     void FreeBlocks();
     static void FreeWithBlocks(TList* list);
 
+    const char* BrokenInvariant() const;  // Invariants.h
+
 private:
+    friend struct TInvariantProbe<TList>;
+    void Reallocate(int n);  // the capacity n, count or not
+
     // invariant: capacity_ <= 4 <=> items_ == inline_ (or capacity_ == 0); else items_ is an owned heap block.
     Item inline_[4] = {};
     int capacity_ = 0;

@@ -24,6 +24,7 @@ void TMemory::SetSize(int32_t n) {
         MemFree(data_);
         data_ = nullptr;
         capacity_ = 0;
+        attached_ = false;
         return;
     }
     if (n <= capacity_) return;
@@ -31,12 +32,28 @@ void TMemory::SetSize(int32_t n) {
     while (cap < n) cap <<= 1;
     data_ = static_cast<uint8_t*>(MemRealloc(data_, static_cast<size_t>(cap)));
     capacity_ = static_cast<int32_t>(cap > INT32_MAX ? INT32_MAX : cap);
+    attached_ = false;
 }
 
+// An empty block is not kept: no capacity means no block.
 void TMemory::Attach(void* block, int32_t n) {
     Clear();
+    if (n <= 0) {
+        MemFree(block);
+        return;
+    }
     data_ = static_cast<uint8_t*>(block);
     length_ = capacity_ = n;
+    attached_ = true;
+}
+
+const char* TMemory::BrokenInvariant() const {
+    if (length_ < 0 || length_ > capacity_) return "TMemory: 0 <= length_ <= capacity_";
+    if ((capacity_ == 0) != (data_ == nullptr)) return "TMemory: capacity_ == 0 <=> no block";
+    const bool powerOfTwo = capacity_ >= 128 && (capacity_ & (capacity_ - 1)) == 0;
+    if (capacity_ != 0 && !attached_ && !powerOfTwo && capacity_ != INT32_MAX)
+        return "TMemory: capacity_ is 0 or (but while attached_) a power of two >= 128";
+    return nullptr;
 }
 
 void TMemory::SetData(const void* p, int32_t n) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Invariants.h"
 #include "foundation/Object.h"
 
 class TMemory : public TObject {
@@ -19,7 +20,7 @@ public:
 
     void SetSize(int32_t n);
     void Clear() { SetSize(0); }
-    // Takes over a block from MemAlloc of n bytes.
+    // Takes over a block from MemAlloc of n bytes (freed at once when n is 0).
     void Attach(void* block, int32_t n);
     void SetData(const void* p, int32_t n);
     void SetString(std::string_view s);
@@ -36,10 +37,15 @@ public:
     void LoadFromFile(const std::string& name);
     void SaveToFile(const std::string& name) const;
 
+    const char* BrokenInvariant() const;  // Invariants.h
+
 private:
-    // invariants: length_ <= capacity_; capacity_ is 0 or (but after Attach) a power of two >= 128;
-    // capacity_ == 0 <=> no block.
+    friend struct TInvariantProbe<TMemory>;
+
+    // invariants: 0 <= length_ <= capacity_; capacity_ is 0 or (but while attached_) a power of two >= 128
+    // (held to INT32_MAX); capacity_ == 0 <=> no block.
     uint8_t* data_ = nullptr;
     int32_t length_ = 0;
     int32_t capacity_ = 0;
+    bool attached_ = false;  // the block came from Attach and keeps its size until the next growth
 };

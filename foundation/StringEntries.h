@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/Heap.h"
+#include "foundation/Invariants.h"
 
 template <class Str>
 class TStringEntries {
@@ -72,12 +73,22 @@ public:
         SetCapacity(0);
     }
 
+    const char* BrokenInvariant() const {
+        if (count_ < 0 || count_ > capacity_) return "TStringEntries: 0 <= count_ <= capacity_";
+        if ((capacity_ == 0) != (items_ == nullptr)) return "TStringEntries: capacity_ == 0 <=> no entry block";
+        for (int i = 0; i < count_; ++i)
+            if (!items_[i].s) return "TStringEntries: every entry below count_ holds a string";
+        return nullptr;
+    }
+
 private:
+    friend struct TInvariantProbe<TStringEntries>;
+
     struct Entry {
         Str* s;
         void* obj;
     };
-    Entry* items_ = nullptr;
-    int count_ = 0;     // invariant: count_ <= capacity_
-    int capacity_ = 0;  // entries allocated in items_
+    Entry* items_ = nullptr;  // invariant: nil exactly when capacity_ is 0
+    int count_ = 0;           // invariant: 0 <= count_ <= capacity_; entries below it hold a string
+    int capacity_ = 0;        // entries allocated in items_
 };

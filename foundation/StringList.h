@@ -102,6 +102,7 @@ public:
     void Remove(const std::string& s);
     bool Sorted() const { return sorted_; }
     void SetSorted(bool b);
+    const char* BrokenInvariant() const { return items_.BrokenInvariant(); }  // Invariants.h
 
 private:
     void Grow();
@@ -139,6 +140,7 @@ public:
     void SetCaseSensitive(bool b) { caseSensitive_ = b; }
     uint32_t Locale() const { return locale_; }
     void SetLocale(uint32_t lcid) { locale_ = lcid; }
+    const char* BrokenInvariant() const { return items_.BrokenInvariant(); }  // Invariants.h
 
 private:
     void QuickSort(int low, int high);

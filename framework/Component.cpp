@@ -97,6 +97,19 @@ int64_t OwnedNamesCompared() {
     return gOwnedNamesCompared;
 }
 
+const char* TComponent::BrokenInvariant() const {
+    if (watchers_ && watchers_->Count() == 0) return "TComponent: watchers_ nil or non-empty";
+    if (owned_ && owned_->Count() == 0) return "TComponent: owned_ nil or non-empty";
+    for (int i = 0; i < OwnedCount(); ++i)
+        if (Owned(i)->owner_ != this) return "TComponent: every owned component's owner_ is this";
+    for (int i = 0; i < WatcherCount(); ++i) {
+        const auto* watcher = static_cast<const TComponent*>((*watchers_)[i]);
+        if (!watcher->watchers_ || !watcher->watchers_->Contains(const_cast<TComponent*>(this)))
+            return "TComponent: each watcher watches this one back";
+    }
+    return nullptr;
+}
+
 void TComponent::NotifyOnFree(TComponent* other) {
     if (!other || other == this) return;
     if (owner_ && other->owner_ == owner_) return;

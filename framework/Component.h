@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/Invariants.h"
 #include "foundation/List.h"
 #include "foundation/Persistent.h"
 #include "framework/ClassRegistry.h"
@@ -88,6 +89,8 @@ public:
     void NotifyOnFree(TComponent* other);
     int WatcherCount() const { return watchers_ ? watchers_->Count() : 0; }
 
+    const char* BrokenInvariant() const;  // Invariants.h
+
 protected:
     // Stores this component (set) or nil into the owner's published field of this Name.
     void SetOwnerField(bool set);
@@ -97,12 +100,13 @@ protected:
     void FreeOwnedComponents();
 
 private:
+    friend struct TInvariantProbe<TComponent>;
     void DetachOwned(TComponent* component);
     void RemoveWatcher(TComponent* component);
 
     TComponent* owner_ = nullptr;  // not owned
     std::string name_;
-    TList* watchers_ = nullptr;    // invariant: nil or non-empty; from the list pool
+    TList* watchers_ = nullptr;    // invariant: nil or non-empty; from the list pool; each watches this one back
     uint8_t state_ = 0;            // TComponentStateBits
     TList* owned_ = nullptr;       // invariant: nil or non-empty; from the list pool; every item's owner_ is this
     int32_t tag_ = 0;

@@ -21,6 +21,13 @@ TReader::TReader(TStream& stream, int bufferSize)
 
 TReader::~TReader() = default;
 
+const char* TReader::BrokenInvariant() const {
+    if (bufPos_ < 0 || bufPos_ > bufEnd_ || bufEnd_ > bufSize_) return "TReader: 0 <= bufPos_ <= bufEnd_ <= bufSize_";
+    if (nesting_ < 0 || nesting_ > kMaxFormNesting) return "TReader: 0 <= nesting_ <= kMaxFormNesting";
+    if (components_ < 0 || components_ > kMaxFormComponents) return "TReader: components_ <= kMaxFormComponents";
+    return nullptr;
+}
+
 // ---------------------------------------------------------------- bytes
 
 void TReader::FillBuffer() {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/Invariants.h"
 #include "foundation/Persistent.h"
 
 class TClassInfo;
@@ -108,8 +109,10 @@ public:
     static const TPublishedMethod* FindMethod(TComponent* root, std::string_view name);
     // Bytes left to read: buffered and still in the stream.
     int64_t Available() const { return (bufEnd_ - bufPos_) + streamLeft_; }
+    const char* BrokenInvariant() const;  // Invariants.h
 
 private:
+    friend struct TInvariantProbe<TReader>;
     struct TPropFixup {
         TObject* object;
         const TPropInfo* prop;

@@ -97,7 +97,8 @@ void TReader::ReadComponentData(TComponent* component) {
 }
 
 TComponent* TReader::ReadComponent() {
-    if (++components_ > kMaxFormComponents) Abort();
+    if (components_ >= kMaxFormComponents) Abort();  // the count stays within the cap
+    ++components_;
     const uint8_t flags = ReadPrefix();
     const std::string className = ReadShortString();
     const std::string name = ReadShortString();

@@ -34,6 +34,14 @@ void RemoveFrom(TList*& list, void* item) {
     }
 }
 
+// The same items, each once, in any order.
+bool SameItems(const TList* a, const TList* b) {
+    if (CountOf(a) != CountOf(b)) return false;
+    for (int i = 0; i < CountOf(a); ++i)
+        if (IndexIn(b, (*a)[i]) < 0 || a->IndexOf((*a)[i]) != i) return false;
+    return true;
+}
+
 }  // namespace
 
 const TTypeInfo* TabOrderType() {
@@ -144,6 +152,17 @@ bool TWinControl::ContainsControl(const TControl* control) const {
         if (c == this) return true;
     }
     return false;
+}
+
+const char* TWinControl::BrokenInvariant() const {
+    if (windowless_ && windowless_->Count() == 0) return "TWinControl: windowless_ nil or non-empty";
+    if (windowed_ && windowed_->Count() == 0) return "TWinControl: windowed_ nil or non-empty";
+    if (!SameItems(windowed_, tabList_)) return "TWinControl: tabList_ holds the same controls as windowed_";
+    for (int i = 0; i < ControlCount(); ++i)
+        if (GetControl(i)->Parent() != this) return "TWinControl: every listed child has this control as parent";
+    if (showing_ && !handle_) return "TWinControl: showing_ false while handle_ is nil";
+    if (alignLevel_ < 0) return "TWinControl: alignLevel_ >= 0";
+    return nullptr;
 }
 
 void TWinControl::MoveWindowless(int from, int to) {

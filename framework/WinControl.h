@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/Invariants.h"
 #include "framework/Control.h"
 
 class TBrush;
@@ -184,6 +185,7 @@ public:
     void SetTabStop(bool value);
     int TabListCount() const;
     TWinControl* TabListItem(int index) const;
+    const char* BrokenInvariant() const;  // Invariants.h (WinControl.cpp)
 
     // Tab order walking and keyboard cues (Focus.cpp).
     // Edit-like controls are the first choice for the focus of a form that has no active control:
@@ -250,6 +252,7 @@ protected:
     void RunAfterPaint(HDC dc);
 
 private:
+    friend struct TInvariantProbe<TWinControl>;
     friend intptr_t __stdcall InitialWindowProcedure(HWND, uint32_t, uintptr_t, intptr_t);
     intptr_t BindCreatedWindow(HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     void DetachChild(TControl* control);

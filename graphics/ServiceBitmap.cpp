@@ -122,6 +122,22 @@ void TServiceBitmap::CreateDib() {
     ResetClip();
 }
 
+// The DIB is asked for its own size and pixels, so a bitmap that lost track of its section is caught.
+const char* TServiceBitmap::BrokenInvariant() const {
+    if (width_ < 1 || height_ < 1) return "TServiceBitmap: width_ and height_ >= 1";
+    if ((bits_ == nullptr) != (dib_ == nullptr)) return "TServiceBitmap: bits_ null <=> dib_ null";
+    if (dib_) {
+        DIBSECTION dib;
+        if (GetObjectA(dib_, sizeof dib, &dib) != static_cast<int>(sizeof dib) || dib.dsBm.bmBits != bits_ ||
+            dib.dsBm.bmBitsPixel != 32 || dib.dsBm.bmWidth != width_ || dib.dsBm.bmHeight != height_)
+            return "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_";
+    }
+    if (clip_.left < 0 || clip_.top < 0 || clip_.left > clip_.right || clip_.top > clip_.bottom ||
+        clip_.right > width_ || clip_.bottom > height_)
+        return "TServiceBitmap: clip_ inside (0, 0, width_, height_)";
+    return nullptr;
+}
+
 uint32_t TServiceBitmap::PixelAt(int32_t x, int32_t y) const {
     if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     GdiFlush();

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Invariants.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -70,12 +71,16 @@ public:
     void DrawPatternLineH(int32_t x1, int32_t x2, int32_t y, TColorValue color, int pattern);
     void DrawPatternLineV(int32_t x, int32_t y1, int32_t y2, TColorValue color, int pattern);
 
+    const char* BrokenInvariant() const;  // Invariants.h
+
 private:
+    friend struct TInvariantProbe<TServiceBitmap>;
+
     HDC dc_ = nullptr;
     HBITMAP initialBitmap_ = nullptr;  // what the device context held when made; selected back before the end
     HBITMAP dib_ = nullptr;
     uint32_t* bits_ = nullptr;  // invariant: null <=> dib_ null; width_ * height_ pixels otherwise
-    int32_t width_ = 0;
+    int32_t width_ = 0;         // invariant: >= 1, and so is height_
     int32_t height_ = 0;
     TRect clip_;  // invariant: inside (0, 0, width_, height_)
     int32_t originX_ = 0;

@@ -46,6 +46,15 @@ void TLayoutManager::Refresh() {
     if (current_ < 0 && Count() > 0) current_ = 0;
 }
 
+const char* TLayoutManager::BrokenInvariant() const {
+    if (TList::BrokenInvariant()) return "TLayoutManager: the layout list is sound";
+    if (current_ < -1 || current_ >= Count() || (current_ == -1) != (Count() == 0))
+        return "TLayoutManager: current_ is -1 exactly when the list is empty, else one of its indexes";
+    for (int i = 0; i < Count(); ++i)
+        if (!Layout(i)) return "TLayoutManager: every item is a layout";
+    return nullptr;
+}
+
 void TLayoutManager::AddLayout(std::unique_ptr<TLayout> layout) {
     Add(layout.release());
     if (current_ < 0) current_ = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/Invariants.h"
 #include "foundation/List.h"
 #include "foundation/Object.h"
 
@@ -48,7 +49,10 @@ public:
     // The active layout of the calling thread.
     static TKeyboardLayoutHandle GetCurrentLayout();
 
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
+
 private:
+    friend struct TInvariantProbe<TLayoutManager>;
     int current_ = -1;  // invariant: -1 exactly when the list is empty
 };
 

@@ -124,6 +124,16 @@ void TLangManager::DrawLanguageItem(int32_t id, TCanvas& canvas, const TRect& re
     }
 }
 
+const char* TLangManager::BrokenInvariant() const {
+    if (names_.BrokenInvariant() || recent_.BrokenInvariant()) return "TLangManager: its lists are sound";
+    if (recent_.Count() > kMaxRecentLanguages) return "TLangManager: at most kMaxRecentLanguages recent languages";
+    for (int i = 0; i < recent_.Count(); ++i) {
+        if (!IsLanguageId(recent_.IntAt(i))) return "TLangManager: every recent language is a language id";
+        if (recent_.IndexOf(recent_[i]) != i) return "TLangManager: no recent language twice";
+    }
+    return nullptr;
+}
+
 void TLangManager::AddToHistory(int32_t id) {
     if (!IsLanguageId(id)) return;
     const int i = recent_.IndexOf(TList::FromInt(id));

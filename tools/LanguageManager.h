@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Invariants.h"
 #include "foundation/List.h"
 #include "foundation/Object.h"
 #include "foundation/StringList.h"
@@ -67,7 +68,10 @@ public:
     // Integer items, most recent first; invariant: at most kMaxRecentLanguages, no id twice.
     const TList& RecentLanguages() const { return recent_; }
 
+    const char* BrokenInvariant() const;  // foundation/Invariants.h
+
 private:
+    friend struct TInvariantProbe<TLangManager>;
     TStringList names_;
     TList recent_;
 };

@@ -68,6 +68,7 @@ TEST(BorderSet, InterningComparesWhatIsDrawn) {
     noLine.Borders[bdTop].Distance = 600;
     noLine.Borders[bdInside].Distance = 600;
     EXPECT_EQ(table.Intern(noLine), 0);
+    EXPECT_STREQ(table.BrokenInvariant(), nullptr);
 }
 
 TEST(BorderSet, DistancesAreStoredWithinLimits) {
@@ -84,6 +85,7 @@ TEST(BorderSet, DistancesAreStoredWithinLimits) {
     EXPECT_EQ(table.Intern(stored), index);
     set.Borders[bdLeft].Distance = 620;
     EXPECT_EQ(table.Intern(set), index);
+    EXPECT_STREQ(table.BrokenInvariant(), nullptr);
 }
 
 TEST(BorderSet, AFullTableInternsNothingNew) {
@@ -96,6 +98,7 @@ TEST(BorderSet, AFullTableInternsNothingNew) {
     EXPECT_EQ(table.RefusedCount(), 1);
     EXPECT_EQ(table.Intern(WithLeft(1, 20, 0, 80)), 2);
     EXPECT_EQ(table.Count(), 3);
+    EXPECT_STREQ(table.BrokenInvariant(), nullptr);
     EXPECT_EQ(TBorderSetTable::kMaxIndex, 0x7FFF);
 }
 
@@ -104,12 +107,49 @@ TEST(BorderSet, RecordsStayWhereTheyAre) {
     const int32_t index = table.Intern(WithLeft(1, 15, 0, 80));
     const TBorderSetRec* record = table.Get(index);
     for (int w = 100; w < 2100; ++w) table.Intern(WithLeft(1, w, 0, 80));
+    EXPECT_STREQ(table.BrokenInvariant(), nullptr);
     EXPECT_EQ(table.Get(index), record);
     EXPECT_EQ(record->Borders[bdLeft].Width, 15);
     // Indexes from unchecked data read as the set without lines.
     for (int32_t bad : {-1, -32768, table.Count(), 0x7FFFFFFF}) {
         EXPECT_EQ(table.Get(bad), table.Get(0)) << bad;
         EXPECT_FALSE(HasBorderLines(*GetBorderSet(bad))) << bad;
+    }
+}
+
+template <>
+struct TInvariantProbe<TBorderSetTable> {
+    static TBorderSetRec& Record(TBorderSetTable& t, int i) { return t.records_[static_cast<size_t>(i)]; }
+    static void DropIndexEntry(TBorderSetTable& t) { t.index_.erase(t.index_.begin()); }
+    static void SetMaxIndex(TBorderSetTable& t, int maxIndex) { t.maxIndex_ = maxIndex; }
+};
+
+// Each invariant broken by hand is reported.
+TEST(BorderSet, TheTableCheckReportsWhatIsBroken) {
+    using Probe = TInvariantProbe<TBorderSetTable>;
+    {
+        TBorderSetTable table;
+        Probe::Record(table, 0).Borders[bdTop].Distance = 40;
+        EXPECT_STREQ(table.BrokenInvariant(), "TBorderSetTable: record 0 is InitBorderSet's");
+    }
+    {
+        TBorderSetTable table;
+        table.Intern(WithLeft(1, 10, 0, 80));
+        Probe::Record(table, 1).Borders[bdLeft].Width = 20;  // no longer what its index entry says
+        EXPECT_STREQ(table.BrokenInvariant(), "TBorderSetTable: index_ maps each record's canonical form to its index");
+    }
+    {
+        TBorderSetTable table;
+        table.Intern(WithLeft(1, 10, 0, 80));
+        Probe::DropIndexEntry(table);
+        EXPECT_STREQ(table.BrokenInvariant(), "TBorderSetTable: index_ holds one entry per record");
+    }
+    {
+        TBorderSetTable table(2);
+        table.Intern(WithLeft(1, 10, 0, 80));
+        table.Intern(WithLeft(1, 20, 0, 80));
+        Probe::SetMaxIndex(table, 1);
+        EXPECT_STREQ(table.BrokenInvariant(), "TBorderSetTable: at most maxIndex_ + 1 records");
     }
 }
 

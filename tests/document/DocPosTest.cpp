@@ -179,6 +179,7 @@ TEST(RangeList, SortAndMerge) {
         TCompoundFragment list;
         Fill(list, c.in);
         list.SortAndMerge();
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << c.out;
         EXPECT_EQ(Str(list), c.out);
     }
     // The merged end is the whole later position.
@@ -207,6 +208,7 @@ TEST(RangeList, Subtract) {
         Fill(list, c.from);
         Fill(other, c.minus);
         list.Subtract(other);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << c.out;
         EXPECT_EQ(Str(list), c.out);
     }
     TCompoundFragment self;
@@ -236,6 +238,7 @@ TEST(RangeList, AdjustForEditInsertion) {
         TDocRangeRec deleted{};
         DocRangeFromPositions(c.inserted.StartPos, c.inserted.StartPos, deleted);
         list.AdjustForEdit(deleted, c.inserted);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << Str(c.inserted);
         EXPECT_EQ(Str(list), c.out) << Str(c.inserted);
     }
 }
@@ -276,8 +279,59 @@ TEST(RangeList, AdjustForReplaceInPar) {
         TCompoundFragment list;
         Fill(list, {R(2, 1, 2, 4), R(2, 6, 2, 12), R(3, 0, 3, 2)});
         list.AdjustForReplaceInPar({2, 4, 0, 0}, c.oldLength, c.newLength);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << c.oldLength << "->" << c.newLength;
         EXPECT_EQ(Str(list), c.out) << c.oldLength << "->" << c.newLength;
     }
+}
+
+// The list's own operations one after another, each leaving it with whole, well-formed ranges and never none.
+TEST(RangeList, EveryOperationKeepsTheInvariants) {
+    TCompoundFragment list, other;
+    Fill(other, {R(1, 2, 1, 6), R(4, 0, 5, 0)});
+    struct Step {
+        const char* name;
+        void (*run)(TCompoundFragment& list, const TCompoundFragment& other);
+    } steps[] = {
+        {"created", [](TCompoundFragment&, const TCompoundFragment&) {}},
+        {"single range", [](TCompoundFragment& l, const TCompoundFragment&) { l.SetSingleRange(1, 0, 3, 4); }},
+        {"insert", [](TCompoundFragment& l, const TCompoundFragment&) { l.Insert(0, R(0, 1, 0, 2)); }},
+        {"add", [](TCompoundFragment& l, const TCompoundFragment&) { l.Add(R(6, 0, 6, 9)); }},
+        {"append", [](TCompoundFragment& l, const TCompoundFragment& o) { l.AppendRanges(o); }},
+        {"append itself", [](TCompoundFragment& l, const TCompoundFragment&) { l.AppendRanges(l); }},
+        {"sort and merge", [](TCompoundFragment& l, const TCompoundFragment&) { l.SortAndMerge(); }},
+        {"subtract", [](TCompoundFragment& l, const TCompoundFragment& o) { l.Subtract(o); }},
+        {"replace in a paragraph",
+         [](TCompoundFragment& l, const TCompoundFragment&) {
+             l.AdjustForReplaceInPar({1, 1, 0, 0}, 4, 1);
+         }},
+        {"edit", [](TCompoundFragment& l, const TCompoundFragment&) { l.AdjustForEdit(R(0, 0, 2, 0), R(0, 0, 0, 3)); }},
+        {"delete",
+         [](TCompoundFragment& l, const TCompoundFragment&) {
+             if (l.GetCount() > 1) l.Delete(0);
+         }},
+        {"assign", [](TCompoundFragment& l, const TCompoundFragment& o) { l.Assign(o); }},
+        {"subtract itself", [](TCompoundFragment& l, const TCompoundFragment&) { l.Subtract(l); }},
+        {"clear", [](TCompoundFragment& l, const TCompoundFragment&) { l.Clear(); }},
+    };
+    for (const Step& step : steps) {
+        step.run(list, other);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr) << step.name << " " << Str(list);
+    }
+}
+
+// Each invariant broken through the buffer's public operations is reported.
+TEST(RangeList, TheInvariantCheckReportsWhatIsBroken) {
+    TCompoundFragment list;
+    list.SetCount(0);
+    EXPECT_STREQ(list.BrokenInvariant(), "TCompoundFragment: the length is a non-zero multiple of 32");
+    list.SetSingleRange(1, 0, 1, 5);
+    list.AppendByte(0);
+    EXPECT_STREQ(list.BrokenInvariant(), "TCompoundFragment: the length is a non-zero multiple of 32");
+    list.SetSingleRange(1, 0, 1, 5);
+    list.Add(R(2, 4, 2, 1));
+    EXPECT_STREQ(list.BrokenInvariant(), "TCompoundFragment: every range is well-formed (StartPos <= EndPos)");
+    list.Clear();
+    EXPECT_STREQ(list.BrokenInvariant(), nullptr);
 }
 
 TEST(FragmentPool, ReusesListsAndResetsThem) {

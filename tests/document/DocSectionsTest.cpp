@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "InvariantTestSupport.h"
 #include "TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "document/Field.h"
@@ -13,6 +14,7 @@
 #include "document/SectionApply.h"
 #include "foundation/StringList.h"
 
+using doctest::BrokenDocumentInvariants;
 using doctest::Dump;
 using viewtest::AddPar;
 using viewtest::Range;
@@ -335,6 +337,7 @@ TEST(DocSections, ThisPointForwardAtASectionStartInsertsNoBreak) {
     SetDocPos(1, 0, s.doc->CaretPos);
     const TPageParamsRec params = WideMargins();
     EXPECT_TRUE(s.doc->ApplySectionFormat(atThisPointForward, nullptr, sfkPageParams, &params, 0, nullptr));
+    EXPECT_EQ(BrokenDocumentInvariants(*s.doc), "");
     EXPECT_EQ(s.doc->Sections.Count(), 2);
     EXPECT_EQ(s.doc->GetParCount(), 3);
     EXPECT_EQ(s.Section(0)->PageParams.LeftMargin, 1440);
@@ -358,6 +361,7 @@ TEST(DocSections, ThisPointForwardInsideASectionInsertsABreak) {
         SetDocPos(c.par, c.chr, doc->CaretPos);
         const TPageParamsRec params = WideMargins();
         EXPECT_TRUE(doc->ApplySectionFormat(atThisPointForward, nullptr, sfkPageParams, &params, 0, nullptr));
+        EXPECT_EQ(BrokenDocumentInvariants(*doc), "") << c.chr;
         ASSERT_EQ(doc->Sections.Count(), 2);
         auto* added = static_cast<TSection*>(doc->Sections[0]);
         auto* kept = static_cast<TSection*>(doc->Sections[1]);
@@ -382,6 +386,7 @@ TEST(DocSections, ThisPointForwardFromATableRowOrANote) {
     TSectionFormatRec columns = kDefaultSectionFormat;
     columns.ColumnCount = 2;
     EXPECT_TRUE(doc.ApplySectionFormat(atThisPointForward, nullptr, sfkSectionFormat, &columns, 0, nullptr));
+    EXPECT_EQ(BrokenDocumentInvariants(doc), "");
     // The table is split above the row; the splitting paragraph ends the first section.
     ASSERT_EQ(doc.GetParCount(), 19);
     EXPECT_FALSE(doc.GetPar(7)->Format.InTable > 0);
@@ -405,6 +410,7 @@ TEST(DocSections, ApplyingToSelectedTextBreaksAroundIt) {
     TSectionFormatRec columns = kDefaultSectionFormat;
     columns.ColumnCount = 2;
     EXPECT_TRUE(doc->ApplySectionFormat(atSelectedText, nullptr, sfkSectionFormat, &columns, 0, nullptr));
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     ASSERT_EQ(doc->GetParCount(), 4);
     ASSERT_EQ(doc->Sections.Count(), 3);
     const std::string h0 = std::to_string(static_cast<TSection*>(doc->Sections[0])->Handle());
@@ -425,6 +431,7 @@ TEST(DocSections, ApplyingToSelectedRowsSplitsTheTable) {
     TSectionFormatRec columns = kDefaultSectionFormat;
     columns.ColumnCount = 3;
     EXPECT_TRUE(doc.ApplySectionFormat(atSelectedText, nullptr, sfkSectionFormat, &columns, 0, nullptr));
+    EXPECT_EQ(BrokenDocumentInvariants(doc), "");
     // Row 1 now stands alone between two new paragraphs; every row keeps its row end.
     ASSERT_EQ(doc.GetParCount(), 21);
     EXPECT_FALSE(doc.GetPar(7)->Format.InTable > 0);    // splits the table above row 1 (and ends a section)

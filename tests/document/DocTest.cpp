@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DocTestSupport.h"
+#include "InvariantTestSupport.h"
 #include "bench/DocumentBuilder.h"
 #include "foundation/Options.h"
 #include "document/AutoList.h"
@@ -21,6 +22,7 @@
 #include "document/TableRow.h"
 
 using doctest::Append;
+using doctest::BrokenDocumentInvariants;
 using doctest::Dump;
 
 namespace {
@@ -69,6 +71,7 @@ TEST(Doc, ANewDocument) {
     EXPECT_EQ(doc->DocDefaultCharFormat[cpSize], DefaultCharFormat[cpSize]);
     EXPECT_TRUE(IsFragmentEmpty(doc->Selection));
     EXPECT_EQ(doc->GetFlagStackCapacity(), 32);
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     auto second = NewDoc();
     EXPECT_EQ(second->SerialNumber, before + 2);
 }
@@ -77,6 +80,7 @@ TEST(Doc, TheBenchmarksProseDocumentIsCanonicalAfterNormalising) {
     auto doc = NewDoc();
     docbench::BuildProse(*doc, {200, 40, 7});
     ASSERT_EQ(doc->GetParCount(), 200);
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     int bold = 0;
     for (int32_t i = 0; i < doc->GetParCount(); ++i) {
         TPar* par = doc->GetPar(i);
@@ -84,6 +88,7 @@ TEST(Doc, TheBenchmarksProseDocumentIsCanonicalAfterNormalising) {
         const int32_t before = par->Content.Length();
         par->NormalizeContent();
         EXPECT_LE(par->Content.Length(), before - 7);  // the size record restating the default went
+        EXPECT_STREQ(BrokenParInvariant(*par), nullptr) << i;
         TCharFormatRec f;
         for (int32_t c = 0; c < par->GetCharCount(); ++c) {
             par->GetFormatOfChar(c, f);
@@ -114,15 +119,18 @@ TEST(Doc, ParagraphsKeepTheStoryCountsAndIndexes) {
     auto doc = DocWithStories();
     TPar* note = new TPar(doc.get());
     doc->InsertPar(10, note, stEndnotes);  // inside the footnotes: brought to the endnotes story
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_EQ(note->Index, 12);
     EXPECT_EQ(doc->StoryParCounts[stEndnotes], 1);
     EXPECT_EQ(doc->GetStoryOfPar(12), stEndnotes);
     TPar* main = new TPar(doc.get());
     doc->InsertPar(3, main, stMain);
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_EQ(main->Index, 3);
     EXPECT_EQ(doc->StoryParCounts[stMain], 11);
     EXPECT_EQ(note->Index, 13);
     std::unique_ptr<TPar> removed(doc->RemovePar(3));
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_EQ(removed.get(), main);
     EXPECT_EQ(doc->StoryParCounts[stMain], 10);
     EXPECT_EQ(note->Index, 12);
@@ -150,6 +158,31 @@ TEST(Doc, InactiveLayer) {
     doc->EditedHeaderFooter = nullptr;
 }
 
+// Each invariant of the document object broken through its public fields is reported; put back, the document is
+// sound again. (The flag stack's fields are private and only its own operations change them.)
+TEST(Doc, TheInvariantCheckReportsWhatIsBroken) {
+    auto doc = DocWithStories();
+    ASSERT_STREQ(BrokenDocInvariant(*doc), nullptr);
+    ++doc->StoryParCounts[stEndnotes];
+    EXPECT_STREQ(BrokenDocInvariant(*doc), "TDoc: the sum of StoryParCounts == Pars.Count()");
+    --doc->StoryParCounts[stEndnotes];
+    doc->SetStateFlag(sfNoRepaint, true);
+    doc->StateFlags[sfNoRepaint] = 2;
+    EXPECT_STREQ(BrokenDocInvariant(*doc), "TDoc: StateFlags each 0 or 1");
+    doc->StateFlags[sfNoRepaint] = 0;
+    doc->GetPar(4)->Index = 5;
+    EXPECT_STREQ(BrokenDocInvariant(*doc), "TDoc: every paragraph of Pars names this document and its own index");
+    doc->GetPar(4)->Index = 4;
+    doc->Selection->Add(TDocRangeRec{{3, 0, 0, 0}, {2, 0, 0, 0}});
+    EXPECT_STREQ(BrokenDocInvariant(*doc), "TDoc: its range lists keep their invariants");
+    doc->Selection->Clear();
+    EXPECT_STREQ(BrokenDocInvariant(*doc), nullptr);
+    // The paragraphs' own invariants come with the paragraph's index.
+    Append(*doc->GetPar(2), "ab");
+    EXPECT_EQ(BrokenDocumentInvariants(*doc),
+              "paragraph 2: TPar: the last character ends the paragraph (mark, section break, cell end or row end)");
+}
+
 TEST(DocState, PushingAFlagThatIsSetLeavesItSet) {
     auto doc = NewDoc();
     doc->SetStateFlag(sfNoCaretScroll, true);
@@ -175,7 +208,9 @@ TEST(DocState, TheFlagStackDoublesWhenFull) {
     EXPECT_EQ(doc->GetFlagStackUsed(), 32);
     doc->PushStateFlagOn(250);
     EXPECT_EQ(doc->GetFlagStackCapacity(), 64);
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     doc->PopStateFlags(17);
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     for (int i = 200; i <= 250; ++i) EXPECT_FALSE(doc->GetStateFlag(static_cast<uint8_t>(i)));
 }
 

@@ -202,6 +202,7 @@ TEST(FontCmap, MutatedTablesStayInBounds) {
             ASSERT_FALSE(seen.Covers(c)) << "listed twice: " << c;
             seen.Add(c);
         }
+        ASSERT_STREQ(seen.BrokenInvariant(), nullptr) << rounds;
     }
 }
 
@@ -209,12 +210,41 @@ TEST(FontCmap, CoverageSet) {
     TList codes;
     for (int32_t c : {0x41, 0x42, 0xFFFF, 0x41}) codes.AddInt(c);
     const TCharCoverage coverage(codes);
+    EXPECT_STREQ(coverage.BrokenInvariant(), nullptr);
     EXPECT_EQ(coverage.Count(), 3);
     EXPECT_TRUE(coverage.Covers(0x41));
     EXPECT_TRUE(coverage.Covers(0xFFFF));
     EXPECT_FALSE(coverage.Covers(0x43));
     EXPECT_FALSE(coverage.Covers(-1));
     EXPECT_FALSE(coverage.Covers(0x10041));
+}
+
+// Codes added at both ends of the range, twice, and outside it keep the count equal to the bits set.
+TEST(FontCmap, CoverageKeepsItsInvariantsAsCodesAreAdded) {
+    TCharCoverage coverage;
+    EXPECT_STREQ(coverage.BrokenInvariant(), nullptr);
+    for (int32_t code : {0, 63, 64, 0xFFFF, 0x41, 0x41, -1, 0x10000, 0x7FFFFFFF}) {
+        coverage.Add(code);
+        EXPECT_STREQ(coverage.BrokenInvariant(), nullptr) << code;
+    }
+    EXPECT_EQ(coverage.Count(), 5);
+}
+
+template <>
+struct TInvariantProbe<TCharCoverage> {
+    static void SetCount(TCharCoverage& c, int count) { c.count_ = count; }
+    static void DropWord(TCharCoverage& c) { c.bits_.pop_back(); }
+};
+
+TEST(FontCmap, TheCoverageCheckReportsWhatIsBroken) {
+    TCharCoverage coverage;
+    coverage.Add(0x41);
+    TInvariantProbe<TCharCoverage>::SetCount(coverage, 2);
+    EXPECT_STREQ(coverage.BrokenInvariant(), "TCharCoverage: count_ is the number of bits set");
+    TInvariantProbe<TCharCoverage>::SetCount(coverage, 1);
+    EXPECT_STREQ(coverage.BrokenInvariant(), nullptr);
+    TInvariantProbe<TCharCoverage>::DropWord(coverage);
+    EXPECT_STREQ(coverage.BrokenInvariant(), "TCharCoverage: bits_ holds kWords words");
 }
 
 // The real map of the font the prefix gives for "Times New Roman" (Liberation Serif), read through GDI.

@@ -45,6 +45,7 @@ TEST(FontManager, FamiliesAreSortedWithoutDuplicatesOrVerticalFaces) {
     EXPECT_EQ(m->IndexOfFamily("ZETA"), 3);
     EXPECT_EQ(m->IndexOfFamily("Alph"), -1);
     EXPECT_EQ(m->FallbackFace(), "Arial");
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 }
 
 TEST(FontManager, EveryFamilyIsRegisteredInItsOwnCharacterSet) {
@@ -101,6 +102,7 @@ TEST(FontManager, ANameWithOneMoreWordFallsBackToTheFamily) {
     EXPECT_EQ(m->RegFontOf(m->GetFontIndex("Arial Black", kAnsi, true)).family, m->IndexOfFamily("Arial Black"));
     EXPECT_FALSE(m->RegFontOf(m->GetFontIndex("Arial Extra Rounded", kAnsi, true)).matched);
     EXPECT_FALSE(m->RegFontOf(m->GetFontIndex("Arial", kAnsi, true)).name.empty());
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 }
 
 TEST(FontManager, FacesThatAreNotInstalled) {
@@ -121,6 +123,7 @@ TEST(FontManager, FacesThatAreNotInstalled) {
     // A set outside a byte cannot be asked for: the default set.
     EXPECT_EQ(m->RegFontOf(m->GetFontIndex("Elsewhere", 999, false)).charset, DefaultCharset());
     EXPECT_EQ(m->RegFontOf(m->GetFontIndex("Elsewhere", -5, false)).charset, DefaultCharset());
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 }
 
 TEST(FontManager, SameFaceInAnotherCharacterSet) {
@@ -371,6 +374,8 @@ TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     ASSERT_NE(shared, nullptr);
     m->GetKerningPairs(DefaultCharFormat, -16, nullptr);
     m->RecordSubstitution("Nowhere", "Arial");
+    m->RecordSubstitution("NOWHERE", "Times New Roman");  // the same face: one observation
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 
     m.Fonts().SetFaces({{"Arial", 0}, {"Times New Roman", 0}, {"Fresh Serif", 0}, {"Wingdings", 2}});
     const TFontReloadServices old = SetFontReloadServices({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
@@ -379,6 +384,7 @@ TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     SetFontReloadServices(old);
     EXPECT_EQ(gReformats, 1);
     EXPECT_EQ(gSymbolRefreshes, 1);
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 
     // Entries stay where they were, with their names; only the new family is appended.
     for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(m->RegFontOf(static_cast<int32_t>(i)).name, before[i]);
@@ -408,6 +414,46 @@ TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     EXPECT_EQ(m->KerningTableCount(), 0);
     EXPECT_EQ(m->CurrentKerningPairs(), nullptr);
     EXPECT_EQ(m->SubstitutionObservationCount(), 0);
+}
+
+template <>
+struct TInvariantProbe<TFontManager> {
+    static void SwapFamilies(TFontManager& m, int a, int b) { std::swap(m.families_[a], m.families_[b]); }
+    static TRegFont& RegFont(TFontManager& m, int i) { return *m.regFonts_[static_cast<size_t>(i)]; }
+    static void SetCurrentFont(TFontManager& m, TSharedFont* font) { m.currentFont_ = font; }
+    static void DuplicateObservation(TFontManager& m) {
+        m.observations_.push_back(m.observations_.back());
+        m.observations_.back().requested = "NOWHERE";
+    }
+    static void DropObservation(TFontManager& m) { m.observations_.pop_back(); }
+};
+
+// Each invariant broken by hand is reported; put back, the manager is sound again.
+TEST(FontManager, TheInvariantCheckReportsWhatIsBroken) {
+    using Probe = TInvariantProbe<TFontManager>;
+    ScopedFakeFontManager m(UsualFaces());
+    m->RecordSubstitution("Nowhere", "Arial");
+    ASSERT_STREQ(m->BrokenInvariant(), nullptr);
+    Probe::SwapFamilies(*m, 0, 1);
+    EXPECT_STREQ(m->BrokenInvariant(), "TFontManager: families_ sorted by name, case-insensitive, each name once");
+    Probe::SwapFamilies(*m, 0, 1);
+    TRegFont& arial = Probe::RegFont(*m, m->ArialFont());
+    const int32_t family = arial.family;
+    arial.family = m->FamilyCount();
+    EXPECT_STREQ(m->BrokenInvariant(), "TRegFont: family is the index of the matched family, else -1");
+    arial.family = family;
+    m->GetFontCharRanges(m->ArialFont());
+    std::unique_ptr<TCharCoverage> coverage = std::move(arial.coverage);
+    EXPECT_STREQ(m->BrokenInvariant(), "TRegFont: coverage present exactly when list is");
+    arial.coverage = std::move(coverage);
+    TSharedFont* stray = reinterpret_cast<TSharedFont*>(&arial);  // never one of the shared fonts
+    Probe::SetCurrentFont(*m, stray);
+    EXPECT_STREQ(m->BrokenInvariant(), "TFontManager: currentFont_ null or one of sharedFonts_");
+    Probe::SetCurrentFont(*m, nullptr);
+    Probe::DuplicateObservation(*m);
+    EXPECT_STREQ(m->BrokenInvariant(), "TFontManager: one observation per requested face");
+    Probe::DropObservation(*m);
+    EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 }
 
 TEST(FontManager, TheFallbackFaceIsArialUnicodeWhenInstalled) {
@@ -457,6 +503,8 @@ TEST(FontManagerSystem, GlyphTestsReadTheFontsMap) {
     EXPECT_EQ(&m.GetFontCharRanges(m.TimesNewRomanFont()), &first);
     EXPECT_TRUE(m.RegFontCovers(m.TimesNewRomanFont(), 0x03A9));
     EXPECT_FALSE(m.RegFontCovers(m.TimesNewRomanFont(), 0xE000));
+    for (int i = 0; i < 20; ++i) m.FontCoversRange("Face " + std::to_string(i), 'A');  // past the kept faces
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
     // The measuring context keeps the font it had.
     const HGDIOBJ before = GetCurrentObject(MeasuringDC(), OBJ_FONT);
     m.FontCoversRange("Courier New Something Else", 'A');

@@ -13,6 +13,7 @@
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParInvariants.h"
 #include "document/ParServices.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
@@ -155,6 +156,7 @@ TEST(ParNormalize, KeepsEveryCharactersFormatAndIsIdempotent) {
         notation += "{2}";
         TPar par(nullptr);
         Append(par, notation);
+        ASSERT_STREQ(BrokenParInvariant(par), nullptr) << notation;
         std::vector<std::string> before;
         for (int32_t c = 0; c < par.GetCharCount(); ++c) {
             TCharFormatRec f;
@@ -163,6 +165,7 @@ TEST(ParNormalize, KeepsEveryCharactersFormatAndIsIdempotent) {
         }
         const std::string classes = Classes(par);
         par.NormalizeContent();
+        ASSERT_STREQ(BrokenParInvariant(par), nullptr) << notation;
         ASSERT_EQ(Classes(par), classes) << notation;
         for (int32_t c = 0; c < par.GetCharCount(); ++c) {
             TCharFormatRec f;
@@ -199,6 +202,7 @@ TEST(ParContent, WideTextHasOneUnitPerCharacter) {
     Append(par, "a\xE9<2=1>{9}{U+263A}{cell}{row:3}{obj:4}[8x]8{2}");
     par.UpdateWideText();
     EXPECT_TRUE(par.Flags & pfWideTextValid);
+    EXPECT_STREQ(BrokenParInvariant(par), nullptr);
     const std::wstring expected = {L'a', 0xE9, 9, 0x263A, 4, 5, 10, L'x', 2};
     EXPECT_EQ(par.GetWideText(), expected);
     EXPECT_EQ(par.GetCharClass(3), 17);
@@ -321,11 +325,100 @@ TEST_F(SpellFixture, MarksAreUniqueAndFlagTheirKinds) {
     EXPECT_EQ(par.SpellMarkCount & kSpellMarkHasOther, kSpellMarkHasOther);
     EXPECT_EQ(par.SpellMarkCount & kSpellMarkHasSpecial, 0u);
     par.AddSpellMark(6, 8, kSpellMarkSpecialKind);
+    EXPECT_STREQ(BrokenParInvariant(par), nullptr);
     EXPECT_EQ(par.GetSpellMarkCount(), 2);
     EXPECT_EQ(par.SpellMarkCount & kSpellMarkHasSpecial, kSpellMarkHasSpecial);
     gChangeCount = 7;
     par.ResetSpellCache();
+    EXPECT_STREQ(BrokenParInvariant(par), nullptr);
     EXPECT_EQ(par.SpellMarkCount, 0u);
     EXPECT_TRUE(par.SpellMarks.empty());
     EXPECT_EQ(par.SpellStamp, 7);
+}
+
+// Each paragraph kind through the operations that rewrite its stream or its caches: whole items, a class byte per
+// character and the paragraph's end last hold after every one.
+TEST(ParInvariants, EveryOperationKeepsTheParagraphSound) {
+    const char* paragraphs[] = {"{2}",     "ab<2=1>c<2=0>{2}", "<1=30>x{U+263A}[4y]4{9}z{2}",   "a{cell}",
+                                "{row:3}", "text{sect:5}",     "<2=1><3=1>{obj:6}<3=0>{2}<2=0>"};
+    struct Step {
+        const char* name;
+        void (*run)(TPar& par);
+    } steps[] = {
+        {"normalise", [](TPar& par) { par.NormalizeContent(); }},
+        {"wide text", [](TPar& par) { par.UpdateWideText(); }},
+        {"stream set again",
+         [](TPar& par) {
+             TMemory copy;
+             copy.Assign(par.Content);
+             par.SetContent(copy.Data(), copy.Length());
+         }},
+        {"classes rebuilt", [](TPar& par) { par.RebuildClasses(); }},
+        {"spell marks",
+         [](TPar& par) {
+             par.AddSpellMark(0, 1, 1);
+             par.AddSpellMark(1, 2, kSpellMarkSpecialKind);
+         }},
+        {"spell cache reset", [](TPar& par) { par.ResetSpellCache(); }},
+        {"layout dropped", [](TPar& par) { par.DropLayout(); }},
+    };
+    for (const char* notation : paragraphs) {
+        TPar par(nullptr);
+        Append(par, notation);
+        EXPECT_STREQ(BrokenParInvariant(par), nullptr) << notation;
+        for (const Step& step : steps) {
+            step.run(par);
+            EXPECT_STREQ(BrokenParInvariant(par), nullptr) << notation << ": " << step.name;
+        }
+    }
+}
+
+// Each invariant broken through the public fields is reported.
+TEST(ParInvariants, TheCheckReportsWhatIsBroken) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(TPar& par);
+        const char* expected;
+    } cases[] = {
+        {"a text byte below 32", [](TPar& par) { par.Content.Data()[0] = 5; },
+         "TPar: Content holds whole items (text bytes 32 to 255)"},
+        {"a record cut short", [](TPar& par) { par.Content.SetSize(par.Content.Length() - 3); },
+         "TPar: Content holds whole items (7-byte records of a known kind closed by 0x01)"},
+        {"a record of no kind", [](TPar& par) { par.Content.Data()[par.Content.Length() - 6] = 40; },
+         "TPar: Content holds whole items (7-byte records of a known kind closed by 0x01)"},
+        {"a class byte too many", [](TPar& par) { par.Classes.AppendByte('x'); },
+         "TPar: one class byte per character of Content"},
+        {"a class byte missing", [](TPar& par) { par.Classes.SetSize(par.Classes.Length() - 1); },
+         "TPar: each class byte is its character's class"},
+        {"a wrong class byte", [](TPar& par) { par.Classes.Data()[2] = 'q'; },
+         "TPar: each class byte is its character's class"},
+        {"no end",
+         [](TPar& par) {
+             par.Content.SetSize(par.Content.Length() - kRecordSize);
+             par.RebuildClasses();
+         },
+         "TPar: the last character ends the paragraph (mark, section break, cell end or row end)"},
+        {"a stale wide text",
+         [](TPar& par) {
+             par.UpdateWideText();
+             par.WideText.pop_back();
+         },
+         "TPar: WideText holds one unit per character while pfWideTextValid"},
+        {"a spell mark not counted",
+         [](TPar& par) {
+             par.SpellMarks.push_back({0, 1, 1});
+         },
+         "TPar: the low 30 bits of SpellMarkCount == SpellMarks.size()"},
+    };
+    for (const Case& c : cases) {
+        TPar par(nullptr);
+        Append(par, "abc{9}d{2}");
+        ASSERT_STREQ(BrokenParInvariant(par), nullptr);
+        c.breakIt(par);
+        EXPECT_STREQ(BrokenParInvariant(par), c.expected) << c.what;
+    }
+    TPar label(nullptr);  // an auxiliary paragraph has no end of its own
+    Append(label, "1.");
+    label.Flags |= pfAuxiliary;
+    EXPECT_STREQ(BrokenParInvariant(label), nullptr);
 }

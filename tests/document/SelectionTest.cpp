@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "InvariantTestSupport.h"
 #include "TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "document/DocViewServices.h"
@@ -12,6 +13,7 @@
 #include "document/Style.h"
 #include "document/StyleList.h"
 
+using doctest::BrokenDocumentInvariants;
 using doctest::DocOf;
 using viewtest::AddPar;
 using viewtest::Range;
@@ -128,6 +130,7 @@ TEST(Selection, DraggingBetweenCellsSelectsTheBlockOfCells) {
     EXPECT_EQ(Str(*doc.Selection), "1:0-4:2, 7:0-9:2");
     doc.Select(4, 1, 8, 0);  // from "c" down and left to "f": the columns of both
     EXPECT_EQ(Str(*doc.Selection), "2:0-4:2, 8:0-9:2");
+    EXPECT_EQ(BrokenDocumentInvariants(doc), "");
     {
         TStateFlagScope rows(doc, sfRowsNotCells, true);
         doc.Select(1, 0, 9, 1);
@@ -154,6 +157,7 @@ TEST(Selection, TableEdgeCases) {
     for (const Case& c : cases) {
         doc.Select(c.ap, c.ac, c.cp, c.cc);
         EXPECT_EQ(Str(*doc.Selection), c.selection) << c.ap << ":" << c.ac << " " << c.cp << ":" << c.cc;
+        EXPECT_EQ(BrokenDocumentInvariants(doc), "") << c.selection;
     }
 }
 
@@ -169,6 +173,7 @@ TEST(Selection, AddingRangesToTheBase) {
     doc->RememberSelectionBase();
     doc->Select(0, 1, 2, 2, slAddRange);
     EXPECT_EQ(Str(*doc->Selection), "0:1-2:2");
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_EQ(doc->SelAnchor.ParIndex, 1);
     EXPECT_EQ(doc->SelAnchor.CharIndex, 1);
     doc->Select(3, 1, 3, 2, slAddRange | slReplace);  // replacing wins over adding
@@ -208,6 +213,7 @@ TEST(Selection, InvertingWithinTheStory) {
     doc->Select(1, 0, 1, 4);
     doc->InvertSelection();
     EXPECT_EQ(Str(*doc->Selection), "0:0-0:4, 2:0-3:5");
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     doc->Select(0, 0, 3, 5);
     doc->InvertSelection();
     EXPECT_FALSE(doc->HasSelection());
@@ -258,6 +264,7 @@ TEST(Selection, CollapsedTextIsNotSelectedButKeptInThePreviousSelection) {
     EXPECT_EQ(Str(*doc->Selection), "0:0-0:5");
     EXPECT_EQ(Str(*doc->PrevSelection), "0:0-2:5");
     doc->Select(1, 1, 2, 2);  // only hidden text: nothing stays selected
+    EXPECT_EQ(BrokenDocumentInvariants(*doc), "");
     EXPECT_FALSE(doc->HasSelection());
     EXPECT_TRUE(IsFragmentEmpty(doc->PrevSelection));
 }

@@ -23,6 +23,7 @@ TEST(FrequencyList, CountsUsesAndKnowsTheMostUsed) {
         list.AddCount(&y, 1);
         list.AddCount(&y, 3);
         list.AddCount(&z, 4);  // equals y's count, does not exceed it
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr);
         EXPECT_EQ(list.Count(), 3);
         EXPECT_EQ(list.IndexOf(&y), 1);
         EXPECT_EQ(list.CountOf(1), 4);
@@ -39,6 +40,7 @@ TEST(FrequencyList, CountsUsesAndKnowsTheMostUsed) {
         EXPECT_EQ(static_cast<const TRec*>(list.Record(3))->a, 5);
         // Counts are held at the largest int32 rather than wrapping.
         list.AddCount(&x, INT32_MAX);
+        EXPECT_STREQ(list.BrokenInvariant(), nullptr);
         EXPECT_EQ(list.CountOf(0), INT32_MAX);
         EXPECT_EQ(list.MostUsedIndex(), 0);
     }
@@ -53,4 +55,24 @@ TEST(FrequencyList, RecordsOfNoSize) {
     list.AddCount(&dummy, 1);
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(list.CountOf(0), 2);
+}
+
+template <>
+struct TInvariantProbe<TFrequencyMemList> {
+    static TList& Counts(TFrequencyMemList& l) { return *l.counts_; }
+    static void SetMostUsed(TFrequencyMemList& l, int i) { l.mostUsed_ = i; }
+};
+
+// Each invariant broken by hand is reported; put back, the list is sound again.
+TEST(FrequencyList, TheInvariantCheckReportsWhatIsBroken) {
+    TFrequencyMemList list(sizeof(TRec));
+    TInvariantProbe<TFrequencyMemList>::SetMostUsed(list, 0);
+    EXPECT_STREQ(list.BrokenInvariant(), "TFrequencyMemList: mostUsed_ indexes an entry, -1 while empty");
+    TInvariantProbe<TFrequencyMemList>::SetMostUsed(list, -1);
+    const TRec x{1, 2};
+    list.AddCount(&x, 1);
+    TInvariantProbe<TFrequencyMemList>::Counts(list).AddInt(3);
+    EXPECT_STREQ(list.BrokenInvariant(), "TFrequencyMemList: counts_->Count() == records_->Count()");
+    TInvariantProbe<TFrequencyMemList>::Counts(list).DeleteLast();
+    EXPECT_STREQ(list.BrokenInvariant(), nullptr);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -18,6 +20,11 @@ std::vector<intptr_t> Values(const TList& l) {
     std::vector<intptr_t> out;
     for (int i = 0; i < l.Count(); ++i) out.push_back(reinterpret_cast<intptr_t>(l[i]));
     return out;
+}
+
+// Every stated invariant of the list, with its text when one fails.
+void ExpectSound(const TList& l, const char* step) {
+    EXPECT_STREQ(l.BrokenInvariant(), nullptr) << step;
 }
 
 class Counted : public TObject {
@@ -91,6 +98,122 @@ TEST(List, InsertDeleteMoveAndPack) {
     EXPECT_EQ(Values(l), (std::vector<intptr_t>{7, 1, 5, 9, 7, 5, 9}));
     l.Clear();
     EXPECT_EQ(l.Capacity(), 0);
+}
+
+// Every mutating operation, over the inline slots, the first heap block and the shrinking threshold, against
+// a vector doing the same; the invariants are checked after each step.
+TEST(List, MutationsKeepTheInvariantsAndTheItems) {
+    std::mt19937 rng(11);
+    TList l;
+    std::vector<intptr_t> model;
+    const auto below = [&](int bound) { return bound > 0 ? static_cast<int>(rng() % bound) : 0; };
+    const auto n = [&] { return static_cast<int>(model.size()); };
+    const auto value = [&] { return static_cast<intptr_t>(rng() % 5); };  // 0 is nil, which Pack drops
+    struct Op {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Op ops[] = {
+        {"Add",
+         [&] {
+             intptr_t v = value();
+             l.Add(P(v)), model.push_back(v);
+         }},
+        {"Insert",
+         [&] {
+             int i = below(n() + 1);
+             intptr_t v = value();
+             l.Insert(i, P(v)), model.insert(model.begin() + i, v);
+         }},
+        {"InsertGap",
+         [&] {
+             int i = below(n() + 1), k = below(6);
+             l.InsertGap(i, k);
+             for (int j = 0; j < k; ++j) l.At(i + j) = P(7);
+             model.insert(model.begin() + i, k, 7);
+         }},
+        {"Delete",
+         [&] {
+             if (n()) {
+                 int i = below(n());
+                 l.Delete(i), model.erase(model.begin() + i);
+             }
+         }},
+        {"DeleteRange",
+         [&] {
+             int i = below(n() + 1), k = below(n() - i + 1);
+             l.DeleteRange(i, k);
+             model.erase(model.begin() + i, model.begin() + i + k);
+         }},
+        {"SetCount",
+         [&] {
+             int old = n(), k = below(80);
+             l.SetCount(k);
+             for (int j = old; j < k; ++j) l.At(j) = nullptr;
+             model.resize(k, 0);
+         }},
+        {"SetCapacity", [&] { l.SetCapacity(below(90)); }},
+        {"Pack", [&] { l.Pack(), model.erase(std::remove(model.begin(), model.end(), 0), model.end()); }},
+        {"Move",
+         [&] {
+             if (!n()) return;
+             int from = below(n()), to = below(n());
+             l.Move(from, to);
+             intptr_t x = model[from];
+             model.erase(model.begin() + from);
+             model.insert(model.begin() + to, x);
+         }},
+        {"Exchange",
+         [&] {
+             if (!n()) return;
+             int i = below(n()), j = below(n());
+             l.Exchange(i, j), std::swap(model[i], model[j]);
+         }},
+        {"AddList",
+         [&] {
+             if (n() > 200) return;
+             l.AddList(l);
+             std::vector<intptr_t> copy = model;
+             model.insert(model.end(), copy.begin(), copy.end());
+         }},
+        {"LoadFromBuffer",
+         [&] {
+             const int32_t raw[3] = {1, 2, 3};
+             int k = below(4);
+             l.LoadFromBuffer(raw, 4 * k);
+             model.assign(raw, raw + k);
+         }},
+        {"Clear",
+         [&] {
+             if (below(8) == 0) l.Clear(), model.clear();
+         }},
+        {"Assign",
+         [&] {
+             TList other;
+             for (int j = below(12); j > 0; --j) other.Add(P(j));
+             l.Assign(other);
+             model = Values(other);
+         }},
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const Op& op = ops[below(std::size(ops))];
+        op.run();
+        ASSERT_STREQ(l.BrokenInvariant(), nullptr) << "step " << step << " after " << op.name;
+        ASSERT_EQ(Values(l), model) << "step " << step << " after " << op.name;
+    }
+}
+
+// A capacity below the count would drop items the count still claims.
+TEST(List, SetCapacityBelowTheCountKeepsEveryItem) {
+    for (int count : {3, 10, 40}) {
+        TList l;
+        for (int i = 0; i < count; ++i) l.Add(P(i + 1));
+        l.SetCapacity(2);
+        ExpectSound(l, "SetCapacity(2)");
+        EXPECT_EQ(l.Count(), count);
+        EXPECT_EQ(l.Capacity(), count);
+        EXPECT_EQ(l[count - 1], P(count));
+    }
 }
 
 TEST(List, IndexOfFindsTheHighestDuplicate) {
@@ -224,4 +347,30 @@ TEST(ListPool, AboveTheHeapCeilingListsAreDestroyed) {
     EXPECT_EQ(ParkedListCount(), 0);
     MemFree(big);
     EXPECT_FALSE(HeapAboveCeiling());
+}
+
+// The probe breaks each invariant by hand: a check that could never fire is caught here.
+template <>
+struct TInvariantProbe<TList> {
+    static void CountAboveCapacity(TList& l) { l.count_ = l.capacity_ + 1; }
+    static void HeapBlockOfFourItems(TList& l, TList::Item* block) { l.items_ = block; }
+    static void Restore(TList& l, int count) {
+        l.count_ = count;
+        l.items_ = l.capacity_ <= 4 ? l.inline_ : l.items_;
+    }
+};
+
+TEST(List, TheInvariantCheckReportsWhatIsBroken) {
+    TList l;
+    for (int i = 0; i < 3; ++i) l.Add(P(i + 1));
+    ExpectSound(l, "three items");
+    TInvariantProbe<TList>::CountAboveCapacity(l);
+    ASSERT_NE(l.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(l.BrokenInvariant(), "TList: 0 <= count_ <= capacity_");
+    TInvariantProbe<TList>::Restore(l, 3);
+    TList::Item block[4] = {};
+    TInvariantProbe<TList>::HeapBlockOfFourItems(l, block);
+    EXPECT_STREQ(l.BrokenInvariant(), "TList: capacity_ <= 4 <=> items_ == inline_");
+    TInvariantProbe<TList>::Restore(l, 3);
+    ExpectSound(l, "restored");
 }

@@ -73,10 +73,94 @@ TEST(Memory, AttachTakesOverABlock) {
     void* block = MemAlloc(5);
     std::memcpy(block, "hello", 5);
     m.Attach(block, 5);
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
     EXPECT_EQ(m.Length(), 5);
     EXPECT_EQ(m.Capacity(), 5);
+    m.SetSize(3);  // still the attached block
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
+    m.SetSize(5);
     m.AppendByte('!');
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
+    EXPECT_EQ(m.Capacity(), 128);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(m.Data()), m.Length()), "hello!");
+}
+
+// An empty block is freed at once: a buffer without capacity holds no block.
+TEST(Memory, AttachingAnEmptyBlockLeavesNoBlock) {
+    const int64_t before = HeapAllocatedBytes();
+    TMemory m;
+    m.AppendByte(1);
+    m.Attach(MemAlloc(16), 0);
+    EXPECT_STREQ(m.BrokenInvariant(), nullptr);
+    EXPECT_EQ(m.Data(), nullptr);
+    EXPECT_EQ(m.Capacity(), 0);
+    EXPECT_EQ(HeapAllocatedBytes(), before);
+}
+
+// Every mutating operation in turn, each leaving the stated invariants whole.
+TEST(Memory, MutationsKeepTheInvariants) {
+    const uint8_t bytes[300] = {1, 2, 3};
+    struct Step {
+        const char* name;
+        void (*run)(TMemory& m, const uint8_t* bytes);
+    } steps[] = {
+        {"AppendByte", [](TMemory& m, const uint8_t*) { m.AppendByte(7); }},
+        {"AppendBuffer 300", [](TMemory& m, const uint8_t* b) { m.AppendBuffer(b, 300); }},
+        {"AppendMemory self", [](TMemory& m, const uint8_t*) { m.AppendMemory(m); }},
+        {"Insert", [](TMemory& m, const uint8_t* b) { m.Insert(b, m.Length() / 2, 40); }},
+        {"Delete", [](TMemory& m, const uint8_t*) { m.Delete(1, m.Length() - 2); }},
+        {"SetSize 1000", [](TMemory& m, const uint8_t*) { m.SetSize(1000); }},
+        {"SetData self", [](TMemory& m, const uint8_t*) { m.SetData(m.Data(), 10); }},
+        {"Assign",
+         [](TMemory& m, const uint8_t* b) {
+             TMemory other;
+             other.AppendBuffer(b, 129);
+             m.Assign(other);
+         }},
+        {"SetWideString", [](TMemory& m, const uint8_t*) { m.SetWideString(L"abc"); }},
+        {"Attach", [](TMemory& m, const uint8_t*) { m.Attach(MemAlloc(3), 3); }},
+        {"AppendInt past the attached block", [](TMemory& m, const uint8_t*) { m.AppendInt(5); }},
+        {"Clear", [](TMemory& m, const uint8_t*) { m.Clear(); }},
+        {"SetString", [](TMemory& m, const uint8_t*) { m.SetString("xyz"); }},
+    };
+    TMemory m;
+    for (const Step& step : steps) {
+        step.run(m, bytes);
+        EXPECT_STREQ(m.BrokenInvariant(), nullptr) << step.name;
+    }
+}
+
+template <>
+struct TInvariantProbe<TMemory> {
+    static void Set(TMemory& m, int32_t length, int32_t capacity) {
+        m.length_ = length;
+        m.capacity_ = capacity;
+    }
+    static void SetAttached(TMemory& m, bool on) { m.attached_ = on; }
+};
+
+// Each invariant broken by hand is reported; put back, the buffer is sound again.
+TEST(Memory, TheInvariantCheckReportsWhatIsBroken) {
+    TMemory m;
+    m.SetSize(100);  // 128 bytes
+    struct Case {
+        int32_t length, capacity;
+        bool attached;
+        const char* expected;
+    } cases[] = {
+        {129, 128, false, "TMemory: 0 <= length_ <= capacity_"},
+        {-1, 128, false, "TMemory: 0 <= length_ <= capacity_"},
+        {0, 0, false, "TMemory: capacity_ == 0 <=> no block"},
+        {100, 200, false, "TMemory: capacity_ is 0 or (but while attached_) a power of two >= 128"},
+        {100, 200, true, nullptr},
+        {100, 128, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        TInvariantProbe<TMemory>::Set(m, c.length, c.capacity);
+        TInvariantProbe<TMemory>::SetAttached(m, c.attached);
+        const char* broken = m.BrokenInvariant();
+        EXPECT_STREQ(broken ? broken : "none", c.expected ? c.expected : "none") << c.length << "/" << c.capacity;
+    }
 }
 
 TEST(Memory, FileRoundTripAndMissingFile) {

@@ -156,13 +156,19 @@ TEST(StringList, ObjectsTravelWithTheirStrings) {
     l.AddObject("x", &x);
     l.AddObject("y", &y);
     l.Move(0, 1);
+    EXPECT_STREQ(l.BrokenInvariant(), nullptr);
     EXPECT_EQ(Items(l), (std::vector<std::string>{"y", "x"}));
     EXPECT_EQ(l.GetObject(1), &x);
     l.Exchange(0, 1);
     EXPECT_EQ(l.GetObject(0), &x);
     EXPECT_EQ(l.IndexOfObject(&y), 1);
     l.Remove("x");
+    EXPECT_STREQ(l.BrokenInvariant(), nullptr);
     EXPECT_EQ(Items(l), (std::vector<std::string>{"y"}));
+    l.SetCount(3);
+    l.Delete(0);
+    EXPECT_STREQ(l.BrokenInvariant(), nullptr);
+    EXPECT_EQ(Items(l), (std::vector<std::string>{"", ""}));
 }
 
 TEST(StringList, CapacityGrowsByFourThenSixteenThenAQuarter) {
@@ -170,6 +176,7 @@ TEST(StringList, CapacityGrowsByFourThenSixteenThenAQuarter) {
     std::vector<int> caps;
     for (int i = 0; i < 80; ++i) {
         l.Add("x");
+        ASSERT_STREQ(l.BrokenInvariant(), nullptr) << i;
         if (caps.empty() || caps.back() != l.Capacity()) caps.push_back(l.Capacity());
     }
     EXPECT_EQ(caps, (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95}));
@@ -210,6 +217,7 @@ TEST(WideStringList, AddReturnsTheNewCountAndIndexOfFollowsTheCaseFlag) {
     EXPECT_EQ(l.GetText(), L"a\r\nb\r\nc");
     l.Move(0, 2);
     EXPECT_EQ(l.GetText(), L"b\r\nc\r\na");
+    EXPECT_STREQ(l.BrokenInvariant(), nullptr);
 }
 
 TEST(FindByPrefix, ShrinksTheKeyToTheLongestExistingPrefix) {

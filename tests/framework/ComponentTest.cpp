@@ -2,6 +2,7 @@
 // registry; published properties and their widths.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,69 @@ TEST_F(ComponentTest, WatchingIsMutualAndEndsWhenEitherIsFreed) {
     a.NotifyOnFree(b);  // a second request changes nothing
     EXPECT_EQ(a.WatcherCount(), 1);
     EXPECT_EQ(b->WatcherCount(), 1);
+    EXPECT_STREQ(a.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(b->BrokenInvariant(), nullptr);
     delete b;
     EXPECT_EQ(a.WatcherCount(), 0);
+    EXPECT_STREQ(a.BrokenInvariant(), nullptr);
+}
+
+// Owning, releasing, watching and freeing in turn: owner, owned and watchers stay sound after each step.
+TEST_F(ComponentTest, OwnershipAndWatchingKeepTheirInvariants) {
+    auto* owner = new TComponent(nullptr);
+    TComponent other(nullptr);
+    TComponent* a = nullptr;
+    TComponent* b = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"adopt a", [&] { a = new TComponent(owner); }},
+        {"adopt b", [&] { b = new TComponent(owner); }},
+        {"a watches other", [&] { a->NotifyOnFree(&other); }},
+        {"b watches other", [&] { b->NotifyOnFree(&other); }},
+        {"release a", [&] { owner->ReleaseComponent(a); }},
+        {"other adopts a", [&] { other.AdoptComponent(a); }},
+        {"free b", [&] { delete b; }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        for (const TComponent* c : {owner, &other, a}) {
+            if (c) {
+                EXPECT_STREQ(c->BrokenInvariant(), nullptr) << step.name;
+            }
+        }
+    }
+    delete owner;
+    EXPECT_STREQ(other.BrokenInvariant(), nullptr);
+    EXPECT_EQ(other.OwnedCount(), 1);
+}
+
+template <>
+struct TInvariantProbe<TComponent> {
+    static void SetOwner(TComponent& c, TComponent* owner) { c.owner_ = owner; }
+    static TList*& Watchers(TComponent& c) { return c.watchers_; }
+};
+
+// Each invariant broken by hand is reported; put back, the components are sound again.
+TEST_F(ComponentTest, TheInvariantCheckReportsWhatIsBroken) {
+    using Probe = TInvariantProbe<TComponent>;
+    TComponent owner(nullptr), watched(nullptr);
+    auto* a = new TComponent(&owner);
+    Probe::SetOwner(*a, nullptr);
+    EXPECT_STREQ(owner.BrokenInvariant(), "TComponent: every owned component's owner_ is this");
+    Probe::SetOwner(*a, &owner);
+    owner.NotifyOnFree(&watched);
+    TList* list = Probe::Watchers(watched);
+    Probe::Watchers(watched) = nullptr;
+    EXPECT_STREQ(owner.BrokenInvariant(), "TComponent: each watcher watches this one back");
+    Probe::Watchers(watched) = list;
+    list->Remove(&owner);
+    EXPECT_STREQ(watched.BrokenInvariant(), "TComponent: watchers_ nil or non-empty");
+    list->Add(&owner);
+    EXPECT_STREQ(owner.BrokenInvariant(), nullptr);
+    EXPECT_STREQ(watched.BrokenInvariant(), nullptr);
 }
 
 TEST_F(ComponentTest, AFreedWatchedComponentLeavesTheWatchersListBeforeTheNoticeGoesOn) {

@@ -22,18 +22,23 @@ namespace {
 
 enum class TOutcome { Read, Aborted, OtherError };
 
-// Reads from a copy sized exactly to the bytes: nothing after them belongs to the stream.
+// Reads from a copy sized exactly to the bytes: nothing after them belongs to the stream. The reader's
+// invariants hold after the read, whether it ended normally or aborted.
 TOutcome ReadInto(const std::string& bytes, TComponent* root) {
     std::vector<char> copy(bytes.begin(), bytes.end());
     TBlockStream stream(copy.data(), static_cast<int64_t>(copy.size()));
+    TReader reader(stream);
+    TOutcome outcome = TOutcome::Read;
     try {
-        ReadFormResource(stream, root);
-        return TOutcome::Read;
+        reader.ReadRootComponent(root);
+        reader.Finish();
     } catch (const EAbort&) {
-        return TOutcome::Aborted;
+        outcome = TOutcome::Aborted;
     } catch (...) {
-        return TOutcome::OtherError;
+        outcome = TOutcome::OtherError;
     }
+    EXPECT_STREQ(reader.BrokenInvariant(), nullptr);
+    return outcome;
 }
 
 std::string Nested(int depth, const std::string& inner, const std::string& open, const std::string& close) {
@@ -160,4 +165,36 @@ TEST(FormReaderFuzz, MutatedFormsEndCleanly) {
     EXPECT_GT(aborted, 0);
     EXPECT_GT(read, 0);
     EXPECT_EQ(CurrentLoadedList(), nullptr);
+}
+
+template <>
+struct TInvariantProbe<TReader> {
+    static void Set(TReader& r, int bufPos, int nesting, int components) {
+        r.bufPos_ = bufPos;
+        r.nesting_ = nesting;
+        r.components_ = components;
+    }
+};
+
+// Each invariant broken by hand is reported.
+TEST(FormReaderFuzz, TheInvariantCheckReportsWhatIsBroken) {
+    const std::string bytes = "TPF0";
+    TBlockStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
+    TReader reader(stream);
+    struct Case {
+        int bufPos, nesting, components;
+        const char* expected;
+    } cases[] = {
+        {1, 0, 0, "TReader: 0 <= bufPos_ <= bufEnd_ <= bufSize_"},
+        {-1, 0, 0, "TReader: 0 <= bufPos_ <= bufEnd_ <= bufSize_"},
+        {0, kMaxFormNesting + 1, 0, "TReader: 0 <= nesting_ <= kMaxFormNesting"},
+        {0, -1, 0, "TReader: 0 <= nesting_ <= kMaxFormNesting"},
+        {0, 0, kMaxFormComponents + 1, "TReader: components_ <= kMaxFormComponents"},
+        {0, kMaxFormNesting, kMaxFormComponents, nullptr},
+    };
+    for (const Case& c : cases) {
+        TInvariantProbe<TReader>::Set(reader, c.bufPos, c.nesting, c.components);
+        EXPECT_STREQ(reader.BrokenInvariant(), c.expected) << c.bufPos << "/" << c.nesting << "/" << c.components;
+    }
+    TInvariantProbe<TReader>::Set(reader, 0, 0, 0);
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -252,7 +253,9 @@ TEST_F(WinControlTest, InsertingAndRemovingTellTheParentInOrder) {
     });
     auto* child = new TTestGraphic(nullptr);
     child->SetParent(panel);
+    EXPECT_STREQ(panel->BrokenInvariant(), nullptr);
     child->SetParent(nullptr);
+    EXPECT_STREQ(panel->BrokenInvariant(), nullptr);
     panel->SetWindowProc(previous);
     const std::vector<std::pair<uint32_t, intptr_t>> expected = {
         {FM_CONTROLLISTCHANGE, 1}, {FM_CONTROLCHANGE, 1}, {FM_CONTROLCHANGE, 0}, {FM_CONTROLLISTCHANGE, 0}};
@@ -272,7 +275,9 @@ TEST_F(WinControlTest, FreeingAParentFreesItsChildrenAndTheirWindows) {
     owned->SetParent(parent);
     const HWND childWindow = windowed->Handle();
     ASSERT_EQ(parent->ControlCount(), 3);
+    EXPECT_STREQ(parent->BrokenInvariant(), nullptr);
     delete parent;
+    EXPECT_STREQ(panel->BrokenInvariant(), nullptr);
     EXPECT_FALSE(IsWindow(childWindow));
     EXPECT_EQ(owner.OwnedCount(), 0);
     EXPECT_EQ(panel->ControlCount(), 0);
@@ -311,9 +316,11 @@ TEST_F(WinControlTest, TheWindowedZOrderFollowsTheList) {
     // The windowed list runs bottom to top; the window order, top first, is its reverse.
     EXPECT_EQ(GetWindow(panel->Handle(), GW_CHILD), c->Handle());
     a->BringToFront();
+    EXPECT_STREQ(panel->BrokenInvariant(), nullptr);
     EXPECT_EQ(panel->Windowed(2), a);
     EXPECT_EQ(GetWindow(panel->Handle(), GW_CHILD), a->Handle());
     a->SendToBack();
+    EXPECT_STREQ(panel->BrokenInvariant(), nullptr);
     EXPECT_EQ(panel->Windowed(0), a);
     EXPECT_EQ(GetWindow(a->Handle(), GW_HWNDNEXT), nullptr);  // the bottom window
     (void)b;
@@ -429,4 +436,64 @@ TEST_F(WinControlTest, KeyEventsCanSwallowTheKey) {
     };
     SendMessageA(edit->Handle(), WM_KEYDOWN, VK_HOME, 1);
     EXPECT_EQ(seenKey, VK_HOME);
+}
+
+// Children come and go, move in the z-order and the tab order, the window comes and goes: the lists and flags
+// keep their invariants throughout.
+TEST_F(WinControlTest, ChildListsKeepTheirInvariantsThroughEveryChange) {
+    auto* windowless = new TTestGraphic(nullptr);
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    TTestPanel *a = nullptr, *b = nullptr;
+    const Step steps[] = {
+        {"windowed child", [&] { a = MakeChild(panel, 0, 0, 10, 10); }},
+        {"second windowed child", [&] { b = MakeChild(panel, 0, 0, 10, 10); }},
+        {"windowless child", [&] { windowless->SetParent(panel); }},
+        {"tab order", [&] { b->SetTabOrder(0); }},
+        {"to front", [&] { a->BringToFront(); }},
+        {"window made", [&] { panel->Handle(); }},
+        {"hidden", [&] { panel->SetVisible(false); }},
+        {"shown", [&] { panel->SetVisible(true); }},
+        {"window gone", [&] { panel->DestroyWnd(); }},
+        {"windowless child leaves", [&] { windowless->SetParent(nullptr); }},
+        {"windowed child freed", [&] { delete a; }},
+        {"last windowed child leaves", [&] { b->SetParent(nullptr); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_STREQ(panel->BrokenInvariant(), nullptr) << step.name;
+    }
+    EXPECT_EQ(panel->ControlCount(), 0);
+    delete b;
+    delete windowless;
+}
+
+template <>
+struct TInvariantProbe<TWinControl> {
+    static void SetShowing(TWinControl& c, bool on) { c.showing_ = on; }
+    static void SetAlignLevel(TWinControl& c, int16_t level) { c.alignLevel_ = level; }
+    static TList*& TabList(TWinControl& c) { return c.tabList_; }
+};
+
+// Each invariant broken by hand is reported; put back, the control is sound again.
+TEST_F(WinControlTest, TheInvariantCheckReportsWhatIsBroken) {
+    using Probe = TInvariantProbe<TWinControl>;
+    TTestPanel* a = MakeChild(panel, 0, 0, 10, 10);
+    MakeChild(panel, 0, 0, 10, 10);
+    panel->DestroyWnd();
+    ASSERT_STREQ(panel->BrokenInvariant(), nullptr);
+    Probe::SetShowing(*panel, true);
+    EXPECT_STREQ(panel->BrokenInvariant(), "TWinControl: showing_ false while handle_ is nil");
+    Probe::SetShowing(*panel, false);
+    Probe::SetAlignLevel(*panel, -1);
+    EXPECT_STREQ(panel->BrokenInvariant(), "TWinControl: alignLevel_ >= 0");
+    Probe::SetAlignLevel(*panel, 0);
+    Probe::TabList(*panel)->Remove(a);
+    EXPECT_STREQ(panel->BrokenInvariant(), "TWinControl: tabList_ holds the same controls as windowed_");
+    Probe::TabList(*panel)->Add(Probe::TabList(*panel)->Last());
+    EXPECT_STREQ(panel->BrokenInvariant(), "TWinControl: tabList_ holds the same controls as windowed_");
+    Probe::TabList(*panel)->At(0) = a;
+    EXPECT_STREQ(panel->BrokenInvariant(), nullptr);
 }

@@ -60,6 +60,7 @@ TEST(ServiceBitmap, TheProcessWideBitmapCoversTheScreenAndServesForMeasuring) {
     ASSERT_EQ(GetObjectA(b.Bitmap(), sizeof dib, &dib), static_cast<int>(sizeof dib));
     EXPECT_EQ(dib.dsBm.bmBitsPixel, 32);
     EXPECT_EQ(b.ClipRect(), (TRect{0, 0, b.Width(), b.Height()}));
+    EXPECT_STREQ(b.BrokenInvariant(), nullptr);
 }
 
 TEST_F(ServiceBitmapFixture, RowZeroIsAtTheTopAndPixelsAreRgb) {
@@ -107,7 +108,13 @@ TEST_F(ServiceBitmapFixture, FillsKeepToTheClipRectangle) {
     bitmap_.FillArea(0, 0, 40, 20, kRed);
     EXPECT_EQ(CountPixels(bitmap_, kRedPixel), 5 * 2);
     EXPECT_EQ(Row(bitmap_, 2, 3, 11), "..#####..");
-    // The clip rectangle can never leave the bitmap.
+    // The clip rectangle can never leave the bitmap, whatever it is set to.
+    const TRect clips[] = {{-10, -10, 100, 100},         {30, 15, 10, 5}, {40, 20, 50, 30}, {-5, -5, -1, -1},
+                           {INT32_MIN, 3, INT32_MAX, 4}, {0, 0, 0, 0}};
+    for (const TRect& clip : clips) {
+        bitmap_.SetClipRect(clip);
+        EXPECT_STREQ(bitmap_.BrokenInvariant(), nullptr) << clip.left << "," << clip.top;
+    }
     bitmap_.SetClipRect({-10, -10, 100, 100});
     EXPECT_EQ(bitmap_.ClipRect(), (TRect{0, 0, 40, 20}));
     bitmap_.SetClipRect({30, 15, 10, 5});
@@ -226,6 +233,7 @@ TEST(ServiceBitmap, ThicknessFromTheScreensResolution) {
 TEST(ServiceBitmap, WithoutItsDibNothingIsDrawn) {
     TServiceBitmap b(8, 8);
     EXPECT_EQ(b.Bits(), nullptr);
+    EXPECT_STREQ(b.BrokenInvariant(), nullptr);
     b.FillArea(0, 0, 8, 8, kRed);
     b.FrameArea(0, 0, 8, 8, kRed);
     b.PutPixel(1, 1, kRed);
@@ -238,7 +246,38 @@ TEST(ServiceBitmap, WithoutItsDibNothingIsDrawn) {
     // A second DIB replaces the first.
     const HBITMAP first = b.Bitmap();
     b.CreateDib();
+    EXPECT_STREQ(b.BrokenInvariant(), nullptr);
     EXPECT_NE(b.Bitmap(), first);
     EXPECT_EQ(GetObjectType(first), 0u);
     EXPECT_EQ(GetCurrentObject(b.DC(), OBJ_BITMAP), b.Bitmap());
+}
+
+template <>
+struct TInvariantProbe<TServiceBitmap> {
+    static void SetClip(TServiceBitmap& b, const TRect& clip) { b.clip_ = clip; }
+    static void SetBits(TServiceBitmap& b, uint32_t* bits) { b.bits_ = bits; }
+    static void SetWidth(TServiceBitmap& b, int32_t width) { b.width_ = width; }
+};
+
+// Each invariant broken by hand is reported; put back, the bitmap is sound again.
+TEST_F(ServiceBitmapFixture, TheInvariantCheckReportsWhatIsBroken) {
+    using Probe = TInvariantProbe<TServiceBitmap>;
+    ASSERT_STREQ(bitmap_.BrokenInvariant(), nullptr);
+    Probe::SetClip(bitmap_, {0, 0, 41, 20});
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: clip_ inside (0, 0, width_, height_)");
+    Probe::SetClip(bitmap_, {5, 0, 4, 20});
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: clip_ inside (0, 0, width_, height_)");
+    bitmap_.ResetClip();
+    uint32_t* bits = bitmap_.Bits();
+    Probe::SetBits(bitmap_, nullptr);
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: bits_ null <=> dib_ null");
+    Probe::SetBits(bitmap_, bits + 1);
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_");
+    Probe::SetBits(bitmap_, bits);
+    Probe::SetWidth(bitmap_, 39);
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: bits_ are the width_ * height_ 32-bit pixels of dib_");
+    Probe::SetWidth(bitmap_, 0);
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), "TServiceBitmap: width_ and height_ >= 1");
+    Probe::SetWidth(bitmap_, 40);
+    EXPECT_STREQ(bitmap_.BrokenInvariant(), nullptr);
 }

@@ -1,8 +1,11 @@
 // The box tree: pools, page checkpoints, coordinates, lookups, hit test, stacking and growth.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "LayoutTestSupport.h"
 #include "layout/Box.h"
+#include "layout/BoxInvariants.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Line.h"
@@ -74,6 +77,7 @@ TEST(BoxPool, ReleasingAPageReturnsItsWholeTreeByClass) {
     AddChild(table, bfCell | bfStory, TRect{0, 0, 50, 50}, kNoStoryKind, bcCell);
     EXPECT_EQ(story->Page, page);
     EXPECT_EQ(table->Page, page);
+    EXPECT_STREQ(BrokenBoxInvariant(*page), nullptr);
     ReleaseBox(page);
     EXPECT_EQ(PooledBoxCount(bcPage), 1);
     EXPECT_EQ(PooledBoxCount(bcBox), 1);
@@ -113,6 +117,7 @@ TEST_F(BoxFixture, RestoringACheckpointPutsBackLinesBottomsAndFlowAndReleasesNew
     t.page->Shapes.Add(shape);
 
     t.page->RestoreCheckpoint();
+    EXPECT_STREQ(BrokenBoxInvariant(*t.story), nullptr);
     EXPECT_EQ(a->LineCount(), 2);
     EXPECT_EQ(a->FlowY, 480);
     EXPECT_EQ(a->Bounds.bottom, 480);
@@ -136,6 +141,7 @@ TEST_F(BoxFixture, RestoringACheckpointPutsBackLinesBottomsAndFlowAndReleasesNew
     EXPECT_EQ(t.page->Shapes.Count(), 1);
     t.page->DropCheckpoint();
     EXPECT_EQ(t.page->CheckpointCount(), 0);
+    EXPECT_EQ(BrokenLayoutInvariants(*doc), "");
     t.page->Shapes.Clear();
 }
 
@@ -154,6 +160,7 @@ TEST_F(BoxFixture, NestedCheckpointsRestoreInStackOrder) {
     EXPECT_EQ(a->LineCount(), 0);
     t.page->DropCheckpoint();
     EXPECT_EQ(t.page->CheckpointCount(), 0);
+    EXPECT_EQ(BrokenLayoutInvariants(*doc), "");
 }
 
 TEST_F(BoxFixture, LinesByStoryAndTheLastLineOfAnExcludedStoryIsNil) {
@@ -171,6 +178,7 @@ TEST_F(BoxFixture, LinesByStoryAndTheLastLineOfAnExcludedStoryIsNil) {
     EXPECT_EQ(noteStory->Insets.left, kMargin);
     TBox* noteLines = AddChild(noteStory, bfLines, TRect{0, 0, 9360, 240}, stFootnotes);
     noteLines->AddLine(notes->GetLine(0));
+    EXPECT_EQ(BrokenLayoutInvariants(*doc), "");
 
     EXPECT_EQ(t.page->GetLastLine(kAnyStory), notes->GetLine(0));
     EXPECT_EQ(t.page->GetLastLine(StorySetOf(stMain)), nullptr);
@@ -195,6 +203,97 @@ TEST_F(BoxFixture, LinesByStoryAndTheLastLineOfAnExcludedStoryIsNil) {
     SetDocRange(main->Index, 0, main->Index, 0, within);
     EXPECT_FALSE(t.page->LinesWithinRange(kAnyStory, within));
     EXPECT_TRUE(t.page->LinesWithinRange(StorySetOf(stMain), within));
+}
+
+// Lines placed, cut, detached and left by their paragraph; boxes added and released: the tree keeps its invariants
+// after each step.
+TEST_F(BoxFixture, LineEntriesAndChildrenKeepTheTreesInvariants) {
+    TPar* par = LinesPar(4);
+    TTestPage t = AddPage(*doc, 9000);
+    TBox* a = AddChild(t.story, bfLines, TRect{0, 0, 9360, 480}, stMain);
+    TBox* b = nullptr;
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"lines added",
+         [&] {
+             for (int i = 0; i < 3; ++i) a->AddLine(par->GetLine(i));
+         }},
+        {"the lines from 2 on leave for the pool", [&] { par->BuildLines(2, 9360, nullptr); }},
+        {"lines cut", [&] { a->CutLines(1); }},
+        {"a second box",
+         [&] {
+             b = AddChild(t.story, bfLines, TRect{0, 480, 9360, 960}, stMain);
+             b->AddLine(par->GetLine(3));
+         }},
+        {"the paragraph laid out again", [&] { par->ResetLayout(true, 9360); }},
+        {"a table with a cell",
+         [&] {
+             TBox* table = AddChild(t.story, bfTable, TRect{0, 960, 9360, 1200}, stMain, bcTable);
+             AddChild(table, bfCell | bfStory, TRect{0, 0, 100, 100}, stMain, bcCell);
+         }},
+        {"the table released",
+         [&] {
+             TBox* table = t.story->LastChild();
+             t.story->Remove(table);
+             ReleaseBox(table);
+         }},
+        {"lines detached", [&] { a->DetachLines(); }},
+        {"stacked", [&] { t.story->StackChildren(); }},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(BrokenLayoutInvariants(*doc), "") << step.name;
+    }
+}
+
+// Each invariant of the tree broken through the public fields is reported.
+TEST_F(BoxFixture, TheTreeCheckReportsWhatIsBroken) {
+    TPar* par = LinesPar(3);
+    TTestPage t = AddPage(*doc, 9000);
+    TBox* lines = AddChild(t.story, bfLines, TRect{0, 0, 9360, 480}, stMain);
+    for (int i = 0; i < 2; ++i) lines->AddLine(par->GetLine(i));
+    TBox* cell = nullptr;
+    ASSERT_STREQ(BrokenBoxInvariant(*t.page), nullptr);
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt, putBack;
+        const char* expected;
+    } cases[] = {
+        {"a line's index in its box", [&] { par->GetLine(1)->BoxIndex = 0; }, [&] { par->GetLine(1)->BoxIndex = 1; },
+         "TBox: a Lines entry is nil, or its line's Box == this and BoxIndex == its index"},
+        {"a line of another box", [&] { par->GetLine(0)->Box = t.story; }, [&] { par->GetLine(0)->Box = lines; },
+         "TBox: a Lines entry is nil, or its line's Box == this and BoxIndex == its index"},
+        {"a line its paragraph does not hold", [&] { par->GetLine(0)->Index = 2; }, [&] { par->GetLine(0)->Index = 0; },
+         "TBox: a listed line is its paragraph's line at its Index"},
+        {"a child of another parent", [&] { lines->Parent = t.column; }, [&] { lines->Parent = t.story; },
+         "TBox: a child's Parent is its box, its Page the root page, its Doc the page's document"},
+        {"a child of another page", [&] { lines->Page = nullptr; }, [&] { lines->Page = t.page; },
+         "TBox: a child's Parent is its box, its Page the root page, its Doc the page's document"},
+        {"a cell that is no story",
+         [&] {
+             cell = AddChild(t.story, bfCell, TRect{0, 480, 100, 600}, stMain, bcCell);
+         },
+         [&] { cell->Flags |= bfStory; }, "TBox: bfCell always with bfStory"},
+        {"a page with a parent", [&] { t.page->Parent = t.story; }, [&] { t.page->Parent = nullptr; },
+         "TPage: Parent and Page nil for a page"},
+        {"a checkpoint left", [&] { t.page->PushCheckpoint(); }, [&] { t.page->DropCheckpoint(); },
+         "TPage: Checkpoints empty between flow operations"},
+    };
+    for (const Case& c : cases) {
+        c.breakIt();
+        EXPECT_STREQ(BrokenBoxInvariant(*t.page), c.expected) << c.what;
+        c.putBack();
+        EXPECT_STREQ(BrokenBoxInvariant(*t.page), nullptr) << c.what << " put back";
+    }
+    // From the line's side: a line that names a box which does not list it.
+    par->GetLine(2)->Box = lines;
+    par->GetLine(2)->BoxIndex = 0;
+    EXPECT_STREQ(BrokenLinePlacementInvariant(*par), "TLine: a placed line is its Box's entry at its BoxIndex");
+    par->GetLine(2)->Box = nullptr;
+    EXPECT_STREQ(BrokenLinePlacementInvariant(*par), nullptr);
 }
 
 TEST_F(BoxFixture, PointsConvertThroughTheAncestors) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "layout/DisplayFont.h"
 #include "document/DisplayFormats.h"
@@ -58,6 +59,7 @@ TEST(DisplayFormats, EveryPropertyMakesADistinctFormat) {
         EXPECT_EQ(index, static_cast<uint32_t>(i + 1)) << "property " << i;
         EXPECT_EQ(formats.Intern(base), 0u);
         EXPECT_EQ(formats.Intern(changed), index);
+        EXPECT_STREQ(formats.BrokenInvariant(), nullptr) << "property " << i;
     }
 }
 
@@ -69,6 +71,10 @@ TEST(DisplayFormats, MoreThan65535FormatsKeepTheirOwnIndexes) {
         TCharFormatRec f = Arial(24 * 16);
         f[cpColor] = static_cast<int32_t>(i);
         ASSERT_EQ(doc->InternCharFormat(f), i);
+        // At the counts where the slots grow.
+        if ((i & (i - 1)) == 0 || i == kCount - 1) {
+            ASSERT_STREQ(doc->GetDisplayFormats().BrokenInvariant(), nullptr) << i;
+        }
     }
     TLine line;
     line.FormatIndex = doc->InternCharFormat([] {
@@ -83,6 +89,48 @@ TEST(DisplayFormats, MoreThan65535FormatsKeepTheirOwnIndexes) {
     doc->GetCharFormatByIndex(7, read);
     EXPECT_EQ(read[cpColor], 7);
     EXPECT_EQ(doc->GetDisplayFormats().Count(), kCount);
+}
+
+template <>
+struct TInvariantProbe<TDisplayFormats> {
+    static std::vector<TCharFormatRec>& Records(TDisplayFormats& f) { return f.records_; }
+    static std::vector<uint32_t>& Slots(TDisplayFormats& f) { return f.slots_; }
+};
+
+// Each invariant broken by hand is reported.
+TEST(DisplayFormats, TheCheckReportsWhatIsBroken) {
+    using Probe = TInvariantProbe<TDisplayFormats>;
+    const TCharFormatRec plain = Arial(24);
+    TCharFormatRec bold = plain;
+    bold[cpBold] = 1;
+    struct Case {
+        const char* what;
+        void (*breakIt)(TDisplayFormats& f);
+        const char* expected;
+    } cases[] = {
+        {"two equal records", [](TDisplayFormats& f) { Probe::Records(f)[1] = Probe::Records(f)[0]; },
+         "TDisplayFormats: no two records equal, each reachable from its hash's slot"},
+        {"a record's slot emptied",
+         [](TDisplayFormats& f) {
+             for (uint32_t& slot : Probe::Slots(f))
+                 if (slot == 2) slot = 0;
+         },
+         "TDisplayFormats: one slot per record"},
+        {"a slot past the records", [](TDisplayFormats& f) { Probe::Slots(f)[0] = 3; },
+         "TDisplayFormats: every slot is empty or holds a record's index + 1"},
+        {"slots not a power of two", [](TDisplayFormats& f) { Probe::Slots(f).push_back(0); },
+         "TDisplayFormats: the slot count is a power of two"},
+        {"more than half full", [](TDisplayFormats& f) { Probe::Slots(f).resize(2); },
+         "TDisplayFormats: the slots at most half full"},
+    };
+    for (const Case& c : cases) {
+        TDisplayFormats formats;
+        formats.Intern(plain);
+        formats.Intern(bold);
+        ASSERT_STREQ(formats.BrokenInvariant(), nullptr);
+        c.breakIt(formats);
+        EXPECT_STREQ(formats.BrokenInvariant(), c.expected) << c.what;
+    }
 }
 
 TEST(DisplayFormats, ReadingBackConvertsSizesForDisplay) {

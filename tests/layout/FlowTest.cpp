@@ -457,6 +457,7 @@ TEST_F(FlowInto, AFloatingShapeAsksForARestartAndStaysOnThePage) {
     t.page->Flags &= ~static_cast<uint32_t>(bfKeepShapes);
     result = Flow(*t.story);
     t.page->DropCheckpoint();
+    EXPECT_EQ(BrokenLayoutInvariants(*doc), "");
     EXPECT_TRUE(result & frAll);
     EXPECT_EQ(t.page->Shapes.Count(), 1);
     EXPECT_EQ(PlacedLines(*anchored, *t.page), 1);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "LayoutInvariantSupport.h"
 #include "document/DocTestSupport.h"
 #include "layout/Box.h"
 #include "document/ContentStream.h"
@@ -168,7 +169,8 @@ protected:
     // n lines of text ending with a paragraph mark.
     TPar* AddLines(int n) { return AddPar(LinesOfText(n) + "{2}"); }
 
-    // The whole main story from paragraph `from` laid out into the story box.
+    // The whole main story from paragraph `from` laid out into the story box; every stated invariant holds
+    // afterwards (once the caller's own checkpoints, if it pushed any around the flow, are gone).
     uint8_t Flow(TBox& box, int32_t from = 0) {
         TDocRangeRec range{};
         const int32_t last = doc->GetStoryLastPar(stMain);
@@ -176,6 +178,9 @@ protected:
         lastRange = range;
         const uint8_t result = box.LayoutRange(range);
         lastRange = range;
+        if (box.RootPage()->CheckpointCount() == 0) {
+            EXPECT_EQ(BrokenLayoutInvariants(*doc), "");
+        }
         return result;
     }
     // The number of the paragraph's lines placed in boxes of the page.

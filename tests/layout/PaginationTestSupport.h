@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutInvariantSupport.h"
 #include "document/DocTestSupport.h"
 #include "layout/Box.h"
 #include "document/Doc.h"
@@ -138,10 +139,12 @@ protected:
         return field;
     }
 
+    // Every stated invariant holds afterwards.
     void Paginate() {
         doc->RebuildSectionIndex();
         doc->UpdateSectionPixelMetrics();
         doc->PaginateToEnd();
+        EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
     }
 
     // The page's index-th column set.

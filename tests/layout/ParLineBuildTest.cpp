@@ -10,6 +10,8 @@
 #include "document/DocPos.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParInvariants.h"
+#include "foundation/Heap.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
 #include "foundation/Units.h"
@@ -63,6 +65,7 @@ TEST_F(LineBuilderFixture, LinesChainTheirOffsetsAndCharacters) {
     Append(par, "ab{7}<2=1>cdefg{2}");
     par.ResetLayout(true, 9000);
     EXPECT_TRUE(par.Flags & pfLaidOut);
+    EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr);
     ASSERT_EQ(par.GetLineCount(), 3);
     for (int i = 0; i < par.GetLineCount(); ++i) {
         const TLine* line = par.GetLine(i);
@@ -82,12 +85,90 @@ TEST_F(LineBuilderFixture, LinesChainTheirOffsetsAndCharacters) {
     TLine* first = par.GetLine(0);
     const int pooled = PooledLineCount();
     par.BuildLines(1, 9000, nullptr);
+    EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr);
     EXPECT_EQ(par.GetLine(0), first);
     EXPECT_EQ(par.GetLineCount(), 3);
     EXPECT_EQ(PooledLineCount(), pooled);  // two released, two taken again
     par.ResetLayout(false, 0);
+    EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr);
     EXPECT_EQ(par.GetLineCount(), 0);
     EXPECT_FALSE(par.Flags & (pfLaidOut | pfNormalized));
+}
+
+// Paragraphs of every kind of character laid out by the installed engine at widths from a few characters to
+// the whole line, then again from a middle line, then moved aside and back: the line records chain through the
+// stream after each step, and the paragraph stays sound.
+TEST(ParLines, LineChainsHoldForEveryKindOfParagraph) {
+    const char* paragraphs[] = {"{2}",
+                                "one two three four five six seven eight nine ten{2}",
+                                "a{9}b{9}c{7}d e f{U+263A}{U+0416} g<2=1>h<2=0>{2}",
+                                "<1=40>big <1=16>small text{cell}",
+                                "word{8}after the break{2}",
+                                "x{sect:1}"};
+    for (const char* notation : paragraphs) {
+        for (int32_t width : {300, 1440, 9000}) {
+            TPar par(nullptr);
+            Append(par, notation);
+            par.ResetLayout(true, width);
+            ASSERT_STREQ(BrokenParInvariant(par), nullptr) << notation << " @" << width;
+            ASSERT_STREQ(BrokenLineChainInvariant(par), nullptr) << notation << " @" << width;
+            par.BuildLines(par.GetLineCount() / 2, width, nullptr);
+            EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr) << notation << " @" << width << " rebuilt";
+            TParSavedContent saved;
+            par.SaveContent(saved);
+            EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr) << notation << " saved";
+            par.RestoreContent(saved);
+            EXPECT_STREQ(BrokenParInvariant(par), nullptr) << notation << " restored";
+            EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr) << notation << " restored";
+        }
+    }
+}
+
+// Each invariant of the chain broken through the lines' public fields is reported; put back, the chain is sound.
+TEST_F(LineBuilderFixture, TheLineChainCheckReportsWhatIsBroken) {
+    struct Case {
+        const char* what;
+        void (*breakIt)(TPar& par);
+        const char* expected;
+    } cases[] = {
+        {"an offset off the chain", [](TPar& par) { par.GetLine(1)->StreamOffset += 1; },
+         "TLine chain: StreamOffset == the previous line's StreamOffset + StreamLength"},
+        {"a first character off the chain", [](TPar& par) { par.GetLine(2)->FirstChar -= 1; },
+         "TLine chain: FirstChar == the previous line's FirstChar + CharCount"},
+        {"a line of another paragraph", [](TPar& par) { par.GetLine(1)->Par = nullptr; },
+         "TLine chain: a line's Par and Index name its place"},
+        {"a wrong index", [](TPar& par) { par.GetLine(0)->Index = 2; },
+         "TLine chain: a line's Par and Index name its place"},
+        {"a count that is not the stream's", [](TPar& par) { par.GetLine(2)->CharCount += 1; },
+         "TLine chain: CharCount counts the characters of the line's stream"},
+        {"a line past the stream", [](TPar& par) { par.GetLine(2)->StreamLength += 7; },
+         "TLine chain: each line lies within the content stream"},
+        {"the last line short of the end", [](TPar& par) { par.GetLine(2)->StreamLength -= 7; },
+         "TLine chain: CharCount counts the characters of the line's stream"},
+        {"a laid-out paragraph missing its last line",
+         [](TPar& par) {
+             ReleaseLine(par.GetLine(2));
+             par.Lines->DeleteLast();
+         },
+         "TLine chain: the lines of a laid-out paragraph reach the end of its stream"},
+        {"too little room for the positions",
+         [](TPar& par) {
+             TLine& line = *par.GetLine(0);
+             line.Positions = static_cast<int32_t*>(MemAlloc(8));
+             line.Positions[0] = 4;
+         },
+         "TLine chain: Positions[0] >= 4 * (CharCount + 1) once built"},
+        {"a nil entry", [](TPar& par) { par.Lines->Add(nullptr); }, "TLine chain: every entry of Lines is a line"},
+    };
+    for (const Case& c : cases) {
+        TPar par(nullptr);
+        Append(par, "ab{7}<2=1>cdefg{2}");  // lines "ab{7}", "cde", "fg{2}"
+        par.ResetLayout(true, 9000);
+        ASSERT_STREQ(BrokenLineChainInvariant(par), nullptr);
+        c.breakIt(par);
+        EXPECT_STREQ(BrokenLineChainInvariant(par), c.expected) << c.what;
+        par.ResetLayout(false, 0);  // the lines go back to the pool, whatever was done to them
+    }
 }
 
 TEST(ParLines, WithoutTheEngineTheWholeParagraphIsOneLine) {
@@ -175,6 +256,8 @@ TEST(ParLines, SaveAndRestoreContent) {
     Append(par, "xyz<2=1>w{2}");
     par.UpdateWideText();
     par.RestoreContent(saved);
+    EXPECT_STREQ(BrokenParInvariant(par), nullptr);
+    EXPECT_STREQ(BrokenLineChainInvariant(par), nullptr);
     EXPECT_EQ(Dump(par), original);
     EXPECT_EQ(Classes(par), "abc{2}");
     EXPECT_EQ(par.GetLineCount(), 1);

@@ -169,6 +169,7 @@ protected:
         ASSERT_NE(from, kNoDirtyPage);
         doc->Paginate(from, 0x7FFFFFFF);
         EXPECT_EQ(PageFaults(*doc), "");
+        EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
         for (int p = 0; p < doc->GetPageCount(); ++p) EXPECT_EQ(NilEntries(*doc->GetPage(p)), 0) << p;
         for (int i = 0; i < edited->GetLineCount(); ++i) EXPECT_NE(edited->GetLine(i)->Box, nullptr) << i;
     }
@@ -254,6 +255,7 @@ TEST_F(StaleLinesTest, EditedParagraphsLeaveNoStaleLinesBeforePaginationRuns) {
         }
         const TLineSet gone = c.edit == TEdit::Released ? old : TLineSet{};
         ASSERT_EQ(PageFaults(*doc, gone, &entries), "");
+        EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
         EXPECT_EQ(NilEntries(*page), c.inPlace ? 0 : editedLinesOnPage);
         ExpectWalksSkipTheGap(c.inPlace ? 0 : editedLinesOnPage);
         if (c.inPlace) continue;

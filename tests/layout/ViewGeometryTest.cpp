@@ -291,6 +291,7 @@ protected:
         doctest::Append(*target, notation);
         target->ContentChanged();
         doc->RelayoutPar(target->Index);
+        EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
     }
 
     TPar* target = nullptr;
@@ -330,6 +331,7 @@ TEST_F(RelayoutTest, TypingThatAddsALineLeavesItToPagination) {
     EXPECT_EQ(post.FirstDirtyPage, 0);  // one page before the paragraph's page
     EXPECT_FALSE(target->IsPlaced());
     doc->Paginate(post.FirstDirtyPage, 0x7FFFFFFF);
+    EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
     EXPECT_TRUE(target->IsPlaced());
     EXPECT_EQ(target->GetLineCount(), 3);
     EXPECT_EQ(PageMap(), "0-9 10-15");

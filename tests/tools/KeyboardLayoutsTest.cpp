@@ -10,7 +10,9 @@
 TEST(KeyboardLayouts, TheInstalledLayoutsAreListed) {
     TLayoutManager manager;
     EXPECT_EQ(manager.CurrentIndex(), -1);
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
     manager.Refresh();
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
     ASSERT_GE(manager.Count(), 1);
     ASSERT_GE(manager.CurrentIndex(), 0);
     const TLayout* current = manager.Layout(manager.CurrentIndex());
@@ -40,6 +42,7 @@ TEST(KeyboardLayouts, CharactersWithoutAKeyAndControlCharacters) {
     layout->keys['x'] = VK_RETURN;         // this key gives a control character
     layout->keys['y'] = 'Y' | 0x100;       // shifted: a capital letter
     manager.AddLayout(std::move(layout));
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
     EXPECT_EQ(manager.CurrentIndex(), 0);
     EXPECT_EQ(manager.KeyToChar(0xA7, 0, 0), 0xA7);
     EXPECT_EQ(manager.KeyToChar('x', 0, 0), ' ');
@@ -47,4 +50,25 @@ TEST(KeyboardLayouts, CharactersWithoutAKeyAndControlCharacters) {
     // Layouts that are not there leave the character alone.
     EXPECT_EQ(manager.KeyToChar('y', 0, 5), 'y');
     EXPECT_EQ(manager.KeyToChar('y', -1, 0), 'y');
+}
+
+template <>
+struct TInvariantProbe<TLayoutManager> {
+    static void SetCurrent(TLayoutManager& m, int i) { m.current_ = i; }
+};
+
+// The current index broken by hand is reported, on an empty list and on one with a layout.
+TEST(KeyboardLayouts, TheInvariantCheckReportsWhatIsBroken) {
+    const char* expected = "TLayoutManager: current_ is -1 exactly when the list is empty, else one of its indexes";
+    TLayoutManager manager;
+    TInvariantProbe<TLayoutManager>::SetCurrent(manager, 0);
+    EXPECT_STREQ(manager.BrokenInvariant(), expected);
+    TInvariantProbe<TLayoutManager>::SetCurrent(manager, -1);
+    manager.AddLayout(std::make_unique<TLayout>(TLayoutManager::GetCurrentLayout()));
+    for (int bad : {-1, 1}) {
+        TInvariantProbe<TLayoutManager>::SetCurrent(manager, bad);
+        EXPECT_STREQ(manager.BrokenInvariant(), expected) << bad;
+    }
+    TInvariantProbe<TLayoutManager>::SetCurrent(manager, 0);
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
 }

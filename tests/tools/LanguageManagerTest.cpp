@@ -93,6 +93,7 @@ TEST(LanguageManager, RecentLanguagesKeepTheLastEight) {
     for (int32_t id = 1025; id <= 1033; ++id) manager.AddToHistory(id);  // nine languages
     EXPECT_EQ(Recent(manager), (std::vector<int32_t>{1033, 1032, 1031, 1030, 1029, 1028, 1027, 1026}));
     manager.AddToHistory(1029);  // already present: moved to the front
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
     EXPECT_EQ(Recent(manager), (std::vector<int32_t>{1029, 1033, 1032, 1031, 1030, 1028, 1027, 1026}));
     // Not language ids: ignored.
     for (int32_t bad : {0, -1, 0x10000, static_cast<int32_t>(0x80000000u)}) manager.AddToHistory(bad);
@@ -121,6 +122,7 @@ TEST(LanguageManager, StoredHistoryIsCheckedWhenRead) {
     for (int i = 0; i < 8; ++i) store.values_["LangHistory\\" + std::string(1, static_cast<char>('A' + i))] = values[i];
     TLangManager manager;
     manager.LoadHistory(store);
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
     EXPECT_EQ(Recent(manager), (std::vector<int32_t>{1031, 1036, 1040, 1041, 1042}));
 
     // A missing value reads as the user's language.
@@ -172,4 +174,24 @@ TEST(LanguageManager, ListItemsAreFilledNamedAndSeparated) {
             if (canvas.PickPixel(x, y) != 0x00FF00u) ++textPixels;
     EXPECT_GT(textPixels, 20);
     for (int y = 0; y < 16; ++y) EXPECT_EQ(canvas.PickPixel(1, y), 0x00FF00u);  // 3 pixels in
+}
+
+template <>
+struct TInvariantProbe<TLangManager> {
+    static TList& Recent(TLangManager& m) { return m.recent_; }
+};
+
+// Each invariant of the recent languages broken by hand is reported.
+TEST(LanguageManager, TheInvariantCheckReportsWhatIsBroken) {
+    TLangManager manager;
+    TList& recent = TInvariantProbe<TLangManager>::Recent(manager);
+    for (int32_t id = 1025; id <= 1033; ++id) recent.AddInt(id);
+    EXPECT_STREQ(manager.BrokenInvariant(), "TLangManager: at most kMaxRecentLanguages recent languages");
+    recent.SetCount(2);
+    recent.AddInt(1025);
+    EXPECT_STREQ(manager.BrokenInvariant(), "TLangManager: no recent language twice");
+    recent.At(2) = TList::FromInt(0x10000);
+    EXPECT_STREQ(manager.BrokenInvariant(), "TLangManager: every recent language is a language id");
+    recent.DeleteLast();
+    EXPECT_STREQ(manager.BrokenInvariant(), nullptr);
 }
