@@ -20,6 +20,7 @@
 #include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocEngine.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
@@ -115,12 +116,12 @@ void RemoveCharBeforeMark(TPar& par) {
 TBox* AddStoryPage(TDoc& doc, int32_t bodyHeight) {
     constexpr int32_t kWidth = 12240, kMargin = 1440;
     TPage* page = NewPage(&doc);
-    page->PageIndex = doc.Pages.Count();
+    page->PageIndex = doc.View().Pages.Count();
     page->Section = doc.GetSectionOfPar(0);
     page->Bounds = TRect{0, 0, kWidth, bodyHeight + 2 * kMargin};
     page->Insets.top = page->Insets.bottom = kMargin;
     page->NextFootnoteNumber = page->NextEndnoteNumber = 1;
-    doc.Pages.Add(page);
+    doc.View().Pages.Add(page);
     TBox* set = NewBox(bcBox, page);
     set->Flags = bfColumnSet;
     set->Bounds = TRect{0, kMargin, kWidth, kMargin};
@@ -134,8 +135,8 @@ TBox* AddStoryPage(TDoc& doc, int32_t bodyHeight) {
 }
 
 void ReleasePages(TDoc& doc) {
-    for (int i = 0; i < doc.Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc.Pages[i]));
-    doc.Pages.Clear();
+    for (int i = 0; i < doc.View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc.View().Pages[i]));
+    doc.View().Pages.Clear();
 }
 
 // The flow without pagination around it: two-line paragraphs (a line break in the middle) laid into story boxes

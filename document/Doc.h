@@ -1,5 +1,6 @@
 // One open document: the paragraphs of its four stories in one list, its sections, tables, fields and lists,
-// its state flags and the view state that other parts of the engine keep in it.
+// its state flags, zoom and view mode. The view state of the layout engine (scrolling, pages and their
+// arrangement, the caret in view pixels, the boxes' state) is TDocView (layout/DocView.h), owned through ViewState.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@ class TAutoList;
 class TBox;
 class TDisplayFormats;
 class TDocForm;
+class TDocView;
 class TField;
 class TPar;
 class TSection;
@@ -131,6 +133,13 @@ struct TStyleListDeleter {
 };
 struct TDisplayFormatsDeleter {
     void operator()(TDisplayFormats* formats) const;
+};
+
+// What a document owns of its view: the base of the layout engine's TDocView, freed through this destructor
+// (defined in document/), so the model never links to layout.
+class TDocViewState {
+public:
+    virtual ~TDocViewState();
 };
 
 // The zoom percentage is TZoomState::zoom, so a document can be handed to the document-unit conversions.
@@ -294,6 +303,7 @@ public:
     void CollectAnchoredShapes(const TCompoundFragment& list, TList& objects);
     // flags: 1 also the selected and anchored shapes. Either output may be nil.
     int CollectSelectedShapes(TList* shapes, TCompoundFragment* ranges, uint8_t flags);
+    // ---- whether the selection is in view (layout/DocViewSelection.cpp)
     bool IsSelectionAllInView();
     bool IsSelectionOutOfView();
     // ---- changing the selection (DocSelection.cpp); flags: TSelectFlags
@@ -391,10 +401,6 @@ public:
     std::wstring NavigationText;
     TObject* NavigationRef = nullptr;
     int32_t ColumnBlockLeft = 0, ColumnBlockRight = 0;  // equal = no column block (set by the window)
-    int32_t ScrollX = 0, ScrollY = 0;  // view pixels at the window's top-left corner
-    int32_t ScrollExtra = 0;           // added to ScrollY by side-by-side scrolling
-    int32_t PagesPerRow = 1;
-    int32_t DocWidth = 0, DocHeight = 0;  // the scrollable extent in view pixels
     TPageExtents MaxPage;  // the largest page of the sections that begin pages
     TMemory SectionPageSpans;  // TSectionPageSpan records of RecountSectionPages
     // ==== selection, cell blocks, sections, zoom and document coordinates: end
@@ -456,17 +462,14 @@ public:
     // ==== shapes and pictures: end
 
     // ==== boxes: begin
-    // ---- layout state the boxes and the flow keep (Box.h, Flow.h)
-    TBox* CurrentTableBox = nullptr;  // the table box whose handles are drawn; cleared when that box goes
-    uint8_t BalancingColumns = 0;     // set while pagination balances a section's columns: no forced placement
-    struct TAnchorMarkRect {
-        int32_t left = 0, top = 0, right = 0, bottom = 0;
-    };
-    TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
+    // ---- the layout state the boxes and the flow keep is in TDocView (layout/DocView.h)
     // ==== boxes: end
 
     // ==== pagination: begin
-    // ---- pagination (Paginate*.cpp); Pages holds TPage, index = PageIndex
+    // ---- the layout engine's view record (layout/DocView.h, which defines these), made on first use
+    inline TDocView& View();
+    inline const TDocView& View() const;
+    // ---- pagination (Paginate*.cpp); TDocView::Pages holds TPage, index = PageIndex
     // Releases the pages from fromPage on and builds new ones until the document is finished or page upToPage
     // exists; arranges the pages.
     void Paginate(int32_t fromPage, int32_t upToPage);
@@ -476,7 +479,7 @@ public:
     void PaginateThroughPar(int32_t parIndex);
     // Every paragraph's lines and every page go, whatever fails on the way (before an emergency recovery).
     void DropLayoutAfterError();
-    int32_t GetPageCount() const { return Pages.Count(); }
+    inline int32_t GetPageCount() const;
     class TPage* GetPage(int32_t index) const;  // nil outside the built pages
     // ---- page arrangement and view geometry (DocViewArrange.cpp, DocViewPages.cpp, DocViewNormalWidth.cpp)
     void ArrangePages();
@@ -511,65 +514,23 @@ public:
     bool StepPosBack(TDocPosRec& pos) const;  // false at the document start
     bool IsRangeVisible(const TDocRangeRec& range);
 
-    uint8_t FullyPaginated = 0;    // the last page holds the main story's end and no notes are pending
-    uint8_t PagesGrew = 0;         // the last pagination that finished the document built pages past its start
-    uint8_t BackgroundStop = 0;    // background pagination reached its page limit; every pagination clears it
-    // Pagination gave up: pages stopped moving the text on (text that cannot be placed). The pages that did move
-    // it stand; going on from the end adds nothing. Every pagination clears it.
-    uint8_t PaginationStalled = 0;
-    uint8_t PreviewDocument = 0;   // made for a file preview: pages without headers and footers
     uint8_t CollapsedRangesDirty = 0;
-    uint8_t ArrangeSuspended = 0;  // ArrangePages does nothing
-    uint8_t CentreNormalView = 0;  // normal view centres its strips (as the centred-view option does)
-    uint8_t KeepClientLayout = 0;  // ArrangePages leaves the window's client layout alone
-    uint8_t WindowLayoutPending = 0;  // the width changed while KeepClientLayout was set
-    int32_t FinalPageCount = 0;
-    int32_t PageLayoutPageCount = 0;
-    // Rectangles (tagRECT, view pixels) of the slots after the built pages, the first for page Pages.Count().
-    TMemory EstimatedPageRects;
-    int32_t LastEstimatedPage = -1;  // -1 when none
-    TList RowTops;                   // int32 view y of each row of pages (TList::IntAt)
-    int32_t LastRow = -1;
-    struct TNormalViewMetrics {
-        int32_t Margin = 0, TextWidth = 0, WrapWidth = 0;  // twips
-        uint8_t Valid = 0, Changed = 0;
-    };
-    TNormalViewMetrics NormalView;
-    struct TCaretSizeRec {
-        int32_t Width = 0, Height = 0;    // of the caret bitmap
-        int32_t XOffset = 0, YOffset = 0;  // of its hot spot
-    };
-    TCaretSizeRec CaretSize;
-    int32_t CaretX = 0, CaretY = 0;  // view pixels of the caret bitmap's top-left corner
-    TCharFormatRec CaretFormat{};
-    struct TCaretFontRec {
-        int32_t Height = 0, Ascent = 0, Descent = 0, ExternalLeading = 0;  // pixels of the caret's display font
-        uint8_t Italic = 0;
-    };
-    TCaretFontRec CaretFont;
-    uint8_t SmoothScrolling = 0;   // a caret-key move asks for anticipatory scrolling
-    uint8_t NoCaretScrolling = 0;  // the caret is not scrolled into view
-    uint8_t CaretRequests = 0;     // TCaretRequest bits (Pagination.h) set by editing commands
-    int32_t RememberedCell = static_cast<int32_t>(0x80000000u);  // first paragraph of the cell kept by Up/Down
     // ==== pagination: end
 
     // ---- fields of the record; other parts of the engine own most of them.
-    int32_t SavedZoom = 100;
-    uint8_t SavedZoomMode = 0;
-    int32_t PreviewScrollX = 0, PreviewScrollY = 0;
     std::string HeldFileName;
     void* HeldFileHandle = nullptr;  // closed, and HeldFileName deleted, by the destructor with sfHoldsFile
     uint8_t Modified = 0;
-    uint8_t TempViewMode = 0;
-    int32_t TempScrollX = 0, TempScrollY = 0;
     TPar* LineNumberPar = nullptr;  // owned auxiliary paragraph for line numbers
     int32_t SerialNumber = 0;       // 1 + the documents created before it in this process
     TList Pars;                     // of TPar, owned; main text, footnotes, endnotes, headers and footers
     TList TableRows;                // of TTableRow, owned
     TList Shapes;                   // owned, freed by the shape code's rules
     int32_t StoryParCounts[kStoryCount] = {0, 0, 0, 0};  // invariant: their sum == Pars.Count()
-    TList Pages;                    // laid-out pages, owned by layout
-    uint8_t PreviewSavedViewMode = 0, PrintPreview = 0, ViewMode = vmPageLayout, Spotlight = 0;
+    // The layout engine's TDocView: made by layout on first use (also through a const document), freed before
+    // the paragraphs, since its pages' boxes list their lines.
+    mutable std::unique_ptr<TDocViewState> ViewState;
+    uint8_t PrintPreview = 0, ViewMode = vmPageLayout, Spotlight = 0;
     std::string FileName;
     int32_t FormatId = ffRtf;
     int32_t TextEncoding = 1;  // for saving as plain text

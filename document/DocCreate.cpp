@@ -99,6 +99,8 @@ TDoc::~TDoc() {
     Form = nullptr;
     FreeAll<TTableRow>(TableRows);
     if (!terminating) FreeContent();
+    // At exit the view's pages stay with the paragraphs whose lines they list.
+    if (terminating) static_cast<void>(ViewState.release());
     for (TPostActions*& post : PostActions) {
         delete post;
         post = nullptr;
@@ -126,9 +128,11 @@ TDoc::~TDoc() {
     ForgetChangingDoc(this);
 }
 
+TDocViewState::~TDocViewState() = default;
+
 void TDoc::FreeContent() {
-    // Pages first: their boxes still list the paragraphs' lines.
-    FreeAll<TObject>(Pages);
+    // The view and its pages first: their boxes still list the paragraphs' lines.
+    ViewState.reset();
     delete LineNumberPar;
     LineNumberPar = nullptr;
     FreeAll<TPar>(Pars);

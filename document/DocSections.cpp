@@ -149,7 +149,7 @@ TSection* TDoc::GetSectionOfPar(int32_t parIndex) {
         }
         p = reference >= 0 ? reference : lastMain;
     } else if (story == stHeadersFooters && EditedHeaderFooter) {
-        const int32_t pages = DocViewServices().pageCount ? DocViewServices().pageCount(*this) : Pages.Count();
+        const int32_t pages = DocViewServices().pageCount ? DocViewServices().pageCount(*this) : 0;
         TDocRangeRec edited;
         const bool validPage = EditedHeaderFooterPage >= 0 && EditedHeaderFooterPage < pages;
         if (validPage && FieldRange(*this, EditedHeaderFooter, edited) && p >= edited.StartPos.ParIndex &&
@@ -179,7 +179,7 @@ TSection* TDoc::GetPageSectionOfPar(int32_t parIndex) {
 TSection* TDoc::GetPageSection(int32_t pageIndex) {
     if (Sections.Count() == 0) return nullptr;
     const TDocViewServices& view = DocViewServices();
-    const int32_t pages = view.pageCount ? view.pageCount(*this) : Pages.Count();
+    const int32_t pages = view.pageCount ? view.pageCount(*this) : 0;
     if (pages <= 0 || !view.sectionOfPage) return SectionAt(*this, 0);
     TSection* section = view.sectionOfPage(*this, std::clamp(pageIndex, 0, pages - 1));
     return section ? section : SectionAt(*this, 0);
@@ -318,7 +318,7 @@ void TDoc::RecountSectionPages(TSection* section) {
     }
     const TDocViewServices& view = DocViewServices();
     if (!view.forEachBoxFirstPar) return;
-    const int32_t pages = view.pageCount ? view.pageCount(*this) : Pages.Count();
+    const int32_t pages = view.pageCount ? view.pageCount(*this) : 0;
     TRecountContext context{this, targets.get(), 0};
     for (context.page = 0; context.page < pages; ++context.page)
         view.forEachBoxFirstPar(*this, context.page, CountBox, &context);

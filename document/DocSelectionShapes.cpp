@@ -1,5 +1,5 @@
-// Shapes and the selection: floating shapes, the active shape, shapes anchored in selected paragraphs, shapes
-// among the selected characters, and whether the selection is in view.
+// Shapes and the selection: floating shapes, the active shape, shapes anchored in selected paragraphs and shapes
+// among the selected characters.
 #include <algorithm>
 
 #include "document/DocViewInternal.h"
@@ -122,52 +122,4 @@ int TDoc::CollectSelectedShapes(TList* shapes, TCompoundFragment* ranges, uint8_
         }
     }
     return run.count;
-}
-
-namespace {
-
-// A shape's rectangle on screen meets the window's client area; without a window (or a shape) it counts as in
-// view, as ranges do.
-bool IsShapeInWindow(TDoc& doc, TObject* object) {
-    const TShape* shape = dynamic_cast<TShape*>(object);
-    int32_t width = 0, height = 0;
-    const auto clientSize = DocViewServices().clientSize;
-    if (!shape || !clientSize || !clientSize(doc, false, width, height)) return true;
-    TRect rect;
-    const auto viewRect = ShapeLayoutServices().viewRect;
-    if (!viewRect || !viewRect(const_cast<TShape&>(*shape), rect)) {
-        rect = shape->GetPixelBounds();
-        rect = TRect{rect.left - doc.ScrollX, rect.top - doc.ScrollY, rect.right - doc.ScrollX, rect.bottom - doc.ScrollY};
-    }
-    return rect.left < width && rect.right > 0 && rect.top < height && rect.bottom > 0;
-}
-
-// 1: every selected item is in view; 0: none is; -1: some are. Ranges count only when something is selected.
-int SelectionVisibility(TDoc& doc) {
-    const TDocViewServices& view = DocViewServices();
-    if (view.paginateToEnd) view.paginateToEnd(doc);
-    bool anyIn = false, anyOut = false;
-    if (doc.HasSelection()) {
-        for (int k = 0; k < doc.Selection->GetCount(); ++k) {
-            const bool in = !view.isRangeVisible || view.isRangeVisible(doc, *doc.Selection->GetRange(k));
-            (in ? anyIn : anyOut) = true;
-        }
-    }
-    for (int i = 0; i < doc.SelectedShapes.Count(); ++i) {
-        auto* shape = static_cast<TObject*>(doc.SelectedShapes[i]);
-        const bool in = view.isShapeVisible ? view.isShapeVisible(doc, shape) : IsShapeInWindow(doc, shape);
-        (in ? anyIn : anyOut) = true;
-    }
-    return anyOut ? (anyIn ? -1 : 0) : 1;
-}
-
-}  // namespace
-
-bool TDoc::IsSelectionAllInView() {
-    return SelectionVisibility(*this) == 1;
-}
-
-bool TDoc::IsSelectionOutOfView() {
-    const int visibility = SelectionVisibility(*this);
-    return visibility == 0 || (visibility == 1 && !HasSelection() && SelectedShapes.Count() == 0);
 }

@@ -198,8 +198,8 @@ struct TPlacementFrame {
 };
 
 // What shapes ask of layout, painting and the document window; each installs its answers when built. Until
-// then nothing is laid out: an anchor has no position and a shape's view rectangle is its pixel rectangle less
-// the scroll position.
+// then nothing is laid out: an anchor has no position and a shape's view rectangle is its pixel rectangle (the
+// layout engine, which keeps the scroll position, answers with that rectangle less the scroll).
 struct TShapeLayoutServices {
     // The anchor character's x in its line, and its line's top plus its space above and the paragraph's offset.
     bool (*anchorPosition)(TShape& shape, int32_t& x, int32_t& top) = nullptr;

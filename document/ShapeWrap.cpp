@@ -141,15 +141,7 @@ void TShape::GetWrapPolygonPoints(std::vector<TPoint32>& points) const {
     polygon.push_back(polygon.front());
     TRect screen;
     const auto viewRect = ShapeLayoutServices().viewRect;
-    if (!viewRect || !viewRect(const_cast<TShape&>(*this), screen)) {
-        screen = GetPixelBounds();
-        if (Doc) {
-            screen.left -= Doc->ScrollX;
-            screen.right -= Doc->ScrollX;
-            screen.top -= Doc->ScrollY;
-            screen.bottom -= Doc->ScrollY;
-        }
-    }
+    if (!viewRect || !viewRect(const_cast<TShape&>(*this), screen)) screen = GetPixelBounds();
     points.reserve(polygon.size());
     for (const TPoint32& v : polygon) points.push_back(MapVertex(v, screen));
 }

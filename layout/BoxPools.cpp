@@ -7,6 +7,7 @@
 
 #include "document/BorderSet.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "foundation/Heap.h"
 
 #include "layout/BoxInternal.h"
@@ -90,8 +91,10 @@ TBox* TakePooled(uint8_t classIndex) {
     return static_cast<TBox*>((*pool.slots)[--pool.count]);
 }
 
+// Without a record (never made, or being freed with its pages) no box is the current table box.
 void ForgetAsTableBox(TBox& box) {
-    if (box.Doc && box.Doc->CurrentTableBox == &box) box.Doc->CurrentTableBox = nullptr;
+    TDocView* view = box.Doc ? MadeDocView(*box.Doc) : nullptr;
+    if (view && view->CurrentTableBox == &box) view->CurrentTableBox = nullptr;
 }
 
 }  // namespace
@@ -162,9 +165,11 @@ void ReleaseBox(TBox* box) {
     ReleaseChildBoxes(box);
     if (box->IsPage()) box_internal::ClearPageState(static_cast<TPage&>(*box));
     ForgetAsTableBox(*box);
-    // A pooled box keeps no way back into a tree; shapes that still name it find it detached.
+    // A pooled box keeps no way back into a tree; shapes that still name it find it detached. Nor into its
+    // document, which may be freed before the pool is trimmed and the box's destructor looks for its view.
     box->Parent = nullptr;
     box->Page = nullptr;
+    box->Doc = nullptr;
     if (!gPools[0].slots) InitBoxPools();
     TBoxPool& pool = gPools[box->ClassIndex < kBoxClassCount ? box->ClassIndex : 0];
     if (pool.slots->Count() <= pool.count) pool.slots->SetCount(pool.count > 0 ? pool.count * 2 : kTrimmedPoolSlots);

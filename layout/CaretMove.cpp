@@ -6,6 +6,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
 #include "layout/Flow.h"
@@ -51,16 +52,18 @@ const TLine* LineOf(const TDoc& doc, const TDocPosRec& pos) {
 }
 
 bool CaretPointInWindow(TDoc& doc) {
+    const TDocView& view = doc.View();
     int32_t width = 0, height = 0;
     const auto size = DocViewServices().clientSize;
     if (!size || !size(doc, false, width, height)) return true;
-    return doc.CaretX >= doc.ScrollX && doc.CaretY >= doc.ScrollY && doc.CaretX < doc.ScrollX + width &&
-           doc.CaretY < doc.ScrollY + height;
+    return view.CaretX >= view.ScrollX && view.CaretY >= view.ScrollY && view.CaretX < view.ScrollX + width &&
+           view.CaretY < view.ScrollY + height;
 }
 
 }  // namespace
 
 void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
+    TDocView& view = View();
     const TViewServices& q = ViewServices();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();
@@ -90,9 +93,9 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     }
 
     const bool moved = CompareDocPos(old, CaretPos) != 0 || old.LineIndex != CaretPos.LineIndex;
-    if (!(flags & cpfNoRefresh) || (flags & cpfClearSelection) || (CaretRequests & crRefresh) || moved ||
+    if (!(flags & cpfNoRefresh) || (flags & cpfClearSelection) || (view.CaretRequests & crRefresh) || moved ||
         !CaretPointInWindow(*this)) {
-        CaretRequests &= static_cast<uint8_t>(~crRefresh);
+        view.CaretRequests &= static_cast<uint8_t>(~crRefresh);
         if (!HasSelection()) {
             CurParFormat = par->Format;
             if (!GetStateFlag(sfCharFormatPinned)) GetCharFormatAtPos(CaretPos, CurCharFormat);
@@ -102,15 +105,18 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
             HideCaret(WindowOf(*this));
             DestroyCaret();
         }
-        if (!(CaretRequests & crPinBitmap)) UpdateCaretBitmap();
-        if (focus) CreateCaret(WindowOf(*this), nullptr, std::max(CaretSize.Width, 1), std::max(CaretSize.Height, 1));
+        if (!(view.CaretRequests & crPinBitmap)) UpdateCaretBitmap();
+        if (focus) {
+            const TDocView::TCaretSizeRec& size = view.CaretSize;
+            CreateCaret(WindowOf(*this), nullptr, std::max(size.Width, 1), std::max(size.Height, 1));
+        }
         UpdateCaretPoint();
-        const int32_t x = ScrollX;
-        ScrollCaretIntoView((CaretRequests & crHorizontalMargin) ? smMargin : smPlain);
-        if (ScrollX != x) {
-            int32_t sx = ScrollX, sy = ScrollY;
+        const int32_t x = view.ScrollX;
+        ScrollCaretIntoView((view.CaretRequests & crHorizontalMargin) ? smMargin : smPlain);
+        if (view.ScrollX != x) {
+            int32_t sx = view.ScrollX, sy = view.ScrollY;
             ClampScrollPos(sx, sy);
-            ScrollX = sx;
+            view.ScrollX = sx;
         }
         PlaceSystemCaret();
         if (q.markCaretPending) q.markCaretPending(*this);
@@ -118,11 +124,11 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     }
 
     if (q.checkTypedWord) q.checkTypedWord(*this);
-    if (RememberedCell != static_cast<int32_t>(0x80000000u)) {
+    if (view.RememberedCell != static_cast<int32_t>(0x80000000u)) {
         TDocRangeRec cell{};
         if (par->Format.InTable > 0) GetCellRange(CaretPos.ParIndex, cell);
-        if (par->Format.InTable <= 0 || cell.StartPos.ParIndex != RememberedCell)
-            RememberedCell = static_cast<int32_t>(0x80000000u);
+        if (par->Format.InTable <= 0 || cell.StartPos.ParIndex != view.RememberedCell)
+            view.RememberedCell = static_cast<int32_t>(0x80000000u);
     }
 }
 
@@ -137,6 +143,7 @@ void TDoc::MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, ui
 }
 
 void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
+    TDocView& view = View();
     const TViewServices& q = ViewServices();
     RequestSpotlightCentering();
     TStateFlagScope keyMove(*this, kFlagCaretKeyMove, true);
@@ -146,7 +153,8 @@ void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
         ++pos.ParIndex;
         pos.CharIndex = 0;
     }
-    if (q.anticipatoryScrolling && q.anticipatoryScrolling() && key >= VK_END && key <= VK_DOWN) SmoothScrolling = 1;
+    if (q.anticipatoryScrolling && q.anticipatoryScrolling() && key >= VK_END && key <= VK_DOWN)
+        view.SmoothScrolling = 1;
     // End names the end of the line it was pressed on, not the start of the next one.
     LocatePosition(pos, key == VK_END ? 1 : q.columnSelectionHint ? q.columnSelectionHint(*this) : 0);
     const bool hadSelection = HasSelection();
@@ -167,7 +175,7 @@ void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
         SetCaretPos(HasSelection() ? end : anchor, cpfNoRefresh);
         if (HasSelection() != hadSelection) RequestUIUpdate();
     }
-    SmoothScrolling = 0;
+    view.SmoothScrolling = 0;
     if (q.findSelInstances) q.findSelInstances(*this);
 }
 

@@ -9,6 +9,7 @@
 #include "layout/CaretBitmap.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "layout/DocView.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
 #include "document/Par.h"
@@ -50,11 +51,12 @@ int32_t Zoomed(const TDoc& doc, int32_t docUnits) {
 // The caret stands on the line's baseline (or, with exact spacing, 80 % down the spacing) and is shifted by the
 // caret font's metrics so that its bitmap covers the font's ascent and descent, raised or lowered text included.
 void TDoc::UpdateCaretPoint() {
+    TDocView& view = View();
     TLine* line = CaretLine(*this);
     if (!line || !line->Box) return;
     const TBox* box = line->Box;
     const TPoint32 o = box->PointToView(TPoint32{box->ViewInsets.left, box->ViewInsets.top});
-    CaretX = ScaleByZoomY(line->GetCharX(CaretPos.CharIndex - line->FirstChar)) + o.x - CaretSize.XOffset;
+    view.CaretX = ScaleByZoomY(line->GetCharX(CaretPos.CharIndex - line->FirstChar)) + o.x - view.CaretSize.XOffset;
 
     const TParFormatRec& pf = line->Par->Format;
     const bool dropCap = (line->Flags & lfDropCap) != 0;
@@ -67,35 +69,36 @@ void TDoc::UpdateCaretPoint() {
         const int32_t spacing = pf.LineSpacing < 0 ? -pf.LineSpacing : pf.LineSpacing;
         y = TwipsToPixelsY(line->Top + line->GetSpaceAbove() + spacing * 80 / 100) + o.y;
     }
-    int32_t a = CaretFont.Ascent, d = CaretFont.Descent;
-    if (IsOn(CaretFormat[cpSmallCaps])) {
+    int32_t a = view.CaretFont.Ascent, d = view.CaretFont.Descent;
+    if (IsOn(view.CaretFormat[cpSmallCaps])) {
         a = MulDiv(a, 100, 80);
         d = MulDiv(d, 100, 80);
     }
-    switch (CaretFormat[cpVertPos]) {
+    switch (view.CaretFormat[cpVertPos]) {
         case 1: y -= MulDiv(a, 100, 65); break;
         case 2: y += MulDiv(d, 100, 65) - a - d; break;
         default: y -= a; break;
     }
-    const int32_t offset = CaretFormat[cpOffset];
+    const int32_t offset = view.CaretFormat[cpOffset];
     if (offset != 0 && offset != kUndefined) y -= TwipsToPixelsY(offset * 20);
-    CaretY = y - CaretSize.YOffset;
+    view.CaretY = y - view.CaretSize.YOffset;
 }
 
 void TDoc::UpdateCaretBitmap() {
-    if (HasSelection() || (CaretRequests & crRealFormat)) {
-        GetCharFormatAtPos(CaretPos, CaretFormat);
+    TDocView& view = View();
+    if (HasSelection() || (view.CaretRequests & crRealFormat)) {
+        GetCharFormatAtPos(CaretPos, view.CaretFormat);
     } else {
-        CaretFormat = TypingFormat;
+        view.CaretFormat = TypingFormat;
     }
     TCaretFontMetrics metrics;
-    if (TSharedFont* font = SelectDisplayFont(CaretFormat, kCaretFontFlags)) {
+    if (TSharedFont* font = SelectDisplayFont(view.CaretFormat, kCaretFontFlags)) {
         const TEXTMETRICA& tm = font->TextMetrics();
-        CaretFont.Height = tm.tmHeight;
-        CaretFont.Ascent = tm.tmAscent;
-        CaretFont.Descent = tm.tmDescent;
-        CaretFont.ExternalLeading = tm.tmExternalLeading;
-        CaretFont.Italic = tm.tmItalic ? 1 : 0;
+        view.CaretFont.Height = tm.tmHeight;
+        view.CaretFont.Ascent = tm.tmAscent;
+        view.CaretFont.Descent = tm.tmDescent;
+        view.CaretFont.ExternalLeading = tm.tmExternalLeading;
+        view.CaretFont.Italic = tm.tmItalic ? 1 : 0;
         metrics.lineHeight = tm.tmHeight + tm.tmExternalLeading;
         metrics.descent = tm.tmDescent;
         metrics.italic = tm.tmItalic != 0;
@@ -106,28 +109,33 @@ void TDoc::UpdateCaretBitmap() {
     const TViewServices& q = ViewServices();
     if (q.alternativeCaret && q.alternativeCaret()) flags |= cbAlternative;
     TCaretGeometry geometry;
-    BuildCaretBitmap(Options().caret, CaretFormat, metrics, geometry, flags);
-    CaretSize.Width = geometry.width;
-    CaretSize.Height = geometry.height;
-    CaretSize.XOffset = geometry.xOffset;
-    CaretSize.YOffset = geometry.yOffset;
+    BuildCaretBitmap(Options().caret, view.CaretFormat, metrics, geometry, flags);
+    view.CaretSize.Width = geometry.width;
+    view.CaretSize.Height = geometry.height;
+    view.CaretSize.XOffset = geometry.xOffset;
+    view.CaretSize.YOffset = geometry.yOffset;
 }
 
 // Inverting twice restores what was under the caret.
 void TDoc::DrawCaret() {
+    TDocView& view = View();
     HWND window = WindowOf(*this);
-    if (!window || CaretSize.Width <= 0 || CaretSize.Height <= 0) return;
+    if (!window || view.CaretSize.Width <= 0 || view.CaretSize.Height <= 0) return;
     HDC dc = GetDC(window);
     if (!dc) return;
     HDC source = SharedCaretBitmap().GetCanvas()->RequireHandle();
-    BitBlt(dc, CaretX - ScrollX, CaretY - ScrollY, CaretSize.Width, CaretSize.Height, source, 0, 0, SRCINVERT);
+    BitBlt(dc, view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretSize.Width, view.CaretSize.Height,
+           source, 0, 0, SRCINVERT);
     ReleaseDC(window, dc);
 }
 
 void TDoc::PlaceSystemCaret() {
-    if (WindowOf(*this)) ::SetCaretPos(CaretX - ScrollX, CaretY - ScrollY);
+    TDocView& view = View();
+    if (WindowOf(*this)) ::SetCaretPos(view.CaretX - view.ScrollX, view.CaretY - view.ScrollY);
 }
 
 void TDoc::GetCaretRect(RECT& rect) const {
-    rect = RECT{CaretX - 14, CaretY - 2, CaretX - 14 + CaretSize.Width + 28, CaretY - 2 + CaretSize.Height + 4};
+    const TDocView& view = View();
+    rect = RECT{view.CaretX - 14, view.CaretY - 2, view.CaretX - 14 + view.CaretSize.Width + 28,
+                view.CaretY - 2 + view.CaretSize.Height + 4};
 }

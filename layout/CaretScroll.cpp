@@ -5,6 +5,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
@@ -43,16 +44,19 @@ int32_t LabelWidth(TDoc& doc, const TPar& par) {
 }  // namespace
 
 bool TDoc::IsCaretInWindow() {
+    const TDocView& view = View();
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
     RECT r;
     GetCaretRect(r);
-    return r.left >= ScrollX && r.top >= ScrollY && r.right <= ScrollX + width && r.bottom <= ScrollY + height;
+    return r.left >= view.ScrollX && r.top >= view.ScrollY && r.right <= view.ScrollX + width &&
+           r.bottom <= view.ScrollY + height;
 }
 
 void TDoc::CalcScrollToShow(const RECT& rect, int mode, bool band, int32_t& x, int32_t& y) {
-    x = ScrollX;
-    y = ScrollY;
+    const TDocView& view = View();
+    x = view.ScrollX;
+    y = view.ScrollY;
     if (SpotlightCentres(*this)) return;
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
@@ -82,19 +86,20 @@ void TDoc::CalcScrollToShow(const RECT& rect, int mode, bool band, int32_t& x, i
             y = r.top;
         }
     }
-    if (SmoothScrolling && rectHeight < height) {
-        if (y < ScrollY) {
+    if (view.SmoothScrolling && rectHeight < height) {
+        if (y < view.ScrollY) {
             y -= (height - rectHeight) / 3;
-        } else if (r.bottom >= ScrollY + height) {
+        } else if (r.bottom >= view.ScrollY + height) {
             y += (height - rectHeight) / 3;
         }
     }
-    x = std::max(0, std::min(x, DocWidth - width));
-    y = std::max(0, std::min(y, DocHeight - height));
+    x = std::max(0, std::min(x, view.DocWidth - width));
+    y = std::max(0, std::min(y, view.DocHeight - height));
 }
 
 void TDoc::ScrollCaretIntoView(int mode) {
-    if (NoCaretScrolling || GetStateFlag(sfNoCaretScroll)) return;
+    const TDocView& view = View();
+    if (view.NoCaretScrolling || GetStateFlag(sfNoCaretScroll)) return;
     if (SpotlightCentres(*this)) {
         if (const auto request = ViewServices().requestSpotlightCentring) request(*this);
         return;
@@ -128,9 +133,10 @@ void TDoc::ScrollCaretIntoView(int mode) {
     }
     const RECT shown = r;
     r.top -= ToolbarOverlap(*this);
-    const bool inside = r.left >= ScrollX && r.top >= ScrollY && r.right <= ScrollX + width && r.bottom <= ScrollY + height;
+    const bool inside = r.left >= view.ScrollX && r.top >= view.ScrollY && r.right <= view.ScrollX + width &&
+                        r.bottom <= view.ScrollY + height;
     if (!inside || mode == smMidWindow || mode == smNearTop) {
-        int32_t x = ScrollX, y = ScrollY;
+        int32_t x = view.ScrollX, y = view.ScrollY;
         CalcScrollToShow(shown, mode, true, x, y);
         ScrollTo(x, y);
     }
@@ -139,18 +145,19 @@ void TDoc::ScrollCaretIntoView(int mode) {
 // The parts of the range's lines on the visible pages, each shrunk at its edges, so that a sliver at the
 // window's edge does not count.
 bool TDoc::IsRangeVisible(const TDocRangeRec& range) {
+    const TDocView& view = View();
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
     int32_t last = GetLastVisiblePage();
-    for (int guard = 0; Pages.Count() <= last && !FullyPaginated && guard < 64; ++guard) {
-        const int32_t before = Pages.Count();
+    for (int guard = 0; view.Pages.Count() <= last && !view.FullyPaginated && guard < 64; ++guard) {
+        const int32_t before = view.Pages.Count();
         Paginate(before, last);
-        if (Pages.Count() <= before || BackgroundStop || PaginationStalled) break;
+        if (view.Pages.Count() <= before || view.BackgroundStop || view.PaginationStalled) break;
         last = GetLastVisiblePage();
     }
-    const RECT window{ScrollX, ScrollY, ScrollX + width, ScrollY + height};
+    const RECT window{view.ScrollX, view.ScrollY, view.ScrollX + width, view.ScrollY + height};
     const int32_t first = GetFirstVisiblePage();
-    for (int32_t p = first; p <= last && p < Pages.Count(); ++p) {
+    for (int32_t p = first; p <= last && p < view.Pages.Count(); ++p) {
         TList* lines = GetPage(p)->CollectLines(kAnyStory);
         bool visible = false;
         for (int i = 0; i < lines->Count() && !visible; ++i) {

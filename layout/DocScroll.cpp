@@ -5,6 +5,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "layout/DocView.h"
 
 using namespace view_internal;
 
@@ -29,37 +30,38 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
     if (ViewMode == vmWeb && ZoomMode == 2 && columnArea && columnArea(*this, columnLeft)) {
         x = columnLeft - 20;
     } else {
-        x = std::max(0, std::min(x, DocWidth - width));
+        x = std::max(0, std::min(x, View().DocWidth - width));
     }
-    y = std::min(std::max(y, 0), DocHeight - height);
+    y = std::min(std::max(y, 0), View().DocHeight - height);
 }
 
 void TDoc::ScrollTo(int32_t x, int32_t y) {
     const TDocViewServices& view = DocViewServices();
+    TDocView& state = View();
     ClampScrollPos(x, y);
-    if (x != ScrollX || y != ScrollY) {
+    if (x != state.ScrollX || y != state.ScrollY) {
         if (GetStateFlag(sfScrollStoreOnly)) {
-            ScrollX = x;
-            ScrollY = y;
+            state.ScrollX = x;
+            state.ScrollY = y;
         } else if (IsSpotlightActive()) {
-            ScrollX = x;
-            ScrollY = y;
+            state.ScrollX = x;
+            state.ScrollY = y;
             if (view.repaint) view.repaint(*this);
-        } else if (y == ScrollY) {
+        } else if (y == state.ScrollY) {
             if (view.scrollWindowX) {
                 view.scrollWindowX(*this, x);
             } else {
-                ScrollX = x;
+                state.ScrollX = x;
             }
-        } else if (x == ScrollX) {
+        } else if (x == state.ScrollX) {
             if (view.scrollWindowY) {
                 view.scrollWindowY(*this, y);
             } else {
-                ScrollY = y;
+                state.ScrollY = y;
             }
         } else {
-            ScrollX = x;
-            ScrollY = y;
+            state.ScrollX = x;
+            state.ScrollY = y;
             if (view.repaint) view.repaint(*this);
         }
         if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
@@ -72,10 +74,10 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
     if (partner && partner != this &&
         ((view.isCurrentDoc && view.isCurrentDoc(*this)) || GetStateFlag(kFlagSyncScrollLead))) {
         SetStateFlag(kFlagSyncScrollLead, false);
-        partner->SetScrollTop(ScrollY + ScrollExtra);
+        partner->SetScrollTop(state.ScrollY + state.ScrollExtra);
     }
 }
 
 void TDoc::SetScrollTop(int32_t y) {
-    ScrollTo(ScrollX, y);
+    ScrollTo(View().ScrollX, y);
 }

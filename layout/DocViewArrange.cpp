@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "layout/DocView.h"
 #include "layout/Pagination.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -115,9 +116,10 @@ void ApplyCut(TDoc& doc, TPage& page, int32_t cut) {
 }  // namespace
 
 void TDoc::ArrangePages() {
-    if (ArrangeSuspended) return;
+    TDocView& state = View();
+    if (state.ArrangeSuspended) return;
     const TDocViewServices& view = DocViewServices();
-    if (!KeepClientLayout && view.layoutClientArea) view.layoutClientArea(*this);
+    if (!state.KeepClientLayout && view.layoutClientArea) view.layoutClientArea(*this);
     TPageExtents extents;
     GetPageExtents(extents);
     const int32_t w = TwipsToPixelsX(extents.PageWidth);
@@ -128,7 +130,7 @@ void TDoc::ArrangePages() {
     const bool pageLayout = !normal;
     const bool hidden = HidesWhiteSpace(*this);
     const bool twoPages = pageLayout && ZoomMode == 4;
-    const int32_t pageCount = Pages.Count();
+    const int32_t pageCount = state.Pages.Count();
 
     int32_t perRow;
     if (normal || (ZoomMode >= 1 && ZoomMode <= 3)) {
@@ -138,15 +140,15 @@ void TDoc::ArrangePages() {
     } else {
         perRow = std::max(1, std::min(pageCount, (winW - kPageGap) / std::max(w + kPageGap, 1)));
     }
-    PagesPerRow = perRow;
-    const int32_t oldWidth = DocWidth;
+    state.PagesPerRow = perRow;
+    const int32_t oldWidth = state.DocWidth;
     const int32_t stripWidth = normal ? StripWidthPixels(*this) : 0;
-    DocWidth = normal ? std::max(winW, stripWidth) : std::max(winW, (w + kPageGap) * perRow + kPageGap);
-    const int32_t oldHeight = DocHeight;
+    state.DocWidth = normal ? std::max(winW, stripWidth) : std::max(winW, (w + kPageGap) * perRow + kPageGap);
+    const int32_t oldHeight = state.DocHeight;
 
     int32_t margin = 0, text = 0, wrap = 0;
     if (normal) CalcNormalViewWidth(margin, text, wrap);
-    const bool centred = ViewMode == vmWeb || (DisplayFlags() & dfCentredNormalView) || CentreNormalView;
+    const bool centred = ViewMode == vmWeb || (DisplayFlags() & dfCentredNormalView) || state.CentreNormalView;
     const int32_t yStart = SpotlightCentres(*this) ? HalfScreen() : 0;
 
     // The slot size of pages not built yet: the last page's (the one before when the last is empty).
@@ -159,14 +161,14 @@ void TDoc::ArrangePages() {
         estimateHeight = TwipsToPixelsY(static_cast<TSection*>(Sections[0])->PageParams.PageHeight);
     }
 
-    RowTops.Clear();
-    LastRow = -1;
-    EstimatedPageRects.Clear();
-    LastEstimatedPage = -1;
+    state.RowTops.Clear();
+    state.LastRow = -1;
+    state.EstimatedPageRects.Clear();
+    state.LastEstimatedPage = -1;
     int32_t x = 0, rowTop = yStart, rowHeight = 0;
-    DocHeight = 0;
+    state.DocHeight = 0;
     const int32_t first = twoPages ? -1 : 0;  // two-page zoom keeps the first row's left slot empty
-    const int32_t last = FullyPaginated ? pageCount - 1 : 0x7FFFFFFF;
+    const int32_t last = state.FullyPaginated ? pageCount - 1 : 0x7FFFFFFF;
     for (int32_t index = first; index <= last; ++index) {
         const int32_t slot = index - first;
         const bool built = index >= 0 && index < pageCount;
@@ -183,7 +185,7 @@ void TDoc::ArrangePages() {
             } else if (!hidden) {
                 size.height = page->Height();
             } else {
-                size = CompactSize(*this, *page, FullyPaginated && index == pageCount - 1);
+                size = CompactSize(*this, *page, state.FullyPaginated && index == pageCount - 1);
             }
             slotHeight = size.emptyHidden ? -kHiddenWhiteSpaceGap : TwipsToPixelsY(size.height);
             if (normal) slotHeight = std::max(slotHeight - 1, 0);
@@ -192,12 +194,12 @@ void TDoc::ArrangePages() {
         const bool newRow = slot % perRow == 0;
         if (newRow) {
             if (pageLayout) {
-                x = (DocWidth - perRow * (w + kPageGap) + kPageGap) / 2;
+                x = (state.DocWidth - perRow * (w + kPageGap) + kPageGap) / 2;
             } else {
-                x = centred ? (DocWidth - stripWidth) / 2 : TwipsToPixelsX(margin);
+                x = centred ? (state.DocWidth - stripWidth) / 2 : TwipsToPixelsX(margin);
             }
             int32_t top;
-            if (LastRow < 0) {
+            if (state.LastRow < 0) {
                 if (normal) {
                     const TPar* par0 = GetParCount() > 0 ? GetPar(0) : nullptr;
                     top = yStart + (par0 && par0->Format.InTable > 0 ? 20 : 10);
@@ -208,11 +210,11 @@ void TDoc::ArrangePages() {
                 top = rowTop + rowHeight + (normal ? 0 : hidden ? kHiddenWhiteSpaceGap : kPageGap);
             }
             // Past the built pages, rows after the first go only as far as the extent reached before.
-            if (!built && LastRow >= 0 && top + slotHeight + kPageGap > oldHeight) break;
+            if (!built && state.LastRow >= 0 && top + slotHeight + kPageGap > oldHeight) break;
             rowTop = top;
             rowHeight = slotHeight;
-            RowTops.AddInt(rowTop);
-            ++LastRow;
+            state.RowTops.AddInt(rowTop);
+            ++state.LastRow;
         } else {
             rowHeight = std::max(rowHeight, slotHeight);
         }
@@ -227,22 +229,22 @@ void TDoc::ArrangePages() {
             ApplyCut(*this, *page, size.cut);
         } else if (index >= 0) {
             const RECT r{x, rowTop, x + w, rowTop + slotHeight};
-            EstimatedPageRects.AppendBuffer(&r, sizeof r);
-            LastEstimatedPage = index;
+            state.EstimatedPageRects.AppendBuffer(&r, sizeof r);
+            state.LastEstimatedPage = index;
         }
         x += w + kPageGap;
-        DocHeight = rowTop + rowHeight;
+        state.DocHeight = rowTop + rowHeight;
     }
 
-    DocHeight += pageLayout && hidden ? 5 : kPageGap;
-    DocWidth = std::max(DocWidth, winW);
-    DocHeight = std::max(DocHeight, winH);
-    if (SpotlightCentres(*this)) DocHeight += HalfScreen();
-    if (!FullyPaginated) DocHeight = std::max(DocHeight, oldHeight);
+    state.DocHeight += pageLayout && hidden ? 5 : kPageGap;
+    state.DocWidth = std::max(state.DocWidth, winW);
+    state.DocHeight = std::max(state.DocHeight, winH);
+    if (SpotlightCentres(*this)) state.DocHeight += HalfScreen();
+    if (!state.FullyPaginated) state.DocHeight = std::max(state.DocHeight, oldHeight);
 
-    int32_t sx = ScrollX, sy = ScrollY;
+    int32_t sx = state.ScrollX, sy = state.ScrollY;
     ClampScrollPos(sx, sy);
-    if (sx != ScrollX || sy != ScrollY) {
+    if (sx != state.ScrollX || sy != state.ScrollY) {
         TStateFlagScope storeOnly(*this, sfScrollStoreOnly, true);
         ScrollTo(sx, sy);
     }
@@ -252,17 +254,18 @@ void TDoc::ArrangePages() {
         const auto focus = ViewServices().hasFocus;
         if (focus && focus(*this)) PlaceSystemCaret();
     }
-    if (KeepClientLayout && DocWidth != oldWidth) WindowLayoutPending = 1;
+    if (state.KeepClientLayout && state.DocWidth != oldWidth) state.WindowLayoutPending = 1;
 }
 
 void TDoc::GetPageRect(int32_t index, RECT& rect) {
+    const TDocView& view = View();
     rect = RECT{0, 0, 0, 0};
-    if (index >= 0 && index < Pages.Count()) {
+    if (index >= 0 && index < view.Pages.Count()) {
         const TRect& v = GetPage(index)->ViewBounds;
         rect = RECT{v.left, v.top, v.right, v.bottom};
         return;
     }
-    if (index < 0 || LastEstimatedPage < Pages.Count()) return;
-    const int32_t i = std::min(index, LastEstimatedPage) - Pages.Count();
-    rect = reinterpret_cast<const RECT*>(EstimatedPageRects.Data())[i];
+    if (index < 0 || view.LastEstimatedPage < view.Pages.Count()) return;
+    const int32_t i = std::min(index, view.LastEstimatedPage) - view.Pages.Count();
+    rect = reinterpret_cast<const RECT*>(view.EstimatedPageRects.Data())[i];
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "layout/Pagination.h"
 #include "document/Section.h"
@@ -57,10 +58,11 @@ int32_t WidestShape(const TDoc& doc) {
 }  // namespace
 
 void TDoc::CalcNormalViewWidth(int32_t& margin, int32_t& textWidth, int32_t& wrapWidth) {
-    if (NormalView.Valid && ViewMode != vmWeb) {
-        margin = NormalView.Margin;
-        textWidth = NormalView.TextWidth;
-        wrapWidth = NormalView.WrapWidth;
+    TDocView::TNormalViewMetrics& normal = View().NormalView;
+    if (normal.Valid && ViewMode != vmWeb) {
+        margin = normal.Margin;
+        textWidth = normal.TextWidth;
+        wrapWidth = normal.WrapWidth;
         return;
     }
     const int32_t m = RulerMarkerSize();
@@ -79,12 +81,11 @@ void TDoc::CalcNormalViewWidth(int32_t& margin, int32_t& textWidth, int32_t& wra
     }
     wrapWidth = textWidth;
     textWidth = std::max({textWidth, WidestTable(*this), WidestShape(*this)});
-    if (!NormalView.Valid || NormalView.Margin != margin || NormalView.TextWidth != textWidth ||
-        NormalView.WrapWidth != wrapWidth) {
-        NormalView.Margin = margin;
-        NormalView.TextWidth = textWidth;
-        NormalView.WrapWidth = wrapWidth;
-        NormalView.Changed = 1;
+    if (!normal.Valid || normal.Margin != margin || normal.TextWidth != textWidth || normal.WrapWidth != wrapWidth) {
+        normal.Margin = margin;
+        normal.TextWidth = textWidth;
+        normal.WrapWidth = wrapWidth;
+        normal.Changed = 1;
     }
-    NormalView.Valid = 1;
+    normal.Valid = 1;
 }

@@ -7,6 +7,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "layout/Pagination.h"
 #include "document/Par.h"
@@ -21,10 +22,11 @@ void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
 
 // The last row whose top is at or above y; -1 when every row starts below it.
 int RowAt(const TDoc& doc, int32_t y) {
-    int low = 0, high = std::min(doc.LastRow, doc.RowTops.Count() - 1), found = -1;
+    const TDocView& view = doc.View();
+    int low = 0, high = std::min(view.LastRow, view.RowTops.Count() - 1), found = -1;
     while (low <= high) {
         const int mid = (low + high) / 2;
-        if (doc.RowTops.IntAt(mid) <= y) {
+        if (view.RowTops.IntAt(mid) <= y) {
             found = mid;
             low = mid + 1;
         } else {
@@ -44,24 +46,25 @@ void Repaint(TDoc& doc) {
 
 // A short scroll moves what is on the screen and repaints only the strip that came into view.
 void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t windowExtent, bool vertical) {
+    TDocView& view = doc.View();
     const TViewServices& q = ViewServices();
     HWND window = q.windowHandle ? static_cast<HWND>(q.windowHandle(doc)) : nullptr;
     const bool split = q.isSplit && q.isSplit(doc);
     if (window && !split && std::abs(distance) < windowExtent * 17 / 20) {
         ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
         if (vertical) {
-            doc.ScrollY -= dy;
+            view.ScrollY -= dy;
         } else {
-            doc.ScrollX -= dx;
+            view.ScrollX -= dx;
         }
         if (q.refreshRulers) q.refreshRulers(doc, vertical);
         UpdateWindow(window);
         return;
     }
     if (vertical) {
-        doc.ScrollY -= dy;
+        view.ScrollY -= dy;
     } else {
-        doc.ScrollX -= dx;
+        view.ScrollX -= dx;
     }
     Repaint(doc);
 }
@@ -69,18 +72,19 @@ void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t wi
 }  // namespace
 
 int32_t TDoc::GetFirstVisiblePage() {
-    const int row = RowAt(*this, ScrollY);
+    const int row = RowAt(*this, View().ScrollY);
     if (row < 0) return 0;
-    return std::max(0, row * PagesPerRow - (TwoPageZoom(*this) ? 1 : 0));
+    return std::max(0, row * View().PagesPerRow - (TwoPageZoom(*this) ? 1 : 0));
 }
 
 int32_t TDoc::GetLastVisiblePage() {
+    const TDocView& view = View();
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
-    int row = std::max(RowAt(*this, ScrollY), 0);
-    const int rows = std::min(LastRow + 1, RowTops.Count());
-    while (row + 1 < rows && RowTops.IntAt(row + 1) < ScrollY + height) ++row;
-    int32_t last = (row + 1) * PagesPerRow - 1;
+    int row = std::max(RowAt(*this, view.ScrollY), 0);
+    const int rows = std::min(view.LastRow + 1, view.RowTops.Count());
+    while (row + 1 < rows && view.RowTops.IntAt(row + 1) < view.ScrollY + height) ++row;
+    int32_t last = (row + 1) * view.PagesPerRow - 1;
     if (TwoPageZoom(*this) && last + 1 >= 2) --last;
     return std::max(last, 0);
 }
@@ -88,6 +92,7 @@ int32_t TDoc::GetLastVisiblePage() {
 // The page that best fills the window: the smallest sum of the gaps between its edges and the window's; one
 // lying wholly inside the window wins at once.
 int32_t TDoc::GetMostVisiblePage() {
+    const TDocView& view = View();
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
     const int32_t first = GetFirstVisiblePage(), last = GetLastVisiblePage();
@@ -96,10 +101,10 @@ int32_t TDoc::GetMostVisiblePage() {
     for (int32_t i = first; i <= last; ++i) {
         RECT r;
         GetPageRect(i, r);
-        const int64_t sum = std::abs(static_cast<int64_t>(r.top) - ScrollY) +
-                            std::abs(static_cast<int64_t>(r.bottom) - (static_cast<int64_t>(ScrollY) + height));
+        const int64_t sum = std::abs(static_cast<int64_t>(r.top) - view.ScrollY) +
+                            std::abs(static_cast<int64_t>(r.bottom) - (static_cast<int64_t>(view.ScrollY) + height));
         if (sum >= bestSum) continue;
-        if (r.top >= ScrollY && r.bottom <= ScrollY + height) return i;
+        if (r.top >= view.ScrollY && r.bottom <= view.ScrollY + height) return i;
         best = i;
         bestSum = sum;
     }
@@ -109,14 +114,14 @@ int32_t TDoc::GetMostVisiblePage() {
 void TDoc::ScrollToY(int32_t y) {
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
-    const int32_t distance = y - ScrollY;
+    const int32_t distance = y - View().ScrollY;
     ScrollAlong(*this, 0, -distance, distance, height, true);
 }
 
 void TDoc::ScrollToX(int32_t x) {
     int32_t width = 0, height = 0;
     ClientSize(*this, width, height);
-    const int32_t distance = x - ScrollX;
+    const int32_t distance = x - View().ScrollX;
     ScrollAlong(*this, -distance, 0, distance, width, false);
 }
 
@@ -131,13 +136,14 @@ void TDoc::PageParamsChanged() {
     UpdateSectionPixelMetrics();
     UpdateMaxPageSize();
     ClearPages();
-    FullyPaginated = 0;
+    View().FullyPaginated = 0;
 }
 
 void TDoc::ClearPages() {
-    for (int i = Pages.Count() - 1; i >= 0; --i) ReleaseBox(static_cast<TBox*>(Pages[i]));
-    Pages.Clear();
-    FullyPaginated = 0;
+    TDocView& view = View();
+    for (int i = view.Pages.Count() - 1; i >= 0; --i) ReleaseBox(static_cast<TBox*>(view.Pages[i]));
+    view.Pages.Clear();
+    view.FullyPaginated = 0;
 }
 
 void TDoc::InvalidateAllPars() {

@@ -9,6 +9,7 @@
 
 #include "foundation/Options.h"
 #include "document/DocServices.h"
+#include "layout/DocView.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/PageParams.h"
@@ -48,6 +49,7 @@ void TDoc::SetZoom(int32_t percent) {
 // zero in every unzoomed conversion.
 void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     const TDocViewServices& view = DocViewServices();
+    TDocView& state = View();
     const int32_t oldZoom = zoom > 0 ? zoom : 100;
     int32_t page = 0;
     RECT area{0, 0, 0, 0};  // unzoomed; top relative to the page's top when no rectangle was given
@@ -61,10 +63,10 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         } else {
             int32_t width = 0, height = 0;
             if (view.clientSize) view.clientSize(*this, false, width, height);
-            area.left = MulDiv(ScrollX, 100, oldZoom);
-            area.top = MulDiv(ScrollY - pageRect.top, 100, oldZoom);
-            area.right = MulDiv(ScrollX + width, 100, oldZoom);
-            area.bottom = MulDiv(ScrollY + height, 100, oldZoom);
+            area.left = MulDiv(state.ScrollX, 100, oldZoom);
+            area.top = MulDiv(state.ScrollY - pageRect.top, 100, oldZoom);
+            area.right = MulDiv(state.ScrollX + width, 100, oldZoom);
+            area.bottom = MulDiv(state.ScrollY + height, 100, oldZoom);
         }
     }
     zoom = ClampZoom(percent);
@@ -75,7 +77,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     if (GetStateFlag(sfNoView)) return;
 
     if (view.hideCaret) view.hideCaret(*this);
-    const int32_t perRowBefore = PagesPerRow;
+    const int32_t perRowBefore = state.PagesPerRow;
     {
         TStateFlagScope storeOnly(*this, sfScrollStoreOnly, true);
         if (ViewMode == vmWeb && zoom != oldZoom) {
@@ -90,16 +92,16 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
             if (rect) {
                 const int32_t x = MulDiv(area.left, zoom, 100);
                 const int32_t y = MulDiv(area.top, zoom, 100);
-                ScrollTo(std::clamp(x, 0, std::max(DocWidth - width, 0)),
-                         std::clamp(y, 0, std::max(DocHeight - height, 0)));
+                ScrollTo(std::clamp(x, 0, std::max(state.DocWidth - width, 0)),
+                         std::clamp(y, 0, std::max(state.DocHeight - height, 0)));
             } else if (GetStateFlag(sfScrollToPageTop)) {
                 RECT pageRect;
                 PageRect(*this, page, pageRect);
                 SetStateFlag(sfScrollToPageTop, false);
-                ScrollTo(ScrollX, pageRect.top - 10);
+                ScrollTo(state.ScrollX, pageRect.top - 10);
             } else {
                 RECT show;
-                if (perRowBefore > 1 || PagesPerRow > 1) {
+                if (perRowBefore > 1 || state.PagesPerRow > 1) {
                     PageRect(*this, view.caretPage ? view.caretPage(*this) : 0, show);
                 } else {
                     RECT pageRect;
@@ -167,12 +169,14 @@ void TDoc::ApplyZoomSettings(int32_t zoomValue, uint8_t zoomMode) {
 }
 
 void TDoc::RestoreZoomSettings() {
-    ApplyZoomSettings(SavedZoom, SavedZoomMode);
+    const TDocView& view = View();
+    ApplyZoomSettings(view.SavedZoom, view.SavedZoomMode);
 }
 
 void TDoc::UseDefaultZoomSettings() {
-    SavedZoom = zoom;
-    SavedZoomMode = ZoomMode;
+    TDocView& view = View();
+    view.SavedZoom = zoom;
+    view.SavedZoomMode = ZoomMode;
     ApplyZoomSettings(Options().defaultZoom, Options().defaultZoomMode);
 }
 
@@ -199,14 +203,15 @@ void TDoc::SetViewMode(uint8_t mode) {
 void TDoc::SetPrintPreview(bool on) {
     if ((PrintPreview != 0) == on) return;
     const TDocViewServices& view = DocViewServices();
+    TDocView& state = View();
     if (view.joinSplitView) view.joinSplitView(*this);
     if (view.setPaintingHeld) view.setPaintingHeld(true);
     PushStateFlagOn(sfScrollStoreOnly);
     PushStateFlagOn(kFlagNoRepaint);
     if (on) {
-        PreviewSavedViewMode = ViewMode;
-        PreviewScrollX = ScrollX;
-        PreviewScrollY = ScrollY;
+        state.PreviewSavedViewMode = ViewMode;
+        state.PreviewScrollX = state.ScrollX;
+        state.PreviewScrollY = state.ScrollY;
         PrintPreview = 1;
         UseDefaultZoomSettings();
         SetZoom(zoom);
@@ -219,8 +224,8 @@ void TDoc::SetPrintPreview(bool on) {
         RestoreZoomSettings();
         SetStateFlag(kFlagNormalWidthStale, true);
         SetZoom(zoom);
-        if (PreviewSavedViewMode != ViewMode || Options().previewReformat) {
-            ViewMode = PreviewSavedViewMode <= vmWeb ? PreviewSavedViewMode : uint8_t{vmPageLayout};
+        if (state.PreviewSavedViewMode != ViewMode || Options().previewReformat) {
+            ViewMode = state.PreviewSavedViewMode <= vmWeb ? state.PreviewSavedViewMode : uint8_t{vmPageLayout};
             ReformatAll(*this);
         }
     }
@@ -230,7 +235,7 @@ void TDoc::SetPrintPreview(bool on) {
     if (on) {
         if (view.updateFieldsForPreview) view.updateFieldsForPreview(*this, Options().previewUpdateFields);
     } else {
-        ScrollTo(PreviewScrollX, PreviewScrollY);
+        ScrollTo(state.PreviewScrollX, state.PreviewScrollY);
     }
     UpdateUI();
     PopStateFlag();
@@ -239,9 +244,10 @@ void TDoc::SetPrintPreview(bool on) {
 }
 
 void TDoc::BeginTempViewMode(uint8_t mode) {
-    TempViewMode = ViewMode;
-    TempScrollX = ScrollX;
-    TempScrollY = ScrollY;
+    TDocView& view = View();
+    view.TempViewMode = ViewMode;
+    view.TempScrollX = view.ScrollX;
+    view.TempScrollY = view.ScrollY;
     PushStateFlagOn(kFlagKeepClientSize);
     PushStateFlagOn(kFlagTempView);
     if (mode <= vmWeb) ViewMode = mode;
@@ -256,16 +262,17 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
 // The scroll position comes back only when the work in between left no page to lay out again.
 void TDoc::EndTempViewMode(bool restore) {
     if (!GetStateFlag(sfTempViewMode)) return;
+    TDocView& state = View();
     const TDocViewServices& view = DocViewServices();
     if (restore) {
-        ViewMode = TempViewMode;
+        ViewMode = state.TempViewMode;
         if (view.invalidateLayout) view.invalidateLayout(*this, false);
     }
     PopStateFlags(4);
     const TPostActions* post = PostActions[0];
     if (restore && (!post || post->FirstDirtyPage == kNoDirtyPage)) {
-        ScrollX = TempScrollX;
-        ScrollY = TempScrollY;
+        state.ScrollX = state.TempScrollX;
+        state.ScrollY = state.TempScrollY;
         if (view.paginateToEnd) view.paginateToEnd(*this);
         if (view.relocateCaret) view.relocateCaret(*this);
     }

@@ -8,6 +8,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Field.h"
 #include "layout/FlowInternal.h"
 #include "document/Line.h"
@@ -63,7 +64,7 @@ namespace flow_internal {
 bool SetUpDropCap(TBox& b, TPar& par, bool atTop, TExclusionScope& exclusions) {
     TDoc& doc = *b.Doc;
     TLine& line = *par.GetLine(0);
-    const bool balancing = doc.BalancingColumns != 0;
+    const bool balancing = doc.View().BalancingColumns != 0;
     const int32_t needed = b.FlowY + line.Height;
     const int32_t room = b.Height() - b.Insets.top - b.Insets.bottom;
     if (needed > room) {

@@ -13,6 +13,7 @@
 #include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "layout/Flow.h"
@@ -178,7 +179,7 @@ uint8_t TBox::FlowParagraph(TDocRangeRec& r) {
     TPar& par = *doc.GetPar(p);
     TPage* page = Page;
     const bool pageLayout = doc.ViewMode == vmPageLayout;
-    const bool balancing = doc.BalancingColumns != 0;
+    const bool balancing = doc.View().BalancingColumns != 0;
     const bool atTop = IsAtPageTop();
     const bool inTable = par.Format.InTable > 0;
     const TDocPosRec start0 = r.StartPos;

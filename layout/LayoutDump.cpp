@@ -5,6 +5,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Line.h"
 #include "document/Par.h"
 

@@ -4,6 +4,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewInternal.h"
 #include "layout/Flow.h"
 #include "document/Line.h"
@@ -116,6 +117,6 @@ bool TPage::CalcAnchorMarkRect() {
     }
     left += ViewBounds.left;
     top += ViewBounds.top;
-    doc.AnchorMark = TDoc::TAnchorMarkRect{left, top, left + kAnchorMarkWidth, top + kAnchorMarkHeight};
+    doc.View().AnchorMark = TDocView::TAnchorMarkRect{left, top, left + kAnchorMarkWidth, top + kAnchorMarkHeight};
     return true;
 }

@@ -2,24 +2,27 @@
 #include <windows.h>
 
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocServices.h"
 #include "layout/Pagination.h"
 
 bool PaginateInBackground(TDoc& doc, uint32_t idleMs) {
-    if (doc.FullyPaginated || doc.BackgroundStop || doc.PaginationStalled || idleMs < kBackgroundIdleMs) return false;
+    TDocView& view = doc.View();
+    if (view.FullyPaginated || view.BackgroundStop || view.PaginationStalled || idleMs < kBackgroundIdleMs)
+        return false;
     const ULONGLONG start = GetTickCount64();
     bool paginated = false;
-    while (!doc.FullyPaginated) {
+    while (!view.FullyPaginated) {
         const int32_t count = doc.GetPageCount();
         if (count >= kBackgroundPageLimit) {
-            doc.BackgroundStop = 1;
+            view.BackgroundStop = 1;
             if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
             break;
         }
         doc.Paginate(count, count + kBackgroundStep);
         paginated = true;
         // A pagination that found text it cannot place stops itself; so does the slice.
-        if (doc.PaginationStalled || GetTickCount64() - start >= kBackgroundSliceMs) break;
+        if (view.PaginationStalled || GetTickCount64() - start >= kBackgroundSliceMs) break;
     }
     return paginated;
 }

@@ -8,6 +8,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
 #include "layout/PaginationInternal.h"
@@ -311,7 +312,7 @@ uint8_t Balance(TPageJob& job) {
     const bool withShapes = job.page.Shapes.Count() > 0;
     int32_t high = job.columnSet->Height();
     int32_t low = 1;
-    doc.BalancingColumns = 1;
+    doc.View().BalancingColumns = 1;
     for (;;) {
         const int32_t middle = (low + high) / 2;
         if (middle <= 0 || middle == high) break;
@@ -322,7 +323,7 @@ uint8_t Balance(TPageJob& job) {
             low = middle + 1;
         }
     }
-    doc.BalancingColumns = 0;
+    doc.View().BalancingColumns = 0;
     const uint8_t r = TryColumnSet(job, high, balanced, false);
     if (r != kRestart) return r;
     return TryColumnSet(job, kUnlimitedHeight, unbalanced, false);

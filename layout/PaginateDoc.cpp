@@ -11,6 +11,7 @@
 #include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
@@ -55,8 +56,9 @@ bool CollapsedSpanAt(TDoc& doc, int32_t par, int32_t& last) {
 }  // namespace
 
 TLine* LastPlacedMainLine(const TDoc& doc) {
-    for (int i = doc.Pages.Count() - 1; i >= 0; --i)
-        if (TLine* line = LastMainLineOfPage(*static_cast<const TPage*>(doc.Pages[i]))) return line;
+    const TList& pages = doc.View().Pages;
+    for (int i = pages.Count() - 1; i >= 0; --i)
+        if (TLine* line = LastMainLineOfPage(*static_cast<const TPage*>(pages[i]))) return line;
     return nullptr;
 }
 
@@ -157,8 +159,9 @@ TProgress ProgressOf(const TDoc& doc) {
         p.par = line->Par;
         p.end = line->FirstChar + line->CharCount;
     }
-    if (doc.Pages.Count() > 0) {
-        const auto* page = static_cast<const TPage*>(doc.Pages.Last());
+    const TList& pages = doc.View().Pages;
+    if (pages.Count() > 0) {
+        const auto* page = static_cast<const TPage*>(pages.Last());
         if (!IsFragmentEmpty(page->PendingFootnotes)) {
             p.footnotes = page->PendingFootnotes->GetRange(0)->StartPos;
             p.footnoteRanges = page->PendingFootnotes->GetCount();
@@ -294,14 +297,15 @@ void SetPageGeometry(TDoc& doc, TPage& page) {
 }
 
 void NewPageOf(TDoc& doc) {
+    TList& pages = doc.View().Pages;
     TPage* page = NewPage(&doc);
-    page->PageIndex = doc.Pages.Count();
+    page->PageIndex = pages.Count();
     if (page->PageIndex > 0) {
-        const auto* previous = static_cast<const TPage*>(doc.Pages.Last());
+        const auto* previous = static_cast<const TPage*>(pages.Last());
         page->PendingFootnotes = CopyPending(previous->PendingFootnotes);
         page->PendingEndnotes = CopyPending(previous->PendingEndnotes);
     }
-    doc.Pages.Add(page);
+    pages.Add(page);
 }
 
 // The section that shapes the page: that of the text the page continues with.
@@ -318,36 +322,39 @@ TSection* SectionOfNewPage(TDoc& doc, const TLine* last) {
 }  // namespace
 
 TPage* TDoc::GetPage(int32_t index) const {
-    return index >= 0 && index < Pages.Count() ? static_cast<TPage*>(Pages[index]) : nullptr;
+    const TList& pages = View().Pages;
+    return index >= 0 && index < pages.Count() ? static_cast<TPage*>(pages[index]) : nullptr;
 }
 
 void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
+    TDocView& view = View();
     TDocChangeScope change(*this);
     {
         TEditedHeaderFooterScope headerFooter(*this);
-        fromPage = std::clamp(fromPage, 0, Pages.Count());
-        for (int i = Pages.Count() - 1; i >= fromPage; --i) ReleaseBox(static_cast<TBox*>(Pages[i]));
-        Pages.SetCount(fromPage);
-        FullyPaginated = 0;
-        BackgroundStop = 0;
-        PaginationStalled = 0;
+        fromPage = std::clamp(fromPage, 0, view.Pages.Count());
+        for (int i = view.Pages.Count() - 1; i >= fromPage; --i) ReleaseBox(static_cast<TBox*>(view.Pages[i]));
+        view.Pages.SetCount(fromPage);
+        view.FullyPaginated = 0;
+        view.BackgroundStop = 0;
+        view.PaginationStalled = 0;
         RebuildSectionIndex();
 
         TProgress before = ProgressOf(*this);
         int stalled = 0;
         for (;;) {
-            if (IsMainStoryPlaced(*this) && (Pages.Count() == 0 || !HasPendingNotes(*GetPage(Pages.Count() - 1)))) {
-                FullyPaginated = 1;
-                if (IsPageLayout(*this)) PageLayoutPageCount = Pages.Count();
+            if (IsMainStoryPlaced(*this) &&
+                (view.Pages.Count() == 0 || !HasPendingNotes(*GetPage(view.Pages.Count() - 1)))) {
+                view.FullyPaginated = 1;
+                if (IsPageLayout(*this)) view.PageLayoutPageCount = view.Pages.Count();
                 break;
             }
-            if (upToPage < Pages.Count()) break;
+            if (upToPage < view.Pages.Count()) break;
             NewPageOf(*this);
-            TPage& page = *GetPage(Pages.Count() - 1);
+            TPage& page = *GetPage(view.Pages.Count() - 1);
             const TLine* last = LastPlacedMainLine(*this);
             page.Section = SectionOfNewPage(*this, last);
             SetPageGeometry(*this, page);
-            if (IsPageLayout(*this) && !PreviewDocument && page.Section) LayOutHeadersAndFooters(*this, page);
+            if (IsPageLayout(*this) && !view.PreviewDocument && page.Section) LayOutHeadersAndFooters(*this, page);
 
             TPageJob job{*this, page, {}, nullptr};
             TDocRangeRec main{};
@@ -370,43 +377,45 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
                 // The pages without progress go: they hold nothing of the text. A pagination from the end
                 // builds them again and drops them again, so callers that go on while pages are added stop.
                 for (int i = 0; i < stalled; ++i) {
-                    ReleaseBox(static_cast<TBox*>(Pages.Last()));
-                    Pages.SetCount(Pages.Count() - 1);
+                    ReleaseBox(static_cast<TBox*>(view.Pages.Last()));
+                    view.Pages.SetCount(view.Pages.Count() - 1);
                 }
-                PaginationStalled = 1;
+                view.PaginationStalled = 1;
                 break;
             }
         }
     }
     if (GetStateFlag(sfHasWindow) && DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
     ArrangePages();
-    if (FullyPaginated) {
-        PagesGrew = fromPage < Pages.Count() ? 1 : 0;
-        FinalPageCount = Pages.Count();
+    if (view.FullyPaginated) {
+        view.PagesGrew = fromPage < view.Pages.Count() ? 1 : 0;
+        view.FinalPageCount = view.Pages.Count();
     }
 }
 
 // A stalled document is as finished as it gets until a pagination from an earlier page clears the stall.
 void TDoc::PaginateToEnd() {
-    if (!FullyPaginated && !PaginationStalled) Paginate(Pages.Count(), 0x7FFFFFFF);
+    const TDocView& view = View();
+    if (!view.FullyPaginated && !view.PaginationStalled) Paginate(view.Pages.Count(), 0x7FFFFFFF);
 }
 
 // Errors while tearing down are swallowed one step at a time: the point is to get rid of what may be broken.
 void TDoc::DropLayoutAfterError() {
+    TDocView& view = View();
     for (int32_t i = 0; i < GetParCount(); ++i) {
         try {
             GetPar(i)->ResetLayout(false, 0);
         } catch (...) {
         }
     }
-    for (int i = Pages.Count() - 1; i >= 0; --i) {
+    for (int i = view.Pages.Count() - 1; i >= 0; --i) {
         try {
-            delete static_cast<TPage*>(Pages[i]);
+            delete static_cast<TPage*>(view.Pages[i]);
         } catch (...) {
         }
     }
-    Pages.Clear();
-    FullyPaginated = 0;
+    view.Pages.Clear();
+    view.FullyPaginated = 0;
 }
 
 TPageSideMargins GetPageSideMargins(const TPageParamsRec& params, int32_t pageIndex) {

@@ -7,6 +7,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Line.h"
 #include "layout/PaginationInternal.h"
 #include "document/Par.h"
@@ -23,17 +24,19 @@ bool IsParPlacedToEnd(const TPar& par) {
 }  // namespace
 
 void TDoc::LocatePosition(TDocPosRec& pos, int32_t lineHint) {
+    const TDocView& view = View();
     TStateFlagScope caretFollows(*this, kFlagCaretFollowsView, false);
     pos.ParIndex = std::clamp(pos.ParIndex, 0, GetParCount() - 1);
     TPar* par = GetPar(pos.ParIndex);
     pos.CharIndex = std::clamp(pos.CharIndex, 0, par->GetCharCount());
     int32_t step = 1;
-    while (!IsParPlacedToEnd(*par) && !FullyPaginated) {
-        const int32_t from = Pages.Count();
+    while (!IsParPlacedToEnd(*par) && !view.FullyPaginated) {
+        const int32_t from = view.Pages.Count();
         Paginate(from, from + 2 * step);
         step = std::min(step * 2, 0x10000000);
         // Nothing could be added, or pagination found text it cannot place.
-        if ((Pages.Count() <= from && !FullyPaginated) || BackgroundStop || PaginationStalled) break;
+        if ((view.Pages.Count() <= from && !view.FullyPaginated) || view.BackgroundStop || view.PaginationStalled)
+            break;
     }
     const bool preferPrevious = lineHint != 0 && lineHint != kLineToLookUp;
     const int line = par->GetLineOfChar(pos.CharIndex, pos.LineIndex, preferPrevious);

@@ -14,7 +14,7 @@ enum TCaretPosFlags : uint8_t {
     cpfClearSelection = 4,  // an existing selection is cleared
 };
 
-// TDoc::CaretRequests bits, set by editing commands for the next caret placement.
+// TDocView::CaretRequests bits, set by editing commands for the next caret placement.
 enum TCaretRequest : uint8_t {
     crRealFormat = 0x01,        // the caret takes the format at the caret, not the typing format
     crHorizontalMargin = 0x02,  // scrolling keeps a horizontal margin (scroll mode 3)

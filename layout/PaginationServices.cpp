@@ -8,6 +8,7 @@
 #include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "layout/DocView.h"
 #include "layout/Flow.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
@@ -55,7 +56,7 @@ int32_t MostVisiblePage(TDoc& doc) {
 
 bool GetPageRect(TDoc& doc, int32_t index, RECT& rect) {
     doc.GetPageRect(index, rect);
-    return index >= 0 && (index < doc.GetPageCount() || index <= doc.LastEstimatedPage);
+    return index >= 0 && (index < doc.GetPageCount() || index <= doc.View().LastEstimatedPage);
 }
 
 int32_t CaretPage(TDoc& doc) {
@@ -87,7 +88,7 @@ void RelocateCaret(TDoc& doc) {
 void InvalidateLayout(TDoc& doc, bool relocateCaret) {
     doc.InvalidateAllPars();
     doc.ClearPages();
-    doc.NormalView.Valid = 0;
+    doc.View().NormalView.Valid = 0;
     if (relocateCaret) RelocateCaret(doc);
     doc.ArrangePages();
 }
@@ -116,6 +117,16 @@ bool IsRangeVisible(TDoc& doc, const TDocRangeRec& range) {
     return doc.IsRangeVisible(range);
 }
 
+// Until painting answers from the boxes: the shape's pixel rectangle less the scroll, which the view keeps.
+bool ShapeViewRect(TShape& shape, TRect& rect) {
+    if (!shape.Doc) return false;
+    const TDocView& view = shape.Doc->View();
+    const TRect bounds = shape.GetPixelBounds();
+    rect = TRect{bounds.left - view.ScrollX, bounds.top - view.ScrollY, bounds.right - view.ScrollX,
+                 bounds.bottom - view.ScrollY};
+    return true;
+}
+
 int32_t WrapWidth(TDoc& doc) {
     int32_t margin = 0, text = 0, wrap = 0;
     doc.CalcNormalViewWidth(margin, text, wrap);
@@ -124,10 +135,11 @@ int32_t WrapWidth(TDoc& doc) {
 
 // Shapes wait for their anchors page by page; a document that cannot grow any more ends the wait.
 bool PaginateMore(TDoc& doc, int32_t pages) {
-    if (doc.FullyPaginated || doc.PaginationStalled) return false;
+    const TDocView& view = doc.View();
+    if (view.FullyPaginated || view.PaginationStalled) return false;
     const int32_t before = doc.GetPageCount();
     doc.Paginate(before, before + std::max(pages, 1));
-    return doc.GetPageCount() > before && !doc.BackgroundStop && !doc.PaginationStalled;
+    return doc.GetPageCount() > before && !view.BackgroundStop && !view.PaginationStalled;
 }
 
 }  // namespace
@@ -184,5 +196,6 @@ void InstallPaginationServices() {
 
     TShapeLayoutServices shapes = ShapeLayoutServices();
     shapes.paginateMore = PaginateMore;
+    shapes.viewRect = ShapeViewRect;
     SetShapeLayoutServices(shapes);
 }

@@ -5,6 +5,7 @@
 
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "layout/TableLayout.h"
@@ -40,8 +41,9 @@ TTableBox* FindContinuedTableBox(TDoc& doc, int32_t firstPar, const TTableBox* c
     if (page)
         if (TTableBox* found = FindIn(*page, firstPar, current, startOnly)) return found;
     const int32_t limit = page ? page->PageIndex : INT32_MAX;
-    for (int i = doc.Pages.Count() - 1; i >= 0; --i) {
-        auto* other = static_cast<TPage*>(doc.Pages[i]);
+    const TList& pages = doc.View().Pages;
+    for (int i = pages.Count() - 1; i >= 0; --i) {
+        auto* other = static_cast<TPage*>(pages[i]);
         if (!other || other == page || other->PageIndex >= limit) continue;
         if (TTableBox* found = FindIn(*other, firstPar, current, startOnly)) return found;
     }

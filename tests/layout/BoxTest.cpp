@@ -7,6 +7,7 @@
 #include "layout/Box.h"
 #include "layout/BoxInvariants.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -321,7 +322,7 @@ TEST_F(BoxFixture, PointsConvertThroughTheAncestors) {
 TEST_F(BoxFixture, TheHitTestFindsTheBoxAtOrNearestThePoint) {
     TPar* par = LinesPar(2);
     TPage* page = NewPage(doc.get());
-    doc->Pages.Add(page);
+    doc->View().Pages.Add(page);
     page->ViewBounds = page->Bounds = TRect{0, 0, 800, 1000};
     TBox* set = AddChild(page, bfColumnSet, TRect{0, 100, 800, 900});
     TBox* left = AddChild(set, bfColumn, TRect{100, 0, 400, 800});
@@ -357,7 +358,7 @@ TEST_F(BoxFixture, TheHitTestFindsTheBoxAtOrNearestThePoint) {
 
 TEST_F(BoxFixture, StackingRewritesTops) {
     TPage* page = NewPage(doc.get());
-    doc->Pages.Add(page);
+    doc->View().Pages.Add(page);
     page->Bounds = TRect{0, 0, 1000, 1000};
     page->Insets.top = 100;
     page->Insets.bottom = 50;
@@ -504,14 +505,14 @@ TEST(AnchorMark, AMarkAtTheLeftEdgeIsClampedToThePage) {
     EXPECT_FALSE(t.page->CalcAnchorMarkRect());  // nothing selected
     doc->SelectedShapes.Add(shape);
     ASSERT_TRUE(t.page->CalcAnchorMarkRect());
-    EXPECT_EQ(doc->AnchorMark.left, 50 + kAnchorMarkWidth / 3);
-    EXPECT_EQ(doc->AnchorMark.right - doc->AnchorMark.left, kAnchorMarkWidth);
-    EXPECT_EQ(doc->AnchorMark.bottom - doc->AnchorMark.top, kAnchorMarkHeight);
-    EXPECT_GE(doc->AnchorMark.top, 60);
+    EXPECT_EQ(doc->View().AnchorMark.left, 50 + kAnchorMarkWidth / 3);
+    EXPECT_EQ(doc->View().AnchorMark.right - doc->View().AnchorMark.left, kAnchorMarkWidth);
+    EXPECT_EQ(doc->View().AnchorMark.bottom - doc->View().AnchorMark.top, kAnchorMarkHeight);
+    EXPECT_GE(doc->View().AnchorMark.top, 60);
 
     doc->SelectedShapes.Clear();
-    for (int i = 0; i < doc->Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->Pages[i]));
-    doc->Pages.Clear();
+    for (int i = 0; i < doc->View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->View().Pages[i]));
+    doc->View().Pages.Clear();
 }
 
 TEST_F(BoxFixture, CellBoxesTakeTheirRowsEdgesHeightAndAlignment) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST_F(CaretTest, RaisedTextLiftsTheCaretAndLoweredTextLowersIt) {
         doc->TypingFormat[cpVertPos] = vertPos;
         doc->UpdateCaretBitmap();
         doc->UpdateCaretPoint();
-        return doc->CaretY;
+        return doc->View().CaretY;
     };
     const int32_t normal = caretTop(0), raised = caretTop(1), lowered = caretTop(2);
     EXPECT_LT(raised, normal);
@@ -112,17 +113,17 @@ TEST_F(CaretTest, RaisedTextLiftsTheCaretAndLoweredTextLowersIt) {
     doc->TypingFormat = DefaultCharFormat;
     doc->UpdateCaretBitmap();
     doc->UpdateCaretPoint();
-    EXPECT_GT(doc->CaretSize.Height, 0);
+    EXPECT_GT(doc->View().CaretSize.Height, 0);
     const TLine* line = doc->GetPar(0)->GetLine(0);
     const TBox* box = line->Box;
     const int32_t baseline = box->PointToView(TPoint32{0, box->ViewInsets.top}).y +
                              doc->TwipsToPixelsY(line->Top + line->GetSpaceAbove()) +
                              doc->ScaleByZoomY(DocUnitsToPixelsUnzoomed(line->Ascent));
-    EXPECT_EQ(doc->CaretY + doc->CaretSize.YOffset + doc->CaretFont.Ascent, baseline);
+    EXPECT_EQ(doc->View().CaretY + doc->View().CaretSize.YOffset + doc->View().CaretFont.Ascent, baseline);
     // Later characters stand further right.
-    const int32_t x2 = doc->CaretX;
+    const int32_t x2 = doc->View().CaretX;
     doc->SetCaretPos(Pos(0, 5), 0);
-    EXPECT_GT(doc->CaretX, x2);
+    EXPECT_GT(doc->View().CaretX, x2);
 }
 
 TEST_F(CaretTest, ScrollTargetsFollowTheMode) {
@@ -152,11 +153,11 @@ TEST_F(CaretTest, ScrollTargetsFollowTheMode) {
         {"past the end", {100, 4990, 110, 5010}, smPlain, 0, 1000, false, 0, 0, 5000 - 300},
     };
     for (const Case& c : cases) {
-        doc->DocWidth = 2000;
-        doc->DocHeight = 5000;
-        doc->ScrollX = c.scrollX;
-        doc->ScrollY = c.scrollY;
-        doc->SmoothScrolling = c.smooth ? 1 : 0;
+        doc->View().DocWidth = 2000;
+        doc->View().DocHeight = 5000;
+        doc->View().ScrollX = c.scrollX;
+        doc->View().ScrollY = c.scrollY;
+        doc->View().SmoothScrolling = c.smooth ? 1 : 0;
         gOverlap = c.overlap;
         int32_t x = -1, y = -1;
         doc->CalcScrollToShow(c.rect, c.mode, c.overlap != 0, x, y);
@@ -176,19 +177,19 @@ TEST_F(CaretTest, ScrollingTheCaretIntoViewByMode) {
     doc->MoveCaretTo(60, 0, kLineToLookUp, 0);  // page 7: scrolled into view
     RECT r;
     doc->GetCaretRect(r);
-    EXPECT_GE(r.top, doc->ScrollY);
-    EXPECT_LE(r.bottom, doc->ScrollY + gHeight);
+    EXPECT_GE(r.top, doc->View().ScrollY);
+    EXPECT_LE(r.bottom, doc->View().ScrollY + gHeight);
     EXPECT_TRUE(doc->IsCaretInWindow());
     doc->ScrollCaretIntoView(smMidWindow);
     doc->GetCaretRect(r);
-    EXPECT_EQ(r.bottom + 4, doc->ScrollY + gHeight / 2);  // the rectangle keeps 4 pixels below the caret
+    EXPECT_EQ(r.bottom + 4, doc->View().ScrollY + gHeight / 2);  // the rectangle keeps 4 pixels below the caret
     doc->ScrollCaretIntoView(smNearTop);
     doc->GetCaretRect(r);
-    EXPECT_LE(r.top - doc->ScrollY, 3);
-    doc->ScrollY = 0;
-    doc->NoCaretScrolling = 1;
+    EXPECT_LE(r.top - doc->View().ScrollY, 3);
+    doc->View().ScrollY = 0;
+    doc->View().NoCaretScrolling = 1;
     doc->ScrollCaretIntoView(smPlain);
-    EXPECT_EQ(doc->ScrollY, 0);
+    EXPECT_EQ(doc->View().ScrollY, 0);
     EXPECT_FALSE(doc->IsCaretInWindow());
 }
 
@@ -218,7 +219,7 @@ TEST_F(CaretTest, ExtendingToTheNextParagraphsStartStopsAtTheEndOfTheFirst) {
     doc->MoveCaretWithKey(Pos(1, 2), 1, VK_RIGHT);
     EXPECT_FALSE(doc->HasSelection());
     EXPECT_EQ(doc->CaretPos.ParIndex, 1);
-    EXPECT_EQ(doc->SmoothScrolling, 0);
+    EXPECT_EQ(doc->View().SmoothScrolling, 0);
 }
 
 // A range counts as shown only when a real part of a line lies in the window, not a sliver at its edge.
@@ -238,15 +239,15 @@ TEST_F(CaretTest, ASliverAtTheWindowsEdgeDoesNotCountAsVisible) {
     } cases[] = {{0, true}, {right - 3, false}, {right - 30, true}, {left - gWidth + 3, false},
                  {left - gWidth + 30, true}, {right + 10, false}};
     for (const Case& c : cases) {
-        doc->ScrollX = c.scrollX;
-        doc->ScrollY = 0;
+        doc->View().ScrollX = c.scrollX;
+        doc->View().ScrollY = 0;
         EXPECT_EQ(doc->IsRangeVisible(range), c.visible) << c.scrollX - right;
     }
-    doc->ScrollX = 0;
+    doc->View().ScrollX = 0;
     const int32_t bottom = o.y + doc->TwipsToPixelsY(line->Top) + line->GetPixelHeight();
-    doc->ScrollY = bottom - 3;
+    doc->View().ScrollY = bottom - 3;
     EXPECT_FALSE(doc->IsRangeVisible(range));
-    doc->ScrollY = bottom - 15;
+    doc->View().ScrollY = bottom - 15;
     EXPECT_TRUE(doc->IsRangeVisible(range));
 }
 
@@ -274,9 +275,9 @@ TEST_F(CaretTest, PlacingTheCaretTakesTheFormatsAtItAndForgetsALeftCell) {
     EXPECT_EQ(doc->CurCharFormat[cpBold], 1);
     doc->MoveCaretTo(0, 2, kLineToLookUp, 0);
     EXPECT_EQ(doc->CurCharFormat[cpBold], 0);
-    doc->RememberedCell = 5;
+    doc->View().RememberedCell = 5;
     doc->MoveCaretTo(1, 0, kLineToLookUp, 0);
-    EXPECT_EQ(doc->RememberedCell, static_cast<int32_t>(0x80000000u));
+    EXPECT_EQ(doc->View().RememberedCell, static_cast<int32_t>(0x80000000u));
     doc->Select(0, 0, 0, 3);
     doc->MoveCaretTo(1, 1, kLineToLookUp, cpfClearSelection);
     EXPECT_FALSE(doc->HasSelection());

@@ -9,6 +9,7 @@
 #include "LayoutTestSupport.h"
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Field.h"
 #include "layout/Flow.h"
 #include "document/Line.h"
@@ -91,14 +92,14 @@ TEST_F(FlowInto, AKeepWithNextHeadingLeavesWithItsParagraphUnlessTheChainOpenedT
     // When the next paragraph's first line fits, the chain holds.
     TTestPage roomy = AddPage(*doc, 4 * kLineHeight);
     ReleaseBox(t.page);
-    doc->Pages.Delete(0);
+    doc->View().Pages.Delete(0);
     Flow(*roomy.story);
     EXPECT_EQ(PlacedLines(*heading, *roomy.page), 1);
     EXPECT_EQ(PlacedLines(*next, *roomy.page), 1);
 
     // A chain that starts at the page top stays, or nothing would ever be placed.
     ReleaseBox(roomy.page);
-    doc->Pages.Clear();
+    doc->View().Pages.Clear();
     TTestPage top = AddPage(*doc, 1 * kLineHeight);
     result = Flow(*top.story, heading->Index);
     EXPECT_EQ(PlacedLines(*heading, *top.page), 1);
@@ -183,7 +184,7 @@ TEST_F(FlowInto, SpaceBeforeGoesAtAPageTopReachedByFlowAndStaysAfterAnExplicitBr
     EXPECT_EQ(b->GetLine(0)->Height, kLineHeight);
     // The paragraph before ends with a page break: the space is kept.
     ReleaseBox(t.page);
-    doc->Pages.Clear();
+    doc->View().Pages.Clear();
     TPar* c = AddPar("ab{8}{2}");
     TPar* d = AddLines(1);
     d->Format.SpaceBefore = 300;
@@ -424,8 +425,8 @@ TEST(FlowRealLines, ParagraphsOfTextFillAThousandPagesBuildingEachLineOnce) {
     EXPECT_LE(mostOnAPage, 20 + 2);
     ASSERT_GE(first->GetLineCount(), 2);
     EXPECT_EQ(first->GetLine(1)->Top, first->GetLine(0)->Top + first->GetLine(0)->Height);
-    for (int i = 0; i < doc->Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->Pages[i]));
-    doc->Pages.Clear();
+    for (int i = 0; i < doc->View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->View().Pages[i]));
+    doc->View().Pages.Clear();
 }
 
 // A floating shape anchored in a line is placed on the page and the flow asks to start again; laid out again
@@ -482,7 +483,7 @@ TEST(FlowGuards, AZeroWidthColumnStillEndsItsFlow) {
     EXPECT_GT(par->GetLineCount(), 1);
     EXPECT_TRUE(par->IsPlaced());
     ReleaseBox(t.page);
-    doc->Pages.Clear();
+    doc->View().Pages.Clear();
 }
 
 // A table branch that places nothing and does not move the range cannot hold the flow in a loop.

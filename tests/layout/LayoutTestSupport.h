@@ -13,6 +13,7 @@
 #include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
@@ -126,12 +127,12 @@ constexpr int32_t kPageWidth = 12240, kMargin = 1440;
 
 inline TTestPage AddPage(TDoc& doc, int32_t bodyHeight) {
     TPage* page = NewPage(&doc);
-    page->PageIndex = doc.Pages.Count();
+    page->PageIndex = doc.View().Pages.Count();
     page->Section = doc.GetSectionOfPar(0);
     page->Bounds = TRect{0, 0, kPageWidth, bodyHeight + 2 * kMargin};
     page->Insets.top = page->Insets.bottom = kMargin;
     page->NextFootnoteNumber = page->NextEndnoteNumber = 1;
-    doc.Pages.Add(page);
+    doc.View().Pages.Add(page);
     TBox* set = NewBox(bcBox, page);
     set->Flags = bfColumnSet;
     set->Bounds = TRect{0, kMargin, kPageWidth, kMargin};
@@ -154,8 +155,8 @@ protected:
     }
     void TearDown() override {
         // Pages go before the paragraphs whose lines they list.
-        for (int i = 0; i < doc->Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->Pages[i]));
-        doc->Pages.Clear();
+        for (int i = 0; i < doc->View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->View().Pages[i]));
+        doc->View().Pages.Clear();
     }
 
     TPar* AddPar(std::string_view notation, TStory story = stMain) {

@@ -10,6 +10,7 @@
 
 #include "PaginationTestSupport.h"
 #include "document/TableRow.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(PaginationRules, WidowAndOrphanControlMoveLinesToTheNextPage) {
         ASSERT_EQ(par->GetLineCount(), c.lines);
         EXPECT_EQ(LinePages(*par), c.pages) << c.lines << " lines after " << c.before << ", widow control "
                                             << c.widowControl;
-        EXPECT_TRUE(doc->FullyPaginated);
+        EXPECT_TRUE(doc->View().FullyPaginated);
         ExpectEveryLinePlacedOnceInOrder();
         TearDown();
     }
@@ -98,7 +99,7 @@ TEST_F(PaginationRules, PageBreakBeforeOnAnEmptyPageAddsNoBlankPage) {
         AddLines(2);
         Paginate();
         EXPECT_EQ(PageMap(), c.pages) << c.before << (c.breakCharacter ? " with a break character" : "");
-        EXPECT_TRUE(doc->FullyPaginated);
+        EXPECT_TRUE(doc->View().FullyPaginated);
         TearDown();
     }
 }
@@ -139,7 +140,7 @@ TEST_F(PaginationRules, AKeepWithNextHeadingGoesWithTheParagraphOrTableAfterIt) 
         AddLines(1);
         Paginate();
         EXPECT_EQ(PageMap(), c.pages) << c.before << (c.table ? " table" : " paragraph");
-        EXPECT_TRUE(doc->FullyPaginated);
+        EXPECT_TRUE(doc->View().FullyPaginated);
         ExpectEveryLinePlacedOnceInOrder();
         TearDown();
     }

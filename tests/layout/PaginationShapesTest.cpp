@@ -10,6 +10,7 @@
 
 #include "PaginationTestSupport.h"
 #include "layout/LayoutDump.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ TEST_F(PaginationShapes, ABalancedSectionAroundAFloatingShapeEnds) {
         Paginate();
         const std::string label = std::to_string(c.layout) + "/" + std::to_string(c.relative) + "/" +
                                   std::to_string(c.lines);
-        EXPECT_TRUE(doc->FullyPaginated) << label;
-        EXPECT_EQ(doc->BalancingColumns, 0) << label;
+        EXPECT_TRUE(doc->View().FullyPaginated) << label;
+        EXPECT_EQ(doc->View().BalancingColumns, 0) << label;
         ExpectEveryLinePlacedOnceInOrder();
         ASSERT_EQ(doc->GetPageCount(), 1) << label << "\n" << DumpLayout(*doc);
         const TPage* page = doc->GetPage(0);
@@ -108,9 +109,9 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     SetFlowServices(flow);
     Paginate();
     EXPECT_EQ(PageMap(), "0-9 10-11");
-    EXPECT_TRUE(doc->PaginationStalled);
-    EXPECT_FALSE(doc->BackgroundStop);
-    EXPECT_FALSE(doc->FullyPaginated);
+    EXPECT_TRUE(doc->View().PaginationStalled);
+    EXPECT_FALSE(doc->View().BackgroundStop);
+    EXPECT_FALSE(doc->View().FullyPaginated);
     for (int p = 0; p < doc->GetPageCount(); ++p) {
         EXPECT_EQ(doc->GetPage(p)->PageIndex, p);
         EXPECT_EQ(doc->GetPage(p)->CheckpointCount(), 0);
@@ -121,7 +122,7 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     EXPECT_EQ(doc->GetPageCount(), pages);
     doc->Paginate(pages, pages + 10);
     EXPECT_EQ(doc->GetPageCount(), pages);
-    EXPECT_TRUE(doc->PaginationStalled);
+    EXPECT_TRUE(doc->View().PaginationStalled);
     TDocPosRec pos{};
     SetDocPos(doc->GetStoryLastPar(stMain), 0, pos);
     pos.LineIndex = kLineToLookUp;
@@ -138,8 +139,8 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     stuck->Format.InTable = 0;
     stuck->ResetLayout(false, 0);
     doc->Paginate(0, 0x7FFFFFFF);
-    EXPECT_FALSE(doc->PaginationStalled);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_FALSE(doc->View().PaginationStalled);
+    EXPECT_TRUE(doc->View().FullyPaginated);
     EXPECT_EQ(PageMap(), "0-9 10-14");
     ExpectEveryLinePlacedOnceInOrder();
 }

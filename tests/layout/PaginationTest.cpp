@@ -9,6 +9,7 @@
 
 #include "PaginationTestSupport.h"
 #include "layout/LayoutDump.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ TEST_F(PaginationTest, PagesTakeTheTextInOrderAndStopAtItsEnd) {
     AddLines(25);
     Paginate();
     EXPECT_EQ(PageMap(), "0-9 10-19 20-24");
-    EXPECT_TRUE(doc->FullyPaginated);
-    EXPECT_EQ(doc->FinalPageCount, 3);
-    EXPECT_EQ(doc->PageLayoutPageCount, 3);
-    EXPECT_TRUE(doc->PagesGrew);
+    EXPECT_TRUE(doc->View().FullyPaginated);
+    EXPECT_EQ(doc->View().FinalPageCount, 3);
+    EXPECT_EQ(doc->View().PageLayoutPageCount, 3);
+    EXPECT_TRUE(doc->View().PagesGrew);
     for (int p = 0; p < 3; ++p) EXPECT_EQ(doc->GetPage(p)->PageIndex, p);
     // The body fills the text area: the column set runs from the top margin down to the bottom margin.
     const TBox* set = ColumnSet(0);
@@ -43,11 +44,11 @@ TEST_F(PaginationTest, PaginatingFromAPageKeepsThePagesBeforeItAndEndsAtTheReque
     doc->Paginate(1, 1);  // pages 1 and on again, up to page index 1
     EXPECT_EQ(doc->GetPage(0), first);
     EXPECT_EQ(doc->GetPageCount(), 2);
-    EXPECT_FALSE(doc->FullyPaginated);
+    EXPECT_FALSE(doc->View().FullyPaginated);
     EXPECT_EQ(PageMap(), "0-9 10-19");
     doc->PaginateToEnd();
     EXPECT_EQ(PageMap(), full);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_TRUE(doc->View().FullyPaginated);
 }
 
 // A section break's kind decides where the next section starts; an even- or odd-page start may leave a page
@@ -87,7 +88,7 @@ TEST_F(PaginationTest, SectionStartsByBreakKind) {
                 EXPECT_NE(page->FooterBox, nullptr) << "page " << p;
             }
         }
-        EXPECT_TRUE(doc->FullyPaginated);
+        EXPECT_TRUE(doc->View().FullyPaginated);
         TearDown();
     }
 }
@@ -167,7 +168,7 @@ TEST_F(PaginationTest, ContinuousTwoColumnSectionIsBalanced) {
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->Bounds.top, set->Bounds.bottom);
         EXPECT_EQ(MainLines(*next), 2);
-        EXPECT_EQ(doc->BalancingColumns, 0);
+        EXPECT_EQ(doc->View().BalancingColumns, 0);
         TearDown();
     }
 }
@@ -212,7 +213,7 @@ TEST_F(PaginationTest, ColumnCountsOutsideTheRangeAreClamped) {
         Section(0)->Format.ColumnCount = count;
         AddLines(12);
         Paginate();
-        EXPECT_TRUE(doc->FullyPaginated) << count;
+        EXPECT_TRUE(doc->View().FullyPaginated) << count;
         const TBox* set = ColumnSet(0);
         ASSERT_NE(set, nullptr);
         EXPECT_GE(set->ChildCount(), 1) << count;
@@ -241,7 +242,7 @@ TEST_F(PaginationTest, EndnotesAtTheEndOfTheDocumentFollowTheMainStory) {
     const TBox* next = ColumnSet(1)->Child(0);
     EXPECT_EQ(MainLines(*ColumnSet(1)), 0);
     EXPECT_EQ(onFirst + next->GetLineCount(kAnyStory), 12);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_TRUE(doc->View().FullyPaginated);
     EXPECT_TRUE(IsFragmentEmpty(doc->GetPage(1)->PendingEndnotes));
 }
 
@@ -284,7 +285,7 @@ TEST_F(PaginationTest, LocatePositionPaginatesOnlyAsFarAsThePosition) {
     doc->LocatePosition(pos, 0);
     EXPECT_EQ(pos.PageIndex, 5);
     EXPECT_EQ(pos.LineIndex, 0);
-    EXPECT_FALSE(doc->FullyPaginated);
+    EXPECT_FALSE(doc->View().FullyPaginated);
     EXPECT_GE(doc->GetPageCount(), 6);
     EXPECT_LT(doc->GetPageCount(), 20);
     SetDocPos(399, 0, pos);
@@ -301,7 +302,7 @@ TEST_F(PaginationTest, LocatingAParagraphNoPageShowsStopsAtTheDocumentsEnd) {
     TDocPosRec pos{};
     SetDocPos(headerPar, 0, pos);
     doc->LocatePosition(pos, 0);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_TRUE(doc->View().FullyPaginated);
     EXPECT_EQ(doc->GetPageCount(), 2);
     EXPECT_EQ(pos.PageIndex, 0);
 }
@@ -315,7 +316,7 @@ TEST_F(PaginationTest, PaginatingMorePagesReportsTheDocumentsEnd) {
     EXPECT_EQ(doc->GetPageCount(), 2);
     EXPECT_TRUE(more(*doc, 8));
     EXPECT_EQ(doc->GetPageCount(), 3);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_TRUE(doc->View().FullyPaginated);
     EXPECT_FALSE(more(*doc, 8));
     EXPECT_EQ(doc->GetPageCount(), 3);
 }
@@ -325,7 +326,7 @@ TEST_F(PaginationTest, DroppingTheLayoutAfterAnErrorLeavesNoPagesOrLines) {
     Paginate();
     doc->DropLayoutAfterError();
     EXPECT_EQ(doc->GetPageCount(), 0);
-    EXPECT_FALSE(doc->FullyPaginated);
+    EXPECT_FALSE(doc->View().FullyPaginated);
     for (int32_t i = 0; i < doc->GetParCount(); ++i) EXPECT_EQ(doc->GetPar(i)->GetLineCount(), 0);
     Paginate();
     EXPECT_EQ(PageMap(), "0-9 10-14");
@@ -384,7 +385,7 @@ TEST_F(PaginationTest, AShapeThatPushesItsAnchorOffThePageMovesOnWithIt) {
     EXPECT_EQ(shape->Rect.top, 720);
     EXPECT_GE(anchorLine->Top, shape->Rect.Height());
     EXPECT_EQ(doc->GetPage(1)->DeferredShapes, nullptr);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_TRUE(doc->View().FullyPaginated);
 }
 
 }  // namespace
@@ -396,23 +397,25 @@ TEST_F(PaginationTest, BackgroundPaginationWaitsForIdleAndStopsAtItsLimit) {
     AddLines(30);
     EXPECT_FALSE(PaginateInBackground(*doc, kBackgroundIdleMs - 1));
     EXPECT_EQ(doc->GetPageCount(), 0);
-    for (int guard = 0; guard < 10 && !doc->FullyPaginated; ++guard) PaginateInBackground(*doc, kBackgroundIdleMs);
-    EXPECT_TRUE(doc->FullyPaginated);
+    for (int guard = 0; guard < 10 && !doc->View().FullyPaginated; ++guard)
+        PaginateInBackground(*doc, kBackgroundIdleMs);
+    EXPECT_TRUE(doc->View().FullyPaginated);
     EXPECT_EQ(PageMap(), "0-9 10-19 20-29");
     EXPECT_FALSE(PaginateInBackground(*doc, kBackgroundIdleMs));
 
     SetUp();
     AddLines(10 * kBackgroundPageLimit + 30);
-    for (int guard = 0; guard < 10000 && !doc->BackgroundStop; ++guard) PaginateInBackground(*doc, kBackgroundIdleMs);
-    EXPECT_TRUE(doc->BackgroundStop);
-    EXPECT_FALSE(doc->FullyPaginated);
+    for (int guard = 0; guard < 10000 && !doc->View().BackgroundStop; ++guard)
+        PaginateInBackground(*doc, kBackgroundIdleMs);
+    EXPECT_TRUE(doc->View().BackgroundStop);
+    EXPECT_FALSE(doc->View().FullyPaginated);
     EXPECT_GE(doc->GetPageCount(), kBackgroundPageLimit);
     EXPECT_LT(doc->GetPageCount(), kBackgroundPageLimit + kBackgroundStep + 1);
     EXPECT_FALSE(PaginateInBackground(*doc, kBackgroundIdleMs));
     // Any pagination clears the stop.
     doc->PaginateToEnd();
-    EXPECT_FALSE(doc->BackgroundStop);
-    EXPECT_TRUE(doc->FullyPaginated);
+    EXPECT_FALSE(doc->View().BackgroundStop);
+    EXPECT_TRUE(doc->View().FullyPaginated);
     EXPECT_EQ(doc->GetPageCount(), kBackgroundPageLimit + 3);
 }
 

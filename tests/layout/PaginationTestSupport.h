@@ -11,6 +11,7 @@
 #include "document/DocTestSupport.h"
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "layout/Flow.h"

@@ -10,6 +10,7 @@
 #include "document/ViewDocSupport.h"
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -259,10 +260,13 @@ TEST(ShapeWrap, NoPolygonOnScreenForAShapeNotPlaced) {
     EXPECT_FALSE(unplaced.shape.IsPlaced());
     TPlacedShape placed(true);
     placed.shape.Rect = TRect{1440, 1440, 2880, 2880};  // 96 to 192 pixels
-    placed.doc->ScrollX = 10;
-    placed.doc->ScrollY = 20;
-    placed.shape.GetWrapPolygonPoints(points);  // without layout: the pixel rectangle less the scroll
+    placed.doc->View().ScrollX = 10;
+    placed.doc->View().ScrollY = 20;
+    placed.shape.GetWrapPolygonPoints(points);  // the layout engine's answer: the pixel rectangle less the scroll
     EXPECT_EQ(PointsText(points), "182,76 182,172 86,172 86,76 182,76");
+    TShapeLayoutScope noLayout{TShapeLayoutServices{}};
+    placed.shape.GetWrapPolygonPoints(points);  // without layout no scroll is known: the pixel rectangle
+    EXPECT_EQ(PointsText(points), "192,96 192,192 96,192 96,96 192,96");
 }
 
 // A shape counts as placed when the line the flow places it with has a box: the line whose characters include

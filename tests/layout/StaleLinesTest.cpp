@@ -11,6 +11,7 @@
 #include "PaginationTestSupport.h"
 #include "document/DocEngine.h"
 #include "layout/LayoutDump.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ protected:
         followingNumber = page->GetLineNumber(following->GetLine(0));
         editedLinesOnPage = PlacedOnPage(*edited);
         doc->MoveCaretTo(following->Index, 0, kLineToLookUp, 0);
-        caretX = doc->CaretX;
-        caretY = doc->CaretY;
+        caretX = doc->View().CaretX;
+        caretY = doc->View().CaretY;
     }
 
     int PlacedOnPage(const TPar& par) const {
@@ -154,12 +155,12 @@ protected:
         const std::string dump = DumpLayout(*doc);
         EXPECT_EQ(DumpMentionsPar(dump, edited->Index), lost < editedLinesOnPage);
         doc->MoveCaretTo(following->Index, 0, kLineToLookUp, 0);
-        EXPECT_EQ(doc->CaretX, caretX);
-        EXPECT_EQ(doc->CaretY, caretY);
+        EXPECT_EQ(doc->View().CaretX, caretX);
+        EXPECT_EQ(doc->View().CaretY, caretY);
         TDocRangeRec range{};
         SetDocRange(following->Index, 0, following->Index, 3, range);
-        doc->ScrollX = doc->ScrollY = 0;
-        doc->ScrollToY(doc->CaretY - 20);
+        doc->View().ScrollX = doc->View().ScrollY = 0;
+        doc->ScrollToY(doc->View().CaretY - 20);
         EXPECT_TRUE(doc->IsRangeVisible(range));
     }
 
@@ -293,7 +294,7 @@ protected:
             ASSERT_GE(par->GetLineCount(), 3);
         }
         page = NewPage(doc.get());
-        doc->Pages.Add(page);
+        doc->View().Pages.Add(page);
         page->ViewBounds = page->Bounds = TRect{0, 0, 1000, 1000};
         TBox* story = Child(page, bfStory, TRect{0, 0, 1000, 1000});
         top = Child(story, bfLines, TRect{0, 0, 1000, 400});

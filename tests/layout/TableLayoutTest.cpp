@@ -12,6 +12,7 @@
 #include "document/BorderSet.h"
 #include "layout/Box.h"
 #include "document/Doc.h"
+#include "layout/DocView.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Shape.h"
@@ -70,8 +71,8 @@ public:
         return pages;
     }
     void ClearPages() {
-        for (int i = 0; i < doc->Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->Pages[i]));
-        doc->Pages.Clear();
+        for (int i = 0; i < doc->View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->View().Pages[i]));
+        doc->View().Pages.Clear();
     }
 
     static TTableBox* TableOn(const TTestPage& t) {
@@ -116,7 +117,7 @@ public:
     }
     std::string DescribePages() const {
         std::string out;
-        for (int i = 0; i < doc->Pages.Count(); ++i) Describe(*static_cast<TBox*>(doc->Pages[i]), 0, out);
+        for (int i = 0; i < doc->View().Pages.Count(); ++i) Describe(*static_cast<TBox*>(doc->View().Pages[i]), 0, out);
         return out;
     }
 };
@@ -415,7 +416,7 @@ TEST_F(TableLayout, ATableSplitAcrossPagesLaysOutAgainTheSame) {
     AddLines(2);
     Paginate(5 * kLineHeight);
     const std::string before = DescribePages();
-    ASSERT_GE(doc->Pages.Count(), 3);
+    ASSERT_GE(doc->View().Pages.Count(), 3);
 
     ClearPages();
     Paginate(5 * kLineHeight);
@@ -423,11 +424,11 @@ TEST_F(TableLayout, ATableSplitAcrossPagesLaysOutAgainTheSame) {
 
     // Again from the second page, as pagination does after an edit below page one.
     TDocRangeRec range{};
-    const TLine* last = static_cast<TBox*>(doc->Pages[0])->GetLastLine(kAnyStory);
+    const TLine* last = static_cast<TBox*>(doc->View().Pages[0])->GetLastLine(kAnyStory);
     ASSERT_NE(last, nullptr);
-    while (doc->Pages.Count() > 1) {
-        ReleaseBox(static_cast<TBox*>(doc->Pages[doc->Pages.Count() - 1]));
-        doc->Pages.DeleteLast();
+    while (doc->View().Pages.Count() > 1) {
+        ReleaseBox(static_cast<TBox*>(doc->View().Pages[doc->View().Pages.Count() - 1]));
+        doc->View().Pages.DeleteLast();
     }
     const int32_t end = doc->GetStoryLastPar(stMain);
     SetDocRange(last->Par->Index, last->FirstChar + last->CharCount, end, doc->GetPar(end)->GetCharCount(), range);

@@ -12,6 +12,7 @@
 
 #include "PaginationTestSupport.h"
 #include "document/TableRow.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -118,8 +119,8 @@ TEST_F(TableTallRow, ARowTallerThanThePageIsPlacedAndTheRestFollows) {
         AddRow(1);
         AddLines(2);
         Paginate();
-        EXPECT_FALSE(doc->PaginationStalled) << c.what;
-        EXPECT_TRUE(doc->FullyPaginated) << c.what;
+        EXPECT_FALSE(doc->View().PaginationStalled) << c.what;
+        EXPECT_TRUE(doc->View().FullyPaginated) << c.what;
         EXPECT_EQ(PageMap(), c.pages) << c.what;
         ExpectEveryLinePlacedOnceInOrder(true);
         ExpectBoxesInsideTheBody(c.what);
@@ -153,8 +154,8 @@ TEST_F(TableTallRow, AHeadingRowAsTallAsThePageIsNotRepeated) {
         AddRow(1);
         AddLines(2);
         Paginate();
-        EXPECT_FALSE(doc->PaginationStalled) << c.what;
-        EXPECT_TRUE(doc->FullyPaginated) << c.what;
+        EXPECT_FALSE(doc->View().PaginationStalled) << c.what;
+        EXPECT_TRUE(doc->View().FullyPaginated) << c.what;
         EXPECT_EQ(PageMap(), c.pages) << c.what;
         ExpectEveryLinePlacedOnceInOrder(true);
         ExpectBoxesInsideTheBody(c.what);

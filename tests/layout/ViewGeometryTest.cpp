@@ -10,6 +10,7 @@
 
 #include "PaginationTestSupport.h"
 #include "document/TableRow.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -98,12 +99,12 @@ TEST_F(ViewGeometryTest, PagesPerRowFollowTheWindowAndTheZoomMode) {
     for (const Case& c : cases) {
         gWindowWidth = c.window;
         Arrange(c.zoomMode);
-        EXPECT_EQ(doc->PagesPerRow, c.perRow) << c.window << "/" << int(c.zoomMode);
+        EXPECT_EQ(doc->View().PagesPerRow, c.perRow) << c.window << "/" << int(c.zoomMode);
         EXPECT_EQ(PageRect(0).left, c.firstX) << c.window << "/" << int(c.zoomMode);
         EXPECT_EQ(PageRect(0).top, 10);
         EXPECT_EQ(PageRect(0).right - PageRect(0).left, kPagePx);
         const int rows = (5 + c.perRow - 1) / c.perRow;
-        EXPECT_EQ(doc->DocHeight, std::max(10 + rows * (kPagePx + 10), gWindowHeight));
+        EXPECT_EQ(doc->View().DocHeight, std::max(10 + rows * (kPagePx + 10), gWindowHeight));
         if (c.perRow > 1) {
             EXPECT_EQ(PageRect(1).left, PageRect(0).left + kPagePx + 10);
         }
@@ -116,12 +117,12 @@ TEST_F(ViewGeometryTest, TwoPageZoomStartsWithTheFirstPageOnTheRight) {
     Paginate();
     gWindowWidth = 1000;
     Arrange(4);
-    EXPECT_EQ(doc->PagesPerRow, 2);
+    EXPECT_EQ(doc->View().PagesPerRow, 2);
     const int32_t x0 = (1000 - 2 * 298 + 10) / 2;
     EXPECT_EQ(Str(PageRect(0)), Str(RECT{x0 + 298, 10, x0 + 298 + kPagePx, 10 + kPagePx}));
     EXPECT_EQ(Str(PageRect(1)), Str(RECT{x0, 308, x0 + kPagePx, 308 + kPagePx}));
     EXPECT_EQ(Str(PageRect(2)), Str(RECT{x0 + 298, 308, x0 + 298 + kPagePx, 308 + kPagePx}));
-    doc->ScrollY = 0;
+    doc->View().ScrollY = 0;
     EXPECT_EQ(doc->GetFirstVisiblePage(), 0);
     EXPECT_EQ(doc->GetLastVisiblePage(), 2);
 }
@@ -150,7 +151,7 @@ TEST_F(ViewGeometryTest, HiddenWhiteSpaceShowsOnlyTheTextAreas) {
     EXPECT_EQ(PageRect(4).top, PageRect(3).top);
     // The last page of a finished document runs down to its full height.
     EXPECT_EQ(PageRect(4).bottom - PageRect(4).top, doc->TwipsToPixelsY(4320 - cut));
-    EXPECT_EQ(doc->DocHeight, std::max<int32_t>(PageRect(4).bottom + 5, gWindowHeight));
+    EXPECT_EQ(doc->View().DocHeight, std::max<int32_t>(PageRect(4).bottom + 5, gWindowHeight));
     // The children's view rectangles move up with the cut.
     const TBox* set = doc->GetPage(0)->Child(0);
     EXPECT_EQ(set->ViewBounds.top, doc->TwipsToPixelsY(720) - doc->TwipsToPixelsY(cut));
@@ -181,17 +182,17 @@ TEST_F(ViewGeometryTest, SlotsAfterTheBuiltPagesAreEstimated) {
     gWindowWidth = 400;
     gWindowHeight = 300;
     Paginate();
-    const int32_t fullHeight = doc->DocHeight;
+    const int32_t fullHeight = doc->View().DocHeight;
     ASSERT_EQ(fullHeight, 10 + 4 * 298);
     doc->Paginate(1, 1);
     ASSERT_EQ(doc->GetPageCount(), 2);
-    EXPECT_FALSE(doc->FullyPaginated);
-    EXPECT_EQ(doc->DocHeight, fullHeight);
-    EXPECT_EQ(doc->LastEstimatedPage, 3);
+    EXPECT_FALSE(doc->View().FullyPaginated);
+    EXPECT_EQ(doc->View().DocHeight, fullHeight);
+    EXPECT_EQ(doc->View().LastEstimatedPage, 3);
     EXPECT_EQ(PageRect(2).top, 10 + 2 * 298);
     EXPECT_EQ(PageRect(2).bottom - PageRect(2).top, kPagePx);
     EXPECT_EQ(Str(PageRect(9)), Str(PageRect(3)));
-    EXPECT_EQ(doc->LastRow, 3);
+    EXPECT_EQ(doc->View().LastRow, 3);
 }
 
 TEST_F(ViewGeometryTest, VisiblePagesFollowTheScrollPosition) {
@@ -210,7 +211,7 @@ TEST_F(ViewGeometryTest, VisiblePagesFollowTheScrollPosition) {
         {5000, 3, 3, 3},   // past the end: the last row
     };
     for (const Case& c : cases) {
-        doc->ScrollY = c.scroll;
+        doc->View().ScrollY = c.scroll;
         EXPECT_EQ(doc->GetFirstVisiblePage(), c.first) << c.scroll;
         EXPECT_EQ(doc->GetLastVisiblePage(), c.last) << c.scroll;
         EXPECT_EQ(doc->GetMostVisiblePage(), c.most) << c.scroll;
@@ -238,13 +239,13 @@ TEST_F(ViewGeometryTest, ShortScrollsMoveTheWindowContents) {
         gSplit = c.split;
         gRepaints = 0;
         doc->ScrollToY(c.to);
-        EXPECT_EQ(doc->ScrollY, c.to);
+        EXPECT_EQ(doc->View().ScrollY, c.to);
         EXPECT_EQ(gRepaints, c.repaints) << c.to;
     }
     gRepaints = 0;
     gSplit = false;
-    doc->ScrollToX(doc->ScrollX + 100);
-    EXPECT_EQ(doc->ScrollX, 100);
+    doc->ScrollToX(doc->View().ScrollX + 100);
+    EXPECT_EQ(doc->View().ScrollX, 100);
     EXPECT_EQ(gRepaints, 0);
     DestroyWindow(gWindow);
     gWindow = nullptr;
@@ -257,19 +258,19 @@ TEST_F(ViewGeometryTest, NormalViewWidthCoversTheWidestTable) {
     EXPECT_EQ(text, 2880);
     EXPECT_EQ(wrap, 2880);
     EXPECT_GT(margin, 0);
-    EXPECT_TRUE(doc->NormalView.Changed);
+    EXPECT_TRUE(doc->View().NormalView.Changed);
     auto* row = new TTableRow;
     row->SetCellCount(2);
     row->LeftOffset = -200;
     row->Cells[0].RightX = 2000;
     row->Cells[1].RightX = 4000;
     doc->TableRows.Add(row);
-    doc->NormalView.Valid = 0;
-    doc->NormalView.Changed = 0;
+    doc->View().NormalView.Valid = 0;
+    doc->View().NormalView.Changed = 0;
     doc->CalcNormalViewWidth(margin, text, wrap);
     EXPECT_EQ(text, 4200);
     EXPECT_EQ(wrap, 2880);
-    EXPECT_TRUE(doc->NormalView.Changed);
+    EXPECT_TRUE(doc->View().NormalView.Changed);
 }
 
 class RelayoutTest : public PageFixture {

@@ -11,6 +11,7 @@
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
 #include "document/Section.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ void Reformatted(TDoc& doc) {
 }
 void ScrolledX(TDoc& doc, int32_t x) {
     gCalls.push_back("x" + std::to_string(x));
-    doc.ScrollX = x;
+    doc.View().ScrollX = x;
 }
 void ScrolledY(TDoc& doc, int32_t y) {
     gCalls.push_back("y" + std::to_string(y));
-    doc.ScrollY = y;
+    doc.View().ScrollY = y;
 }
 
 TDocViewServices WindowServices() {
@@ -155,7 +156,7 @@ TEST_F(OptionsFixture, ZoomSettings) {
     doc->UseDefaultZoomSettings();
     EXPECT_EQ(doc->zoom, 75);
     EXPECT_EQ(doc->ZoomMode, 3);
-    EXPECT_EQ(doc->SavedZoom, 120);
+    EXPECT_EQ(doc->View().SavedZoom, 120);
     doc->RestoreZoomSettings();
     EXPECT_EQ(doc->zoom, 120);
     EXPECT_EQ(doc->ZoomMode, 2);
@@ -193,10 +194,10 @@ TEST_F(OptionsFixture, PrintPreviewOnAndOffRestoresViewZoomAndScroll) {
     doc->ViewMode = vmNormal;
     doc->SetZoom(150);
     doc->ZoomMode = 0;
-    doc->DocWidth = 3000;
-    doc->DocHeight = 9000;
-    doc->ScrollX = 30;
-    doc->ScrollY = 400;
+    doc->View().DocWidth = 3000;
+    doc->View().DocHeight = 9000;
+    doc->View().ScrollX = 30;
+    doc->View().ScrollY = 400;
     Options().defaultZoom = 75;
     Options().defaultViewMode = vmNormal;
     doc->SetPrintPreview(true);
@@ -204,13 +205,13 @@ TEST_F(OptionsFixture, PrintPreviewOnAndOffRestoresViewZoomAndScroll) {
     EXPECT_EQ(doc->ViewMode, vmPageLayout);
     EXPECT_EQ(doc->zoom, 75);
     EXPECT_EQ(Options().defaultViewMode, vmNormal);  // forcing page layout is not the user's choice
-    doc->ScrollX = doc->ScrollY = 0;
+    doc->View().ScrollX = doc->View().ScrollY = 0;
     doc->SetPrintPreview(false);
     EXPECT_EQ(doc->PrintPreview, 0);
     EXPECT_EQ(doc->ViewMode, vmNormal);
     EXPECT_EQ(doc->zoom, 150);
-    EXPECT_EQ(doc->ScrollX, 30);
-    EXPECT_EQ(doc->ScrollY, 400);
+    EXPECT_EQ(doc->View().ScrollX, 30);
+    EXPECT_EQ(doc->View().ScrollY, 400);
     EXPECT_TRUE(doc->GetStateFlag(152));  // the normal-view width is stale
     EXPECT_EQ(doc->GetFlagStackUsed(), 0);
 }
@@ -218,18 +219,18 @@ TEST_F(OptionsFixture, PrintPreviewOnAndOffRestoresViewZoomAndScroll) {
 TEST(Zoom, TemporaryViewModes) {
     auto doc = std::make_unique<TDoc>(true);
     doc->ViewMode = vmNormal;
-    doc->ScrollX = 5;
-    doc->ScrollY = 60;
+    doc->View().ScrollX = 5;
+    doc->View().ScrollY = 60;
     doc->SetStateFlag(11, true);
     doc->BeginTempViewMode(vmWeb);
     EXPECT_EQ(doc->ViewMode, vmWeb);
     EXPECT_TRUE(doc->GetStateFlag(sfTempViewMode));
     EXPECT_TRUE(doc->GetStateFlag(sfScrollStoreOnly));
     EXPECT_FALSE(doc->GetStateFlag(11));
-    doc->ScrollY = 0;
+    doc->View().ScrollY = 0;
     doc->EndTempViewMode(true);
     EXPECT_EQ(doc->ViewMode, vmNormal);
-    EXPECT_EQ(doc->ScrollY, 60);
+    EXPECT_EQ(doc->View().ScrollY, 60);
     EXPECT_TRUE(doc->GetStateFlag(11));
     EXPECT_FALSE(doc->GetStateFlag(sfScrollStoreOnly));
     EXPECT_FALSE(doc->GetStateFlag(sfTempViewMode));
@@ -238,10 +239,10 @@ TEST(Zoom, TemporaryViewModes) {
     EXPECT_EQ(doc->GetFlagStackUsed(), 0);
 
     doc->BeginTempViewMode(vmPageLayout);
-    doc->ScrollY = 0;
+    doc->View().ScrollY = 0;
     doc->PostActions[0]->FirstDirtyPage = 3;  // pages to lay out again: the scroll position is not restored
     doc->EndTempViewMode(true);
-    EXPECT_EQ(doc->ScrollY, 0);
+    EXPECT_EQ(doc->View().ScrollY, 0);
     EXPECT_EQ(doc->ViewMode, vmNormal);
     doc->BeginTempViewMode(vmWeb);
     doc->EndTempViewMode(false);
@@ -278,8 +279,8 @@ TEST(Zoom, ClampingTheScrollPosition) {
     gClientWidth = 500;
     gClientHeight = 400;
     auto doc = std::make_unique<TDoc>(true);
-    doc->DocWidth = 2000;
-    doc->DocHeight = 5000;
+    doc->View().DocWidth = 2000;
+    doc->View().DocHeight = 5000;
     struct Case {
         int32_t x, y, cx, cy;
     };
@@ -292,8 +293,8 @@ TEST(Zoom, ClampingTheScrollPosition) {
         EXPECT_EQ(x, c.cx) << c.x;
         EXPECT_EQ(y, c.cy) << c.y;
     }
-    doc->DocWidth = 100;
-    doc->DocHeight = 100;
+    doc->View().DocWidth = 100;
+    doc->View().DocHeight = 100;
     int32_t x = 50, y = 50;
     doc->ClampScrollPos(x, y);
     EXPECT_EQ(x, 0);
@@ -334,12 +335,12 @@ TEST(Zoom, ScrollingMovesTheWindowAndTheSideBySidePartner) {
     auto doc = std::make_unique<TDoc>(true);
     auto other = std::make_unique<TDoc>(true);
     for (TDoc* d : {doc.get(), other.get()}) {
-        d->DocWidth = 2000;
-        d->DocHeight = 5000;
+        d->View().DocWidth = 2000;
+        d->View().DocHeight = 5000;
     }
     gLeader = doc.get();
     gPartner = other.get();
-    doc->ScrollExtra = 7;
+    doc->View().ScrollExtra = 7;
     gCalls.clear();
     doc->ScrollTo(100, 0);    // horizontal only; the partner follows vertically, this one's extra added
     doc->ScrollTo(100, 250);  // vertical only
@@ -350,8 +351,8 @@ TEST(Zoom, ScrollingMovesTheWindowAndTheSideBySidePartner) {
     }
     const std::vector<std::string> expected = {"x100", "y7", "y250", "y257", "repaint", "y27", "y57"};
     EXPECT_EQ(gCalls, expected);
-    EXPECT_EQ(doc->ScrollX, 40);
-    EXPECT_EQ(other->ScrollY, 57);
+    EXPECT_EQ(doc->View().ScrollX, 40);
+    EXPECT_EQ(other->View().ScrollY, 57);
     gLeader = gPartner = nullptr;
 }
 
@@ -377,18 +378,18 @@ TEST(Zoom, WholePageFitScrollsToThePageTop) {
     gClientWidth = 2000;
     gClientHeight = 20 + TwipsToPixels(15840) / 2;
     auto doc = std::make_unique<TDoc>(false);
-    doc->DocWidth = 5000;
-    doc->DocHeight = 9000;
+    doc->View().DocWidth = 5000;
+    doc->View().DocHeight = 9000;
     doc->ZoomMode = 3;
     doc->SetZoom(100);
     EXPECT_EQ(doc->zoom, 50);
     EXPECT_FALSE(doc->GetStateFlag(sfScrollToPageTop));  // used once
-    EXPECT_EQ(doc->ScrollY, 490);                        // 10 pixels above the page
+    EXPECT_EQ(doc->View().ScrollY, 490);                        // 10 pixels above the page
     {
         TStateFlagScope keep(*doc, sfKeepScrollOnZoom, true);
-        doc->ScrollY = 7;
+        doc->View().ScrollY = 7;
         doc->SetZoom(100);
-        EXPECT_EQ(doc->ScrollY, 7);
+        EXPECT_EQ(doc->View().ScrollY, 7);
     }
 }
 

@@ -1,0 +1,101 @@
+// The view state the layout engine keeps for a document: scrolling, the pages and their arrangement, the caret
+// in view pixels and the boxes' layout state. The document owns it (TDoc::ViewState); it is made on first use.
+#pragma once
+#include <cstdint>
+
+#include "document/Doc.h"
+#include "foundation/FormatRec.h"
+#include "foundation/List.h"
+#include "foundation/Memory.h"
+
+class TBox;
+
+class TDocView : public TDocViewState {
+public:
+    TDocView() = default;
+    ~TDocView() override;  // frees the pages
+
+    // ---- scrolling (DocScroll.cpp, DocZoom.cpp)
+    int32_t ScrollX = 0, ScrollY = 0;  // view pixels at the window's top-left corner
+    int32_t ScrollExtra = 0;           // added to ScrollY by side-by-side scrolling
+    int32_t PagesPerRow = 1;
+    int32_t DocWidth = 0, DocHeight = 0;  // the scrollable extent in view pixels
+    int32_t SavedZoom = 100;
+    uint8_t SavedZoomMode = 0;
+    uint8_t PreviewSavedViewMode = 0;
+    int32_t PreviewScrollX = 0, PreviewScrollY = 0;
+    uint8_t TempViewMode = 0;
+    int32_t TempScrollX = 0, TempScrollY = 0;
+
+    // ---- pagination and page arrangement (Paginate*.cpp, DocView*.cpp)
+    TList Pages;  // of TPage, owned, index = PageIndex
+    uint8_t FullyPaginated = 0;    // the last page holds the main story's end and no notes are pending
+    uint8_t PagesGrew = 0;         // the last pagination that finished the document built pages past its start
+    uint8_t BackgroundStop = 0;    // background pagination reached its page limit; every pagination clears it
+    // Pagination gave up: pages stopped moving the text on (text that cannot be placed). The pages that did move
+    // it stand; going on from the end adds nothing. Every pagination clears it.
+    uint8_t PaginationStalled = 0;
+    uint8_t PreviewDocument = 0;   // made for a file preview: pages without headers and footers
+    uint8_t ArrangeSuspended = 0;  // ArrangePages does nothing
+    uint8_t CentreNormalView = 0;  // normal view centres its strips (as the centred-view option does)
+    uint8_t KeepClientLayout = 0;  // ArrangePages leaves the window's client layout alone
+    uint8_t WindowLayoutPending = 0;  // the width changed while KeepClientLayout was set
+    int32_t FinalPageCount = 0;
+    int32_t PageLayoutPageCount = 0;
+    // Rectangles (tagRECT, view pixels) of the slots after the built pages, the first for page Pages.Count().
+    TMemory EstimatedPageRects;
+    int32_t LastEstimatedPage = -1;  // -1 when none
+    TList RowTops;                   // int32 view y of each row of pages (TList::IntAt)
+    int32_t LastRow = -1;
+    struct TNormalViewMetrics {
+        int32_t Margin = 0, TextWidth = 0, WrapWidth = 0;  // twips
+        uint8_t Valid = 0, Changed = 0;
+    };
+    TNormalViewMetrics NormalView;
+
+    // ---- the caret (Caret*.cpp)
+    struct TCaretSizeRec {
+        int32_t Width = 0, Height = 0;    // of the caret bitmap
+        int32_t XOffset = 0, YOffset = 0;  // of its hot spot
+    };
+    TCaretSizeRec CaretSize;
+    int32_t CaretX = 0, CaretY = 0;  // view pixels of the caret bitmap's top-left corner
+    TCharFormatRec CaretFormat{};
+    struct TCaretFontRec {
+        int32_t Height = 0, Ascent = 0, Descent = 0, ExternalLeading = 0;  // pixels of the caret's display font
+        uint8_t Italic = 0;
+    };
+    TCaretFontRec CaretFont;
+    uint8_t SmoothScrolling = 0;   // a caret-key move asks for anticipatory scrolling
+    uint8_t NoCaretScrolling = 0;  // the caret is not scrolled into view
+    uint8_t CaretRequests = 0;     // TCaretRequest bits (Pagination.h) set by editing commands
+    int32_t RememberedCell = static_cast<int32_t>(0x80000000u);  // first paragraph of the cell kept by Up/Down
+
+    // ---- layout state the boxes and the flow keep (Box.h, Flow.h)
+    TBox* CurrentTableBox = nullptr;  // the table box whose handles are drawn; cleared when that box goes
+    uint8_t BalancingColumns = 0;     // set while pagination balances a section's columns: no forced placement
+    struct TAnchorMarkRect {
+        int32_t left = 0, top = 0, right = 0, bottom = 0;
+    };
+    TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
+};
+
+// Makes the document's record on its first use.
+TDocView& MakeDocView(const TDoc& doc);
+
+// The record when it has been made, else nil: for code that runs while the document frees it.
+inline TDocView* MadeDocView(const TDoc& doc) {
+    return static_cast<TDocView*>(doc.ViewState.get());
+}
+
+inline TDocView& TDoc::View() {
+    return ViewState ? static_cast<TDocView&>(*ViewState) : MakeDocView(*this);
+}
+
+inline const TDocView& TDoc::View() const {
+    return ViewState ? static_cast<const TDocView&>(*ViewState) : MakeDocView(*this);
+}
+
+inline int32_t TDoc::GetPageCount() const {
+    return View().Pages.Count();
+}
