@@ -5,14 +5,14 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/DocEngine.h"
+#include "layout/LayoutEngine.h"
 #include "document/Par.h"
 #include "foundation/Memory.h"
 
 namespace {
 
 void RunDocumentBenchmarks() {
-    InitDocumentEngine();
+    InitLayoutEngine();
     const docbench::TProseOptions options;  // 10,000 paragraphs
     const long pars = options.paragraphs;
     Bench("Doc: build 10,000 paragraphs of prose (per par)", pars, [&] {

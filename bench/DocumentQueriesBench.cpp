@@ -6,7 +6,7 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/DocEngine.h"
+#include "layout/LayoutEngine.h"
 #include "document/Par.h"
 #include "document/Words.h"
 
@@ -39,7 +39,7 @@ long ScanWords(TDoc& doc) {
 }
 
 void RunDocumentQueryBenchmarks() {
-    InitDocumentEngine();
+    InitLayoutEngine();
     const docbench::TProseOptions options;  // 10,000 paragraphs
     TDoc doc(true);
     docbench::BuildProse(doc, options);

@@ -11,7 +11,7 @@
 
 #include "Bench.h"
 #include "foundation/ProgramFolders.h"
-#include "document/DocEngine.h"
+#include "layout/LayoutEngine.h"
 #include "document/FontFiles.h"
 #include "document/FontManager.h"
 #include "document/FormatOps.h"
@@ -146,7 +146,7 @@ std::vector<uint8_t> HostileCmap() {
 }
 
 void RunFontsBenchmarks() {
-    InitDocumentEngine();
+    InitLayoutEngine();
     TFontManager& m = FontManager();
     const long kChars = 1000000;
     const std::vector<TRun> runs = MakeProse(kChars);

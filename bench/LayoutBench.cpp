@@ -21,7 +21,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "layout/DocView.h"
-#include "document/DocEngine.h"
+#include "layout/LayoutEngine.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "layout/Pagination.h"
@@ -226,9 +226,9 @@ void RunTableBenchmark(int rows) {
 }
 
 void RunLayoutBenchmarks() {
-    InitDocumentEngine();
+    InitLayoutEngine();
     InstallPaginationServices();
-    TrimEnginePools();
+    TrimLayoutPools();
     const int64_t empty = HeapAllocatedBytes();
     TDoc doc(true);
     BuildLongDocument(doc);
@@ -293,7 +293,7 @@ void RunLayoutBenchmarks() {
     // Pages and lines given back and the pools trimmed: what stays above the document alone was not given back.
     doc.ClearPages();
     doc.InvalidateAllPars();
-    TrimEnginePools();
+    TrimLayoutPools();
     std::printf("  (pages and lines released, pools trimmed: %.2f MB above the document alone)\n",
                 Megabytes(HeapAllocatedBytes() - before));
 }

@@ -6,7 +6,7 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/DocEngine.h"
+#include "layout/LayoutEngine.h"
 #include "document/Line.h"
 #include "document/Par.h"
 
@@ -36,7 +36,7 @@ long BuildAll(TDoc& doc) {
 }
 
 void RunLineBenchmarks() {
-    InitDocumentEngine();
+    InitLayoutEngine();
     TDoc doc(true);
     docbench::BuildProse(doc);  // 10,000 paragraphs of 55 words, about 1,000 pages
     const long lines = LayOutAll(doc);

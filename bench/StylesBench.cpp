@@ -12,7 +12,7 @@
 #include "layout/DisplayFont.h"
 #include "document/DisplayFormats.h"
 #include "document/Doc.h"
-#include "document/DocEngine.h"
+#include "layout/LayoutEngine.h"
 #include "document/FontManager.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -61,7 +61,7 @@ std::vector<TRun> CollectRuns(TDoc& doc, long& chars) {
 }
 
 void RunStylesBenchmarks() {
-    InitDocumentEngine();
+    InitLayoutEngine();
     TDoc doc(true);
     docbench::BuildProse(doc, {});
     for (int32_t i = 0; i < doc.GetParCount(); ++i) doc.GetPar(i)->NormalizeContent();
