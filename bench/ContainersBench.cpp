@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "Bench.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/BlockStream.h"
 #include "foundation/Compression.h"
 #include "foundation/Crc32.h"
 #include "foundation/Files.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
 #include "foundation/StringList.h"
 #include "foundation/TempFiles.h"

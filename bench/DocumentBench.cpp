@@ -5,9 +5,9 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "layout/LayoutEngine.h"
 #include "document/Par.h"
 #include "foundation/Memory.h"
+#include "layout/LayoutEngine.h"
 
 namespace {
 

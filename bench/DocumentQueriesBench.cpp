@@ -6,9 +6,9 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "layout/LayoutEngine.h"
 #include "document/Par.h"
 #include "document/Words.h"
+#include "layout/LayoutEngine.h"
 
 namespace {
 

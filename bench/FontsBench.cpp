@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "Bench.h"
-#include "foundation/ProgramFolders.h"
-#include "layout/LayoutEngine.h"
-#include "document/FontFiles.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "graphics/ServiceBitmap.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontFiles.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/List.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/StringList.h"
+#include "graphics/ServiceBitmap.h"
+#include "layout/LayoutEngine.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "Bench.h"
 #include "foundation/BlockStream.h"
-#include "graphics/Jpeg.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Jpeg.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
-#include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
-#include "layout/LayoutEngine.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "foundation/Heap.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/LayoutEngine.h"
+#include "layout/Pagination.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "layout/LayoutEngine.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "layout/LayoutEngine.h"
 
 namespace {
 

@@ -11,20 +11,20 @@
 #include <vector>
 
 #include "Bench.h"
-#include "document/DocGraphic.h"
-#include "document/Shape.h"
-#include "graphics/BitmapPixels.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "foundation/BlockStream.h"
 #include "foundation/Errors.h"
+#include "foundation/List.h"
+#include "foundation/Memory.h"
+#include "foundation/Stream.h"
+#include "graphics/Bitmap.h"
+#include "graphics/BitmapPixels.h"
+#include "graphics/Canvas.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/Gif.h"
 #include "graphics/Jpeg.h"
-#include "foundation/List.h"
 #include "graphics/Png.h"
-#include "foundation/Stream.h"
-#include "foundation/Memory.h"
-#include "graphics/Bitmap.h"
-#include "graphics/Canvas.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "document/ColorNames.h"
 #include "foundation/BasicColors.h"
-#include "graphics/DrawUtils.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Creating and destroying a document, and setting up a new one.
 #include <windows.h>
 
-#include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocEngine.h"
@@ -14,6 +13,7 @@
 #include "document/TableRow.h"
 #include "foundation/DateTime.h"
 #include "foundation/Heap.h"
+#include "foundation/Options.h"
 
 namespace {
 

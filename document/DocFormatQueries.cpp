@@ -10,12 +10,12 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/FormatQueries.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
 #include "document/WordsInternal.h"
+#include "document/fonts/FontQueries.h"
 
 using par_internal::FieldInfoOf;
 using par_internal::TFieldInfo;

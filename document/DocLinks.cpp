@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/Options.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/WordsInternal.h"
 #include "foundation/Constants.h"
+#include "foundation/Options.h"
 
 using namespace words_internal;
 

@@ -1,12 +1,12 @@
 // Naming and titling documents: new-document names, titles from the text, the index-entry order.
 #include <windows.h>
 
-#include "foundation/Options.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/Format.h"
+#include "foundation/Options.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 
 using namespace view_internal;
 

@@ -5,7 +5,7 @@
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/ParServices.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 
 using namespace view_internal;
 

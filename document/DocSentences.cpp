@@ -8,15 +8,15 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FontQueries.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/WordsInternal.h"
 #include "document/WritingToolsQueries.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/Constants.h"
+#include "foundation/Options.h"
 
 using namespace words_internal;
 

@@ -1,10 +1,10 @@
 // The document's shapes: adding, deleting and copying them under the picture budget, their layer and z-order.
 #include "document/AutoList.h"
 #include "document/Doc.h"
-#include "document/DocGraphic.h"
 #include "document/Par.h"
-#include "document/PictureBudget.h"
-#include "document/Shape.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/PictureBudget.h"
+#include "document/shapes/Shape.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The document's style list and the questions other parts of the engine ask of it.
 #include "document/AutoList.h"
 #include "document/Doc.h"
-#include "document/Style.h"
-#include "document/StyleList.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 
 void TStyleListDeleter::operator()(TStyleList* list) const {
     delete list;

@@ -6,12 +6,12 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/WordsInternal.h"
 #include "document/WritingToolsQueries.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
 

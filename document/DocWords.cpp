@@ -9,16 +9,16 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FontQueries.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/WordsInternal.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/Options.h"
 
 namespace words_internal {
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
 #include "document/DatePicture.h"
 #include "document/FieldInstr.h"
 #include "document/NumberFormats.h"
@@ -13,6 +12,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/InterfaceText.h"
+#include "foundation/Options.h"
 
 TField::TField() : slot_(this) {}
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "document/FontQueries.h"
+#include "document/fonts/FontQueries.h"
 
 TCharFormatRec DefaultCharFormat;
 TCharFormatRec UndefinedCharFormat;

@@ -9,7 +9,6 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -17,6 +16,7 @@
 #include "document/ParServices.h"
 #include "document/Section.h"
 #include "document/WritingToolsQueries.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
 #include "foundation/Heap.h"

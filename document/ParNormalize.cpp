@@ -15,11 +15,11 @@
 #include <cstring>
 
 #include "document/ContentStream.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
 #include "document/ParServices.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
 

@@ -3,7 +3,7 @@
 #include "document/HandleTable.h"
 #include "document/ParInternal.h"
 #include "document/ParServices.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 
 namespace par_internal {
 

@@ -1,7 +1,7 @@
 // The paragraph's style.
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "document/StyleList.h"
+#include "document/styles/StyleList.h"
 
 // StyleIndex comes from files and undo records: an undefined or stale index gives no style rather than
 // another list's memory.

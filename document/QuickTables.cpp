@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
-#include "foundation/ProgramFolders.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/Par.h"
 #include "foundation/Files.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
+#include "foundation/ProgramFolders.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/ProgramFolders.h"
+#include "foundation/AskUser.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/InterfaceText.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
-#include "foundation/AskUser.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Files.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Settings.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
 #include "foundation/Memory.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
 #include "foundation/StringList.h"
 

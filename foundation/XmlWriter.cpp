@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/ProgramFolders.h"
 #include "foundation/CodePages.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/SafeFileStream.h"
 #include "foundation/Xml.h"
 #include "foundation/Zip.h"

@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/ProgramFolders.h"
 #include "foundation/BlockStream.h"
 #include "foundation/ByteReader.h"
 #include "foundation/Compression.h"
 #include "foundation/Crc32.h"
 #include "foundation/Files.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/SafeFileStream.h"
 #include "foundation/Zip.h"
 

@@ -9,18 +9,18 @@
 #include <cstring>
 #include <new>
 
-#include "foundation/ProgramFolders.h"
+#include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Progress.h"
 #include "foundation/SafeFileStream.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Zip.h"
-#include "foundation/AskUser.h"
 
 namespace {
 

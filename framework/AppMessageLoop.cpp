@@ -3,10 +3,10 @@
 // when none of them took it.
 #include <windows.h>
 
+#include "foundation/PendingException.h"
 #include "framework/App.h"
 #include "framework/AppInternal.h"
 #include "framework/KeyReflection.h"
-#include "foundation/PendingException.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include "foundation/List.h"
+#include "foundation/PendingException.h"
 #include "framework/App.h"
 #include "framework/ControlCanvas.h"
 #include "framework/FormInternal.h"
 #include "framework/FormMenu.h"
 #include "framework/FormReader.h"
 #include "framework/HintWindow.h"
-#include "foundation/PendingException.h"
 #include "framework/PublishedTypes.h"
 #include "framework/WndProcObject.h"
 

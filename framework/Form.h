@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/AskUser.h"
 #include "framework/BorderStyle.h"
 #include "framework/FormHost.h"
-#include "foundation/AskUser.h"
 #include "framework/ScrollingWinControl.h"
 
 class TControlCanvas;

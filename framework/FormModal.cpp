@@ -3,12 +3,12 @@
 // so nested modal forms each give back exactly what they took.
 #include <windows.h>
 
+#include "foundation/PendingException.h"
 #include "foundation/WinAdditions.h"
 #include "framework/App.h"
 #include "framework/Form.h"
 #include "framework/FormInternal.h"
 #include "framework/KeyReflection.h"
-#include "foundation/PendingException.h"
 #include "framework/UtilityWindow.h"
 
 namespace {

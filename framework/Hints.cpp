@@ -10,12 +10,12 @@
 #include <climits>
 #include <string>
 
+#include "foundation/PendingException.h"
 #include "framework/App.h"
 #include "framework/AppInternal.h"
 #include "framework/Control.h"
 #include "framework/CurrentScreen.h"
 #include "framework/HintWindow.h"
-#include "foundation/PendingException.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WinControl.h"
 

@@ -13,12 +13,12 @@
 #include <stdexcept>
 #include <utility>
 
-#include "graphics/DrawUtils.h"
-#include "graphics/Png.h"
-#include "graphics/PictureResources.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/DrawUtils.h"
 #include "graphics/GraphicsUnit.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "foundation/List.h"
+#include "foundation/PendingException.h"
 #include "foundation/Thread.h"
 #include "framework/ControlInternal.h"
 #include "framework/ControlServices.h"
-#include "foundation/PendingException.h"
 #include "framework/WinControl.h"
 #include "framework/WindowClass.h"
 #include "framework/WndProcObject.h"

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "foundation/PendingException.h"
 #include "foundation/Thread.h"
 #include "framework/FrameworkMessages.h"
-#include "foundation/PendingException.h"
 #include "framework/WinControl.h"
 
 class TWndProcObject {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "graphics/BitmapPixels.h"
-#include "graphics/ColorQuantizer.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
+#include "graphics/BitmapPixels.h"
+#include "graphics/ColorQuantizer.h"
 
 bool gReducePadToSeventeen = false;
 int gLightenFactor = 7;

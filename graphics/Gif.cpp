@@ -18,17 +18,17 @@
 #include <cctype>
 #include <cstring>
 
-#include "graphics/BitmapPixels.h"
 #include "foundation/ByteReader.h"
-#include "graphics/ColorReduction.h"
 #include "foundation/Errors.h"
-#include "graphics/GifInternal.h"
 #include "foundation/GrowingMemoryStream.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"
 #include "graphics/Bitmap.h"
+#include "graphics/BitmapPixels.h"
 #include "graphics/Canvas.h"
+#include "graphics/ColorReduction.h"
 #include "graphics/FileFormats.h"
+#include "graphics/GifInternal.h"
 
 namespace {
 

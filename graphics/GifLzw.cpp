@@ -20,8 +20,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "graphics/GifInternal.h"
 #include "foundation/Stream.h"
+#include "graphics/GifInternal.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "graphics/ColorReduction.h"
 #include "foundation/Errors.h"
-#include "graphics/Jpeg.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/ColorReduction.h"
 #include "graphics/GraphicsUnit.h"
+#include "graphics/Jpeg.h"
 #include "graphics/Metafile.h"
 #include "graphics/MetafileCanvas.h"
 

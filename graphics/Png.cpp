@@ -12,11 +12,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "graphics/BitmapPixels.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
 #include "foundation/GrowingMemoryStream.h"
 #include "foundation/List.h"
+#include "graphics/BitmapPixels.h"
 #include "graphics/FileFormats.h"
 
 namespace {

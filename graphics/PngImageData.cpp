@@ -20,10 +20,10 @@
 #include <memory>
 #include <vector>
 
-#include "graphics/BitmapPixels.h"
 #include "foundation/Compression.h"
 #include "foundation/Errors.h"
 #include "foundation/List.h"
+#include "graphics/BitmapPixels.h"
 #include "graphics/Png.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "layout/Flow.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "document/BorderSet.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "foundation/Heap.h"
+#include "layout/DocView.h"
 
 #include "layout/BoxInternal.h"
 

@@ -2,13 +2,13 @@
 // the view rectangles of a tree.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "graphics/DrawUtils.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 

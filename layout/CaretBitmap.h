@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/Options.h"
 #include "foundation/FormatRec.h"
+#include "foundation/Options.h"
 
 class TBitmap;
 

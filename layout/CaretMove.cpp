@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
+#include "layout/Pagination.h"
 
 namespace {
 

@@ -4,20 +4,20 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
-#include "layout/Box.h"
-#include "layout/CaretBitmap.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
-#include "layout/DocView.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
-#include "document/SharedFont.h"
-#include "layout/DisplayFont.h"
+#include "document/fonts/SharedFont.h"
+#include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "layout/Box.h"
+#include "layout/CaretBitmap.h"
+#include "layout/DisplayFont.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 namespace {
 

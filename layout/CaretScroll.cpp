@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "foundation/Units.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 namespace {
 

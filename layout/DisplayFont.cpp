@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "graphics/ServiceBitmap.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
 #include "foundation/IntMath.h"
 #include "foundation/Units.h"
+#include "graphics/ServiceBitmap.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "layout/LineInternal.h"
 #include "document/Par.h"
 #include "document/TabTable.h"
 #include "foundation/Constants.h"
 #include "foundation/Heap.h"
+#include "layout/LineInternal.h"
 
 using namespace line_internal;
 

@@ -9,16 +9,16 @@
 
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Units.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 namespace {
 

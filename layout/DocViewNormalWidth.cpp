@@ -5,13 +5,13 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocViewServices.h"
-#include "layout/Pagination.h"
 #include "document/Section.h"
-#include "document/Shape.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Units.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocViewServices.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 namespace {
 

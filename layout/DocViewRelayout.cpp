@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
+#include "layout/Box.h"
+#include "layout/Pagination.h"
 
 namespace {
 

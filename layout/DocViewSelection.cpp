@@ -2,7 +2,7 @@
 // services.
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 #include "layout/DocView.h"
 
 namespace {

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
 #include "document/DocServices.h"
-#include "layout/DocView.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
+#include "foundation/Options.h"
+#include "layout/DocView.h"
 
 using namespace view_internal;
 

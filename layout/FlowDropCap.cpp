@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Field.h"
-#include "layout/FlowInternal.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "foundation/Memory.h"
 #include "foundation/Units.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/FlowInternal.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 // page itself never grows. Forced growth takes whatever room is left and succeeds when any was left.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
-#include "layout/ShapeBands.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/ShapeBands.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Footnotes placed on the page of their reference: the notes a placed line refers to are laid out into the
 // column's footnote area at once. When they do not fit, the reference line leaves with them; a line that opened
 // the page stays and its notes continue on the next page.
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/Field.h"
-#include "layout/FlowInternal.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "layout/Box.h"
+#include "layout/FlowInternal.h"
 
 namespace {
 

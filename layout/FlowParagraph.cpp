@@ -10,20 +10,20 @@
 #include <climits>
 #include <vector>
 
-#include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
-#include "layout/Flow.h"
-#include "layout/FlowInternal.h"
 #include "document/Line.h"
-#include "layout/LineEngine.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "layout/ShapeBands.h"
 #include "foundation/Constants.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
+#include "layout/FlowInternal.h"
+#include "layout/LineEngine.h"
+#include "layout/ShapeBands.h"
 
 using namespace flow_internal;
 

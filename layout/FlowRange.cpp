@@ -7,14 +7,14 @@
 // paragraphs of the document: each turn either advances the range or stops.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
 
 namespace {
 

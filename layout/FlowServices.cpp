@@ -2,7 +2,6 @@
 // the answers the boxes give to line breaking.
 #include "layout/Flow.h"
 
-#include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
@@ -12,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "layout/Box.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/Flow.h"
-#include "layout/FlowInternal.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
+#include "layout/FlowInternal.h"
 #include "layout/ShapeBands.h"
 
 using namespace flow_internal;

@@ -6,13 +6,13 @@
 // space (-20) is 280 twips, and none between items of one list.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "layout/Box.h"
 #include "layout/Flow.h"
 #include "layout/FlowInternal.h"
-#include "document/Line.h"
 #include "layout/LineEngine.h"
-#include "document/Par.h"
 
 namespace {
 

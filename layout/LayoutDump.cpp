@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
 
 namespace {
 

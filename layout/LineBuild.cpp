@@ -27,18 +27,13 @@
 #include <cstring>
 
 #include "document/ContentStream.h"
-#include "layout/DisplayFont.h"
 #include "document/Doc.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "layout/Hyphenator.h"
 #include "document/LineServices.h"
-#include "layout/LineEngine.h"
 #include "document/Par.h"
-#include "graphics/ServiceBitmap.h"
-#include "layout/ShapeBands.h"
-#include "document/SharedFont.h"
 #include "document/TabTable.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
@@ -46,6 +41,11 @@
 #include "foundation/Heap.h"
 #include "foundation/IntMath.h"
 #include "foundation/Units.h"
+#include "graphics/ServiceBitmap.h"
+#include "layout/DisplayFont.h"
+#include "layout/Hyphenator.h"
+#include "layout/LineEngine.h"
+#include "layout/ShapeBands.h"
 
 namespace line_internal {
 

@@ -15,12 +15,12 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "layout/Hyphenator.h"
 #include "document/Par.h"
-#include "document/WritingToolsQueries.h"
 #include "document/Words.h"
+#include "document/WritingToolsQueries.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
+#include "layout/Hyphenator.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "layout/LineInternal.h"
 #include "document/Par.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
+#include "layout/LineInternal.h"
 
 using namespace line_internal;
 

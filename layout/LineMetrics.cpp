@@ -11,10 +11,10 @@
 #include "document/BorderSet.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
-#include "layout/LineInternal.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
 #include "foundation/Units.h"
+#include "layout/LineInternal.h"
 
 namespace {
 

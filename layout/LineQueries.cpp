@@ -7,11 +7,11 @@
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
 #include "document/Field.h"
-#include "layout/LineInternal.h"
 #include "document/LineServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "foundation/Constants.h"
+#include "layout/LineInternal.h"
 
 using namespace line_internal;
 

@@ -7,11 +7,11 @@
 // made since). Buffers are recycled through a process-wide pool, so a try costs no allocation once warm.
 #include <cstring>
 
-#include "layout/Box.h"
-#include "layout/BoxInternal.h"
 #include "document/DocPos.h"
 #include "document/Line.h"
 #include "foundation/Memory.h"
+#include "layout/Box.h"
+#include "layout/BoxInternal.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // shape.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocViewInternal.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
 
 namespace {
 

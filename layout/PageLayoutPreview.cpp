@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
 #include "document/PageParams.h"
+#include "foundation/Options.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 

@@ -2,12 +2,12 @@
 // top and bottom reserve, and its shapes' rectangles in page coordinates.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
 
 namespace {
 

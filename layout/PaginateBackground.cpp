@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocServices.h"
+#include "layout/DocView.h"
 #include "layout/Pagination.h"
 
 bool PaginateInBackground(TDoc& doc, uint32_t idleMs) {

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
-#include "layout/PaginationInternal.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
+#include "layout/PaginationInternal.h"
 
 namespace pagination_internal {
 

@@ -5,17 +5,17 @@
 // values, when the page is painted or the header is edited (TPage::LayoutHeaderFooter).
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
 #include "document/Field.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
-#include "layout/PaginationInternal.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
+#include "layout/Pagination.h"
+#include "layout/PaginationInternal.h"
 
 namespace pagination_internal {
 

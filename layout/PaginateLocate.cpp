@@ -5,12 +5,12 @@
 // hidden one, or a header's, whose boxes are laid out only when painted) must not keep it going.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Line.h"
-#include "layout/PaginationInternal.h"
 #include "document/Par.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/PaginationInternal.h"
 
 using namespace pagination_internal;
 

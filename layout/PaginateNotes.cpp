@@ -2,14 +2,14 @@
 // endnotes collected at a section's end or the document's end.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
-#include "layout/PaginationInternal.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
+#include "layout/PaginationInternal.h"
 
 namespace pagination_internal {
 

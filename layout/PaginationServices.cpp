@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "foundation/Options.h"
-#include "layout/Box.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/shapes/Shape.h"
+#include "foundation/Options.h"
+#include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
-#include "document/Line.h"
 #include "layout/Pagination.h"
-#include "document/Par.h"
-#include "document/Shape.h"
 
 namespace {
 

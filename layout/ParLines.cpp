@@ -17,11 +17,11 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
-#include "layout/ShapeBands.h"
 #include "foundation/Constants.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
 #include "foundation/Units.h"
+#include "layout/ShapeBands.h"
 
 using namespace par_internal;
 

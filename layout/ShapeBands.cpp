@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "layout/LineInternal.h"
 #include "document/Par.h"
+#include "layout/LineInternal.h"
 
 void TBandContext::StartBand(int32_t top) {
     bandTop = top;

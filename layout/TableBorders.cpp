@@ -10,12 +10,12 @@
 
 #include "document/BorderSet.h"
 #include "document/Doc.h"
+#include "document/TableRow.h"
+#include "foundation/List.h"
 #include "layout/Snapping.h"
 #include "layout/TableLayout.h"
 #include "layout/TableLayoutInternal.h"
-#include "document/TableRow.h"
 #include "layout/TableWidths.h"
-#include "foundation/List.h"
 
 using table_layout::IsCoveredCell;
 

@@ -12,13 +12,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/Flow.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "layout/TableLayoutInternal.h"
 #include "document/TableRow.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
+#include "layout/TableLayoutInternal.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
 #include "layout/TableLayout.h"
 #include "layout/TableLayoutInternal.h"
-#include "document/TableRow.h"
 
 using table_layout::CellAt;
 using table_layout::MergeReachesBeyond;

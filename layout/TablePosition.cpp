@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/Flow.h"
 #include "document/Section.h"
-#include "layout/TableLayout.h"
 #include "document/TableRow.h"
 #include "foundation/IntMath.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
+#include "layout/TableLayout.h"
 
 namespace {
 

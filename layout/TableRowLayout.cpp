@@ -7,18 +7,18 @@
 // (or outside page layout), unless it must go here to make progress: the first row of a box at the page top.
 #include <algorithm>
 
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
+#include "document/TableRow.h"
+#include "document/shapes/Shape.h"
+#include "foundation/IntMath.h"
+#include "foundation/Units.h"
+#include "layout/Box.h"
+#include "layout/Flow.h"
 #include "layout/Snapping.h"
 #include "layout/TableLayout.h"
 #include "layout/TableLayoutInternal.h"
-#include "document/TableRow.h"
-#include "foundation/IntMath.h"
-#include "foundation/Units.h"
 
 namespace table_layout {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "layout/Snapping.h"
 #include "document/TableRow.h"
 #include "foundation/List.h"
+#include "layout/Snapping.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "tools/LanguageManager.h"
 #include "foundation/CodePages.h"
+#include "tools/LanguageManager.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "foundation/Format.h"
 #include "foundation/FormatRec.h"
 #include "foundation/InterfaceText.h"
-#include "graphics/SharedGlyphs.h"
 #include "foundation/Settings.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/SharedGlyphs.h"
 
 namespace {
 

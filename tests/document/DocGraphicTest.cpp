@@ -8,19 +8,19 @@
 #include <string>
 
 #include "PictureTestSupport.h"
-#include "foundation/Options.h"
 #include "document/ColorManager.h"
 #include "document/Doc.h"
-#include "document/DocGraphic.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "document/SharedFont.h"
-#include "document/Shape.h"
-#include "graphics/ColorReduction.h"
-#include "graphics/DrawUtils.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/Options.h"
 #include "foundation/TempFiles.h"
+#include "graphics/ColorReduction.h"
+#include "graphics/DrawUtils.h"
 
 using namespace picturetest;
 

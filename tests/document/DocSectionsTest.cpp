@@ -8,10 +8,10 @@
 
 #include "InvariantTestSupport.h"
 #include "TextDocSupport.h"
-#include "document/ViewDocSupport.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/SectionApply.h"
+#include "document/ViewDocSupport.h"
 #include "foundation/StringList.h"
 
 using doctest::BrokenDocumentInvariants;

@@ -11,7 +11,6 @@
 #include "DocTestSupport.h"
 #include "InvariantTestSupport.h"
 #include "bench/DocumentBuilder.h"
-#include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -20,6 +19,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "foundation/Options.h"
 
 using doctest::Append;
 using doctest::BrokenDocumentInvariants;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "TextDocSupport.h"
-#include "document/FontQueries.h"
 #include "document/Words.h"
+#include "document/fonts/FontQueries.h"
 
 using doctest::At;
 using doctest::DocOf;

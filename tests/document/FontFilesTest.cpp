@@ -9,14 +9,14 @@
 #include <random>
 
 #include "FontFixtures.h"
-#include "document/FontFiles.h"
-#include "graphics/ServiceBitmap.h"
-#include "foundation/UnicodeRanges.h"
+#include "document/fonts/FontFiles.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"
 #include "foundation/TestFolder.h"
+#include "foundation/UnicodeRanges.h"
 #include "graphics/GdiScope.h"
+#include "graphics/ServiceBitmap.h"
 
 using namespace fontfix;
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/FontFiles.h"
+#include "document/fonts/FontFiles.h"
 #include "foundation/StringList.h"
 
 namespace fontfix {

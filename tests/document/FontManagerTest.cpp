@@ -9,19 +9,19 @@
 #include <map>
 
 #include "FontTestSupport.h"
-#include "foundation/ProgramFolders.h"
-#include "document/FontManager.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
-#include "graphics/ServiceBitmap.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/FontQueries.h"
+#include "document/fonts/SharedFont.h"
+#include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Settings.h"
 #include "foundation/TestFolder.h"
-#include "foundation/AskUser.h"
 #include "graphics/GdiScope.h"
+#include "graphics/ServiceBitmap.h"
 
 using namespace fonttest;
 

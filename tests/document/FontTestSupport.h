@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/FontManager.h"
+#include "document/fonts/FontManager.h"
 
 namespace fonttest {
 

@@ -5,11 +5,11 @@
 
 #include "document/AutoList.h"
 #include "document/BorderSet.h"
-#include "document/FontManager.h"
 #include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
 #include "document/NumberFormats.h"
 #include "document/TabTable.h"
+#include "document/fonts/FontManager.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
 

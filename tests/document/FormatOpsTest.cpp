@@ -1,8 +1,8 @@
 // Format records: merge operations, comparisons with font face groups, line spacing, the default records.
 #include <gtest/gtest.h>
 
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
+#include "document/fonts/FontQueries.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "TextDocSupport.h"
 #include "document/Field.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/FormatQueries.h"
+#include "document/fonts/FontQueries.h"
 
 using doctest::At;
 using doctest::DocOf;

@@ -9,12 +9,12 @@
 
 #include "DocTestSupport.h"
 #include "document/DocPos.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParInvariants.h"
 #include "document/ParServices.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
 #include "foundation/Units.h"

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "document/DocGraphic.h"
-#include "document/PictureBudget.h"
-#include "document/Shape.h"
-#include "graphics/Jpeg.h"
-#include "graphics/Png.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/PictureBudget.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 
 namespace picturetest {
 

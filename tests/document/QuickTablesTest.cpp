@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "document/ViewDocSupport.h"
 #include "document/DocServices.h"
 #include "document/QuickTables.h"
+#include "document/ViewDocSupport.h"
 #include "foundation/Memory.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "InvariantTestSupport.h"
 #include "TextDocSupport.h"
-#include "document/ViewDocSupport.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/HandleTable.h"
-#include "document/Style.h"
-#include "document/StyleList.h"
+#include "document/ViewDocSupport.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 
 using doctest::BrokenDocumentInvariants;
 using doctest::DocOf;

@@ -7,13 +7,13 @@
 
 #include "PictureTestSupport.h"
 #include "TextDocSupport.h"
-#include "document/ViewDocSupport.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
-#include "document/DocGraphic.h"
 #include "document/Field.h"
 #include "document/Par.h"
-#include "document/Shape.h"
+#include "document/ViewDocSupport.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "foundation/Files.h"
 

@@ -9,14 +9,14 @@
 #include <set>
 
 #include "FontTestSupport.h"
-#include "foundation/EntropySink.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "graphics/ServiceBitmap.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/EntropySink.h"
 #include "graphics/GdiScope.h"
+#include "graphics/ServiceBitmap.h"
 
 using namespace fonttest;
 

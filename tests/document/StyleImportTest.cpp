@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "document/Style.h"
-#include "document/StyleList.h"
-#include "document/StyleManager.h"
-#include "foundation/List.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 #include "foundation/AskUser.h"
+#include "foundation/List.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "document/Style.h"
-#include "document/StyleList.h"
-#include "document/StyleManager.h"
+#include "document/fonts/FontManager.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 #include "foundation/AskUser.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "DocTestSupport.h"
-#include "foundation/Options.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Words.h"
+#include "foundation/Options.h"
 
 namespace doctest {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "document/DocTestSupport.h"
 #include "document/Doc.h"
+#include "document/DocTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"

@@ -4,9 +4,9 @@
 #include <windows.h>
 
 #include "TextDocSupport.h"
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
 #include "document/Words.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/Constants.h"
 
 using doctest::At;

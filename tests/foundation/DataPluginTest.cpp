@@ -10,11 +10,11 @@
 
 #include "BoxCatcher.h"
 #include "TestFolder.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/Compression.h"
 #include "foundation/DataPlugin.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Stream.h"
 
 namespace {

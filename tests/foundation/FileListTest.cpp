@@ -6,11 +6,11 @@
 #include <string>
 
 #include "TestFolder.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/IniFile.h"
+#include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 
 namespace {
 

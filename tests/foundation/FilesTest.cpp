@@ -8,11 +8,11 @@
 #include <string>
 
 #include "TestFolder.h"
-#include "foundation/Options.h"
 #include "foundation/DateTime.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
+#include "foundation/Options.h"
 
 namespace {
 

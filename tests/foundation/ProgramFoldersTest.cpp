@@ -6,9 +6,9 @@
 #include <string>
 
 #include "TestFolder.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/Files.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/StringList.h"
 #include "foundation/TempFiles.h"
 

@@ -12,6 +12,7 @@
 #include "Mutate.h"
 #include "TestFolder.h"
 #include "ZipBuilder.h"
+#include "foundation/AskUser.h"
 #include "foundation/BlockStream.h"
 #include "foundation/Compression.h"
 #include "foundation/DataPlugin.h"
@@ -20,7 +21,6 @@
 #include "foundation/Stream.h"
 #include "foundation/Xml.h"
 #include "foundation/Zip.h"
-#include "foundation/AskUser.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "foundation/ProgramFolders.h"
 #include "foundation/Files.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
 namespace {

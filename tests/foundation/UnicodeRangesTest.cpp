@@ -1,8 +1,8 @@
 // The Unicode block table, its search and the private use area.
 #include <gtest/gtest.h>
 
-#include "foundation/UnicodeRanges.h"
 #include "foundation/FormatRec.h"
+#include "foundation/UnicodeRanges.h"
 
 TEST(UnicodeRanges, TheTableIsSortedWithoutOverlapsAndLeavesTheKnownGaps) {
     for (int i = 0; i < kUnicodeRangeCount; ++i) {

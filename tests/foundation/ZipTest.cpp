@@ -14,14 +14,14 @@
 #include "FileBytes.h"
 #include "TestFolder.h"
 #include "ZipBuilder.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Heap.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/Progress.h"
 #include "foundation/Stream.h"
 #include "foundation/Xml.h"
-#include "foundation/Progress.h"
 #include "foundation/Zip.h"
 
 namespace {

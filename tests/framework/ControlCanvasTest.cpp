@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "foundation/PendingException.h"
 #include "framework/ControlCanvas.h"
 #include "framework/CustomControl.h"
 #include "framework/GraphicControl.h"
-#include "foundation/PendingException.h"
 #include "graphics/Brush.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
-#include "framework/ControlServices.h"
 #include "framework/Control.h"
+#include "framework/ControlServices.h"
 #include "framework/WinControl.h"
 
 namespace {

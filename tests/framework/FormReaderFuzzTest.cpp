@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Mutate.h"
 #include "FormBytes.h"
 #include "FrameworkTestSupport.h"
 #include "foundation/BlockStream.h"
 #include "foundation/Errors.h"
+#include "foundation/Mutate.h"
 #include "foundation/Stream.h"
 #include "framework/FormReader.h"
 

@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "foundation/Errors.h"
-#include "graphics/Png.h"
-#include "framework/PreviewPictures.h"
 #include "foundation/Resources.h"
+#include "framework/PreviewPictures.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "graphics/GraphicsUnit.h"
 #include "graphics/GraphicsTestSupport.h"
+#include "graphics/GraphicsUnit.h"
+#include "graphics/Png.h"
 
 namespace {
 

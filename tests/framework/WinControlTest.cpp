@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
-#include "framework/KeyReflection.h"
 #include "foundation/PendingException.h"
+#include "framework/KeyReflection.h"
 #include "framework/WinControl.h"
 #include "framework/WndProcObject.h"
 #include "graphics/Brush.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
+#include "foundation/PendingException.h"
 #include "foundation/Thread.h"
 #include "framework/FrameworkMessages.h"
-#include "foundation/PendingException.h"
 #include "framework/ShiftState.h"
 #include "framework/UtilityWindow.h"
 #include "framework/WndProcObject.h"

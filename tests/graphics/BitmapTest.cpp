@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/Errors.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
@@ -15,7 +16,6 @@
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
 #include "graphics/GraphicsUnit.h"
-#include "GraphicsTestSupport.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/Errors.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "GraphicsTestSupport.h"
 
 namespace {
 

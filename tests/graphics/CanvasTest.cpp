@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
 #include "graphics/GraphicsUnit.h"
-#include "GraphicsTestSupport.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <set>
 
 #include "PictureTestSupport.h"
+#include "foundation/List.h"
+#include "graphics/Bitmap.h"
 #include "graphics/ColorQuantizer.h"
 #include "graphics/ColorReduction.h"
-#include "foundation/List.h"
 #include "graphics/Png.h"
-#include "graphics/Bitmap.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics/DrawUtils.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "graphics/GraphicsUnit.h"
+#include "graphics/DrawUtils.h"
 #include "graphics/GraphicsTestSupport.h"
+#include "graphics/GraphicsUnit.h"
 
 namespace {
 

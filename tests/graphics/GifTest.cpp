@@ -9,12 +9,12 @@
 
 #include "PictureTestSupport.h"
 #include "foundation/Errors.h"
-#include "graphics/Gif.h"
-#include "graphics/GifInternal.h"
 #include "foundation/Stream.h"
 #include "foundation/StringList.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FileFormats.h"
+#include "graphics/Gif.h"
+#include "graphics/GifInternal.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/Errors.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/GraphicsUnit.h"
 #include "graphics/SharedImage.h"
-#include "GraphicsTestSupport.h"
 
 TEST(GraphicsUnit, ScreenValues) {
     ASSERT_TRUE(ScreenDC());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/Errors.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Brush.h"
@@ -15,7 +16,6 @@
 #include "graphics/GraphicsUnit.h"
 #include "graphics/HandleCache.h"
 #include "graphics/Pen.h"
-#include "GraphicsTestSupport.h"
 
 namespace {
 

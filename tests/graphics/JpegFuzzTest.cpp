@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Mutate.h"
 #include "JpegTestSupport.h"
 #include "foundation/Errors.h"
-#include "graphics/Jpeg.h"
+#include "foundation/Mutate.h"
 #include "foundation/Resources.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Jpeg.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 
 #include <jpeglib.h>
 
-#include "foundation/TestFolder.h"
 #include "JpegTestSupport.h"
 #include "foundation/Errors.h"
-#include "graphics/Jpeg.h"
 #include "foundation/Stream.h"
+#include "foundation/TestFolder.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/FileFormats.h"
+#include "graphics/GraphicsTestSupport.h"
+#include "graphics/Jpeg.h"
 #include "graphics/Metafile.h"
 #include "graphics/MetafileCanvas.h"
 #include "graphics/Picture.h"
-#include "graphics/GraphicsTestSupport.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/Errors.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsUnit.h"
 #include "graphics/Metafile.h"
 #include "graphics/MetafileCanvas.h"
-#include "GraphicsTestSupport.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Errors.h"
-#include "graphics/Jpeg.h"
-#include "graphics/PictureConversions.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "graphics/GraphicsUnit.h"
+#include "graphics/Jpeg.h"
 #include "graphics/Metafile.h"
 #include "graphics/MetafileCanvas.h"
-#include "graphics/GraphicsTestSupport.h"
+#include "graphics/PictureConversions.h"
 
 namespace {
 

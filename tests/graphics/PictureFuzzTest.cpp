@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/Mutate.h"
 #include "PictureTestSupport.h"
 #include "foundation/Errors.h"
+#include "foundation/Mutate.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Gif.h"
 #include "graphics/Png.h"
-#include "graphics/Bitmap.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "GraphicsTestSupport.h"
 #include "foundation/Errors.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
@@ -14,7 +15,6 @@
 #include "graphics/GraphicsErrors.h"
 #include "graphics/Metafile.h"
 #include "graphics/Picture.h"
-#include "GraphicsTestSupport.h"
 
 namespace {
 

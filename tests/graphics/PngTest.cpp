@@ -10,9 +10,9 @@
 
 #include "PictureTestSupport.h"
 #include "foundation/Errors.h"
-#include "graphics/Png.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FileFormats.h"
+#include "graphics/Png.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/TestFolder.h"
 #include "foundation/Errors.h"
-#include "graphics/Jpeg.h"
 #include "foundation/Resources.h"
-#include "graphics/PictureResources.h"
 #include "foundation/StringList.h"
+#include "foundation/TestFolder.h"
 #include "graphics/GraphicsTestSupport.h"
+#include "graphics/Jpeg.h"
+#include "graphics/PictureResources.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <functional>
 
 #include "LayoutTestSupport.h"
-#include "layout/Box.h"
-#include "layout/BoxInvariants.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/BoxInvariants.h"
+#include "layout/DocView.h"
 
 using namespace layouttest;
 

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "layout/CaretBitmap.h"
-#include "graphics/DrawUtils.h"
 #include "graphics/Bitmap.h"
+#include "graphics/DrawUtils.h"
+#include "layout/CaretBitmap.h"
 
 namespace {
 

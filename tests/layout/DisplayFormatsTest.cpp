@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "layout/DisplayFont.h"
 #include "document/DisplayFormats.h"
 #include "document/Doc.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
-#include "graphics/ServiceBitmap.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
 #include "foundation/Units.h"
+#include "graphics/ServiceBitmap.h"
+#include "layout/DisplayFont.h"
 
 namespace {
 

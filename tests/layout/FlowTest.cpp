@@ -7,15 +7,15 @@
 #include <cstring>
 
 #include "LayoutTestSupport.h"
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Field.h"
-#include "layout/Flow.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
 
 using namespace layouttest;
 

@@ -9,17 +9,17 @@
 #include <string_view>
 
 #include "LayoutInvariantSupport.h"
-#include "document/DocTestSupport.h"
-#include "layout/Box.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
+#include "document/DocTestSupport.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
-#include "layout/LineEngine.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/LineEngine.h"
 
 namespace layouttest {
 

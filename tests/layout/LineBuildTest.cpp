@@ -5,13 +5,13 @@
 #include "LineTestSupport.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
-#include "document/FontManager.h"
 #include "document/LineServices.h"
-#include "layout/LineEngine.h"
-#include "document/Shape.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/SharedFont.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "foundation/Heap.h"
+#include "layout/LineEngine.h"
 
 using namespace linetest;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "LineTestSupport.h"
-#include "layout/Hyphenator.h"
 #include "foundation/Constants.h"
+#include "layout/Hyphenator.h"
 
 using namespace linetest;
 

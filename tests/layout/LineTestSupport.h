@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "document/DocTestSupport.h"
-#include "layout/DisplayFont.h"
 #include "document/Doc.h"
+#include "document/DocTestSupport.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
-#include "layout/LineInternal.h"
 #include "document/LineServices.h"
 #include "document/Par.h"
-#include "document/SharedFont.h"
+#include "document/fonts/SharedFont.h"
 #include "foundation/Units.h"
+#include "layout/DisplayFont.h"
+#include "layout/LineInternal.h"
 
 namespace linetest {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <functional>
 
-#include "foundation/Options.h"
-#include "layout/PageLayoutPreview.h"
 #include "document/PageParams.h"
 #include "foundation/FormatRec.h"
+#include "foundation/Options.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "layout/PageLayoutPreview.h"
 
 namespace {
 

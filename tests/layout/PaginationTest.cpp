@@ -8,8 +8,8 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "layout/LayoutDump.h"
 #include "layout/DocView.h"
+#include "layout/LayoutDump.h"
 
 namespace {
 

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "LayoutInvariantSupport.h"
-#include "document/DocTestSupport.h"
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
+#include "document/DocTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
-#include "layout/Flow.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
-#include "layout/Pagination.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
+#include "layout/Pagination.h"
 
 namespace pagetest {
 

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
-#include "document/DocTestSupport.h"
 #include "document/ContentStream.h"
 #include "document/DocPos.h"
+#include "document/DocTestSupport.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParInvariants.h"
-#include "foundation/Heap.h"
 #include "foundation/Constants.h"
+#include "foundation/Heap.h"
 #include "foundation/List.h"
 #include "foundation/Units.h"
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "document/DocTestSupport.h"
-#include "document/FieldsFixture.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocTestSupport.h"
 #include "document/Field.h"
+#include "document/FieldsFixture.h"
 #include "document/Line.h"
 #include "document/Par.h"
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 
 #include "LineTestSupport.h"
-#include "layout/ShapeBands.h"
 #include "foundation/Memory.h"
+#include "layout/ShapeBands.h"
 
 using namespace linetest;
 

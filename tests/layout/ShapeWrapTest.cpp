@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "document/TextDocSupport.h"
-#include "document/ViewDocSupport.h"
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
+#include "document/TextDocSupport.h"
+#include "document/ViewDocSupport.h"
+#include "document/shapes/Shape.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
 
 namespace {
 

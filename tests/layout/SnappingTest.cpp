@@ -5,11 +5,11 @@
 
 #include <initializer_list>
 
-#include "layout/Snapping.h"
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
+#include "layout/Snapping.h"
 
 namespace {
 

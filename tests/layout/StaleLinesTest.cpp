@@ -10,8 +10,8 @@
 
 #include "PaginationTestSupport.h"
 #include "document/DocEngine.h"
-#include "layout/LayoutDump.h"
 #include "layout/DocView.h"
+#include "layout/LayoutDump.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 
 #include "LayoutTestSupport.h"
 #include "document/BorderSet.h"
-#include "layout/Box.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/Shape.h"
-#include "layout/TableLayout.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 #include "foundation/List.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/TableLayout.h"
 
 using namespace layouttest;
 

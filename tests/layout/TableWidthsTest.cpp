@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "document/TableRow.h"
-#include "layout/TableWidths.h"
 #include "foundation/List.h"
+#include "layout/TableWidths.h"
 
 namespace {
 

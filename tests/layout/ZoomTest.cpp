@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "document/Section.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
-#include "document/Section.h"
 #include "layout/DocView.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/LanguageManager.h"
 #include "document/ParServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Settings.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "tools/LanguageManager.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 // bounded and the least recently used font (never the current one) is released when a new one would pass
 // the bound, so that many sizes, zooms and styles cannot exhaust the process's GDI handles. Kerning tables
 // are bounded the same way.
-#include "document/FontManager.h"
+#include "document/fonts/FontManager.h"
 
 #include <windows.h>
 #undef GetKerningPairs  // the manager's operation, not the system's macro
 
 #include <algorithm>
 
-#include "document/FontQueries.h"
 #include "document/FormatOps.h"
-#include "graphics/ServiceBitmap.h"
-#include "document/SharedFont.h"
+#include "document/fonts/FontQueries.h"
+#include "document/fonts/SharedFont.h"
+#include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Format.h"
@@ -29,8 +29,8 @@
 #include "foundation/Settings.h"
 #include "foundation/TextCodecs.h"
 #include "foundation/Units.h"
-#include "foundation/AskUser.h"
 #include "graphics/GdiScope.h"
+#include "graphics/ServiceBitmap.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "document/StyleList.h"
+#include "document/styles/StyleList.h"
 
 class TStyleManager {
 public:

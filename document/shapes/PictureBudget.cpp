@@ -1,8 +1,8 @@
 // The count of decoded picture bytes, the dispatcher's picture services and its picture state.
-#include "document/PictureBudget.h"
+#include "document/shapes/PictureBudget.h"
 
-#include "document/DocGraphic.h"
-#include "document/Shape.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 
 namespace {
 

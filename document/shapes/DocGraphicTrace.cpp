@@ -29,13 +29,13 @@
 #include <cstring>
 #include <vector>
 
-#include "document/DocGraphic.h"
-#include "document/Shape.h"
-#include "graphics/Jpeg.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
-#include "graphics/Png.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 
 namespace {
 

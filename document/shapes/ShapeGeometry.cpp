@@ -7,17 +7,17 @@
 #include <unordered_map>
 
 #include "document/Doc.h"
-#include "document/DocGraphic.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "document/PictureBudget.h"
-#include "document/Shape.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/PictureBudget.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
-#include "graphics/Png.h"
 #include "foundation/Stream.h"
 #include "foundation/Units.h"
+#include "graphics/Png.h"
 
 namespace {
 

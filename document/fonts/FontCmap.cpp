@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/FontFiles.h"
-#include "document/FontFilesInternal.h"
+#include "document/fonts/FontFiles.h"
+#include "document/fonts/FontFilesInternal.h"
 #include "foundation/List.h"
 
 namespace {

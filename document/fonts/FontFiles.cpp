@@ -9,18 +9,18 @@
 // After all files are read, the names are sorted and every family is completed to the four styles, a
 // missing style pointing to the file of the smallest style the family has, so that a caller asking for
 // the bold italic file of a family always finds one.
-#include "document/FontFiles.h"
+#include "document/fonts/FontFiles.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "foundation/ProgramFolders.h"
-#include "document/FontFilesInternal.h"
+#include "document/fonts/FontFilesInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/StringList.h"
 
 namespace {

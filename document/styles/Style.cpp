@@ -1,5 +1,5 @@
 // TStyle: construction, copying, the effective formats through the base chain, descriptions and roles.
-#include "document/Style.h"
+#include "document/styles/Style.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/StyleList.h"
+#include "document/styles/StyleList.h"
 #include "foundation/DescribeFormatting.h"
 #include "foundation/StyleNames.h"
 

@@ -5,7 +5,7 @@
 // and is replaced by the fallback face; an installed face that the system did not give in the character set
 // asked is asked again in DEFAULT_CHARSET. What the system gives for a face it does not have is remembered
 // by the manager (the substitution observations), except while drawing for print or export.
-#include "document/SharedFont.h"
+#include "document/fonts/SharedFont.h"
 
 #include <windows.h>
 
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/EntropySink.h"
-#include "document/FontManager.h"
+#include "document/fonts/FontManager.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/EntropySink.h"
 
 bool SharedFontKeyMatches(const TCharFormatRec& key, const TCharFormatRec& format, int32_t size) {
     return key[cpSize] == size && key[cpFont] == format[cpFont] && key[cpBold] == format[cpBold] &&

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/DocGraphic.h"
 #include "document/Par.h"
-#include "document/Shape.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 
 const TPoint32 kDefaultWrapPolygon[4] = {{kWrapUnits, 0}, {kWrapUnits, kWrapUnits}, {0, kWrapUnits}, {0, 0}};

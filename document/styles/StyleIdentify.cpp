@@ -1,8 +1,8 @@
 // Identifying built-in styles by name against the built-in name tables.
 #include <string>
 
-#include "document/Style.h"
-#include "document/StyleManager.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleManager.h"
 #include "foundation/CompareLocale.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "document/Style.h"
-#include "document/StyleList.h"
-#include "document/StyleManager.h"
-#include "foundation/Format.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 #include "foundation/AskUser.h"
+#include "foundation/Format.h"
 
 namespace {
 

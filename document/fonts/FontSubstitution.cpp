@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "document/FontManager.h"
+#include "document/fonts/FontManager.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "document/Doc.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // TStyleList: adding and copying styles, lookups, base and derived styles, and deletion.
-#include "document/StyleList.h"
+#include "document/styles/StyleList.h"
 
 #include <vector>
 
-#include "document/Style.h"
+#include "document/styles/Style.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/StringList.h"
 

@@ -1,9 +1,9 @@
 // TStyleManager: the process-wide instance and copying the default styles into a list.
-#include "document/StyleManager.h"
+#include "document/styles/StyleManager.h"
 
 #include <memory>
 
-#include "document/Style.h"
+#include "document/styles/Style.h"
 
 namespace {
 

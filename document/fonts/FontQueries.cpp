@@ -1,5 +1,5 @@
 // The font manager's answers to the document model, with their fallbacks.
-#include "document/FontQueries.h"
+#include "document/fonts/FontQueries.h"
 
 #include "foundation/FormatRec.h"
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "foundation/ProgramFolders.h"
-#include "document/FontManager.h"
+#include "document/fonts/FontManager.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/ProgramFolders.h"
 
 namespace {
 

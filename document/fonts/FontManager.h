@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "document/FontFiles.h"
-#include "document/FontQueries.h"
+#include "document/fonts/FontFiles.h"
+#include "document/fonts/FontQueries.h"
 #include "foundation/FormatRec.h"
 #include "foundation/FunctionRef.h"
 #include "foundation/Invariants.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "document/DocGraphic.h"
-#include "document/PictureBudget.h"
-#include "graphics/Jpeg.h"
-#include "graphics/Png.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/PictureBudget.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
+#include "graphics/Jpeg.h"
 #include "graphics/Metafile.h"
+#include "graphics/Png.h"
 
 namespace {
 

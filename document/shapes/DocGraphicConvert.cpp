@@ -1,14 +1,14 @@
 // The picture holder's conversions: the metafile as PNG bytes, any picture as a bitmap, the count of colours.
 #include <windows.h>
 
-#include "document/DocGraphic.h"
-#include "document/Shape.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
+#include "foundation/List.h"
+#include "foundation/Stream.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/Jpeg.h"
-#include "foundation/List.h"
 #include "graphics/PictureConversions.h"
 #include "graphics/Png.h"
-#include "foundation/Stream.h"
 
 namespace {
 

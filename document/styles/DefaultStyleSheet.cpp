@@ -1,8 +1,8 @@
 // The default style sheet: Normal, the headings, header and footer, the table-of-contents and index styles
 // and the note texts, as new documents receive them.
-#include "document/FontManager.h"
-#include "document/Style.h"
-#include "document/StyleManager.h"
+#include "document/fonts/FontManager.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleManager.h"
 
 namespace {
 

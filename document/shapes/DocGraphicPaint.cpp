@@ -4,23 +4,23 @@
 
 #include <climits>
 
-#include "foundation/Options.h"
 #include "document/ColorManager.h"
 #include "document/Doc.h"
-#include "document/DocGraphic.h"
-#include "document/FontManager.h"
 #include "document/FormatOps.h"
-#include "document/PictureBudget.h"
-#include "document/Shape.h"
-#include "graphics/ColorReduction.h"
+#include "document/fonts/FontManager.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/PictureBudget.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
-#include "graphics/DrawUtils.h"
-#include "graphics/Jpeg.h"
-#include "graphics/Png.h"
+#include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
+#include "graphics/ColorReduction.h"
+#include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
+#include "graphics/Jpeg.h"
+#include "graphics/Png.h"
 
 namespace {
 

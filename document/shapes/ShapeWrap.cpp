@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Shape.h"
+#include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "graphics/GdiScope.h"
 
