@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 
 #include "Bench.h"
+#include "BenchPictures.h"
 #include "foundation/BlockStream.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
@@ -24,31 +25,6 @@ constexpr int kWidth = 2048;
 constexpr int kHeight = 1536;
 constexpr int kQuality = 85;
 constexpr long kDecodesPerRound = 4;
-
-// Broad shading in each channel, a soft ripple and a few levels of noise: what a camera sees, without
-// the large flat areas that would make decoding unrealistically cheap.
-void MakeShadedPicture(TBitmap& bitmap) {
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(kWidth, kHeight);
-    TList rows;
-    bitmap.GetScanLines(rows);
-    uint32_t seed = 7;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* p = static_cast<uint8_t*>(rows[y]);
-        for (int x = 0; x < kWidth; ++x, p += 3) {
-            seed = seed * 1103515245 + 12345;
-            const int noise = static_cast<int>((seed >> 16) % 9) - 4;
-            const double ripple = 24.0 * std::sin(x / 53.0) * std::cos(y / 71.0);
-            const int blue = 40 + y * 150 / kHeight + static_cast<int>(ripple) + noise;
-            const int green = 60 + (x + y) * 120 / (kWidth + kHeight) - static_cast<int>(ripple / 2) + noise;
-            const int red = 200 - x * 140 / kWidth + static_cast<int>(ripple) + noise;
-            p[0] = static_cast<uint8_t>(std::clamp(blue, 0, 255));
-            p[1] = static_cast<uint8_t>(std::clamp(green, 0, 255));
-            p[2] = static_cast<uint8_t>(std::clamp(red, 0, 255));
-        }
-    }
-    bitmap.Changed();
-}
 
 // libjpeg alone, rows into one buffer; valid data only, so libjpeg's default error handling will do.
 size_t DecodeWithLibjpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixels) {
@@ -78,7 +54,7 @@ void PrintRate(double bestRoundSeconds) {
 
 void RunJpegBenchmarks() {
     TBitmap picture;
-    MakeShadedPicture(picture);
+    MakeShadedPicture(picture, kWidth, kHeight);
     const std::vector<uint8_t> file = EncodeJpeg(picture, kQuality);
     std::printf("  (JPEG of %d x %d at quality %d: %zu bytes)\n", kWidth, kHeight, kQuality, file.size());
 

@@ -17,6 +17,7 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
+#include "layout/StoryPages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
@@ -111,29 +112,6 @@ void RemoveCharBeforeMark(TPar& par) {
     par.ContentChanged();
 }
 
-// A page as pagination builds it: a column set below the top margin, one column of the text width and its main
-// story box, whose body holds bodyHeight twips. Letter width, one-inch margins.
-TBox* AddStoryPage(TDoc& doc, int32_t bodyHeight) {
-    constexpr int32_t kWidth = 12240, kMargin = 1440;
-    TPage* page = NewPage(&doc);
-    page->PageIndex = doc.View().Pages.Count();
-    page->Section = doc.GetSectionOfPar(0);
-    page->Bounds = TRect{0, 0, kWidth, bodyHeight + 2 * kMargin};
-    page->Insets.top = page->Insets.bottom = kMargin;
-    page->NextFootnoteNumber = page->NextEndnoteNumber = 1;
-    doc.View().Pages.Add(page);
-    TBox* set = NewBox(bcBox, page);
-    set->Flags = bfColumnSet;
-    set->Bounds = TRect{0, kMargin, kWidth, kMargin};
-    page->Add(set);
-    TBox* column = NewBox(bcBox, set);
-    column->Flags = bfColumn;
-    column->Bounds = TRect{0, 0, kWidth, 0};
-    column->Insets.left = column->Insets.right = kMargin;
-    set->Add(column);
-    return column->GetStoryBox(stMain);
-}
-
 void ReleasePages(TDoc& doc) {
     for (int i = 0; i < doc.View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc.View().Pages[i]));
     doc.View().Pages.Clear();
@@ -168,7 +146,7 @@ void RunFlowBenchmark() {
         pages = 0;
         while (!IsDocRangeEmpty(range) && pages < 5000) {
             ++pages;
-            if (AddStoryPage(doc, 20 * lineHeight)->LayoutRange(range) & frNothing) break;
+            if (AddPage(doc, 20 * lineHeight).story->LayoutRange(range) & frNothing) break;
         }
         built = AcquiredLineCount() - before;
     };

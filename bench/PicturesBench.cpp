@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchPictures.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/BlockStream.h"
@@ -27,26 +28,6 @@
 #include "graphics/Png.h"
 
 namespace {
-
-// A photograph-like picture: smooth shading with a little noise, so neither trivial nor random.
-void MakePhoto(TBitmap& bitmap, int width, int height) {
-    bitmap.SetPixelFormat(pf24bit);
-    bitmap.SetSize(width, height);
-    TList rows;
-    bitmap.GetScanLines(rows);
-    uint32_t seed = 1;
-    for (int y = 0; y < height; ++y) {
-        auto* p = static_cast<uint8_t*>(rows[y]);
-        for (int x = 0; x < width; ++x, p += 3) {
-            seed = seed * 1103515245 + 12345;
-            const int noise = static_cast<int>((seed >> 16) & 7);
-            p[0] = static_cast<uint8_t>((x * 255 / width + noise) & 0xFF);
-            p[1] = static_cast<uint8_t>(((x + y) * 127 / width + (y * 64 / height) + noise) & 0xFF);
-            p[2] = static_cast<uint8_t>((y * 255 / height + ((x / 100) & 1) * 40 + noise) & 0xFF);
-        }
-    }
-    bitmap.Changed();
-}
 
 double Seconds() {
     LARGE_INTEGER f, t;
@@ -74,7 +55,7 @@ std::string ImageData(const std::string& png) {
 void RunPicturesBenchmarks() {
     const long kPngPixels = 4000L * 4000L;
     TPNGImage photo;
-    MakePhoto(photo, 4000, 4000);
+    MakeShadedPicture(photo, 4000, 4000);
     TMemoryStream encoded;
     photo.SaveToStream(encoded);
     const std::string png = Bytes(encoded);
@@ -124,7 +105,7 @@ void RunPicturesBenchmarks() {
 
     const long kGifPixels = 1000L * 1000L;
     TBitmap picture;
-    MakePhoto(picture, 1000, 1000);
+    MakeShadedPicture(picture, 1000, 1000);
     std::unique_ptr<TBitmap> eightBit = CreatePaletteBitmap(picture, 7);
     TGIFImage sample;
     sample.AddFrame(eightBit.get());
@@ -150,7 +131,7 @@ void RunPicturesBenchmarks() {
 
     const long kReducePixels = 2000L * 2000L;
     TBitmap photo2000;
-    MakePhoto(photo2000, 2000, 2000);
+    MakeShadedPicture(photo2000, 2000, 2000);
     std::unique_ptr<TBitmap> fewColors = CreatePaletteBitmap(photo2000, 7);
     fewColors->SetPixelFormat(pf24bit);  // 256 colours in a 24-bit bitmap
     Bench("ReduceBitmapColors 2000x2000, 256 colours", kReducePixels, [&] {
@@ -169,7 +150,7 @@ void RunPicturesBenchmarks() {
     // A 16 x 16 JPEG whose frame header claims 9000 x 9000: within the bitmap bounds, so the decoder starts, and
     // the data ends at once.
     TBitmap small;
-    MakePhoto(small, 16, 16);
+    MakeShadedPicture(small, 16, 16);
     std::vector<uint8_t> claimsMore = EncodeJpeg(small, 75);
     for (size_t i = 0; i + 8 < claimsMore.size(); ++i) {
         if (claimsMore[i] == 0xFF && claimsMore[i + 1] == 0xC0) {
@@ -231,7 +212,7 @@ void RunPictureHolderBenchmarks() {
     TShape photo(nullptr);
     {
         TPNGImage image;
-        MakePhoto(image, 800, 600);
+        MakeShadedPicture(image, 800, 600);
         TMemoryStream bytes;
         image.SaveToStream(bytes);
         photo.Picture->SetKind(pkPng);
