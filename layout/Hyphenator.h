@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/Words.h"
+#include "foundation/ServicesScope.h"
 
 class TDoc;
 class TPar;
@@ -26,16 +27,7 @@ const THyphenatorServices& HyphenatorServices();
 bool HyphenateWord(int32_t language, std::string_view word, std::vector<int32_t>& points);
 
 // Installs a hyphenator for the length of a scope (tests, the command that hyphenates with other data).
-class THyphenatorScope {
-public:
-    explicit THyphenatorScope(const THyphenatorServices& services) : old_(SetHyphenatorServices(services)) {}
-    ~THyphenatorScope() { SetHyphenatorServices(old_); }
-    THyphenatorScope(const THyphenatorScope&) = delete;
-    THyphenatorScope& operator=(const THyphenatorScope&) = delete;
-
-private:
-    THyphenatorServices old_;
-};
+using THyphenatorScope = TServicesScope<THyphenatorServices, SetHyphenatorServices>;
 
 // The word line breaking considered last for hyphenation (the interactive command reads it).
 struct THyphenationWord {

@@ -21,6 +21,7 @@
 #include "foundation/TempFiles.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/DrawUtils.h"
+#include "foundation/ServicesScope.h"
 
 using namespace picturetest;
 
@@ -540,17 +541,7 @@ namespace {
 int gTwinCalls = 0;
 bool gTwinAnswer = false;
 
-class TPictureDispatcherScope {
-public:
-    explicit TPictureDispatcherScope(const TPictureDispatcherServices& services)
-        : old_(SetPictureDispatcherServices(services)) {}
-    ~TPictureDispatcherScope() { SetPictureDispatcherServices(old_); }
-    TPictureDispatcherScope(const TPictureDispatcherScope&) = delete;
-    TPictureDispatcherScope& operator=(const TPictureDispatcherScope&) = delete;
-
-private:
-    TPictureDispatcherServices old_;
-};
+using TPictureDispatcherScope = TServicesScope<TPictureDispatcherServices, SetPictureDispatcherServices>;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "foundation/Files.h"
+#include "foundation/ServicesScope.h"
 
 using namespace picturetest;
 
@@ -34,16 +35,7 @@ std::string RectText(const TRect& r) {
 }
 
 // Installs layout answers for a test and puts the old ones back.
-class TShapeLayoutScope {
-public:
-    explicit TShapeLayoutScope(const TShapeLayoutServices& services) : old_(SetShapeLayoutServices(services)) {}
-    ~TShapeLayoutScope() { SetShapeLayoutServices(old_); }
-    TShapeLayoutScope(const TShapeLayoutScope&) = delete;
-    TShapeLayoutScope& operator=(const TShapeLayoutScope&) = delete;
-
-private:
-    TShapeLayoutServices old_;
-};
+using TShapeLayoutScope = TServicesScope<TShapeLayoutServices, SetShapeLayoutServices>;
 
 }  // namespace
 
@@ -237,16 +229,7 @@ bool FakeFirstShapeProps(const std::string& rtf, TShapeProps& props) {
     return true;
 }
 
-class TShapeReaderScope {
-public:
-    explicit TShapeReaderScope(const TShapeReaderServices& services) : old_(SetShapeReaderServices(services)) {}
-    ~TShapeReaderScope() { SetShapeReaderServices(old_); }
-    TShapeReaderScope(const TShapeReaderScope&) = delete;
-    TShapeReaderScope& operator=(const TShapeReaderScope&) = delete;
-
-private:
-    TShapeReaderServices old_;
-};
+using TShapeReaderScope = TServicesScope<TShapeReaderServices, SetShapeReaderServices>;
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "foundation/ServicesScope.h"
 
 namespace viewtest {
 
@@ -84,15 +85,6 @@ public:
 };
 
 // Installs view services for a test and puts the old ones back.
-class TViewServicesScope {
-public:
-    explicit TViewServicesScope(const TDocViewServices& services) : old_(SetDocViewServices(services)) {}
-    ~TViewServicesScope() { SetDocViewServices(old_); }
-    TViewServicesScope(const TViewServicesScope&) = delete;
-    TViewServicesScope& operator=(const TViewServicesScope&) = delete;
-
-private:
-    TDocViewServices old_;
-};
+using TViewServicesScope = TServicesScope<TDocViewServices, SetDocViewServices>;
 
 }  // namespace viewtest

@@ -15,6 +15,7 @@
 #include "document/shapes/Shape.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "foundation/ServicesScope.h"
 
 namespace {
 
@@ -40,16 +41,7 @@ bool Covered(const std::vector<TRect>& rects, int32_t x, int32_t y) {
     return false;
 }
 
-class TShapeLayoutScope {
-public:
-    explicit TShapeLayoutScope(const TShapeLayoutServices& services) : old_(SetShapeLayoutServices(services)) {}
-    ~TShapeLayoutScope() { SetShapeLayoutServices(old_); }
-    TShapeLayoutScope(const TShapeLayoutScope&) = delete;
-    TShapeLayoutScope& operator=(const TShapeLayoutScope&) = delete;
-
-private:
-    TShapeLayoutServices old_;
-};
+using TShapeLayoutScope = TServicesScope<TShapeLayoutServices, SetShapeLayoutServices>;
 
 // An empty box standing alone: the shape code only asks whether a line has one, and a line leaving for the pool
 // looks into it for its entry.
