@@ -12,20 +12,20 @@ namespace {
 
 // Installs quick-table services, and the shell's search for an open document, for a test and puts the old ones
 // back.
-class TServicesScope {
+class TQuickTableScope {
 public:
-    explicit TServicesScope(const TQuickTableServices& services, TDoc* (*findOpenDoc)(const std::string&) = nullptr)
+    explicit TQuickTableScope(const TQuickTableServices& services, TDoc* (*findOpenDoc)(const std::string&) = nullptr)
         : old_(SetQuickTableServices(services)), oldShell_(DocShellServices()) {
         TDocShellServices shell = oldShell_;
         shell.findOpenDoc = findOpenDoc;
         SetDocShellServices(shell);
     }
-    ~TServicesScope() {
+    ~TQuickTableScope() {
         SetDocShellServices(oldShell_);
         SetQuickTableServices(old_);
     }
-    TServicesScope(const TServicesScope&) = delete;
-    TServicesScope& operator=(const TServicesScope&) = delete;
+    TQuickTableScope(const TQuickTableScope&) = delete;
+    TQuickTableScope& operator=(const TQuickTableScope&) = delete;
 
 private:
     TQuickTableServices old_;
@@ -107,7 +107,7 @@ TEST(QuickTables, ARowWithMoreCellsThanParagraphsStaysInsideTheTable) {
 TEST(QuickTables, TheTemplateComesFromTheOpenDocumentOrTheFile) {
     EXPECT_NE(GetDefaultTablePath().find("Default Table.rtf"), std::string::npos);
     {
-        TServicesScope services(TQuickTableServices{});
+        TQuickTableScope services(TQuickTableServices{});
         EXPECT_TRUE(LoadQuickTableRows(nullptr).empty());  // nothing can read the template yet
     }
     viewtest::TTableDoc t;
@@ -115,7 +115,7 @@ TEST(QuickTables, TheTemplateComesFromTheOpenDocumentOrTheFile) {
     gOpenDoc = t.doc.get();
     const auto findOpen = [](const std::string& path) { return path == GetDefaultTablePath() ? gOpenDoc : nullptr; };
     {
-        TServicesScope services(TQuickTableServices{}, findOpen);
+        TQuickTableScope services(TQuickTableServices{}, findOpen);
         EXPECT_EQ(LoadQuickTableRows(nullptr).size(), 3u);
     }
 
@@ -134,7 +134,7 @@ TEST(QuickTables, TheTemplateComesFromTheOpenDocumentOrTheFile) {
         return false;
     };
     {
-        TServicesScope services(read, [](const std::string&) -> TDoc* { return nullptr; });
+        TQuickTableScope services(read, [](const std::string&) -> TDoc* { return nullptr; });
         gOpenCalls = 0;
         EXPECT_TRUE(LoadQuickTableRows(nullptr).empty());  // the file could not be read
         EXPECT_EQ(gOpenCalls, 1);
