@@ -134,26 +134,16 @@ void RunFlowBenchmark() {
     }
     doc.GetPar(0)->ResetLayout(true, 9360);
     const int32_t lineHeight = doc.GetPar(0)->GetLine(0)->Height;
-    int pages = 0;
-    int64_t built = 0;
+    TFlowTally tally;
     auto flow = [&] {
         ReleasePages(doc);
         doc.InvalidateAllPars();
-        TDocRangeRec range{};
-        const int32_t last = doc.GetStoryLastPar(stMain);
-        SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), range);
-        const int64_t before = AcquiredLineCount();
-        pages = 0;
-        while (!IsDocRangeEmpty(range) && pages < 5000) {
-            ++pages;
-            if (AddPage(doc, 20 * lineHeight).story->LayoutRange(range) & frNothing) break;
-        }
-        built = AcquiredLineCount() - before;
+        tally = FlowMainStoryIntoPages(doc, 20 * lineHeight);
     };
     flow();
-    Bench("Layout: flow into story boxes, lines built (per page)", pages, flow);
-    std::printf("  (%d paragraphs on %d pages, %lld lines built a time)\n", kParagraphs, pages,
-                static_cast<long long>(built));
+    Bench("Layout: flow into story boxes, lines built (per page)", tally.pages, flow);
+    std::printf("  (%d paragraphs on %d pages, %lld lines built a time)\n", kParagraphs, tally.pages,
+                static_cast<long long>(tally.linesBuilt));
     ReleasePages(doc);
 }
 

@@ -319,24 +319,11 @@ TEST_F(FlowInto, AThousandPagesBuildEachLineOnce) {
         AddLines(1 + i % 3);
         lines += 1 + i % 3;
     }
-    const int64_t before = AcquiredLineCount();
-    TDocRangeRec range{};
-    const int32_t last = doc->GetStoryLastPar(stMain);
-    SetDocRange(0, 0, last, doc->GetPar(last)->GetCharCount(), range);
-    int pages = 0;
-    int64_t mostOnAPage = 0;
-    while (!IsDocRangeEmpty(range) && pages < 5000) {
-        TTestPage t = AddPage(*doc, 20 * kLineHeight);
-        ++pages;
-        const int64_t pageStart = AcquiredLineCount();
-        const uint8_t result = t.story->LayoutRange(range);
-        mostOnAPage = std::max(mostOnAPage, AcquiredLineCount() - pageStart);
-        if (result & frNothing) break;
-    }
-    EXPECT_TRUE(IsDocRangeEmpty(range));
-    EXPECT_GT(pages, 900);
-    EXPECT_EQ(AcquiredLineCount() - before, lines);
-    EXPECT_LE(mostOnAPage, 20 + 3);
+    const TFlowTally flow = FlowMainStoryIntoPages(*doc, 20 * kLineHeight);
+    EXPECT_TRUE(flow.allPlaced);
+    EXPECT_GT(flow.pages, 900);
+    EXPECT_EQ(flow.linesBuilt, lines);
+    EXPECT_LE(flow.mostOnAPage, 20 + 3);
 }
 
 TEST_F(FlowInto, ADropCapStandsInItsOwnBoxBesideTheParagraph) {
@@ -405,24 +392,11 @@ TEST(FlowRealLines, ParagraphsOfTextFillAThousandPagesBuildingEachLineOnce) {
     first->ResetLayout(true, 9360);
     ASSERT_EQ(first->GetLineCount(), 2);
     const int32_t lineHeight = first->GetLine(0)->Height;
-    TDocRangeRec range{};
-    const int32_t last = doc->GetStoryLastPar(stMain);
-    SetDocRange(0, 0, last, doc->GetPar(last)->GetCharCount(), range);
-    const int64_t before = AcquiredLineCount();
-    int pages = 0;
-    int64_t mostOnAPage = 0;
-    while (!IsDocRangeEmpty(range) && pages < 5000) {
-        TTestPage t = AddPage(*doc, 20 * lineHeight);
-        ++pages;
-        const int64_t pageStart = AcquiredLineCount();
-        const uint8_t result = t.story->LayoutRange(range);
-        mostOnAPage = std::max(mostOnAPage, AcquiredLineCount() - pageStart);
-        if (result & frNothing) break;
-    }
-    EXPECT_TRUE(IsDocRangeEmpty(range));
-    EXPECT_GT(pages, 900);
-    EXPECT_EQ(AcquiredLineCount() - before, 2 * 9800);  // the first paragraph's, built above, once more
-    EXPECT_LE(mostOnAPage, 20 + 2);
+    const TFlowTally flow = FlowMainStoryIntoPages(*doc, 20 * lineHeight);
+    EXPECT_TRUE(flow.allPlaced);
+    EXPECT_GT(flow.pages, 900);
+    EXPECT_EQ(flow.linesBuilt, 2 * 9800);  // the first paragraph's, built above, once more
+    EXPECT_LE(flow.mostOnAPage, 20 + 2);
     ASSERT_GE(first->GetLineCount(), 2);
     EXPECT_EQ(first->GetLine(1)->Top, first->GetLine(0)->Top + first->GetLine(0)->Height);
     for (int i = 0; i < doc->View().Pages.Count(); ++i) ReleaseBox(static_cast<TBox*>(doc->View().Pages[i]));

@@ -1,8 +1,11 @@
 // Pages built by hand as pagination builds them, for the layout tests and the layout benchmark.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 
@@ -35,4 +38,32 @@ inline TTestPage AddPage(TDoc& doc, int32_t bodyHeight) {
     column->Insets.left = column->Insets.right = kMargin;
     set->Add(column);
     return TTestPage{page, set, column, column->GetStoryBox(stMain)};
+}
+
+// What flowing the main story page by page did: pages added, lines built in all and on the busiest page.
+struct TFlowTally {
+    int pages = 0;
+    int64_t linesBuilt = 0;
+    int64_t mostOnAPage = 0;
+    bool allPlaced = false;
+};
+
+// Flows the whole main story into hand-built pages of bodyHeight twips until it is placed (or maxPages).
+inline TFlowTally FlowMainStoryIntoPages(TDoc& doc, int32_t bodyHeight, int maxPages = 5000) {
+    TFlowTally tally;
+    TDocRangeRec range{};
+    const int32_t last = doc.GetStoryLastPar(stMain);
+    SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), range);
+    const int64_t before = AcquiredLineCount();
+    while (!IsDocRangeEmpty(range) && tally.pages < maxPages) {
+        TTestPage t = AddPage(doc, bodyHeight);
+        ++tally.pages;
+        const int64_t pageStart = AcquiredLineCount();
+        const uint8_t result = t.story->LayoutRange(range);
+        tally.mostOnAPage = std::max(tally.mostOnAPage, AcquiredLineCount() - pageStart);
+        if (result & frNothing) break;
+    }
+    tally.linesBuilt = AcquiredLineCount() - before;
+    tally.allPlaced = IsDocRangeEmpty(range);
+    return tally;
 }
