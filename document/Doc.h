@@ -13,7 +13,6 @@
 #include "foundation/Units.h"
 
 class TAutoList;
-class TBox;
 class TDisplayFormats;
 class TDocForm;
 class TDocView;
