@@ -14,6 +14,7 @@
 #include "foundation/Object.h"
 
 class TBox;
+struct HDC__;
 class TCompoundFragment;
 class TField;
 class TPar;
@@ -74,6 +75,10 @@ public:
     int32_t GetCharX(int32_t n);
     // The character count of the boundary nearest to x (never past the paragraph mark).
     int32_t CharIndexAtX(int32_t x);
+
+    // ---- painting (LinePaint*.cpp): the line into a device context; x the left edge of its box in the view,
+    // y the device y of the line's top.
+    void Paint(HDC__* dc, int32_t x, int32_t y);
 
     // ---- queries (LineQueries.cpp)
     // The column-block selection's span over the line: the first and last boundary; (0, 0) without one.

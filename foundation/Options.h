@@ -25,6 +25,26 @@ struct TCaretOptions {
 };
 constexpr uint32_t kCaretMarkersFlag = 1;
 
+// TOptions::viewFlags.
+enum TViewFlag : uint32_t {
+    vfGridlines = 0x04,               // table gridlines
+    vfKeepHeaderFooterBands = 0x08,   // header and footer bands out of the margin colour and text boundaries
+    vfTextBoundaries = 0x20,
+    vfFormattingMarks = 0x40,
+};
+// TOptions::markKinds.
+enum TMarkKind : uint32_t {
+    mkTabs = 0x01,
+    mkSpaces = 0x02,
+    mkParagraphs = 0x04,  // paragraph, cell and row marks
+    mkOptionalHyphens = 0x08,
+    mkBookmarks = 0x10,
+    mkNoteRefs = 0x20,
+    mkIndexEntries = 0x40,
+};
+// TOptions::spellViewFlags.
+enum TSpellViewFlag : uint8_t { svCheckWhileTyping = 0x01, svShowMarks = 0x02 };
+
 struct TOptions {
     int32_t measurementUnit = 0;    // TMeasurementUnit (Units.h): centimetres
     bool showFullPaths = false;     // path displays show whole paths, not only file names
@@ -54,6 +74,13 @@ struct TOptions {
     int32_t defaultZoom = 100;         // percent; the zoom of print preview
     uint8_t defaultZoomMode = 0;       // 0 none, 1 page width, 2 text width, 3 whole page, 4 two pages
     uint32_t spotlightFlags = 0;       // 0x01 blur, 0x02 to 0x10 dim levels, 0x20 follow the caret, 0x40 centre
+    int32_t spotlightMinBand = 0;      // pixels; a lower spotlight band is grown to it (0: no minimum)
+    // What the views show: vfGridlines, vfKeepHeaderFooterBands, vfTextBoundaries, vfFormattingMarks.
+    uint32_t viewFlags = 0;
+    uint32_t markKinds = 0x7F;         // TMarkKind bits: the formatting marks shown with vfFormattingMarks
+    uint8_t fieldShading = 1;          // 0 never, 1 with formatting marks, 2 always
+    uint8_t spellViewFlags = 0;        // svCheckWhileTyping, svShowMarks
+    bool hideSelInstances = false;     // instances of the selected text are not highlighted
     bool previewReformat = false;      // print preview always lays the document out again
     bool previewUpdateFields = false;  // entering print preview updates the fields of the main text
     // Pictures are drawn as a framed placeholder with the word Picture; printing and print preview draw them.

@@ -14,6 +14,7 @@
 #include "graphics/GraphicsTypes.h"
 
 class TCompoundFragment;
+struct HDC__;
 class TDoc;
 class TField;
 class TLine;
@@ -165,6 +166,12 @@ public:
     void StackChildrenFromBottom(bool moveShapes);
     // ViewBounds and ViewInsets of the box and its descendants.
     void UpdateViewRects();
+
+    // ---- painting (BoxPaint*.cpp): the box and its tree with its top-left corner at device (x, y); with a
+    // range list only the lines near those ranges (partial repaint).
+    void Paint(HDC__* dc, int32_t x, int32_t y, const TCompoundFragment* ranges);
+    // The shading of the box's table cell (lightened in the inactive layer); 0xFF000000 (automatic) when none.
+    uint32_t GetCellShading() const;
 
     // ---- the flow (FlowRange.cpp, FlowParagraph.cpp, FlowGrow.cpp)
     // Places as much of the range as fits; advances range.StartPos. TFlowResult bits.

@@ -9,6 +9,8 @@
 #include "foundation/Memory.h"
 
 class TBox;
+class TCompoundFragment;
+struct HRGN__;
 
 class TDocView : public TDocViewState {
 public:
@@ -78,6 +80,23 @@ public:
         int32_t left = 0, top = 0, right = 0, bottom = 0;
     };
     TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
+
+    // ---- painting (DocPaint*.cpp; the page and line painters add to the regions of the paint in progress)
+    struct TPaintRegions {
+        HRGN__* Invalid = nullptr;     // what the next paint must cover; survives between paints
+        HRGN__* Selection = nullptr;   // the current highlight pass's region; exists only during a paint
+        HRGN__* Alternate[3] = {};     // locked ranges, selected-text instances, find matches
+        HRGN__* ShapeFrame = nullptr;  // frames of selected shapes, made on demand during a paint
+        HRGN__* Partial = nullptr;     // the strips a partial paint repainted; exists only during one
+    };
+    TPaintRegions Regions;
+    int32_t HighlightStep = 0;  // 0 none, 1 to 6 while highlight mode runs
+
+    // ---- selected-text instances (SelInstances*.cpp)
+    TCompoundFragment* SelInstances = nullptr;  // owned; nil when none are shown
+    // -1 nothing to search, >= 0 the next paragraph to search, -2 the search is complete.
+    int32_t InstancesState = -1;
+    TCompoundFragment* FindMatches = nullptr;  // the find panel's matches; not owned, nil without the panel
 };
 
 // Makes the document's record on its first use.
