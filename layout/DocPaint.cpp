@@ -4,6 +4,3 @@ void PaintDoc(TDoc&, HDC__*, const TCompoundFragment*) {}
 void RepaintDoc(TDoc&) {}
 void ScheduleDocRepaint(TDoc&, int32_t) {}
 void ReformatAllDoc(TDoc&) {}
-void AddSelectionRect(TDoc&, const TRect&) {}
-void SwapHighlightPass(TDoc&, int) {}
-bool HighlightPassShown(TDoc&, int) { return false; }

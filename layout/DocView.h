@@ -91,6 +91,7 @@ public:
     };
     TPaintRegions Regions;
     int32_t HighlightStep = 0;  // 0 none, 1 to 6 while highlight mode runs
+    uint8_t HighlightSuspended = 0;  // selection rectangles are not grown in highlight steps 3 and 5
 
     // ---- selected-text instances (SelInstances*.cpp)
     TCompoundFragment* SelInstances = nullptr;  // owned; nil when none are shown
