@@ -86,6 +86,9 @@ struct TOptions {
     // Pictures are drawn as a framed placeholder with the word Picture; printing and print preview draw them.
     bool hidePictures = false;
     TCaretOptions caret;
+    // ==== spotlight band: begin
+    bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
+    // ==== spotlight band: end
 };
 
 TOptions& Options();

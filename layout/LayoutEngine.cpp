@@ -7,6 +7,7 @@
 #include "layout/LineEngine.h"
 #include "layout/Pagination.h"
 #include "layout/TableLayout.h"
+#include "layout/ViewFeatures.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void InitLayoutEngine() {
     InstallFlowQueries();  // line heights take the spacing the flow stored
     InstallTableLayout();  // tables flow row by row into table boxes
     InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
+    InstallViewFeatures();  // collapsed outline, instances, spotlight range and split view answer the document
     gLayoutReady = true;
 }
 
