@@ -170,7 +170,8 @@ void SaveLivePane(TDoc& doc, TSplitView_PaneData& pane) {
 
 void ToggleSplitView(TDoc& doc) {
     TDocView& view = doc.View();
-    if (doc.PrintPreview) {
+    // Leaving preview joins a split view (TDoc::SetPrintPreview), so only splitting leaves it.
+    if (doc.PrintPreview && !view.SplitOn) {
         if (ViewFeatureServices().executeCommand)
             ViewFeatureServices().executeCommand(doc, kCmdPrintPreview);
         else
