@@ -167,7 +167,8 @@ int32_t HidingHeading(TDoc& doc, int32_t par) {
     int32_t first = -1, last = -1;
     GetCollapsedRange(doc, par, first, last);
     if (first < 0 && IsNoteAnchorCollapsed(doc, par))
-        if (const TDocView::THiddenNote* note = HiddenNoteOf(doc, par)) GetCollapsedRange(doc, note->refPar, first, last);
+        if (const TDocView::THiddenNote* note = HiddenNoteOf(doc, par))
+            GetCollapsedRange(doc, note->refPar, first, last);
     return first > 0 ? first - 1 : -1;
 }
 

@@ -131,6 +131,7 @@ public:
     uint8_t InstancesSwapped = 0;       // invariant: set exactly while the selection holds the instances
     uint8_t InstancesSwapColumnBlock = 0;
     uint8_t InstancesHeld = 0;          // the instances are being made the selection: clearing them waits
+    uint32_t InstancesSliceTick = 0;    // when the last search slice ended
     uint8_t FindMatchesValid = 0;
     // ---- collapsed outline: spans of hidden main-story paragraphs, sorted and disjoint
     struct TCollapsedSpan {

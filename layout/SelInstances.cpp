@@ -156,12 +156,18 @@ bool SearchSelInstancesSlice(TDoc& doc, uint32_t budgetMs) {
         if (!pattern.empty() && !IsParHidden(doc, p)) SearchPar(doc, p, pattern);
         if (ViewFeatureTick() - start >= budgetMs) break;
     }
+    view.InstancesSliceTick = ViewFeatureTick();
     if (view.InstancesState >= 0 && view.InstancesState <= last) return true;
     if (view.InstancesState < 0) return false;  // reset while searching
     view.InstancesState = kInstancesShown;
     if (InstanceCount(view) > 1) Repaint(doc);
     RequestUIUpdate();
     return false;
+}
+
+bool InstancesSearchDue(TDoc& doc, uint32_t now) {
+    const TDocView& view = doc.View();
+    return view.InstancesState >= 0 && now - view.InstancesSliceTick >= kInstancesSliceMs;
 }
 
 void ResetSelInstances(TDoc& doc) {

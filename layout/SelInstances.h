@@ -17,6 +17,8 @@ void FindSelInstances(TDoc& doc);
 // Searches from the state's paragraph on for about budgetMs (one paragraph at least), skipping hidden
 // paragraphs; after the last one the instances are shown. True while the search has more to do.
 bool SearchSelInstancesSlice(TDoc& doc, uint32_t budgetMs);
+// A search is armed and the last slice ended kInstancesSliceMs ago or more.
+bool InstancesSearchDue(TDoc& doc, uint32_t now);
 // Nothing to search and nothing shown; a repaint in 100 ms when more than one instance was shown. Nothing while
 // the document holds them (they are being made the selection or stand in for it).
 void ClearSelInstances(TDoc& doc);

@@ -136,8 +136,8 @@ void PaintPane(TDoc& doc, TServiceBitmap& target, const TRect& rect) {
     }
     TRect area = rect;
     if (InsideBitmap(target, area) && InsideBitmap(ServiceBitmap(), area))
-        BitBlt(target.DC(), area.left, area.top, area.right - area.left, area.bottom - area.top,
-               ServiceBitmap().DC(), area.left, area.top, SRCCOPY);
+        BitBlt(target.DC(), area.left, area.top, area.right - area.left, area.bottom - area.top, ServiceBitmap().DC(),
+               area.left, area.top, SRCCOPY);
     if (ViewFeatureServices().paintPaneChrome) ViewFeatureServices().paintPaneChrome(doc, target.DC());
 }
 
@@ -250,11 +250,11 @@ void RenderInactivePane(TDoc& doc) {
     {
         TBusyScope busy;
         TStateFlagScope paneOff(doc, kFlagPaneRenderOff, false);
-        TFlagsScope flags(doc,
-                          {sfNoRepaint, sfScrollStoreOnly, kFlagKeepClientSize, kFlagNoRepaint, sfKeepScrollOnZoom,
-                           sfNoCaretScroll, kFlagPaneRelayout, kFlagPaneFlag15, kFlagPaneFlag168,
-                           sfKeepFindInSelection},
-                          true);
+        TFlagsScope flags(
+            doc,
+            {sfNoRepaint, sfScrollStoreOnly, kFlagKeepClientSize, kFlagNoRepaint, sfKeepScrollOnZoom, sfNoCaretScroll,
+             kFlagPaneRelayout, kFlagPaneFlag15, kFlagPaneFlag168, sfKeepFindInSelection},
+            true);
         TInstancesHold instances(view);
         {
             TWindowUpdateLock lock(doc);

@@ -9,11 +9,12 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/CollapsedOutline.h"
 #include "layout/DocView.h"
+#include "layout/Flow.h"
 #include "layout/Pagination.h"
 #include "layout/Painting.h"
 #include "layout/SelInstances.h"
-#include "layout/Spotlight.h"
 #include "layout/SplitView.h"
+#include "layout/Spotlight.h"
 #include "layout/ViewFeaturesInternal.h"
 
 namespace {
@@ -90,6 +91,10 @@ void InstallViewFeatures() {
     view.findSelInstances = FindSelInstances;
     view.isSplit = IsSplit;
     SetViewServices(view);
+
+    TFlowServices flow = FlowServices();
+    flow.isParHidden = IsParHidden;
+    SetFlowServices(flow);
 }
 
 namespace features_internal {

@@ -20,7 +20,7 @@ enum : uint32_t {
 
 // Commands these features run through the command system.
 enum : int {
-    kCmdPrintPreview = 290,    // leaves print preview
+    kCmdPrintPreview = 290,     // leaves print preview
     kCmdSpecialSymbols = 6000,  // special symbols on or off
 };
 

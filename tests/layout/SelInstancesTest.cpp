@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ViewFeaturesTestSupport.h"
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
@@ -99,16 +100,23 @@ TEST(SelInstances, SettingsAndSelectionShapesThatArmNoSearch) {
     EXPECT_EQ(doc->View().InstancesState, kInstancesNone) << "two ranges";
 }
 
-// Each slice searches one paragraph at least; a budget of 0 gives one paragraph a slice.
+// Each slice searches one paragraph at least, a budget of 0 giving one paragraph a slice; the next slice is
+// due kInstancesSliceMs after the last one ended.
 TEST(SelInstances, TheSearchGoesOnInSlices) {
+    featuretest::TFeatureServicesScope clock(featuretest::FakeFeatureServices());
+    featuretest::gTick = 5000;
     auto doc = DocOf({"cat{2}", "no{2}", "cat{2}"});
+    EXPECT_FALSE(InstancesSearchDue(*doc, featuretest::gTick));
     doc->Select(0, 0, 0, 3);
     FindSelInstances(*doc);
+    EXPECT_TRUE(InstancesSearchDue(*doc, featuretest::gTick));
     const int32_t expected[] = {1, 2, kInstancesShown};
     for (int32_t state : expected) {
         const bool more = SearchSelInstancesSlice(*doc, 0);
         EXPECT_EQ(doc->View().InstancesState, state);
         EXPECT_EQ(more, state >= 0);
+        EXPECT_EQ(InstancesSearchDue(*doc, featuretest::gTick + kInstancesSliceMs - 1), false);
+        EXPECT_EQ(InstancesSearchDue(*doc, featuretest::gTick + kInstancesSliceMs), more);
     }
     EXPECT_EQ(Instances(*doc), "0:0-0:3, 2:0-2:3");
 }

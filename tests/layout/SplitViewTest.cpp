@@ -21,7 +21,8 @@ bool FakePaneRect(TDoc&, TRect& rect) {
 }
 
 uint32_t Dimmed(uint32_t pixel) {
-    const uint32_t r = ((pixel >> 16) & 0xFF) * 10 / 12, g = ((pixel >> 8) & 0xFF) * 10 / 12, b = (pixel & 0xFF) * 10 / 12;
+    const uint32_t r = ((pixel >> 16) & 0xFF) * 10 / 12, g = ((pixel >> 8) & 0xFF) * 10 / 12,
+                   b = (pixel & 0xFF) * 10 / 12;
     return (r << 16) | (g << 8) | b;
 }
 
