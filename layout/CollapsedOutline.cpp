@@ -6,6 +6,7 @@
 #include "layout/CollapsedOutline.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -35,6 +36,11 @@ bool InTable(const TPar* par) {
 int8_t LevelOf(const TPar* par) {
     const int8_t level = par->Format.OutlineLevel;
     return level >= 0 && level <= kBodyLevel ? level : kBodyLevel;
+}
+
+// Unrelated pointers are ordered by std::less, which is total where < is not.
+bool ByMark(const TField* a, const TField* b) {
+    return std::less<const TField*>()(a, b);
 }
 
 bool IsNoteStory(TStory story) {
@@ -115,7 +121,7 @@ void Rebuild(TDoc& doc) {
         for (const TDocView::TCollapsedSpan& span : view.CollapsedSpans)
             for (int32_t p = span.first; p <= span.last; ++p) NoteReferencesIn(doc, p, view.HiddenNotes);
         std::sort(view.HiddenNotes.begin(), view.HiddenNotes.end(),
-                  [](const auto& a, const auto& b) { return a.noteMark < b.noteMark; });
+                  [](const auto& a, const auto& b) { return ByMark(a.noteMark, b.noteMark); });
     }
 }
 
@@ -145,8 +151,9 @@ const TDocView::THiddenNote* HiddenNoteOf(TDoc& doc, int32_t par) {
     const TField* mark = NoteMarkOf(doc, par);
     if (!mark) return nullptr;
     const std::vector<TDocView::THiddenNote>& notes = doc.View().HiddenNotes;
-    const auto it = std::lower_bound(notes.begin(), notes.end(), mark,
-                                     [](const TDocView::THiddenNote& n, const TField* m) { return n.noteMark < m; });
+    const auto it =
+        std::lower_bound(notes.begin(), notes.end(), mark,
+                         [](const TDocView::THiddenNote& n, const TField* m) { return ByMark(n.noteMark, m); });
     return it != notes.end() && it->noteMark == mark ? &*it : nullptr;
 }
 

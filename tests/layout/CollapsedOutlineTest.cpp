@@ -25,8 +25,8 @@ TDocPosRec At(int32_t par, int32_t chr) {
     return pos;
 }
 
-// 0 Intro (level 0), 1 body, 2 Sub (level 1), 3 body, 4-5 cells and 6 row end of a table, 7 body, 8 Next
-// (level 0), 9 body.
+// 0 Intro (level 0), 1 body, 2 Sub (level 1), 3 body, 4-5 cells (4 at level 0) and 6 row end of a table,
+// 7 body, 8 Next (level 0), 9 body.
 class CollapsedOutline : public PageFixture {
 protected:
     void SetUp() override {
@@ -40,7 +40,9 @@ protected:
         row->Cells[0].RightX = 1440;
         row->Cells[1].RightX = 2880;
         doc->TableRows.Add(row);
-        Add("a{cell}", stMain, DefaultTableParFormat);
+        TParFormatRec cellHeading = DefaultTableParFormat;
+        cellHeading.OutlineLevel = 0;  // a heading's level inside a table does not end the span
+        Add("a{cell}", stMain, cellHeading);
         Add("b{cell}", stMain, DefaultTableParFormat);
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
         Add(Words(3));
