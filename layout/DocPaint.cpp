@@ -280,7 +280,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
             aborted = docpaint::PaintSpotlight(doc, bitmap, frame);
         if (!aborted) {
             docpaint::TintHighlightSets(doc, bitmap, frame);
-            docpaint::DrawWrapPolygon(doc, bitmap);
+            docpaint::DrawWrapPolygon(doc, bitmap, frame);
             if (const HDC to = target.Get()) {
                 GdiFlush();
                 if (full) {

@@ -48,6 +48,6 @@ bool PaintSpotlight(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& frame)
 
 // ---- the wrap polygon (DocPaintWrap.cpp)
 // The polygon of the shape whose wrap polygon the window edits, when it is the one selected shape.
-void DrawWrapPolygon(TDoc& doc, TServiceBitmap& bitmap);
+void DrawWrapPolygon(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& frame);
 
 }  // namespace docpaint

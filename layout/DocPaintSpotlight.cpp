@@ -45,8 +45,7 @@ TLine* LineOfChar(TDoc& doc, int32_t parIndex, int32_t charIndex) {
 TLine* LineOfRangeEnd(TDoc& doc, const TDocPosRec& end, const TDocPosRec& start) {
     if (end.CharIndex > 0 || end.ParIndex <= start.ParIndex) return LineOfChar(doc, end.ParIndex, end.CharIndex - 1);
     const int32_t par = end.ParIndex - 1;
-    return par >= 0 && par < doc.GetParCount() ? LineOfChar(doc, par, doc.GetPar(par)->GetCharCount() - 1)
-                                               : nullptr;
+    return par >= 0 && par < doc.GetParCount() ? LineOfChar(doc, par, doc.GetPar(par)->GetCharCount() - 1) : nullptr;
 }
 
 // The line the caret stands on: the one it was located on, else the one holding its character.

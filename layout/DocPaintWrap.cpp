@@ -15,13 +15,15 @@
 
 namespace docpaint {
 
-void DrawWrapPolygon(TDoc& doc, TServiceBitmap& bitmap) {
+// The shape answers in pixels of the document area; the bitmap holds the whole window.
+void DrawWrapPolygon(TDoc& doc, TServiceBitmap& bitmap, const TPaintFrame& frame) {
     TShape* shape = doc.View().WrapEditShape;
     if (!shape || doc.PrintPreview || doc.SelectedShapes.Count() != 1 || doc.SelectedShapes[0] != shape) return;
     std::vector<TPoint32> points;
     shape->GetWrapPolygonPoints(points);
     if (points.empty()) return;
     std::vector<POINT> outline(points.size());
+    for (TPoint32& p : points) p = TPoint32{p.x + frame.client.left, p.y + frame.client.top};
     for (size_t i = 0; i < points.size(); ++i) outline[i] = POINT{points[i].x, points[i].y};
     {
         TGdiObject<HPEN> pen(CreatePen(PS_DOT, 1, RGB(255, 0, 0)));
@@ -36,7 +38,8 @@ void DrawWrapPolygon(TDoc& doc, TServiceBitmap& bitmap) {
     const auto frames = static_cast<int32_t>(std::lround(size / 7.0));
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const int32_t left = points[i].x - size / 2, top = points[i].y - size / 2;
-        for (int32_t f = 0; f < frames; ++f) bitmap.FrameArea(left + f, top + f, left + size - f, top + size - f, frameColor);
+        for (int32_t f = 0; f < frames; ++f)
+            bitmap.FrameArea(left + f, top + f, left + size - f, top + size - f, frameColor);
         bitmap.FillArea(left + frames, top + frames, left + size - frames, top + size - frames, fillColor);
     }
 }

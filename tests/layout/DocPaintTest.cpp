@@ -116,9 +116,7 @@ protected:
 
     void Paint() { PaintDoc(*doc, nullptr, nullptr); }
     static uint32_t At(int32_t x, int32_t y) { return ServiceBitmap().PixelAt(x, y); }
-    TRect Client() const {
-        return TRect{gOriginX, gOriginY, gOriginX + gClientWidth, gOriginY + gClientHeight};
-    }
+    TRect Client() const { return TRect{gOriginX, gOriginY, gOriginX + gClientWidth, gOriginY + gClientHeight}; }
     // A page's rectangle in the window.
     TRect PageInWindow(int i) {
         RECT r;
@@ -296,10 +294,10 @@ TEST_F(DocPaintTest, SpotlightDimsEverythingOutsideItsBand) {
         uint32_t flags;
         uint32_t dimmedWhite;
     } cases[] = {
-        {vmNormal, 0x10, 85},        // level 4: (6 - 4) x 765 / 18
-        {vmNormal, 0x02, 212},       // level 1
+        {vmNormal, 0x10, 85},   // level 4: (6 - 4) x 765 / 18
+        {vmNormal, 0x02, 212},  // level 1
         {vmPageLayout, 0x10, 85},
-        {vmPageLayout, 0x08, 127},   // level 3
+        {vmPageLayout, 0x08, 127},  // level 3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << int(c.viewMode) << " flags " << c.flags);
@@ -341,8 +339,7 @@ TEST_F(DocPaintTest, BlurSmearsADarkPixelOverFivePixelsEachSide) {
     gDuringPaint = [&](TDoc&) { ServiceBitmap().PutPixel(x0, y0, 0); };
     Paint();
     // Eleven pixels in the sum: one black of them takes 765 x 2 / 198 off the grey.
-    for (int32_t dx = -7; dx <= 7; ++dx)
-        EXPECT_EQ(At(x0 + dx, y0), Grey(dx >= -5 && dx <= 5 ? 77 : 85)) << dx;
+    for (int32_t dx = -7; dx <= 7; ++dx) EXPECT_EQ(At(x0 + dx, y0), Grey(dx >= -5 && dx <= 5 ? 77 : 85)) << dx;
     // At the client's edge the positions beyond count as white.
     EXPECT_EQ(At(gClientWidth - 1, y0), Grey(85));
 }
@@ -362,6 +359,50 @@ TEST_F(DocPaintTest, CentringTheSpotlightScrollsAndPaintsAgain) {
     const TLine& line = *doc->GetPar(30)->GetLine(0);
     const int32_t centre = (2 * LineTop(line) + line.GetPixelHeight()) / 2;
     EXPECT_NEAR(centre, gClientHeight / 2, 1);
+}
+
+TEST_F(DocPaintTest, TheEditedWrapPolygonOfTheSelectedShapeShowsItsVertices) {
+    constexpr COLORREF kAutoText = RGB(10, 200, 10);
+    CurrentInterfaceScheme().SetRaw(seAutoText, static_cast<int32_t>(kAutoText));
+    ColorManager().ApplyCurrentScheme();
+    Options().plainDesk = true;
+    gOriginX = 12;
+    gOriginY = 8;
+    AddLines(2);
+    TPar* anchored = nullptr;
+    TShape* shape = AddFloatingShape("ab ", "cd{2}", TRect{0, 0, 1400, 700}, lkTight, anchored);
+    auto* other = new TShape(doc.get());
+    doc->AddShape(other);
+    Paginate();
+    ASSERT_TRUE(shape->IsPlaced());
+    std::vector<TPoint32> points;
+    shape->GetWrapPolygonPoints(points);
+    ASSERT_EQ(points.size(), 5u);  // the default square, closed
+    struct Case {
+        bool edited;
+        bool alone;  // the one selected shape
+        bool handles;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edited " << c.edited << " alone " << c.alone);
+        doc->SelectedShapes.Clear();
+        doc->SelectedShapes.Add(shape);
+        if (!c.alone) doc->SelectedShapes.Add(other);
+        doc->View().WrapEditShape = c.edited ? shape : nullptr;
+        Paint();
+        // A handle of 8 pixels on each vertex but the closing one: one frame in the page colour, then the fill.
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            const int32_t x = points[i].x + gOriginX, y = points[i].y + gOriginY;
+            EXPECT_EQ(At(x, y) == Px(kAutoText), c.handles) << "vertex " << i;
+            if (c.handles) {
+                EXPECT_EQ(At(x - 4, y - 4), Px(kPageColor)) << "vertex " << i;
+                EXPECT_EQ(At(x + 3, y + 3), Px(kPageColor)) << "vertex " << i;
+                EXPECT_EQ(At(x - 3, y + 2), Px(kAutoText)) << "vertex " << i;
+            }
+        }
+    }
+    doc->SelectedShapes.Clear();
+    doc->View().WrapEditShape = nullptr;
 }
 
 TEST_F(DocPaintTest, TheBitmapReachesTheTargetWithinTheInvalidRegion) {
@@ -400,7 +441,8 @@ TEST_F(DocPaintTest, TheBitmapReachesTheTargetWithinTheInvalidRegion) {
         FillRect(target, &all, magenta);
         DeleteObject(magenta);
         if (c.invalid.right > 0)
-            doc->View().Regions.Invalid = CreateRectRgn(c.invalid.left, c.invalid.top, c.invalid.right, c.invalid.bottom);
+            doc->View().Regions.Invalid =
+                CreateRectRgn(c.invalid.left, c.invalid.top, c.invalid.right, c.invalid.bottom);
         doc->Printing = c.printing ? 1 : 0;
         PaintDoc(*doc, target, nullptr);
         doc->Printing = 0;
@@ -461,11 +503,7 @@ TEST_F(DocPaintTest, AScheduledRepaintIsDueAfterItsDelay) {
         int32_t tickOffset;  // from the tick at scheduling
         bool due;
     } cases[] = {
-        {0, 0, true},
-        {200, 0, false},
-        {200, 199, false},
-        {200, 200, true},
-        {200, 5000, true},
+        {0, 0, true}, {200, 0, false}, {200, 199, false}, {200, 200, true}, {200, 5000, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " tick +" << c.tickOffset);
@@ -559,7 +597,7 @@ TEST_F(DocPaintTest, EmptyDocumentsAndExtremeZoomsPaintSafely) {
         int32_t zoom;
         uint8_t viewMode;
     } cases[] = {
-        {0, 100, vmPageLayout}, {0, 100, vmNormal}, {20, 10, vmPageLayout},
+        {0, 100, vmPageLayout},  {0, 100, vmNormal}, {20, 10, vmPageLayout},
         {20, 500, vmPageLayout}, {20, 10, vmNormal}, {20, 500, vmNormal},
     };
     for (const Case& c : cases) {
