@@ -212,7 +212,7 @@ void DeferPaint(TDoc& doc) {
     ScheduleDocRepaint(doc, 0);
 }
 
-// One paint (steps 2 to 14); true when it stopped to centre the spotlight band and must run again.
+// One paint; true when it stopped to centre the spotlight band and must run again.
 bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     TDocView& view = doc.View();
     const TDocPaintServices& hooks = gPaintServices;
