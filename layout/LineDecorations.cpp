@@ -181,9 +181,8 @@ TRect SpanRect(TLinePaintState& s, int32_t from, int32_t to) {
     r.top = s.y;
     const TLineSpacing spacing = GetLineSpacing(par.Format);
     if (spacing.rule == TLineSpacingRule::Exactly) {
-        const int32_t extra =
-            doc.TwipsToPixelsY(spacing.value) - doc.ScaleByZoomY(DocUnitsToPixels(line.PlainAscent + line.Descent,
-                                                                                 nullptr));
+        const int32_t extra = doc.TwipsToPixelsY(spacing.value) -
+                              doc.ScaleByZoomY(DocUnitsToPixels(line.PlainAscent + line.Descent, nullptr));
         if (extra > 0) r.top += extra;
     }
     const int32_t spaceAbove = line.GetSpaceAbove();

@@ -57,8 +57,7 @@ bool ScreenMarks(const TLinePaintState& s) {
 // is drawn transparently in the given colour. Everything is put back at the end.
 class TTextOutScope {
 public:
-    TTextOutScope(const TLinePaintState& s, uint32_t color)
-        : dc_(s.dc), saved_(SaveDC(s.dc)), colors_(s.dc) {
+    TTextOutScope(const TLinePaintState& s, uint32_t color) : dc_(s.dc), saved_(SaveDC(s.dc)), colors_(s.dc) {
         if (HasCallerClip(s)) IntersectClipRect(dc_, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
         if (OnScreen(s)) {
             const TRect& c = s.bitmap->ClipRect();

@@ -80,8 +80,8 @@ void PaintSpellMarks(TLinePaintState& s) {
             const int32_t x1 = std::max(LineCharX(s, std::max(mark.start, start) - start), limit.left);
             const int32_t x2 = std::min(LineCharX(s, std::min(mark.end, end) - start), limit.right);
             if (x2 <= x1 || !bits) continue;
-            const uint32_t pixel = PixelOf(ColorManager().AdjustToGivenBackground(
-                static_cast<uint32_t>(mark.kind) & 0xFFFFFF, s.background));
+            const uint32_t pixel = PixelOf(
+                ColorManager().AdjustToGivenBackground(static_cast<uint32_t>(mark.kind) & 0xFFFFFF, s.background));
             if (!flushed) {
                 GdiFlush();
                 flushed = true;

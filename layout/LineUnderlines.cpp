@@ -28,8 +28,8 @@ namespace {
 // One flushed run with underline on.
 struct TUnderlineSegment {
     const TLine* line;
-    int32_t first, end;  // characters of the line
-    int32_t textTop;     // device y
+    int32_t first, end;       // characters of the line
+    int32_t textTop;          // device y
     int16_t ascent, descent;  // of the run's shared font
     TCharFormatRec format;
 };
@@ -51,8 +51,7 @@ bool Mergeable(const TUnderlineSegment& a, const TUnderlineSegment& b) {
     const int32_t fo = f[cpOffset] == kUndefined ? 0 : f[cpOffset];
     const int32_t go = g[cpOffset] == kUndefined ? 0 : g[cpOffset];
     return b.first == a.end && f[cpUnderline] == g[cpUnderline] && f[cpUnderlineColor] == g[cpUnderlineColor] &&
-           f[cpColor] == g[cpColor] && (f[cpVertPos] == 2) == (g[cpVertPos] == 2) &&
-           ((fo <= 0 && go <= 0) || fo == go);
+           f[cpColor] == g[cpColor] && (f[cpVertPos] == 2) == (g[cpVertPos] == 2) && ((fo <= 0 && go <= 0) || fo == go);
 }
 
 enum class TPattern { Solid, Dotted, Dash, DotDash, DotDotDash, Wave };
@@ -64,9 +63,9 @@ int32_t Mille(int32_t s, int32_t m) {
 
 struct TGeometry {
     TPattern pattern = TPattern::Solid;
-    int32_t top = 0;        // below the base
+    int32_t top = 0;  // below the base
     int32_t thickness = 1;
-    int32_t second = 0;     // double styles: the second line this much lower; 0 for none
+    int32_t second = 0;  // double styles: the second line this much lower; 0 for none
     // Patterns: dot and dash lengths and the gap after a dash.
     int32_t dot = 0, dash = 0, gap = 0;
     // Waves: peak-to-peak height (even) and the rise per pixel.
@@ -165,8 +164,8 @@ public:
         if (x2 <= x1) return;
         const bool shadow = On(f[cpShadow]), outline = On(f[cpOutline]);
         const bool emboss = On(f[cpEmboss]), engrave = On(f[cpEngrave]);
-        const int32_t t = std::max({outline ? 1 : 0, shadow ? PercentOf(a, 4) : 0,
-                                    emboss || engrave ? PercentOf(a, 2) : 0, 0});
+        const int32_t t =
+            std::max({outline ? 1 : 0, shadow ? PercentOf(a, 4) : 0, emboss || engrave ? PercentOf(a, 2) : 0, 0});
         const uint32_t color = (static_cast<uint32_t>(f[cpUnderlineColor]) & 0xFF000000u) == 0
                                    ? static_cast<uint32_t>(f[cpUnderlineColor])
                                    : TextColorOf(s_, f);
@@ -328,14 +327,10 @@ void PaintUnderlines(TLinePaintState& s) {
     std::vector<TUnderlineSegment>& all = Segments();
     static std::vector<TUnderlineSegment> mine;
     mine.clear();
-    for (size_t i = 0; i < all.size();) {
-        if (all[i].line == s.line) {
-            mine.push_back(all[i]);
-            all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    for (const TUnderlineSegment& seg : all)
+        if (seg.line == s.line) mine.push_back(seg);
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const TUnderlineSegment& seg) { return seg.line == s.line; }),
+              all.end());
     if (!s.line || !s.doc || mine.empty()) return;
     for (size_t i = 0; i < mine.size();) {
         TUnderlineSegment seg = mine[i++];

@@ -144,9 +144,9 @@ private:
 struct TUnderlineCase {
     int style;
     bool bold;
-    int32_t topPercent, topMin;         // of the ascent below the base (per mille when permille)
+    int32_t topPercent, topMin;  // of the ascent below the base (per mille when permille)
     int32_t thickPercent, thickMin;
-    int32_t secondPercent, secondMin;   // the second line of double styles, 0 for none
+    int32_t secondPercent, secondMin;  // the second line of double styles, 0 for none
     bool permille;
 };
 
@@ -238,8 +238,7 @@ TEST_F(LineDecorations, DashStylesLeaveGapsAtTheirTop) {
         RecordUnderlineSegment(s, 0, line->CharCount);
         PaintUnderlines(s);
         const bool heavy = style == 20 || style == 23 || style == 25 || style == 26 || style == 55;
-        const int32_t top =
-            s.textTop + s.fontAscent + std::max(1, PercentOf(s.fontAscent, heavy ? 8 : 12));
+        const int32_t top = s.textTop + s.fontAscent + std::max(1, PercentOf(s.fontAscent, heavy ? 8 : 12));
         const int32_t x1 = LineCharX(s, 0), x2 = LineCharX(s, line->CharCount - 1);
         int inked = 0;
         for (int32_t x = x1; x < x2; ++x) inked += Ink(x, top);
@@ -282,8 +281,7 @@ TEST_F(LineDecorations, WordsOnlyUnderlineLeavesSpacesBare) {
     const int32_t top = s.textTop + s.fontAscent + std::max(1, PercentOf(s.fontAscent, 12));
     for (int32_t k = 0; k < line->CharCount - 1; ++k) {
         const bool space = par->GetCharClass(k) == ' ';
-        for (int32_t x = LineCharX(s, k); x < LineCharX(s, k + 1); ++x)
-            EXPECT_EQ(Ink(x, top), !space) << k << " " << x;
+        for (int32_t x = LineCharX(s, k); x < LineCharX(s, k + 1); ++x) EXPECT_EQ(Ink(x, top), !space) << k << " " << x;
     }
 }
 
@@ -332,9 +330,9 @@ TEST_F(LineDecorations, FieldsOfTypesSymbolAndHyperlinkAreNeverShaded) {
         return std::to_string(f->Handle());
     };
     const std::string page = field(ftPageNumber), symbol = field(ftSymbol), link = field(ftHyperlink);
-    TPar* par = LaidOut("aa[" + page + "PAGE]" + page + " [" + symbol + "SYM]" + symbol + " [" + link + "LINK]" +
-                            link + " zz{2}",
-                        9000);
+    TPar* par = LaidOut(
+        "aa[" + page + "PAGE]" + page + " [" + symbol + "SYM]" + symbol + " [" + link + "LINK]" + link + " zz{2}",
+        9000);
     TLine* line = par->GetLine(0);
     ASSERT_TRUE(line->Flags & lfFresh);
     TLinePaintState s = State(line);
@@ -534,8 +532,8 @@ TEST_F(LineDecorations, NothingWritesOutsideTheClip) {
         Zoom(zoom);
         LayOut(par, 9000);
         par->AddSpellMark(0, 5, 0xFF);
-        for (TPoint32 at : {TPoint32{190, 175}, TPoint32{-100000, 200}, TPoint32{100000, 200},
-                            TPoint32{210, -5000}, TPoint32{210, 255}, TPoint32{-300, 150}}) {
+        for (TPoint32 at : {TPoint32{190, 175}, TPoint32{-100000, 200}, TPoint32{100000, 200}, TPoint32{210, -5000},
+                            TPoint32{210, 255}, TPoint32{-300, 150}}) {
             Clear();
             bitmap->SetClipRect(bitmapClip);
             for (int i = 0; i < par->GetLineCount(); ++i) {
