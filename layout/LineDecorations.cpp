@@ -328,15 +328,17 @@ void GetParShadingSpan(const TPar& par, int32_t& first, int32_t& last) {
         ++last;
 }
 
-// The paragraph's first line of text: the line after a drop cap when it starts with one.
+// The paragraph's first line of text (each segment of it beside floating shapes): the line after a drop cap when
+// it starts with one.
 bool IsFirstTextLine(const TLine& line) {
     const TPar& par = *line.Par;
-    if (line.Index == 0) return !(line.Flags & lfDropCap);
+    if (line.Flags & lfDropCap) return false;
+    if (line.Index == 0 || (line.Flags & lfFirstVisual)) return true;
     return line.Index == 1 && par.GetLineCount() > 1 && (par.GetLine(0)->Flags & lfDropCap);
 }
 
 bool IsLastLine(const TLine& line) {
-    return line.Index == line.Par->GetLineCount() - 1;
+    return line.Index == line.Par->GetLineCount() - 1 || (line.Flags & lfLastVisual);
 }
 
 struct TParBackground {

@@ -19,6 +19,7 @@
 #include "document/fonts/SharedFont.h"
 #include "foundation/IntMath.h"
 #include "foundation/Options.h"
+#include "foundation/ServicesScope.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
@@ -503,6 +504,74 @@ TEST_F(LineDecorations, APositionBookmarkShowsAThinRedFrame) {
         EXPECT_EQ(At(x, y), red) << y;
     }
     EXPECT_GE(ink.bottom - ink.top, deco_internal::TextHeightPixels(s));
+}
+
+// A leader fills its tab's cell and no more: dots and hyphens are spaced by their width and end at the cell's
+// right edge; underscores get extra characters and are cut at it.
+TEST_F(LineDecorations, TabLeadersStayInTheirCell) {
+    TPar* par = LaidOut("<1=32>a{9}b{2}", 9000);
+    TLine* line = par->GetLine(0);
+    for (uint8_t leader : {1, 2, 3}) {
+        Clear();
+        TLinePaintState s = State(line);
+        s.marksShown = false;
+        PaintTabMark(s, 1, tkLeft, leader);
+        const int32_t cellLeft = LineCharX(s, 1), cellRight = LineCharX(s, 2);
+        ASSERT_GT(cellRight - cellLeft, 30);
+        const TRect ink = InkBounds();
+        ASSERT_LT(ink.left, ink.right) << int{leader};
+        EXPECT_GE(ink.left, cellLeft) << int{leader};
+        EXPECT_LE(ink.right, cellRight) << int{leader};
+        EXPECT_GT(ink.right, cellRight - 8) << int{leader};
+        EXPECT_GE(ink.top, s.textTop) << int{leader};
+        EXPECT_LE(ink.bottom, s.textTop + s.FontLineHeight()) << int{leader};
+    }
+    // The arrow of the tab mark is drawn only with the tab marks on.
+    Clear();
+    TLinePaintState s = State(line);
+    s.markKinds = mkParagraphs;
+    PaintTabMark(s, 1, tkLeft, 0);
+    EXPECT_EQ(InkBounds(), TRect{});
+    s.markKinds = mkTabs;
+    PaintTabMark(s, 1, tkLeft, 0);
+    EXPECT_EQ(InkBounds().Width(), 12);
+}
+
+// Without the outline view's answers there are no buttons; a collapsed heading shows a plus, the heading under
+// the pointer a minus.
+TEST_F(LineDecorations, TheOutlineButtonShowsAPlusWhileCollapsed) {
+    TPar* par = LaidOut("Heading{2}", 9000);
+    par->Format.Collapsed = 1;
+    TLine* line = par->GetLine(0);
+    TLinePaintState s = State(line, 100);
+    PaintOutlineButton(s);
+    EXPECT_EQ(InkBounds(), TRect{});
+
+    static int32_t buttonPar = -1;
+    TLineDecorationServices services;
+    services.isCollapsibleHeading = [](TDoc&, int32_t) { return true; };
+    services.outlineButtonPar = [](TDoc&) { return buttonPar; };
+    services.outlineButtonSize = [] { return int32_t{9}; };
+    TServicesScope<TLineDecorationServices, SetLineDecorationServices> scope(services);
+    PaintOutlineButton(s);
+    const int32_t left = LineCharX(s, 0) - 18;
+    const TRect ink = InkBounds();
+    EXPECT_EQ(ink.left, left);
+    EXPECT_EQ(ink.right, left + 9);
+    EXPECT_EQ(ink.bottom - ink.top, 9);
+    const uint32_t red = Pixel(ColorManager().AdjustToBackground(0x0000FF));
+    EXPECT_EQ(At(left + 4, ink.top + 2), red);  // the plus's vertical stroke
+    EXPECT_EQ(At(left + 2, ink.top + 4), red);
+
+    Clear();
+    par->Format.Collapsed = 0;
+    PaintOutlineButton(s);
+    EXPECT_EQ(InkBounds(), TRect{});
+    buttonPar = par->Index;
+    PaintOutlineButton(s);
+    EXPECT_EQ(InkBounds(), ink);
+    EXPECT_NE(At(left + 4, ink.top + 2), red);  // a minus only
+    EXPECT_EQ(At(left + 2, ink.top + 4), red);
 }
 
 // ---------------------------------------------------------------- clipping
