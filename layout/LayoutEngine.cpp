@@ -6,6 +6,7 @@
 #include "layout/Flow.h"
 #include "layout/LineEngine.h"
 #include "layout/Pagination.h"
+#include "layout/Painting.h"
 #include "layout/TableLayout.h"
 #include "layout/ViewFeatures.h"
 
@@ -23,7 +24,8 @@ void InitLayoutEngine() {
     InstallFlowQueries();  // line heights take the spacing the flow stored
     InstallTableLayout();  // tables flow row by row into table boxes
     InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
-    InstallViewFeatures();  // collapsed outline, instances, spotlight range and split view answer the document
+    InstallPaintServices();       // the view paints, repaints and lays everything out again
+    InstallViewFeatures();        // the outline, instances, spotlight and split view answer the document
     gLayoutReady = true;
 }
 
