@@ -28,7 +28,9 @@ void SwapFindHighlight(TDoc& doc) {
     doc.SetStateFlag(sfAltSelection, !doc.GetStateFlag(sfAltSelection));
 }
 
+// What the last paint showed decides whether the window must lose the highlight.
 void ClearFindHighlight(TDoc& doc) {
-    if (ShowsFindHighlight(doc)) ScheduleRepaint(doc, 100);
-    doc.View().FindMatchesValid = 0;
+    TDocView& view = doc.View();
+    if (view.FindHighlightShown) ScheduleRepaint(doc, 100);
+    view.FindMatchesValid = 0;
 }

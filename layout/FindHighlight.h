@@ -8,5 +8,5 @@ bool ShowsFindHighlight(TDoc& doc);
 // The painters paint the matches as the selection between two calls (regions and alternate-highlight flag
 // exchanged as well).
 void SwapFindHighlight(TDoc& doc);
-// The matches become invalid; a repaint in 100 ms when they were shown.
+// The matches become invalid; a repaint in 100 ms when the last paint showed them.
 void ClearFindHighlight(TDoc& doc);

@@ -16,6 +16,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
+#include "layout/Painting.h"
 #include "layout/ViewFeatures.h"
 #include "layout/ViewFeaturesInternal.h"
 
@@ -109,13 +110,14 @@ void MoveCaret(TDoc& doc, const TDocPosRec& pos) {
     doc.MoveCaretTo(pos.ParIndex, pos.CharIndex, pos.LineIndex, cpfNoRefresh);
 }
 
-// Without the window's own answer, the inactive pane takes the whole client area.
+// Without the window's own answer, the inactive pane takes the whole document area, where the paint puts it.
 bool PaneRect(TDoc& doc, TRect& rect) {
     if (ViewFeatureServices().inactivePaneRect) return ViewFeatureServices().inactivePaneRect(doc, rect);
-    int32_t width = 0, height = 0;
+    int32_t width = 0, height = 0, x = 0, y = 0;
     const auto size = DocViewServices().clientSize;
     if (!size || !size(doc, false, width, height)) return false;
-    rect = TRect{0, 0, width, height};
+    if (DocPaintServices().clientOrigin) DocPaintServices().clientOrigin(doc, x, y);
+    rect = TRect{x, y, x + width, y + height};
     return width > 0 && height > 0;
 }
 

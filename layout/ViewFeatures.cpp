@@ -128,7 +128,8 @@ void RebuildCaret(TDoc& doc) {
 }
 
 void LeaveHeaderFooterEditing(TDoc& doc) {
-    if (doc.EditedHeaderFooter && gServices.leaveHeaderFooterEditing) gServices.leaveHeaderFooterEditing(doc);
+    const auto leave = DocPaintServices().leaveHeaderFooterEditing;
+    if (doc.EditedHeaderFooter && leave) leave(doc);
 }
 
 void InvalidateWindow(TDoc& doc) {

@@ -25,15 +25,13 @@ enum : int {
 };
 
 // Until installed: the system's tick count, no commands (leaving print preview falls back on
-// TDoc::SetPrintPreview), no header or footer edited in place, no busy flag, the inactive pane takes the whole
-// client area and gets no rulers or scroll bars, no next selected item, no spell checking, no word
+// TDoc::SetPrintPreview), no busy flag, the inactive pane takes the whole document area and gets no rulers or
+// scroll bars, no next selected item, no spell checking, no word
 // frequencies, and no find panel (its highlight is never shown).
 struct TViewFeatureServices {
     uint32_t (*tickCount)() = nullptr;
     // TCommandManager.ExecuteCommand against the document.
     void (*executeCommand)(TDoc& doc, int command) = nullptr;
-    // Leaves in-place header/footer editing (TDoc.SwitchHeaderFooterMode with undefined positions).
-    void (*leaveHeaderFooterEditing)(TDoc& doc) = nullptr;
     void (*setBusy)(bool busy) = nullptr;  // the main window's busy flag
     // The inactive pane's rectangle in the window's client coordinates, with the window laid out for it.
     bool (*inactivePaneRect)(TDoc& doc, TRect& rect) = nullptr;

@@ -192,10 +192,22 @@ TEST(SelInstances, ClearingAndSelectingTheInstances) {
     EXPECT_EQ(doc->View().InstancesState, kInstancesNone);
     EXPECT_EQ(doc->View().SelInstances, nullptr);
 
-    doc->Select(0, 0, 0, 3);
-    FindSelInstances(*doc);
-    SearchAll(*doc);
-    doc->Select(0, 4, 0, 7);  // a new selection clears them through the document's services
-    EXPECT_EQ(doc->View().InstancesState, kInstancesNone);
-    EXPECT_EQ(doc->View().SelInstances, nullptr);
+    // A new selection clears them through the document's services; the window is repainted soon when more than
+    // one was shown.
+    struct Case {
+        TDocRangeRec selected;
+        bool repaint;
+    } cases[] = {{Range(0, 0, 0, 3), true}, {Range(0, 4, 0, 7), false}};
+    for (const Case& c : cases) {
+        doc->Select(c.selected.StartPos.ParIndex, c.selected.StartPos.CharIndex, c.selected.EndPos.ParIndex,
+                    c.selected.EndPos.CharIndex);
+        FindSelInstances(*doc);
+        SearchAll(*doc);
+        doc->View().RepaintPending = 0;
+        doc->Select(0, 0, 0, 0);
+        EXPECT_EQ(doc->View().InstancesState, kInstancesNone);
+        EXPECT_EQ(doc->View().SelInstances, nullptr);
+        EXPECT_EQ(doc->View().RepaintPending != 0, c.repaint) << Str(c.selected);
+        EXPECT_FALSE(doc->View().RepaintAtOnce);
+    }
 }
