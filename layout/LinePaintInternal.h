@@ -71,8 +71,6 @@ public:
     void PaintListLabel();
     void PaintLineNumber();
 
-    int32_t itemsLength = 0;  // bytes of the line's items
-
 private:
     // LinePaint.cpp
     bool OutsideInvalidRegion() const;

@@ -49,6 +49,7 @@ struct TLinePaintState {
 
     // ==== line text painter (LinePaint*.cpp): begin
     TBox* box = nullptr;            // the line's box (nil for an unplaced line)
+    int32_t itemsLength = 0;        // bytes at items: the line's StreamLength, within the paragraph's stream
     // The line's characters as drawn, one byte per character of the line (CharCount bytes): a copy of the
     // paragraph's class bytes with the display substitutes of marks; the paragraph itself is never changed.
     const uint8_t* text = nullptr;

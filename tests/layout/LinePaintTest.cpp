@@ -15,6 +15,7 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/DocPos.h"
+#include "document/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
@@ -39,6 +40,7 @@ struct TCall {
 };
 std::vector<TCall> gCalls;
 const TLine* gThrowOnLine = nullptr;  // the text call of this line throws
+const TPar* gThrowOnPar = nullptr;    // the text call of a line of this paragraph throws
 int32_t gThrowAtChar = -1;            // with gThrowOnLine: only the call starting at this character
 
 void RecordTextOut(const TLineTextOut& call) {
@@ -46,7 +48,8 @@ void RecordTextOut(const TLineTextOut& call) {
     if (call.bytes) c.bytes.assign(reinterpret_cast<const char*>(call.bytes), static_cast<size_t>(call.length));
     if (call.units) c.units.assign(call.units, static_cast<size_t>(call.length));
     gCalls.push_back(c);
-    if (gThrowOnLine == call.line && (gThrowAtChar < 0 || gThrowAtChar == call.first))
+    if ((gThrowOnLine == call.line && (gThrowAtChar < 0 || gThrowAtChar == call.first)) ||
+        (gThrowOnPar && call.line->Par == gThrowOnPar))
         throw std::runtime_error("text call failed");
 }
 
@@ -100,6 +103,7 @@ protected:
         savedServices_ = SetLinePaintServices(services);
         gCalls.clear();
         gThrowOnLine = nullptr;
+        gThrowOnPar = nullptr;
         gThrowAtChar = -1;
         ClearBitmap();
     }
@@ -195,14 +199,33 @@ TEST_F(LinePaint, InkStaysInTheLineBoxAtEveryZoom) {
 }
 
 // Each run starts at its character's boundary.
+// Each run is one call at its character's boundary; Unicode characters are a run of their own.
 TEST_F(LinePaint, EachTextCallStartsAtItsBoundary) {
-    Add("one <2=1>two<2=0> three{2}");
+    Add("one <2=1>two<2=0> {U+0416}{U+0417} three{2}");
     Paginate();
     TLine* line = LineOf(0);
     PaintLine(line);
-    ASSERT_GE(gCalls.size(), 3u);
+    ASSERT_EQ(gCalls.size(), 5u);
     for (const TCall& c : gCalls) EXPECT_EQ(c.x, BoundaryX(line, c.first)) << c.first;
-    EXPECT_EQ(DrawnText(line), "one two three");
+    EXPECT_EQ(DrawnText(line), "one two  three");
+    EXPECT_EQ(gCalls[3].units, L"\x0416\x0417");
+    EXPECT_EQ(gCalls[3].first, 8);
+    EXPECT_EQ(gCalls[3].length, 2);
+}
+
+// A bar tab of the paragraph's tab table inverts a column at its position, over the line's height.
+TEST_F(LinePaint, ABarTabInvertsItsColumn) {
+    TList stops;
+    stops.AddInt(PackTabStop(720, tkBar, 0));
+    TParFormatRec format = DefaultParFormat;
+    format.TabTable = static_cast<int16_t>(TabManager().GetTableIndex(stops));
+    Add("{2}", stMain, format);
+    Paginate();
+    TLine* line = LineOf(0);
+    PaintLine(line);
+    const int32_t column = kX + BoxOffset(line) + doc->TwipsToPixelsX(720);
+    for (int32_t y = kY; y < kY + line->GetPixelHeight(); ++y) EXPECT_EQ(ServiceBitmap().PixelAt(column, y) & 0xFFFFFF, 0u) << y;
+    EXPECT_EQ(ServiceBitmap().PixelAt(column + 3, kY) & 0xFFFFFF, kWhitePixel);
 }
 
 // A line in the inactive layer (a header while the body is edited) and a line outside the spotlight are drawn in
@@ -579,6 +602,7 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
     doctest::Append(*label, "1.");
     par->ListLabel = label;
     label->ResetLayout(true, 2880);
+    Section(0)->PageParams.LineNumbering.Step = 1;
     Paginate();
     TLine* line = par->GetLine(0);
     TLine* labelLine = label->GetLine(0);
@@ -590,13 +614,19 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
     const HDC dc = ServiceBitmap().DC();
     const COLORREF color = GetTextColor(dc);
 
-    enum Where { kPicture, kFirstRun, kLabel, kNoteNumber };
-    for (Where where : {kPicture, kFirstRun, kLabel, kNoteNumber}) {
+    ASSERT_EQ(line->LineNumber, 1);
+    enum Where { kPicture, kFirstRun, kLabel, kNoteNumber, kLineNumber };
+    for (Where where : {kPicture, kFirstRun, kLabel, kNoteNumber, kLineNumber}) {
         TLinePaintServices services = LinePaintServices();
         services.paintPicture = where == kPicture ? ThrowingPicture : nullptr;
         SetLinePaintServices(services);
         gThrowOnLine = where == kPicture ? nullptr : where == kLabel ? labelLine : line;
         gThrowAtChar = where == kFirstRun ? 0 : where == kNoteNumber ? line->CharCount - 2 : -1;
+        gThrowOnPar = where == kLineNumber ? doc->LineNumberPar : nullptr;
+        if (where == kLineNumber) {
+            ASSERT_NE(gThrowOnPar, nullptr);
+            gThrowOnLine = nullptr;
+        }
         EXPECT_THROW(PaintLine(line), std::runtime_error) << where;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(par->Content.Data()), par->Content.Length()), content)
             << where;
@@ -606,10 +636,15 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
         EXPECT_EQ(labelLine->Ascent, labelAscent) << where;
         EXPECT_EQ(Options().viewFlags, static_cast<uint32_t>(vfFormattingMarks)) << where;
         EXPECT_EQ(GetTextColor(dc), color) << where;
+        if (doc->LineNumberPar && doc->LineNumberPar->GetLineCount() > 0) {
+            EXPECT_EQ(doc->LineNumberPar->GetLine(0)->Box, nullptr) << where;
+            EXPECT_FALSE(doc->LineNumberPar->GetLine(0)->Flags & lfPainting) << where;
+        }
     }
     // And the next paint draws the marks and the note number again.
     SetLinePaintServices({nullptr, nullptr, nullptr, nullptr, RecordTextOut});
     gThrowOnLine = nullptr;
+    gThrowOnPar = nullptr;
     gCalls.clear();
     PaintLine(line);
     EXPECT_NE(DrawnText(line).find("a\xB7" "b\x95" "c"), std::string::npos);
