@@ -96,8 +96,7 @@ private:
 // corner whatever the caller left, and the caller gets its own state back.
 class TDcTextState {
 public:
-    explicit TDcTextState(HDC dc)
-        : dc_(dc), color_(GetTextColor(dc)), mode_(GetBkMode(dc)), align_(GetTextAlign(dc)) {
+    explicit TDcTextState(HDC dc) : dc_(dc), color_(GetTextColor(dc)), mode_(GetBkMode(dc)), align_(GetTextAlign(dc)) {
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     }
@@ -326,7 +325,8 @@ void TLinePainter::CopyText() {
     const int32_t n = CharCount();
     buf_.text.assign(static_cast<size_t>(n) + 1, ' ');
     const int32_t available = std::clamp(par->GetCharCount() - line->FirstChar, 0, n);
-    for (int32_t k = 0; k < available; ++k) buf_.text[static_cast<size_t>(k)] = PlainDisplay(par->GetCharClass(line->FirstChar + k));
+    for (int32_t k = 0; k < available; ++k)
+        buf_.text[static_cast<size_t>(k)] = PlainDisplay(par->GetCharClass(line->FirstChar + k));
     text = buf_.text.data();
 }
 
@@ -348,7 +348,8 @@ void TLinePainter::DetermineLook() {
         const bool suspended = gServices.spotlightSuspended && gServices.spotlightSuspended(*doc);
         if (!dimmed && doc->IsSpotlightActive() && !suspended) {
             const TLine* owner = line;
-            if (labelPar && line->Index >= 0 && line->Index < docPar->GetLineCount()) owner = docPar->GetLine(line->Index);
+            if (labelPar && line->Index >= 0 && line->Index < docPar->GetLineCount())
+                owner = docPar->GetLine(line->Index);
             const int32_t first = owner->FirstChar, end = owner->FirstChar + owner->CharCount;
             const TDocRangeRec& r = doc->SpotlightRange;
             dimmed = index < r.StartPos.ParIndex || index > r.EndPos.ParIndex ||
@@ -404,7 +405,8 @@ void TLinePainter::AddSelectionRects() {
         for (int r = first; r <= last; ++r) {
             TDocRangeRec part{};
             if (!IntersectDocRanges(&part, span, *doc->Selection->GetRange(r))) continue;
-            const int32_t from = part.StartPos.CharIndex - line->FirstChar, to = part.EndPos.CharIndex - line->FirstChar;
+            const int32_t from = part.StartPos.CharIndex - line->FirstChar,
+                          to = part.EndPos.CharIndex - line->FirstChar;
             const int32_t left = x + boxOffset + BoundaryX(from);
             const int32_t right = std::max(x + boxOffset + BoundaryX(to), left + 2);
             AddSelectionRect(*doc, TRect{left, y, right, y + pixelHeight});

@@ -20,8 +20,8 @@ struct TLineTextOut {
     const uint8_t* bytes = nullptr;
     // The UTF-16 units drawn (a Unicode run, or a wide font's bytes converted); nil for an 8-bit call.
     const wchar_t* units = nullptr;
-    int32_t x = 0, y = 0;   // device position of the text's top-left corner
-    uint32_t color = 0;     // the device context's text colour (COLORREF)
+    int32_t x = 0, y = 0;  // device position of the text's top-left corner
+    uint32_t color = 0;    // the device context's text colour (COLORREF)
 };
 
 // A null entry keeps the fallback named beside it.

@@ -53,10 +53,10 @@ public:
     // Selects the font of the current format (full size: small capitals cleared) and takes its metrics and the
     // text top. The pointer is good until the next shared font is made.
     TSharedFont* SelectRunFont(bool fullSize = false);
-    int32_t Baseline();  // pixels below the line's top
-    int32_t TextTop();   // device y where text of the selected font starts
+    int32_t Baseline();                              // pixels below the line's top
+    int32_t TextTop();                               // device y where text of the selected font starts
     void AppendToRun(int32_t first, int32_t count);  // 8-bit characters
-    void AppendUnit(int32_t index, wchar_t unit);      // a Unicode character
+    void AppendUnit(int32_t index, wchar_t unit);    // a Unicode character
     void FlushRun();
     void DrawRun(int32_t dx, int32_t dy, uint32_t color);
     // One device call for characters [first, first + length) of the run; bytes nil for the Unicode run.
@@ -96,7 +96,7 @@ private:
     TPaintBuffers& buf_;
     TPar* docPar = nullptr;
     int32_t zoom_ = 100;
-    bool widthsValid_ = false;      // the paragraph's display widths hold this line
+    bool widthsValid_ = false;  // the paragraph's display widths hold this line
 
     // What the last SelectRunFont left.
     int32_t fontLineHeight_ = 0;

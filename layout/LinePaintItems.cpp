@@ -39,8 +39,8 @@ namespace line_paint {
 
 namespace {
 
-constexpr uint8_t kIndexEntryFieldType = 4;      // XE: its start mark shows with formatting marks
-constexpr int32_t kSymbolNoteNumberFormat = 9;    // note numbers of symbols share their cell
+constexpr uint8_t kIndexEntryFieldType = 4;          // XE: its start mark shows with formatting marks
+constexpr int32_t kSymbolNoteNumberFormat = 9;       // note numbers of symbols share their cell
 constexpr int32_t kLineNumberLayoutWidth = 1 << 20;  // twips: a number is never wrapped
 
 bool IsOn(int32_t v) {
@@ -51,8 +51,14 @@ bool IsOn(int32_t v) {
 class TStandInLine {
 public:
     TStandInLine(TLine& stand, const TLine& owner)
-        : line_(stand), box_(stand.Box), boxIndex_(stand.BoxIndex), index_(stand.Index), ascent_(stand.Ascent),
-          plainAscent_(stand.PlainAscent), descent_(stand.Descent), height_(stand.Height) {
+        : line_(stand),
+          box_(stand.Box),
+          boxIndex_(stand.BoxIndex),
+          index_(stand.Index),
+          ascent_(stand.Ascent),
+          plainAscent_(stand.PlainAscent),
+          descent_(stand.Descent),
+          height_(stand.Height) {
         stand.Box = owner.Box;
         stand.BoxIndex = owner.BoxIndex;
         stand.Index = owner.Index;
@@ -401,8 +407,8 @@ void TLinePainter::PaintNoteNumber(int32_t i, int32_t offset) {
     if (note && count > 1 && InDocument())
         if (const TSection* section = doc->GetSectionOfPar(docPar->Index)) {
             const bool endnote = note->Partner && note->Partner->Endnote;
-            shareCell = (endnote ? section->EndnoteOptions : section->FootnoteOptions).NumberFormat ==
-                        kSymbolNoteNumberFormat;
+            shareCell =
+                (endnote ? section->EndnoteOptions : section->FootnoteOptions).NumberFormat == kSymbolNoteNumberFormat;
         }
     {
         TNoteNumberScope scope(buf_.text[static_cast<size_t>(i)], noteExtraX);
@@ -452,7 +458,7 @@ void TLinePainter::PaintListLabel() {
     if (!onScreen || !services.listLabelSelection || !services.listLabelSelection(*doc) || !InDocument()) return;
     TDocPosRec start{};
     SetDocPos(docPar->Index, 0, start);
-    if (!doc->IsPosSelected(start)) return;
+    if (!doc->Selection || !doc->IsPosSelected(start)) return;
     const int32_t right = x + boxOffset + BoundaryX(0);
     AddSelectionRect(*doc, TRect{right - doc->ScaleByZoomY(labelEnd - labelStart), y, right, y + pixelHeight});
 }

@@ -287,7 +287,8 @@ void TLinePainter::TextOutRun(int32_t first, int32_t length, const uint8_t* byte
 void TLinePainter::EnsureMarkFont(uint8_t code) {
     TFontManager& fonts = FontManager();
     const int32_t font = format[cpFont];
-    if (fonts.RegFontCharset(font) != kSymbolCharset && fonts.RegFontCovers(font, Cp1252Unit(MarkSubstitute(code, true))))
+    if (fonts.RegFontCharset(font) != kSymbolCharset &&
+        fonts.RegFontCovers(font, Cp1252Unit(MarkSubstitute(code, true))))
         return;
     FlushRun();
     format = NormalCharFormat(*doc);

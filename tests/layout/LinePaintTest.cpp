@@ -61,11 +61,11 @@ void ThrowingPicture(TShape&, HDC__*, const TRect&, uint32_t, uint8_t) {
 struct TInk {
     int count = 0;
     TRect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    int darkest = 255;     // the smallest channel of any ink pixel
-    int lightestMin = 0;   // over ink pixels: the smallest of their smallest channels
+    int darkest = 255;    // the smallest channel of any ink pixel
+    int lightestMin = 0;  // over ink pixels: the smallest of their smallest channels
     bool Within(const TRect& r) const {
-        return count == 0 || (bounds.left >= r.left && bounds.top >= r.top && bounds.right <= r.right &&
-                              bounds.bottom <= r.bottom);
+        return count == 0 ||
+               (bounds.left >= r.left && bounds.top >= r.top && bounds.right <= r.right && bounds.bottom <= r.bottom);
     }
 };
 
@@ -149,8 +149,8 @@ protected:
     }
     void FreeRegions() {
         TDocView::TPaintRegions& regions = doc->View().Regions;
-        for (HRGN__* r : {regions.Invalid, regions.Selection, regions.Alternate[0], regions.Alternate[1],
-                          regions.Alternate[2]})
+        for (HRGN__* r :
+             {regions.Invalid, regions.Selection, regions.Alternate[0], regions.Alternate[1], regions.Alternate[2]})
             if (r) DeleteObject(r);
         regions = {};
     }
@@ -224,7 +224,8 @@ TEST_F(LinePaint, ABarTabInvertsItsColumn) {
     TLine* line = LineOf(0);
     PaintLine(line);
     const int32_t column = kX + BoxOffset(line) + doc->TwipsToPixelsX(720);
-    for (int32_t y = kY; y < kY + line->GetPixelHeight(); ++y) EXPECT_EQ(ServiceBitmap().PixelAt(column, y) & 0xFFFFFF, 0u) << y;
+    for (int32_t y = kY; y < kY + line->GetPixelHeight(); ++y)
+        EXPECT_EQ(ServiceBitmap().PixelAt(column, y) & 0xFFFFFF, 0u) << y;
     EXPECT_EQ(ServiceBitmap().PixelAt(column + 3, kY) & 0xFFFFFF, kWhitePixel);
 }
 
@@ -358,9 +359,19 @@ TEST_F(LinePaint, FormattingMarksShowTheirSubstitutes) {
     };
     const Case cases[] = {
         {false, 0x7F, "a b c d e"},
-        {true, 0x7F, "a\xB7" "b\x95" "c\x95" "d\x95" "e\xB6"},
+        {true, 0x7F,
+         "a\xB7"
+         "b\x95"
+         "c\x95"
+         "d\x95"
+         "e\xB6"},
         {true, 0x7F & ~mkSpaces, "a b c d e\xB6"},
-        {true, 0x7F & ~mkParagraphs, "a\xB7" "b\x95" "c\x95" "d\x95" "e"},
+        {true, 0x7F & ~mkParagraphs,
+         "a\xB7"
+         "b\x95"
+         "c\x95"
+         "d\x95"
+         "e"},
     };
     for (const Case& c : cases) {
         Options().viewFlags = c.marks ? static_cast<uint32_t>(vfFormattingMarks) : 0u;
@@ -647,7 +658,10 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
     gThrowOnPar = nullptr;
     gCalls.clear();
     PaintLine(line);
-    EXPECT_NE(DrawnText(line).find("a\xB7" "b\x95" "c"), std::string::npos);
+    EXPECT_NE(DrawnText(line).find("a\xB7"
+                                   "b\x95"
+                                   "c"),
+              std::string::npos);
 }
 
 // Painting keeps no GDI object: fonts are the font manager's shared fonts, regions and colours are put back.
@@ -660,7 +674,8 @@ TEST_F(LinePaint, AThousandPaintsLeaveTheGdiObjectCountUnchanged) {
     doc->Selection->SetSingleRange(0, 2, 1, 3);
     auto paintAll = [&] {
         for (int p = 0; p < 2; ++p)
-            for (int i = 0; i < doc->GetPar(p)->GetLineCount(); ++i) doc->GetPar(p)->GetLine(i)->Paint(ServiceBitmap().DC(), kX, kY + 30 * i);
+            for (int i = 0; i < doc->GetPar(p)->GetLineCount(); ++i)
+                doc->GetPar(p)->GetLine(i)->Paint(ServiceBitmap().DC(), kX, kY + 30 * i);
     };
     // Wine's GetGuiResources counts nothing; there a new object takes the handle slot the last freed one left, so
     // an object made after the paints gets the slot one made before them got unless the paints kept some.
