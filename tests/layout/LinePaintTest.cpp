@@ -532,6 +532,19 @@ TEST_F(LinePaint, TheListLabelEndsWhereTheTextStarts) {
     EXPECT_EQ(labelLine->Ascent, ascent);
     EXPECT_EQ(labelLine->Height, height);
     EXPECT_FALSE(labelLine->Flags & lfPainting);
+
+    // In the list-label selection mode a selected label is the selection, its text is not.
+    TLinePaintServices services = LinePaintServices();
+    services.listLabelSelection = [](TDoc&) { return true; };
+    SetLinePaintServices(services);
+    MakeSelectionRegions();
+    doc->Selection->SetSingleRange(0, 0, 0, 4);
+    PaintLine(line);
+    auto* region = reinterpret_cast<HRGN>(doc->View().Regions.Selection);
+    const int32_t mid = kY + line->GetPixelHeight() / 2;
+    EXPECT_TRUE(PtInRegion(region, BoundaryX(line, 0) - labelWidth, mid));
+    EXPECT_TRUE(PtInRegion(region, BoundaryX(line, 0) - 1, mid));
+    EXPECT_FALSE(PtInRegion(region, BoundaryX(line, 0) + 1, mid));
 }
 
 // Line numbers show on the lines whose number is a multiple of the step, right-aligned left of the text.
