@@ -345,7 +345,7 @@ void TLinePainter::DetermineLook() {
     if (InDocument()) {
         const int32_t index = docPar->Index;
         dimmed = doc->IsParInInactiveLayer(index);
-        const bool suspended = gServices.spotlightSuspended && gServices.spotlightSuspended(*doc);
+        const bool suspended = DocPaintServices().spotlightSuspended && DocPaintServices().spotlightSuspended();
         if (!dimmed && doc->IsSpotlightActive() && !suspended) {
             const TLine* owner = line;
             if (labelPar && line->Index >= 0 && line->Index < docPar->GetLineCount())

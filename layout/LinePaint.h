@@ -1,5 +1,6 @@
 // The line painter's seams (TLine::Paint, LinePaint*.cpp): answers of subsystems that are not built yet, the
-// picture painter, and an observer of the painter's text calls for tests.
+// picture painter, and an observer of the painter's text calls for tests. (The command manager's suspension of
+// the spotlight is the document paint's entry, TDocPaintServices in Painting.h.)
 #pragma once
 #include <cstdint>
 
@@ -28,8 +29,6 @@ struct TLineTextOut {
 struct TLinePaintServices {
     // The document is in its list-label selection mode (a list label selected as such). Fallback: never.
     bool (*listLabelSelection)(TDoc& doc) = nullptr;
-    // The command manager suspends the spotlight test of painting. Fallback: not suspended.
-    bool (*spotlightSuspended)(TDoc& doc) = nullptr;
     // The bookmark is of the kind the document shows while editing. Fallback: none is.
     bool (*bookmarkShownWhileEditing)(TDoc& doc, const TField& bookmark) = nullptr;
     // Paints an inline picture. Fallback: TShape::PaintPicture.

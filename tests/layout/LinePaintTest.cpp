@@ -21,6 +21,7 @@
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/LinePaint.h"
+#include "layout/Painting.h"
 
 namespace {
 
@@ -262,10 +263,12 @@ TEST_F(LinePaint, DimmedLinesHaveNoInkDarkerThanTheAdjustedGrey) {
     paintAndCheck(LineOf(0), true, "before the spotlight");
     paintAndCheck(LineOf(1), false, "in the spotlight");
     // A suspended spotlight dims nothing.
-    TLinePaintServices services = LinePaintServices();
-    services.spotlightSuspended = [](TDoc&) { return true; };
-    SetLinePaintServices(services);
+    TDocPaintServices paint = DocPaintServices();
+    const TDocPaintServices saved = paint;
+    paint.spotlightSuspended = [] { return true; };
+    SetDocPaintServices(paint);
     paintAndCheck(LineOf(0), false, "spotlight suspended");
+    SetDocPaintServices(saved);
 }
 
 // On screen a line outside the pending invalid region is not painted at all.
@@ -666,7 +669,7 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
         }
     }
     // And the next paint draws the marks and the note number again.
-    SetLinePaintServices({nullptr, nullptr, nullptr, nullptr, RecordTextOut});
+    SetLinePaintServices({nullptr, nullptr, nullptr, RecordTextOut});
     gThrowOnLine = nullptr;
     gThrowOnPar = nullptr;
     gCalls.clear();
