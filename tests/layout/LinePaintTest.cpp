@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PaginationTestSupport.h"
+#include "graphics/GraphicsTestSupport.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/DocPos.h"
@@ -284,6 +285,25 @@ TEST_F(LinePaint, ALineOutsideTheInvalidRegionIsSkipped) {
     SetRectRgn(reinterpret_cast<HRGN>(regions.Invalid), kX, kY + 2, kX + 5, kY + 4);
     PaintLine(line);
     EXPECT_GT(ScanInk().count, 0);
+}
+
+// Printing draws into the printer's context only: no formatting marks, no selection, the service bitmap untouched.
+TEST_F(LinePaint, PrintingDrawsIntoTheGivenContextOnly) {
+    Add("a b{2}");
+    Paginate();
+    TLine* line = LineOf(0);
+    Options().viewFlags = vfFormattingMarks;
+    MakeSelectionRegions();
+    doc->Selection->SetSingleRange(0, 0, 0, 3);
+    TDibSurface printer(400, 100);
+    doc->Printing = 1;
+    line->Paint(printer.dc(), kX, kY);
+    doc->Printing = 0;
+    GdiFlush();
+    EXPECT_EQ(DrawnText(line), "a b");
+    EXPECT_LT(printer.Count(0xFFFFFF), 400 * 100);
+    EXPECT_EQ(ScanInk().count, 0);
+    EXPECT_TRUE(IsEmptyRegion(doc->View().Regions.Selection));
 }
 
 // ---------------------------------------------------------------- selection rectangles
