@@ -166,6 +166,8 @@ void SetOutlineButtonsHidden(bool hidden) {
 // A line outside any document (or without its paragraph) has nothing to paint with: no zoom, no formats.
 void TLine::Paint(HDC__* dc, int32_t x, int32_t y) {
     if (!dc || !Par || !Par->Doc) return;
+    // Segments left by an earlier paint of this line (or of a freed line at this address) that was interrupted.
+    DropUnderlineSegments(this);
     TPaintingFlag painting(*this);
     TPaintLevel level;
     line_paint::TLinePainter painter(*this, dc, x, y, level.Buffers());
