@@ -322,6 +322,12 @@ void RecordUnderlineSegment(TLinePaintState& s, int32_t first, int32_t end) {
         TUnderlineSegment{&line, first, end, s.textTop, clamp16(s.fontAscent), clamp16(s.fontDescent), s.format});
 }
 
+void DropUnderlineSegments(const TLine* line) {
+    std::vector<TUnderlineSegment>& all = Segments();
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const TUnderlineSegment& seg) { return seg.line == line; }),
+              all.end());
+}
+
 // Consecutive segments that look alike make one line at the position of the tallest font among them.
 void PaintUnderlines(TLinePaintState& s) {
     std::vector<TUnderlineSegment>& all = Segments();
@@ -329,8 +335,7 @@ void PaintUnderlines(TLinePaintState& s) {
     mine.clear();
     for (const TUnderlineSegment& seg : all)
         if (seg.line == s.line) mine.push_back(seg);
-    all.erase(std::remove_if(all.begin(), all.end(), [&](const TUnderlineSegment& seg) { return seg.line == s.line; }),
-              all.end());
+    DropUnderlineSegments(s.line);
     if (!s.line || !s.doc || mine.empty()) return;
     for (size_t i = 0; i < mine.size();) {
         TUnderlineSegment seg = mine[i++];
