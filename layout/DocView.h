@@ -147,7 +147,9 @@ public:
     // The selection's active range while the instances stand in for the selection.
     TDocRangeRec InstancesSwapRange{};
     uint8_t InstancesSwapped = 0;       // invariant: set exactly while the selection holds the instances
-    uint8_t InstancesSwapColumnBlock = 0;
+    // The instances less the one holding InstancesSwapRange, made once and swapped in for each painted line;
+    // owned, dropped whenever the instances change.
+    TCompoundFragment* ShownInstances = nullptr;
     uint8_t InstancesHeld = 0;          // the instances are being made the selection: clearing them waits
     uint32_t InstancesSliceTick = 0;    // when the last search slice ended
     uint8_t FindMatchesValid = 0;

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "document/ContentStream.h"
@@ -75,7 +76,14 @@ int32_t CharOfUnit(TDoc& doc, int32_t par, size_t unit, int32_t chars) {
     return PrefixLength(doc, par, low) == unit ? low : -1;
 }
 
+void DropShownInstances(TDocView& view) {
+    if (view.InstancesSwapped) return;  // it stands in for the selection until swapped back
+    ReleaseFragment(view.ShownInstances);
+    view.ShownInstances = nullptr;
+}
+
 void AddInstance(TDocView& view, const TDocRangeRec& range) {
+    DropShownInstances(view);
     if (!view.SelInstances) view.SelInstances = AcquireFragment();
     if (IsFragmentEmpty(view.SelInstances))
         *view.SelInstances->GetRange(0) = range;
@@ -176,6 +184,7 @@ void ResetSelInstances(TDoc& doc) {
     view.InstancesText.clear();
     ReleaseFragment(view.SelInstances);
     view.SelInstances = nullptr;
+    DropShownInstances(view);
 }
 
 void ClearSelInstances(TDoc& doc) {
@@ -208,29 +217,29 @@ bool ShowsSelInstances(TDoc& doc) {
 
 // The direction is kept in a flag rather than read from the emptiness of the remembered range, so that an empty
 // active range can never make the second call go the wrong way.
+// Painting swaps the instances in and out once per line, so the list shown is made once (for the selection's
+// active range) and exchanged by pointer: the selection itself is never rewritten.
 void SwapSelInstances(TDoc& doc) {
     TDocView& view = doc.View();
-    TCompoundFragment& selection = *doc.Selection;
     if (!view.InstancesSwapped) {
-        view.InstancesSwapRange = *selection.ActiveRange();
-        view.InstancesSwapColumnBlock = selection.IsColumnBlock;
-        if (view.SelInstances)
-            selection.Assign(*view.SelInstances);
-        else
-            selection.Clear();
-        const int own = selection.IndexOfContaining(view.InstancesSwapRange);
-        if (own >= 0 && selection.GetCount() > 1)
-            selection.Delete(own);
-        else if (own >= 0)
-            selection.Clear();
+        const TDocRangeRec active = *doc.Selection->ActiveRange();
+        if (!view.ShownInstances || std::memcmp(&active, &view.InstancesSwapRange, sizeof active) != 0) {
+            DropShownInstances(view);
+            view.ShownInstances = AcquireFragment();
+            if (view.SelInstances) view.ShownInstances->Assign(*view.SelInstances);
+            view.ShownInstances->IsColumnBlock = 0;
+            const int own = view.ShownInstances->IndexOfContaining(active);
+            if (own >= 0 && view.ShownInstances->GetCount() > 1)
+                view.ShownInstances->Delete(own);
+            else if (own >= 0)
+                view.ShownInstances->Clear();
+            view.InstancesSwapRange = active;
+        }
         view.InstancesSwapped = 1;
     } else {
-        selection.Clear();
-        *selection.GetRange(0) = view.InstancesSwapRange;
-        selection.IsColumnBlock = view.InstancesSwapColumnBlock;
-        view.InstancesSwapRange = TDocRangeRec{};
         view.InstancesSwapped = 0;
     }
+    std::swap(doc.Selection, view.ShownInstances);
     std::swap(view.Regions.Selection, view.Regions.Alternate[1]);
     doc.SetStateFlag(sfAltSelection, !doc.GetStateFlag(sfAltSelection));
 }

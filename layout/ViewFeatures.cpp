@@ -66,6 +66,8 @@ uint32_t ViewFeatureTick() {
 void ReleaseViewFeatures(TDocView& view) {
     ReleaseFragment(view.SelInstances);
     view.SelInstances = nullptr;
+    ReleaseFragment(view.ShownInstances);
+    view.ShownInstances = nullptr;
     ReleaseFragment(view.HighlightRanges);
     view.HighlightRanges = nullptr;
     ReleaseFragment(view.HighlightSavedSelection);
