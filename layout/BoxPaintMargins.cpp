@@ -75,8 +75,18 @@ uint32_t CornerShade(uint32_t color) {
 
 // ---- captions
 
+// The first line of the page's body: its header, laid out for the paint, comes first in the tree.
+const TLine* FirstBodyLine(const TPage& page) {
+    for (int i = 0; i < page.ChildCount(); ++i) {
+        const TBox* child = page.Child(i);
+        if (child == page.HeaderBox || child == page.FooterBox) continue;
+        if (const TLine* line = child->GetFirstLine(kTextStories)) return line;
+    }
+    return nullptr;
+}
+
 bool StartsSection(TDoc& doc, const TPage& page, const TSection& section) {
-    const TLine* first = page.GetFirstLine(kTextStories);
+    const TLine* first = FirstBodyLine(page);
     if (!first || !first->Par || section.FirstPar < 0 || section.FirstPar >= doc.GetParCount()) return false;
     const TPar* par = doc.GetPar(section.FirstPar);
     return first->Par == par && par->GetLineCount() > 0 && par->GetLine(0) == first;

@@ -2,6 +2,7 @@
 // bitmap cleared and read back, the regions of a paint, and the options and seams a test changes put back.
 #pragma once
 #include <windows.h>
+#include <winternl.h>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,19 @@ inline uint32_t Pixel(int32_t x, int32_t y) {
     GdiFlush();
     const uint32_t p = ServiceBitmap().PixelAt(x, y);
     return ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+}
+
+// The process's GDI objects: GetGuiResources where it counts them; Wine answers 0 there, so then the live
+// entries of the process's GDI handle table (the PEB's GdiSharedHandleTable: 64K entries of 24 bytes whose type
+// byte, at offset 14, is 0 when the entry is free).
+inline size_t LiveGdiObjects() {
+    if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return n;
+    const auto* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    const uint8_t* table = *reinterpret_cast<const uint8_t* const*>(peb + 0xF8);
+    if (!table) return 0;
+    size_t live = 0;
+    for (size_t i = 0; i < 0x10000; ++i) live += table[i * 24 + 14] != 0;
+    return live;
 }
 
 inline void ClearBitmap(uint32_t color = kWhite) {
@@ -132,9 +146,8 @@ protected:
         return TRect{kOrigin, kOrigin, kOrigin + v.Width(), kOrigin + v.Height()};
     }
 
-    // Device rectangle of a box of page i.
-    TRect DeviceRect(int i, const TBox& box) const {
-        (void)i;
+    // Device rectangle of a box of a painted page.
+    static TRect DeviceRect(const TBox& box) {
         const TPoint32 at = box.PointToPage(TPoint32{0, 0});
         return TRect{kOrigin + at.x, kOrigin + at.y, kOrigin + at.x + box.ViewBounds.Width(),
                      kOrigin + at.y + box.ViewBounds.Height()};

@@ -78,7 +78,7 @@ TEST_F(TableBorderPaint, TheStrongerBorderAtOneXIsTheOneDrawn) {
         ASSERT_NE(table, nullptr);
         const std::vector<TCellBox*> cells = RealCells(*table);
         ASSERT_EQ(cells.size(), 2u);
-        const TRect second = DeviceRect(0, *cells[1]);
+        const TRect second = DeviceRect(*cells[1]);
         const TRun run = RunAcross(second.left, (second.top + second.bottom) / 2);
         EXPECT_EQ(run.width, std::max(1, doc->TwipsToPixelsY(c.winnerTwips))) << "zoom " << c.zoom;
         EXPECT_EQ(run.color, c.winnerColor) << "zoom " << c.zoom;
@@ -101,10 +101,10 @@ TEST_F(TableBorderPaint, EqualBordersOfAdjacentCellsMakeOneContinuousLine) {
         ASSERT_NE(table, nullptr);
         const std::vector<TCellBox*> cells = RealCells(*table);
         ASSERT_EQ(cells.size(), 4u);
-        const TRect first = DeviceRect(0, *cells[0]), last = DeviceRect(0, *cells[3]);
-        ASSERT_EQ(DeviceRect(0, *cells[2]).top, first.bottom) << "zoom " << zoom;
+        const TRect first = DeviceRect(*cells[0]), last = DeviceRect(*cells[3]);
+        ASSERT_EQ(DeviceRect(*cells[2]).top, first.bottom) << "zoom " << zoom;
         // A band at the table box's edge is drawn just inside it.
-        const TRect box = DeviceRect(0, *table);
+        const TRect box = DeviceRect(*table);
         const int32_t right = std::min(last.right, box.right - 1), bottom = std::min(last.bottom, box.bottom - 1);
         int gaps = 0;
         for (const int32_t x : {first.left, first.right, right})
@@ -141,7 +141,7 @@ TEST_F(TableBorderPaint, GridlinesShowOnlyWhenAskedFor) {
         doc->PrintPreview = doc->Printing = 0;
         TTableBox* table = TableOn(0);
         ASSERT_NE(table, nullptr);
-        const TRect cell = DeviceRect(0, *RealCells(*table)[0]);
+        const TRect cell = DeviceRect(*RealCells(*table)[0]);
         const uint32_t grey = ColorManager().AdjustToBackground(0x808080);
         int dots = 0, other = 0;
         for (int32_t y = cell.top; y < cell.bottom; ++y) {
