@@ -409,8 +409,8 @@ void CollectTableCells(TDoc& doc, TTableBox& table, std::vector<TBox*>& cells) {
 
 // ---- pages
 
-void PaintPageChildren(const TPaintTarget& t, TPage& page, const std::vector<TPageShape>& shapes, int32_t x,
-                       int32_t y, const TCompoundFragment* ranges) {
+void PaintPageChildren(const TPaintTarget& t, TPage& page, const std::vector<TPageShape>& shapes, int32_t x, int32_t y,
+                       const TCompoundFragment* ranges) {
     const bool partial = ranges != nullptr;
     {
         // The header and footer stay laid out for this page until their shapes are painted too.
@@ -442,8 +442,8 @@ void ShrinkToPrintableArea(TDoc& doc, TPage& page, TRect& clip) {
 }
 
 bool IsNoteBoxWithSeparator(const TDoc& doc, const TBox& box) {
-    const bool shown = (box.Kind == stFootnotes && (doc.NoteSeparators & 1)) ||
-                       (box.Kind == stEndnotes && (doc.NoteSeparators & 2));
+    const bool shown =
+        (box.Kind == stFootnotes && (doc.NoteSeparators & 1)) || (box.Kind == stEndnotes && (doc.NoteSeparators & 2));
     return shown && box.Parent && box.Parent->Is(bfColumn) && box.Bounds.top > box.Parent->Insets.top;
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kLightGrey = 0xC0C0C0;
-constexpr int kBoundaryPattern = 3;  // two dots of every eight
+constexpr int kBoundaryPattern = 3;    // two dots of every eight
 constexpr int32_t kCaptionInset = 10;  // pixels between a caption and the page's (or text's) edge
 constexpr int32_t kCaptionGap = 2;     // pixels between a caption and its header or footer box
 

@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int32_t kPosRelParagraph = 2, kPosRelLine = 3;  // vertical references that move with the text
-constexpr uint32_t kHandleColor = 0x0000FF;              // red: the current table's handles
+constexpr uint32_t kHandleColor = 0x0000FF;               // red: the current table's handles
 
 int gShapeSelectionMargin = 8;
 int gShapeFrameWidth = 6;
@@ -93,7 +93,8 @@ void PaintShape(TShape& shape, HDC dc, const TRect& target, uint8_t flags) {
 HRGN ShapeFrameRegion(TDoc& doc) {
     TDocView::TPaintRegions& regions = doc.View().Regions;
     // Made on demand while a paint runs (the selection region exists only then); the window painter frees it.
-    if (!regions.ShapeFrame && regions.Selection) regions.ShapeFrame = reinterpret_cast<HRGN__*>(CreateRectRgn(0, 0, 0, 0));
+    if (!regions.ShapeFrame && regions.Selection)
+        regions.ShapeFrame = reinterpret_cast<HRGN__*>(CreateRectRgn(0, 0, 0, 0));
     return reinterpret_cast<HRGN>(regions.ShapeFrame);
 }
 
@@ -156,8 +157,8 @@ private:
 };
 
 // Two 2-pixel strokes with a 2-pixel gap of the page colour between them, across (horizontal) or down.
-void MarkerBand(const box_paint::TPaintTarget& t, int32_t from, int32_t to, int32_t at, bool horizontal,
-                uint32_t mark, uint32_t page) {
+void MarkerBand(const box_paint::TPaintTarget& t, int32_t from, int32_t to, int32_t at, bool horizontal, uint32_t mark,
+                uint32_t page) {
     if (to <= from) return;
     for (int k = 0; k < 3; ++k) {
         const uint32_t color = k == 1 ? page : mark;
@@ -320,10 +321,10 @@ void PaintAnchorMark(const TPaintTarget& t, TPage& page, int32_t x, int32_t y) {
     const int32_t a = std::max(1, width / 7), b = std::max(1, a / 2);
     const int32_t cx = left + width / 2 - b;
     const TRect blocks[] = {
-        {cx, top, cx + a, top + b},                           // ring: top bar
-        {cx - b, top + b, cx, top + 3 * b},                   // ring: sides
+        {cx, top, cx + a, top + b},          // ring: top bar
+        {cx - b, top + b, cx, top + 3 * b},  // ring: sides
         {cx + a, top + b, cx + a + b, top + 3 * b},
-        {cx, top + 3 * b, cx + a, bottom - 3 * b},            // shank
+        {cx, top + 3 * b, cx + a, bottom - 3 * b},             // shank
         {cx - b, bottom - 3 * b, cx + a + b, bottom - 2 * b},  // crown
         {cx - 2 * b, bottom - 4 * b, cx - b, bottom - 3 * b},  // arms
         {cx - 3 * b, bottom - 5 * b, cx - 2 * b, bottom - 4 * b},

@@ -29,10 +29,10 @@ namespace {
 constexpr int32_t kBytesPerChild = 384;
 constexpr int32_t kMinBufferBytes = 0x40000;
 constexpr int32_t kRecordsPerChild = 12;  // four edges and at most eight merged segments per cell
-constexpr int kGridlinePattern = 2;        // a dot every fifth pixel
+constexpr int kGridlinePattern = 2;       // a dot every fifth pixel
 constexpr uint32_t kGridlineGrey = 0x808080;
 constexpr uint32_t kInactiveGrey = 0xC0C0C0;
-constexpr int32_t kGridlineTwips = 10;     // the band a gridline takes
+constexpr int32_t kGridlineTwips = 10;  // the band a gridline takes
 
 struct TSegment {
     int32_t coord;  // x of a vertical chain, y of a horizontal one
@@ -137,8 +137,7 @@ int32_t CrossWidth(const TCellBorder& b) {
 void CollectEdges(const TEdgeContext& c, const TCellBox& cell, TSegment* records, int32_t& count, int32_t capacity) {
     const TCellBorder* borders = cell.Cell->Borders;
     const TRect& r = cell.ViewBounds;
-    const bool top = c.pageLayout ||
-                     (cell.Is(bfNewCell) && (!cell.Is(bfFirstRowPart) || c.tableStart));
+    const bool top = c.pageLayout || (cell.Is(bfNewCell) && (!cell.Is(bfFirstRowPart) || c.tableStart));
     const bool bottom = c.pageLayout || cell.Is(bfCellComplete);
     auto add = [&](int side, bool vertical, int32_t coord, int32_t from, int32_t to, int startSide, int endSide) {
         const TCellBorder& b = borders[side];
@@ -163,8 +162,8 @@ uint32_t Grey(int level) {
 
 struct TDrawContext {
     const box_paint::TPaintTarget& t;
-    int32_t x, y;            // the table box's device position
-    int32_t width, height;   // its view size
+    int32_t x, y;             // the table box's device position
+    int32_t width, height;    // its view size
     int32_t horizontalLimit;  // horizontal bands end above this (the page's bottom in normal and web view)
     bool inactive;
 };
@@ -181,7 +180,8 @@ void DrawSegment(const TDrawContext& c, const TSegment& s) {
     const int32_t from = std::max(s.from, 0), to = std::min(s.to, along);
     if (to <= from) return;
     auto band = [&](int32_t a, int32_t b2) {
-        return s.vertical ? TRect{c.x + a, c.y + from, c.x + b2, c.y + to} : TRect{c.x + from, c.y + a, c.x + to, c.y + b2};
+        return s.vertical ? TRect{c.x + a, c.y + from, c.x + b2, c.y + to}
+                          : TRect{c.x + from, c.y + a, c.x + to, c.y + b2};
     };
     if (gridline) {
         const uint32_t color = ColorManager().AdjustToBackground(kGridlineGrey);
@@ -192,7 +192,8 @@ void DrawSegment(const TDrawContext& c, const TSegment& s) {
         return;
     }
     if (undefined) {
-        // Grey rows from 228 in the middle to 252 at the ends.
+        // Takes no room on screen; printed as grey rows from 228 in the middle to 252 at the ends.
+        if (!c.t.printing) return;
         for (int k = 0; k < thickness; ++k)
             box_paint::Fill(c.t, band(start + k, start + k + 1),
                             ColorManager().AdjustToBackground(Grey(228 + 6 * std::abs(k - thickness / 2))));
@@ -237,7 +238,8 @@ void PaintTableBorders(const TPaintTarget& t, const TTableBox& table, const std:
     int32_t count = edgeCount;
     for (int32_t i = 0; i < edgeCount;) {
         int32_t end = i;
-        while (end < edgeCount && records[end].vertical == records[i].vertical && records[end].coord == records[i].coord)
+        while (end < edgeCount && records[end].vertical == records[i].vertical &&
+               records[end].coord == records[i].coord)
             ++end;
         std::vector<TSegment>& chain = Chain();
         chain.clear();
@@ -258,13 +260,12 @@ void PaintTableBorders(const TPaintTarget& t, const TTableBox& table, const std:
 
     TSegment* segments = records + edgeCount;
     const int32_t segmentCount = count - edgeCount;
-    std::stable_sort(segments, segments + segmentCount, [](const TSegment& a, const TSegment& b) {
-        return Compare(a, b) < 0;
-    });
+    std::stable_sort(segments, segments + segmentCount,
+                     [](const TSegment& a, const TSegment& b) { return Compare(a, b) < 0; });
     int32_t limit = table.ViewBounds.Height();
     if (!pageLayout && table.Page) limit = table.Page->ViewBounds.Height() - table.PointToPage(TPoint32{0, 0}).y;
-    const TDrawContext draw{t, x, y, table.ViewBounds.Width(), table.ViewBounds.Height(), limit,
-                            doc.IsParInInactiveLayer(table.FirstPar)};
+    const TDrawContext draw{
+        t, x, y, table.ViewBounds.Width(), table.ViewBounds.Height(), limit, doc.IsParInInactiveLayer(table.FirstPar)};
     for (int32_t k = 0; k < segmentCount; ++k) DrawSegment(draw, segments[k]);
 }
 

@@ -33,12 +33,12 @@
 
 namespace {
 
+using pagetest::Words;
 using painttest::kOrigin;
 using painttest::kWhite;
 using painttest::Pixel;
 using painttest::TPagePaintScope;
 using painttest::TPaintRegionsScope;
-using pagetest::Words;
 
 constexpr uint32_t kRed = 0x0000FF, kBlack = 0;
 
@@ -60,9 +60,7 @@ protected:
         return TRect{kOrigin + doc->TwipsToPixelsX(r.left), kOrigin + doc->TwipsToPixelsY(r.top),
                      kOrigin + doc->TwipsToPixelsX(r.right), kOrigin + doc->TwipsToPixelsY(r.bottom)};
     }
-    TBox* StoryBox(int page, uint8_t kind) {
-        return FindKind(*Page(page), kind);
-    }
+    TBox* StoryBox(int page, uint8_t kind) { return FindKind(*Page(page), kind); }
     static TBox* FindKind(TBox& box, uint8_t kind) {
         for (int i = 0; i < box.ChildCount(); ++i) {
             TBox* child = box.Child(i);
@@ -157,8 +155,8 @@ TEST_F(BoxPaint, CaptionsNameTheHeadersAndFootersWhileTheyAreEdited) {
     TPagePaintScope recorder(CaptionRecorder());
     struct Case {
         const char* name;
-        int sections;            // 1, or 2 with a page break after the first paragraph
-        bool secondHasOwn;       // section 2 has its own header and footer
+        int sections;       // 1, or 2 with a page break after the first paragraph
+        bool secondHasOwn;  // section 2 has its own header and footer
         uint8_t firstPage, oddEven;
         int page;
         std::vector<std::wstring> captions;
@@ -170,7 +168,12 @@ TEST_F(BoxPaint, CaptionsNameTheHeadersAndFootersWhileTheyAreEdited) {
         {"odd and even, first", 1, false, 0, 1, 0, {L"Odd Page Header", L"Odd Page Footer"}},
         {"second section", 2, true, 0, 0, 1, {L"Section 2 Header", L"Section 2 Footer"}},
         {"first section", 2, true, 0, 0, 0, {L"Section 1 Header", L"Section 1 Footer"}},
-        {"inherited", 2, false, 0, 0, 1,
+        {"inherited",
+         2,
+         false,
+         0,
+         0,
+         1,
          {L"Section 2 Header", L"Same as Previous", L"Section 2 Footer", L"Same as Previous"}},
     };
     for (const Case& c : cases) {
@@ -189,7 +192,8 @@ TEST_F(BoxPaint, CaptionsNameTheHeadersAndFootersWhileTheyAreEdited) {
         TField* header = nullptr;
         for (TSection* s : {first, last}) {
             if (s == last && s != first && !c.secondHasOwn) continue;
-            for (const int slot : {hfOddHeader, hfOddFooter, hfEvenHeader, hfEvenFooter, hfFirstHeader, hfFirstFooter}) {
+            for (const int slot :
+                 {hfOddHeader, hfOddFooter, hfEvenHeader, hfEvenFooter, hfFirstHeader, hfFirstFooter}) {
                 TField* field = AddHeaderFooter(s, slot, "hf");
                 if (!header) header = field;
             }
@@ -287,13 +291,10 @@ TEST_F(BoxPaint, TheMarginColourLeavesTheHeaderAndFooterBandsWhenAsked) {
 TEST_F(BoxPaint, APartialRepaintRecordsOnlyTheLinesNearTheChangedRanges) {
     struct Case {
         int32_t startPar, startChar, endPar, endChar;  // endChar -1: the paragraph's end
-        int first, last;                                // the paragraphs whose lines the strips cover
+        int first, last;                               // the paragraphs whose lines the strips cover
     } cases[] = {
-        {15, 0, 15, -1, 11, 19},
-        {15, 3, 15, 3, 11, 19},  // a caret
-        {0, 0, 0, 0, 0, 4},
-        {10, 2, 12, 1, 6, 16},
-        {29, 0, 29, -1, 25, 29},
+        {15, 0, 15, -1, 11, 19}, {15, 3, 15, 3, 11, 19},  // a caret
+        {0, 0, 0, 0, 0, 4},      {10, 2, 12, 1, 6, 16},  {29, 0, 29, -1, 25, 29},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -495,7 +496,8 @@ TEST_F(BoxPaint, ASelectedShapeGetsItsFrameBandAndHandles) {
         TRect handles[kSizingHandleCount];
         ASSERT_TRUE(shape->GetSizingHandles(r, handles) & 1);
         EXPECT_EQ(Pixel(handles[0].left, handles[0].top), selection);
-        EXPECT_EQ(Pixel(handles[0].left + 2, handles[0].top + 2), ColorManager().CurrentPalette().Color(sePageBackground));
+        EXPECT_EQ(Pixel(handles[0].left + 2, handles[0].top + 2),
+                  ColorManager().CurrentPalette().Color(sePageBackground));
     }
     doc->SelectedShapes.Clear();
     doc->Selection->SetSingleRange(0, 0, 0, 0);
@@ -542,4 +544,128 @@ TEST_F(BoxPaint, ThousandsOfPagePaintsLeaveNoGdiObjectBehind) {
     EXPECT_EQ(painttest::LiveGdiObjects(), before);
     doc->EditedHeaderFooter = nullptr;
     doc->SelectedShapes.Clear();
+}
+
+// A shaded cell of a laid-out table is filled with its shading inside its own box, and no further.
+TEST_F(BoxPaint, CellShadingFillsItsCell) {
+    TTableRow* row = AddRow({1000, 2000, 3000});
+    row->Cells[1].BackColor = kRed;
+    Paginate();
+    auto* table = static_cast<TTableBox*>(Find(*Page(0), 0, bcTable));
+    ASSERT_NE(table, nullptr);
+    PaintPage(0);
+    std::vector<TRect> cells;
+    for (int i = 0; i < table->ChildCount(); ++i)
+        if (table->Child(i)->IsRealCell()) cells.push_back(DeviceRect(*table->Child(i)));
+    ASSERT_EQ(cells.size(), 3u);
+    const TRect& shaded = cells[1];
+    EXPECT_EQ(painttest::CountColor(shaded, kRed), shaded.Width() * shaded.Height());
+    EXPECT_EQ(painttest::CountColor(DeviceRect(*table), kRed), shaded.Width() * shaded.Height());
+
+    // The whole cell selected: its rectangle joins the selection region.
+    const TCellBox* cell = nullptr;
+    for (int i = 0; i < table->ChildCount() && !cell; ++i)
+        if (table->Child(i)->IsRealCell() && static_cast<TCellBox*>(table->Child(i))->CellIndex == 1)
+            cell = static_cast<TCellBox*>(table->Child(i));
+    ASSERT_NE(cell, nullptr);
+    const TDocRangeRec& range = cell->CellRange;
+    doc->Selection->SetSingleRange(range.StartPos.ParIndex, range.StartPos.CharIndex, range.EndPos.ParIndex,
+                                   range.EndPos.CharIndex);
+    TPaintRegionsScope regions(*doc, false);
+    PaintPage(0);
+    EXPECT_EQ(TPaintRegionsScope::Bounds(doc->View().Regions.Selection), shaded);
+}
+
+// A table whose first row repeats as a heading: the page where the table goes on shows that row's cells, with
+// their shading, at the top of its part of the table.
+TEST_F(BoxPaint, RepeatedHeadingRowsArePaintedAtTheTopOfTheContinuation) {
+    TTableRow* heading = AddRow({1000, 2000});
+    heading->HeadingRow = 1;
+    heading->Cells[0].BackColor = heading->Cells[1].BackColor = kRed;
+    for (int r = 0; r < 30; ++r) AddRow({1000, 2000});
+    Paginate();
+    ASSERT_GE(doc->GetPageCount(), 2);
+    auto* start = static_cast<TTableBox*>(Find(*Page(0), 0, bcTable));
+    auto* next = static_cast<TTableBox*>(Find(*Page(1), 0, bcTable));
+    ASSERT_TRUE(start && next);
+    ASSERT_GT(next->HeadingRows, 0);
+    PaintPage(1);
+    const TRect part = DeviceRect(*next);
+    int32_t cellArea = 0;
+    for (int i = 0; i < start->ChildCount(); ++i) {
+        const TBox* cell = start->Child(i);
+        if (!cell->IsRealCell() || static_cast<const TCellBox*>(cell)->Row != heading) continue;
+        const TRect r{part.left + cell->ViewBounds.left, part.top + cell->ViewBounds.top,
+                      part.left + cell->ViewBounds.right, part.top + cell->ViewBounds.bottom};
+        EXPECT_EQ(painttest::CountColor(r, kRed), r.Width() * r.Height());
+        cellArea += r.Width() * r.Height();
+    }
+    EXPECT_GT(cellArea, 0);
+    EXPECT_EQ(painttest::CountColor(PageRect(1), kRed), cellArea);
+}
+
+// Text boundaries: dotted lines in the margin-border colour one pixel outside the text area, the horizontal
+// ones left out while the header and footer bands are kept.
+TEST_F(BoxPaint, TextBoundariesFrameTheTextArea) {
+    for (const bool keepBands : {false, true}) {
+        SetUp();
+        AddLines(5);
+        Paginate();
+        Options().viewFlags = vfTextBoundaries | (keepBands ? vfKeepHeaderFooterBands : 0);
+        PaintPage(0);
+        const TRect page = PageRect(0);
+        const uint32_t color = ColorManager().CurrentPalette().Color(sePageMarginBorder);
+        const int32_t left = page.left + doc->TwipsToPixelsX(720) - 1;
+        const int32_t top = page.top + doc->TwipsToPixelsY(Page(0)->GetBodyTop()) - 1;
+        const int32_t dotted = painttest::CountColor(TRect{left, page.top, left + 1, page.bottom}, color);
+        EXPECT_GT(dotted, page.Height() / 8);
+        EXPECT_LT(dotted, page.Height() / 2);
+        const int32_t across = painttest::CountColor(TRect{page.left, top, page.right, top + 1}, color);
+        if (keepBands)
+            EXPECT_LE(across, 1) << "only where the vertical line crosses";
+        else
+            EXPECT_GT(across, page.Width() / 8);
+        TearDown();
+    }
+}
+
+// The current table shows its move handle and size handle framed in red; while the window drags the table's
+// size the handles give way to the drag's feedback, drawn wherever it lies on the bitmap.
+TEST_F(BoxPaint, TableHandlesAndSizeDragFeedback) {
+    AddLines(2);
+    AddRow({1000, 2000});
+    AddRow({1000, 2000});
+    AddLines(2);
+    Paginate();
+    auto* table = static_cast<TTableBox*>(Find(*Page(0), 0, bcTable));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->MoveHandle.Width(), 0);
+    ASSERT_GT(table->SizeHandle.Width(), 0);
+    const uint32_t mark = ColorManager().AdjustToBackground(0x0000FF);
+    const TRect at = DeviceRect(*table);
+    const TRect move{at.left + table->MoveHandle.left, at.top + table->MoveHandle.top,
+                     at.left + table->MoveHandle.right, at.top + table->MoveHandle.bottom};
+    doc->View().CurrentTableBox = table;
+    PaintPage(0);
+    EXPECT_EQ(Pixel(move.left, move.top), mark);
+    EXPECT_EQ(Pixel(move.right - 1, move.bottom - 1), mark);
+    EXPECT_EQ(Pixel((move.left + move.right) / 2, (move.top + move.bottom) / 2), mark);  // the arrow's line
+    const TRect size{at.left + table->SizeHandle.left, at.top + table->SizeHandle.top,
+                     at.left + table->SizeHandle.right, at.top + table->SizeHandle.bottom};
+    EXPECT_EQ(Pixel(size.left, size.top), mark);
+
+    painttest::ClearBitmap();
+    TDocView::TTableDragState& drag = doc->View().TableDrag;
+    drag.Table = table;
+    drag.Kind = 2;
+    const TRect page = PageRect(0);
+    drag.Feedback = TRect{page.right + 20, page.top + 10, page.right + 80, page.top + 70};  // beside the page
+    PaintPage(0);
+    drag = TDocView::TTableDragState{};
+    doc->View().CurrentTableBox = nullptr;
+    const TRect& f = TRect{page.right + 20, page.top + 10, page.right + 80, page.top + 70};
+    EXPECT_EQ(Pixel(f.left, f.top), mark);
+    EXPECT_EQ(Pixel(f.left + 1, f.bottom - 2), mark);  // the second frame
+    EXPECT_EQ(Pixel(f.right - 10, f.bottom - 10), ColorManager().CurrentPalette().Color(sePageBackground));
+    EXPECT_EQ(Pixel(move.left, move.top), kWhite);
 }

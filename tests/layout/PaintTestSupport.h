@@ -127,7 +127,8 @@ protected:
             for (TCellBorder& side : row->Cells[c].Borders) side = border;
         }
         doc->TableRows.Add(row);
-        for (size_t c = 0; c < rightXs.size(); ++c) Add("c" + std::to_string(c) + "{cell}", stMain, DefaultTableParFormat);
+        for (size_t c = 0; c < rightXs.size(); ++c)
+            Add("c" + std::to_string(c) + "{cell}", stMain, DefaultTableParFormat);
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
         return row;
     }

@@ -122,12 +122,8 @@ TEST_F(TableBorderPaint, GridlinesShowOnlyWhenAskedFor) {
     struct Case {
         bool option, preview, printing, forced, dotted;
     } cases[] = {
-        {false, false, false, false, false},
-        {true, false, false, false, true},
-        {true, true, false, false, false},
-        {true, false, true, false, false},
-        {false, false, true, true, true},
-        {false, false, false, true, true},
+        {false, false, false, false, false}, {true, false, false, false, true}, {true, true, false, false, false},
+        {true, false, true, false, false},   {false, false, true, true, true},  {false, false, false, true, true},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -187,7 +183,8 @@ TEST_F(TableBorderPaint, WideTablesAtExtremeZoomsStayInsideThePage) {
                                     {0, page.top, page.left, page.bottom},
                                     {page.right, page.top, bitmap.Width(), page.bottom},
                                     {0, page.bottom, bitmap.Width(), bitmap.Height()}};
-            for (const TRect& r : around) EXPECT_EQ(painttest::CountOther(r, kCanvas), 0) << "zoom " << zoom << " page " << p;
+            for (const TRect& r : around)
+                EXPECT_EQ(painttest::CountOther(r, kCanvas), 0) << "zoom " << zoom << " page " << p;
             if (TTableBox* table = TableOn(p)) mostChildren = std::max(mostChildren, table->ChildCount());
             EXPECT_NE(painttest::CountOther(page, kCanvas), 0) << "zoom " << zoom << " page " << p;
         }
