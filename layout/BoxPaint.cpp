@@ -338,6 +338,9 @@ void PaintLineBox(TBox& box, HDC dc, int32_t x, int32_t y, const TCompoundFragme
         for (int i = 0; i < box.ChildCount(); ++i) PaintChild(*box.Child(i), dc, x, y, nullptr);
         return;
     }
+    // Each repainted line records a strip from the top of the repainted line above it down to a little below
+    // itself, and at least to the bottom of the repainted visual line below: neighbouring strips overlap, so
+    // whatever a line draws past its own height is copied too, and no strip reaches a line not repainted.
     std::vector<uint8_t> take(static_cast<size_t>(n), 0);
     CollectPartialLines(box, *ranges, take);
     const int32_t limit = box.ViewBounds.Height() - box.ViewInsets.top;

@@ -138,7 +138,9 @@ TEST_F(BoxPaint, ACoveredCellIsNeverPaintedAndCellsShowTheirShading) {
         box->Cell = &cell;
         SetDocRange(c.inHeader ? headerPar : 0, 0, c.inHeader ? headerPar : 0, 1, box->CellRange);
         box->ViewBounds = TRect{20, 30, 80, 60};
-        if (!(c.flags & bfCoveredCell)) EXPECT_EQ(box->GetCellShading(), c.expected) << c.flags;
+        if (!(c.flags & bfCoveredCell)) {
+            EXPECT_EQ(box->GetCellShading(), c.expected) << c.flags;
+        }
         box->Paint(ServiceBitmap().DC(), kOrigin + 20, kOrigin + 30, nullptr);
         const TRect r{kOrigin + 20, kOrigin + 30, kOrigin + 80, kOrigin + 60};
         const uint32_t shown = c.expected == kAutoColor ? kWhite : c.expected;
@@ -341,7 +343,9 @@ TEST_F(BoxPaint, NoteSeparatorsAndColumnRulesLandWhereTheGeometrySays) {
         const TRect inset{box.left, box.top, box.right, box.top + notes->ViewInsets.top};
         const TRect bar{left, top, left + width, top + height};
         EXPECT_EQ(painttest::CountColor(inset, grey), separator ? width * height : 0);
-        if (separator) EXPECT_EQ(painttest::CountColor(bar, grey), width * height);
+        if (separator) {
+            EXPECT_EQ(painttest::CountColor(bar, grey), width * height);
+        }
         TearDown();
     }
 
@@ -453,7 +457,9 @@ TEST_F(BoxPaint, AHeaderLaidOutForAnotherPageThanItsEditedOneIsPutBack) {
         else
             PaintPage(1);
         EXPECT_GT(gFieldUpdates, 0);
-        if (!c.fieldsThrow) EXPECT_GT(gHeaderShapePaints, 0);  // the header's shape was painted with the header
+        if (!c.fieldsThrow) {
+            EXPECT_GT(gHeaderShapePaints, 0);  // the header's shape was painted while the header stood laid out
+        }
 
         EXPECT_EQ(ContentOf(*doc), content);
         EXPECT_EQ(shape->Rect, edited);
@@ -611,7 +617,7 @@ TEST_F(BoxPaint, TextBoundariesFrameTheTextArea) {
         SetUp();
         AddLines(5);
         Paginate();
-        Options().viewFlags = vfTextBoundaries | (keepBands ? vfKeepHeaderFooterBands : 0);
+        Options().viewFlags = vfTextBoundaries | (keepBands ? uint32_t{vfKeepHeaderFooterBands} : 0u);
         PaintPage(0);
         const TRect page = PageRect(0);
         const uint32_t color = ColorManager().CurrentPalette().Color(sePageMarginBorder);

@@ -39,7 +39,12 @@ inline uint32_t Pixel(int32_t x, int32_t y) {
 // byte, at offset 14, is 0 when the entry is free).
 inline size_t LiveGdiObjects() {
     if (const DWORD n = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS)) return n;
-    const auto* peb = reinterpret_cast<const uint8_t*>(NtCurrentTeb()->ProcessEnvironmentBlock);
+    using TQuery = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
+    const auto query = reinterpret_cast<TQuery>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION info{};
+    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof(info), nullptr) != 0) return 0;
+    const auto* peb = reinterpret_cast<const uint8_t*>(info.PebBaseAddress);
     const uint8_t* table = *reinterpret_cast<const uint8_t* const*>(peb + 0xF8);
     if (!table) return 0;
     size_t live = 0;

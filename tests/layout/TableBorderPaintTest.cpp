@@ -129,7 +129,7 @@ TEST_F(TableBorderPaint, GridlinesShowOnlyWhenAskedFor) {
         SetUp();
         AddRow({1000, 2000});
         Paginate();
-        Options().viewFlags = c.option ? vfGridlines : 0;
+        Options().viewFlags = c.option ? uint32_t{vfGridlines} : 0u;
         doc->PrintPreview = c.preview;
         doc->Printing = c.printing;
         doc->ForceGridlines = c.forced;
