@@ -42,11 +42,14 @@ inline bool Intersects(const TRect& a, const TRect& b) {
 }
 
 // ---- floating shapes (BoxPaintShapes.cpp)
-// A floating shape as one page paint draws it, with its page rectangle (twips). Shapes anchored in repeated
-// heading rows stand in this list moved to this page; neither the page's list nor the shapes change.
+// A floating shape as one page paint draws it, with the page rectangle (twips) pagination recorded for the
+// page; without a record the shape's own rectangle as it stands when drawn. Shapes anchored in repeated heading
+// rows stand in this list moved to this page; neither the page's list nor the shapes change.
 struct TPageShape {
     TShape* shape;
-    TRect pageRect;
+    bool recorded;
+    TRect recordedRect;
+    TRect PageRect() const;
 };
 // The page's shapes with the shapes of heading rows repeated on it, sorted: the headers' and footers' layer
 // first, then by z-order.

@@ -35,12 +35,12 @@ int gShapeFrameWidth = 6;
 
 // The rectangle pagination recorded for the page's shape i. The list was sorted when it was recorded, and
 // hiding white space later drops the headers' shapes from its front, so the records line up from the end.
-TRect RecordedRect(const TPage& page, int i, const TShape& shape) {
-    if (!page.ShapeRects) return shape.Rect;
-    const int records = page.ShapeRects->Length() / static_cast<int32_t>(sizeof(TRect));
+box_paint::TPageShape Recorded(const TPage& page, int i, TShape& shape) {
+    const int records = page.ShapeRects ? page.ShapeRects->Length() / static_cast<int32_t>(sizeof(TRect)) : 0;
     const int k = i + records - page.Shapes.Count();
-    if (k < 0 || k >= records || records < page.Shapes.Count()) return shape.Rect;
-    return reinterpret_cast<const TRect*>(page.ShapeRects->Data())[k];
+    if (!page.ShapeRects || k < 0 || k >= records || records < page.Shapes.Count())
+        return box_paint::TPageShape{&shape, false, TRect{}};
+    return box_paint::TPageShape{&shape, true, reinterpret_cast<const TRect*>(page.ShapeRects->Data())[k]};
 }
 
 TShape* ShapeAt(const TList& list, int i) {
@@ -69,13 +69,13 @@ void AddHeadingRowShapes(TDoc& doc, const TBox& box, TPage& page, std::vector<bo
                 TShape* shape = ShapeAt(first->Shapes, i);
                 const int32_t anchor = shape && shape->AnchorPar ? shape->AnchorPar->Index : -1;
                 if (anchor < table.FirstPar || anchor > table.HeadingLastPar || Holds(shapes, shape)) continue;
-                TRect r = RecordedRect(*first, i, *shape);
+                TRect r = Recorded(*first, i, *shape).PageRect();
                 const int32_t rel = shape->Props->GetProp(spPosRelV);
                 if (rel == kPosRelParagraph || rel == kPosRelLine) {
                     const int32_t dx = here.x - there.x, dy = here.y - there.y;
                     r = TRect{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
                 }
-                shapes.push_back(box_paint::TPageShape{shape, r});
+                shapes.push_back(box_paint::TPageShape{shape, true, r});
             }
             continue;
         }
@@ -234,10 +234,14 @@ void PaintTableDragFeedback(const box_paint::TPaintTarget& t, int32_t y, uint32_
 
 namespace box_paint {
 
+TRect TPageShape::PageRect() const {
+    return recorded ? recordedRect : shape->Rect;
+}
+
 void CollectPageShapes(TPage& page, std::vector<TPageShape>& shapes) {
     shapes.clear();
     for (int i = 0; i < page.Shapes.Count(); ++i)
-        if (TShape* shape = ShapeAt(page.Shapes, i)) shapes.push_back(TPageShape{shape, RecordedRect(page, i, *shape)});
+        if (TShape* shape = ShapeAt(page.Shapes, i)) shapes.push_back(Recorded(page, i, *shape));
     if ((page.Flags & bfHeadingRows) && page.Doc) AddHeadingRowShapes(*page.Doc, page, page, shapes);
     std::stable_sort(shapes.begin(), shapes.end(), [](const TPageShape& a, const TPageShape& b) {
         const bool aTop = a.shape->Layer == kHeaderFooterLayer, bTop = b.shape->Layer == kHeaderFooterLayer;
@@ -268,7 +272,7 @@ void PaintFloatingShapes(const TPaintTarget& t, const TPage& page, const std::ve
     for (const TPageShape& s : shapes) {
         TShape& shape = *s.shape;
         if ((shape.Layer == kHeaderFooterLayer) != headerFooterLayer || shape.WrapsToContour() != behindText) continue;
-        const TRect r = TwipsToDeviceRect(doc, s.pageRect, x, y);
+        const TRect r = TwipsToDeviceRect(doc, s.PageRect(), x, y);
         const bool dimmed = shape.AnchorPar && doc.IsParInInactiveLayer(shape.AnchorPar->Index);
         PaintShape(shape, t.dc, r, dimmed ? 2 : 0);
         if (!t.onScreen) continue;
@@ -296,7 +300,7 @@ void PaintShapeSelectionFrames(const TPaintTarget& t, TPage& page, const std::ve
             return static_cast<TObject*>(s.shape) == static_cast<TObject*>(doc.SelectedShapes[i]);
         });
         if (found == shapes.end()) continue;
-        const TRect r = TwipsToDeviceRect(doc, found->pageRect, x, y);
+        const TRect r = TwipsToDeviceRect(doc, found->PageRect(), x, y);
         Frame(t, Inflated(r, 1), selection);
         TRect handles[kSizingHandleCount];
         const uint32_t shown = found->shape->GetSizingHandles(r, handles);
