@@ -11,6 +11,7 @@
 
 class TBox;
 class TCompoundFragment;
+class TShape;  // the document window's paint
 struct HRGN__;
 
 class TDocView : public TDocViewState {
@@ -111,6 +112,23 @@ public:
     // -1 nothing to search, >= 0 the next paragraph to search, -2 the search is complete.
     int32_t InstancesState = -1;
     TCompoundFragment* FindMatches = nullptr;  // the find panel's matches; not owned, nil without the panel
+
+    // ==== the document window's paint (DocPaint*.cpp): begin
+    // A paint asked for while another ran: merged here, it becomes the invalid region when this document's
+    // paint in progress ends (its own Regions.Invalid goes with that paint).
+    HRGN__* DeferredInvalid = nullptr;
+    uint8_t RepaintPending = 0;    // the idle handler repaints when due
+    uint8_t RepaintAtOnce = 0;     // due at once (scheduled without delay), whatever the tick
+    uint32_t RepaintDueTick = 0;   // GetTickCount value from which a delayed repaint is due
+    uint8_t PaintingHeld = 0;      // Repaint does nothing
+    uint8_t PaintedOnce = 0;
+    uint8_t CaretUpdateAfterPaint = 0;  // the window marks its caret pending after the next paint
+    uint8_t FindHighlightShown = 0;     // whether the last paint showed the find matches
+    uint8_t SpotlightFollowsCaret = 0;  // the last spotlight band was taken from the caret's body box
+    uint8_t ShowsSinglePage = 0;        // only the first visible page is painted
+    uint8_t KeepRulers = 0;             // Repaint leaves the rulers alone
+    TShape* WrapEditShape = nullptr;    // the shape whose wrap polygon the window edits; not owned
+    // ==== the document window's paint: end
 };
 
 // Makes the document's record on its first use.
