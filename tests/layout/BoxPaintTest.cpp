@@ -3,7 +3,8 @@
 // where the geometry puts them, a header laid out for another page than the one it is edited on (and put back
 // even when painting throws), the frames of selected shapes, and no GDI object left behind.
 //
-// Lines paint nothing in these tests' build of the line painter, so every pixel checked is the page painter's.
+// Pixels are read only where no line draws (empty cells, margins, the region bands), so every pixel checked is
+// the page painter's.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -491,7 +492,7 @@ TEST_F(BoxPaint, ASelectedShapeGetsItsFrameBandAndHandles) {
         const TRect r = ShapeDeviceRect(*Page(0), *shape);
         const int32_t m = ShapeSelectionMargin();
         TRect band{r.left - m, r.top - m, r.right + m, r.bottom + m};
-        EXPECT_EQ(TPaintRegionsScope::Bounds(doc->View().Regions.Selection), band);
+        EXPECT_TRUE(TPaintRegionsScope::Holds(doc->View().Regions.Selection, band));  // with the selected text
         const TRect page = PageRect(0);
         band = TRect{std::max(band.left, page.left), std::max(band.top, page.top), std::min(band.right, page.right),
                      std::min(band.bottom, page.bottom)};

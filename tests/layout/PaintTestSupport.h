@@ -85,6 +85,14 @@ public:
     TPaintRegionsScope(const TPaintRegionsScope&) = delete;
     TPaintRegionsScope& operator=(const TPaintRegionsScope&) = delete;
 
+    // The rectangle lies wholly in the region.
+    static bool Holds(HRGN__* region, const TRect& r) {
+        if (!region) return false;
+        HRGN rect = CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        const int left = CombineRgn(rect, rect, reinterpret_cast<HRGN>(region), RGN_DIFF);
+        DeleteObject(rect);
+        return left == NULLREGION;
+    }
     // The bounding box of a region; empty when it is.
     static TRect Bounds(HRGN__* region) {
         RECT r{};
@@ -122,8 +130,8 @@ protected:
         PageFixture::TearDown();
     }
 
-    // A table row of one-paragraph cells with these right edges (twips from the text's left), every border
-    // as given.
+    // A table row of empty one-paragraph cells (no glyph among the pixels a test reads) with these right edges
+    // (twips from the text's left), every border as given.
     TTableRow* AddRow(const std::vector<int32_t>& rightXs, const TCellBorder& border = Border(0, kNoBorderLine)) {
         auto* row = new TTableRow;
         row->SetCellCount(static_cast<int32_t>(rightXs.size()));
@@ -132,8 +140,7 @@ protected:
             for (TCellBorder& side : row->Cells[c].Borders) side = border;
         }
         doc->TableRows.Add(row);
-        for (size_t c = 0; c < rightXs.size(); ++c)
-            Add("c" + std::to_string(c) + "{cell}", stMain, DefaultTableParFormat);
+        for (size_t c = 0; c < rightXs.size(); ++c) Add("{cell}", stMain, DefaultTableParFormat);
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
         return row;
     }
