@@ -91,6 +91,9 @@ struct TOptions {
     // page-background colour.
     bool plainDesk = false;
     // ==== the document window's paint: end
+    // ==== spotlight band: begin
+    bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
+    // ==== spotlight band: end
 };
 
 TOptions& Options();

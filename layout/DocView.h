@@ -2,6 +2,8 @@
 // in view pixels and the boxes' layout state. The document owns it (TDoc::ViewState); it is made on first use.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "document/Doc.h"
 #include "foundation/FormatRec.h"
@@ -12,6 +14,9 @@
 class TBox;
 class TCompoundFragment;
 class TShape;  // the document window's paint
+class TField;
+class TServiceBitmap;
+class TSplitView_PaneData;
 struct HRGN__;
 
 class TDocView : public TDocViewState {
@@ -129,6 +134,51 @@ public:
     uint8_t KeepRulers = 0;             // Repaint leaves the rulers alone
     TShape* WrapEditShape = nullptr;    // the shape whose wrap polygon the window edits; not owned
     // ==== the document window's paint: end
+
+    // ==== split view, highlight mode, instances and collapsed outline: begin
+    // (SplitView.cpp, HighlightMode.cpp, SelInstances.cpp, FindHighlight.cpp, CollapsedOutline.cpp; all owned
+    // pointers are freed by ReleaseViewFeatures)
+    // ---- split view
+    uint8_t SplitOn = 0;
+    uint8_t SplitVertical = 0;   // the panes side by side
+    int32_t SplitPosition = 5000;  // the divider, in 1/10000 of the window
+    uint8_t ActivePane = 0;      // bit 0: which pane is live
+    uint8_t PaneRenderRequested = 0;  // the idle duty renders the inactive pane again
+    TServiceBitmap* PaneBitmap = nullptr;   // the inactive pane's picture; made on first use
+    TSplitView_PaneData* OtherPane = nullptr;  // the pane that is not live; nil while not split
+    // ---- highlight mode
+    TCompoundFragment* HighlightRanges = nullptr;
+    TCompoundFragment* HighlightSavedSelection = nullptr;  // with the caret and scroll below, when the mode began
+    TDocPosRec HighlightSavedCaret{}, HighlightSavedAnchor{};
+    int32_t HighlightSavedScrollX = 0, HighlightSavedScrollY = 0;
+    uint8_t HighlightShowSymbols = 0;     // special symbols are shown while the mode runs
+    uint8_t HighlightSymbolsAtStart = 0;  // whether they were shown when it began
+    uint8_t HighlightShownSomething = 0;  // step 1 ran: cancelling restores the view
+    uint32_t HighlightTick = 0;           // of the last step
+    // ---- selected-text instances and the find panel's matches
+    std::wstring InstancesText;  // the selected text in find-pattern form
+    // The selection's active range while the instances stand in for the selection.
+    TDocRangeRec InstancesSwapRange{};
+    uint8_t InstancesSwapped = 0;       // invariant: set exactly while the selection holds the instances
+    uint8_t InstancesSwapColumnBlock = 0;
+    uint8_t InstancesHeld = 0;          // the instances are being made the selection: clearing them waits
+    uint32_t InstancesSliceTick = 0;    // when the last search slice ended
+    uint8_t FindMatchesValid = 0;
+    // ---- collapsed outline: spans of hidden main-story paragraphs, sorted and disjoint
+    struct TCollapsedSpan {
+        int32_t first, last;
+    };
+    // A note reference inside a span hides its note: the note's mark and the reference's paragraph.
+    struct THiddenNote {
+        const TField* noteMark;
+        int32_t refPar;
+    };
+    std::vector<TCollapsedSpan> CollapsedSpans;
+    std::vector<THiddenNote> HiddenNotes;  // sorted by noteMark
+    uint8_t CollapsedSpansBuilt = 0;
+    int32_t CollapsedSpansParCount = 0;  // the paragraph count they were built for: a different one rebuilds them
+    uint8_t CollapsingSuspended = 0;     // no paragraph counts as collapsed
+    // ==== split view, highlight mode, instances and collapsed outline: end
 };
 
 // Makes the document's record on its first use.

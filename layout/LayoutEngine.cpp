@@ -8,6 +8,7 @@
 #include "layout/Pagination.h"
 #include "layout/Painting.h"
 #include "layout/TableLayout.h"
+#include "layout/ViewFeatures.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void InitLayoutEngine() {
     InstallTableLayout();  // tables flow row by row into table boxes
     InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
     InstallPaintServices();       // the view paints, repaints and lays everything out again
+    InstallViewFeatures();        // the outline, instances, spotlight and split view answer the document
     gLayoutReady = true;
 }
 
