@@ -9,6 +9,7 @@
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
+#include "graphics/GraphicsTypes.h"
 
 class TBox;
 class TCompoundFragment;
@@ -86,6 +87,18 @@ public:
         int32_t left = 0, top = 0, right = 0, bottom = 0;
     };
     TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
+
+    // ==== page painter: begin
+    // A table-size drag of the document window: set by the window, its feedback drawn by the page painter.
+    struct TTableDragState {
+        TBox* Table = nullptr;  // the table box being dragged; nil while no drag runs
+        uint8_t Kind = 0;       // 1 column edges (bands across the row's cells), other values row edges
+        TRect Feedback;         // service-bitmap pixels
+        int32_t RowPar = -1;    // a paragraph of the row whose cells a column drag shows; -1 none
+        int32_t XOffset = 0;    // pixels added to the cells' edges (the drag's offset)
+    };
+    TTableDragState TableDrag;
+    // ==== page painter: end
 
     // ---- painting (DocPaint*.cpp; the page and line painters add to the regions of the paint in progress)
     struct TPaintRegions {
