@@ -11,7 +11,8 @@ double Bench(const char* name, long ops, const std::function<void()>& body);
 extern volatile uintptr_t gBenchSink;
 
 struct TBenchRegistration {
-    TBenchRegistration(const char* group, void (*run)());
+    // onlyWhenNamed: the group runs only when the command line names it (it writes files, it times nothing).
+    TBenchRegistration(const char* group, void (*run)(), bool onlyWhenNamed = false);
 };
 
 #define VELMORAN_BENCH_GROUP(group, fn) static TBenchRegistration gBenchReg_##fn(group, fn)

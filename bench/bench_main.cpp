@@ -16,6 +16,7 @@ namespace {
 struct TGroup {
     const char* name;
     void (*run)();
+    bool onlyWhenNamed;
 };
 
 std::vector<TGroup>& Groups() {
@@ -36,8 +37,8 @@ double Now() {
 
 }  // namespace
 
-TBenchRegistration::TBenchRegistration(const char* group, void (*run)()) {
-    Groups().push_back({group, run});
+TBenchRegistration::TBenchRegistration(const char* group, void (*run)(), bool onlyWhenNamed) {
+    Groups().push_back({group, run, onlyWhenNamed});
 }
 
 double Bench(const char* name, long ops, const std::function<void()>& body) {
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     InitFoundation();
     std::printf("Velmoran benchmarks (best of 3)\n");
     for (const TGroup& g : Groups()) {
-        bool wanted = argc < 2;
+        bool wanted = argc < 2 && !g.onlyWhenNamed;
         for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], g.name) == 0;
         if (!wanted) continue;
         std::printf("\n[%s]\n", g.name);

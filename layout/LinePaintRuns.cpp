@@ -200,6 +200,8 @@ void TLinePainter::FlushRun() {
         } else {
             DrawRun(0, 0, kCurrentColor);
         }
+        if (IsOn(format[cpStrike]) || IsOn(format[cpDoubleStrike]))
+            PaintStrikeThrough(*this, runStart_, runStart_ + runLength_, GetTextColor(dc));
     }
     runLength_ = 0;
     runUnicode_ = runObject_ = false;

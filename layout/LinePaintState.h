@@ -79,6 +79,9 @@ void PaintIndexEntryMark(TLinePaintState& s, int32_t i);
 // A flushed run with underline on: characters [first, end) at the current text top, font and format.
 void RecordUnderlineSegment(TLinePaintState& s, int32_t first, int32_t end);
 void PaintUnderlines(TLinePaintState& s);  // the segments recorded in this call; clears them
+// A flushed run with strike-through or double strike-through on: the line(s) through characters [first, end),
+// spaces included, at the selected font's strike-out position, in the colour.
+void PaintStrikeThrough(TLinePaintState& s, int32_t first, int32_t end, uint32_t color);
 // Forgets the segments a line recorded in a paint that did not finish (an exception before PaintUnderlines).
 void DropUnderlineSegments(const TLine* line);
 void PaintSpellMarks(TLinePaintState& s);

@@ -322,6 +322,29 @@ void RecordUnderlineSegment(TLinePaintState& s, int32_t first, int32_t end) {
         TUnderlineSegment{&line, first, end, s.textTop, clamp16(s.fontAscent), clamp16(s.fontDescent), s.format});
 }
 
+// Shared fonts are made without GDI's strike-out, so that the line is drawn once over the run's cells and
+// through its spaces; the font's own strike-out position and thickness keep it where the typeface puts it.
+void PaintStrikeThrough(TLinePaintState& s, int32_t first, int32_t end, uint32_t color) {
+    if (end <= first || !s.dc) return;
+    int32_t position = std::max(1, s.fontAscent * 3 / 10);  // above the baseline
+    int32_t size = std::max(1, s.fontAscent / 15);
+    OUTLINETEXTMETRICA metrics;
+    if (GetOutlineTextMetricsA(s.dc, sizeof metrics, &metrics) != 0) {
+        position = std::max(1, metrics.otmsStrikeoutPosition);
+        size = std::max<int32_t>(1, static_cast<int32_t>(metrics.otmsStrikeoutSize));
+    }
+    const int32_t left = LineCharX(s, first), right = LineCharX(s, end);
+    const int32_t baseline = s.textTop + s.fontAscent;
+    if (On(s.format[cpDoubleStrike])) {
+        const int32_t gap = std::max(1, size);
+        FillTarget(s, TRect{left, baseline - position - gap - size, right, baseline - position - gap}, color);
+        FillTarget(s, TRect{left, baseline - position + gap, right, baseline - position + gap + size}, color);
+    } else {
+        FillTarget(s, TRect{left, baseline - position - size / 2, right, baseline - position - size / 2 + size},
+                   color);
+    }
+}
+
 void DropUnderlineSegments(const TLine* line) {
     std::vector<TUnderlineSegment>& all = Segments();
     all.erase(std::remove_if(all.begin(), all.end(), [&](const TUnderlineSegment& seg) { return seg.line == line; }),

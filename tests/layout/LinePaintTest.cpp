@@ -456,6 +456,44 @@ TEST_F(LinePaint, SmallCapitalsSplitTheRunByCase) {
     EXPECT_EQ(gCalls[2].y, gCalls[0].y);
 }
 
+// Struck-through spaces carry the line (one band, two for double strike) in the middle of the text; plain
+// spaces beside them stay bare.
+TEST_F(LinePaint, StrikeThroughCrossesStruckSpacesOnly) {
+    struct Case {
+        const char* notation;
+        int bands;
+    };
+    const Case cases[] = {{"a<4=1>   <4=0>   b{2}", 1}, {"a<5=1>   <5=0>   b{2}", 2}, {"a      b{2}", 0}};
+    for (const Case& c : cases) Add(c.notation);
+    Paginate();
+    const TServiceBitmap& b = ServiceBitmap();
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        ClearBitmap();
+        TLine* line = LineOf(i);
+        PaintLine(line);
+        // Rows with ink inside the struck spaces' cells; none at all in the plain spaces' cells.
+        std::vector<int32_t> inkRows;
+        for (int32_t y = kY; y < kY + line->GetPixelHeight(); ++y) {
+            bool ink = false;
+            for (int32_t x = BoundaryX(line, 1) + 1; x < BoundaryX(line, 4) - 1; ++x)
+                ink = ink || (b.PixelAt(x, y) & 0xFFFFFF) != kWhitePixel;
+            if (ink) inkRows.push_back(y);
+            for (int32_t x = BoundaryX(line, 4) + 1; x < BoundaryX(line, 7) - 1; ++x)
+                EXPECT_EQ(b.PixelAt(x, y) & 0xFFFFFF, kWhitePixel) << c.notation << " at " << x << "," << y;
+        }
+        int bands = 0;
+        for (size_t k = 0; k < inkRows.size(); ++k) bands += k == 0 || inkRows[k] != inkRows[k - 1] + 1;
+        EXPECT_EQ(bands, c.bands) << c.notation;
+        // Through the letters' middle: below the line's top, above the baseline.
+        const int32_t baseline = kY + doc->ScaleByZoomY(DocUnitsToPixels(line->Ascent, doc.get()));
+        for (int32_t y : inkRows) {
+            EXPECT_GT(y, kY) << c.notation;
+            EXPECT_LT(y, baseline) << c.notation;
+        }
+    }
+}
+
 // Raised text in its 65 % font starts at the full-size ascent above the baseline; lowered text starts lower.
 TEST_F(LinePaint, RaisedTextStartsAtTheFullAscent) {
     Add("ab<17=1>cd<17=2>ef<17=0>gh{2}");
