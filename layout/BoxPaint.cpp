@@ -263,18 +263,6 @@ private:
     TLayoutUnwind unwind_;
 };
 
-// Swaps a highlight pass in for a scope and back out on every way out.
-class THighlightPassScope {
-public:
-    THighlightPassScope(TDoc& doc, int pass) : doc_(doc), pass_(pass) { SwapHighlightPass(doc, pass); }
-    ~THighlightPassScope() { SwapHighlightPass(doc_, pass_); }
-    THighlightPassScope(const THighlightPassScope&) = delete;
-    THighlightPassScope& operator=(const THighlightPassScope&) = delete;
-
-private:
-    TDoc& doc_;
-    int pass_;
-};
 
 void PaintBox(TBox& box, HDC dc, int32_t x, int32_t y, const TCompoundFragment* ranges, bool relaid);
 

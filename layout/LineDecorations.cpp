@@ -38,7 +38,6 @@ namespace {
 
 TLineDecorationServices gServices;
 
-constexpr int32_t kIndentTolerance = 3;  // twips: indents this close keep one shading group
 constexpr uint32_t kFieldShade = 0xC0C0C0;
 
 bool IsRgb(int32_t color) {
@@ -293,39 +292,6 @@ bool HasLine(const TBorderRec& b) {
 
 int32_t Thickness(const TDoc& doc, const TBorderRec& b) {
     return std::max(1, doc.TwipsToPixelsY(b.Width));
-}
-
-bool InDocumentList(const TPar& par) {
-    return par.Doc && par.Index >= 0 && par.Index < par.Doc->GetParCount() && par.Doc->GetPar(par.Index) == &par;
-}
-
-// A paragraph ending with a cell, row or section mark closes the container a group may not cross.
-bool EndsGroupContainer(const TPar& par) {
-    const int32_t n = par.GetCharCount();
-    if (n == 0) return false;
-    const uint8_t c = par.GetCharClass(n - 1);
-    return c == kClassCellEnd || c == kClassRowEnd || c == kClassSectionBreak;
-}
-
-bool SameShadingGroup(const TPar& a, const TPar& b) {
-    return a.Format.BackColor == b.Format.BackColor && a.Format.InTable == b.Format.InTable &&
-           std::abs(a.Format.LeftIndent - b.Format.LeftIndent) <= kIndentTolerance &&
-           std::abs(a.Format.RightIndent - b.Format.RightIndent) <= kIndentTolerance &&
-           std::abs(a.Format.FirstIndent - b.Format.FirstIndent) <= kIndentTolerance;
-}
-
-// TDoc.GetParShadingSpan: the run of adjacent paragraphs of the story that share shading and indents.
-void GetParShadingSpan(const TPar& par, int32_t& first, int32_t& last) {
-    first = last = par.Index;
-    if (!InDocumentList(par)) return;
-    const TDoc& doc = *par.Doc;
-    const TStory story = doc.GetStoryOfPar(par.Index);
-    const int32_t storyFirst = doc.GetStoryFirstPar(story), storyLast = doc.GetStoryLastPar(story);
-    while (first > storyFirst && !EndsGroupContainer(*doc.GetPar(first - 1)) &&
-           SameShadingGroup(*doc.GetPar(first - 1), par))
-        --first;
-    while (last < storyLast && !EndsGroupContainer(*doc.GetPar(last)) && SameShadingGroup(*doc.GetPar(last + 1), par))
-        ++last;
 }
 
 // The paragraph's first line of text (each segment of it beside floating shapes): the line after a drop cap when

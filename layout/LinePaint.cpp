@@ -115,18 +115,6 @@ private:
     UINT align_;
 };
 
-// A highlight pass's range list and region in place of the selection's, exchanged back at the end.
-class THighlightPassScope {
-public:
-    THighlightPassScope(TDoc& doc, int pass) : doc_(doc), pass_(pass) { SwapHighlightPass(doc, pass); }
-    ~THighlightPassScope() { SwapHighlightPass(doc_, pass_); }
-    THighlightPassScope(const THighlightPassScope&) = delete;
-    THighlightPassScope& operator=(const THighlightPassScope&) = delete;
-
-private:
-    TDoc& doc_;
-    int pass_;
-};
 
 // How special characters show without formatting marks: special spaces as spaces, the no-break hyphen as "-",
 // the dashes as themselves.

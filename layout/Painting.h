@@ -25,6 +25,18 @@ void AddSelectionRect(TDoc& doc, const TRect& rect);
 // current region with the pass's own; swapping the same pass again exchanges them back. Pass 0 swaps nothing.
 enum THighlightPass : int { hpSelection = 0, hpLocked = 1, hpInstances = 2, hpFindMatches = 3, kHighlightPasses = 4 };
 void SwapHighlightPass(TDoc& doc, int pass);
+// A pass swapped in for a scope and back out on every way out.
+class THighlightPassScope {
+public:
+    THighlightPassScope(TDoc& doc, int pass) : doc_(doc), pass_(pass) { SwapHighlightPass(doc, pass); }
+    ~THighlightPassScope() { SwapHighlightPass(doc_, pass_); }
+    THighlightPassScope(const THighlightPassScope&) = delete;
+    THighlightPassScope& operator=(const THighlightPassScope&) = delete;
+
+private:
+    TDoc& doc_;
+    int pass_;
+};
 // Whether a pass has anything to show in this document (the selection: always considered).
 bool HighlightPassShown(TDoc& doc, int pass);
 
