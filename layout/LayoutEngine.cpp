@@ -6,6 +6,7 @@
 #include "layout/Flow.h"
 #include "layout/LineEngine.h"
 #include "layout/Pagination.h"
+#include "layout/StatisticsPages.h"
 #include "layout/TableLayout.h"
 
 namespace {
@@ -22,6 +23,7 @@ void InitLayoutEngine() {
     InstallFlowQueries();  // line heights take the spacing the flow stored
     InstallTableLayout();  // tables flow row by row into table boxes
     InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
+    InstallStatisticsPages();     // ==== statistics: pages are counted from the laid-out pages
     gLayoutReady = true;
 }
 
