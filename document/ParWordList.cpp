@@ -245,6 +245,16 @@ int32_t TParWordList::WordCount() const {
         std::count_if(Entries.begin(), Entries.end(), [](const TWordListEntry& e) { return !e.Phrase; }));
 }
 
+const TStringList& TParWordList::Sorted() {
+    if (!SortedValid) {
+        SortedItems.Clear();
+        for (int i = 0; i < Items.Count(); ++i) SortedItems.AddObject(Items[i], TList::FromInt(i));
+        SortedItems.Sort();
+        SortedValid = true;
+    }
+    return SortedItems;
+}
+
 void TParWordListDeleter::operator()(TParWordList* list) const {
     delete list;
 }
@@ -256,8 +266,8 @@ void TPar::BuildWordList(int32_t parIndex) {
     if (!WordList || !(Flags & pfWordListValid)) {
         if (!WordList) WordList.reset(new TParWordList);
         WordList->Items.Clear();
-        WordList->Sorted.Clear();
         WordList->Entries.clear();
+        WordList->SortedValid = false;
         std::vector<TItem> items;
         if (Doc) TWordListBuilder(*Doc, *this, parIndex).Build(items);
         std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) {
@@ -266,9 +276,7 @@ void TPar::BuildWordList(int32_t parIndex) {
         for (size_t i = 0; i < items.size(); ++i) {
             WordList->Items.AddObject(items[i].text, TList::FromInt(items[i].sentence));
             WordList->Entries.push_back(items[i].entry);
-            WordList->Sorted.AddObject(items[i].text, TList::FromInt(static_cast<int32_t>(i)));
         }
-        WordList->Sorted.Sort();
         Flags |= pfWordListValid;
     }
     for (TWordListEntry& entry : WordList->Entries) entry.Par = parIndex;

@@ -20,12 +20,17 @@ struct TWordListEntry {
 static_assert(sizeof(TWordListEntry) == 16);
 
 struct TParWordList {
+    // The texts sorted, each object the item's index in Items; sorted on first use, since sorting every
+    // paragraph's phrases in the locale's order costs more than the rest of the list.
+    const TStringList& Sorted();
+    int32_t WordCount() const;  // items that are not phrases
+
     // invariant: Items.Count() == Entries.size(); Items in reading order (by sentence, then first character),
     // each item's object its sentence number.
     TStringList Items;
-    TStringList Sorted;  // the texts sorted; each object the item's index in Items
     std::vector<TWordListEntry> Entries;
-    int32_t WordCount() const;  // items that are not phrases
+    TStringList SortedItems;  // valid while SortedValid
+    bool SortedValid = false;
 };
 
 // What the word list asks of the spellcheck manager. Until installed no spellchecker exists: no word is

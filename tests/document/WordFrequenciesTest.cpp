@@ -64,6 +64,12 @@ TEST(ParWordList, WordsThenPhrasesOfEachSentenceInReadingOrder) {
     EXPECT_EQ(list.Entries[2].Phrase, 1);
     EXPECT_EQ(reinterpret_cast<intptr_t>(list.Items.GetObject(6)), 1);  // the second sentence
     for (const TWordListEntry& e : list.Entries) EXPECT_EQ(e.Par, 0);
+    // The sorted texts point back to the items.
+    const TStringList& sorted = doc->GetPar(0)->WordList->Sorted();
+    ASSERT_EQ(sorted.Count(), 9);
+    EXPECT_EQ(sorted[0], "bark");
+    EXPECT_EQ(reinterpret_cast<intptr_t>(sorted.GetObject(0)), 8);
+    EXPECT_EQ(sorted[8], "run");
 }
 
 TEST(ParWordList, WordsAsTheTextGivesThem) {
