@@ -480,6 +480,11 @@ public:
     // ---- the layout state the boxes and the flow keep is in TDocView (layout/DocView.h)
     // ==== boxes: end
 
+    // ==== page painting: begin
+    uint8_t NoteSeparators = 3;  // bit 0: a line above the footnotes, bit 1: above the endnotes
+    uint8_t ForceGridlines = 0;  // gridlines of borderless cells are drawn and printed whatever the view option
+    // ==== page painting: end
+
     // ==== pagination: begin
     // ---- the layout engine's view record (layout/DocView.h, which defines these), made on first use
     inline TDocView& View();

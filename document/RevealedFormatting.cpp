@@ -8,6 +8,7 @@
 #include "document/RevealedFormatting.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -135,8 +136,14 @@ private:
         if (byStyle_) RemoveEqualCharProps(f, styleChar_);
         for (int q = 0; q < kCharPropCount; ++q) {
             if (q == cpCharStyle || f[q] == kUndefined) continue;
-            Add(rcCharacter, q, q == cpFont ? FaceGroupFont(f[q]) : f[q], 0, par, start, end);
+            Add(rcCharacter, q, q == cpFont ? GroupFont(f[q]) : f[q], 0, par, start, end);
         }
+    }
+
+    int32_t GroupFont(int32_t font) {
+        const auto [it, added] = groupFonts_.try_emplace(font, 0);
+        if (added) it->second = FaceGroupFont(font);
+        return it->second;
     }
 
     // The entry of the value (and, for the two paired paragraph properties, of the pair; with the style option,
@@ -186,6 +193,7 @@ private:
     int32_t styleIndex_ = 0;
     TCharFormatRec styleChar_{};
     TParFormatRec stylePar_{};
+    std::unordered_map<int32_t, int32_t> groupFonts_;  // font -> the first font of its face group
 };
 
 // The names of the bookmarks standing in the document (a bookmark's name is its field's text), lower case.

@@ -34,6 +34,7 @@ struct TTableCell {
     int32_t EffectiveRightBorder = 0;
     const TParFormatRec* QuickParFormat = nullptr;  // quick-table copies: formats of the template's cell
     const TCharFormatRec* QuickCharFormat = nullptr;
+    uint32_t BackColor = 0xFF000000u;  // the cell's shading; 0xFF000000 (automatic) = none
 };
 
 // Everything of a row that the table commands copy out and back (their undo images).

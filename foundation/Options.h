@@ -86,6 +86,14 @@ struct TOptions {
     // Pictures are drawn as a framed placeholder with the word Picture; printing and print preview draw them.
     bool hidePictures = false;
     TCaretOptions caret;
+    // ==== the document window's paint: begin
+    // The dispatcher's option 0x2000: no desk colour, page backgrounds or page frames; the desk takes the
+    // page-background colour.
+    bool plainDesk = false;
+    // ==== the document window's paint: end
+    // ==== spotlight band: begin
+    bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
+    // ==== spotlight band: end
 };
 
 TOptions& Options();

@@ -1,6 +1,356 @@
+// The document window's paint: the visible pages, paginated on demand, into the off-screen service bitmap with
+// the desk between them and a frame round each; then the spotlight, the highlight tints and the wrap polygon on
+// the bitmap's pixels; then the bitmap to the window, whole or only the strips a partial paint repainted.
+//
+// Paints never nest (one service bitmap, one set of regions per document). A paint asked for while another
+// runs is not lost: its area joins the document's invalid region (for the document being painted, the one
+// that region becomes when that paint ends) and a repaint is scheduled at once, which the idle handler runs.
+//
+// Only the invalid region reaches the window (its context is clipped to it), so the desk and page fills and
+// the dimming cover the rows of its box alone; the rest of the bitmap may hold anything.
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "document/ColorManager.h"
+#include "document/Doc.h"
+#include "document/DocViewInternal.h"
+#include "document/DocViewServices.h"
+#include "foundation/Options.h"
+#include "graphics/ServiceBitmap.h"
+#include "layout/Box.h"
+#include "layout/DocPaintInternal.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 #include "layout/Painting.h"
 
-void PaintDoc(TDoc&, HDC__*, const TCompoundFragment*) {}
-void RepaintDoc(TDoc&) {}
-void ScheduleDocRepaint(TDoc&, int32_t) {}
-void ReformatAllDoc(TDoc&) {}
+using docpaint::TPaintFrame;
+
+namespace {
+
+TDocPaintServices gPaintServices;
+// The dispatcher's painting flag (0x10) and the document whose paint it marks.
+bool gPainting = false;
+TDoc* gPaintingDoc = nullptr;
+
+class TPaintingFlag {
+public:
+    explicit TPaintingFlag(TDoc& doc) {
+        gPainting = true;
+        gPaintingDoc = &doc;
+    }
+    ~TPaintingFlag() {
+        gPainting = false;
+        gPaintingDoc = nullptr;
+    }
+    TPaintingFlag(const TPaintingFlag&) = delete;
+    TPaintingFlag& operator=(const TPaintingFlag&) = delete;
+};
+
+HRGN NewRegion(const TRect& rect = TRect{}) {
+    return CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void DeleteRegion(HRGN__*& region) {
+    if (region) DeleteObject(region);
+    region = nullptr;
+}
+
+// The highlight and partial-repaint regions exist only during a paint; they go on every way out of it.
+class TPaintRegionsScope {
+public:
+    TPaintRegionsScope(TDocView& view, bool partial) : regions_(view.Regions) {
+        regions_.Selection = NewRegion();
+        for (HRGN__*& alternate : regions_.Alternate) alternate = NewRegion();
+        regions_.ShapeFrame = nullptr;
+        regions_.Partial = partial ? NewRegion() : nullptr;
+    }
+    ~TPaintRegionsScope() {
+        DeleteRegion(regions_.ShapeFrame);
+        for (HRGN__*& alternate : regions_.Alternate) DeleteRegion(alternate);
+        DeleteRegion(regions_.Selection);
+        DeleteRegion(regions_.Partial);
+    }
+    TPaintRegionsScope(const TPaintRegionsScope&) = delete;
+    TPaintRegionsScope& operator=(const TPaintRegionsScope&) = delete;
+
+private:
+    TDocView::TPaintRegions& regions_;
+};
+
+// The invalid region goes at the end of every paint; what was asked for meanwhile takes its place.
+class TInvalidRegionEnd {
+public:
+    explicit TInvalidRegionEnd(TDocView& view) : view_(view) {}
+    ~TInvalidRegionEnd() {
+        DeleteRegion(view_.Regions.Invalid);
+        view_.Regions.Invalid = view_.DeferredInvalid;
+        view_.DeferredInvalid = nullptr;
+    }
+    TInvalidRegionEnd(const TInvalidRegionEnd&) = delete;
+    TInvalidRegionEnd& operator=(const TInvalidRegionEnd&) = delete;
+
+private:
+    TDocView& view_;
+};
+
+// The context the bitmap is copied to: the caller's, or the window's own, taken when first needed; either
+// clipped to the invalid region until the end.
+class TTargetDC {
+public:
+    // A printer's context (clip nil) is left as it is.
+    TTargetDC(HDC given, HWND window, HRGN clip) : dc_(given), window_(window), clip_(clip) {
+        if (dc_ && clip_) {
+            saved_ = SaveDC(dc_);
+            SelectClipRgn(dc_, clip_);
+        }
+    }
+    ~TTargetDC() {
+        if (!dc_) return;
+        if (window_) {
+            SelectClipRgn(dc_, nullptr);
+            ReleaseDC(window_, dc_);
+        } else if (saved_) {
+            RestoreDC(dc_, saved_);
+        }
+    }
+    TTargetDC(const TTargetDC&) = delete;
+    TTargetDC& operator=(const TTargetDC&) = delete;
+
+    // Nil without a window (a document painted into the bitmap alone).
+    HDC Get() {
+        if (!dc_ && window_) {
+            dc_ = GetDC(window_);
+            if (dc_) SelectClipRgn(dc_, clip_);
+        }
+        return dc_;
+    }
+
+private:
+    HDC dc_;
+    HWND window_;  // set when the context is the window's own
+    HRGN clip_;
+    int saved_ = 0;
+};
+
+HWND WindowOf(TDoc& doc) {
+    const auto handle = ViewServices().windowHandle;
+    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
+}
+
+TRect ClientRect(TDoc& doc) {
+    int32_t width = 0, height = 0, x = 0, y = 0;
+    const auto size = DocViewServices().clientSize;
+    if (!size || !size(doc, false, width, height)) width = height = 0;
+    if (gPaintServices.clientOrigin) gPaintServices.clientOrigin(doc, x, y);
+    return TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+}
+
+TRect Intersect(const TRect& a, const TRect& b) {
+    TRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) r = TRect{};
+    return r;
+}
+
+TRect RegionBox(HRGN region) {
+    RECT box{};
+    if (!region || GetRgnBox(region, &box) == NULLREGION) return TRect{};
+    return TRect{box.left, box.top, box.right, box.bottom};
+}
+
+// Fills on screen go into the bitmap, within the area the paint delivers; printing fills with the brush.
+void Fill(HDC printer, const TRect& rect, const TRect& area, int entry) {
+    TColorPalette& palette = ColorManager().CurrentPalette();
+    if (printer) {
+        const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+        FillRect(printer, &r, palette.Brush(entry));
+    } else {
+        const TRect part = Intersect(rect, area);
+        if (part.right > part.left) ServiceBitmap().FillRect(part, static_cast<TColorValue>(palette.Color(entry)));
+    }
+}
+
+void Frame(HDC printer, const TRect& rect, int entry) {
+    TColorPalette& palette = ColorManager().CurrentPalette();
+    if (printer) {
+        const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+        FrameRect(printer, &r, palette.Brush(entry));
+    } else {
+        ServiceBitmap().FrameRect(rect, static_cast<TColorValue>(palette.Color(entry)));
+    }
+}
+
+void CopyRegion(HDC target, HRGN region) {
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    if (size < sizeof(RGNDATAHEADER)) return;
+    std::vector<uint8_t> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (GetRegionData(region, size, data) == 0) return;
+    const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+    const HDC source = ServiceBitmap().DC();
+    for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+        const RECT& r = rects[i];
+        BitBlt(target, r.left, r.top, r.right - r.left, r.bottom - r.top, source, r.left, r.top, SRCCOPY);
+    }
+}
+
+// A paint asked for during another: the area joins what must be painted, and the idle handler paints it.
+void DeferPaint(TDoc& doc) {
+    TDocView& view = doc.View();
+    const TRect client = ClientRect(doc);
+    if (&doc == gPaintingDoc) {
+        // The paint in progress covers its own invalid region and deletes it; this one needs the whole client.
+        if (!view.DeferredInvalid) view.DeferredInvalid = NewRegion();
+        const HRGN wanted = NewRegion(client);
+        CombineRgn(view.DeferredInvalid, view.DeferredInvalid, wanted, RGN_OR);
+        DeleteObject(wanted);
+    } else if (!view.Regions.Invalid) {
+        // Spelt out: a region the window adds before the repaint must not narrow it.
+        view.Regions.Invalid = NewRegion(client);
+    }
+    ScheduleDocRepaint(doc, 0);
+}
+
+// One paint; true when it stopped to centre the spotlight band and must run again.
+bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
+    TDocView& view = doc.View();
+    const TDocPaintServices& hooks = gPaintServices;
+    TInvalidRegionEnd invalidEnd(view);
+    const TRect client = ClientRect(doc);
+    if (!dc && (client.right <= client.left || client.bottom <= client.top)) return false;  // nothing shows
+
+    const HDC printer = dc && doc.Printing ? dc : nullptr;
+    const bool spotlight = doc.IsSpotlightActive();
+    const bool full = !ranges || spotlight;
+    if (full) ranges = nullptr;
+    const bool plain = Options().plainDesk;
+    const bool normal = doc.ViewMode != vmPageLayout;
+    if (spotlight && DocViewServices().getSpotlightRange) DocViewServices().getSpotlightRange(doc, doc.SpotlightRange);
+    TPaintRegionsScope regions(view, !full);
+    if (!view.Regions.Invalid) view.Regions.Invalid = NewRegion(client);
+
+    if (hooks.applyColorMode) hooks.applyColorMode(doc);
+    TServiceBitmap& bitmap = ServiceBitmap();
+    bitmap.SetPatternOrigin(view.ScrollX, view.ScrollY);
+    TPaintFrame frame;
+    frame.client = client;
+    frame.rows = printer ? client : Intersect(client, RegionBox(view.Regions.Invalid));
+    frame.scrollX = view.ScrollX;
+    frame.scrollY = view.ScrollY;
+
+    if (full) {
+        Fill(printer, client, frame.rows, normal || plain ? sePageBackground : seInterpageSpace);
+    } else if (normal) {
+        Fill(printer, client, frame.rows, sePageBackground);
+    }
+
+    if (hooks.hideTextCaret) hooks.hideTextCaret(doc);
+    if (hooks.eraseFeedback) hooks.eraseFeedback(doc);
+    TStateFlagScope noCaretUpdates(doc, view_internal::kFlagRebuildCaret, false);
+    TTargetDC target(dc, dc ? nullptr : WindowOf(doc), printer ? nullptr : view.Regions.Invalid);
+
+    const int32_t pagesBefore = doc.GetPageCount();
+    const int32_t first = doc.GetFirstVisiblePage();
+    int32_t last = view.ShowsSinglePage ? first : doc.GetLastVisiblePage();
+    for (int32_t i = first; i <= last; ++i) {
+        if (i >= doc.GetPageCount()) {
+            if (view.FullyPaginated) break;
+            doc.Paginate(doc.GetPageCount(), last);
+            last = view.ShowsSinglePage ? first : doc.GetLastVisiblePage();
+            if (!printer && hooks.requestStatusUpdate) hooks.requestStatusUpdate();
+            if (i >= doc.GetPageCount()) break;
+        }
+        target.Get();
+        TPage* page = doc.GetPage(i);
+        const TRect& bounds = page->ViewBounds;
+        const int32_t dx = client.left - view.ScrollX, dy = client.top - view.ScrollY;
+        const TRect rect{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
+        if (!plain) Fill(printer, rect, frame.rows, sePageBackground);
+        page->Paint(printer ? printer : bitmap.DC(), rect.left, rect.top, ranges);
+        if (!normal && !plain && full)
+            Frame(printer, TRect{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1}, sePageBorder);
+    }
+
+    bool aborted = false;
+    if (!printer) {
+        if (!full) frame.rows = Intersect(frame.rows, RegionBox(view.Regions.Partial));
+        const auto suspended = hooks.spotlightSuspended;
+        if (spotlight && !IsDocRangeEmpty(doc.SpotlightRange) && !(suspended && suspended()))
+            aborted = docpaint::PaintSpotlight(doc, bitmap, frame);
+        if (!aborted) {
+            docpaint::TintHighlightSets(doc, bitmap, frame);
+            docpaint::DrawWrapPolygon(doc, bitmap, frame);
+            if (const HDC to = target.Get()) {
+                GdiFlush();
+                if (full) {
+                    BitBlt(to, client.left, client.top, client.right - client.left, client.bottom - client.top,
+                           bitmap.DC(), client.left, client.top, SRCCOPY);
+                } else {
+                    CopyRegion(to, view.Regions.Partial);
+                }
+            }
+        }
+    }
+
+    if (!aborted) {
+        if (hooks.activeDoc && hooks.applyColorMode)
+            if (TDoc* active = hooks.activeDoc()) hooks.applyColorMode(*active);
+        const TViewServices& window = ViewServices();
+        if (view.CaretUpdateAfterPaint && window.hasFocus && window.hasFocus(doc) && window.markCaretPending)
+            window.markCaretPending(doc);
+        if (doc.GetPageCount() != pagesBefore && DocViewServices().updateUI) DocViewServices().updateUI();
+        view.PaintedOnce = 1;
+        if (!printer) view.FindHighlightShown = HighlightPassShown(doc, hpFindMatches) ? 1 : 0;
+    }
+    return aborted;
+}
+
+}  // namespace
+
+TDocPaintServices SetDocPaintServices(const TDocPaintServices& services) {
+    const TDocPaintServices old = gPaintServices;
+    gPaintServices = services;
+    return old;
+}
+
+const TDocPaintServices& DocPaintServices() {
+    return gPaintServices;
+}
+
+bool DocPaintInProgress() {
+    return gPainting;
+}
+
+void PaintDoc(TDoc& doc, HDC__* dc, const TCompoundFragment* ranges) {
+    if (gPainting) {
+        DeferPaint(doc);
+        return;
+    }
+    bool aborted;
+    {
+        TPaintingFlag painting(doc);
+        aborted = PaintOnce(doc, dc, ranges);
+    }
+    if (!aborted) return;
+    // The view scrolled to centre the spotlight band: everything is painted again where it now stands.
+    PaintDoc(doc, nullptr, nullptr);
+    if (const auto rebuild = DocViewServices().rebuildCaret) rebuild(doc);
+}
+
+void RepaintDoc(TDoc& doc) {
+    const TDocView& view = doc.View();
+    if (view.PaintingHeld || docpaint::PaintingHeldEverywhere()) return;
+    PaintDoc(doc, nullptr, nullptr);
+    if (!view.KeepRulers && gPaintServices.repaintRulers) gPaintServices.repaintRulers(doc);
+}
+
+void FreePaintRegions(TDocView& view) {
+    TDocView::TPaintRegions& regions = view.Regions;
+    DeleteRegion(regions.Invalid);
+    DeleteRegion(regions.Selection);
+    for (HRGN__*& alternate : regions.Alternate) DeleteRegion(alternate);
+    DeleteRegion(regions.ShapeFrame);
+    DeleteRegion(regions.Partial);
+    DeleteRegion(view.DeferredInvalid);
+}

@@ -3,11 +3,16 @@
 
 #include <memory>
 
+#include "layout/Painting.h"
+#include "layout/ViewFeatures.h"
+
 // The document frees its view before its paragraphs: the pages' boxes still list the paragraphs' lines. A box
 // that goes here finds no record (MadeDocView) and so leaves CurrentTableBox alone, which goes with it.
 TDocView::~TDocView() {
+    ReleaseViewFeatures(*this);
     for (int i = Pages.Count() - 1; i >= 0; --i) delete static_cast<TObject*>(Pages[i]);
     Pages.Clear();
+    FreePaintRegions(*this);
 }
 
 // Made on demand rather than by the document, which cannot name layout; a const document makes it too, as

@@ -2,14 +2,21 @@
 // in view pixels and the boxes' layout state. The document owns it (TDoc::ViewState); it is made on first use.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "document/Doc.h"
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
+#include "graphics/GraphicsTypes.h"
 
 class TBox;
 class TCompoundFragment;
+class TShape;  // the document window's paint
+class TField;
+class TServiceBitmap;
+class TSplitView_PaneData;
 struct HRGN__;
 
 class TDocView : public TDocViewState {
@@ -81,6 +88,18 @@ public:
     };
     TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
 
+    // ==== page painter: begin
+    // A table-size drag of the document window: set by the window, its feedback drawn by the page painter.
+    struct TTableDragState {
+        TBox* Table = nullptr;  // the table box being dragged; nil while no drag runs
+        uint8_t Kind = 0;       // 1 column edges (bands across the row's cells), other values row edges
+        TRect Feedback;         // service-bitmap pixels
+        int32_t RowPar = -1;    // a paragraph of the row whose cells a column drag shows; -1 none
+        int32_t XOffset = 0;    // pixels added to the cells' edges (the drag's offset)
+    };
+    TTableDragState TableDrag;
+    // ==== page painter: end
+
     // ---- painting (DocPaint*.cpp; the page and line painters add to the regions of the paint in progress)
     struct TPaintRegions {
         HRGN__* Invalid = nullptr;     // what the next paint must cover; survives between paints
@@ -98,6 +117,70 @@ public:
     // -1 nothing to search, >= 0 the next paragraph to search, -2 the search is complete.
     int32_t InstancesState = -1;
     TCompoundFragment* FindMatches = nullptr;  // the find panel's matches; not owned, nil without the panel
+
+    // ==== the document window's paint (DocPaint*.cpp): begin
+    // A paint asked for while another ran: merged here, it becomes the invalid region when this document's
+    // paint in progress ends (its own Regions.Invalid goes with that paint).
+    HRGN__* DeferredInvalid = nullptr;
+    uint8_t RepaintPending = 0;    // the idle handler repaints when due
+    uint8_t RepaintAtOnce = 0;     // due at once (scheduled without delay), whatever the tick
+    uint32_t RepaintDueTick = 0;   // GetTickCount value from which a delayed repaint is due
+    uint8_t PaintingHeld = 0;      // Repaint does nothing
+    uint8_t PaintedOnce = 0;
+    uint8_t CaretUpdateAfterPaint = 0;  // the window marks its caret pending after the next paint
+    uint8_t FindHighlightShown = 0;     // whether the last paint showed the find matches
+    uint8_t SpotlightFollowsCaret = 0;  // the last spotlight band was taken from the caret's body box
+    uint8_t ShowsSinglePage = 0;        // only the first visible page is painted
+    uint8_t KeepRulers = 0;             // Repaint leaves the rulers alone
+    TShape* WrapEditShape = nullptr;    // the shape whose wrap polygon the window edits; not owned
+    // ==== the document window's paint: end
+
+    // ==== split view, highlight mode, instances and collapsed outline: begin
+    // (SplitView.cpp, HighlightMode.cpp, SelInstances.cpp, FindHighlight.cpp, CollapsedOutline.cpp; all owned
+    // pointers are freed by ReleaseViewFeatures)
+    // ---- split view
+    uint8_t SplitOn = 0;
+    uint8_t SplitVertical = 0;   // the panes side by side
+    int32_t SplitPosition = 5000;  // the divider, in 1/10000 of the window
+    uint8_t ActivePane = 0;      // bit 0: which pane is live
+    uint8_t PaneRenderRequested = 0;  // the idle duty renders the inactive pane again
+    TServiceBitmap* PaneBitmap = nullptr;   // the inactive pane's picture; made on first use
+    TSplitView_PaneData* OtherPane = nullptr;  // the pane that is not live; nil while not split
+    // ---- highlight mode
+    TCompoundFragment* HighlightRanges = nullptr;
+    TCompoundFragment* HighlightSavedSelection = nullptr;  // with the caret and scroll below, when the mode began
+    TDocPosRec HighlightSavedCaret{}, HighlightSavedAnchor{};
+    int32_t HighlightSavedScrollX = 0, HighlightSavedScrollY = 0;
+    uint8_t HighlightShowSymbols = 0;     // special symbols are shown while the mode runs
+    uint8_t HighlightSymbolsAtStart = 0;  // whether they were shown when it began
+    uint8_t HighlightShownSomething = 0;  // step 1 ran: cancelling restores the view
+    uint32_t HighlightTick = 0;           // of the last step
+    // ---- selected-text instances and the find panel's matches
+    std::wstring InstancesText;  // the selected text in find-pattern form
+    // The selection's active range while the instances stand in for the selection.
+    TDocRangeRec InstancesSwapRange{};
+    uint8_t InstancesSwapped = 0;       // invariant: set exactly while the selection holds the instances
+    // The instances less the one holding InstancesSwapRange, made once and swapped in for each painted line;
+    // owned, dropped whenever the instances change.
+    TCompoundFragment* ShownInstances = nullptr;
+    uint8_t InstancesHeld = 0;          // the instances are being made the selection: clearing them waits
+    uint32_t InstancesSliceTick = 0;    // when the last search slice ended
+    uint8_t FindMatchesValid = 0;
+    // ---- collapsed outline: spans of hidden main-story paragraphs, sorted and disjoint
+    struct TCollapsedSpan {
+        int32_t first, last;
+    };
+    // A note reference inside a span hides its note: the note's mark and the reference's paragraph.
+    struct THiddenNote {
+        const TField* noteMark;
+        int32_t refPar;
+    };
+    std::vector<TCollapsedSpan> CollapsedSpans;
+    std::vector<THiddenNote> HiddenNotes;  // sorted by noteMark
+    uint8_t CollapsedSpansBuilt = 0;
+    int32_t CollapsedSpansParCount = 0;  // the paragraph count they were built for: a different one rebuilds them
+    uint8_t CollapsingSuspended = 0;     // no paragraph counts as collapsed
+    // ==== split view, highlight mode, instances and collapsed outline: end
 };
 
 // Makes the document's record on its first use.

@@ -10,7 +10,9 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
+#include "layout/FindHighlight.h"
 #include "layout/Painting.h"
+#include "layout/SelInstances.h"
 
 namespace {
 
@@ -46,6 +48,9 @@ void AddSelectionRect(TDoc& doc, const TRect& rect) {
 
 void SwapHighlightPass(TDoc& doc, int pass) {
     if (pass <= hpSelection || pass >= kHighlightPasses) return;
+    // The instances stand in for the selection less the selected instance; the find matches have their own rule.
+    if (pass == hpInstances) return SwapSelInstances(doc);
+    if (pass == hpFindMatches) return SwapFindHighlight(doc);
     TDocView& view = doc.View();
     std::swap(doc.Selection, PassRanges(doc, pass));
     std::swap(view.Regions.Selection, view.Regions.Alternate[pass - 1]);
@@ -58,8 +63,8 @@ bool HighlightPassShown(TDoc& doc, int pass) {
         case hpLocked:
             return doc.ShowsLockedRanges();
         case hpInstances:
-            return !Options().hideSelInstances && !IsFragmentEmpty(doc.View().SelInstances);
+            return ShowsSelInstances(doc);
         default:
-            return false;  // the find panel's matches: not shown until the find panel exists
+            return ShowsFindHighlight(doc);
     }
 }

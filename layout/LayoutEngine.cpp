@@ -6,8 +6,10 @@
 #include "layout/Flow.h"
 #include "layout/LineEngine.h"
 #include "layout/Pagination.h"
+#include "layout/Painting.h"
 #include "layout/StatisticsPages.h"
 #include "layout/TableLayout.h"
+#include "layout/ViewFeatures.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ void InitLayoutEngine() {
     InstallTableLayout();  // tables flow row by row into table boxes
     InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
     InstallStatisticsPages();     // ==== statistics: pages are counted from the laid-out pages
+    InstallPaintServices();       // the view paints, repaints and lays everything out again
+    InstallViewFeatures();        // the outline, instances, spotlight and split view answer the document
     gLayoutReady = true;
 }
 

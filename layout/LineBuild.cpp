@@ -75,27 +75,6 @@ struct TWideFontCache {
     uint32_t codePage = 1252;
 } gWideCache;
 
-// A font whose characters the 8-bit width table cannot answer: a non-ANSI, non-symbol character set (or ANSI on a
-// double-byte system), or a Far East character set of its own.
-bool IsWideFont(int32_t fontProp, uint32_t& codePage) {
-    if (gWideCache.font == fontProp) {
-        codePage = gWideCache.codePage;
-        return gWideCache.wide;
-    }
-    TFontManager& fonts = FontManager();
-    const TRegFont& reg = fonts.RegFontOf(fontProp);
-    const int32_t charset =
-        reg.matched && reg.family >= 0 && reg.family < fonts.FamilyCount() ? fonts.Family(reg.family).charset
-                                                                            : reg.charset;
-    static const bool dbcs = GetSystemMetrics(SM_DBCSENABLED) != 0;
-    const bool wide = (charset != 2 && charset != 0) || (charset == 0 && dbcs) || reg.charset == 128 ||
-                      reg.charset == 134 || reg.charset == 136;
-    const TCodePage cp = charset == 2 ? 1252 : CharsetToCodePage(static_cast<uint8_t>(charset));
-    gWideCache = {fontProp, wide, cp < 1250 ? 1252u : cp};
-    codePage = gWideCache.codePage;
-    return wide;
-}
-
 // TDoc::SelectDisplayFont for a paragraph outside any document: the same fonts, unzoomed.
 TSharedFont* SelectWithoutDocument(const TCharFormatRec& format, bool select, int32_t& ascent, int32_t& descent) {
     TFontManager& fonts = FontManager();
@@ -126,6 +105,12 @@ void UpdateUpperTable(TMeasuringState& m) {
     m.upperLanguage = language;
 }
 
+bool InDocumentList(const TPar& par) {
+    return par.Doc && par.Index >= 0 && par.Index < par.Doc->GetParCount() && par.Doc->GetPar(par.Index) == &par;
+}
+
+}  // namespace
+
 bool IsLowerInLanguage(int32_t language, uint8_t c) {
     static int32_t tableLanguage = INT_MIN;
     static uint8_t lower[256];
@@ -139,11 +124,26 @@ bool IsLowerInLanguage(int32_t language, uint8_t c) {
     return lower[c] != 0;
 }
 
-bool InDocumentList(const TPar& par) {
-    return par.Doc && par.Index >= 0 && par.Index < par.Doc->GetParCount() && par.Doc->GetPar(par.Index) == &par;
+// A font whose characters the 8-bit width table cannot answer: a non-ANSI, non-symbol character set (or ANSI on a
+// double-byte system), or a Far East character set of its own.
+bool IsWideFont(int32_t fontProp, uint32_t& codePage) {
+    if (gWideCache.font == fontProp) {
+        codePage = gWideCache.codePage;
+        return gWideCache.wide;
+    }
+    TFontManager& fonts = FontManager();
+    const TRegFont& reg = fonts.RegFontOf(fontProp);
+    const int32_t charset =
+        reg.matched && reg.family >= 0 && reg.family < fonts.FamilyCount() ? fonts.Family(reg.family).charset
+                                                                            : reg.charset;
+    static const bool dbcs = GetSystemMetrics(SM_DBCSENABLED) != 0;
+    const bool wide = (charset != 2 && charset != 0) || (charset == 0 && dbcs) || reg.charset == 128 ||
+                      reg.charset == 134 || reg.charset == 136;
+    const TCodePage cp = charset == 2 ? 1252 : CharsetToCodePage(static_cast<uint8_t>(charset));
+    gWideCache = {fontProp, wide, cp < 1250 ? 1252u : cp};
+    codePage = gWideCache.codePage;
+    return wide;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- units and the measuring state
 
@@ -815,8 +815,9 @@ void TLineBuilderRun::FinishLine() {
     }
 }
 
+// The line-number paragraph is drawn for a paragraph as its label is: it takes the same rules.
 bool IsListLabelPar(const TPar& par) {
-    return par.SourcePar && par.SourcePar->ListLabel == &par;
+    return par.SourcePar && (par.SourcePar->ListLabel == &par || (par.Doc && par.Doc->LineNumberPar == &par));
 }
 
 }  // namespace line_internal

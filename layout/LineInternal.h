@@ -36,6 +36,16 @@ inline bool IsPropOn(int32_t v) {
     return v != 0 && v != static_cast<int32_t>(0x80000000u);
 }
 
+// ---- shared with the line painter (LinePaint*.cpp), so that text is drawn as it was measured
+// A font whose 8-bit characters are measured (and drawn) as UTF-16 in codePage (LineBuild.cpp).
+bool IsWideFont(int32_t fontProp, uint32_t& codePage);
+// A lower-case letter in the language's comparison locale (small capitals reduce only these).
+bool IsLowerInLanguage(int32_t language, uint8_t c);
+// The note whose number a note-reference character shows: outside the notes stories the reference whose end mark
+// follows first in the stream p[0, n) after the record at offset at (none when another reference starts first),
+// inside them the reference of the note the paragraph belongs to; nil when none (LineObjects.cpp).
+TField* FindNoteOfReference(const TPar& par, const uint8_t* p, int32_t n, int32_t at);
+
 // ---- the measuring state: one for the process (line breaking is single-threaded and not re-entrant).
 struct TMeasuringState {
     TDoc* doc = nullptr;

@@ -171,34 +171,31 @@ void TLineBuilderRun::HandleFieldEnd(int32_t handle) {
         line.FootnoteRef = field;
 }
 
-// The width of a note reference's number: outside the notes, the reference whose end mark follows first (none
-// when another reference starts first); in a note's body, the reference of the note the paragraph belongs to.
-// Without a note, "?".
-int32_t TLineBuilderRun::NoteReferenceWidth() {
-    TField* note = nullptr;
-    if (InNotesStory(par)) {
-        note = NoteOfBodyPar(par);
-    } else {
-        const uint8_t* p = cursor.p;
-        const uint8_t* contentEnd = par.Content.Data() + par.Content.Length();
-        const bool inContent = p >= par.Content.Data() && p <= contentEnd;
-        const int32_t n = inContent ? static_cast<int32_t>(contentEnd - p) : cursor.remaining;
-        for (int32_t at = off + kRecordSize; at + kRecordSize <= n;) {
-            if (p[at] != 0) {
-                at += TextRunLength(p + at, n - at);
-                continue;
-            }
-            const uint8_t kind = p[at + 1];
-            if (kind == ckFieldStart || kind == ckFieldEnd) {
-                TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + at)));
-                if (field && field->Kind == fkNoteReference) {
-                    if (kind == ckFieldEnd) note = field;
-                    break;
-                }
-            }
-            at += kRecordSize;
+TField* FindNoteOfReference(const TPar& par, const uint8_t* p, int32_t n, int32_t at) {
+    if (InNotesStory(par)) return NoteOfBodyPar(par);
+    for (int32_t k = at + kRecordSize; k + kRecordSize <= n;) {
+        if (p[k] != 0) {
+            k += TextRunLength(p + k, n - k);
+            continue;
         }
+        const uint8_t kind = p[k + 1];
+        if (kind == ckFieldStart || kind == ckFieldEnd) {
+            TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + k)));
+            if (field && field->Kind == fkNoteReference) return kind == ckFieldEnd ? field : nullptr;
+        }
+        k += kRecordSize;
     }
+    return nullptr;
+}
+
+// The width of a note reference's number (FindNoteOfReference); without a note, "?". The search runs to the end
+// of the paragraph's content even when the cursor holds less of it.
+int32_t TLineBuilderRun::NoteReferenceWidth() {
+    const uint8_t* p = cursor.p;
+    const uint8_t* contentEnd = par.Content.Data() + par.Content.Length();
+    const bool inContent = p >= par.Content.Data() && p <= contentEnd;
+    const int32_t n = inContent ? static_cast<int32_t>(contentEnd - p) : cursor.remaining;
+    const TField* note = FindNoteOfReference(par, p, n, off);
     const std::string text = note && !note->NoteNumberText.empty() ? note->NoteNumberText : std::string("?");
     return Measuring().font->GetTextWidth(text);
 }

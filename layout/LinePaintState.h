@@ -6,6 +6,7 @@
 #include "foundation/FormatRec.h"
 #include "graphics/GraphicsTypes.h"
 
+class TBox;
 class TDoc;
 class TField;
 class TLine;
@@ -45,6 +46,16 @@ struct TLinePaintState {
     int32_t noteExtraX = 0;     // extra x of a note number being drawn
     // Set by a caller that paints into a table cell: decorations stay inside it. Empty = no limit.
     TRect clip{};
+
+    // ==== line text painter (LinePaint*.cpp): begin
+    TBox* box = nullptr;            // the line's box (nil for an unplaced line)
+    int32_t itemsLength = 0;        // bytes at items: the line's StreamLength, within the paragraph's stream
+    // The line's characters as drawn, one byte per character of the line (CharCount bytes): a copy of the
+    // paragraph's class bytes with the display substitutes of marks; the paragraph itself is never changed.
+    const uint8_t* text = nullptr;
+    int32_t spaceAbove = 0;         // TLine::GetSpaceAbove while painting, twips
+    bool labelPar = false;          // a list-label or line-number paragraph
+    // ==== line text painter: end
 };
 
 // Device x of character boundary n of the line: ScaleByZoomY of GetCharX(n) + x + box offset.
@@ -68,5 +79,7 @@ void PaintIndexEntryMark(TLinePaintState& s, int32_t i);
 // A flushed run with underline on: characters [first, end) at the current text top, font and format.
 void RecordUnderlineSegment(TLinePaintState& s, int32_t first, int32_t end);
 void PaintUnderlines(TLinePaintState& s);  // the segments recorded in this call; clears them
+// Forgets the segments a line recorded in a paint that did not finish (an exception before PaintUnderlines).
+void DropUnderlineSegments(const TLine* line);
 void PaintSpellMarks(TLinePaintState& s);
 void PaintParBorders(TLinePaintState& s);

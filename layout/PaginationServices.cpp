@@ -93,10 +93,6 @@ void InvalidateLayout(TDoc& doc, bool relocateCaret) {
     doc.ArrangePages();
 }
 
-void ReformatAll(TDoc& doc) {
-    InvalidateLayout(doc, true);
-}
-
 void CalcScrollToShow(TDoc& doc, const RECT& area, int32_t& x, int32_t& y) {
     doc.CalcScrollToShow(area, smPlain, false, x, y);
 }
@@ -180,7 +176,6 @@ void InstallPaginationServices() {
     view.caretColumnAreaLeft = CaretColumnAreaLeft;
     view.arrangePages = ArrangePages;
     view.invalidateLayout = InvalidateLayout;
-    view.reformatAll = ReformatAll;
     view.relocateCaret = RelocateCaret;
     view.calcScrollToShow = CalcScrollToShow;
     view.scrollWindowX = ScrollWindowX;

@@ -27,3 +27,45 @@ enum THighlightPass : int { hpSelection = 0, hpLocked = 1, hpInstances = 2, hpFi
 void SwapHighlightPass(TDoc& doc, int pass);
 // Whether a pass has anything to show in this document (the selection: always considered).
 bool HighlightPassShown(TDoc& doc, int pass);
+
+// ==== the document window's paint (DocPaint*.cpp): begin
+class TDocView;
+
+// What the paint asks of the document window, the main window, the dispatcher and the command manager, beyond
+// the window handle and focus (TViewServices) and the client size, caret rebuild and interface refresh
+// (TDocViewServices). Each installs its answers when it is built; until then every entry does nothing, the
+// client area starts at the window's corner, the spotlight is never suspended and no document is active.
+struct TDocPaintServices {
+    // The document area's top-left corner in the window's client coordinates (inside the rulers).
+    void (*clientOrigin)(TDoc& doc, int32_t& x, int32_t& y) = nullptr;
+    void (*hideTextCaret)(TDoc& doc) = nullptr;  // the window's drawn text caret goes while painting
+    void (*eraseFeedback)(TDoc& doc) = nullptr;  // drawn feedback: drag rectangles, ruler line, hint
+    void (*repaintRulers)(TDoc& doc) = nullptr;
+    // The main window shows the status again soon: painting had to paginate further.
+    void (*requestStatusUpdate)() = nullptr;
+    // The dispatcher makes the colour mode and the colour scheme of the document's kind current.
+    void (*applyColorMode)(TDoc& doc) = nullptr;
+    TDoc* (*activeDoc)() = nullptr;
+    bool (*spotlightSuspended)() = nullptr;  // the command manager holds spotlight dimming off
+    // In-place header and footer editing ends (before the whole document is laid out again).
+    void (*leaveHeaderFooterEditing)(TDoc& doc) = nullptr;
+};
+TDocPaintServices SetDocPaintServices(const TDocPaintServices& services);  // returns the previous ones
+const TDocPaintServices& DocPaintServices();
+
+// The dispatcher's painting flag: a document paint is in progress (process-wide; paints never nest).
+bool DocPaintInProgress();
+
+// The main window's idle duty for one document: when its repaint is pending and due at tick (GetTickCount),
+// the pending flag is cleared and the document repainted. True when it repainted; the idle handler repaints
+// one document per pass.
+bool RepaintIfDue(TDoc& doc, uint32_t tick);
+bool IsRepaintDue(const TDoc& doc, uint32_t tick);
+
+// Installs painting as the answers of the document's view services (paint, repaint, scheduled repaint, the
+// full relayout, the painting hold) and of the shapes' selection rectangles (engine start-up).
+void InstallPaintServices();
+
+// The regions a document's view still holds go (the view's destructor).
+void FreePaintRegions(TDocView& view);
+// ==== the document window's paint: end

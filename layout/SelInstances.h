@@ -1,0 +1,35 @@
+// Selected-text instances: the other occurrences of a selected word, found in the background and highlighted
+// while the selection stands.
+#pragma once
+#include <cstdint>
+
+class TDoc;
+
+constexpr int32_t kMaxInstanceTextLength = 1024;  // characters of a selection whose instances are looked for
+constexpr uint32_t kInstancesSliceMs = 100;       // the idle duty's longest slice, and its least pause
+
+// TDocView::InstancesState beside the next paragraph to search (0 or above).
+enum : int32_t { kInstancesNone = -1, kInstancesShown = -2 };
+
+// Resets the instances and, for a single whole-word selection within a paragraph of at most
+// kMaxInstanceTextLength characters with a letter or digit in it, arms a search from the editable text's start.
+void FindSelInstances(TDoc& doc);
+// Searches from the state's paragraph on for about budgetMs (one paragraph at least), skipping hidden
+// paragraphs; after the last one the instances are shown. True while the search has more to do.
+bool SearchSelInstancesSlice(TDoc& doc, uint32_t budgetMs);
+// A search is armed and the last slice ended kInstancesSliceMs ago or more.
+bool InstancesSearchDue(TDoc& doc, uint32_t now);
+// Nothing to search and nothing shown; a repaint in 100 ms when more than one instance was shown. Nothing while
+// the document holds them (they are being made the selection or stand in for it).
+void ClearSelInstances(TDoc& doc);
+// ClearSelInstances without the repaint and whatever is held: the search and its result are dropped.
+void ResetSelInstances(TDoc& doc);
+// The instances become the selection (the Enter key with "The &Enter Key Selects Highlighted Instances").
+void SelectSelInstances(TDoc& doc);
+// Shown: the search finished, not in print preview, two instances at least, one selected range and no find
+// highlight.
+bool ShowsSelInstances(TDoc& doc);
+// The painters paint the instances as the selection between two calls: the first makes the instances (less the
+// one that is the selection) the selection, the second puts the selection back. Each exchanges the selection's
+// paint region with the instances' and toggles the alternate-highlight flag.
+void SwapSelInstances(TDoc& doc);

@@ -1,0 +1,162 @@
+// The view features' seams: what they ask of the windows and the tools, the helpers they share, and their
+// answers installed into the document's view services.
+#include "layout/ViewFeatures.h"
+
+#include <windows.h>
+
+#include "document/DocServices.h"
+#include "document/DocViewServices.h"
+#include "graphics/ServiceBitmap.h"
+#include "layout/CollapsedOutline.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
+#include "layout/Pagination.h"
+#include "layout/Painting.h"
+#include "layout/SelInstances.h"
+#include "layout/SplitView.h"
+#include "layout/Spotlight.h"
+#include "layout/ViewFeaturesInternal.h"
+
+namespace {
+
+TViewFeatureServices gServices;
+
+int CollapsedSpanCount(TDoc& doc) {
+    return GetCollapsedRangeCount(doc);
+}
+
+bool CollapsedSpanByIndex(TDoc& doc, int index, int32_t& first, int32_t& last) {
+    const int count = GetCollapsedRangeCount(doc);
+    if (index < 0 || index >= count) return false;
+    const TDocView::TCollapsedSpan& span = doc.View().CollapsedSpans[static_cast<size_t>(index)];
+    first = span.first;
+    last = span.last;
+    return true;
+}
+
+bool CollapsedSpanOfPar(TDoc& doc, int32_t par, int32_t& first, int32_t& last) {
+    GetCollapsedRange(doc, par, first, last);
+    return first >= 0;
+}
+
+void JoinSplitView(TDoc& doc) {
+    if (doc.View().SplitOn) ToggleSplitView(doc);
+}
+
+bool IsSplit(TDoc& doc) {
+    return doc.View().SplitOn != 0;
+}
+
+}  // namespace
+
+TViewFeatureServices SetViewFeatureServices(const TViewFeatureServices& services) {
+    const TViewFeatureServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const TViewFeatureServices& ViewFeatureServices() {
+    return gServices;
+}
+
+uint32_t ViewFeatureTick() {
+    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+}
+
+void ReleaseViewFeatures(TDocView& view) {
+    ReleaseFragment(view.SelInstances);
+    view.SelInstances = nullptr;
+    ReleaseFragment(view.ShownInstances);
+    view.ShownInstances = nullptr;
+    ReleaseFragment(view.HighlightRanges);
+    view.HighlightRanges = nullptr;
+    ReleaseFragment(view.HighlightSavedSelection);
+    view.HighlightSavedSelection = nullptr;
+    delete view.OtherPane;
+    view.OtherPane = nullptr;
+    delete view.PaneBitmap;
+    view.PaneBitmap = nullptr;
+}
+
+void InstallViewFeatures() {
+    TDocViewServices docView = DocViewServices();
+    docView.clearSelInstances = ClearSelInstances;
+    docView.collapsedSpanCount = CollapsedSpanCount;
+    docView.collapsedSpan = CollapsedSpanByIndex;
+    docView.collapsedSpanOfPar = CollapsedSpanOfPar;
+    docView.isNoteAnchorCollapsed = IsNoteAnchorCollapsed;
+    docView.getSpotlightRange = GetSpotlightRange;
+    docView.joinSplitView = JoinSplitView;
+    SetDocViewServices(docView);
+
+    TViewServices view = ViewServices();
+    view.findSelInstances = FindSelInstances;
+    view.isSplit = IsSplit;
+    SetViewServices(view);
+
+    TFlowServices flow = FlowServices();
+    flow.isParHidden = IsParHidden;
+    SetFlowServices(flow);
+}
+
+namespace features_internal {
+
+void Paint(TDoc& doc) {
+    PaintDoc(doc, nullptr, nullptr);
+}
+
+void Repaint(TDoc& doc) {
+    RepaintDoc(doc);
+}
+
+void ScheduleRepaint(TDoc& doc, int32_t delay) {
+    ScheduleDocRepaint(doc, delay);
+}
+
+void RequestUIUpdate() {
+    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+}
+
+void UpdateUI() {
+    if (DocViewServices().updateUI) DocViewServices().updateUI();
+}
+
+void RelayoutWindow(TDoc& doc) {
+    if (DocViewServices().relayoutWindow) DocViewServices().relayoutWindow(doc);
+}
+
+void RebuildCaret(TDoc& doc) {
+    if (DocViewServices().rebuildCaret) DocViewServices().rebuildCaret(doc);
+}
+
+void LeaveHeaderFooterEditing(TDoc& doc) {
+    const auto leave = DocPaintServices().leaveHeaderFooterEditing;
+    if (doc.EditedHeaderFooter && leave) leave(doc);
+}
+
+void InvalidateWindow(TDoc& doc) {
+    const auto handle = ViewServices().windowHandle;
+    if (HWND window = handle ? static_cast<HWND>(handle(doc)) : nullptr) InvalidateRect(window, nullptr, FALSE);
+}
+
+bool IsCurrentDoc(TDoc& doc) {
+    return DocViewServices().isCurrentDoc && DocViewServices().isCurrentDoc(doc);
+}
+
+void TakeSelection(TDoc& doc, const TCompoundFragment& list) {
+    doc.Selection->Assign(list);
+    doc.NormalizeSelection();
+    doc.SelectionChanged();
+}
+
+void RepaginatePane(TDoc& doc) {
+    TStateFlagScope caretOff(doc, kFlagRebuildCaret, false);
+    if (doc.ViewMode == vmWeb) {
+        doc.View().NormalView.Valid = 0;
+        doc.InvalidateAllPars();
+        doc.ClearPages();
+    }
+    doc.PaginateToEnd();
+}
+
+}  // namespace features_internal
