@@ -138,7 +138,8 @@ void CountParPart(TDoc& doc, int32_t par, int32_t from, int32_t to, uint32_t fla
     p->NormalizeContent();
     to = std::min(to, p->GetCharCount());
     if (from >= to) return;
-    counts.words += (flags & cfWordsSimply) ? CountWordsSimply(doc, par, from, to) : CountWordStarts(doc, par, from, to);
+    counts.words +=
+        (flags & cfWordsSimply) ? CountWordsSimply(doc, par, from, to) : CountWordStarts(doc, par, from, to);
     if (!(flags & cfNoSentences)) {
         counts.sentences += CountSentenceStarts(doc, par, from, to);
         counts.lines += CountLines(*p, from, to);
@@ -182,7 +183,8 @@ void TDoc::CollectStatistics(bool progress, TStatisticsRec& stats) {
     int64_t done = 0;
     std::vector<bool> pages;
     std::vector<int32_t> tables;  // first paragraphs of the tables counted
-    const uint32_t flags = (wordCountOnly ? uint32_t{cfWordsSimply} : 0u) | (wordsAndChars ? uint32_t{cfNoSentences} : 0u);
+    const uint32_t flags =
+        (wordCountOnly ? uint32_t{cfWordsSimply} : 0u) | (wordsAndChars ? uint32_t{cfNoSentences} : 0u);
     TParCounts counts;
     for (int k = 0; k < ranges->GetCount(); ++k) {
         const TDocRangeRec range = *ranges->GetRange(k);

@@ -34,7 +34,8 @@ bool IsDigit(uint8_t c) {
 bool LooksLikeNumber(const std::string& w) {
     size_t i = 0;
     if (w.empty() || !IsDigit(static_cast<uint8_t>(w[0]))) return false;
-    while (i < w.size() && (IsDigit(static_cast<uint8_t>(w[i])) || std::string_view(",./:").find(w[i]) != std::string_view::npos))
+    while (i < w.size() &&
+           (IsDigit(static_cast<uint8_t>(w[i])) || std::string_view(",./:").find(w[i]) != std::string_view::npos))
         ++i;
     while (i < w.size() && std::isalpha(static_cast<unsigned char>(w[i]))) ++i;
     return i == w.size();

@@ -9,9 +9,9 @@
 
 // One item of the list: where the word or phrase stands.
 struct TWordListEntry {
-    int32_t Par;    // the paragraph index given to the last BuildWordList
-    int32_t First;  // first character
-    int32_t End;    // the character after the last
+    int32_t Par;     // the paragraph index given to the last BuildWordList
+    int32_t First;   // first character
+    int32_t End;     // the character after the last
     uint8_t Number;  // a number, or a number with a suffix ("21st")
     uint8_t Phrase;  // several words
     uint8_t Zero;

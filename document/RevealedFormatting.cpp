@@ -39,7 +39,9 @@ bool IsSpecialObjectCode(int32_t code) {
 class TRevealCollector {
 public:
     TRevealCollector(TDoc& doc, TRevealedState& state)
-        : doc_(doc), state_(state), asIs_((RevealOptions() & roAsIs) != 0),
+        : doc_(doc),
+          state_(state),
+          asIs_((RevealOptions() & roAsIs) != 0),
           byStyle_((RevealOptions() & roStyleDifferences) != 0) {}
 
     // to: -1 for the paragraph's end.
@@ -89,7 +91,8 @@ private:
         if (!IsParPropUndefined(f, 1)) Add(rcParagraph, 1, GetParProp(f, 1), GetParProp(f, 0), par, from, to);
         if (!IsParPropUndefined(f, 2)) Add(rcParagraph, 2, GetParProp(f, 2), GetParProp(f, 3), par, from, to);
         for (int q = 4; q < kParPropCount; ++q)
-            if ((q < 18 || q > 21) && !IsParPropUndefined(f, q)) Add(rcParagraph, q, GetParProp(f, q), 0, par, from, to);
+            if ((q < 18 || q > 21) && !IsParPropUndefined(f, q))
+                Add(rcParagraph, q, GetParProp(f, q), 0, par, from, to);
     }
 
     // The stream is followed from its start, so the format at from is the format of the text there.
@@ -122,8 +125,9 @@ private:
                 int32_t code = kind == ckSpecialChar ? (value & 0xFF) : 0;
                 if (kind == ckSectionBreak) code = scSectionBreak;
                 if (kind == ckAnchoredObject)
-                    code = IsHorizontalLineObject(ObjectOf<TObject>(static_cast<THandle>(value))) ? kHorizontalLineCode
-                                                                                                   : kClassAnchoredObject;
+                    code = IsHorizontalLineObject(ObjectOf<TObject>(static_cast<THandle>(value)))
+                               ? kHorizontalLineCode
+                               : kClassAnchoredObject;
                 if (IsSpecialObjectCode(code)) Add(rcSpecial, code, code, 0, par, c, c + 1);
             }
             ++c;
@@ -201,12 +205,13 @@ std::vector<std::wstring> BookmarkNames(const TDoc& doc) {
     std::vector<std::wstring> names;
     for (int32_t i = 0; i < doc.GetParCount(); ++i) {
         const TPar* par = doc.GetPar(i);
-        par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const par_internal::TFieldMark& m) {
-            const par_internal::TFieldInfo info = par_internal::FieldInfoOf(m.handle);
-            if (m.start && info.field && info.kind == fkBookmark)
-                names.push_back(LocaleLowerCaseW(info.field->Instruction));
-            return true;
-        });
+        par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(),
+                                       [&](const par_internal::TFieldMark& m) {
+                                           const par_internal::TFieldInfo info = par_internal::FieldInfoOf(m.handle);
+                                           if (m.start && info.field && info.kind == fkBookmark)
+                                               names.push_back(LocaleLowerCaseW(info.field->Instruction));
+                                           return true;
+                                       });
     }
     return names;
 }
@@ -254,8 +259,7 @@ int TRevealedFormatting::Find(int32_t property, int32_t value, int32_t extra) co
     return -1;
 }
 
-int TRevealedFormatting::Add(int32_t property, int32_t value, int32_t extra, int32_t par, int32_t start,
-                             int32_t end) {
+int TRevealedFormatting::Add(int32_t property, int32_t value, int32_t extra, int32_t par, int32_t start, int32_t end) {
     TCompoundFragment* ranges = AcquireFragment();
     ranges->SetSingleRange(par, start, par, end);
     properties_.push_back(property);
@@ -330,7 +334,8 @@ void TDoc::RevealFormatting(const TCompoundFragment& ranges) {
             if (!view_internal::InTable(GetPar(i))) continue;
             TDocRangeRec table;
             GetTableRange(i, table);
-            if (std::none_of(tables.begin(), tables.end(), [&](const TDocRangeRec& t) { return DocRangesEqual(t, table); }))
+            if (std::none_of(tables.begin(), tables.end(),
+                             [&](const TDocRangeRec& t) { return DocRangesEqual(t, table); }))
                 tables.push_back(table);
             i = std::max(i, table.EndPos.ParIndex);
         }

@@ -13,8 +13,8 @@ class TDoc;
 
 // The reveal panel's two process-wide option bits.
 enum TRevealOption : uint32_t {
-    roAsIs = 0x20,                // the formats of the runs as they are (else the caret's format without a selection)
-    roStyleDifferences = 0x40,    // only what differs from the paragraph's style
+    roAsIs = 0x20,              // the formats of the runs as they are (else the caret's format without a selection)
+    roStyleDifferences = 0x40,  // only what differs from the paragraph's style
 };
 uint32_t& RevealOptions();
 
@@ -60,11 +60,11 @@ public:
     void ForgetRanges();
     void Clear();
 
-    TRevealedFormatting Collections[3];  // TRevealCollection
+    TRevealedFormatting Collections[3];            // TRevealCollection
     TCompoundFragment* CollectedRanges = nullptr;  // from the pool; nil when forgotten
     TCompoundFragment* Tables;                     // the range of each table met
-    TList Fields;      // TField of kind 0 in the ranges
-    TList Bookmarks;   // TField of kind 1 in the ranges
+    TList Fields;                                  // TField of kind 0 in the ranges
+    TList Bookmarks;                               // TField of kind 1 in the ranges
     TList BrokenRefs;  // page references, note references and hyperlinks to a bookmark that does not exist
 };
 

@@ -143,8 +143,7 @@ void TDoc::SelectSimilarlyFormatted(bool byChar, bool byPar) {
             current->SetSingleRange(par, CaretPos.CharIndex, par, CaretPos.CharIndex);
     }
     if (found == 0 || SameNormalizedRanges(*result, *current)) {
-        MsgBox("The document contains no fragments formatted similarly to the current selection.", mkInformation,
-               mbOK);
+        MsgBox("The document contains no fragments formatted similarly to the current selection.", mkInformation, mbOK);
     } else {
         Selection->Assign(*result);
         SelectionChanged();

@@ -18,8 +18,8 @@ struct TParCounts {
 };
 
 enum TCountFlags : uint32_t {
-    cfWordsSimply = 1,     // a word is a run of characters that are not separators
-    cfNoSentences = 2,     // no sentences and no lines
+    cfWordsSimply = 1,  // a word is a run of characters that are not separators
+    cfNoSentences = 2,  // no sentences and no lines
 };
 
 // Counts the characters from..to (to excluded) of a paragraph.

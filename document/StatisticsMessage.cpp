@@ -14,7 +14,7 @@
 namespace {
 
 // The names of the file formats, by format id; the file formats' own table once they install it.
-const char* const kFormatNames[] = {"Rich Text Format", "MS Word DOC",   "MS Word DOCX", "OpenDocument ODF",
+const char* const kFormatNames[] = {"Rich Text Format",   "MS Word DOC",   "MS Word DOCX", "OpenDocument ODF",
                                     "Encrypted Document", "Windows Write", "Plain Text"};
 
 std::string Grouped(int64_t n) {

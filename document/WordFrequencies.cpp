@@ -216,7 +216,8 @@ bool TDoc::CollectWordFrequencies() {
     read.clear();
     read.shrink_to_fit();
     for (const TGroup& group : groups)
-        if (group.count > 1) std::sort(places.begin() + group.first, places.begin() + group.first + group.count, PlaceLess);
+        if (group.count > 1)
+            std::sort(places.begin() + group.first, places.begin() + group.first + group.count, PlaceLess);
     bar.Position(kProgressSorted);
 
     // Filtering, from the last group to the first. A phrase can only lie inside a longer phrase met as often as
@@ -231,7 +232,8 @@ bool TDoc::CollectWordFrequencies() {
                 const TWordPosRec& place = places[static_cast<size_t>(groups[g].first + k)];
                 starts.push_back({PlaceKey(place.Par, place.First), place.End, static_cast<int32_t>(g)});
             }
-    std::sort(starts.begin(), starts.end(), [](const TPhraseStart& a, const TPhraseStart& b) { return a.place < b.place; });
+    std::sort(starts.begin(), starts.end(),
+              [](const TPhraseStart& a, const TPhraseStart& b) { return a.place < b.place; });
     auto insideLonger = [&](const TWordPosRec& place, int32_t count) {
         const uint64_t key = PlaceKey(place.Par, place.First);
         auto it = std::lower_bound(starts.begin(), starts.end(), key,

@@ -18,7 +18,7 @@ struct TWordPosRec {
     uint8_t Phrase;
     uint8_t Ignored;  // in the first record: the word is in the language's ignore list
     uint8_t Unused;
-    int32_t Count;    // in the first record of a group: its number of occurrences
+    int32_t Count;  // in the first record of a group: its number of occurrences
 };
 static_assert(sizeof(TWordPosRec) == 20);
 
@@ -40,8 +40,8 @@ public:
 // What the collection asks of the others. Until installed: no pending messages, Esc never pressed, no ignore
 // list, and the change stamps are the document's change counter.
 struct TWordFrequencyServices {
-    void (*processMessages)() = nullptr;   // the overused-words window's EndBusy
-    bool (*cancelRequested)() = nullptr;   // the command manager's cancel flag (Esc)
+    void (*processMessages)() = nullptr;  // the overused-words window's EndBusy
+    bool (*cancelRequested)() = nullptr;  // the command manager's cancel flag (Esc)
     // The ignore list of the language's overused-words data; nil when none.
     const TStringList* (*ignoreList)(int32_t language) = nullptr;
     // The undo list's newest and next operation numbers.

@@ -187,7 +187,7 @@ TEST_F(RevealFixture, TheSameRangesAreNotCollectedAgainUntilTheSelectionChanges)
     doc->CurCharFormat[cpBold] = 1;
     RevealAll(*doc);
     EXPECT_EQ(RangesOf(*doc, rcCharacter, cpBold, 0), "0:0-0:2");  // kept
-    doc->SelectionChanged();  // a selection change makes it stale
+    doc->SelectionChanged();                                       // a selection change makes it stale
     doc->CurCharFormat[cpBold] = 1;
     RevealAll(*doc);
     EXPECT_EQ(RangesOf(*doc, rcCharacter, cpBold, 0), "-");

@@ -46,11 +46,11 @@ TEST(Statistics, CountsOfTheWholeDocument) {
         {{"{2}"}, 0, 0, 0, 0, 1, 0},  // an empty document: no words, one paragraph
         {{"The quick fox. It ran away!{2}"}, 6, 2, 22, 27, 1, 0},
         {{"One two.{2}", "Three{9}four{2}"}, 4, 2, 16, 17, 2, 0},  // a tab separates words and is no character
-        {{"well-known fact{2}"}, 3, 1, 14, 15, 1, 0},                // a hyphen separates words
-        {{"See www.example.com now{2}"}, 3, 1, 21, 23, 1, 0},          // a web address is one word
-        {{"a{11}b{18}c{2}"}, 3, 1, 3, 5, 1, 0},                        // special spaces are spaces
-        {{"x{obj:0}y{2}"}, 2, 1, 2, 2, 1, 1},                          // a picture is no character
-        {{"Hi.{2}", "{2}", "Bye.{2}"}, 2, 2, 7, 7, 3, 0},              // an empty paragraph counts, has no sentence
+        {{"well-known fact{2}"}, 3, 1, 14, 15, 1, 0},              // a hyphen separates words
+        {{"See www.example.com now{2}"}, 3, 1, 21, 23, 1, 0},      // a web address is one word
+        {{"a{11}b{18}c{2}"}, 3, 1, 3, 5, 1, 0},                    // special spaces are spaces
+        {{"x{obj:0}y{2}"}, 2, 1, 2, 2, 1, 1},                      // a picture is no character
+        {{"Hi.{2}", "{2}", "Bye.{2}"}, 2, 2, 7, 7, 3, 0},          // an empty paragraph counts, has no sentence
     };
     for (const Case& c : cases) {
         auto doc = DocOfPars(c.pars);
@@ -233,8 +233,8 @@ TEST(Statistics, BusyAndEditBlockedByTheWindowsState) {
         uint32_t state;
         bool editing, busy, blocked;
     } cases[] = {
-        {0, false, false, false},          {0x02, false, true, true},       {0x40, false, true, false},
-        {0x80000, false, true, false},     {0x20000, false, true, true},    {0x10000000, false, true, true},
+        {0, false, false, false},           {0x02, false, true, true},    {0x40, false, true, false},
+        {0x80000, false, true, false},      {0x20000, false, true, true}, {0x10000000, false, true, true},
         {0x01 | 0x04, false, false, false}, {0, true, true, true},
     };
     for (const Case& c : cases) {
@@ -251,13 +251,10 @@ TEST(EditTime, GapsUpToThirtySecondsCountAndLongerOnesCountOneSecond) {
         int32_t tick;
         double added;
     } cases[] = {
-        {5000, 1000},    // the first edit has no gap before it
-        {6500, 1500},
-        {37500, 1000},   // 31 s idle
-        {37600, 100},
-        {67600, 30000},  // exactly 30 s still counts
-        {97601, 1000},
-        {97000, 1000},   // the clock went back
+        {5000, 1000},                   // the first edit has no gap before it
+        {6500, 1500},  {37500, 1000},   // 31 s idle
+        {37600, 100},  {67600, 30000},  // exactly 30 s still counts
+        {97601, 1000}, {97000, 1000},   // the clock went back
     };
     for (const Case& c : cases) {
         const double before = doc->EditTime;

@@ -54,8 +54,8 @@ int IndexOfText(const TWordFrequencies& f, const std::string& text) {
 
 TEST(ParWordList, WordsThenPhrasesOfEachSentenceInReadingOrder) {
     auto doc = DocOf({English("Big cats run. Dogs bark!{2}")});
-    const std::vector<std::string> expected = {"Big",  "Big cats", "Big cats run", "cats", "cats run",
-                                               "run",  "Dogs",     "Dogs bark",    "bark"};
+    const std::vector<std::string> expected = {"Big", "Big cats", "Big cats run", "cats", "cats run",
+                                               "run", "Dogs",     "Dogs bark",    "bark"};
     EXPECT_EQ(Items(*doc, 0), expected);
     const TParWordList& list = *doc->GetPar(0)->WordList;
     EXPECT_EQ(list.WordCount(), 5);
@@ -78,10 +78,10 @@ TEST(ParWordList, WordsAsTheTextGivesThem) {
         std::vector<std::string> words;  // the items that are not phrases
     } cases[] = {
         {"Pi is 3.14 or 3,5.{2}", {"Pi", "is", "3.14", "or", "3,5"}},  // numbers keep their inner points
-        {"Tom\x92s car{2}", {"Tom's", "car"}},                             // a typographic apostrophe is folded
-        {"rock&roll{2}", {"rockroll"}},                                    // "&" does not separate and is dropped
-        {"Mail bob@example.com today{2}", {"Mail", "today"}},              // no words inside an address
-        {"dogs' toys{2}", {"dogs", "toys"}},                               // a trailing apostrophe goes
+        {"Tom\x92s car{2}", {"Tom's", "car"}},                         // a typographic apostrophe is folded
+        {"rock&roll{2}", {"rockroll"}},                                // "&" does not separate and is dropped
+        {"Mail bob@example.com today{2}", {"Mail", "today"}},          // no words inside an address
+        {"dogs' toys{2}", {"dogs", "toys"}},                           // a trailing apostrophe goes
         {"{2}", {}},
     };
     for (const Case& c : cases) {
@@ -103,8 +103,8 @@ TEST(ParWordList, PhrasesStopAtQuotesAndBracketsAndDashes) {
         const char* text;
         std::vector<std::string> phrases;
     } cases[] = {
-        {"red (big box) now{2}", {"big box"}},         // not across a bracket
-        {"say \"hi there\" now{2}", {"hi there"}},     // nor across a quotation mark
+        {"red (big box) now{2}", {"big box"}},      // not across a bracket
+        {"say \"hi there\" now{2}", {"hi there"}},  // nor across a quotation mark
         // Not beginning right after a dash ("known fact") nor ending right before one ("big well").
         {"big well-known fact{2}", {"big well-known", "big well-known fact", "well-known", "well-known fact"}},
     };

@@ -37,8 +37,8 @@ TEST_F(StatisticsLayoutTest, PagesAndLinesOfTheDocumentAndOfSelections) {
         int32_t sp, sc, ep, ec;
         int32_t pages, lines;
     } cases[] = {
-        {12, 0, 14, 5, 1, 3},   // on the second page
-        {8, 0, 11, 2, 2, 4},    // over a page break
+        {12, 0, 14, 5, 1, 3},             // on the second page
+        {8, 0, 11, 2, 2, 4},              // over a page break
         {25, 0, 25, firstLineEnd, 1, 1},  // the first line of a wrapped paragraph
         {25, 1, 25, firstLineEnd + 1, 1, 2},
     };
