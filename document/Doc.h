@@ -102,6 +102,8 @@ struct TDocInfo {
     std::wstring LastAuthor;
     double CreatedAt = 0;  // TDateTime
     double RevisedAt = 0;
+    double PrintedAt = 0;        // ==== statistics: 0 = never printed
+    int32_t RevisionNumber = 0;  // ==== statistics
 };
 
 // TDoc::Select flags.
@@ -133,6 +135,20 @@ struct TStyleListDeleter {
 struct TDisplayFormatsDeleter {
     void operator()(TDisplayFormats* formats) const;
 };
+// ==== statistics, editing time, word frequencies and revealed formatting: begin
+struct TStatisticsRec;
+class TWordFrequencies;
+class TRevealedState;
+struct TWordFrequenciesDeleter {
+    void operator()(TWordFrequencies* frequencies) const;
+};
+struct TRevealedStateDeleter {
+    void operator()(TRevealedState* state) const;
+};
+struct TFragmentReleaser {
+    void operator()(TCompoundFragment* list) const { ReleaseFragment(list); }
+};
+// ==== statistics, editing time, word frequencies and revealed formatting: end
 
 // What a document owns of its view: the base of the layout engine's TDocView, freed through this destructor
 // (defined in document/), so the model never links to layout.
@@ -520,6 +536,50 @@ public:
 
     uint8_t CollapsedRangesDirty = 0;
     // ==== pagination: end
+
+    // ==== statistics, editing time, word frequencies and revealed formatting: begin
+    // ---- statistics (DocStatistics.cpp, StatisticsMessage.cpp, BackgroundStatistics.cpp)
+    // Of the selection, else of the main text and the notes; with progress on the status bar.
+    void CollectStatistics(bool progress, TStatisticsRec& stats);
+    void ShowStatistics();
+    bool IsBusy();
+    bool IsEditBlocked();
+    // The idle duty of the background statistics: counts paragraphs without cached counts from
+    // StatisticsMarker downwards for about budgetMs (at least one paragraph); at paragraph 0 stores the totals
+    // and the marker becomes -1. False when there was nothing to do.
+    bool StepBackgroundStatistics(int32_t budgetMs);
+    // ---- editing time and writing records (EditTime.cpp)
+    void AccumulateEditTime();
+    void AccumulateEditTimeAt(int32_t tick);  // tick: GetPositiveTickCount's value now
+    void StoreWritingData();
+    // ---- word frequencies (WordFrequencies.cpp)
+    int32_t GetMainLanguage();
+    // False when cancelled.
+    bool CollectWordFrequencies();
+    // The undo list's newest and next operation numbers; ChangeCounter until the undo list exists.
+    void GetChangeStamps(int32_t& newest, int32_t& next);
+    // ---- revealed formatting (RevealedFormatting.cpp, SimilarFormatSelection.cpp)
+    void RevealFormatting(const TCompoundFragment& ranges);
+    void SelectSimilarlyFormatted(bool byChar, bool byPar);
+    void ClearSearchStart();
+    void SetSearchStart();
+    // Made on first use.
+    TRevealedState& Revealed();
+
+    double EditTime = 0;         // milliseconds
+    int32_t LastEditTick = 0;    // 0 = none yet
+    int32_t WritingCounter = 0;  // kept in the writing record
+    int32_t LoadedFileSize = 0;  // the size of the file the document was read from; 0 = none remembered
+    // Advanced by BeginChange: the change stamps of word frequencies until the undo list exists.
+    int32_t ChangeCounter = 0;
+    // Totals of the background statistics, stored when a pass ends (-1 before the first).
+    int32_t BackgroundWords = -1, BackgroundCharsWithSpaces = -1, BackgroundCharsWithoutSpaces = -1;
+    std::unique_ptr<TWordFrequencies, TWordFrequenciesDeleter> WordFrequencies;  // nil until collected
+    int32_t MainLanguage = kUndefined;  // found by the last collection of word frequencies
+    std::unique_ptr<TRevealedState, TRevealedStateDeleter> RevealState;
+    // Both positions equal; the paragraph kUndefined while cleared. Nil reads as cleared.
+    std::unique_ptr<TCompoundFragment, TFragmentReleaser> SearchStart;
+    // ==== statistics, editing time, word frequencies and revealed formatting: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

@@ -11,6 +11,7 @@
 #include "document/FormatNamesSource.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
+#include "document/RevealedFormatting.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
@@ -64,6 +65,8 @@ void InstallModelServices() {
     SetPictureBulletServices({SamePicture, CopyBulletShape});
     TDocViewServices view = DocViewServices();
     view.isHeadingStyle = IsHeadingStyle;
+    view.similarFormatSelectionRunning = SimilarFormatSelectionRunning;  // ==== revealed formatting
+    view.revealedFormattingStale = RevealedFormattingStale;              // ==== revealed formatting
     SetDocViewServices(view);
 }
 

@@ -56,6 +56,7 @@ void TDoc::PopStateFlags(int n) {
 void TDoc::BeginChange() {
     gChangingDoc = this;
     ++gChangeCount;
+    ++ChangeCounter;  // ==== statistics: the change stamps of word frequencies
 }
 
 // An unmatched EndChange must not make the count negative: the exception handler reads "above 0".

@@ -2,6 +2,7 @@
 // byte per character, its paragraph format, its laid-out lines and a few caches.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,15 @@ enum : uint16_t {
     pfStartsWithDropCap = 0x1000,
     pfContentFlags = 0x1BF0,  // cleared by normalisation, which recomputes them
 };
+
+// ==== statistics and word lists: begin
+// Set by the background statistics with a paragraph's counts; cleared by normalisation.
+constexpr uint16_t pfStatCountsValid = 0x2000;
+struct TParWordList;
+struct TParWordListDeleter {
+    void operator()(TParWordList* list) const;
+};
+// ==== statistics and word lists: end
 
 // One marked span of the spell-check cache.
 struct TSpellMark {
@@ -178,6 +188,13 @@ public:
     // table layout found it; -1 until then.
     int32_t MergeStartPar = -1;
     // ==== tables: end
+    // ==== statistics and word lists: begin
+    // Counts of the whole paragraph for the background statistics; valid while pfStatCountsValid is set.
+    int32_t StatWords = 0, StatCharsWithSpaces = 0, StatCharsWithoutSpaces = 0;
+    // ---- the word list of word frequencies (ParWordList.cpp); valid while pfWordListValid is set
+    void BuildWordList(int32_t parIndex);
+    std::unique_ptr<TParWordList, TParWordListDeleter> WordList;  // nil until first built
+    // ==== statistics and word lists: end
 
 private:
     void AppendRecord(uint8_t kind, int32_t value);

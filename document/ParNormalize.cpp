@@ -67,6 +67,7 @@ bool MarkPasses(const TMark& m, const TMark& p) {
 void TPar::NormalizeContent() {
     if (Flags & pfNormalized) return;
     Flags &= static_cast<uint16_t>(~pfContentFlags);
+    Flags &= static_cast<uint16_t>(~pfStatCountsValid);  // ==== statistics: the counts are of the old content
     if (AnchoredObjects) AnchoredObjects->SetCount(0);
     MoveFieldMarksBeforeProps();
     DropRedundantRecords();

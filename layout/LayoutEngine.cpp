@@ -7,6 +7,7 @@
 #include "layout/LineEngine.h"
 #include "layout/Pagination.h"
 #include "layout/Painting.h"
+#include "layout/StatisticsPages.h"
 #include "layout/TableLayout.h"
 #include "layout/ViewFeatures.h"
 
@@ -24,6 +25,7 @@ void InitLayoutEngine() {
     InstallFlowQueries();  // line heights take the spacing the flow stored
     InstallTableLayout();  // tables flow row by row into table boxes
     InstallPaginationServices();  // the view, the flow and the shapes paginate on demand
+    InstallStatisticsPages();     // ==== statistics: pages are counted from the laid-out pages
     InstallPaintServices();       // the view paints, repaints and lays everything out again
     InstallViewFeatures();        // the outline, instances, spotlight and split view answer the document
     gLayoutReady = true;

@@ -1,0 +1,284 @@
+// A paragraph's word list for word frequencies: its words and, sentence by sentence, the phrases of up to 33
+// words that could repeat, each with its place.
+//
+// The content stream is walked once, keeping the language and whether the font is a symbol font; apostrophe
+// variants and typographic quotes are folded first, so "don’t" and "don't" are one word. A word is cut at a
+// separator (an apostrophe too, in a language that elides), except that a number keeps "," "." "/" ":" between
+// digits ("3.14", "12:30"). Words inside web addresses and file paths are not words of the text. Phrases never
+// cross quotation marks or brackets, and neither begin after nor end before a dash.
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "document/ParWordList.h"
+#include "document/Words.h"
+#include "document/WritingToolsQueries.h"
+#include "document/fonts/FontQueries.h"
+#include "foundation/Constants.h"
+
+namespace {
+
+TWordListServices gServices;
+
+constexpr int32_t kNoProofingLanguage = 1024;
+
+bool IsDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+// Digits with "," "." "/" ":" between them, optionally followed by letters ("21st", "3rd").
+bool LooksLikeNumber(const std::string& w) {
+    size_t i = 0;
+    if (w.empty() || !IsDigit(static_cast<uint8_t>(w[0]))) return false;
+    while (i < w.size() &&
+           (IsDigit(static_cast<uint8_t>(w[i])) || std::string_view(",./:").find(w[i]) != std::string_view::npos))
+        ++i;
+    while (i < w.size() && std::isalpha(static_cast<unsigned char>(w[i]))) ++i;
+    return i == w.size();
+}
+
+bool IsPhraseStop(char c) {
+    return c == '"' || c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
+}
+
+std::string CollapseSpaces(const std::string& s) {
+    std::string out;
+    for (char c : s)
+        if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
+    return out.empty() ? std::string(" ") : out;
+}
+
+struct TFoundWord {
+    std::string text;
+    std::string sepBefore;  // collapsed; " " when nothing stood between
+    TWordListEntry entry;
+};
+
+struct TItem {
+    std::string text;
+    int32_t sentence;
+    TWordListEntry entry;
+};
+
+class TWordListBuilder {
+public:
+    TWordListBuilder(TDoc& doc, TPar& par, int32_t parIndex) : doc_(doc), par_(par), parIndex_(parIndex) {}
+
+    void Build(std::vector<TItem>& items) {
+        items_ = &items;
+        const int32_t n = par_.GetCharCount();
+        if (n <= 1) return;
+        FindSentenceStarts(n);
+        const uint8_t* p = par_.Content.Data();
+        const int32_t length = par_.Content.Length();
+        int32_t font = DefaultCharFormat[cpFont];
+        language_ = DefaultCharFormat[cpLanguage];
+        bool symbol = FontCharset(font) == kSymbolCharset;
+        int32_t c = 0;  // character index
+        size_t nextStart = 1;
+        auto atChar = [&]() {
+            while (nextStart < starts_.size() && c >= starts_[nextStart]) {
+                FinishWord(c);
+                FinishSentence();
+                ++nextStart;
+            }
+        };
+        for (int32_t off = 0; off < length;) {
+            if (p[off] != 0) {
+                const int32_t run = TextRunLength(p + off, length - off);
+                for (int32_t k = 0; k < run; ++k, ++c) {
+                    atChar();
+                    if (symbol) {
+                        FinishWord(c);
+                        sep_ += ' ';
+                        continue;
+                    }
+                    const bool nextIsDigit = k + 1 < run && IsDigit(p[off + k + 1]);
+                    TakeTextChar(p[off + k], c, nextIsDigit);
+                }
+                off += run;
+                continue;
+            }
+            if (off + kRecordSize > length) break;
+            const uint8_t kind = p[off + 1];
+            const int32_t value = RecordValue(p + off);
+            if (kind == cpFont) {
+                font = value;
+                symbol = FontCharset(font) == kSymbolCharset;
+            } else if (kind == cpLanguage) {
+                language_ = value;
+            } else if (IsCharacterKind(kind)) {
+                atChar();
+                FinishWord(c);
+                const int32_t code = value & 0xFF;
+                sep_ += kind == ckSpecialChar && code >= scNoBreakHyphen && code <= scOptionalHyphen ? '-' : ' ';
+                ++c;
+            }
+            off += kRecordSize;
+        }
+        FinishWord(c);
+        FinishSentence();
+    }
+
+private:
+    void FindSentenceStarts(int32_t n) {
+        for (int32_t i = 0; i < n - 1;) {
+            TDocPosRec pos{};
+            SetDocPos(parIndex_, i, pos);
+            TDocRangeRec sentence;
+            doc_.GetSentenceRange(pos, sentence);
+            const int32_t start = sentence.StartPos.CharIndex;
+            if (start >= i && (starts_.empty() || start > starts_.back())) starts_.push_back(start);
+            i = std::max(i + 1, sentence.EndPos.CharIndex);
+        }
+        if (starts_.empty()) starts_.push_back(0);
+    }
+
+    void TakeTextChar(uint8_t ch, int32_t c, bool nextIsDigit) {
+        if (IsApostropheChar(ch, language_))
+            ch = '\'';
+        else if (ch == 132 || ch == 147 || ch == 148 || ch == 171 || ch == 187)
+            ch = '"';
+        bool separator = WordSeparators[ch] || (ch == '\'' && IsElisionLanguage(language_));
+        if (separator && nextIsDigit && !word_.empty() && IsDigit(static_cast<uint8_t>(word_[0])) &&
+            (ch == ',' || ch == '.' || ch == '/' || ch == ':'))
+            separator = false;
+        if (separator) {
+            FinishWord(c);
+            if (ch != '#' && ch != '$' && ch != 128) sep_ += static_cast<char>(ch);
+            return;
+        }
+        if (word_.empty()) {
+            wordStart_ = c;
+            wordLanguage_ = language_;
+            wordSep_ = CollapseSpaces(sep_);
+            sep_.clear();
+        }
+        word_ += static_cast<char>(ch);
+    }
+
+    void FinishWord(int32_t end) {
+        if (word_.empty()) return;
+        std::string w = std::move(word_);
+        word_.clear();
+        TDocPosRec at{};
+        SetDocPos(parIndex_, wordStart_, at);
+        TWordRec link;
+        doc_.GetLinkAt(at, link);
+        if (link.Length > 0 && link.Pos.CharIndex <= wordStart_ && wordStart_ < link.Pos.CharIndex + link.Length)
+            return;
+        if (wordLanguage_ != kNoProofingLanguage) {
+            while (w.size() > 1 && w[0] == '\'' && gServices.acceptsWord &&
+                   gServices.acceptsWord(wordLanguage_, w.substr(1)))
+                w.erase(0, 1);
+            if (!w.empty() && w.back() == '\'')
+                w.pop_back();
+            else if (gServices.normalizeWord)
+                w = gServices.normalizeWord(w);
+        }
+        std::erase(w, '&');
+        if (w.empty()) return;
+        TFoundWord found;
+        found.entry = TWordListEntry{parIndex_, wordStart_, end, 0, 0, 0, 0};
+        found.entry.Number = (gServices.isNumberWord ? gServices.isNumberWord(w) : LooksLikeNumber(w)) ? 1 : 0;
+        found.text = gServices.dictionaryForm ? gServices.dictionaryForm(w, wordLanguage_) : w;
+        found.sepBefore = std::move(wordSep_);
+        if (found.text.empty()) return;
+        sentence_.push_back(std::move(found));
+    }
+
+    void FinishSentence() {
+        const std::string trailing = sep_.empty() ? std::string() : CollapseSpaces(sep_);
+        sep_.clear();
+        const size_t m = sentence_.size();
+        for (const TFoundWord& w : sentence_) items_->push_back({w.text, sentenceNumber_, w.entry});
+        for (size_t i = 0; i < m; ++i) {
+            if (!sentence_[i].sepBefore.empty() && sentence_[i].sepBefore.back() == '-') continue;
+            std::string text = sentence_[i].text;
+            for (size_t j = i + 1; j < m && j <= i + kMaxPhraseWords; ++j) {
+                const std::string& sep = sentence_[j].sepBefore;
+                if (std::any_of(sep.begin(), sep.end(), IsPhraseStop)) break;
+                text += sep + sentence_[j].text;
+                const std::string& after = j + 1 < m ? sentence_[j + 1].sepBefore : trailing;
+                if (!after.empty() && after[0] == '-') continue;
+                TWordListEntry entry = sentence_[i].entry;
+                entry.End = sentence_[j].entry.End;
+                entry.Phrase = 1;
+                entry.Number = sentence_[i].entry.Number || sentence_[j].entry.Number ? 1 : 0;
+                items_->push_back({text, sentenceNumber_, entry});
+            }
+        }
+        sentence_.clear();
+        ++sentenceNumber_;
+    }
+
+    TDoc& doc_;
+    TPar& par_;
+    int32_t parIndex_;
+    std::vector<TItem>* items_ = nullptr;
+    std::vector<int32_t> starts_;
+    std::vector<TFoundWord> sentence_;
+    int32_t sentenceNumber_ = 0;
+    int32_t language_ = 0;
+    std::string word_, sep_, wordSep_;
+    int32_t wordStart_ = 0;
+    int32_t wordLanguage_ = 0;
+};
+
+}  // namespace
+
+TWordListServices SetWordListServices(const TWordListServices& services) {
+    const TWordListServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const TWordListServices& WordListServices() {
+    return gServices;
+}
+
+int32_t TParWordList::WordCount() const {
+    return static_cast<int32_t>(
+        std::count_if(Entries.begin(), Entries.end(), [](const TWordListEntry& e) { return !e.Phrase; }));
+}
+
+const TStringList& TParWordList::Sorted() {
+    if (!SortedValid) {
+        SortedItems.Clear();
+        for (int i = 0; i < Items.Count(); ++i) SortedItems.AddObject(Items[i], TList::FromInt(i));
+        SortedItems.Sort();
+        SortedValid = true;
+    }
+    return SortedItems;
+}
+
+void TParWordListDeleter::operator()(TParWordList* list) const {
+    delete list;
+}
+
+// The paragraph must stand at parIndex of its document; the list is kept until the content changes, and only
+// the paragraph index is written again.
+void TPar::BuildWordList(int32_t parIndex) {
+    NormalizeContent();
+    if (!WordList || !(Flags & pfWordListValid)) {
+        if (!WordList) WordList.reset(new TParWordList);
+        WordList->Items.Clear();
+        WordList->Entries.clear();
+        WordList->SortedValid = false;
+        std::vector<TItem> items;
+        if (Doc) TWordListBuilder(*Doc, *this, parIndex).Build(items);
+        std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) {
+            return a.sentence != b.sentence ? a.sentence < b.sentence : a.entry.First < b.entry.First;
+        });
+        for (size_t i = 0; i < items.size(); ++i) {
+            WordList->Items.AddObject(items[i].text, TList::FromInt(items[i].sentence));
+            WordList->Entries.push_back(items[i].entry);
+        }
+        Flags |= pfWordListValid;
+    }
+    for (TWordListEntry& entry : WordList->Entries) entry.Par = parIndex;
+}

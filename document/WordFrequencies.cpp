@@ -1,0 +1,288 @@
+// The collection of a document's words and repeated phrases for the overused-words tool, and the document's
+// main language.
+//
+// Every occurrence from the paragraphs' word lists joins the group of its text; texts that differ only in case
+// (in the comparison locale) are one text. Then the phrases that say nothing are dropped: those met once,
+// English ones that begin or end with a filler word, and those that only occur as the start of a longer phrase
+// met as often (only the longest is worth showing). The groups that stay are sorted by their texts, and each
+// group's occurrences lie together in Positions, in document order. Most candidate phrases occur once, so
+// gathering by hash before sorting keeps the locale's comparisons to the groups that stay.
+// The collection is kept until the document changes.
+#include "document/WordFrequencies.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/ParWordList.h"
+#include "document/StatisticsInternal.h"
+#include "foundation/CompareLocale.h"
+#include "foundation/Constants.h"
+#include "foundation/Progress.h"
+
+using namespace stats_internal;
+
+namespace {
+
+TWordFrequencyServices gServices;
+
+constexpr int32_t kLangEnglish = 9;
+constexpr int kMessageInterval = 50;  // paragraphs or groups between two looks at the message queue
+constexpr int64_t kProgressMaximum = 410;
+constexpr int64_t kProgressSorted = 300;
+
+// The occurrences of one text: its spelling is the one met first in the document; its places lie at
+// first..first + count of the gathered places.
+struct TGroup {
+    std::string text;
+    int32_t textPar;  // the paragraph the text was taken from
+    int32_t first;
+    int32_t count;
+    bool phrase;
+    bool removed;
+};
+
+// A place where a repeated phrase starts, for finding the longer phrases that start there.
+struct TPhraseStart {
+    uint64_t place;
+    int32_t end;
+    int32_t group;
+};
+
+bool Cancelled() {
+    if (gServices.processMessages) gServices.processMessages();
+    return gServices.cancelRequested && gServices.cancelRequested();
+}
+
+// Equal texts must end up next to each other even where the locale takes texts of different lengths for
+// equal, so length breaks the tie.
+bool TextLess(const std::string& a, const std::string& b) {
+    const int c = CompareTextLoc(a, b);
+    return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+// Texts that differ only in case are one text; ASCII text is folded without asking the locale.
+std::string FoldCase(const std::string& text) {
+    for (char c : text)
+        if (static_cast<uint8_t>(c) >= 128) return LocaleLowerCase(text);
+    std::string folded = text;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return folded;
+}
+
+// Compared without regard to ASCII case: the filler words are ASCII.
+bool IsEnglishFiller(std::string_view word) {
+    if (word.size() > 4) return false;
+    std::string lower(word);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return lower == "a" || lower == "and" || lower == "or" || lower == "that" || lower == "the" || lower == "to";
+}
+
+// An English phrase that begins or ends with one of these says nothing by itself ("the house", "house and"),
+// but "to" before two more words may start a phrase worth keeping ("to make sure").
+bool IsEnglishFillerPhrase(const std::string& text) {
+    std::vector<std::string_view> words;
+    size_t start = std::string::npos;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const bool separator = i == text.size() || WordSeparators[static_cast<uint8_t>(text[i])];
+        if (!separator && start == std::string::npos) start = i;
+        if (separator && start != std::string::npos) {
+            words.push_back(std::string_view(text).substr(start, i - start));
+            start = std::string::npos;
+        }
+    }
+    if (words.empty()) return false;
+    const std::string_view front = words.front();
+    const bool startsWithTo = front.size() == 2 && (front[0] | 0x20) == 't' && (front[1] | 0x20) == 'o';
+    if (IsEnglishFiller(front) && !(startsWithTo && words.size() >= 3)) return true;
+    return IsEnglishFiller(words.back());
+}
+
+uint64_t PlaceKey(int32_t par, int32_t first) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(par)) << 32) | static_cast<uint32_t>(first);
+}
+
+bool PlaceLess(const TWordPosRec& a, const TWordPosRec& b) {
+    return a.Par != b.Par ? a.Par < b.Par : a.First != b.First ? a.First < b.First : a.End < b.End;
+}
+
+}  // namespace
+
+TWordFrequencyServices SetWordFrequencyServices(const TWordFrequencyServices& services) {
+    const TWordFrequencyServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const TWordFrequencyServices& WordFrequencyServices() {
+    return gServices;
+}
+
+int32_t TWordFrequencies::FirstRecord(int i) const {
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(Words.GetObject(i)));
+}
+
+void TWordFrequenciesDeleter::operator()(TWordFrequencies* frequencies) const {
+    delete frequencies;
+}
+
+void TDoc::GetChangeStamps(int32_t& newest, int32_t& next) {
+    if (gServices.undoStamps) {
+        gServices.undoStamps(*this, newest, next);
+        return;
+    }
+    newest = next = ChangeCounter;
+}
+
+// Counted from the end of the notes backwards; among equal counts the language met latest in that scan (the one
+// nearer the document's start) wins.
+int32_t TDoc::GetMainLanguage() {
+    TStateFlagScope ignoreFields(*this, sfIgnoreFieldBounds, true);
+    std::vector<std::pair<int32_t, int32_t>> counts;  // language, paragraphs; in the order first met
+    for (int32_t i = std::max(LastNotesPar(*this), 0); i >= 0; --i) {
+        const int32_t language = GetLanguageAt(i, 0);
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == language; });
+        if (it == counts.end())
+            counts.emplace_back(language, 1);
+        else
+            ++it->second;
+    }
+    int32_t best = counts.back().first, bestCount = counts.back().second;
+    for (size_t k = counts.size(); k-- > 0;)
+        if (counts[k].second > bestCount) {
+            best = counts[k].first;
+            bestCount = counts[k].second;
+        }
+    return best;
+}
+
+bool TDoc::CollectWordFrequencies() {
+    int32_t stamps[2];
+    GetChangeStamps(stamps[0], stamps[1]);
+    if (WordFrequencies && WordFrequencies->Stamps[0] == stamps[0] && WordFrequencies->Stamps[1] == stamps[1])
+        return true;
+    MainLanguage = kUndefined;
+    TProgressScope bar(kProgressMaximum, "Retrieving word frequencies... Press Esc to cancel.");
+
+    // Reading, from the last paragraph of the notes up: every occurrence with the group of its text.
+    std::vector<TGroup> groups;
+    std::vector<std::pair<int32_t, TWordPosRec>> read;  // group, place
+    std::unordered_map<std::string, int32_t> groupOf;   // folded text -> group
+    const int32_t last = LastNotesPar(*this);
+    for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
+        if (!IsParHidden(*this, i)) {
+            TPar* par = GetPar(i);
+            par->BuildWordList(i);
+            const TParWordList& list = *par->WordList;
+            for (int k = 0; k < list.Items.Count(); ++k) {
+                const std::string& text = list.Items[k];
+                const TWordListEntry& e = list.Entries[static_cast<size_t>(k)];
+                const auto [it, added] = groupOf.try_emplace(FoldCase(text), static_cast<int32_t>(groups.size()));
+                if (added) groups.push_back({text, i, 0, 0, e.Phrase != 0, false});
+                TGroup& group = groups[static_cast<size_t>(it->second)];
+                ++group.count;
+                // Paragraphs are read from the end: the spelling met first in the text is the last one read.
+                if (i < group.textPar) {
+                    group.text = text;
+                    group.textPar = i;
+                }
+                read.push_back({it->second, {e.Par, e.First, e.End, e.Number, e.Phrase, 0, 0, 0}});
+            }
+        }
+        if (done % kMessageInterval == 0 && Cancelled()) {
+            WordFrequencies.reset();
+            return false;
+        }
+        bar.Position(100 * done / (last + 1));
+    }
+    groupOf.clear();
+
+    // Each group's places together, in document order.
+    std::vector<TWordPosRec> places(read.size());
+    int32_t next = 0;
+    for (TGroup& group : groups) {
+        group.first = next;
+        next += group.count;
+        group.count = 0;
+    }
+    for (const auto& [g, place] : read) {
+        TGroup& group = groups[static_cast<size_t>(g)];
+        places[static_cast<size_t>(group.first + group.count++)] = place;
+    }
+    read.clear();
+    read.shrink_to_fit();
+    for (const TGroup& group : groups)
+        if (group.count > 1)
+            std::sort(places.begin() + group.first, places.begin() + group.first + group.count, PlaceLess);
+    bar.Position(kProgressSorted);
+
+    // Filtering, from the last group to the first. A phrase can only lie inside a longer phrase met as often as
+    // itself when both repeat, so only repeated phrases are looked up.
+    MainLanguage = GetMainLanguage();
+    const TStringList* ignore = gServices.ignoreList ? gServices.ignoreList(MainLanguage) : nullptr;
+    const bool english = (MainLanguage & 0x3FF) == kLangEnglish;
+    std::vector<TPhraseStart> starts;
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].phrase && groups[g].count > 1)
+            for (int32_t k = 0; k < groups[g].count; ++k) {
+                const TWordPosRec& place = places[static_cast<size_t>(groups[g].first + k)];
+                starts.push_back({PlaceKey(place.Par, place.First), place.End, static_cast<int32_t>(g)});
+            }
+    std::sort(starts.begin(), starts.end(),
+              [](const TPhraseStart& a, const TPhraseStart& b) { return a.place < b.place; });
+    auto insideLonger = [&](const TWordPosRec& place, int32_t count) {
+        const uint64_t key = PlaceKey(place.Par, place.First);
+        auto it = std::lower_bound(starts.begin(), starts.end(), key,
+                                   [](const TPhraseStart& s, uint64_t k) { return s.place < k; });
+        for (; it != starts.end() && it->place == key; ++it)
+            if (it->end > place.End && groups[static_cast<size_t>(it->group)].count >= count) return true;
+        return false;
+    };
+    const int count = static_cast<int>(groups.size());
+    for (int g = count - 1, done = 1; g >= 0; --g, ++done) {
+        TGroup& group = groups[static_cast<size_t>(g)];
+        TWordPosRec* first = &places[static_cast<size_t>(group.first)];
+        if (ignore && ignore->IndexOf(group.text) >= 0) {
+            first->Ignored = 1;
+        } else if (group.phrase) {
+            bool drop = group.count == 1 || (english && IsEnglishFillerPhrase(group.text));
+            if (!drop) {
+                drop = true;
+                for (int32_t k = 0; k < group.count && drop; ++k) drop = insideLonger(first[k], group.count);
+            }
+            group.removed = drop;
+        }
+        if (done % kMessageInterval == 0 && Cancelled()) {
+            WordFrequencies.reset();
+            return false;
+        }
+        bar.Position(kProgressSorted + 100 * done / std::max(count, 1));
+    }
+
+    // The groups kept, sorted by their texts, each with its places together in Positions.
+    std::vector<const TGroup*> kept;
+    for (const TGroup& group : groups)
+        if (!group.removed) kept.push_back(&group);
+    std::sort(kept.begin(), kept.end(), [](const TGroup* a, const TGroup* b) { return TextLess(a->text, b->text); });
+    if (!WordFrequencies) WordFrequencies.reset(new TWordFrequencies);
+    TWordFrequencies& result = *WordFrequencies;
+    result.Words.Clear();
+    result.Positions.clear();
+    size_t needed = 0;
+    for (const TGroup* group : kept) needed += static_cast<size_t>(group->count);
+    if (result.Positions.capacity() < needed) result.Positions.reserve(needed * 3 / 2);
+    for (const TGroup* group : kept) {
+        const size_t at = result.Positions.size();
+        result.Positions.insert(result.Positions.end(), places.begin() + group->first,
+                                places.begin() + group->first + group->count);
+        result.Positions[at].Count = group->count;
+        result.Words.AddObject(group->text, TList::FromInt(static_cast<int32_t>(at)));
+    }
+    result.Stamps[0] = stamps[0];
+    result.Stamps[1] = stamps[1];
+    return true;
+}

@@ -1,0 +1,63 @@
+// Statistics that need the layout: the pages a selection spans and the lines it occupies.
+#include <gtest/gtest.h>
+
+#include "PaginationTestSupport.h"
+#include "document/DocStatistics.h"
+
+namespace {
+
+using pagetest::PageFixture;
+using pagetest::Words;
+
+class StatisticsLayoutTest : public PageFixture {
+protected:
+    TStatisticsRec Count() {
+        TStatisticsRec stats;
+        doc->CollectStatistics(false, stats);
+        return stats;
+    }
+};
+
+}  // namespace
+
+TEST_F(StatisticsLayoutTest, PagesAndLinesOfTheDocumentAndOfSelections) {
+    AddLines(25);  // one line each, ten to a page
+    TPar* wrapped = Add(Words(60));
+    Paginate();
+    ASSERT_GT(wrapped->GetLineCount(), 2);
+    int32_t lines = 0;
+    for (int32_t i = 0; i < doc->GetParCount(); ++i) lines += doc->GetPar(i)->GetLineCount();
+    TStatisticsRec s = Count();
+    EXPECT_EQ(s.Pages, doc->GetPageCount());
+    EXPECT_EQ(s.Lines, lines);
+    EXPECT_EQ(s.Paragraphs, 26);
+
+    const int32_t firstLineEnd = wrapped->GetLine(0)->CharCount;
+    struct Case {
+        int32_t sp, sc, ep, ec;
+        int32_t pages, lines;
+    } cases[] = {
+        {12, 0, 14, 5, 1, 3},             // on the second page
+        {8, 0, 11, 2, 2, 4},              // over a page break
+        {25, 0, 25, firstLineEnd, 1, 1},  // the first line of a wrapped paragraph
+        {25, 1, 25, firstLineEnd + 1, 1, 2},
+    };
+    for (const Case& c : cases) {
+        doc->Selection->SetSingleRange(c.sp, c.sc, c.ep, c.ec);
+        s = Count();
+        EXPECT_EQ(s.Pages, c.pages) << c.sp << ":" << c.sc;
+        EXPECT_EQ(s.Lines, c.lines) << c.sp << ":" << c.sc;
+    }
+    doc->Selection->Clear();
+    TStateFlagScope wordCountOnly(*doc, kFlagWordCountOnly, true);
+    EXPECT_EQ(Count().Pages, 0);
+    EXPECT_EQ(Count().Lines, 0);
+}
+
+TEST_F(StatisticsLayoutTest, AnUnpaginatedDocumentIsPaginatedFirst) {
+    AddLines(15);
+    doc->RebuildSectionIndex();
+    doc->UpdateSectionPixelMetrics();
+    EXPECT_EQ(Count().Pages, 2);
+    EXPECT_EQ(Count().Lines, 15);
+}
