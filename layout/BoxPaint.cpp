@@ -341,9 +341,15 @@ void PaintLineBox(TBox& box, HDC dc, int32_t x, int32_t y, const TCompoundFragme
         const int32_t stripTop = previous ? std::min(top, doc.TwipsToPixelsY(previous->Top)) : top;
         int32_t stripBottom = std::min(top + line->GetPixelHeight() + 3, limit);
         const int next = LastSegmentIndex(box, i) + 1;
-        if (next < n && take[static_cast<size_t>(next)])
-            if (const TLine* below = box.GetLine(next))
-                stripBottom = std::max(stripBottom, doc.TwipsToPixelsY(below->Top) + below->GetPixelHeight());
+        if (next < n)
+            if (const TLine* below = box.GetLine(next)) {
+                const int32_t belowTop = doc.TwipsToPixelsY(below->Top);
+                // A line that is not repainted stands only blank page in the bitmap: the window keeps its own.
+                if (take[static_cast<size_t>(next)])
+                    stripBottom = std::max(stripBottom, belowTop + below->GetPixelHeight());
+                else
+                    stripBottom = std::min(stripBottom, std::max(belowTop, top + line->GetPixelHeight()));
+            }
         AddToPartialRegion(doc, TRect{x, textTop + stripTop, x + width, textTop + stripBottom});
         line->Paint(dc, x, textTop + top);
     }

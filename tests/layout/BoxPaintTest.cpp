@@ -70,21 +70,6 @@ protected:
         }
         return nullptr;
     }
-    // A floating shape anchored in the text of a new header of the section's default slot.
-    TShape* AddHeaderWithShape(TSection* section, const std::string& text, TField*& header) {
-        auto* shape = new TShape(doc.get());
-        doc->AddShape(shape);
-        shape->Layer = kHeaderFooterLayer;
-        shape->Props->LayoutKind = lkSquare;
-        shape->Props->FloatRect = TRect{0, 0, 900, 300};
-        auto* anchor = new TField;
-        doc->Fields.Add(anchor);
-        anchor->Kind = fkShapeAnchor;
-        LinkAnchorField(anchor, shape);
-        const std::string a = std::to_string(anchor->Handle());
-        header = AddHeaderFooter(section, hfOddHeader, text + "[" + a + "]" + a);
-        return shape;
-    }
 };
 
 // ---- captions
@@ -378,22 +363,9 @@ namespace {
 bool gFieldsThrow = false, gPictureThrows = false;
 int gFieldUpdates = 0, gHeaderShapePaints = 0;
 
-// Rewrites every 'Q' of the header's text to 'R', as a page number taking this page's value would.
+// The header's fields take the page's values (counted; may throw).
 bool RewriteHeaderFields(TDoc& doc, TField* field, int32_t, TDocRangeRec& range) {
-    if (!view_internal::FieldRange(doc, field, range)) return false;
-    for (int32_t p = range.StartPos.ParIndex; p <= range.EndPos.ParIndex && p < doc.GetParCount(); ++p) {
-        TPar& par = *doc.GetPar(p);
-        uint8_t* bytes = par.Content.Data();
-        for (int32_t i = 0; i < par.Content.Length();) {
-            if (bytes[i] == 0) {
-                i += kRecordSize;
-                continue;
-            }
-            if (bytes[i] == 'Q') bytes[i] = 'R';
-            ++i;
-        }
-        par.ContentChanged();
-    }
+    if (!painttest::RewriteHeaderText(doc, field, range)) return false;
     ++gFieldUpdates;
     if (gFieldsThrow) throw std::runtime_error("fields");
     return true;

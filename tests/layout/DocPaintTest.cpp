@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "PaginationTestSupport.h"
+#include "PaintTestSupport.h"
 #include "document/ColorManager.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
@@ -42,25 +43,20 @@ constexpr uint32_t Grey(uint32_t v) {
     return v * 0x010101u;
 }
 
-int32_t gClientWidth = 1000, gClientHeight = 600, gOriginX = 0, gOriginY = 0;
-HWND gWindow = nullptr;
+using painttest::FakeClient;
+using painttest::FakeOrigin;
+using painttest::FakeWindow;
+using painttest::gClientHeight;
+using painttest::gClientWidth;
+using painttest::gOriginX;
+using painttest::gOriginY;
+using painttest::gWindow;
+
 std::function<void(TDoc&)> gDuringPaint;
 int gRulerRepaints = 0, gUIUpdates = 0, gStatusUpdates = 0;
 
-bool FakeClient(TDoc&, bool, int32_t& width, int32_t& height) {
-    width = gClientWidth;
-    height = gClientHeight;
-    return true;
-}
-void FakeOrigin(TDoc&, int32_t& x, int32_t& y) {
-    x = gOriginX;
-    y = gOriginY;
-}
 void DuringPaint(TDoc& doc) {
     if (gDuringPaint) gDuringPaint(doc);
-}
-void* FakeWindow(TDoc&) {
-    return gWindow;
 }
 
 class DocPaintTest : public PageFixture {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PaginationTestSupport.h"
+#include "PaintTestSupport.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
@@ -28,6 +29,8 @@ namespace {
 
 using pagetest::PageFixture;
 using pagetest::Words;
+using painttest::ScanInk;
+using painttest::TInk;
 
 constexpr int32_t kX = 24, kY = 16;  // where lines are painted in the service bitmap
 constexpr uint32_t kWhitePixel = 0xFFFFFF;
@@ -57,41 +60,6 @@ void RecordTextOut(const TLineTextOut& call) {
 
 void ThrowingPicture(TShape&, HDC__*, const TRect&, uint32_t, uint8_t) {
     throw std::runtime_error("picture failed");
-}
-
-// Ink: every pixel that is not white.
-struct TInk {
-    int count = 0;
-    TRect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    int darkest = 255;    // the smallest channel of any ink pixel
-    int lightestMin = 0;  // over ink pixels: the smallest of their smallest channels
-    bool Within(const TRect& r) const {
-        return count == 0 ||
-               (bounds.left >= r.left && bounds.top >= r.top && bounds.right <= r.right && bounds.bottom <= r.bottom);
-    }
-};
-
-TInk ScanInk() {
-    GdiFlush();
-    const TServiceBitmap& b = ServiceBitmap();
-    TInk ink;
-    ink.lightestMin = 255;
-    for (int32_t y = 0; y < b.Height(); ++y) {
-        const uint32_t* row = b.Bits() + static_cast<size_t>(y) * b.Width();
-        for (int32_t x = 0; x < b.Width(); ++x) {
-            const uint32_t p = row[x] & 0xFFFFFF;
-            if (p == kWhitePixel) continue;
-            ++ink.count;
-            ink.bounds.left = std::min(ink.bounds.left, x);
-            ink.bounds.top = std::min(ink.bounds.top, y);
-            ink.bounds.right = std::max(ink.bounds.right, x + 1);
-            ink.bounds.bottom = std::max(ink.bounds.bottom, y + 1);
-            const int least = static_cast<int>(std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF}));
-            ink.darkest = std::min(ink.darkest, least);
-            ink.lightestMin = std::min(ink.lightestMin, least);
-        }
-    }
-    return ink;
 }
 
 class LinePaint : public PageFixture {

@@ -1,17 +1,22 @@
-// The page painter's tests: documents paginated as PageFixture builds them, tables built in code, the service
-// bitmap cleared and read back, the regions of a paint, and the options and seams a test changes put back.
+// The painters' tests: documents paginated as PageFixture builds them, tables built in code, the service bitmap
+// cleared and read back, the document window the window painter sees, the regions of a paint, and the options
+// and seams a test changes put back.
 #pragma once
 #include <windows.h>
 #include <winternl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "PaginationTestSupport.h"
 #include "document/BorderSet.h"
 #include "document/ColorManager.h"
+#include "document/ContentStream.h"
+#include "document/DocViewInternal.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
@@ -52,6 +57,66 @@ inline size_t LiveGdiObjects() {
     return live;
 }
 
+// A copy of the service bitmap's pixels as COLORREFs, for tests that read many (Pixel flushes GDI each time).
+class TBitmapShot {
+public:
+    TBitmapShot() {
+        GdiFlush();
+        const TServiceBitmap& b = ServiceBitmap();
+        width_ = b.Width();
+        height_ = b.Height();
+        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+        for (size_t i = 0; i < pixels_.size(); ++i) {
+            const uint32_t p = b.Bits()[i];
+            pixels_[i] = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+        }
+    }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    bool Holds(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    uint32_t At(int32_t x, int32_t y) const {
+        return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+    }
+
+private:
+    int32_t width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+// Ink: the pixels of an area that are not its background.
+struct TInk {
+    int count = 0;
+    TRect bounds{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    int darkest = 255;  // the smallest channel of any ink pixel
+    bool Within(const TRect& r) const {
+        return count == 0 ||
+               (bounds.left >= r.left && bounds.top >= r.top && bounds.right <= r.right && bounds.bottom <= r.bottom);
+    }
+};
+
+inline TInk ScanInk(const TBitmapShot& shot, const TRect& area, uint32_t background = kWhite) {
+    TInk ink;
+    const int32_t top = std::max(area.top, 0), bottom = std::min(area.bottom, shot.Height());
+    const int32_t left = std::max(area.left, 0), right = std::min(area.right, shot.Width());
+    for (int32_t y = top; y < bottom; ++y) {
+        for (int32_t x = left; x < right; ++x) {
+            const uint32_t p = shot.At(x, y);
+            if (p == background) continue;
+            ++ink.count;
+            ink.bounds = TRect{std::min(ink.bounds.left, x), std::min(ink.bounds.top, y),
+                               std::max(ink.bounds.right, x + 1), std::max(ink.bounds.bottom, y + 1)};
+            ink.darkest = std::min(ink.darkest, static_cast<int>(std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF})));
+        }
+    }
+    return ink;
+}
+
+// Everything of the service bitmap that is not white.
+inline TInk ScanInk() {
+    const TBitmapShot shot;
+    return ScanInk(shot, TRect{0, 0, shot.Width(), shot.Height()});
+}
+
 inline void ClearBitmap(uint32_t color = kWhite) {
     TServiceBitmap& bitmap = ServiceBitmap();
     bitmap.ResetClip();
@@ -67,6 +132,24 @@ inline int CountOther(const TRect& r, uint32_t color) {
 }
 inline int CountColor(const TRect& r, uint32_t color) {
     return (r.right - r.left) * (r.bottom - r.top) - CountOther(r, color);
+}
+
+// The document window the window painter sees (its document area in the window's coordinates, and its handle),
+// for the hooks of TDocViewServices::clientSize, TDocPaintServices::clientOrigin and TViewServices::windowHandle.
+inline int32_t gClientWidth = 1000, gClientHeight = 600, gOriginX = 0, gOriginY = 0;
+inline HWND gWindow = nullptr;
+
+inline bool FakeClient(TDoc&, bool, int32_t& width, int32_t& height) {
+    width = gClientWidth;
+    height = gClientHeight;
+    return true;
+}
+inline void FakeOrigin(TDoc&, int32_t& x, int32_t& y) {
+    x = gOriginX;
+    y = gOriginY;
+}
+inline void* FakeWindow(TDoc&) {
+    return gWindow;
 }
 
 // The regions the window painter makes for one paint, freed afterwards.
@@ -104,6 +187,26 @@ private:
     TDocView::TPaintRegions& regions_;
 };
 
+// A header's page fields taking a page's values, as the flow's field update does it: every 'Q' of the text of
+// the header or footer becomes 'R'. False when the field has no range.
+inline bool RewriteHeaderText(TDoc& doc, TField* field, TDocRangeRec& range) {
+    if (!view_internal::FieldRange(doc, field, range)) return false;
+    for (int32_t p = range.StartPos.ParIndex; p <= range.EndPos.ParIndex && p < doc.GetParCount(); ++p) {
+        TPar& par = *doc.GetPar(p);
+        uint8_t* bytes = par.Content.Data();
+        for (int32_t i = 0; i < par.Content.Length();) {
+            if (bytes[i] == 0) {
+                i += kRecordSize;
+                continue;
+            }
+            if (bytes[i] == 'Q') bytes[i] = 'R';
+            ++i;
+        }
+        par.ContentChanged();
+    }
+    return true;
+}
+
 inline TCellBorder Border(int32_t width, int32_t style = kSingleBorderLine, uint32_t color = 0) {
     TCellBorder b;
     b.Width = width;
@@ -130,9 +233,10 @@ protected:
         PageFixture::TearDown();
     }
 
-    // A table row of empty one-paragraph cells (no glyph among the pixels a test reads) with these right edges
-    // (twips from the text's left), every border as given.
-    TTableRow* AddRow(const std::vector<int32_t>& rightXs, const TCellBorder& border = Border(0, kNoBorderLine)) {
+    // A table row of one-paragraph cells with these right edges (twips from the text's left), every border as
+    // given; the cells are empty (no glyph among the pixels a test reads) unless texts name their notations.
+    TTableRow* AddRow(const std::vector<int32_t>& rightXs, const TCellBorder& border = Border(0, kNoBorderLine),
+                      const std::vector<std::string>& texts = {}) {
         auto* row = new TTableRow;
         row->SetCellCount(static_cast<int32_t>(rightXs.size()));
         for (size_t c = 0; c < rightXs.size(); ++c) {
@@ -140,9 +244,26 @@ protected:
             for (TCellBorder& side : row->Cells[c].Borders) side = border;
         }
         doc->TableRows.Add(row);
-        for (size_t c = 0; c < rightXs.size(); ++c) Add("{cell}", stMain, DefaultTableParFormat);
+        for (size_t c = 0; c < rightXs.size(); ++c)
+            Add((c < texts.size() ? texts[c] : std::string()) + "{cell}", stMain, DefaultTableParFormat);
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
         return row;
+    }
+
+    // A floating shape anchored in the text of a new header of the section's default slot.
+    TShape* AddHeaderWithShape(TSection* section, const std::string& text, TField*& header) {
+        auto* shape = new TShape(doc.get());
+        doc->AddShape(shape);
+        shape->Layer = kHeaderFooterLayer;
+        shape->Props->LayoutKind = lkSquare;
+        shape->Props->FloatRect = TRect{0, 0, 900, 300};
+        auto* anchor = new TField;
+        doc->Fields.Add(anchor);
+        anchor->Kind = fkShapeAnchor;
+        LinkAnchorField(anchor, shape);
+        const std::string a = std::to_string(anchor->Handle());
+        header = AddHeaderFooter(section, hfOddHeader, text + "[" + a + "]" + a);
+        return shape;
     }
 
     TPage* Page(int i) const { return doc->GetPage(i); }
