@@ -546,8 +546,8 @@ TEST_F(DocPaintTest, ReformatAllLaysTheDocumentOutAgainAndPaints) {
     EXPECT_EQ(gRulerRepaints, 1);
 }
 
-// Wine counts no GDI objects per process (GetGuiResources answers 0), so the regions each paint made are also
-// checked to be gone.
+// The live GDI objects are counted (Wine's GetGuiResources answers 0, so LiveGdiObjects reads the handle table),
+// and the regions each paint made are checked to be gone.
 TEST_F(DocPaintTest, ManyPaintsLeaveNoGdiObjectsBehind) {
     AddLines(30);
     Paginate();
@@ -574,10 +574,10 @@ TEST_F(DocPaintTest, ManyPaintsLeaveNoGdiObjectsBehind) {
         PaintDoc(*doc, nullptr, i % 2 ? ranges.get() : nullptr);
     };
     for (int i = 0; i < 7; ++i) paintRound(i);  // the palette's brushes are made on first use
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const size_t before = painttest::LiveGdiObjects();
     made.clear();
     for (int i = 0; i < 1000; ++i) paintRound(i);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    EXPECT_EQ(painttest::LiveGdiObjects(), before);
     EXPECT_GE(made.size(), 5000u);
     int alive = 0;
     for (HGDIOBJ object : made) alive += GetObjectType(object) != 0;

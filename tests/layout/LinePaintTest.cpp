@@ -730,13 +730,13 @@ TEST_F(LinePaint, AThousandPaintsLeaveTheGdiObjectCountUnchanged) {
     paintAll();
     gCalls.clear();
     const int sharedFonts = FontManager().SharedFontCount();
-    const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const size_t before = painttest::LiveGdiObjects();
     const uintptr_t slot = probeSlot();
     for (int k = 0; k < 1000; ++k) {
         paintAll();
         gCalls.clear();
     }
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), before);
+    EXPECT_EQ(painttest::LiveGdiObjects(), before);
     EXPECT_EQ(probeSlot(), slot);
     EXPECT_EQ(FontManager().SharedFontCount(), sharedFonts);
 }
