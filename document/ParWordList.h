@@ -30,7 +30,7 @@ public:
         const TSlice& s = slices_[static_cast<size_t>(i)];
         return std::string_view(text_).substr(s.offset, s.length);
     }
-    std::string operator[](int i) const { return std::string(View(i)); }
+    std::string operator[](int i) const { return std::string(View(i)); }  // a copy; View where that counts
     void* GetObject(int i) const { return TList::FromInt(Sentence(i)); }
     int32_t Sentence(int i) const { return slices_[static_cast<size_t>(i)].sentence; }
     uint32_t Offset(int i) const { return slices_[static_cast<size_t>(i)].offset; }
