@@ -558,6 +558,10 @@ public:
     bool CollectWordFrequencies();
     // The undo list's newest and next operation numbers; ChangeCounter until the undo list exists.
     void GetChangeStamps(int32_t& newest, int32_t& next);
+    // The content or formatting changed: ChangeCounter advances (wrapping).
+    void NoteContentChange() { ChangeCounter = static_cast<int32_t>(static_cast<uint32_t>(ChangeCounter) + 1); }
+    // BeginChange for work that changes only the layout (pagination): ChangeCounter stays. Ended by EndChange.
+    void BeginLayoutChange();
     // ---- revealed formatting (RevealedFormatting.cpp, SimilarFormatSelection.cpp)
     void RevealFormatting(const TCompoundFragment& ranges);
     void SelectSimilarlyFormatted(bool byChar, bool byPar);
@@ -570,7 +574,8 @@ public:
     int32_t LastEditTick = 0;    // 0 = none yet
     int32_t WritingCounter = 0;  // kept in the writing record
     int32_t LoadedFileSize = 0;  // the size of the file the document was read from; 0 = none remembered
-    // Advanced by BeginChange: the change stamps of word frequencies until the undo list exists.
+    // The change stamps of word frequencies until the undo list exists: advanced by BeginChange (not by
+    // BeginLayoutChange), by a content change of a paragraph in the list, and by inserting or removing one.
     int32_t ChangeCounter = 0;
     // Totals of the background statistics, stored when a pass ends (-1 before the first).
     int32_t BackgroundWords = -1, BackgroundCharsWithSpaces = -1, BackgroundCharsWithoutSpaces = -1;
@@ -676,6 +681,21 @@ public:
 private:
     TDoc& doc_;
 };
+
+// ==== statistics: begin
+// Brackets work that changes only the layout, as TDocChangeScope does, but keeps the change stamps: paginating
+// does not make word frequencies be collected again.
+class TDocLayoutChangeScope {
+public:
+    explicit TDocLayoutChangeScope(TDoc& doc) : doc_(doc) { doc.BeginLayoutChange(); }
+    ~TDocLayoutChangeScope() { doc_.EndChange(); }
+    TDocLayoutChangeScope(const TDocLayoutChangeScope&) = delete;
+    TDocLayoutChangeScope& operator=(const TDocLayoutChangeScope&) = delete;
+
+private:
+    TDoc& doc_;
+};
+// ==== statistics: end
 
 // The title (or file name) a document's first sentence gives: trailing "!", "." and "?" dropped, cleaned;
 // the default name when nothing remains; for a file name at most 100 characters, with the default name's

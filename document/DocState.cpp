@@ -56,7 +56,14 @@ void TDoc::PopStateFlags(int n) {
 void TDoc::BeginChange() {
     gChangingDoc = this;
     ++gChangeCount;
-    ++ChangeCounter;  // ==== statistics: the change stamps of word frequencies
+    NoteContentChange();  // ==== statistics: the change stamps of word frequencies
+}
+
+// ==== statistics: the layout's work is a change in progress too (an exception leaves the layout half made), but
+// the text and its formats stay what they were.
+void TDoc::BeginLayoutChange() {
+    gChangingDoc = this;
+    ++gChangeCount;
 }
 
 // An unmatched EndChange must not make the count negative: the exception handler reads "above 0".

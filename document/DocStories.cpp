@@ -18,6 +18,7 @@ void TDoc::InsertPar(int32_t index, TPar* par, TStory story) {
     ++StoryParCounts[story];
     par->Doc = this;
     RenumberPars(index);
+    NoteContentChange();
 }
 
 TPar* TDoc::RemovePar(int32_t index) {
@@ -26,6 +27,7 @@ TPar* TDoc::RemovePar(int32_t index) {
     Pars.Delete(index);
     --StoryParCounts[story];
     RenumberPars(index);
+    NoteContentChange();
     return par;
 }
 

@@ -92,8 +92,9 @@ public:
     // item (a record cut short, not closed by 0x01, or of an unknown kind).
     bool SetContent(const uint8_t* p, int32_t n);
     void RebuildClasses();
-    // Any change to Content must be followed by this (or by ResetLayout(false)).
-    void ContentChanged() { Flags &= static_cast<uint16_t>(~(pfLaidOut | pfNormalized)); }
+    // Any change to Content must be followed by this (or by ResetLayout(false)). In a paragraph of the document's
+    // list it is a change of the document (TDoc::NoteContentChange); DropLayout drops only the layout.
+    void ContentChanged();
 
     // Offset of character c's item, past the zero-width records before it; c is clamped to the characters.
     int32_t CharToStreamOffset(int32_t c) const;

@@ -38,6 +38,14 @@ TPar::~TPar() {
 
 // ---------------------------------------------------------------- building
 
+// Auxiliary paragraphs (line numbers, list labels) belong to the layout and a paragraph still being built is not
+// yet part of the text (joining the list counts then), so only a paragraph of the document's list tells the
+// document.
+void TPar::ContentChanged() {
+    Flags &= static_cast<uint16_t>(~(pfLaidOut | pfNormalized));
+    if (Doc && Index >= 0 && Index < Doc->GetParCount() && Doc->GetPar(Index) == this) Doc->NoteContentChange();
+}
+
 void TPar::AppendRecord(uint8_t kind, int32_t value) {
     AppendFormatRecord(Content, kind, value);
     if (IsCharacterKind(kind)) Classes.AppendByte(ClassOfRecord(kind, value));

@@ -18,7 +18,8 @@ void TPar::ReleaseLines() {
     Lines->SetCount(0);
 }
 
+// The content stays: no change of the document.
 void TPar::DropLayout() {
     ReleaseLines();
-    ContentChanged();
+    Flags &= static_cast<uint16_t>(~(pfLaidOut | pfNormalized));
 }

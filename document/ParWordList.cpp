@@ -8,7 +8,6 @@
 // cross quotation marks or brackets, and neither begin after nor end before a dash.
 #include <algorithm>
 #include <cctype>
-#include <numeric>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -45,31 +44,33 @@ bool IsPhraseStop(char c) {
     return c == '"' || c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}';
 }
 
-std::string CollapseSpaces(const std::string& s) {
-    std::string out;
+// Runs of spaces become one; nothing at all is stored as one space.
+void CollapseSpaces(const std::string& s, std::string& out) {
+    out.clear();
     for (char c : s)
         if (!(c == ' ' && !out.empty() && out.back() == ' ')) out += c;
-    return out.empty() ? std::string(" ") : out;
+    if (out.empty()) out = " ";
 }
 
+// A word of the sentence being read. Its text lies in the list's buffer after the separator that stood before it
+// (unless it begins the sentence), so a phrase is the run of the buffer from its first word to its last; of the
+// separator only what the phrases ask is kept.
 struct TFoundWord {
-    std::string text;
-    std::string sepBefore;  // collapsed; " " when nothing stood between
+    uint32_t offset, length;
     TWordListEntry entry;
+    bool sepHasStop;     // a quotation mark or a bracket: no phrase reaches this word from before it
+    bool sepStartsDash;  // no phrase ends with the word before
+    bool sepEndsDash;    // no phrase begins with this word
 };
 
-struct TItem {
-    std::string text;
-    int32_t sentence;
-    TWordListEntry entry;
-};
-
+// The items go straight into the list in reading order: each word, then the phrases that begin with it. Nothing
+// is allocated per phrase.
 class TWordListBuilder {
 public:
-    TWordListBuilder(TDoc& doc, TPar& par, int32_t parIndex) : doc_(doc), par_(par), parIndex_(parIndex) {}
+    TWordListBuilder(TDoc& doc, TPar& par, int32_t parIndex, TParWordList& list)
+        : doc_(doc), par_(par), parIndex_(parIndex), list_(list) {}
 
-    void Build(std::vector<TItem>& items) {
-        items_ = &items;
+    void Build() {
         const int32_t n = par_.GetCharCount();
         if (n <= 1) return;
         FindSentenceStarts(n);
@@ -155,7 +156,7 @@ private:
         if (word_.empty()) {
             wordStart_ = c;
             wordLanguage_ = language_;
-            wordSep_ = CollapseSpaces(sep_);
+            CollapseSpaces(sep_, wordSep_);
             sep_.clear();
         }
         word_ += static_cast<char>(ch);
@@ -163,7 +164,8 @@ private:
 
     void FinishWord(int32_t end) {
         if (word_.empty()) return;
-        std::string w = std::move(word_);
+        std::string& w = found_;
+        w.assign(word_);
         word_.clear();
         TDocPosRec at{};
         SetDocPos(parIndex_, wordStart_, at);
@@ -185,31 +187,39 @@ private:
         TFoundWord found;
         found.entry = TWordListEntry{parIndex_, wordStart_, end, 0, 0, 0, 0};
         found.entry.Number = (gServices.isNumberWord ? gServices.isNumberWord(w) : LooksLikeNumber(w)) ? 1 : 0;
-        found.text = gServices.dictionaryForm ? gServices.dictionaryForm(w, wordLanguage_) : w;
-        found.sepBefore = std::move(wordSep_);
-        if (found.text.empty()) return;
-        sentence_.push_back(std::move(found));
+        if (gServices.dictionaryForm) w = gServices.dictionaryForm(w, wordLanguage_);
+        if (w.empty()) return;
+        std::string& text = list_.Items.MutableText();
+        if (!sentence_.empty()) text += wordSep_;
+        found.offset = static_cast<uint32_t>(text.size());
+        found.length = static_cast<uint32_t>(w.size());
+        text += w;
+        found.sepHasStop = std::any_of(wordSep_.begin(), wordSep_.end(), IsPhraseStop);
+        found.sepStartsDash = wordSep_.front() == '-';
+        found.sepEndsDash = wordSep_.back() == '-';
+        sentence_.push_back(found);
     }
 
     void FinishSentence() {
-        const std::string trailing = sep_.empty() ? std::string() : CollapseSpaces(sep_);
+        const bool trailingDash = !sep_.empty() && sep_[0] == '-';
         sep_.clear();
         const size_t m = sentence_.size();
-        for (const TFoundWord& w : sentence_) items_->push_back({w.text, sentenceNumber_, w.entry});
+        TWordListItems& items = list_.Items;
         for (size_t i = 0; i < m; ++i) {
-            if (!sentence_[i].sepBefore.empty() && sentence_[i].sepBefore.back() == '-') continue;
-            std::string text = sentence_[i].text;
+            const TFoundWord& first = sentence_[i];
+            items.Add(first.offset, first.length, sentenceNumber_);
+            list_.Entries.push_back(first.entry);
+            if (first.sepEndsDash) continue;
             for (size_t j = i + 1; j < m && j <= i + kMaxPhraseWords; ++j) {
-                const std::string& sep = sentence_[j].sepBefore;
-                if (std::any_of(sep.begin(), sep.end(), IsPhraseStop)) break;
-                text += sep + sentence_[j].text;
-                const std::string& after = j + 1 < m ? sentence_[j + 1].sepBefore : trailing;
-                if (!after.empty() && after[0] == '-') continue;
-                TWordListEntry entry = sentence_[i].entry;
-                entry.End = sentence_[j].entry.End;
+                const TFoundWord& last = sentence_[j];
+                if (last.sepHasStop) break;
+                if (j + 1 < m ? sentence_[j + 1].sepStartsDash : trailingDash) continue;
+                TWordListEntry entry = first.entry;
+                entry.End = last.entry.End;
                 entry.Phrase = 1;
-                entry.Number = sentence_[i].entry.Number || sentence_[j].entry.Number ? 1 : 0;
-                items_->push_back({text, sentenceNumber_, entry});
+                entry.Number = first.entry.Number || last.entry.Number ? 1 : 0;
+                items.Add(first.offset, last.offset + last.length - first.offset, sentenceNumber_);
+                list_.Entries.push_back(entry);
             }
         }
         sentence_.clear();
@@ -219,12 +229,13 @@ private:
     TDoc& doc_;
     TPar& par_;
     int32_t parIndex_;
-    std::vector<TItem>* items_ = nullptr;
+    TParWordList& list_;
     std::vector<int32_t> starts_;
     std::vector<TFoundWord> sentence_;
     int32_t sentenceNumber_ = 0;
     int32_t language_ = 0;
     std::string word_, sep_, wordSep_;
+    std::string found_;  // the word being finished
     int32_t wordStart_ = 0;
     int32_t wordLanguage_ = 0;
 };
@@ -244,6 +255,11 @@ const TWordListServices& WordListServices() {
 int32_t TParWordList::WordCount() const {
     return static_cast<int32_t>(
         std::count_if(Entries.begin(), Entries.end(), [](const TWordListEntry& e) { return !e.Phrase; }));
+}
+
+void TWordListItems::Clear() {
+    text_.clear();
+    slices_.clear();
 }
 
 const TStringList& TParWordList::Sorted() {
@@ -269,15 +285,7 @@ void TPar::BuildWordList(int32_t parIndex) {
         WordList->Items.Clear();
         WordList->Entries.clear();
         WordList->SortedValid = false;
-        std::vector<TItem> items;
-        if (Doc) TWordListBuilder(*Doc, *this, parIndex).Build(items);
-        std::stable_sort(items.begin(), items.end(), [](const TItem& a, const TItem& b) {
-            return a.sentence != b.sentence ? a.sentence < b.sentence : a.entry.First < b.entry.First;
-        });
-        for (size_t i = 0; i < items.size(); ++i) {
-            WordList->Items.AddObject(items[i].text, TList::FromInt(items[i].sentence));
-            WordList->Entries.push_back(items[i].entry);
-        }
+        if (Doc) TWordListBuilder(*Doc, *this, parIndex, *WordList).Build();
         Flags |= pfWordListValid;
     }
     for (TWordListEntry& entry : WordList->Entries) entry.Par = parIndex;

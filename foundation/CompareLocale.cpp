@@ -158,6 +158,31 @@ std::string LocaleLowerCase(std::string_view s) {
     return out;
 }
 
+namespace {
+
+bool IsSingleByteCodePage(UINT codePage) {
+    CPINFO info;
+    return GetCPInfo(codePage, &info) && info.MaxCharSize == 1;
+}
+
+}  // namespace
+
+// LCMapStringA goes through the locale's code page (or the system's); on a single-byte one each byte is one
+// character, mapped alone, so the table gives what LocaleLowerCase gives for any text.
+bool LocaleLowerCaseByteTable(uint8_t table[256]) {
+    DWORD codePage = 0;
+    GetLocaleInfoA(gLocale, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER, reinterpret_cast<LPSTR>(&codePage),
+                   sizeof codePage);
+    if (!IsSingleByteCodePage(codePage) || !IsSingleByteCodePage(CP_ACP)) return false;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        char out = c;
+        if (LCMapStringA(gLocale, LCMAP_LOWERCASE, &c, 1, &out, 1) != 1) out = c;
+        table[b] = static_cast<uint8_t>(out);
+    }
+    return true;
+}
+
 std::string LocaleUpperCase(std::string_view s) {
     std::string out(s);
     if (!out.empty()) LCMapStringA(gLocale, LCMAP_UPPERCASE, s.data(), static_cast<int>(s.size()), out.data(), static_cast<int>(out.size()));

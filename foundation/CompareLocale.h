@@ -44,6 +44,9 @@ char CharUpperInLocale(LCID32 lcid, char c);
 wchar_t CharLowerLocW(wchar_t c);
 wchar_t CharUpperLocW(wchar_t c);
 std::string LocaleLowerCase(std::string_view s);
+// LocaleLowerCase of every byte alone, when that is how the locale maps a text: its code page (and the system's)
+// has one byte per character. False, and table untouched, otherwise.
+bool LocaleLowerCaseByteTable(uint8_t table[256]);
 std::string LocaleUpperCase(std::string_view s);
 std::wstring LocaleLowerCaseW(std::wstring_view s);
 std::wstring LocaleUpperCaseW(std::wstring_view s);

@@ -328,7 +328,7 @@ TPage* TDoc::GetPage(int32_t index) const {
 
 void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
     TDocView& view = View();
-    TDocChangeScope change(*this);
+    TDocLayoutChangeScope change(*this);
     {
         TEditedHeaderFooterScope headerFooter(*this);
         fromPage = std::clamp(fromPage, 0, view.Pages.Count());

@@ -59,6 +59,23 @@ TEST(CompareLocale, CaseMappingFollowsTheLocale) {
     EXPECT_EQ(CharMatchCase('1', 'X'), 'x');
 }
 
+// The table stands for LocaleLowerCase only where the locale maps each byte alone.
+TEST(CompareLocale, ByteTableLowersAsTheLocaleDoes) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    for (LCID32 lcid : {0x0409u, 0x0408u, 0x0419u}) {  // code pages 1252, 1253, 1251
+        TCompareLocaleScope scope(lcid);
+        uint8_t table[256];
+        ASSERT_TRUE(LocaleLowerCaseByteTable(table)) << std::hex << lcid;
+        std::string mapped = all;
+        for (char& c : mapped) c = static_cast<char>(table[static_cast<uint8_t>(c)]);
+        EXPECT_EQ(mapped, LocaleLowerCase(all)) << std::hex << lcid;
+    }
+    TCompareLocaleScope japanese(0x0411);  // code page 932, two bytes to some characters
+    uint8_t table[256];
+    EXPECT_FALSE(LocaleLowerCaseByteTable(table));
+}
+
 TEST(CompareLocale, WordCaseTests) {
     struct Case {
         const char* word;

@@ -3,6 +3,9 @@
 
 #include "PaginationTestSupport.h"
 #include "document/DocStatistics.h"
+#include "document/WordFrequencies.h"
+#include "foundation/Progress.h"
+#include "foundation/ServicesScope.h"
 
 namespace {
 
@@ -60,4 +63,62 @@ TEST_F(StatisticsLayoutTest, AnUnpaginatedDocumentIsPaginatedFirst) {
     doc->UpdateSectionPixelMetrics();
     EXPECT_EQ(Count().Pages, 2);
     EXPECT_EQ(Count().Lines, 15);
+}
+
+// Paginating changes only the layout, so the collection stays; an edit of the text makes the next one read anew.
+TEST_F(StatisticsLayoutTest, PaginatingKeepsTheWordFrequenciesAndEditsRenewThem) {
+    static int collections = 0;
+    collections = 0;
+    TProgressServices progress;
+    progress.beginProgress = [](int64_t, const std::string& message) {
+        if (message.rfind("Retrieving word frequencies", 0) == 0) ++collections;
+    };
+    TServicesScope<TProgressServices, SetProgressServices> scope(progress);
+    AddLines(25);
+    Paginate();
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    EXPECT_EQ(collections, 1);
+    auto has = [&](const std::string& word) {
+        for (int i = 0; i < doc->WordFrequencies->Count(); ++i)
+            if (doc->WordFrequencies->Text(i) == word) return true;
+        return false;
+    };
+    auto repaginate = [&] {
+        doc->Paginate(0, 1000);
+        ASSERT_EQ(doc->GetPageCount(), 3);
+        ASSERT_TRUE(doc->CollectWordFrequencies());
+    };
+    repaginate();
+    EXPECT_EQ(collections, 1);
+
+    struct Case {
+        const char* edit;
+        void (*apply)(TDoc& doc);
+        const char* word;  // in the text only after the edit
+    } cases[] = {
+        {"typing",
+         [](TDoc& d) {
+             TPar* par = d.GetPar(3);
+             const std::string typed = "typed ";
+             par->Content.Insert(typed.data(), 0, static_cast<int32_t>(typed.size()));
+             par->RebuildClasses();
+         },
+         "typed"},
+        {"a new paragraph",
+         [](TDoc& d) {
+             auto* par = new TPar(&d);
+             doctest::Append(*par, "inserted{2}");
+             d.InsertPar(5, par, stMain);
+         },
+         "inserted"},
+    };
+    for (const Case& c : cases) {
+        const int before = collections;
+        c.apply(*doc);
+        repaginate();
+        EXPECT_EQ(collections, before + 1) << c.edit;
+        EXPECT_TRUE(has(c.word)) << c.edit;
+        repaginate();
+        EXPECT_EQ(collections, before + 1) << c.edit;
+    }
 }
