@@ -60,6 +60,7 @@ public:
     TListLevel Levels[kListLevelCount];
     TList* LinkList;     // from the list pool, owned; the readers' list links
     TList* MemberList;   // from the list pool, owned; kept for renumbering
+    int32_t MemberCount = 0;  // valid entries of MemberList in the current renumbering pass
     int32_t Used = 0;         // 1 = in use (the RTF writer collects picture bullets only from such lists)
     int32_t ListNumber = 0;   // written to RTF as the list id plus 65535
 

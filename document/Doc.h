@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/DocPos.h"
 #include "foundation/FormatRec.h"
@@ -484,6 +486,21 @@ public:
     uint8_t NoteSeparators = 3;  // bit 0: a line above the footnotes, bit 1: above the endnotes
     uint8_t ForceGridlines = 0;  // gridlines of borderless cells are drawn and printed whatever the view option
     // ==== page painting: end
+
+    // ==== list numbering: begin
+    // ---- list numbers and labels (DocListNumbering.cpp)
+    // Every list paragraph's number and label paragraph, in one pass over all stories; clears
+    // ListsRenumberPending. Nothing happens without lists.
+    void RenumberLists(bool atCommandEnd = false);
+    // n in a list number format, in the language at the paragraph's end (nil: the default language); at most
+    // kMaxListLabelLength characters.
+    void FormatListNumber(const TPar* par, int32_t n, std::wstring& text, int32_t format) const;
+    // The level's pattern with every placeholder replaced by its level's start number, for list previews; parts
+    // (when given) receives each replacement with its placeholder's level.
+    void GetListLevelText(const TAutoList& list, int level, std::wstring& text,
+                          std::vector<std::pair<std::wstring, int>>* parts) const;
+    uint8_t ListsRenumberPending = 0;  // set by changes to lists, paragraphs or their formats
+    // ==== list numbering: end
 
     // ==== pagination: begin
     // ---- the layout engine's view record (layout/DocView.h, which defines these), made on first use

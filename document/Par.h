@@ -189,6 +189,16 @@ public:
     // table layout found it; -1 until then.
     int32_t MergeStartPar = -1;
     // ==== tables: end
+    // ==== list numbering: begin
+    // Kept by TDoc::RenumberLists. Of a list paragraph: the level its label was built for and its number. Of a
+    // label paragraph: the number's alignment (0 left, 1 centre, 2 right), how far its line was moved left of the
+    // number position (document units) and a picture bullet's scale (percent).
+    int32_t UsedListLevel = 0;
+    int32_t ListNumber = 0;
+    uint8_t LabelAlignment = 0;
+    int32_t LabelShift = 0;
+    int32_t LabelPictureScale = 100;
+    // ==== list numbering: end
     // ==== statistics and word lists: begin
     // Counts of the whole paragraph for the background statistics; valid while pfStatCountsValid is set.
     int32_t StatWords = 0, StatCharsWithSpaces = 0, StatCharsWithoutSpaces = 0;

@@ -5,6 +5,7 @@
 #include "layout/Box.h"
 #include "layout/Flow.h"
 #include "layout/LineEngine.h"
+#include "layout/ListLabelLayout.h"
 #include "layout/Pagination.h"
 #include "layout/Painting.h"
 #include "layout/StatisticsPages.h"
@@ -28,6 +29,7 @@ void InitLayoutEngine() {
     InstallStatisticsPages();     // ==== statistics: pages are counted from the laid-out pages
     InstallPaintServices();       // the view paints, repaints and lays everything out again
     InstallViewFeatures();        // the outline, instances, spotlight and split view answer the document
+    InstallListLabelLayout();     // ==== list numbering: renumbering lays out the labels it builds
     gLayoutReady = true;
 }
 
