@@ -144,8 +144,10 @@ void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::ws
             out.AppendObjectChar(ckAnchoredObject, level.PictureBullet->Handle());
         } else {
             for (wchar_t c : text) {
-                if (c < 32) continue;  // not a character a label can hold
-                out.AppendUnicodeChar(static_cast<uint16_t>(c));
+                if (c == scTab)
+                    out.AppendSpecialChar(scTab);
+                else if (c >= 32)  // other control codes are no characters a label can hold
+                    out.AppendUnicodeChar(static_cast<uint16_t>(c));
             }
         }
     }
@@ -195,7 +197,6 @@ TPar* LabelOf(TDoc& doc, TPar& par) {
         par.ListLabel->SourcePar = &par;
         par.ListLabel->Format = par.Format;
         par.ListLabel->Format.Alignment = 0;
-        par.ListLabel->Index = -1;
     }
     return par.ListLabel;
 }
@@ -288,7 +289,6 @@ void TDoc::RenumberLists(bool atCommandEnd) {
         TPar fresh(this);
         fresh.Flags |= pfAuxiliary;
         fresh.SourcePar = &par;
-        fresh.Index = -1;
         int32_t pictureScale = 100;
         BuildLabelContent(par, record, text, picture, fresh, pictureScale);
         fresh.NormalizeContent();
@@ -306,12 +306,11 @@ void TDoc::RenumberLists(bool atCommandEnd) {
             label->ReleaseLines();
             label->NormalizeContent();
             label->LabelShift = 0;
-            if (label->GetCharCount() > 0) {
-                label->Format.LeftIndent = par.Format.LeftIndent;
-                label->Format.FirstIndent = par.Format.FirstIndent;
-                label->Format.TabTable = par.Format.TabTable;
-                LayOutLabel(*label);
-            }
+            // Taken by an empty label too, so that the next pass finds it unchanged.
+            label->Format.LeftIndent = par.Format.LeftIndent;
+            label->Format.FirstIndent = par.Format.FirstIndent;
+            label->Format.TabTable = par.Format.TabTable;
+            if (label->GetCharCount() > 0) LayOutLabel(*label);
             LabelChanged(*this, par);
         }
         AppendMember(*list, &par);

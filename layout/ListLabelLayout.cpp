@@ -23,7 +23,6 @@ constexpr int32_t kLabelLayoutWidth = 31680;
 int32_t MeasureTab(const TPar& label, int32_t extraTwips) {
     TPar tab(label.Doc);
     tab.Flags |= pfAuxiliary;
-    tab.Index = -1;
     tab.Format = label.Format;
     tab.Format.FirstIndent = static_cast<int16_t>(std::clamp<int32_t>(tab.Format.FirstIndent + extraTwips, SHRT_MIN,
                                                                        SHRT_MAX));

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "TextDocSupport.h"
+#include "ViewDocSupport.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/ListNumbering.h"
 #include "document/NumberFormats.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 
 using namespace doctest;
 
@@ -201,6 +204,43 @@ TEST(ListNumbering, ParagraphLeavingItsListLosesItsLabel) {
     EXPECT_EQ(d.doc->GetPar(0)->ListLabel, label);  // emptied, not freed
     EXPECT_EQ(label->GetCharCount(), 0);
     EXPECT_EQ(d.Label(1), L"1.");
+}
+
+TEST(ListNumbering, CoveredCellShowsNoLabel) {
+    viewtest::TTableDoc t;
+    auto* list = new TAutoList;
+    t.doc->AutoLists.Add(list);
+    SetOutline(*list);
+    for (int32_t p : {7, 8, 9}) t.doc->GetPar(p)->Format.AutoList = static_cast<int32_t>(list->Handle());
+    t.doc->RenumberLists();
+    ASSERT_EQ(t.doc->GetPar(8)->ListLabel->GetCharCount(), 3);
+    t.rows[1]->Cells[1].Merged = 1;  // paragraph 8 lies under a vertical merge
+    t.doc->RenumberLists();
+    EXPECT_EQ(t.doc->GetPar(8)->ListLabel->GetCharCount(), 0);
+    t.doc->GetPar(9)->ListLabel->UpdateWideText();
+    EXPECT_EQ(t.doc->GetPar(9)->ListLabel->GetWideText(), L"2.\t");
+}
+
+// A bullet does not take the text's bold or italic; a picture bullet is the picture, scaled to the label font.
+TEST(ListNumbering, BulletsAndPictureBullets) {
+    TListDoc d({0});
+    d.doc->GetPar(0)->Content.Clear();
+    d.doc->GetPar(0)->Classes.Clear();
+    Append(*d.doc->GetPar(0), "<2=1><3=1>item{2}");
+    d.list->Levels[0].NumberFormat = 23;
+    d.list->Levels[0].LevelText = L"\x2022";
+    d.doc->RenumberLists();
+    EXPECT_EQ(Dump(*d.doc->GetPar(0)->ListLabel), "{U+2022}<2=1><3=1>{9}");
+
+    TShape shape(d.doc.get());
+    shape.Props->NaturalHeight = 15 * 40;  // 40 pixels
+    d.list->Levels[0].PictureBullet = &shape;
+    d.list->Levels[0].CharFormat[cpSize] = 40;  // 20 points: 27 pixels
+    d.doc->RenumberLists();
+    TPar& label = *d.doc->GetPar(0)->ListLabel;
+    EXPECT_EQ(Dump(label), "<1=40>{obj:" + std::to_string(shape.Handle()) + "}<2=1><3=1>{9}");
+    EXPECT_EQ(label.LabelPictureScale, 58);  // 27 of 40 pixels is 68 %, at 85 %
+    d.list->Levels[0].PictureBullet = nullptr;
 }
 
 // Level indexes, formats, alignments and follow characters from a file may be anything.

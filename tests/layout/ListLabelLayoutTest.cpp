@@ -95,3 +95,16 @@ TEST_F(ListLabelLayout, CentredNumberWithSpaceIsHalvedAroundThePosition) {
     EXPECT_EQ(label.X(0), Units(720) - width / 2);
     EXPECT_EQ(TextStart(0), Units(720) + width - width / 2);
 }
+
+// A pass that changes no label leaves the paragraphs laid out; a changed label lays its paragraph out again.
+TEST_F(ListLabelLayout, OnlyChangedLabelsRelayTheirParagraphs) {
+    AddItems(3, 0, 0, 1);
+    doc->RenumberLists();
+    for (int32_t p = 0; p < 3; ++p) EXPECT_GT(doc->GetPar(p)->GetLineCount(), 0) << p;
+    doc->GetPar(1)->Format.AutoList = 0;  // the second item leaves: the third becomes "2."
+    doc->RenumberLists();
+    EXPECT_GT(doc->GetPar(0)->GetLineCount(), 0);
+    EXPECT_EQ(doc->GetPar(1)->GetLineCount(), 0);
+    EXPECT_EQ(doc->GetPar(2)->GetLineCount(), 0);
+    EXPECT_EQ(Label(1).GetCharCount(), 0);
+}
