@@ -499,6 +499,10 @@ public:
     // (when given) receives each replacement with its placeholder's level.
     void GetListLevelText(const TAutoList& list, int level, std::wstring& text,
                           std::vector<std::pair<std::wstring, int>>* parts) const;
+    // For turning labels into text: the records of the default character format, then the paragraph's label
+    // content; a picture bullet becomes a copy of its shape at the label's scale (left out while no copy can be
+    // made). Returns the characters of content (0 without a label).
+    int32_t GetListLabelAsText(int32_t parIndex, TMemory& content);
     uint8_t ListsRenumberPending = 0;  // set by changes to lists, paragraphs or their formats
     // ==== list numbering: end
 

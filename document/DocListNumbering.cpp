@@ -17,8 +17,8 @@
 #include "document/StatisticsInternal.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
-#include "foundation/List.h"
 #include "foundation/IntMath.h"
+#include "foundation/List.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -108,7 +108,7 @@ std::wstring_view VisiblePattern(const std::wstring& pattern) {
 
 // Properties a bullet does not take from the text: bold, italic, the strike kinds, small and all capitals,
 // raised or lowered, spacing and kerning.
-constexpr uint8_t kBulletClearedProps[] = {cpBold,     cpItalic, cpStrike,  cpDoubleStrike, cpSmallCaps,
+constexpr uint8_t kBulletClearedProps[] = {cpBold,    cpItalic,  cpStrike,  cpDoubleStrike, cpSmallCaps,
                                            cpAllCaps, cpVertPos, cpSpacing, cpKerning};
 
 // A picture bullet's scale: the label font's height at 85 percent, against the picture's height.
@@ -122,8 +122,8 @@ int32_t PictureBulletScale(const TShape& shape, int32_t halfPoints) {
 
 // The label's items, built in a scratch paragraph: the label format, the label characters (or the picture), then
 // the follow character with every property but the size back to the paragraph's format.
-void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::wstring& text, bool picture,
-                       TPar& out, int32_t& pictureScale) {
+void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::wstring& text, bool picture, TPar& out,
+                       int32_t& pictureScale) {
     const uint8_t follow = level.Follow;
     if (text.empty() && follow != kFollowTab && follow != kFollowSpace) return;
     TCharFormatRec endFormat;
@@ -154,7 +154,8 @@ void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::ws
     if (follow != kFollowTab && follow != kFollowSpace) return;
     const TCharFormatRec& base = text.empty() ? DefaultCharFormat : label;
     for (int prop = 0; prop < kCharPropCount; ++prop)
-        if (prop != cpSize && endFormat[prop] != base[prop]) out.AppendCharProp(static_cast<uint8_t>(prop), endFormat[prop]);
+        if (prop != cpSize && endFormat[prop] != base[prop])
+            out.AppendCharProp(static_cast<uint8_t>(prop), endFormat[prop]);
     if (follow == kFollowTab)
         out.AppendSpecialChar(scTab);
     else
@@ -212,8 +213,8 @@ void TDoc::GetListLevelText(const TAutoList& list, int level, std::wstring& text
                             std::vector<std::pair<std::wstring, int>>* parts) const {
     level = ClampLevel(level);
     const TListLevel& record = list.Levels[list.Simple ? 0 : level];
-    const TPar* atSelection = CaretPos.ParIndex >= 0 && CaretPos.ParIndex < GetParCount() ? GetPar(CaretPos.ParIndex)
-                                                                                           : nullptr;
+    const TPar* atSelection =
+        CaretPos.ParIndex >= 0 && CaretPos.ParIndex < GetParCount() ? GetPar(CaretPos.ParIndex) : nullptr;
     if (Selection && Selection->GetCount() > 0) {
         const int32_t p = Selection->GetRange(0)->StartPos.ParIndex;
         if (p >= 0 && p < GetParCount()) atSelection = GetPar(p);
@@ -229,14 +230,51 @@ void TDoc::GetListLevelText(const TAutoList& list, int level, std::wstring& text
                              record.NumberFormat);
         } else {
             const TListLevel& other = list.Levels[c];
-            const bool decimal = IsBulletFormat(other.NumberFormat) ||
-                                 (record.Legal && other.NumberFormat != nfDecimalZero);
+            const bool decimal =
+                IsBulletFormat(other.NumberFormat) || (record.Legal && other.NumberFormat != nfDecimalZero);
             FormatListNumber(atSelection, other.StartNumber, number, decimal ? nfDecimal : other.NumberFormat);
         }
         text.replace(i, 1, number);
         if (parts) parts->emplace_back(number, c);
     }
     CutLabel(text);
+}
+
+// The copy is the caller's to place: it goes into the text, where the label only pointed at the level's shape.
+int32_t TDoc::GetListLabelAsText(int32_t parIndex, TMemory& content) {
+    content.Clear();
+    if (parIndex < 0 || parIndex >= GetParCount()) return 0;
+    const TPar* label = GetPar(parIndex)->ListLabel;
+    if (!label || label->GetCharCount() == 0) return 0;
+    AppendCharFormatRecords(content, DefaultCharFormat);
+    const uint8_t* p = label->Content.Data();
+    const int32_t n = label->Content.Length();
+    int32_t chars = 0;
+    for (int32_t off = 0; off < n;) {
+        if (p[off] != 0) {
+            const int32_t run = TextRunLength(p + off, n - off);
+            content.AppendBuffer(p + off, run);
+            chars += run;
+            off += run;
+            continue;
+        }
+        const uint8_t kind = p[off + 1];
+        if (kind == ckAnchoredObject) {
+            auto* shape = ObjectOf<TShape>(static_cast<THandle>(RecordValue(p + off)));
+            TShape* copy =
+                shape && PictureBulletServices().copyShape ? PictureBulletServices().copyShape(this, shape) : nullptr;
+            if (copy) {
+                copy->Props->ScaleX = copy->Props->ScaleY = label->LabelPictureScale;
+                AppendFormatRecord(content, ckAnchoredObject, static_cast<int32_t>(copy->Handle()));
+                ++chars;
+            }
+        } else {
+            content.AppendBuffer(p + off, kRecordSize);
+            if (IsCharacterKind(kind)) ++chars;
+        }
+        off += kRecordSize;
+    }
+    return chars;
 }
 
 void TDoc::RenumberLists(bool atCommandEnd) {
@@ -254,7 +292,8 @@ void TDoc::RenumberLists(bool atCommandEnd) {
     for (int32_t index = 0; index < GetParCount(); ++index) {
         TPar& par = *GetPar(index);
         TAutoList* list = ListOfPar(par);
-        if (!list || par.GetCharCount() == 0 || (par.Format.InTable && stats_internal::IsParInMergedCell(*this, index))) {
+        if (!list || par.GetCharCount() == 0 ||
+            (par.Format.InTable && stats_internal::IsParInMergedCell(*this, index))) {
             EmptyLabel(*this, par);
             continue;
         }

@@ -72,6 +72,7 @@ bool ListLevelsFromIndents(const std::vector<int32_t>& positions, std::vector<in
     if (distinct.size() < 2 || distinct.size() > 8) return false;
     levels.resize(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
-        levels[i] = static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), positions[i]) - distinct.begin());
+        levels[i] =
+            static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), positions[i]) - distinct.begin());
     return true;
 }

@@ -24,8 +24,8 @@ int32_t MeasureTab(const TPar& label, int32_t extraTwips) {
     TPar tab(label.Doc);
     tab.Flags |= pfAuxiliary;
     tab.Format = label.Format;
-    tab.Format.FirstIndent = static_cast<int16_t>(std::clamp<int32_t>(tab.Format.FirstIndent + extraTwips, SHRT_MIN,
-                                                                       SHRT_MAX));
+    tab.Format.FirstIndent =
+        static_cast<int16_t>(std::clamp<int32_t>(tab.Format.FirstIndent + extraTwips, SHRT_MIN, SHRT_MAX));
     tab.AppendSpecialChar(scTab);
     tab.ResetLayout(true, kLabelLayoutWidth);
     if (tab.GetLineCount() == 0) return 0;
@@ -43,8 +43,8 @@ void LayOutLabel(TPar& label) {
     TLine& line = *label.GetLine(0);
     const int32_t n = line.CharCount;
     if (n <= 0 || !line.Positions) return;
-    const bool tabFollows = line.FirstChar + n == label.GetCharCount() &&
-                            label.GetCharClass(label.GetCharCount() - 1) == scTab;
+    const bool tabFollows =
+        line.FirstChar + n == label.GetCharCount() && label.GetCharClass(label.GetCharCount() - 1) == scTab;
     int32_t shift = line.X(tabFollows ? n - 1 : n) - line.X(0);
     if (label.LabelAlignment == 1) shift /= 2;
     if (shift == 0) return;

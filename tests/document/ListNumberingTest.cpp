@@ -72,14 +72,29 @@ TEST(ListNumbering, NumberTexts) {
         std::wstring text;
     };
     const Case cases[] = {
-        {4, nfUpperRoman, L"IV"},          {9, nfUpperRoman, L"IX"},       {14, nfUpperRoman, L"XIV"},
-        {1994, nfUpperRoman, L"MCMXCIV"},  {0, nfUpperRoman, L""},         {-3, nfUpperRoman, L""},
-        {4, nfLowerRoman, L"iv"},          {26, nfUpperLetter, L"Z"},      {27, nfUpperLetter, L"AA"},
-        {52, nfUpperLetter, L"ZZ"},        {53, nfUpperLetter, L"AAA"},    {0, nfUpperLetter, L""},
-        {28, nfLowerLetter, L"bb"},        {-12, nfDecimal, L"-12"},       {7, nfDecimalZero, L"07"},
-        {100, nfDecimalZero, L"100"},      {1, nfOrdinalNumber, L"1st"},   {-3, nfCardinalText, L"Three"},
-        {2, nfOrdinalText, L"Second"},     {5, 23, L""},                   {5, nfNone, L""},
-        {5, 9999, L""},                    {5, -7, L""},
+        {4, nfUpperRoman, L"IV"},
+        {9, nfUpperRoman, L"IX"},
+        {14, nfUpperRoman, L"XIV"},
+        {1994, nfUpperRoman, L"MCMXCIV"},
+        {0, nfUpperRoman, L""},
+        {-3, nfUpperRoman, L""},
+        {4, nfLowerRoman, L"iv"},
+        {26, nfUpperLetter, L"Z"},
+        {27, nfUpperLetter, L"AA"},
+        {52, nfUpperLetter, L"ZZ"},
+        {53, nfUpperLetter, L"AAA"},
+        {0, nfUpperLetter, L""},
+        {28, nfLowerLetter, L"bb"},
+        {-12, nfDecimal, L"-12"},
+        {7, nfDecimalZero, L"07"},
+        {100, nfDecimalZero, L"100"},
+        {1, nfOrdinalNumber, L"1st"},
+        {-3, nfCardinalText, L"Three"},
+        {2, nfOrdinalText, L"Second"},
+        {5, 23, L""},
+        {5, nfNone, L""},
+        {5, 9999, L""},
+        {5, -7, L""},
     };
     for (const Case& c : cases) EXPECT_EQ(ListNumberText(c.n, c.format, kEnglish), c.text) << c.n << " " << c.format;
 }
@@ -87,8 +102,8 @@ TEST(ListNumbering, NumberTexts) {
 // Letters repeat once per 26 and Roman numerals write an M per thousand: a start number read from a file must
 // not make a text of millions of characters.
 TEST(ListNumbering, HugeNumbersAreCutAt255Characters) {
-    const int32_t formats[] = {nfUpperRoman, nfLowerRoman, nfUpperLetter, nfLowerLetter, nfOrdinalNumber,
-                               nfCardinalText, nfOrdinalText, nfDecimal, nfDecimalZero};
+    const int32_t formats[] = {nfUpperRoman,   nfLowerRoman,  nfUpperLetter, nfLowerLetter, nfOrdinalNumber,
+                               nfCardinalText, nfOrdinalText, nfDecimal,     nfDecimalZero};
     for (int32_t n : {2000000000, INT32_MAX, INT32_MIN})
         for (int32_t format : formats) {
             const std::wstring text = ListNumberText(n, format, kEnglish);
@@ -240,7 +255,46 @@ TEST(ListNumbering, BulletsAndPictureBullets) {
     TPar& label = *d.doc->GetPar(0)->ListLabel;
     EXPECT_EQ(Dump(label), "<1=40>{obj:" + std::to_string(shape.Handle()) + "}<2=1><3=1>{9}");
     EXPECT_EQ(label.LabelPictureScale, 58);  // 27 of 40 pixels is 68 %, at 85 %
+
+    // As text, the picture is a copy of the level's shape at the label's scale; without copies it is left out.
+    static TShape* copy = nullptr;
+    TShape copied(d.doc.get());
+    copy = &copied;
+    TPictureBulletServices services = PictureBulletServices();
+    const TPictureBulletServices saved = services;
+    services.copyShape = [](TDoc*, TShape*) { return copy; };
+    SetPictureBulletServices(services);
+    TMemory content;
+    EXPECT_EQ(d.doc->GetListLabelAsText(0, content), 2);
+    SetPictureBulletServices(saved);
+    TPar text(nullptr);
+    text.SetContent(content.Data() + 23 * kRecordSize, content.Length() - 23 * kRecordSize);
+    EXPECT_EQ(Dump(text), "<1=40>{obj:" + std::to_string(copied.Handle()) + "}<2=1><3=1>{9}");
+    EXPECT_EQ(copied.Props->ScaleX, 58);
+    EXPECT_EQ(copied.Props->ScaleY, 58);
+    services.copyShape = nullptr;
+    SetPictureBulletServices(services);
+    EXPECT_EQ(d.doc->GetListLabelAsText(0, content), 1);
+    SetPictureBulletServices(saved);
     d.list->Levels[0].PictureBullet = nullptr;
+}
+
+// Labels as ordinary text: the default format's records, then the label with its follow character.
+TEST(ListNumbering, LabelAsText) {
+    TListDoc d({0, 0});
+    SetOutline(*d.list);
+    d.list->Levels[0].CharFormat[cpItalic] = 1;
+    TMemory content;
+    EXPECT_EQ(d.doc->GetListLabelAsText(1, content), 0);  // not numbered yet
+    d.doc->RenumberLists();
+    EXPECT_EQ(d.doc->GetListLabelAsText(1, content), 3);
+    TPar text(nullptr);
+    text.SetContent(content.Data(), content.Length());
+    std::string expected;
+    for (int prop = 0; prop < kCharPropCount; ++prop)
+        expected += "<" + std::to_string(prop) + "=" + std::to_string(DefaultCharFormat[prop]) + ">";
+    EXPECT_EQ(Dump(text), expected + "<3=1>2.<3=0>{9}");
+    EXPECT_EQ(d.doc->GetListLabelAsText(99, content), 0);
 }
 
 // Level indexes, formats, alignments and follow characters from a file may be anything.
@@ -257,7 +311,7 @@ TEST(ListNumbering, OutOfRangeValuesAreClamped) {
     d.doc->RenumberLists();
     EXPECT_EQ(d.doc->GetPar(0)->UsedListLevel, 8);
     EXPECT_EQ(d.doc->GetPar(2)->UsedListLevel, 0);
-    EXPECT_EQ(d.Label(0), L"2147483647-");  // level 0's unknown format shows nothing; no follow character
+    EXPECT_EQ(d.Label(0), L"2147483647-");               // level 0's unknown format shows nothing; no follow character
     EXPECT_EQ(d.doc->GetPar(1)->ListNumber, INT32_MAX);  // the count saturates
     EXPECT_EQ(d.Label(2), L"2147483647-");
     EXPECT_EQ(d.doc->GetPar(2)->ListLabel->LabelAlignment, 2);
