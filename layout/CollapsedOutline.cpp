@@ -157,13 +157,6 @@ const TDocView::THiddenNote* HiddenNoteOf(TDoc& doc, int32_t par) {
     return it != notes.end() && it->noteMark == mark ? &*it : nullptr;
 }
 
-bool IsInMergedCell(TDoc& doc, int32_t par) {
-    if (!InTable(doc.GetPar(par))) return false;
-    const TTableRow* row = doc.GetTableRow(par);
-    const int32_t cell = doc.GetCellIndex(par);
-    return row && cell >= 0 && cell < row->GetCellCount() && row->Cells[static_cast<size_t>(cell)].Merged;
-}
-
 void DropWordFrequencies(TDoc& doc) {
     if (ViewFeatureServices().dropWordFrequencies) ViewFeatureServices().dropWordFrequencies(doc);
 }
@@ -302,7 +295,7 @@ bool IsNoteAnchorCollapsed(TDoc& doc, int32_t par) {
 
 bool IsParHidden(TDoc& doc, int32_t par) {
     if (par < 0 || par >= doc.GetParCount()) return false;
-    if (IsInMergedCell(doc, par)) return true;
+    if (doc.IsParInMergedCell(par)) return true;
     int32_t first = -1, last = -1;
     GetCollapsedRange(doc, par, first, last);
     return first >= 0 || IsNoteAnchorCollapsed(doc, par);
