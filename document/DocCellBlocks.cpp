@@ -12,8 +12,10 @@ namespace {
 
 constexpr int32_t kEdgeTolerance = 3;  // twips within which two cell edges count as one
 
-// Cells meet when they share more than the tolerance, or when the cell lies inside the span.
+// Cells meet when they share more than the tolerance, or when the cell lies inside the span. Cells past their
+// row's cells (a damaged row) have no x range and meet only a span that asks for exactly those.
 bool XSpansMeet(int32_t cellLeft, int32_t cellRight, int32_t left, int32_t right) {
+    if (left == kCellXNone && cellLeft == kCellXNone) return true;
     if (cellLeft >= left - kEdgeTolerance && cellRight <= right + kEdgeTolerance && cellLeft < cellRight) return true;
     return cellLeft < right - kEdgeTolerance && cellRight > left + kEdgeTolerance;
 }

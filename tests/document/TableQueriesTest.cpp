@@ -349,3 +349,28 @@ TEST(TableQueryParSpans, BorderAndShadingRunsStopAtCellsSectionsAndStories) {
     doc->GetParBorderSpan(9, first, last);
     EXPECT_EQ(last, 9);
 }
+
+TEST_F(TableQueries, TheCurrentTableIsTheSelectionsOrTheCaretsTable) {
+    TList rows;
+    TDocRangeRec range;
+    SetDocPos(8, 0, doc.CaretPos);
+    doc.GetCurrentTable(rows, range);
+    EXPECT_EQ(Str(range), "1:0-16:1");
+    EXPECT_EQ(rows.Count(), 3);
+    EXPECT_EQ(rows[2], t.rows[2]);
+    rows.Clear();
+    SetRanges(*doc.Selection, {Range(0, 1, 2, 1)});  // starts before the table
+    doc.GetCurrentTable(rows, range);
+    EXPECT_EQ(Str(range), "0:0-0:7");
+    EXPECT_EQ(rows.Count(), 0);
+}
+
+// The cells a damaged row has paragraphs for but no cell records make a column of their own.
+TEST_F(TableQueries, CellsPastTheirRowsCellsFormTheirOwnColumn) {
+    t.rows[1]->SetCellCount(2);
+    TDocRangeRec table;
+    doc.GetTableRange(1, table);
+    std::unique_ptr<TCompoundFragment, TFragmentReleaser> block(
+        doc.GetCellBlock(table, kUndefined, kUndefined, kCellXNone, kCellXNone));
+    EXPECT_EQ(Str(*block), "9:0-9:2, 10:0-10:2");
+}
