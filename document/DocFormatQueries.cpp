@@ -145,7 +145,7 @@ void AdjustAtFieldEnd(TDoc& doc, const TPar& par, int32_t c, TCharFormatRec& for
     if (!applies) return;
     TCharFormatRec outside;
     if (!OutsideFormat(doc, par, c, field, outside)) return;
-    if (field.kind == fkNoteReference || field.kind == fkNoteText) {
+    if (field.kind == fkNoteReference || field.kind == fkNoteNumber) {
         format[cpVertPos] = outside[cpVertPos];
     } else if (field.type == ftSymbol) {
         format[cpFont] = outside[cpFont];
@@ -393,7 +393,7 @@ void TDoc::UpdateTypingFormat(const TDocPosRec& pos, bool newPosition) {
              off += kRecordSize) {
             if (s[off + 1] != ckFieldEnd) continue;
             const uint8_t kind = FieldInfoOf(RecordValue(s + off)).kind;
-            if (kind == fkField || kind == fkNoteReference || kind == fkNoteText) closesField = true;
+            if (kind == fkField || kind == fkNoteReference || kind == fkNoteNumber) closesField = true;
         }
         const bool opensField = after + kRecordSize <= n && s[after] == 0 && s[after + 1] == ckFieldStart;
         TDocPosRec at = CaretPos;

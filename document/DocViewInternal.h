@@ -38,7 +38,7 @@ inline bool EndsCellOrRow(const TPar* par) {
     return c == kClassCellEnd || c == kClassRowEnd;
 }
 
-// Fields are found by scanning the marks in the paragraphs, so no index has to be current.
+// Answered from the document's field index (FieldLookups.cpp), which each call brings up to date first.
 // The innermost field whose marks enclose pos (start mark at or before it, end mark after it) of the kind
 // (255 = any); its range is written when asked.
 TField* FieldAt(const TDoc& doc, const TDocPosRec& pos, uint8_t kind, TDocRangeRec* range);
