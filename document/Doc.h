@@ -152,6 +152,7 @@ struct TFragmentReleaser {
 // ==== field index: begin
 struct TFieldIndexState;
 struct TFieldTypeSet;
+struct TSelectionFieldLists;
 struct TFieldIndexReleaser {
     void operator()(TFieldIndexState* state) const;
 };
@@ -624,6 +625,10 @@ public:
     const TStringList& GetSortedBookmarkList() const;
     // The locked-range fields in document order.
     const TList& GetLockedFields() const;
+    // Fills the selection field lists (type: also the fields of that type code; 255 none) from the selected
+    // ranges, or from the caret without a selection; nothing while they are valid and no type is asked.
+    void CollectSelectionFields(uint8_t type);
+    const TSelectionFieldLists& GetSelectionFields();
     // Made on first use; a cache of the marks, so lookups on a const document still refresh it.
     mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
     // ==== field index: end

@@ -49,6 +49,20 @@ struct TFieldIndexEntry {
     int32_t parentAtEnd;    // entry index, -1 at top level
 };
 
+// The fields of the selection (or at the caret) that the command states and the field panel read; filled by
+// TDoc::CollectSelectionFields, valid while state flag 97 is set.
+struct TSelectionFieldLists {
+    TList typed;       // fields of the type asked for
+    TList hyperlinks;  // fields of type 88
+    TList footnotes;   // note bodies, by the position of their reference
+    TList endnotes;
+    TList notes;       // the footnotes, then the endnotes
+    TList tocs;        // the TOC field (13) around the selection's start
+    TList indexes;     // the INDEX field (8) around the selection's start
+    TList headings;    // paragraph indexes (TList::IntAt), not fields
+    TList dropCaps;
+};
+
 // Owned by TDoc (FieldIndexData); everything here is derived from the marks and rebuilt by ReindexFields.
 struct TFieldIndexState {
     TFieldIndexState();
@@ -68,4 +82,5 @@ struct TFieldIndexState {
     TStringList sortedBookmarks;  // the same, sorted by name ignoring case
     TList lockedFields;           // the locked-range fields in document order
     TCompoundFragment* lockedRanges;  // one range per locked field, unsorted; owned, from the pool
+    TSelectionFieldLists selection;
 };

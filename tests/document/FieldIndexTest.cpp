@@ -334,3 +334,83 @@ TEST(FieldIndex, EmptyDocumentAndTypeSets) {
     EXPECT_TRUE(set.Has(0) && set.Has(31) && set.Has(95));
     EXPECT_FALSE(set.Has(96) || set.Has(-1) || set.Has(32) || set.Has(255));
 }
+
+namespace {
+
+// Main text: a TOC field T from paragraph 0 into the heading paragraph 1, hyperlink L, the references S and R of
+// footnotes M and N (S first, its body second) and the reference Q of endnote E.
+class SelectionFieldsDoc : public FieldIndexTest {
+protected:
+    void SetUp() override {
+        Make('T', fkField, 13);
+        Make('L', fkField, 88);
+        Link(Make('R', fkNoteReference), Make('N', fkNoteBody));
+        Link(Make('S', fkNoteReference), Make('M', fkNoteBody));
+        Link(Make('Q', fkNoteReference), Make('E', fkNoteBody));
+        byName['E']->Endnote = 1;
+        Add("[Tx[Lab]Ly[S{16}]S[R{16}]R{2}");
+        Add("Head[Q{16}]Q]T{2}");
+        doc->GetPar(1)->Format.OutlineLevel = 1;
+        Add("[N{16}one]N{2}", stFootnotes);
+        Add("[M{16}two]M{2}", stFootnotes);
+        Add("[E{16}end]E{2}", stEndnotes);
+    }
+    static void Link(TField* reference, TField* body) {
+        reference->Partner = body;
+        body->Partner = reference;
+    }
+    std::string Headings(const TList& list) const {
+        std::string out;
+        for (int i = 0; i < list.Count(); ++i) out += std::to_string(list.IntAt(i));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(SelectionFieldsDoc, ListsOfTheSelection) {
+    viewtest::SetRanges(*doc->Selection, {Range(0, 0, 1, 6)});
+    doc->CollectSelectionFields(13);
+    const TSelectionFieldLists& lists = doc->GetSelectionFields();
+    EXPECT_EQ(Names(lists.typed), "T");
+    EXPECT_EQ(Names(lists.hyperlinks), "L");
+    EXPECT_EQ(Names(lists.footnotes), "MN");  // in the order of their references
+    EXPECT_EQ(Names(lists.endnotes), "E");
+    EXPECT_EQ(Names(lists.notes), "MNE");
+    EXPECT_EQ(Names(lists.tocs), "T");
+    EXPECT_EQ(Headings(lists.headings), "1");
+    EXPECT_TRUE(doc->GetStateFlag(sfSelectionFieldsValid));
+
+    viewtest::SetRanges(*doc->Selection, {Range(0, 0, 0, 1)});
+    doc->CollectSelectionFields(kAnyFieldType);  // still valid: nothing recomputed
+    EXPECT_EQ(Names(lists.hyperlinks), "L");
+    doc->SetStateFlag(sfSelectionFieldsValid, false);
+    doc->CollectSelectionFields(kAnyFieldType);
+    EXPECT_EQ(Names(lists.hyperlinks) + "|" + Names(lists.notes) + "|" + Names(lists.tocs), "||T");
+}
+
+TEST_F(SelectionFieldsDoc, ListsAtTheCaret) {
+    struct Case {
+        int32_t par, chr;
+        const char* links;
+        const char* notes;
+        const char* headings;
+    } cases[] = {
+        {0, 2, "L", "", ""},
+        {0, 3, "L", "", ""},  // at the hyperlink's end: found with the ends included
+        {0, 5, "", "N", ""},  // the note of the reference at the caret
+        {2, 1, "", "N", ""},  // the note around the caret
+        {1, 0, "", "", "1"},
+        {4, 1, "", "E", ""},
+    };
+    for (const Case& c : cases) {
+        SetDocPos(c.par, c.chr, doc->CaretPos);
+        doc->SetStateFlag(sfSelectionFieldsValid, false);
+        doc->CollectSelectionFields(kAnyFieldType);
+        const TSelectionFieldLists& lists = doc->GetSelectionFields();
+        EXPECT_EQ(Names(lists.hyperlinks), c.links) << c.par << ":" << c.chr;
+        EXPECT_EQ(Names(lists.notes), c.notes) << c.par << ":" << c.chr;
+        EXPECT_EQ(Headings(lists.headings), c.headings) << c.par << ":" << c.chr;
+        EXPECT_EQ(Names(lists.tocs), c.par < 2 ? "T" : "") << c.par << ":" << c.chr;
+    }
+}
