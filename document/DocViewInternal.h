@@ -19,7 +19,6 @@ constexpr uint8_t kFlagKeepClientSize = 14;     // the fit zoom uses the client 
 constexpr uint8_t kFlagNoRepaint = 16;          // a zoom or view change does not repaint
 constexpr uint8_t kFlagScrollLocate = 19;       // locating a position: no scroll clamping
 constexpr uint8_t kFlagInsertSectionBreak = 47;
-constexpr uint8_t kFlagSimilarFormat = 92;
 constexpr uint8_t kFlagNormalWidthStale = 152;
 constexpr uint8_t kFlagCentreSpotlightPending = 162;
 constexpr uint8_t kFlagSpotlightMoved = 164;
