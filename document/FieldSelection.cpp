@@ -1,6 +1,7 @@
 // The selection field lists: the hyperlinks, notes, TOC and INDEX fields, headings and drop caps of the selection
 // or at the caret, which command states and the field panel read.
 #include <algorithm>
+#include <unordered_set>
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
@@ -66,7 +67,10 @@ void TDoc::CollectSelectionFields(uint8_t type) {
         list->Clear();
 
     if (HasSelection()) {
+        // The counters of fields the document does not own may be left from another document, so what was taken
+        // is also kept here.
         for (int i = 0; i < Fields.Count(); ++i) static_cast<TField*>(Fields[i])->SelectionCounter = 0;
+        std::unordered_set<const TField*> taken;
         TPooledList found;
         for (int k = 0; k < Selection->GetCount(); ++k) {
             const TDocRangeRec& range = *Selection->GetRange(k);
@@ -74,9 +78,10 @@ void TDoc::CollectSelectionFields(uint8_t type) {
             for (int i = 0; i < found->Count(); ++i) {
                 TField* field = static_cast<TField*>((*found)[i]);
                 TDocRangeRec fieldRange{};
-                if (field->SelectionCounter > 0 || !GetFieldRange(field, fieldRange) ||
+                if (taken.count(field) || !GetFieldRange(field, fieldRange) ||
                     !IntersectDocRanges(nullptr, fieldRange, range))
                     continue;
+                taken.insert(field);
                 if (field->Kind == fkField) {
                     if (field->Type == 88) lists.hyperlinks.Add(field);
                     if (type != kAnyFieldType && field->Type == type) lists.typed.Add(field);
