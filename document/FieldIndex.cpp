@@ -77,7 +77,8 @@ bool ReindexSpan(TDoc& doc, TFieldIndexState& state) {
     const int32_t last = std::min(state.dirtyLast, doc.GetParCount() - 1);
     bool kept = true;
     for (int32_t p = std::max(state.dirtyFirst, 0); p <= last && kept; ++p) {
-        const TPar* par = doc.GetPar(p);
+        TPar* par = doc.GetPar(p);
+        par->NormalizeContent();  // the order of marks that meet is the canonical one
         par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const TFieldMark& m) {
             const auto it = byHandle.find(static_cast<THandle>(m.handle));
             if (it == byHandle.end()) {
@@ -117,7 +118,8 @@ void ReindexAll(TDoc& doc, TFieldIndexState& state) {
         const TStory story = static_cast<TStory>(s);
         const int32_t first = doc.GetStoryFirstPar(story), last = doc.GetStoryLastPar(story);
         for (int32_t p = first; p <= last; ++p) {
-            const TPar* par = doc.GetPar(p);
+            TPar* par = doc.GetPar(p);
+            par->NormalizeContent();
             par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const TFieldMark& m) {
                 const THandle handle = static_cast<THandle>(m.handle);
                 TField* field = FieldInfoOf(m.handle).field;
