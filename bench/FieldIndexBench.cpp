@@ -49,7 +49,8 @@ void RunFieldIndexBenchmarks() {
         for (int32_t i = 0; i < kPars; ++i) {
             TDocPosRec pos{};
             SetDocPos(i, 28, pos);
-            gBenchSink = reinterpret_cast<uintptr_t>(doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, kAnyFieldKind));
+            gBenchSink =
+                reinterpret_cast<uintptr_t>(doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, kAnyFieldKind));
         }
     });
     Bench("Fields: GetFieldsInRange of one paragraph (per lookup)", kPars, [&] {

@@ -56,10 +56,10 @@ struct TSelectionFieldLists {
     TList hyperlinks;  // fields of type 88
     TList footnotes;   // note bodies, by the position of their reference
     TList endnotes;
-    TList notes;       // the footnotes, then the endnotes
-    TList tocs;        // the TOC field (13) around the selection's start
-    TList indexes;     // the INDEX field (8) around the selection's start
-    TList headings;    // paragraph indexes (TList::IntAt), not fields
+    TList notes;     // the footnotes, then the endnotes
+    TList tocs;      // the TOC field (13) around the selection's start
+    TList indexes;   // the INDEX field (8) around the selection's start
+    TList headings;  // paragraph indexes (TList::IntAt), not fields
     TList dropCaps;
 };
 
@@ -70,7 +70,7 @@ struct TFieldIndexState {
     TFieldIndexState(const TFieldIndexState&) = delete;
     TFieldIndexState& operator=(const TFieldIndexState&) = delete;
 
-    std::vector<TFieldIndexEntry> entries;  // invariant: ordered by start position, each field once
+    std::vector<TFieldIndexEntry> entries;               // invariant: ordered by start position, each field once
     std::unordered_map<const TField*, int32_t> entryOf;  // invariant: entries[entryOf[f]].field == f
     bool built = false;
     int32_t changeStamp = 0;  // TDoc::ChangeCounter when the entries were built
@@ -78,9 +78,9 @@ struct TFieldIndexState {
     // their positions. kWholeDocumentSpan / INT32_MAX: everything.
     int32_t dirtyFirst = kWholeDocumentSpan;
     int32_t dirtyLast = INT32_MAX;
-    TStringList bookmarks;        // visible bookmark names, object the field, in document order
-    TStringList sortedBookmarks;  // the same, sorted by name ignoring case
-    TList lockedFields;           // the locked-range fields in document order
+    TStringList bookmarks;            // visible bookmark names, object the field, in document order
+    TStringList sortedBookmarks;      // the same, sorted by name ignoring case
+    TList lockedFields;               // the locked-range fields in document order
     TCompoundFragment* lockedRanges;  // one range per locked field, unsorted; owned, from the pool
     TSelectionFieldLists selection;
 };

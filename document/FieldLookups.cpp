@@ -26,17 +26,19 @@ TField* LiveField(const TFieldIndexEntry& entry) {
 
 // The first entry starting at or after pos.
 size_t FirstStartingFrom(const TEntries& e, const TDocPosRec& pos) {
-    return static_cast<size_t>(std::lower_bound(e.begin(), e.end(), pos, [](const TFieldIndexEntry& x, const TDocPosRec& p) {
-                                   return CompareDocPos(x.range.StartPos, p) < 0;
-                               }) -
+    return static_cast<size_t>(std::lower_bound(e.begin(), e.end(), pos,
+                                                [](const TFieldIndexEntry& x, const TDocPosRec& p) {
+                                                    return CompareDocPos(x.range.StartPos, p) < 0;
+                                                }) -
                                e.begin());
 }
 
 // The first entry starting after pos.
 size_t FirstStartingAfter(const TEntries& e, const TDocPosRec& pos) {
-    return static_cast<size_t>(std::upper_bound(e.begin(), e.end(), pos, [](const TDocPosRec& p, const TFieldIndexEntry& x) {
-                                   return CompareDocPos(p, x.range.StartPos) < 0;
-                               }) -
+    return static_cast<size_t>(std::upper_bound(e.begin(), e.end(), pos,
+                                                [](const TDocPosRec& p, const TFieldIndexEntry& x) {
+                                                    return CompareDocPos(p, x.range.StartPos) < 0;
+                                                }) -
                                e.begin());
 }
 

@@ -62,8 +62,8 @@ void TDoc::CollectSelectionFields(uint8_t type) {
     TSelectionFieldLists& lists = FieldIndexData->selection;
     if (GetStateFlag(sfSelectionFieldsValid) && type == kAnyFieldType) return;
     if (type != kAnyFieldType) lists.typed.Clear();
-    for (TList* list : {&lists.hyperlinks, &lists.footnotes, &lists.endnotes, &lists.notes, &lists.tocs,
-                        &lists.indexes, &lists.headings, &lists.dropCaps})
+    for (TList* list : {&lists.hyperlinks, &lists.footnotes, &lists.endnotes, &lists.notes, &lists.tocs, &lists.indexes,
+                        &lists.headings, &lists.dropCaps})
         list->Clear();
 
     if (HasSelection()) {

@@ -211,7 +211,7 @@ TEST_F(FieldIndexDoc, IndexFollowsInsertedAndRemovedFields) {
 TEST_F(FieldIndexDoc, ReindexAfterMarksMovedBehindTheIndexsBack) {
     EXPECT_EQ(At(0, 2), "F");
     Replace(0, "zzzab[F[Bcd]B]Fef{2}", false);  // nothing told the document
-    EXPECT_EQ(At(0, 2), "F");                  // the index answers from what it saw
+    EXPECT_EQ(At(0, 2), "F");                   // the index answers from what it saw
 
     doc->MarkFieldsDirty(0, 0);  // the marks only moved inside paragraph 0
     doc->ReindexFields();
@@ -279,14 +279,14 @@ TEST_F(FieldIndexTest, DamagedMarksAnswerNothingAndDoNotCrash) {
         const char* expected;
         const char* range;  // of A; "" when it has none
     } cases[] = {
-        {"ab]Acd[Aef{2}", 1, "-", "0:4-0:7"},   // end before start: open to the story's end
+        {"ab]Acd[Aef{2}", 1, "-", "0:4-0:7"},  // end before start: open to the story's end
         {"ab]Acd[Aef{2}", 5, "A", "0:4-0:7"},
         {"[Aa[Ab]Ac]A{2}", 1, "A", "0:0-0:2"},  // a second start and a second end are ignored
         {"[Aa[Ab]Ac]A{2}", 2, "-", "0:0-0:2"},
-        {"ab]Acd{2}", 1, "-", ""},              // an end alone
-        {"[Aab]D{2}", 1, "A", "0:0-0:3"},       // unpaired start, stray end
-        {"[Qab]Q{2}", 1, "-", ""},              // a dead handle
-        {"[Sab]S{2}", 1, "-", ""},              // a handle of something that is not a field
+        {"ab]Acd{2}", 1, "-", ""},         // an end alone
+        {"[Aab]D{2}", 1, "A", "0:0-0:3"},  // unpaired start, stray end
+        {"[Qab]Q{2}", 1, "-", ""},         // a dead handle
+        {"[Sab]S{2}", 1, "-", ""},         // a handle of something that is not a field
     };
     for (const Case& c : cases) {
         std::string notation = c.notation;
@@ -396,12 +396,10 @@ TEST_F(SelectionFieldsDoc, ListsAtTheCaret) {
         const char* notes;
         const char* headings;
     } cases[] = {
-        {0, 2, "L", "", ""},
-        {0, 3, "L", "", ""},  // at the hyperlink's end: found with the ends included
-        {0, 5, "", "N", ""},  // the note of the reference at the caret
-        {2, 1, "", "N", ""},  // the note around the caret
-        {1, 0, "", "", "1"},
-        {4, 1, "", "E", ""},
+        {0, 2, "L", "", ""}, {0, 3, "L", "", ""},  // at the hyperlink's end: found with the ends included
+        {0, 5, "", "N", ""},                       // the note of the reference at the caret
+        {2, 1, "", "N", ""},                       // the note around the caret
+        {1, 0, "", "", "1"}, {4, 1, "", "E", ""},
     };
     for (const Case& c : cases) {
         SetDocPos(c.par, c.chr, doc->CaretPos);
