@@ -227,3 +227,24 @@ const TList& TDoc::GetLockedFields() const {
     const_cast<TDoc*>(this)->ReindexFields();
     return FieldIndexData->lockedFields;
 }
+
+const char* BrokenFieldIndexInvariant(const TFieldIndexState& state, const TList& fieldList) {
+    if (!state.built) return nullptr;
+    if (state.entryOf.size() != state.entries.size() || fieldList.Count() != static_cast<int>(state.entries.size()))
+        return "TFieldIndexState: entryOf and the field list hold the entries, each field once";
+    for (size_t i = 0; i < state.entries.size(); ++i) {
+        const TFieldIndexEntry& entry = state.entries[i];
+        if (CompareDocPos(entry.range.StartPos, entry.range.EndPos) > 0)
+            return "TFieldIndexState: each entry's range starts at or before its end";
+        if (i > 0 && CompareDocPos(state.entries[i - 1].range.StartPos, entry.range.StartPos) > 0)
+            return "TFieldIndexState: entries ordered by start position";
+        const auto it = state.entryOf.find(entry.field);
+        if (it == state.entryOf.end() || it->second != static_cast<int32_t>(i) ||
+            fieldList[static_cast<int>(i)] != entry.field)
+            return "TFieldIndexState: entryOf and the field list name each entry at its index";
+        if (entry.parentAtStart >= static_cast<int32_t>(i) ||
+            entry.parentAtEnd >= static_cast<int32_t>(state.entries.size()))
+            return "TFieldIndexState: a parent at start comes earlier; parents name entries";
+    }
+    return nullptr;
+}

@@ -84,3 +84,7 @@ struct TFieldIndexState {
     TCompoundFragment* lockedRanges;  // one range per locked field, unsorted; owned, from the pool
     TSelectionFieldLists selection;
 };
+
+// The index's own invariants (foundation/Invariants.h): entries in start order, each range well-formed, the
+// lookup map and the document's field list matching the entries. Checked by BrokenDocInvariant.
+const char* BrokenFieldIndexInvariant(const TFieldIndexState& state, const TList& fieldList);

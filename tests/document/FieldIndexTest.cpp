@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "InvariantTestSupport.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
@@ -143,6 +144,7 @@ TEST_F(FieldIndexDoc, FieldAtAPosition) {
     SetDocPos(1, 2, pos);
     EXPECT_EQ(Name(doc->GetFieldAt(pos, &range, nullptr, kAnyFieldType, kAnyFieldKind)), "I");
     EXPECT_EQ(Str(range), "1:1-1:3");
+    EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "");
 }
 
 TEST_F(FieldIndexDoc, FieldsInRangesAcrossParagraphsAndStories) {
@@ -201,6 +203,7 @@ TEST_F(FieldIndexDoc, IndexFollowsInsertedAndRemovedFields) {
     EXPECT_EQ(At(0, 2), "-");
     EXPECT_EQ(At(0, 2, fkBookmark), "B");
     EXPECT_EQ(Names(doc->FieldIndex), "BGOIXNHP");
+    EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "");
     EXPECT_EQ(doc->Fields.Count(), 8);
     doc->RemoveField(nullptr);  // and a field the document does not own
     TField stranger;
@@ -229,6 +232,7 @@ TEST_F(FieldIndexDoc, ReindexAfterMarksMovedBehindTheIndexsBack) {
     doc->MarkFieldsDirty(0, 0);
     EXPECT_EQ(At(0, 1), "G");
     EXPECT_EQ(Names(doc->FieldIndex), "GFBOIXNHP");
+    EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "");
 }
 
 TEST_F(FieldIndexDoc, BookmarkListsLeaveHiddenBookmarksOut) {
@@ -302,6 +306,7 @@ TEST_F(FieldIndexTest, DamagedMarksAnswerNothingAndDoNotCrash) {
         const TDocRangeRec all = Range(0, 0, 0, 9);
         doc->GetFieldsInRange(nullptr, &all, *list, kAnyFieldType, -1);
         EXPECT_LE(list->Count(), 2) << c.notation;
+        EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "") << c.notation;
     }
 
     // Unpaired across stories: the end mark in the footnotes does not close a field of the main text.
