@@ -417,3 +417,36 @@ TEST_F(SelectionFieldsDoc, ListsAtTheCaret) {
         EXPECT_EQ(Names(lists.tocs), c.par < 2 ? "T" : "") << c.par << ":" << c.chr;
     }
 }
+
+TEST_F(SelectionFieldsDoc, RemovingAFieldTakesBothMarksAcrossParagraphs) {
+    TField* toc = byName['T'];
+    const std::string handle = std::to_string(toc->Handle());
+    EXPECT_EQ(At(1, 2, kAnyFieldKind, 13), "T");
+    doc->RemoveField(toc);
+    names.erase(toc);
+    for (int32_t p : {0, 1}) {
+        const std::string dump = doctest::Dump(*doc->GetPar(p));
+        EXPECT_EQ(dump.find("[" + handle), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("]" + handle), std::string::npos) << dump;
+    }
+    EXPECT_EQ(At(1, 2, kAnyFieldKind, 13), "-");
+    EXPECT_EQ(At(0, 2), "L");
+    EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "");
+}
+
+TEST_F(FieldIndexDoc, DirtySpansJoin) {
+    EXPECT_EQ(At(1, 2, kAnyFieldKind, 88), "I");
+    Replace(0, "zzab[F[Bcd]B]Fef{2}", false);
+    Replace(1, "zz[Ox[Iyz]I]O w[X]X{2}", false);
+    doc->MarkFieldsDirty(1, 1);
+    doc->MarkFieldsDirty(0, 0);
+    struct Case {
+        char field;
+        const char* range;
+    } cases[] = {{'F', "0:4-0:6"}, {'B', "0:4-0:6"}, {'O', "1:2-1:5"}, {'I', "1:3-1:5"}, {'N', "2:0-2:5"}};
+    for (const Case& c : cases) {
+        TDocRangeRec range{};
+        ASSERT_TRUE(doc->GetFieldRange(byName[c.field], range)) << c.field;
+        EXPECT_EQ(Str(range), c.range) << c.field;
+    }
+}
