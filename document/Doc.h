@@ -157,6 +157,14 @@ struct TFragmentReleaser {
     void operator()(TCompoundFragment* list) const { ReleaseFragment(list); }
 };
 // ==== statistics, editing time, word frequencies and revealed formatting: end
+// ==== field index: begin
+struct TFieldIndexState;
+struct TFieldTypeSet;
+struct TSelectionFieldLists;
+struct TFieldIndexReleaser {
+    void operator()(TFieldIndexState* state) const;
+};
+// ==== field index: end
 
 // What a document owns of its view: the base of the layout engine's TDocView, freed through this destructor
 // (defined in document/), so the model never links to layout.
@@ -620,6 +628,45 @@ public:
     // Both positions equal; the paragraph kUndefined while cleared. Nil reads as cleared.
     std::unique_ptr<TCompoundFragment, TFragmentReleaser> SearchStart;
     // ==== statistics, editing time, word frequencies and revealed formatting: end
+
+    // ==== field index: begin
+    // ---- the field index and the field lookups (FieldIndex.cpp, FieldLookups.cpp, FieldObjects.cpp)
+    // Brings the field list (FieldIndex), the bookmark lists and the locked ranges up to date with the marks.
+    void ReindexFields();
+    // The marks changed: the next lookup re-indexes. A span (last INT32_MAX: to the end) promises that marks only
+    // moved inside those paragraphs; without one everything is rebuilt.
+    void MarkFieldsDirty(int32_t firstPar, int32_t lastPar);
+    void MarkFieldsDirty();
+    // From the start mark to the end mark; false for a field whose start mark is not in the document.
+    bool GetFieldRange(const TField* field, TDocRangeRec& range) const;
+    // The fields whose ranges meet the range, in field-list order, with their enclosing fields.
+    void CollectFieldsInRange(const TDocRangeRec& range, TList& list) const;
+    // The innermost field containing pos of the type (255 any) and kind (255: fields, note references, note
+    // numbers and object anchors) whose type is not excluded; its range is written when asked.
+    TField* GetFieldAt(const TDocPosRec& pos, TDocRangeRec* range, const TFieldTypeSet* excluded, uint8_t type,
+                       uint8_t kind) const;
+    // Appends each field of the type (255 any) and kind (-1 any) that intersects one of the ranges (or the single
+    // range when ranges is nil), each once.
+    void GetFieldsInRange(const TCompoundFragment* ranges, const TDocRangeRec* range, TList& list, uint8_t type,
+                          int32_t kind) const;
+    // A field of one of the types in the header/footer story.
+    bool HasFieldsOfTypes(const TFieldTypeSet& types) const;
+    // A new field owned by the document, without marks yet.
+    TField* CreateField(uint8_t kind, uint8_t type, const std::wstring& text);
+    // Takes the field's marks out of the text and frees it; nil and fields of other documents are ignored.
+    void RemoveField(TField* field);
+    // Visible bookmarks (name, field) in document order, and sorted by name ignoring case.
+    const TStringList& GetBookmarkList() const;
+    const TStringList& GetSortedBookmarkList() const;
+    // The locked-range fields in document order.
+    const TList& GetLockedFields() const;
+    // Fills the selection field lists (type: also the fields of that type code; 255 none) from the selected
+    // ranges, or from the caret without a selection; nothing while they are valid and no type is asked.
+    void CollectSelectionFields(uint8_t type);
+    const TSelectionFieldLists& GetSelectionFields();
+    // Made on first use; a cache of the marks, so lookups on a const document still refresh it.
+    mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
+    // ==== field index: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

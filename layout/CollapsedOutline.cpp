@@ -56,7 +56,7 @@ const TField* LeadingNoteMark(const TPar& par) {
         const uint8_t kind = p[off + 1];
         if (kind == ckFieldStart) {
             const TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + off)));
-            if (field && field->Kind == fkNoteMark) return field;
+            if (field && field->Kind == fkNoteBody) return field;
         } else if (IsCharacterKind(kind)) {
             return nullptr;
         }
