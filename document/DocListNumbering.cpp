@@ -14,7 +14,6 @@
 #include "document/ListNumbering.h"
 #include "document/NumberFormats.h"
 #include "document/Par.h"
-#include "document/StatisticsInternal.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "foundation/IntMath.h"
@@ -293,7 +292,7 @@ void TDoc::RenumberLists(bool atCommandEnd) {
         TPar& par = *GetPar(index);
         TAutoList* list = ListOfPar(par);
         if (!list || par.GetCharCount() == 0 ||
-            (par.Format.InTable && stats_internal::IsParInMergedCell(*this, index))) {
+            (par.Format.InTable && IsParInMergedCell(index))) {
             EmptyLabel(*this, par);
             continue;
         }
