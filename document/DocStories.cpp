@@ -19,6 +19,7 @@ void TDoc::InsertPar(int32_t index, TPar* par, TStory story) {
     par->Doc = this;
     RenumberPars(index);
     NoteContentChange();
+    MarkFieldsDirty();
 }
 
 TPar* TDoc::RemovePar(int32_t index) {
@@ -28,6 +29,7 @@ TPar* TDoc::RemovePar(int32_t index) {
     --StoryParCounts[story];
     RenumberPars(index);
     NoteContentChange();
+    MarkFieldsDirty();
     return par;
 }
 

@@ -67,30 +67,48 @@ void TDoc::MarkFieldsDirty(int32_t firstPar, int32_t lastPar) {
 
 namespace {
 
-// Only the positions of the marks in the span are refreshed; the caller promised that none was added, removed or
-// reordered there.
-// False when the span broke that promise (an unknown field, or the list no longer in start order); the caller
-// then rebuilds everything.
+// Only the positions of the marks in the span are refreshed: typing moves the marks of one paragraph without
+// adding, removing or reordering any. False when the span broke that promise (an unknown field, a mark met twice,
+// a mark that was in the span and is gone, the list no longer in start order); the caller then rebuilds
+// everything.
 bool ReindexSpan(TDoc& doc, TFieldIndexState& state) {
-    std::unordered_map<THandle, size_t> byHandle;
-    for (size_t i = 0; i < state.entries.size(); ++i) byHandle.emplace(state.entries[i].handle, i);
+    const int32_t first = std::max(state.dirtyFirst, 0);
     const int32_t last = std::min(state.dirtyLast, doc.GetParCount() - 1);
+    auto inSpan = [&](const TDocPosRec& pos) { return pos.ParIndex >= first && pos.ParIndex <= last; };
+    // The marks the span held when last indexed: 1 start, 2 end; each must be met again, once.
+    std::unordered_map<size_t, uint8_t> expected, met;
+    for (size_t i = 0; i < state.entries.size(); ++i) {
+        const TDocRangeRec& r = state.entries[i].range;
+        const uint8_t bits = (inSpan(r.StartPos) ? 1 : 0) | (inSpan(r.EndPos) ? 2 : 0);
+        if (bits) expected.emplace(i, bits);
+    }
     bool kept = true;
-    for (int32_t p = std::max(state.dirtyFirst, 0); p <= last && kept; ++p) {
+    for (int32_t p = first; p <= last && kept; ++p) {
         TPar* par = doc.GetPar(p);
         par->NormalizeContent();  // the order of marks that meet is the canonical one
         par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const TFieldMark& m) {
-            const auto it = byHandle.find(static_cast<THandle>(m.handle));
-            if (it == byHandle.end()) {
-                kept = !FieldInfoOf(m.handle).field;
+            TField* field = FieldInfoOf(m.handle).field;
+            const auto it = field ? state.entryOf.find(field) : state.entryOf.end();
+            if (it == state.entryOf.end()) {
+                kept = !field;  // a dead handle is skipped, as the full walk skips it
                 return kept;
             }
-            TFieldIndexEntry& entry = state.entries[it->second];
+            const auto index = static_cast<size_t>(it->second);
+            const uint8_t bit = m.start ? 1 : 2;
+            uint8_t& seen = met[index];
+            if (seen & bit) return kept = false;
+            seen |= bit;
+            TFieldIndexEntry& entry = state.entries[index];
             SetDocPos(p, m.charPos, m.start ? entry.range.StartPos : entry.range.EndPos);
-            if (TField* field = LiveField(entry)) field->Range = entry.range;
+            if (TField* live = LiveField(entry)) live->Range = entry.range;
             return true;
         });
     }
+    for (const auto& [index, bits] : expected)
+        if (kept) {
+            const auto it = met.find(index);
+            kept = it != met.end() && (it->second & bits) == bits;
+        }
     for (size_t i = 0; kept && i < state.entries.size(); ++i) {
         const TDocRangeRec& r = state.entries[i].range;
         kept = CompareDocPos(r.StartPos, r.EndPos) <= 0 &&
@@ -197,18 +215,17 @@ void RebuildLockedRanges(TDoc& doc, TFieldIndexState& state) {
 
 }  // namespace
 
-// Content changes advance ChangeCounter, so a change that did not raise the dirty flag still re-indexes.
+// A paragraph's content change marks that paragraph (TPar::ContentChanged); adding or removing paragraphs marks
+// the whole document.
 void TDoc::ReindexFields() {
     if (!FieldIndexData) FieldIndexData.reset(new TFieldIndexState);
     TFieldIndexState& state = *FieldIndexData;
-    const bool counterMoved = state.built && state.changeStamp != ChangeCounter;
-    if (state.built && !counterMoved && !GetStateFlag(sfFieldMarksDirty)) return;
+    if (state.built && !GetStateFlag(sfFieldMarksDirty)) return;
     const bool span = state.built && GetStateFlag(sfFieldMarksDirty) && state.dirtyFirst != kWholeDocumentSpan;
     if (!span || !ReindexSpan(*this, state)) ReindexAll(*this, state);
     RebuildLockedRanges(*this, state);
     state.dirtyFirst = kWholeDocumentSpan;
     state.dirtyLast = INT32_MAX;
-    state.changeStamp = ChangeCounter;
     SetStateFlag(sfFieldMarksDirty, false);
     SetStateFlag(sfIndexEntriesValid, false);
 }

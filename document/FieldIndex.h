@@ -73,7 +73,6 @@ struct TFieldIndexState {
     std::vector<TFieldIndexEntry> entries;               // invariant: ordered by start position, each field once
     std::unordered_map<const TField*, int32_t> entryOf;  // invariant: entries[entryOf[f]].field == f
     bool built = false;
-    int32_t changeStamp = 0;  // TDoc::ChangeCounter when the entries were built
     // The paragraphs whose marks moved (but were not added, removed or reordered): a span re-index refreshes only
     // their positions. kWholeDocumentSpan / INT32_MAX: everything.
     int32_t dirtyFirst = kWholeDocumentSpan;

@@ -43,7 +43,10 @@ TPar::~TPar() {
 // document.
 void TPar::ContentChanged() {
     Flags &= static_cast<uint16_t>(~(pfLaidOut | pfNormalized));
-    if (Doc && Index >= 0 && Index < Doc->GetParCount() && Doc->GetPar(Index) == this) Doc->NoteContentChange();
+    if (Doc && Index >= 0 && Index < Doc->GetParCount() && Doc->GetPar(Index) == this) {
+        Doc->NoteContentChange();
+        Doc->MarkFieldsDirty(Index, Index);
+    }
 }
 
 void TPar::AppendRecord(uint8_t kind, int32_t value) {

@@ -235,6 +235,30 @@ TEST_F(FieldIndexDoc, ReindexAfterMarksMovedBehindTheIndexsBack) {
     EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "");
 }
 
+// A content change re-indexes its own paragraph only; when that paragraph lost a mark, or a mark turned up twice,
+// the index is rebuilt whole instead of keeping a field the text no longer holds.
+TEST_F(FieldIndexDoc, AParagraphThatLostAMarkIsIndexedWhole) {
+    struct Case {
+        const char* notation;  // the new content of paragraph 0, told to the document
+        const char* at2;       // the field at 0:2 afterwards
+        const char* bookmarkAt2;
+    };
+    const Case cases[] = {
+        {"zzzab[F[Bcd]B]Fef{2}", "-", "-"},  // moved: the span alone
+        {"ab[Bcd]Bef{2}", "-", "B"},         // both marks of F gone
+        {"ab[F[Bcd]Bef{2}", "F", "B"},       // F's end gone: F runs to its story's end
+        {"ab[F[Bcd]B]F]Fef{2}", "F", "B"},   // F's end twice
+    };
+    for (const Case& c : cases) {
+        Replace(0, c.notation);
+        EXPECT_EQ(At(0, 2), c.at2) << c.notation;
+        EXPECT_EQ(At(0, 2, fkBookmark), c.bookmarkAt2) << c.notation;
+        EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "") << c.notation;
+        Replace(0, "ab[F[Bcd]B]Fef{2}");
+        EXPECT_EQ(At(0, 2), "F") << c.notation;
+    }
+}
+
 TEST_F(FieldIndexDoc, BookmarkListsLeaveHiddenBookmarksOut) {
     Make('Z', fkBookmark, 0, L"alpha")->Flags = 2;
     Make('C', fkBookmark, 0, L"zeta");
