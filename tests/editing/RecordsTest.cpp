@@ -1,0 +1,289 @@
+// Every record kind applied, undone and redone: the document returns exactly to its state before and after.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "UndoTestSupport.h"
+#include "document/ContentStream.h"
+#include "editing/ContentRecord.h"
+#include "editing/DocRecords.h"
+#include "editing/FieldRecords.h"
+#include "editing/FormatRecords.h"
+#include "editing/ParRecords.h"
+#include "editing/SectionRecords.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+class RecordsTest : public undotest::UndoFixture {
+protected:
+    void Build() {
+        field = NewField(fkField, 33);
+        note = NewField(fkNoteMark);
+        list = new TAutoList;
+        doc->AutoLists.Add(list);
+        TParFormatRec listed = DefaultParFormat;
+        listed.AutoList = static_cast<int32_t>(list->Handle());
+        Add("Alpha [" + H(field) + "beta]" + H(field) + " gamma{2}");
+        Add("Second{9}tab{2}", stMain, listed);
+        Add("Third<2=1>bold{2}");
+        Add("[" + H(note) + "{16} note text]" + H(note) + "{2}", stFootnotes);
+        second = new TSection(doc.get());
+        second->SetDefaults();
+        second->PageParams.LeftMargin = 2000;
+        doc->Sections.Add(second);
+    }
+    TSection* Section(int i) const { return static_cast<TSection*>(doc->Sections[i]); }
+
+    TField* field = nullptr;
+    TField* note = nullptr;
+    TAutoList* list = nullptr;
+    TSection* second = nullptr;
+};
+
+struct TRecordCase {
+    const char* name;
+    std::function<TSubOperation*(RecordsTest&, TDoc&)> make;
+};
+
+// Friend-free access to the fixture's objects from the table.
+struct TAccess : RecordsTest {
+    static TField* Field(RecordsTest& t) { return static_cast<TAccess&>(t).field; }
+    static TField* Note(RecordsTest& t) { return static_cast<TAccess&>(t).note; }
+    static TAutoList* List(RecordsTest& t) { return static_cast<TAccess&>(t).list; }
+    static TSection* Second(RecordsTest& t) { return static_cast<TAccess&>(t).second; }
+};
+
+const TRecordCase kCases[] = {
+    {"paragraph deltas",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatParsOperation(&d);
+         r->AddChange(0, 5, 1);      // alignment
+         r->AddChange(0, 1, 720);    // left indent
+         r->AddChange(2, 16, 1);     // outline level
+         r->AddChange(2, 22, 3);     // border set
+         return r;
+     }},
+    {"text replaced in place",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFastReplaceTextOperation(&d);
+         r->ParIndex = 0;
+         r->CharIndex = 6;
+         r->Text = "BETA";
+         return r;
+     }},
+    {"special character rewritten",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFastReplaceTextOperation2(&d);
+         r->ParIndex = 1;
+         r->CharIndex = 6;
+         r->Kind = 6;
+         return r;
+     }},
+    {"paragraphs moved down",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TMoveParsOperation(&d);
+         r->From = 0;
+         r->Count = 1;
+         r->To = 2;
+         return r;
+     }},
+    {"paragraphs moved up",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TMoveParsOperation(&d);
+         r->From = 2;
+         r->Count = 1;
+         r->To = 0;
+         return r;
+     }},
+    {"field marks removed",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TInsDelFieldOperation(&d, TAccess::Field(t), 1);
+         r->StartPar = r->EndPar = 0;
+         r->StartChar = 6;
+         r->EndChar = 10;
+         r->Options = foNeverFree;
+         return r;
+     }},
+    {"field instruction edited",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TEditFieldOperation(&d);
+         r->Field = TAccess::Field(t);
+         r->Instruction = L"PAGE \\* roman";
+         return r;
+     }},
+    {"field type and instruction changed",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangeFieldPropsOperation(&d);
+         r->Field = TAccess::Field(t);
+         r->Type = 37;
+         r->Instruction = L"PAGEREF x";
+         return r;
+     }},
+    {"list level format",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatListLevelOperation(&d);
+         r->List = TAccess::List(t);
+         r->Level = 2;
+         r->CharFormat = DefaultCharFormat;
+         r->CharFormat[cpBold] = 1;
+         return r;
+     }},
+    {"list definition",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatAutoListOperation(&d);
+         r->List = TAccess::List(t);
+         r->Copy = new TAutoList;
+         r->Copy->Simple = 1;
+         r->Copy->Levels[0].StartNumber = 5;
+         return r;
+     }},
+    {"default language",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangeDefLangOperation(&d);
+         r->Language = 1031;
+         return r;
+     }},
+    {"hyphenation options",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangeHyphOptionsOperation(&d);
+         r->Options.AutoHyphenate = 0;
+         r->Options.Zone = 180;
+         return r;
+     }},
+    {"note separator",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TNoteSeparatorOperation(&d);
+         r->Separator = 1;
+         return r;
+     }},
+    {"notes converted",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TConvertNotesOperation(&d);
+         r->Notes.Add(TAccess::Note(t));
+         return r;
+     }},
+    {"section formatting exchanged",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TExchangeSectFormattingOperation(&d);
+         r->A = static_cast<TSection*>(d.Sections[0]);
+         r->B = TAccess::Second(t);
+         return r;
+     }},
+    {"section assigned",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TAssignSectOperation(&d);
+         r->Target = static_cast<TSection*>(d.Sections[0]);
+         r->Source = TAccess::Second(t);
+         return r;
+     }},
+    {"section headers",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangeSectHeadersOperation(&d);
+         r->Section = static_cast<TSection*>(d.Sections[0]);
+         r->Anchors[hfOddHeader] = TAccess::Field(t);
+         return r;
+     }},
+    {"section page numbering",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatSectOperation(&d);
+         r->PageNumbering = 1;
+         TPageNumberingRec numbering{};
+         numbering.Format = 2;
+         numbering.Start = 7;
+         r->Images.AppendBuffer(&numbering, sizeof numbering);
+         SetDocRange(0, 0, 0, 0, r->Range);
+         return r;
+     }},
+    {"content inserted",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TInsDelOperation(&d);
+         r->StartPar = 2;
+         r->StartChar = 2;
+         r->Content.AppendString("xyz");
+         return r;
+     }},
+};
+
+TEST_F(RecordsTest, EachRecordUndoesAndRedoesExactly) {
+    for (const TRecordCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Build();
+        const std::string before = Snapshot(*doc);
+        Perform({c.make(*this, *doc)});
+        const std::string after = Snapshot(*doc);
+        EXPECT_NE(before, after);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc));
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
+TEST_F(RecordsTest, ParagraphDeltasAppliedTwiceLeaveEveryPropertyAsItWas) {
+    Build();
+    const std::string before = Snapshot(*doc);
+    TFormatParsOperation r(doc.get());
+    r.AddChange(1, 5, 2);
+    r.AddChange(1, 18, 0);
+    r.Redo();
+    EXPECT_EQ(2, doc->GetPar(1)->Format.Alignment);
+    r.Redo();
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
+TEST_F(RecordsTest, ParagraphDeltasHaveTheirByteLayout) {
+    Build();
+    TFormatParsOperation r(doc.get());
+    r.AddChange(3, 5, 1);
+    r.AddChange(3, 1, 720);
+    r.AddChange(4, 5, 0);
+    EXPECT_EQ(5 + 10 + 5 + 5, r.Deltas.Length());
+    EXPECT_EQ(2, r.Deltas.Data()[4]);
+}
+
+TEST_F(RecordsTest, OutlineLevelBackToBodyTextClearsTheCollapsedMark) {
+    Build();
+    doc->GetPar(2)->Format.OutlineLevel = 1;
+    doc->GetPar(2)->Format.Collapsed = 1;
+    TFormatParsOperation r(doc.get());
+    r.AddChange(2, 16, 9);
+    r.Redo();
+    EXPECT_EQ(0, doc->GetPar(2)->Format.Collapsed);
+    EXPECT_TRUE(doc->GetStateFlag(169));
+}
+
+TEST_F(RecordsTest, RemovedFieldMarksGoBackAmongTheOtherMarksInTheirOrder) {
+    Build();
+    TField* other = NewField(fkBookmark);
+    TPar* par = doc->GetPar(2);
+    par->Content.Clear();
+    par->Classes.Clear();
+    doctest::Append(*par, "ab[" + H(other) + "[" + H(field) + "cd]" + H(field) + "{2}");
+    const std::string before = Snapshot(*doc);
+    auto* r = new TInsDelFieldOperation(doc.get(), field, 1);
+    r->StartPar = r->EndPar = 2;
+    r->StartChar = 2;
+    r->EndChar = 4;
+    Perform({r});
+    EXPECT_EQ("ab[" + H(other) + "cd{2}", Text(2));
+    EXPECT_FALSE(doc->Fields.Contains(field));
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
+TEST_F(RecordsTest, NullRecordWritesTheFirstDirtyPage) {
+    Build();
+    TNullOperation r(doc.get());
+    r.FirstDirtyPage = 3;
+    doc->GetPostActions().RepaintRange.EndPos.CharIndex = 5;
+    r.Redo();
+    EXPECT_EQ(3, doc->GetPostActions().FirstDirtyPage);
+    EXPECT_EQ(0, doc->GetPostActions().RepaintRange.EndPos.CharIndex);
+}
+
+}  // namespace

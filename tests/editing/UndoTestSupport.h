@@ -1,0 +1,124 @@
+// Documents built in code for the undo tests, and a snapshot of everything the undo records change, compared
+// whole: paragraphs (normalised content streams, class bytes, formats), story counts, fields, list definitions,
+// sections and the document-wide values.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/DocTestSupport.h"
+#include "document/Field.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "editing/Operation.h"
+#include "editing/UndoRecord.h"
+
+namespace undotest {
+
+// A readable image of the state; two snapshots are equal when the states are.
+inline std::string Snapshot(TDoc& doc) {
+    std::ostringstream out;
+    out << "stories " << doc.StoryParCounts[0] << "," << doc.StoryParCounts[1] << "," << doc.StoryParCounts[2] << ","
+        << doc.StoryParCounts[3] << "\n";
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->NormalizeContent();
+        out << "par " << i << " index " << par->Index << " [" << doctest::Dump(*par) << "] classes ["
+            << doctest::Classes(*par) << "] format";
+        for (int k = 0; k < kParPropCount; ++k) out << " " << GetParProp(par->Format, k);
+        out << "\n";
+    }
+    std::vector<TField*> fields;
+    for (int i = 0; i < doc.Fields.Count(); ++i) fields.push_back(static_cast<TField*>(doc.Fields[i]));
+    std::sort(fields.begin(), fields.end(), [](TField* a, TField* b) { return a->Handle() < b->Handle(); });
+    for (TField* f : fields) {
+        std::string instruction(f->Instruction.begin(), f->Instruction.end());
+        out << "field " << f->Handle() << " kind " << int(f->Kind) << " type " << int(f->Type) << " endnote "
+            << int(f->Endnote) << " [" << instruction << "]\n";
+    }
+    for (int i = 0; i < doc.AutoLists.Count(); ++i) {
+        const auto* list = static_cast<const TAutoList*>(doc.AutoLists[i]);
+        out << "list " << list->Handle() << " simple " << int(list->Simple);
+        for (const TListLevel& level : list->Levels) {
+            out << " (" << level.StartNumber << " " << level.NumberFormat << " " << int(level.Justification) << " "
+                << int(level.Follow);
+            for (int k = 0; k < kCharPropCount; ++k) out << " " << level.CharFormat[k];
+            for (int k = 0; k < kParPropCount; ++k) out << " " << GetParProp(level.ParFormat, k);
+            out << ")";
+        }
+        out << "\n";
+    }
+    for (int i = 0; i < doc.Sections.Count(); ++i) {
+        const auto* s = static_cast<const TSection*>(doc.Sections[i]);
+        out << "section " << s->Handle() << " break " << int(s->Format.BreakKind) << " columns "
+            << s->Format.ColumnCount << " margins " << s->PageParams.LeftMargin << "," << s->PageParams.RightMargin << " numbering "
+            << int(s->PageNumbering.Format) << "," << s->PageNumbering.Start << " notes "
+            << s->FootnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " hf";
+        for (const TField* f : s->HeadersFooters) out << " " << HandleOf(f);
+        out << "\n";
+    }
+    out << "rows " << doc.TableRows.Count() << " language " << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
+        << int(doc.Hyphenation.AutoHyphenate) << "," << doc.Hyphenation.Zone << " separators "
+        << int(doc.NoteSeparators) << "\n";
+    return out.str();
+}
+
+// A headless document filled paragraph by paragraph in the notation of DocTestSupport.h.
+class UndoFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        doc = std::make_unique<TDoc>(true);
+        firstUsed_ = false;
+    }
+    void TearDown() override { doc.reset(); }
+
+    TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
+        TPar* par;
+        if (story == stMain && !firstUsed_) {
+            par = doc->GetPar(0);
+            firstUsed_ = true;
+        } else {
+            par = new TPar(doc.get());
+            doc->AppendPar(par, story);
+        }
+        par->Format = format;
+        doctest::Append(*par, notation);
+        return par;
+    }
+    TField* NewField(uint8_t kind = fkField, uint8_t type = 0) {
+        auto* field = new TField;
+        field->Kind = kind;
+        field->Type = type;
+        doc->Fields.Add(field);
+        return field;
+    }
+    std::string H(const TField* f) const { return std::to_string(f->Handle()); }
+    std::string Text(int32_t par) const { return doctest::Dump(*doc->GetPar(par)); }
+
+    // Runs the records as one committed operation.
+    TOperation* Perform(const std::vector<TSubOperation*>& records, uint8_t flags = 0, uint8_t group = 0) {
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        for (TSubOperation* record : records) record->Execute();
+        doc->EndOperation();
+        op->Flags = flags;
+        op->Group = group;
+        doc->CommitOperation(op);
+        return op;
+    }
+
+    std::unique_ptr<TDoc> doc;
+
+private:
+    bool firstUsed_ = false;
+};
+
+}  // namespace undotest
