@@ -8,6 +8,7 @@
 #include "editing/ContentRecord.h"
 #include "editing/DocRecords.h"
 #include "editing/FieldRecords.h"
+#include "editing/FontRecord.h"
 #include "editing/FormatRecords.h"
 #include "editing/ParRecords.h"
 #include "editing/SectionRecords.h"
@@ -27,7 +28,7 @@ protected:
         listed.AutoList = static_cast<int32_t>(list->Handle());
         Add("Alpha [" + H(field) + "beta]" + H(field) + " gamma{2}");
         Add("Second{9}tab{2}", stMain, listed);
-        Add("Third<2=1>bold{2}");
+        Add("Third<2=1>bo<1=30>ld<0=3>er{2}");
         Add("[" + H(note) + "{16} note text]" + H(note) + "{2}", stFootnotes);
         second = new TSection(doc.get());
         second->SetDefaults();
@@ -196,6 +197,28 @@ const TRecordCase kCases[] = {
          SetDocRange(0, 0, 0, 0, r->Range);
          return r;
      }},
+    {"character formatting inside a paragraph",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatFontOperation(&d);
+         r->StartPar = r->EndPar = 2;
+         r->StartChar = 2;
+         r->EndChar = 7;
+         r->NewValues[cpItalic] = 1;
+         r->NewValues[cpBold] = 0;
+         return r;
+     }},
+    {"character formatting across paragraphs",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatFontOperation(&d);
+         r->StartPar = 0;
+         r->StartChar = 3;
+         r->EndPar = 2;
+         r->EndChar = 6;
+         r->NewValues[cpBold] = 1;
+         r->NewValues[cpSize] = 28;
+         r->NewValues[cpFont] = 2;
+         return r;
+     }},
     {"content inserted",
      [](RecordsTest&, TDoc& d) -> TSubOperation* {
          auto* r = new TInsDelOperation(&d);
@@ -284,6 +307,31 @@ TEST_F(RecordsTest, NullRecordWritesTheFirstDirtyPage) {
     r.Redo();
     EXPECT_EQ(3, doc->GetPostActions().FirstDirtyPage);
     EXPECT_EQ(0, doc->GetPostActions().RepaintRange.EndPos.CharIndex);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordsTest, CharacterFormattingPutsTheOldValuesBackAfterTheRange) {
+    Build();
+    auto* r = new TFormatFontOperation(doc.get());
+    r->StartPar = r->EndPar = 2;
+    r->StartChar = 1;
+    r->EndChar = 7;  // "hird" and the bold "bo"; the "l" keeps its own size
+    r->NewValues[cpSize] = 40;
+    Perform({r});
+    doc->GetPar(2)->NormalizeContent();
+    EXPECT_EQ("T<1=40>hird<2=1>bo<1=30>ld<0=3>er{2}", Text(2));
+    TFormatFontOperation second(doc.get());
+    second.StartPar = second.EndPar = 2;
+    second.StartChar = 6;
+    second.EndChar = 10;  // over the size and font changes: the values in effect come back at the end
+    second.NewValues[cpSize] = 20;
+    second.NewValues[cpFont] = 1;
+    second.Redo();
+    doc->GetPar(2)->NormalizeContent();
+    EXPECT_EQ("T<1=40>hird<2=1>b<0=1><1=20>olde<0=3><1=30>r{2}", Text(2));
 }
 
 }  // namespace

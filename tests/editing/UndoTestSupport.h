@@ -59,8 +59,8 @@ inline std::string Snapshot(TDoc& doc) {
     for (int i = 0; i < doc.Sections.Count(); ++i) {
         const auto* s = static_cast<const TSection*>(doc.Sections[i]);
         out << "section " << s->Handle() << " break " << int(s->Format.BreakKind) << " columns "
-            << s->Format.ColumnCount << " margins " << s->PageParams.LeftMargin << "," << s->PageParams.RightMargin << " numbering "
-            << int(s->PageNumbering.Format) << "," << s->PageNumbering.Start << " notes "
+            << s->Format.ColumnCount << " margins " << s->PageParams.LeftMargin << "," << s->PageParams.RightMargin
+            << " numbering " << int(s->PageNumbering.Format) << "," << s->PageNumbering.Start << " notes "
             << s->FootnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " hf";
         for (const TField* f : s->HeadersFooters) out << " " << HandleOf(f);
         out << "\n";
