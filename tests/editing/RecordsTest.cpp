@@ -12,6 +12,7 @@
 #include "editing/FormatRecords.h"
 #include "editing/ParRecords.h"
 #include "editing/SectionRecords.h"
+#include "editing/ShapeRecords.h"
 
 using undotest::Snapshot;
 
@@ -34,6 +35,13 @@ protected:
         second->SetDefaults();
         second->PageParams.LeftMargin = 2000;
         doc->Sections.Add(second);
+        for (int i = 0; i < 4; ++i) {
+            auto* shape = new TShape(doc.get());
+            doc->AddShape(shape);
+            shape->Props->LayoutKind = i == 3 ? lkInline : 2;
+            shape->Props->ZOrder = i;
+            shapes[i] = shape;
+        }
     }
     TSection* Section(int i) const { return static_cast<TSection*>(doc->Sections[i]); }
 
@@ -41,6 +49,7 @@ protected:
     TField* note = nullptr;
     TAutoList* list = nullptr;
     TSection* second = nullptr;
+    TShape* shapes[4] = {};
 };
 
 struct TRecordCase {
@@ -54,6 +63,7 @@ struct TAccess : RecordsTest {
     static TField* Note(RecordsTest& t) { return static_cast<TAccess&>(t).note; }
     static TAutoList* List(RecordsTest& t) { return static_cast<TAccess&>(t).list; }
     static TSection* Second(RecordsTest& t) { return static_cast<TAccess&>(t).second; }
+    static TShape* Shape(RecordsTest& t, int i) { return static_cast<TAccess&>(t).shapes[i]; }
 };
 
 const TRecordCase kCases[] = {
@@ -219,6 +229,27 @@ const TRecordCase kCases[] = {
          r->NewValues[cpFont] = 2;
          return r;
      }},
+    {"shape taken out of the z-order",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TRemoveShapeFromZOrderOperation(&d);
+         r->Shape = TAccess::Shape(t, 1);
+         return r;
+     }},
+    {"shape z-order changed",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangeShapeZOrderOperation(&d);
+         r->Shape = TAccess::Shape(t, 0);
+         r->ZOrder = 2;
+         return r;
+     }},
+    {"shape properties",
+     [](RecordsTest& t, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatShapeOperation(&d);
+         r->Shape = TAccess::Shape(t, 3);
+         r->Props = std::make_unique<TShapeProps>();
+         r->Props->LayoutKind = 4;
+         return r;
+     }},
     {"content inserted",
      [](RecordsTest&, TDoc& d) -> TSubOperation* {
          auto* r = new TInsDelOperation(&d);
@@ -332,6 +363,31 @@ TEST_F(RecordsTest, CharacterFormattingPutsTheOldValuesBackAfterTheRange) {
     second.Redo();
     doc->GetPar(2)->NormalizeContent();
     EXPECT_EQ("T<1=40>hird<2=1>b<0=1><1=20>olde<0=3><1=30>r{2}", Text(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordsTest, ZOrderChangeRenumbersTheFloatingShapesBetween) {
+    Build();
+    TChangeShapeZOrderOperation r(doc.get());
+    r.Shape = shapes[0];
+    r.ZOrder = 2;
+    r.Redo();
+    EXPECT_EQ(2, shapes[0]->Props->ZOrder);
+    EXPECT_EQ(0, shapes[1]->Props->ZOrder);
+    EXPECT_EQ(1, shapes[2]->Props->ZOrder);
+    EXPECT_EQ(3, shapes[3]->Props->ZOrder);  // inline: not in the z-order
+}
+
+TEST_F(RecordsTest, RemovalFromTheZOrderClosesTheGap) {
+    Build();
+    TRemoveShapeFromZOrderOperation r(doc.get());
+    r.Shape = shapes[0];
+    r.Redo();
+    EXPECT_EQ(0, shapes[1]->Props->ZOrder);
+    EXPECT_EQ(1, shapes[2]->Props->ZOrder);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/shapes/Shape.h"
 #include "editing/Operation.h"
 #include "editing/UndoRecord.h"
 
@@ -64,6 +65,11 @@ inline std::string Snapshot(TDoc& doc) {
             << s->FootnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " hf";
         for (const TField* f : s->HeadersFooters) out << " " << HandleOf(f);
         out << "\n";
+    }
+    for (int i = 0; i < doc.Shapes.Count(); ++i) {
+        const auto* shape = static_cast<const TShape*>(doc.Shapes[i]);
+        out << "shape " << shape->Handle() << " z " << shape->Props->ZOrder << " layout " << shape->Props->LayoutKind
+            << " removed " << int(shape->Flags & shfRemoved) << "\n";
     }
     out << "rows " << doc.TableRows.Count() << " language " << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
         << int(doc.Hyphenation.AutoHyphenate) << "," << doc.Hyphenation.Zone << " separators "
