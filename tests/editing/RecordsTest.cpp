@@ -13,6 +13,7 @@
 #include "editing/ParRecords.h"
 #include "editing/SectionRecords.h"
 #include "editing/ShapeRecords.h"
+#include "editing/SortRecord.h"
 
 using undotest::Snapshot;
 
@@ -250,6 +251,14 @@ const TRecordCase kCases[] = {
          r->Props->LayoutKind = 4;
          return r;
      }},
+    {"paragraphs sorted",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TSortParsOperation(&d);
+         r->First = 0;
+         r->Last = 2;
+         r->Descending = 1;
+         return r;
+     }},
     {"content inserted",
      [](RecordsTest&, TDoc& d) -> TSubOperation* {
          auto* r = new TInsDelOperation(&d);
@@ -388,6 +397,44 @@ TEST_F(RecordsTest, RemovalFromTheZOrderClosesTheGap) {
     r.Redo();
     EXPECT_EQ(0, shapes[1]->Props->ZOrder);
     EXPECT_EQ(1, shapes[2]->Props->ZOrder);
+}
+
+}  // namespace
+
+namespace {
+
+struct TSortCase {
+    const char* texts[3];
+    uint8_t descending;
+    const char* expected[3];
+};
+
+// Equal texts of different length: the shorter first, the longer first when descending.
+const TSortCase kSortCases[] = {
+    {{"pear{2}", "apple{2}", "fig{2}"}, 0, {"apple{2}", "fig{2}", "pear{2}"}},
+    {{"pear{2}", "apple{2}", "fig{2}"}, 1, {"pear{2}", "fig{2}", "apple{2}"}},
+    {{"ab{2}", "a{2}", "abc{2}"}, 0, {"a{2}", "ab{2}", "abc{2}"}},
+    {{"ab{2}", "a{2}", "abc{2}"}, 1, {"abc{2}", "ab{2}", "a{2}"}},
+    {{"co-op{2}", "coop{2}", "b{2}"}, 0, {"b{2}", "coop{2}", "co-op{2}"}},  // the hyphen does not count
+    {{"coop{2}", "co-op{2}", "b{2}"}, 1, {"co-op{2}", "coop{2}", "b{2}"}},
+};
+
+TEST_F(RecordsTest, SortOrdersParagraphsAndUndoRestoresThem) {
+    for (const TSortCase& c : kSortCases) {
+        SetUp();
+        for (const char* text : c.texts) Add(text);
+        const std::string before = Snapshot(*doc);
+        auto* r = new TSortParsOperation(doc.get());
+        r->First = 0;
+        r->Last = 2;
+        r->Descending = c.descending;
+        Perform({r});
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(c.expected[i], Text(i)) << c.texts[0] << int(c.descending);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(c.expected[i], Text(i));
+    }
 }
 
 }  // namespace
