@@ -10,6 +10,7 @@
 #include "editing/FieldRecords.h"
 #include "editing/FontRecord.h"
 #include "editing/FormatRecords.h"
+#include "editing/PageRecords.h"
 #include "editing/ParRecords.h"
 #include "editing/SectionRecords.h"
 #include "editing/ShapeRecords.h"
@@ -257,6 +258,49 @@ const TRecordCase kCases[] = {
          r->First = 0;
          r->Last = 2;
          r->Descending = 1;
+         return r;
+     }},
+    {"left margins of the range",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangePageParamsOperation(&d);
+         r->Kind = ppLeftMargin;
+         TPageParamsRec params = static_cast<TSection*>(d.Sections[0])->PageParams;
+         params.LeftMargin = 999;
+         r->Images.AppendBuffer(&params, sizeof params);
+         SetDocRange(0, 0, 0, 0, r->Range);
+         return r;
+     }},
+    {"whole page parameters",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangePageParamsOperation(&d);
+         r->Kind = ppWhole;
+         TPageParamsRec params = static_cast<TSection*>(d.Sections[0])->PageParams;
+         params.PageWidth = 8000;
+         params.RightMargin = 500;
+         r->Images.AppendBuffer(&params, sizeof params);
+         SetDocRange(0, 0, 0, 0, r->Range);
+         return r;
+     }},
+    {"orientation switched",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TChangePageParamsOperation(&d);
+         r->Kind = ppOrientation;
+         r->Images.SetSize(sizeof(TPageParamsRec));
+         SetDocRange(0, 0, 0, 0, r->Range);
+         return r;
+     }},
+    {"note options",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatNotesOperation(&d);
+         auto* section = static_cast<TSection*>(d.Sections[0]);
+         TNoteOptionsRec foot = section->FootnoteOptions, end = section->EndnoteOptions;
+         foot.StartNumber = 4;
+         r->Footnotes.AppendBuffer(&foot, sizeof foot);
+         r->Endnotes.AppendBuffer(&end, sizeof end);
+         r->FootnoteRefFormat = d.FootnoteRefFormat;
+         r->FootnoteRefFormat[cpBold] = 1;
+         r->EndnoteRefFormat = d.EndnoteRefFormat;
+         SetDocRange(0, 0, 0, 0, r->Range);
          return r;
      }},
     {"content inserted",

@@ -62,7 +62,9 @@ inline std::string Snapshot(TDoc& doc) {
         out << "section " << s->Handle() << " break " << int(s->Format.BreakKind) << " columns "
             << s->Format.ColumnCount << " margins " << s->PageParams.LeftMargin << "," << s->PageParams.RightMargin
             << " numbering " << int(s->PageNumbering.Format) << "," << s->PageNumbering.Start << " notes "
-            << s->FootnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " hf";
+            << s->FootnoteOptions.Position << "," << s->FootnoteOptions.StartNumber << ","
+            << s->EndnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " page " << s->PageParams.PageWidth
+            << "x" << s->PageParams.PageHeight << "," << s->PageParams.Orientation << " hf";
         for (const TField* f : s->HeadersFooters) out << " " << HandleOf(f);
         out << "\n";
     }
@@ -73,7 +75,8 @@ inline std::string Snapshot(TDoc& doc) {
     }
     out << "rows " << doc.TableRows.Count() << " language " << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
         << int(doc.Hyphenation.AutoHyphenate) << "," << doc.Hyphenation.Zone << " separators "
-        << int(doc.NoteSeparators) << "\n";
+        << int(doc.NoteSeparators) << " note formats " << doc.FootnoteRefFormat[cpBold] << ","
+        << doc.EndnoteRefFormat[cpBold] << "\n";
     return out.str();
 }
 
