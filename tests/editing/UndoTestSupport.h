@@ -63,8 +63,8 @@ inline std::string Snapshot(TDoc& doc) {
             << s->Format.ColumnCount << " margins " << s->PageParams.LeftMargin << "," << s->PageParams.RightMargin
             << " numbering " << int(s->PageNumbering.Format) << "," << s->PageNumbering.Start << " notes "
             << s->FootnoteOptions.Position << "," << s->FootnoteOptions.StartNumber << ","
-            << s->EndnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " page " << s->PageParams.PageWidth
-            << "x" << s->PageParams.PageHeight << "," << s->PageParams.Orientation << " hf";
+            << s->EndnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " page "
+            << s->PageParams.PageWidth << "x" << s->PageParams.PageHeight << "," << s->PageParams.Orientation << " hf";
         for (const TField* f : s->HeadersFooters) out << " " << HandleOf(f);
         out << "\n";
     }
