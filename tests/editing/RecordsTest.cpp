@@ -15,6 +15,7 @@
 #include "editing/SectionRecords.h"
 #include "editing/ShapeRecords.h"
 #include "editing/SortRecord.h"
+#include "editing/TableRecords.h"
 
 using undotest::Snapshot;
 
@@ -479,6 +480,46 @@ TEST_F(RecordsTest, SortOrdersParagraphsAndUndoRestoresThem) {
         doc->Redo();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(c.expected[i], Text(i));
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordsTest, RowFormattingKeepsOnlyTheDifferencesAndSwapsThem) {
+    auto* row = new TTableRow;
+    doc->TableRows.Add(row);
+    row->SetCellCount(2);
+    row->Cells[0].RightX = 2000;
+    row->Cells[1].RightX = 4000;
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add("a{cell}", stMain, inTable);
+    Add("b{cell}", stMain, inTable);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    Add("after{2}");
+    const std::string before = Snapshot(*doc);
+    TRowSnapshot snapshot;
+    snapshot.Rows.push_back(row);
+    TTableRowImage image = row->GetImage();
+    image.Height = -500;
+    image.Cells[1].RightX = 5000;
+    image.Cells[1].VertAlign = 2;
+    snapshot.Images.push_back(image);
+    snapshot.ScrollBeforeX = 11;
+    snapshot.ScrollAfterX = 22;
+    auto* r = new TFormatRowsOperation(doc.get(), snapshot);
+    EXPECT_EQ(8 * 3 + 8, r->Differences.Length());  // three values differ
+    Perform({r});
+    EXPECT_EQ(-500, row->Height);
+    EXPECT_EQ(5000, row->Cells[1].RightX);
+    EXPECT_EQ(22, doc->GetPostActions().ScrollPointX);
+    const std::string after = Snapshot(*doc);
+    doc->Undo(false);
+    EXPECT_EQ(before, Snapshot(*doc));
+    EXPECT_EQ(11, doc->GetPostActions().ScrollPointX);
+    doc->Redo();
+    EXPECT_EQ(after, Snapshot(*doc));
 }
 
 }  // namespace

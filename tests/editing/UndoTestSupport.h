@@ -18,6 +18,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "editing/Operation.h"
 #include "editing/UndoRecord.h"
@@ -72,6 +73,12 @@ inline std::string Snapshot(TDoc& doc) {
         const auto* shape = static_cast<const TShape*>(doc.Shapes[i]);
         out << "shape " << shape->Handle() << " z " << shape->Props->ZOrder << " layout " << shape->Props->LayoutKind
             << " removed " << int(shape->Flags & shfRemoved) << "\n";
+    }
+    for (int i = 0; i < doc.TableRows.Count(); ++i) {
+        const auto* row = static_cast<const TTableRow*>(doc.TableRows[i]);
+        out << "row " << row->Handle() << " height " << row->Height << " relative " << row->RelativeWidth << " cells";
+        for (const TTableCell& cell : row->Cells) out << " " << cell.RightX << "/" << int(cell.VertAlign);
+        out << "\n";
     }
     out << "rows " << doc.TableRows.Count() << " language " << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
         << int(doc.Hyphenation.AutoHyphenate) << "," << doc.Hyphenation.Zone << " separators "
