@@ -15,6 +15,7 @@
 #include "editing/SectionRecords.h"
 #include "editing/ShapeRecords.h"
 #include "editing/SortRecord.h"
+#include "editing/TabsRecord.h"
 #include "editing/TableRecords.h"
 
 using undotest::Snapshot;
@@ -302,6 +303,15 @@ const TRecordCase kCases[] = {
          r->FootnoteRefFormat[cpBold] = 1;
          r->EndnoteRefFormat = d.EndnoteRefFormat;
          SetDocRange(0, 0, 0, 0, r->Range);
+         return r;
+     }},
+    {"default tab and tab set",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TFormatTabsOperation(&d);
+         r->DefaultTab = 360;
+         r->TabSet = 4;
+         r->Ranges = AcquireFragment();
+         r->Ranges->SetSingleRange(1, 0, 2, 3);
          return r;
      }},
     {"content inserted",
