@@ -15,7 +15,8 @@ void FlattenRow(const TTableRowImage& row, std::vector<int32_t>& values) {
     values[i++] = static_cast<int32_t>(row.Cells.size());
     values[i++] = static_cast<int32_t>(row.TableStartField);
     for (int c = 0; c < kMaxTableCells; ++c) {
-        const TTableCell cell = c < static_cast<int>(row.Cells.size()) ? row.Cells[static_cast<size_t>(c)] : TTableCell{};
+        const bool used = c < static_cast<int>(row.Cells.size());
+        const TTableCell cell = used ? row.Cells[static_cast<size_t>(c)] : TTableCell{};
         values[i++] = cell.RightX;
         for (int32_t inset : cell.Insets) values[i++] = inset;
         values[i++] = cell.VertAlign;

@@ -80,7 +80,8 @@ inline std::string Snapshot(TDoc& doc) {
         for (const TTableCell& cell : row->Cells) out << " " << cell.RightX << "/" << int(cell.VertAlign);
         out << "\n";
     }
-    out << "rows " << doc.TableRows.Count() << " default tab " << doc.DefaultTab << " language " << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
+    out << "rows " << doc.TableRows.Count() << " default tab " << doc.DefaultTab << " language "
+        << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
         << int(doc.Hyphenation.AutoHyphenate) << "," << doc.Hyphenation.Zone << " separators "
         << int(doc.NoteSeparators) << " note formats " << doc.FootnoteRefFormat[cpBold] << ","
         << doc.EndnoteRefFormat[cpBold] << "\n";
