@@ -15,6 +15,7 @@
 #include "editing/SectionRecords.h"
 #include "editing/ShapeRecords.h"
 #include "editing/SortRecord.h"
+#include "editing/StyleRecords.h"
 #include "editing/TabsRecord.h"
 #include "editing/TableRecords.h"
 
@@ -528,6 +529,47 @@ TEST_F(RecordsTest, RowFormattingKeepsOnlyTheDifferencesAndSwapsThem) {
     doc->Undo(false);
     EXPECT_EQ(before, Snapshot(*doc));
     EXPECT_EQ(11, doc->GetPostActions().ScrollPointX);
+    doc->Redo();
+    EXPECT_EQ(after, Snapshot(*doc));
+}
+
+}  // namespace
+
+namespace {
+
+TStyle* NewStyle(TStyleList& list, const char* name, int32_t base = -1) {
+    auto* style = new TStyle(&list);
+    style->DisplayName = name;
+    style->Base = base;
+    list.AddStyle(style);
+    return style;
+}
+
+// "B" goes: its paragraphs take its base "A"; "C" moves down one index.
+TEST_F(RecordsTest, StyleListChangeRestylesAndUndoes) {
+    TStyleList& styles = doc->GetStyles();
+    NewStyle(styles, "A");
+    NewStyle(styles, "B", 0);
+    NewStyle(styles, "C");
+    const int16_t oldStyles[] = {1, 2, 2, 0};
+    for (int16_t style : oldStyles) {
+        TParFormatRec format = DefaultParFormat;
+        format.StyleIndex = style;
+        Add("text{2}", stMain, format);
+    }
+    const std::string before = Snapshot(*doc);
+    auto* info = new TFormatStyleListInfo;
+    info->NewStyles = new TStyleList(doc.get());
+    NewStyle(*info->NewStyles, "A");
+    NewStyle(*info->NewStyles, "C");
+    info->DeletedStyles.AddInt(1);
+    Perform({new TFormatStyleListOperation(doc.get(), info)});
+    const int16_t newStyles[] = {0, 1, 1, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(newStyles[i], doc->GetPar(i)->Format.StyleIndex) << i;
+    EXPECT_EQ(2, doc->GetStyles().Count());
+    const std::string after = Snapshot(*doc);
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
     doc->Redo();
     EXPECT_EQ(after, Snapshot(*doc));
 }

@@ -19,6 +19,8 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "document/shapes/Shape.h"
 #include "editing/Operation.h"
 #include "editing/UndoRecord.h"
@@ -78,6 +80,11 @@ inline std::string Snapshot(TDoc& doc) {
         const auto* row = static_cast<const TTableRow*>(doc.TableRows[i]);
         out << "row " << row->Handle() << " height " << row->Height << " relative " << row->RelativeWidth << " cells";
         for (const TTableCell& cell : row->Cells) out << " " << cell.RightX << "/" << int(cell.VertAlign);
+        out << "\n";
+    }
+    if (doc.Styles) {
+        out << "styles";
+        for (int i = 0; i < doc.Styles->Count(); ++i) out << " " << doc.Styles->DisplayNameOf(i);
         out << "\n";
     }
     out << "rows " << doc.TableRows.Count() << " default tab " << doc.DefaultTab << " language "
