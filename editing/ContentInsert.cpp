@@ -111,7 +111,17 @@ void TInsDelOperation::InsertAcrossPars() {
         split->Format.Collapsed = 0;
         TMemory tailContent;
         const TFragmentLayout& fl = layout;
+        // The tail is the fragment's remainder, then the split paragraph's text from the split on. That text keeps
+        // the format it had: the records before the split stay with the split paragraph, so the format in effect
+        // there is put before it (normalisation drops what repeats).
         tailContent.AppendBuffer(frag + fl.remainderOffset, fl.remainderLength);
+        if (StartChar > 0) {
+            TCharFormatRec context;
+            split->GetFormatAtPos(StartChar, context);
+            for (int i = 0; i < kCharPropCount; ++i)
+                if (context[i] != DefaultCharFormat[i])
+                    AppendFormatRecord(tailContent, static_cast<uint8_t>(i), context[i]);
+        }
         tailContent.AppendBuffer(split->Content.Data() + splitOffset, split->Content.Length() - splitOffset);
         tail->SetContent(tailContent.Data(), tailContent.Length());
 

@@ -65,17 +65,20 @@ void TFormatFontOperation::ApplyToPar(int32_t parIndex, int32_t start, int32_t e
     int32_t chars = 0;
     for (int32_t off = 0; off < par->Content.Length();) {
         uint8_t* p = par->Content.Data();
-        if (!endTaken && chars >= end) {
-            EndValues = inEffect;
-            endTaken = true;
+        const uint8_t kind = p[off] == 0 ? p[off + 1] : 0;
+        if (p[off] != 0 || IsCharacterKind(kind)) {
+            // The values at the end are those of the character after the range, records before it included:
+            // normalisation may drop those records once the new values make them repeat.
+            if (!endTaken && chars == end) {
+                EndValues = inEffect;
+                endTaken = true;
+            }
+            ++chars;
         }
         if (p[off] != 0) {
-            ++chars;
             ++off;
             continue;
         }
-        const uint8_t kind = p[off + 1];
-        if (IsCharacterKind(kind)) ++chars;
         if (!IsCharPropKind(kind)) {
             off += kRecordSize;
             continue;

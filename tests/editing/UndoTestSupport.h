@@ -9,9 +9,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
 #include "document/Field.h"
@@ -27,6 +29,35 @@
 
 namespace undotest {
 
+// The normalised stream in the notation, each run of property records between two items in property order:
+// the normaliser keeps one record per property in a run but not their order, which carries no meaning.
+inline std::string CanonicalDump(const TPar& par) {
+    TPar copy(nullptr);
+    const uint8_t* p = par.Content.Data();
+    const int32_t n = par.Content.Length();
+    TMemory out;
+    std::vector<std::pair<uint8_t, int32_t>> run;
+    auto flush = [&] {
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [kind, value] : run) AppendFormatRecord(out, kind, value);
+        run.clear();
+    };
+    for (int32_t off = 0; off < n;) {
+        if (p[off] == 0 && IsCharPropKind(p[off + 1])) {
+            run.emplace_back(p[off + 1], RecordValue(p + off));
+            off += kRecordSize;
+            continue;
+        }
+        flush();
+        const int32_t size = p[off] == 0 ? kRecordSize : 1;
+        out.AppendBuffer(p + off, size);
+        off += size;
+    }
+    flush();
+    copy.Content.Assign(out);
+    return doctest::Dump(copy);
+}
+
 // A readable image of the state; two snapshots are equal when the states are.
 inline std::string Snapshot(TDoc& doc) {
     std::ostringstream out;
@@ -35,7 +66,7 @@ inline std::string Snapshot(TDoc& doc) {
     for (int32_t i = 0; i < doc.GetParCount(); ++i) {
         TPar* par = doc.GetPar(i);
         par->NormalizeContent();
-        out << "par " << i << " index " << par->Index << " [" << doctest::Dump(*par) << "] classes ["
+        out << "par " << i << " index " << par->Index << " [" << CanonicalDump(*par) << "] classes ["
             << doctest::Classes(*par) << "] format";
         for (int k = 0; k < kParPropCount; ++k) out << " " << GetParProp(par->Format, k);
         out << "\n";
