@@ -52,6 +52,7 @@ protected:
             if (last == par && endChar == startChar) return nullptr;
             auto* r = new TInsDelOperation(doc.get());
             r->Direction = idRemove;
+            r->OwnsObjects = 1;
             r->StartPar = par;
             r->StartChar = startChar;
             r->EndPar = last;
@@ -83,9 +84,11 @@ TEST_F(RandomUndoTest, UndoAllAndRedoAllPassThroughEveryState) {
     for (uint32_t seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE(seed);
         SetUp();
-        Add("The first <2=1>para<2=0>graph{2}");
-        Add("A second one{2}");
-        Add("<3=1>Third{2}");
+        TField* field = NewField(fkField, 33);
+        TField* bookmark = NewField(fkBookmark);
+        Add("The first <2=1>para<2=0>gr[" + H(field) + "aph]" + H(field) + "{2}");
+        Add("A [" + H(bookmark) + "second one{2}");
+        Add("<3=1>Thi]" + H(bookmark) + "rd{2}");
         std::mt19937 rng(seed);
         std::vector<std::string> states{Snapshot(*doc)};
         for (int step = 0; step < 40; ++step) {
