@@ -6,6 +6,8 @@
 #include "document/ContentStream.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
+#include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 
 using undotest::Snapshot;
 
@@ -156,6 +158,50 @@ TEST(ContentFragmentTest, SplitsParagraphsFormatsAndRemainder) {
     EXPECT_EQ(1, layout.pars[1].length);
     EXPECT_FALSE(layout.pars[1].hasFormat);
     EXPECT_EQ(7, layout.remainderLength);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContentRecordTest, RemovingASectionBreakTakesTheSectionOutAndUndoPutsItBack) {
+    auto* section = new TSection(doc.get());
+    section->SetDefaults();
+    doc->Sections.Insert(0, section);
+    Add("first{sect:" + std::to_string(section->Handle()) + "}");
+    Add("second{2}");
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    const std::string before = Snapshot(*doc);
+    Perform({Removal({"", 0, 2, 1, 0})});
+    EXPECT_FALSE(doc->Sections.Contains(section));
+    EXPECT_EQ(1, doc->Sections.Count());
+    doc->Undo(true);
+    EXPECT_TRUE(doc->Sections.Contains(section));
+    EXPECT_EQ(before, Snapshot(*doc));
+    EXPECT_EQ(section, doc->GetSectionOfPar(0));
+}
+
+// A record still holding deleted content owns its objects; one whose deletion was undone owns nothing.
+TEST_F(ContentRecordTest, DestroyingARecordFreesOnlyTheObjectsItHolds) {
+    for (bool undone : {false, true}) {
+        SetUp();
+        auto* row = new TTableRow;
+        doc->TableRows.Add(row);
+        TField* note = NewField(fkBookmark);
+        auto* shape = new TShape(doc.get());
+        doc->AddShape(shape);
+        Add("a[" + H(note) + "b]" + H(note) + "{obj:" + std::to_string(shape->Handle()) + "}{row:" +
+            std::to_string(row->Handle()) + "}");
+        Add("end{2}");
+        const THandle rowHandle = row->Handle(), fieldHandle = note->Handle(), shapeHandle = shape->Handle();
+        Perform({Removal({"", 0, 1, 1, 0})});
+        if (undone) doc->Undo(true);
+        doc->ClearUndo();
+        EXPECT_EQ(undone, ObjectOf<TTableRow>(rowHandle) != nullptr);
+        EXPECT_EQ(undone, ObjectOf<TField>(fieldHandle) != nullptr);
+        EXPECT_EQ(undone, ObjectOf<TShape>(shapeHandle) != nullptr);
+    }
 }
 
 }  // namespace
