@@ -305,3 +305,45 @@ TEST_F(UndoStackTest, SequenceNumbersGrowAndNameTheNewestAndNextOperations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drag and drop between documents: each side's operation names the other.
+TEST_F(UndoStackTest, UndoingALinkedOperationUndoesThePartnerOnlyWhenItIsCurrentThere) {
+    for (bool partnerCurrent : {true, false}) {
+        SetUp();
+        TDoc other(true);
+        other.GetPar(0)->AppendText("xy");
+        other.GetPar(0)->AppendParEnd();
+        TOperation* here = Perform({InsertText(0, 0, "ab")});
+        auto* there = new TOperation(&other, 21);
+        other.BeginOperation(there);
+        auto* removal = new TInsDelOperation(&other);
+        removal->Direction = idRemove;
+        removal->StartChar = 0;
+        removal->EndChar = 2;
+        removal->Execute();
+        other.EndOperation();
+        other.CommitOperation(there);
+        here->Linked = there;
+        there->Linked = here;
+        if (!partnerCurrent) {
+            other.BeginOperation(new TOperation(&other, 0));
+            auto* op = static_cast<TOperation*>(other.OpenOperations.Last());
+            (new TProbeRecord(&other))->Execute();
+            other.EndOperation();
+            other.CommitOperation(op);
+        }
+        doc->Undo(true);
+        EXPECT_EQ("{2}", Text(0));
+        EXPECT_EQ(partnerCurrent ? "xy{2}" : "{2}", doctest::Dump(*other.GetPar(0)));
+        if (partnerCurrent) {
+            doc->Redo();
+            EXPECT_EQ("{2}", doctest::Dump(*other.GetPar(0)));
+        }
+        doc.reset();  // the partner's link is cleared, so the other document never reaches a freed operation
+        EXPECT_EQ(nullptr, there->Linked);
+    }
+}
+
+}  // namespace
