@@ -12,6 +12,8 @@
 #include "editing/ContentFragment.h"
 #include "editing/UndoFlags.h"
 #include "editing/UndoServices.h"
+#include "layout/DocView.h"
+#include "layout/SplitView.h"
 
 namespace {
 
@@ -137,8 +139,24 @@ void TInsDelOperation::AppendEdgeFormats(TMemory& out, bool startEdge) const {
     }
 }
 
+// The other pane of a split window keeps its caret on the same text.
+void TInsDelOperation::FollowInOtherPane(bool removal) {
+    if (!Doc->ViewState) return;
+    TSplitView_PaneData* pane = Doc->View().OtherPane;
+    if (!Doc->View().SplitOn || !pane) return;
+    TDocRangeRec span{}, empty{};
+    SetDocRange(StartPar, StartChar, EndPar, EndChar, span);
+    SetCollapsedDocRange(StartPar, StartChar, empty);
+    TPooledFragment caret;
+    caret->SetSingleRange(pane->Caret.ParIndex, pane->Caret.CharIndex, pane->Caret.ParIndex, pane->Caret.CharIndex);
+    caret->AdjustForEdit(removal ? span : empty, removal ? empty : span);
+    pane->Caret.ParIndex = caret->GetRange(0)->StartPos.ParIndex;
+    pane->Caret.CharIndex = caret->GetRange(0)->StartPos.CharIndex;
+}
+
 void TInsDelOperation::Undo() {
     const int fieldCount = Doc->Fields.Count();
+    const bool removal = Direction == idRemove;
     if (Direction == idRemove) {
         TDocRangeRec span{};
         SetDocRange(StartPar, StartChar, EndPar, EndChar, span);
@@ -157,6 +175,7 @@ void TInsDelOperation::Undo() {
     } else {
         InsertInPar();
     }
+    FollowInOtherPane(removal);
     Direction ^= 1;
     if (!Doc->GetStateFlag(ufFieldsDirty)) {
         Doc->SetStateFlag(ufFieldsDirty, true);

@@ -40,6 +40,7 @@ private:
     void RemoveInPar();
     void RemoveAcrossPars();
     void MoveObjects(bool in);
+    void FollowInOtherPane(bool removal);
     bool IsKept(int32_t handle) const;
     // Mark records from offset on, while they follow directly, go to the kept-marks list.
     void CollectKeptMarks(const TPar& par, int32_t offset);

@@ -7,6 +7,8 @@
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
 #include "document/TableRow.h"
+#include "layout/DocView.h"
+#include "layout/SplitView.h"
 #include "document/shapes/Shape.h"
 
 using undotest::Snapshot;
@@ -202,6 +204,28 @@ TEST_F(ContentRecordTest, DestroyingARecordFreesOnlyTheObjectsItHolds) {
         EXPECT_EQ(undone, ObjectOf<TField>(fieldHandle) != nullptr);
         EXPECT_EQ(undone, ObjectOf<TShape>(shapeHandle) != nullptr);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContentRecordTest, TheOtherPaneOfASplitWindowKeepsItsCaretOnTheSameText) {
+    Build();
+    doc->View().SplitOn = 1;
+    doc->View().OtherPane = new TSplitView_PaneData;
+    SetDocPos(1, 5, doc->View().OtherPane->Caret);
+    auto* record = new TInsDelOperation(doc.get());
+    record->StartPar = 1;
+    record->StartChar = 2;
+    record->Content.AppendString("xyz");
+    Perform({record});
+    EXPECT_EQ(8, doc->View().OtherPane->Caret.CharIndex);
+    doc->Undo(true);
+    EXPECT_EQ(5, doc->View().OtherPane->Caret.CharIndex);
+    Perform({Removal({"", 0, 3, 1, 4})});  // the caret's paragraph joins the first
+    EXPECT_EQ(0, doc->View().OtherPane->Caret.ParIndex);
+    EXPECT_EQ(4, doc->View().OtherPane->Caret.CharIndex);
 }
 
 }  // namespace
