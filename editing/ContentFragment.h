@@ -7,12 +7,16 @@
 
 #include "foundation/FormatRec.h"
 
+static_assert(sizeof(TFormatRec) == 7, "fragments hold content-stream records as they are");
+
 class TMemory;
 class TPar;
 
 constexpr uint8_t kFragmentParEnd = 29;
 constexpr uint8_t kFragmentParFormat = 30;
 constexpr int32_t kParFormatBlockSize = 1 + static_cast<int32_t>(sizeof(TParFormatRec));  // 30 and the record
+static_assert(kParFormatBlockSize == 41 && kParFormatBlockTag == (kFragmentParFormat << 8 | kFragmentParEnd),
+              "AppendParFormatBlock writes the paragraph end, 30 and the 40-byte record");
 
 // One paragraph of a fragment: its content bytes and, when a format block follows its end, that format.
 struct TFragmentPar {

@@ -13,6 +13,8 @@
 #include "editing/ContentFragment.h"
 #include "editing/UndoFlags.h"
 
+static_assert(kCharPropCount == 23, "the new values and the values at the end are 23 int32 each");
+
 using undo_internal::ClearParCaches;
 
 namespace {

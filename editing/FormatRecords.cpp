@@ -9,6 +9,8 @@
 #include "document/Par.h"
 #include "editing/UndoFlags.h"
 
+static_assert(sizeof(TParFormatRec) == 40 && kParPropCount == 24, "paragraph deltas index the 24 properties");
+
 using undo_internal::ResetParLayout;
 
 namespace {

@@ -13,6 +13,9 @@
 #include "editing/UndoFlags.h"
 #include "editing/UndoServices.h"
 
+static_assert(sizeof(TSectionFormatRec) == 1300, "section images keep their stored size");
+static_assert(sizeof(TPageNumberingRec) == 8, "page-number images are two 32-bit values");
+
 using undo_internal::ResetParLayout;
 
 namespace {

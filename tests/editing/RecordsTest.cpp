@@ -1,6 +1,7 @@
 // Every record kind applied, undone and redone: the document returns exactly to its state before and after.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "UndoTestSupport.h"
@@ -315,6 +316,17 @@ const TRecordCase kCases[] = {
          r->Ranges->SetSingleRange(1, 0, 2, 3);
          return r;
      }},
+    {"paragraph moved into the next story",
+     [](RecordsTest&, TDoc& d) -> TSubOperation* {
+         auto* r = new TMoveParsOperation(&d);
+         r->From = 2;
+         r->Count = 1;
+         r->To = 3;
+         r->StoriesChange = 1;
+         r->SourceStory = stMain;
+         r->TargetStory = stFootnotes;
+         return r;
+     }},
     {"content inserted",
      [](RecordsTest&, TDoc& d) -> TSubOperation* {
          auto* r = new TInsDelOperation(&d);
@@ -572,6 +584,24 @@ TEST_F(RecordsTest, StyleListChangeRestylesAndUndoes) {
     EXPECT_EQ(before, Snapshot(*doc));
     doc->Redo();
     EXPECT_EQ(after, Snapshot(*doc));
+}
+
+}  // namespace
+
+namespace {
+
+// Per paragraph its index and block length, per character its index and a count, then (property, old value).
+TEST_F(RecordsTest, CharacterFormattingKeepsTheRemovedRecordsInTheirByteLayout) {
+    Build();
+    TFormatFontOperation r(doc.get());
+    r.StartPar = r.EndPar = 2;
+    r.StartChar = 0;
+    r.EndChar = 11;
+    r.NewValues[cpBold] = 0;
+    r.Redo();
+    const uint8_t expected[] = {2, 0, 0, 0, 10, 0, 0, 0, 5, 0, 0, 0, 1, cpBold, 1, 0, 0, 0};
+    ASSERT_EQ(static_cast<int32_t>(sizeof expected), r.Removed.Length());
+    EXPECT_EQ(0, std::memcmp(expected, r.Removed.Data(), sizeof expected));
 }
 
 }  // namespace
