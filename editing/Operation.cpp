@@ -194,6 +194,23 @@ void TOperation::Apply(bool undo) {
     }
 }
 
+// The partner document failed (and took its own part back): this operation's records, all applied, are
+// applied back too.
+void TOperation::TakeBack(bool undone) {
+    try {
+        const int n = Count();
+        for (int k = 0; k < n; ++k) {
+            if (undone) {
+                Record(k)->Redo();
+            } else {
+                Record(n - 1 - k)->Undo();
+            }
+        }
+    } catch (...) {
+        Broken = true;
+    }
+}
+
 void TOperation::Undo() {
     Apply(true);
     TPostActions& post = Doc->GetPostActions();
@@ -207,6 +224,7 @@ void TOperation::Undo() {
                 other->Undo(true);
             } catch (...) {
                 other->SetStateFlag(ufLinkedUndo, false);
+                TakeBack(true);
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
@@ -228,6 +246,7 @@ void TOperation::Redo() {
                 other->Redo();
             } catch (...) {
                 other->SetStateFlag(ufLinkedUndo, false);
+                TakeBack(false);
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);

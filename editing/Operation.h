@@ -63,6 +63,7 @@ public:
 
 private:
     void Apply(bool undo);
+    void TakeBack(bool undone);
 };
 
 // The process-wide sequence counter: the number the last operation got.

@@ -347,3 +347,29 @@ TEST_F(UndoStackTest, UndoingALinkedOperationUndoesThePartnerOnlyWhenItIsCurrent
 }
 
 }  // namespace
+
+namespace {
+
+// The partner document fails: this document's part is taken back too, in both documents nothing moved.
+TEST_F(UndoStackTest, AFailingPartnerOfALinkedUndoLeavesBothDocumentsAsBefore) {
+    TDoc other(true);
+    other.GetPar(0)->AppendText("xy");
+    other.GetPar(0)->AppendParEnd();
+    TOperation* here = Perform({InsertText(0, 0, "ab")});
+    auto* there = new TOperation(&other, 21);
+    other.BeginOperation(there);
+    auto* failing = new TProbeRecord(&other);
+    failing->Execute();
+    other.EndOperation();
+    other.CommitOperation(there);
+    here->Linked = there;
+    there->Linked = here;
+    failing->failUndo = true;
+    EXPECT_THROW(doc->Undo(true), std::runtime_error);
+    EXPECT_EQ("ab{2}", Text(0));
+    EXPECT_EQ(0, doc->UndoIndex);
+    EXPECT_EQ(0, other.UndoIndex);
+    doc.reset();
+}
+
+}  // namespace
