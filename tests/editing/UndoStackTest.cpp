@@ -8,6 +8,7 @@
 #include "document/ContentStream.h"
 #include "editing/ContentRecord.h"
 #include "editing/DocRecords.h"
+#include "editing/UndoServices.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
 #include "foundation/ServicesScope.h"
@@ -370,6 +371,47 @@ TEST_F(UndoStackTest, AFailingPartnerOfALinkedUndoLeavesBothDocumentsAsBefore) {
     EXPECT_EQ(0, doc->UndoIndex);
     EXPECT_EQ(0, other.UndoIndex);
     doc.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TField* gUpdatedField = nullptr;
+bool gUnrecordedWhileUpdating = false;
+
+// While a header is edited in place, its updatable fields' texts are kept with the operation, and undoing it has
+// them computed again for the header without recording.
+TEST_F(UndoStackTest, FieldTextsOfTheEditedHeaderAreCollectedAndRestored) {
+    TField* header = NewField(fkHeaderFooter);
+    TField* page = NewField(fkField, 33);
+    TField* other = NewField(fkField, 88);  // a hyperlink: not updatable
+    Add("[" + H(header) + "Page [" + H(page) + "xii]" + H(page) + " [" + H(other) + "x]" + H(other) + "]" +
+            H(header) + "{2}",
+        stHeadersFooters);
+    doc->EditedHeaderFooter = header;
+    TUndoServices services = UndoServices();
+    services.updateFieldsOf = [](TDoc& d, TField* field) {
+        gUpdatedField = field;
+        gUnrecordedWhileUpdating = d.OpenOperations.Count() > 0 && d.OpenOperations.Last() == nullptr &&
+                                   d.GetStateFlag(95);
+    };
+    TServicesScope<TUndoServices, SetUndoServices> scope(services);
+    auto* op = new TOperation(doc.get(), 0);
+    ASSERT_TRUE(op->TextsBefore);
+    ASSERT_EQ(1, op->TextsBefore->Count());
+    EXPECT_EQ(L"xii", op->TextsBefore->Get(0));
+    EXPECT_EQ(page, op->TextsBefore->GetObject(0));
+    doc->BeginOperation(op);
+    (new TProbeRecord(doc.get()))->Execute();
+    doc->EndOperation();
+    op->SaveFieldTextsAfter();
+    doc->CommitOperation(op);
+    doc->Undo(true);
+    EXPECT_EQ(header, gUpdatedField);
+    EXPECT_TRUE(gUnrecordedWhileUpdating);
+    EXPECT_FALSE(doc->GetStateFlag(95));
+    EXPECT_EQ(0, doc->OpenOperations.Count());
 }
 
 }  // namespace
