@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/DocPos.h"
 #include "foundation/FormatRec.h"
@@ -115,6 +116,13 @@ enum TSelectFlags : uint8_t {
     slAddRange = 4,     // adds the range to SelectionBase (a multiple selection), unless slReplace
     slKeepFormats = 8,  // no SelectionChanged, the old selection is not repainted
 };
+// ==== table queries and cache: begin
+// One table of the document's table cache: its range and its rows top to bottom (not owned).
+struct TTableCacheEntry {
+    TDocRangeRec Range{};
+    std::vector<TTableRow*> Rows;
+};
+// ==== table queries and cache: end
 // TDoc::GetTableSelType.
 enum TTableSelType { tsNone = 0, tsCells = 1, tsRows = 2, tsTable = 3 };
 // TDoc::GetCellXRange of a cell past its row's cells.
@@ -151,6 +159,14 @@ struct TFragmentReleaser {
     void operator()(TCompoundFragment* list) const { ReleaseFragment(list); }
 };
 // ==== statistics, editing time, word frequencies and revealed formatting: end
+// ==== field index: begin
+struct TFieldIndexState;
+struct TFieldTypeSet;
+struct TSelectionFieldLists;
+struct TFieldIndexReleaser {
+    void operator()(TFieldIndexState* state) const;
+};
+// ==== field index: end
 
 // What a document owns of its view: the base of the layout engine's TDocView, freed through this destructor
 // (defined in document/), so the model never links to layout.
@@ -220,8 +236,35 @@ public:
     // As GetTableRange, and appends the table's row objects in row order to rows.
     void GetTableRows(int32_t parIndex, TList& rows, TDocRangeRec& range) const;
     int32_t GetCellIndex(int32_t parIndex) const;
-    // The document keeps no table cache yet; the call is kept for the editing code.
-    void ClearTableCache() {}
+    // Empties the cache of table ranges and row lists (the rows themselves stay).
+    void ClearTableCache() const;
+    // ==== table queries and cache: begin (DocTables.cpp, DocTableQueries.cpp, DocParSpans.cpp)
+    // The cell count cells after the paragraph's (0 = that cell); a row-end paragraph counts as a cell.
+    void GetCellRangeFrom(int32_t parIndex, int32_t count, TDocRangeRec& range) const;
+    // GetTableRows for the start of the first selected range, or for the caret's paragraph.
+    void GetCurrentTable(TList& rows, TDocRangeRec& range) const;
+    // New list (the caller frees it) of the rows' left positions and cell right edges as integers, ascending,
+    // each value once; rows nil: the paragraph's table. merge: edges within 3 twips become the more frequent one.
+    TList* GetTableColumnEdges(int32_t parIndex, const TList* rows, bool merge) const;
+    // New list (the caller frees it) of the first paragraphs of the selected cells, or of the caret's cell.
+    TList* GetSelectedCells() const;
+    // From the pool: the selection as a rectangle of whole cells, one range per row, or the empty list.
+    TCompoundFragment* GetColumnBlockSelection(const TDocRangeRec& table) const;
+    // The paragraph's cell is covered by the merge-start cell above it.
+    bool IsParInMergedCell(int32_t parIndex) const;
+    // The first paragraph of the cell starting the vertical merge that covers the paragraph; the paragraph itself
+    // when it is not covered.
+    int32_t GetMergeStartPar(int32_t parIndex) const;
+    // New list (the caller frees it) of the cell indices, one per following row, that continue the merge the
+    // paragraph's cell starts; empty unless it starts one.
+    TList* GetMergeContinuations(int32_t parIndex) const;
+    // The first and last paragraph drawn inside one border (one shading), within the paragraph's cell, note or
+    // header/footer story, or section.
+    void GetParBorderSpan(int32_t parIndex, int32_t& first, int32_t& last) const;
+    void GetParShadingSpan(int32_t parIndex, int32_t& first, int32_t& last) const;
+    // Ranges ending at a cell's end take in the covered cells beside them in their row.
+    void WidenOverCoveredCells(TCompoundFragment& list) const;
+    // ==== table queries and cache: end
 
     // ==== words, sentences, text of ranges, formatting queries and range getters: begin
     // ---- words (DocWords.cpp, DocLinks.cpp)
@@ -588,6 +631,45 @@ public:
     std::unique_ptr<TCompoundFragment, TFragmentReleaser> SearchStart;
     // ==== statistics, editing time, word frequencies and revealed formatting: end
 
+    // ==== field index: begin
+    // ---- the field index and the field lookups (FieldIndex.cpp, FieldLookups.cpp, FieldObjects.cpp)
+    // Brings the field list (FieldIndex), the bookmark lists and the locked ranges up to date with the marks.
+    void ReindexFields();
+    // The marks changed: the next lookup re-indexes. A span (last INT32_MAX: to the end) promises that marks only
+    // moved inside those paragraphs; without one everything is rebuilt.
+    void MarkFieldsDirty(int32_t firstPar, int32_t lastPar);
+    void MarkFieldsDirty();
+    // From the start mark to the end mark; false for a field whose start mark is not in the document.
+    bool GetFieldRange(const TField* field, TDocRangeRec& range) const;
+    // The fields whose ranges meet the range, in field-list order, with their enclosing fields.
+    void CollectFieldsInRange(const TDocRangeRec& range, TList& list) const;
+    // The innermost field containing pos of the type (255 any) and kind (255: fields, note references, note
+    // numbers and object anchors) whose type is not excluded; its range is written when asked.
+    TField* GetFieldAt(const TDocPosRec& pos, TDocRangeRec* range, const TFieldTypeSet* excluded, uint8_t type,
+                       uint8_t kind) const;
+    // Appends each field of the type (255 any) and kind (-1 any) that intersects one of the ranges (or the single
+    // range when ranges is nil), each once.
+    void GetFieldsInRange(const TCompoundFragment* ranges, const TDocRangeRec* range, TList& list, uint8_t type,
+                          int32_t kind) const;
+    // A field of one of the types in the header/footer story.
+    bool HasFieldsOfTypes(const TFieldTypeSet& types) const;
+    // A new field owned by the document, without marks yet.
+    TField* CreateField(uint8_t kind, uint8_t type, const std::wstring& text);
+    // Takes the field's marks out of the text and frees it; nil and fields of other documents are ignored.
+    void RemoveField(TField* field);
+    // Visible bookmarks (name, field) in document order, and sorted by name ignoring case.
+    const TStringList& GetBookmarkList() const;
+    const TStringList& GetSortedBookmarkList() const;
+    // The locked-range fields in document order.
+    const TList& GetLockedFields() const;
+    // Fills the selection field lists (type: also the fields of that type code; 255 none) from the selected
+    // ranges, or from the caret without a selection; nothing while they are valid and no type is asked.
+    void CollectSelectionFields(uint8_t type);
+    const TSelectionFieldLists& GetSelectionFields();
+    // Made on first use; a cache of the marks, so lookups on a const document still refresh it.
+    mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
+    // ==== field index: end
+
     // ==== undo: begin
     // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)
     // Nil opens an unrecorded level: records executed inside it are freed after performing their change.
@@ -625,6 +707,11 @@ public:
     int32_t SerialNumber = 0;       // 1 + the documents created before it in this process
     TList Pars;                     // of TPar, owned; main text, footnotes, endnotes, headers and footers
     TList TableRows;                // of TTableRow, owned
+    // ==== table queries and cache: begin
+    // Tables looked up since the cache was last cleared, newest last; valid for ChangeCounter == TableCacheStamp.
+    mutable std::vector<TTableCacheEntry> TableCache;
+    mutable int32_t TableCacheStamp = 0;
+    // ==== table queries and cache: end
     TList Shapes;                   // owned, freed by the shape code's rules
     int32_t StoryParCounts[kStoryCount] = {0, 0, 0, 0};  // invariant: their sum == Pars.Count()
     // The layout engine's TDocView: made by layout on first use (also through a const document), freed before

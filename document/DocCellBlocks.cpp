@@ -12,8 +12,10 @@ namespace {
 
 constexpr int32_t kEdgeTolerance = 3;  // twips within which two cell edges count as one
 
-// Cells meet when they share more than the tolerance, or when the cell lies inside the span.
+// Cells meet when they share more than the tolerance, or when the cell lies inside the span. Cells past their
+// row's cells (a damaged row) have no x range and meet only a span that asks for exactly those.
 bool XSpansMeet(int32_t cellLeft, int32_t cellRight, int32_t left, int32_t right) {
+    if (left == kCellXNone && cellLeft == kCellXNone) return true;
     if (cellLeft >= left - kEdgeTolerance && cellRight <= right + kEdgeTolerance && cellLeft < cellRight) return true;
     return cellLeft < right - kEdgeTolerance && cellRight > left + kEdgeTolerance;
 }
@@ -142,35 +144,94 @@ void TDoc::ExpandToCells(TCompoundFragment& list) const {
     list.SortAndMerge();
 }
 
-// A row counts as whole when each of its cells lies inside the widened selection.
-int TDoc::GetTableSelType() const {
-    if (!HasSelection() || !IsTableCellSelection(*Selection)) return tsNone;
-    TPooledFragment cells;
-    cells->Assign(*Selection);
-    ExpandToCells(*cells);
-    TDocRangeRec table;
-    GetTableRange(cells->GetRange(0)->StartPos.ParIndex, table);
-    bool allRowsWhole = true, everyRowTouched = true;
-    for (int32_t i = table.StartPos.ParIndex; i <= table.EndPos.ParIndex;) {
-        TDocRangeRec row;
-        GetRowRange(i, row);
-        bool touched = false, whole = true;
-        for (int32_t p = row.StartPos.ParIndex; p < row.EndPos.ParIndex;) {
-            TDocRangeRec cell;
-            GetCellRange(p, cell);
-            if (cells->IndexOfContaining(cell) >= 0) {
-                touched = true;
-            } else {
-                whole = false;
-                for (int k = 0; k < cells->GetCount(); ++k)
-                    if (IntersectDocRanges(nullptr, cell, *cells->GetRange(k))) touched = true;
-            }
-            p = std::max(cell.EndPos.ParIndex + 1, p + 1);
+// Covered cells cannot be selected, so a range of whole cells takes in the covered cells beside it in its row
+// before the selection is compared with whole rows or with a block of cells.
+void TDoc::WidenOverCoveredCells(TCompoundFragment& list) const {
+    TDocRangeRec cell, row;
+    for (int k = 0; k < list.GetCount(); ++k) {
+        TDocRangeRec& r = *list.GetRange(k);
+        if (!InTable(GetPar(r.EndPos.ParIndex)) || IsRowEndPar(r.EndPos.ParIndex)) continue;
+        GetCellRange(r.EndPos.ParIndex, cell);
+        if (CompareDocPos(r.EndPos, cell.EndPos) != 0) continue;
+        GetRowRange(r.EndPos.ParIndex, row);
+        while (r.StartPos.CharIndex == 0 && r.StartPos.ParIndex > row.StartPos.ParIndex &&
+               IsParInMergedCell(r.StartPos.ParIndex - 1)) {
+            GetCellRange(r.StartPos.ParIndex - 1, cell);
+            r.StartPos = cell.StartPos;
         }
-        if (touched && !whole) allRowsWhole = false;
-        if (!touched) everyRowTouched = false;
-        i = std::max(row.EndPos.ParIndex + 1, i + 1);
+        while (r.EndPos.ParIndex + 1 < row.EndPos.ParIndex && IsParInMergedCell(r.EndPos.ParIndex + 1)) {
+            GetCellRange(r.EndPos.ParIndex + 1, cell);
+            r.EndPos = cell.EndPos;
+        }
     }
-    if (!allRowsWhole) return tsCells;
-    return everyRowTouched ? tsTable : tsRows;
+}
+
+// Whole rows are told from a block of cells by the ranges alone; a block must be exactly the cells that the
+// column spans of its first row cut from the rows it covers.
+int TDoc::GetTableSelType() const {
+    const bool selection = HasSelection();
+    const int32_t current = selection ? Selection->GetRange(0)->StartPos.ParIndex : CaretPos.ParIndex;
+    if (current < 0 || current >= GetParCount() || !InTable(GetPar(current))) return tsNone;
+    TDocRangeRec table;
+    TList rows;
+    GetTableRows(current, rows, table);
+    if (!selection) {
+        const TTableRow* row = GetTableRow(current);
+        if (!row || row->GetCellCount() != 1) return tsNone;
+        return rows.Count() > 1 ? tsRows : tsTable;
+    }
+    for (int k = 0; k < Selection->GetCount(); ++k) {
+        const TDocRangeRec& r = *Selection->GetRange(k);
+        if (r.StartPos.ParIndex < table.StartPos.ParIndex || r.EndPos.ParIndex > table.EndPos.ParIndex) return tsNone;
+    }
+    std::unique_ptr<TCompoundFragment, TFragmentReleaser> split(SplitFragmentAtRows(*Selection));
+    if (IsFragmentEmpty(split.get())) return Selection->GetCount() == rows.Count() ? tsTable : tsRows;
+    TPooledFragment widened;
+    widened->Assign(*Selection);
+    WidenOverCoveredCells(*widened);
+    split.reset(SplitFragmentAtRows(*widened));
+    bool wholeRows = true;
+    int distinctRows = 0;
+    int32_t lastRowStart = -1;
+    TDocRangeRec row;
+    for (int k = 0; k < split->GetCount() && wholeRows; ++k) {
+        const TDocRangeRec& r = *split->GetRange(k);
+        GetRowRange(r.StartPos.ParIndex, row);
+        const int32_t beforeEnd = row.EndPos.ParIndex - 1;
+        wholeRows = CompareDocPos(r.StartPos, row.StartPos) == 0 && beforeEnd >= row.StartPos.ParIndex &&
+                    r.EndPos.ParIndex == beforeEnd && r.EndPos.CharIndex == GetParLength(beforeEnd);
+        if (row.StartPos.ParIndex != lastRowStart) ++distinctRows;
+        lastRowStart = row.StartPos.ParIndex;
+    }
+    if (wholeRows) return distinctRows == rows.Count() ? tsTable : tsRows;
+    TDocRangeRec firstRow;
+    GetRowRange(split->GetRange(0)->StartPos.ParIndex, firstRow);
+    const int32_t firstNumber = GetRowNumber(split->GetRange(0)->StartPos.ParIndex);
+    const int32_t lastNumber = GetRowNumber(split->ActiveRange()->StartPos.ParIndex);
+    TPooledFragment block;
+    bool anyCells = false;
+    for (int k = 0; k < split->GetCount(); ++k) {
+        const TDocRangeRec& r = *split->GetRange(k);
+        if (r.StartPos.ParIndex > firstRow.EndPos.ParIndex) break;
+        int32_t left, right, ignored;
+        GetCellXRange(r.StartPos.ParIndex, left, ignored);
+        GetCellXRange(r.EndPos.ParIndex, ignored, right);
+        std::unique_ptr<TCompoundFragment, TFragmentReleaser> cells(
+            GetCellBlock(table, firstNumber, lastNumber, left, right));
+        if (IsFragmentEmpty(cells.get())) continue;
+        if (anyCells)
+            block->AppendRanges(*cells);
+        else
+            block->Assign(*cells);
+        anyCells = true;
+    }
+    if (anyCells && SameNormalizedRanges(*block, *split)) return tsCells;
+    if (IsTableCellSelection(*split)) {
+        TDocRangeRec firstCell, lastCell;
+        GetCellRange(split->GetRange(0)->StartPos.ParIndex, firstCell);
+        GetCellRange(split->ActiveRange()->EndPos.ParIndex, lastCell);
+        const TTableRow* cellRow = GetTableRow(firstCell.StartPos.ParIndex);
+        if (DocRangesEqual(firstCell, lastCell) && cellRow && cellRow->GetCellCount() == 1) return tsRows;
+    }
+    return tsNone;
 }

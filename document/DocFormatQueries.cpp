@@ -9,6 +9,7 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocViewInternal.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/FormatQueries.h"
@@ -55,51 +56,15 @@ struct TFoundField {
     TDocRangeRec range;
 };
 
-// The end mark of a field that starts at (startPar, startPos); a field left open (a damaged document) ends with
-// its story.
-void FindFieldEnd(const TDoc& doc, int32_t startPar, int32_t startPos, THandle handle, TDocPosRec& end) {
-    const int32_t last = doc.GetStoryLastPar(doc.GetStoryOfPar(startPar));
-    for (int32_t i = startPar; i <= last; ++i) {
-        bool found = false;
-        ForEachMark(*doc.GetPar(i), [&](const TFieldMark& m) {
-            if (m.start || MarkHandle(m) != handle || (i == startPar && m.charPos < startPos)) return true;
-            SetDocPos(i, m.charPos, end);
-            found = true;
-            return false;
-        });
-        if (found) return;
-    }
-    SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
-}
-
-// The innermost field whose range holds position q of the paragraph: walking the marks backwards from q, the
-// first start mark whose end mark was not passed. A field never leaves its story, so the walk stops there.
+// The innermost field whose range holds position q of the paragraph, from the document's field index.
 bool FindInnermostField(const TDoc& doc, int32_t parIndex, int32_t q, TFoundField& out) {
-    std::vector<TFieldMark> marks;
-    std::vector<THandle> closed;
-    const int32_t first = doc.GetStoryFirstPar(doc.GetStoryOfPar(parIndex));
-    for (int32_t i = parIndex; i >= first; --i) {
-        marks.clear();
-        ForEachMark(*doc.GetPar(i), [&](const TFieldMark& m) {
-            if (i == parIndex && m.charPos > q) return false;
-            marks.push_back(m);
-            return true;
-        });
-        for (auto it = marks.rbegin(); it != marks.rend(); ++it) {
-            if (!it->start) {
-                closed.push_back(MarkHandle(*it));
-                continue;
-            }
-            if (std::find(closed.begin(), closed.end(), MarkHandle(*it)) != closed.end()) continue;
-            const TFieldInfo info = FieldInfoOf(it->handle);
-            if (!info.field) continue;
-            out = TFoundField{info.field, info.kind, info.type, {}};
-            SetDocPos(i, it->charPos, out.range.StartPos);
-            FindFieldEnd(doc, i, it->charPos, MarkHandle(*it), out.range.EndPos);
-            return true;
-        }
-    }
-    return false;
+    TDocPosRec pos{};
+    SetDocPos(parIndex, q, pos);
+    TDocRangeRec range{};
+    TField* field = view_internal::FieldAt(doc, pos, 255, &range);
+    if (!field) return false;
+    out = TFoundField{field, field->Kind, field->Type, range};
+    return true;
 }
 
 // The format of the text outside a field that ends at c: before the outermost field that starts in this
@@ -145,7 +110,7 @@ void AdjustAtFieldEnd(TDoc& doc, const TPar& par, int32_t c, TCharFormatRec& for
     if (!applies) return;
     TCharFormatRec outside;
     if (!OutsideFormat(doc, par, c, field, outside)) return;
-    if (field.kind == fkNoteReference || field.kind == fkNoteText) {
+    if (field.kind == fkNoteReference || field.kind == fkNoteNumber) {
         format[cpVertPos] = outside[cpVertPos];
     } else if (field.type == ftSymbol) {
         format[cpFont] = outside[cpFont];
@@ -234,20 +199,7 @@ void ApplyCharRecords(const uint8_t* stream, int32_t from, int32_t to, TCharForm
 namespace words_internal {
 
 bool FindFieldRange(const TDoc& doc, const TField* field, TDocRangeRec& range) {
-    if (!field) return false;
-    const THandle handle = field->Handle();
-    // Header and footer anchors, the common question, live in the last story: look there first.
-    const int32_t count = doc.GetParCount();
-    const int32_t hf = doc.GetStoryFirstPar(stHeadersFooters);
-    for (int32_t k = 0; k < count; ++k) {
-        const int32_t i = (hf + k) % count;
-        const int32_t pos = MarkPosInPar(*doc.GetPar(i), handle, true);
-        if (pos < 0) continue;
-        SetDocPos(i, pos, range.StartPos);
-        FindFieldEnd(doc, i, pos, handle, range.EndPos);
-        return true;
-    }
-    return false;
+    return doc.GetFieldRange(field, range);
 }
 
 }  // namespace words_internal
@@ -393,7 +345,7 @@ void TDoc::UpdateTypingFormat(const TDocPosRec& pos, bool newPosition) {
              off += kRecordSize) {
             if (s[off + 1] != ckFieldEnd) continue;
             const uint8_t kind = FieldInfoOf(RecordValue(s + off)).kind;
-            if (kind == fkField || kind == fkNoteReference || kind == fkNoteText) closesField = true;
+            if (kind == fkField || kind == fkNoteReference || kind == fkNoteNumber) closesField = true;
         }
         const bool opensField = after + kRecordSize <= n && s[after] == 0 && s[after + 1] == ckFieldStart;
         TDocPosRec at = CaretPos;

@@ -2,6 +2,7 @@
 #include "document/DocInvariants.h"
 
 #include "document/Doc.h"
+#include "document/FieldIndex.h"
 #include "document/Par.h"
 
 const char* BrokenDocInvariant(const TDoc& doc) {
@@ -26,5 +27,9 @@ const char* BrokenDocInvariant(const TDoc& doc) {
          {doc.Selection, doc.PrevSelection, doc.LockedRanges, doc.AltSelection, doc.SelectionBase}) {
         if (list && list->BrokenInvariant()) return "TDoc: its range lists keep their invariants";
     }
+    // ==== field index: begin
+    if (doc.FieldIndexData && !doc.GetStateFlag(sfFieldMarksDirty))
+        if (const char* broken = BrokenFieldIndexInvariant(*doc.FieldIndexData, doc.FieldIndex)) return broken;
+    // ==== field index: end
     return nullptr;
 }

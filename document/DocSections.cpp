@@ -141,7 +141,7 @@ TSection* TDoc::GetSectionOfPar(int32_t parIndex) {
         if (!atEnd) {
             TDocPosRec start{};
             SetDocPos(p, 0, start);
-            const TField* mark = FieldAt(*this, start, fkNoteMark, nullptr);
+            const TField* mark = FieldAt(*this, start, fkNoteBody, nullptr);
             TDocRangeRec range;
             if (mark && mark->Partner && FieldRange(*this, mark->Partner, range) &&
                 GetStoryOfPar(range.StartPos.ParIndex) == stMain)

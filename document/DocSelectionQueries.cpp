@@ -176,7 +176,7 @@ bool TDoc::RangeHasNoteEnd(const TDocRangeRec& range) const {
     if (!IsNoteStory(GetStoryOfPar(range.StartPos.ParIndex)) && !IsNoteStory(GetStoryOfPar(range.EndPos.ParIndex)))
         return false;
     std::vector<TFieldSpan> notes;
-    FieldsInRange(*this, range, fkNoteMark, notes);
+    FieldsInRange(*this, range, fkNoteBody, notes);
     for (const TFieldSpan& n : notes) {
         const TDocRangeRec& note = n.range;
         TDocPosRec last = note.EndPos;
@@ -210,7 +210,7 @@ bool TDoc::SelectionInNotes() const {
 bool TDoc::IsAtNoteEnd(const TDocPosRec& pos) const {
     if (StoryParCounts[stFootnotes] + StoryParCounts[stEndnotes] == 0) return false;
     TDocRangeRec note;
-    if (!FieldAt(*this, pos, fkNoteMark, &note)) return false;
+    if (!FieldAt(*this, pos, fkNoteBody, &note)) return false;
     return note.EndPos.ParIndex == pos.ParIndex && note.EndPos.CharIndex == pos.CharIndex + 1;
 }
 
@@ -222,7 +222,7 @@ void TDoc::ListStoryNotes(TList& notes, TStory story) const {
     TDocRangeRec whole;
     SetDocRange(first, 0, last, GetParLength(last), whole);
     std::vector<TFieldSpan> spans;
-    FieldsInRange(*this, whole, fkNoteMark, spans);
+    FieldsInRange(*this, whole, fkNoteBody, spans);
     for (int32_t p = first; p <= last;) {
         TDocPosRec start{};
         SetDocPos(p, 0, start);

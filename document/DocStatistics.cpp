@@ -110,17 +110,8 @@ void CollectPages(TDoc& doc, const TDocRangeRec& range, std::vector<bool>& pages
 
 namespace stats_internal {
 
-bool IsParInMergedCell(const TDoc& doc, int32_t par) {
-    if (!view_internal::InTable(doc.GetPar(par)) || doc.IsRowEndPar(par)) return false;
-    const TTableRow* row = doc.GetTableRow(par);
-    if (!row) return false;
-    const int32_t cell = doc.GetCellIndex(par);
-    return cell < row->GetCellCount() && row->Cells[static_cast<size_t>(cell)].Merged &&
-           !row->Cells[static_cast<size_t>(cell)].MergeFirst;
-}
-
 bool IsParLeftOut(const TDoc& doc, int32_t par) {
-    return doc.IsRowEndPar(par) || IsParInMergedCell(doc, par);
+    return doc.IsRowEndPar(par) || doc.IsParInMergedCell(par);
 }
 
 int32_t LastNotesPar(const TDoc& doc) {

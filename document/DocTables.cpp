@@ -80,20 +80,74 @@ void TDoc::GetRowRange(int32_t parIndex, TDocRangeRec& range) const {
     SetDocRange(start, 0, end, 1, range);
 }
 
-void TDoc::GetTableRange(int32_t parIndex, TDocRangeRec& range) const {
-    const TStory story = GetStoryOfPar(parIndex);
-    const int32_t first = GetStoryFirstPar(story), last = GetStoryLastPar(story);
+void TDoc::GetCellRangeFrom(int32_t parIndex, int32_t count, TDocRangeRec& range) const {
+    GetCellRange(parIndex, range);
+    const int32_t last = GetStoryLastPar(GetStoryOfPar(parIndex));
+    for (int32_t k = 0; k < count && range.EndPos.ParIndex < last; ++k) GetCellRange(range.EndPos.ParIndex + 1, range);
+}
+
+void TDoc::ClearTableCache() const {
+    TableCache.clear();
+    TableCacheStamp = ChangeCounter;
+}
+
+namespace {
+
+// The undo of every structural change clears the cache; the change stamp and the table's edges are checked as
+// well, so a change made without an undo record (a reader, a repair, a test) never leaves a stale answer.
+bool CachedTableHolds(const TDoc& doc, const TDocRangeRec& range) {
+    const int32_t start = range.StartPos.ParIndex, end = range.EndPos.ParIndex;
+    if (start < 0 || end < start || end >= doc.GetParCount()) return false;
+    const TStory story = doc.GetStoryOfPar(start);
+    if (doc.GetStoryOfPar(end) != story) return false;
+    const int32_t first = doc.GetStoryFirstPar(story), last = doc.GetStoryLastPar(story);
+    return InTable(doc.GetPar(start)) && InTable(doc.GetPar(end)) &&
+           (start == first || !InTable(doc.GetPar(start - 1))) && (end == last || !InTable(doc.GetPar(end + 1))) &&
+           range.EndPos.CharIndex == doc.GetPar(end)->GetCharCount();
+}
+
+// A paragraph outside tables is its own range: the walk would otherwise take in a neighbouring table.
+const TTableCacheEntry* FindTable(const TDoc& doc, int32_t parIndex) {
+    if (!InTable(doc.GetPar(parIndex))) return nullptr;
+    if (doc.TableCacheStamp != doc.ChangeCounter) doc.ClearTableCache();
+    for (size_t i = doc.TableCache.size(); i-- > 0;) {
+        const TDocRangeRec& r = doc.TableCache[i].Range;
+        if (parIndex < r.StartPos.ParIndex || parIndex > r.EndPos.ParIndex) continue;
+        if (CachedTableHolds(doc, r)) return &doc.TableCache[i];
+        doc.ClearTableCache();
+        break;
+    }
+    const TStory story = doc.GetStoryOfPar(parIndex);
+    const int32_t first = doc.GetStoryFirstPar(story), last = doc.GetStoryLastPar(story);
     int32_t start = parIndex, end = parIndex;
-    while (start > first && InTable(GetPar(start - 1))) --start;
-    while (end < last && InTable(GetPar(end + 1))) ++end;
-    SetDocRange(start, 0, end, GetPar(end)->GetCharCount(), range);
+    while (start > first && InTable(doc.GetPar(start - 1))) --start;
+    while (end < last && InTable(doc.GetPar(end + 1))) ++end;
+    TTableCacheEntry entry;
+    SetDocRange(start, 0, end, doc.GetPar(end)->GetCharCount(), entry.Range);
+    for (int32_t i = start; i <= end; ++i)
+        if (doc.IsRowEndPar(i))
+            if (TTableRow* row = doc.GetTableRow(i)) entry.Rows.push_back(row);
+    doc.TableCache.push_back(std::move(entry));
+    return &doc.TableCache.back();
+}
+
+}  // namespace
+
+void TDoc::GetTableRange(int32_t parIndex, TDocRangeRec& range) const {
+    if (const TTableCacheEntry* table = FindTable(*this, parIndex))
+        range = table->Range;
+    else
+        SetDocRange(parIndex, 0, parIndex, GetPar(parIndex)->GetCharCount(), range);
 }
 
 void TDoc::GetTableRows(int32_t parIndex, TList& rows, TDocRangeRec& range) const {
-    GetTableRange(parIndex, range);
-    for (int32_t i = range.StartPos.ParIndex; i <= range.EndPos.ParIndex; ++i)
-        if (IsRowEndPar(i))
-            if (TTableRow* row = GetTableRow(i)) rows.Add(row);
+    const TTableCacheEntry* table = FindTable(*this, parIndex);
+    if (!table) {
+        SetDocRange(parIndex, 0, parIndex, GetPar(parIndex)->GetCharCount(), range);
+        return;
+    }
+    range = table->Range;
+    for (TTableRow* row : table->Rows) rows.Add(row);
 }
 
 int32_t TDoc::GetCellIndex(int32_t parIndex) const {

@@ -19,7 +19,6 @@ constexpr uint8_t kFlagKeepClientSize = 14;     // the fit zoom uses the client 
 constexpr uint8_t kFlagNoRepaint = 16;          // a zoom or view change does not repaint
 constexpr uint8_t kFlagScrollLocate = 19;       // locating a position: no scroll clamping
 constexpr uint8_t kFlagInsertSectionBreak = 47;
-constexpr uint8_t kFlagSimilarFormat = 92;
 constexpr uint8_t kFlagNormalWidthStale = 152;
 constexpr uint8_t kFlagCentreSpotlightPending = 162;
 constexpr uint8_t kFlagSpotlightMoved = 164;
@@ -38,7 +37,7 @@ inline bool EndsCellOrRow(const TPar* par) {
     return c == kClassCellEnd || c == kClassRowEnd;
 }
 
-// Fields are found by scanning the marks in the paragraphs, so no index has to be current.
+// Answered from the document's field index (FieldLookups.cpp), which each call brings up to date first.
 // The innermost field whose marks enclose pos (start mark at or before it, end mark after it) of the kind
 // (255 = any); its range is written when asked.
 TField* FieldAt(const TDoc& doc, const TDocPosRec& pos, uint8_t kind, TDocRangeRec* range);

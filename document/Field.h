@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "document/DocPos.h"
 #include "document/HandleTable.h"
 #include "foundation/DateTime.h"
 #include "foundation/Memory.h"
@@ -18,13 +19,13 @@ class TSection;
 enum TFieldKind : uint8_t {
     fkField = 0,          // a field: instruction and result between the start and end records
     fkBookmark = 1,       // its name is kept by the document's bookmark list
-    fkNoteMark = 2,       // the mark at the start of a note's text in the note story
+    fkNoteBody = 2,       // the text of a footnote or endnote in a note story
     fkNoteReference = 3,  // a note reference in the text
-    fkNoteText = 4,       // made around note texts when note styles are fixed up after loading
+    fkNoteNumber = 4,     // the note's own number at the start of the note text
     fkHeaderFooter = 5,   // the anchor of a header or footer story of a section
-    fkKind6 = 6,          // made by a document operation of the editing commands
-    fkShapeAnchor = 7,    // the anchor of a floating shape
-    fkDropCap = 8,
+    fkLockedRange = 6,    // a range the user may not edit
+    fkObjectAnchor = 7,   // the anchor of a drawing object
+    fkDropCap = 8,        // a drop cap at the start of a paragraph
 };
 
 // Field-type codes (TField::Type of a kind-0 field) that the engine itself reads.
@@ -62,6 +63,13 @@ public:
     TField* Partner = nullptr;  // of a note's two marks: each other; cleared when the other one goes
     int32_t NoteNumber = 0;     // of a note reference
     std::string NoteNumberText; // the number in the note's number format
+    // ==== field index: begin
+    // Written by TDoc::ReindexFields; read them through the document's lookups, which refresh them first.
+    TDocRangeRec Range{};                // start mark to end mark
+    TField* ParentAtStart = nullptr;     // the field open around the start mark, nil at top level
+    TField* ParentAtEnd = nullptr;       // the field open when the end mark is passed, nil at top level
+    int32_t SelectionCounter = 0;        // scratch of the selection field lists
+    // ==== field index: end
 
 private:
     THandleSlot slot_;

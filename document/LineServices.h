@@ -1,5 +1,5 @@
 // What the line records, line breaking and line metrics ask of the parts built on them (the flow, boxes, list
-// renumbering, border groups). Each part installs its answers when it is built; until then the fallbacks named
+// renumbering). Each part installs its answers when it is built; until then the fallbacks named
 // below hold (layout/LineEngine.h gives the answers with them).
 #pragma once
 #include <cstdint>
@@ -13,9 +13,6 @@ struct TLineLayoutServices {
     // own SpaceBefore and SpaceAfter, automatic and negative values as 0.
     int32_t (*spaceBefore)(const TPar& par) = nullptr;
     int32_t (*spaceAfter)(const TPar& par) = nullptr;
-    // The first and last paragraph of the paragraph's border group. Fallback: the run of adjacent paragraphs of
-    // the same story with the same border set, table flag and indents within 3 twips.
-    void (*borderSpan)(const TPar& par, int32_t& first, int32_t& last) = nullptr;
     // Of a list-label paragraph: the part of a centred or right-aligned number placed left of the number
     // position (document units), and the scale (percent) of a picture bullet. Fallbacks: 0 and 100.
     int32_t (*labelAlignShift)(const TPar& label) = nullptr;

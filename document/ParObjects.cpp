@@ -7,7 +7,7 @@
 
 namespace par_internal {
 
-static_assert(kKindShapeAnchor == fkShapeAnchor && kKindDropCap == fkDropCap && kKindNoteMark == fkNoteMark);
+static_assert(kKindShapeAnchor == fkObjectAnchor && kKindDropCap == fkDropCap && kKindNoteMark == fkNoteBody);
 static_assert(kTypeSymbol == ftSymbol);
 
 TFieldInfo FieldInfoOf(int32_t handle) {
@@ -27,7 +27,7 @@ bool ShapeObjectIsHorizontalLine(TObject* object) {
 }
 
 TObject* ShapeObjectOfField(TField* field) {
-    return field && field->Kind == fkShapeAnchor ? ShapeOfAnchorField(field) : nullptr;
+    return field && field->Kind == fkObjectAnchor ? ShapeOfAnchorField(field) : nullptr;
 }
 
 void PlaceShapeObject(TObject* object, TPar* par, int32_t charIndex, TField* field) {

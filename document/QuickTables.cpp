@@ -39,16 +39,16 @@ void FillCellFormats(TDoc& doc, const TDocRangeRec& table, std::vector<TTableRow
     int32_t slot = 0;
     int32_t par = first;
     for (TTableRowImage& image : images) {
-        for (TTableCell& cell : image.Cells) {
+        for (int32_t k = 0; k < std::min(image.CellCount, kMaxTableCells); ++k) {
+            TTableCellImage& cell = image.Cells[k];
             if (par > last || slot >= slots || doc.IsRowEndPar(par)) break;
             uint8_t* p = buffer.Data() + slot * kSlotSize;
             auto* parFormat = reinterpret_cast<TParFormatRec*>(p);
             auto* charFormat = reinterpret_cast<TCharFormatRec*>(p + sizeof(TParFormatRec));
             *parFormat = doc.GetPar(par)->Format;
             doc.GetCharFormatInPar(par, 0, *charFormat);
-            cell.QuickParFormat = parFormat;
-            cell.QuickCharFormat = charFormat;
             ++slot;
+            cell.QuickParFormat = cell.QuickCharFormat = static_cast<uint32_t>(slot);
             TDocRangeRec cellRange;
             doc.GetCellRange(par, cellRange);
             par = std::max(cellRange.EndPos.ParIndex, par) + 1;
@@ -89,6 +89,19 @@ std::vector<TTableRowImage> CopyFirstTableRows(TDoc& doc, TMemory* buffer) {
     for (int i = 0; i < rows->Count(); ++i) images.push_back(static_cast<const TTableRow*>((*rows)[i])->GetImage());
     if (buffer) FillCellFormats(doc, table, images, *buffer);
     return images;
+}
+
+// A slot outside the buffer (an image kept after the buffer changed) has no formats.
+const TParFormatRec* QuickParFormatOf(const TTableCellImage& cell, const TMemory& buffer) {
+    const int64_t offset = (int64_t{cell.QuickParFormat} - 1) * kSlotSize;
+    if (cell.QuickParFormat == 0 || offset + kSlotSize > buffer.Length()) return nullptr;
+    return reinterpret_cast<const TParFormatRec*>(buffer.Data() + offset);
+}
+
+const TCharFormatRec* QuickCharFormatOf(const TTableCellImage& cell, const TMemory& buffer) {
+    const int64_t offset = (int64_t{cell.QuickCharFormat} - 1) * kSlotSize;
+    if (cell.QuickCharFormat == 0 || offset + kSlotSize > buffer.Length()) return nullptr;
+    return reinterpret_cast<const TCharFormatRec*>(buffer.Data() + offset + sizeof(TParFormatRec));
 }
 
 std::vector<TTableRowImage> LoadQuickTableRows(TMemory* buffer) {

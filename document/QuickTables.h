@@ -33,5 +33,8 @@ std::vector<TTableRowImage> LoadQuickTableRows(TMemory* buffer);
 // the rest of that table. With a buffer, it is sized to one slot (a TParFormatRec, then a TCharFormatRec) per
 // paragraph of the table, and each copied cell, in row and cell order, takes the next slot: the paragraph format
 // of the cell's first paragraph and the character format at its start; the cell's QuickParFormat and
-// QuickCharFormat point at them. The buffer must then outlive the images and not change.
+// QuickCharFormat name that slot (from 1). The buffer must then outlive the images and not change.
 std::vector<TTableRowImage> CopyFirstTableRows(TDoc& doc, TMemory* buffer);
+// The formats of a copied cell in the buffer; nil for a cell without them.
+const TParFormatRec* QuickParFormatOf(const TTableCellImage& cell, const TMemory& buffer);
+const TCharFormatRec* QuickCharFormatOf(const TTableCellImage& cell, const TMemory& buffer);

@@ -50,7 +50,7 @@ public:
             ExtendOverRowEnd(par);
             return;
         }
-        if (stats_internal::IsParInMergedCell(doc_, par)) return;
+        if (doc_.IsParInMergedCell(par)) return;
         TPar* p = doc_.GetPar(par);
         p->NormalizeContent();
         const int32_t n = p->GetCharCount();

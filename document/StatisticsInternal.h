@@ -26,7 +26,6 @@ enum TCountFlags : uint32_t {
 void CountParPart(TDoc& doc, int32_t par, int32_t from, int32_t to, uint32_t flags, TParCounts& counts);
 // A table row-end paragraph, or one in a cell covered by a vertical merge: neither is counted.
 bool IsParLeftOut(const TDoc& doc, int32_t par);
-bool IsParInMergedCell(const TDoc& doc, int32_t par);
 // The last paragraph of the endnotes story (main text, footnotes and endnotes end there); -1 when none.
 int32_t LastNotesPar(const TDoc& doc);
 // A paragraph hidden under a collapsed heading.

@@ -84,8 +84,8 @@ void TInsDelOperation::MoveObjects(bool in) {
                     Doc->Fields.Remove(field);
                     Doc->FieldIndex.Remove(field);
                 }
-                if (field->Kind == fkShapeAnchor) SetShapeRemoved(ShapeOfAnchorField(field), !in);
-                if (in && (field->Kind == fkShapeAnchor || field->Kind == fkDropCap) && StartPar < Doc->GetParCount())
+                if (field->Kind == fkObjectAnchor) SetShapeRemoved(ShapeOfAnchorField(field), !in);
+                if (in && (field->Kind == fkObjectAnchor || field->Kind == fkDropCap) && StartPar < Doc->GetParCount())
                     Doc->GetPar(StartPar)->Flags |= pfBesideShape;
             }
             break;
@@ -177,9 +177,11 @@ void TInsDelOperation::Undo() {
     }
     FollowInOtherPane(removal);
     Direction ^= 1;
-    if (!Doc->GetStateFlag(ufFieldsDirty)) {
-        Doc->SetStateFlag(ufFieldsDirty, true);
-        if (ParBreaks == 0 && Doc->Fields.Count() == fieldCount) ReindexFieldsOf(*Doc, StartPar, StartPar);
+    // Marks only moved within the paragraph when the edit stays inside it and no field came or went.
+    if (ParBreaks == 0 && Doc->Fields.Count() == fieldCount) {
+        Doc->MarkFieldsDirty(StartPar, StartPar);
+    } else {
+        Doc->MarkFieldsDirty();
     }
     RestartSpellCheck(*Doc);
     Doc->ClearTableCache();
@@ -195,7 +197,7 @@ TInsDelOperation::~TInsDelOperation() {
             break;
         case ckFieldStart:
             if (auto* field = ObjectOf<TField>(handle)) {
-                if (field->Kind == fkShapeAnchor)
+                if (field->Kind == fkObjectAnchor)
                     if (TShape* shape = ShapeOfAnchorField(field)) Doc->DeleteShape(shape);
                 if (!InHyperlinkHistory(*Doc, field)) delete field;
             }

@@ -71,7 +71,7 @@ void TInsDelFieldOperation::Undo() {
     const int32_t last = (Marks & fmEnd) ? EndPar : StartPar;
     for (int32_t i = first; i <= last && i < Doc->GetParCount(); ++i) ClearParCaches(*Doc->GetPar(i));
     RestartSpellCheck(*Doc);
-    Doc->SetStateFlag(ufFieldsDirty, true);
+    Doc->MarkFieldsDirty();
 }
 
 TInsDelFieldOperation::~TInsDelFieldOperation() {
@@ -81,7 +81,7 @@ TInsDelFieldOperation::~TInsDelFieldOperation() {
 
 void TEditFieldOperation::Undo() {
     std::swap(Field->Instruction, Instruction);
-    Doc->SetStateFlag(ufFieldsDirty, true);
+    Doc->MarkFieldsDirty();
 }
 
 void TChangeFieldPropsOperation::Undo() {

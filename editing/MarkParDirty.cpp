@@ -1,9 +1,9 @@
 // Dirty-paragraph marking: where pagination must restart after a change, written into the post actions.
 #include <algorithm>
 
-#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "editing/UndoFlags.h"
@@ -13,27 +13,11 @@
 
 namespace {
 
-// The header or footer anchor whose start mark is the nearest before the paragraph's end in its story.
+// The header or footer anchor that holds the paragraph.
 TField* HeaderFooterOfPar(TDoc& doc, int32_t parIndex) {
-    const int32_t first = doc.GetStoryFirstPar(stHeadersFooters);
-    for (int32_t p = parIndex; p >= first && p >= 0; --p) {
-        const TPar* par = doc.GetPar(p);
-        const uint8_t* s = par->Content.Data();
-        TField* found = nullptr;
-        for (int32_t off = 0; off < par->Content.Length();) {
-            if (s[off] != 0) {
-                off += TextRunLength(s + off, par->Content.Length() - off);
-                continue;
-            }
-            if (s[off + 1] == ckFieldStart) {
-                auto* f = ObjectOf<TField>(static_cast<THandle>(RecordValue(s + off)));
-                if (f && f->Kind == fkHeaderFooter) found = f;
-            }
-            off += kRecordSize;
-        }
-        if (found) return found;
-    }
-    return nullptr;
+    TDocPosRec pos{};
+    SetDocPos(parIndex, 0, pos);
+    return doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, fkHeaderFooter);
 }
 
 const TPage* PageOfFirstLine(const TPar& par) {

@@ -81,7 +81,8 @@ void TMoveParsOperation::Undo() {
         Doc->StoryParCounts[TargetStory] += Count;
         std::swap(SourceStory, TargetStory);
     }
-    for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufCollapsedChanged, ufSectionIndexStale, ufFieldsDirty})
+    for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufCollapsedChanged, ufSectionIndexStale})
         Doc->SetStateFlag(flag, true);
+    Doc->MarkFieldsDirty();
     Doc->ClearTableCache();
 }

@@ -75,8 +75,9 @@ void TSortParsOperation::Undo() {
         Pairs.Exchange(2 * k + 1, 2 * (n - 1 - k) + 1);
     }
     Doc->MarkParDirty(original.front()->Index);
-    for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufSectionIndexStale, ufFieldsDirty})
+    for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufSectionIndexStale})
         Doc->SetStateFlag(flag, true);
+    Doc->MarkFieldsDirty();
     Doc->NoteContentChange();
     Doc->ClearTableCache();
 }

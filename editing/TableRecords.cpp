@@ -1,4 +1,4 @@
-// The row-formatting record.
+// The row-formatting record: row images are compared and swapped word by word.
 #include "editing/TableRecords.h"
 
 #include <windows.h>
@@ -7,10 +7,10 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "editing/RowImage.h"
 #include "editing/UndoFlags.h"
-#include "editing/UndoServices.h"
 #include "foundation/List.h"
+
+static_assert(sizeof(TTableRowImage) == 2518 * 4, "row images are 2518 32-bit words");
 
 namespace {
 
@@ -29,16 +29,15 @@ int32_t RowExtent(const TTableRow& row, int32_t left) {
 
 TFormatRowsOperation::TFormatRowsOperation(TDoc* doc, const TRowSnapshot& snapshot)
     : TSubOperation(doc), Snapshot(snapshot) {
-    if (UndoServices().mergeStartPar)
-        Snapshot.MergeStartPar = UndoServices().mergeStartPar(*doc, Snapshot.MergeStartPar);
-    std::vector<int32_t> saved, current;
+    Snapshot.MergeStartPar = doc->GetMergeStartPar(Snapshot.MergeStartPar);
     for (int r = static_cast<int>(Snapshot.Rows.size()) - 1; r >= 0; --r) {
-        FlattenRow(Snapshot.Images[static_cast<size_t>(r)], saved);
-        FlattenRow(*Snapshot.Rows[static_cast<size_t>(r)], current);
+        const TTableRowImage current = Snapshot.Rows[static_cast<size_t>(r)]->GetImage();
+        const auto* saved = reinterpret_cast<const int32_t*>(&Snapshot.Images[static_cast<size_t>(r)]);
+        const auto* now = reinterpret_cast<const int32_t*>(&current);
         int32_t count = 0;
-        for (int v = kRowImageValues - 1; v >= 0; --v) {
-            if (saved[static_cast<size_t>(v)] == current[static_cast<size_t>(v)]) continue;
-            Differences.AppendInt(saved[static_cast<size_t>(v)]);
+        for (int v = kTableRowImageWords - 1; v >= 0; --v) {
+            if (saved[v] == now[v]) continue;
+            Differences.AppendInt(saved[v]);
             Differences.AppendInt(v * 4);
             ++count;
         }
@@ -52,21 +51,22 @@ TFormatRowsOperation::TFormatRowsOperation(TDoc* doc, const TRowSnapshot& snapsh
 void TFormatRowsOperation::Undo() {
     Doc->MarkParDirty(Snapshot.MergeStartPar);
     uint8_t* b = Differences.Data();
-    std::vector<int32_t> values;
     for (int32_t end = Differences.Length(); end >= 8;) {
         const int32_t rowIndex = ReadInt(b + end - 4);
         const int32_t count = ReadInt(b + end - 8);
         end -= 8;
         TTableRow* row = Snapshot.Rows[static_cast<size_t>(rowIndex)];
-        FlattenRow(*row, values);
+        TTableRowImage image = row->GetImage();
+        auto* words = reinterpret_cast<uint8_t*>(&image);
         for (int32_t k = 0; k < count; ++k, end -= 8) {
             uint8_t* pair = b + end - 8;
-            const size_t v = static_cast<size_t>(ReadInt(pair + 4) / 4);
-            const int32_t old = values[v];
-            values[v] = ReadInt(pair);
-            std::memcpy(pair, &old, 4);
+            uint8_t* word = words + ReadInt(pair + 4);
+            uint8_t old[4];
+            std::memcpy(old, word, 4);
+            std::memcpy(word, pair, 4);
+            std::memcpy(pair, old, 4);
         }
-        UnflattenRow(values, *row);
+        row->SetImage(image);
     }
     // Relative widths follow the widest row.
     TPooledList rows;

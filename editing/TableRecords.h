@@ -18,8 +18,8 @@ struct TRowSnapshot {
     TDocPosRec ScrollAnchor{};
 };
 
-// Differences: per row, from the last value to the first, pairs of the image's value and its byte offset (two
-// int32), then the count and the row index; read backwards when applied.
+// Differences: per row, from the last word of its image to the first, pairs of the saved word and its byte offset
+// (two int32), then the count and the row index; read backwards when applied.
 class TFormatRowsOperation : public TSubOperation {
 public:
     TFormatRowsOperation(TDoc* doc, const TRowSnapshot& snapshot);

@@ -22,10 +22,6 @@ void RestartSpellCheck(TDoc& doc) {
     if (gServices.restartSpellCheck) gServices.restartSpellCheck(doc);
 }
 
-void ReindexFieldsOf(TDoc& doc, int32_t firstPar, int32_t lastPar) {
-    if (gServices.reindexFields) gServices.reindexFields(doc, firstPar, lastPar);
-}
-
 void RequestUIRefresh() {
     if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
 }

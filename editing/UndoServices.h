@@ -22,15 +22,11 @@ struct TUndoServices {
     void (*activateDocument)(TDoc* doc) = nullptr;
     // TDoc.RestartSpellCheck. Fallback: nothing (no spellchecker is built yet).
     void (*restartSpellCheck)(TDoc& doc) = nullptr;
-    // TDoc.ReindexFields over the document's dirty field span (first..last, kUndefined = all). Fallback: nothing.
-    void (*reindexFields)(TDoc& doc, int32_t firstPar, int32_t lastPar) = nullptr;
     // TDoc.UpdateFields of the updatable types in the field's range, unrecorded. Fallback: nothing.
     void (*updateFieldsOf)(TDoc& doc, TField* field) = nullptr;
     // TDoc.LiftSpanMarks / TDoc.RestoreSpanMarks (moving paragraphs with their marks). Fallback: nothing.
     void (*liftSpanMarks)(TDoc& doc, int32_t fromPar, int32_t toPar) = nullptr;
     void (*restoreSpanMarks)(TDoc& doc, int32_t fromPar, int32_t toPar) = nullptr;
-    // TDoc.GetMergeStartPar. Fallback: the paragraph itself.
-    int32_t (*mergeStartPar)(TDoc& doc, int32_t parIndex) = nullptr;
     // The header/footer or note field edited in place, and its story range. Fallback: the document's edited
     // header or footer (EditedHeaderFooter), no note.
     TField* (*editedField)(TDoc& doc) = nullptr;
@@ -47,7 +43,6 @@ const TUndoServices& UndoServices();
 
 // The answers with their fallbacks.
 void RestartSpellCheck(TDoc& doc);
-void ReindexFieldsOf(TDoc& doc, int32_t firstPar, int32_t lastPar);
 void RequestUIRefresh();
 void UpdateUINow();
 bool InHyperlinkHistory(TDoc& doc, TField* field);

@@ -33,13 +33,6 @@ void RequestUIUpdate() {
     if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
 }
 
-bool IsParInMergedCell(const TDoc& doc, int32_t par) {
-    if (doc.GetPar(par)->Format.InTable <= 0) return false;
-    const TTableRow* row = doc.GetTableRow(par);
-    const int32_t cell = doc.GetCellIndex(par);
-    return row && cell >= 0 && cell < row->GetCellCount() && row->Cells[static_cast<size_t>(cell)].Merged;
-}
-
 // Classes 2 to 8: paragraph, section, cell and row ends, column, line and page breaks.
 bool IsBreakClass(uint8_t c) {
     return c >= 2 && c <= 8;
@@ -134,7 +127,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
 
 void TDoc::MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, uint8_t flags) {
     int32_t p = std::clamp(parIndex, 0, GetParCount() - 1);
-    while (charIndex == 0 && p + 1 < GetParCount() && IsParInMergedCell(*this, p)) ++p;
+    while (charIndex == 0 && p + 1 < GetParCount() && IsParInMergedCell(p)) ++p;
     TDocPosRec pos{};
     SetDocPos(p, std::clamp(charIndex, 0, GetParLength(p)), pos);
     pos.LineIndex = lineHint;

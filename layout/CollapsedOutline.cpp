@@ -56,7 +56,7 @@ const TField* LeadingNoteMark(const TPar& par) {
         const uint8_t kind = p[off + 1];
         if (kind == ckFieldStart) {
             const TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + off)));
-            if (field && field->Kind == fkNoteMark) return field;
+            if (field && field->Kind == fkNoteBody) return field;
         } else if (IsCharacterKind(kind)) {
             return nullptr;
         }
@@ -155,13 +155,6 @@ const TDocView::THiddenNote* HiddenNoteOf(TDoc& doc, int32_t par) {
         std::lower_bound(notes.begin(), notes.end(), mark,
                          [](const TDocView::THiddenNote& n, const TField* m) { return ByMark(n.noteMark, m); });
     return it != notes.end() && it->noteMark == mark ? &*it : nullptr;
-}
-
-bool IsInMergedCell(TDoc& doc, int32_t par) {
-    if (!InTable(doc.GetPar(par))) return false;
-    const TTableRow* row = doc.GetTableRow(par);
-    const int32_t cell = doc.GetCellIndex(par);
-    return row && cell >= 0 && cell < row->GetCellCount() && row->Cells[static_cast<size_t>(cell)].Merged;
 }
 
 void DropWordFrequencies(TDoc& doc) {
@@ -302,7 +295,7 @@ bool IsNoteAnchorCollapsed(TDoc& doc, int32_t par) {
 
 bool IsParHidden(TDoc& doc, int32_t par) {
     if (par < 0 || par >= doc.GetParCount()) return false;
-    if (IsInMergedCell(doc, par)) return true;
+    if (doc.IsParInMergedCell(par)) return true;
     int32_t first = -1, last = -1;
     GetCollapsedRange(doc, par, first, last);
     return first >= 0 || IsNoteAnchorCollapsed(doc, par);

@@ -9,7 +9,7 @@ class TPar;
 int32_t EffectiveSpaceBefore(const TPar& par);
 int32_t EffectiveSpaceAfter(const TPar& par);
 void GetParBorderSpan(const TPar& par, int32_t& first, int32_t& last);
-// The adjacent paragraphs that share the paragraph's shading and indents.
+// TDoc::GetParShadingSpan for a paragraph of a document; the paragraph alone otherwise (as for borders).
 void GetParShadingSpan(const TPar& par, int32_t& first, int32_t& last);
 // Width plus distance of the bottom border (the paragraph ends its border group) or of the between border;
 // 0 for an auxiliary paragraph, without a border set, or for a border without a line.

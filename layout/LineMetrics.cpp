@@ -18,30 +18,6 @@
 
 namespace {
 
-constexpr int32_t kIndentTolerance = 3;  // twips: indents this close make one border group
-
-bool SameBorderGroup(const TPar& a, const TPar& b) {
-    return a.Format.BorderSet == b.Format.BorderSet && a.Format.InTable == b.Format.InTable &&
-           std::abs(a.Format.LeftIndent - b.Format.LeftIndent) <= kIndentTolerance &&
-           std::abs(a.Format.RightIndent - b.Format.RightIndent) <= kIndentTolerance;
-}
-
-// Shading groups also keep the first-line indent, which moves the shaded rectangle's left edge.
-bool SameShadingGroup(const TPar& a, const TPar& b) {
-    return a.Format.BackColor == b.Format.BackColor && a.Format.InTable == b.Format.InTable &&
-           std::abs(a.Format.LeftIndent - b.Format.LeftIndent) <= kIndentTolerance &&
-           std::abs(a.Format.RightIndent - b.Format.RightIndent) <= kIndentTolerance &&
-           std::abs(a.Format.FirstIndent - b.Format.FirstIndent) <= kIndentTolerance;
-}
-
-// A paragraph ending with a cell, row or section mark closes the cell or section a border group may not cross.
-bool EndsGroupContainer(const TPar& par) {
-    const int32_t n = par.GetCharCount();
-    if (n == 0) return false;
-    const uint8_t c = par.GetCharClass(n - 1);
-    return c == scCellEnd || c == scRowEnd || c == scSectionBreak;
-}
-
 int32_t BorderExtent(const TBorderRec& border) {
     if (border.Style == kNoBorderLine || border.Style == kUndefinedBorderStyle) return 0;
     return border.Width + border.Distance;
@@ -49,19 +25,6 @@ int32_t BorderExtent(const TBorderRec& border) {
 
 bool InDocumentList(const TPar& par) {
     return par.Doc && par.Index >= 0 && par.Index < par.Doc->GetParCount() && par.Doc->GetPar(par.Index) == &par;
-}
-
-// The run of adjacent paragraphs of the paragraph's story that make one group with it, not crossing a cell,
-// row or section end.
-void GetParGroupSpan(const TPar& par, bool (*same)(const TPar&, const TPar&), int32_t& first, int32_t& last) {
-    first = last = par.Index;
-    if (!InDocumentList(par)) return;
-    const TDoc& doc = *par.Doc;
-    const TStory story = doc.GetStoryOfPar(par.Index);
-    const int32_t storyFirst = doc.GetStoryFirstPar(story), storyLast = doc.GetStoryLastPar(story);
-    while (first > storyFirst && !EndsGroupContainer(*doc.GetPar(first - 1)) && same(*doc.GetPar(first - 1), par))
-        --first;
-    while (last < storyLast && !EndsGroupContainer(*doc.GetPar(last)) && same(*doc.GetPar(last + 1), par)) ++last;
 }
 
 // Twips of a length in document units (pixels at the zoom while display widths are measured).
@@ -81,16 +44,15 @@ int32_t EffectiveSpaceAfter(const TPar& par) {
     return std::max<int32_t>(par.Format.SpaceAfter, 0);
 }
 
+// The document finds the runs; a paragraph outside its list (a list label, an auxiliary line) is a run alone.
 void GetParBorderSpan(const TPar& par, int32_t& first, int32_t& last) {
-    if (LineLayoutServices().borderSpan) {
-        LineLayoutServices().borderSpan(par, first, last);
-        return;
-    }
-    GetParGroupSpan(par, SameBorderGroup, first, last);
+    first = last = par.Index;
+    if (InDocumentList(par)) par.Doc->GetParBorderSpan(par.Index, first, last);
 }
 
 void GetParShadingSpan(const TPar& par, int32_t& first, int32_t& last) {
-    GetParGroupSpan(par, SameShadingGroup, first, last);
+    first = last = par.Index;
+    if (InDocumentList(par)) par.Doc->GetParShadingSpan(par.Index, first, last);
 }
 
 int32_t GetLowerBorderExtent(const TPar& par) {

@@ -69,7 +69,7 @@ TField* NoteOfBodyPar(const TPar& par) {
             if (i == par.Index && IsCharacterKind(kind)) break;
             if (kind == ckFieldStart) {
                 TField* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + off)));
-                if (field && field->Kind == fkNoteMark) found = field;
+                if (field && field->Kind == fkNoteBody) found = field;
             }
             off += kRecordSize;
         }

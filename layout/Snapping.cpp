@@ -28,17 +28,6 @@ const TUnitGrid& CurrentUnitGrid() {
     return kUnitGrids[unit >= muCentimeters && unit <= muPicas ? unit : muMillimeters];
 }
 
-// In 64 bits: the difference of two extreme values does not fit 32.
-int32_t TwipsDifference(int32_t a, int32_t b) {
-    const int64_t d = int64_t{a} - b;
-    if (d >= -3 && d <= 3) return 0;
-    return static_cast<int32_t>(d > INT32_MAX ? INT32_MAX : d < INT32_MIN ? INT32_MIN : d);
-}
-
-bool TwipsNearlyEqual(int32_t a, int32_t b) {
-    return Distance(a, b) < 4;
-}
-
 int32_t SnapToNearValue(int32_t value, const TList& list) {
     for (int i = list.Count() - 1; i >= 0; --i)
         if (TwipsNearlyEqual(value, list.IntAt(i))) return list.IntAt(i);

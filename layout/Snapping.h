@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "document/TableGeometry.h"  // TwipsDifference, TwipsNearlyEqual
+
 class TList;
 
 // One row per measurement unit (TMeasurementUnit order: cm, inch, points, picas, mm): the ruler's major step in
@@ -15,10 +17,6 @@ extern const TUnitGrid kUnitGrids[5];
 // The row of the current measurement unit (any unit other than 0 to 3 is millimetres).
 const TUnitGrid& CurrentUnitGrid();
 
-// a - b, or 0 when they differ by 3 or less.
-int32_t TwipsDifference(int32_t a, int32_t b);
-// They differ by less than 4.
-bool TwipsNearlyEqual(int32_t a, int32_t b);
 // The last value of the list (integer items) nearly equal to value; value when none is.
 int32_t SnapToNearValue(int32_t value, const TList& list);
 

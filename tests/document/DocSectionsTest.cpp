@@ -110,7 +110,7 @@ TEST(DocSections, NotesBelongToTheSectionOfTheirReference) {
     auto* ref = new TField;
     auto* mark = new TField;
     ref->Kind = fkNoteReference;
-    mark->Kind = fkNoteMark;
+    mark->Kind = fkNoteBody;
     ref->Partner = mark;
     mark->Partner = ref;
     s.doc->Fields.Add(ref);
@@ -142,7 +142,7 @@ TEST(DocSections, EndnotesAtTheEndOfTheDocumentGoWithTheLastSection) {
     auto* mark = new TField;
     ref->Partner = mark;
     mark->Partner = ref;
-    mark->Kind = fkNoteMark;
+    mark->Kind = fkNoteBody;
     s.doc->Fields.Add(ref);
     s.doc->Fields.Add(mark);
     const std::string r = std::to_string(ref->Handle()), m = std::to_string(mark->Handle());

@@ -514,7 +514,7 @@ TEST(TableRows, CellCountsStayWithinARow) {
     row.SetCellCount(-3);
     EXPECT_EQ(row.GetCellCount(), 0);
     TTableRowImage image;
-    image.Cells.resize(80);
+    image.CellCount = 80;
     image.Height = -400;
     row.SetImage(image);
     EXPECT_EQ(row.GetCellCount(), kMaxTableCells);

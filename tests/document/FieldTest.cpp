@@ -45,7 +45,7 @@ TEST(Field, ANoteMarkThatGoesLeavesNoDanglingPartner) {
     auto reference = std::make_unique<TField>();
     auto mark = std::make_unique<TField>();
     reference->Kind = fkNoteReference;
-    mark->Kind = fkNoteMark;
+    mark->Kind = fkNoteBody;
     reference->Partner = mark.get();
     mark->Partner = reference.get();
     mark.reset();

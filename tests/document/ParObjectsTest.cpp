@@ -22,8 +22,8 @@ using doctest::Dump;
 
 TEST_F(FieldsFixture, FieldMarksMeetInOneOrder) {
     TField* bookmark = Make(fkBookmark);
-    TField* noteMark = Make(fkNoteMark);
-    TField* noteText = Make(fkNoteText);
+    TField* noteMark = Make(fkNoteBody);
+    TField* noteText = Make(fkNoteNumber);
     TField* reference = Make(fkNoteReference);
     TField* field = Make(fkField, 33);
     TField* index = Make(fkField, 4);  // an index entry
@@ -95,7 +95,7 @@ TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
     TShapeStub inline_, rule, floating;
     rule.horizontalLine = true;
     gFieldShape = &floating;
-    TField* anchor = Make(fkShapeAnchor);
+    TField* anchor = Make(fkObjectAnchor);
     TPar par(nullptr);
     Append(par, "ab{obj:" + std::to_string(inline_.Handle()) + "}c" + S(anchor) + E(anchor) + "d{2}");
     par.NormalizeContent();
@@ -133,8 +133,8 @@ TEST(ParSections, TheSectionABreakEnds) {
 
 TEST_F(FieldsFixture, TheNoteNumberMarkTakesTheReferencesText) {
     TField* reference = Make(fkNoteReference);
-    TField* mark = Make(fkNoteMark);
-    TField* number = Make(fkNoteText);
+    TField* mark = Make(fkNoteBody);
+    TField* number = Make(fkNoteNumber);
     reference->Flags = 1;
     reference->Partner = mark;
     mark->Partner = reference;

@@ -60,7 +60,7 @@ TEST(QuickTables, TheFirstTableWithItsStartFieldIsCopied) {
     EXPECT_EQ(images[0].LeftOffset, 15);
     EXPECT_EQ(images[0].TableStartField, 77u);
     EXPECT_EQ(images[2].Cells[3].RightX, 4000);
-    EXPECT_EQ(images[0].Cells[0].QuickParFormat, nullptr);
+    EXPECT_EQ(images[0].Cells[0].QuickParFormat, 0u);
 }
 
 TEST(QuickTables, EachCellPointsAtTheFormatsOfItsFirstParagraph) {
@@ -77,15 +77,18 @@ TEST(QuickTables, EachCellPointsAtTheFormatsOfItsFirstParagraph) {
     const int16_t firstPars[3][4] = {{1, 2, 4, 5}, {7, 8, 9, 10}, {12, 13, 14, 15}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) {
-            const TTableCell& cell = images[static_cast<size_t>(r)].Cells[static_cast<size_t>(c)];
-            ASSERT_NE(cell.QuickParFormat, nullptr);
-            EXPECT_EQ(cell.QuickParFormat->LeftIndent, firstPars[r][c]) << r << " " << c;
+            const TTableCellImage& cell = images[static_cast<size_t>(r)].Cells[c];
+            const TParFormatRec* parFormat = QuickParFormatOf(cell, buffer);
+            const TCharFormatRec* charFormat = QuickCharFormatOf(cell, buffer);
+            ASSERT_NE(parFormat, nullptr);
+            ASSERT_NE(charFormat, nullptr);
+            EXPECT_EQ(parFormat->LeftIndent, firstPars[r][c]) << r << " " << c;
             const auto* base = buffer.Data();
-            EXPECT_GE(reinterpret_cast<const uint8_t*>(cell.QuickParFormat), base);
-            EXPECT_LT(reinterpret_cast<const uint8_t*>(cell.QuickCharFormat), base + buffer.Length());
+            EXPECT_GE(reinterpret_cast<const uint8_t*>(parFormat), base);
+            EXPECT_LT(reinterpret_cast<const uint8_t*>(charFormat), base + buffer.Length());
             TCharFormatRec expected;
             doc.GetCharFormatInPar(firstPars[r][c], 0, expected);
-            EXPECT_EQ(cell.QuickCharFormat->v[cpSize], expected.v[cpSize]);
+            EXPECT_EQ(charFormat->v[cpSize], expected.v[cpSize]);
         }
 }
 
@@ -98,10 +101,10 @@ TEST(QuickTables, ARowWithMoreCellsThanParagraphsStaysInsideTheTable) {
     TMemory buffer;
     const std::vector<TTableRowImage> images = CopyFirstTableRows(doc, &buffer);
     ASSERT_EQ(images.size(), 3u);
-    EXPECT_EQ(images[0].Cells[3].QuickParFormat->LeftIndent, 5);
-    EXPECT_EQ(images[0].Cells[4].QuickParFormat, nullptr);
-    EXPECT_EQ(images[0].Cells[5].QuickParFormat, nullptr);
-    EXPECT_EQ(images[1].Cells[0].QuickParFormat->LeftIndent, 7);  // the next row is not shifted
+    EXPECT_EQ(QuickParFormatOf(images[0].Cells[3], buffer)->LeftIndent, 5);
+    EXPECT_EQ(QuickParFormatOf(images[0].Cells[4], buffer), nullptr);
+    EXPECT_EQ(QuickParFormatOf(images[0].Cells[5], buffer), nullptr);
+    EXPECT_EQ(QuickParFormatOf(images[1].Cells[0], buffer)->LeftIndent, 7);  // the next row is not shifted
 }
 
 TEST(QuickTables, TheTemplateComesFromTheOpenDocumentOrTheFile) {

@@ -396,7 +396,7 @@ protected:
     void SetUp() override {
         for (TField*& f : marks_) {
             f = new TField;
-            f->Kind = fkNoteMark;
+            f->Kind = fkNoteBody;
             doc_->Fields.Add(f);
         }
         const std::string m0 = std::to_string(marks_[0]->Handle()), m1 = std::to_string(marks_[1]->Handle());

@@ -805,7 +805,7 @@ TEST(ShapeAnchors, ParagraphsRecordWhereTheirShapesStand) {
     TShape picture(nullptr), rule(nullptr), floating(nullptr);
     rule.Props->SetProp(spHorizRule, 1);
     TField anchor;
-    anchor.Kind = fkShapeAnchor;
+    anchor.Kind = fkObjectAnchor;
     LinkAnchorField(&anchor, &floating);
     EXPECT_EQ(ShapeOfAnchorField(&anchor), &floating);
     auto doc = doctest::DocOf({"x{2}", "ab{obj:" + std::to_string(picture.Handle()) + "}c[" +
@@ -828,7 +828,7 @@ TEST(ShapeAnchors, ParagraphsRecordWhereTheirShapesStand) {
     EXPECT_EQ(floating.AnchorField, &anchor);
     EXPECT_EQ(floating.AnchorChar, 4);
     TField other;
-    other.Kind = fkShapeAnchor;
+    other.Kind = fkObjectAnchor;
     EXPECT_EQ(ShapeAnchorParIndex(&other), -1);  // not a shape
     {
         TShape gone(nullptr);

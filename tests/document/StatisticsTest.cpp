@@ -126,7 +126,7 @@ TEST(Statistics, NoteReferencesCountByTheirNotesKind) {
     for (int endnote : {0, 1, 1}) {
         auto ref = std::make_unique<TField>(), mark = std::make_unique<TField>();
         ref->Kind = fkNoteReference;
-        mark->Kind = fkNoteMark;
+        mark->Kind = fkNoteBody;
         mark->Endnote = static_cast<uint8_t>(endnote);
         ref->Partner = mark.get();
         mark->Partner = ref.get();

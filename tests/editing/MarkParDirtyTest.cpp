@@ -69,3 +69,23 @@ TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header paragraph: pagination restarts one page before the first page that shows that header.
+TEST_F(MarkParDirtyTest, AHeaderParagraphRestartsBeforeTheFirstPageShowingIt) {
+    AddLines(25);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Head");
+    Paginate();
+    ASSERT_EQ(header, doc->GetPage(0)->HeaderField);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    doc->MarkParDirty(doc->GetStoryFirstPar(stHeadersFooters));
+    EXPECT_EQ(0, doc->GetPostActions().FirstDirtyPage);
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    doc->MarkParDirty(doc->GetStoryFirstPar(stHeadersFooters));
+    doc->EndOperation();
+    EXPECT_TRUE(doc->GetStateFlag(28));
+}
+
+}  // namespace

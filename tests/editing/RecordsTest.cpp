@@ -28,7 +28,7 @@ class RecordsTest : public undotest::UndoFixture {
 protected:
     void Build() {
         field = NewField(fkField, 33);
-        note = NewField(fkNoteMark);
+        note = NewField(fkNoteBody);
         list = new TAutoList;
         doc->AutoLists.Add(list);
         TParFormatRec listed = DefaultParFormat;

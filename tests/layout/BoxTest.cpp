@@ -482,7 +482,7 @@ TEST(AnchorMark, AMarkAtTheLeftEdgeIsClampedToThePage) {
     shape->Props->FloatRect = TRect{6000, 6000, 7000, 7000};  // below the text
     auto* anchor = new TField;
     doc->Fields.Add(anchor);
-    anchor->Kind = fkShapeAnchor;
+    anchor->Kind = fkObjectAnchor;
     LinkAnchorField(anchor, shape);
     const std::string h = std::to_string(anchor->Handle());
     TPar* par = doc->GetPar(0);

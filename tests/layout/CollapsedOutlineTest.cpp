@@ -184,3 +184,14 @@ TEST_F(CollapsedOutline, ANoteHidesWithItsReference) {
     EXPECT_FALSE(IsNoteAnchorCollapsed(*doc, firstNote));
     EXPECT_EQ(doc->GetPar(0)->Format.Collapsed, 0);
 }
+
+// A covered cell is hidden from the flow; the cell that starts a vertical merge shows its text.
+TEST_F(CollapsedOutline, ACoveredCellIsHiddenButAMergeStartIsNot) {
+    TTableRow* row = doc->GetTableRow(4);
+    ASSERT_NE(row, nullptr);
+    row->Cells[0].MergeFirst = row->Cells[0].Merged = 1;
+    row->Cells[1].Merged = 1;
+    EXPECT_FALSE(IsParHidden(*doc, 4));
+    EXPECT_TRUE(IsParHidden(*doc, 5));
+    EXPECT_FALSE(IsParHidden(*doc, 6));
+}

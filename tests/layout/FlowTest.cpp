@@ -30,7 +30,7 @@ protected:
         doc->Fields.Add(ref);
         doc->Fields.Add(mark);
         ref->Kind = fkNoteReference;
-        mark->Kind = fkNoteMark;
+        mark->Kind = fkNoteBody;
         ref->Partner = mark;
         mark->Partner = ref;
         ref->NoteNumber = number;
@@ -412,7 +412,7 @@ TEST_F(FlowInto, AFloatingShapeAsksForARestartAndStaysOnThePage) {
     shape->Props->FloatRect = TRect{20000, 0, 22000, 1000};  // reaches past the page's right edge
     auto* anchor = new TField;
     doc->Fields.Add(anchor);
-    anchor->Kind = fkShapeAnchor;
+    anchor->Kind = fkObjectAnchor;
     LinkAnchorField(anchor, shape);
     const std::string h = std::to_string(anchor->Handle());
     AddLines(1);

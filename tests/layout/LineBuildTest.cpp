@@ -364,7 +364,7 @@ TEST_F(LineBuild, NoteReferencesTakeTheirNumbersWidthAndMarkTheLine) {
     doc->Fields.Add(note);
     doc->Fields.Add(mark);
     note->Kind = fkNoteReference;
-    mark->Kind = fkNoteMark;
+    mark->Kind = fkNoteBody;
     note->Partner = mark;
     mark->Partner = note;
     note->NoteNumberText = "12";

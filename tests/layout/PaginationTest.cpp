@@ -367,7 +367,7 @@ TEST_F(PaginationTest, AShapeThatPushesItsAnchorOffThePageMovesOnWithIt) {
     shape->Props->FloatRect = TRect{0, 0, 2000, 1200};
     auto* anchor = new TField;
     doc->Fields.Add(anchor);
-    anchor->Kind = fkShapeAnchor;
+    anchor->Kind = fkObjectAnchor;
     LinkAnchorField(anchor, shape);
     const std::string h = std::to_string(anchor->Handle());
     TPar* anchored = Add("ab[" + h + "]" + h + "cd{2}");

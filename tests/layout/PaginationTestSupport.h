@@ -105,7 +105,7 @@ protected:
         doc->Fields.Add(ref);
         doc->Fields.Add(mark);
         ref->Kind = fkNoteReference;
-        mark->Kind = fkNoteMark;
+        mark->Kind = fkNoteBody;
         ref->Partner = mark;
         mark->Partner = ref;
         ref->NoteNumber = 1;
@@ -218,7 +218,7 @@ protected:
         shape->Props->FloatRect = floatRect;
         auto* anchor = new TField;
         doc->Fields.Add(anchor);
-        anchor->Kind = fkShapeAnchor;
+        anchor->Kind = fkObjectAnchor;
         LinkAnchorField(anchor, shape);
         const std::string h = std::to_string(anchor->Handle());
         par = Add(before + "[" + h + "]" + h + after);

@@ -259,7 +259,7 @@ protected:
         shape->Props->FloatRect = TRect{0, 0, 900, 300};
         auto* anchor = new TField;
         doc->Fields.Add(anchor);
-        anchor->Kind = fkShapeAnchor;
+        anchor->Kind = fkObjectAnchor;
         LinkAnchorField(anchor, shape);
         const std::string a = std::to_string(anchor->Handle());
         header = AddHeaderFooter(section, hfOddHeader, text + "[" + a + "]" + a);

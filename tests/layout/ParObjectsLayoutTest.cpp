@@ -60,8 +60,8 @@ TEST_F(FieldsFixture, NotesAreNumberedInOrder) {
     TField* first = Make(fkNoteReference);
     TField* custom = Make(fkNoteReference);
     TField* endnote = Make(fkNoteReference);
-    TField* firstMark = Make(fkNoteMark);
-    TField* endMark = Make(fkNoteMark);
+    TField* firstMark = Make(fkNoteBody);
+    TField* endMark = Make(fkNoteBody);
     first->Flags = endnote->Flags = 1;  // numbered automatically; `custom` has its own mark
     first->Partner = firstMark;
     firstMark->Partner = first;

@@ -376,6 +376,21 @@ TEST_F(TableLayout, ACellMergedOverThreeRowsKeepsOneBox) {
     }
 }
 
+// The caret put at the start of a covered cell moves on to the next cell; the merge's first cell keeps it.
+TEST_F(TableLayout, TheCaretSkipsCoveredCellsButNotTheMergeStart) {
+    TTableRow* r0 = AddRow({1, 1});
+    TTableRow* r1 = AddRow({1, 1});
+    r0->Cells[0].MergeFirst = r0->Cells[0].Merged = 1;
+    r1->Cells[0].Merged = 1;
+    AddLines(1);
+    Paginate(20 * kLineHeight);
+    const int32_t start = CellPar(r0, 0)->Index;
+    doc->MoveCaretTo(start, 0, kLineToLookUp, 0);
+    EXPECT_EQ(doc->CaretPos.ParIndex, start);
+    doc->MoveCaretTo(CellPar(r1, 0)->Index, 0, kLineToLookUp, 0);
+    EXPECT_EQ(doc->CaretPos.ParIndex, CellPar(r1, 1)->Index);
+}
+
 // Two heading rows keep their height free at the top of every page the table continues on.
 TEST_F(TableLayout, HeadingRowsRepeatAtTheTopOfEachContinuation) {
     std::vector<TTableRow*> body;

@@ -1,0 +1,250 @@
+// Re-indexing of the field marks: the field list in start-mark order with the nesting of the marks, the
+// bookmark lists and the locked ranges, all rebuilt from the paragraphs' content streams.
+//
+// Marks read from files may be damaged, so the walk trusts nothing: a mark whose handle names no field is
+// skipped; a second start mark of a field, an end mark with no open start (an end before its start, or a second
+// end) are ignored; a field still open at the end of its story ends there, since a field never spans stories.
+#include "document/FieldIndex.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/ParInternal.h"
+#include "foundation/CodePages.h"
+
+namespace {
+
+using par_internal::FieldInfoOf;
+using par_internal::TFieldMark;
+
+// The live field of an entry, or nil when its handle no longer names it.
+TField* LiveField(const TFieldIndexEntry& entry) {
+    return FieldInfoOf(static_cast<int32_t>(entry.handle)).field == entry.field ? entry.field : nullptr;
+}
+
+void ReleaseState(TFieldIndexState* state) {
+    delete state;
+}
+
+}  // namespace
+
+TFieldIndexState::TFieldIndexState() : lockedRanges(AcquireFragment()) {
+    sortedBookmarks.SetSorted(true);
+}
+
+TFieldIndexState::~TFieldIndexState() {
+    ReleaseFragment(lockedRanges);
+}
+
+void TFieldIndexReleaser::operator()(TFieldIndexState* state) const {
+    ReleaseState(state);
+}
+
+void TDoc::MarkFieldsDirty() {
+    MarkFieldsDirty(kWholeDocumentSpan, INT32_MAX);
+}
+
+// A span only narrows a pending re-index; once anything asked for the whole document, the whole is rebuilt.
+void TDoc::MarkFieldsDirty(int32_t firstPar, int32_t lastPar) {
+    if (!FieldIndexData) FieldIndexData.reset(new TFieldIndexState);
+    TFieldIndexState& state = *FieldIndexData;
+    const bool wasDirty = GetStateFlag(sfFieldMarksDirty);
+    if (firstPar == kWholeDocumentSpan || (wasDirty && state.dirtyFirst == kWholeDocumentSpan) || !state.built) {
+        state.dirtyFirst = kWholeDocumentSpan;
+        state.dirtyLast = INT32_MAX;
+    } else if (wasDirty) {
+        state.dirtyFirst = std::min(state.dirtyFirst, firstPar);
+        state.dirtyLast = std::max(state.dirtyLast, lastPar);
+    } else {
+        state.dirtyFirst = firstPar;
+        state.dirtyLast = lastPar;
+    }
+    SetStateFlag(sfFieldMarksDirty, true);
+}
+
+namespace {
+
+// Only the positions of the marks in the span are refreshed; the caller promised that none was added, removed or
+// reordered there.
+// False when the span broke that promise (an unknown field, or the list no longer in start order); the caller
+// then rebuilds everything.
+bool ReindexSpan(TDoc& doc, TFieldIndexState& state) {
+    std::unordered_map<THandle, size_t> byHandle;
+    for (size_t i = 0; i < state.entries.size(); ++i) byHandle.emplace(state.entries[i].handle, i);
+    const int32_t last = std::min(state.dirtyLast, doc.GetParCount() - 1);
+    bool kept = true;
+    for (int32_t p = std::max(state.dirtyFirst, 0); p <= last && kept; ++p) {
+        TPar* par = doc.GetPar(p);
+        par->NormalizeContent();  // the order of marks that meet is the canonical one
+        par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const TFieldMark& m) {
+            const auto it = byHandle.find(static_cast<THandle>(m.handle));
+            if (it == byHandle.end()) {
+                kept = !FieldInfoOf(m.handle).field;
+                return kept;
+            }
+            TFieldIndexEntry& entry = state.entries[it->second];
+            SetDocPos(p, m.charPos, m.start ? entry.range.StartPos : entry.range.EndPos);
+            if (TField* field = LiveField(entry)) field->Range = entry.range;
+            return true;
+        });
+    }
+    for (size_t i = 0; kept && i < state.entries.size(); ++i) {
+        const TDocRangeRec& r = state.entries[i].range;
+        kept = CompareDocPos(r.StartPos, r.EndPos) <= 0 &&
+               (i == 0 || CompareDocPos(state.entries[i - 1].range.StartPos, r.StartPos) <= 0);
+    }
+    return kept;
+}
+
+void ReindexAll(TDoc& doc, TFieldIndexState& state) {
+    state.entries.clear();
+    state.entryOf.clear();
+    doc.FieldIndex.Clear();
+    state.lockedFields.Clear();
+    std::unordered_map<THandle, bool> met;
+    std::vector<int32_t> open;  // entry indexes, innermost last
+    int bookmarkSlot = 0;
+    bool bookmarksChanged = false;
+    auto close = [&](size_t pos, const TDocPosRec& end) {
+        TFieldIndexEntry& entry = state.entries[static_cast<size_t>(open[pos])];
+        entry.range.EndPos = end;
+        open.erase(open.begin() + static_cast<std::ptrdiff_t>(pos));
+        entry.parentAtEnd = open.empty() ? -1 : open.back();
+    };
+    for (int s = 0; s < kStoryCount; ++s) {
+        const TStory story = static_cast<TStory>(s);
+        const int32_t first = doc.GetStoryFirstPar(story), last = doc.GetStoryLastPar(story);
+        for (int32_t p = first; p <= last; ++p) {
+            TPar* par = doc.GetPar(p);
+            par->NormalizeContent();
+            par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const TFieldMark& m) {
+                const THandle handle = static_cast<THandle>(m.handle);
+                TField* field = FieldInfoOf(m.handle).field;
+                if (!field) return true;
+                TDocPosRec pos{};
+                SetDocPos(p, m.charPos, pos);
+                if (m.start) {
+                    if (!met.emplace(handle, true).second) return true;
+                    const int32_t parent = open.empty() ? -1 : open.back();
+                    open.push_back(static_cast<int32_t>(state.entries.size()));
+                    state.entries.push_back({field, handle, {pos, pos}, parent, -1});
+                    return true;
+                }
+                for (size_t k = open.size(); k-- > 0;) {
+                    if (state.entries[static_cast<size_t>(open[k])].handle != handle) continue;
+                    close(k, pos);
+                    break;
+                }
+                return true;
+            });
+        }
+        if (last < first) continue;
+        TDocPosRec storyEnd{};
+        SetDocPos(last, doc.GetPar(last)->GetCharCount(), storyEnd);
+        while (!open.empty()) close(open.size() - 1, storyEnd);
+    }
+    for (const TFieldIndexEntry& entry : state.entries) {
+        TField* field = entry.field;
+        state.entryOf[field] = static_cast<int32_t>(doc.FieldIndex.Count());
+        field->Range = entry.range;
+        field->ParentAtStart = entry.parentAtStart < 0 ? nullptr : state.entries[entry.parentAtStart].field;
+        field->ParentAtEnd = entry.parentAtEnd < 0 ? nullptr : state.entries[entry.parentAtEnd].field;
+        doc.FieldIndex.Add(field);
+        if (field->Kind == fkBookmark && !(field->Flags & 2)) {
+            const std::string name = WideToCodePage(field->Instruction, DefaultCodePage());
+            if (bookmarkSlot < state.bookmarks.Count()) {
+                if (state.bookmarks[bookmarkSlot] != name || state.bookmarks.GetObject(bookmarkSlot) != field) {
+                    state.bookmarks.Put(bookmarkSlot, name);
+                    state.bookmarks.PutObject(bookmarkSlot, field);
+                    bookmarksChanged = true;
+                }
+            } else {
+                state.bookmarks.InsertObject(bookmarkSlot, name, field);
+                bookmarksChanged = true;
+            }
+            ++bookmarkSlot;
+        } else if (field->Kind == fkLockedRange) {
+            state.lockedFields.Add(field);
+        }
+    }
+    // The sorted copy is rebuilt only when a name or a field changed or the list shrank.
+    if (bookmarksChanged || state.bookmarks.Count() > bookmarkSlot) {
+        state.bookmarks.SetCount(bookmarkSlot);
+        state.sortedBookmarks.SetSorted(false);
+        state.sortedBookmarks.Assign(&state.bookmarks);
+        state.sortedBookmarks.SetSorted(true);
+    }
+    state.built = true;
+}
+
+// Both locked-range lists: one range per locked field, and the document's sorted and merged copy. The
+// document's list is left alone while no locked field was ever indexed, so ranges set there by other code stay.
+void RebuildLockedRanges(TDoc& doc, TFieldIndexState& state) {
+    const bool hadLocked = !IsFragmentEmpty(state.lockedRanges);
+    state.lockedRanges->Clear();
+    if (state.lockedFields.Count() > 0) {
+        state.lockedRanges->SetCount(0);
+        for (int i = 0; i < state.lockedFields.Count(); ++i)
+            state.lockedRanges->Add(static_cast<TField*>(state.lockedFields[i])->Range);
+    }
+    if (!doc.LockedRanges || (!hadLocked && state.lockedFields.Count() == 0)) return;
+    doc.LockedRanges->Assign(*state.lockedRanges);
+    doc.LockedRanges->SortAndMerge();
+}
+
+}  // namespace
+
+// Content changes advance ChangeCounter, so a change that did not raise the dirty flag still re-indexes.
+void TDoc::ReindexFields() {
+    if (!FieldIndexData) FieldIndexData.reset(new TFieldIndexState);
+    TFieldIndexState& state = *FieldIndexData;
+    const bool counterMoved = state.built && state.changeStamp != ChangeCounter;
+    if (state.built && !counterMoved && !GetStateFlag(sfFieldMarksDirty)) return;
+    const bool span = state.built && GetStateFlag(sfFieldMarksDirty) && state.dirtyFirst != kWholeDocumentSpan;
+    if (!span || !ReindexSpan(*this, state)) ReindexAll(*this, state);
+    RebuildLockedRanges(*this, state);
+    state.dirtyFirst = kWholeDocumentSpan;
+    state.dirtyLast = INT32_MAX;
+    state.changeStamp = ChangeCounter;
+    SetStateFlag(sfFieldMarksDirty, false);
+    SetStateFlag(sfIndexEntriesValid, false);
+}
+
+const TStringList& TDoc::GetBookmarkList() const {
+    const_cast<TDoc*>(this)->ReindexFields();
+    return FieldIndexData->bookmarks;
+}
+
+const TStringList& TDoc::GetSortedBookmarkList() const {
+    const_cast<TDoc*>(this)->ReindexFields();
+    return FieldIndexData->sortedBookmarks;
+}
+
+const TList& TDoc::GetLockedFields() const {
+    const_cast<TDoc*>(this)->ReindexFields();
+    return FieldIndexData->lockedFields;
+}
+
+const char* BrokenFieldIndexInvariant(const TFieldIndexState& state, const TList& fieldList) {
+    if (!state.built) return nullptr;
+    if (state.entryOf.size() != state.entries.size() || fieldList.Count() != static_cast<int>(state.entries.size()))
+        return "TFieldIndexState: entryOf and the field list hold the entries, each field once";
+    for (size_t i = 0; i < state.entries.size(); ++i) {
+        const TFieldIndexEntry& entry = state.entries[i];
+        if (CompareDocPos(entry.range.StartPos, entry.range.EndPos) > 0)
+            return "TFieldIndexState: each entry's range starts at or before its end";
+        if (i > 0 && CompareDocPos(state.entries[i - 1].range.StartPos, entry.range.StartPos) > 0)
+            return "TFieldIndexState: entries ordered by start position";
+        const auto it = state.entryOf.find(entry.field);
+        if (it == state.entryOf.end() || it->second != static_cast<int32_t>(i) ||
+            fieldList[static_cast<int>(i)] != entry.field)
+            return "TFieldIndexState: entryOf and the field list name each entry at its index";
+        if (entry.parentAtStart >= static_cast<int32_t>(i) ||
+            entry.parentAtEnd >= static_cast<int32_t>(state.entries.size()))
+            return "TFieldIndexState: a parent at start comes earlier; parents name entries";
+    }
+    return nullptr;
+}

@@ -1,0 +1,95 @@
+// The row image: a fixed block of 32-bit words that round-trips a row's own fields, leaves the layout's values
+// out, and changes in exactly the words of a changed field.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "document/TableRow.h"
+
+namespace {
+
+std::vector<int> DifferingWords(const TTableRowImage& a, const TTableRowImage& b) {
+    static_assert(std::is_trivially_copyable_v<TTableRowImage>);
+    int32_t wa[kTableRowImageWords], wb[kTableRowImageWords];
+    std::memcpy(wa, &a, sizeof(a));
+    std::memcpy(wb, &b, sizeof(b));
+    std::vector<int> out;
+    for (int i = 0; i < kTableRowImageWords; ++i)
+        if (wa[i] != wb[i]) out.push_back(i);
+    return out;
+}
+
+void Fill(TTableRow& row) {
+    row.Alignment = 1;
+    row.LeftOffset = -108;
+    row.Height = -400;
+    row.TableStartField = 9;
+    row.SetCellCount(3);
+    for (int k = 0; k < 3; ++k) {
+        TTableCell& cell = row.Cells[static_cast<size_t>(k)];
+        cell.RightX = 1000 * (k + 1);
+        cell.Merged = k == 1;
+        cell.Borders[2].Width = 15;
+        cell.Borders[2].Style = 1;
+        cell.BackColor = 0x00FF00;
+        cell.QuickParFormat = static_cast<uint32_t>(k + 1);
+    }
+    row.HeadingRow = 1;
+}
+
+}  // namespace
+
+TEST(TableRowImage, ARowRoundTripsThroughItsImage) {
+    TTableRow row, copy;
+    Fill(row);
+    copy.SetImage(row.GetImage());
+    EXPECT_TRUE(DifferingWords(row.GetImage(), copy.GetImage()).empty());
+    EXPECT_EQ(copy.GetCellCount(), 3);
+    EXPECT_EQ(copy.Cells[2].RightX, 3000);
+    EXPECT_EQ(copy.Cells[1].Merged, 1);
+    EXPECT_EQ(copy.Cells[0].Borders[2].Width, 15);
+    EXPECT_EQ(copy.Cells[2].QuickParFormat, 3u);
+    EXPECT_EQ(copy.TableStartField, 9u);
+    EXPECT_EQ(copy.HeadingRow, 1);
+}
+
+// Laying a table out must not make its rows differ from their saved images; cells dropped from a row leave
+// their slots at the defaults.
+TEST(TableRowImage, LayoutValuesAndDroppedCellsLeaveTheImageAlone) {
+    TTableRow row;
+    Fill(row);
+    const TTableRowImage saved = row.GetImage();
+    row.Ordinal = 4;
+    row.PrevRow = 3;
+    row.Cells[0].EffectiveTopBorder = 30;
+    row.Cells[0].Borders[0].ResolvedTwips = 15;
+    row.Cells[0].Borders[0].ResolvedPixels = 1;
+    EXPECT_TRUE(DifferingWords(saved, row.GetImage()).empty());
+    row.Cells[1].RightX = 2100;  // one field, one word
+    EXPECT_EQ(DifferingWords(saved, row.GetImage()).size(), 1u);
+    TTableRow fewer;
+    Fill(fewer);
+    fewer.SetCellCount(5);
+    fewer.SetCellCount(2);
+    TTableRow two;
+    Fill(two);
+    two.SetCellCount(2);
+    EXPECT_TRUE(DifferingWords(fewer.GetImage(), two.GetImage()).empty());
+}
+
+TEST(TableRowImage, SettingAnImageKeepsTheLayoutsValues) {
+    TTableRow row;
+    Fill(row);
+    row.Ordinal = 2;
+    row.Cells[0].EffectiveBottomBorder = 20;
+    TTableRowImage image = row.GetImage();
+    image.Cells[0].RightX = 900;
+    image.CellCount = 200;  // more than a row holds
+    row.SetImage(image);
+    EXPECT_EQ(row.Cells[0].RightX, 900);
+    EXPECT_EQ(row.Ordinal, 2);
+    EXPECT_EQ(row.Cells[0].EffectiveBottomBorder, 20);
+    EXPECT_EQ(row.GetCellCount(), kMaxTableCells);
+}
