@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "app/Seams.h"
+#include "editing/EditingEngine.h"
 #include "foundation/Startup.h"
 #include "framework/Themes.h"
 #include "graphics/GraphicsUnit.h"
@@ -12,6 +13,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitGraphics();
     InitThemes();
     InitLayoutEngine();
+    InitEditingEngine();
     InstallSeams();
     // The main window comes with the application shell; until then the program starts and ends.
     RemoveSeams();

@@ -18,6 +18,8 @@ class TAutoList;
 class TDisplayFormats;
 class TDocForm;
 class TDocView;
+class TOperation;    // ==== undo
+class TSubOperation;  // ==== undo
 class TField;
 class TPar;
 class TSection;
@@ -687,6 +689,35 @@ public:
     // Made on first use; a cache of the marks, so lookups on a const document still refresh it.
     mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
     // ==== field index: end
+
+    // ==== undo: begin
+    // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)
+    // Nil opens an unrecorded level: records executed inside it are freed after performing their change.
+    void BeginOperation(TOperation* operation);
+    // Appends a performed record to the innermost open operation, or frees it when there is none.
+    void AddSubOperation(TSubOperation* record);
+    void EndOperation();  // pops the innermost entry; does not commit
+    void CommitOperation(TOperation* operation);
+    uint32_t GetLastOperationSeq() const;
+    uint32_t GetNextOperationSeq() const;
+    void Undo(bool process);
+    void Redo();
+    void UndoAll();
+    void RedoAll();
+    void ClearUndo();
+    void DiscardRedo();
+    TPostActions& GetPostActions();
+    void MarkParDirty(int32_t parIndex);
+
+    TList UndoList;  // of TOperation (editing/), owned, oldest first; freed through TObject's virtual destructor
+    int32_t UndoIndex = -1;  // the newest operation in effect; -1 = none. invariant: -1 <= UndoIndex < count
+    int32_t SavedMarker = -1;  // UndoIndex when last saved; kUndefined = no such position
+    int32_t SafeCopyMarker = kUndefined;
+    int32_t BackupMarker = kUndefined;
+    TOperation* CurrentOperation = nullptr;  // the innermost open operation, nil for none or an unrecorded level
+    TList OpenOperations;  // of TOperation or nil, innermost last; not owned
+    uint8_t OperationNameOverride = 255;  // 255 = none
+    // ==== undo: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

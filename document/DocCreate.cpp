@@ -97,6 +97,8 @@ TDoc::~TDoc() {
     if (DocShellServices().documentClosing)
         DocShellServices().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
     Form = nullptr;
+    // ==== undo: the operations first, while the objects their records refer to still exist
+    UndoList.FreeObjects();
     FreeAll<TTableRow>(TableRows);
     if (!terminating) FreeContent();
     // At exit the view's pages stay with the paragraphs whose lines they list.

@@ -91,6 +91,10 @@ struct TOptions {
     // page-background colour.
     bool plainDesk = false;
     // ==== the document window's paint: end
+    // ==== undo: begin
+    bool groupUndo = true;       // "&Group undo": consecutive typing (or key deletion) steps undo and redo as one
+    bool undoAfterSave = false;  // "Undo &after save": saving keeps the undo list
+    // ==== undo: end
     // ==== spotlight band: begin
     bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
     // ==== spotlight band: end

@@ -43,7 +43,7 @@ void TComponent::AfterFormLoad() {
 
 // Walked from the last owned component to the first; a component that leaves the list meanwhile
 // shortens the walk instead of being read past the end.
-void TComponent::ComponentNotify(TComponent* component, TOperation operation) {
+void TComponent::ComponentNotify(TComponent* component, TComponentOperation operation) {
     if (operation == opRemove) RemoveWatcher(component);
     for (int i = OwnedCount(); i-- > 0;) {
         if (i < OwnedCount()) Owned(i)->ComponentNotify(component, operation);

@@ -20,7 +20,7 @@ enum TComponentStateBits : uint8_t {
     csDestroying = 8,  // destruction began; never cleared
 };
 
-enum TOperation : uint8_t { opInsert = 0, opRemove = 1 };
+enum TComponentOperation : uint8_t { opInsert = 0, opRemove = 1 };
 
 // Declares the class description of a component class: StaticClass() is defined in the class's .cpp
 // (a function-local static TClassInfo), ClassInfo() answers it for objects of the class.
@@ -49,7 +49,7 @@ public:
     virtual void AfterFormLoad();
     // Told that a component is being inserted (opInsert) or removed (opRemove); the base forgets a
     // removed watched component, then passes the call on to each owned component, the last first.
-    virtual void ComponentNotify(TComponent* component, TOperation operation);
+    virtual void ComponentNotify(TComponent* component, TComponentOperation operation);
     // Reads this component's properties and children; the base calls TReader::ReadComponentData.
     virtual void ReadFromForm(TReader& reader);
 

@@ -129,7 +129,7 @@ TComponent* TControl::ParentComponent() const {
     return parent_;
 }
 
-void TControl::ComponentNotify(TComponent* component, TOperation operation) {
+void TControl::ComponentNotify(TComponent* component, TComponentOperation operation) {
     TComponent::ComponentNotify(component, operation);
     if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
 }

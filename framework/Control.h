@@ -88,7 +88,7 @@ public:
     void ReadFromForm(TReader& reader) override;
     void AttachToParent(TComponent* parent) override;  // a windowed parent becomes Parent
     TComponent* ParentComponent() const override;      // Parent
-    void ComponentNotify(TComponent* component, TOperation operation) override;
+    void ComponentNotify(TComponent* component, TComponentOperation operation) override;
 
     // The screen position of the client origin: a windowless control adds Left and Top to its
     // parent's client origin.

@@ -249,7 +249,7 @@ void TForm::LoadFormResources() {
     }
 }
 
-void TForm::ComponentNotify(TComponent* component, TOperation operation) {
+void TForm::ComponentNotify(TComponent* component, TComponentOperation operation) {
     TScrollingWinControl::ComponentNotify(component, operation);
     if (operation != opRemove) return;
     if (component == menu_) menu_ = nullptr;

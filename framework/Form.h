@@ -51,7 +51,7 @@ public:
     // TComponent, TControl and TWinControl
     void AfterFormLoad() override;
     void ReadFromForm(TReader& reader) override;
-    void ComponentNotify(TComponent* component, TOperation operation) override;
+    void ComponentNotify(TComponent* component, TComponentOperation operation) override;
     TRect GetClientRect() override;
     void SetParent(TWinControl* parent) override;
     void WindowProcedure(TMessage& message) override;

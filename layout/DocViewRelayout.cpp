@@ -107,10 +107,10 @@ void TDoc::RelayoutPar(int32_t parIndex) {
     TPar* par = GetPar(parIndex);
     TPostActions& post = *PostActions[0];
     if (post.FirstDirtyPage != kNoDirtyPage) {
-        MarkParDirty(*this, parIndex);
+        ::MarkParDirty(*this, parIndex);
     } else if (StandsInBoxes(*par)) {
         const TDocRangeRec repaint = post.RepaintRange;
-        MarkParDirty(*this, parIndex);
+        ::MarkParDirty(*this, parIndex);
         if (CanRelayoutInPlace(*par) && IsNoRange(repaint)) {
             std::vector<std::unique_ptr<TPaginatedLineInfo>> saved;
             saved.reserve(static_cast<size_t>(par->GetLineCount()));

@@ -27,7 +27,7 @@ class TLogComponent : public TComponent {
 public:
     TLogComponent(TComponent* owner, const std::string& name) : TComponent(owner) { SetName(name); }
     ~TLogComponent() override { gEvents.push_back({Name(), "freed", Owner() != nullptr}); }
-    void ComponentNotify(TComponent* component, TOperation operation) override {
+    void ComponentNotify(TComponent* component, TComponentOperation operation) override {
         TEvent e{Name(), (operation == opRemove ? "remove " : "insert ") + component->Name()};
         if (observed) e.watcherCountOfOther = observed->WatcherCount();
         gEvents.push_back(e);

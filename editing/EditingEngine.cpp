@@ -1,0 +1,35 @@
+// Installs the undo machinery's answers: dirty-paragraph marking for the layout's relayout, and the undo
+// list's operation numbers as the change stamps of word frequencies.
+#include "editing/EditingEngine.h"
+
+#include "document/Doc.h"
+#include "document/WordFrequencies.h"
+#include "layout/LayoutEngine.h"
+#include "layout/Pagination.h"
+
+namespace {
+
+bool gEditingReady = false;
+
+void MarkDirty(TDoc& doc, int32_t parIndex) {
+    doc.MarkParDirty(parIndex);
+}
+
+void UndoStamps(TDoc& doc, int32_t& newest, int32_t& next) {
+    newest = static_cast<int32_t>(doc.GetLastOperationSeq());
+    next = static_cast<int32_t>(doc.GetNextOperationSeq());
+}
+
+}  // namespace
+
+void InitEditingEngine() {
+    if (gEditingReady) return;
+    InitLayoutEngine();
+    TViewServices view = ViewServices();
+    view.markParDirty = MarkDirty;
+    SetViewServices(view);
+    TWordFrequencyServices words = WordFrequencyServices();
+    words.undoStamps = UndoStamps;
+    SetWordFrequencyServices(words);
+    gEditingReady = true;
+}

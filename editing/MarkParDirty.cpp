@@ -1,0 +1,86 @@
+// Dirty-paragraph marking: where pagination must restart after a change, written into the post actions.
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldIndex.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "editing/UndoFlags.h"
+#include "layout/Box.h"
+#include "layout/CollapsedOutline.h"
+#include "layout/DocView.h"
+
+namespace {
+
+// The header or footer anchor that holds the paragraph.
+TField* HeaderFooterOfPar(TDoc& doc, int32_t parIndex) {
+    TDocPosRec pos{};
+    SetDocPos(parIndex, 0, pos);
+    return doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, fkHeaderFooter);
+}
+
+const TPage* PageOfFirstLine(const TPar& par) {
+    if (par.GetLineCount() == 0) return nullptr;
+    const TLine* line = par.GetLine(0);
+    return line->Box ? line->Box->Page : nullptr;
+}
+
+// The page of the paragraph's first line, after stepping back over keep-with-next paragraphs and to the end of
+// a table row that has been placed.
+const TPage* PageOfBodyPar(TDoc& doc, int32_t parIndex) {
+    int32_t p = GetVisiblePar(doc, parIndex);
+    const TStory story = doc.GetStoryOfPar(p);
+    while (p > 0 && doc.GetPar(p - 1)->Format.KeepWithNext > 0 && doc.GetStoryOfPar(p - 1) == story) --p;
+    if (doc.GetPar(p)->Format.InTable > 0) {
+        TDocRangeRec row{};
+        doc.GetRowRange(p, row);
+        int32_t last = row.EndPos.ParIndex;
+        const int32_t before = row.StartPos.ParIndex - 1;
+        if (before >= 0 && doc.GetPar(before)->Format.InTable > 0) {
+            last = before;
+        } else if (!doc.GetPar(last)->IsPlaced()) {
+            last = row.StartPos.ParIndex;
+        }
+        p = last;
+    }
+    const TPar* par = doc.GetPar(p);
+    return par->IsPlaced() ? PageOfFirstLine(*par) : nullptr;
+}
+
+}  // namespace
+
+void TDoc::MarkParDirty(int32_t parIndex) {
+    if (GetStateFlag(ufDirtyMarkingOff) || parIndex < 0 || parIndex >= GetParCount()) return;
+    const TStory story = GetStoryOfPar(parIndex);
+    const TPage* page = nullptr;
+    if (story == stHeadersFooters) {
+        if (TField* field = HeaderFooterOfPar(*this, parIndex)) {
+            for (int i = 0; i < View().Pages.Count() && !page; ++i) {
+                const auto* candidate = static_cast<const TPage*>(View().Pages[i]);
+                if (candidate->HeaderField == field || candidate->FooterField == field) page = candidate;
+            }
+        }
+    } else {
+        page = PageOfBodyPar(*this, parIndex);
+    }
+    if (!page) return;  // not laid out yet: pagination reaches it anyway
+    TPostActions& post = GetPostActions();
+    {
+        int32_t index = std::max(page->PageIndex - 1, 0);
+        if (post.FirstDirtyPage == kNoDirtyPage || post.FirstDirtyPage > index) {
+            while (index > 0) {
+                const TPage* before = GetPage(index - 1);
+                if (!before || (IsFragmentEmpty(before->PendingFootnotes) && IsFragmentEmpty(before->PendingEndnotes)))
+                    break;
+                --index;
+            }
+            post.FirstDirtyPage = index;
+        }
+    }
+    post.RepaintRange = TDocRangeRec{};
+    if (OpenOperations.Count() > 0) {
+        SetStateFlag(ufChangedInOperation, true);
+        if (story == stHeadersFooters) SetStateFlag(ufHeaderFooterChanged, true);
+    }
+}

@@ -1,0 +1,17 @@
+// The names under which operations are offered for undo and redo, by name index.
+#pragma once
+#include <cstdint>
+
+constexpr int kOperationNameCount = 69;
+// Name indexes the undo machinery itself reads.
+enum TOperationName : uint8_t {
+    onOperation = 0,
+    onFormatDocumentStyles = 8,
+    onTextInput = 15,
+    onDeleteText = 20,
+    onLockSelection = 65,
+    onFastNavigation = 67,
+};
+
+// "operation" for an index outside the table.
+const char* OperationName(int index);

@@ -1,0 +1,115 @@
+// Page parameters and note options swapped section by section; the page arrangement follows a change of the
+// page parameters.
+#include "editing/PageRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "document/Doc.h"
+#include "document/Section.h"
+#include "editing/UndoFlags.h"
+#include "editing/UndoServices.h"
+#include "foundation/List.h"
+
+static_assert(sizeof(TPageParamsRec) == 112, "page-parameter images keep their stored size");
+static_assert(sizeof(TNoteOptionsRec) == 16, "note-option images keep their stored size");
+
+namespace {
+
+constexpr int32_t kMinPageSide = 1440, kMaxPageSide = 31680;
+
+// Until the page-setup code provides its own: page sides within their limits, the header and footer distances
+// within 40 % of the page height.
+void ClampParams(TPageParamsRec& p) {
+    p.PageWidth = std::clamp(p.PageWidth, kMinPageSide, kMaxPageSide);
+    p.PageHeight = std::clamp(p.PageHeight, kMinPageSide, kMaxPageSide);
+    p.HeaderDistance = std::clamp(p.HeaderDistance, 0, p.PageHeight * 2 / 5);
+    p.FooterDistance = std::clamp(p.FooterDistance, 0, p.PageHeight * 2 / 5);
+}
+
+int32_t* MarginField(TPageParamsRec& p, uint8_t kind) {
+    switch (kind) {
+    case ppLeftMargin: return &p.LeftMargin;
+    case ppRightMargin: return &p.RightMargin;
+    case ppTopMargin: return &p.TopMargin;
+    case ppBottomMargin: return &p.BottomMargin;
+    case ppHeaderDistance: return &p.HeaderDistance;
+    default: return &p.FooterDistance;
+    }
+}
+
+}  // namespace
+
+void TChangePageParamsOperation::Undo() {
+    TPooledList sections;
+    {
+        TList* list = Doc->GetSectionsOfRange(Range);
+        sections->Assign(*list);
+        ReleaseList(list);
+    }
+    const bool undoing = Doc->GetStateFlag(ufUndoing);
+    auto* images = reinterpret_cast<TPageParamsRec*>(Images.Data());
+    const int n = std::min(sections->Count(), Images.Length() / static_cast<int>(sizeof(TPageParamsRec)));
+    for (int i = 0; i < n; ++i) {
+        TPageParamsRec& params = static_cast<TSection*>((*sections)[i])->PageParams;
+        TPageParamsRec& image = images[i];
+        if (Kind <= ppFooterDistance) {
+            std::swap(*MarginField(params, Kind), *MarginField(image, Kind));
+        } else if (Kind == ppWhole || (Kind == ppOrientation && undoing)) {
+            std::swap(params, image);
+        } else {
+            image = params;
+            params.Orientation = params.Orientation == 1 ? 0 : 1;
+            if ((params.Orientation == 1) != (params.PageWidth > params.PageHeight))
+                std::swap(params.PageWidth, params.PageHeight);
+            ClampParams(params);
+        }
+    }
+    if (Kind == ppWhole && n > 0) {
+        for (int i = 0; i < Doc->Sections.Count(); ++i) {
+            TPageParamsRec& params = static_cast<TSection*>(Doc->Sections[i])->PageParams;
+            params.MirrorMargins = images[0].MirrorMargins;
+            params.DifferentOddEven = images[0].DifferentOddEven;
+        }
+    }
+    Doc->PageParamsChanged();
+    undo_internal::RebuildPageArrangement(*Doc);
+    Doc->SetStateFlag(ufSectionIndexStale, true);
+    Doc->SetStateFlag(ufSectionMetricsStale, true);
+    TPostActions& post = Doc->GetPostActions();
+    post.FirstDirtyPage = 0;
+    post.Selection->Assign(*Doc->Selection);
+}
+
+void TFormatNotesOperation::Undo() {
+    TPooledList sections;
+    {
+        TList* list = Doc->GetSectionsOfRange(Range);
+        sections->Assign(*list);
+        ReleaseList(list);
+    }
+    auto* foot = reinterpret_cast<TNoteOptionsRec*>(Footnotes.Data());
+    auto* end = reinterpret_cast<TNoteOptionsRec*>(Endnotes.Data());
+    const int count = std::min({sections->Count(), Footnotes.Length() / 16, Endnotes.Length() / 16});
+    TSection* lastSwapped = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* section = static_cast<TSection*>((*sections)[i]);
+        if (std::memcmp(&section->FootnoteOptions, &foot[i], 16) == 0 &&
+            std::memcmp(&section->EndnoteOptions, &end[i], 16) == 0)
+            continue;
+        std::swap(section->FootnoteOptions, foot[i]);
+        std::swap(section->EndnoteOptions, end[i]);
+        lastSwapped = section;
+    }
+    if (lastSwapped) {
+        Doc->MarkParDirty(0);
+        for (int i = 0; i < Doc->Sections.Count(); ++i)
+            static_cast<TSection*>(Doc->Sections[i])->EndnoteOptions.Position = lastSwapped->EndnoteOptions.Position;
+    }
+    if (std::memcmp(&Doc->FootnoteRefFormat, &FootnoteRefFormat, sizeof(TCharFormatRec)) != 0)
+        std::swap(Doc->FootnoteRefFormat, FootnoteRefFormat);
+    if (std::memcmp(&Doc->EndnoteRefFormat, &EndnoteRefFormat, sizeof(TCharFormatRec)) != 0)
+        std::swap(Doc->EndnoteRefFormat, EndnoteRefFormat);
+    RefreshSectionViews(*Doc);
+}

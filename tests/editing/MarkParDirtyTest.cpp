@@ -1,0 +1,91 @@
+// Dirty-paragraph marking over a paginated document: the page before the paragraph's page, after stepping back
+// over keep-with-next paragraphs, never raising an earlier dirty page.
+#include <gtest/gtest.h>
+
+#include "document/Doc.h"
+#include "editing/Operation.h"
+#include "layout/PaginationTestSupport.h"
+
+namespace {
+
+using pagetest::PageFixture;
+
+class MarkParDirtyTest : public PageFixture {};
+
+struct TDirtyCase {
+    const char* name;
+    int32_t par;
+    int32_t keepWithNextFrom;  // paragraphs from here up to par - 1 keep with the next; -1 none
+    int32_t earlier;           // FirstDirtyPage before the call
+    int32_t expected;
+};
+
+// 25 lines, ten to a page: paragraphs 0-9 on page 0, 10-19 on page 1, 20-24 on page 2.
+const TDirtyCase kCases[] = {
+    {"first page", 5, -1, kNoDirtyPage, 0},
+    {"second page", 15, -1, kNoDirtyPage, 0},
+    {"third page", 24, -1, kNoDirtyPage, 1},
+    {"kept with paragraphs on the page before", 21, 18, kNoDirtyPage, 0},
+    {"an earlier dirty page stays", 24, -1, 0, 0},
+    {"a later dirty page is lowered", 24, -1, 2, 1},
+};
+
+TEST_F(MarkParDirtyTest, PaginationRestartsOnePageBeforeTheParagraph) {
+    for (const TDirtyCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddLines(25);
+        Paginate();
+        ASSERT_EQ(3, doc->GetPageCount());
+        if (c.keepWithNextFrom >= 0)
+            for (int32_t p = c.keepWithNextFrom; p < c.par; ++p) doc->GetPar(p)->Format.KeepWithNext = 1;
+        TPostActions& post = doc->GetPostActions();
+        post.FirstDirtyPage = c.earlier;
+        post.RepaintRange.EndPos.CharIndex = 3;
+        doc->MarkParDirty(c.par);
+        EXPECT_EQ(c.expected, post.FirstDirtyPage);
+        EXPECT_EQ(0, post.RepaintRange.EndPos.CharIndex);
+    }
+}
+
+TEST_F(MarkParDirtyTest, SuspendedMarkingAndUnplacedParagraphsChangeNothing) {
+    AddLines(25);
+    doc->MarkParDirty(24);  // nothing laid out yet
+    EXPECT_EQ(kNoDirtyPage, doc->GetPostActions().FirstDirtyPage);
+    Paginate();
+    doc->SetStateFlag(33, true);
+    doc->MarkParDirty(24);
+    EXPECT_EQ(kNoDirtyPage, doc->GetPostActions().FirstDirtyPage);
+}
+
+TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
+    AddLines(25);
+    Paginate();
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    doc->MarkParDirty(12);
+    doc->EndOperation();
+    EXPECT_TRUE(doc->GetStateFlag(117));
+}
+
+}  // namespace
+
+namespace {
+
+// A header paragraph: pagination restarts one page before the first page that shows that header.
+TEST_F(MarkParDirtyTest, AHeaderParagraphRestartsBeforeTheFirstPageShowingIt) {
+    AddLines(25);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Head");
+    Paginate();
+    ASSERT_EQ(header, doc->GetPage(0)->HeaderField);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    doc->MarkParDirty(doc->GetStoryFirstPar(stHeadersFooters));
+    EXPECT_EQ(0, doc->GetPostActions().FirstDirtyPage);
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    doc->MarkParDirty(doc->GetStoryFirstPar(stHeadersFooters));
+    doc->EndOperation();
+    EXPECT_TRUE(doc->GetStateFlag(28));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// Documents built in code for the undo tests, and a snapshot of everything the undo records change, compared
+// whole: paragraphs (normalised content streams, class bytes, formats), story counts, fields, list definitions,
+// sections and the document-wide values.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocTestSupport.h"
+#include "document/Field.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/shapes/Shape.h"
+#include "editing/Operation.h"
+#include "editing/UndoRecord.h"
+
+namespace undotest {
+
+// The normalised stream in the notation, each run of property records between two items in property order:
+// the normaliser keeps one record per property in a run but not their order, which carries no meaning.
+inline std::string CanonicalDump(const TPar& par) {
+    TPar copy(nullptr);
+    const uint8_t* p = par.Content.Data();
+    const int32_t n = par.Content.Length();
+    TMemory out;
+    std::vector<std::pair<uint8_t, int32_t>> run;
+    auto flush = [&] {
+        std::stable_sort(run.begin(), run.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [kind, value] : run) AppendFormatRecord(out, kind, value);
+        run.clear();
+    };
+    for (int32_t off = 0; off < n;) {
+        if (p[off] == 0 && IsCharPropKind(p[off + 1])) {
+            run.emplace_back(p[off + 1], RecordValue(p + off));
+            off += kRecordSize;
+            continue;
+        }
+        flush();
+        const int32_t size = p[off] == 0 ? kRecordSize : 1;
+        out.AppendBuffer(p + off, size);
+        off += size;
+    }
+    flush();
+    copy.Content.Assign(out);
+    return doctest::Dump(copy);
+}
+
+// A readable image of the state; two snapshots are equal when the states are.
+inline std::string Snapshot(TDoc& doc) {
+    std::ostringstream out;
+    out << "stories " << doc.StoryParCounts[0] << "," << doc.StoryParCounts[1] << "," << doc.StoryParCounts[2] << ","
+        << doc.StoryParCounts[3] << "\n";
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->NormalizeContent();
+        out << "par " << i << " index " << par->Index << " [" << CanonicalDump(*par) << "] classes ["
+            << doctest::Classes(*par) << "] format";
+        for (int k = 0; k < kParPropCount; ++k) out << " " << GetParProp(par->Format, k);
+        out << "\n";
+    }
+    std::vector<TField*> fields;
+    for (int i = 0; i < doc.Fields.Count(); ++i) fields.push_back(static_cast<TField*>(doc.Fields[i]));
+    std::sort(fields.begin(), fields.end(), [](TField* a, TField* b) { return a->Handle() < b->Handle(); });
+    for (TField* f : fields) {
+        std::string instruction(f->Instruction.begin(), f->Instruction.end());
+        out << "field " << f->Handle() << " kind " << int(f->Kind) << " type " << int(f->Type) << " endnote "
+            << int(f->Endnote) << " [" << instruction << "]\n";
+    }
+    for (int i = 0; i < doc.AutoLists.Count(); ++i) {
+        const auto* list = static_cast<const TAutoList*>(doc.AutoLists[i]);
+        out << "list " << list->Handle() << " simple " << int(list->Simple);
+        for (const TListLevel& level : list->Levels) {
+            out << " (" << level.StartNumber << " " << level.NumberFormat << " " << int(level.Justification) << " "
+                << int(level.Follow);
+            for (int k = 0; k < kCharPropCount; ++k) out << " " << level.CharFormat[k];
+            for (int k = 0; k < kParPropCount; ++k) out << " " << GetParProp(level.ParFormat, k);
+            out << ")";
+        }
+        out << "\n";
+    }
+    for (int i = 0; i < doc.Sections.Count(); ++i) {
+        const auto* s = static_cast<const TSection*>(doc.Sections[i]);
+        out << "section " << s->Handle() << " break " << int(s->Format.BreakKind) << " columns "
+            << s->Format.ColumnCount << " margins " << s->PageParams.LeftMargin << "," << s->PageParams.RightMargin
+            << " numbering " << int(s->PageNumbering.Format) << "," << s->PageNumbering.Start << " notes "
+            << s->FootnoteOptions.Position << "," << s->FootnoteOptions.StartNumber << ","
+            << s->EndnoteOptions.Position << "," << s->EndnoteOptions.NumberFormat << " page "
+            << s->PageParams.PageWidth << "x" << s->PageParams.PageHeight << "," << s->PageParams.Orientation << " hf";
+        for (const TField* f : s->HeadersFooters) out << " " << HandleOf(f);
+        out << "\n";
+    }
+    for (int i = 0; i < doc.Shapes.Count(); ++i) {
+        const auto* shape = static_cast<const TShape*>(doc.Shapes[i]);
+        out << "shape " << shape->Handle() << " z " << shape->Props->ZOrder << " layout " << shape->Props->LayoutKind
+            << " removed " << int(shape->Flags & shfRemoved) << "\n";
+    }
+    for (int i = 0; i < doc.TableRows.Count(); ++i) {
+        const auto* row = static_cast<const TTableRow*>(doc.TableRows[i]);
+        out << "row " << row->Handle() << " height " << row->Height << " relative " << row->RelativeWidth << " cells";
+        for (const TTableCell& cell : row->Cells) out << " " << cell.RightX << "/" << int(cell.VertAlign);
+        out << "\n";
+    }
+    if (doc.Styles) {
+        out << "styles";
+        for (int i = 0; i < doc.Styles->Count(); ++i) out << " " << doc.Styles->DisplayNameOf(i);
+        out << "\n";
+    }
+    out << "rows " << doc.TableRows.Count() << " default tab " << doc.DefaultTab << " language "
+        << doc.DocDefaultCharFormat[cpLanguage] << " hyph "
+        << int(doc.Hyphenation.AutoHyphenate) << "," << doc.Hyphenation.Zone << " separators "
+        << int(doc.NoteSeparators) << " note formats " << doc.FootnoteRefFormat[cpBold] << ","
+        << doc.EndnoteRefFormat[cpBold] << "\n";
+    return out.str();
+}
+
+// A headless document filled paragraph by paragraph in the notation of DocTestSupport.h.
+class UndoFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        doc = std::make_unique<TDoc>(true);
+        firstUsed_ = false;
+    }
+    void TearDown() override { doc.reset(); }
+
+    TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
+        TPar* par;
+        if (story == stMain && !firstUsed_) {
+            par = doc->GetPar(0);
+            firstUsed_ = true;
+        } else {
+            par = new TPar(doc.get());
+            doc->AppendPar(par, story);
+        }
+        par->Format = format;
+        doctest::Append(*par, notation);
+        return par;
+    }
+    TField* NewField(uint8_t kind = fkField, uint8_t type = 0) {
+        auto* field = new TField;
+        field->Kind = kind;
+        field->Type = type;
+        doc->Fields.Add(field);
+        return field;
+    }
+    std::string H(const TField* f) const { return std::to_string(f->Handle()); }
+    std::string Text(int32_t par) const { return doctest::Dump(*doc->GetPar(par)); }
+
+    // Runs the records as one committed operation.
+    TOperation* Perform(const std::vector<TSubOperation*>& records, uint8_t flags = 0, uint8_t group = 0) {
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        for (TSubOperation* record : records) record->Execute();
+        doc->EndOperation();
+        op->Flags = flags;
+        op->Group = group;
+        doc->CommitOperation(op);
+        return op;
+    }
+
+    std::unique_ptr<TDoc> doc;
+
+private:
+    bool firstUsed_ = false;
+};
+
+}  // namespace undotest
