@@ -145,6 +145,7 @@ struct TKeepCase {
     bool insertion;
     std::vector<uint8_t> flags;
     bool startKept, endKept;
+    int32_t from = 1, to = 5;  // the range in "ab[cd]ef{2}"
 };
 
 const TKeepCase kKeeps[] = {
@@ -157,6 +158,13 @@ const TKeepCase kKeeps[] = {
     {"insertion drops an index entry without flag 88", fkField, kIndexEntryType, true, {}, false, false},
     {"insertion drops locked ranges", fkLockedRange, 0, true, {}, false, false},
     {"insertion keeps a locked range's start with flag 87", fkLockedRange, 0, true, {87}, true, false},
+    {"an object anchor in a paragraph that survives", fkObjectAnchor, 0, true, {}, true, true},
+    {"no object anchor with flag 83", fkObjectAnchor, 0, false, {83}, false, false},
+    {"no object anchor when its whole paragraph goes", fkObjectAnchor, 0, false, {}, false, false, 0, 7},
+    {"an object anchor when the range ends before the paragraph's end", fkObjectAnchor, 0, false, {}, true, true, 0,
+     5},
+    {"no object anchor from an empty range", fkObjectAnchor, 0, false, {}, false, false, 2, 2},
+    {"an object anchor's start at an empty range with flag 88", fkObjectAnchor, 0, false, {88}, true, false, 2, 2},
 };
 
 TEST_F(FieldMarkEditingTest, KeptMarksFollowTheKindAndTheSwitches) {
@@ -168,7 +176,7 @@ TEST_F(FieldMarkEditingTest, KeptMarksFollowTheKindAndTheSwitches) {
         for (uint8_t flag : c.flags) doc->SetStateFlag(flag, true);
         std::vector<TPendingFieldMark> marks;
         TDocRangeRec range{};
-        SetDocRange(0, 1, 0, 5, range);
+        SetDocRange(0, c.from, 0, c.to, range);
         FindKeptRangeMarks(*doc, range, c.insertion, marks);
         bool start = false, end = false;
         for (const TPendingFieldMark& m : marks) (m.isEnd ? end : start) = true;
@@ -224,6 +232,20 @@ TEST_F(FieldMarkEditingTest, RemovingFieldsAndBookmarksIsUndoable) {
     list.Add(fields[0]);
     CheckedCommand([&] { RemoveFields(*doc, list); });
     EXPECT_EQ("abcde{2}", Text(0));
+}
+
+TEST_F(FieldMarkEditingTest, RemovingAnObjectAnchorTakesItsShapeAlong) {
+    fields = {NewField(fkObjectAnchor)};
+    Build({"ab[{A}c]{A}d{2}"});
+    auto* shape = new TShape(doc.get());
+    doc->AddShape(shape);
+    LinkAnchorField(fields[0], shape);
+    CheckedCommand([&] { RemoveFieldRecorded(*doc, fields[0]); });
+    EXPECT_EQ("abcd{2}", Text(0));
+    EXPECT_TRUE(shape->Flags & shfRemoved);
+    doc->Undo(false);
+    EXPECT_FALSE(shape->Flags & shfRemoved);
+    LinkAnchorField(fields[0], nullptr);
 }
 
 TEST_F(FieldMarkEditingTest, LockingMakesALockedRangeOnceAndUnlockingRemovesIt) {
