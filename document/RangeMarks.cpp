@@ -114,3 +114,15 @@ TField* FindLockedRangeField(const TDoc& doc, const TDocRangeRec& range) {
     }
     return nullptr;
 }
+
+bool HasFieldMarkAt(const TDoc& doc, const TField* field, bool isEnd, const TDocPosRec& pos) {
+    if (!field || pos.ParIndex < 0 || pos.ParIndex >= doc.GetParCount()) return false;
+    const TPar* par = doc.GetPar(pos.ParIndex);
+    bool found = false;
+    par_internal::ForEachFieldMark(par->Content.Data(), par->Content.Length(), [&](const par_internal::TFieldMark& m) {
+        if (m.charPos > pos.CharIndex) return false;
+        found = m.charPos == pos.CharIndex && m.start == !isEnd && static_cast<THandle>(m.handle) == field->Handle();
+        return !found;
+    });
+    return found;
+}

@@ -26,5 +26,7 @@ TDocRangeRec AdjustMarkScanRange(const TDoc& doc, const TDocRangeRec& range);
 // insert-content primitive. Marks naming no field of the document are passed over.
 void FindKeptRangeMarks(const TDoc& doc, const TDocRangeRec& range, bool insertion,
                         std::vector<TPendingFieldMark>& marks);
+// Whether the field's start (or end) mark stands among the marks at the position.
+bool HasFieldMarkAt(const TDoc& doc, const TField* field, bool isEnd, const TDocPosRec& pos);
 // The locked-range field whose range is exactly this one; nil when none.
 TField* FindLockedRangeField(const TDoc& doc, const TDocRangeRec& range);

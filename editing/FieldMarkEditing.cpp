@@ -14,6 +14,8 @@
 
 namespace {
 
+TFieldMarkServices gServices;
+
 bool SamePos(const TDocPosRec& a, int32_t par, int32_t chr) {
     return a.ParIndex == par && a.CharIndex == chr;
 }
@@ -125,10 +127,16 @@ bool InsertFieldMarks(TDoc& doc, TField* field, const TDocPosRec& start, const T
     return true;
 }
 
+// A field without its end mark (a damaged document) loses its start mark alone: a removal of both would put
+// back on undo an end mark that never stood there.
 void RemoveFieldRecorded(TDoc& doc, TField* field) {
     TDocRangeRec range{};
     if (!field || !doc.Fields.Contains(field) || !doc.GetFieldRange(field, range)) return;
-    RecordFieldRemoval(doc, field, range.StartPos, range.EndPos);
+    if (HasFieldMarkAt(doc, field, true, range.EndPos)) {
+        RecordFieldRemoval(doc, field, range.StartPos, range.EndPos);
+    } else {
+        InsDelFieldMark(doc, field, range.StartPos.ParIndex, range.StartPos.CharIndex, kMarkOrderLast, true, false);
+    }
     TPostActions& post = doc.GetPostActions();
     SetDocPos(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, post.CaretPos);
     post.CaretPos.LineIndex = 0;
@@ -217,8 +225,8 @@ void RestoreRangeMarks(TDoc& doc, const TDocPosRec& position, const TDocPosRec& 
     TPostActions& post = doc.GetPostActions();
     SetDocPos(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, post.CaretPos);
     post.CaretPos.LineIndex = 0;
-    // The note stories are put back into the order of their reference marks once the outermost bracket
-    // closes; that re-ordering belongs to the note commands, which do not exist yet.
+    // Deletions may nest: the note stories follow their reference marks once the outermost bracket closes.
+    if (doc.FieldMarkBrackets.empty() && gServices.fixNoteOrder) gServices.fixNoteOrder(doc);
 }
 
 void LockSelection(TDoc& doc, const TList* fields) {
@@ -257,6 +265,12 @@ void LockSelection(TDoc& doc, const TList* fields) {
     SetDocPos(caret.ParIndex, caret.CharIndex, post.CaretPos);
     post.CaretPos.LineIndex = 0;
     post.Selection->Clear();
+}
+
+TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services) {
+    const TFieldMarkServices previous = gServices;
+    gServices = services;
+    return previous;
 }
 
 void InstallFieldMarkServices() {

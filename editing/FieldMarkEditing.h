@@ -37,5 +37,12 @@ void RestoreRangeMarks(TDoc& doc, const TDocPosRec& position, const TDocPosRec& 
 // already) a locked range.
 void LockSelection(TDoc& doc, const TList* fields);
 
+// What the bracket asks of the note commands. A null entry is "not installed".
+struct TFieldMarkServices {
+    // TDoc.FixNoteOrder: the note stories put back into the order of their reference marks. Fallback: nothing.
+    void (*fixNoteOrder)(TDoc& doc) = nullptr;
+};
+TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services);  // returns the previous ones
+
 // Installs the bracket as the undo machinery's lifting of marks around paragraph moves.
 void InstallFieldMarkServices();

@@ -322,6 +322,7 @@ TEST_F(FieldMarkEditingTest, DamagedMarksDoNotCrash) {
     CheckedCommand([&] {
         DeleteRange(P(0, 1), P(0, 6));
         RemoveFieldRecorded(*doc, fields[0]);
+        RemoveFieldRecorded(*doc, fields[1]);  // no end mark: its start goes alone
         RemoveFieldRecorded(*doc, nullptr);
         EXPECT_FALSE(InsDelFieldMark(*doc, fields[1], 7, 0, kMarkOrderLast, false, true));
         EXPECT_FALSE(InsertFieldMarks(*doc, fields[1], P(0, 4), P(0, 1)));
@@ -330,6 +331,24 @@ TEST_F(FieldMarkEditingTest, DamagedMarksDoNotCrash) {
         RestoreRangeMarks(*doc, P(9, 9), P(9, 9));
     });
     EXPECT_TRUE(doc->FieldMarkBrackets.empty());
+    EXPECT_EQ(Fill("a]{A}g{2}"), Text(0));  // the unknown marks went with the text
+}
+
+int gNoteOrderFixes = 0;
+
+TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
+    TFieldMarkServices services;
+    services.fixNoteOrder = [](TDoc&) { ++gNoteOrderFixes; };
+    const TFieldMarkServices previous = SetFieldMarkServices(services);
+    gNoteOrderFixes = 0;
+    Build({"abcdef{2}"});
+    CollectRangeMarks(*doc, P(0, 1), P(0, 2), false);
+    CollectRangeMarks(*doc, P(0, 3), P(0, 4), false);
+    RestoreRangeMarks(*doc, P(0, 3), P(0, 3));
+    EXPECT_EQ(0, gNoteOrderFixes);
+    RestoreRangeMarks(*doc, P(0, 1), P(0, 1));
+    EXPECT_EQ(1, gNoteOrderFixes);
+    SetFieldMarkServices(previous);
 }
 
 }  // namespace
