@@ -126,6 +126,45 @@ TEST_F(FieldMarkEditingTest, DeletionKeepsOrRemovesTheMarksOfTheRange) {
     }
 }
 
+struct TPairCase {
+    const char* name;
+    uint8_t kind;
+    std::string text;
+    int32_t from, to;
+    std::vector<uint8_t> flags;
+    bool removed;  // the field went as a recorded removal
+};
+
+const TPairCase kPairs[] = {
+    {"a field wholly inside is removed", fkField, "ab[{A}cd]{A}ef{2}", 2, 4, {}, true},
+    {"flag 86 spares a field spanning exactly the range", fkField, "ab[{A}cd]{A}ef{2}", 2, 4, {86}, false},
+    {"flag 86 does not spare a field inside a wider range", fkField, "ab[{A}cd]{A}ef{2}", 1, 4, {86}, true},
+    {"an empty field at the range start keeps its marks", fkBookmark, "ab[{A}]{A}cd{2}", 2, 3, {}, false},
+    {"with flag 83 an empty field at the range start goes", fkBookmark, "ab[{A}]{A}cd{2}", 2, 3, {83}, true},
+    {"a note reference is left to the note code", fkNoteReference, "ab[{A}cd]{A}ef{2}", 1, 5, {}, false},
+};
+
+// The first half of the bracket alone: what is removed and what is lifted from fields lying wholly inside.
+TEST_F(FieldMarkEditingTest, FieldsWhollyInsideAreRemovedOrSpared) {
+    for (const TPairCase& c : kPairs) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fields = {NewField(c.kind)};
+        Build({c.text});
+        for (uint8_t flag : c.flags) doc->SetStateFlag(flag, true);
+        CheckedCommand([&] {
+            CollectRangeMarks(*doc, P(0, c.from), P(0, c.to), false);
+            ASSERT_EQ(1u, doc->FieldMarkBrackets.size());
+            EXPECT_TRUE(doc->FieldMarkBrackets.back().marks.empty());
+            RestoreRangeMarks(*doc, P(0, c.from), P(0, c.from));
+        });
+        EXPECT_EQ(!c.removed, doc->Fields.Contains(fields[0]));
+        std::string unmarked = c.text;
+        for (const std::string mark : {"[{A}", "]{A}"}) unmarked.erase(unmarked.find(mark), mark.size());
+        EXPECT_EQ(c.removed ? unmarked : Fill(c.text), Text(0));
+    }
+}
+
 // A bracket inside a bracket: the outer one gets its marks back only when it closes itself.
 TEST_F(FieldMarkEditingTest, BracketsNest) {
     fields = {NewField(fkBookmark), NewField(fkBookmark)};
