@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "document/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
@@ -689,6 +690,12 @@ public:
     // Made on first use; a cache of the marks, so lookups on a const document still refresh it.
     mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
     // ==== field index: end
+
+    // ==== field-mark editing: begin
+    // The open deletion brackets (editing/FieldMarkEditing.cpp), innermost last; their count is the nesting
+    // counter, so the note order is fixed only when the outermost one closes.
+    std::vector<TFieldMarkBracket> FieldMarkBrackets;
+    // ==== field-mark editing: end
 
     // ==== undo: begin
     // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)

@@ -4,6 +4,7 @@
 
 #include "document/Doc.h"
 #include "document/WordFrequencies.h"
+#include "editing/FieldMarkEditing.h"
 #include "layout/LayoutEngine.h"
 #include "layout/Pagination.h"
 
@@ -31,5 +32,6 @@ void InitEditingEngine() {
     TWordFrequencyServices words = WordFrequencyServices();
     words.undoStamps = UndoStamps;
     SetWordFrequencyServices(words);
+    InstallFieldMarkServices();
     gEditingReady = true;
 }
