@@ -164,6 +164,7 @@ struct TFragmentReleaser {
 struct TFieldIndexState;
 struct TFieldTypeSet;
 struct TSelectionFieldLists;
+struct TOperationArgs;  // ==== dispatcher
 struct TFieldIndexReleaser {
     void operator()(TFieldIndexState* state) const;
 };
@@ -690,6 +691,12 @@ public:
     mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
     // ==== field index: end
 
+    // ==== dispatcher: begin
+    // ---- one command as one undoable operation, and end-of-command processing (editing/ExecuteOperation.cpp,
+    //      editing/PostActions.cpp); code: TEditOperation (editing/EditOperationCodes.h)
+    void ExecuteOperation(uint8_t code, const TOperationArgs& args);
+    void ProcessPostActions();
+    // ==== dispatcher: end
     // ==== undo: begin
     // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)
     // Nil opens an unrecorded level: records executed inside it are freed after performing their change.
