@@ -54,10 +54,12 @@ TOperation* LastOperation(TDoc& doc) {
 // A follow-up code of the same user action: named by the caller's index and undone together with the
 // operation before it.
 void RunLinked(TDoc& doc, uint8_t code, const TOperationArgs& args, uint8_t nameIndex) {
+    // The step this call commits, not the last one: a follow-up may run follow-ups of its own.
+    const int32_t at = doc.UndoIndex + 1;
     doc.OperationNameOverride = nameIndex;
     doc.ExecuteOperation(code, args);
     if (doc.GetStateFlag(dsfCommitted)) {
-        if (TOperation* last = LastOperation(doc)) last->Flags |= ofLinked;
+        if (at < doc.UndoList.Count()) static_cast<TOperation*>(doc.UndoList[at])->Flags |= ofLinked;
     } else {
         doc.SetStateFlag(dsfCommitted, true);
     }
