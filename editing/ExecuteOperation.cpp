@@ -2,6 +2,7 @@
 // named, followed by end-of-command processing, committed to the undo list and followed by the follow-up
 // operations and messages of particular codes.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
+#include "document/FieldInstr.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
@@ -20,6 +23,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/UndoServices.h"
 #include "foundation/AskUser.h"
+#include "foundation/CodePages.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -44,8 +48,20 @@ struct TEntryLocals {
     bool ranRoutine = false;
     bool tempView = false;
     std::vector<TIndexEntryPlace> indexBefore;
+    std::vector<std::string> tocBookmarks;  // names, taken before the table of contents goes
     TCharFormatRec typingFormat;
 };
+
+const char* const kDuplicatesQuestion =
+    "The current selection includes several paragraphs with identical text. Would you like Velmoran to select all "
+    "the duplicate items?";
+const char* const kTocBookmarksQuestion =
+    "Velmoran is removing a Table of Contents.\r\rWould you like the corresponding bookmarks to be removed too?";
+constexpr int32_t kDuplicatesQuestionId = 43;
+constexpr int32_t kTocBookmarksQuestionId = 16;
+constexpr uint8_t kTocFieldType = 13;
+constexpr uint8_t kPageRefFieldType = 37;
+constexpr uint8_t kPageFieldType = 33;
 
 TOperation* LastOperation(TDoc& doc) {
     return doc.UndoList.Count() > 0 ? static_cast<TOperation*>(doc.UndoList.Last()) : nullptr;
@@ -80,6 +96,125 @@ bool SameIndexPages(const std::vector<TIndexEntryPlace>& before, const std::vect
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i].Id != after[i].Id || before[i].Pos.PageIndex != after[i].Pos.PageIndex) return false;
     return true;
+}
+
+std::string BookmarkName8(const std::wstring& name) {
+    return WideToCodePage(name, DefaultCodePage());
+}
+
+TField* FindBookmark(TDoc& doc, const std::wstring& name) {
+    const TStringList& bookmarks = doc.GetBookmarkList();
+    const int i = bookmarks.IndexOf(BookmarkName8(name));
+    return i >= 0 ? static_cast<TField*>(bookmarks.GetObject(i)) : nullptr;
+}
+
+// Before code 38: the bookmarks the first table of contents links to, and one standing at its start. Names are
+// kept, since removing the table may take a bookmark with it.
+std::vector<std::string> CollectTocBookmarks(TDoc& doc) {
+    std::vector<std::string> names;
+    doc.ReindexFields();
+    TField* toc = nullptr;
+    for (int i = 0; i < doc.FieldIndex.Count() && !toc; ++i) {
+        auto* field = static_cast<TField*>(doc.FieldIndex[i]);
+        if (field->Kind == fkField && field->Type == kTocFieldType) toc = field;
+    }
+    TDocRangeRec tocRange;
+    if (!toc || !doc.GetFieldRange(toc, tocRange)) return names;
+    std::vector<TField*> collected;
+    auto collect = [&](TField* bookmark) {
+        if (!bookmark || std::find(collected.begin(), collected.end(), bookmark) != collected.end()) return;
+        collected.push_back(bookmark);
+        names.push_back(BookmarkName8(bookmark->Instruction));
+    };
+    for (int i = doc.Fields.Count() - 1; i >= 0; --i) {
+        auto* field = static_cast<TField*>(doc.Fields[i]);
+        TDocRangeRec range;
+        if (!doc.GetFieldRange(field, range)) continue;
+        if (field->Kind == fkField && field->Type == ftHyperlink && DocPosInRangeInclusive(range.StartPos, tocRange)) {
+            const THyperlinkInstr link = ParseHyperlinkInstr(field->Instruction);
+            if (link.Address.empty() && !link.Bookmark.empty()) collect(FindBookmark(doc, link.Bookmark));
+        } else if (field->Kind == fkBookmark && CompareDocPos(range.StartPos, tocRange.StartPos) == 0) {
+            collect(field);
+        }
+    }
+    return names;
+}
+
+void OfferBookmarkRemoval(TDoc& doc, std::vector<std::string>& names) {
+    if (names.empty() || !MsgBoxOptional(kTocBookmarksQuestion, kTocBookmarksQuestionId)) return;
+    for (std::string& name : names) {
+        void* const items[] = {&name};
+        RunLinked(doc, eoDeleteBookmark, MakeOperationArgs(items), 48);
+    }
+}
+
+// After a table of contents is built: its page references are brought up to date once the last one's bookmark
+// has been paginated.
+void UpdateTocPageRefs(TDoc& doc) {
+    TDocPosRec pos = doc.CaretPos;
+    pos.CharIndex = std::max(0, pos.CharIndex - 1);
+    TDocRangeRec tocRange;
+    if (!doc.GetFieldAt(pos, &tocRange, nullptr, kTocFieldType, fkField)) return;
+    TList fields;
+    doc.CollectFieldsInRange(tocRange, fields);
+    for (int i = fields.Count() - 1; i >= 0; --i) {
+        auto* field = static_cast<TField*>(fields[i]);
+        if (field->Kind != fkField || field->Type != kPageRefFieldType) continue;
+        TDocRangeRec bookmarkRange;
+        TField* bookmark = FindBookmark(doc, ParseRefFieldInstr(field->Instruction).Bookmark);
+        if (bookmark && doc.GetFieldRange(bookmark, bookmarkRange))
+            doc.PaginateThroughPar(bookmarkRange.StartPos.ParIndex);
+        TFieldTypeSet types{kPageRefFieldType};
+        void* const items[] = {nullptr, &tocRange, &types};
+        RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 46);
+        return;
+    }
+}
+
+// After page numbers are inserted: the page fields of the sections concerned are updated.
+void UpdatePageNumberFields(TDoc& doc) {
+    TSection* first = nullptr;
+    TSection* last = nullptr;
+    const auto sectionOfPage = DocViewServices().sectionOfPage;
+    if (doc.EditedHeaderFooter && sectionOfPage) first = last = sectionOfPage(doc, doc.EditedHeaderFooterPage);
+    if (!first && !IsFragmentEmpty(doc.Selection)) {
+        TDocRangeRec span;
+        doc.Selection->GetSpan(span);
+        first = doc.GetSectionOfPar(span.StartPos.ParIndex);
+        last = doc.GetSectionOfPar(span.EndPos.ParIndex);
+    }
+    if (!first || !last) first = last = doc.GetSectionOfPar(doc.CaretPos.ParIndex);
+    if (!first || !last) return;
+    TDocRangeRec range;
+    SetDocRange(first->FirstPar, 0, last->LastPar, std::max(0, doc.GetPar(last->LastPar)->GetCharCount() - 1), range);
+    TFieldTypeSet types{kPageFieldType, kPageRefFieldType};
+    void* const items[] = {nullptr, &range, &types};
+    RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 53);
+}
+
+bool SameClasses(const TPar& a, const TPar& b) {
+    return a.GetCharCount() == b.GetCharCount() &&
+           std::memcmp(a.Classes.Data(), b.Classes.Data(), static_cast<size_t>(a.GetCharCount())) == 0;
+}
+
+// After a sort that changed something: paragraphs equal to the one before them may be selected, one range each.
+void OfferDuplicateSelection(TDoc& doc, int32_t firstPar, int32_t lastPar) {
+    std::vector<int32_t> duplicates;
+    lastPar = std::min(lastPar, doc.GetParCount() - 1);
+    for (int32_t i = std::max(firstPar, 0) + 1; i <= lastPar; ++i)
+        if (SameClasses(*doc.GetPar(i), *doc.GetPar(i - 1))) duplicates.push_back(i);
+    if (duplicates.empty() || !MsgBoxOptional(kDuplicatesQuestion, kDuplicatesQuestionId)) return;
+    SetDocPos(duplicates.front(), 0, doc.CaretPos);
+    doc.Selection->SetCount(0);
+    for (int32_t par : duplicates) {
+        TDocRangeRec range;
+        SetDocRange(par, 0, par, doc.GetPar(par)->GetCharCount(), range);
+        doc.Selection->Add(range);
+    }
+    doc.Selection->SortAndMerge();
+    doc.SelectionChanged();
+    RequestUIRefresh();
+    if (const auto paint = DocViewServices().paint) paint(doc, nullptr);
 }
 
 // Only the hyperlinks of the selection go, each as a recorded removal, from the last.
@@ -133,6 +268,9 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
     case eoInsertSymbol:
         locals.typingFormat = doc.CurCharFormat;
         break;
+    case eoRemoveTOC:
+        locals.tocBookmarks = CollectTocBookmarks(doc);
+        break;
     case eoBuildIndex: {
         if (doc.ViewMode != vmPageLayout) {
             doc.BeginTempViewMode(vmPageLayout);
@@ -181,6 +319,12 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
     case eoChangeDefaultLanguage:
         RestartSpellCheck(doc);
         break;
+    case eoTableOfContents:
+        if (locals.result > 0) UpdateTocPageRefs(doc);
+        break;
+    case eoPageNumbers:
+        UpdatePageNumberFields(doc);
+        break;
     case eoInsertFieldCode: {
         auto* field = reinterpret_cast<TField*>(locals.result);
         TDocRangeRec range;
@@ -212,7 +356,7 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
 }
 
 // Step 10: messages and follow-ups, whether or not the command recorded anything.
-void Messages(TDoc& doc, uint8_t code, TEntryLocals& locals) {
+void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals& locals) {
     switch (code) {
     case eoFontFormat:
     case eoGrowShrinkFont:
@@ -232,8 +376,14 @@ void Messages(TDoc& doc, uint8_t code, TEntryLocals& locals) {
         if (!doc.GetStateFlag(dsfStatusMessageKept))
             if (const auto clear = DispatchServices().clearStatusMessage) clear();
         break;
+    case eoSortParagraphs:
+        if (locals.ranRoutine && locals.result) OfferDuplicateSelection(doc, args.Int(0), args.Int(1));
+        break;
     case eoTableOfContents:
         if (locals.ranRoutine && locals.result == 0) MsgBoxInfo(kNoHeadingsMessage);
+        break;
+    case eoRemoveTOC:
+        OfferBookmarkRemoval(doc, locals.tocBookmarks);
         break;
     case eoSplitCells: {
         void* const items[] = {nullptr};
@@ -332,7 +482,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfInsideEntry, false);
     SetStateFlag(dsfRulersChanged, false);
     SetStateFlag(dsfCommandRunning, false);
-    Messages(*this, code, locals);
+    Messages(*this, code, args, locals);
     if (GetStateFlag(dsfRebuildCaret)) {
         const auto mayShow = DispatchServices().caretMayShow;
         if (mayShow && mayShow(*this))

@@ -17,6 +17,7 @@
 #include "editing/OperationNames.h"
 #include "editing/UndoServices.h"
 #include "foundation/AskUser.h"
+#include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;
@@ -286,6 +287,139 @@ TEST_F(DispatcherTest, AnIndexThatStaysOnItsPagesIsBuiltOnce) {
     Run(eoBuildIndex);
     EXPECT_EQ(1, gPlan.calls);
     EXPECT_EQ(1, doc->UndoList.Count());
+}
+
+struct TAsked {
+    int count = 0;
+    int32_t identifier = 0;
+    bool answer = true;
+};
+TAsked gAsked;
+
+class DispatcherFollowUpTest : public DispatcherTest {
+protected:
+    void SetUp() override {
+        DispatcherTest::SetUp();
+        gAsked = TAsked{};
+        TDispatchServices hooks = DispatchServices();
+        hooks.msgBoxOptional = [](const std::string&, int32_t identifier) {
+            ++gAsked.count;
+            gAsked.identifier = identifier;
+            return gAsked.answer;
+        };
+        old_ = SetDispatchServices(hooks);
+    }
+    void TearDown() override {
+        SetDispatchServices(old_);
+        DispatcherTest::TearDown();
+    }
+
+private:
+    TDispatchServices old_;
+};
+
+TEST_F(DispatcherFollowUpTest, SortedDuplicatesAreSelectedOneRangeEachWhenTheUserAgrees) {
+    for (const char* text : {"b{2}", "a{2}", "a{2}", "c{2}", "c{2}"}) Add(text);
+    Register(eoSortParagraphs, PlannedRoutine);
+    gPlan.result = 1;
+    int32_t first = 1, last = 5;
+    void* const items[] = {&first, &last, nullptr};
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        gAsked.answer = yes;
+        gAsked.count = 0;
+        doc->Selection->SetSingleRange(0, 0, 0, 0);
+        Run(eoSortParagraphs, MakeOperationArgs(items));
+        EXPECT_EQ(1, gAsked.count);
+        EXPECT_EQ(43, gAsked.identifier);
+        if (!yes) {
+            EXPECT_EQ(1, doc->Selection->GetCount());
+            continue;
+        }
+        ASSERT_EQ(2, doc->Selection->GetCount());
+        TDocRangeRec a, b;
+        SetDocRange(3, 0, 3, 2, a);  // the whole paragraph, its mark included
+        SetDocRange(5, 0, 5, 2, b);
+        EXPECT_TRUE(DocRangesEqual(a, *doc->Selection->GetRange(0)));
+        EXPECT_TRUE(DocRangesEqual(b, *doc->Selection->GetRange(1)));
+        EXPECT_EQ(3, doc->CaretPos.ParIndex);
+    }
+    gPlan.result = 0;  // the sort changed nothing: no question
+    gAsked.count = 0;
+    Run(eoSortParagraphs, MakeOperationArgs(items));
+    EXPECT_EQ(0, gAsked.count);
+}
+
+TEST_F(DispatcherFollowUpTest, InsertingAFieldCodeUpdatesItAsALinkedStepAndEndsAfterIt) {
+    static TField* field = nullptr;
+    field = NewField(fkField, 33);
+    Add("ab[" + H(field) + "page]" + H(field) + "cd{2}");
+    doc->MarkFieldsDirty();
+    Register(eoInsertFieldCode, [](TDoc& d, const TOperationArgs& a) {
+        PlannedRoutine(d, a);
+        return reinterpret_cast<intptr_t>(field);
+    });
+    Register(eoUpdateFields, PlannedRoutine);
+    Run(eoInsertFieldCode);
+    ASSERT_EQ(2, doc->UndoList.Count());
+    EXPECT_TRUE(Last()->Flags & ofLinked);
+    EXPECT_STREQ("insert field", OperationName(Last()->NameIndex));
+    TDocRangeRec range;
+    ASSERT_TRUE(doc->GetFieldRange(field, range));
+    EXPECT_EQ(range.EndPos.ParIndex, doc->CaretPos.ParIndex);
+    EXPECT_EQ(range.EndPos.CharIndex, doc->CaretPos.CharIndex);
+    EXPECT_EQ(range.EndPos.CharIndex, Last()->CaretAfter.CharIndex);
+    doc->Undo(true);
+    EXPECT_EQ(-1, doc->UndoIndex);
+}
+
+std::vector<std::string> gDeletedBookmarks;
+
+TEST_F(DispatcherFollowUpTest, RemovingATableOfContentsOffersToRemoveItsBookmarks) {
+    TField* toc = NewField(fkField, 13);
+    TField* link = NewField(fkField, ftHyperlink);
+    link->Instruction = L"HYPERLINK \\l \"Intro\"";
+    TField* bookmark = NewField(fkBookmark);
+    bookmark->Instruction = L"Intro";
+    Add("[" + H(toc) + "[" + H(link) + "Intro]" + H(link) + "{2}");
+    Add("]" + H(toc) + "{2}");
+    Add("[" + H(bookmark) + "Intro]" + H(bookmark) + " text{2}");
+    doc->MarkFieldsDirty();
+    Register(eoRemoveTOC, PlannedRoutine);
+    Register(eoDeleteBookmark, [](TDoc& d, const TOperationArgs& a) {
+        gDeletedBookmarks.push_back(*a.Ref<std::string>(0));
+        return PlannedRoutine(d, a);
+    });
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        gAsked.answer = yes;
+        gDeletedBookmarks.clear();
+        const int before = doc->UndoList.Count();
+        Run(eoRemoveTOC);
+        EXPECT_EQ(16, gAsked.identifier);
+        EXPECT_EQ(yes ? std::vector<std::string>{"Intro"} : std::vector<std::string>{}, gDeletedBookmarks);
+        ASSERT_EQ(before + (yes ? 2 : 1), doc->UndoList.Count());
+        if (yes) EXPECT_STREQ("remove fields", OperationName(Last()->NameIndex));
+        if (yes) EXPECT_TRUE(Last()->Flags & ofLinked);
+    }
+}
+
+TEST_F(DispatcherFollowUpTest, ASymbolTakesTheTypingFormatAsALinkedStepWithFormattingWithoutSelectionOff) {
+    static uint32_t flagsSeen = 0;
+    Register(eoInsertSymbol, PlannedRoutine);
+    Register(eoFontFormat, [](TDoc& d, const TOperationArgs& a) {
+        flagsSeen = Options().optionFlags;
+        return PlannedRoutine(d, a);
+    });
+    const uint32_t saved = Options().optionFlags;
+    Options().optionFlags |= ofFormatWithoutSelection;
+    Run(eoInsertSymbol);
+    EXPECT_FALSE(flagsSeen & ofFormatWithoutSelection);
+    EXPECT_TRUE(Options().optionFlags & ofFormatWithoutSelection);
+    Options().optionFlags = saved;
+    ASSERT_EQ(2, doc->UndoList.Count());
+    EXPECT_STREQ("insert symbol", OperationName(Last()->NameIndex));
+    EXPECT_TRUE(Last()->Flags & ofLinked);
 }
 
 }  // namespace
