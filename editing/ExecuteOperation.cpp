@@ -436,6 +436,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
             DropUndoAfterFailure(*this);
         }
         delete op;
+        OperationNameOverride = 255;
         if (locals.tempView) EndTempViewMode(true);
         SetStateFlag(dsfInsideEntry, false);
         SetStateFlag(dsfRulersChanged, false);
@@ -460,8 +461,13 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
         try {
             ProcessPostActions();
         } catch (...) {
+            // The change itself is complete: it stays undoable even though the view could not follow it.
             if (!locals.bringCaret) PopStateFlag();
-            delete op;
+            OperationNameOverride = 255;
+            CommitOperation(op);
+            SetStateFlag(dsfInsideEntry, false);
+            SetStateFlag(dsfRulersChanged, false);
+            SetStateFlag(dsfCommandRunning, false);
             throw;
         }
         if (!locals.bringCaret) PopStateFlag();

@@ -252,6 +252,9 @@ void TDoc::ProcessPostActions() {
     UpdateCaretBitmap();
     UpdateCaretPoint();
     const int32_t scrollXBefore = View().ScrollX, scrollYBefore = View().ScrollY;
+    TDocRangeRec spotlightBefore{};
+    const auto spotlightRange = DocViewServices().getSpotlightRange;
+    if (IsSpotlightActive() && spotlightRange) spotlightRange(*this, spotlightBefore);
     // 12
     if (HasSelection() || SelectedShapes.Count() == 0) {
         if (GetStateFlag(dsfScrollWithContext)) {
@@ -270,8 +273,13 @@ void TDoc::ProcessPostActions() {
     }
     // 13
     if (!GetStateFlag(dsfNoRepaint)) {
-        const bool scrolled = View().ScrollX != scrollXBefore || View().ScrollY != scrollYBefore;
-        const bool partial = !IsDocRangeEmpty(post.RepaintRange) && !scrolled;
+        bool moved = View().ScrollX != scrollXBefore || View().ScrollY != scrollYBefore;
+        if (IsSpotlightActive() && spotlightRange) {
+            TDocRangeRec spotlightAfter{};
+            spotlightRange(*this, spotlightAfter);
+            moved = moved || !DocRangesEqual(spotlightBefore, spotlightAfter);
+        }
+        const bool partial = !IsDocRangeEmpty(post.RepaintRange) && !moved;
         RequestSpotlightCentering();
         TPooledFragment ranges;
         ranges->SetSingleRange(post.RepaintRange.StartPos.ParIndex, post.RepaintRange.StartPos.CharIndex,
