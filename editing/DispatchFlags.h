@@ -24,7 +24,7 @@ enum TDispatchStateFlag : uint8_t {
     dsfScrollWithContext = 116,
     dsfRebuildCaret = 119,
     dsfRulersChanged = 120,
-    dsfCommandRunning = 122,
+    dsfHoldRepaint = 122,  // the model's sfNoRepaint: held while a command runs
     dsfPastingClipBank = 124,
     dsfKeepPendingWord = 129,
     dsfMarginParSelection = 132,

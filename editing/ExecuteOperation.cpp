@@ -260,7 +260,7 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
         return;
     }
     case eoChangeCase:
-        doc.SetStateFlag(dsfCommandRunning, false);
+        doc.SetStateFlag(dsfHoldRepaint, false);
         break;
     case eoEditHyperlink:
         RemoveSelectedHyperlinks(doc);
@@ -414,7 +414,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     BeginChange();
     TEntryLocals locals;
     SetStateFlag(dsfInsideEntry, true);
-    SetStateFlag(dsfCommandRunning, true);
+    SetStateFlag(dsfHoldRepaint, true);
     SetStateFlag(dsfCommitted, false);
     SetStateFlag(dsfRebuildCaret, false);
     if (!GetStateFlag(dsfKeepMarginSelection)) SetStateFlag(dsfMarginParSelection, false);
@@ -440,7 +440,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
         if (locals.tempView) EndTempViewMode(true);
         SetStateFlag(dsfInsideEntry, false);
         SetStateFlag(dsfRulersChanged, false);
-        SetStateFlag(dsfCommandRunning, false);
+        SetStateFlag(dsfHoldRepaint, false);
         throw;  // the change count stays raised for the exception handler's emergency save
     }
     EndOperation();
@@ -467,7 +467,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
             CommitOperation(op);
             SetStateFlag(dsfInsideEntry, false);
             SetStateFlag(dsfRulersChanged, false);
-            SetStateFlag(dsfCommandRunning, false);
+            SetStateFlag(dsfHoldRepaint, false);
             throw;
         }
         if (!locals.bringCaret) PopStateFlag();
@@ -487,7 +487,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     EndChange();
     SetStateFlag(dsfInsideEntry, false);
     SetStateFlag(dsfRulersChanged, false);
-    SetStateFlag(dsfCommandRunning, false);
+    SetStateFlag(dsfHoldRepaint, false);
     Messages(*this, code, args, locals);
     if (GetStateFlag(dsfRebuildCaret)) {
         const auto mayShow = DispatchServices().caretMayShow;

@@ -180,7 +180,7 @@ TEST_F(DispatcherTest, AFailingCommandLeavesEverythingAsBefore) {
         EXPECT_EQ(openBefore, doc->OpenOperations.Count());
         EXPECT_EQ(nested ? outer : nullptr, doc->CurrentOperation);
         EXPECT_EQ(0, nested ? outer->Count() : 0);
-        for (uint8_t flag : {dsfInsideEntry, dsfRulersChanged, dsfCommandRunning})
+        for (uint8_t flag : {dsfInsideEntry, dsfRulersChanged, dsfHoldRepaint})
             EXPECT_FALSE(doc->GetStateFlag(flag));
         EXPECT_EQ(changes + 1, ChangeCount());
         doc->EndChange();

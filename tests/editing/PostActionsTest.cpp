@@ -150,4 +150,17 @@ TEST_F(PostActionsTest, PagingForAShapeThatIsNeverPlacedEnds) {
     EXPECT_EQ(1, gPaints.paints);
 }
 
+TEST_F(PostActionsTest, ACaretAskedForInAHeaderWhileNothingIsEditedThereGoesToTheBodyOfItsPage) {
+    Add("header text{2}", stHeadersFooters);
+    const int32_t headerPar = doc->GetParCount() - 1;
+    gPost.caret = TDocPosRec{headerPar, 2, 0, 0};
+    gPost.selection = TDocRangeRec{{headerPar, 0, 0, 0}, {headerPar, 4, 0, 0}};
+    SetDocPos(3, 1, doc->CaretPos);
+    Run();
+    EXPECT_EQ(stMain, doc->GetStoryOfPar(doc->CaretPos.ParIndex));
+    EXPECT_EQ(0, doc->CaretPos.ParIndex);
+    EXPECT_EQ(0, doc->CaretPos.CharIndex);
+    EXPECT_FALSE(doc->HasSelection());
+}
+
 }  // namespace
