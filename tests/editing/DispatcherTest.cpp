@@ -138,6 +138,36 @@ TEST_F(DispatcherTest, TheCommittedOperationIsNamedByItsCodeOrByTheOverride) {
     }
 }
 
+// The flags a routine runs under, and what the entry leaves behind.
+TEST_F(DispatcherTest, RoutinesRunUnderTheirCodesFlags) {
+    struct Case {
+        uint8_t code;
+        uint8_t flag;
+        bool during;
+        bool after;
+    };
+    const Case cases[] = {
+        {eoFormatBrush, dsfInsideEntry, true, false},  {eoFormatBrush, dsfHoldRepaint, true, false},
+        {eoChangeCase, dsfHoldRepaint, false, false},  {eoPasteClipBank, dsfPastingClipBank, true, false},
+        {eoDeleteText, dsfDeletingText, true, false},  {eoPaste, dsfPasting, true, true},
+        {eoFormatBrush, dsfCommitted, false, true},
+    };
+    static uint8_t watched = 0;
+    static bool seen = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " flag " + std::to_string(c.flag));
+        watched = c.flag;
+        doc->SetStateFlag(c.flag, false);
+        Register(c.code, [](TDoc& d, const TOperationArgs& a) {
+            seen = d.GetStateFlag(watched);
+            return PlannedRoutine(d, a);
+        });
+        Run(c.code);
+        EXPECT_EQ(c.during, seen);
+        EXPECT_EQ(c.after, doc->GetStateFlag(c.flag));
+    }
+}
+
 TEST_F(DispatcherTest, AnUnusedOverrideDoesNotNameALaterCommand) {
     Register(eoFormatBrush, NothingRoutine);
     Register(eoSelectionToBookmarks, PlannedRoutine);
