@@ -165,6 +165,7 @@ struct TFragmentReleaser {
 struct TFieldIndexState;
 struct TFieldTypeSet;
 struct TSelectionFieldLists;
+struct TOperationArgs;  // ==== dispatcher
 struct TFieldIndexReleaser {
     void operator()(TFieldIndexState* state) const;
 };
@@ -697,6 +698,12 @@ public:
     std::vector<TFieldMarkBracket> FieldMarkBrackets;
     // ==== field-mark editing: end
 
+    // ==== dispatcher: begin
+    // ---- one command as one undoable operation, and end-of-command processing (editing/ExecuteOperation.cpp,
+    //      editing/PostActions.cpp); code: TEditOperation (editing/EditOperationCodes.h)
+    void ExecuteOperation(uint8_t code, const TOperationArgs& args);
+    void ProcessPostActions();
+    // ==== dispatcher: end
     // ==== undo: begin
     // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)
     // Nil opens an unrecorded level: records executed inside it are freed after performing their change.
