@@ -39,6 +39,7 @@ void InitEditingEngine() {
     words.undoStamps = UndoStamps;
     SetWordFrequencyServices(words);
     InstallFieldMarkServices();
+    RegisterFieldMarkRoutines();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

@@ -2,6 +2,7 @@
 #include "editing/FieldMarkEditing.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "document/Doc.h"
@@ -9,7 +10,10 @@
 #include "document/FieldIndex.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditRoutines.h"
 #include "editing/FieldRecords.h"
+#include "editing/OperationArgs.h"
 #include "editing/UndoServices.h"
 
 namespace {
@@ -278,4 +282,30 @@ void InstallFieldMarkServices() {
     services.liftSpanMarks = LiftParMarks;
     services.restoreSpanMarks = RestoreParMarks;
     SetUndoServices(services);
+}
+
+namespace {
+
+intptr_t DeleteBookmarkRoutine(TDoc& doc, const TOperationArgs& args) {
+    const auto* name = args.Ref<const std::string>(0);
+    if (name) DeleteBookmark(doc, *name);
+    return 0;
+}
+
+intptr_t RemoveFieldsRoutine(TDoc& doc, const TOperationArgs& args) {
+    if (const auto* fields = args.Ref<const TList>(0)) RemoveFields(doc, *fields);
+    return 0;
+}
+
+intptr_t LockSelectionRoutine(TDoc& doc, const TOperationArgs& args) {
+    LockSelection(doc, args.Ref<const TList>(0));
+    return 0;
+}
+
+}  // namespace
+
+void RegisterFieldMarkRoutines() {
+    RegisterEditRoutine(eoDeleteBookmark, DeleteBookmarkRoutine);
+    RegisterEditRoutine(eoRemoveFields, RemoveFieldsRoutine);
+    RegisterEditRoutine(eoLockSelection, LockSelectionRoutine);
 }

@@ -46,3 +46,8 @@ TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services);  //
 
 // Installs the bracket as the undo machinery's lifting of marks around paragraph moves.
 void InstallFieldMarkServices();
+
+// Registers the routines of the dispatcher's codes 29 (delete a bookmark by name: A0 -> std::string), 42 (remove
+// fields: A0 -> TList of TField, from the last) and 81 (lock or unlock: A0 -> TList of locked-range fields, or
+// nil to lock the selection).
+void RegisterFieldMarkRoutines();

@@ -10,7 +10,9 @@
 #include "document/FieldIndex.h"
 #include "document/RangeMarks.h"
 #include "editing/ContentRecord.h"
+#include "editing/EditOperationCodes.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/OperationArgs.h"
 #include "editing/FieldRecords.h"
 #include "editing/ParRecords.h"
 
@@ -271,6 +273,28 @@ TEST_F(FieldMarkEditingTest, RemovingFieldsAndBookmarksIsUndoable) {
     list.Add(fields[0]);
     CheckedCommand([&] { RemoveFields(*doc, list); });
     EXPECT_EQ("abcde{2}", Text(0));
+}
+
+// Through the dispatcher: one undo step each, undone exactly.
+TEST_F(FieldMarkEditingTest, TheDispatcherRunsTheFieldMarkCommands) {
+    fields = {NewField(fkField, 33), NewField(fkBookmark)};
+    Build({"ab[{A}cd]{A}e{2}", "[{B}fg]{B}{2}"});
+    fields[1]->Instruction = L"Mark";
+    doc->SetStateFlag(sfHeadless, false);  // a scratch document keeps no undo
+    const std::string start = Snapshot(*doc);
+    std::string name = "Mark";
+    void* bookmarkArgs[] = {&name};
+    doc->ExecuteOperation(eoDeleteBookmark, MakeOperationArgs(bookmarkArgs));
+    EXPECT_EQ(Fill("fg{2}"), Text(1));
+    TList list;
+    list.Add(fields[0]);
+    void* fieldArgs[] = {&list};
+    doc->ExecuteOperation(eoRemoveFields, MakeOperationArgs(fieldArgs));
+    EXPECT_EQ("abcde{2}", Text(0));
+    EXPECT_EQ(doc->UndoIndex, 1);
+    doc->Undo(false);
+    doc->Undo(false);
+    EXPECT_EQ(start, Snapshot(*doc));
 }
 
 TEST_F(FieldMarkEditingTest, RemovingAnObjectAnchorTakesItsShapeAlong) {
