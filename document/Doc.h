@@ -550,6 +550,38 @@ public:
     uint8_t ListsRenumberPending = 0;  // set by changes to lists, paragraphs or their formats
     // ==== list numbering: end
 
+    // ==== list commands: begin
+    // ---- attaching paragraphs to lists and changing lists (editing/ListCommands.cpp, editing/ListQueries.cpp).
+    // The commands run inside an open operation, record every change in it and leave the numbers to the
+    // renumbering at the command's end (ListsRenumberPending). Paragraphs whose style carries a list are left alone.
+    // The selected paragraphs (or the caret's) join the list; typed markers at their starts are removed.
+    void ApplyList(TAutoList* list);
+    // The selected paragraphs leave their lists and take the indents of their plain neighbours.
+    void RemoveList();
+    // Styles and paragraphs (all stories) stop using the list; it stays among the document's lists.
+    void DeleteList(TAutoList* list);
+    // A new list with the definition of list is added and applied; its paragraphs take list's per-level formats.
+    // Returns the new list (nil when list is nil).
+    TAutoList* ApplyListCopy(TAutoList* list);
+    // The label size of the selected paragraphs' levels one step larger or smaller; changed tells whether a step
+    // is possible; only with execute is it recorded.
+    void FormatListLevel(bool grow, bool& changed, bool execute);
+    // Replaces the list's definition and applies it again to its paragraphs.
+    void ChangeList(TAutoList* list, const TAutoList& definition);
+    // The labels of the list's paragraphs become ordinary text, then the list is deleted.
+    void ListNumbersToText(TAutoList* list);
+    // From the pool (the caller releases it): one whole-paragraph range per paragraph of the list; stories 0 the
+    // main text and notes, 3 headers and footers, any other value all. Empty (one empty range) without any.
+    TCompoundFragment* GetListRanges(const TAutoList* list, int stories);
+    // Per level, the formats common to the list's paragraphs of that level (all undefined for unused levels).
+    void GetListLevelFormats(const TAutoList* list, TParFormatRec* parFormats, TCharFormatRec* charFormats);
+    // The list has paragraphs and all of them (of the level unless it is kUndefined, all, or the list is simple)
+    // are among the selected paragraphs.
+    bool SelectionCoversList(const TAutoList* list, int32_t level);
+    // Both paragraphs exist and carry the same list.
+    bool AreParsInSameList(int32_t a, int32_t b) const;
+    // ==== list commands: end
+
     // ==== pagination: begin
     // ---- the layout engine's view record (layout/DocView.h, which defines these), made on first use
     inline TDocView& View();

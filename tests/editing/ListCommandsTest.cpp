@@ -1,0 +1,283 @@
+// The list commands: paragraphs join and leave lists by their indents, typed markers go, labels turn into text,
+// label sizes step within their bounds; each command undone and redone gives back both states exactly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "UndoTestSupport.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/Operation.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+class ListCommandsTest : public undotest::UndoFixture {
+protected:
+    // A nine-level list: "1." at level 0, "a" at level 1, "i" at level 2, decimal below.
+    TAutoList* NumberedList() {
+        auto* list = new TAutoList;
+        for (int level = 0; level < kListLevelCount; ++level) {
+            TListLevel& l = list->Levels[level];
+            l.NumberFormat = 0;
+            l.LevelText = std::wstring(1, static_cast<wchar_t>(level)) + L".";
+            l.ParFormat.FirstIndent = -360;
+            l.ParFormat.LeftIndent = static_cast<int16_t>(720 * (level + 1));
+        }
+        list->Levels[1].NumberFormat = 4;
+        list->Levels[1].LevelText = std::wstring(1, L'\x01');
+        list->Levels[2].NumberFormat = 2;
+        list->Levels[2].LevelText = std::wstring(1, L'\x02');
+        doc->AutoLists.Add(list);
+        return list;
+    }
+    TAutoList* BulletList() {
+        auto* list = new TAutoList;
+        list->Simple = 1;
+        list->Levels[0].NumberFormat = 23;
+        list->Levels[0].LevelText = L"\x2022";
+        doc->AutoLists.Add(list);
+        return list;
+    }
+    TPar* AddIndented(const std::string& text, int16_t left, TAutoList* list = nullptr, int8_t level = 0) {
+        TParFormatRec format = DefaultParFormat;
+        format.LeftIndent = left;
+        format.AutoList = list ? static_cast<int32_t>(list->Handle()) : 0;
+        format.ListLevel = level;
+        return Add(text, stMain, format);
+    }
+    void SelectPars(int32_t first, int32_t last) {
+        doc->Selection->SetSingleRange(first, 0, last, doc->GetPar(last)->GetCharCount());
+        doc->CaretPos.ParIndex = last;
+        doc->CaretPos.CharIndex = 0;
+    }
+    // Runs the command as one operation, then checks that undo and redo give back both states exactly.
+    void RunUndoable(const std::function<void()>& command) {
+        const std::string before = Snapshot(*doc);
+        auto* op = new TOperation(doc.get(), 58);
+        doc->BeginOperation(op);
+        command();
+        doc->EndOperation();
+        doc->CommitOperation(op);
+        const std::string after = Snapshot(*doc);
+        doc->Undo(false);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc));
+        doc->RenumberLists();
+    }
+    int32_t ListOf(int32_t par) const { return doc->GetPar(par)->Format.AutoList; }
+    int Level(int32_t par) const { return doc->GetPar(par)->Format.ListLevel; }
+    std::wstring Label(int32_t par) const {
+        if (!doc->GetPar(par)->ListLabel) return L"";
+        std::wstring text;
+        doc->GetPar(par)->GetListLabelText(text);
+        return text;
+    }
+};
+
+TEST_F(ListCommandsTest, IndentsBecomeLevelsAndLabelsFollowTheLevelFormats) {
+    AddIndented("One{2}", 0);
+    AddIndented("Two{2}", 720);
+    AddIndented("Three{2}", 1440);
+    TAutoList* list = NumberedList();
+    SelectPars(0, 2);
+    RunUndoable([&] { doc->ApplyList(list); });
+    for (int32_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(p));
+        EXPECT_EQ(p, Level(p));
+        EXPECT_EQ(720 * (p + 1), doc->GetPar(p)->Format.LeftIndent);  // the level's indents
+    }
+    EXPECT_EQ(0, doc->ListsRenumberPending);
+    EXPECT_EQ(L"1.", Label(0).substr(0, 2));
+    EXPECT_EQ(L"a", Label(1).substr(0, 1));
+    EXPECT_EQ(L"i", Label(2).substr(0, 1));
+}
+
+TEST_F(ListCommandsTest, MoreThanEightDistinctIndentsLeaveEveryParagraphAtLevelZero) {
+    for (int i = 0; i < 9; ++i) AddIndented("P" + std::to_string(i) + "{2}", static_cast<int16_t>(100 * i));
+    TAutoList* list = NumberedList();
+    SelectPars(0, 8);
+    RunUndoable([&] { doc->ApplyList(list); });
+    for (int32_t p = 0; p < 9; ++p) {
+        EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(p));
+        EXPECT_EQ(0, Level(p));
+    }
+}
+
+struct TMarkerCase {
+    const char* name;
+    bool bullets;
+    std::vector<std::string> pars;
+    std::vector<std::string> expected;
+};
+
+const TMarkerCase kMarkerCases[] = {
+    {"typed numbers and their spaces", false, {"1. First{2}", "2. Second{2}"}, {"First{2}", "Second{2}"}},
+    {"a hyphen and a tab before a word", true, {"-{9}word{2}"}, {"word{2}"}},
+    {"an asterisk before a space and a word", true, {"* item{2}"}, {"item{2}"}},
+    {"a hyphen before a space and no word stays", true, {"- -x{2}"}, {"- -x{2}"}},
+    {"a typed number longer than twelve characters stays", false, {"1234567890123. x{2}"},
+     {"1234567890123. x{2}"}},
+    {"plain text stays", false, {"Hello world{2}"}, {"Hello world{2}"}},
+};
+
+TEST_F(ListCommandsTest, TypedMarkersAtParagraphStartsAreRemoved) {
+    for (const TMarkerCase& c : kMarkerCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const std::string& par : c.pars) AddIndented(par, 0);
+        TAutoList* list = c.bullets ? BulletList() : NumberedList();
+        SelectPars(0, static_cast<int32_t>(c.pars.size()) - 1);
+        RunUndoable([&] { doc->ApplyList(list); });
+        for (size_t p = 0; p < c.expected.size(); ++p) {
+            EXPECT_EQ(c.expected[p], Text(static_cast<int32_t>(p)));
+            EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(static_cast<int32_t>(p)));
+        }
+    }
+}
+
+TEST_F(ListCommandsTest, EmptyParagraphsAmongTextStayOutOfTheList) {
+    AddIndented("Text{2}", 0);
+    AddIndented("{2}", 0);
+    AddIndented("More{2}", 0);
+    TAutoList* list = BulletList();
+    SelectPars(0, 2);
+    RunUndoable([&] { doc->ApplyList(list); });
+    EXPECT_NE(0, ListOf(0));
+    EXPECT_EQ(0, ListOf(1));
+    EXPECT_NE(0, ListOf(2));
+}
+
+TEST_F(ListCommandsTest, RemovingMiddleItemsGivesThemTheIndentsOfThePlainParagraphAbove) {
+    TAutoList* list = BulletList();
+    AddIndented("Plain{2}", 300);
+    for (int i = 0; i < 5; ++i) AddIndented("Item{2}", 720, list);
+    SelectPars(2, 4);
+    RunUndoable([&] { doc->RemoveList(); });
+    for (int32_t p = 2; p <= 4; ++p) {
+        EXPECT_EQ(0, ListOf(p));
+        EXPECT_EQ(300, doc->GetPar(p)->Format.LeftIndent);
+    }
+    EXPECT_NE(0, ListOf(1));
+    EXPECT_NE(0, ListOf(5));
+}
+
+TEST_F(ListCommandsTest, ListNumbersBecomeTextAndTheListIsGone) {
+    TAutoList* list = NumberedList();
+    AddIndented("Alpha{2}", 720, list);
+    AddIndented("Beta{2}", 720, list);
+    doc->RenumberLists();
+    RunUndoable([&] { doc->ListNumbersToText(list); });
+    EXPECT_EQ(0, ListOf(0));
+    EXPECT_EQ(0, ListOf(1));
+    EXPECT_NE(std::string::npos, Text(0).find("1."));
+    EXPECT_NE(std::string::npos, Text(1).find("2."));
+    EXPECT_NE(std::string::npos, Text(1).find("Beta"));
+    EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);  // indents stay while numbers become text
+}
+
+struct TSizeCase {
+    int32_t size;
+    bool grow;
+    bool changed;
+    int32_t expected;
+};
+
+const TSizeCase kSizeCases[] = {
+    {20, true, true, 24}, {10, false, true, 8}, {8, false, false, 8}, {140, true, true, 144}, {144, true, false, 144},
+};
+
+TEST_F(ListCommandsTest, LabelSizeStepsWithinItsBounds) {
+    for (const TSizeCase& c : kSizeCases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.grow ? " grow" : " shrink"));
+        SetUp();
+        TAutoList* list = NumberedList();
+        list->Levels[0].CharFormat[cpSize] = c.size;
+        AddIndented("Item{2}", 720, list);
+        SelectPars(0, 0);
+        bool changed = true;
+        doc->FormatListLevel(c.grow, changed, false);
+        EXPECT_EQ(c.changed, changed);
+        EXPECT_EQ(c.size, list->Levels[0].CharFormat[cpSize]);  // asking changes nothing
+        RunUndoable([&] { doc->FormatListLevel(c.grow, changed, true); });
+        EXPECT_EQ(c.expected, list->Levels[0].CharFormat[cpSize]);
+    }
+}
+
+TEST_F(ListCommandsTest, CopyChangeAndDeleteUndoAndRedoExactly) {
+    TAutoList* list = NumberedList();
+    AddIndented("One{2}", 720, list);
+    AddIndented("Two<2=1>{2}", 720, list);
+    AddIndented("Plain{2}", 0);
+    SelectPars(0, 1);
+    TAutoList* copy = nullptr;
+    RunUndoable([&] { copy = doc->ApplyListCopy(list); });
+    ASSERT_NE(nullptr, copy);
+    EXPECT_EQ(2, doc->AutoLists.Count());
+    EXPECT_EQ(static_cast<int32_t>(copy->Handle()), ListOf(0));
+    EXPECT_EQ(static_cast<int32_t>(copy->Handle()), ListOf(1));
+
+    TAutoList definition;
+    definition.Assign(*copy);
+    definition.Levels[0].ParFormat.LeftIndent = 1000;
+    RunUndoable([&] { doc->ChangeList(copy, definition); });
+    EXPECT_EQ(1000, copy->Levels[0].ParFormat.LeftIndent);
+    EXPECT_EQ(1000, doc->GetPar(0)->Format.LeftIndent);
+
+    RunUndoable([&] { doc->DeleteList(copy); });
+    EXPECT_EQ(0, ListOf(0));
+    EXPECT_EQ(0, ListOf(1));
+    EXPECT_FALSE(doc->AreParsInSameList(0, 1));
+}
+
+TEST_F(ListCommandsTest, QueriesAnswerForTheListsParagraphs) {
+    TAutoList* list = NumberedList();
+    AddIndented("One{2}", 720, list, 0);
+    AddIndented("Two{2}", 1440, list, 1);
+    AddIndented("Plain{2}", 0);
+    EXPECT_TRUE(doc->AreParsInSameList(0, 1));
+    EXPECT_FALSE(doc->AreParsInSameList(1, 2));
+    EXPECT_FALSE(doc->AreParsInSameList(0, 99));
+    SelectPars(1, 1);
+    EXPECT_TRUE(doc->SelectionCoversList(list, 1));
+    EXPECT_FALSE(doc->SelectionCoversList(list, kUndefined));
+    SelectPars(0, 2);
+    EXPECT_TRUE(doc->SelectionCoversList(list, kUndefined));
+    std::unique_ptr<TCompoundFragment, TFragmentReleaser> ranges(doc->GetListRanges(list, -1));
+    EXPECT_EQ(2, ranges->GetCount());
+    TParFormatRec pars[kListLevelCount];
+    TCharFormatRec chars[kListLevelCount];
+    doc->GetListLevelFormats(list, pars, chars);
+    EXPECT_EQ(720, pars[0].LeftIndent);
+    EXPECT_EQ(1440, pars[1].LeftIndent);
+}
+
+// Lists and levels read from files may name anything: the commands neither crash nor touch unrelated state.
+TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
+    TAutoList* list = NumberedList();
+    TParFormatRec bad = DefaultParFormat;
+    bad.AutoList = 0x7FFFFF01;  // a handle naming no list
+    bad.ListLevel = 77;
+    Add("Dangling{2}", stMain, bad);
+    bad.AutoList = static_cast<int32_t>(list->Handle());
+    bad.ListLevel = -5;
+    Add("Negative{2}", stMain, bad);
+    bad.ListLevel = 100;
+    Add("Huge{2}", stMain, bad);
+    SelectPars(0, 2);
+    bool changed = false;
+    RunUndoable([&] { doc->FormatListLevel(true, changed, true); });
+    TParFormatRec pars[kListLevelCount];
+    TCharFormatRec chars[kListLevelCount];
+    doc->GetListLevelFormats(list, pars, chars);
+    RunUndoable([&] { doc->ApplyList(list); });
+    RunUndoable([&] { doc->RemoveList(); });
+    for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));
+}
+
+}  // namespace
