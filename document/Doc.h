@@ -580,6 +580,17 @@ public:
     bool SelectionCoversList(const TAutoList* list, int32_t level);
     // Both paragraphs exist and carry the same list.
     bool AreParsInSameList(int32_t a, int32_t b) const;
+    // ---- style-controlled lists and pasted lists (editing/ListStyleFormat.cpp, editing/ListNeighbours.cpp)
+    // False for paragraphs whose style carries a list, after offering to edit the style's list format.
+    bool CanFormatListDirectly();
+    // The lists dialog for the style's list and level; on OK the style change is recorded in the open operation.
+    void EditStyleListFormat(int32_t styleIndex);
+    // The nearest list around the ranges (nil or empty: the selection) that has list's definition and may be
+    // continued by them, or nil.
+    TAutoList* FindNeighbourList(const TAutoList* list, const TCompoundFragment* ranges);
+    // Each pasted list whose paragraphs sit by a list of the same definition joins that list; the set empties.
+    void MergePastedLists();
+    TList PastedLists;  // of TAutoList, not owned: the lists that came with the last pasted content
     // ==== list commands: end
 
     // ==== pagination: begin

@@ -294,6 +294,10 @@ void RemoveListFromStyles(TDoc& doc, const TAutoList& list) {
 
 }  // namespace
 
+void list_internal::ApplyListTo(TDoc& doc, TAutoList* list, const TCompoundFragment& ranges) {
+    ApplyListToRanges(doc, list, ranges);
+}
+
 void TDoc::ApplyList(TAutoList* list) {
     TOwnedRanges ranges(GetSelectionOrCaretPar());
     ApplyListToRanges(*this, list, *ranges);

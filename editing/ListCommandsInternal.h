@@ -28,5 +28,7 @@ bool StyleCarriesList(const TPar& par);
 // Per range, the paragraphs it touches in order; a range ending at the start of a later paragraph leaves that
 // paragraph out. Indexes outside the document are dropped.
 std::vector<std::vector<int32_t>> ParsOfRanges(const TDoc& doc, const TCompoundFragment& ranges);
+// TDoc::ApplyList over the paragraphs of the ranges instead of the selection.
+void ApplyListTo(TDoc& doc, TAutoList* list, const TCompoundFragment& ranges);
 
 }  // namespace list_internal

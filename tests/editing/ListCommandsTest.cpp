@@ -2,6 +2,7 @@
 // label sizes step within their bounds; each command undone and redone gives back both states exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,12 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "editing/ListCommandsServices.h"
 #include "editing/Operation.h"
+#include "foundation/AskUser.h"
+#include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;
 
@@ -278,6 +284,100 @@ TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
     RunUndoable([&] { doc->ApplyList(list); });
     RunUndoable([&] { doc->RemoveList(); });
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));
+}
+
+// A style with a list: its paragraphs are left alone by the direct commands, and the user is offered the
+// style's list format instead; the dialog's choice becomes the style's list in one undoable change.
+int gAnswer = mrNo;
+int gAsked = 0;
+TAutoList* gChosen = nullptr;
+std::string gCaption;
+
+TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
+    TAutoList* list = NumberedList();
+    TAutoList* other = BulletList();
+    auto* normal = new TStyle(&doc->GetStyles());
+    normal->Name = normal->DisplayName = "Normal";
+    doc->GetStyles().AddStyle(normal);
+    auto* listed = new TStyle(&doc->GetStyles());
+    listed->Name = listed->DisplayName = "Listed";
+    listed->ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+    listed->ParFormat.ListLevel = 2;
+    const int index = doc->GetStyles().AddStyle(listed);
+    TParFormatRec format = DefaultParFormat;
+    format.StyleIndex = static_cast<int16_t>(index);
+    format.AutoList = static_cast<int32_t>(list->Handle());
+    Add("Styled{2}", stMain, format);
+    SelectPars(0, 0);
+
+    TServicesScope<TAskUserServices, SetAskUserServices> ask(
+        {[](const std::string& text, TMsgKind, uint16_t) {
+            ++gAsked;
+            EXPECT_NE(std::string::npos, text.find("associated \"Listed\" style"));
+            return gAnswer;
+        }});
+    TServicesScope<TListDialogServices, SetListDialogServices> dialog(
+        {[](TDoc&, const std::string& caption, const std::string&, int32_t level, TListDialogResult& result) {
+            gCaption = caption;
+            EXPECT_EQ(2, level);
+            result.List = gChosen;
+            result.Level = 0;
+            return true;
+        }});
+    RunUndoable([&] { doc->ApplyList(other); });
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(0));  // the style's list stays
+
+    doc->CurParFormat = doc->GetPar(0)->Format;
+    gAnswer = mrNo;
+    EXPECT_FALSE(doc->CanFormatListDirectly());
+    EXPECT_EQ(1, gAsked);
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
+
+    gAnswer = mrYes;
+    gChosen = other;
+    RunUndoable([&] { EXPECT_FALSE(doc->CanFormatListDirectly()); });
+    EXPECT_EQ("\"Listed\" Style - List Format", gCaption);
+    EXPECT_EQ(static_cast<int32_t>(other->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
+
+    doc->CurParFormat.StyleIndex = 0;
+    EXPECT_TRUE(doc->CanFormatListDirectly());
+}
+
+struct TNeighbourCase {
+    const char* name;
+    std::vector<int32_t> listPars;  // paragraphs of the existing list
+    int32_t pastedPar;
+    bool sameDefinition;
+    bool continues;
+};
+
+const TNeighbourCase kNeighbourCases[] = {
+    {"directly below an identical list", {0, 1, 2}, 3, true, true},
+    {"twenty paragraphs below a compact list", {0, 1, 2}, 22, true, false},
+    {"within ten paragraphs of a one-paragraph list", {0}, 9, true, true},
+    {"eleven paragraphs from a one-paragraph list", {0}, 12, true, false},
+    {"within twice the average gap of a spread list", {0, 4, 8}, 15, true, true},
+    {"beyond twice the average gap of a spread list", {0, 4, 8}, 17, true, false},
+    {"by a list of another definition", {0, 1, 2}, 3, false, false},
+};
+
+TEST_F(ListCommandsTest, PastedListsJoinCloseListsOfTheSameDefinition) {
+    for (const TNeighbourCase& c : kNeighbourCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TAutoList* existing = NumberedList();
+        TAutoList* pasted = NumberedList();
+        if (!c.sameDefinition) pasted->Levels[0].NumberFormat = 4;
+        for (int32_t p = 0; p < 25; ++p) {
+            const bool inList = std::find(c.listPars.begin(), c.listPars.end(), p) != c.listPars.end();
+            AddIndented("P{2}", 720, inList ? existing : (p == c.pastedPar ? pasted : nullptr));
+        }
+        doc->PastedLists.Add(pasted);
+        RunUndoable([&] { doc->MergePastedLists(); });
+        const TAutoList* expected = c.continues ? existing : pasted;
+        EXPECT_EQ(static_cast<int32_t>(expected->Handle()), ListOf(c.pastedPar));
+        EXPECT_EQ(0, doc->PastedLists.Count());
+    }
 }
 
 }  // namespace
