@@ -292,6 +292,14 @@ void RemoveListFromStyles(TDoc& doc, const TAutoList& list) {
     (new TFormatStyleListOperation(&doc, info.release()))->Execute();
 }
 
+// After the command the caret (with its character, line 0) and the current selection stand.
+void PostCaretAndSelection(TDoc& doc, const TDocPosRec& caret) {
+    TPostActions& post = doc.GetPostActions();
+    post.CaretPos = caret;
+    post.CaretPos.LineIndex = 0;
+    if (doc.Selection) post.Selection->Assign(*doc.Selection);
+}
+
 }  // namespace
 
 void list_internal::ApplyListTo(TDoc& doc, TAutoList* list, const TCompoundFragment& ranges) {
@@ -311,10 +319,17 @@ void TDoc::RemoveList() {
 void TDoc::DeleteList(TAutoList* list) {
     if (!list) return;
     RemoveListFromStyles(*this, *list);
+    int32_t firstPar = -1;
     for (int stories : {kListStoriesHeadersFooters, kListStoriesMain}) {
         TOwnedRanges ranges(GetListRanges(list, stories));
+        // The main text's first paragraph when it has any, else the first header or footer paragraph.
+        if (!IsFragmentEmpty(ranges.get())) firstPar = ranges->GetRange(0)->StartPos.ParIndex;
         RemoveListFromRanges(*this, *ranges);
     }
+    if (firstPar < 0) return;
+    TDocPosRec caret{};
+    SetDocPos(firstPar, 0, caret);
+    PostCaretAndSelection(*this, caret);
 }
 
 TAutoList* TDoc::ApplyListCopy(TAutoList* list) {
@@ -358,6 +373,7 @@ TAutoList* TDoc::ApplyListCopy(TAutoList* list) {
 
 void TDoc::FormatListLevel(bool grow, bool& changed, bool execute) {
     changed = false;
+    if (execute) PostCaretAndSelection(*this, CaretPos);
     TOwnedRanges ranges(GetSelectionOrCaretPar());
     std::vector<std::pair<TAutoList*, int>> marked;  // each level of each list once
     for (const auto& group : ParsOfRanges(*this, *ranges)) {
@@ -452,6 +468,11 @@ void TDoc::ListNumbersToText(TAutoList* list) {
             if (CaretPos.ParIndex == p) CaretPos.CharIndex += chars;
         }
     }
-    TStateFlagScope toText(*this, kListsToText, true);
-    DeleteList(list);
+    const TDocPosRec caret = CaretPos;
+    {
+        TStateFlagScope toText(*this, kListsToText, true);
+        DeleteList(list);
+    }
+    PostCaretAndSelection(*this, caret);
+    GetPostActions().Selection->Clear();
 }

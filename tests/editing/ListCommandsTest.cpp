@@ -343,6 +343,29 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     EXPECT_TRUE(doc->CanFormatListDirectly());
 }
 
+TEST_F(ListCommandsTest, DeletingAListTakesItFromStylesAndParagraphs) {
+    TAutoList* list = NumberedList();
+    auto* listed = new TStyle(&doc->GetStyles());
+    listed->Name = listed->DisplayName = "Listed";
+    listed->ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+    const int index = doc->GetStyles().AddStyle(listed);
+    AddIndented("Plain{2}", 0);
+    AddIndented("Item{2}", 720, list);
+    Add("Header item{2}", stHeadersFooters, doc->GetPar(1)->Format);
+    doc->CaretPos.ParIndex = 0;
+    RunUndoable([&] {
+        doc->DeleteList(list);
+        EXPECT_EQ(1, doc->GetPostActions().CaretPos.ParIndex);  // the list's first paragraph of the main text
+    });
+    EXPECT_EQ(0, doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
+    EXPECT_EQ(0, ListOf(1));
+    EXPECT_EQ(0, ListOf(2));
+    EXPECT_EQ(0, doc->GetPar(1)->Format.LeftIndent);  // as the plain paragraph above
+    doc->Undo(false);
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(2));
+}
+
 struct TNeighbourCase {
     const char* name;
     std::vector<int32_t> listPars;  // paragraphs of the existing list
