@@ -591,6 +591,10 @@ public:
     // Each pasted list whose paragraphs sit by a list of the same definition joins that list; the set empties.
     void MergePastedLists();
     TList PastedLists;  // of TAutoList, not owned: the lists that came with the last pasted content
+    // ---- the list gallery (editing/ListGallery.cpp)
+    // A new list (the caller owns it) copied from the first nine-level gallery list whose levels are all bullets
+    // (bullet non-zero) or all numbered; nil when there is none or the gallery cannot be read.
+    TAutoList* GetGalleryList(uint8_t bullet);
     // ==== list commands: end
 
     // ==== pagination: begin

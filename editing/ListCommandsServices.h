@@ -1,4 +1,5 @@
-// What the list commands ask of the lists dialog. Until installed the dialog counts as cancelled.
+// What the list commands ask of the lists dialog and of the RTF reader. Until installed the dialog counts as
+// cancelled and the list gallery cannot be read.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -20,3 +21,10 @@ struct TListDialogServices {
 };
 TListDialogServices SetListDialogServices(const TListDialogServices& services);  // returns the previous ones
 const TListDialogServices& ListDialogServices();
+
+struct TListGalleryServices {
+    // Reads an RTF document from memory into the (empty, headless) document; true when it was read.
+    bool (*openRtf)(TDoc& doc, const uint8_t* data, uint32_t size) = nullptr;
+};
+TListGalleryServices SetListGalleryServices(const TListGalleryServices& services);  // returns the previous ones
+const TListGalleryServices& ListGalleryServices();

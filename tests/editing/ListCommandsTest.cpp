@@ -16,6 +16,7 @@
 #include "editing/ListCommandsServices.h"
 #include "editing/Operation.h"
 #include "foundation/AskUser.h"
+#include "foundation/Resources.h"
 #include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;
@@ -401,6 +402,49 @@ TEST_F(ListCommandsTest, PastedListsJoinCloseListsOfTheSameDefinition) {
         EXPECT_EQ(static_cast<int32_t>(expected->Handle()), ListOf(c.pastedPar));
         EXPECT_EQ(0, doc->PastedLists.Count());
     }
+}
+
+size_t CountOf(const std::string& text, const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+TEST(ListGalleryTest, TheGalleryHoldsFifteenSingleLevelAndFiveNineLevelLists) {
+    const TResourceBlock block = LoadRawResource("LSTGAL", "LSTGAL");
+    ASSERT_TRUE(block.Found());
+    const std::string rtf(reinterpret_cast<const char*>(block.data), block.size);
+    EXPECT_EQ(0u, rtf.rfind("{\\rtf1", 0));
+    EXPECT_EQ(20u, CountOf(rtf, "{\\list\\"));
+    EXPECT_EQ(15u, CountOf(rtf, "\\listsimple1"));
+    EXPECT_EQ(15u + 5u * kListLevelCount, CountOf(rtf, "{\\listlevel"));
+    EXPECT_EQ(20u, CountOf(rtf, "{\\listoverride\\"));
+}
+
+// The reader stands in with a simple list, a numbered nine-level list and a bulleted one.
+bool FakeGalleryReader(TDoc& doc, const uint8_t* data, uint32_t size) {
+    if (size < 6 || std::string(reinterpret_cast<const char*>(data), 6) != "{\\rtf1") return false;
+    for (int kind = 0; kind < 3; ++kind) {
+        auto* list = new TAutoList;
+        list->Simple = kind == 0;
+        for (TListLevel& level : list->Levels) level.NumberFormat = kind == 2 ? 23 : 0;
+        list->Levels[0].StartNumber = 10 + kind;
+        doc.AutoLists.Add(list);
+    }
+    return true;
+}
+
+TEST(ListGalleryTest, GalleryListsAreCopiesOfTheFirstNineLevelListOfTheKind) {
+    TDoc doc(true);
+    EXPECT_EQ(nullptr, doc.GetGalleryList(0));  // no reader yet
+    TServicesScope<TListGalleryServices, SetListGalleryServices> reader({FakeGalleryReader});
+    std::unique_ptr<TAutoList> numbered(doc.GetGalleryList(0));
+    std::unique_ptr<TAutoList> bullets(doc.GetGalleryList(1));
+    ASSERT_NE(nullptr, numbered);
+    ASSERT_NE(nullptr, bullets);
+    EXPECT_EQ(11, numbered->Levels[0].StartNumber);
+    EXPECT_EQ(12, bullets->Levels[0].StartNumber);
+    EXPECT_EQ(0, doc.AutoLists.Count());
 }
 
 }  // namespace
