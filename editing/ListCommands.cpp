@@ -385,7 +385,9 @@ void TDoc::FormatListLevel(bool grow, bool& changed, bool execute) {
         }
     }
     for (const auto& [list, level] : marked) {
+        // A size of 0 or less (read from a file) says nothing: the paragraphs' sizes stand in.
         int32_t size = list->Levels[level].CharFormat[cpSize];
+        if (size <= 0) size = kUndefined;
         if (size == kUndefined) {
             const int32_t handle = static_cast<int32_t>(list->Handle());
             TStateFlagScope reading(*this, kReadingListMarkers, true);
@@ -396,11 +398,12 @@ void TDoc::FormatListLevel(bool grow, bool& changed, bool execute) {
                 TCharFormatRec format;
                 par.GetFormatOfChar(par.GetCharCount() - 1, format);
                 const int32_t at = format[cpSize];
-                if (at == kUndefined) continue;
+                if (at == kUndefined || at <= 0) continue;
                 if (size == kUndefined || (grow ? at > size : at < size)) size = at;
             }
         }
-        if (size == kUndefined) continue;
+        // Beyond the bounds already (files may say anything), a step toward them would go the wrong way.
+        if (size == kUndefined || (grow ? size >= kMaxLabelSize : size <= kMinLabelSize)) continue;
         const int32_t step = std::max(kMinLabelStep, PercentOf(size, kLabelStepPercent));
         const int32_t newSize = grow ? std::min(kMaxLabelSize, SaturateToInt32(int64_t{size} + step))
                                      : std::max(kMinLabelSize, SaturateToInt32(int64_t{size} - step));

@@ -197,6 +197,8 @@ struct TSizeCase {
 
 const TSizeCase kSizeCases[] = {
     {20, true, true, 24}, {10, false, true, 8}, {8, false, false, 8}, {140, true, true, 144}, {144, true, false, 144},
+    // Sizes from files beyond the bounds are not stepped the wrong way.
+    {400, true, false, 400}, {4, false, false, 4},
 };
 
 TEST_F(ListCommandsTest, LabelSizeStepsWithinItsBounds) {
@@ -282,7 +284,10 @@ TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
     TParFormatRec pars[kListLevelCount];
     TCharFormatRec chars[kListLevelCount];
     doc->GetListLevelFormats(list, pars, chars);
+    RunUndoable([&] { doc->RemoveList(); });
+    for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));  // the dangling handle goes too
     RunUndoable([&] { doc->ApplyList(list); });
+    for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(p));
     RunUndoable([&] { doc->RemoveList(); });
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));
 }
