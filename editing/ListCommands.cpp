@@ -126,28 +126,44 @@ void RemoveTypedMarkers(TDoc& doc, int32_t parIndex) {
     }
 }
 
-// The indents a run of the list's level takes: those of the list's paragraphs of that level in the story when
-// they agree, else the level's own.
-void RunIndents(TDoc& doc, const TAutoList& list, int level, int32_t firstPar, int32_t& first, int32_t& left) {
-    const TStory story = doc.GetStoryOfPar(firstPar);
-    const int32_t handle = static_cast<int32_t>(list.Handle());
-    bool found = false, agree = true;
-    for (int32_t i = doc.GetStoryFirstPar(story); i <= doc.GetStoryLastPar(story) && agree; ++i) {
-        const TPar& par = *doc.GetPar(i);
-        if (par.Format.AutoList != handle || ListLevelOf(par, list) != level) continue;
-        if (!found) {
-            first = par.Format.FirstIndent;
-            left = par.Format.LeftIndent;
-            found = true;
-        } else if (first != par.Format.FirstIndent || left != par.Format.LeftIndent) {
-            agree = false;
+// Per story and level, the indents of the list's paragraphs when they all agree; a run of that level takes them,
+// else the level's own. Gathered once, before the command changes any paragraph.
+class TRunIndents {
+public:
+    TRunIndents(const TDoc& doc, const TAutoList& list) : list_(list) {
+        const int32_t handle = static_cast<int32_t>(list.Handle());
+        for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+            const TPar& par = *doc.GetPar(i);
+            if (par.Format.AutoList != handle) continue;
+            TSeen& seen = seen_[doc.GetStoryOfPar(i)][ListLevelOf(par, list)];
+            if (seen.count++ == 0) {
+                seen.first = par.Format.FirstIndent;
+                seen.left = par.Format.LeftIndent;
+            } else if (seen.first != par.Format.FirstIndent || seen.left != par.Format.LeftIndent) {
+                seen.agree = false;
+            }
         }
     }
-    if (found && agree) return;
-    const TParFormatRec& own = list.Levels[level].ParFormat;
-    first = GetParProp(own, kPropFirstIndent);
-    left = GetParProp(own, kPropLeftIndent);
-}
+    void Get(TStory story, int level, int32_t& first, int32_t& left) const {
+        const TSeen& seen = seen_[story][level];
+        if (seen.count > 0 && seen.agree) {
+            first = seen.first;
+            left = seen.left;
+            return;
+        }
+        const TParFormatRec& own = list_.Levels[level].ParFormat;
+        first = GetParProp(own, kPropFirstIndent);
+        left = GetParProp(own, kPropLeftIndent);
+    }
+
+private:
+    struct TSeen {
+        int32_t count = 0, first = 0, left = 0;
+        bool agree = true;
+    };
+    const TAutoList& list_;
+    TSeen seen_[kStoryCount][kListLevelCount];
+};
 
 void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& ranges) {
     if (!list) return;
@@ -176,6 +192,7 @@ void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& rang
     }
 
     const int32_t handle = static_cast<int32_t>(list->Handle());
+    const TRunIndents indents(doc, *list);
     auto joins = [&](const TPar& par) {
         return (!IsEmptyPar(par) || allEmpty || ListOfPar(par)) && !StyleCarriesList(par);
     };
@@ -195,7 +212,7 @@ void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& rang
                 ++end;
             }
             int32_t first = kUndefined, left = kUndefined;
-            RunIndents(doc, *list, level, group[i], first, left);
+            indents.Get(doc.GetStoryOfPar(group[i]), level, first, left);
             for (size_t k = i; k < end; ++k) RemoveTypedMarkers(doc, group[k]);
             TParChanges changes(doc);
             for (size_t k = i; k < end; ++k) {

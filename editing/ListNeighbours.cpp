@@ -2,6 +2,7 @@
 // close means what the neighbour's own spacing suggests.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "document/AutoList.h"
@@ -75,10 +76,18 @@ TAutoList* TDoc::FindNeighbourList(const TAutoList* list, const TCompoundFragmen
         return std::any_of(spans.begin(), spans.end(), [p](const TParSpan& s) { return p >= s.first && p <= s.last; });
     };
     const bool headersFooters = story == stHeadersFooters;
+    // Each candidate list is judged once: judging one scans the document.
+    std::vector<std::pair<TAutoList*, bool>> judged;
     auto test = [&](int32_t p) -> TAutoList* {
         if (inSpans(p)) return nullptr;
         TAutoList* candidate = ListOfPar(*GetPar(p));
-        return Continues(*this, *list, candidate, spans, headersFooters) ? candidate : nullptr;
+        if (!candidate) return nullptr;
+        auto known = std::find_if(judged.begin(), judged.end(), [&](const auto& j) { return j.first == candidate; });
+        if (known == judged.end()) {
+            judged.emplace_back(candidate, Continues(*this, *list, candidate, spans, headersFooters));
+            known = judged.end() - 1;
+        }
+        return known->second ? candidate : nullptr;
     };
     for (int32_t p = last.first - 1; p >= lowest; --p)
         if (TAutoList* found = test(p)) return found;

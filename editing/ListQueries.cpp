@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
@@ -57,17 +58,43 @@ bool InStories(TStory story, int stories) {
 }
 
 // The paragraph mark's format reduced to what differs from the formats defined alike over the paragraph's text.
+// One pass over the stream: the running format is intersected in only where it changed.
 void MarkFormatBeyondText(const TPar& par, TCharFormatRec& mark) {
     const int32_t n = par.GetCharCount();
     par.GetFormatOfChar(n - 1, mark);
     if (n < 2) return;
-    TCharFormatRec common;
-    par.GetFormatOfChar(0, common);
-    for (int32_t c = 1; c < n - 1; ++c) {
-        TCharFormatRec format;
-        par.GetFormatOfChar(c, format);
-        IntersectCharFormats(common, format);
+    const uint8_t* p = par.Content.Data();
+    const int32_t length = par.Content.Length();
+    TCharFormatRec running = DefaultCharFormat, common{};
+    bool first = true, changed = true;
+    int32_t chars = 0;
+    auto meet = [&] {
+        if (first)
+            common = running;
+        else if (changed)
+            IntersectCharFormats(common, running);
+        first = changed = false;
+    };
+    for (int32_t off = 0; off < length && chars < n - 1;) {
+        if (p[off] != 0) {
+            const int32_t run = std::min(TextRunLength(p + off, length - off), n - 1 - chars);
+            meet();
+            chars += run;
+            off += TextRunLength(p + off, length - off);
+            continue;
+        }
+        if (off + kRecordSize > length) break;
+        const uint8_t kind = p[off + 1];
+        if (IsCharPropKind(kind)) {
+            running[kind] = RecordValue(p + off);
+            changed = true;
+        } else if (IsCharacterKind(kind)) {
+            meet();
+            ++chars;
+        }
+        off += kRecordSize;
     }
+    if (first) return;
     for (int k = 0; k < kCharPropCount; ++k)
         if (common[k] != kUndefined && common[k] == mark[k]) mark[k] = kUndefined;
 }

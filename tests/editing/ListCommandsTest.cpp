@@ -266,6 +266,22 @@ TEST_F(ListCommandsTest, QueriesAnswerForTheListsParagraphs) {
     EXPECT_EQ(1440, pars[1].LeftIndent);
 }
 
+// A mark format counts where it differs from the paragraph's text; levels intersect over their paragraphs.
+TEST_F(ListCommandsTest, LevelFormatsKeepWhatTheMarksAddToTheirText) {
+    TAutoList* list = NumberedList();
+    AddIndented("One<2=1>{2}", 720, list, 0);
+    AddIndented("T<3=1>w<3=0>o<2=1><3=1>{2}", 720, list, 0);
+    AddIndented("<2=1>Three{2}", 1440, list, 1);
+    TParFormatRec pars[kListLevelCount];
+    TCharFormatRec chars[kListLevelCount];
+    doc->GetListLevelFormats(list, pars, chars);
+    EXPECT_EQ(1, chars[0][cpBold]);
+    EXPECT_EQ(kUndefined, chars[0][cpItalic]);  // the second mark's italic is not on the first
+    EXPECT_EQ(kUndefined, chars[1][cpBold]);    // as bold as its text
+    EXPECT_EQ(kUndefined, pars[0].AutoList);
+    EXPECT_EQ(kUndefined, chars[2][cpBold]);    // an unused level
+}
+
 // Lists and levels read from files may name anything: the commands neither crash nor touch unrelated state.
 TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
     TAutoList* list = NumberedList();
