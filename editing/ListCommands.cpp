@@ -267,8 +267,7 @@ void RemoveListFromRanges(TDoc& doc, const TCompoundFragment& ranges) {
         size_t end = i + 1;
         while (end < pars.size() && pars[end] == pars[end - 1] + 1) {
             const TPar& next = *doc.GetPar(pars[end]);
-            if (next.Format.AutoList != head.Format.AutoList || next.Format.StyleIndex != head.Format.StyleIndex)
-                break;
+            if (next.Format.AutoList != head.Format.AutoList || next.Format.StyleIndex != head.Format.StyleIndex) break;
             ++end;
         }
         // Paragraphs in no list keep their indents; a style's list is not undone by direct formatting.

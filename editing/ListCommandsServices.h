@@ -10,7 +10,7 @@ class TDoc;
 struct TListDialogResult {
     TAutoList* List = nullptr;  // the chosen list, nil for none
     int32_t Level = 0;
-    bool IsNew = false;         // the dialog made the list; the document takes it
+    bool IsNew = false;  // the dialog made the list; the document takes it
 };
 
 struct TListDialogServices {

@@ -153,7 +153,8 @@ bool TDoc::SelectionCoversList(const TAutoList* list, int32_t level) {
     std::vector<int32_t> selected;
     {
         TOwnedRanges ranges(GetSelectionOrCaretPar());
-        for (const auto& group : ParsOfRanges(*this, *ranges)) selected.insert(selected.end(), group.begin(), group.end());
+        for (const auto& group : ParsOfRanges(*this, *ranges))
+            selected.insert(selected.end(), group.begin(), group.end());
     }
     std::sort(selected.begin(), selected.end());
     const bool anyLevel = level == kUndefined || list->Simple;

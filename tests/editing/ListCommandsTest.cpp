@@ -128,8 +128,7 @@ const TMarkerCase kMarkerCases[] = {
     {"a hyphen and a tab before a word", true, {"-{9}word{2}"}, {"word{2}"}},
     {"an asterisk before a space and a word", true, {"* item{2}"}, {"item{2}"}},
     {"a hyphen before a space and no word stays", true, {"- -x{2}"}, {"- -x{2}"}},
-    {"a typed number longer than twelve characters stays", false, {"1234567890123. x{2}"},
-     {"1234567890123. x{2}"}},
+    {"a typed number longer than twelve characters stays", false, {"1234567890123. x{2}"}, {"1234567890123. x{2}"}},
     {"plain text stays", false, {"Hello world{2}"}, {"Hello world{2}"}},
 };
 
@@ -196,9 +195,14 @@ struct TSizeCase {
 };
 
 const TSizeCase kSizeCases[] = {
-    {20, true, true, 24}, {10, false, true, 8}, {8, false, false, 8}, {140, true, true, 144}, {144, true, false, 144},
+    {20, true, true, 24},
+    {10, false, true, 8},
+    {8, false, false, 8},
+    {140, true, true, 144},
+    {144, true, false, 144},
     // Sizes from files beyond the bounds are not stepped the wrong way.
-    {400, true, false, 400}, {4, false, false, 4},
+    {400, true, false, 400},
+    {4, false, false, 4},
 };
 
 TEST_F(ListCommandsTest, LabelSizeStepsWithinItsBounds) {
@@ -279,7 +283,7 @@ TEST_F(ListCommandsTest, LevelFormatsKeepWhatTheMarksAddToTheirText) {
     EXPECT_EQ(kUndefined, chars[0][cpItalic]);  // the second mark's italic is not on the first
     EXPECT_EQ(kUndefined, chars[1][cpBold]);    // as bold as its text
     EXPECT_EQ(kUndefined, pars[0].AutoList);
-    EXPECT_EQ(kUndefined, chars[2][cpBold]);    // an unused level
+    EXPECT_EQ(kUndefined, chars[2][cpBold]);  // an unused level
 }
 
 // Lists and levels read from files may name anything: the commands neither crash nor touch unrelated state.
@@ -332,12 +336,11 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     Add("Styled{2}", stMain, format);
     SelectPars(0, 0);
 
-    TServicesScope<TAskUserServices, SetAskUserServices> ask(
-        {[](const std::string& text, TMsgKind, uint16_t) {
-            ++gAsked;
-            EXPECT_NE(std::string::npos, text.find("associated \"Listed\" style"));
-            return gAnswer;
-        }});
+    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+        ++gAsked;
+        EXPECT_NE(std::string::npos, text.find("associated \"Listed\" style"));
+        return gAnswer;
+    }});
     TServicesScope<TListDialogServices, SetListDialogServices> dialog(
         {[](TDoc&, const std::string& caption, const std::string&, int32_t level, TListDialogResult& result) {
             gCaption = caption;
