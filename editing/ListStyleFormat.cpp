@@ -12,6 +12,8 @@
 #include "document/styles/StyleList.h"
 #include "editing/ListCommandsServices.h"
 #include "editing/ListRecords.h"
+#include "editing/Operation.h"
+#include "editing/OperationNames.h"
 #include "editing/StyleRecords.h"
 #include "foundation/AskUser.h"
 
@@ -43,6 +45,32 @@ int32_t StyleListLevel(const TStyle& style) {
     return outline >= 0 && outline < kBodyTextOutline ? outline : 0;
 }
 
+// The dialog's choice as one style-list change; the definitions the dialog changed in place are put back and
+// handed over as new ones, so that one record takes every change back.
+void RecordStyleList(TDoc& doc, int32_t styleIndex, const std::vector<std::unique_ptr<TAutoList>>& old,
+                     const TListDialogResult& result) {
+    auto info = std::make_unique<TFormatStyleListInfo>();
+    info->NewListDefs = new TList;
+    for (int i = 0; i < doc.AutoLists.Count() && i < static_cast<int>(old.size()); ++i) {
+        auto* list = static_cast<TAutoList*>(doc.AutoLists[i]);
+        auto* now = new TAutoList;
+        now->Assign(*list);
+        list->Assign(*old[static_cast<size_t>(i)]);
+        info->NewListDefs->Add(now);
+    }
+    if (result.List && result.IsNew) (new TAddAutoListOperation(&doc, result.List))->Execute();
+    auto* styles = new TStyleList(&doc);
+    styles->AssignStyles(doc.GetStyles());
+    info->NewStyles = styles;
+    TStyle* changed = styles->GetStyle(styleIndex);
+    changed->ParFormat.AutoList = result.List ? static_cast<int32_t>(result.List->Handle()) : 0;
+    changed->ParFormat.ListLevel =
+        static_cast<int8_t>(result.List ? std::clamp(result.Level, 0, kListLevelCount - 1) : 0);
+    info->ChangedStyles.AddInt(styleIndex);
+    (new TFormatStyleListOperation(&doc, info.release()))->Execute();
+    doc.ListsRenumberPending = 1;
+}
+
 }  // namespace
 
 TListDialogServices SetListDialogServices(const TListDialogServices& services) {
@@ -64,8 +92,7 @@ bool TDoc::CanFormatListDirectly() {
     return false;
 }
 
-// The dialog may change the document's definitions in place: they are put back and handed to the style change
-// as new definitions, so that one record takes every change back.
+// The document's definitions are copied first: the dialog may change them in place.
 void TDoc::EditStyleListFormat(int32_t styleIndex) {
     const TStyle* style = GetStyles().StyleAt(styleIndex);
     if (!style) return;
@@ -80,23 +107,23 @@ void TDoc::EditStyleListFormat(int32_t styleIndex) {
         !ListDialogServices().showListDialog(*this, "\"" + name + "\" Style - List Format", name,
                                              StyleListLevel(*style), result))
         return;
-    auto info = std::make_unique<TFormatStyleListInfo>();
-    info->NewListDefs = new TList;
-    for (int i = 0; i < AutoLists.Count() && i < static_cast<int>(old.size()); ++i) {
-        auto* list = static_cast<TAutoList*>(AutoLists[i]);
-        auto* now = new TAutoList;
-        now->Assign(*list);
-        list->Assign(*old[static_cast<size_t>(i)]);
-        info->NewListDefs->Add(now);
+    // Outside a command (the style-controlled check comes before one) the change is an operation of its own.
+    std::unique_ptr<TOperation> own;
+    if (OpenOperations.Count() == 0) {
+        own = std::make_unique<TOperation>(this, onFormatDocumentStyles);
+        BeginOperation(own.get());
     }
-    if (result.List && result.IsNew) (new TAddAutoListOperation(this, result.List))->Execute();
-    auto* styles = new TStyleList(this);
-    styles->AssignStyles(GetStyles());
-    info->NewStyles = styles;
-    TStyle* changed = styles->GetStyle(styleIndex);
-    changed->ParFormat.AutoList = result.List ? static_cast<int32_t>(result.List->Handle()) : 0;
-    changed->ParFormat.ListLevel = static_cast<int8_t>(result.List ? result.Level : 0);
-    info->ChangedStyles.AddInt(styleIndex);
-    (new TFormatStyleListOperation(this, info.release()))->Execute();
-    ListsRenumberPending = 1;
+    try {
+        RecordStyleList(*this, styleIndex, old, result);
+    } catch (...) {
+        if (own) {
+            EndOperation();
+            own->Undo();
+        }
+        throw;
+    }
+    if (own) {
+        EndOperation();
+        CommitOperation(own.release());
+    }
 }

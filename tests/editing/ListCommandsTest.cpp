@@ -318,6 +318,7 @@ int gAnswer = mrNo;
 int gAsked = 0;
 TAutoList* gChosen = nullptr;
 std::string gCaption;
+int32_t gLevel = -1;
 
 TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     TAutoList* list = NumberedList();
@@ -344,7 +345,7 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     TServicesScope<TListDialogServices, SetListDialogServices> dialog(
         {[](TDoc&, const std::string& caption, const std::string&, int32_t level, TListDialogResult& result) {
             gCaption = caption;
-            EXPECT_EQ(2, level);
+            gLevel = level;
             result.List = gChosen;
             result.Level = 0;
             return true;
@@ -362,6 +363,16 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     gChosen = other;
     RunUndoable([&] { EXPECT_FALSE(doc->CanFormatListDirectly()); });
     EXPECT_EQ("\"Listed\" Style - List Format", gCaption);
+    EXPECT_EQ(2, gLevel);  // the style's list level
+    EXPECT_EQ(static_cast<int32_t>(other->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
+
+    // Outside a command the change is an undoable operation of its own.
+    const int operations = doc->UndoList.Count();
+    gChosen = list;
+    EXPECT_FALSE(doc->CanFormatListDirectly());
+    EXPECT_EQ(operations + 1, doc->UndoList.Count());
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
+    doc->Undo(false);
     EXPECT_EQ(static_cast<int32_t>(other->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
 
     doc->CurParFormat.StyleIndex = 0;
