@@ -553,7 +553,8 @@ public:
     // ==== list commands: begin
     // ---- attaching paragraphs to lists and changing lists (editing/ListCommands.cpp, editing/ListQueries.cpp).
     // The commands run inside an open operation, record every change in it and leave the numbers to the
-    // renumbering at the command's end (ListsRenumberPending). Paragraphs whose style carries a list are left alone.
+    // renumbering at the command's end (ListsRenumberPending). Paragraphs whose style carries a list are left alone,
+    // and so are lists the document does not own (AutoLists).
     // The selected paragraphs (or the caret's) join the list; typed markers at their starts are removed.
     void ApplyList(TAutoList* list);
     // The selected paragraphs leave their lists and take the indents of their plain neighbours.

@@ -66,6 +66,17 @@ private:
     bool any_ = false;
 };
 
+// Paragraphs refer to lists by handle; a list the document does not own could go while they still name it.
+bool IsDocList(const TDoc& doc, const TAutoList* list) {
+    return list && doc.AutoLists.Contains(const_cast<TAutoList*>(list));
+}
+
+// A row-end paragraph holds no text of its own and never joins a list.
+bool IsRowEndPar(const TPar& par) {
+    const int32_t n = par.GetCharCount();
+    return n > 0 && par.GetCharClass(n - 1) == kClassRowEnd;
+}
+
 bool IsEmptyPar(const TPar& par) {
     return par.GetCharCount() <= 1;
 }
@@ -166,7 +177,7 @@ private:
 };
 
 void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& ranges) {
-    if (!list) return;
+    if (!IsDocList(doc, list)) return;
     const std::vector<std::vector<int32_t>> groups = ParsOfRanges(doc, ranges);
     bool allEmpty = true;
     for (const auto& group : groups)
@@ -178,7 +189,7 @@ void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& rang
         for (const auto& group : groups) {
             for (int32_t p : group) {
                 const TPar& par = *doc.GetPar(p);
-                if (ListOfPar(par) || StyleCarriesList(par)) continue;
+                if (ListOfPar(par) || StyleCarriesList(par) || IsRowEndPar(par)) continue;
                 pars.push_back(p);
                 positions.push_back(par.Format.LeftIndent + par.Format.FirstIndent);
             }
@@ -194,7 +205,7 @@ void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& rang
     const int32_t handle = static_cast<int32_t>(list->Handle());
     const TRunIndents indents(doc, *list);
     auto joins = [&](const TPar& par) {
-        return (!IsEmptyPar(par) || allEmpty || ListOfPar(par)) && !StyleCarriesList(par);
+        return (!IsEmptyPar(par) || allEmpty || ListOfPar(par)) && !StyleCarriesList(par) && !IsRowEndPar(par);
     };
     for (const auto& group : groups) {
         for (size_t i = 0; i < group.size();) {
@@ -333,7 +344,7 @@ void TDoc::RemoveList() {
 }
 
 void TDoc::DeleteList(TAutoList* list) {
-    if (!list) return;
+    if (!IsDocList(*this, list)) return;
     RemoveListFromStyles(*this, *list);
     int32_t firstPar = -1;
     for (int stories : {kListStoriesHeadersFooters, kListStoriesMain}) {
@@ -349,7 +360,7 @@ void TDoc::DeleteList(TAutoList* list) {
 }
 
 TAutoList* TDoc::ApplyListCopy(TAutoList* list) {
-    if (!list) return nullptr;
+    if (!IsDocList(*this, list)) return nullptr;
     TParFormatRec parFormats[kListLevelCount];
     TCharFormatRec charFormats[kListLevelCount];
     GetListLevelFormats(list, parFormats, charFormats);
@@ -437,7 +448,7 @@ void TDoc::FormatListLevel(bool grow, bool& changed, bool execute) {
 }
 
 void TDoc::ChangeList(TAutoList* list, const TAutoList& definition) {
-    if (!list) return;
+    if (!IsDocList(*this, list)) return;
     auto* record = new TFormatAutoListOperation(this);
     record->List = list;
     record->Copy = new TAutoList;
@@ -468,7 +479,7 @@ void TDoc::ChangeList(TAutoList* list, const TAutoList& definition) {
 }
 
 void TDoc::ListNumbersToText(TAutoList* list) {
-    if (!list) return;
+    if (!IsDocList(*this, list)) return;
     if (ListsRenumberPending) RenumberLists();
     {
         TOwnedRanges ranges(GetListRanges(list, kListStoriesAll));

@@ -11,6 +11,7 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/ListCommandsServices.h"
@@ -159,6 +160,26 @@ TEST_F(ListCommandsTest, EmptyParagraphsAmongTextStayOutOfTheList) {
     EXPECT_NE(0, ListOf(2));
 }
 
+TEST_F(ListCommandsTest, EmptyCellsJoinTheListButTheRowEndDoesNot) {
+    auto* row = new TTableRow;
+    doc->TableRows.Add(row);
+    row->SetCellCount(2);
+    row->Cells[0].RightX = 2000;
+    row->Cells[1].RightX = 4000;
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add("{cell}", stMain, inTable);
+    Add("{cell}", stMain, inTable);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    Add("after{2}");
+    TAutoList* list = BulletList();
+    SelectPars(0, 2);  // all empty: empty paragraphs join
+    RunUndoable([&] { doc->ApplyList(list); });
+    EXPECT_NE(0, ListOf(0));
+    EXPECT_NE(0, ListOf(1));
+    EXPECT_EQ(0, ListOf(2));
+}
+
 TEST_F(ListCommandsTest, RemovingMiddleItemsGivesThemTheIndentsOfThePlainParagraphAbove) {
     TAutoList* list = BulletList();
     AddIndented("Plain{2}", 300);
@@ -304,6 +325,15 @@ TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
     TParFormatRec pars[kListLevelCount];
     TCharFormatRec chars[kListLevelCount];
     doc->GetListLevelFormats(list, pars, chars);
+    TAutoList foreign;  // not the document's: paragraphs must not come to name it
+    const std::string before = Snapshot(*doc);
+    auto* op = new TOperation(doc.get(), 58);
+    doc->BeginOperation(op);
+    doc->ApplyList(&foreign);
+    EXPECT_EQ(0, op->Count());
+    doc->EndOperation();
+    doc->CommitOperation(op);
+    EXPECT_EQ(before, Snapshot(*doc));
     RunUndoable([&] { doc->RemoveList(); });
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));  // the dangling handle goes too
     RunUndoable([&] { doc->ApplyList(list); });
