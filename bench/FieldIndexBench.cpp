@@ -45,6 +45,18 @@ void RunFieldIndexBenchmarks() {
         doc.ReindexFields();
         gBenchSink = static_cast<uintptr_t>(doc.FieldIndex.Count());
     });
+    // What typing costs the next lookup: one paragraph changed, its marks refreshed alone.
+    const long typed = 1000;
+    Bench("Fields: a character typed, then GetFieldAt (per character)", typed, [&] {
+        for (long i = 0; i < typed; ++i) {
+            TPar* par = doc.GetPar(kPars / 2);
+            par->ContentChanged();
+            TDocPosRec pos{};
+            SetDocPos(kPars / 2, 28, pos);
+            gBenchSink =
+                reinterpret_cast<uintptr_t>(doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, kAnyFieldKind));
+        }
+    });
     Bench("Fields: GetFieldAt, index current (per lookup)", kPars, [&] {
         for (int32_t i = 0; i < kPars; ++i) {
             TDocPosRec pos{};

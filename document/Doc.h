@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "document/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
@@ -164,6 +165,7 @@ struct TFragmentReleaser {
 struct TFieldIndexState;
 struct TFieldTypeSet;
 struct TSelectionFieldLists;
+struct TOperationArgs;  // ==== dispatcher
 struct TFieldIndexReleaser {
     void operator()(TFieldIndexState* state) const;
 };
@@ -738,6 +740,18 @@ public:
     mutable std::unique_ptr<TFieldIndexState, TFieldIndexReleaser> FieldIndexData;
     // ==== field index: end
 
+    // ==== field-mark editing: begin
+    // The open deletion brackets (editing/FieldMarkEditing.cpp), innermost last; their count is the nesting
+    // counter, so the note order is fixed only when the outermost one closes.
+    std::vector<TFieldMarkBracket> FieldMarkBrackets;
+    // ==== field-mark editing: end
+
+    // ==== dispatcher: begin
+    // ---- one command as one undoable operation, and end-of-command processing (editing/ExecuteOperation.cpp,
+    //      editing/PostActions.cpp); code: TEditOperation (editing/EditOperationCodes.h)
+    void ExecuteOperation(uint8_t code, const TOperationArgs& args);
+    void ProcessPostActions();
+    // ==== dispatcher: end
     // ==== undo: begin
     // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)
     // Nil opens an unrecorded level: records executed inside it are freed after performing their change.

@@ -75,13 +75,36 @@ bool ReindexSpan(TDoc& doc, TFieldIndexState& state) {
     const int32_t first = std::max(state.dirtyFirst, 0);
     const int32_t last = std::min(state.dirtyLast, doc.GetParCount() - 1);
     auto inSpan = [&](const TDocPosRec& pos) { return pos.ParIndex >= first && pos.ParIndex <= last; };
-    // The marks the span held when last indexed: 1 start, 2 end; each must be met again, once.
-    std::unordered_map<size_t, uint8_t> expected, met;
-    for (size_t i = 0; i < state.entries.size(); ++i) {
-        const TDocRangeRec& r = state.entries[i].range;
-        const uint8_t bits = (inSpan(r.StartPos) ? 1 : 0) | (inSpan(r.EndPos) ? 2 : 0);
-        if (bits) expected.emplace(i, bits);
+    std::vector<TFieldIndexEntry>& entries = state.entries;
+    // The entries that can have marks in the span: those starting in it (a run of the start-ordered list) and
+    // those open where it begins (the innermost field starting before it and its ancestors).
+    auto startsBefore = [](const TFieldIndexEntry& e, int32_t par) { return e.range.StartPos.ParIndex < par; };
+    const auto lo = static_cast<size_t>(
+        std::lower_bound(entries.begin(), entries.end(), first, startsBefore) - entries.begin());
+    const auto hi = static_cast<size_t>(
+        std::lower_bound(entries.begin() + static_cast<std::ptrdiff_t>(lo), entries.end(), last + 1, startsBefore) -
+        entries.begin());
+    std::vector<size_t>& candidates = state.spanCandidates;
+    candidates.clear();
+    for (int32_t k = lo > 0 ? static_cast<int32_t>(lo) - 1 : -1; k >= 0; k = entries[static_cast<size_t>(k)].parentAtStart)
+        if (entries[static_cast<size_t>(k)].range.EndPos.ParIndex >= first) candidates.push_back(static_cast<size_t>(k));
+    for (size_t i = lo; i < hi; ++i) candidates.push_back(i);
+    // Per candidate, bit 1 its start and bit 2 its end: the marks the span held when last indexed, and those met
+    // now. Each must be met again, once.
+    std::vector<uint8_t>& expected = state.spanExpected;
+    std::vector<uint8_t>& met = state.spanMet;
+    expected.assign(candidates.size(), 0);
+    met.assign(candidates.size(), 0);
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        const TDocRangeRec& r = entries[candidates[c]].range;
+        expected[c] = static_cast<uint8_t>((inSpan(r.StartPos) ? 1 : 0) | (inSpan(r.EndPos) ? 2 : 0));
     }
+    auto slotOf = [&](size_t index) -> int {
+        if (index >= lo && index < hi) return static_cast<int>(candidates.size() - (hi - index));
+        for (size_t c = 0; c + (hi - lo) < candidates.size(); ++c)
+            if (candidates[c] == index) return static_cast<int>(c);
+        return -1;
+    };
     bool kept = true;
     for (int32_t p = first; p <= last && kept; ++p) {
         TPar* par = doc.GetPar(p);
@@ -94,25 +117,26 @@ bool ReindexSpan(TDoc& doc, TFieldIndexState& state) {
                 return kept;
             }
             const auto index = static_cast<size_t>(it->second);
+            const int slot = slotOf(index);
             const uint8_t bit = m.start ? 1 : 2;
-            uint8_t& seen = met[index];
-            if (seen & bit) return kept = false;
-            seen |= bit;
-            TFieldIndexEntry& entry = state.entries[index];
+            if (slot < 0 || (met[static_cast<size_t>(slot)] & bit)) return kept = false;
+            met[static_cast<size_t>(slot)] |= bit;
+            TFieldIndexEntry& entry = entries[index];
             SetDocPos(p, m.charPos, m.start ? entry.range.StartPos : entry.range.EndPos);
             if (TField* live = LiveField(entry)) live->Range = entry.range;
             return true;
         });
     }
-    for (const auto& [index, bits] : expected)
-        if (kept) {
-            const auto it = met.find(index);
-            kept = it != met.end() && (it->second & bits) == bits;
-        }
-    for (size_t i = 0; kept && i < state.entries.size(); ++i) {
-        const TDocRangeRec& r = state.entries[i].range;
-        kept = CompareDocPos(r.StartPos, r.EndPos) <= 0 &&
-               (i == 0 || CompareDocPos(state.entries[i - 1].range.StartPos, r.StartPos) <= 0);
+    // Only the candidates moved: their ranges and their neighbours' start order are checked.
+    auto ordered = [&](size_t i) {
+        return i == 0 || i >= entries.size() ||
+               CompareDocPos(entries[i - 1].range.StartPos, entries[i].range.StartPos) <= 0;
+    };
+    for (size_t c = 0; kept && c < candidates.size(); ++c) {
+        const size_t i = candidates[c];
+        const TDocRangeRec& r = entries[i].range;
+        kept = (met[c] & expected[c]) == expected[c] && CompareDocPos(r.StartPos, r.EndPos) <= 0 && ordered(i) &&
+               ordered(i + 1);
     }
     return kept;
 }

@@ -82,6 +82,9 @@ struct TFieldIndexState {
     TList lockedFields;               // the locked-range fields in document order
     TCompoundFragment* lockedRanges;  // one range per locked field, unsorted; owned, from the pool
     TSelectionFieldLists selection;
+    // Scratch of a span re-index: the entries that may have marks in the span, and a byte each.
+    std::vector<size_t> spanCandidates;
+    std::vector<uint8_t> spanExpected, spanMet;
 };
 
 // The index's own invariants (foundation/Invariants.h): entries in start order, each range well-formed, the

@@ -1,9 +1,11 @@
-// Installs the undo machinery's answers: dirty-paragraph marking for the layout's relayout, and the undo
-// list's operation numbers as the change stamps of word frequencies.
+// Installs the undo machinery's answers: dirty-paragraph marking for the layout's relayout, the undo list's
+// operation numbers as the change stamps of word frequencies, and end-of-command processing after undo and redo.
 #include "editing/EditingEngine.h"
 
 #include "document/Doc.h"
 #include "document/WordFrequencies.h"
+#include "editing/FieldMarkEditing.h"
+#include "editing/UndoServices.h"
 #include "layout/LayoutEngine.h"
 #include "layout/Pagination.h"
 
@@ -20,6 +22,11 @@ void UndoStamps(TDoc& doc, int32_t& newest, int32_t& next) {
     next = static_cast<int32_t>(doc.GetNextOperationSeq());
 }
 
+// Undo and redo end as every command does.
+void ProcessPostActions(TDoc& doc) {
+    doc.ProcessPostActions();
+}
+
 }  // namespace
 
 void InitEditingEngine() {
@@ -31,5 +38,9 @@ void InitEditingEngine() {
     TWordFrequencyServices words = WordFrequencyServices();
     words.undoStamps = UndoStamps;
     SetWordFrequencyServices(words);
+    InstallFieldMarkServices();
+    TUndoServices undo = UndoServices();
+    undo.processPostActions = ProcessPostActions;
+    SetUndoServices(undo);
     gEditingReady = true;
 }

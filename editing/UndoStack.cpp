@@ -109,6 +109,31 @@ void ProcessAfterRun(TDoc& doc, const TOperation* last, bool process) {
     if (keepCaret) doc.PopStateFlag();
 }
 
+// One operation of a run undone (or redone) and the index moved; on a throw the run's earlier operations are
+// taken back first, so the document is never left half undone.
+TOperation* StepRun(TDoc& doc, std::vector<TOperation*>& completed, bool undo) {
+    TOperation* op = OperationAt(doc, undo ? doc.UndoIndex : doc.UndoIndex + 1);
+    doc.SetStateFlag(ufKeepSelectedShapes, false);
+    try {
+        if (undo)
+            op->Undo();
+        else
+            op->Redo();
+    } catch (...) {
+        TakeBackCompleted(doc, completed, undo, op->Broken);
+        throw;
+    }
+    completed.push_back(op);
+    doc.UndoIndex += undo ? -1 : 1;
+    return op;
+}
+
+// The markers' consequences once a run has ended.
+void EndRun(TDoc& doc) {
+    doc.SetStateFlag(ufNoSafeCopy, doc.UndoIndex != doc.SafeCopyMarker);
+    doc.SetStateFlag(ufUndoListChanged, false);
+}
+
 }  // namespace
 
 void TDoc::BeginOperation(TOperation* operation) {
@@ -166,16 +191,7 @@ void TDoc::Undo(bool process) {
         int spaces = 0;
         std::vector<TOperation*> completed;
         while (UndoIndex >= 0) {
-            TOperation* op = OperationAt(*this, UndoIndex);
-            SetStateFlag(ufKeepSelectedShapes, false);
-            try {
-                op->Undo();
-            } catch (...) {
-                TakeBackCompleted(*this, completed, true, op->Broken);
-                throw;
-            }
-            completed.push_back(op);
-            --UndoIndex;
+            TOperation* op = StepRun(*this, completed, true);
             ++undone;
             last = op;
             if (op->Flags & ofTypedSpace) ++spaces;
@@ -191,8 +207,7 @@ void TDoc::Undo(bool process) {
         SetModified(UndoIndex != SavedMarker);
         if (!GetStateFlag(ufLinkedUndo)) UpdateUINow();
     }
-    SetStateFlag(ufNoSafeCopy, UndoIndex != SafeCopyMarker);
-    SetStateFlag(ufUndoListChanged, false);
+    EndRun(*this);
     RestartSpellCheck(*this);
 }
 
@@ -204,16 +219,7 @@ void TDoc::Redo() {
         int redone = 0, spaces = 0;
         std::vector<TOperation*> completed;
         while (UndoIndex + 1 < UndoList.Count()) {
-            TOperation* op = OperationAt(*this, UndoIndex + 1);
-            SetStateFlag(ufKeepSelectedShapes, false);
-            try {
-                op->Redo();
-            } catch (...) {
-                TakeBackCompleted(*this, completed, false, op->Broken);
-                throw;
-            }
-            completed.push_back(op);
-            ++UndoIndex;
+            TOperation* op = StepRun(*this, completed, false);
             ++redone;
             last = op;
             if (op->Flags & ofTypedSpace) ++spaces;
@@ -226,8 +232,7 @@ void TDoc::Redo() {
         ProcessAfterRun(*this, last, true);
     }
     SetModified(UndoIndex != SavedMarker);
-    SetStateFlag(ufNoSafeCopy, UndoIndex != SafeCopyMarker);
-    SetStateFlag(ufUndoListChanged, false);
+    EndRun(*this);
     if (!GetStateFlag(ufLinkedUndo)) UpdateUINow();
     RestartSpellCheck(*this);
 }
@@ -238,24 +243,11 @@ void TDoc::UndoAll() {
     {
         TUndoRunScope run(*this, true);
         std::vector<TOperation*> completed;
-        while (UndoIndex >= 0) {
-            TOperation* op = OperationAt(*this, UndoIndex);
-            SetStateFlag(ufKeepSelectedShapes, false);
-            try {
-                op->Undo();
-            } catch (...) {
-                TakeBackCompleted(*this, completed, true, op->Broken);
-                throw;
-            }
-            completed.push_back(op);
-            --UndoIndex;
-            last = op;
-        }
+        while (UndoIndex >= 0) last = StepRun(*this, completed, true);
         ProcessAfterRun(*this, last, true);
     }
     SetModified(UndoIndex != SavedMarker);
-    SetStateFlag(ufNoSafeCopy, UndoIndex != SafeCopyMarker);
-    SetStateFlag(ufUndoListChanged, false);
+    EndRun(*this);
     UpdateUINow();
     RestartSpellCheck(*this);
 }
@@ -266,24 +258,11 @@ void TDoc::RedoAll() {
     {
         TUndoRunScope run(*this, false);
         std::vector<TOperation*> completed;
-        while (UndoIndex + 1 < UndoList.Count()) {
-            TOperation* op = OperationAt(*this, UndoIndex + 1);
-            SetStateFlag(ufKeepSelectedShapes, false);
-            try {
-                op->Redo();
-            } catch (...) {
-                TakeBackCompleted(*this, completed, false, op->Broken);
-                throw;
-            }
-            completed.push_back(op);
-            ++UndoIndex;
-            last = op;
-        }
+        while (UndoIndex + 1 < UndoList.Count()) last = StepRun(*this, completed, false);
         ProcessAfterRun(*this, last, true);
     }
     SetModified(UndoIndex != SavedMarker);
-    SetStateFlag(ufNoSafeCopy, UndoIndex != SafeCopyMarker);
-    SetStateFlag(ufUndoListChanged, false);
+    EndRun(*this);
     UpdateUINow();
     RestartSpellCheck(*this);
 }

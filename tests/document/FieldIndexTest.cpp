@@ -259,6 +259,26 @@ TEST_F(FieldIndexDoc, AParagraphThatLostAMarkIsIndexedWhole) {
     }
 }
 
+// A field that starts in one paragraph and ends in the next: a change to the second paragraph alone still sees
+// the outer field's end, moved or gone.
+TEST_F(FieldIndexDoc, AFieldOpenAcrossTheChangedParagraph) {
+    Make('L', fkField, 31);
+    Replace(0, "ab[F[Bcd]B]Fe[Lf{2}");
+    Replace(1, "[Ox[Iyz]I]O]L w[X]X{2}");
+    TDocRangeRec range{};
+    ASSERT_TRUE(doc->GetFieldRange(byName['L'], range));
+    EXPECT_EQ(Str(range), "0:5-1:3");
+    Replace(1, "zz[Ox[Iyz]I]O w]L[X]X{2}");  // L's end moved within paragraph 1
+    ASSERT_TRUE(doc->GetFieldRange(byName['L'], range));
+    EXPECT_EQ(Str(range), "0:5-1:7");
+    EXPECT_EQ(At(1, 6, kAnyFieldKind, 31), "L");
+    Replace(1, "zz[Ox[Iyz]I]O w[X]X{2}");  // and gone: L runs to its story's end
+    ASSERT_TRUE(doc->GetFieldRange(byName['L'], range));
+    EXPECT_EQ(range.EndPos.ParIndex, 1);
+    EXPECT_EQ(range.EndPos.CharIndex, doc->GetPar(1)->GetCharCount());
+    EXPECT_EQ(doctest::BrokenDocumentInvariants(*doc), "");
+}
+
 TEST_F(FieldIndexDoc, BookmarkListsLeaveHiddenBookmarksOut) {
     Make('Z', fkBookmark, 0, L"alpha")->Flags = 2;
     Make('C', fkBookmark, 0, L"zeta");
