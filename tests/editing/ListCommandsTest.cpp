@@ -245,16 +245,22 @@ TEST_F(ListCommandsTest, LabelSizeStepsWithinItsBounds) {
 
 TEST_F(ListCommandsTest, CopyChangeAndDeleteUndoAndRedoExactly) {
     TAutoList* list = NumberedList();
-    AddIndented("One{2}", 720, list);
-    AddIndented("Two<2=1>{2}", 720, list);
+    AddIndented("One<2=1>{2}", 700, list);
+    AddIndented("Two<2=1>{2}", 700, list);
     AddIndented("Plain{2}", 0);
-    SelectPars(0, 1);
+    SelectPars(0, 2);
     TAutoList* copy = nullptr;
     RunUndoable([&] { copy = doc->ApplyListCopy(list); });
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(2, doc->AutoLists.Count());
-    EXPECT_EQ(static_cast<int32_t>(copy->Handle()), ListOf(0));
-    EXPECT_EQ(static_cast<int32_t>(copy->Handle()), ListOf(1));
+    for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(static_cast<int32_t>(copy->Handle()), ListOf(p));
+    // The plain paragraph takes the copied list's level formats: its indent and its mark's bold.
+    EXPECT_EQ(700, doc->GetPar(2)->Format.LeftIndent);
+    TCharFormatRec mark, text;
+    doc->GetPar(2)->GetFormatOfChar(5, mark);
+    doc->GetPar(2)->GetFormatOfChar(0, text);
+    EXPECT_EQ(1, mark[cpBold]);
+    EXPECT_EQ(0, text[cpBold]);
 
     TAutoList definition;
     definition.Assign(*copy);
