@@ -56,7 +56,7 @@ public:
             TFormatParsOperation* record = record_;
             record_ = nullptr;
             record->Execute();
-            doc_.ListsRenumberPending = 1;
+            MarkListsChanged(doc_);
         }
     }
 
@@ -235,7 +235,7 @@ void ApplyListToRanges(TDoc& doc, TAutoList* list, const TCompoundFragment& rang
             i = end;
         }
     }
-    doc.ListsRenumberPending = 1;
+    MarkListsChanged(doc);
 }
 
 // A plain paragraph (no list) of the style, whose indents list paragraphs leaving their list take.
@@ -298,7 +298,7 @@ void RemoveListFromRanges(TDoc& doc, const TCompoundFragment& ranges) {
         i = end;
     }
     changes.Commit();
-    doc.ListsRenumberPending = 1;
+    MarkListsChanged(doc);
 }
 
 // Styles that carry the list stop carrying it, through a style-list change.
@@ -394,7 +394,7 @@ TAutoList* TDoc::ApplyListCopy(TAutoList* list) {
             record->Execute();
         }
     }
-    ListsRenumberPending = 1;
+    MarkListsChanged(*this);
     return copy;
 }
 
@@ -443,7 +443,7 @@ void TDoc::FormatListLevel(bool grow, bool& changed, bool execute) {
         record->CharFormat = list->Levels[level].CharFormat;
         record->CharFormat[cpSize] = newSize;
         record->Execute();
-        ListsRenumberPending = 1;
+        MarkListsChanged(*this);
     }
 }
 
@@ -475,7 +475,7 @@ void TDoc::ChangeList(TAutoList* list, const TAutoList& definition) {
         }
         changes.Commit();
     }
-    ListsRenumberPending = 1;
+    MarkListsChanged(*this);
 }
 
 void TDoc::ListNumbersToText(TAutoList* list) {

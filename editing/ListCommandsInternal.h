@@ -28,6 +28,8 @@ bool StyleCarriesList(const TPar& par);
 // Per range, the paragraphs it touches in order; a range ending at the start of a later paragraph leaves that
 // paragraph out. Indexes outside the document are dropped.
 std::vector<std::vector<int32_t>> ParsOfRanges(const TDoc& doc, const TCompoundFragment& ranges);
+// The lists changed: they are renumbered when the command ends (and by whoever asks for pending numbers).
+void MarkListsChanged(TDoc& doc);
 // TDoc::ApplyList over the paragraphs of the ranges instead of the selection.
 void ApplyListTo(TDoc& doc, TAutoList* list, const TCompoundFragment& ranges);
 

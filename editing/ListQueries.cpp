@@ -10,8 +10,14 @@
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "editing/ListCommandsInternal.h"
+#include "editing/UndoFlags.h"
 
 namespace list_internal {
+
+void MarkListsChanged(TDoc& doc) {
+    doc.ListsRenumberPending = 1;
+    doc.SetStateFlag(ufRenumberLists, true);
+}
 
 TAutoList* ListOfPar(const TPar& par) {
     const int32_t handle = par.Format.AutoList;

@@ -10,6 +10,7 @@
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "editing/ListCommandsInternal.h"
 #include "editing/ListCommandsServices.h"
 #include "editing/ListRecords.h"
 #include "editing/Operation.h"
@@ -68,7 +69,7 @@ void RecordStyleList(TDoc& doc, int32_t styleIndex, const std::vector<std::uniqu
         static_cast<int8_t>(result.List ? std::clamp(result.Level, 0, kListLevelCount - 1) : 0);
     info->ChangedStyles.AddInt(styleIndex);
     (new TFormatStyleListOperation(&doc, info.release()))->Execute();
-    doc.ListsRenumberPending = 1;
+    list_internal::MarkListsChanged(doc);
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 #include "document/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "editing/DispatchFlags.h"
+#include "editing/EditOperationCodes.h"
 #include "editing/ListCommandsServices.h"
 #include "editing/Operation.h"
+#include "editing/OperationArgs.h"
 #include "foundation/AskUser.h"
 #include "foundation/Resources.h"
 #include "foundation/ServicesScope.h"
@@ -104,6 +107,37 @@ TEST_F(ListCommandsTest, IndentsBecomeLevelsAndLabelsFollowTheLevelFormats) {
     EXPECT_EQ(L"1.", Label(0).substr(0, 2));
     EXPECT_EQ(L"a", Label(1).substr(0, 1));
     EXPECT_EQ(L"i", Label(2).substr(0, 1));
+}
+
+// Through the dispatcher: one undo step named "Lists" each, and the labels are up to date when the command ends.
+TEST_F(ListCommandsTest, TheDispatcherRunsTheCommandsAndRenumbersAtTheirEnd) {
+    AddIndented("One{2}", 0);
+    AddIndented("Two{2}", 720);
+    AddIndented("Three{2}", 1440);
+    TAutoList* list = NumberedList();
+    list->Levels[0].CharFormat[cpSize] = 20;
+    doc->SetStateFlag(dsfKeepsNoUndo, false);
+    SelectPars(0, 2);
+    const std::string before = Snapshot(*doc);
+    void* const apply[] = {list};
+    doc->ExecuteOperation(eoApplyList, MakeOperationArgs(apply));
+    ASSERT_EQ(1, doc->UndoList.Count());
+    EXPECT_EQ(58, static_cast<TOperation*>(doc->UndoList.Last())->NameIndex);
+    EXPECT_EQ(L"1.", Label(0).substr(0, 2));
+    EXPECT_EQ(L"a", Label(1).substr(0, 1));
+    EXPECT_EQ(L"i", Label(2).substr(0, 1));
+
+    uint8_t grow = 1, changed = 0;
+    void* const size[] = {&grow, &changed};
+    doc->ExecuteOperation(eoFormatListLevel, MakeOperationArgs(size));
+    EXPECT_EQ(1, changed);
+    EXPECT_EQ(24, list->Levels[0].CharFormat[cpSize]);
+    EXPECT_EQ(2, doc->UndoList.Count());
+
+    doc->Undo(true);
+    EXPECT_EQ(20, list->Levels[0].CharFormat[cpSize]);
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
 }
 
 TEST_F(ListCommandsTest, MoreThanEightDistinctIndentsLeaveEveryParagraphAtLevelZero) {
