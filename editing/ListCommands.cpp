@@ -23,6 +23,7 @@
 #include "editing/ListCommandsInternal.h"
 #include "editing/ListRecords.h"
 #include "editing/StyleRecords.h"
+#include "foundation/Constants.h"
 #include "foundation/IntMath.h"
 
 using namespace list_internal;
@@ -81,8 +82,10 @@ bool IsEmptyPar(const TPar& par) {
     return par.GetCharCount() <= 1;
 }
 
+// The dashes come as special characters (their codes in the wide text) or as Unicode characters.
 bool IsMarkerBullet(wchar_t c) {
-    return c == 0x2014 || c == 0x2013 || c == L'*' || c == L'-' || c == L'>' || (c >= 0xE000 && c <= 0xF8FF);
+    return c == scEmDash || c == scEnDash || c == 0x2014 || c == 0x2013 || c == L'*' || c == L'-' || c == L'>' ||
+           (c >= 0xE000 && c <= 0xF8FF);
 }
 
 // Deletes the paragraph's first count characters; the caret and the selection stay on the same characters.
@@ -122,8 +125,12 @@ void RemoveTypedMarkers(TDoc& doc, int32_t parIndex) {
             par->GetFormatOfChar(0, format);
             symbol = format[cpFont] != kUndefined && FontCharset(format[cpFont]) == kSymbolCharset;
         }
+        // A picture or a break at the start is content, whatever font it carries.
+        const uint8_t kind = par->GetCharClass(0);
+        const bool textual =
+            kind != kClassAnchoredObject && kind != kClassSectionBreak && kind != kClassCellEnd && kind != kClassRowEnd;
         const bool separator = text[1] == L'\t' || text[1] == L' ';
-        if ((symbol || IsMarkerBullet(text[0])) && separator && n >= 3 && IsCharAlphaNumericW(text[2])) {
+        if (textual && (symbol || IsMarkerBullet(text[0])) && separator && n >= 3 && IsCharAlphaNumericW(text[2])) {
             DeleteParStart(doc, parIndex, 2);
             continue;
         }

@@ -165,6 +165,7 @@ const TMarkerCase kMarkerCases[] = {
     {"a hyphen before a space and no word stays", true, {"- -x{2}"}, {"- -x{2}"}},
     {"a typed number longer than twelve characters stays", false, {"1234567890123. x{2}"}, {"1234567890123. x{2}"}},
     {"plain text stays", false, {"Hello world{2}"}, {"Hello world{2}"}},
+    {"an en dash special character and a tab", true, {"{14}{9}word{2}"}, {"word{2}"}},
 };
 
 TEST_F(ListCommandsTest, TypedMarkersAtParagraphStartsAreRemoved) {
