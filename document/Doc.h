@@ -552,6 +552,54 @@ public:
     uint8_t ListsRenumberPending = 0;  // set by changes to lists, paragraphs or their formats
     // ==== list numbering: end
 
+    // ==== list commands: begin
+    // ---- attaching paragraphs to lists and changing lists (editing/ListCommands.cpp, editing/ListQueries.cpp).
+    // The commands run inside an open operation, record every change in it and leave the numbers to the
+    // renumbering at the command's end (ListsRenumberPending). Paragraphs whose style carries a list are left alone,
+    // and so are lists the document does not own (AutoLists).
+    // The selected paragraphs (or the caret's) join the list; typed markers at their starts are removed.
+    void ApplyList(TAutoList* list);
+    // The selected paragraphs leave their lists and take the indents of their plain neighbours.
+    void RemoveList();
+    // Styles and paragraphs (all stories) stop using the list; it stays among the document's lists.
+    void DeleteList(TAutoList* list);
+    // A new list with the definition of list is added and applied; its paragraphs take list's per-level formats.
+    // Returns the new list (nil when list is nil).
+    TAutoList* ApplyListCopy(TAutoList* list);
+    // The label size of the selected paragraphs' levels one step larger or smaller; changed tells whether a step
+    // is possible; only with execute is it recorded.
+    void FormatListLevel(bool grow, bool& changed, bool execute);
+    // Replaces the list's definition and applies it again to its paragraphs.
+    void ChangeList(TAutoList* list, const TAutoList& definition);
+    // The labels of the list's paragraphs become ordinary text, then the list is deleted.
+    void ListNumbersToText(TAutoList* list);
+    // From the pool (the caller releases it): one whole-paragraph range per paragraph of the list; stories 0 the
+    // main text and notes, 3 headers and footers, any other value all. Empty (one empty range) without any.
+    TCompoundFragment* GetListRanges(const TAutoList* list, int stories);
+    // Per level, the formats common to the list's paragraphs of that level (all undefined for unused levels).
+    void GetListLevelFormats(const TAutoList* list, TParFormatRec* parFormats, TCharFormatRec* charFormats);
+    // The list has paragraphs and all of them (of the level unless it is kUndefined, all, or the list is simple)
+    // are among the selected paragraphs.
+    bool SelectionCoversList(const TAutoList* list, int32_t level);
+    // Both paragraphs exist and carry the same list.
+    bool AreParsInSameList(int32_t a, int32_t b) const;
+    // ---- style-controlled lists and pasted lists (editing/ListStyleFormat.cpp, editing/ListNeighbours.cpp)
+    // False for paragraphs whose style carries a list, after offering to edit the style's list format.
+    bool CanFormatListDirectly();
+    // The lists dialog for the style's list and level; on OK the style change is recorded in the open operation.
+    void EditStyleListFormat(int32_t styleIndex);
+    // The nearest list around the ranges (nil or empty: the selection) that has list's definition and may be
+    // continued by them, or nil.
+    TAutoList* FindNeighbourList(const TAutoList* list, const TCompoundFragment* ranges);
+    // Each pasted list whose paragraphs sit by a list of the same definition joins that list; the set empties.
+    void MergePastedLists();
+    TList PastedLists;  // of TAutoList, not owned: the lists that came with the last pasted content
+    // ---- the list gallery (editing/ListGallery.cpp)
+    // A new list (the caller owns it) copied from the first nine-level gallery list whose levels are all bullets
+    // (bullet non-zero) or all numbered; nil when there is none or the gallery cannot be read.
+    TAutoList* GetGalleryList(uint8_t bullet);
+    // ==== list commands: end
+
     // ==== pagination: begin
     // ---- the layout engine's view record (layout/DocView.h, which defines these), made on first use
     inline TDocView& View();

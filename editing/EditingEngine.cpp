@@ -5,6 +5,7 @@
 #include "document/Doc.h"
 #include "document/WordFrequencies.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/ListRoutines.h"
 #include "editing/UndoServices.h"
 #include "layout/LayoutEngine.h"
 #include "layout/Pagination.h"
@@ -40,6 +41,7 @@ void InitEditingEngine() {
     SetWordFrequencyServices(words);
     InstallFieldMarkServices();
     RegisterFieldMarkRoutines();
+    InstallListRoutines();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);
