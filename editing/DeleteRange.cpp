@@ -195,7 +195,6 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         cellSpan = sc == 0 && first.StartPos.ParIndex == s && last.EndPos.ParIndex == e && ec >= endLength - 1 &&
                    (e != s || sc == 0);
     }
-    const bool requestedStoryEnd = (e == storyLast && ec >= endLength) || e > storyLast;
     if (!cellSpan && ec >= endLength && !(flags & dfNoParEndExtension)) {
         const bool excepted = sc > 0 && !InTable(*this, e) && e + 1 <= storyLast && InTable(*this, e + 1);
         if (excepted) {
@@ -256,17 +255,14 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
     if (!(flags & dfKeepNotes) && story == stMain) notes = CollectNotes(*this, span);
 
     // Sections: what the start's section carries goes on with the end's.
-    TSection* firstSection = nullptr;
     std::vector<TSection*> sectionsBefore;
     if (story == stMain && Sections.Count() > 0) {
         TSection* startSection = GetSectionOfPar(s);
         TSection* endSection = GetSectionOfPar(std::min(e, storyLast));
         if (!(flags & dfNoHeaderMove) && startSection && endSection && startSection != endSection)
             MoveHeadersForward(*this, startSection, endSection);
-        firstSection = startSection;
         for (int i = 0; i < Sections.Count(); ++i) sectionsBefore.push_back(static_cast<TSection*>(Sections[i]));
     }
-    const int32_t firstSectionLast = firstSection ? firstSection->LastPar : 0;
     std::vector<TLiftedMark> lifted;
     if (!GetStateFlag(sfReplacementLifted)) lifted = LiftSpanMarks(*this, span, (flags & dfKeepHeaders) != 0);
 
@@ -294,18 +290,6 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         TDocRangeRec none;
         SetCollapsedDocRange(s, sc, none);
         DeletedTableRanges->AdjustForEdit(span, none);
-    }
-
-    if (!(flags & dfNoHeaderMove) && requestedStoryEnd && sectionsBefore.size() > 1 && firstSection &&
-        firstSectionLast >= s && Sections.Count() > 0) {
-        // The remaining section takes the first one's formatting.
-        auto* last = static_cast<TSection*>(Sections[Sections.Count() - 1]);
-        if (last != firstSection) {
-            auto* assign = new TAssignSectOperation(this);
-            assign->Target = last;
-            assign->Source = firstSection;
-            assign->Execute();
-        }
     }
 
     TPostActions& post = GetPostActions();

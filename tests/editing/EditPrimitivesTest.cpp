@@ -302,3 +302,54 @@ TEST(TextInputTableTest, MapsTheInputBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cells of two paragraphs each: the later cell is emptied first, so the earlier cell's positions still hold.
+TEST_F(EditPrimitivesTest, WholeCellsOfSeveralParagraphsAreEmptied) {
+    AddTable("p{2}", "q{cell}");
+    doc->GetPar(0)->Format.InTable = 1;
+    Add("after{2}");
+    TPar* r = new TPar(doc.get());
+    doc->InsertPar(2, r, stMain);
+    r->Format = Cell();
+    doctest::Append(*r, "r{2}");
+    TPar* s = new TPar(doc.get());
+    doc->InsertPar(3, s, stMain);
+    s->Format = Cell();
+    doctest::Append(*s, "s{cell}");
+    // p{2} q{cell} r{2} s{cell} {row} after{2}: two cells of two paragraphs
+    ASSERT_EQ("q{cell}", Texts()[1]);
+    doc->SetStateFlag(sfWholeCellDeletion, true);
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(3, 2), 0); });
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(4u, texts.size());
+    EXPECT_EQ("{cell}", texts[0]);
+    EXPECT_EQ("{cell}", texts[1]);
+    EXPECT_EQ(0u, texts[2].rfind("{row:", 0));
+}
+
+// The story's last mark goes with the final-paragraph rules only where nothing keeps it.
+TEST_F(EditPrimitivesTest, FinalMarkRules) {
+    struct TCase {
+        const char* name;
+        int32_t s, sc, flags, parCount;
+    } const cases[] = {
+        {"without the rules the mark stays", 1, 0, 0, 2},
+        {"with them it goes", 1, 0, dfFinalParRules, 1},
+        {"from inside a paragraph it stays", 0, 2, dfFinalParRules, 1},
+        {"from the story start it stays", 0, 0, dfFinalParRules, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("one{2}");
+        Add("two{2}");
+        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(2, 0), c.flags); });
+        EXPECT_EQ(c.parCount, doc->GetParCount());
+        const std::string last = Texts().back();
+        EXPECT_EQ('}', last.back());
+    }
+}
+
+}  // namespace
