@@ -8,6 +8,7 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "editing/AddressHyperlinks.h"
 #include "editing/ContentRecord.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldRecords.h"
@@ -251,6 +252,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         return false;
     }
 
+    const std::vector<TField*> links = CollectAddressHyperlinks(*this, span);
     std::vector<TField*> notes;
     if (!(flags & dfKeepNotes) && story == stMain) notes = CollectNotes(*this, span);
 
@@ -317,6 +319,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         }
     }
 
+    UpdateAddressHyperlinks(*this, links);
     RangeStartFormat = startFormat;
     RangeEndFormat = endFormat;
     if (services.checkDropCap) services.checkDropCap(*this, caret.ParIndex);

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "editing/AddressHyperlinks.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
 #include "editing/EditPrimitives.h"
@@ -16,6 +17,12 @@
 
 void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t parBreaks, uint8_t story,
                          int32_t flags) {
+    std::vector<TField*> links;
+    if (parBreaks == 0) {
+        TDocRangeRec at;
+        SetCharDocRange(pos.ParIndex, pos.CharIndex, at);
+        links = CollectAddressHyperlinks(*this, at);
+    }
     auto* record = new TInsDelOperation(this);
     record->Content.Assign(fragment);
     // The text after the insertion keeps its own format.
@@ -48,6 +55,7 @@ void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t
         post.Selection->SetSingleRange(start.ParIndex, start.CharIndex, caret.ParIndex, caret.CharIndex);
     post.CaretPos = caret;
     post.CaretPos.LineIndex = 0;
+    UpdateAddressHyperlinks(*this, links);
     if (services.checkDropCap) {
         services.checkDropCap(*this, pos.ParIndex);
         if (caret.ParIndex != pos.ParIndex) services.checkDropCap(*this, caret.ParIndex);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
+#include "document/FieldInstr.h"
 #include "document/Section.h"
 #include "editing/EditPrimitives.h"
 
@@ -349,6 +350,41 @@ TEST_F(EditPrimitivesTest, FinalMarkRules) {
         EXPECT_EQ(c.parCount, doc->GetParCount());
         const std::string last = Texts().back();
         EXPECT_EQ('}', last.back());
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+// "see [example.com] now": typing into or deleting from a link that shows its address changes the address; a link
+// showing other text keeps its own.
+TEST_F(EditPrimitivesTest, HyperlinksShowingTheirAddressFollowTheirText) {
+    struct TCase {
+        const char* name;
+        bool showsAddress;
+        bool insert;
+        std::wstring expected;
+    } const cases[] = {
+        {"typed into", true, true, L"exXample.com"},
+        {"deleted from", true, false, L"exmple.com"},
+        {"other text stays", false, true, L""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField* link = NewField(fkField, ftHyperlink);
+        link->Instruction = BuildHyperlinkInstr(c.showsAddress ? L"example.com" : L"other.org", L"", L"");
+        const std::wstring original = link->Instruction;
+        Add("see [" + H(link) + "example.com]" + H(link) + " now{2}");
+        RunAndCheckUndo([&] {
+            if (c.insert)
+                Insert(Bytes("X"), Pos(0, 6), 0);
+            else
+                doc->DeleteText(nullptr, Pos(0, 6), Pos(0, 7), 0);
+        });
+        EXPECT_EQ(c.showsAddress ? BuildHyperlinkInstr(c.expected, L"", L"") : original, link->Instruction);
     }
 }
 
