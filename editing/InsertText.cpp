@@ -1,4 +1,6 @@
 // Insertion: a content fragment through one content record, and typed or pasted text turned into a fragment.
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/fonts/FontManager.h"
 #include "editing/AddressHyperlinks.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
@@ -96,6 +99,15 @@ public:
         AppendFormatRecord(fragment, ckUnicodeChar, static_cast<int32_t>(unit));
         ++chars;
     }
+    // A run of one code page is shown in the insertion font's face in that code page's character set.
+    void RunFont(TCodePage codePage) {
+        TFontManager& fonts = FontManager();
+        const int32_t font =
+            fonts.GetFontIndexForCharset(fonts.RegFontOf(typing_[cpFont]).faceGroup, CodePageToCharset(codePage));
+        if (font < 0) return;
+        typing_[cpFont] = font;
+        AppendFormatRecord(fragment, cpFont, font);
+    }
     bool CanBreakSection() const { return !inTable_ && doc_.GetStoryOfPar(pos_.ParIndex) == stMain; }
     // A section copied from the position's; the first one takes the position's headers and footers.
     void SectionBreak(uint8_t kind) {
@@ -167,7 +179,9 @@ void TDoc::InsertText(const TMemory& buffer, const TDocPosRec& pos, int32_t flag
         if (n > 0) SplitIntoCodePageRuns(text.data(), bytes.data(), n, runEnds, runCodePages);
         int32_t i = 0;
         for (int run = 0; run < runEnds.Count(); ++run) {
-            const bool hasCodePage = static_cast<TCodePage>(runCodePages.IntAt(run)) != kNoCodePage;
+            const auto codePage = static_cast<TCodePage>(runCodePages.IntAt(run));
+            const bool hasCodePage = codePage != kNoCodePage;
+            if (hasCodePage) b.RunFont(codePage);
             for (; i < runEnds.IntAt(run); ++i) {
                 if (ControlChar(b, text.data(), n, i)) continue;
                 const uint8_t special = UnicodeToSpecialCode(text[i]);

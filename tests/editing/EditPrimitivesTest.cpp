@@ -9,6 +9,8 @@
 
 #include "UndoTestSupport.h"
 #include "document/FieldInstr.h"
+#include "document/fonts/FontManager.h"
+#include "foundation/CodePages.h"
 #include "document/Section.h"
 #include "editing/EditPrimitives.h"
 
@@ -135,6 +137,21 @@ TEST_F(EditPrimitivesTest, UnicodeTextKeepsCharactersOutsideTheCodePage) {
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size() * 2));
     RunAndCheckUndo([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
     EXPECT_EQ((std::vector<std::string>{"xa{13}{U+4E2D}{2}", "by{2}"}), Texts());
+}
+
+// A run of another code page is converted to its bytes in the insertion font's face for that character set.
+TEST_F(EditPrimitivesTest, UnicodeRunOfACodePageTakesAFontOfItsCharacterSet) {
+    Add("xy{2}");
+    const std::wstring text = L"\u0416";
+    TMemory buffer;
+    buffer.AppendBuffer(text.data(), 2);
+    RunAndCheckUndo([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
+    EXPECT_EQ("x\xC6y{2}", Texts()[0]);
+    TCharFormatRec format;
+    doc->GetCharFormatInPar(0, 2, format);
+    EXPECT_EQ(CodePageToCharset(1251), FontManager().RegFontCharset(format[cpFont]));
+    doc->GetCharFormatInPar(0, 3, format);
+    EXPECT_NE(CodePageToCharset(1251), FontManager().RegFontCharset(format[cpFont]));
 }
 
 TEST_F(EditPrimitivesTest, SectionBreakBytesMakeASectionThatTakesTheHeaders) {
