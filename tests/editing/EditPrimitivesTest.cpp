@@ -406,3 +406,31 @@ TEST_F(EditPrimitivesTest, HyperlinksShowingTheirAddressFollowTheirText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The following section has a first-page header of its own: the removed section's header story goes.
+TEST_F(EditPrimitivesTest, RemovedSectionTakesItsHeaderStoryAlong) {
+    auto* first = new TSection(doc.get());
+    first->SetDefaults();
+    doc->Sections.Insert(0, first);
+    auto* last = static_cast<TSection*>(doc->Sections[1]);
+    TField* own = NewField(fkHeaderFooter);
+    TField* kept = NewField(fkHeaderFooter);
+    first->HeadersFooters[hfFirstHeader] = own;
+    last->HeadersFooters[hfFirstHeader] = kept;
+    Add("one{sect:" + std::to_string(first->Handle()) + "}");
+    Add("two{2}");
+    Add("[" + H(own) + "first header]" + H(own) + "{2}", stHeadersFooters);
+    Add("[" + H(kept) + "second header]" + H(kept) + "{2}", stHeadersFooters);
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
+    EXPECT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(kept, last->HeadersFooters[hfFirstHeader]);
+    EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_FALSE(doc->Fields.Contains(own));
+    EXPECT_EQ("[" + H(kept) + "second header]" + H(kept) + "{2}", Text(doc->GetParCount() - 1));
+}
+
+}  // namespace
