@@ -13,6 +13,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/FieldRecords.h"
 #include "editing/FormatRecords.h"
+#include "editing/SectionLayoutRecord.h"
 #include "editing/SectionRecords.h"
 
 namespace {
@@ -258,11 +259,18 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
 
     // Sections: what the start's section carries goes on with the end's.
     std::vector<TSection*> sectionsBefore;
+    TSection* firstSection = nullptr;
+    int32_t firstSectionLast = 0;
+    const int32_t askedPar = range.EndPos.ParIndex, askedChar = range.EndPos.CharIndex;
+    const bool reachesStoryEnd =
+        askedPar > storyLast || (askedPar == storyLast && askedChar >= GetPar(storyLast)->GetCharCount() - 1);
     if (story == stMain && Sections.Count() > 0) {
         TSection* startSection = GetSectionOfPar(s);
         TSection* endSection = GetSectionOfPar(std::min(e, storyLast));
         if (!(flags & dfNoHeaderMove) && startSection && endSection && startSection != endSection)
             MoveHeadersForward(*this, startSection, endSection);
+        firstSection = startSection;
+        firstSectionLast = startSection ? startSection->LastPar : 0;
         for (int i = 0; i < Sections.Count(); ++i) sectionsBefore.push_back(static_cast<TSection*>(Sections[i]));
     }
     std::vector<TLiftedMark> lifted;
@@ -292,6 +300,19 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         TDocRangeRec none;
         SetCollapsedDocRange(s, sc, none);
         DeletedTableRanges->AdjustForEdit(span, none);
+    }
+
+    if (!(flags & dfNoHeaderMove) && reachesStoryEnd && sectionsBefore.size() > 1 && firstSection &&
+        firstSectionLast >= s && Sections.Count() > 0) {
+        // What is left belongs to the last section; it takes the first section's format and page settings.
+        auto* remaining = static_cast<TSection*>(Sections[Sections.Count() - 1]);
+        if (remaining != firstSection) {
+            auto* record = new TSectionLayoutOperation(this);
+            record->Section = remaining;
+            record->Format = firstSection->Format;
+            record->PageParams = firstSection->PageParams;
+            record->Execute();
+        }
     }
 
     TPostActions& post = GetPostActions();

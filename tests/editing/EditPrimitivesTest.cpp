@@ -434,3 +434,24 @@ TEST_F(EditPrimitivesTest, RemovedSectionTakesItsHeaderStoryAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting from the first section to the end leaves the last section, which takes the first one's settings.
+TEST_F(EditPrimitivesTest, DeletingToTheEndKeepsTheFirstSectionsSettings) {
+    auto* first = new TSection(doc.get());
+    first->SetDefaults();
+    first->PageParams.LeftMargin = 2000;
+    doc->Sections.Insert(0, first);
+    Add("one{sect:" + std::to_string(first->Handle()) + "}");
+    Add("two{2}");
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    auto* last = static_cast<TSection*>(doc->Sections[1]);
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 1), Pos(2, 0), 0); });
+    ASSERT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(2000, last->PageParams.LeftMargin);
+    EXPECT_EQ((std::vector<std::string>{"o{2}"}), Texts());
+}
+
+}  // namespace
