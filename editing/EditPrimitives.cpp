@@ -1,8 +1,12 @@
 // The text-input table, the end position of a content record and the primitives' services.
 #include "editing/EditPrimitives.h"
 
+#include <algorithm>
 #include <array>
 
+#include "document/Doc.h"
+#include "document/DocViewServices.h"
+#include "document/Par.h"
 #include "editing/ContentRecord.h"
 
 namespace {
@@ -34,12 +38,20 @@ uint8_t TextInputCode(uint8_t byte) {
     return kTextInputTable[byte];
 }
 
-// Collapsed headings are not built yet, so a performed insertion ends where the record says.
+// An insertion ending under a collapsed heading leaves the caret at the end of the visible paragraph before the
+// hidden span, where it can be seen.
 void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos) {
-    if (record.Direction == idRemove)
+    if (record.Direction == idRemove) {
         SetDocPos(record.EndPar, record.EndChar, pos);
-    else
+        int32_t first = -1, last = -1;
+        const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+        TDoc& doc = *record.Doc;
+        if (spanOfPar && record.EndPar < doc.GetParCount() && spanOfPar(doc, record.EndPar, first, last) &&
+            first > 0 && first >= record.StartPar)
+            SetDocPos(first - 1, std::max(0, doc.GetPar(first - 1)->GetCharCount() - 1), pos);
+    } else {
         SetDocPos(record.StartPar, record.StartChar, pos);
+    }
     pos.PageIndex = 0;
     pos.LineIndex = 0;
 }

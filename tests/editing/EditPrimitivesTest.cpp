@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
+#include "document/DocViewServices.h"
 #include "document/FieldInstr.h"
 #include "document/fonts/FontManager.h"
 #include "foundation/CodePages.h"
+#include "foundation/ServicesScope.h"
 #include "document/Section.h"
 #include "editing/EditPrimitives.h"
 
@@ -452,6 +454,30 @@ TEST_F(EditPrimitivesTest, DeletingToTheEndKeepsTheFirstSectionsSettings) {
     ASSERT_EQ(1, doc->Sections.Count());
     EXPECT_EQ(2000, last->PageParams.LeftMargin);
     EXPECT_EQ((std::vector<std::string>{"o{2}"}), Texts());
+}
+
+}  // namespace
+
+namespace {
+
+// Paragraphs 1 and 2 hidden under a collapsed heading: an insertion ending there leaves the caret before them.
+TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBeforeIt) {
+    TDocViewServices services = DocViewServices();
+    services.collapsedSpanOfPar = [](TDoc&, int32_t par, int32_t& first, int32_t& last) {
+        first = 1;
+        last = 2;
+        return par >= 1 && par <= 2;
+    };
+    TServicesScope<TDocViewServices, SetDocViewServices> scope(services);
+    Add("xy{2}");
+    Add("hidden{2}");
+    TDocPosRec caret{};
+    RunAndCheckUndo([&] {
+        Insert(Bytes("a\rb"), Pos(0, 1), 0);
+        caret = doc->GetPostActions().CaretPos;
+    });
+    EXPECT_EQ(0, caret.ParIndex);
+    EXPECT_EQ(2, caret.CharIndex);
 }
 
 }  // namespace
