@@ -220,7 +220,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
 
     if (cellSpan) {
         // Each cell is emptied, its cell-end mark kept: last cell first, so earlier positions stay valid.
-        PushStateFlagOff(sfWholeCellDeletion);
+        TStateFlagScope cells(*this, sfWholeCellDeletion, false);
         bool deleted = false;
         for (int32_t p = e; p >= s;) {
             TDocRangeRec cell;
@@ -231,7 +231,6 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
             if (!IsDocRangeEmpty(content)) deleted = DeleteRange(content, flags | dfNoParEndExtension) || deleted;
             p = cell.StartPos.ParIndex - 1;
         }
-        PopStateFlag();
         return deleted;
     }
 

@@ -1,9 +1,50 @@
 // Deleting one range or every range of a list, last first, then the repairs the whole deletion needs.
-#include <algorithm>
-
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/Par.h"
 #include "editing/EditPrimitives.h"
+
+namespace {
+
+// Later ranges first, so the earlier ones keep their positions.
+void DeleteRanges(TDoc& doc, const TCompoundFragment& ranges, int32_t flags) {
+    TPooledFragment sorted;
+    sorted->Assign(ranges);
+    sorted->SortAndMerge();
+    bool first = true;
+    for (int i = sorted->GetCount() - 1; i >= 0; --i) {
+        TDocRangeRec r = *sorted->GetRange(i);
+        if (!first) {
+            // The deletion after this range left the caret at its start; nothing here lies beyond it.
+            const TDocPosRec& caret = doc.GetPostActions().CaretPos;
+            if (CompareDocPos(r.StartPos, caret) > 0) r.StartPos = caret;
+            if (CompareDocPos(r.EndPos, caret) > 0) r.EndPos = caret;
+        }
+        if (IsDocRangeEmpty(r)) continue;
+        int32_t rangeFlags = flags;
+        if (flags & dfSmartSpacingByWord)
+            rangeFlags = doc.IsWholeWordRange(r) ? (flags | dfSmartSpacing) : (flags & ~dfSmartSpacing);
+        doc.DeleteRange(r, rangeFlags);
+        first = false;
+    }
+}
+
+// The document's list of touched tables for the length of one DeleteText, also when a record fails.
+class TTableRangesScope {
+public:
+    TTableRangesScope(TDoc& doc, TCompoundFragment* list) : doc_(doc), outer_(doc.DeletedTableRanges) {
+        doc.DeletedTableRanges = list;
+    }
+    ~TTableRangesScope() { doc_.DeletedTableRanges = outer_; }
+    TTableRangesScope(const TTableRangesScope&) = delete;
+    TTableRangesScope& operator=(const TTableRangesScope&) = delete;
+
+private:
+    TDoc& doc_;
+    TCompoundFragment* outer_;
+};
+
+}  // namespace
 
 void TDoc::DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, const TDocPosRec& end,
                       int32_t flags) {
@@ -13,42 +54,23 @@ void TDoc::DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, 
 
     TPooledFragment tables;
     tables->Clear();
-    TCompoundFragment* outerTables = DeletedTableRanges;
-    DeletedTableRanges = tables.get();
     const int32_t deletionsBefore = DeletionCount;
-    PushStateFlagOn(sfDeleting);
-    if (ranges) {
-        TPooledFragment sorted;
-        sorted->Assign(*ranges);
-        sorted->SortAndMerge();
-        bool first = true;
-        for (int i = sorted->GetCount() - 1; i >= 0; --i) {
-            TDocRangeRec r = *sorted->GetRange(i);
-            if (!first) {
-                // The deletion after this range left the caret at its start; nothing here lies beyond it.
-                const TDocPosRec& caret = GetPostActions().CaretPos;
-                if (CompareDocPos(r.StartPos, caret) > 0) r.StartPos = caret;
-                if (CompareDocPos(r.EndPos, caret) > 0) r.EndPos = caret;
-            }
-            if (IsDocRangeEmpty(r)) continue;
-            int32_t rangeFlags = flags;
-            if (flags & dfSmartSpacingByWord)
-                rangeFlags = IsWholeWordRange(r) ? (flags | dfSmartSpacing) : (flags & ~dfSmartSpacing);
-            DeleteRange(r, rangeFlags);
-            first = false;
+    {
+        TTableRangesScope tableScope(*this, tables.get());
+        TStateFlagScope deleting(*this, sfDeleting, true);
+        if (ranges) {
+            DeleteRanges(*this, *ranges, flags);
+        } else {
+            TDocRangeRec r;
+            DocRangeFromPositions(start, end, r);
+            DeleteRange(r, flags);
         }
-    } else {
-        TDocRangeRec r;
-        DocRangeFromPositions(start, end, r);
-        DeleteRange(r, flags);
     }
-    PopStateFlag();
-    DeletedTableRanges = outerTables;
     if (services.repairTableAfterDelete) {
         for (int i = 0; i < tables->GetCount(); ++i) {
             const TDocRangeRec& table = *tables->GetRange(i);
             const int32_t par = table.StartPos.ParIndex;
-            if (IsDocRangeEmpty(table) || par >= GetParCount()) continue;
+            if (IsDocRangeEmpty(table) || par >= GetParCount() || GetPar(par)->Format.InTable == 0) continue;
             services.repairTableAfterDelete(*this, table);
         }
     }

@@ -481,3 +481,26 @@ TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBefo
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<TDocRangeRec> repairedTables;
+
+// A deletion from before a table into it hands the table to the repair once the deletion is done.
+TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
+    TEditPrimitiveServices services;
+    services.repairTableAfterDelete = [](TDoc&, const TDocRangeRec& table) { repairedTables.push_back(table); };
+    TServicesScope<TEditPrimitiveServices, SetEditPrimitiveServices> scope(services);
+    repairedTables.clear();
+    Add("one{2}");
+    Add("two{2}");
+    AddTable();
+    Add("after{2}");
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(2, 1), 0); });
+    EXPECT_EQ("b{cell}", Texts()[1]);
+    ASSERT_FALSE(repairedTables.empty());
+    EXPECT_EQ(1, repairedTables[0].StartPos.ParIndex);
+    EXPECT_EQ(3, repairedTables[0].EndPos.ParIndex);
+}
+
+}  // namespace
