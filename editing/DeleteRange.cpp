@@ -194,8 +194,8 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         TDocRangeRec first, last;
         GetCellRange(s, first);
         GetCellRange(e, last);
-        cellSpan = sc == 0 && first.StartPos.ParIndex == s && last.EndPos.ParIndex == e && ec >= endLength - 1 &&
-                   (e != s || sc == 0);
+        // The end may stand before or after the last cell's end mark.
+        cellSpan = sc == 0 && first.StartPos.ParIndex == s && last.EndPos.ParIndex == e && ec >= endLength - 1;
     }
     if (!cellSpan && ec >= endLength && !(flags & dfNoParEndExtension)) {
         const bool excepted = sc > 0 && !InTable(*this, e) && e + 1 <= storyLast && InTable(*this, e + 1);
