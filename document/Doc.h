@@ -781,6 +781,25 @@ public:
     uint8_t OperationNameOverride = 255;  // 255 = none
     // ==== undo: end
 
+    // ==== insert and delete primitives: begin
+    // ---- (editing/InsertText.cpp, DeleteText.cpp, DeleteRange.cpp, FixNoteOrder.cpp); call inside an open
+    // operation. Flags: TInsertFlags and TDeleteFlags (editing/EditPrimitives.h).
+    // Inserts a copy of the fragment; parBreaks must equal the number of paragraph ends (byte 29) in it.
+    void InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t parBreaks, uint8_t story,
+                       int32_t flags);
+    // 8-bit text, or UTF-16 code units with the 0x1000 flag.
+    void InsertText(const TMemory& buffer, const TDocPosRec& pos, int32_t flags);
+    // The ranges of the list (nil: start to end), last first.
+    void DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, const TDocPosRec& end, int32_t flags);
+    // One range; false when nothing was deleted.
+    bool DeleteRange(const TDocRangeRec& range, int32_t flags);
+    // The paragraphs of the note stories in the order of their references.
+    void FixNoteOrder();
+
+    int32_t DeletionCount = 0;
+    TCompoundFragment* DeletedTableRanges = nullptr;  // while DeleteText runs: the tables it touched; not owned
+    // ==== insert and delete primitives: end
+
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;
     void* HeldFileHandle = nullptr;  // closed, and HeldFileName deleted, by the destructor with sfHoldsFile

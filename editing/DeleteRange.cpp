@@ -1,0 +1,359 @@
+// Deleting one range through one content record, with what depends on the deleted text: the final paragraph
+// mark, whole cells, the headers and footers of removed sections, the notes of deleted references.
+#include <algorithm>
+#include <vector>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "editing/AddressHyperlinks.h"
+#include "editing/ContentRecord.h"
+#include "editing/EditPrimitives.h"
+#include "editing/FieldRecords.h"
+#include "editing/FormatRecords.h"
+#include "editing/SectionLayoutRecord.h"
+#include "editing/SectionRecords.h"
+
+namespace {
+
+bool InTable(const TDoc& doc, int32_t par) {
+    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable != 0;
+}
+
+bool SameTable(const TDoc& doc, int32_t a, int32_t b) {
+    if (!InTable(doc, a) || !InTable(doc, b)) return false;
+    TDocRangeRec ta, tb;
+    doc.GetTableRange(a, ta);
+    doc.GetTableRange(b, tb);
+    return DocRangesEqual(ta, tb);
+}
+
+bool EndsCell(const TDoc& doc, int32_t par) {
+    const TPar* p = doc.GetPar(par);
+    const int32_t n = p->GetCharCount();
+    return n > 0 && (p->GetCharClass(n - 1) == kClassCellEnd || p->GetCharClass(n - 1) == kClassRowEnd);
+}
+
+// Whether the story's final mark stays when a deletion reaches it (deleting with the final-paragraph rules).
+bool FinalMarkStays(TDoc& doc, int32_t s, int32_t sc, int32_t storyFirst) {
+    if (s == storyFirst || sc > 0) return true;
+    if (InTable(doc, s) && InTable(doc, s - 1) && SameTable(doc, s, s - 1)) return true;  // a later table paragraph
+    if (!InTable(doc, s) && InTable(doc, s - 1)) return true;                           // right after a table
+    if (doc.Sections.Count() < 2) return false;
+    const TSection* section = doc.GetSectionOfPar(s);
+    return section && section->FirstPar == s;
+}
+
+// The end paragraph takes the start's paragraph format (and, in a list, its last character format) before the
+// join, since the joined paragraph keeps the end's mark.
+void GiveStartFormat(TDoc& doc, int32_t s, int32_t e) {
+    const TParFormatRec& from = doc.GetPar(s)->Format;
+    const TParFormatRec& to = doc.GetPar(e)->Format;
+    auto* record = new TFormatParsOperation(&doc);
+    for (int k = 0; k < kParPropCount; ++k)
+        if (GetParProp(from, k) != GetParProp(to, k)) record->AddChange(e, k, GetParProp(from, k));
+    if (record->Deltas.Length() == 0) {
+        delete record;
+        return;
+    }
+    record->Execute();
+}
+
+// The note bodies of the note references wholly inside the range.
+std::vector<TField*> CollectNotes(TDoc& doc, const TDocRangeRec& range) {
+    std::vector<TField*> notes;
+    TList refs;
+    doc.GetFieldsInRange(nullptr, &range, refs, 255, fkNoteReference);
+    for (int i = 0; i < refs.Count(); ++i) {
+        auto* ref = static_cast<TField*>(refs[i]);
+        TDocRangeRec r;
+        if (!doc.GetFieldRange(ref, r)) continue;
+        if (CompareDocPos(r.StartPos, range.StartPos) >= 0 && CompareDocPos(r.EndPos, range.EndPos) <= 0 &&
+            ref->Partner)
+            notes.push_back(ref->Partner);
+    }
+    return notes;
+}
+
+// The anchors the start's section has and the end's lacks go to the end's section, recorded.
+void MoveHeadersForward(TDoc& doc, TSection* from, TSection* to) {
+    bool any = false;
+    for (int i = 0; i < kHeaderFooterSlots; ++i) any = any || (from->HeadersFooters[i] && !to->HeadersFooters[i]);
+    if (!any) return;
+    auto* give = new TChangeSectHeadersOperation(&doc);
+    give->Section = to;
+    auto* take = new TChangeSectHeadersOperation(&doc);
+    take->Section = from;
+    for (int i = 0; i < kHeaderFooterSlots; ++i) {
+        const bool moves = from->HeadersFooters[i] && !to->HeadersFooters[i];
+        give->Anchors[i] = moves ? from->HeadersFooters[i] : to->HeadersFooters[i];
+        take->Anchors[i] = moves ? nullptr : from->HeadersFooters[i];
+    }
+    take->Execute();
+    give->Execute();
+}
+
+// The whole paragraphs of a note body or header/footer story; an empty story keeps its last mark.
+void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
+    TDocRangeRec r;
+    if (!doc.Fields.Contains(anchor) || !doc.GetFieldRange(anchor, r)) return;
+    const TStory story = doc.GetStoryOfPar(r.StartPos.ParIndex);
+    const int32_t first = r.StartPos.ParIndex, last = r.EndPos.ParIndex;
+    TDocPosRec start, end;
+    if (last == doc.GetStoryLastPar(story) && first > doc.GetStoryFirstPar(story)) {
+        // The story's last paragraphs: the mark before them goes instead of the final one.
+        SetDocPos(first - 1, doc.GetPar(first - 1)->GetCharCount() - 1, start);
+        SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
+    } else {
+        SetDocPos(first, 0, start);
+        SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
+    }
+    doc.DeleteText(nullptr, start, end, flags);
+}
+
+// A mark the content record would take with the span although its field goes on outside it.
+struct TLiftedMark {
+    TField* field;
+    uint8_t mark;  // fmStart or fmEnd
+};
+
+bool PosWithin(const TDocPosRec& p, const TDocPosRec& a, const TDocPosRec& b) {
+    return CompareDocPos(p, a) >= 0 && CompareDocPos(p, b) <= 0;
+}
+
+// Takes out, recorded, the marks in or at the edges of the span whose fields do not lie wholly inside it, so
+// that the deletion leaves those fields whole; endOnly: only the marks at the span's end.
+std::vector<TLiftedMark> LiftSpanMarks(TDoc& doc, const TDocRangeRec& span, bool endOnly) {
+    std::vector<TLiftedMark> lifted;
+    std::vector<std::pair<TField*, TDocRangeRec>> candidates;
+    for (int i = 0; i < doc.Fields.Count(); ++i) {
+        auto* field = static_cast<TField*>(doc.Fields[i]);
+        TDocRangeRec r;
+        if (!doc.GetFieldRange(field, r)) continue;
+        const bool inside = CompareDocPos(r.StartPos, span.StartPos) >= 0 &&
+                            CompareDocPos(r.EndPos, span.EndPos) <= 0 &&
+                            CompareDocPos(r.StartPos, span.EndPos) != 0 &&
+                            CompareDocPos(r.EndPos, span.StartPos) != 0;
+        if (!inside) candidates.emplace_back(field, r);
+    }
+    for (const auto& [field, r] : candidates) {
+        const auto take = [&](const TDocPosRec& pos) {
+            return endOnly ? CompareDocPos(pos, span.EndPos) == 0 : PosWithin(pos, span.StartPos, span.EndPos);
+        };
+        uint8_t marks = 0;
+        if (take(r.StartPos)) marks |= fmStart;
+        if (take(r.EndPos)) marks |= fmEnd;
+        if (marks == 0 || marks == (fmStart | fmEnd)) continue;  // both marks in the span: an empty field there
+        auto* record = new TInsDelFieldOperation(&doc, field, 1);
+        record->Marks = marks;
+        record->Options = foNeverFree;
+        record->StartPar = r.StartPos.ParIndex;
+        record->StartChar = r.StartPos.CharIndex;
+        record->EndPar = r.EndPos.ParIndex;
+        record->EndChar = r.EndPos.CharIndex;
+        record->Execute();
+        lifted.push_back({field, marks});
+    }
+    return lifted;
+}
+
+// The lifted marks go back at the deletion point: the ends of fields first, then the starts.
+void RestoreSpanMarks(TDoc& doc, const std::vector<TLiftedMark>& lifted, const TDocPosRec& at) {
+    for (uint8_t mark : {fmEnd, fmStart}) {
+        for (const TLiftedMark& m : lifted) {
+            if (m.mark != mark) continue;
+            auto* record = new TInsDelFieldOperation(&doc, m.field, 0);
+            record->Marks = mark;
+            record->Options = foNeverFree;
+            record->StartPar = record->EndPar = at.ParIndex;
+            record->StartChar = record->EndChar = at.CharIndex;
+            record->StartOrder = record->EndOrder = kMarkOrderLast;
+            record->Execute();
+        }
+    }
+}
+
+}  // namespace
+
+bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
+    int32_t s = range.StartPos.ParIndex, sc = range.StartPos.CharIndex;
+    int32_t e = range.EndPos.ParIndex, ec = range.EndPos.CharIndex;
+    if (e >= GetParCount()) {
+        e = GetParCount() - 1;
+        ec = GetPar(e)->GetCharCount();
+    }
+    if (sc >= 1 && !InTable(*this, s) && InTable(*this, e)) return false;
+    const TStory story = GetStoryOfPar(s);
+    const int32_t storyFirst = GetStoryFirstPar(story), storyLast = GetStoryLastPar(story);
+    const int32_t endLength = GetPar(e)->GetCharCount();
+
+    bool cellSpan = false;
+    if (GetStateFlag(sfWholeCellDeletion) && SameTable(*this, s, e)) {
+        TDocRangeRec first, last;
+        GetCellRange(s, first);
+        GetCellRange(e, last);
+        // The end may stand before or after the last cell's end mark.
+        cellSpan = sc == 0 && first.StartPos.ParIndex == s && last.EndPos.ParIndex == e && ec >= endLength - 1;
+    }
+    if (!cellSpan && ec >= endLength && !(flags & dfNoParEndExtension)) {
+        const bool excepted = sc > 0 && !InTable(*this, e) && e + 1 <= storyLast && InTable(*this, e + 1);
+        if (excepted) {
+            ec = endLength - 1;
+        } else if (e != storyLast) {
+            ++e;
+            ec = 0;
+        } else if (story == stMain && (flags & dfFinalParRules) && !FinalMarkStays(*this, s, sc, storyFirst)) {
+            ++e;
+            ec = 0;
+        } else {
+            ec = endLength - 1;
+        }
+    }
+
+    const auto& services = EditPrimitiveServices();
+    if (Shapes.Count() > 0 && sc == 0 && services.deleteShapesRecorded) {
+        const int32_t lastWhole = (ec == 0 || (e < GetParCount() && ec < GetPar(e)->GetCharCount())) ? e - 1 : e;
+        if (lastWhole >= s) services.deleteShapesRecorded(*this, s, lastWhole);
+    }
+
+    if (cellSpan) {
+        // Each cell is emptied, its cell-end mark kept: last cell first, so earlier positions stay valid.
+        TStateFlagScope cells(*this, sfWholeCellDeletion, false);
+        bool deleted = false;
+        for (int32_t p = e; p >= s;) {
+            TDocRangeRec cell;
+            GetCellRange(p, cell);
+            const int32_t last = cell.EndPos.ParIndex;
+            TDocRangeRec content;
+            SetDocRange(cell.StartPos.ParIndex, 0, last, GetPar(last)->GetCharCount() - 1, content);
+            if (!IsDocRangeEmpty(content)) deleted = DeleteRange(content, flags | dfNoParEndExtension) || deleted;
+            p = cell.StartPos.ParIndex - 1;
+        }
+        return deleted;
+    }
+
+    if (!GetStateFlag(sfCellEndDeletion) && InTable(*this, s) && e == s + 1 && ec == 0 && EndsCell(*this, s))
+        return false;
+    const bool crossesTable =
+        InTable(*this, s) != InTable(*this, std::min(e, GetParCount() - 1)) ||
+        (InTable(*this, s) && !SameTable(*this, s, std::min(e, GetParCount() - 1)));
+
+    if (!(flags & dfKeepEndFormat) && s != e && e <= storyLast &&
+        (sc > 0 || ((flags & dfListFormatAtStart) && GetPar(s)->Format.AutoList != 0)))
+        GiveStartFormat(*this, s, e);
+
+    TDocRangeRec span;
+    SetDocRange(s, sc, e, ec, span);
+    if (IsDocRangeEmpty(span)) {
+        GetCharFormatAtPos(span.StartPos, RangeStartFormat);
+        RangeEndFormat = RangeStartFormat;
+        return false;
+    }
+
+    const std::vector<TField*> links = CollectAddressHyperlinks(*this, span);
+    std::vector<TField*> notes;
+    if (!(flags & dfKeepNotes) && story == stMain) notes = CollectNotes(*this, span);
+
+    // Sections: what the start's section carries goes on with the end's.
+    std::vector<TSection*> sectionsBefore;
+    TSection* firstSection = nullptr;
+    int32_t firstSectionLast = 0;
+    const int32_t askedPar = range.EndPos.ParIndex, askedChar = range.EndPos.CharIndex;
+    const bool reachesStoryEnd =
+        askedPar > storyLast || (askedPar == storyLast && askedChar >= GetPar(storyLast)->GetCharCount() - 1);
+    if (story == stMain && Sections.Count() > 0) {
+        TSection* startSection = GetSectionOfPar(s);
+        TSection* endSection = GetSectionOfPar(std::min(e, storyLast));
+        if (!(flags & dfNoHeaderMove) && startSection && endSection && startSection != endSection)
+            MoveHeadersForward(*this, startSection, endSection);
+        firstSection = startSection;
+        firstSectionLast = startSection ? startSection->LastPar : 0;
+        for (int i = 0; i < Sections.Count(); ++i) sectionsBefore.push_back(static_cast<TSection*>(Sections[i]));
+    }
+    std::vector<TLiftedMark> lifted;
+    if (!GetStateFlag(sfReplacementLifted)) lifted = LiftSpanMarks(*this, span, (flags & dfKeepHeaders) != 0);
+
+    auto* record = new TInsDelOperation(this);
+    record->Direction = idRemove;
+    record->StartPar = s;
+    record->StartChar = sc;
+    record->EndPar = e;
+    record->EndChar = ec;
+    record->ParBreaks = e - s;
+    record->OwnsObjects = (flags & dfObjectsNotOwned) ? 0 : 1;
+    record->Story = story;
+    record->Execute();
+
+    // Positions from here on come from the document as it now stands.
+    const TCharFormatRec startFormat = RangeStartFormat, endFormat = RangeEndFormat;
+    TDocPosRec caret;
+    const int32_t newStoryLast = GetStoryLastPar(story);
+    if (newStoryLast < s && s > 0)
+        SetDocPos(s - 1, std::max(0, GetPar(s - 1)->GetCharCount() - 1), caret);
+    else
+        SetDocPos(s, sc, caret);
+    if (!GetStateFlag(sfReplacementLifted)) RestoreSpanMarks(*this, lifted, caret);
+    if (DeletedTableRanges) {
+        TDocRangeRec none;
+        SetCollapsedDocRange(s, sc, none);
+        DeletedTableRanges->AdjustForEdit(span, none);
+    }
+
+    if (!(flags & dfNoHeaderMove) && reachesStoryEnd && sectionsBefore.size() > 1 && firstSection &&
+        firstSectionLast >= s && Sections.Count() > 0) {
+        // What is left belongs to the last section; it takes the first section's format and page settings.
+        auto* remaining = static_cast<TSection*>(Sections[Sections.Count() - 1]);
+        if (remaining != firstSection) {
+            auto* record = new TSectionLayoutOperation(this);
+            record->Section = remaining;
+            record->Format = firstSection->Format;
+            record->PageParams = firstSection->PageParams;
+            record->Execute();
+        }
+    }
+
+    TPostActions& post = GetPostActions();
+    post.CaretPos = caret;
+    post.CaretPos.LineIndex = 0;
+    const bool wholePars = sc == 0 && (ec == 0 || ec == endLength);
+    if ((flags & dfSmartSpacing) && caret.ParIndex == s && !wholePars && services.adjustSmartSpacing) {
+        post.CaretPos.CharIndex += services.adjustSmartSpacing(*this, caret);
+        caret = post.CaretPos;
+    }
+
+    if (!(flags & dfKeepNotes) && story == stMain) {
+        TStateFlagScope noLift(*this, sfReplacementLifted, false);
+        for (TField* note : notes) {
+            DeleteStoryPart(*this, note, dfKeepNotes);
+            GetPostActions().CaretPos = caret;
+        }
+        for (TSection* section : sectionsBefore) {
+            if (Sections.Contains(section)) continue;
+            for (TField* anchor : section->HeadersFooters) {
+                if (!anchor) continue;
+                DeleteStoryPart(*this, anchor, dfKeepNotes | dfKeepHeaders);
+                GetPostActions().CaretPos = caret;
+            }
+        }
+    }
+
+    UpdateAddressHyperlinks(*this, links);
+    RangeStartFormat = startFormat;
+    RangeEndFormat = endFormat;
+    if (services.checkDropCap) services.checkDropCap(*this, caret.ParIndex);
+    ++DeletionCount;
+
+    if (crossesTable && DeletedTableRanges) {
+        int32_t p = s;
+        if (!InTable(*this, p) && InTable(*this, p - 1)) --p;
+        if (InTable(*this, p)) {
+            TDocRangeRec table;
+            GetTableRange(p, table);
+            DeletedTableRanges->Add(table);
+            DeletedTableRanges->SortAndMerge();
+        }
+    }
+    return true;
+}

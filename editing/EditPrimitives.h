@@ -1,0 +1,69 @@
+// Flags, state flags and replaceable services of the insert and delete primitives (TDoc::InsertContent,
+// InsertText, DeleteText, DeleteRange, FixNoteOrder), and the text-input table.
+#pragma once
+#include <cstdint>
+
+#include "document/DocPos.h"
+
+class TDoc;
+class TInsDelOperation;
+
+enum TInsertFlags : int32_t {
+    ifFormatted = 0x1,         // the fragment carries its formatting: no format records are appended
+    ifSelectInserted = 0x2,
+    ifObjectsNotOwned = 0x4,
+    ifSmartSpacing = 0x40,
+    ifKeepFinalMark = 0x100,
+    ifUnicode = 0x1000,        // the buffer holds UTF-16 code units
+    ifIgnoreTable = 0x8000,    // page and column breaks stay breaks in tables
+};
+
+enum TDeleteFlags : int32_t {
+    dfObjectsNotOwned = 0x4,
+    dfKeepEndFormat = 0x8,
+    dfKeepNotes = 0x10,
+    dfKeepHeaders = 0x20,
+    dfSmartSpacing = 0x40,
+    dfSmartSpacingByWord = 0x80,
+    dfFinalParRules = 0x100,
+    dfNoParEndExtension = 0x200,
+    dfListFormatAtStart = 0x800,
+    dfNoHeaderMove = 0x2000,
+    dfSelectedShapes = 0x10000,
+};
+
+// State flag ids the primitives read and push.
+enum : uint8_t {
+    sfSpanMarksLifted = 81,
+    sfReplacementLifted = 82,
+    sfWholeStoryDeleted = 83,
+    sfNoReplacementLift = 84,
+    sfInsertingPars = 88,
+    sfNoNoteOrder = 135,
+    sfNoDeletionCleanup = 141,
+    sfWholeCellDeletion = 144,
+    sfDeleting = 145,
+    sfCellEndDeletion = 149,
+};
+
+// The special-character code of an input byte; 0 for an ordinary byte.
+uint8_t TextInputCode(uint8_t byte);
+
+// The end of the content a performed insertion put in; the start for a record not performed.
+void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos);
+
+// Work of commands not built yet. A null entry does nothing.
+struct TEditPrimitiveServices {
+    // Smart spacing at a position; returns the characters it added (negative: removed) before the position.
+    int32_t (*adjustSmartSpacing)(TDoc& doc, const TDocPosRec& pos) = nullptr;
+    void (*checkDropCap)(TDoc& doc, int32_t parIndex) = nullptr;
+    void (*repairTableAfterDelete)(TDoc& doc, const TDocRangeRec& table) = nullptr;
+    // Deletes, recorded with their z-order, the shapes anchored in the paragraphs first..last.
+    void (*deleteShapesRecorded)(TDoc& doc, int32_t first, int32_t last) = nullptr;
+    // Records the selected shapes and takes their anchors out (deleting with the selected shapes).
+    void (*deleteSelectedShapes)(TDoc& doc, bool removeAnchors) = nullptr;
+    // The story's remaining paragraph after the whole story was deleted gets its style back.
+    void (*resetWholeStory)(TDoc& doc, int32_t parIndex) = nullptr;
+};
+TEditPrimitiveServices SetEditPrimitiveServices(const TEditPrimitiveServices& services);  // the previous ones
+const TEditPrimitiveServices& EditPrimitiveServices();

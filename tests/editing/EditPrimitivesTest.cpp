@@ -1,0 +1,506 @@
+// The insert and delete primitives: text turned into content, deletions with their final-mark, cell, section
+// and note rules, and the note order; every case undone and redone to the exact states before and after.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "UndoTestSupport.h"
+#include "document/DocViewServices.h"
+#include "document/FieldInstr.h"
+#include "document/fonts/FontManager.h"
+#include "foundation/CodePages.h"
+#include "foundation/ServicesScope.h"
+#include "document/Section.h"
+#include "editing/EditPrimitives.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+class EditPrimitivesTest : public undotest::UndoFixture {
+protected:
+    // Runs body inside one operation and checks that undo and redo give back both states exactly.
+    void RunAndCheckUndo(const std::function<void()>& body) {
+        const std::string before = Snapshot(*doc);
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        body();
+        doc->EndOperation();
+        doc->CommitOperation(op);
+        const std::string after = Snapshot(*doc);
+        doc->Undo(false);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc));
+    }
+    // The paragraphs as text, format records left out.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (int32_t i = 0; i < doc->GetParCount(); ++i)
+            out.push_back(std::regex_replace(Text(i), std::regex("<[0-9]+=-?[0-9]+>"), ""));
+        return out;
+    }
+    static TDocPosRec Pos(int32_t par, int32_t chr) {
+        TDocPosRec pos{};
+        SetDocPos(par, chr, pos);
+        return pos;
+    }
+    const TMemory& Bytes(const std::string& s) {
+        buffer_.Clear();
+        buffer_.AppendBuffer(s.data(), static_cast<int32_t>(s.size()));
+        return buffer_;
+    }
+    TMemory buffer_;
+    // The formats at the insertion point, as the caret's move there sets them.
+    void Insert(const TMemory& buffer, const TDocPosRec& pos, int32_t flags) {
+        doc->GetCharFormatAtPos(pos, doc->TypingFormat);
+        doc->FormatAfterCaret = doc->TypingFormat;
+        doc->InsertText(buffer, pos, flags);
+    }
+    TParFormatRec Cell() const {
+        TParFormatRec format = DefaultParFormat;
+        format.InTable = 1;
+        return format;
+    }
+    // a{cell} b{cell} {row} after{2}
+    void AddTable(const std::string& first = "ab{cell}", const std::string& second = "cd{cell}") {
+        auto* row = new TTableRow;
+        doc->TableRows.Add(row);
+        row->SetCellCount(2);
+        row->Cells[0].RightX = 2000;
+        row->Cells[1].RightX = 4000;
+        Add(first, stMain, Cell());
+        Add(second, stMain, Cell());
+        Add("{row:" + std::to_string(row->Handle()) + "}", stMain, Cell());
+    }
+    TField* Note(TField*& reference) {
+        reference = NewField(fkNoteReference);
+        TField* body = NewField(fkNoteBody);
+        reference->Partner = body;
+        body->Partner = reference;
+        return body;
+    }
+};
+
+struct TInsertCase {
+    const char* name;
+    bool inTable;
+    std::string input;
+    int32_t flags;
+    std::vector<std::string> expected;
+};
+
+TEST_F(EditPrimitivesTest, InsertedTextBecomesCharactersAndParagraphs) {
+    const std::vector<TInsertCase> cases = {
+        {"CR LF is one paragraph break", false, "a\r\nb", 0, {"xa{2}", "by{2}"}},
+        {"LF CR is one paragraph break", false, "a\n\rb", 0, {"xa{2}", "by{2}"}},
+        {"CR CR is two", false, "\r\r", 0, {"x{2}", "{2}", "y{2}"}},
+        {"input codes, other control bytes dropped", false, "\t\x0b\x01\xa0\x96\x97\x10\x1f\x0f",
+         0, {"x{9}{7}{11}{14}{13}{12}{15}{6}y{2}"}},
+        {"page break outside a table", false, "\x0c", 0, {"x{8}y{2}"}},
+        {"page break in a cell is a line break", true, "\x0c\x0f", 0, {"x{7}{7}y{cell}"}},
+        {"kept with the table flag", true, "\x0c", ifIgnoreTable, {"x{8}y{cell}"}},
+    };
+    for (const TInsertCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add(c.inTable ? "xy{cell}" : "xy{2}", stMain, c.inTable ? Cell() : DefaultParFormat);
+        RunAndCheckUndo([&] { Insert(Bytes(c.input), Pos(0, 1), c.flags); });
+        std::vector<std::string> texts = Texts();
+        texts.resize(c.expected.size());
+        EXPECT_EQ(c.expected, texts);
+    }
+}
+
+TEST_F(EditPrimitivesTest, InsertedTextLeavesTheCaretAfterIt) {
+    Add("xy{2}");
+    TDocPosRec caret{};
+    TDocRangeRec selected{};
+    RunAndCheckUndo([&] {
+        Insert(Bytes("ab\r\ncd"), Pos(0, 1), ifSelectInserted);
+        caret = doc->GetPostActions().CaretPos;
+        selected = *doc->GetPostActions().Selection->GetRange(0);
+    });
+    EXPECT_EQ(1, caret.ParIndex);
+    EXPECT_EQ(2, caret.CharIndex);
+    EXPECT_EQ(0, selected.StartPos.ParIndex);
+    EXPECT_EQ(1, selected.StartPos.CharIndex);
+    EXPECT_EQ(1, selected.EndPos.ParIndex);
+    EXPECT_EQ(2, selected.EndPos.CharIndex);
+}
+
+TEST_F(EditPrimitivesTest, UnicodeTextKeepsCharactersOutsideTheCodePage) {
+    Add("xy{2}");
+    const std::wstring text = L"a\u2014\u4e2d\r\nb";
+    TMemory buffer;
+    buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size() * 2));
+    RunAndCheckUndo([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
+    EXPECT_EQ((std::vector<std::string>{"xa{13}{U+4E2D}{2}", "by{2}"}), Texts());
+}
+
+// A run of another code page is converted to its bytes in the insertion font's face for that character set.
+TEST_F(EditPrimitivesTest, UnicodeRunOfACodePageTakesAFontOfItsCharacterSet) {
+    Add("xy{2}");
+    const std::wstring text = L"\u0416";
+    TMemory buffer;
+    buffer.AppendBuffer(text.data(), 2);
+    RunAndCheckUndo([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
+    EXPECT_EQ("x\xC6y{2}", Texts()[0]);
+    TCharFormatRec format;
+    doc->GetCharFormatInPar(0, 2, format);
+    EXPECT_EQ(CodePageToCharset(1251), FontManager().RegFontCharset(format[cpFont]));
+    doc->GetCharFormatInPar(0, 3, format);
+    EXPECT_NE(CodePageToCharset(1251), FontManager().RegFontCharset(format[cpFont]));
+}
+
+TEST_F(EditPrimitivesTest, SectionBreakBytesMakeASectionThatTakesTheHeaders) {
+    Add("xy{2}");
+    auto* original = static_cast<TSection*>(doc->Sections[0]);
+    TField* header = NewField(fkHeaderFooter);
+    original->HeadersFooters[hfOddHeader] = header;
+    RunAndCheckUndo([&] { Insert(Bytes(std::string("a\x0c\x00\x02" "b", 5)), Pos(0, 1), 0); });
+    ASSERT_EQ(2, doc->Sections.Count());
+    ASSERT_EQ(2, doc->GetParCount());
+    doc->RebuildSectionIndex();
+    TSection* created = doc->GetSectionOfPar(0);
+    ASSERT_NE(original, created);
+    EXPECT_EQ(2, created->Format.BreakKind);
+    EXPECT_EQ(header, created->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(nullptr, original->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ("xa{sect:" + std::to_string(created->Handle()) + "}", Texts()[0]);
+    EXPECT_EQ("by{2}", Texts()[1]);
+}
+
+TEST_F(EditPrimitivesTest, EmptyInputOnlySetsTheCaret) {
+    Add("xy{2}");
+    doc->CaretPos = Pos(0, 2);
+    const std::string before = Snapshot(*doc);
+    Insert(Bytes("\x01\x02"), Pos(0, 1), 0);
+    EXPECT_EQ(before, Snapshot(*doc));
+    EXPECT_EQ(2, doc->GetPostActions().CaretPos.CharIndex);
+}
+
+struct TDeleteCase {
+    const char* name;
+    int32_t shown;  // the first paragraph compared
+    int32_t s, sc, e, ec;  // e -1: the paragraph count
+    int32_t flags;
+    bool wholeCells;
+    std::vector<std::string> expected;
+};
+
+// 0 "one{2}" 1 "two{2}" 2 "ab{cell}" 3 "cd{cell}" 4 row 5 "after{2}"
+TEST_F(EditPrimitivesTest, DeletionFollowsTheFinalMarkAndCellRules) {
+    const std::vector<TDeleteCase> cases = {
+        {"inside a paragraph", 0, 0, 1, 0, 2, 0, false, {"oe{2}", "two{2}"}},
+        {"across paragraphs joins them", 0, 0, 2, 1, 1, 0, false, {"onwo{2}", "ab{cell}"}},
+        {"a whole paragraph with its mark", 0, 0, 0, 0, 4, 0, false, {"two{2}", "ab{cell}"}},
+        {"middle to the story end keeps the final mark", 5, 5, 2, -1, 0, 0, false, {"af{2}"}},
+        {"whole last paragraph keeps its mark", 5, 5, 0, 5, 6, 0, false, {"{2}"}},
+        {"with the final rules the last mark goes", 4, 5, 0, 5, 6, dfFinalParRules, false, {"{row:"}},
+        {"from text outside into a table: nothing", 1, 1, 1, 3, 1, 0, false, {"two{2}", "ab{cell}", "cd{cell}"}},
+        {"only a cell-end mark: nothing", 2, 2, 3, 3, 0, 0, false, {"ab{cell}", "cd{cell}"}},
+        {"two whole cells are emptied", 2, 2, 0, 3, 3, 0, true, {"{cell}", "{cell}"}},
+        {"inside one cell", 2, 2, 0, 2, 2, 0, true, {"{cell}", "cd{cell}"}},
+    };
+    for (const TDeleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("one{2}");
+        Add("two{2}");
+        AddTable();
+        Add("after{2}");
+        if (c.wholeCells) doc->SetStateFlag(sfWholeCellDeletion, true);
+        const int32_t e = c.e < 0 ? doc->GetParCount() : c.e;
+        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(e, c.ec), c.flags); });
+        const std::vector<std::string> texts = Texts();
+        const size_t from = static_cast<size_t>(c.shown);
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            ASSERT_LT(from + i, texts.size());
+            EXPECT_EQ(0u, texts[from + i].rfind(c.expected[i], 0)) << texts[from + i];
+        }
+        EXPECT_EQ(doc->GetParCount() - 1, doc->GetStoryLastPar(stMain));
+    }
+}
+
+TEST_F(EditPrimitivesTest, RangeListIsDeletedLastFirst) {
+    Add("abcdef{2}");
+    Add("ghij{2}");
+    TPooledFragment ranges;
+    ranges->SetSingleRange(0, 1, 0, 2);
+    TDocRangeRec second;
+    SetDocRange(0, 4, 1, 1, second);
+    ranges->Add(second);
+    int32_t caret = -1;
+    RunAndCheckUndo([&] {
+        doc->DeleteText(ranges.get(), Pos(0, 0), Pos(0, 0), 0);
+        caret = doc->GetPostActions().CaretPos.CharIndex;
+    });
+    EXPECT_EQ((std::vector<std::string>{"acdhij{2}"}), Texts());
+    EXPECT_EQ(1, caret);
+}
+
+TEST_F(EditPrimitivesTest, DeletingANoteReferenceDeletesItsText) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept with the flag" : "deleted");
+        SetUp();
+        TField *first = nullptr, *second = nullptr;
+        TField* firstBody = Note(first);
+        TField* secondBody = Note(second);
+        Add("a[" + H(first) + "{16}]" + H(first) + "b[" + H(second) + "{16}]" + H(second) + "c{2}");
+        Add("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", stFootnotes);
+        Add("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", stFootnotes);
+        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(0, 2), keep ? dfKeepNotes : 0); });
+        EXPECT_EQ(keep ? 2 : 1, doc->StoryParCounts[stFootnotes]);
+        EXPECT_EQ(keep, doc->Fields.Contains(firstBody));
+        EXPECT_TRUE(doc->Fields.Contains(secondBody));
+        EXPECT_EQ("b[" + H(second) + "{16}]" + H(second) + "c{2}", Texts()[0]);
+        EXPECT_EQ("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", Text(keep ? 2 : 1));
+    }
+}
+
+TEST_F(EditPrimitivesTest, DeletingTheLastNoteReferenceDeletesTheLastNote) {
+    TField *first = nullptr, *second = nullptr;
+    TField* firstBody = Note(first);
+    TField* secondBody = Note(second);
+    Add("a[" + H(first) + "{16}]" + H(first) + "b[" + H(second) + "{16}]" + H(second) + "c{2}");
+    Add("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", stFootnotes);
+    Add("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", stFootnotes);
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(0, 4), 0); });
+    EXPECT_EQ(1, doc->StoryParCounts[stFootnotes]);
+    EXPECT_FALSE(doc->Fields.Contains(secondBody));
+    EXPECT_EQ("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", Text(1));
+}
+
+TEST_F(EditPrimitivesTest, DeletingASectionBreakHandsTheHeadersOn) {
+    auto* first = new TSection(doc.get());
+    first->SetDefaults();
+    doc->Sections.Insert(0, first);
+    TField* header = NewField(fkHeaderFooter);
+    first->HeadersFooters[hfFirstHeader] = header;
+    Add("one{sect:" + std::to_string(first->Handle()) + "}");
+    Add("two{2}");
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    auto* last = static_cast<TSection*>(doc->Sections[1]);
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
+    EXPECT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(header, last->HeadersFooters[hfFirstHeader]);
+    EXPECT_EQ((std::vector<std::string>{"onwo{2}"}), Texts());
+}
+
+TEST_F(EditPrimitivesTest, NoteOrderFollowsTheReferences) {
+    TField *r1 = nullptr, *r2 = nullptr, *r3 = nullptr;
+    TField* n1 = Note(r1);
+    TField* n2 = Note(r2);
+    TField* n3 = Note(r3);
+    // The references read r2, r3, r1 (as after moving the first paragraph last); the notes stand n1, n2, n3.
+    Add("[" + H(r2) + "{16}]" + H(r2) + "x[" + H(r3) + "{16}]" + H(r3) + "{2}");
+    Add("[" + H(r1) + "{16}]" + H(r1) + "y{2}");
+    Add("[" + H(n1) + "{16}one]" + H(n1) + "{2}", stFootnotes);
+    Add("[" + H(n2) + "{16}two{2}", stFootnotes);
+    Add("more]" + H(n2) + "{2}", stFootnotes);
+    Add("[" + H(n3) + "{16}three]" + H(n3) + "{2}", stFootnotes);
+    RunAndCheckUndo([&] { doc->FixNoteOrder(); });
+    const std::vector<std::string> texts = Texts();
+    EXPECT_NE(std::string::npos, texts[2].find("two"));
+    EXPECT_NE(std::string::npos, texts[3].find("more"));
+    EXPECT_NE(std::string::npos, texts[4].find("three"));
+    EXPECT_NE(std::string::npos, texts[5].find("one"));
+}
+
+TEST(TextInputTableTest, MapsTheInputBytes) {
+    const std::vector<std::pair<int, int>> mapped = {{9, 9},   {11, 7},   {12, 8},   {15, 6},   {16, 12},
+                                                     {31, 15}, {160, 11}, {150, 14}, {151, 13}};
+    int nonZero = 0;
+    for (int b = 0; b < 256; ++b) nonZero += TextInputCode(static_cast<uint8_t>(b)) != 0;
+    EXPECT_EQ(static_cast<int>(mapped.size()), nonZero);
+    for (const auto& [byte, code] : mapped) EXPECT_EQ(code, TextInputCode(static_cast<uint8_t>(byte))) << byte;
+}
+
+}  // namespace
+
+namespace {
+
+// Cells of two paragraphs each: the later cell is emptied first, so the earlier cell's positions still hold.
+TEST_F(EditPrimitivesTest, WholeCellsOfSeveralParagraphsAreEmptied) {
+    AddTable("p{2}", "q{cell}");
+    doc->GetPar(0)->Format.InTable = 1;
+    Add("after{2}");
+    TPar* r = new TPar(doc.get());
+    doc->InsertPar(2, r, stMain);
+    r->Format = Cell();
+    doctest::Append(*r, "r{2}");
+    TPar* s = new TPar(doc.get());
+    doc->InsertPar(3, s, stMain);
+    s->Format = Cell();
+    doctest::Append(*s, "s{cell}");
+    // p{2} q{cell} r{2} s{cell} {row} after{2}: two cells of two paragraphs
+    ASSERT_EQ("q{cell}", Texts()[1]);
+    doc->SetStateFlag(sfWholeCellDeletion, true);
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(3, 2), 0); });
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(4u, texts.size());
+    EXPECT_EQ("{cell}", texts[0]);
+    EXPECT_EQ("{cell}", texts[1]);
+    EXPECT_EQ(0u, texts[2].rfind("{row:", 0));
+}
+
+// The story's last mark goes with the final-paragraph rules only where nothing keeps it.
+TEST_F(EditPrimitivesTest, FinalMarkRules) {
+    struct TCase {
+        const char* name;
+        int32_t s, sc, flags, parCount;
+    } const cases[] = {
+        {"without the rules the mark stays", 1, 0, 0, 2},
+        {"with them it goes", 1, 0, dfFinalParRules, 1},
+        {"from inside a paragraph it stays", 0, 2, dfFinalParRules, 1},
+        {"from the story start it stays", 0, 0, dfFinalParRules, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("one{2}");
+        Add("two{2}");
+        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(2, 0), c.flags); });
+        EXPECT_EQ(c.parCount, doc->GetParCount());
+        const std::string last = Texts().back();
+        EXPECT_EQ('}', last.back());
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+// "see [example.com] now": typing into or deleting from a link that shows its address changes the address; a link
+// showing other text keeps its own.
+TEST_F(EditPrimitivesTest, HyperlinksShowingTheirAddressFollowTheirText) {
+    struct TCase {
+        const char* name;
+        bool showsAddress;
+        bool insert;
+        std::wstring expected;
+    } const cases[] = {
+        {"typed into", true, true, L"exXample.com"},
+        {"deleted from", true, false, L"exmple.com"},
+        {"other text stays", false, true, L""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField* link = NewField(fkField, ftHyperlink);
+        link->Instruction = BuildHyperlinkInstr(c.showsAddress ? L"example.com" : L"other.org", L"", L"");
+        const std::wstring original = link->Instruction;
+        Add("see [" + H(link) + "example.com]" + H(link) + " now{2}");
+        RunAndCheckUndo([&] {
+            if (c.insert)
+                Insert(Bytes("X"), Pos(0, 6), 0);
+            else
+                doc->DeleteText(nullptr, Pos(0, 6), Pos(0, 7), 0);
+        });
+        EXPECT_EQ(c.showsAddress ? BuildHyperlinkInstr(c.expected, L"", L"") : original, link->Instruction);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The following section has a first-page header of its own: the removed section's header story goes.
+TEST_F(EditPrimitivesTest, RemovedSectionTakesItsHeaderStoryAlong) {
+    auto* first = new TSection(doc.get());
+    first->SetDefaults();
+    doc->Sections.Insert(0, first);
+    auto* last = static_cast<TSection*>(doc->Sections[1]);
+    TField* own = NewField(fkHeaderFooter);
+    TField* kept = NewField(fkHeaderFooter);
+    first->HeadersFooters[hfFirstHeader] = own;
+    last->HeadersFooters[hfFirstHeader] = kept;
+    Add("one{sect:" + std::to_string(first->Handle()) + "}");
+    Add("two{2}");
+    Add("[" + H(own) + "first header]" + H(own) + "{2}", stHeadersFooters);
+    Add("[" + H(kept) + "second header]" + H(kept) + "{2}", stHeadersFooters);
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
+    EXPECT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(kept, last->HeadersFooters[hfFirstHeader]);
+    EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_FALSE(doc->Fields.Contains(own));
+    EXPECT_EQ("[" + H(kept) + "second header]" + H(kept) + "{2}", Text(doc->GetParCount() - 1));
+}
+
+}  // namespace
+
+namespace {
+
+// Deleting from the first section to the end leaves the last section, which takes the first one's settings.
+TEST_F(EditPrimitivesTest, DeletingToTheEndKeepsTheFirstSectionsSettings) {
+    auto* first = new TSection(doc.get());
+    first->SetDefaults();
+    first->PageParams.LeftMargin = 2000;
+    doc->Sections.Insert(0, first);
+    Add("one{sect:" + std::to_string(first->Handle()) + "}");
+    Add("two{2}");
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    auto* last = static_cast<TSection*>(doc->Sections[1]);
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 1), Pos(2, 0), 0); });
+    ASSERT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(2000, last->PageParams.LeftMargin);
+    EXPECT_EQ((std::vector<std::string>{"o{2}"}), Texts());
+}
+
+}  // namespace
+
+namespace {
+
+// Paragraphs 1 and 2 hidden under a collapsed heading: an insertion ending there leaves the caret before them.
+TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBeforeIt) {
+    TDocViewServices services = DocViewServices();
+    services.collapsedSpanOfPar = [](TDoc&, int32_t par, int32_t& first, int32_t& last) {
+        first = 1;
+        last = 2;
+        return par >= 1 && par <= 2;
+    };
+    TServicesScope<TDocViewServices, SetDocViewServices> scope(services);
+    Add("xy{2}");
+    Add("hidden{2}");
+    TDocPosRec caret{};
+    RunAndCheckUndo([&] {
+        Insert(Bytes("a\rb"), Pos(0, 1), 0);
+        caret = doc->GetPostActions().CaretPos;
+    });
+    EXPECT_EQ(0, caret.ParIndex);
+    EXPECT_EQ(2, caret.CharIndex);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<TDocRangeRec> repairedTables;
+
+// A deletion from before a table into it hands the table to the repair once the deletion is done.
+TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
+    TEditPrimitiveServices services;
+    services.repairTableAfterDelete = [](TDoc&, const TDocRangeRec& table) { repairedTables.push_back(table); };
+    TServicesScope<TEditPrimitiveServices, SetEditPrimitiveServices> scope(services);
+    repairedTables.clear();
+    Add("one{2}");
+    Add("two{2}");
+    AddTable();
+    Add("after{2}");
+    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(2, 1), 0); });
+    EXPECT_EQ("b{cell}", Texts()[1]);
+    ASSERT_FALSE(repairedTables.empty());
+    EXPECT_EQ(1, repairedTables[0].StartPos.ParIndex);
+    EXPECT_EQ(3, repairedTables[0].EndPos.ParIndex);
+}
+
+}  // namespace
