@@ -8,6 +8,10 @@
 #include "document/DocViewServices.h"
 #include "document/Par.h"
 #include "editing/ContentRecord.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditRoutines.h"
+#include "editing/FieldMarkEditing.h"
+#include "editing/OperationArgs.h"
 
 namespace {
 
@@ -64,4 +68,27 @@ TEditPrimitiveServices SetEditPrimitiveServices(const TEditPrimitiveServices& se
 
 const TEditPrimitiveServices& EditPrimitiveServices() {
     return Services();
+}
+
+namespace {
+
+intptr_t DeleteTextRoutine(TDoc& doc, const TOperationArgs& args) {
+    const auto* start = args.Ref<const TDocPosRec>(1);
+    const auto* end = args.Ref<const TDocPosRec>(2);
+    if (!start || !end) return 0;
+    doc.DeleteText(args.Ref<const TCompoundFragment>(0), *start, *end, args.Int(3));
+    return 0;
+}
+
+void FixNoteOrderOf(TDoc& doc) {
+    doc.FixNoteOrder();
+}
+
+}  // namespace
+
+void InstallEditPrimitives() {
+    RegisterEditRoutine(eoDeleteText, DeleteTextRoutine);
+    TFieldMarkServices marks = FieldMarkServices();
+    marks.fixNoteOrder = FixNoteOrderOf;
+    SetFieldMarkServices(marks);
 }

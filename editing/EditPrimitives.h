@@ -67,3 +67,7 @@ struct TEditPrimitiveServices {
 };
 TEditPrimitiveServices SetEditPrimitiveServices(const TEditPrimitiveServices& services);  // the previous ones
 const TEditPrimitiveServices& EditPrimitiveServices();
+
+// Registers the dispatcher's routine of code 16 (delete text: A0 range list or nil, A1 -> start, A2 -> end,
+// *A3 delete flags) and installs TDoc::FixNoteOrder where the field-mark bracket asks for it.
+void InstallEditPrimitives();

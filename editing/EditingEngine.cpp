@@ -4,6 +4,7 @@
 
 #include "document/Doc.h"
 #include "document/WordFrequencies.h"
+#include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/ListRoutines.h"
 #include "editing/UndoServices.h"
@@ -42,6 +43,7 @@ void InitEditingEngine() {
     InstallFieldMarkServices();
     RegisterFieldMarkRoutines();
     InstallListRoutines();
+    InstallEditPrimitives();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

@@ -271,6 +271,10 @@ void LockSelection(TDoc& doc, const TList* fields) {
     post.Selection->Clear();
 }
 
+const TFieldMarkServices& FieldMarkServices() {
+    return gServices;
+}
+
 TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services) {
     const TFieldMarkServices previous = gServices;
     gServices = services;

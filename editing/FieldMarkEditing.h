@@ -43,6 +43,7 @@ struct TFieldMarkServices {
     void (*fixNoteOrder)(TDoc& doc) = nullptr;
 };
 TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services);  // returns the previous ones
+const TFieldMarkServices& FieldMarkServices();
 
 // Installs the bracket as the undo machinery's lifting of marks around paragraph moves.
 void InstallFieldMarkServices();

@@ -15,6 +15,10 @@
 #include "foundation/ServicesScope.h"
 #include "document/Section.h"
 #include "editing/EditPrimitives.h"
+#include "editing/Operation.h"
+#include "editing/OperationNames.h"
+#include "editing/OperationArgs.h"
+#include "editing/EditOperationCodes.h"
 
 using undotest::Snapshot;
 
@@ -224,6 +228,23 @@ TEST_F(EditPrimitivesTest, DeletionFollowsTheFinalMarkAndCellRules) {
         }
         EXPECT_EQ(doc->GetParCount() - 1, doc->GetStoryLastPar(stMain));
     }
+}
+
+// Through the dispatcher: one "delete text" step, undone exactly.
+TEST_F(EditPrimitivesTest, TheDispatcherDeletesText) {
+    Add("one{2}");
+    Add("two{2}");
+    doc->SetStateFlag(sfHeadless, false);  // a scratch document keeps no undo
+    const std::string before = Snapshot(*doc);
+    TDocPosRec start = Pos(0, 1), end = Pos(1, 1);
+    int32_t flags = 0;
+    void* items[] = {nullptr, &start, &end, &flags};
+    doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    EXPECT_EQ(Texts()[0], "owo{2}");
+    ASSERT_EQ(doc->UndoIndex, 0);
+    EXPECT_EQ(static_cast<TOperation*>(doc->UndoList.Last())->NameIndex, onDeleteText);
+    doc->Undo(false);
+    EXPECT_EQ(before, Snapshot(*doc));
 }
 
 TEST_F(EditPrimitivesTest, RangeListIsDeletedLastFirst) {
