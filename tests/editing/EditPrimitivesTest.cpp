@@ -26,20 +26,6 @@ namespace {
 
 class EditPrimitivesTest : public undotest::UndoFixture {
 protected:
-    // Runs body inside one operation and checks that undo and redo give back both states exactly.
-    void RunAndCheckUndo(const std::function<void()>& body) {
-        const std::string before = Snapshot(*doc);
-        auto* op = new TOperation(doc.get(), 0);
-        doc->BeginOperation(op);
-        body();
-        doc->EndOperation();
-        doc->CommitOperation(op);
-        const std::string after = Snapshot(*doc);
-        doc->Undo(false);
-        EXPECT_EQ(before, Snapshot(*doc));
-        doc->Redo();
-        EXPECT_EQ(after, Snapshot(*doc));
-    }
     // The paragraphs as text, format records left out.
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
@@ -112,7 +98,7 @@ TEST_F(EditPrimitivesTest, InsertedTextBecomesCharactersAndParagraphs) {
         SCOPED_TRACE(c.name);
         SetUp();
         Add(c.inTable ? "xy{cell}" : "xy{2}", stMain, c.inTable ? Cell() : DefaultParFormat);
-        RunAndCheckUndo([&] { Insert(Bytes(c.input), Pos(0, 1), c.flags); });
+        RunUndoable([&] { Insert(Bytes(c.input), Pos(0, 1), c.flags); });
         std::vector<std::string> texts = Texts();
         texts.resize(c.expected.size());
         EXPECT_EQ(c.expected, texts);
@@ -123,7 +109,7 @@ TEST_F(EditPrimitivesTest, InsertedTextLeavesTheCaretAfterIt) {
     Add("xy{2}");
     TDocPosRec caret{};
     TDocRangeRec selected{};
-    RunAndCheckUndo([&] {
+    RunUndoable([&] {
         Insert(Bytes("ab\r\ncd"), Pos(0, 1), ifSelectInserted);
         caret = doc->GetPostActions().CaretPos;
         selected = *doc->GetPostActions().Selection->GetRange(0);
@@ -141,7 +127,7 @@ TEST_F(EditPrimitivesTest, UnicodeTextKeepsCharactersOutsideTheCodePage) {
     const std::wstring text = L"a\u2014\u4e2d\r\nb";
     TMemory buffer;
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size() * 2));
-    RunAndCheckUndo([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
+    RunUndoable([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
     EXPECT_EQ((std::vector<std::string>{"xa{13}{U+4E2D}{2}", "by{2}"}), Texts());
 }
 
@@ -151,7 +137,7 @@ TEST_F(EditPrimitivesTest, UnicodeRunOfACodePageTakesAFontOfItsCharacterSet) {
     const std::wstring text = L"\u0416";
     TMemory buffer;
     buffer.AppendBuffer(text.data(), 2);
-    RunAndCheckUndo([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
+    RunUndoable([&] { Insert(buffer, Pos(0, 1), ifUnicode); });
     EXPECT_EQ("x\xC6y{2}", Texts()[0]);
     TCharFormatRec format;
     doc->GetCharFormatInPar(0, 2, format);
@@ -165,7 +151,7 @@ TEST_F(EditPrimitivesTest, SectionBreakBytesMakeASectionThatTakesTheHeaders) {
     auto* original = static_cast<TSection*>(doc->Sections[0]);
     TField* header = NewField(fkHeaderFooter);
     original->HeadersFooters[hfOddHeader] = header;
-    RunAndCheckUndo([&] { Insert(Bytes(std::string("a\x0c\x00\x02" "b", 5)), Pos(0, 1), 0); });
+    RunUndoable([&] { Insert(Bytes(std::string("a\x0c\x00\x02" "b", 5)), Pos(0, 1), 0); });
     ASSERT_EQ(2, doc->Sections.Count());
     ASSERT_EQ(2, doc->GetParCount());
     doc->RebuildSectionIndex();
@@ -219,7 +205,7 @@ TEST_F(EditPrimitivesTest, DeletionFollowsTheFinalMarkAndCellRules) {
         Add("after{2}");
         if (c.wholeCells) doc->SetStateFlag(sfWholeCellDeletion, true);
         const int32_t e = c.e < 0 ? doc->GetParCount() : c.e;
-        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(e, c.ec), c.flags); });
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(e, c.ec), c.flags); });
         const std::vector<std::string> texts = Texts();
         const size_t from = static_cast<size_t>(c.shown);
         for (size_t i = 0; i < c.expected.size(); ++i) {
@@ -256,7 +242,7 @@ TEST_F(EditPrimitivesTest, RangeListIsDeletedLastFirst) {
     SetDocRange(0, 4, 1, 1, second);
     ranges->Add(second);
     int32_t caret = -1;
-    RunAndCheckUndo([&] {
+    RunUndoable([&] {
         doc->DeleteText(ranges.get(), Pos(0, 0), Pos(0, 0), 0);
         caret = doc->GetPostActions().CaretPos.CharIndex;
     });
@@ -274,7 +260,7 @@ TEST_F(EditPrimitivesTest, DeletingANoteReferenceDeletesItsText) {
         Add("a[" + H(first) + "{16}]" + H(first) + "b[" + H(second) + "{16}]" + H(second) + "c{2}");
         Add("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", stFootnotes);
         Add("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", stFootnotes);
-        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(0, 2), keep ? dfKeepNotes : 0); });
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(0, 2), keep ? dfKeepNotes : 0); });
         EXPECT_EQ(keep ? 2 : 1, doc->StoryParCounts[stFootnotes]);
         EXPECT_EQ(keep, doc->Fields.Contains(firstBody));
         EXPECT_TRUE(doc->Fields.Contains(secondBody));
@@ -290,7 +276,7 @@ TEST_F(EditPrimitivesTest, DeletingTheLastNoteReferenceDeletesTheLastNote) {
     Add("a[" + H(first) + "{16}]" + H(first) + "b[" + H(second) + "{16}]" + H(second) + "c{2}");
     Add("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", stFootnotes);
     Add("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", stFootnotes);
-    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(0, 4), 0); });
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(0, 4), 0); });
     EXPECT_EQ(1, doc->StoryParCounts[stFootnotes]);
     EXPECT_FALSE(doc->Fields.Contains(secondBody));
     EXPECT_EQ("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", Text(1));
@@ -307,7 +293,7 @@ TEST_F(EditPrimitivesTest, DeletingASectionBreakHandsTheHeadersOn) {
     doc->SetStateFlag(29, true);
     doc->RebuildSectionIndex();
     auto* last = static_cast<TSection*>(doc->Sections[1]);
-    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
     EXPECT_EQ(1, doc->Sections.Count());
     EXPECT_EQ(header, last->HeadersFooters[hfFirstHeader]);
     EXPECT_EQ((std::vector<std::string>{"onwo{2}"}), Texts());
@@ -325,7 +311,7 @@ TEST_F(EditPrimitivesTest, NoteOrderFollowsTheReferences) {
     Add("[" + H(n2) + "{16}two{2}", stFootnotes);
     Add("more]" + H(n2) + "{2}", stFootnotes);
     Add("[" + H(n3) + "{16}three]" + H(n3) + "{2}", stFootnotes);
-    RunAndCheckUndo([&] { doc->FixNoteOrder(); });
+    RunUndoable([&] { doc->FixNoteOrder(); });
     const std::vector<std::string> texts = Texts();
     EXPECT_NE(std::string::npos, texts[2].find("two"));
     EXPECT_NE(std::string::npos, texts[3].find("more"));
@@ -362,7 +348,7 @@ TEST_F(EditPrimitivesTest, WholeCellsOfSeveralParagraphsAreEmptied) {
     // p{2} q{cell} r{2} s{cell} {row} after{2}: two cells of two paragraphs
     ASSERT_EQ("q{cell}", Texts()[1]);
     doc->SetStateFlag(sfWholeCellDeletion, true);
-    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(3, 2), 0); });
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(3, 2), 0); });
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(4u, texts.size());
     EXPECT_EQ("{cell}", texts[0]);
@@ -386,7 +372,7 @@ TEST_F(EditPrimitivesTest, FinalMarkRules) {
         SetUp();
         Add("one{2}");
         Add("two{2}");
-        RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(2, 0), c.flags); });
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(c.s, c.sc), Pos(2, 0), c.flags); });
         EXPECT_EQ(c.parCount, doc->GetParCount());
         const std::string last = Texts().back();
         EXPECT_EQ('}', last.back());
@@ -418,7 +404,7 @@ TEST_F(EditPrimitivesTest, HyperlinksShowingTheirAddressFollowTheirText) {
         link->Instruction = BuildHyperlinkInstr(c.showsAddress ? L"example.com" : L"other.org", L"", L"");
         const std::wstring original = link->Instruction;
         Add("see [" + H(link) + "example.com]" + H(link) + " now{2}");
-        RunAndCheckUndo([&] {
+        RunUndoable([&] {
             if (c.insert)
                 Insert(Bytes("X"), Pos(0, 6), 0);
             else
@@ -448,7 +434,7 @@ TEST_F(EditPrimitivesTest, RemovedSectionTakesItsHeaderStoryAlong) {
     Add("[" + H(kept) + "second header]" + H(kept) + "{2}", stHeadersFooters);
     doc->SetStateFlag(29, true);
     doc->RebuildSectionIndex();
-    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 2), Pos(1, 1), 0); });
     EXPECT_EQ(1, doc->Sections.Count());
     EXPECT_EQ(kept, last->HeadersFooters[hfFirstHeader]);
     EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
@@ -471,7 +457,7 @@ TEST_F(EditPrimitivesTest, DeletingToTheEndKeepsTheFirstSectionsSettings) {
     doc->SetStateFlag(29, true);
     doc->RebuildSectionIndex();
     auto* last = static_cast<TSection*>(doc->Sections[1]);
-    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(0, 1), Pos(2, 0), 0); });
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 1), Pos(2, 0), 0); });
     ASSERT_EQ(1, doc->Sections.Count());
     EXPECT_EQ(2000, last->PageParams.LeftMargin);
     EXPECT_EQ((std::vector<std::string>{"o{2}"}), Texts());
@@ -493,7 +479,7 @@ TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBefo
     Add("xy{2}");
     Add("hidden{2}");
     TDocPosRec caret{};
-    RunAndCheckUndo([&] {
+    RunUndoable([&] {
         Insert(Bytes("a\rb"), Pos(0, 1), 0);
         caret = doc->GetPostActions().CaretPos;
     });
@@ -517,7 +503,7 @@ TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
     Add("two{2}");
     AddTable();
     Add("after{2}");
-    RunAndCheckUndo([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(2, 1), 0); });
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(2, 1), 0); });
     EXPECT_EQ("b{cell}", Texts()[1]);
     ASSERT_FALSE(repairedTables.empty());
     EXPECT_EQ(1, repairedTables[0].StartPos.ParIndex);

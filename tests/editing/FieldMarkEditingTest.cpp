@@ -28,20 +28,6 @@ TDocPosRec P(int32_t par, int32_t chr) {
 
 class FieldMarkEditingTest : public undotest::UndoFixture {
 protected:
-    // Runs the body as one committed operation and checks that undo and redo give back both states exactly.
-    void CheckedCommand(const std::function<void()>& body) {
-        const std::string before = Snapshot(*doc);
-        auto* op = new TOperation(doc.get(), 0);
-        doc->BeginOperation(op);
-        body();
-        doc->EndOperation();
-        doc->CommitOperation(op);
-        const std::string after = Snapshot(*doc);
-        doc->Undo(false);
-        EXPECT_EQ(before, Snapshot(*doc)) << "undo";
-        doc->Redo();
-        EXPECT_EQ(after, Snapshot(*doc)) << "redo";
-    }
     // The delete primitive's shape: the bracket around the content record, marks put back at the start.
     void DeleteRange(const TDocPosRec& s, const TDocPosRec& e, bool insertion = false) {
         CollectRangeMarks(*doc, s, e, insertion);
@@ -120,7 +106,7 @@ TEST_F(FieldMarkEditingTest, DeletionKeepsOrRemovesTheMarksOfTheRange) {
         fields.clear();
         for (const auto& [kind, type] : c.fields) fields.push_back(NewField(kind, type));
         Build(c.before);
-        CheckedCommand([&] { DeleteRange(c.start, c.end); });
+        RunUndoable([&] { DeleteRange(c.start, c.end); });
         ASSERT_EQ(static_cast<int32_t>(c.after.size()), doc->GetParCount());
         for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(Fill(c.after[i]), Text(static_cast<int32_t>(i)));
         for (size_t i = 0; i < c.present.size(); ++i) EXPECT_EQ(c.present[i], doc->Fields.Contains(fields[i])) << i;
@@ -154,7 +140,7 @@ TEST_F(FieldMarkEditingTest, FieldsWhollyInsideAreRemovedOrSpared) {
         fields = {NewField(c.kind)};
         Build({c.text});
         for (uint8_t flag : c.flags) doc->SetStateFlag(flag, true);
-        CheckedCommand([&] {
+        RunUndoable([&] {
             CollectRangeMarks(*doc, P(0, c.from), P(0, c.to), false);
             ASSERT_EQ(1u, doc->FieldMarkBrackets.size());
             EXPECT_TRUE(doc->FieldMarkBrackets.back().marks.empty());
@@ -171,7 +157,7 @@ TEST_F(FieldMarkEditingTest, FieldsWhollyInsideAreRemovedOrSpared) {
 TEST_F(FieldMarkEditingTest, BracketsNest) {
     fields = {NewField(fkBookmark), NewField(fkBookmark)};
     Build({"ab[{A}cd]{A}ef[{B}gh]{B}ij{2}"});
-    CheckedCommand([&] {
+    RunUndoable([&] {
         CollectRangeMarks(*doc, P(0, 1), P(0, 3), false);
         DeleteRange(P(0, 5), P(0, 7));
         EXPECT_EQ(1u, doc->FieldMarkBrackets.size());
@@ -241,7 +227,7 @@ TEST_F(FieldMarkEditingTest, NewMarksTakeTheirOrderAmongStandingMarks) {
     fields = {NewField(fkField, 33)};
     Build({"ab[{A}cde]{A}f{2}"});
     TField* bookmark = nullptr;
-    CheckedCommand([&] {
+    RunUndoable([&] {
         bookmark = doc->CreateField(fkBookmark, 0, L"");
         EXPECT_TRUE(InsertFieldMarks(*doc, bookmark, P(0, 2), P(0, 5)));
     });
@@ -250,7 +236,7 @@ TEST_F(FieldMarkEditingTest, NewMarksTakeTheirOrderAmongStandingMarks) {
 
     TField* inner = doc->CreateField(fkField, 33, L"PAGE");
     fields.push_back(inner);
-    CheckedCommand([&] {
+    RunUndoable([&] {
         InsDelFieldMark(*doc, inner, 0, 2, kMarkOrderLast, false, false);
         InsDelFieldMark(*doc, inner, 0, 5, kMarkOrderFirst, false, true);
     });
@@ -261,7 +247,7 @@ TEST_F(FieldMarkEditingTest, RemovingFieldsAndBookmarksIsUndoable) {
     fields = {NewField(fkField, 33), NewField(fkBookmark)};
     Build({"ab[{A}cd]{A}e{2}", "[{B}fg]{B}{2}"});
     fields[1]->Instruction = L"Mark";
-    CheckedCommand([&] { EXPECT_TRUE(DeleteBookmark(*doc, "Mark")); });
+    RunUndoable([&] { EXPECT_TRUE(DeleteBookmark(*doc, "Mark")); });
     EXPECT_EQ(Fill("fg{2}"), Text(1));
     EXPECT_FALSE(doc->Fields.Contains(fields[1]));
     EXPECT_EQ(0, doc->GetBookmarkList().Count());
@@ -271,7 +257,7 @@ TEST_F(FieldMarkEditingTest, RemovingFieldsAndBookmarksIsUndoable) {
 
     TList list;
     list.Add(fields[0]);
-    CheckedCommand([&] { RemoveFields(*doc, list); });
+    RunUndoable([&] { RemoveFields(*doc, list); });
     EXPECT_EQ("abcde{2}", Text(0));
 }
 
@@ -303,7 +289,7 @@ TEST_F(FieldMarkEditingTest, RemovingAnObjectAnchorTakesItsShapeAlong) {
     auto* shape = new TShape(doc.get());
     doc->AddShape(shape);
     LinkAnchorField(fields[0], shape);
-    CheckedCommand([&] { RemoveFieldRecorded(*doc, fields[0]); });
+    RunUndoable([&] { RemoveFieldRecorded(*doc, fields[0]); });
     EXPECT_EQ("abcd{2}", Text(0));
     EXPECT_TRUE(shape->Flags & shfRemoved);
     doc->Undo(false);
@@ -315,7 +301,7 @@ TEST_F(FieldMarkEditingTest, LockingMakesALockedRangeOnceAndUnlockingRemovesIt) 
     Build({"abcdefgh{2}", "ijkl{2}"});
     doc->CaretPos = P(1, 3);
     Select(P(0, 2), P(0, 6));
-    CheckedCommand([&] {
+    RunUndoable([&] {
         LockSelection(*doc, nullptr);
         // The caret lay outside the selection: it goes to the selection's start; the selection is cleared.
         EXPECT_EQ(0, CompareDocPos(P(0, 2), doc->GetPostActions().CaretPos));
@@ -338,7 +324,7 @@ TEST_F(FieldMarkEditingTest, LockingMakesALockedRangeOnceAndUnlockingRemovesIt) 
 
     TList list;
     list.Add(locked);
-    CheckedCommand([&] { LockSelection(*doc, &list); });
+    RunUndoable([&] { LockSelection(*doc, &list); });
     EXPECT_EQ(0, doc->GetLockedFields().Count());
     EXPECT_EQ("abcdefgh{2}", Text(0));
     doc->Undo(false);
@@ -353,7 +339,7 @@ TEST_F(FieldMarkEditingTest, LockingSeveralRangesMakesOneFieldEach) {
     SetDocRange(1, 0, 1, 2, second);
     doc->Selection->Add(second);
     doc->CaretPos = P(1, 1);
-    CheckedCommand([&] {
+    RunUndoable([&] {
         LockSelection(*doc, nullptr);
         EXPECT_EQ(0, CompareDocPos(P(1, 1), doc->GetPostActions().CaretPos));  // inside a range: kept
     });
@@ -371,7 +357,7 @@ TEST_F(FieldMarkEditingTest, ParagraphMoveKeepsStoryMarksWithTheirParagraphs) {
     move->Count = 1;
     move->To = 0;
     move->MoveMarks = 1;
-    CheckedCommand([&] { move->Execute(); });
+    RunUndoable([&] { move->Execute(); });
     EXPECT_EQ(Fill("[{B}two]{B}{2}"), Text(0));
     EXPECT_EQ(Fill("[{A}one]{A}{2}"), Text(1));
     EXPECT_EQ(Fill("[{C}three]{C}{2}"), Text(2));
@@ -382,7 +368,7 @@ TEST_F(FieldMarkEditingTest, ParagraphMoveKeepsStoryMarksWithTheirParagraphs) {
 TEST_F(FieldMarkEditingTest, DamagedMarksDoNotCrash) {
     fields = {NewField(fkBookmark), NewField(fkField, 33)};
     Build({"ab[99999cd]{A}e]99998f[{B}g{2}", "hi{2}"});
-    CheckedCommand([&] {
+    RunUndoable([&] {
         DeleteRange(P(0, 1), P(0, 6));
         RemoveFieldRecorded(*doc, fields[0]);
         RemoveFieldRecorded(*doc, fields[1]);  // no end mark: its start goes alone

@@ -66,19 +66,10 @@ protected:
         doc->CaretPos.ParIndex = last;
         doc->CaretPos.CharIndex = 0;
     }
-    // Runs the command as one operation, then checks that undo and redo give back both states exactly.
-    void RunUndoable(const std::function<void()>& command) {
-        const std::string before = Snapshot(*doc);
-        auto* op = new TOperation(doc.get(), 58);
-        doc->BeginOperation(op);
-        command();
-        doc->EndOperation();
-        doc->CommitOperation(op);
-        const std::string after = Snapshot(*doc);
-        doc->Undo(false);
-        EXPECT_EQ(before, Snapshot(*doc));
-        doc->Redo();
-        EXPECT_EQ(after, Snapshot(*doc));
+    // Runs the command as one operation, checks that undo and redo give back both states exactly, and renumbers
+    // as end-of-command processing would.
+    void RunListCommand(const std::function<void()>& command) {
+        RunUndoable(command, 58);
         doc->RenumberLists();
     }
     int32_t ListOf(int32_t par) const { return doc->GetPar(par)->Format.AutoList; }
@@ -97,7 +88,7 @@ TEST_F(ListCommandsTest, IndentsBecomeLevelsAndLabelsFollowTheLevelFormats) {
     AddIndented("Three{2}", 1440);
     TAutoList* list = NumberedList();
     SelectPars(0, 2);
-    RunUndoable([&] { doc->ApplyList(list); });
+    RunListCommand([&] { doc->ApplyList(list); });
     for (int32_t p = 0; p < 3; ++p) {
         EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(p));
         EXPECT_EQ(p, Level(p));
@@ -144,7 +135,7 @@ TEST_F(ListCommandsTest, MoreThanEightDistinctIndentsLeaveEveryParagraphAtLevelZ
     for (int i = 0; i < 9; ++i) AddIndented("P" + std::to_string(i) + "{2}", static_cast<int16_t>(100 * i));
     TAutoList* list = NumberedList();
     SelectPars(0, 8);
-    RunUndoable([&] { doc->ApplyList(list); });
+    RunListCommand([&] { doc->ApplyList(list); });
     for (int32_t p = 0; p < 9; ++p) {
         EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(p));
         EXPECT_EQ(0, Level(p));
@@ -175,7 +166,7 @@ TEST_F(ListCommandsTest, TypedMarkersAtParagraphStartsAreRemoved) {
         for (const std::string& par : c.pars) AddIndented(par, 0);
         TAutoList* list = c.bullets ? BulletList() : NumberedList();
         SelectPars(0, static_cast<int32_t>(c.pars.size()) - 1);
-        RunUndoable([&] { doc->ApplyList(list); });
+        RunListCommand([&] { doc->ApplyList(list); });
         for (size_t p = 0; p < c.expected.size(); ++p) {
             EXPECT_EQ(c.expected[p], Text(static_cast<int32_t>(p)));
             EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(static_cast<int32_t>(p)));
@@ -189,27 +180,18 @@ TEST_F(ListCommandsTest, EmptyParagraphsAmongTextStayOutOfTheList) {
     AddIndented("More{2}", 0);
     TAutoList* list = BulletList();
     SelectPars(0, 2);
-    RunUndoable([&] { doc->ApplyList(list); });
+    RunListCommand([&] { doc->ApplyList(list); });
     EXPECT_NE(0, ListOf(0));
     EXPECT_EQ(0, ListOf(1));
     EXPECT_NE(0, ListOf(2));
 }
 
 TEST_F(ListCommandsTest, EmptyCellsJoinTheListButTheRowEndDoesNot) {
-    auto* row = new TTableRow;
-    doc->TableRows.Add(row);
-    row->SetCellCount(2);
-    row->Cells[0].RightX = 2000;
-    row->Cells[1].RightX = 4000;
-    TParFormatRec inTable = DefaultParFormat;
-    inTable.InTable = 1;
-    Add("{cell}", stMain, inTable);
-    Add("{cell}", stMain, inTable);
-    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    AddRow({"", ""}, {2000, 4000});
     Add("after{2}");
     TAutoList* list = BulletList();
     SelectPars(0, 2);  // all empty: empty paragraphs join
-    RunUndoable([&] { doc->ApplyList(list); });
+    RunListCommand([&] { doc->ApplyList(list); });
     EXPECT_NE(0, ListOf(0));
     EXPECT_NE(0, ListOf(1));
     EXPECT_EQ(0, ListOf(2));
@@ -220,7 +202,7 @@ TEST_F(ListCommandsTest, RemovingMiddleItemsGivesThemTheIndentsOfThePlainParagra
     AddIndented("Plain{2}", 300);
     for (int i = 0; i < 5; ++i) AddIndented("Item{2}", 720, list);
     SelectPars(2, 4);
-    RunUndoable([&] { doc->RemoveList(); });
+    RunListCommand([&] { doc->RemoveList(); });
     for (int32_t p = 2; p <= 4; ++p) {
         EXPECT_EQ(0, ListOf(p));
         EXPECT_EQ(300, doc->GetPar(p)->Format.LeftIndent);
@@ -234,7 +216,7 @@ TEST_F(ListCommandsTest, ListNumbersBecomeTextAndTheListIsGone) {
     AddIndented("Alpha{2}", 720, list);
     AddIndented("Beta{2}", 720, list);
     doc->RenumberLists();
-    RunUndoable([&] { doc->ListNumbersToText(list); });
+    RunListCommand([&] { doc->ListNumbersToText(list); });
     EXPECT_EQ(0, ListOf(0));
     EXPECT_EQ(0, ListOf(1));
     EXPECT_NE(std::string::npos, Text(0).find("1."));
@@ -273,7 +255,7 @@ TEST_F(ListCommandsTest, LabelSizeStepsWithinItsBounds) {
         doc->FormatListLevel(c.grow, changed, false);
         EXPECT_EQ(c.changed, changed);
         EXPECT_EQ(c.size, list->Levels[0].CharFormat[cpSize]);  // asking changes nothing
-        RunUndoable([&] { doc->FormatListLevel(c.grow, changed, true); });
+        RunListCommand([&] { doc->FormatListLevel(c.grow, changed, true); });
         EXPECT_EQ(c.expected, list->Levels[0].CharFormat[cpSize]);
     }
 }
@@ -285,7 +267,7 @@ TEST_F(ListCommandsTest, CopyChangeAndDeleteUndoAndRedoExactly) {
     AddIndented("Plain{2}", 0);
     SelectPars(0, 2);
     TAutoList* copy = nullptr;
-    RunUndoable([&] { copy = doc->ApplyListCopy(list); });
+    RunListCommand([&] { copy = doc->ApplyListCopy(list); });
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(2, doc->AutoLists.Count());
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(static_cast<int32_t>(copy->Handle()), ListOf(p));
@@ -300,11 +282,11 @@ TEST_F(ListCommandsTest, CopyChangeAndDeleteUndoAndRedoExactly) {
     TAutoList definition;
     definition.Assign(*copy);
     definition.Levels[0].ParFormat.LeftIndent = 1000;
-    RunUndoable([&] { doc->ChangeList(copy, definition); });
+    RunListCommand([&] { doc->ChangeList(copy, definition); });
     EXPECT_EQ(1000, copy->Levels[0].ParFormat.LeftIndent);
     EXPECT_EQ(1000, doc->GetPar(0)->Format.LeftIndent);
 
-    RunUndoable([&] { doc->DeleteList(copy); });
+    RunListCommand([&] { doc->DeleteList(copy); });
     EXPECT_EQ(0, ListOf(0));
     EXPECT_EQ(0, ListOf(1));
     EXPECT_FALSE(doc->AreParsInSameList(0, 1));
@@ -362,7 +344,7 @@ TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
     Add("Huge{2}", stMain, bad);
     SelectPars(0, 2);
     bool changed = false;
-    RunUndoable([&] { doc->FormatListLevel(true, changed, true); });
+    RunListCommand([&] { doc->FormatListLevel(true, changed, true); });
     TParFormatRec pars[kListLevelCount];
     TCharFormatRec chars[kListLevelCount];
     doc->GetListLevelFormats(list, pars, chars);
@@ -375,11 +357,11 @@ TEST_F(ListCommandsTest, OutOfRangeListValuesFromFilesAreHarmless) {
     doc->EndOperation();
     doc->CommitOperation(op);
     EXPECT_EQ(before, Snapshot(*doc));
-    RunUndoable([&] { doc->RemoveList(); });
+    RunListCommand([&] { doc->RemoveList(); });
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));  // the dangling handle goes too
-    RunUndoable([&] { doc->ApplyList(list); });
+    RunListCommand([&] { doc->ApplyList(list); });
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(p));
-    RunUndoable([&] { doc->RemoveList(); });
+    RunListCommand([&] { doc->RemoveList(); });
     for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(0, ListOf(p));
 }
 
@@ -421,7 +403,7 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
             result.Level = 0;
             return true;
         }});
-    RunUndoable([&] { doc->ApplyList(other); });
+    RunListCommand([&] { doc->ApplyList(other); });
     EXPECT_EQ(static_cast<int32_t>(list->Handle()), ListOf(0));  // the style's list stays
 
     doc->CurParFormat = doc->GetPar(0)->Format;
@@ -432,7 +414,7 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
 
     gAnswer = mrYes;
     gChosen = other;
-    RunUndoable([&] { EXPECT_FALSE(doc->CanFormatListDirectly()); });
+    RunListCommand([&] { EXPECT_FALSE(doc->CanFormatListDirectly()); });
     EXPECT_EQ("\"Listed\" Style - List Format", gCaption);
     EXPECT_EQ(2, gLevel);  // the style's list level
     EXPECT_EQ(static_cast<int32_t>(other->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
@@ -460,7 +442,7 @@ TEST_F(ListCommandsTest, DeletingAListTakesItFromStylesAndParagraphs) {
     AddIndented("Item{2}", 720, list);
     Add("Header item{2}", stHeadersFooters, doc->GetPar(1)->Format);
     doc->CaretPos.ParIndex = 0;
-    RunUndoable([&] {
+    RunListCommand([&] {
         doc->DeleteList(list);
         EXPECT_EQ(1, doc->GetPostActions().CaretPos.ParIndex);  // the list's first paragraph of the main text
     });
@@ -503,7 +485,7 @@ TEST_F(ListCommandsTest, PastedListsJoinCloseListsOfTheSameDefinition) {
             AddIndented("P{2}", 720, inList ? existing : (p == c.pastedPar ? pasted : nullptr));
         }
         doc->PastedLists.Add(pasted);
-        RunUndoable([&] { doc->MergePastedLists(); });
+        RunListCommand([&] { doc->MergePastedLists(); });
         const TAutoList* expected = c.continues ? existing : pasted;
         EXPECT_EQ(static_cast<int32_t>(expected->Handle()), ListOf(c.pastedPar));
         EXPECT_EQ(0, doc->PastedLists.Count());

@@ -510,16 +510,7 @@ TEST_F(RecordsTest, SortOrdersParagraphsAndUndoRestoresThem) {
 namespace {
 
 TEST_F(RecordsTest, RowFormattingKeepsOnlyTheDifferencesAndSwapsThem) {
-    auto* row = new TTableRow;
-    doc->TableRows.Add(row);
-    row->SetCellCount(2);
-    row->Cells[0].RightX = 2000;
-    row->Cells[1].RightX = 4000;
-    TParFormatRec inTable = DefaultParFormat;
-    inTable.InTable = 1;
-    Add("a{cell}", stMain, inTable);
-    Add("b{cell}", stMain, inTable);
-    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    TTableRow* row = AddRow({"a", "b"}, {2000, 4000});
     Add("after{2}");
     const std::string before = Snapshot(*doc);
     TRowSnapshot snapshot;

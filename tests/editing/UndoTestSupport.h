@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -168,6 +169,33 @@ protected:
         op->Group = group;
         doc->CommitOperation(op);
         return op;
+    }
+
+    // Runs the body as one committed operation and checks that undo and redo give back both states exactly.
+    void RunUndoable(const std::function<void()>& body, uint8_t nameIndex = 0) {
+        const std::string before = Snapshot(*doc);
+        auto* op = new TOperation(doc.get(), nameIndex);
+        doc->BeginOperation(op);
+        body();
+        doc->EndOperation();
+        doc->CommitOperation(op);
+        const std::string after = Snapshot(*doc);
+        doc->Undo(false);
+        EXPECT_EQ(before, Snapshot(*doc)) << "undo";
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc)) << "redo";
+    }
+    // A table row whose cells hold the texts, with these right edges; every paragraph in the table.
+    TTableRow* AddRow(const std::vector<std::string>& texts, const std::vector<int32_t>& rightXs) {
+        auto* row = new TTableRow;
+        doc->TableRows.Add(row);
+        row->SetCellCount(static_cast<int32_t>(rightXs.size()));
+        for (size_t c = 0; c < rightXs.size(); ++c) row->Cells[c].RightX = rightXs[c];
+        TParFormatRec inTable = DefaultParFormat;
+        inTable.InTable = 1;
+        for (const std::string& text : texts) Add(text + "{cell}", stMain, inTable);
+        Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+        return row;
     }
 
     std::unique_ptr<TDoc> doc;
