@@ -20,11 +20,11 @@
 #include "document/Par.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
 #include "layout/Pagination.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "document/DocViewServices.h"
 #include "document/Par.h"
 #include "document/Words.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
-#include "layout/SelInstances.h"
+#include "layout/view/SelInstances.h"
 
 namespace {
 

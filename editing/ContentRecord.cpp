@@ -13,7 +13,7 @@
 #include "editing/UndoFlags.h"
 #include "editing/UndoServices.h"
 #include "layout/DocView.h"
-#include "layout/SplitView.h"
+#include "layout/view/SplitView.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "document/Par.h"
 #include "editing/UndoFlags.h"
 #include "layout/Box.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 
 namespace {

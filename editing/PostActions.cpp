@@ -13,10 +13,10 @@
 #include "editing/DispatchServices.h"
 #include "editing/UndoServices.h"
 #include "layout/Box.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
-#include "layout/SelInstances.h"
+#include "layout/view/SelInstances.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "layout/Painting.h"
-#include "layout/ViewFeatures.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/ViewFeatures.h"
 
 // The document frees its view before its paragraphs: the pages' boxes still list the paragraphs' lines. A box
 // that goes here finds no record (MadeDocView) and so leaves CurrentTableBox alone, which goes with it.

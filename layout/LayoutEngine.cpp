@@ -7,10 +7,10 @@
 #include "layout/LineEngine.h"
 #include "layout/ListLabelLayout.h"
 #include "layout/Pagination.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 #include "layout/StatisticsPages.h"
 #include "layout/TableLayout.h"
-#include "layout/ViewFeatures.h"
+#include "layout/view/ViewFeatures.h"
 
 namespace {
 

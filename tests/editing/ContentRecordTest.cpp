@@ -8,7 +8,7 @@
 #include "editing/ContentRecord.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
-#include "layout/SplitView.h"
+#include "layout/view/SplitView.h"
 #include "document/shapes/Shape.h"
 
 using undotest::Snapshot;

@@ -29,8 +29,8 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
-#include "layout/LinePaintState.h"
-#include "layout/PagePaint.h"
+#include "layout/paint/LinePaintState.h"
+#include "layout/paint/PagePaint.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "PaginationTestSupport.h"
 #include "document/TableRow.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 
 using namespace pagetest;
 

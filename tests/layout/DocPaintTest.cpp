@@ -20,9 +20,9 @@
 #include "document/ColorManager.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "ViewFeaturesTestSupport.h"
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
-#include "layout/FindHighlight.h"
-#include "layout/Painting.h"
-#include "layout/SelInstances.h"
+#include "layout/view/FindHighlight.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/SelInstances.h"
 
 using doctest::DocOf;
 using viewtest::Range;

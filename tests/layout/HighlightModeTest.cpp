@@ -4,8 +4,8 @@
 
 #include "ViewFeaturesTestSupport.h"
 #include "document/ViewDocSupport.h"
-#include "layout/CollapsedOutline.h"
-#include "layout/HighlightMode.h"
+#include "layout/view/CollapsedOutline.h"
+#include "layout/view/HighlightMode.h"
 
 using namespace featuretest;
 using viewtest::Range;

@@ -23,9 +23,9 @@
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
-#include "layout/LineDecorations.h"
-#include "layout/LineDecorationsInternal.h"
-#include "layout/LinePaintState.h"
+#include "layout/paint/LineDecorations.h"
+#include "layout/paint/LineDecorationsInternal.h"
+#include "layout/paint/LinePaintState.h"
 
 using namespace linetest;
 

@@ -22,8 +22,8 @@
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/LinePaint.h"
-#include "layout/Painting.h"
+#include "layout/paint/LinePaint.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
-#include "layout/PagePaint.h"
+#include "layout/paint/PagePaint.h"
 
 namespace painttest {
 

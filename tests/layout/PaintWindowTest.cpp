@@ -26,14 +26,14 @@
 #include "foundation/Options.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
-#include "layout/LinePaint.h"
-#include "layout/PagePaint.h"
-#include "layout/Painting.h"
-#include "layout/SplitView.h"
-#include "layout/ViewFeatures.h"
+#include "layout/paint/LinePaint.h"
+#include "layout/paint/PagePaint.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/SplitView.h"
+#include "layout/view/ViewFeatures.h"
 
 namespace {
 

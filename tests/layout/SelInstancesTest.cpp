@@ -8,10 +8,10 @@
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
-#include "layout/Painting.h"
-#include "layout/SelInstances.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/SelInstances.h"
 
 using doctest::DocOf;
 using viewtest::Range;

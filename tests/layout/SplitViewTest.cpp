@@ -5,7 +5,7 @@
 #include "ViewFeaturesTestSupport.h"
 #include "document/ViewDocSupport.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/SplitView.h"
+#include "layout/view/SplitView.h"
 
 using namespace featuretest;
 using viewtest::Range;

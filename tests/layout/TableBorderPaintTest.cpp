@@ -13,7 +13,7 @@
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
-#include "layout/PagePaint.h"
+#include "layout/paint/PagePaint.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "PaginationTestSupport.h"
 #include "foundation/ServicesScope.h"
-#include "layout/ViewFeatures.h"
+#include "layout/view/ViewFeatures.h"
 
 namespace featuretest {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "layout/LinePaintState.h"
+#include "layout/paint/LinePaintState.h"
 
 class TSharedFont;
 class TShape;

@@ -15,8 +15,8 @@
 #include "foundation/Options.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/LineDecorations.h"
-#include "layout/LineDecorationsInternal.h"
+#include "layout/paint/LineDecorations.h"
+#include "layout/paint/LineDecorationsInternal.h"
 #include "layout/LineInternal.h"
 
 using namespace deco_internal;

@@ -5,10 +5,10 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/shapes/Shape.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 

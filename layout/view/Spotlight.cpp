@@ -1,5 +1,5 @@
 // The spotlight range: what spotlight viewing keeps bright around the selection or the caret.
-#include "layout/Spotlight.h"
+#include "layout/view/Spotlight.h"
 
 #include <algorithm>
 

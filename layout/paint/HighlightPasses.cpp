@@ -10,9 +10,9 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
-#include "layout/FindHighlight.h"
-#include "layout/Painting.h"
-#include "layout/SelInstances.h"
+#include "layout/view/FindHighlight.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/SelInstances.h"
 
 namespace {
 

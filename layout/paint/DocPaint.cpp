@@ -20,10 +20,10 @@
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 
 using docpaint::TPaintFrame;
 

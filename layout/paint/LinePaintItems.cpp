@@ -31,9 +31,9 @@
 #include "graphics/GdiScope.h"
 #include "layout/Box.h"
 #include "layout/LineInternal.h"
-#include "layout/LinePaint.h"
-#include "layout/LinePaintInternal.h"
-#include "layout/Painting.h"
+#include "layout/paint/LinePaint.h"
+#include "layout/paint/LinePaintInternal.h"
+#include "layout/paint/Painting.h"
 
 namespace line_paint {
 

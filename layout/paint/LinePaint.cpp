@@ -10,7 +10,7 @@
 //
 // Positions come from the paragraph's display widths (DisplayWidths.cpp), made valid once before anything is
 // drawn; each run is one device call with the cached widths as its dx array, so painting measures nothing.
-#include "layout/LinePaint.h"
+#include "layout/paint/LinePaint.h"
 
 #include <windows.h>
 
@@ -33,8 +33,8 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/LineInternal.h"
-#include "layout/LinePaintInternal.h"
-#include "layout/Painting.h"
+#include "layout/paint/LinePaintInternal.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The find panel's match highlight: whether it shows, and the exchange the painters make around painting it.
-#include "layout/FindHighlight.h"
+#include "layout/view/FindHighlight.h"
 
 #include <utility>
 
 #include "document/Doc.h"
 #include "layout/DocView.h"
-#include "layout/ViewFeatures.h"
-#include "layout/ViewFeaturesInternal.h"
+#include "layout/view/ViewFeatures.h"
+#include "layout/view/ViewFeaturesInternal.h"
 
 using namespace features_internal;
 

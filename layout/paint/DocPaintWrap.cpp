@@ -10,7 +10,7 @@
 #include "document/shapes/Shape.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 
 namespace docpaint {

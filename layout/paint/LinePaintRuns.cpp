@@ -23,8 +23,8 @@
 #include "layout/Box.h"
 #include "layout/DisplayFont.h"
 #include "layout/LineInternal.h"
-#include "layout/LinePaint.h"
-#include "layout/LinePaintInternal.h"
+#include "layout/paint/LinePaint.h"
+#include "layout/paint/LinePaintInternal.h"
 
 namespace line_paint {
 

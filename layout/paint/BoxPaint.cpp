@@ -26,11 +26,11 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
-#include "layout/BoxPaintInternal.h"
+#include "layout/paint/BoxPaintInternal.h"
 #include "layout/DocView.h"
-#include "layout/LinePaintState.h"
-#include "layout/PagePaint.h"
-#include "layout/Painting.h"
+#include "layout/paint/LinePaintState.h"
+#include "layout/paint/PagePaint.h"
+#include "layout/paint/Painting.h"
 #include "layout/TableLayout.h"
 
 namespace box_paint {

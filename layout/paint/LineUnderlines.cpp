@@ -18,7 +18,7 @@
 #include "foundation/IntMath.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/LineDecorationsInternal.h"
+#include "layout/paint/LineDecorationsInternal.h"
 #include "layout/LineInternal.h"
 
 using namespace deco_internal;

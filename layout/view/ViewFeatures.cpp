@@ -1,21 +1,21 @@
 // The view features' seams: what they ask of the windows and the tools, the helpers they share, and their
 // answers installed into the document's view services.
-#include "layout/ViewFeatures.h"
+#include "layout/view/ViewFeatures.h"
 
 #include <windows.h>
 
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
 #include "layout/Pagination.h"
-#include "layout/Painting.h"
-#include "layout/SelInstances.h"
-#include "layout/SplitView.h"
-#include "layout/Spotlight.h"
-#include "layout/ViewFeaturesInternal.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/SelInstances.h"
+#include "layout/view/SplitView.h"
+#include "layout/view/Spotlight.h"
+#include "layout/view/ViewFeaturesInternal.h"
 
 namespace {
 

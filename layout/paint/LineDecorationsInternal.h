@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "graphics/GraphicsTypes.h"
-#include "layout/LinePaintState.h"
+#include "layout/paint/LinePaintState.h"
 
 namespace deco_internal {
 

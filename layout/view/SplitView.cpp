@@ -3,7 +3,7 @@
 // The document has one view state, that of the live pane. To paint the other pane the window is laid out for it
 // and its state (view mode, zoom, selection, caret, scroll position) is taken on for the length of one paint,
 // then the live pane's is put back; the window's updates are locked meanwhile, so nothing of this shows.
-#include "layout/SplitView.h"
+#include "layout/view/SplitView.h"
 
 #include <windows.h>
 
@@ -16,9 +16,9 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
-#include "layout/Painting.h"
-#include "layout/ViewFeatures.h"
-#include "layout/ViewFeaturesInternal.h"
+#include "layout/paint/Painting.h"
+#include "layout/view/ViewFeatures.h"
+#include "layout/view/ViewFeaturesInternal.h"
 
 using namespace features_internal;
 

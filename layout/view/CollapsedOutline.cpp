@@ -3,7 +3,7 @@
 // The spans are a sorted vector of disjoint (first, last) pairs of hidden main-story paragraphs, rebuilt in one
 // pass over the main story when they are stale, so that the per-paragraph questions of layout and pagination
 // cost a binary search. The same pass notes the note references that lie in a span: their notes are hidden too.
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 
 #include <algorithm>
 #include <functional>
@@ -15,11 +15,11 @@
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
-#include "layout/FindHighlight.h"
+#include "layout/view/FindHighlight.h"
 #include "layout/Pagination.h"
-#include "layout/SelInstances.h"
-#include "layout/ViewFeatures.h"
-#include "layout/ViewFeaturesInternal.h"
+#include "layout/view/SelInstances.h"
+#include "layout/view/ViewFeatures.h"
+#include "layout/view/ViewFeaturesInternal.h"
 
 using namespace features_internal;
 

@@ -12,9 +12,9 @@
 #include "document/ColorManager.h"
 #include "document/Doc.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/DocPaintInternal.h"
+#include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
-#include "layout/Painting.h"
+#include "layout/paint/Painting.h"
 
 namespace docpaint {
 

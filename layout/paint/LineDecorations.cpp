@@ -5,7 +5,7 @@
 // On screen every fill writes the service bitmap's pixels, clipped to its clip rectangle (the box being painted)
 // and to the caller's clip (a table cell); on a printer the same rectangles are filled with brushes, clipped to
 // the caller's clip, and GDI clips to the device.
-#include "layout/LineDecorations.h"
+#include "layout/paint/LineDecorations.h"
 
 #include <windows.h>
 
@@ -30,7 +30,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
-#include "layout/LineDecorationsInternal.h"
+#include "layout/paint/LineDecorationsInternal.h"
 #include "layout/LineEngine.h"
 #include "layout/LineInternal.h"
 

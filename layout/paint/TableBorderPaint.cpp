@@ -21,8 +21,8 @@
 #include "document/TableRow.h"
 #include "foundation/Options.h"
 #include "layout/Box.h"
-#include "layout/BoxPaintInternal.h"
-#include "layout/PagePaint.h"
+#include "layout/paint/BoxPaintInternal.h"
+#include "layout/paint/PagePaint.h"
 
 namespace {
 

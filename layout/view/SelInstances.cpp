@@ -4,7 +4,7 @@
 // folded; a match counts when its characters form a whole-word range, as the selection had to. Text units map
 // to characters one to one in a paragraph without special characters or carets; elsewhere a match's ends are
 // mapped back by the lengths of the paragraph's prefixes.
-#include "layout/SelInstances.h"
+#include "layout/view/SelInstances.h"
 
 #include <windows.h>
 
@@ -18,12 +18,12 @@
 #include "document/Words.h"
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
-#include "layout/FindHighlight.h"
-#include "layout/HighlightMode.h"
-#include "layout/ViewFeatures.h"
-#include "layout/ViewFeaturesInternal.h"
+#include "layout/view/FindHighlight.h"
+#include "layout/view/HighlightMode.h"
+#include "layout/view/ViewFeatures.h"
+#include "layout/view/ViewFeaturesInternal.h"
 
 using namespace features_internal;
 

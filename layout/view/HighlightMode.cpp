@@ -1,14 +1,14 @@
 // The highlight mode: beginning, the timed steps, and ending with or without the view saved at the start.
-#include "layout/HighlightMode.h"
+#include "layout/view/HighlightMode.h"
 
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "layout/CollapsedOutline.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
-#include "layout/ViewFeatures.h"
-#include "layout/ViewFeaturesInternal.h"
+#include "layout/view/ViewFeatures.h"
+#include "layout/view/ViewFeaturesInternal.h"
 
 using namespace features_internal;
 

@@ -17,8 +17,8 @@
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
-#include "layout/BoxPaintInternal.h"
-#include "layout/PagePaint.h"
+#include "layout/paint/BoxPaintInternal.h"
+#include "layout/paint/PagePaint.h"
 #include "layout/Pagination.h"
 
 namespace {
