@@ -799,6 +799,22 @@ public:
     int32_t DeletionCount = 0;
     TCompoundFragment* DeletedTableRanges = nullptr;  // while DeleteText runs: the tables it touched; not owned
     // ==== insert and delete primitives: end
+    // ==== text commands: begin
+    // ---- typing, inserting and replacing text (editing/TextCommands.cpp, editing/ReplaceText.cpp); call inside an
+    // open operation. Flags: TInsertFlags (editing/EditPrimitives.h).
+    // Fits the selection for text that replaces it: one range keeps only a whole cell's text; several ranges, or
+    // a note's end inside, give way to the caret at the end of the first range.
+    void PrepareTypingSelection();
+    // 8-bit text, or UTF-16 code units with the 0x1000 flag, at the caret or over the first selected range.
+    void TypeText(const TMemory& text, int32_t flags);
+    // A content fragment with parBreaks paragraph ends, at the caret or over the first selected range.
+    void InsertTextBuffer(const TMemory& fragment, int32_t parBreaks, int32_t flags);
+    void ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TMemory& text, int32_t flags);
+    void ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, const TMemory& fragment,
+                            int32_t parBreaks, int32_t flags);
+    // Moves the caret off a row-end paragraph to the next paragraph that is not a covered merged cell.
+    void LeaveRowEnd();
+    // ==== text commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

@@ -1,0 +1,208 @@
+// The text commands: typing with insert and overtype, Enter with its list end, replacing ranges; each undone and
+// redone exactly, and typed steps taken together by undo as the window marks them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UndoTestSupport.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "editing/DispatchFlags.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
+#include "editing/Operation.h"
+#include "editing/OperationArgs.h"
+#include "editing/TextCommands.h"
+#include "foundation/Options.h"
+#include "foundation/ServicesScope.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+bool gOvertype = false;
+bool Overtype() {
+    return gOvertype;
+}
+
+using TTextServicesScope = TServicesScope<TTextCommandServices, SetTextCommandServices>;
+
+// 8-bit text as the commands take it.
+struct Bytes : TMemory {
+    explicit Bytes(const std::string& text) { AppendString(text); }
+};
+
+class TextCommandsTest : public undotest::UndoFixture {
+protected:
+    void SetUp() override {
+        UndoFixture::SetUp();
+        savedGroupUndo_ = Options().groupUndo;
+        gOvertype = false;
+    }
+    void TearDown() override {
+        Options().groupUndo = savedGroupUndo_;
+        gOvertype = false;
+        UndoFixture::TearDown();
+    }
+    std::string Chars(int32_t par) const { return doctest::Classes(*doc->GetPar(par)); }
+    void Caret(int32_t par, int32_t chr) { SetDocPos(par, chr, doc->CaretPos); }
+    // What the window's character handler does for one key: the command, then the step's undo marks.
+    void Key(char c) {
+        Bytes text(std::string(1, c));
+        int32_t flags = 0;
+        void* const items[] = {&text, &flags};
+        doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+        MarkTypingStep(*doc, static_cast<uint8_t>(c), ogTyping);
+    }
+    void Keys(const std::string& text) {
+        for (char c : text) Key(c);
+    }
+    TTextCommandServices WithOvertype() {
+        TTextCommandServices s = TextCommandServices();
+        s.overtypeMode = Overtype;
+        return s;
+    }
+
+private:
+    bool savedGroupUndo_ = true;
+};
+
+TEST_F(TextCommandsTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfter) {
+    Add("{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    Options().groupUndo = true;
+    Keys("one two");
+    ASSERT_EQ("one two{2}", Chars(0));
+    ASSERT_EQ(7, doc->UndoList.Count());
+    EXPECT_EQ(7, doc->CaretPos.CharIndex);
+    doc->Undo(true);
+    EXPECT_EQ("one{2}", Chars(0));
+    doc->Undo(true);
+    EXPECT_EQ("{2}", Chars(0));
+    doc->Redo();
+    EXPECT_EQ("one {2}", Chars(0));
+    doc->Redo();
+    EXPECT_EQ("one two{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, TypingAndDeletingWithTheKeysDoNotMerge) {
+    Add("{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    Options().groupUndo = true;
+    Keys("ab");
+    TDocPosRec start{}, end{};
+    SetDocPos(0, 1, start);
+    SetDocPos(0, 2, end);
+    int32_t flags = 0;
+    void* const items[] = {nullptr, &start, &end, &flags};
+    doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    MarkTypingStep(*doc, 'b', ogKeyDeletion);
+    ASSERT_EQ("a{2}", Chars(0));
+    doc->Undo(true);
+    EXPECT_EQ("ab{2}", Chars(0));
+    doc->Undo(true);
+    EXPECT_EQ("{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, OvertypeReplacesTheNextCharacterButNeverTheMark) {
+    struct Case {
+        bool overtype;
+        int32_t caret;
+        std::string typed;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {true, 1, "X", "aXc{2}"},         // the character after the caret goes
+        {true, 3, "X", "abcX{2}"},        // at the mark: inserted
+        {false, 1, "X", "aXbc{2}"},       // insert mode
+        {true, 1, "XY", "aXYbc{2}"},      // only a single character overtypes
+        {true, 1, "\t", "a{9}c{2}"},      // a tab does
+    };
+    TTextServicesScope services(WithOvertype());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), "abc{2}");
+        gOvertype = c.overtype;
+        Caret(0, c.caret);
+        const Bytes text(c.typed);
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        EXPECT_EQ(c.expected, Chars(0));
+    }
+}
+
+TEST_F(TextCommandsTest, EnterSplitsTheParagraphAndIsUndoneExactly) {
+    Add("onetwo{2}");
+    Add("next{2}");
+    gOvertype = true;  // Enter never overtypes
+    TTextServicesScope services(WithOvertype());
+    Caret(0, 3);
+    const Bytes text("\r");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("one{2}", Chars(0));
+    EXPECT_EQ("two{2}", Chars(1));
+    EXPECT_EQ("next{2}", Chars(2));
+}
+
+TEST_F(TextCommandsTest, EnterInAnEmptyListItemEndsTheList) {
+    auto* list = new TAutoList;
+    list->Simple = 1;
+    list->Levels[0].NumberFormat = 23;
+    list->Levels[0].LevelText = L"\x2022";
+    doc->AutoLists.Add(list);
+    TParFormatRec inList = DefaultParFormat;
+    inList.AutoList = static_cast<int32_t>(list->Handle());
+    Add("Item{2}", stMain, inList);
+    Add("{2}", stMain, inList);
+    Add("After{2}");
+    struct Case {
+        int32_t caretPar;
+        bool ends;
+    };
+    // Enter at the end of a non-empty item continues the list.
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.caretPar);
+        Caret(c.caretPar, doc->GetPar(c.caretPar)->GetCharCount() - 1);
+        const Bytes text("\r");
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        const int32_t newPar = c.caretPar + 1;
+        EXPECT_EQ(c.ends ? 0 : inList.AutoList, doc->GetPar(c.caretPar)->Format.AutoList);
+        EXPECT_EQ(c.ends ? 0 : inList.AutoList, doc->GetPar(newPar)->Format.AutoList);
+        doc->Undo(false);
+    }
+    EXPECT_EQ(3, doc->GetParCount());
+}
+
+TEST_F(TextCommandsTest, TypingOverASelectionReplacesIt) {
+    Add("one two three{2}");
+    doc->Selection->SetSingleRange(0, 4, 0, 7);
+    Caret(0, 7);
+    const Bytes text("2");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    EXPECT_EQ("one 2 three{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, ReplaceRangeThroughTheDispatcherIsOneUndoStep) {
+    Add("one two{2}");
+    Add("three{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    const std::string before = Snapshot(*doc);
+    TDocPosRec start{}, end{};
+    SetDocPos(0, 4, start);
+    SetDocPos(1, 5, end);
+    Bytes text("2\r3");
+    int32_t flags = 0;
+    void* const items[] = {&start, &end, &text, &flags};
+    doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
+    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(2, doc->GetParCount());
+    EXPECT_EQ("one 2{2}", Chars(0));
+    EXPECT_EQ("3{2}", Chars(1));  // the story's final mark stays
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
+}  // namespace
