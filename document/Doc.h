@@ -814,6 +814,16 @@ public:
                             int32_t parBreaks, int32_t flags);
     // Moves the caret off a row-end paragraph to the next paragraph that is not a covered merged cell.
     void LeaveRowEnd();
+    // ---- reshaping paragraphs (editing/ParagraphCommands.cpp)
+    // Sorts each run of paragraphs from first to last: a cell's paragraphs, or those between tables; cell and
+    // row ends stay in place. Whether any run was sorted.
+    bool SortParagraphs(int32_t first, int32_t last, uint8_t descending);
+    // Joins each pair of neighbours from first to last that are both not blank (only spaces before the mark);
+    // blank paragraphs stay as separators. A single paragraph is refused with a message.
+    void JoinParagraphs(int32_t first, int32_t last);
+    // The selected paragraphs (or rows of one table, or the caret's paragraph) move one paragraph up (direction
+    // below 0) or down; refused in notes, headers and footers and for several blocks.
+    void MoveParagraphs(int32_t direction);
     // ==== text commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.

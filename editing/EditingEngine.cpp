@@ -46,6 +46,7 @@ void InitEditingEngine() {
     InstallListRoutines();
     InstallEditPrimitives();
     InstallTextCommands();
+    InstallParagraphCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

@@ -9,12 +9,14 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/Operation.h"
 #include "editing/OperationArgs.h"
 #include "editing/TextCommands.h"
+#include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
 
@@ -203,6 +205,189 @@ TEST_F(TextCommandsTest, ReplaceRangeThroughTheDispatcherIsOneUndoStep) {
     EXPECT_EQ("3{2}", Chars(1));  // the story's final mark stays
     doc->Undo(true);
     EXPECT_EQ(before, Snapshot(*doc));
+}
+
+TEST_F(TextCommandsTest, TypingOverAWholeCellKeepsTheCellEnd) {
+    AddRow({"abc", "def"}, {1000, 2000});
+    Add("after{2}");
+    TDocRangeRec cell;
+    doc->GetCellRange(0, cell);
+    doc->Selection->SetSingleRange(cell.StartPos.ParIndex, cell.StartPos.CharIndex, cell.EndPos.ParIndex,
+                                   cell.EndPos.CharIndex);
+    SetDocPos(cell.EndPos.ParIndex, cell.EndPos.CharIndex, doc->CaretPos);
+    const Bytes text("X");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    EXPECT_EQ("X{4}", Chars(0));
+    EXPECT_EQ("def{4}", Chars(1));
+}
+
+TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add("pear{2}");
+    Add("apple{2}");
+    auto* row = new TTableRow;
+    doc->TableRows.Add(row);
+    row->SetCellCount(1);
+    row->Cells[0].RightX = 2000;
+    Add("zed{2}", stMain, inTable);
+    Add("yak{cell}", stMain, inTable);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    Add("fig{2}");
+    Add("date{2}");
+    const int32_t last = doc->GetParCount() - 1;
+    struct Case {
+        uint8_t descending;
+        std::vector<std::string> expected;
+    };
+    const std::string rowEnd = Chars(4);
+    for (const Case& c : {Case{0, {"apple{2}", "pear{2}", "yak{2}", "zed{4}", rowEnd, "date{2}", "fig{2}"}},
+                          Case{1, {"pear{2}", "apple{2}", "zed{2}", "yak{4}", rowEnd, "fig{2}", "date{2}"}}}) {
+        SCOPED_TRACE(int(c.descending));
+        bool sorted = false;
+        RunUndoable([&] { sorted = doc->SortParagraphs(0, last, c.descending); });
+        EXPECT_TRUE(sorted);
+        for (int32_t p = 0; p <= last; ++p) EXPECT_EQ(c.expected[p], Chars(p)) << p;
+        doc->Undo(false);
+    }
+    EXPECT_EQ("pear{2}", Chars(0));
+    // A row end alone is no run: nothing is recorded.
+    auto* op = new TOperation(doc.get(), 0);
+    doc->BeginOperation(op);
+    EXPECT_FALSE(doc->SortParagraphs(4, 4, 0));
+    doc->EndOperation();
+    EXPECT_EQ(0, op->Count());
+    delete op;
+}
+
+std::string gMessage;
+
+TEST_F(TextCommandsTest, JoiningKeepsBlankParagraphsAsSeparators) {
+    struct Case {
+        std::vector<std::string> pars;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"one ", "two ", "three"}, {"one two three{2}"}},
+        {{"a", "b", "  ", "c", "d"}, {"ab{2}", "  {2}", "cd{2}"}},
+        {{"a", "", "b"}, {"a{2}", "{2}", "b{2}"}},  // nothing to join: nothing recorded
+    };
+    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+        gMessage = text;
+        return 0;
+    }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.front());
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), c.pars[0] + "{2}");
+        for (size_t i = 1; i < c.pars.size(); ++i) {
+            auto* par = new TPar(doc.get());
+            doc->AppendPar(par);
+            doctest::Append(*par, c.pars[i] + "{2}");
+        }
+        const int32_t last = doc->GetParCount() - 1;
+        if (c.expected.size() == c.pars.size()) {
+            doc->JoinParagraphs(0, last);
+        } else {
+            RunUndoable([&] { doc->JoinParagraphs(0, last); });
+        }
+        ASSERT_EQ(static_cast<int32_t>(c.expected.size()), doc->GetParCount());
+        for (int32_t p = 0; p < doc->GetParCount(); ++p) EXPECT_EQ(c.expected[p], Chars(p));
+    }
+    gMessage.clear();
+    doc->JoinParagraphs(1, 1);
+    EXPECT_NE(std::string::npos, gMessage.find("\"join paragraphs\" operation can only be applied"));
+}
+
+TEST_F(TextCommandsTest, InsertedFragmentsGoAtTheCaretOrOverTheSelection) {
+    struct Case {
+        bool select, overtype, buffersOvertype;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, "aXYbc{2}"},
+        {true, false, false, "aXYc{2}"},
+        {false, true, false, "aXYbc{2}"},  // overtype leaves fragments alone unless asked
+        {false, true, true, "aXYc{2}"},
+    };
+    TTextServicesScope services(WithOvertype());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), "abc{2}");
+        doc->SetStateFlag(sfHeadless, false);
+        doc->SetStateFlag(sfOvertypeBuffers, c.buffersOvertype);
+        gOvertype = c.overtype;
+        if (c.select) doc->Selection->SetSingleRange(0, 1, 0, 2);
+        Caret(0, c.select ? 2 : 1);
+        const std::string before = Snapshot(*doc);
+        Bytes fragment("XY");
+        int32_t breaks = 0, flags = 0;
+        void* const items[] = {&fragment, &breaks, &flags};
+        doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        EXPECT_EQ(c.expected, Chars(0));
+        EXPECT_EQ(3, doc->CaretPos.CharIndex);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
+TEST_F(TextCommandsTest, MovingAParagraphUpOrDownTakesTheCaretAlong) {
+    struct Case {
+        int32_t caretPar, direction;
+        std::string order;  // first letters after the move
+        int32_t caretAfter;  // -1: nothing moves
+    };
+    const std::vector<Case> cases = {
+        {1, -1, "BACD", 0},
+        {1, 1, "ACBD", 2},
+        {0, -1, "ABCD", -1},  // already the first of the main text
+        {1, 0, "ABCD", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.caretPar) + " " + std::to_string(c.direction));
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), "A{2}");
+        for (const char* text : {"B{2}", "C{2}", "D{2}"}) {
+            auto* par = new TPar(doc.get());
+            doc->AppendPar(par);
+            doctest::Append(*par, text);
+        }
+        Caret(c.caretPar, 0);
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        doc->MoveParagraphs(c.direction);
+        doc->EndOperation();
+        std::string order;
+        for (int32_t p = 0; p < doc->GetParCount(); ++p) order += Chars(p).substr(0, 1);
+        EXPECT_EQ(c.order, order);
+        EXPECT_EQ(c.caretAfter < 0 ? 0 : 1, op->Count());
+        if (c.caretAfter >= 0) EXPECT_EQ(c.caretAfter, doc->GetPostActions().CaretPos.ParIndex);
+        op->Undo();
+        EXPECT_EQ("A{2}", Chars(0));
+        EXPECT_EQ("B{2}", Chars(1));
+        delete op;
+    }
+}
+
+TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
+    Add("Text{2}");
+    Add("Note one{2}", stFootnotes);
+    Add("Note two{2}", stFootnotes);
+    Caret(2, 0);
+    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+        gMessage = text;
+        return 0;
+    }});
+    gMessage.clear();
+    auto* op = new TOperation(doc.get(), 0);
+    doc->BeginOperation(op);
+    doc->MoveParagraphs(-1);
+    doc->EndOperation();
+    EXPECT_EQ(0, op->Count());
+    delete op;
+    EXPECT_EQ("This operation is not possible on footnotes/endnotes.", gMessage);
+    EXPECT_EQ("Note two{2}", Chars(2));
 }
 
 }  // namespace
