@@ -821,6 +821,8 @@ public:
     // Joins each pair of neighbours from first to last that are both not blank (only spaces before the mark);
     // blank paragraphs stay as separators. A single paragraph is refused with a message.
     void JoinParagraphs(int32_t first, int32_t last);
+    // Each laid-out paragraph from first to last becomes one paragraph per line.
+    void SplitParagraphs(int32_t first, int32_t last);
     // The selected paragraphs (or rows of one table, or the caret's paragraph) move one paragraph up (direction
     // below 0) or down; refused in notes, headers and footers and for several blocks.
     void MoveParagraphs(int32_t direction);

@@ -1,9 +1,11 @@
-// Commands that reshape whole paragraphs: joining, sorting and moving.
+// Commands that reshape whole paragraphs: joining, splitting, sorting and moving.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Line.h"
 #include "document/Par.h"
 #include "document/DocViewServices.h"
 #include "editing/EditOperationCodes.h"
@@ -15,6 +17,7 @@
 #include "editing/SortRecord.h"
 #include "editing/TextCommands.h"
 #include "foundation/AskUser.h"
+#include "foundation/Options.h"
 
 namespace {
 
@@ -94,6 +97,11 @@ void RepairTableAt(TDoc& doc, int32_t par) {
 intptr_t MoveParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
     doc.MoveParagraphs(args.Int(0));
     doc.FixNoteOrder();
+    return 0;
+}
+
+intptr_t SplitParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
+    doc.SplitParagraphs(args.Int(0), args.Int(1));
     return 0;
 }
 
@@ -244,7 +252,55 @@ void TDoc::MoveParagraphs(int32_t direction) {
         RepairTableAt(*this, par);
 }
 
+void TDoc::SplitParagraphs(int32_t first, int32_t last) {
+    first = std::max(first, 0);
+    last = std::min(last, GetParCount() - 1);
+    if (last < first) return;
+    if (first == last) {
+        const TPar* par = GetPar(first);
+        if (!(par->Flags & pfLaidOut) || par->GetLineCount() == 0) return;
+    }
+    TDocRangeRec remembered{};
+    if (Selection->GetCount() > 0)
+        remembered = *Selection->GetRange(0);
+    else
+        SetCollapsedDocRange(CaretPos.ParIndex, CaretPos.CharIndex, remembered);
+    {
+        TStateFlagScope quiet(*this, sfNoSelectionRepaint, true);
+        ClearSelection();
+    }
+    PaginateThroughPar(last);
+    const int32_t flags = (Options().optionFlags & ofSmartCutPaste) ? ifSmartSpacing : 0;
+    TMemory parEnd;
+    parEnd.AppendByte(13);
+    int32_t added = 0;
+    for (int32_t p = last; p >= first; --p) {
+        const TPar* par = GetPar(p);
+        if (!(par->Flags & pfLaidOut) || par->GetLineCount() < 2) continue;
+        std::vector<int32_t> lineStarts;
+        for (int i = 1; i < par->GetLineCount(); ++i) lineStarts.push_back(par->GetLine(i)->FirstChar);
+        // From the last line back, so the earlier lines keep their offsets.
+        for (auto it = lineStarts.rbegin(); it != lineStarts.rend(); ++it) {
+            TDocPosRec at{};
+            SetDocPos(p, *it, at);
+            UpdateTypingFormat(at, true);
+            InsertText(parEnd, at, flags);
+            ++added;
+        }
+    }
+    TPostActions& post = GetPostActions();
+    if (added == 0) {
+        Select(remembered.StartPos.ParIndex, remembered.StartPos.CharIndex, remembered.EndPos.ParIndex,
+               remembered.EndPos.CharIndex, slKeepFormats);
+        return;
+    }
+    const int32_t lastResult = last + added;
+    SetDocPos(lastResult, std::max(0, GetPar(lastResult)->GetCharCount() - 1), post.CaretPos);
+    post.Selection->SetSingleRange(first, 0, lastResult, GetPar(lastResult)->GetCharCount());
+}
+
 void InstallParagraphCommands() {
+    RegisterEditRoutine(eoSplitParagraphs, SplitParagraphsRoutine);
     RegisterEditRoutine(eoMoveParagraphs, MoveParagraphsRoutine);
     RegisterEditRoutine(eoJoinParagraphs, JoinParagraphsRoutine);
     RegisterEditRoutine(eoSortParagraphs, SortParagraphsRoutine);

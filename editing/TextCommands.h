@@ -25,8 +25,8 @@ const TTextCommandServices& TextCommandServices();
 // flags), 13 (A0 -> TMemory text, *A1 insert flags) and 17 (A0 -> start, A1 -> end, A2 -> TMemory text, *A3 insert
 // flags).
 void InstallTextCommands();
-// Registers the routines of codes 19 (*A0 first paragraph, *A1 last) and 21 (*A0 first paragraph, *A1 last,
-// *A2 byte: 1 descending; result: whether any run was sorted).
+// Registers the routines of codes 19 and 20 (*A0 first paragraph, *A1 last), 21 (*A0 first paragraph, *A1 last,
+// *A2 byte: 1 descending; result: whether any run was sorted) and 22 (*A0 direction: negative up, else down).
 void InstallParagraphCommands();
 
 // The window's character handler marks the typing step it has just committed, so undo takes consecutive

@@ -9,6 +9,7 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "document/TableRow.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
@@ -388,6 +389,29 @@ TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     delete op;
     EXPECT_EQ("This operation is not possible on footnotes/endnotes.", gMessage);
     EXPECT_EQ("Note two{2}", Chars(2));
+}
+
+TEST_F(TextCommandsTest, SplittingGivesOneParagraphPerLine) {
+    const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
+    Add(words + "{2}");
+    Add("end{2}");
+    TPageParamsRec& page = static_cast<TSection*>(doc->Sections[0])->PageParams;
+    page.PageWidth = 4320;
+    page.LeftMargin = page.RightMargin = 720;
+    page.TextWidth = 2880;
+    doc->PaginateThroughPar(1);
+    const int32_t lines = doc->GetPar(0)->GetLineCount();
+    ASSERT_GE(lines, 3);
+    RunUndoable([&] { doc->SplitParagraphs(0, 0); });
+    ASSERT_EQ(lines + 1, doc->GetParCount());
+    std::string joined;
+    for (int32_t p = 0; p < lines; ++p) {
+        const std::string text = Chars(p);
+        ASSERT_EQ("{2}", text.substr(text.size() - 3));
+        joined += text.substr(0, text.size() - 3);
+    }
+    EXPECT_EQ(words, joined);
+    EXPECT_EQ("end{2}", Chars(lines));
 }
 
 }  // namespace
