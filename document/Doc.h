@@ -814,6 +814,10 @@ public:
                             int32_t parBreaks, int32_t flags);
     // Moves the caret off a row-end paragraph to the next paragraph that is not a covered merged cell.
     void LeaveRowEnd();
+    // The typing format's language, else that of the character after the selection's (or the caret's) start.
+    int32_t GetCurrentLanguage();
+    // The special character (or cell end) at the position becomes another kind, recorded.
+    void ReplaceSpecialChar(int32_t parIndex, int32_t charIndex, uint8_t kind);
     // ---- reshaping paragraphs (editing/ParagraphCommands.cpp)
     // Sorts each run of paragraphs from first to last: a cell's paragraphs, or those between tables; cell and
     // row ends stay in place. Whether any run was sorted.

@@ -261,7 +261,7 @@ void TDoc::SplitParagraphs(int32_t first, int32_t last) {
         if (!(par->Flags & pfLaidOut) || par->GetLineCount() == 0) return;
     }
     TDocRangeRec remembered{};
-    if (Selection->GetCount() > 0)
+    if (HasSelection())
         remembered = *Selection->GetRange(0);
     else
         SetCollapsedDocRange(CaretPos.ParIndex, CaretPos.CharIndex, remembered);

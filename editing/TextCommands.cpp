@@ -14,6 +14,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/Operation.h"
 #include "editing/OperationArgs.h"
+#include "editing/ParRecords.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -191,4 +192,18 @@ void TDoc::InsertTextBuffer(const TMemory& fragment, int32_t parBreaks, int32_t 
     if (OvertypeMode() && !GetStateFlag(sfNoOvertype) && GetStateFlag(sfOvertypeBuffers) &&
         caret.CharIndex < length - 1)
         DeleteNextChar(*this, flags);
+}
+
+int32_t TDoc::GetCurrentLanguage() {
+    if (TypingFormat[cpLanguage] != kUndefined) return TypingFormat[cpLanguage];
+    const TDocPosRec start = HasSelection() ? Selection->GetRange(0)->StartPos : CaretPos;
+    return GetLanguageAt(start.ParIndex, start.CharIndex + 1);
+}
+
+void TDoc::ReplaceSpecialChar(int32_t parIndex, int32_t charIndex, uint8_t kind) {
+    auto* record = new TFastReplaceTextOperation2(this);
+    record->ParIndex = parIndex;
+    record->CharIndex = charIndex;
+    record->Kind = kind;
+    record->Execute();
 }

@@ -414,4 +414,19 @@ TEST_F(TextCommandsTest, SplittingGivesOneParagraphPerLine) {
     EXPECT_EQ("end{2}", Chars(lines));
 }
 
+TEST_F(TextCommandsTest, ASpecialCharacterChangesKindAndBack) {
+    Add("a{9}b{2}");
+    RunUndoable([&] { doc->ReplaceSpecialChar(0, 1, 7); });
+    EXPECT_EQ("a{7}b{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, TheCurrentLanguageIsTheTypingFormatsElseTheTexts) {
+    Add("ab<22=1049>cd{2}");
+    Caret(0, 2);
+    doc->TypingFormat[cpLanguage] = 1031;
+    EXPECT_EQ(1031, doc->GetCurrentLanguage());
+    doc->TypingFormat[cpLanguage] = kUndefined;
+    EXPECT_EQ(1049, doc->GetCurrentLanguage());  // the character after the caret
+}
+
 }  // namespace
