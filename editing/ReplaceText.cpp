@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditPrimitives.h"
+#include "editing/FieldMarkEditing.h"
+#include "editing/TextCommands.h"
 
 namespace {
 
@@ -53,6 +56,13 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
 
 void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TMemory& text, int32_t flags) {
     const TDocPosRec last = ReplacedRangeEnd(*this, start, end, flags);
+    if (!GetStateFlag(sfKeepHyperlinkOnReplace)) {
+        // Replacing a hyperlink's whole text leaves plain text.
+        TDocRangeRec linkRange;
+        TField* link = GetFieldAt(start, &linkRange, nullptr, ftHyperlink, fkField);
+        if (link && CompareDocPos(linkRange.StartPos, start) == 0 && CompareDocPos(linkRange.EndPos, last) == 0)
+            RemoveFieldRecorded(*this, link);
+    }
     UpdateTypingFormat(start, true);
     // The highlight typed with stays whatever the replaced text had.
     const int32_t highlight = TypingFormat[cpHighlight];

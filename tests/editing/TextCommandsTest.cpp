@@ -8,6 +8,7 @@
 #include "UndoTestSupport.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -427,6 +428,28 @@ TEST_F(TextCommandsTest, TheCurrentLanguageIsTheTypingFormatsElseTheTexts) {
     EXPECT_EQ(1031, doc->GetCurrentLanguage());
     doc->TypingFormat[cpLanguage] = kUndefined;
     EXPECT_EQ(1049, doc->GetCurrentLanguage());  // the character after the caret
+}
+
+TEST_F(TextCommandsTest, ReplacingAHyperlinksWholeTextLeavesPlainText) {
+    struct Case {
+        int32_t from, to;
+        bool linkStays;
+        std::string text;
+    };
+    for (const Case c : {Case{1, 5, false, "aXb{2}"}, Case{1, 3, true, "aXnkb{2}"}}) {
+        SCOPED_TRACE(c.text);
+        doc = std::make_unique<TDoc>(true);
+        TField* link = NewField(fkField, ftHyperlink);
+        doctest::Append(*doc->GetPar(0), "a[" + H(link) + "link]" + H(link) + "b{2}");
+        TDocPosRec start{}, end{};
+        SetDocPos(0, c.from, start);
+        SetDocPos(0, c.to, end);
+        const Bytes text("X");
+        RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+        EXPECT_EQ(c.text, Chars(0));
+        TDocRangeRec range;
+        EXPECT_EQ(c.linkStays, doc->Fields.Contains(link) && doc->GetFieldRange(link, range));
+    }
 }
 
 }  // namespace
