@@ -799,6 +799,38 @@ public:
     int32_t DeletionCount = 0;
     TCompoundFragment* DeletedTableRanges = nullptr;  // while DeleteText runs: the tables it touched; not owned
     // ==== insert and delete primitives: end
+    // ==== text commands: begin
+    // ---- typing, inserting and replacing text (editing/TextCommands.cpp, editing/ReplaceText.cpp); call inside an
+    // open operation. Flags: TInsertFlags (editing/EditPrimitives.h).
+    // Fits the selection for text that replaces it: one range keeps only a whole cell's text; several ranges, or
+    // a note's end inside, give way to the caret at the end of the first range.
+    void PrepareTypingSelection();
+    // 8-bit text, or UTF-16 code units with the 0x1000 flag, at the caret or over the first selected range.
+    void TypeText(const TMemory& text, int32_t flags);
+    // A content fragment with parBreaks paragraph ends, at the caret or over the first selected range.
+    void InsertTextBuffer(const TMemory& fragment, int32_t parBreaks, int32_t flags);
+    void ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TMemory& text, int32_t flags);
+    void ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, const TMemory& fragment,
+                            int32_t parBreaks, int32_t flags);
+    // Moves the caret off a row-end paragraph to the next paragraph that is not a covered merged cell.
+    void LeaveRowEnd();
+    // The typing format's language, else that of the character after the selection's (or the caret's) start.
+    int32_t GetCurrentLanguage();
+    // The special character (or cell end) at the position becomes another kind, recorded.
+    void ReplaceSpecialChar(int32_t parIndex, int32_t charIndex, uint8_t kind);
+    // ---- reshaping paragraphs (editing/ParagraphCommands.cpp)
+    // Sorts each run of paragraphs from first to last: a cell's paragraphs, or those between tables; cell and
+    // row ends stay in place. Whether any run was sorted.
+    bool SortParagraphs(int32_t first, int32_t last, uint8_t descending);
+    // Joins each pair of neighbours from first to last that are both not blank (only spaces before the mark);
+    // blank paragraphs stay as separators. A single paragraph is refused with a message.
+    void JoinParagraphs(int32_t first, int32_t last);
+    // Each laid-out paragraph from first to last becomes one paragraph per line.
+    void SplitParagraphs(int32_t first, int32_t last);
+    // The selected paragraphs (or rows of one table, or the caret's paragraph) move one paragraph up (direction
+    // below 0) or down; refused in notes, headers and footers and for several blocks.
+    void MoveParagraphs(int32_t direction);
+    // ==== text commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

@@ -7,6 +7,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/ListRoutines.h"
+#include "editing/TextCommands.h"
 #include "editing/UndoServices.h"
 #include "layout/LayoutEngine.h"
 #include "layout/Pagination.h"
@@ -44,6 +45,8 @@ void InitEditingEngine() {
     RegisterFieldMarkRoutines();
     InstallListRoutines();
     InstallEditPrimitives();
+    InstallTextCommands();
+    InstallParagraphCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

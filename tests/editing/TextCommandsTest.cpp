@@ -1,0 +1,455 @@
+// The text commands: typing with insert and overtype, Enter with its list end, replacing ranges; each undone and
+// redone exactly, and typed steps taken together by undo as the window marks them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UndoTestSupport.h"
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/Section.h"
+#include "document/TableRow.h"
+#include "editing/DispatchFlags.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
+#include "editing/Operation.h"
+#include "editing/OperationArgs.h"
+#include "editing/TextCommands.h"
+#include "foundation/AskUser.h"
+#include "foundation/Options.h"
+#include "foundation/ServicesScope.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+bool gOvertype = false;
+bool Overtype() {
+    return gOvertype;
+}
+
+using TTextServicesScope = TServicesScope<TTextCommandServices, SetTextCommandServices>;
+
+// 8-bit text as the commands take it.
+struct Bytes : TMemory {
+    explicit Bytes(const std::string& text) { AppendString(text); }
+};
+
+class TextCommandsTest : public undotest::UndoFixture {
+protected:
+    void SetUp() override {
+        UndoFixture::SetUp();
+        savedGroupUndo_ = Options().groupUndo;
+        gOvertype = false;
+    }
+    void TearDown() override {
+        Options().groupUndo = savedGroupUndo_;
+        gOvertype = false;
+        UndoFixture::TearDown();
+    }
+    std::string Chars(int32_t par) const { return doctest::Classes(*doc->GetPar(par)); }
+    void Caret(int32_t par, int32_t chr) { SetDocPos(par, chr, doc->CaretPos); }
+    // What the window's character handler does for one key: the command, then the step's undo marks.
+    void Key(char c) {
+        Bytes text(std::string(1, c));
+        int32_t flags = 0;
+        void* const items[] = {&text, &flags};
+        doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+        MarkTypingStep(*doc, static_cast<uint8_t>(c), ogTyping);
+    }
+    void Keys(const std::string& text) {
+        for (char c : text) Key(c);
+    }
+    TTextCommandServices WithOvertype() {
+        TTextCommandServices s = TextCommandServices();
+        s.overtypeMode = Overtype;
+        return s;
+    }
+
+private:
+    bool savedGroupUndo_ = true;
+};
+
+TEST_F(TextCommandsTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfter) {
+    Add("{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    Options().groupUndo = true;
+    Keys("one two");
+    ASSERT_EQ("one two{2}", Chars(0));
+    ASSERT_EQ(7, doc->UndoList.Count());
+    EXPECT_EQ(7, doc->CaretPos.CharIndex);
+    doc->Undo(true);
+    EXPECT_EQ("one{2}", Chars(0));
+    doc->Undo(true);
+    EXPECT_EQ("{2}", Chars(0));
+    doc->Redo();
+    EXPECT_EQ("one {2}", Chars(0));
+    doc->Redo();
+    EXPECT_EQ("one two{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, TypingAndDeletingWithTheKeysDoNotMerge) {
+    Add("{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    Options().groupUndo = true;
+    Keys("ab");
+    TDocPosRec start{}, end{};
+    SetDocPos(0, 1, start);
+    SetDocPos(0, 2, end);
+    int32_t flags = 0;
+    void* const items[] = {nullptr, &start, &end, &flags};
+    doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    MarkTypingStep(*doc, 'b', ogKeyDeletion);
+    ASSERT_EQ("a{2}", Chars(0));
+    doc->Undo(true);
+    EXPECT_EQ("ab{2}", Chars(0));
+    doc->Undo(true);
+    EXPECT_EQ("{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, OvertypeReplacesTheNextCharacterButNeverTheMark) {
+    struct Case {
+        bool overtype;
+        int32_t caret;
+        std::string typed;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {true, 1, "X", "aXc{2}"},         // the character after the caret goes
+        {true, 3, "X", "abcX{2}"},        // at the mark: inserted
+        {false, 1, "X", "aXbc{2}"},       // insert mode
+        {true, 1, "XY", "aXYbc{2}"},      // only a single character overtypes
+        {true, 1, "\t", "a{9}c{2}"},      // a tab does
+    };
+    TTextServicesScope services(WithOvertype());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), "abc{2}");
+        gOvertype = c.overtype;
+        Caret(0, c.caret);
+        const Bytes text(c.typed);
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        EXPECT_EQ(c.expected, Chars(0));
+    }
+}
+
+TEST_F(TextCommandsTest, EnterSplitsTheParagraphAndIsUndoneExactly) {
+    Add("onetwo{2}");
+    Add("next{2}");
+    gOvertype = true;  // Enter never overtypes
+    TTextServicesScope services(WithOvertype());
+    Caret(0, 3);
+    const Bytes text("\r");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("one{2}", Chars(0));
+    EXPECT_EQ("two{2}", Chars(1));
+    EXPECT_EQ("next{2}", Chars(2));
+}
+
+TEST_F(TextCommandsTest, EnterInAnEmptyListItemEndsTheList) {
+    auto* list = new TAutoList;
+    list->Simple = 1;
+    list->Levels[0].NumberFormat = 23;
+    list->Levels[0].LevelText = L"\x2022";
+    doc->AutoLists.Add(list);
+    TParFormatRec inList = DefaultParFormat;
+    inList.AutoList = static_cast<int32_t>(list->Handle());
+    Add("Item{2}", stMain, inList);
+    Add("{2}", stMain, inList);
+    Add("After{2}");
+    struct Case {
+        int32_t caretPar;
+        bool ends;
+    };
+    // Enter at the end of a non-empty item continues the list.
+    for (const Case c : {Case{0, false}, Case{1, true}}) {
+        SCOPED_TRACE(c.caretPar);
+        Caret(c.caretPar, doc->GetPar(c.caretPar)->GetCharCount() - 1);
+        const Bytes text("\r");
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        const int32_t newPar = c.caretPar + 1;
+        EXPECT_EQ(c.ends ? 0 : inList.AutoList, doc->GetPar(c.caretPar)->Format.AutoList);
+        EXPECT_EQ(c.ends ? 0 : inList.AutoList, doc->GetPar(newPar)->Format.AutoList);
+        doc->Undo(false);
+    }
+    EXPECT_EQ(3, doc->GetParCount());
+}
+
+TEST_F(TextCommandsTest, TypingOverASelectionReplacesIt) {
+    Add("one two three{2}");
+    doc->Selection->SetSingleRange(0, 4, 0, 7);
+    Caret(0, 7);
+    const Bytes text("2");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    EXPECT_EQ("one 2 three{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, ReplaceRangeThroughTheDispatcherIsOneUndoStep) {
+    Add("one two{2}");
+    Add("three{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    const std::string before = Snapshot(*doc);
+    TDocPosRec start{}, end{};
+    SetDocPos(0, 4, start);
+    SetDocPos(1, 5, end);
+    Bytes text("2\r3");
+    int32_t flags = 0;
+    void* const items[] = {&start, &end, &text, &flags};
+    doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
+    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(2, doc->GetParCount());
+    EXPECT_EQ("one 2{2}", Chars(0));
+    EXPECT_EQ("3{2}", Chars(1));  // the story's final mark stays
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
+TEST_F(TextCommandsTest, TypingOverAWholeCellKeepsTheCellEnd) {
+    AddRow({"abc", "def"}, {1000, 2000});
+    Add("after{2}");
+    TDocRangeRec cell;
+    doc->GetCellRange(0, cell);
+    doc->Selection->SetSingleRange(cell.StartPos.ParIndex, cell.StartPos.CharIndex, cell.EndPos.ParIndex,
+                                   cell.EndPos.CharIndex);
+    SetDocPos(cell.EndPos.ParIndex, cell.EndPos.CharIndex, doc->CaretPos);
+    const Bytes text("X");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    EXPECT_EQ("X{4}", Chars(0));
+    EXPECT_EQ("def{4}", Chars(1));
+}
+
+TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add("pear{2}");
+    Add("apple{2}");
+    auto* row = new TTableRow;
+    doc->TableRows.Add(row);
+    row->SetCellCount(1);
+    row->Cells[0].RightX = 2000;
+    Add("zed{2}", stMain, inTable);
+    Add("yak{cell}", stMain, inTable);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    Add("fig{2}");
+    Add("date{2}");
+    const int32_t last = doc->GetParCount() - 1;
+    struct Case {
+        uint8_t descending;
+        std::vector<std::string> expected;
+    };
+    const std::string rowEnd = Chars(4);
+    for (const Case& c : {Case{0, {"apple{2}", "pear{2}", "yak{2}", "zed{4}", rowEnd, "date{2}", "fig{2}"}},
+                          Case{1, {"pear{2}", "apple{2}", "zed{2}", "yak{4}", rowEnd, "fig{2}", "date{2}"}}}) {
+        SCOPED_TRACE(int(c.descending));
+        bool sorted = false;
+        RunUndoable([&] { sorted = doc->SortParagraphs(0, last, c.descending); });
+        EXPECT_TRUE(sorted);
+        for (int32_t p = 0; p <= last; ++p) EXPECT_EQ(c.expected[p], Chars(p)) << p;
+        doc->Undo(false);
+    }
+    EXPECT_EQ("pear{2}", Chars(0));
+    // A row end alone is no run: nothing is recorded.
+    auto* op = new TOperation(doc.get(), 0);
+    doc->BeginOperation(op);
+    EXPECT_FALSE(doc->SortParagraphs(4, 4, 0));
+    doc->EndOperation();
+    EXPECT_EQ(0, op->Count());
+    delete op;
+}
+
+std::string gMessage;
+
+TEST_F(TextCommandsTest, JoiningKeepsBlankParagraphsAsSeparators) {
+    struct Case {
+        std::vector<std::string> pars;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"one ", "two ", "three"}, {"one two three{2}"}},
+        {{"a", "b", "  ", "c", "d"}, {"ab{2}", "  {2}", "cd{2}"}},
+        {{"a", "", "b"}, {"a{2}", "{2}", "b{2}"}},  // nothing to join: nothing recorded
+    };
+    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+        gMessage = text;
+        return 0;
+    }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.front());
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), c.pars[0] + "{2}");
+        for (size_t i = 1; i < c.pars.size(); ++i) {
+            auto* par = new TPar(doc.get());
+            doc->AppendPar(par);
+            doctest::Append(*par, c.pars[i] + "{2}");
+        }
+        const int32_t last = doc->GetParCount() - 1;
+        if (c.expected.size() == c.pars.size()) {
+            doc->JoinParagraphs(0, last);
+        } else {
+            RunUndoable([&] { doc->JoinParagraphs(0, last); });
+        }
+        ASSERT_EQ(static_cast<int32_t>(c.expected.size()), doc->GetParCount());
+        for (int32_t p = 0; p < doc->GetParCount(); ++p) EXPECT_EQ(c.expected[p], Chars(p));
+    }
+    gMessage.clear();
+    doc->JoinParagraphs(1, 1);
+    EXPECT_NE(std::string::npos, gMessage.find("\"join paragraphs\" operation can only be applied"));
+}
+
+TEST_F(TextCommandsTest, InsertedFragmentsGoAtTheCaretOrOverTheSelection) {
+    struct Case {
+        bool select, overtype, buffersOvertype;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {false, false, false, "aXYbc{2}"},
+        {true, false, false, "aXYc{2}"},
+        {false, true, false, "aXYbc{2}"},  // overtype leaves fragments alone unless asked
+        {false, true, true, "aXYc{2}"},
+    };
+    TTextServicesScope services(WithOvertype());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), "abc{2}");
+        doc->SetStateFlag(sfHeadless, false);
+        doc->SetStateFlag(sfOvertypeBuffers, c.buffersOvertype);
+        gOvertype = c.overtype;
+        if (c.select) doc->Selection->SetSingleRange(0, 1, 0, 2);
+        Caret(0, c.select ? 2 : 1);
+        const std::string before = Snapshot(*doc);
+        Bytes fragment("XY");
+        int32_t breaks = 0, flags = 0;
+        void* const items[] = {&fragment, &breaks, &flags};
+        doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        EXPECT_EQ(c.expected, Chars(0));
+        EXPECT_EQ(3, doc->CaretPos.CharIndex);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
+TEST_F(TextCommandsTest, MovingAParagraphUpOrDownTakesTheCaretAlong) {
+    struct Case {
+        int32_t caretPar, direction;
+        std::string order;  // first letters after the move
+        int32_t caretAfter;  // -1: nothing moves
+    };
+    const std::vector<Case> cases = {
+        {1, -1, "BACD", 0},
+        {1, 1, "ACBD", 2},
+        {0, -1, "ABCD", -1},  // already the first of the main text
+        {1, 0, "ABCD", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.caretPar) + " " + std::to_string(c.direction));
+        doc = std::make_unique<TDoc>(true);
+        doctest::Append(*doc->GetPar(0), "A{2}");
+        for (const char* text : {"B{2}", "C{2}", "D{2}"}) {
+            auto* par = new TPar(doc.get());
+            doc->AppendPar(par);
+            doctest::Append(*par, text);
+        }
+        Caret(c.caretPar, 0);
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        doc->MoveParagraphs(c.direction);
+        doc->EndOperation();
+        std::string order;
+        for (int32_t p = 0; p < doc->GetParCount(); ++p) order += Chars(p).substr(0, 1);
+        EXPECT_EQ(c.order, order);
+        EXPECT_EQ(c.caretAfter < 0 ? 0 : 1, op->Count());
+        if (c.caretAfter >= 0) EXPECT_EQ(c.caretAfter, doc->GetPostActions().CaretPos.ParIndex);
+        op->Undo();
+        EXPECT_EQ("A{2}", Chars(0));
+        EXPECT_EQ("B{2}", Chars(1));
+        delete op;
+    }
+}
+
+TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
+    Add("Text{2}");
+    Add("Note one{2}", stFootnotes);
+    Add("Note two{2}", stFootnotes);
+    Caret(2, 0);
+    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+        gMessage = text;
+        return 0;
+    }});
+    gMessage.clear();
+    auto* op = new TOperation(doc.get(), 0);
+    doc->BeginOperation(op);
+    doc->MoveParagraphs(-1);
+    doc->EndOperation();
+    EXPECT_EQ(0, op->Count());
+    delete op;
+    EXPECT_EQ("This operation is not possible on footnotes/endnotes.", gMessage);
+    EXPECT_EQ("Note two{2}", Chars(2));
+}
+
+TEST_F(TextCommandsTest, SplittingGivesOneParagraphPerLine) {
+    const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
+    Add(words + "{2}");
+    Add("end{2}");
+    TPageParamsRec& page = static_cast<TSection*>(doc->Sections[0])->PageParams;
+    page.PageWidth = 4320;
+    page.LeftMargin = page.RightMargin = 720;
+    page.TextWidth = 2880;
+    doc->PaginateThroughPar(1);
+    const int32_t lines = doc->GetPar(0)->GetLineCount();
+    ASSERT_GE(lines, 3);
+    RunUndoable([&] { doc->SplitParagraphs(0, 0); });
+    ASSERT_EQ(lines + 1, doc->GetParCount());
+    std::string joined;
+    for (int32_t p = 0; p < lines; ++p) {
+        const std::string text = Chars(p);
+        ASSERT_EQ("{2}", text.substr(text.size() - 3));
+        joined += text.substr(0, text.size() - 3);
+    }
+    EXPECT_EQ(words, joined);
+    EXPECT_EQ("end{2}", Chars(lines));
+}
+
+TEST_F(TextCommandsTest, ASpecialCharacterChangesKindAndBack) {
+    Add("a{9}b{2}");
+    RunUndoable([&] { doc->ReplaceSpecialChar(0, 1, 7); });
+    EXPECT_EQ("a{7}b{2}", Chars(0));
+}
+
+TEST_F(TextCommandsTest, TheCurrentLanguageIsTheTypingFormatsElseTheTexts) {
+    Add("ab<22=1049>cd{2}");
+    Caret(0, 2);
+    doc->TypingFormat[cpLanguage] = 1031;
+    EXPECT_EQ(1031, doc->GetCurrentLanguage());
+    doc->TypingFormat[cpLanguage] = kUndefined;
+    EXPECT_EQ(1049, doc->GetCurrentLanguage());  // the character after the caret
+}
+
+TEST_F(TextCommandsTest, ReplacingAHyperlinksWholeTextLeavesPlainText) {
+    struct Case {
+        int32_t from, to;
+        bool linkStays;
+        std::string text;
+    };
+    for (const Case c : {Case{1, 5, false, "aXb{2}"}, Case{1, 3, true, "aXnkb{2}"}}) {
+        SCOPED_TRACE(c.text);
+        doc = std::make_unique<TDoc>(true);
+        TField* link = NewField(fkField, ftHyperlink);
+        doctest::Append(*doc->GetPar(0), "a[" + H(link) + "link]" + H(link) + "b{2}");
+        TDocPosRec start{}, end{};
+        SetDocPos(0, c.from, start);
+        SetDocPos(0, c.to, end);
+        const Bytes text("X");
+        RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+        EXPECT_EQ(c.text, Chars(0));
+        TDocRangeRec range;
+        EXPECT_EQ(c.linkStays, doc->Fields.Contains(link) && doc->GetFieldRange(link, range));
+    }
+}
+
+}  // namespace
