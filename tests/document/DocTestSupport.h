@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "document/ContentStream.h"
+#include "document/Doc.h"
 #include "document/Par.h"
 
 namespace doctest {
@@ -114,6 +115,23 @@ inline std::string Classes(const TPar& par) {
         out += c >= 32 ? std::string(1, static_cast<char>(c)) : "{" + std::to_string(c) + "}";
     }
     return out;
+}
+
+// A paragraph of a document built in a test: the document's own empty first paragraph is filled first
+// (firstUsed tells whether it has been), later ones are appended to their story.
+inline TPar* AddParagraph(TDoc& doc, bool& firstUsed, std::string_view notation, TStory story,
+                          const TParFormatRec& format) {
+    TPar* par;
+    if (story == stMain && !firstUsed) {
+        par = doc.GetPar(0);
+        firstUsed = true;
+    } else {
+        par = new TPar(&doc);
+        doc.AppendPar(par, story);
+    }
+    par->Format = format;
+    Append(*par, notation);
+    return par;
 }
 
 }  // namespace doctest

@@ -137,17 +137,7 @@ protected:
     void TearDown() override { doc.reset(); }
 
     TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
-        TPar* par;
-        if (story == stMain && !firstUsed_) {
-            par = doc->GetPar(0);
-            firstUsed_ = true;
-        } else {
-            par = new TPar(doc.get());
-            doc->AppendPar(par, story);
-        }
-        par->Format = format;
-        doctest::Append(*par, notation);
-        return par;
+        return doctest::AddParagraph(*doc, firstUsed_, notation, story, format);
     }
     TField* NewField(uint8_t kind = fkField, uint8_t type = 0) {
         auto* field = new TField;

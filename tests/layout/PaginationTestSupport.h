@@ -80,17 +80,7 @@ protected:
 
     // The first paragraph of the story is filled first; later ones are appended.
     TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
-        TPar* par;
-        if (story == stMain && !firstUsed_) {
-            par = doc->GetPar(0);
-            firstUsed_ = true;
-        } else {
-            par = new TPar(doc.get());
-            doc->AppendPar(par, story);
-        }
-        par->Format = format;
-        doctest::Append(*par, notation);
-        return par;
+        return doctest::AddParagraph(*doc, firstUsed_, notation, story, format);
     }
 
     // n main-story paragraphs of three words, one line each.
