@@ -195,11 +195,12 @@ private:
             s.shape->Box = s.box;
         }
         doc.EditedHeaderFooterPage = editedPage_;
-        if (gServices.reindexFields && !pars_.empty()) {
+        // The paragraphs are back as they were: their marks are indexed again on the next lookup. This runs while
+        // unwinding too, so nothing may escape.
+        if (!pars_.empty()) {
             try {
-                gServices.reindexFields(doc, first_, first_ + static_cast<int32_t>(pars_.size()) - 1);
+                doc.MarkFieldsDirty(first_, first_ + static_cast<int32_t>(pars_.size()) - 1);
             } catch (...) {
-                // The paragraphs are back as they were; their marks are found again on the next lookup.
             }
         }
     }

@@ -18,9 +18,6 @@ struct TPagePaintServices {
     void (*drawCaption)(HDC__* dc, int32_t x, int32_t y, std::wstring_view text) = nullptr;
     // The document window shows only the header or footer edited in place, without the body. Fallback: false.
     bool (*bodyHidden)(TDoc& doc) = nullptr;
-    // The field marks of paragraphs first..last were put back as they were. Fallback: nothing, since fields are
-    // found by scanning their marks.
-    void (*reindexFields)(TDoc& doc, int32_t first, int32_t last) = nullptr;
 };
 TPagePaintServices SetPagePaintServices(const TPagePaintServices& services);  // returns the previous ones
 const TPagePaintServices& PagePaintServices();
