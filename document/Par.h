@@ -134,6 +134,8 @@ public:
     // wrapped line) unless the hint is kLineToLookUp.
     int GetLineOfChar(int32_t c, int32_t hint, bool preferPrevious) const;
     bool IsPlaced() const;
+    // Listed in its document's paragraph list at Index (not a scratch, label or line-number paragraph).
+    bool IsInDocument() const;
     int32_t GetLineIndentPixels(int32_t lineStart) const;
     void SaveContent(TParSavedContent& saved);
     void RestoreContent(TParSavedContent& saved);

@@ -41,9 +41,13 @@ TPar::~TPar() {
 // Auxiliary paragraphs (line numbers, list labels) belong to the layout and a paragraph still being built is not
 // yet part of the text (joining the list counts then), so only a paragraph of the document's list tells the
 // document.
+bool TPar::IsInDocument() const {
+    return Doc && Index >= 0 && Index < Doc->GetParCount() && Doc->GetPar(Index) == this;
+}
+
 void TPar::ContentChanged() {
     Flags &= static_cast<uint16_t>(~(pfLaidOut | pfNormalized));
-    if (Doc && Index >= 0 && Index < Doc->GetParCount() && Doc->GetPar(Index) == this) {
+    if (IsInDocument()) {
         Doc->NoteContentChange();
         Doc->MarkFieldsDirty(Index, Index);
     }

@@ -105,10 +105,6 @@ void UpdateUpperTable(TMeasuringState& m) {
     m.upperLanguage = language;
 }
 
-bool InDocumentList(const TPar& par) {
-    return par.Doc && par.Index >= 0 && par.Index < par.Doc->GetParCount() && par.Doc->GetPar(par.Index) == &par;
-}
-
 }  // namespace
 
 bool IsLowerInLanguage(int32_t language, uint8_t c) {
@@ -562,7 +558,7 @@ void TLineBuilderRun::HandleBreak(uint8_t code) {
     const int32_t n = cursor.remaining;
     const bool pageLayout = doc && doc->ViewMode == vmPageLayout;
     bool staysOnMarkLine = false;
-    if (code == scPageBreak && pageLayout && InDocumentList(par) &&
+    if (code == scPageBreak && pageLayout && par.IsInDocument() &&
         par.Index != doc->GetStoryLastPar(doc->GetStoryOfPar(par.Index))) {
         int32_t next = off + kRecordSize;
         while (next + kRecordSize <= n && p[next] == 0 && IsZeroWidthKind(p[next + 1])) next += kRecordSize;

@@ -23,10 +23,6 @@ int32_t BorderExtent(const TBorderRec& border) {
     return border.Width + border.Distance;
 }
 
-bool InDocumentList(const TPar& par) {
-    return par.Doc && par.Index >= 0 && par.Index < par.Doc->GetParCount() && par.Doc->GetPar(par.Index) == &par;
-}
-
 // Twips of a length in document units (pixels at the zoom while display widths are measured).
 int32_t UnitsToTwips(const TDoc* doc, int32_t units) {
     return DocUnitsToPixels(PixelsToTwips(units), doc);
@@ -47,12 +43,12 @@ int32_t EffectiveSpaceAfter(const TPar& par) {
 // The document finds the runs; a paragraph outside its list (a list label, an auxiliary line) is a run alone.
 void GetParBorderSpan(const TPar& par, int32_t& first, int32_t& last) {
     first = last = par.Index;
-    if (InDocumentList(par)) par.Doc->GetParBorderSpan(par.Index, first, last);
+    if (par.IsInDocument()) par.Doc->GetParBorderSpan(par.Index, first, last);
 }
 
 void GetParShadingSpan(const TPar& par, int32_t& first, int32_t& last) {
     first = last = par.Index;
-    if (InDocumentList(par)) par.Doc->GetParShadingSpan(par.Index, first, last);
+    if (par.IsInDocument()) par.Doc->GetParShadingSpan(par.Index, first, last);
 }
 
 int32_t GetLowerBorderExtent(const TPar& par) {

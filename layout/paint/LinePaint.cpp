@@ -264,7 +264,7 @@ int32_t TLinePainter::CharCount() const {
 }
 
 bool TLinePainter::InDocument() const {
-    return docPar && docPar->Index >= 0 && docPar->Index < doc->GetParCount() && doc->GetPar(docPar->Index) == docPar;
+    return docPar && docPar->IsInDocument();
 }
 
 bool TLinePainter::LaterBandSegment() const {
