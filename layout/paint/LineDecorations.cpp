@@ -112,22 +112,7 @@ int32_t SpaceAbovePixels(const TLinePaintState& s) {
 // The line painter's baseline: exact spacing puts it at 80 % of the height, a drop cap at 80 % of its box, and
 // a reduced multiple spacing lifts it by the part of the plain ascent that the spacing takes away.
 int32_t BaselineOf(const TLinePaintState& s, const TCharFormatRec& format) {
-    const TLine& line = *s.line;
-    const TDoc& doc = *s.doc;
-    const int32_t spaceAbove = line.GetSpaceAbove();
-    const int32_t v = format[cpOffset];
-    const int32_t offset = v == 0 || v == kUndefined ? 0 : SaturateToInt32(int64_t{v} * 20);
-    if (line.Flags & lfDropCap) {
-        const int32_t boxHeight = line.Box ? line.Box->Height() : line.Height;
-        return doc.TwipsToPixelsY(PercentOf(boxHeight - spaceAbove, 80) + spaceAbove - offset);
-    }
-    const TLineSpacing spacing = GetLineSpacing(line.Par->Format);
-    if (spacing.rule == TLineSpacingRule::Exactly)
-        return doc.TwipsToPixelsY(spaceAbove + PercentOf(spacing.value, 80) - offset);
-    int32_t b = MulDiv(TwipsToPixelsZoomed(spaceAbove - offset, 1600) + line.Ascent, doc.zoom, 1600);
-    if (spacing.rule == TLineSpacingRule::Multiple && spacing.value < 240)
-        b -= MulDiv(doc.ScaleByZoomY(DocUnitsToPixels(line.PlainAscent, nullptr)), 240 - spacing.value, 240);
-    return b;
+    return LineBaseline(*s.line, *s.doc, format, s.line->GetSpaceAbove());
 }
 
 int32_t TextHeightPixels(const TLinePaintState& s) {

@@ -26,6 +26,25 @@
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/LinePaintInternal.h"
 
+// The drop-cap line takes 80 % of its box; exact spacing 80 % of its height; otherwise the ascent below the space
+// above, raised by the reduction of multiple spacing below single.
+int32_t LineBaseline(const TLine& line, const TDoc& doc, const TCharFormatRec& format, int32_t spaceAbove) {
+    const int32_t v = format[cpOffset];
+    const int32_t offset = v == 0 || v == kUndefined ? 0 : HundredthsPtToTwips(SaturateToInt32(int64_t{v} * 100));
+    if (line.Flags & lfDropCap) {
+        const int32_t boxHeight = line.Box ? line.Box->Height() : 0;
+        return doc.TwipsToPixelsY(PercentOf(boxHeight - spaceAbove, 80) + spaceAbove - offset);
+    }
+    const TLineSpacing spacing = GetLineSpacing(line.Par->Format);
+    if (spacing.rule == TLineSpacingRule::Exactly)
+        return doc.TwipsToPixelsY(spaceAbove + PercentOf(spacing.value, 80) - offset);
+    const int32_t zoom = doc.zoom > 0 ? doc.zoom : 100;
+    int32_t baseline = MulDiv(TwipsToPixelsZoomed(spaceAbove - offset, 1600) + line.Ascent, zoom, 1600);
+    if (spacing.rule == TLineSpacingRule::Multiple && spacing.value < 240)
+        baseline -= MulDiv(doc.ScaleByZoomY(DocUnitsToPixels(line.PlainAscent, &doc)), 240 - spacing.value, 240);
+    return baseline;
+}
+
 namespace line_paint {
 
 namespace {
@@ -111,20 +130,7 @@ TSharedFont* TLinePainter::SelectRunFont(bool fullSize) {
 // 80 % of the spacing, else the line's ascent below the space above, less the part a reduced multiple spacing
 // takes off the ascent. Raised text (the current format's offset) moves it up.
 int32_t TLinePainter::Baseline() {
-    const TLine& l = *line;
-    const int32_t v = format[cpOffset];
-    const int32_t offset = v == 0 || v == kUndefined ? 0 : HundredthsPtToTwips(SaturateToInt32(int64_t{v} * 100));
-    if (l.Flags & lfDropCap) {
-        const int32_t boxHeight = box ? box->Height() : 0;
-        return doc->TwipsToPixelsY(PercentOf(boxHeight - spaceAbove, 80) + spaceAbove - offset);
-    }
-    const TLineSpacing spacing = GetLineSpacing(par->Format);
-    if (spacing.rule == TLineSpacingRule::Exactly)
-        return doc->TwipsToPixelsY(spaceAbove + PercentOf(spacing.value, 80) - offset);
-    int32_t baseline = MulDiv(TwipsToPixelsZoomed(spaceAbove - offset, 1600) + l.Ascent, zoom_, 1600);
-    if (spacing.rule == TLineSpacingRule::Multiple && spacing.value < 240)
-        baseline -= MulDiv(doc->ScaleByZoomY(DocUnitsToPixels(l.PlainAscent, doc)), 240 - spacing.value, 240);
-    return baseline;
+    return LineBaseline(*line, *doc, format, spaceAbove);
 }
 
 // Raised text starts at the full-size ascent above the baseline, lowered text ends at the full-size descent below.

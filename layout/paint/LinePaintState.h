@@ -58,6 +58,8 @@ struct TLinePaintState {
     // ==== line text painter: end
 };
 
+// Pixels below the line's top of the baseline of text in the format; spaceAbove is the line's (twips).
+int32_t LineBaseline(const TLine& line, const TDoc& doc, const TCharFormatRec& format, int32_t spaceAbove);
 // Device x of character boundary n of the line: ScaleByZoomY of GetCharX(n) + x + box offset.
 int32_t LineCharX(TLinePaintState& s, int32_t n);
 
