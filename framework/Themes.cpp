@@ -52,20 +52,6 @@ void DeflateSides(int32_t& low, int32_t& high, int32_t inset) {
     }
 }
 
-// The context's state (clipping, viewport origin) put back at the end.
-class TSavedDC {
-public:
-    explicit TSavedDC(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-    ~TSavedDC() {
-        if (saved_) RestoreDC(dc_, saved_);
-    }
-    TSavedDC(const TSavedDC&) = delete;
-    TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
 
 // What DrawThemeParentBackground does, for a library without it: the parent erases and paints its
 // client area into the context, shifted so that the window's part lands at the window's origin.

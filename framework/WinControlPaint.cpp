@@ -8,6 +8,7 @@
 #include "framework/WinControl.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
+#include "graphics/GdiScope.h"
 
 namespace {
 
@@ -34,18 +35,6 @@ private:
     bool began_ = false;
 };
 
-// SaveDC and RestoreDC as a pair.
-class TSavedDC {
-public:
-    explicit TSavedDC(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-    ~TSavedDC() { RestoreDC(dc_, saved_); }
-    TSavedDC(const TSavedDC&) = delete;
-    TSavedDC& operator=(const TSavedDC&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
 
 }  // namespace
 

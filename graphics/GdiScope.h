@@ -1,5 +1,5 @@
 // RAII holders for the GDI pairs the graphics code opens: memory contexts, owned objects,
-// selections of objects and palettes, saved text and background colours; and the block a logical
+// selections of objects and palettes, saved context states, saved text and background colours; and the block a logical
 // palette is made from. Internal to .cpp files.
 #pragma once
 #include <windows.h>
@@ -80,6 +80,21 @@ public:
 private:
     HDC dc_;
     HPALETTE old_ = nullptr;
+};
+
+// The context's whole state (clipping, colours, modes, origins) put back at the end: SaveDC and RestoreDC as a pair.
+class TSavedDC {
+public:
+    explicit TSavedDC(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    ~TSavedDC() {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+    TSavedDC(const TSavedDC&) = delete;
+    TSavedDC& operator=(const TSavedDC&) = delete;
+
+private:
+    HDC dc_;
+    int saved_;
 };
 
 // The text and background colours of a context, set back at the end.

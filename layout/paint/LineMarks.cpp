@@ -57,7 +57,7 @@ bool ScreenMarks(const TLinePaintState& s) {
 // is drawn transparently in the given colour. Everything is put back at the end.
 class TTextOutScope {
 public:
-    TTextOutScope(const TLinePaintState& s, uint32_t color) : dc_(s.dc), saved_(SaveDC(s.dc)), colors_(s.dc) {
+    TTextOutScope(const TLinePaintState& s, uint32_t color) : dc_(s.dc), saved_(s.dc) {
         if (HasCallerClip(s)) IntersectClipRect(dc_, s.clip.left, s.clip.top, s.clip.right, s.clip.bottom);
         if (OnScreen(s)) {
             const TRect& c = s.bitmap->ClipRect();
@@ -66,16 +66,10 @@ public:
         SetBkMode(dc_, TRANSPARENT);
         SetTextColor(dc_, color & 0xFFFFFF);
     }
-    ~TTextOutScope() {
-        if (saved_) RestoreDC(dc_, saved_);
-    }
-    TTextOutScope(const TTextOutScope&) = delete;
-    TTextOutScope& operator=(const TTextOutScope&) = delete;
 
 private:
     HDC dc_;
-    int saved_;
-    TColorsScope colors_;
+    TSavedDC saved_;
 };
 
 // A dotted line of the service bitmap, also inside the caller's clip.

@@ -17,6 +17,7 @@
 #include "document/Par.h"
 #include "foundation/IntMath.h"
 #include "graphics/DrawUtils.h"
+#include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/LineDecorationsInternal.h"
 #include "layout/LineInternal.h"
@@ -137,18 +138,10 @@ bool GeometryOf(int style, int32_t s, bool bold, TGeometry& g) {
 // Restricts GDI drawing to a rectangle for a scope.
 class TGdiClipScope {
 public:
-    TGdiClipScope(HDC dc, const TRect& r) : dc_(dc), saved_(SaveDC(dc)) {
-        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-    }
-    ~TGdiClipScope() {
-        if (saved_) RestoreDC(dc_, saved_);
-    }
-    TGdiClipScope(const TGdiClipScope&) = delete;
-    TGdiClipScope& operator=(const TGdiClipScope&) = delete;
+    TGdiClipScope(HDC dc, const TRect& r) : saved_(dc) { IntersectClipRect(dc, r.left, r.top, r.right, r.bottom); }
 
 private:
-    HDC dc_;
-    int saved_;
+    TSavedDC saved_;
 };
 
 class TUnderlinePainter {
