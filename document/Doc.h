@@ -22,6 +22,7 @@ class TDocView;
 class TOperation;    // ==== undo
 class TSubOperation;  // ==== undo
 class TField;
+class TFormatStyleListInfo;
 class TPar;
 class TSection;
 class TShape;
@@ -830,7 +831,62 @@ public:
     // The selected paragraphs (or rows of one table, or the caret's paragraph) move one paragraph up (direction
     // below 0) or down; refused in notes, headers and footers and for several blocks.
     void MoveParagraphs(int32_t direction);
+    // Moves the paragraphs first..last before the paragraph target (an index before the move), recorded with the
+    // marks of the block lifted, then fixes the note order.
+    void MoveParagraphBlock(int32_t first, int32_t last, int32_t target);
+    // ---- drag and drop, hidden bookmarks, small recorders (editing/DragDrop.cpp, editing/HiddenBookmarks.cpp)
+    // Copies (or with flag 0x4000 moves) the source (the list, else start..end) to target.
+    void DragDropFragment(const TCompoundFragment* source, const TDocPosRec& start, const TDocPosRec& end,
+                          const TDocPosRec& target, int32_t flags);
+    // Overtype over a multiple selection: a hidden bookmark at each range's start, then the ranges' text goes.
+    void SelectionToBookmarks();
+    // The selection's ranges (or the caret) become fast-navigation marks held by the dispatcher's slot.
+    void SetFastNavMarks(int32_t slot);
+    void DeactivateOvertypeMulSelection();
+    // Appends, unperformed, a record of the selected shapes: undoing the operation selects them again.
+    void RecordSelectedShapes();
+    // The language and the font (the family of font in the language's character set) for typed or pasted text.
+    void GetInputLanguageAndFont(int32_t font, int32_t& language, int32_t& languageFont);
     // ==== text commands: end
+
+    // ==== formatting commands: begin
+    // ---- (editing/FormatCommands.cpp and the files named below); a target is the list when given, else the
+    // range; call inside an open operation.
+    // Page settings of the range's sections; only the defined fields of params change, limited to the page.
+    void ChangePageParams(const TPageParamsRec& params, const TDocRangeRec& range);
+    // The defined properties of format, per paragraph where they differ; one-sided indents keep a hanging
+    // paragraph's first line where it was.
+    void ApplyParFormat(const TCompoundFragment* list, const TDocRangeRec* range, const TParFormatRec& format);
+    // The defined properties of format over the target; a bare caret changes CurCharFormat (or, with "Format
+    // without selection", the word at the caret). options bit 0: the post actions' selection is cleared.
+    void ApplyCharFormat(const TCompoundFragment* list, const TDocRangeRec* range, const TCharFormatRec& format,
+                         uint8_t options);
+    // The style's character (kind 1) or paragraph (kind 0) format again over the target.
+    void ResetToStyle(const TCompoundFragment* list, const TDocRangeRec* range, uint8_t kind);
+    // The default tab width and a tab set for the selection or the caret's paragraph.
+    void FormatTabs(int32_t defaultTab, int32_t tabSet);
+    // Steps a character property (size by the standard sizes, spacing, offset, ...) over the target.
+    void GrowShrinkFont(const TCompoundFragment* list, const TDocRangeRec* range, int prop, int32_t step);
+    void ApplyFormatBrush();  // editing/FormatBrush.cpp
+    // Whether the page count dropped (editing/ShrinkPageCount.cpp).
+    bool ShrinkPageCount();
+    // Steps indents, spacing or list levels of the target's paragraphs, kind 0-7 (editing/NudgeParagraphs.cpp).
+    void NudgeParagraphs(const TCompoundFragment* list, const TDocRangeRec* range, uint8_t kind, int32_t step);
+    // ==== formatting commands: end
+
+    // ==== style commands: begin
+    // ---- (editing/StyleCommands.cpp, editing/StyleUpdate.cpp); call inside an open operation.
+    // The style over the target's paragraphs; with applyFormats also its formats, keeping direct character
+    // formatting where the style leaves a property open. charFormat and parFormat, when given, replace the
+    // style's complete formats.
+    void ApplyStyle(const TCompoundFragment* list, const TDocRangeRec* range, int32_t styleIndex, bool applyFormats,
+                    const TCharFormatRec* charFormat, const TParFormatRec* parFormat);
+    // Installs what info describes (new list definitions, a new style list, a style to apply); owns info.
+    void ApplyStyleListChange(const TCompoundFragment* list, const TDocRangeRec* range,
+                              TFormatStyleListInfo* info);
+    // Redefines the style (-1: the typing paragraph format's) from the formatting at the caret.
+    void UpdateStyleFromSelection(int32_t styleIndex);
+    // ==== style commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

@@ -6,6 +6,7 @@
 #include "document/WordFrequencies.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/FormatCommands.h"
 #include "editing/ListRoutines.h"
 #include "editing/TextCommands.h"
 #include "editing/UndoServices.h"
@@ -47,6 +48,7 @@ void InitEditingEngine() {
     InstallEditPrimitives();
     InstallTextCommands();
     InstallParagraphCommands();
+    InstallFormatCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);
