@@ -496,6 +496,10 @@ void TDoc::ListNumbersToText(TAutoList* list) {
             TMemory content;
             const int32_t chars = GetListLabelAsText(p, content);
             if (chars == 0) continue;
+            // The label takes its base format from the paragraph's end; the text after it keeps its own.
+            TCharFormatRec after;
+            GetPar(p)->GetFormatOfChar(0, after);
+            AppendCharFormatRecords(content, after);
             auto* record = new TInsDelOperation(this);
             record->Story = static_cast<uint8_t>(GetStoryOfPar(p));
             record->StartPar = p;

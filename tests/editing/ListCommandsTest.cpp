@@ -225,6 +225,27 @@ TEST_F(ListCommandsTest, ListNumbersBecomeTextAndTheListIsGone) {
     EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);  // indents stay while numbers become text
 }
 
+// The label's own format (bold here) stays on the label's characters; the text after it keeps its format, also
+// where the label's base format (that of the paragraph's end) differs from it, and undo gives back its records
+// exactly.
+TEST_F(ListCommandsTest, ListNumbersAsTextLeaveTheFormatOfTheTextAfterThem) {
+    TAutoList* list = NumberedList();
+    list->Levels[0].CharFormat[cpBold] = 1;
+    list->Levels[0].CharFormat[cpHighlight] = 0x00FFFF;
+    AddIndented("Alpha <3=1><16=0>beta{2}", 720, list);
+    doc->RenumberLists();
+    const int32_t labelChars = static_cast<int32_t>(Label(0).size());
+    ASSERT_GT(labelChars, 0);
+    RunListCommand([&] { doc->ListNumbersToText(list); });
+    TCharFormatRec label, text;
+    doc->GetPar(0)->GetFormatOfChar(0, label);
+    doc->GetPar(0)->GetFormatOfChar(labelChars, text);
+    EXPECT_EQ(1, label[cpBold]);
+    EXPECT_EQ(0, text[cpBold]);
+    EXPECT_EQ(0, text[cpItalic]);
+    EXPECT_EQ(DefaultCharFormat[cpHighlight], text[cpHighlight]);
+}
+
 struct TSizeCase {
     int32_t size;
     bool grow;
