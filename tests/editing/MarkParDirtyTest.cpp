@@ -58,6 +58,16 @@ TEST_F(MarkParDirtyTest, SuspendedMarkingAndUnplacedParagraphsChangeNothing) {
     EXPECT_EQ(kNoDirtyPage, doc->GetPostActions().FirstDirtyPage);
 }
 
+// An edit takes the paragraph's laid-out mark before it asks for pagination; the old lines still stand in their
+// boxes and tell the page.
+TEST_F(MarkParDirtyTest, AnEditedParagraphStillTellsItsPage) {
+    AddLines(25);
+    Paginate();
+    doc->GetPar(24)->ContentChanged();
+    doc->MarkParDirty(24);
+    EXPECT_EQ(1, doc->GetPostActions().FirstDirtyPage);
+}
+
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
     AddLines(25);
     Paginate();
