@@ -12,12 +12,18 @@ void TSubOperation::Execute() {
 
 namespace undo_internal {
 
-void ClearParCaches(TPar& par) {
+// The old lines stay in their boxes: re-laying the paragraph out in place needs their places, and marking it
+// dirty needs their page.
+void ClearParContentCaches(TPar& par) {
     par.ContentChanged();
     par.Flags &= static_cast<uint16_t>(~(pfWideTextValid | pfWordListValid | pfStatCountsValid));
     par.CheckedStart = par.CheckedEnd = 0;
     par.SpellMarks.clear();
     par.SpellMarkCount = 0;
+}
+
+void ClearParCaches(TPar& par) {
+    ClearParContentCaches(par);
     par.ResetLayout(false, 0);
 }
 

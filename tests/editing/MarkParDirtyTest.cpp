@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/Doc.h"
+#include "editing/ContentRecord.h"
 #include "editing/Operation.h"
 #include "layout/PaginationTestSupport.h"
 
@@ -66,6 +67,55 @@ TEST_F(MarkParDirtyTest, AnEditedParagraphStillTellsItsPage) {
     doc->GetPar(24)->ContentChanged();
     doc->MarkParDirty(24);
     EXPECT_EQ(1, doc->GetPostActions().FirstDirtyPage);
+}
+
+struct TEditCase {
+    const char* name;
+    int32_t removeTo;    // characters 0..removeTo removed first; 0 none
+    std::string insert;  // then inserted at 0
+};
+
+const TEditCase kEdits[] = {
+    {"a character removed", 1, ""},
+    {"a word inserted", 0, "xy "},
+    {"a line's worth inserted: the paragraph wraps", 0, "many more words than one line of the page holds "},
+    {"removed, then inserted in the same operation", 2, "xyz"},
+};
+
+// An edit within one paragraph lays it out again in place, or leaves a page to paginate from: after pagination
+// from there the paragraph stands on its page again.
+TEST_F(MarkParDirtyTest, AnEditWithinAParagraphIsLaidOutInPlaceOrPaginated) {
+    for (const TEditCase& c : kEdits) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddLines(25);
+        Paginate();
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        if (c.removeTo > 0) {
+            auto* removal = new TInsDelOperation(doc.get());
+            removal->Direction = idRemove;
+            removal->StartPar = removal->EndPar = 15;
+            removal->EndChar = c.removeTo;
+            removal->Execute();
+        }
+        if (!c.insert.empty()) {
+            auto* insertion = new TInsDelOperation(doc.get());
+            insertion->StartPar = 15;
+            insertion->Content.AppendString(c.insert);
+            insertion->Execute();
+        }
+        doc->EndOperation();
+        const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+        if (dirty == kNoDirtyPage) {
+            EXPECT_TRUE(doc->GetPar(15)->IsPlaced());
+        } else {
+            EXPECT_EQ(0, dirty);
+            doc->Paginate(dirty, 0x7FFFFFFF);
+        }
+        EXPECT_TRUE(doc->GetPar(15)->IsPlaced());
+        EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
+    }
 }
 
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
