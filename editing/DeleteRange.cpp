@@ -184,7 +184,14 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         e = GetParCount() - 1;
         ec = GetPar(e)->GetCharCount();
     }
-    if (sc >= 1 && !InTable(*this, s) && InTable(*this, e)) return false;
+    // Nothing deleted: the edges are the format at the start, as for an empty range, and not what an earlier
+    // deletion left there (a replacement inserts its text with them).
+    auto refuse = [&] {
+        GetCharFormatAtPos(range.StartPos, RangeStartFormat);
+        RangeEndFormat = RangeStartFormat;
+        return false;
+    };
+    if (sc >= 1 && !InTable(*this, s) && InTable(*this, e)) return refuse();
     const TStory story = GetStoryOfPar(s);
     const int32_t storyFirst = GetStoryFirstPar(story), storyLast = GetStoryLastPar(story);
     const int32_t endLength = GetPar(e)->GetCharCount();
@@ -235,7 +242,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
     }
 
     if (!GetStateFlag(sfCellEndDeletion) && InTable(*this, s) && e == s + 1 && ec == 0 && EndsCell(*this, s))
-        return false;
+        return refuse();
     const bool crossesTable =
         InTable(*this, s) != InTable(*this, std::min(e, GetParCount() - 1)) ||
         (InTable(*this, s) && !SameTable(*this, s, std::min(e, GetParCount() - 1)));

@@ -216,6 +216,57 @@ TEST_F(EditPrimitivesTest, DeletionFollowsTheFinalMarkAndCellRules) {
     }
 }
 
+// A deletion refused for the table's sake leaves the edge formats of its start, as an empty range does, and
+// not those of an earlier deletion: a replacement inserts its text with them, and the text after it keeps its
+// format.
+TEST_F(EditPrimitivesTest, ARefusedDeletionLeavesTheFormatsOfItsStart) {
+    struct Case {
+        const char* name;
+        int32_t s, sc, e, ec;
+    };
+    const Case cases[] = {
+        {"from text outside into a table", 0, 2, 2, 1},
+        {"only a cell-end mark", 1, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("<2=1>bold<2=0> plain{2}");
+        AddTable();
+        Add("after{2}");
+        doc->GetCharFormatAtPos(Pos(0, 2), doc->RangeStartFormat);
+        doc->RangeEndFormat = doc->RangeStartFormat;
+        doc->RangeEndFormat[cpItalic] = 1;  // what an earlier deletion left
+        doc->RangeStartFormat[cpItalic] = 1;
+        TDocRangeRec range{};
+        SetDocRange(c.s, c.sc, c.e, c.ec, range);
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        EXPECT_FALSE(doc->DeleteRange(range, 0));
+        doc->EndOperation();
+        delete op;
+        TCharFormatRec atStart;
+        doc->GetCharFormatAtPos(Pos(c.s, c.sc), atStart);
+        for (int k = 0; k < kCharPropCount; ++k) {
+            EXPECT_EQ(atStart[k], doc->RangeStartFormat[k]) << k;
+            EXPECT_EQ(atStart[k], doc->RangeEndFormat[k]) << k;
+        }
+    }
+    // Typing over such a range: the text after the insertion keeps its format; undo gives everything back.
+    SetUp();
+    Add("<2=1>bold<2=0> plain{2}");
+    AddTable();
+    Add("after{2}");
+    doc->RangeEndFormat[cpItalic] = doc->RangeStartFormat[cpItalic] = 1;
+    RunUndoable([&] { doc->ReplaceRange(Pos(0, 6), Pos(2, 1), Bytes("x"), 0); });
+    ASSERT_EQ("bold pxlain{2}", Texts()[0]);
+    for (int32_t c : {6, 7}) {
+        TCharFormatRec f;
+        doc->GetPar(0)->GetFormatOfChar(c, f);
+        EXPECT_EQ(0, f[cpItalic]) << c;
+    }
+}
+
 // Through the dispatcher: one "delete text" step, undone exactly.
 TEST_F(EditPrimitivesTest, TheDispatcherDeletesText) {
     Add("one{2}");
