@@ -383,6 +383,49 @@ TEST_F(FieldMarkEditingTest, DamagedMarksDoNotCrash) {
     EXPECT_EQ(Fill("a]{A}g{2}"), Text(0));  // the unknown marks went with the text
 }
 
+// Moving a paragraph past the one that holds its field's other mark would close the field before it opens:
+// the mark that travelled goes to the edge of the other mark's paragraph instead, and undo and redo are exact.
+TEST_F(FieldMarkEditingTest, MovingAParagraphPastItsFieldsOtherMarkKeepsTheMarksInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        int32_t caretPar;
+        int32_t direction;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"the end's paragraph moves up past the start",
+         {"one{2}", "ab[{A}cd{2}", "ef]{A}gh{2}", "end{2}"}, 2, -1,
+         {"one{2}", "efgh{2}", "ab[{A}cd]{A}{2}", "end{2}"}},
+        {"the start's paragraph moves down past the end",
+         {"one{2}", "ab[{A}cd{2}", "ef]{A}gh{2}", "end{2}"}, 1, 1,
+         {"one{2}", "[{A}ef]{A}gh{2}", "abcd{2}", "end{2}"}},
+        {"a field wholly inside travels with its paragraph",
+         {"one{2}", "ab[{A}cd]{A}{2}", "efgh{2}", "end{2}"}, 1, 1,
+         {"one{2}", "efgh{2}", "ab[{A}cd]{A}{2}", "end{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fields = {NewField(fkBookmark)};
+        fields[0]->Instruction = L"mark";
+        Build(c.before);
+        doc->SetStateFlag(sfHeadless, false);
+        SetDocPos(c.caretPar, 1, doc->CaretPos);
+        const std::string before = Snapshot(*doc);
+        int32_t direction = c.direction;
+        void* const items[] = {&direction};
+        doc->ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+        ASSERT_EQ(c.after.size(), static_cast<size_t>(doc->GetParCount()));
+        for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(Fill(c.after[i]), Text(static_cast<int32_t>(i)));
+        const std::string after = Snapshot(*doc);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc));
+    }
+}
+
 int gNoteOrderFixes = 0;
 
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
