@@ -267,8 +267,13 @@ void TDoc::MoveParagraphs(int32_t direction) {
     const int32_t count = lastPar - first + 1;
     const int32_t storyFirst = GetStoryFirstPar(story), storyLast = GetStoryLastPar(story);
     int32_t target;
+    // The story's end stays an ordinary paragraph: no move leaves a table row or a section break last.
+    const auto keepsEnd = [&](int32_t par) {
+        return GetPar(par)->Format.InTable || EndsWithClass(*GetPar(par), kClassSectionBreak);
+    };
     if (direction < 0) {
         if (first <= storyFirst) return;
+        if (lastPar >= storyLast && keepsEnd(first - 1)) return;
         target = VisibleBefore(*this, first);
         if (GetPar(target)->Format.InTable) {
             TDocRangeRec row;
@@ -278,8 +283,9 @@ void TDoc::MoveParagraphs(int32_t direction) {
         target = std::max(target, storyFirst);
     } else {
         int32_t after = first + count;
-        if (GetPar(lastPar)->Format.InTable && !inTable) ++after;
+        if (GetPar(lastPar)->Format.InTable) ++after;
         if (after > storyLast) return;
+        if (after == storyLast && EndsWithClass(*GetPar(lastPar), kClassSectionBreak)) return;
         target = PastCollapsed(*this, first + count + 1);
         if (GetPar(target - 1)->Format.InTable) {
             TDocRangeRec row;

@@ -392,6 +392,52 @@ TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     EXPECT_EQ("Note two{2}", Chars(2));
 }
 
+// A table row and a section break are never moved to the story's end, which must stay an ordinary paragraph:
+// such a move does nothing. Moves that keep a paragraph after them go ahead.
+TEST_F(TextCommandsTest, NoMoveLeavesATableOrASectionBreakAtTheStorysEnd) {
+    struct Case {
+        const char* name;
+        bool sectionBreak;   // the second paragraph ends a section instead of a table row following it
+        int32_t caretPar, direction;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a row down past the last paragraph", false, 1, 1, false},
+        {"the last paragraph up past a row", false, 4, -1, false},
+        {"a row up past the first paragraph", false, 1, -1, true},
+        {"the first paragraph down past a row", false, 0, 1, true},
+        {"a section break down past the last paragraph", true, 1, 1, false},
+        {"the last paragraph up past a section break", true, 2, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("first{2}");
+        if (c.sectionBreak) {
+            auto* section = new TSection(doc.get());
+            section->SetDefaults();
+            doc->Sections.Insert(0, section);
+            Add("ends{sect:" + std::to_string(section->Handle()) + "}");
+        } else {
+            AddRow({"a", "b"}, {1000, 2000});
+        }
+        Add("last{2}");
+        doc->SetStateFlag(29, true);
+        Caret(c.caretPar, 0);
+        doc->SelectionChanged();
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        doc->MoveParagraphs(c.direction);
+        doc->EndOperation();
+        EXPECT_EQ(c.moves ? 1 : 0, op->Count());
+        EXPECT_FALSE(doc->GetPar(doc->GetParCount() - 1)->Format.InTable);
+        const int32_t lastCount = doc->GetPar(doc->GetParCount() - 1)->GetCharCount();
+        EXPECT_NE(kClassSectionBreak, doc->GetPar(doc->GetParCount() - 1)->GetCharClass(lastCount - 1));
+        op->Undo();
+        delete op;
+    }
+}
+
 TEST_F(TextCommandsTest, SplittingGivesOneParagraphPerLine) {
     const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
     Add(words + "{2}");
