@@ -56,11 +56,14 @@ void TChangePageParamsOperation::Undo() {
             ClampPageParams(params);  // margins that fitted across the page may not fit along it
         }
     }
+    // Mirrored margins and different odd and even pages hold for the whole document: every section takes them
+    // from the first section's record as it now stands (the buffer holds what was swapped out).
     if (Kind == ppWhole && n > 0) {
+        const TPageParamsRec& first = static_cast<TSection*>((*sections)[0])->PageParams;
         for (int i = 0; i < Doc->Sections.Count(); ++i) {
             TPageParamsRec& params = static_cast<TSection*>(Doc->Sections[i])->PageParams;
-            params.MirrorMargins = images[0].MirrorMargins;
-            params.DifferentOddEven = images[0].DifferentOddEven;
+            params.MirrorMargins = first.MirrorMargins;
+            params.DifferentOddEven = first.DifferentOddEven;
         }
     }
     Doc->PageParamsChanged();
