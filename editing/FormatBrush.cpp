@@ -51,18 +51,19 @@ void CopyCellProps(TTableCellImage& to, const TTableCellImage& from) {
 
 // The picked rows go to the rows the target touches, in target order: the n-th touched row takes the n-th
 // picked row (the last one repeats), and the k-th cell range in it the k-th picked cell of that row (the last
-// one repeats). The target is widened to whole cells first, one range per cell.
+// one repeats). The target is widened to whole cells first, one range per cell; a row end touches its row
+// without naming a cell.
 void BrushRows(TDoc& doc, const TFormatBrushState& brush, const TCompoundFragment& target) {
     TPooledFragment cells;
     cells->Assign(target);
     doc.ExpandToCells(*cells);
+    const bool rowsMode = brush.Mode == kBrushRowsMode || brush.Mode == kBrushRowsModeAlt;
     TRowSnapshot snapshot;
     std::vector<int> cellsSeen;
     int32_t tablePar = -1;
     for (int i = 0; i < cells->GetCount(); ++i) {
         const int32_t par = cells->GetRange(i)->StartPos.ParIndex;
-        if (par < 0 || par >= doc.GetParCount() || doc.GetPar(par)->Format.InTable <= 0 || doc.IsRowEndPar(par))
-            continue;
+        if (par < 0 || par >= doc.GetParCount() || doc.GetPar(par)->Format.InTable <= 0) continue;
         TTableRow* row = doc.GetTableRow(par);
         if (!row) continue;
         if (tablePar < 0) tablePar = par;
@@ -73,9 +74,9 @@ void BrushRows(TDoc& doc, const TFormatBrushState& brush, const TCompoundFragmen
             snapshot.Rows.push_back(row);
             snapshot.Images.push_back(row->GetImage());
             cellsSeen.push_back(0);
-            if (brush.Mode == kBrushRowsMode || brush.Mode == kBrushRowsModeAlt)
-                CopyRowProps(snapshot.Images.back(), picked.Image);
+            if (rowsMode) CopyRowProps(snapshot.Images.back(), picked.Image);
         }
+        if (doc.IsRowEndPar(par)) continue;
         TTableRowImage& image = snapshot.Images[order];
         const int pickedCount = std::min(picked.Image.CellCount, kMaxTableCells);
         const int seen = cellsSeen[order]++;
