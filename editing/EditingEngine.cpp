@@ -4,6 +4,7 @@
 
 #include "document/Doc.h"
 #include "document/WordFrequencies.h"
+#include "editing/DocPropsRecord.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/FormatCommands.h"
@@ -49,6 +50,7 @@ void InitEditingEngine() {
     InstallTextCommands();
     InstallParagraphCommands();
     InstallFormatCommands();
+    InstallDocPropsCommand();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);
