@@ -9,6 +9,7 @@
 #include "editing/FieldMarkEditing.h"
 #include "editing/FormatCommands.h"
 #include "editing/ListRoutines.h"
+#include "editing/StyleCommands.h"
 #include "editing/TextCommands.h"
 #include "editing/UndoServices.h"
 #include "layout/LayoutEngine.h"
@@ -50,6 +51,7 @@ void InitEditingEngine() {
     InstallTextCommands();
     InstallParagraphCommands();
     InstallFormatCommands();
+    InstallStyleCommands();
     InstallDocPropsCommand();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
