@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "document/DocProps.h"
 #include "document/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
@@ -103,15 +104,6 @@ struct THyphenationOptions {
     int32_t ConsecutiveLimit = 0;  // of hyphenated lines in a row; 0 = no limit
 };
 // ==== hyphenation options: end
-
-struct TDocInfo {
-    std::wstring Author;
-    std::wstring LastAuthor;
-    double CreatedAt = 0;  // TDateTime
-    double RevisedAt = 0;
-    double PrintedAt = 0;        // ==== statistics: 0 = never printed
-    int32_t RevisionNumber = 0;  // ==== statistics
-};
 
 // TDoc::Select flags.
 enum TSelectFlags : uint8_t {
@@ -894,6 +886,12 @@ public:
     void UpdateStyleFromSelection(int32_t styleIndex);
     // ==== style commands: end
 
+    // ==== document properties: begin
+    // The user properties of props replace the document's, recorded; the automatic part stays
+    // (editing/DocPropsRecord.cpp).
+    void ChangeDocProps(const TDocProps& props);
+    // ==== document properties: end
+
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;
     void* HeldFileHandle = nullptr;  // closed, and HeldFileName deleted, by the destructor with sfHoldsFile
@@ -919,7 +917,7 @@ public:
     uint8_t LineBreaks = 0;
     uint8_t ZoomMode = 0;
     TDocForm* Form = nullptr;  // nil for a headless document
-    TDocInfo DocInfo;
+    TDocProps DocProps;
     int32_t ZoomX = 100, PixelsPerInchY = 96, PixelsPerInchX = 96;
     TCharFormatRec DocDefaultCharFormat;  // the document's default character format
     THyphenationOptions Hyphenation;  // ==== hyphenation options (line breaking)

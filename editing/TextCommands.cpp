@@ -55,7 +55,17 @@ void FinishEnterAtParEnd(TDoc& doc, int32_t newPar) {
     if (doc.Styles) {
         const TStyle* style = doc.Styles->StyleAt(par->Format.StyleIndex);
         if (style && style->Next >= 0 && style->Next != style->Index()) {
-            if (const auto apply = Services().applyStyle) apply(doc, newPar, style->Next);
+            // The style's formats too: the new paragraph must not look like the heading it followed. The caret
+            // and selection the insertion left for the end of the command stay.
+            TPostActions& post = doc.GetPostActions();
+            const TDocPosRec caret = post.CaretPos;
+            TPooledFragment selection;
+            selection->Assign(*post.Selection);
+            TDocRangeRec range;
+            SetDocRange(newPar, 0, newPar, par->GetCharCount(), range);
+            doc.ApplyStyle(nullptr, &range, style->Next, true, nullptr, nullptr);
+            post.CaretPos = caret;
+            post.Selection->Assign(*selection);
             doc.SetStateFlag(dsfCharFormatPinned, false);
         }
     }

@@ -11,12 +11,10 @@ enum : uint8_t {
     sfKeepHyperlinkOnReplace = 85,
 };
 
-// What the text commands ask of the window and the style commands.
+// What the text commands ask of the window.
 struct TTextCommandServices {
     // The main window's overtype mode. Fallback: insert mode.
     bool (*overtypeMode)() = nullptr;
-    // The paragraph takes the style, recorded in the open operation. Fallback: it keeps its style.
-    void (*applyStyle)(TDoc& doc, int32_t parIndex, int32_t styleIndex) = nullptr;
 };
 TTextCommandServices SetTextCommandServices(const TTextCommandServices& services);  // the previous ones
 const TTextCommandServices& TextCommandServices();

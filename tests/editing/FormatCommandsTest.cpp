@@ -125,3 +125,37 @@ TEST_F(FormatCommandsTest, AnEmptyParagraphsMarkTakesTheFormatAtABareCaret) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DocPropsCommandTest, UndoBringsBackTheUserPropertiesButNeverTheCounts) {
+    TDoc doc(true);
+    doc.SetStateFlag(sfHeadless, false);
+    bool firstUsed = false;
+    doctest::AddParagraph(doc, firstUsed, "text{2}", stMain, DefaultParFormat);
+    doc.DocProps.Title = L"Old title";
+    doc.DocProps.Author = L"Ann";
+    doc.DocProps.Auto.Words = 10;
+    TDocProps given = doc.DocProps;
+    given.Title = L"New title";
+    given.Comments = L"Notes";
+    given.Auto.Words = 999;  // the program's counts are not the user's to set
+    void* const items[] = {&given};
+    doc.ExecuteOperation(eoDocProperties, MakeOperationArgs(items));
+    EXPECT_EQ(L"New title", doc.DocProps.Title);
+    EXPECT_EQ(L"Notes", doc.DocProps.Comments);
+    EXPECT_EQ(10, doc.DocProps.Auto.Words);
+    ASSERT_EQ(1, doc.UndoList.Count());
+
+    doc.DocProps.Auto.Words = 25;  // counted again meanwhile
+    doc.Undo(true);
+    EXPECT_EQ(L"Old title", doc.DocProps.Title);
+    EXPECT_EQ(L"", doc.DocProps.Comments);
+    EXPECT_EQ(L"Ann", doc.DocProps.Author);
+    EXPECT_EQ(25, doc.DocProps.Auto.Words);
+    doc.Redo();
+    EXPECT_EQ(L"New title", doc.DocProps.Title);
+    EXPECT_EQ(25, doc.DocProps.Auto.Words);
+}
+
+}  // namespace
