@@ -104,7 +104,7 @@ void TDoc::ApplyFormatBrush() {
     TOwnedRanges target(GetSelectionOrCaretPar());
     if (!brush.StyleName.empty()) {
         const int index = GetStyles().IndexOfDisplayName(brush.StyleName);
-        if (index >= 0) ApplyStyleWithFormats(*this, target.get(), nullptr, index);
+        if (index >= 0) ApplyStyle(target.get(), nullptr, index, true, nullptr, nullptr);
         return;
     }
     ApplyCharFormat(SelectionTarget(*this), nullptr, brush.CharFormat, 0);

@@ -28,18 +28,6 @@ void PostCaretAndSelection(TDoc& doc);
 // The document's selection, or nil when nothing is selected (the commands then take the caret).
 const TCompoundFragment* SelectionTarget(const TDoc& doc);
 
-// The style over the target's paragraphs with its formats (editing/FormatStyleLink.cpp).
-void ApplyStyleWithFormats(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* range, int32_t styleIndex);
-
-// Until applying a style is part of this library, ApplyStyleWithFormats goes through this entry; nil = not
-// installed: no style is applied.
-struct TFormatStyleServices {
-    void (*applyStyle)(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* range,
-                       int32_t styleIndex) = nullptr;
-};
-TFormatStyleServices SetFormatStyleServices(const TFormatStyleServices& services);
-const TFormatStyleServices& FormatStyleServices();
-
 // A character property's value after one step, within the property's limits: the size steps to the neighbouring
 // standard size (step -2000 or 2000), by half-points (-1999 to 1999) or by step - 2000 percent; the spacing
 // steps from the nearest even value; anything else by the step.

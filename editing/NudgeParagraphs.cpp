@@ -100,7 +100,7 @@ void NudgeListLevel(TDoc& doc, const TDocRangeRec& group, uint8_t kind) {
     const TStyle* style = head.GetStyle();
     if (style && style->HasList()) {
         const int index = doc.GetStyles().IndexOfListStyle(style->ParFormat.AutoList, newLevel);
-        if (index >= 0) ApplyStyleWithFormats(doc, nullptr, &group, index);
+        if (index >= 0) doc.ApplyStyle(nullptr, &group, index, true, nullptr, nullptr);
         return;
     }
     if (list->Simple && newLevel > 0) {

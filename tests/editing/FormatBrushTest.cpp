@@ -5,6 +5,8 @@
 
 #include "FormatTestSupport.h"
 #include "document/TableRow.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "editing/FormatBrush.h"
 
 namespace {
@@ -76,6 +78,39 @@ TEST_F(FormatBrushTest, AtABareCaretTheParagraphTakesItsFormatAndTypingTheCharac
     FormatBrushState().ParFormat.SpaceAfter = 120;
     EXPECT_TRUE(Brush());
     EXPECT_EQ(120, doc->GetPar(0)->Format.SpaceAfter);
+}
+
+// A picked style is applied with its formats, and then nothing else of the brush; a style the document lacks
+// applies nothing.
+TEST_F(FormatBrushTest, APickedStyleIsAppliedByItsName) {
+    TStyleList& styles = doc->GetStyles();
+    auto* normal = new TStyle(&styles);
+    normal->DisplayName = "Normal";
+    styles.AddStyle(normal);
+    auto* quote = new TStyle(&styles);
+    quote->DisplayName = "Quote";
+    quote->CharFormat[cpItalic] = 1;
+    quote->ParFormat.LeftIndent = 720;
+    const int index = styles.AddStyle(quote);
+    Add("first{2}");
+    Add("second{2}");
+    FormatBrushState().CharFormat[cpBold] = 1;
+    FormatBrushState().ParFormat.Alignment = 2;
+
+    FormatBrushState().StyleName = "Missing";
+    Select(0, 0, 0, 3);
+    EXPECT_FALSE(Brush());
+    EXPECT_EQ(0, ValueAt(0, 1, cpBold));
+
+    FormatBrushState().StyleName = "Quote";
+    Caret(1, 2);
+    EXPECT_TRUE(Brush());
+    EXPECT_EQ(index, doc->GetPar(1)->Format.StyleIndex);
+    EXPECT_EQ(720, doc->GetPar(1)->Format.LeftIndent);
+    EXPECT_EQ(1, ValueAt(1, 1, cpItalic)) << "the whole paragraph of the caret";
+    EXPECT_EQ(0, ValueAt(1, 1, cpBold));
+    EXPECT_EQ(0, doc->GetPar(1)->Format.Alignment);
+    EXPECT_EQ(0, doc->GetPar(0)->Format.StyleIndex);
 }
 
 TEST_F(FormatBrushTest, PickedCellsGoToTheCellsInOrderAndExcludedOnesAreLeftOut) {

@@ -11,6 +11,8 @@
 #include "document/PageParams.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "editing/ListCommandsServices.h"
 #include "foundation/ServicesScope.h"
 
@@ -152,6 +154,34 @@ TEST_F(NudgeParagraphsTest, AStepTakesTheIndentsOfTheOtherParagraphsOfTheLevel) 
     doc->GetPar(2)->Format.LeftIndent = 2400;  // the level's paragraphs now disagree
     EXPECT_TRUE(Nudge(3, 3, 7));
     EXPECT_EQ(1440, Format(3).LeftIndent) << "the level's own indents";
+}
+
+// A list whose levels belong to styles steps by taking the style of the next level, when there is one.
+TEST_F(NudgeParagraphsTest, AStyleControlledListStepsToTheStyleOfTheLevel) {
+    TAutoList* list = MultiLevelList();
+    TStyleList& styles = doc->GetStyles();
+    auto* normal = new TStyle(&styles);
+    normal->DisplayName = "Normal";
+    styles.AddStyle(normal);
+    int levelStyles[2];
+    for (int level = 0; level < 2; ++level) {
+        auto* style = new TStyle(&styles);
+        style->DisplayName = "List " + std::to_string(level + 1);
+        style->ParFormat.AutoList = static_cast<int32_t>(list->Handle());
+        style->ParFormat.ListLevel = static_cast<int8_t>(level);
+        levelStyles[level] = styles.AddStyle(style);
+    }
+    TPar* par = AddPar("item", -360, 720, list, 0);
+    par->Format.StyleIndex = static_cast<int16_t>(levelStyles[0]);
+    EXPECT_TRUE(Nudge(0, 0, 7));
+    EXPECT_EQ(levelStyles[1], Format(0).StyleIndex);
+    EXPECT_EQ(1, Format(0).ListLevel);
+    EXPECT_EQ(1440, Format(0).LeftIndent) << "the style's level's indents";
+    EXPECT_FALSE(Nudge(0, 0, 7)) << "no style for the third level";
+    EXPECT_EQ(1, Format(0).ListLevel);
+    EXPECT_TRUE(Nudge(0, 0, 6));
+    EXPECT_EQ(levelStyles[0], Format(0).StyleIndex);
+    EXPECT_EQ(0, Format(0).ListLevel);
 }
 
 // The list gallery, as the RTF reader would read it: a numbered nine-level list, then a bulleted one.
