@@ -22,6 +22,7 @@ class TDocForm;
 class TDocView;
 class TOperation;    // ==== undo
 class TSubOperation;  // ==== undo
+struct TRowSnapshot;  // ==== formatting commands
 class TField;
 class TFormatStyleListInfo;
 class TPar;
@@ -842,9 +843,10 @@ public:
     // ==== text commands: end
 
     // ==== formatting commands: begin
-    // ---- (editing/FormatCommands.cpp and the files named below); a target is the list when given, else the
-    // range; call inside an open operation.
-    // Page settings of the range's sections; only the defined fields of params change, limited to the page.
+    // ---- (editing/FormatCommands.cpp and the files named below); a target is the list when given and not empty,
+    // else the range, else the caret; call inside an open operation.
+    // Page settings of the range's sections; only the defined fields of params change, limited to the page
+    // (editing/PageParamsCommand.cpp).
     void ChangePageParams(const TPageParamsRec& params, const TDocRangeRec& range);
     // The defined properties of format, per paragraph where they differ; one-sided indents keep a hanging
     // paragraph's first line where it was.
@@ -853,13 +855,17 @@ public:
     // without selection", the word at the caret). options bit 0: the post actions' selection is cleared.
     void ApplyCharFormat(const TCompoundFragment* list, const TDocRangeRec* range, const TCharFormatRec& format,
                          uint8_t options);
-    // The style's character (kind 1) or paragraph (kind 0) format again over the target.
+    // The style's character (kind 1) or paragraph (kind 0) format again over the target (editing/ResetToStyle.cpp).
     void ResetToStyle(const TCompoundFragment* list, const TDocRangeRec* range, uint8_t kind);
-    // The default tab width and a tab set for the selection or the caret's paragraph.
+    // The default tab width and a tab set for the selection or the caret's paragraph (editing/TabsCommand.cpp).
     void FormatTabs(int32_t defaultTab, int32_t tabSet);
-    // Steps a character property (size by the standard sizes, spacing, offset, ...) over the target.
+    // Steps a character property (size by the standard sizes, spacing, offset, ...) over the target
+    // (editing/FontStepping.cpp).
     void GrowShrinkFont(const TCompoundFragment* list, const TDocRangeRec* range, int prop, int32_t step);
+    // The format brush's picked formats (editing/FormatBrush.h) over the selection or the caret's paragraph.
     void ApplyFormatBrush();  // editing/FormatBrush.cpp
+    // The snapshot's row images become the rows' data, recorded as the words that differ (editing/FormatRows.cpp).
+    void FormatRows(const TRowSnapshot& snapshot);
     // Whether the page count dropped (editing/ShrinkPageCount.cpp).
     bool ShrinkPageCount();
     // Steps indents, spacing or list levels of the target's paragraphs, kind 0-7 (editing/NudgeParagraphs.cpp).
