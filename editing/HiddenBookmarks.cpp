@@ -81,27 +81,32 @@ intptr_t FastNavMarksRoutine(TDoc& doc, const TOperationArgs& args) {
 
 }  // namespace
 
-// Typing then goes to each bookmark in turn; undo leaves overtype with the text the ranges had.
+// Typing then goes to each bookmark in turn; undo leaves overtype with the text the ranges had. Each range goes
+// before its bookmark is put in: a deletion takes the marks that stand at its start, so a bookmark put in first
+// would go with its range's text. From the last range back, each bookmark lies after every range still to go.
 void TDoc::SelectionToBookmarks() {
     const bool cells = IsTableCellSelection(*Selection);
     std::unique_ptr<TCompoundFragment, TFragmentReleaser> ranges(cells ? SplitFragmentAtRows(*Selection)
                                                                        : CloneFragment(*Selection));
     if (cells) ExpandToCells(*ranges);
     TStateFlagScope wholeCells(*this, sfWholeCellDeletion, cells);
+    for (int i = 0; i < ranges->GetCount(); ++i) *ranges->GetRange(i) = Ordered(*ranges->GetRange(i));
+    ranges->SortAndMerge();
     if (ranges->GetCount() == 0 || IsFragmentEmpty(ranges.get())) return;
 
     ReindexFields();
     TList earlier;
     for (int i = 0; i < Fields.Count(); ++i) {
         auto* field = static_cast<TField*>(Fields[i]);
-        if (field->Flags & kMultiSelectionBit) earlier.Add(field);
+        if (field->Kind == fkBookmark && (field->Flags & kMultiSelectionBit)) earlier.Add(field);
     }
     RemoveFields(*this, earlier);
     for (int i = ranges->GetCount() - 1; i >= 0; --i) {
-        const TDocPosRec start = Ordered(*ranges->GetRange(i)).StartPos;
-        InsertHiddenBookmark(*this, L"\x01" + std::to_wstring(i), kMultiSelectionMark, start, start);
+        const TDocRangeRec range = *ranges->GetRange(i);
+        DeleteText(nullptr, range.StartPos, range.EndPos, 0);
+        InsertHiddenBookmark(*this, L"\x01" + std::to_wstring(i), kMultiSelectionMark, range.StartPos,
+                             range.StartPos);
     }
-    DeleteText(ranges.get(), ranges->GetRange(0)->StartPos, ranges->GetRange(0)->EndPos, 0);
     // Not performed: the overtype mode is on already; undoing the operation ends it.
     AddSubOperation(new TDeactivate_OvertypeMulSelection_Operation(this));
 }
