@@ -104,8 +104,7 @@ void TDoc::SelectionToBookmarks() {
     for (int i = ranges->GetCount() - 1; i >= 0; --i) {
         const TDocRangeRec range = *ranges->GetRange(i);
         DeleteText(nullptr, range.StartPos, range.EndPos, 0);
-        InsertHiddenBookmark(*this, L"\x01" + std::to_wstring(i), kMultiSelectionMark, range.StartPos,
-                             range.StartPos);
+        InsertHiddenBookmark(*this, L"\x01" + std::to_wstring(i), kMultiSelectionMark, range.StartPos, range.StartPos);
     }
     // Not performed: the overtype mode is on already; undoing the operation ends it.
     AddSubOperation(new TDeactivate_OvertypeMulSelection_Operation(this));

@@ -16,9 +16,9 @@ struct TDocRangeRec;
 
 // Where the copy will go, which decides what its structure can become there.
 struct TFragmentTarget {
-    bool inTable = false;        // the paragraphs take the target's table flag
+    bool inTable = false;          // the paragraphs take the target's table flag
     bool sectionsAllowed = false;  // main text outside tables: section breaks stay section breaks
-    bool moving = false;         // the source goes: its bookmarks and locked ranges travel with the content
+    bool moving = false;           // the source goes: its bookmarks and locked ranges travel with the content
 };
 
 class TRangeFragmentBuilder {
@@ -51,8 +51,8 @@ private:
 
     TDoc& doc_;
     TFragmentTarget target_;
-    std::vector<TObjectCopy> objects_;          // copies not yet handed over
+    std::vector<TObjectCopy> objects_;             // copies not yet handed over
     std::unordered_map<TField*, TField*> copies_;  // fields of the current range with both marks in it
-    bool endsWithPar_ = true;                   // nothing yet, or the fragment ends with a paragraph end
+    bool endsWithPar_ = true;                      // nothing yet, or the fragment ends with a paragraph end
     TParFormatRec lastFormat_{};
 };

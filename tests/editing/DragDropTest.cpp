@@ -9,6 +9,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/Section.h"
+#include "document/shapes/Shape.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/Operation.h"
 #include "editing/OperationArgs.h"
@@ -51,8 +53,10 @@ protected:
     }
     std::vector<TField*> FieldsOf(uint8_t kind) const {
         std::vector<TField*> found;
-        for (int i = 0; i < doc->Fields.Count(); ++i)
-            if (static_cast<TField*>(doc->Fields[i])->Kind == kind) found.push_back(static_cast<TField*>(doc->Fields[i]));
+        for (int i = 0; i < doc->Fields.Count(); ++i) {
+            auto* field = static_cast<TField*>(doc->Fields[i]);
+            if (field->Kind == kind) found.push_back(field);
+        }
         return found;
     }
     std::string TextOf(const TDocRangeRec& range) const {
@@ -73,8 +77,10 @@ TEST_F(DragDropTest, MovesAndCopiesGiveTheTextAndAreUndoneAndRedoneExactly) {
          {"one two three{2}", "four two five{2}", "six{2}"}},
         {"move into another paragraph", Pos(0, 4), Pos(0, 8), Pos(1, 5), ddMove,
          {"one three{2}", "four two five{2}", "six{2}"}},
-        {"move before the source", Pos(0, 8), Pos(0, 13), Pos(0, 0), ddMove, {"threeone two {2}", "four five{2}", "six{2}"}},
-        {"move after the source", Pos(0, 0), Pos(0, 3), Pos(0, 13), ddMove, {" two threeone{2}", "four five{2}", "six{2}"}},
+        {"move before the source", Pos(0, 8), Pos(0, 13), Pos(0, 0), ddMove,
+         {"threeone two {2}", "four five{2}", "six{2}"}},
+        {"move after the source", Pos(0, 0), Pos(0, 3), Pos(0, 13), ddMove,
+         {" two threeone{2}", "four five{2}", "six{2}"}},
         {"copy into the source itself", Pos(0, 4), Pos(0, 8), Pos(0, 6), 0,
          {"one twtwo o three{2}", "four five{2}", "six{2}"}},
         {"move across a paragraph end", Pos(0, 8), Pos(1, 4), Pos(2, 0), ddMove,
@@ -250,6 +256,41 @@ TEST_F(DragDropTest, AMovedTableCellSelectionGoesThroughTheTableCommands) {
     op->Undo();
     EXPECT_EQ("after{2}", doctest::Classes(*doc->GetPar(3)));
     delete op;
+}
+
+TEST_F(DragDropTest, SectionBreaksAndPicturesAreCopiedAsObjectsOfTheirOwn) {
+    UndoFixture::SetUp();
+    doc->SetStateFlag(sfHeadless, false);
+    auto* section = new TSection(doc.get());
+    section->SetDefaults();
+    section->PageParams.LeftMargin = 2000;
+    doc->Sections.Insert(0, section);
+    auto* picture = new TShape(doc.get());
+    doc->AddShape(picture);
+    Add("a{obj:" + std::to_string(picture->Handle()) + "}b{sect:" + std::to_string(section->Handle()) + "}");
+    Add("second{2}");
+    doc->SetStateFlag(29, true);
+    doc->RebuildSectionIndex();
+    Drop(nullptr, Pos(0, 0), Pos(1, 0), Pos(1, 0), 0);
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("a{10}b{3}", doctest::Classes(*doc->GetPar(1)));
+    ASSERT_EQ(3, doc->Sections.Count());
+    TSection* copy = doc->GetSectionOfPar(1);
+    ASSERT_NE(nullptr, copy);
+    EXPECT_NE(section, copy);
+    EXPECT_EQ(2000, copy->PageParams.LeftMargin);
+    EXPECT_EQ(section, doc->GetSectionOfPar(0));
+    ASSERT_EQ(2, doc->Shapes.Count());
+    auto* pictureCopy = static_cast<TShape*>(doc->Shapes[1]);
+    EXPECT_NE(picture, pictureCopy);
+    EXPECT_EQ(0, pictureCopy->Flags & shfRemoved);
+    EXPECT_NE(std::string::npos, doctest::Dump(*doc->GetPar(1)).find("{obj:" + std::to_string(pictureCopy->Handle())));
+    doc->Undo(true);
+    EXPECT_EQ(2, doc->Sections.Count());
+    EXPECT_NE(0, pictureCopy->Flags & shfRemoved);  // the record holds it until it is freed
+    EXPECT_EQ(0, picture->Flags & shfRemoved);
+    EXPECT_EQ("a{10}b{3}", doctest::Classes(*doc->GetPar(0)));
+    EXPECT_EQ("second{2}", doctest::Classes(*doc->GetPar(1)));
 }
 
 }  // namespace
