@@ -825,20 +825,25 @@ public:
     // below 0) or down; refused in notes, headers and footers and for several blocks.
     void MoveParagraphs(int32_t direction);
     // Moves the paragraphs first..last before the paragraph target (an index before the move), recorded with the
-    // marks of the block lifted, then fixes the note order.
+    // marks of the block lifted, then fixes the note order; a target inside the block moves nothing.
     void MoveParagraphBlock(int32_t first, int32_t last, int32_t target);
-    // ---- drag and drop, hidden bookmarks, small recorders (editing/DragDrop.cpp, editing/HiddenBookmarks.cpp)
-    // Copies (or with flag 0x4000 moves) the source (the list, else start..end) to target.
+    // ---- drag and drop, hidden bookmarks (editing/DragDrop.cpp, editing/HiddenBookmarks.cpp)
+    // Copies (or with flag 0x4000 moves) the source (the list, else start..end) to target; flags: TDragDropFlags
+    // (editing/TextCommands.h). A move onto the source itself, or of a source holding a note reference, does
+    // nothing.
     void DragDropFragment(const TCompoundFragment* source, const TDocPosRec& start, const TDocPosRec& end,
                           const TDocPosRec& target, int32_t flags);
-    // Overtype over a multiple selection: a hidden bookmark at each range's start, then the ranges' text goes.
+    // Overtype over a multiple selection: the ranges' text goes and a hidden bookmark marks each range's start.
     void SelectionToBookmarks();
     // The selection's ranges (or the caret) become fast-navigation marks held by the dispatcher's slot.
     void SetFastNavMarks(int32_t slot);
+    // Ends overtype over a multiple selection (state flag 48) and schedules a repaint; nothing when it is off.
     void DeactivateOvertypeMulSelection();
+    // ---- small recorders and the input language (editing/TextCommands.cpp, editing/InputLanguage.cpp)
     // Appends, unperformed, a record of the selected shapes: undoing the operation selects them again.
     void RecordSelectedShapes();
-    // The language and the font (the family of font in the language's character set) for typed or pasted text.
+    // The language and the font (the family of font in the language's character set) for typed or pasted text;
+    // both are left as they are under state flag 47.
     void GetInputLanguageAndFont(int32_t font, int32_t& language, int32_t& languageFont);
     // ==== text commands: end
 
