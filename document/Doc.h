@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "document/DocProps.h"
 #include "document/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
@@ -21,6 +22,7 @@ class TDocForm;
 class TDocView;
 class TOperation;    // ==== undo
 class TSubOperation;  // ==== undo
+struct TRowSnapshot;  // ==== formatting commands
 class TField;
 class TFormatStyleListInfo;
 class TPar;
@@ -102,15 +104,6 @@ struct THyphenationOptions {
     int32_t ConsecutiveLimit = 0;  // of hyphenated lines in a row; 0 = no limit
 };
 // ==== hyphenation options: end
-
-struct TDocInfo {
-    std::wstring Author;
-    std::wstring LastAuthor;
-    double CreatedAt = 0;  // TDateTime
-    double RevisedAt = 0;
-    double PrintedAt = 0;        // ==== statistics: 0 = never printed
-    int32_t RevisionNumber = 0;  // ==== statistics
-};
 
 // TDoc::Select flags.
 enum TSelectFlags : uint8_t {
@@ -832,27 +825,33 @@ public:
     // below 0) or down; refused in notes, headers and footers and for several blocks.
     void MoveParagraphs(int32_t direction);
     // Moves the paragraphs first..last before the paragraph target (an index before the move), recorded with the
-    // marks of the block lifted, then fixes the note order.
+    // marks of the block lifted, then fixes the note order; a target inside the block moves nothing.
     void MoveParagraphBlock(int32_t first, int32_t last, int32_t target);
-    // ---- drag and drop, hidden bookmarks, small recorders (editing/DragDrop.cpp, editing/HiddenBookmarks.cpp)
-    // Copies (or with flag 0x4000 moves) the source (the list, else start..end) to target.
+    // ---- drag and drop, hidden bookmarks (editing/DragDrop.cpp, editing/HiddenBookmarks.cpp)
+    // Copies (or with flag 0x4000 moves) the source (the list, else start..end) to target; flags: TDragDropFlags
+    // (editing/TextCommands.h). A move onto the source itself, or of a source holding a note reference, does
+    // nothing.
     void DragDropFragment(const TCompoundFragment* source, const TDocPosRec& start, const TDocPosRec& end,
                           const TDocPosRec& target, int32_t flags);
-    // Overtype over a multiple selection: a hidden bookmark at each range's start, then the ranges' text goes.
+    // Overtype over a multiple selection: the ranges' text goes and a hidden bookmark marks each range's start.
     void SelectionToBookmarks();
     // The selection's ranges (or the caret) become fast-navigation marks held by the dispatcher's slot.
     void SetFastNavMarks(int32_t slot);
+    // Ends overtype over a multiple selection (state flag 48) and schedules a repaint; nothing when it is off.
     void DeactivateOvertypeMulSelection();
+    // ---- small recorders and the input language (editing/TextCommands.cpp, editing/InputLanguage.cpp)
     // Appends, unperformed, a record of the selected shapes: undoing the operation selects them again.
     void RecordSelectedShapes();
-    // The language and the font (the family of font in the language's character set) for typed or pasted text.
+    // The language and the font (the family of font in the language's character set) for typed or pasted text;
+    // both are left as they are under state flag 47.
     void GetInputLanguageAndFont(int32_t font, int32_t& language, int32_t& languageFont);
     // ==== text commands: end
 
     // ==== formatting commands: begin
-    // ---- (editing/FormatCommands.cpp and the files named below); a target is the list when given, else the
-    // range; call inside an open operation.
-    // Page settings of the range's sections; only the defined fields of params change, limited to the page.
+    // ---- (editing/FormatCommands.cpp and the files named below); a target is the list when given and not empty,
+    // else the range, else the caret; call inside an open operation.
+    // Page settings of the range's sections; only the defined fields of params change, limited to the page
+    // (editing/PageParamsCommand.cpp).
     void ChangePageParams(const TPageParamsRec& params, const TDocRangeRec& range);
     // The defined properties of format, per paragraph where they differ; one-sided indents keep a hanging
     // paragraph's first line where it was.
@@ -861,13 +860,17 @@ public:
     // without selection", the word at the caret). options bit 0: the post actions' selection is cleared.
     void ApplyCharFormat(const TCompoundFragment* list, const TDocRangeRec* range, const TCharFormatRec& format,
                          uint8_t options);
-    // The style's character (kind 1) or paragraph (kind 0) format again over the target.
+    // The style's character (kind 1) or paragraph (kind 0) format again over the target (editing/ResetToStyle.cpp).
     void ResetToStyle(const TCompoundFragment* list, const TDocRangeRec* range, uint8_t kind);
-    // The default tab width and a tab set for the selection or the caret's paragraph.
+    // The default tab width and a tab set for the selection or the caret's paragraph (editing/TabsCommand.cpp).
     void FormatTabs(int32_t defaultTab, int32_t tabSet);
-    // Steps a character property (size by the standard sizes, spacing, offset, ...) over the target.
+    // Steps a character property (size by the standard sizes, spacing, offset, ...) over the target
+    // (editing/FontStepping.cpp).
     void GrowShrinkFont(const TCompoundFragment* list, const TDocRangeRec* range, int prop, int32_t step);
+    // The format brush's picked formats (editing/FormatBrush.h) over the selection or the caret's paragraph.
     void ApplyFormatBrush();  // editing/FormatBrush.cpp
+    // The snapshot's row images become the rows' data, recorded as the words that differ (editing/FormatRows.cpp).
+    void FormatRows(const TRowSnapshot& snapshot);
     // Whether the page count dropped (editing/ShrinkPageCount.cpp).
     bool ShrinkPageCount();
     // Steps indents, spacing or list levels of the target's paragraphs, kind 0-7 (editing/NudgeParagraphs.cpp).
@@ -887,6 +890,12 @@ public:
     // Redefines the style (-1: the typing paragraph format's) from the formatting at the caret.
     void UpdateStyleFromSelection(int32_t styleIndex);
     // ==== style commands: end
+
+    // ==== document properties: begin
+    // The user properties of props replace the document's, recorded; the automatic part stays
+    // (editing/DocPropsRecord.cpp).
+    void ChangeDocProps(const TDocProps& props);
+    // ==== document properties: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;
@@ -913,7 +922,7 @@ public:
     uint8_t LineBreaks = 0;
     uint8_t ZoomMode = 0;
     TDocForm* Form = nullptr;  // nil for a headless document
-    TDocInfo DocInfo;
+    TDocProps DocProps;
     int32_t ZoomX = 100, PixelsPerInchY = 96, PixelsPerInchX = 96;
     TCharFormatRec DocDefaultCharFormat;  // the document's default character format
     THyphenationOptions Hyphenation;  // ==== hyphenation options (line breaking)

@@ -144,8 +144,8 @@ void TDoc::FreeContent() {
 // The steps that need the rest of the program (page parameters, default styles, the caret) run through the
 // shell's services.
 void TDoc::SetUpNewDocument() {
-    DocInfo.Author = DocInfo.LastAuthor = Options().userName;
-    DocInfo.CreatedAt = DocInfo.RevisedAt = Now();
+    DocProps.Author = DocProps.Auto.LastSavedBy = Options().userName;
+    DocProps.Auto.Created = DocProps.Auto.Revised = Now();
     SetStateFlag(11, false);
     SetStateFlag(24, false);
     static const uint8_t kWhileSettingUp[] = {sfScrollStoreOnly, 14, 16, sfNoView, sfNoCaretScroll};

@@ -93,16 +93,17 @@ std::string StatisticsMessage(TDoc& doc, const TStatisticsRec& stats) {
          Grouped(stats.CharsWithSpaces), Grouped(stats.Paragraphs), Grouped(stats.Lines), stats.Footnotes,
          stats.Endnotes, stats.Tables, stats.Pictures, FileSizeText(doc), format});
 
-    const TDocInfo& info = doc.DocInfo;
-    const TDateTime created = info.CreatedAt != 0 ? info.CreatedAt : doc.CreatedAt;
+    const TDocProps& props = doc.DocProps;
+    const TAutoDocProps& info = props.Auto;
+    const TDateTime created = info.Created != 0 ? info.Created : doc.CreatedAt;
     text += "\r\r" + Format("Created: %s", {DateTimeText(created)});
-    if (info.RevisedAt != 0 && info.RevisedAt != created)
-        text += "\r" + Format("Modified: %s", {DateTimeText(info.RevisedAt)});
+    if (info.Revised != 0 && info.Revised != created)
+        text += "\r" + Format("Modified: %s", {DateTimeText(info.Revised)});
     if (!IsUnsaved(doc)) {
-        const std::wstring& saver = info.LastAuthor.empty() ? info.Author : info.LastAuthor;
+        const std::wstring& saver = info.LastSavedBy.empty() ? props.Author : info.LastSavedBy;
         text += "\r" + Format("Last saved by: %s", {Ansi(saver)});
     }
-    if (info.PrintedAt != 0) text += "\r" + Format("Last printed: %s", {DateTimeText(info.PrintedAt)});
+    if (info.Printed != 0) text += "\r" + Format("Last printed: %s", {DateTimeText(info.Printed)});
     if (stats.FormatId != ffPlainText && info.RevisionNumber > 0)
         text += "\r" + Format("Revision number: %d", {info.RevisionNumber});
     return text;

@@ -4,10 +4,12 @@
 
 #include "document/Doc.h"
 #include "document/WordFrequencies.h"
+#include "editing/DocPropsRecord.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/FormatCommands.h"
 #include "editing/ListRoutines.h"
+#include "editing/StyleCommands.h"
 #include "editing/TextCommands.h"
 #include "editing/UndoServices.h"
 #include "layout/LayoutEngine.h"
@@ -49,6 +51,8 @@ void InitEditingEngine() {
     InstallTextCommands();
     InstallParagraphCommands();
     InstallFormatCommands();
+    InstallStyleCommands();
+    InstallDocPropsCommand();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

@@ -14,9 +14,11 @@
 
 using namespace format_internal;
 
+// An empty list is no target: the document's selection with nothing selected is one empty range at the document
+// start, and taking it would format the first paragraph instead of the caret's.
 TOwnedRanges format_internal::TargetCopy(const TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* range) {
     TOwnedRanges target(AcquireFragment());
-    if (list) {
+    if (list && !IsFragmentEmpty(list)) {
         target->Assign(*list);
     } else if (range) {
         target->SetSingleRange(range->StartPos.ParIndex, range->StartPos.CharIndex, range->EndPos.ParIndex,
@@ -41,6 +43,10 @@ void format_internal::PostCaretAndSelection(TDoc& doc) {
     post.CaretPos = doc.CaretPos;
     post.CaretPos.LineIndex = 0;
     if (doc.Selection) post.Selection->Assign(*doc.Selection);
+}
+
+const TCompoundFragment* format_internal::SelectionTarget(const TDoc& doc) {
+    return IsFragmentEmpty(doc.Selection) ? nullptr : doc.Selection;
 }
 
 namespace {

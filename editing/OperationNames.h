@@ -9,6 +9,7 @@ enum TOperationName : uint8_t {
     onFormatDocumentStyles = 8,
     onTextInput = 15,
     onDeleteText = 20,
+    onUpdateStyle = 27,
     onLockSelection = 65,
     onFastNavigation = 67,
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "document/Doc.h"
+#include "document/PageParams.h"
 #include "document/Section.h"
 #include "editing/UndoFlags.h"
 #include "editing/UndoServices.h"
@@ -16,17 +17,6 @@ static_assert(sizeof(TPageParamsRec) == 112, "page-parameter images keep their s
 static_assert(sizeof(TNoteOptionsRec) == 16, "note-option images keep their stored size");
 
 namespace {
-
-constexpr int32_t kMinPageSide = 1440, kMaxPageSide = 31680;
-
-// Until the page-setup code provides its own: page sides within their limits, the header and footer distances
-// within 40 % of the page height.
-void ClampParams(TPageParamsRec& p) {
-    p.PageWidth = std::clamp(p.PageWidth, kMinPageSide, kMaxPageSide);
-    p.PageHeight = std::clamp(p.PageHeight, kMinPageSide, kMaxPageSide);
-    p.HeaderDistance = std::clamp(p.HeaderDistance, 0, p.PageHeight * 2 / 5);
-    p.FooterDistance = std::clamp(p.FooterDistance, 0, p.PageHeight * 2 / 5);
-}
 
 int32_t* MarginField(TPageParamsRec& p, uint8_t kind) {
     switch (kind) {
@@ -63,14 +53,17 @@ void TChangePageParamsOperation::Undo() {
             params.Orientation = params.Orientation == 1 ? 0 : 1;
             if ((params.Orientation == 1) != (params.PageWidth > params.PageHeight))
                 std::swap(params.PageWidth, params.PageHeight);
-            ClampParams(params);
+            ClampPageParams(params);  // margins that fitted across the page may not fit along it
         }
     }
+    // Mirrored margins and different odd and even pages hold for the whole document: every section takes them
+    // from the first section's record as it now stands (the buffer holds what was swapped out).
     if (Kind == ppWhole && n > 0) {
+        const TPageParamsRec& first = static_cast<TSection*>((*sections)[0])->PageParams;
         for (int i = 0; i < Doc->Sections.Count(); ++i) {
             TPageParamsRec& params = static_cast<TSection*>(Doc->Sections[i])->PageParams;
-            params.MirrorMargins = images[0].MirrorMargins;
-            params.DifferentOddEven = images[0].DifferentOddEven;
+            params.MirrorMargins = first.MirrorMargins;
+            params.DifferentOddEven = first.DifferentOddEven;
         }
     }
     Doc->PageParamsChanged();

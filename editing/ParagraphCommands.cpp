@@ -369,6 +369,20 @@ void TDoc::SplitParagraphs(int32_t first, int32_t last) {
     post.Selection->SetSingleRange(first, 0, lastResult, GetPar(lastResult)->GetCharCount());
 }
 
+// The table commands move whole rows this way; a target inside the block, or a block outside the document,
+// moves nothing.
+void TDoc::MoveParagraphBlock(int32_t first, int32_t last, int32_t target) {
+    if (first < 0 || last < first || last >= GetParCount() || target < 0 || target > GetParCount()) return;
+    if (target >= first && target <= last + 1) return;
+    auto* record = new TMoveParsOperation(this);
+    record->From = first;
+    record->Count = last - first + 1;
+    record->To = target;
+    record->MoveMarks = 1;
+    record->Execute();
+    FixNoteOrder();
+}
+
 void InstallParagraphCommands() {
     RegisterEditRoutine(eoSplitParagraphs, SplitParagraphsRoutine);
     RegisterEditRoutine(eoMoveParagraphs, MoveParagraphsRoutine);

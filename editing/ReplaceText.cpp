@@ -1,6 +1,7 @@
 // Replacing a range with text or with a content fragment: the range goes, then the new content takes its place
-// in the format the range began with.
+// in the format the range began with, or, when asked, each new paragraph in the formats of the one it replaces.
 #include <algorithm>
+#include <vector>
 
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -38,6 +39,56 @@ TDocPosRec InsertionPoint(TDoc& doc, const TDocPosRec& start) {
     return pos;
 }
 
+// The formats of one paragraph of a replaced range, for the paragraph that takes its place.
+struct TParFormats {
+    TParFormatRec par;
+    TCharFormatRec chars;
+};
+
+bool HasParBreak(const TMemory& text, int32_t flags) {
+    const uint8_t* p = text.Data();
+    if (flags & ifUnicode) {
+        for (int32_t i = 0; i + 1 < text.Length(); i += 2)
+            if (p[i] == 13 && p[i + 1] == 0) return true;
+        return false;
+    }
+    return std::find(p, p + text.Length(), 13) != p + text.Length();
+}
+
+// Each paragraph of the range (with the one after an end that takes the paragraph mark), when there are
+// several: its paragraph format and the character format its text ends in.
+void SaveParFormats(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end, std::vector<TParFormats>& kept) {
+    int32_t last = std::min(end.ParIndex, doc.GetParCount() - 1);
+    if (end.CharIndex >= doc.GetPar(last)->GetCharCount() && last + 1 < doc.GetParCount()) ++last;
+    if (last <= start.ParIndex) return;
+    for (int32_t p = start.ParIndex; p <= last; ++p) {
+        TParFormats formats;
+        formats.par = doc.GetPar(p)->Format;
+        doc.GetCharFormatInPar(p, doc.GetPar(p)->GetCharCount() - 1, formats.chars);
+        kept.push_back(formats);
+    }
+}
+
+// The new paragraphs from the start to the caret's take the saved formats in order, the last saved ones for any
+// further paragraph; the character format covers only the new text, so what stood around the range keeps its.
+void RestoreParFormats(TDoc& doc, const TDocPosRec& start, const std::vector<TParFormats>& kept) {
+    TPostActions& post = doc.GetPostActions();
+    const TDocPosRec caret = post.CaretPos;
+    const int32_t lastPar = std::min(caret.ParIndex, doc.GetParCount() - 1);
+    for (int32_t p = start.ParIndex; p <= lastPar; ++p) {
+        const TParFormats& formats = kept[std::min<size_t>(static_cast<size_t>(p - start.ParIndex), kept.size() - 1)];
+        TDocRangeRec range{};
+        SetDocRange(p, 0, p, 0, range);
+        doc.ApplyParFormat(nullptr, &range, formats.par);
+        const int32_t from = p == start.ParIndex ? start.CharIndex : 0;
+        const int32_t to = p == lastPar ? caret.CharIndex : doc.GetPar(p)->GetCharCount();
+        if (to <= from) continue;
+        SetDocRange(p, from, p, to, range);
+        doc.ApplyCharFormat(nullptr, &range, formats.chars, 1);
+    }
+    post.CaretPos = caret;
+}
+
 }  // namespace
 
 void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, const TMemory& fragment,
@@ -55,7 +106,11 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
 }
 
 void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TMemory& text, int32_t flags) {
+    const auto& services = TextCommandServices();
+    if (services.saveDropCap) services.saveDropCap(*this, start);
     const TDocPosRec last = ReplacedRangeEnd(*this, start, end, flags);
+    std::vector<TParFormats> kept;
+    if (GetStateFlag(sfKeepParFormatsOnReplace) && HasParBreak(text, flags)) SaveParFormats(*this, start, end, kept);
     if (!GetStateFlag(sfKeepHyperlinkOnReplace)) {
         // Replacing a hyperlink's whole text leaves plain text.
         TDocRangeRec linkRange;
@@ -72,11 +127,17 @@ void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TM
     if (!GetStateFlag(sfTypeParEndFormat)) {
         TypingFormat = RangeStartFormat;
         TypingFormat[cpHighlight] = highlight;
+        int32_t language = TypingFormat[cpLanguage], font = TypingFormat[cpFont];
+        GetInputLanguageAndFont(TypingFormat[cpFont], language, font);
+        TypingFormat[cpLanguage] = language;
+        TypingFormat[cpFont] = font;
     }
     const TDocPosRec at = InsertionPoint(*this, start);
     {
         TStateFlagScope lifted(*this, sfSpanMarksLifted, true);
         InsertText(text, at, flags);
     }
+    if (!kept.empty()) RestoreParFormats(*this, at, kept);
+    if (services.restoreDropCap) services.restoreDropCap(*this);
     GetPostActions().Selection->Clear();
 }

@@ -6,6 +6,7 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr int kPropStyle = 15;
-TStyleListServices gServices;
+constexpr uint8_t kListsToText = 142;  // state flag held while list numbers become text
 
 struct TStyleMapping {
     int32_t index;
@@ -30,13 +30,88 @@ bool ListHolds(const TList& list, int32_t v) {
     return false;
 }
 
-}  // namespace
-
-TStyleListServices SetStyleListServices(const TStyleListServices& services) {
-    const TStyleListServices previous = gServices;
-    gServices = services;
-    return previous;
+// The paragraphs first..last take the style. When their old style was changed, only what changed in it is applied,
+// so that direct formatting the change does not touch stays; a style with a list keeps its list's indents.
+void RestyleGroup(TDoc& doc, const TStyleList* oldList, int32_t first, int32_t last, int32_t styleIndex,
+                  bool applyFormats, int32_t oldStyleIndex, bool oldStyleChanged) {
+    TDocRangeRec range;
+    SetDocRange(first, 0, last, doc.GetPar(last)->GetCharCount(), range);
+    const TStyle* oldStyle = oldList ? oldList->StyleAt(oldStyleIndex) : nullptr;
+    const TStyle* newStyle = doc.GetStyles().StyleAt(styleIndex);
+    if (!applyFormats || !oldStyleChanged || !oldStyle || !newStyle) {
+        doc.ApplyStyle(nullptr, &range, styleIndex, applyFormats, nullptr, nullptr);
+        return;
+    }
+    TCharFormatRec charChange, oldChar;
+    TParFormatRec parChange, oldPar;
+    newStyle->GetEffectiveFormats(&charChange, &parChange, efListIndents);
+    oldStyle->GetEffectiveFormats(&oldChar, &oldPar, efListIndents);
+    const TParFormatRec complete = parChange;
+    RemoveEqualCharProps(charChange, oldChar);
+    RemoveEqualParProps(parChange, oldPar);
+    if (oldStyle->HasList()) {
+        if (doc.GetStateFlag(kListsToText)) {
+            SetParPropUndefined(parChange, 0);
+            SetParPropUndefined(parChange, 1);
+        } else {
+            parChange.FirstIndent = complete.FirstIndent;
+            parChange.LeftIndent = complete.LeftIndent;
+        }
+    }
+    doc.ApplyStyle(nullptr, &range, styleIndex, true, &charChange, &parChange);
 }
+
+// Every old style maps to a new index and a reapply mark; runs of paragraphs whose old styles map alike are
+// re-styled together.
+void RestyleParagraphs(TDoc& doc, const TFormatStyleListInfo& info) {
+    const TStyleList* oldList = info.NewStyles;  // exchanged already
+    const TStyleList& newList = doc.GetStyles();
+    const int oldCount = oldList ? oldList->Count() : 0;
+    std::vector<TStyleMapping> map(static_cast<size_t>(oldCount));
+    int shift = 0;
+    for (int i = 0; i < oldCount; ++i) {
+        if (!ListHolds(info.DeletedStyles, i)) {
+            map[static_cast<size_t>(i)] = {i - shift, ListHolds(info.ChangedStyles, i)};
+            continue;
+        }
+        ++shift;
+        int32_t target = newList.IndexOfDisplayName(oldList->DisplayNameOf(i));
+        if (target < 0) {
+            TPooledList bases;
+            CollectBaseStyles(*oldList, i, *bases);
+            for (int k = 0; k < bases->Count() && target < 0; ++k)
+                if (!ListHolds(info.DeletedStyles, bases->IntAt(k))) target = bases->IntAt(k);
+            if (target >= 0) {
+                int before = 0;
+                for (int k = 0; k < info.DeletedStyles.Count(); ++k) before += info.DeletedStyles.IntAt(k) < target;
+                target -= before;
+            }
+        }
+        map[static_cast<size_t>(i)] = {target < 0 ? 0 : target, true};
+    }
+    auto mapped = [&](int32_t style) -> TStyleMapping {
+        return style >= 0 && style < oldCount ? map[static_cast<size_t>(style)] : TStyleMapping{-1, false};
+    };
+    for (int32_t p = 0; p < doc.GetParCount();) {
+        const int32_t oldStyle = doc.GetPar(p)->Format.StyleIndex;
+        const TStyleMapping m = mapped(oldStyle);
+        int32_t last = p;
+        bool differs = doc.GetPar(p)->Format.StyleIndex != m.index;
+        while (last + 1 < doc.GetParCount()) {
+            const TStyleMapping next = mapped(doc.GetPar(last + 1)->Format.StyleIndex);
+            if (next.index != m.index || next.reapply != m.reapply) break;
+            ++last;
+            differs = differs || doc.GetPar(last)->Format.StyleIndex != m.index;
+        }
+        const bool applyFormats = m.reapply && !info.KeepDirectFormatting;
+        if (m.index != -1 && (differs || applyFormats))
+            RestyleGroup(doc, oldList, p, last, m.index, applyFormats, oldStyle,
+                         ListHolds(info.ChangedStyles, oldStyle));
+        p = last + 1;
+    }
+}
+
+}  // namespace
 
 TFormatStyleListInfo::~TFormatStyleListInfo() {
     delete NewStyles;
@@ -72,67 +147,10 @@ void TFormatStyleListOperation::Restyle() {
             record->Execute();
         }
     }
-    if (Info->DeletedStyles.Count() == 0 && Info->ChangedStyles.Count() == 0) return;
-    const TStyleList* oldList = Info->NewStyles;  // exchanged already
-    const TStyleList& newList = Doc->GetStyles();
-    const int oldCount = oldList ? oldList->Count() : 0;
-    std::vector<TStyleMapping> map(static_cast<size_t>(oldCount));
-    int shift = 0;
-    for (int i = 0; i < oldCount; ++i) {
-        if (!ListHolds(Info->DeletedStyles, i)) {
-            map[static_cast<size_t>(i)] = {i - shift, ListHolds(Info->ChangedStyles, i)};
-            continue;
-        }
-        ++shift;
-        int32_t target = newList.IndexOfDisplayName(oldList->DisplayNameOf(i));
-        if (target < 0) {
-            TPooledList bases;
-            CollectBaseStyles(*oldList, i, *bases);
-            for (int k = 0; k < bases->Count() && target < 0; ++k)
-                if (!ListHolds(Info->DeletedStyles, bases->IntAt(k))) target = bases->IntAt(k);
-            if (target >= 0) {
-                int before = 0;
-                for (int k = 0; k < Info->DeletedStyles.Count(); ++k) before += Info->DeletedStyles.IntAt(k) < target;
-                target -= before;
-            }
-        }
-        map[static_cast<size_t>(i)] = {target < 0 ? 0 : target, true};
-    }
-    auto mapped = [&](int32_t style) -> TStyleMapping {
-        return style >= 0 && style < oldCount ? map[static_cast<size_t>(style)] : TStyleMapping{-1, false};
-    };
-    auto* deltas = new TFormatParsOperation(Doc);
-    for (int32_t p = 0; p < Doc->GetParCount();) {
-        const int32_t oldStyle = Doc->GetPar(p)->Format.StyleIndex;
-        const TStyleMapping m = mapped(oldStyle);
-        int32_t last = p;
-        bool differs = Doc->GetPar(p)->Format.StyleIndex != m.index;
-        while (last + 1 < Doc->GetParCount()) {
-            const TStyleMapping next = mapped(Doc->GetPar(last + 1)->Format.StyleIndex);
-            if (next.index != m.index || next.reapply != m.reapply) break;
-            ++last;
-            differs = differs || Doc->GetPar(last)->Format.StyleIndex != m.index;
-        }
-        const bool applyFormats = m.reapply && !Info->KeepDirectFormatting;
-        if (m.index != -1 && (differs || applyFormats)) {
-            if (gServices.applyStyle) {
-                gServices.applyStyle(*Doc, p, last, m.index, applyFormats, oldStyle,
-                                     ListHolds(Info->ChangedStyles, oldStyle));
-            } else {
-                for (int32_t k = p; k <= last; ++k)
-                    if (Doc->GetPar(k)->Format.StyleIndex != m.index) deltas->AddChange(k, kPropStyle, m.index);
-            }
-        }
-        p = last + 1;
-    }
-    if (deltas->Deltas.Length() > 0) {
-        deltas->Execute();
-    } else {
-        delete deltas;
-    }
-    if (Info->UpdateFromSelection && gServices.updateStyleFromSelection) {
+    if (Info->DeletedStyles.Count() > 0 || Info->ChangedStyles.Count() > 0) RestyleParagraphs(*Doc, *Info);
+    if (Info->UpdateFromSelection) {
         Doc->CurParFormat.StyleIndex = static_cast<int16_t>(Info->StyleToApply);
-        gServices.updateStyleFromSelection(*Doc, Info->StyleToApply);
+        Doc->UpdateStyleFromSelection(Info->StyleToApply);
     }
 }
 

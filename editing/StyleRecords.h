@@ -26,17 +26,6 @@ public:
     TList* NewListDefs = nullptr;  // of TAutoList, owned with them; one per list of the document, or nil
 };
 
-// What re-styling asks of the style commands. Fallback: the paragraphs' style index alone is set, as paragraph
-// deltas; no formats are applied and the style is not updated from the selection.
-struct TStyleListServices {
-    // TDoc.ApplyStyle over the paragraphs first..last (recorded in the open operation).
-    void (*applyStyle)(TDoc& doc, int32_t firstPar, int32_t lastPar, int32_t styleIndex, bool applyFormats,
-                       int32_t oldStyleIndex, bool oldStyleChanged) = nullptr;
-    // The style is redefined from the selection (edit-operation code 11).
-    void (*updateStyleFromSelection)(TDoc& doc, int32_t styleIndex) = nullptr;
-};
-TStyleListServices SetStyleListServices(const TStyleListServices& services);  // returns the previous ones
-
 // Redo is not symmetric: the first time it re-styles, later times it redoes the inner operation.
 class TFormatStyleListOperation : public TSubOperation {
 public:

@@ -2,19 +2,13 @@
 // back as well as applying them again.
 #include "editing/TabsRecord.h"
 
-#include <algorithm>
-#include <vector>
+#include <utility>
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/Par.h"
-#include "editing/FormatRecords.h"
+#include "document/FormatOps.h"
 #include "editing/Operation.h"
 #include "editing/UndoFlags.h"
-
-namespace {
-constexpr int kPropTabs = 17;
-}
 
 TFormatTabsOperation::TFormatTabsOperation(TDoc* doc) : TSubOperation(doc) {}
 
@@ -22,26 +16,17 @@ TFormatTabsOperation::~TFormatTabsOperation() {
     ReleaseFragment(Ranges);
 }
 
-// Until the paragraph-formatting command exists, the tab set is given as deltas of the paragraphs the ranges
-// touch.
+// The tab set goes to the ranges as a paragraph format whose only defined property is the tab set, so only the
+// paragraphs that differ are recorded and row ends keep their fixed format. An empty range stands for its
+// paragraph.
 void TFormatTabsOperation::ApplyTabSet() {
-    std::vector<int32_t> pars;
-    for (int i = 0; Ranges && i < Ranges->GetCount(); ++i) {
-        const TDocRangeRec* r = Ranges->GetRange(i);
-        for (int32_t p = std::max(r->StartPos.ParIndex, 0); p <= std::min(r->EndPos.ParIndex, Doc->GetParCount() - 1);
-             ++p)
-            pars.push_back(p);
-    }
-    std::sort(pars.begin(), pars.end());
-    pars.erase(std::unique(pars.begin(), pars.end()), pars.end());
-    auto* deltas = new TFormatParsOperation(Doc);
-    for (int32_t p : pars)
-        if (Doc->GetPar(p)->Format.TabTable != TabSet) deltas->AddChange(p, kPropTabs, TabSet);
-    if (deltas->Deltas.Length() == 0) {
-        delete deltas;
-        return;
-    }
-    deltas->Execute();
+    if (!Ranges) return;
+    TParFormatRec format = UndefinedParFormat;
+    format.TabTable = TabSet;
+    if (IsFragmentEmpty(Ranges))
+        Doc->ApplyParFormat(nullptr, Ranges->GetRange(0), format);
+    else
+        Doc->ApplyParFormat(Ranges, nullptr, format);
 }
 
 void TFormatTabsOperation::Undo() {

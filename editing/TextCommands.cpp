@@ -5,16 +5,19 @@
 #include <cstring>
 
 #include "document/Doc.h"
+#include "document/FormatQueries.h"
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchFlags.h"
+#include "editing/DocRecords.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/Operation.h"
 #include "editing/OperationArgs.h"
 #include "editing/ParRecords.h"
+#include "editing/TextCommandsInternal.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -55,7 +58,17 @@ void FinishEnterAtParEnd(TDoc& doc, int32_t newPar) {
     if (doc.Styles) {
         const TStyle* style = doc.Styles->StyleAt(par->Format.StyleIndex);
         if (style && style->Next >= 0 && style->Next != style->Index()) {
-            if (const auto apply = Services().applyStyle) apply(doc, newPar, style->Next);
+            // The style's formats too: the new paragraph must not look like the heading it followed. The caret
+            // and selection the insertion left for the end of the command stay.
+            TPostActions& post = doc.GetPostActions();
+            const TDocPosRec caret = post.CaretPos;
+            TPooledFragment selection;
+            selection->Assign(*post.Selection);
+            TDocRangeRec range;
+            SetDocRange(newPar, 0, newPar, par->GetCharCount(), range);
+            doc.ApplyStyle(nullptr, &range, style->Next, true, nullptr, nullptr);
+            post.CaretPos = caret;
+            post.Selection->Assign(*selection);
             doc.SetStateFlag(dsfCharFormatPinned, false);
         }
     }
@@ -87,6 +100,10 @@ intptr_t InsertTextRoutine(TDoc& doc, const TOperationArgs& args) {
     return 0;
 }
 
+void InputLanguageAndFont(TDoc& doc, int32_t font, int32_t& language, int32_t& newFont) {
+    doc.GetInputLanguageAndFont(font, language, newFont);
+}
+
 intptr_t ReplaceRangeRoutine(TDoc& doc, const TOperationArgs& args) {
     const auto* start = args.Ref<const TDocPosRec>(0);
     const auto* end = args.Ref<const TDocPosRec>(1);
@@ -111,6 +128,11 @@ void InstallTextCommands() {
     RegisterEditRoutine(eoInsertText, InsertTextRoutine);
     RegisterEditRoutine(eoTypeText, TypeTextRoutine);
     RegisterEditRoutine(eoReplaceRange, ReplaceRangeRoutine);
+    InstallDragDrop();
+    InstallHiddenBookmarks();
+    TTypingFormatServices typing = TypingFormatServices();
+    typing.inputLanguageAndFont = InputLanguageAndFont;
+    SetTypingFormatServices(typing);
 }
 
 void MarkTypingStep(TDoc& doc, uint32_t ch, uint8_t group) {
@@ -206,4 +228,11 @@ void TDoc::ReplaceSpecialChar(int32_t parIndex, int32_t charIndex, uint8_t kind)
     record->CharIndex = charIndex;
     record->Kind = kind;
     record->Execute();
+}
+
+// Not performed: the shapes are selected as the record says already; undoing the operation selects them again.
+void TDoc::RecordSelectedShapes() {
+    auto* record = new TSelShapesOperation(this);
+    record->Shapes.Assign(SelectedShapes);
+    AddSubOperation(record);
 }

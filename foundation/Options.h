@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/FontSizes.h"
+
 // Bits of TOptions::optionFlags, the internal option flags word, named by their dialog captions.
 enum : uint32_t {
     ofSmartCutPaste = 0x20,          // "&Smart Cut && Paste"
@@ -95,6 +97,10 @@ struct TOptions {
     bool groupUndo = true;       // "&Group undo": consecutive typing (or key deletion) steps undo and redo as one
     bool undoAfterSave = false;  // "Undo &after save": saving keeps the undo list
     // ==== undo: end
+    // ==== formatting commands: begin
+    // The standard font sizes in half-points ("FontSizes"), as NormalizeFontSizes leaves them.
+    std::vector<int32_t> fontSizes = DefaultFontSizes();
+    // ==== formatting commands: end
     // ==== spotlight band: begin
     bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
     // ==== spotlight band: end

@@ -386,9 +386,9 @@ TEST_F(ShellFixture, SettingUpANewDocument) {
     doc->SetUpNewDocument();
     EXPECT_EQ(Dump(*doc->GetPar(0)), "<1=20>{2}");
     EXPECT_EQ(doc->GetPar(0)->GetCharCount(), 1);
-    EXPECT_EQ(doc->DocInfo.Author, L"Ada");
-    EXPECT_EQ(doc->DocInfo.LastAuthor, L"Ada");
-    EXPECT_GT(doc->DocInfo.CreatedAt, 0);
+    EXPECT_EQ(doc->DocProps.Author, L"Ada");
+    EXPECT_EQ(doc->DocProps.Auto.LastSavedBy, L"Ada");
+    EXPECT_GT(doc->DocProps.Auto.Created, 0);
     EXPECT_TRUE(finished);  // the rest of the set-up ran with the view off
     EXPECT_TRUE(doc->GetStateFlag(sfNeverSaved));
     EXPECT_TRUE(doc->NeedsSaving());

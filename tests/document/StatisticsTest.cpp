@@ -144,7 +144,7 @@ TEST(Statistics, NoteReferencesCountByTheirNotesKind) {
 TEST(Statistics, MessageOfADocument) {
     auto doc = DocOf({"Some text.{2}"});
     doc->ViewMode = vmNormal;
-    doc->DocInfo.CreatedAt = EncodeDate(2020, 5, 6);
+    doc->DocProps.Auto.Created = EncodeDate(2020, 5, 6);
     TThousandSeparatorScope separator(',');
     TStatisticsRec s{};
     s.Words = 1234;
@@ -172,10 +172,10 @@ TEST(Statistics, MessageOfADocument) {
     doc->SetStateFlag(sfNeverSaved, false);
     doc->ViewMode = vmPageLayout;
     doc->LoadedFileSize = 123456;
-    doc->DocInfo.LastAuthor = L"Ann";
-    doc->DocInfo.RevisedAt = EncodeDate(2021, 1, 2);
-    doc->DocInfo.PrintedAt = EncodeDate(2021, 1, 3);
-    doc->DocInfo.RevisionNumber = 4;
+    doc->DocProps.Auto.LastSavedBy = L"Ann";
+    doc->DocProps.Auto.Revised = EncodeDate(2021, 1, 2);
+    doc->DocProps.Auto.Printed = EncodeDate(2021, 1, 3);
+    doc->DocProps.Auto.RevisionNumber = 4;
     s.Pages = 1000;
     doc->Selection->SetSingleRange(0, 0, 0, 4);
     const std::string saved = StatisticsMessage(*doc, s);

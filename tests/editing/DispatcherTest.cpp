@@ -93,7 +93,7 @@ TEST_F(DispatcherTest, ACommandThatRecordsNothingLeavesNoUndoStep) {
     };
     for (const Case c : {Case{eoFormatBrush, true}, Case{eoApplyStyle, false}, Case{200, false}}) {
         SCOPED_TRACE(int(c.code));
-        if (c.registered) Register(c.code, NothingRoutine);
+        Register(c.code, c.registered ? NothingRoutine : nullptr);
         const int changes = ChangeCount();
         Run(c.code);
         EXPECT_EQ(0, doc->UndoList.Count());

@@ -4,39 +4,16 @@
 
 #include <string>
 
-#include "UndoTestSupport.h"
+#include "FormatTestSupport.h"
 #include "document/FormatOps.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "foundation/Options.h"
 
-using undotest::Snapshot;
-
 namespace {
 
-class FormatCommandsTest : public undotest::UndoFixture {
+class FormatCommandsTest : public formattest::FormatFixture {
 protected:
-    void SetUp() override {
-        UndoFixture::SetUp();
-        doc->SetStateFlag(sfHeadless, false);  // headless documents keep no undo list
-        savedFlags_ = Options().optionFlags;
-    }
-    void TearDown() override {
-        Options().optionFlags = savedFlags_;
-        UndoFixture::TearDown();
-    }
-    // Runs the code, then checks that undo and redo pass exactly between the states before and after.
-    void RunChecked(uint8_t code, const TOperationArgs& args) {
-        const std::string before = Snapshot(*doc);
-        const int32_t steps = doc->UndoList.Count();
-        doc->ExecuteOperation(code, args);
-        const std::string after = Snapshot(*doc);
-        if (doc->UndoList.Count() == steps) return;
-        doc->Undo(true);
-        EXPECT_EQ(before, Snapshot(*doc)) << "undo";
-        doc->Redo();
-        EXPECT_EQ(after, Snapshot(*doc)) << "redo";
-    }
     void ParFormat(const TDocRangeRec& range, const TParFormatRec& format) {
         void* const items[] = {nullptr, const_cast<TDocRangeRec*>(&range), const_cast<TParFormatRec*>(&format)};
         RunChecked(eoFormatParagraph, MakeOperationArgs(items));
@@ -46,19 +23,6 @@ protected:
                                &options};
         RunChecked(eoFontFormat, MakeOperationArgs(items));
     }
-    static TCharFormatRec Only(int prop, int32_t value) {
-        TCharFormatRec f = UndefinedCharFormat;
-        f[prop] = value;
-        return f;
-    }
-    int32_t ValueAt(int32_t par, int32_t chr, int prop) {
-        TCharFormatRec f;
-        doc->GetCharFormatInPar(par, chr, f);
-        return f[prop];
-    }
-
-private:
-    uint32_t savedFlags_ = 0;
 };
 
 TEST_F(FormatCommandsTest, OneSidedIndentsKeepAHangingFirstLine) {
@@ -158,6 +122,40 @@ TEST_F(FormatCommandsTest, AnEmptyParagraphsMarkTakesTheFormatAtABareCaret) {
     SetDocPos(0, 0, doc->CaretPos);
     CharFormat(nullptr, Only(cpSize, 40));
     EXPECT_EQ(40, ValueAt(0, 1, cpSize));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DocPropsCommandTest, UndoBringsBackTheUserPropertiesButNeverTheCounts) {
+    TDoc doc(true);
+    doc.SetStateFlag(sfHeadless, false);
+    bool firstUsed = false;
+    doctest::AddParagraph(doc, firstUsed, "text{2}", stMain, DefaultParFormat);
+    doc.DocProps.Title = L"Old title";
+    doc.DocProps.Author = L"Ann";
+    doc.DocProps.Auto.Words = 10;
+    TDocProps given = doc.DocProps;
+    given.Title = L"New title";
+    given.Comments = L"Notes";
+    given.Auto.Words = 999;  // the program's counts are not the user's to set
+    void* const items[] = {&given};
+    doc.ExecuteOperation(eoDocProperties, MakeOperationArgs(items));
+    EXPECT_EQ(L"New title", doc.DocProps.Title);
+    EXPECT_EQ(L"Notes", doc.DocProps.Comments);
+    EXPECT_EQ(10, doc.DocProps.Auto.Words);
+    ASSERT_EQ(1, doc.UndoList.Count());
+
+    doc.DocProps.Auto.Words = 25;  // counted again meanwhile
+    doc.Undo(true);
+    EXPECT_EQ(L"Old title", doc.DocProps.Title);
+    EXPECT_EQ(L"", doc.DocProps.Comments);
+    EXPECT_EQ(L"Ann", doc.DocProps.Author);
+    EXPECT_EQ(25, doc.DocProps.Auto.Words);
+    doc.Redo();
+    EXPECT_EQ(L"New title", doc.DocProps.Title);
+    EXPECT_EQ(25, doc.DocProps.Auto.Words);
 }
 
 }  // namespace

@@ -455,6 +455,10 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
 
 TEST_F(ListCommandsTest, DeletingAListTakesItFromStylesAndParagraphs) {
     TAutoList* list = NumberedList();
+    // The paragraphs stay in style 0, which carries no list: they use the list directly.
+    auto* normal = new TStyle(&doc->GetStyles());
+    normal->Name = normal->DisplayName = "Normal";
+    doc->GetStyles().AddStyle(normal);
     auto* listed = new TStyle(&doc->GetStyles());
     listed->Name = listed->DisplayName = "Listed";
     listed->ParFormat.AutoList = static_cast<int32_t>(list->Handle());

@@ -12,13 +12,18 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/fonts/FontManager.h"
+#include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/Operation.h"
 #include "editing/OperationArgs.h"
+#include "editing/InputLanguage.h"
 #include "editing/TextCommands.h"
+#include "editing/UndoFlags.h"
 #include "foundation/AskUser.h"
+#include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
 
@@ -496,6 +501,204 @@ TEST_F(TextCommandsTest, ReplacingAHyperlinksWholeTextLeavesPlainText) {
         TDocRangeRec range;
         EXPECT_EQ(c.linkStays, doc->Fields.Contains(link) && doc->GetFieldRange(link, range));
     }
+}
+
+TEST_F(TextCommandsTest, AReplacementThatKeepsParagraphFormatsGivesEachNewParagraphTheFormatsOfItsOwn) {
+    struct Case {
+        bool keep;
+        std::string text;
+        std::vector<std::string> chars;
+        std::vector<int8_t> alignments;
+        std::vector<int32_t> bold, italic;  // of each new paragraph's first character
+    };
+    const std::vector<Case> cases = {
+        {true, "Uno\rDos", {"Uno{2}", "Dos{2}", "Three{2}"}, {1, 2, 0}, {1, 0, 0}, {0, 1, 0}},
+        // More new paragraphs than replaced ones: the last saved formats go on.
+        {true, "Uno\rDos\rTres", {"Uno{2}", "Dos{2}", "Tres{2}", "Three{2}"}, {1, 2, 2, 0}, {1, 0, 0, 0},
+         {0, 1, 1, 0}},
+        // Without the flag the new text takes the format of the range's start.
+        {false, "Uno\rDos", {"Uno{2}", "Dos{2}", "Three{2}"}, {2, 2, 0}, {1, 1, 0}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text + (c.keep ? " kept" : ""));
+        SetUp();
+        TParFormatRec centred = DefaultParFormat, right = DefaultParFormat;
+        centred.Alignment = 1;
+        right.Alignment = 2;
+        Add("<2=1>One{2}", stMain, centred);
+        Add("<3=1>Two{2}", stMain, right);
+        Add("Three{2}");
+        doc->SetStateFlag(sfKeepParFormatsOnReplace, c.keep);
+        TDocPosRec start{}, end{};
+        SetDocPos(0, 0, start);
+        SetDocPos(1, 3, end);
+        const Bytes text(c.text);
+        TDocPosRec caret{};
+        RunUndoable([&] {
+            doc->ReplaceRange(start, end, text, 0);
+            caret = doc->GetPostActions().CaretPos;
+        });
+        ASSERT_EQ(static_cast<int32_t>(c.chars.size()), doc->GetParCount());
+        for (int32_t p = 0; p < doc->GetParCount(); ++p) {
+            SCOPED_TRACE(p);
+            EXPECT_EQ(c.chars[p], Chars(p));
+            EXPECT_EQ(c.alignments[p], doc->GetPar(p)->Format.Alignment);
+            TCharFormatRec format;
+            doc->GetCharFormatInPar(p, 1, format);
+            EXPECT_EQ(c.bold[p], format[cpBold] > 0 ? 1 : 0);
+            EXPECT_EQ(c.italic[p], format[cpItalic] > 0 ? 1 : 0);
+        }
+        // The caret ends after the new text, whatever the formats did.
+        EXPECT_EQ(static_cast<int32_t>(c.chars.size()) - 2, caret.ParIndex);
+        EXPECT_EQ(static_cast<int32_t>(c.text.size() - c.text.rfind('\r') - 1), caret.CharIndex);
+    }
+}
+
+std::vector<std::string> gDropCapSteps;
+
+TEST_F(TextCommandsTest, AReplacementRemovesAndRestoresTheDropCapAroundItsWork) {
+    TTextCommandServices s = TextCommandServices();
+    s.saveDropCap = [](TDoc& d, const TDocPosRec& pos) {
+        gDropCapSteps.push_back("save " + std::to_string(pos.CharIndex) + " " + doctest::Classes(*d.GetPar(0)));
+    };
+    s.restoreDropCap = [](TDoc& d) { gDropCapSteps.push_back("restore " + doctest::Classes(*d.GetPar(0))); };
+    TTextServicesScope services(s);
+    gDropCapSteps.clear();
+    Add("Once upon{2}");
+    TDocPosRec start{}, end{};
+    SetDocPos(0, 0, start);
+    SetDocPos(0, 4, end);
+    const Bytes text("Twice");
+    RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+    EXPECT_EQ((std::vector<std::string>{"save 0 Once upon{2}", "restore Twice upon{2}"}), gDropCapSteps);
+}
+
+uint32_t gKeyboard = 0x409, gClipboard = 0, gRemembered = 0;
+int32_t gDocLanguage = 0;
+
+TEST_F(TextCommandsTest, TheInputLanguageComesFromTheClipboardTheWindowOrTheKeyboard) {
+    struct Case {
+        const char* name;
+        int32_t typed;
+        uint32_t keyboard, clipboard, remembered;
+        int32_t docLanguage;
+        std::vector<uint8_t> flags;
+        int32_t language;
+        uint32_t charsetLocale;  // the locale whose character set the font takes; 0: the font is left
+    };
+    const std::vector<Case> cases = {
+        {"Western typing with a Western keyboard", 0x809, 0x407, 0, 0, 0, {}, 0x809, 0x809},
+        {"a keyboard of another script", 0x409, 0x419, 0, 0, 0, {}, 0x419, 0x419},
+        {"a typed language of another script", 0x419, 0x409, 0, 0, 0, {}, 0x409, 0x409},
+        {"no typed language", kUndefined, 0x40C, 0, 0, 0, {}, 0x40C, 0x40C},
+        {"right after an undo", 0x409, 0x407, 0, 0, 0, {ufUndoListChanged}, 0x407, 0x407},
+        {"pasting", 0x409, 0x409, 0x408, 0, 0, {sfPastingFromClipboard}, 0x408, 0x408},
+        {"pasting without a clipboard locale", 0x409, 0x419, 0, 0, 0, {sfPastingFromClipboard}, 0x419, 0x419},
+        {"the window's input locale", 0x409, 0x409, 0, 0x410, 0, {sfUseInputLocale}, 0x410, 0x410},
+        {"the document's own language", 0x409, 0x419, 0, 0, 0x415, {}, 0x415, 0x419},
+        {"kept", 0x409, 0x419, 0, 0, 0, {sfKeepInputLanguage}, -1, 0},
+    };
+    TServicesScope<TInputLanguageServices, SetInputLanguageServices> services(
+        {[] { return gClipboard; }, [](TDoc&) { return gRemembered; }, [] { return gKeyboard; },
+         [](TDoc&) { return gDocLanguage; }});
+    TFontManager& fonts = FontManager();
+    const int32_t times = fonts.TimesNewRomanFont();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gKeyboard = c.keyboard;
+        gClipboard = c.clipboard;
+        gRemembered = c.remembered;
+        gDocLanguage = c.docLanguage;
+        for (uint8_t flag : c.flags) doc->SetStateFlag(flag, true);
+        doc->TypingFormat[cpLanguage] = c.typed;
+        int32_t language = -1, font = -1;
+        doc->GetInputLanguageAndFont(times, language, font);
+        EXPECT_EQ(c.language, language);
+        if (c.charsetLocale == 0) {
+            EXPECT_EQ(-1, font);
+        } else {
+            ASSERT_TRUE(fonts.IsRegFont(font));
+            EXPECT_TRUE(fonts.SameFaceGroup(times, font));
+            EXPECT_EQ(GetLocaleCharset(c.charsetLocale, false), fonts.RegFontCharset(font));
+        }
+    }
+    gKeyboard = 0x409;
+    gClipboard = gRemembered = 0;
+    gDocLanguage = 0;
+}
+
+TEST_F(TextCommandsTest, ReplacedTextTakesTheLanguageOfTheKeyboard) {
+    TServicesScope<TInputLanguageServices, SetInputLanguageServices> services(
+        {nullptr, nullptr, [] { return uint32_t{0x419}; }, nullptr});
+    Add("<22=1033>one two{2}");
+    TDocPosRec start{}, end{};
+    SetDocPos(0, 4, start);
+    SetDocPos(0, 7, end);
+    const Bytes text("dva");
+    RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+    EXPECT_EQ("one dva{2}", Chars(0));
+    EXPECT_EQ(0x419, doc->GetLanguageAt(0, 5));
+    EXPECT_EQ(1033, doc->GetLanguageAt(0, 2));
+}
+
+TEST_F(TextCommandsTest, AParagraphBlockMovesBeforeTheTargetAndBack) {
+    struct Case {
+        int32_t first, last, target;
+        std::string order;  // first letters after the move; unchanged: nothing recorded
+    };
+    const std::vector<Case> cases = {
+        {1, 2, 4, "ADBCE"},
+        {3, 4, 0, "DEABC"},
+        {0, 0, 5, "BCDEA"},
+        {1, 2, 2, "ABCDE"},  // a target inside the block
+        {1, 2, 3, "ABCDE"},  // right after the block
+        {2, 1, 4, "ABCDE"},
+        {3, 5, 0, "ABCDE"},  // past the last paragraph
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order + " " + std::to_string(c.first) + ".." + std::to_string(c.last) + " to " +
+                     std::to_string(c.target));
+        SetUp();
+        for (const char* text : {"A{2}", "B{2}", "C{2}", "D{2}", "E{2}"}) Add(text);
+        auto order = [&] {
+            std::string letters;
+            for (int32_t p = 0; p < doc->GetParCount(); ++p) letters += Chars(p).substr(0, 1);
+            return letters;
+        };
+        if (c.order == "ABCDE") {
+            auto* op = new TOperation(doc.get(), 0);
+            doc->BeginOperation(op);
+            doc->MoveParagraphBlock(c.first, c.last, c.target);
+            doc->EndOperation();
+            EXPECT_EQ(0, op->Count());
+            delete op;
+        } else {
+            RunUndoable([&] { doc->MoveParagraphBlock(c.first, c.last, c.target); });
+        }
+        EXPECT_EQ(c.order, order());
+    }
+}
+
+TEST_F(TextCommandsTest, UndoingAnOperationSelectsTheRecordedShapesAgain) {
+    Add("x{2}");
+    auto* first = new TShape(doc.get());
+    auto* second = new TShape(doc.get());
+    doc->Shapes.Add(first);
+    doc->Shapes.Add(second);
+    doc->SelectedShapes.Add(first);
+    auto* op = new TOperation(doc.get(), 0);
+    doc->BeginOperation(op);
+    doc->RecordSelectedShapes();
+    doc->EndOperation();
+    ASSERT_EQ(1, op->Count());
+    doc->SelectedShapes.Clear();
+    doc->SelectedShapes.Add(second);
+    EXPECT_EQ(second, doc->SelectedShapes[0]);  // recording did not change the selection
+    op->Undo();
+    ASSERT_EQ(1, doc->SelectedShapes.Count());
+    EXPECT_EQ(first, doc->SelectedShapes[0]);
+    delete op;
 }
 
 }  // namespace
