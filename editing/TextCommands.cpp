@@ -207,6 +207,9 @@ void TDoc::InsertTextBuffer(const TMemory& fragment, int32_t parBreaks, int32_t 
         return;
     }
     LeaveRowEnd();
+    // The caret may have left a multiple selection or a row end: the formats around it are taken where it is
+    // now, as typing does, not at the selection's edges.
+    UpdateTypingFormat(CaretPos, false);
     TDocPosRec caret = CaretPos;
     caret.LineIndex = 0;
     const int32_t length = GetPar(caret.ParIndex)->GetCharCount();

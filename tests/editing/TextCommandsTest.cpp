@@ -443,6 +443,43 @@ TEST_F(TextCommandsTest, NoMoveLeavesATableOrASectionBreakAtTheStorysEnd) {
     }
 }
 
+// Text typed over several ranges goes to the end of the first; a first range ending after its paragraph's mark
+// ends that paragraph's text: the text goes before the mark and takes nothing of the next paragraph's format.
+TEST_F(TextCommandsTest, TypingOverSeveralRangesStaysInTheFirstRangesParagraph) {
+    Add("one two{2}");
+    Add("<2=1>bold<2=0> rest{2}");
+    Add("three{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    doc->Selection->SetSingleRange(0, 4, 0, 8);
+    TDocRangeRec second{};
+    SetDocRange(2, 1, 2, 3, second);
+    doc->Selection->Add(second);
+    Caret(2, 3);
+    doc->SelectionChanged();
+    const std::string before = Snapshot(*doc);
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "inserted");
+        doc->Selection->SetSingleRange(0, 4, 0, 8);
+        doc->Selection->Add(second);
+        Caret(2, 3);
+        doc->SelectionChanged();
+        if (typed) {
+            Key('x');
+        } else {
+            Bytes fragment("x");
+            int32_t breaks = 0, flags = 0;
+            void* const items[] = {&fragment, &breaks, &flags};
+            doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        }
+        EXPECT_EQ("one twox{2}", Chars(0));
+        TCharFormatRec mark;
+        doc->GetPar(0)->GetFormatOfChar(8, mark);
+        EXPECT_EQ(0, mark[cpBold]);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
 TEST_F(TextCommandsTest, SplittingGivesOneParagraphPerLine) {
     const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
     Add(words + "{2}");
