@@ -154,8 +154,9 @@ void TDoc::PrepareTypingSelection() {
             return;
         // Typing over a whole cell keeps the cell.
         if (range.EndPos.CharIndex > 0) --range.EndPos.CharIndex;
+        // An empty cell: nothing is left to replace, and the text goes into the cell, not after its end.
         if (IsDocRangeEmpty(range)) {
-            ClearSelection();
+            MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);
             return;
         }
         if (range.EndPos.CharIndex == 0 && range.EndPos.ParIndex > range.StartPos.ParIndex) {

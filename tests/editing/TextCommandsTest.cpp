@@ -228,6 +228,19 @@ TEST_F(TextCommandsTest, TypingOverAWholeCellKeepsTheCellEnd) {
     EXPECT_EQ("def{4}", Chars(1));
 }
 
+// An empty cell selected whole leaves nothing to replace once its cell end is kept: the text goes into the cell,
+// also when the caret stood at the selection's end, after the cell end.
+TEST_F(TextCommandsTest, TypingOverAWholeEmptyCellTypesIntoIt) {
+    AddRow({"", "def"}, {1000, 2000});
+    Add("after{2}");
+    doc->Selection->SetSingleRange(0, 0, 0, 1);
+    SetDocPos(0, 1, doc->CaretPos);
+    const Bytes text("X");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    EXPECT_EQ("X{4}", Chars(0));
+    EXPECT_EQ("def{4}", Chars(1));
+}
+
 TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     TParFormatRec inTable = DefaultParFormat;
     inTable.InTable = 1;
