@@ -143,11 +143,11 @@ void ForEachMark(const TDoc& doc, int32_t first, int32_t last, F found) {
     }
 }
 
-// A block moved past the paragraph that holds the other mark of one of its fields would leave that field closing
-// before it opens. The mark that travelled goes, recorded, to the near edge of the other mark's paragraph: an
-// end to the end of the start's paragraph, a start to the start of the end's. Undo takes these steps back
-// before the move, so the marks return exactly.
-void KeepMovedFieldsInOrder(TDoc& doc, int32_t first, int32_t last) {
+// Paragraphs moved or sorted past the paragraph that holds the other mark of one of their fields would leave that
+// field closing before it opens. The mark that travelled goes, recorded, to the near edge of the other mark's
+// paragraph: an end to the end of the start's paragraph, a start to the start of the end's. Undo takes these
+// steps back before the move, so the marks return exactly.
+void KeepFieldMarksInOrder(TDoc& doc, int32_t first, int32_t last) {
     std::map<THandle, TMarkPlaces> places;
     ForEachMark(doc, first, last, [&](THandle h, bool, int32_t, int32_t) { places[h]; });
     if (places.empty()) return;
@@ -190,6 +190,7 @@ bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
             record->Last = end;
             record->Descending = descending;
             record->Execute();
+            KeepFieldMarksInOrder(*this, p, end);
             TPostActions& post = GetPostActions();
             SetDocPos(CaretPos.ParIndex, 0, post.CaretPos);
             post.Selection->SetSingleRange(first, 0, last, GetPar(last)->GetCharCount());
@@ -303,7 +304,7 @@ void TDoc::MoveParagraphs(int32_t direction) {
 
     const int32_t newFirst = direction < 0 ? target : target - count;
     const int32_t newLast = newFirst + count - 1;
-    KeepMovedFieldsInOrder(*this, newFirst, newLast);
+    KeepFieldMarksInOrder(*this, newFirst, newLast);
     TPostActions& post = GetPostActions();
     if (inTable || hadSelection) {
         post.Selection->SetSingleRange(newFirst, 0, newLast, GetPar(newLast)->GetCharCount());

@@ -426,6 +426,27 @@ TEST_F(FieldMarkEditingTest, MovingAParagraphPastItsFieldsOtherMarkKeepsTheMarks
     }
 }
 
+// Sorting likewise: a field that began in a paragraph sorted after the one holding its end keeps its marks in
+// order, its end at the end of the start's paragraph.
+TEST_F(FieldMarkEditingTest, SortingParagraphsKeepsTheirFieldsMarksInOrder) {
+    fields = {NewField(fkBookmark)};
+    fields[0]->Instruction = L"mark";
+    Build({"b[{A}x{2}", "a]{A}y{2}", "end{2}"});
+    doc->SetStateFlag(sfHeadless, false);
+    const std::string before = Snapshot(*doc);
+    int32_t first = 0, last = 1;
+    uint8_t descending = 0;
+    void* const items[] = {&first, &last, &descending};
+    doc->ExecuteOperation(eoSortParagraphs, MakeOperationArgs(items));
+    EXPECT_EQ("ay{2}", Text(0));
+    EXPECT_EQ(Fill("b[{A}x]{A}{2}"), Text(1));
+    const std::string after = Snapshot(*doc);
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+    doc->Redo();
+    EXPECT_EQ(after, Snapshot(*doc));
+}
+
 int gNoteOrderFixes = 0;
 
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
