@@ -447,6 +447,49 @@ TEST_F(FieldMarkEditingTest, SortingParagraphsKeepsTheirFieldsMarksInOrder) {
     EXPECT_EQ(after, Snapshot(*doc));
 }
 
+// A replacement lifts the marks of its range around the deletion and the insertion both: a mark at the range's
+// start goes back before the new text and one at its end after it, so the new text stays inside the field.
+TEST_F(FieldMarkEditingTest, ReplacedTextStaysInsideTheFieldsAroundIt) {
+    struct Case {
+        const char* name;
+        int32_t from, to;
+        bool fragment;  // through a content fragment over the selection, else text over a range
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"the range ends at the field's end", 3, 4, false, "ab[{A}cxy]{A}ef{2}"},
+        {"the range starts at the field's start", 2, 3, false, "ab[{A}xyd]{A}ef{2}"},
+        {"a fragment ending at the field's end", 3, 4, true, "ab[{A}cxy]{A}ef{2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fields = {NewField(fkBookmark)};
+        fields[0]->Instruction = L"mark";
+        Build({"ab[{A}cd]{A}ef{2}"});
+        doc->SetStateFlag(sfHeadless, false);
+        const std::string before = Snapshot(*doc);
+        TMemory text;
+        text.AppendString("xy");
+        int32_t flags = 0, breaks = 0;
+        TDocPosRec start = P(0, c.from), end = P(0, c.to);
+        if (c.fragment) {
+            Select(start, end);
+            SetDocPos(0, c.to, doc->CaretPos);
+            doc->SelectionChanged();
+            void* const items[] = {&text, &breaks, &flags};
+            doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        } else {
+            void* const items[] = {&start, &end, &text, &flags};
+            doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
+        }
+        EXPECT_EQ(Fill(c.after), Text(0));
+        EXPECT_EQ(2 + c.from, doc->CaretPos.CharIndex) << "the caret after the new text";
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
 int gNoteOrderFixes = 0;
 
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
