@@ -7,10 +7,12 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/RangeMarks.h"
 #include "document/Section.h"
 #include "editing/AddressHyperlinks.h"
 #include "editing/ContentRecord.h"
 #include "editing/EditPrimitives.h"
+#include "editing/FieldMarkEditing.h"
 #include "editing/FieldRecords.h"
 #include "editing/FormatRecords.h"
 #include "editing/SectionLayoutRecord.h"
@@ -103,13 +105,34 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
     const int32_t first = r.StartPos.ParIndex, last = r.EndPos.ParIndex;
     TDocPosRec start, end;
     if (last == doc.GetStoryLastPar(story) && first > doc.GetStoryFirstPar(story)) {
-        // The story's last paragraphs: the mark before them goes instead of the final one.
-        SetDocPos(first - 1, doc.GetPar(first - 1)->GetCharCount() - 1, start);
+        // The story's last paragraphs: the mark before them goes instead of the final one. A note's or header's
+        // mark that ends after its last paragraph mark stands outside that span: the anchor goes first, and the
+        // marks that ended after the mark before are put after the final mark again, where they stood.
+        const int32_t before = first - 1;
+        const int32_t beforeLength = doc.GetPar(before)->GetCharCount();
+        TDocPosRec afterMark{};
+        SetDocPos(before, beforeLength, afterMark);
+        std::vector<TField*> trailing;
+        for (int i = 0; i < doc.Fields.Count(); ++i) {
+            auto* field = static_cast<TField*>(doc.Fields[i]);
+            TDocRangeRec fr;
+            if (field != anchor && doc.GetFieldRange(field, fr) && CompareDocPos(fr.EndPos, afterMark) == 0)
+                trailing.push_back(field);
+        }
+        RemoveFieldRecorded(doc, anchor);
+        SetDocPos(before, beforeLength - 1, start);
         SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
-    } else {
-        SetDocPos(first, 0, start);
-        SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
+        doc.DeleteText(nullptr, start, end, flags);
+        for (TField* field : trailing) {
+            if (!doc.Fields.Contains(field) || !HasFieldMarkAt(doc, field, true, start)) continue;
+            InsDelFieldMark(doc, field, start.ParIndex, start.CharIndex, kMarkOrderLast, true, true);
+            InsDelFieldMark(doc, field, start.ParIndex, doc.GetPar(start.ParIndex)->GetCharCount(), kMarkOrderLast,
+                            false, true);
+        }
+        return;
     }
+    SetDocPos(first, 0, start);
+    SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
     doc.DeleteText(nullptr, start, end, flags);
 }
 

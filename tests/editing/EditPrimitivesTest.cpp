@@ -333,6 +333,48 @@ TEST_F(EditPrimitivesTest, DeletingTheLastNoteReferenceDeletesTheLastNote) {
     EXPECT_EQ("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", Text(1));
 }
 
+// A note's mark ends after its last paragraph mark, as a header's does, so that typing at a note's end stays
+// inside it. Deleting a reference takes its whole note, mark and all; the notes around it keep theirs, the one
+// before a deleted last note ending after the story's final mark again.
+TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagraphMarks) {
+    struct Case {
+        const char* name;
+        int32_t from, to;  // the main-text range deleted
+        std::vector<std::string> notes;  // #1 the first note's mark, #2 the second's, #3 the third's
+    };
+    const Case cases[] = {
+        {"the last note", 4, 6, {"[#1{16}one{2}]#1", "[#2{16}two{2}]#2"}},
+        {"a middle note", 2, 4, {"[#1{16}one{2}]#1", "[#3{16}three{2}]#3"}},
+        {"the first note", 0, 2, {"[#2{16}two{2}]#2", "[#3{16}three{2}]#3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField *r1 = nullptr, *r2 = nullptr, *r3 = nullptr;
+        TField* b1 = Note(r1);
+        TField* b2 = Note(r2);
+        TField* b3 = Note(r3);
+        const auto ref = [&](TField* r) { return "[" + H(r) + "{16}]" + H(r); };
+        Add("a" + ref(r1) + "b" + ref(r2) + "c" + ref(r3) + "d{2}");
+        Add("[" + H(b1) + "{16}one{2}]" + H(b1), stFootnotes);
+        Add("[" + H(b2) + "{16}two{2}]" + H(b2), stFootnotes);
+        Add("[" + H(b3) + "{16}three{2}]" + H(b3), stFootnotes);
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
+        ASSERT_EQ(2, doc->StoryParCounts[stFootnotes]);
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            std::string expected = c.notes[i];
+            const TField* bodies[] = {b1, b2, b3};
+            for (int k = 0; k < 3; ++k) {
+                const std::string key = "#" + std::to_string(k + 1);
+                for (size_t at = expected.find(key); at != std::string::npos; at = expected.find(key, at))
+                    expected.replace(at, key.size(), H(bodies[k]));
+            }
+            EXPECT_EQ(expected, Text(1 + static_cast<int32_t>(i)));
+        }
+        EXPECT_EQ(4, doc->Fields.Count()) << "two notes and their references are left";
+    }
+}
+
 TEST_F(EditPrimitivesTest, DeletingASectionBreakHandsTheHeadersOn) {
     auto* first = new TSection(doc.get());
     first->SetDefaults();
