@@ -97,43 +97,44 @@ void MoveHeadersForward(TDoc& doc, TSection* from, TSection* to) {
     give->Execute();
 }
 
-// The whole paragraphs of a note body or header/footer story; an empty story keeps its last mark.
+// The whole paragraphs of a note body or header/footer story; an empty story keeps its last mark. The anchor
+// goes first, recorded: its mark may end after its last paragraph mark, outside the text deleted. When the
+// paragraphs are the story's last, the mark before them goes instead of the final one, and the marks that ended
+// after that mark are put after the final mark again, where they stood.
 void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
     TDocRangeRec r;
     if (!doc.Fields.Contains(anchor) || !doc.GetFieldRange(anchor, r)) return;
     const TStory story = doc.GetStoryOfPar(r.StartPos.ParIndex);
     const int32_t first = r.StartPos.ParIndex, last = r.EndPos.ParIndex;
     TDocPosRec start, end;
-    if (last == doc.GetStoryLastPar(story) && first > doc.GetStoryFirstPar(story)) {
-        // The story's last paragraphs: the mark before them goes instead of the final one. A note's or header's
-        // mark that ends after its last paragraph mark stands outside that span: the anchor goes first, and the
-        // marks that ended after the mark before are put after the final mark again, where they stood.
-        const int32_t before = first - 1;
-        const int32_t beforeLength = doc.GetPar(before)->GetCharCount();
-        TDocPosRec afterMark{};
-        SetDocPos(before, beforeLength, afterMark);
-        std::vector<TField*> trailing;
-        for (int i = 0; i < doc.Fields.Count(); ++i) {
-            auto* field = static_cast<TField*>(doc.Fields[i]);
-            TDocRangeRec fr;
-            if (field != anchor && doc.GetFieldRange(field, fr) && CompareDocPos(fr.EndPos, afterMark) == 0)
-                trailing.push_back(field);
-        }
+    if (last != doc.GetStoryLastPar(story) || first == doc.GetStoryFirstPar(story)) {
         RemoveFieldRecorded(doc, anchor);
-        SetDocPos(before, beforeLength - 1, start);
-        SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
+        SetDocPos(first, 0, start);
+        SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
         doc.DeleteText(nullptr, start, end, flags);
-        for (TField* field : trailing) {
-            if (!doc.Fields.Contains(field) || !HasFieldMarkAt(doc, field, true, start)) continue;
-            InsDelFieldMark(doc, field, start.ParIndex, start.CharIndex, kMarkOrderLast, true, true);
-            InsDelFieldMark(doc, field, start.ParIndex, doc.GetPar(start.ParIndex)->GetCharCount(), kMarkOrderLast,
-                            false, true);
-        }
         return;
     }
-    SetDocPos(first, 0, start);
-    SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
+    const int32_t before = first - 1;
+    const int32_t beforeLength = doc.GetPar(before)->GetCharCount();
+    TDocPosRec afterMark{};
+    SetDocPos(before, beforeLength, afterMark);
+    std::vector<TField*> trailing;
+    for (int i = 0; i < doc.Fields.Count(); ++i) {
+        auto* field = static_cast<TField*>(doc.Fields[i]);
+        TDocRangeRec fr;
+        if (field != anchor && doc.GetFieldRange(field, fr) && CompareDocPos(fr.EndPos, afterMark) == 0)
+            trailing.push_back(field);
+    }
+    RemoveFieldRecorded(doc, anchor);
+    SetDocPos(before, beforeLength - 1, start);
+    SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
     doc.DeleteText(nullptr, start, end, flags);
+    for (TField* field : trailing) {
+        if (!doc.Fields.Contains(field) || !HasFieldMarkAt(doc, field, true, start)) continue;
+        InsDelFieldMark(doc, field, start.ParIndex, start.CharIndex, kMarkOrderLast, true, true);
+        InsDelFieldMark(doc, field, start.ParIndex, doc.GetPar(start.ParIndex)->GetCharCount(), kMarkOrderLast, false,
+                        true);
+    }
 }
 
 // A mark the content record would take with the span although its field goes on outside it.

@@ -335,7 +335,8 @@ TEST_F(EditPrimitivesTest, DeletingTheLastNoteReferenceDeletesTheLastNote) {
 
 // A note's mark ends after its last paragraph mark, as a header's does, so that typing at a note's end stays
 // inside it. Deleting a reference takes its whole note, mark and all; the notes around it keep theirs, the one
-// before a deleted last note ending after the story's final mark again.
+// before a deleted last note ending after the story's final mark again; a story without notes keeps one empty
+// paragraph.
 TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagraphMarks) {
     struct Case {
         const char* name;
@@ -346,6 +347,7 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
         {"the last note", 4, 6, {"[#1{16}one{2}]#1", "[#2{16}two{2}]#2"}},
         {"a middle note", 2, 4, {"[#1{16}one{2}]#1", "[#3{16}three{2}]#3"}},
         {"the first note", 0, 2, {"[#2{16}two{2}]#2", "[#3{16}three{2}]#3"}},
+        {"all notes: the story keeps an empty paragraph", 0, 6, {"{2}"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -360,7 +362,7 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
         Add("[" + H(b2) + "{16}two{2}]" + H(b2), stFootnotes);
         Add("[" + H(b3) + "{16}three{2}]" + H(b3), stFootnotes);
         RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
-        ASSERT_EQ(2, doc->StoryParCounts[stFootnotes]);
+        ASSERT_EQ(static_cast<int32_t>(c.notes.size()), doc->StoryParCounts[stFootnotes]);
         for (size_t i = 0; i < c.notes.size(); ++i) {
             std::string expected = c.notes[i];
             const TField* bodies[] = {b1, b2, b3};
@@ -371,7 +373,8 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
             }
             EXPECT_EQ(expected, Text(1 + static_cast<int32_t>(i)));
         }
-        EXPECT_EQ(4, doc->Fields.Count()) << "two notes and their references are left";
+        const int notesLeft = 3 - (c.to - c.from) / 2;
+        EXPECT_EQ(2 * notesLeft, doc->Fields.Count()) << "the notes left and their references";
     }
 }
 
