@@ -143,6 +143,23 @@ struct TLiftedMark {
     uint8_t mark;  // fmStart or fmEnd
 };
 
+// The stream offset of the field's start or end mark in the paragraph; the stream's length when it has none.
+int32_t MarkOffset(const TPar& par, THandle handle, bool isEnd) {
+    const uint8_t* p = par.Content.Data();
+    const int32_t n = par.Content.Length();
+    for (int32_t off = 0; off < n;) {
+        if (p[off] != 0) {
+            off += TextRunLength(p + off, n - off);
+            continue;
+        }
+        const uint8_t kind = p[off + 1];
+        if (kind == (isEnd ? ckFieldEnd : ckFieldStart) && static_cast<THandle>(RecordValue(p + off)) == handle)
+            return off;
+        off += kRecordSize;
+    }
+    return n;
+}
+
 bool PosWithin(const TDocPosRec& p, const TDocPosRec& a, const TDocPosRec& b) {
     return CompareDocPos(p, a) >= 0 && CompareDocPos(p, b) <= 0;
 }
@@ -162,6 +179,15 @@ std::vector<TLiftedMark> LiftSpanMarks(TDoc& doc, const TDocRangeRec& span, bool
                             CompareDocPos(r.EndPos, span.StartPos) != 0;
         if (!inside) candidates.emplace_back(field, r);
     }
+    // The marks go in the order they stand in the text, so that they come back in that order, nested as they
+    // were, and the orders the records keep put them back exactly on undo.
+    struct TLift {
+        TField* field;
+        TDocRangeRec range;
+        uint8_t marks;
+        int32_t par, offset;  // where the lifted mark stands in the stream
+    };
+    std::vector<TLift> lifts;
     for (const auto& [field, r] : candidates) {
         const auto take = [&](const TDocPosRec& pos) {
             return endOnly ? CompareDocPos(pos, span.EndPos) == 0 : PosWithin(pos, span.StartPos, span.EndPos);
@@ -170,6 +196,17 @@ std::vector<TLiftedMark> LiftSpanMarks(TDoc& doc, const TDocRangeRec& span, bool
         if (take(r.StartPos)) marks |= fmStart;
         if (take(r.EndPos)) marks |= fmEnd;
         if (marks == 0 || marks == (fmStart | fmEnd)) continue;  // both marks in the span: an empty field there
+        const bool isEnd = marks == fmEnd;
+        const int32_t par = isEnd ? r.EndPos.ParIndex : r.StartPos.ParIndex;
+        lifts.push_back({field, r, marks, par, MarkOffset(*doc.GetPar(par), field->Handle(), isEnd)});
+    }
+    std::stable_sort(lifts.begin(), lifts.end(), [](const TLift& a, const TLift& b) {
+        return a.par != b.par ? a.par < b.par : a.offset < b.offset;
+    });
+    for (const TLift& lift : lifts) {
+        TField* field = lift.field;
+        const TDocRangeRec& r = lift.range;
+        const uint8_t marks = lift.marks;
         auto* record = new TInsDelFieldOperation(&doc, field, 1);
         record->Marks = marks;
         record->Options = foNeverFree;

@@ -490,6 +490,24 @@ TEST_F(FieldMarkEditingTest, ReplacedTextStaysInsideTheFieldsAroundIt) {
     }
 }
 
+// Marks a deletion lifts at its start come back in the order they stood, whatever the order of the field list,
+// and undo puts back the marks the deletion took among them exactly, format records between them or not.
+TEST_F(FieldMarkEditingTest, MarksLiftedByADeletionComeBackInTheirOrder) {
+    fields = {NewField(fkBookmark), NewField(fkLockedRange), NewField(fkBookmark)};  // F, L, E in the list
+    fields[0]->Instruction = L"f";
+    fields[2]->Instruction = L"e";
+    Build({"[{B}[{C}[{A}]{C}o<19=20>lx{2}", "<19=20>a]{A}]{B}j{2}", "end{2}"});
+    doc->SetStateFlag(sfHeadless, false);
+    const std::string before = Snapshot(*doc);
+    TDocPosRec start = P(0, 0), end = P(0, 3);
+    int32_t flags = 0;
+    void* const items[] = {nullptr, &start, &end, &flags};
+    doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    EXPECT_EQ(Fill("[{B}[{A}<19=20>{2}"), Text(0)) << "the locked range still holds the bookmark";
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
 int gNoteOrderFixes = 0;
 
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
