@@ -508,6 +508,29 @@ TEST_F(FieldMarkEditingTest, MarksLiftedByADeletionComeBackInTheirOrder) {
     EXPECT_EQ(before, Snapshot(*doc));
 }
 
+// An empty field at a paragraph's start, where a replacement puts in text: both its marks come back before the
+// text, the end after the start, whatever the field's kind.
+TEST_F(FieldMarkEditingTest, AnEmptyFieldAtAParagraphStartStaysWholeWhenTextGoesInThere) {
+    for (uint8_t kind : {fkBookmark, fkLockedRange, fkField}) {
+        SCOPED_TRACE(int(kind));
+        SetUp();
+        fields = {NewField(kind)};
+        Build({"abc{2}", "[{A}]{A}{2}", "end{2}"});
+        doc->SetStateFlag(sfHeadless, false);
+        const std::string before = Snapshot(*doc);
+        TDocPosRec at = P(1, 0);
+        TMemory text;
+        text.AppendString("b\ryz");
+        int32_t flags = 0;
+        void* const items[] = {&at, &at, &text, &flags};
+        doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
+        EXPECT_EQ("abc{2}", Text(0));
+        EXPECT_EQ(Fill("[{A}]{A}b{2}"), Text(1));
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
 int gNoteOrderFixes = 0;
 
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
