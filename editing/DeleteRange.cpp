@@ -6,6 +6,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "document/Section.h"
@@ -97,6 +98,19 @@ void MoveHeadersForward(TDoc& doc, TSection* from, TSection* to) {
     give->Execute();
 }
 
+// A story whose last note or header went keeps one empty paragraph, shown nowhere: it leaves any list it was in,
+// where it would count among the items and take a label.
+void LeaveListsWhenEmpty(TDoc& doc, TStory story) {
+    if (story == stMain || doc.StoryParCounts[story] != 1) return;
+    const int32_t p = doc.GetStoryFirstPar(story);
+    if (doc.GetPar(p)->GetCharCount() != 1 || doc.GetPar(p)->Format.AutoList == 0) return;
+    TParFormatRec noList = UndefinedParFormat;
+    noList.AutoList = 0;
+    TDocRangeRec range{};
+    SetDocRange(p, 0, p, 1, range);
+    doc.ApplyParFormat(nullptr, &range, noList);
+}
+
 // The whole paragraphs of a note body or header/footer story; an empty story keeps its last mark. The anchor
 // goes first, recorded: its mark may end after its last paragraph mark, outside the text deleted. When the
 // paragraphs are the story's last, the mark before them goes instead of the final one, and the marks that ended
@@ -112,6 +126,7 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
         SetDocPos(first, 0, start);
         SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
         doc.DeleteText(nullptr, start, end, flags);
+        LeaveListsWhenEmpty(doc, story);
         return;
     }
     const int32_t before = first - 1;

@@ -378,6 +378,24 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
     }
 }
 
+// The empty paragraph a notes story keeps when its last note goes belongs to no list: shown nowhere, it would
+// count among the list's items.
+TEST_F(EditPrimitivesTest, TheLastNotesEmptyParagraphLeavesItsList) {
+    auto* list = new TAutoList;
+    doc->AutoLists.Add(list);
+    TParFormatRec listed = DefaultParFormat;
+    listed.AutoList = static_cast<int32_t>(list->Handle());
+    TField* ref = nullptr;
+    TField* body = Note(ref);
+    Add("a[" + H(ref) + "{16}]" + H(ref) + "b{2}", stMain, listed);
+    Add("[" + H(body) + "{16}one{2}]" + H(body), stFootnotes, listed);
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 1), Pos(0, 2), 0); });
+    ASSERT_EQ(1, doc->StoryParCounts[stFootnotes]);
+    EXPECT_EQ("{2}", Text(1));
+    EXPECT_EQ(0, doc->GetPar(1)->Format.AutoList);
+    EXPECT_EQ(listed.AutoList, doc->GetPar(0)->Format.AutoList);
+}
+
 TEST_F(EditPrimitivesTest, DeletingASectionBreakHandsTheHeadersOn) {
     auto* first = new TSection(doc.get());
     first->SetDefaults();
