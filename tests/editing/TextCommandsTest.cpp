@@ -241,6 +241,29 @@ TEST_F(TextCommandsTest, TypingOverAWholeEmptyCellTypesIntoIt) {
     EXPECT_EQ("def{4}", Chars(1));
 }
 
+// Several whole cells of a row selected as one range: typing empties them, keeping every cell end, and the text
+// goes into the first, as when the window deletes the selection first.
+TEST_F(TextCommandsTest, TypingOverSeveralWholeCellsEmptiesThemAndTypesIntoTheFirst) {
+    struct Case {
+        const char* name;
+        std::string first, second;
+    };
+    for (const Case& c : {Case{"with text", "abc", "def"}, Case{"empty", "", ""}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddRow({c.first, c.second, "ghi"}, {1000, 2000, 3000});
+        Add("after{2}");
+        doc->Selection->SetSingleRange(0, 0, 1, static_cast<int32_t>(c.second.size()) + 1);
+        SetDocPos(1, static_cast<int32_t>(c.second.size()) + 1, doc->CaretPos);
+        const Bytes text("X");
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        EXPECT_EQ("X{4}", Chars(0));
+        EXPECT_EQ("{4}", Chars(1));
+        EXPECT_EQ("ghi{4}", Chars(2));
+        EXPECT_EQ(5, doc->GetParCount());
+    }
+}
+
 TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     TParFormatRec inTable = DefaultParFormat;
     inTable.InTable = 1;
