@@ -88,16 +88,20 @@ bool IsMarkerBullet(wchar_t c) {
            (c >= 0xE000 && c <= 0xF8FF);
 }
 
-// Deletes the paragraph's first count characters; the caret and the selection stay on the same characters.
+// Deletes the paragraph's first count characters; the caret and the selection stay on the same characters. The
+// delete primitive keeps the marks standing at the paragraph's start (a note's, a header's, a bookmark's start),
+// which a bare content record would take with the characters.
 void DeleteParStart(TDoc& doc, int32_t parIndex, int32_t count) {
-    auto* record = new TInsDelOperation(&doc);
-    record->Direction = idRemove;
-    record->OwnsObjects = 1;
-    record->Story = static_cast<uint8_t>(doc.GetStoryOfPar(parIndex));
-    record->StartPar = record->EndPar = parIndex;
-    record->StartChar = 0;
-    record->EndChar = count;
-    record->Execute();
+    TDocPosRec start{}, end{};
+    SetDocPos(parIndex, 0, start);
+    SetDocPos(parIndex, count, end);
+    TPostActions& post = doc.GetPostActions();
+    const TDocPosRec caret = post.CaretPos;
+    TPooledFragment selection;
+    selection->Assign(*post.Selection);
+    doc.DeleteText(nullptr, start, end, 0);
+    post.CaretPos = caret;
+    post.Selection->Assign(*selection);
     if (doc.CaretPos.ParIndex == parIndex) doc.CaretPos.CharIndex = std::max(0, doc.CaretPos.CharIndex - count);
     if (doc.SelAnchor.ParIndex == parIndex) doc.SelAnchor.CharIndex = std::max(0, doc.SelAnchor.CharIndex - count);
     if (doc.Selection) {

@@ -174,6 +174,19 @@ TEST_F(ListCommandsTest, TypedMarkersAtParagraphStartsAreRemoved) {
     }
 }
 
+// A typed marker after a mark at the paragraph's start (a bookmark's, a header's, a note's) goes alone: the mark
+// stays where it stood, its field whole.
+TEST_F(ListCommandsTest, TypedMarkersGoButTheMarksBeforeThemStay) {
+    TField* bookmark = NewField(fkBookmark);
+    bookmark->Instruction = L"here";
+    AddIndented("[" + H(bookmark) + "-{9}word]" + H(bookmark) + " more{2}", 0);
+    TAutoList* list = BulletList();
+    SelectPars(0, 0);
+    RunListCommand([&] { doc->ApplyList(list); });
+    EXPECT_EQ("[" + H(bookmark) + "word]" + H(bookmark) + " more{2}", Text(0));
+    EXPECT_TRUE(doc->Fields.Contains(bookmark));
+}
+
 TEST_F(ListCommandsTest, EmptyParagraphsAmongTextStayOutOfTheList) {
     AddIndented("Text{2}", 0);
     AddIndented("{2}", 0);
