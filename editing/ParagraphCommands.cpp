@@ -218,13 +218,14 @@ void TDoc::JoinParagraphs(int32_t first, int32_t last) {
         ClearSelection();
     }
     for (int32_t p = first; p < last;) {
-        if (!MayJoin(*GetPar(p), *GetPar(p + 1))) {
-            ++p;
-            continue;
-        }
         TDocPosRec from{}, to{};
         SetDocPos(p, GetPar(p)->GetCharCount() - 1, from);
         SetDocPos(p + 1, 0, to);
+        // A note's last paragraph mark ends the note: joined, the next note would begin inside its paragraph.
+        if (!MayJoin(*GetPar(p), *GetPar(p + 1)) || IsAtNoteEnd(from)) {
+            ++p;
+            continue;
+        }
         DeleteText(nullptr, from, to, dfSmartSpacing);
         --last;
     }

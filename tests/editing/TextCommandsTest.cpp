@@ -413,6 +413,26 @@ TEST_F(TextCommandsTest, MovingAParagraphUpOrDownTakesTheCaretAlong) {
     }
 }
 
+// Paragraphs of one note join; two notes never do, since the next would begin inside the paragraph.
+TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfANote) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "{16} one{2}", stFootnotes);
+    Add("more{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "{16} two{2}]" + H(b2), stFootnotes);
+    RunUndoable([&] { doc->JoinParagraphs(1, 3); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("[" + H(b1) + "{16} onemore{2}]" + H(b1), Text(1));
+    EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(2));
+}
+
 TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     Add("Text{2}");
     Add("Note one{2}", stFootnotes);
