@@ -264,6 +264,21 @@ TEST_F(TextCommandsTest, TypingOverSeveralWholeCellsEmptiesThemAndTypesIntoTheFi
     }
 }
 
+// A range of a row end alone is not deleted, and what replaces it goes to the next paragraph, not into the
+// row-end paragraph.
+TEST_F(TextCommandsTest, ReplacingARowEndAloneTypesAfterTheRow) {
+    AddRow({"abc", "def"}, {1000, 2000});
+    Add("after{2}");
+    const std::string rowEnd = Chars(2);
+    TDocPosRec start{}, end{};
+    SetDocPos(2, 0, start);
+    SetDocPos(2, 1, end);
+    const Bytes text("X");
+    RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+    EXPECT_EQ(rowEnd, Chars(2));
+    EXPECT_EQ("Xafter{2}", Chars(3));
+}
+
 TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     TParFormatRec inTable = DefaultParFormat;
     inTable.InTable = 1;
