@@ -118,6 +118,26 @@ TEST_F(MarkParDirtyTest, AnEditWithinAParagraphIsLaidOutInPlaceOrPaginated) {
     }
 }
 
+// A header's lines are laid out for its pages and stand in no box of the text: an edit of a header paragraph
+// still leaves the first page that shows it to paginate, so the header is laid out anew.
+TEST_F(MarkParDirtyTest, AnEditedHeaderParagraphIsPaginatedAgain) {
+    AddLines(25);
+    AddHeaderFooter(Section(0), hfOddHeader, "Head");
+    Paginate();
+    const int32_t header = doc->GetStoryFirstPar(stHeadersFooters);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* insertion = new TInsDelOperation(doc.get());
+    insertion->Story = stHeadersFooters;
+    insertion->StartPar = header;
+    insertion->StartChar = 2;
+    insertion->Content.AppendString("more words");
+    insertion->Execute();
+    doc->EndOperation();
+    EXPECT_EQ(0, doc->GetPostActions().FirstDirtyPage);
+}
+
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
     AddLines(25);
     Paginate();
