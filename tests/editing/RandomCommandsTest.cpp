@@ -28,6 +28,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/ContentFragment.h"
@@ -222,6 +223,7 @@ private:
     void StyleCommand(int kind);
     void PageCommand(int kind);
     void MoveCommand(int kind);
+    void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
     // Runs the code and keeps the books: a committed operation is the newest of the undo list, and the state it
@@ -258,6 +260,7 @@ private:
     uint32_t seed_ = 0;
     int step_ = 0;
     bool failed_ = false;
+    int grown_ = 0;         // bookmarks the grow command made
     std::string lastWhat_;  // what the last command ran
     // states_[k] is the document when UndoIndex is k - 1; commands_[k] what the operation at index k ran.
     std::vector<std::string> states_;
@@ -838,8 +841,78 @@ void RandomCommandsTest::MoveCommand(int) {
             Describe(target) + " flags " + std::to_string(flags) + DescribeSelection(*doc));
 }
 
+// Deletions outweigh insertions in the mix; while the main text is short a step inserts, through code 12, a
+// fragment of several paragraphs that brings what the document may have lost: list items, a heading, a new
+// bookmark, a new table row between plain paragraphs. The new row and bookmark travel into the document with the
+// fragment and out of it on undo.
+void RandomCommandsTest::GrowCommand() {
+    int32_t par = PickPar(stMain);
+    while (par > 0 && doc->GetPar(par)->Format.InTable) --par;
+    if (doc->GetPar(par)->Format.InTable) return;
+    doc->ClearSelection();
+    SetDocPos(par, 0, doc->CaretPos);
+    doc->SelectionChanged();
+    TMemory fragment;
+    int32_t breaks = 0;
+    std::string shape;
+    const auto endPar = [&](const TParFormatRec& format, uint8_t endKind, int32_t endValue) {
+        AppendFormatRecord(fragment, endKind, endValue);
+        AppendParFormatBlock(fragment, format);
+        ++breaks;
+    };
+    TParFormatRec plain = DefaultParFormat;
+    for (int n = 2 + Pick(4); n > 0; --n) {
+        TParFormatRec format = plain;
+        const int r = Pick(10);
+        if (r < 3 && doc->AutoLists.Count() > 0) {
+            const TAutoList* list = PickList();
+            format.AutoList = static_cast<int32_t>(list->Handle());
+            format.ListLevel = static_cast<int8_t>(list->Simple ? 0 : Pick(2));
+            format.LeftIndent = static_cast<int16_t>(720 * (format.ListLevel + 1));
+            format.FirstIndent = -360;
+            shape += "{item}";
+        } else if (r < 4) {
+            format.StyleIndex = 1;
+            format.OutlineLevel = 0;
+            shape += "{heading}";
+        }
+        fragment.AppendString("new words");
+        if (Chance(30)) {
+            auto* bookmark = new TField;
+            bookmark->Kind = fkBookmark;
+            bookmark->Instruction = L"grown" + std::to_wstring(++grown_);
+            AppendFormatRecord(fragment, ckFieldStart, static_cast<int32_t>(bookmark->Handle()));
+            fragment.AppendString(" marked");
+            AppendFormatRecord(fragment, ckFieldEnd, static_cast<int32_t>(bookmark->Handle()));
+            shape += "{bookmark}";
+        }
+        endPar(format, ckSpecialChar, 2);
+        shape += "{par}";
+    }
+    if (Chance(50)) {
+        auto* row = new TTableRow;
+        row->SetCellCount(2);
+        row->Cells[0].RightX = 1440;
+        row->Cells[1].RightX = 2880;
+        TParFormatRec inTable = plain;
+        inTable.InTable = 1;
+        fragment.AppendString("c1");
+        endPar(inTable, ckCellEnd, 0);
+        fragment.AppendString("c2");
+        endPar(inTable, ckCellEnd, 0);
+        endPar(inTable, ckRowEnd, static_cast<int32_t>(row->Handle()));
+        fragment.AppendString("after the row");
+        endPar(plain, ckSpecialChar, 2);
+        shape += "{row}";
+    }
+    int32_t flags = 0;
+    void* const items[] = {&fragment, &breaks, &flags};
+    Run(eoInsertText, MakeOperationArgs(items), "12 grow " + shape + " at " + Describe(doc->CaretPos));
+}
+
 // The mix, by weight.
 void RandomCommandsTest::RunRandomCommand() {
+    if (doc->StoryParCounts[stMain] < 16 && Chance(20)) return GrowCommand();
     struct TChoice {
         int weight;
         void (RandomCommandsTest::*run)(int);
