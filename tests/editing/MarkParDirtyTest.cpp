@@ -2,9 +2,11 @@
 // over keep-with-next paragraphs, never raising an earlier dirty page.
 #include <gtest/gtest.h>
 
+#include "document/AutoList.h"
 #include "document/Doc.h"
 #include "editing/ContentRecord.h"
 #include "editing/Operation.h"
+#include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {
@@ -136,6 +138,46 @@ TEST_F(MarkParDirtyTest, AnEditedHeaderParagraphIsPaginatedAgain) {
     insertion->Execute();
     doc->EndOperation();
     EXPECT_EQ(0, doc->GetPostActions().FirstDirtyPage);
+}
+
+// After an edit of a header (a list item with tabs, centred, over two paragraphs) and the pagination it asks
+// for, every page shows the header as a layout from scratch does.
+TEST_F(MarkParDirtyTest, AnEditedHeaderIsLaidOutAnewOnEveryPageShowingIt) {
+    AddLines(25);
+    auto* list = new TAutoList;
+    doc->AutoLists.Add(list);
+    TParFormatRec format = DefaultParFormat;
+    format.AutoList = static_cast<int32_t>(list->Handle());
+    format.FirstIndent = -360;
+    format.LeftIndent = 360;
+    format.Alignment = 1;
+    format.SpaceAfter = 60;
+    auto* anchor = new TField;
+    anchor->Kind = fkHeaderFooter;
+    doc->Fields.Add(anchor);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "<3=1><15=255>t. e Y{9}p {9}rrrrr of {2}", stHeadersFooters, format);
+    Add("<3=1><15=255>part one{2}]" + h, stHeadersFooters, format);
+    Section(0)->HeadersFooters[hfOddHeader] = anchor;
+    const int32_t header = doc->GetStoryFirstPar(stHeadersFooters);
+    doc->RenumberLists();
+    Paginate();
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* insertion = new TInsDelOperation(doc.get());
+    insertion->Story = stHeadersFooters;
+    insertion->StartPar = header;
+    insertion->StartChar = 11;
+    insertion->Content.AppendString("r x\ti");
+    insertion->Execute();
+    doc->EndOperation();
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    if (dirty != kNoDirtyPage) doc->Paginate(dirty, 0x7FFFFFFF);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
 }
 
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
