@@ -55,8 +55,11 @@ void GiveStartFormat(TDoc& doc, int32_t s, int32_t e) {
     const TParFormatRec& from = doc.GetPar(s)->Format;
     const TParFormatRec& to = doc.GetPar(e)->Format;
     auto* record = new TFormatParsOperation(&doc);
+    // The end paragraph keeps its own place in or out of a table: a range from a table into the text after it
+    // would otherwise leave that text a table paragraph outside any row.
+    constexpr int kInTable = 20;
     for (int k = 0; k < kParPropCount; ++k)
-        if (GetParProp(from, k) != GetParProp(to, k)) record->AddChange(e, k, GetParProp(from, k));
+        if (k != kInTable && GetParProp(from, k) != GetParProp(to, k)) record->AddChange(e, k, GetParProp(from, k));
     if (record->Deltas.Length() == 0) {
         delete record;
         return;

@@ -267,6 +267,22 @@ TEST_F(EditPrimitivesTest, ARefusedDeletionLeavesTheFormatsOfItsStart) {
     }
 }
 
+// With the list format of the start (0x800) a deletion from a table row into the text after it gives that text
+// the start paragraph's format but not its place in the table.
+TEST_F(EditPrimitivesTest, TheListFormatOfAStartInATableLeavesTheTextAfterItOutside) {
+    auto* list = new TAutoList;
+    doc->AutoLists.Add(list);
+    Add("one{2}");
+    AddTable();
+    Add("after{2}");
+    doc->GetPar(1)->Format.AutoList = static_cast<int32_t>(list->Handle());
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(4, 2), dfListFormatAtStart); });
+    ASSERT_EQ(2, doc->GetParCount());
+    EXPECT_EQ((std::vector<std::string>{"one{2}", "ter{2}"}), Texts());
+    EXPECT_EQ(0, doc->GetPar(1)->Format.InTable);
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetPar(1)->Format.AutoList);
+}
+
 // Through the dispatcher: one "delete text" step, undone exactly.
 TEST_F(EditPrimitivesTest, TheDispatcherDeletesText) {
     Add("one{2}");
