@@ -10,6 +10,8 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/FormatOps.h"
 #include "document/ListNumbering.h"
 #include "document/NumberFormats.h"
@@ -76,6 +78,17 @@ bool IsDocList(const TDoc& doc, const TAutoList* list) {
 bool IsRowEndPar(const TPar& par) {
     const int32_t n = par.GetCharCount();
     return n > 0 && par.GetCharClass(n - 1) == kClassRowEnd;
+}
+
+// A paragraph of the notes or the headers that no note or header holds: the empty paragraph a story keeps when
+// its last note or header went. It is shown nowhere, and text put there would belong to nothing.
+bool IsOutsideAnyStoryPart(const TDoc& doc, int32_t parIndex) {
+    const TStory story = doc.GetStoryOfPar(parIndex);
+    if (story == stMain) return false;
+    TDocPosRec pos{};
+    SetDocPos(parIndex, 0, pos);
+    const uint8_t kind = story == stHeadersFooters ? fkHeaderFooter : fkNoteBody;
+    return doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, kind) == nullptr;
 }
 
 bool IsEmptyPar(const TPar& par) {
@@ -496,7 +509,8 @@ void TDoc::ListNumbersToText(TAutoList* list) {
         TOwnedRanges ranges(GetListRanges(list, kListStoriesAll));
         for (int i = 0; i < ranges->GetCount(); ++i) {
             const int32_t p = ranges->GetRange(i)->StartPos.ParIndex;
-            if (IsDocRangeEmpty(*ranges->GetRange(i)) || IsParInMergedCell(p)) continue;
+            if (IsDocRangeEmpty(*ranges->GetRange(i)) || IsParInMergedCell(p) || IsOutsideAnyStoryPart(*this, p))
+                continue;
             TMemory content;
             const int32_t chars = GetListLabelAsText(p, content);
             if (chars == 0) continue;

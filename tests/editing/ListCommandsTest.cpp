@@ -259,6 +259,20 @@ TEST_F(ListCommandsTest, ListNumbersAsTextLeaveTheFormatOfTheTextAfterThem) {
     EXPECT_EQ(DefaultCharFormat[cpHighlight], text[cpHighlight]);
 }
 
+// The empty paragraph a notes story keeps when its last note went holds no note: its label, if it is in the
+// list, does not become text there.
+TEST_F(ListCommandsTest, ListNumbersBecomeTextOnlyWhereANoteOrTheTextHoldsThem) {
+    TAutoList* list = NumberedList();
+    AddIndented("Alpha{2}", 720, list);
+    TParFormatRec listed = DefaultParFormat;
+    listed.AutoList = static_cast<int32_t>(list->Handle());
+    Add("{2}", stFootnotes, listed);
+    doc->RenumberLists();
+    RunListCommand([&] { doc->ListNumbersToText(list); });
+    EXPECT_NE(std::string::npos, Text(0).find("1."));
+    EXPECT_EQ("{2}", Text(1));
+}
+
 struct TSizeCase {
     int32_t size;
     bool grow;

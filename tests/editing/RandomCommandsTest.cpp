@@ -296,7 +296,14 @@ void RandomCommandsTest::PickRange(TStory story, TDocPosRec& start, TDocPosRec& 
     if (startInTable && endInTable) {
         doc->GetCellRange(start.ParIndex, a);
         doc->GetCellRange(end.ParIndex, b);
-        if (DocRangesEqual(a, b)) return;
+        if (DocRangesEqual(a, b)) {
+            // Within one cell the range keeps the cell's end out, as a range of the cell's text does.
+            const TPar& last = *doc->GetPar(end.ParIndex);
+            if (end.CharIndex >= last.GetCharCount() && last.GetCharClass(last.GetCharCount() - 1) == kClassCellEnd)
+                end.CharIndex = std::max(last.GetCharCount() - 1, 0);
+            if (CompareDocPos(start, end) > 0) start = end;
+            return;
+        }
     }
     if (startInTable) {
         doc->GetRowRange(start.ParIndex, a);
@@ -460,7 +467,17 @@ void RandomCommandsTest::TextCommand(int kind) {
             return;
         }
         case 1: {  // a prepared fragment with its own formats and paragraph formats
-            const TParFormatRec& base = doc->GetPar(doc->CaretPos.ParIndex)->Format;
+            // The fragment's paragraph formats are those of the paragraph it goes into (the selection's start, the
+        // end of the first of several ranges, or the caret, off a row end), in a table or out of it as that is:
+        // a caller's fragment fits its place.
+        int32_t into = doc->CaretPos.ParIndex;
+        if (doc->HasSelection()) {
+            const TDocRangeRec& first = *doc->Selection->GetRange(0);
+            into = doc->Selection->GetCount() > 1 ? first.EndPos.ParIndex : first.StartPos.ParIndex;
+        } else if (doc->IsRowEndPar(into) && into + 1 < doc->GetParCount()) {
+            ++into;
+        }
+        const TParFormatRec& base = doc->GetPar(std::min(into, doc->GetParCount() - 1))->Format;
             TMemory fragment;
             int32_t breaks = 0;
             std::string shape;
