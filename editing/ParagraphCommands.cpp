@@ -30,13 +30,15 @@ bool EndsWithClass(const TPar& par, uint8_t cls) {
 }
 
 // The last paragraph of the run that starts at p: a table paragraph's run ends with its cell, another's before
-// the next table paragraph.
+// the next table paragraph or the next section break, which stays where it is: its section ends there.
 int32_t RunEnd(const TDoc& doc, int32_t p, int32_t last) {
     int32_t end = p;
     if (doc.GetPar(p)->Format.InTable) {
         while (end < last && !EndsWithClass(*doc.GetPar(end), kClassCellEnd)) ++end;
     } else {
-        while (end < last && !doc.GetPar(end + 1)->Format.InTable) ++end;
+        while (end < last && !doc.GetPar(end + 1)->Format.InTable &&
+               !EndsWithClass(*doc.GetPar(end + 1), kClassSectionBreak))
+            ++end;
     }
     return end;
 }
@@ -179,7 +181,8 @@ bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
     bool sorted = false;
     for (int32_t p = std::max(first, 0); p < last;) {
         const TPar& par = *GetPar(p);
-        if (EndsWithClass(par, kClassCellEnd) || EndsWithClass(par, kClassRowEnd)) {
+        if (EndsWithClass(par, kClassCellEnd) || EndsWithClass(par, kClassRowEnd) ||
+            EndsWithClass(par, kClassSectionBreak)) {
             ++p;  // stands alone
             continue;
         }

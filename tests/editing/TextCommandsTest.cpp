@@ -318,6 +318,24 @@ TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     delete op;
 }
 
+// A section break ends its section where it stands: sorting keeps it in place and sorts the runs on either side.
+TEST_F(TextCommandsTest, SortingKeepsSectionBreaksInPlace) {
+    auto* section = new TSection(doc.get());
+    section->SetDefaults();
+    doc->Sections.Insert(0, section);
+    Add("pear{2}");
+    Add("fig{sect:" + std::to_string(section->Handle()) + "}");
+    Add("date{2}");
+    Add("apple{2}");
+    doc->SetStateFlag(29, true);
+    RunUndoable([&] { doc->SortParagraphs(0, 3, 0); });
+    EXPECT_EQ("pear{2}", Chars(0));
+    EXPECT_EQ("fig{3}", Chars(1));
+    EXPECT_EQ("apple{2}", Chars(2));
+    EXPECT_EQ("date{2}", Chars(3));
+    EXPECT_EQ(section, doc->GetPar(1)->GetEndingSection());
+}
+
 std::string gMessage;
 
 TEST_F(TextCommandsTest, JoiningKeepsBlankParagraphsAsSeparators) {
