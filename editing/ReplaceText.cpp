@@ -89,11 +89,40 @@ void RestoreParFormats(TDoc& doc, const TDocPosRec& start, const std::vector<TPa
     post.CaretPos = caret;
 }
 
+// The marks of a replaced range wait while it goes and the new content comes in: those that stood at its
+// start go back there, the others after the new content, so a bookmark or link around replaced text keeps
+// surrounding it.
+class TReplacedRangeMarks {
+public:
+    TReplacedRangeMarks(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end)
+        : doc_(doc), held_(doc, sfReplacementLifted, true), lift_(!doc.GetStateFlag(sfNoReplacementLift)) {
+        if (lift_) CollectRangeMarks(doc, start, end, false);
+    }
+    void PutBack(const TDocPosRec& start) {
+        if (!lift_) return;
+        lift_ = false;
+        TPostActions& post = doc_.GetPostActions();
+        const TDocPosRec caret = post.CaretPos;  // after the new content, where the command leaves it
+        TDocPosRec end = caret;
+        end.LineIndex = 0;
+        RestoreRangeMarks(doc_, start, end);
+        post.CaretPos = caret;
+    }
+    TReplacedRangeMarks(const TReplacedRangeMarks&) = delete;
+    TReplacedRangeMarks& operator=(const TReplacedRangeMarks&) = delete;
+
+private:
+    TDoc& doc_;
+    TStateFlagScope held_;
+    bool lift_;
+};
+
 }  // namespace
 
 void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, const TMemory& fragment,
                               int32_t parBreaks, int32_t flags) {
     const TDocPosRec last = ReplacedRangeEnd(*this, start, end, flags);
+    TReplacedRangeMarks marks(*this, start, last);
     DeleteText(nullptr, start, last, flags & ~ifSmartSpacing);
     if (start.CharIndex == 0) FormatBeforeCaret = RangeEndFormat;
     FormatAfterCaret = RangeEndFormat;
@@ -102,6 +131,7 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
         TStateFlagScope lifted(*this, sfSpanMarksLifted, true);
         InsertContent(fragment, at, parBreaks, GetStoryOfPar(at.ParIndex), flags);
     }
+    marks.PutBack(at);
     GetPostActions().Selection->Clear();
 }
 
@@ -121,6 +151,7 @@ void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TM
     UpdateTypingFormat(start, true);
     // The highlight typed with stays whatever the replaced text had.
     const int32_t highlight = TypingFormat[cpHighlight];
+    TReplacedRangeMarks marks(*this, start, last);
     DeleteText(nullptr, start, last, flags & ~ifSmartSpacing);
     FormatBeforeCaret = RangeEndFormat;
     FormatAfterCaret = RangeEndFormat;
@@ -137,6 +168,7 @@ void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TM
         TStateFlagScope lifted(*this, sfSpanMarksLifted, true);
         InsertText(text, at, flags);
     }
+    marks.PutBack(at);
     if (!kept.empty()) RestoreParFormats(*this, at, kept);
     if (services.restoreDropCap) services.restoreDropCap(*this);
     GetPostActions().Selection->Clear();
