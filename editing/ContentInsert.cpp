@@ -11,6 +11,7 @@
 #include "editing/UndoFlags.h"
 
 using undo_internal::ClearParCaches;
+using undo_internal::ClearParCachesKeepLines;
 using undo_internal::RebuildPageArrangement;
 
 namespace {
@@ -61,7 +62,7 @@ void TInsDelOperation::InsertInPar() {
     EndPar = StartPar;
     EndChar = StartChar + added;
     Content.Clear();
-    ClearParCaches(*par);
+    ClearParCachesKeepLines(*par);
     Doc->RelayoutPar(StartPar);
     NoteParFlags(*Doc, *par);
 }
