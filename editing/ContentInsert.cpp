@@ -63,7 +63,7 @@ void TInsDelOperation::InsertInPar() {
     EndChar = StartChar + added;
     Content.Clear();
     ClearParCachesKeepLines(*par);
-    Doc->RelayoutPar(StartPar);
+    Doc->RelayoutPar(StartPar, StartChar);
     NoteParFlags(*Doc, *par);
 }
 

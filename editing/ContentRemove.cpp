@@ -60,7 +60,7 @@ void TInsDelOperation::RemoveInPar() {
         Doc->MarkParDirty(StartPar);
         par->ResetLayout(false, 0);
     } else {
-        Doc->RelayoutPar(StartPar);
+        Doc->RelayoutPar(StartPar, StartChar);
     }
     if (listBreak) Doc->SetStateFlag(ufRenumberLists, true);
     if (par->Format.OutlineLevel != 9) Doc->SetStateFlag(ufParLayoutChanged, true);

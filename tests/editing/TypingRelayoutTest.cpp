@@ -1,5 +1,6 @@
 // Typing and deleting in a paginated paragraph through the dispatcher: the paragraph stays placed on its pages,
-// and the lines come out as a fresh pagination lays them out, also after undo.
+// the lines before the edit keep their places, and the lines come out as a fresh pagination lays them out, also
+// after undo.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -108,6 +109,9 @@ TEST_F(TypingRelayoutTest, EditsLeaveTheParagraphPlacedAsAFreshPaginationWould) 
         ASSERT_GT(Target().GetLineCount(), c.line) << Describe(ShapeOf(Target()));
         const std::vector<TLineShape> before = ShapeOf(Target());
         const int32_t at = LineStart(c.line) + c.offset;
+        const int keptLines = std::max(c.line - 2, 0);
+        std::vector<TLine*> kept;
+        for (int i = 0; i < keptLines; ++i) kept.push_back(Target().GetLine(i));
         if (c.deleted > 0) {
             DeleteAt(at, c.deleted);
         } else {
@@ -117,6 +121,7 @@ TEST_F(TypingRelayoutTest, EditsLeaveTheParagraphPlacedAsAFreshPaginationWould) 
         }
         const std::vector<TLineShape> after = ShapeOf(Target());
         for (const TLineShape& line : after) EXPECT_TRUE(line.placed) << Describe(after);
+        for (int i = 0; i < keptLines; ++i) EXPECT_EQ(kept[i], Target().GetLine(i)) << "line " << i;
         EXPECT_EQ(Describe(FreshShape()), Describe(after));
 
         while (doc->UndoIndex >= 0) doc->Undo(true);
