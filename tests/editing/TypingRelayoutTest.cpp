@@ -134,3 +134,30 @@ TEST_F(TypingRelayoutTest, EditsLeaveTheParagraphPlacedAsAFreshPaginationWould) 
 }
 
 }  // namespace
+
+namespace {
+
+// Taking a page break out of a paragraph marks the page to paginate before the paragraph's lines go, so the
+// paragraph is laid out again where it now stands; putting it back by undo does the same.
+TEST_F(TypingRelayoutTest, ADeletedPageBreakLeavesTheParagraphPlaced) {
+    TPar& target = *doc->GetPar(kTarget);
+    target.SetContent(nullptr, 0);
+    doctest::Append(target, "w1 w2 w3{8}w4 w5{2}");
+    doc->InvalidateAllPars();
+    doc->ClearPages();
+    Paginate();
+    const std::vector<TLineShape> before = ShapeOf(target);
+    DeleteAt(8, 1);
+    ASSERT_EQ("w1 w2 w3w4 w5{2}", doctest::Dump(target));
+    const std::vector<TLineShape> after = ShapeOf(target);
+    ASSERT_FALSE(after.empty());
+    for (const TLineShape& line : after) EXPECT_TRUE(line.placed) << Describe(after);
+    EXPECT_EQ(Describe(FreshShape()), Describe(after));
+    doc->Undo(true);
+    const std::vector<TLineShape> undone = ShapeOf(target);
+    ASSERT_FALSE(undone.empty());
+    for (const TLineShape& line : undone) EXPECT_TRUE(line.placed) << Describe(undone);
+    EXPECT_EQ(Describe(before), Describe(undone));
+}
+
+}  // namespace
