@@ -1,8 +1,9 @@
 // Benchmarks of editing through the dispatcher on a document of about 1,000 Letter pages: 10,000 characters typed
 // one by one into a paragraph on page 500 as the window's character handler types them (the typing command, then
 // the step's undo marks), each timed alone; undoing and redoing all of them; the memory the undo list holds per
-// typed character; the same typing with the repaint into the off-screen bitmap, for comparison; and a selection
-// of 500 pages deleted as the Delete key deletes it, with its undo and redo.
+// typed character; a paragraph break typed there and the character after it; the same typing with the repaint
+// into the off-screen bitmap, for comparison; and a selection of 500 pages deleted as the Delete key deletes it,
+// with its undo and redo.
 //
 // Each typed character is one committed operation with its relayout and end-of-command processing (pagination
 // from the dirty page, caret, scrolling). The view is a window of 840 x 1000 pixels that follows the caret; the
@@ -158,7 +159,8 @@ std::vector<double> TypeTimed(TDoc& doc, const std::string& text) {
 // One round's figures and checks; every round does the same work on a document built the same way.
 struct TRound {
     std::vector<double> typed, painted;  // microseconds per character, in typing order
-    double undoAll = 0, redoAll = 0, deletion = 0, deletionUndo = 0, deletionRedo = 0;  // milliseconds
+    double undoAll = 0, redoAll = 0, enter = 0, afterEnter = 0;                          // milliseconds
+    double deletion = 0, deletionUndo = 0, deletionRedo = 0;
     int64_t typingBytes = 0, deletionBytes = 0;
     bool placed = false, undone = false, redone = false;
     bool hasPages = false, deletionUndone = false, deletionRedone = false;
@@ -182,6 +184,13 @@ void TypeAndUndo(TDoc& doc, TRound& round) {
     round.redoAll = TimeOnce([&] { doc.RedoAll(); });
     round.redone = TextDigest(doc) == after;
     round.typingBytes = UndoListBytes(doc);
+    // A paragraph break typed, then a character: the break adds a paragraph, which sends the next field lookup
+    // through every paragraph of the document.
+    const std::vector<double> enter = TypeTimed(doc, "\rx");
+    round.enter = enter[0] / 1e3;
+    round.afterEnter = enter[1] / 1e3;
+    doc.UndoAll();
+    doc.ClearUndo();
 }
 
 // The same typing, on page 300 (away from the typed paragraph), with the repaint into the off-screen bitmap.
@@ -302,6 +311,8 @@ void RunEditBenchmarks() {
     std::printf("  (undo memory: %.1f KB for %d operations, %.1f bytes per typed character)\n",
                 static_cast<double>(r.typingBytes) / 1024.0, kTypedChars,
                 static_cast<double>(r.typingBytes) / static_cast<double>(kTypedChars));
+    ReportOnce("Edit: a paragraph break typed there", BestOf(rounds, &TRound::enter));
+    ReportOnce("Edit: the first character after it", BestOf(rounds, &TRound::afterEnter));
     ReportTyping("Edit: type a character, repainted into the bitmap", BestPerCharacter(rounds, &TRound::painted));
     if (!r.hasPages) {
         std::printf("  (the document has no pages 250 and 750)\n");
