@@ -13,6 +13,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/Operation.h"
 #include "editing/OperationArgs.h"
+#include "editing/ParRecords.h"
 #include "editing/TextCommands.h"
 #include "layout/PaginationTestSupport.h"
 
@@ -158,6 +159,39 @@ TEST_F(TypingRelayoutTest, ADeletedPageBreakLeavesTheParagraphPlaced) {
     ASSERT_FALSE(undone.empty());
     for (const TLineShape& line : undone) EXPECT_TRUE(line.placed) << Describe(undone);
     EXPECT_EQ(Describe(before), Describe(undone));
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes exchanged in place (as case changes and field updates do) that change the line count: the paragraph's
+// page is paginated again and its lines come out placed, also when the record is undone.
+TEST_F(TypingRelayoutTest, TextReplacedInPlaceThatMovesLinesLeavesTheParagraphPlaced) {
+    TPar& target = *doc->GetPar(kTarget);
+    const std::vector<TLineShape> before = ShapeOf(target);
+    // The record exchanges the bytes both ways; it is applied inside an open operation, as a command applies it,
+    // and stays with the test.
+    TFastReplaceTextOperation record(doc.get());
+    record.ParIndex = kTarget;
+    record.CharIndex = 0;
+    record.Text = std::string(60, 'M');
+    auto exchange = [&] {
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        record.Undo();
+        doc->EndOperation();
+        doc->ProcessPostActions();
+    };
+    exchange();
+    const std::vector<TLineShape> after = ShapeOf(target);
+    ASSERT_NE(before.size(), after.size()) << Describe(after);
+    for (const TLineShape& line : after) EXPECT_TRUE(line.placed) << Describe(after);
+    EXPECT_EQ(Describe(FreshShape()), Describe(ShapeOf(target)));
+    exchange();
+    const std::vector<TLineShape> back = ShapeOf(target);
+    for (const TLineShape& line : back) EXPECT_TRUE(line.placed) << Describe(back);
+    EXPECT_EQ(Describe(before), Describe(back));
 }
 
 }  // namespace
