@@ -32,31 +32,7 @@
 
 namespace {
 
-constexpr int kParagraphs = 9800;
-constexpr int kHeadingEvery = 20;
-
-// Prose from the document builder, reshaped: single spacing with 12 pt after, widow control, and every
-// twentieth paragraph a short heading that keeps with the next.
-void BuildLongDocument(TDoc& doc) {
-    docbench::TProseOptions options;
-    options.paragraphs = kParagraphs;
-    options.wordsPerParagraph = 56;
-    docbench::BuildProse(doc, options);
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        TPar* par = doc.GetPar(i);
-        par->Format = DefaultParFormat;
-        par->Format.SpaceAfter = 240;
-        par->Format.WidowControl = 1;
-        if (i % kHeadingEvery != 0) continue;
-        par->SetContent(nullptr, 0);
-        par->AppendCharProp(cpSize, 32);
-        par->AppendCharProp(cpBold, 1);
-        par->AppendText("Chapter " + std::to_string(i / kHeadingEvery + 1) + " of the long harbour story");
-        par->AppendCharProp(cpBold, 0);
-        par->AppendParEnd();
-        par->Format.KeepWithNext = 1;
-    }
-}
+constexpr int kParagraphs = docbench::kLongDocumentParagraphs;
 
 double Megabytes(int64_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -199,7 +175,7 @@ void RunLayoutBenchmarks() {
     TrimLayoutPools();
     const int64_t empty = HeapAllocatedBytes();
     TDoc doc(true);
-    BuildLongDocument(doc);
+    docbench::BuildLongDocument(doc);
     const int64_t before = HeapAllocatedBytes();
     std::printf("  (%d paragraphs, %ld words; the document alone: %.1f MB on the heap)\n", doc.GetParCount(),
                 CountWords(doc), Megabytes(before - empty));

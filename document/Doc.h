@@ -624,7 +624,8 @@ public:
     // Twips; cached until the document drops the cache (NormalView.Valid).
     void CalcNormalViewWidth(int32_t& margin, int32_t& textWidth, int32_t& wrapWidth);
     // ---- one edited paragraph (DocViewRelayout.cpp)
-    void RelayoutPar(int32_t parIndex);
+    // firstChangedChar: the edit left the characters before it as they were (0: anything may have changed).
+    void RelayoutPar(int32_t parIndex, int32_t firstChangedChar = 0);
     void InvalidateAllPars();
     // ---- caret and scrolling (Caret*.cpp); flags of SetCaretPos: TCaretPosFlags (Pagination.h)
     void GetCaretRect(tagRECT& rect) const;  // view pixels, the area scrolling keeps visible

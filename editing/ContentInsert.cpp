@@ -11,6 +11,7 @@
 #include "editing/UndoFlags.h"
 
 using undo_internal::ClearParCaches;
+using undo_internal::ClearParCachesKeepLines;
 using undo_internal::RebuildPageArrangement;
 
 namespace {
@@ -61,8 +62,8 @@ void TInsDelOperation::InsertInPar() {
     EndPar = StartPar;
     EndChar = StartChar + added;
     Content.Clear();
-    ClearParCaches(*par);
-    Doc->RelayoutPar(StartPar);
+    ClearParCachesKeepLines(*par);
+    Doc->RelayoutPar(StartPar, StartChar);
     NoteParFlags(*Doc, *par);
 }
 
