@@ -25,6 +25,7 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
+#include "PageParagraphs.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
@@ -103,18 +104,7 @@ std::string ProseToType(size_t length) {
 
 // A paragraph whose lines all stand on the page, and the caret after the word in its middle, in view.
 bool PlaceCaretOnPage(TDoc& doc, int32_t pageIndex) {
-    const TPage* page = doc.GetPage(pageIndex);
-    if (!page) return false;
-    TList* lines = page->CollectLines(StorySetOf(stMain));
-    TPar* target = nullptr;
-    for (int i = 0; i < lines->Count() && !target; ++i) {
-        TPar* par = static_cast<TLine*>((*lines)[i])->Par;
-        bool allHere = par->GetLineCount() > 1;
-        for (int k = 0; k < par->GetLineCount() && allHere; ++k)
-            allHere = par->GetLine(k)->Box && par->GetLine(k)->Box->Page == page;
-        if (allHere && !par->Format.KeepWithNext) target = par;
-    }
-    delete lines;
+    TPar* target = docbench::ParWhollyOnPage(doc, pageIndex);
     if (!target) return false;
     int32_t at = target->GetCharCount() / 2;
     while (at < target->GetCharCount() - 1 && target->GetCharClass(at - 1) != ' ') ++at;

@@ -17,6 +17,7 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
+#include "PageParagraphs.h"
 #include "layout/StoryPages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -58,21 +59,6 @@ long CountWords(const TDoc& doc) {
     return words;
 }
 
-// A paragraph whose lines all stand on the page, and a character typed into the last word of its last line.
-TPar* TypeOnPage(TDoc& doc, int32_t pageIndex) {
-    const TPage* page = doc.GetPage(pageIndex);
-    TList* lines = page->CollectLines(StorySetOf(stMain));
-    TPar* target = nullptr;
-    for (int i = 0; i < lines->Count() && !target; ++i) {
-        TPar* par = static_cast<TLine*>((*lines)[i])->Par;
-        bool allHere = par->GetLineCount() > 1;
-        for (int k = 0; k < par->GetLineCount() && allHere; ++k)
-            allHere = par->GetLine(k)->Box && par->GetLine(k)->Box->Page == page;
-        if (allHere && !par->Format.KeepWithNext) target = par;
-    }
-    delete lines;
-    return target;
-}
 
 void InsertCharBeforeMark(TPar& par, char ch) {
     const int32_t at = par.CharToStreamOffset(par.GetCharCount() - 2);  // before the full stop
@@ -206,7 +192,7 @@ void RunLayoutBenchmarks() {
                 Megabytes(HeapAllocatedBytes()), Megabytes(static_cast<int64_t>(counters.PeakWorkingSetSize)));
 
     // Typing on page 500: the paragraph is laid out again in place; no page is paginated again.
-    TPar* target = TypeOnPage(doc, std::min(499, pages - 1));
+    TPar* target = docbench::ParWhollyOnPage(doc, std::min(499, pages - 1));
     if (!target) {
         std::printf("  (no paragraph to type into on page 500)\n");
         return;

@@ -165,11 +165,8 @@ void CollectRangeMarks(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end
     doc.FieldMarkBrackets.emplace_back();
     if (doc.Fields.Count() == 0 || doc.GetParCount() == 0) return;
     TDocRangeRec given{};
-    if (CompareDocPos(start, end) > 0) {
-        DocRangeFromPositions(end, start, given);
-    } else {
-        DocRangeFromPositions(start, end, given);
-    }
+    DocRangeFromPositions(start, end, given);
+    given = OrderedDocRange(given);
     const TDocRangeRec range = AdjustMarkScanRange(doc, given);
     std::vector<TPendingFieldMark> found;
     FindKeptRangeMarks(doc, given, insertion, found);

@@ -537,12 +537,7 @@ TEST_F(EditPrimitivesTest, BookmarksAtTheEdgesOfADeletionSurviveIt) {
         SCOPED_TRACE(c.name);
         SetUp();
         TField* bookmark = NewField(fkBookmark);
-        auto fill = [&](std::string text) {
-            for (const char* key : {"[A", "]A"})
-                for (size_t at; (at = text.find(key)) != std::string::npos;)
-                    text.replace(at, 2, std::string(1, key[0]) + H(bookmark));
-            return text;
-        };
+        auto fill = [&](const std::string& text) { return WithMarks(text, bookmark); };
         Add(fill(c.before));
         RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
         EXPECT_EQ(fill(c.after), Texts()[0]);

@@ -676,12 +676,7 @@ TEST_F(TextCommandsTest, ReplacedTextStaysInsideTheBookmarksAroundIt) {
         SCOPED_TRACE(c.before);
         SetUp();
         auto* bookmark = NewField(fkBookmark);
-        auto fill = [&](std::string text) {
-            for (const char* key : {"[A", "]A"})
-                for (size_t at; (at = text.find(key)) != std::string::npos;)
-                    text.replace(at, 2, std::string(1, key[0]) + H(bookmark));
-            return text;
-        };
+        auto fill = [&](const std::string& text) { return WithMarks(text, bookmark); };
         Add(fill(c.before));
         TDocPosRec start{}, end{};
         SetDocPos(0, c.from, start);
