@@ -704,6 +704,9 @@ public:
     // moved inside those paragraphs; without one everything is rebuilt.
     void MarkFieldsDirty(int32_t firstPar, int32_t lastPar);
     void MarkFieldsDirty();
+    // Paragraphs came in after paragraph par (count > 0), or the count paragraphs after it joined it (count < 0):
+    // the index shifts the marks past them and reads again only the paragraphs the edit touched.
+    void ShiftFieldMarks(int32_t par, int32_t count);
     // From the start mark to the end mark; false for a field whose start mark is not in the document.
     bool GetFieldRange(const TField* field, TDocRangeRec& range) const;
     // The fields whose ranges meet the range, in field-list order, with their enclosing fields.
