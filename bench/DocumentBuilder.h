@@ -3,8 +3,10 @@
 // and now and then a run that ends and restarts with no text between (work for normalisation).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "document/Doc.h"
+#include "document/FormatOps.h"
 #include "document/Par.h"
 #include "foundation/FormatRec.h"
 
@@ -66,6 +68,33 @@ inline void BuildProse(TDoc& doc, const TProseOptions& options = {}) {
         if (italic) par->AppendCharProp(cpItalic, 0);
         par->AppendParEnd();
         if (p > 0) doc.AppendPar(par);
+    }
+}
+
+// The layout and editing benchmarks' long document: prose reshaped to single spacing with 12 pt after, widow
+// control, and every twentieth paragraph a short 16 pt bold heading that keeps with the next. 9,800 paragraphs
+// fill 848 Letter pages, 11,560 about 1,000.
+constexpr int kLongDocumentParagraphs = 9800;
+constexpr int kLongDocumentHeadingEvery = 20;
+
+inline void BuildLongDocument(TDoc& doc, int paragraphs = kLongDocumentParagraphs) {
+    TProseOptions options;
+    options.paragraphs = paragraphs;
+    options.wordsPerParagraph = 56;
+    BuildProse(doc, options);
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->Format = DefaultParFormat;
+        par->Format.SpaceAfter = 240;
+        par->Format.WidowControl = 1;
+        if (i % kLongDocumentHeadingEvery != 0) continue;
+        par->SetContent(nullptr, 0);
+        par->AppendCharProp(cpSize, 32);
+        par->AppendCharProp(cpBold, 1);
+        par->AppendText("Chapter " + std::to_string(i / kLongDocumentHeadingEvery + 1) + " of the long harbour story");
+        par->AppendCharProp(cpBold, 0);
+        par->AppendParEnd();
+        par->Format.KeepWithNext = 1;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
+#include "PageParagraphs.h"
 #include "layout/StoryPages.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -32,31 +33,7 @@
 
 namespace {
 
-constexpr int kParagraphs = 9800;
-constexpr int kHeadingEvery = 20;
-
-// Prose from the document builder, reshaped: single spacing with 12 pt after, widow control, and every
-// twentieth paragraph a short heading that keeps with the next.
-void BuildLongDocument(TDoc& doc) {
-    docbench::TProseOptions options;
-    options.paragraphs = kParagraphs;
-    options.wordsPerParagraph = 56;
-    docbench::BuildProse(doc, options);
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        TPar* par = doc.GetPar(i);
-        par->Format = DefaultParFormat;
-        par->Format.SpaceAfter = 240;
-        par->Format.WidowControl = 1;
-        if (i % kHeadingEvery != 0) continue;
-        par->SetContent(nullptr, 0);
-        par->AppendCharProp(cpSize, 32);
-        par->AppendCharProp(cpBold, 1);
-        par->AppendText("Chapter " + std::to_string(i / kHeadingEvery + 1) + " of the long harbour story");
-        par->AppendCharProp(cpBold, 0);
-        par->AppendParEnd();
-        par->Format.KeepWithNext = 1;
-    }
-}
+constexpr int kParagraphs = docbench::kLongDocumentParagraphs;
 
 double Megabytes(int64_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
@@ -82,21 +59,6 @@ long CountWords(const TDoc& doc) {
     return words;
 }
 
-// A paragraph whose lines all stand on the page, and a character typed into the last word of its last line.
-TPar* TypeOnPage(TDoc& doc, int32_t pageIndex) {
-    const TPage* page = doc.GetPage(pageIndex);
-    TList* lines = page->CollectLines(StorySetOf(stMain));
-    TPar* target = nullptr;
-    for (int i = 0; i < lines->Count() && !target; ++i) {
-        TPar* par = static_cast<TLine*>((*lines)[i])->Par;
-        bool allHere = par->GetLineCount() > 1;
-        for (int k = 0; k < par->GetLineCount() && allHere; ++k)
-            allHere = par->GetLine(k)->Box && par->GetLine(k)->Box->Page == page;
-        if (allHere && !par->Format.KeepWithNext) target = par;
-    }
-    delete lines;
-    return target;
-}
 
 void InsertCharBeforeMark(TPar& par, char ch) {
     const int32_t at = par.CharToStreamOffset(par.GetCharCount() - 2);  // before the full stop
@@ -199,7 +161,7 @@ void RunLayoutBenchmarks() {
     TrimLayoutPools();
     const int64_t empty = HeapAllocatedBytes();
     TDoc doc(true);
-    BuildLongDocument(doc);
+    docbench::BuildLongDocument(doc);
     const int64_t before = HeapAllocatedBytes();
     std::printf("  (%d paragraphs, %ld words; the document alone: %.1f MB on the heap)\n", doc.GetParCount(),
                 CountWords(doc), Megabytes(before - empty));
@@ -230,7 +192,7 @@ void RunLayoutBenchmarks() {
                 Megabytes(HeapAllocatedBytes()), Megabytes(static_cast<int64_t>(counters.PeakWorkingSetSize)));
 
     // Typing on page 500: the paragraph is laid out again in place; no page is paginated again.
-    TPar* target = TypeOnPage(doc, std::min(499, pages - 1));
+    TPar* target = docbench::ParWhollyOnPage(doc, std::min(499, pages - 1));
     if (!target) {
         std::printf("  (no paragraph to type into on page 500)\n");
         return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "foundation/ByteSearch.h"
 #include "foundation/FormatRec.h"
 
 enum TContentKind : uint8_t {
@@ -57,8 +58,8 @@ inline bool RecordEndsAt(const uint8_t* stream, int32_t offset) {
 
 // The number of leading bytes before the first 0 byte (which opens a record), at most n.
 inline int32_t TextRunLength(const uint8_t* p, int32_t n) {
-    const void* zero = n > 0 ? std::memchr(p, 0, static_cast<size_t>(n)) : nullptr;
-    return zero ? static_cast<int32_t>(static_cast<const uint8_t*>(zero) - p) : (n > 0 ? n : 0);
+    const uint8_t* zero = n > 0 ? FindByte(p, static_cast<size_t>(n), 0) : nullptr;
+    return zero ? static_cast<int32_t>(zero - p) : (n > 0 ? n : 0);
 }
 
 // The class byte of a character record (kinds 23 to 28).

@@ -624,7 +624,8 @@ public:
     // Twips; cached until the document drops the cache (NormalView.Valid).
     void CalcNormalViewWidth(int32_t& margin, int32_t& textWidth, int32_t& wrapWidth);
     // ---- one edited paragraph (DocViewRelayout.cpp)
-    void RelayoutPar(int32_t parIndex);
+    // firstChangedChar: the edit left the characters before it as they were (0: anything may have changed).
+    void RelayoutPar(int32_t parIndex, int32_t firstChangedChar = 0);
     void InvalidateAllPars();
     // ---- caret and scrolling (Caret*.cpp); flags of SetCaretPos: TCaretPosFlags (Pagination.h)
     void GetCaretRect(tagRECT& rect) const;  // view pixels, the area scrolling keeps visible
@@ -703,6 +704,9 @@ public:
     // moved inside those paragraphs; without one everything is rebuilt.
     void MarkFieldsDirty(int32_t firstPar, int32_t lastPar);
     void MarkFieldsDirty();
+    // Paragraphs came in after paragraph par (count > 0), or the count paragraphs after it joined it (count < 0):
+    // the index shifts the marks past them and reads again only the paragraphs the edit touched.
+    void ShiftFieldMarks(int32_t par, int32_t count);
     // From the start mark to the end mark; false for a field whose start mark is not in the document.
     bool GetFieldRange(const TField* field, TDocRangeRec& range) const;
     // The fields whose ranges meet the range, in field-list order, with their enclosing fields.

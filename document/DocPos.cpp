@@ -57,6 +57,16 @@ void DocRangeFromPositions(const TDocPosRec& start, const TDocPosRec& end, TDocR
     SetDocRange(start.ParIndex, start.CharIndex, end.ParIndex, end.CharIndex, range);
 }
 
+TDocRangeRec OrderedDocRange(const TDocRangeRec& range) {
+    TDocRangeRec r{};
+    if (CompareDocPos(range.StartPos, range.EndPos) > 0) {
+        DocRangeFromPositions(range.EndPos, range.StartPos, r);
+    } else {
+        DocRangeFromPositions(range.StartPos, range.EndPos, r);
+    }
+    return r;
+}
+
 void WordToDocRange(const TWordRec& word, TDocRangeRec& range) {
     SetDocRange(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length, range);
 }

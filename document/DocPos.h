@@ -36,6 +36,8 @@ void SetDocRange(int32_t startPar, int32_t startChar, int32_t endPar, int32_t en
 void SetCollapsedDocRange(int32_t par, int32_t chr, TDocRangeRec& range);
 void SetCharDocRange(int32_t par, int32_t chr, TDocRangeRec& range);
 void DocRangeFromPositions(const TDocPosRec& start, const TDocPosRec& end, TDocRangeRec& range);
+// The range with its start before its end, whichever way it was given.
+TDocRangeRec OrderedDocRange(const TDocRangeRec& range);
 // The word's paragraph from its first character to its last plus one.
 void WordToDocRange(const TWordRec& word, TDocRangeRec& range);
 

@@ -65,6 +65,33 @@ void TDoc::MarkFieldsDirty(int32_t firstPar, int32_t lastPar) {
     SetStateFlag(sfFieldMarksDirty, true);
 }
 
+// Positions past the edit move by whole paragraphs; those in joined paragraphs are put in the one they joined,
+// where the span re-index reads their characters again (or finds the promise broken and rebuilds everything).
+void TDoc::ShiftFieldMarks(int32_t par, int32_t count) {
+    TFieldIndexState* state = FieldIndexData.get();
+    if (!state || !state->built || count == 0 || par < 0) {
+        MarkFieldsDirty();
+        return;
+    }
+    const bool wasDirty = GetStateFlag(sfFieldMarksDirty);
+    if (wasDirty && state->dirtyFirst == kWholeDocumentSpan) return;
+    const auto shift = [&](int32_t p) {
+        if (p <= par) return p;
+        if (count > 0) return p > INT32_MAX - count ? INT32_MAX : p + count;
+        return p <= par - count ? par : p + count;
+    };
+    for (TFieldIndexEntry& entry : state->entries) {
+        entry.range.StartPos.ParIndex = shift(entry.range.StartPos.ParIndex);
+        entry.range.EndPos.ParIndex = shift(entry.range.EndPos.ParIndex);
+        if (TField* live = LiveField(entry)) live->Range = entry.range;
+    }
+    if (wasDirty) {
+        state->dirtyFirst = shift(state->dirtyFirst);
+        state->dirtyLast = shift(state->dirtyLast);
+    }
+    MarkFieldsDirty(par, par + std::max(count, 0));
+}
+
 namespace {
 
 // Only the positions of the marks in the span are refreshed: typing moves the marks of one paragraph without

@@ -129,6 +129,9 @@ public:
     // ---- line breaking (ParLines.cpp, the layout engine)
     // Drops the lines; when layOut, normalises and lays out for the width less the right indent.
     void ResetLayout(bool layOut, int32_t width);
+    // As ResetLayout (true, width), but the lines before first stay: an edit after them left their part of the
+    // stream as it was. From line 0, or in a drop-cap paragraph, every line is built again.
+    void RebuildLinesFrom(int first, int32_t width);
     void BuildLines(int first, int32_t width, TBandContext* band);
     // The line holding character c; at a line start it may answer the previous line (the caret at the end of a
     // wrapped line) unless the hint is kLineToLookUp.

@@ -291,7 +291,7 @@ bool TPar::OnlyBreaksBefore(int32_t c) const {
 }
 
 bool TPar::HasNoteReference() const {
-    return std::memchr(Classes.Data(), scNoteReference, static_cast<size_t>(GetCharCount())) != nullptr;
+    return FindByte(Classes.Data(), static_cast<size_t>(GetCharCount()), scNoteReference) != nullptr;
 }
 
 bool TPar::IsWordBreakChar(uint8_t ch, int32_t pos) const {

@@ -40,21 +40,10 @@ bool KeepWithInsertion(const TDoc& doc, const TField& field, bool isEnd, bool st
     }
 }
 
-// Start before end, whichever way the range was given.
-TDocRangeRec Ordered(const TDocRangeRec& range) {
-    TDocRangeRec r{};
-    if (CompareDocPos(range.StartPos, range.EndPos) > 0) {
-        DocRangeFromPositions(range.EndPos, range.StartPos, r);
-    } else {
-        DocRangeFromPositions(range.StartPos, range.EndPos, r);
-    }
-    return r;
-}
-
 }  // namespace
 
 TDocRangeRec AdjustMarkScanRange(const TDoc& doc, const TDocRangeRec& range) {
-    TDocRangeRec r = Ordered(range);
+    TDocRangeRec r = OrderedDocRange(range);
     const int32_t last = doc.GetParCount() - 1;
     for (TDocPosRec* pos : {&r.StartPos, &r.EndPos}) {
         pos->ParIndex = std::clamp(pos->ParIndex, 0, last);
@@ -103,7 +92,7 @@ void FindKeptRangeMarks(const TDoc& doc, const TDocRangeRec& range, bool inserti
 }
 
 TField* FindLockedRangeField(const TDoc& doc, const TDocRangeRec& range) {
-    TDocRangeRec r = Ordered(range);
+    TDocRangeRec r = OrderedDocRange(range);
     const TList& locked = doc.GetLockedFields();
     for (int i = 0; i < locked.Count(); ++i) {
         auto* field = static_cast<TField*>(locked[i]);

@@ -11,7 +11,7 @@
 #include "editing/UndoFlags.h"
 
 using undo_internal::ClearParCaches;
-using undo_internal::ClearParContentCaches;
+using undo_internal::ClearParCachesKeepLines;
 using undo_internal::RebuildPageArrangement;
 
 namespace {
@@ -62,8 +62,8 @@ void TInsDelOperation::InsertInPar() {
     EndPar = StartPar;
     EndChar = StartChar + added;
     Content.Clear();
-    ClearParContentCaches(*par);
-    Doc->RelayoutPar(StartPar);
+    ClearParCachesKeepLines(*par);
+    Doc->RelayoutPar(StartPar, StartChar);
     NoteParFlags(*Doc, *par);
 }
 

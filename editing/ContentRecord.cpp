@@ -195,11 +195,14 @@ void TInsDelOperation::Undo() {
     }
     FollowInOtherPane(removal);
     Direction ^= 1;
-    // Marks only moved within the paragraph when the edit stays inside it and no field came or went.
-    if (ParBreaks == 0 && Doc->Fields.Count() == fieldCount) {
+    // Marks only moved within the paragraph when the edit stays inside it and no field came or went; with
+    // paragraph breaks those after the edit moved by whole paragraphs.
+    if (Doc->Fields.Count() != fieldCount) {
+        Doc->MarkFieldsDirty();
+    } else if (ParBreaks == 0) {
         Doc->MarkFieldsDirty(StartPar, StartPar);
     } else {
-        Doc->MarkFieldsDirty();
+        Doc->ShiftFieldMarks(StartPar, removal ? -ParBreaks : ParBreaks);
     }
     RestartSpellCheck(*Doc);
     Doc->ClearTableCache();

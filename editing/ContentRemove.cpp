@@ -13,7 +13,7 @@
 #include "editing/UndoFlags.h"
 
 using undo_internal::ClearParCaches;
-using undo_internal::ClearParContentCaches;
+using undo_internal::ClearParCachesKeepLines;
 using undo_internal::RebuildPageArrangement;
 
 namespace {
@@ -55,12 +55,12 @@ void TInsDelOperation::RemoveInPar() {
 
     const bool breaks = HasBreakOrPage(par->Classes.Data() + StartChar, EndChar - StartChar);
     par->Classes.Delete(StartChar, EndChar - StartChar);
-    ClearParContentCaches(*par);
+    ClearParCachesKeepLines(*par);
     if (breaks || noteRef) {
         Doc->MarkParDirty(StartPar);
         par->ResetLayout(false, 0);
     } else {
-        Doc->RelayoutPar(StartPar);
+        Doc->RelayoutPar(StartPar, StartChar);
     }
     if (listBreak) Doc->SetStateFlag(ufRenumberLists, true);
     if (par->Format.OutlineLevel != 9) Doc->SetStateFlag(ufParLayoutChanged, true);

@@ -155,105 +155,6 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
     }
 }
 
-// A mark the content record would take with the span although its field goes on outside it.
-struct TLiftedMark {
-    TField* field;
-    uint8_t mark;  // fmStart or fmEnd
-};
-
-// The stream offset of the field's start or end mark in the paragraph; the stream's length when it has none.
-int32_t MarkOffset(const TPar& par, THandle handle, bool isEnd) {
-    const uint8_t* p = par.Content.Data();
-    const int32_t n = par.Content.Length();
-    for (int32_t off = 0; off < n;) {
-        if (p[off] != 0) {
-            off += TextRunLength(p + off, n - off);
-            continue;
-        }
-        const uint8_t kind = p[off + 1];
-        if (kind == (isEnd ? ckFieldEnd : ckFieldStart) && static_cast<THandle>(RecordValue(p + off)) == handle)
-            return off;
-        off += kRecordSize;
-    }
-    return n;
-}
-
-bool PosWithin(const TDocPosRec& p, const TDocPosRec& a, const TDocPosRec& b) {
-    return CompareDocPos(p, a) >= 0 && CompareDocPos(p, b) <= 0;
-}
-
-// Takes out, recorded, the marks in or at the edges of the span whose fields do not lie wholly inside it, so
-// that the deletion leaves those fields whole; endOnly: only the marks at the span's end.
-std::vector<TLiftedMark> LiftSpanMarks(TDoc& doc, const TDocRangeRec& span, bool endOnly) {
-    std::vector<TLiftedMark> lifted;
-    std::vector<std::pair<TField*, TDocRangeRec>> candidates;
-    for (int i = 0; i < doc.Fields.Count(); ++i) {
-        auto* field = static_cast<TField*>(doc.Fields[i]);
-        TDocRangeRec r;
-        if (!doc.GetFieldRange(field, r)) continue;
-        const bool inside = CompareDocPos(r.StartPos, span.StartPos) >= 0 &&
-                            CompareDocPos(r.EndPos, span.EndPos) <= 0 &&
-                            CompareDocPos(r.StartPos, span.EndPos) != 0 &&
-                            CompareDocPos(r.EndPos, span.StartPos) != 0;
-        if (!inside) candidates.emplace_back(field, r);
-    }
-    // The marks go in the order they stand in the text, so that they come back in that order, nested as they
-    // were, and the orders the records keep put them back exactly on undo.
-    struct TLift {
-        TField* field;
-        TDocRangeRec range;
-        uint8_t marks;
-        int32_t par, offset;  // where the lifted mark stands in the stream
-    };
-    std::vector<TLift> lifts;
-    for (const auto& [field, r] : candidates) {
-        const auto take = [&](const TDocPosRec& pos) {
-            return endOnly ? CompareDocPos(pos, span.EndPos) == 0 : PosWithin(pos, span.StartPos, span.EndPos);
-        };
-        uint8_t marks = 0;
-        if (take(r.StartPos)) marks |= fmStart;
-        if (take(r.EndPos)) marks |= fmEnd;
-        if (marks == 0 || marks == (fmStart | fmEnd)) continue;  // both marks in the span: an empty field there
-        const bool isEnd = marks == fmEnd;
-        const int32_t par = isEnd ? r.EndPos.ParIndex : r.StartPos.ParIndex;
-        lifts.push_back({field, r, marks, par, MarkOffset(*doc.GetPar(par), field->Handle(), isEnd)});
-    }
-    std::stable_sort(lifts.begin(), lifts.end(), [](const TLift& a, const TLift& b) {
-        return a.par != b.par ? a.par < b.par : a.offset < b.offset;
-    });
-    for (const TLift& lift : lifts) {
-        TField* field = lift.field;
-        const TDocRangeRec& r = lift.range;
-        const uint8_t marks = lift.marks;
-        auto* record = new TInsDelFieldOperation(&doc, field, 1);
-        record->Marks = marks;
-        record->Options = foNeverFree;
-        record->StartPar = r.StartPos.ParIndex;
-        record->StartChar = r.StartPos.CharIndex;
-        record->EndPar = r.EndPos.ParIndex;
-        record->EndChar = r.EndPos.CharIndex;
-        record->Execute();
-        lifted.push_back({field, marks});
-    }
-    return lifted;
-}
-
-// The lifted marks go back at the deletion point: the ends of fields first, then the starts.
-void RestoreSpanMarks(TDoc& doc, const std::vector<TLiftedMark>& lifted, const TDocPosRec& at) {
-    for (uint8_t mark : {fmEnd, fmStart}) {
-        for (const TLiftedMark& m : lifted) {
-            if (m.mark != mark) continue;
-            auto* record = new TInsDelFieldOperation(&doc, m.field, 0);
-            record->Marks = mark;
-            record->Options = foNeverFree;
-            record->StartPar = record->EndPar = at.ParIndex;
-            record->StartChar = record->EndChar = at.CharIndex;
-            record->StartOrder = record->EndOrder = kMarkOrderLast;
-            record->Execute();
-        }
-    }
-}
-
 }  // namespace
 
 bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
@@ -358,8 +259,10 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         firstSectionLast = startSection ? startSection->LastPar : 0;
         for (int i = 0; i < Sections.Count(); ++i) sectionsBefore.push_back(static_cast<TSection*>(Sections[i]));
     }
-    std::vector<TLiftedMark> lifted;
-    if (!GetStateFlag(sfReplacementLifted)) lifted = LiftSpanMarks(*this, span, (flags & dfKeepHeaders) != 0);
+    // The marks of fields reaching out of the span wait in a bracket and come back at the deletion point; a
+    // replacement holds them itself until its new text is in.
+    const bool liftMarks = !GetStateFlag(sfReplacementLifted);
+    if (liftMarks) CollectRangeMarks(*this, (flags & dfKeepHeaders) ? span.EndPos : span.StartPos, span.EndPos, false);
 
     auto* record = new TInsDelOperation(this);
     record->Direction = idRemove;
@@ -380,7 +283,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         SetDocPos(s - 1, std::max(0, GetPar(s - 1)->GetCharCount() - 1), caret);
     else
         SetDocPos(s, sc, caret);
-    if (!GetStateFlag(sfReplacementLifted)) RestoreSpanMarks(*this, lifted, caret);
+    if (liftMarks) RestoreRangeMarks(*this, caret, caret);
     if (DeletedTableRanges) {
         TDocRangeRec none;
         SetCollapsedDocRange(s, sc, none);

@@ -422,6 +422,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
 
     auto* op = new TOperation(this, 0);
     BeginOperation(op);
+    const size_t openBrackets = FieldMarkBrackets.size();
     try {
         if (code < kEditOperationCount) op->NameIndex = EditOperationNameIndex(code, args);
         if (code == eoPageParams || code == eoShrinkPageCount || code == eoUpdateStyle) locals.bringCaret = false;
@@ -436,6 +437,9 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
             DropUndoAfterFailure(*this);
         }
         delete op;
+        // A deletion interrupted between lifting its marks and putting them back leaves its bracket open; its
+        // records are gone, and an open bracket would hold off the note order for good.
+        FieldMarkBrackets.resize(std::min(FieldMarkBrackets.size(), openBrackets));
         OperationNameOverride = 255;
         if (locals.tempView) EndTempViewMode(true);
         SetStateFlag(dsfInsideEntry, false);

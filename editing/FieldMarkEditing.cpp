@@ -166,11 +166,8 @@ void CollectRangeMarks(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end
     doc.FieldMarkBrackets.emplace_back();
     if (doc.Fields.Count() == 0 || doc.GetParCount() == 0) return;
     TDocRangeRec given{};
-    if (CompareDocPos(start, end) > 0) {
-        DocRangeFromPositions(end, start, given);
-    } else {
-        DocRangeFromPositions(start, end, given);
-    }
+    DocRangeFromPositions(start, end, given);
+    given = OrderedDocRange(given);
     const TDocRangeRec range = AdjustMarkScanRange(doc, given);
     std::vector<TPendingFieldMark> found;
     FindKeptRangeMarks(doc, given, insertion, found);
@@ -183,14 +180,19 @@ void CollectRangeMarks(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end
         size_t j = i + 1;
         while (j < found.size() && !(found[j].field == m.field && found[j].isEnd)) ++j;
         if (j == found.size()) continue;
-        dropped[i] = dropped[j] = true;
         const TPendingFieldMark& e = found[j];
         // A paragraph move (flag 89) deletes nothing: a field wholly inside travels with its paragraphs.
-        if (m.field->Kind == fkNoteReference || doc.GetStateFlag(sfLiftStoryMarksOnly)) continue;
+        const bool travels = m.field->Kind == fkNoteReference || doc.GetStateFlag(sfLiftStoryMarksOnly);
+        // An empty field at the range start holds none of the deleted text: its marks are lifted like those of
+        // fields reaching out of the range and come back at the deletion point, else the deletion took them.
+        if (!travels && SamePos(range.StartPos, e.parIndex, e.charIndex) &&
+            !doc.GetStateFlag(sfKeepEmptyFieldsAtStart))
+            continue;
+        dropped[i] = dropped[j] = true;
+        if (travels) continue;
         if (doc.GetStateFlag(sfKeepExactFieldSpan) && SamePos(given.StartPos, m.parIndex, m.charIndex) &&
             SamePos(given.EndPos, e.parIndex, e.charIndex))
             continue;
-        if (SamePos(range.StartPos, e.parIndex, e.charIndex) && !doc.GetStateFlag(sfKeepEmptyFieldsAtStart)) continue;
         RecordFieldRemoval(doc, m.field, Pos(m.parIndex, m.charIndex), Pos(e.parIndex, e.charIndex));
     }
 

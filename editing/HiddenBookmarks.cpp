@@ -59,16 +59,6 @@ TField* InsertHiddenBookmark(TDoc& doc, const std::wstring& name, uint8_t markKi
     return field.release();  // the insertion record holds it now
 }
 
-TDocRangeRec Ordered(const TDocRangeRec& range) {
-    TDocRangeRec r{};
-    if (CompareDocPos(range.StartPos, range.EndPos) > 0) {
-        DocRangeFromPositions(range.EndPos, range.StartPos, r);
-    } else {
-        DocRangeFromPositions(range.StartPos, range.EndPos, r);
-    }
-    return r;
-}
-
 intptr_t SelectionToBookmarksRoutine(TDoc& doc, const TOperationArgs&) {
     doc.SelectionToBookmarks();
     return 0;
@@ -90,7 +80,7 @@ void TDoc::SelectionToBookmarks() {
                                                                        : CloneFragment(*Selection));
     if (cells) ExpandToCells(*ranges);
     TStateFlagScope wholeCells(*this, sfWholeCellDeletion, cells);
-    for (int i = 0; i < ranges->GetCount(); ++i) *ranges->GetRange(i) = Ordered(*ranges->GetRange(i));
+    for (int i = 0; i < ranges->GetCount(); ++i) *ranges->GetRange(i) = OrderedDocRange(*ranges->GetRange(i));
     ranges->SortAndMerge();
     if (ranges->GetCount() == 0 || IsFragmentEmpty(ranges.get())) return;
 
@@ -122,7 +112,7 @@ void TDoc::SetFastNavMarks(int32_t slot) {
     }
     for (int i = 0; i < ranges->GetCount(); ++i) {
         ReindexFields();
-        const TDocRangeRec range = Ordered(*ranges->GetRange(i));
+        const TDocRangeRec range = OrderedDocRange(*ranges->GetRange(i));
         TField* mark = InsertHiddenBookmark(*this, NextFastNavName(*this), kFastNavMark, range.StartPos, range.EndPos);
         if (mark && marks) marks->Add(mark);
     }

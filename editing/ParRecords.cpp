@@ -14,8 +14,12 @@
 
 namespace {
 
+// The paragraph still counts as laid out for the relayout that follows, so the dirty marking finds its page
+// through the old lines when the new ones do not fit their places.
 void TextChanged(TDoc& doc, TPar& par) {
+    const uint16_t laidOut = par.Flags & pfLaidOut;
     par.ContentChanged();
+    par.Flags |= laidOut;
     par.Flags &= static_cast<uint16_t>(~pfWideTextValid);
     doc.RelayoutPar(par.Index);
 }

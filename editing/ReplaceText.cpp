@@ -93,36 +93,32 @@ void RestoreParFormats(TDoc& doc, const TDocPosRec& start, const std::vector<TPa
     post.CaretPos = caret;
 }
 
-// The marks of the range are lifted around the whole replacement, not only around its deletion: one that stood at
-// the range's start goes back before the new content, one that stood at its end after it, so that the new content
-// stays inside the fields and notes that held the old. The deletion lifts nothing of its own meanwhile.
-class TReplacementMarks {
+// The marks of a replaced range wait while it goes and the new content comes in: those that stood at its
+// start go back there, the others after the new content, so a bookmark or link around replaced text keeps
+// surrounding it.
+class TReplacedRangeMarks {
 public:
-    TReplacementMarks(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end)
-        : doc_(doc), lifting_(!doc.GetStateFlag(sfNoReplacementLift)), noLift_(doc, sfReplacementLifted, true) {
-        if (lifting_) CollectRangeMarks(doc, start, end, false);
+    TReplacedRangeMarks(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end)
+        : doc_(doc), held_(doc, sfReplacementLifted, true), lift_(!doc.GetStateFlag(sfNoReplacementLift)) {
+        if (lift_) CollectRangeMarks(doc, start, end, false);
     }
-    ~TReplacementMarks() {
-        if (lifting_ && !doc_.FieldMarkBrackets.empty()) doc_.FieldMarkBrackets.pop_back();
-    }
-    TReplacementMarks(const TReplacementMarks&) = delete;
-    TReplacementMarks& operator=(const TReplacementMarks&) = delete;
-
-    // After the insertion, whose caret stays.
-    void Restore(const TDocPosRec& at) {
-        if (!lifting_) return;
-        lifting_ = false;
+    void PutBack(const TDocPosRec& start) {
+        if (!lift_) return;
+        lift_ = false;
         TPostActions& post = doc_.GetPostActions();
-        TDocPosRec caret = post.CaretPos;
-        caret.LineIndex = 0;
-        RestoreRangeMarks(doc_, at, caret);
+        const TDocPosRec caret = post.CaretPos;  // after the new content, where the command leaves it
+        TDocPosRec end = caret;
+        end.LineIndex = 0;
+        RestoreRangeMarks(doc_, start, end);
         post.CaretPos = caret;
     }
+    TReplacedRangeMarks(const TReplacedRangeMarks&) = delete;
+    TReplacedRangeMarks& operator=(const TReplacedRangeMarks&) = delete;
 
 private:
     TDoc& doc_;
-    bool lifting_;
-    TStateFlagScope noLift_;
+    TStateFlagScope held_;
+    bool lift_;
 };
 
 }  // namespace
@@ -130,7 +126,7 @@ private:
 void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, const TMemory& fragment,
                               int32_t parBreaks, int32_t flags) {
     const TDocPosRec last = ReplacedRangeEnd(*this, start, end, flags);
-    TReplacementMarks marks(*this, start, last);
+    TReplacedRangeMarks marks(*this, start, last);
     DeleteText(nullptr, start, last, flags & ~ifSmartSpacing);
     if (start.CharIndex == 0) FormatBeforeCaret = RangeEndFormat;
     FormatAfterCaret = RangeEndFormat;
@@ -139,7 +135,7 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
         TStateFlagScope lifted(*this, sfSpanMarksLifted, true);
         InsertContent(fragment, at, parBreaks, GetStoryOfPar(at.ParIndex), flags);
     }
-    marks.Restore(at);
+    marks.PutBack(at);
     GetPostActions().Selection->Clear();
 }
 
@@ -159,7 +155,7 @@ void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TM
     UpdateTypingFormat(start, true);
     // The highlight typed with stays whatever the replaced text had.
     const int32_t highlight = TypingFormat[cpHighlight];
-    TReplacementMarks marks(*this, start, last);
+    TReplacedRangeMarks marks(*this, start, last);
     DeleteText(nullptr, start, last, flags & ~ifSmartSpacing);
     FormatBeforeCaret = RangeEndFormat;
     FormatAfterCaret = RangeEndFormat;
@@ -176,7 +172,7 @@ void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TM
         TStateFlagScope lifted(*this, sfSpanMarksLifted, true);
         InsertText(text, at, flags);
     }
-    marks.Restore(at);
+    marks.PutBack(at);
     if (!kept.empty()) RestoreParFormats(*this, at, kept);
     if (services.restoreDropCap) services.restoreDropCap(*this);
     GetPostActions().Selection->Clear();

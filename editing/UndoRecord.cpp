@@ -12,19 +12,21 @@ void TSubOperation::Execute() {
 
 namespace undo_internal {
 
-// The old lines stay in their boxes: re-laying the paragraph out in place needs their places, and marking it
-// dirty needs their page.
-void ClearParContentCaches(TPar& par) {
+void ClearParCaches(TPar& par) {
+    ClearParCachesKeepLines(par);
+    par.ResetLayout(false, 0);
+}
+
+// The old lines stay placed, and the paragraph counts as laid out, until the relayout or reset that follows:
+// the dirty marking finds the page through them and an unchanged line structure keeps their places.
+void ClearParCachesKeepLines(TPar& par) {
+    const uint16_t laidOut = par.Flags & pfLaidOut;
     par.ContentChanged();
+    par.Flags |= laidOut;
     par.Flags &= static_cast<uint16_t>(~(pfWideTextValid | pfWordListValid | pfStatCountsValid));
     par.CheckedStart = par.CheckedEnd = 0;
     par.SpellMarks.clear();
     par.SpellMarkCount = 0;
-}
-
-void ClearParCaches(TPar& par) {
-    ClearParContentCaches(par);
-    par.ResetLayout(false, 0);
 }
 
 void ResetParLayout(TDoc& doc, int32_t parIndex) {

@@ -26,9 +26,8 @@ namespace undo_internal {
 // The paragraph's content changed: its layout goes, it is no longer normalised, its spell-check range and
 // wide-text cache are dropped.
 void ClearParCaches(TPar& par);
-// As ClearParCaches, but the lines stay for TDoc::RelayoutPar, which lays the paragraph out in place or marks it
-// dirty and drops them.
-void ClearParContentCaches(TPar& par);
+// The same, the lines left for the TDoc::RelayoutPar (or the dirty marking and reset) that must follow at once.
+void ClearParCachesKeepLines(TPar& par);
 // Resets the paragraph's layout and clears its normalised mark and caches; nothing outside the list.
 void ResetParLayout(TDoc& doc, int32_t parIndex);
 // The page arrangement is rebuilt after the sections changed.

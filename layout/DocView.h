@@ -56,6 +56,11 @@ public:
     int32_t LastEstimatedPage = -1;  // -1 when none
     TList RowTops;                   // int32 view y of each row of pages (TList::IntAt)
     int32_t LastRow = -1;
+    // Pages before this index are as the last arrangement left them: pagination sets it for the arrangement that
+    // follows it, which consumes it. Such a page that keeps its slot at the same resolutions keeps its boxes' view
+    // rectangles (DocViewArrange.cpp).
+    int32_t PagesKeptForArrange = 0;
+    int32_t ArrangedPixelsPerInchX = 0, ArrangedPixelsPerInchY = 0;  // of the last arrangement
     struct TNormalViewMetrics {
         int32_t Margin = 0, TextWidth = 0, WrapWidth = 0;  // twips
         uint8_t Valid = 0, Changed = 0;

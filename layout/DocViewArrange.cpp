@@ -115,9 +115,17 @@ void ApplyCut(TDoc& doc, TPage& page, int32_t cut) {
 
 }  // namespace
 
+// After a pagination only the pages it built need their boxes' view rectangles computed: those before keep them
+// while their slots and the resolutions stay, which spares a walk over every box of every page.
 void TDoc::ArrangePages() {
     TDocView& state = View();
+    const bool sameResolutions =
+        state.ArrangedPixelsPerInchX == PixelsPerInchX && state.ArrangedPixelsPerInchY == PixelsPerInchY;
+    const int32_t kept = sameResolutions ? state.PagesKeptForArrange : 0;
+    state.PagesKeptForArrange = 0;
     if (state.ArrangeSuspended) return;
+    state.ArrangedPixelsPerInchX = PixelsPerInchX;
+    state.ArrangedPixelsPerInchY = PixelsPerInchY;
     const TDocViewServices& view = DocViewServices();
     if (!state.KeepClientLayout && view.layoutClientArea) view.layoutClientArea(*this);
     TPageExtents extents;
@@ -222,11 +230,16 @@ void TDoc::ArrangePages() {
             int32_t left = x;
             const int32_t width = TwipsToPixelsX(page->Width());
             if (pageLayout && perRow == 1 && width < w && width < winW - 20) left = (winW - 20 - width) / 2;
-            page->ViewBounds.left = left;
-            page->ViewBounds.top = rowTop;
-            page->UpdateViewRects();
-            page->ViewBounds.bottom = rowTop + slotHeight;
-            ApplyCut(*this, *page, size.cut);
+            const TRect& was = page->ViewBounds;
+            const bool keeps = index < kept && was.left == left && was.top == rowTop &&
+                               was.bottom == rowTop + slotHeight && page->CompactOffset == size.cut;
+            if (!keeps) {
+                page->ViewBounds.left = left;
+                page->ViewBounds.top = rowTop;
+                page->UpdateViewRects();
+                page->ViewBounds.bottom = rowTop + slotHeight;
+                ApplyCut(*this, *page, size.cut);
+            }
         } else if (index >= 0) {
             const RECT r{x, rowTop, x + w, rowTop + slotHeight};
             state.EstimatedPageRects.AppendBuffer(&r, sizeof r);

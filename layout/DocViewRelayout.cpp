@@ -48,20 +48,31 @@ bool IsNoRange(const TDocRangeRec& r) {
     return CompareDocPos(r.StartPos, r.EndPos) == 0;
 }
 
-// Puts the new lines where the old ones stood; false (nothing changed) when the line structure moved.
-bool TakeOldPlaces(TDoc& doc, TPar& par, const std::vector<std::unique_ptr<TPaginatedLineInfo>>& saved) {
+// The first line an edit from character c on may change: the line before the one where the word around c
+// starts, since that word may now move up or hyphenate differently. The old lines still count characters as
+// they stood before c.
+int FirstLineToRebuild(const TPar& par, int32_t c) {
+    if (c <= 0) return 0;
+    int32_t wordStart = std::min(c, par.GetCharCount()) - 1;
+    while (wordStart > 0 && !WordSeparators[par.GetCharClass(wordStart - 1)]) --wordStart;
+    return std::max(par.GetLineOfChar(wordStart, kLineToLookUp, false) - 1, 0);
+}
+
+// Puts the new lines from first on where the old ones stood (saved holds those); false (nothing changed) when
+// the line structure moved.
+bool TakeOldPlaces(TDoc& doc, TPar& par, int first, const std::vector<std::unique_ptr<TPaginatedLineInfo>>& saved) {
     const int n = par.GetLineCount();
-    if (n != static_cast<int>(saved.size())) return false;
-    for (int i = 0; i < n; ++i) {
+    if (n != first + static_cast<int>(saved.size())) return false;
+    for (int i = first; i < n; ++i) {
         const TLine* line = par.GetLine(i);
-        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i)];
+        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i - first)];
         if (line->Height != old.Height) return false;
         if ((line->Flags | old.Flags) & lfFittedPicture) return false;
         // A line may only say it stands in a box that lists it.
         if (!old.Box || old.BoxIndex >= old.Box->LineCount()) return false;
     }
-    for (int i = 0; i < n; ++i) {
-        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i)];
+    for (int i = first; i < n; ++i) {
+        const TPaginatedLineInfo& old = *saved[static_cast<size_t>(i - first)];
         TLine* line = par.GetLine(i);
         old.RestoreLine(*line);
         old.Box->Lines.At(old.BoxIndex) = line;
@@ -102,7 +113,8 @@ void MarkParDirty(TDoc& doc, int32_t parIndex) {
     }
 }
 
-void TDoc::RelayoutPar(int32_t parIndex) {
+// Only the lines from just before the changed character on are built again; those before keep their places.
+void TDoc::RelayoutPar(int32_t parIndex, int32_t firstChangedChar) {
     if (parIndex < 0 || parIndex >= GetParCount()) return;
     TPar* par = GetPar(parIndex);
     TPostActions& post = *PostActions[0];
@@ -112,14 +124,15 @@ void TDoc::RelayoutPar(int32_t parIndex) {
         const TDocRangeRec repaint = post.RepaintRange;
         ::MarkParDirty(*this, parIndex);
         if (CanRelayoutInPlace(*par) && IsNoRange(repaint)) {
+            const int first = FirstLineToRebuild(*par, firstChangedChar);
             std::vector<std::unique_ptr<TPaginatedLineInfo>> saved;
-            saved.reserve(static_cast<size_t>(par->GetLineCount()));
-            for (int i = 0; i < par->GetLineCount(); ++i)
+            saved.reserve(static_cast<size_t>(par->GetLineCount() - first));
+            for (int i = first; i < par->GetLineCount(); ++i)
                 saved.push_back(std::make_unique<TPaginatedLineInfo>(*par->GetLine(i)));
             const int32_t width = par->GetLine(0)->Box->GetTextWidth(parIndex);
             par->Flags &= static_cast<uint16_t>(~pfNormalized);
-            par->ResetLayout(true, width);
-            if (TakeOldPlaces(*this, *par, saved)) {
+            par->RebuildLinesFrom(first, width);
+            if (TakeOldPlaces(*this, *par, first, saved)) {
                 SetDocRange(parIndex, 0, parIndex, par->GetCharCount(), post.RepaintRange);
                 post.FirstDirtyPage = kNoDirtyPage;
             }

@@ -386,6 +386,9 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
         }
     }
     if (GetStateFlag(sfHasWindow) && DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    // The pages before the first one built stand as they were, unless the header or footer edited in place went
+    // back into one of them.
+    if (!EditedHeaderFooter) view.PagesKeptForArrange = std::min(fromPage, view.Pages.Count());
     ArrangePages();
     if (view.FullyPaginated) {
         view.PagesGrew = fromPage < view.Pages.Count() ? 1 : 0;

@@ -269,6 +269,13 @@ bool StripMeetsObstacle(const TLine& line, const TBandContext& band) {
     return false;
 }
 
+// As the flow does: a box narrower than the indents still gives a line of some width.
+int32_t LineWidthFor(const TPar& par, int32_t width) {
+    int32_t right = par.Format.RightIndent;
+    if (right < 0 && par.Doc && (par.Doc->ViewMode == vmNormal || par.Doc->ViewMode == vmWeb)) right = 0;
+    return std::max(width - right, 1);
+}
+
 }  // namespace
 
 void TPar::ResetLayout(bool layOut, int32_t width) {
@@ -278,15 +285,24 @@ void TPar::ResetLayout(bool layOut, int32_t width) {
     }
     ReleaseLines();
     NormalizeContent();
-    int32_t right = Format.RightIndent;
-    if (right < 0 && Doc && (Doc->ViewMode == vmNormal || Doc->ViewMode == vmWeb)) right = 0;
-    // As the flow does: a box narrower than the indents still gives a line of some width.
-    const int32_t lineWidth = std::max(width - right, 1);
+    const int32_t lineWidth = LineWidthFor(*this, width);
     BuildLines(0, lineWidth, nullptr);
     // From line 0 a drop-cap paragraph gets its drop-cap line alone; the flow builds the rest around the drop
     // cap's box. Laid out here, without a box, the rest follows at once: a paragraph marked laid out holds all
     // its text.
     if (GetLineCount() == 1 && (GetLine(0)->Flags & lfDropCap)) BuildLines(1, lineWidth, nullptr);
+    Flags |= pfLaidOut;
+}
+
+// Normalising after an edit changes nothing before the item of the edit's first character, so the kept lines'
+// stream offsets still hold; the builder takes the format at the first rebuilt line from the stream.
+void TPar::RebuildLinesFrom(int first, int32_t width) {
+    if (first <= 0 || first >= GetLineCount() || (Flags & pfStartsWithDropCap)) {
+        ResetLayout(true, width);
+        return;
+    }
+    NormalizeContent();
+    BuildLines(first, LineWidthFor(*this, width), nullptr);
     Flags |= pfLaidOut;
 }
 

@@ -13,6 +13,7 @@
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
+#include "editing/FieldMarkEditing.h"
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/UndoServices.h"
@@ -41,6 +42,7 @@ struct TRoutinePlan {
     bool stuck = false;       // then performs a record that cannot be taken back
     bool raise = false;       // then fails
     bool setRulerFlag = false;
+    bool openBracket = false;  // lifts marks, as a deletion does, before failing
     intptr_t result = 0;
     int calls = 0;
 };
@@ -57,6 +59,7 @@ intptr_t PlannedRoutine(TDoc& doc, const TOperationArgs&) {
         record->Execute();
     }
     if (gPlan.stuck) (new TStuckRecord(&doc))->Execute();
+    if (gPlan.openBracket) CollectRangeMarks(doc, TDocPosRec{}, TDocPosRec{}, false);
     if (gPlan.raise) throw std::runtime_error("routine failed");
     return gPlan.result;
 }
@@ -202,8 +205,9 @@ TEST_F(DispatcherTest, AFailingCommandLeavesEverythingAsBefore) {
         if (nested) doc->BeginOperation(outer);
         const int openBefore = doc->OpenOperations.Count();
         const int changes = ChangeCount();
-        gPlan.raise = gPlan.setRulerFlag = true;
+        gPlan.raise = gPlan.setRulerFlag = gPlan.openBracket = true;
         EXPECT_THROW(Run(eoFontFormat), std::runtime_error);
+        EXPECT_TRUE(doc->FieldMarkBrackets.empty());
         EXPECT_EQ(before, Snapshot(*doc));
         EXPECT_EQ(1, doc->UndoList.Count());
         EXPECT_EQ(0, doc->UndoIndex);

@@ -332,7 +332,11 @@ TEST_F(EditPrimitivesTest, DeletingANoteReferenceDeletesItsText) {
         EXPECT_EQ(keep, doc->Fields.Contains(firstBody));
         EXPECT_TRUE(doc->Fields.Contains(secondBody));
         EXPECT_EQ("b[" + H(second) + "{16}]" + H(second) + "c{2}", Texts()[0]);
-        EXPECT_EQ("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", Text(keep ? 2 : 1));
+        // The notes follow their references; a body kept without its reference goes after them.
+        EXPECT_EQ("[" + H(secondBody) + "{16}two]" + H(secondBody) + "{2}", Text(1));
+        if (keep) {
+            EXPECT_EQ("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", Text(2));
+        }
     }
 }
 
@@ -638,6 +642,36 @@ TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
     ASSERT_FALSE(repairedTables.empty());
     EXPECT_EQ(1, repairedTables[0].StartPos.ParIndex);
     EXPECT_EQ(3, repairedTables[0].EndPos.ParIndex);
+}
+
+}  // namespace
+
+namespace {
+
+// Marks of bookmarks that reach out of a deleted range, or stand empty at its edge, stay in the document.
+TEST_F(EditPrimitivesTest, BookmarksAtTheEdgesOfADeletionSurviveIt) {
+    struct Case {
+        const char* name;
+        const char* before;  // A: the bookmark
+        int32_t from, to;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"an empty bookmark at the start", "ab[A]Acd{2}", 2, 3, "ab[A]Ad{2}"},
+        {"an empty bookmark at the end", "ab[A]Acd{2}", 1, 2, "a[A]Acd{2}"},
+        {"only the start inside", "ab[Acd]Aef{2}", 1, 3, "a[Ad]Aef{2}"},
+        {"only the end inside", "ab[Acd]Aef{2}", 3, 5, "ab[Ac]Af{2}"},
+        {"wholly inside: the bookmark goes", "ab[Acd]Aef{2}", 1, 5, "af{2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField* bookmark = NewField(fkBookmark);
+        auto fill = [&](const std::string& text) { return WithMarks(text, bookmark); };
+        Add(fill(c.before));
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
+        EXPECT_EQ(fill(c.after), Texts()[0]);
+    }
 }
 
 }  // namespace

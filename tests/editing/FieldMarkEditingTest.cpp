@@ -94,6 +94,12 @@ const TDeleteCase kDeletes[] = {
     {"a start at the range end in the next paragraph comes back at the deletion point",
      {{fkBookmark, 0}}, {"ab{2}", "[{A}cd{2}", "]{A}ef{2}"}, P(0, 1), P(1, 0),
      {"a[{A}cd{2}", "]{A}ef{2}"}, {true}},
+    {"an empty bookmark at the range start stays where it stood",
+     {{fkBookmark, 0}}, {"ab[{A}]{A}cd{2}"}, P(0, 2), P(0, 3),
+     {"ab[{A}]{A}d{2}"}, {true}},
+    {"an empty bookmark at the range end stays where it stood",
+     {{fkBookmark, 0}}, {"ab[{A}]{A}cd{2}"}, P(0, 1), P(0, 2),
+     {"a[{A}]{A}cd{2}"}, {true}},
     {"marks of fields wholly outside stay untouched",
      {{fkBookmark, 0}}, {"[{A}ab]{A}cdef{2}"}, P(0, 3), P(0, 5),
      {"[{A}ab]{A}cf{2}"}, {true}},
@@ -121,13 +127,14 @@ struct TPairCase {
     int32_t from, to;
     std::vector<uint8_t> flags;
     bool removed;  // the field went as a recorded removal
+    bool lifted = false;  // its marks wait in the bracket for the deletion point
 };
 
 const TPairCase kPairs[] = {
     {"a field wholly inside is removed", fkField, "ab[{A}cd]{A}ef{2}", 2, 4, {}, true},
     {"flag 86 spares a field spanning exactly the range", fkField, "ab[{A}cd]{A}ef{2}", 2, 4, {86}, false},
     {"flag 86 does not spare a field inside a wider range", fkField, "ab[{A}cd]{A}ef{2}", 1, 4, {86}, true},
-    {"an empty field at the range start keeps its marks", fkBookmark, "ab[{A}]{A}cd{2}", 2, 3, {}, false},
+    {"an empty field at the range start keeps its marks", fkBookmark, "ab[{A}]{A}cd{2}", 2, 3, {}, false, true},
     {"with flag 83 an empty field at the range start goes", fkBookmark, "ab[{A}]{A}cd{2}", 2, 3, {83}, true},
     {"a note reference is left to the note code", fkNoteReference, "ab[{A}cd]{A}ef{2}", 1, 5, {}, false},
 };
@@ -143,7 +150,7 @@ TEST_F(FieldMarkEditingTest, FieldsWhollyInsideAreRemovedOrSpared) {
         RunUndoable([&] {
             CollectRangeMarks(*doc, P(0, c.from), P(0, c.to), false);
             ASSERT_EQ(1u, doc->FieldMarkBrackets.size());
-            EXPECT_TRUE(doc->FieldMarkBrackets.back().marks.empty());
+            EXPECT_EQ(c.lifted ? 2u : 0u, doc->FieldMarkBrackets.back().marks.size());
             RestoreRangeMarks(*doc, P(0, c.from), P(0, c.from));
         });
         EXPECT_EQ(!c.removed, doc->Fields.Contains(fields[0]));
@@ -503,7 +510,7 @@ TEST_F(FieldMarkEditingTest, MarksLiftedByADeletionComeBackInTheirOrder) {
     int32_t flags = 0;
     void* const items[] = {nullptr, &start, &end, &flags};
     doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
-    EXPECT_EQ(Fill("[{B}[{A}<19=20>{2}"), Text(0)) << "the locked range still holds the bookmark";
+    EXPECT_EQ(Fill("[{B}[{C}[{A}]{C}<19=20>{2}"), Text(0)) << "the locked range still holds the bookmarks";
     doc->Undo(true);
     EXPECT_EQ(before, Snapshot(*doc));
 }

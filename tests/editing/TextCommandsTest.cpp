@@ -2,6 +2,7 @@
 // redone exactly, and typed steps taken together by undo as the window marks them.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -825,6 +826,37 @@ TEST_F(TextCommandsTest, UndoingAnOperationSelectsTheRecordedShapesAgain) {
     ASSERT_EQ(1, doc->SelectedShapes.Count());
     EXPECT_EQ(first, doc->SelectedShapes[0]);
     delete op;
+}
+
+}  // namespace
+
+namespace {
+
+// A replacement keeps the marks of its range: those at its start before the new text, the others after it.
+TEST_F(TextCommandsTest, ReplacedTextStaysInsideTheBookmarksAroundIt) {
+    struct Case {
+        const char* before;  // A: the bookmark
+        int32_t from, to;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"x[Aword]Ay{2}", 1, 5, "xXYZy{2}"},  // wholly replaced, it goes as it would with a deletion
+        {"ab[Acd]Aef{2}", 3, 5, "ab[AcXYZ]Af{2}"},
+        {"ab[Acd]Aef{2}", 1, 3, "aXYZ[Ad]Aef{2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        SetUp();
+        auto* bookmark = NewField(fkBookmark);
+        auto fill = [&](const std::string& text) { return WithMarks(text, bookmark); };
+        Add(fill(c.before));
+        TDocPosRec start{}, end{};
+        SetDocPos(0, c.from, start);
+        SetDocPos(0, c.to, end);
+        const Bytes text("XYZ");
+        RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+        EXPECT_EQ(fill(c.after), std::regex_replace(Text(0), std::regex("<[0-9]+=-?[0-9]+>"), ""));
+    }
 }
 
 }  // namespace

@@ -151,6 +151,13 @@ protected:
         return field;
     }
     std::string H(const TField* f) const { return std::to_string(f->Handle()); }
+    // "[A" and "]A" in a notation become the start and end marks of the field.
+    std::string WithMarks(std::string text, const TField* field) const {
+        for (const char* key : {"[A", "]A"})
+            for (size_t at; (at = text.find(key)) != std::string::npos;)
+                text.replace(at, 2, std::string(1, key[0]) + H(field));
+        return text;
+    }
     std::string Text(int32_t par) const { return doctest::Dump(*doc->GetPar(par)); }
 
     // Runs the records as one committed operation.

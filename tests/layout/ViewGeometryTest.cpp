@@ -175,6 +175,57 @@ TEST_F(ViewGeometryTest, NormalViewStripsAdjoinAtTheMargin) {
     EXPECT_EQ(PageRect(0).left, (1000 - doc->TwipsToPixelsX(2 * margin + text)) / 2);
 }
 
+// Every box's view rectangles, page after page.
+void CollectViewRects(const TBox& box, std::string& out) {
+    const TRect& v = box.ViewBounds;
+    const TRect& i = box.ViewInsets;
+    out += std::to_string(v.left) + "," + std::to_string(v.top) + "," + std::to_string(v.right) + "," +
+           std::to_string(v.bottom) + "/" + std::to_string(i.left) + "," + std::to_string(i.top) + " ";
+    for (int k = 0; k < box.ChildCount(); ++k) CollectViewRects(*box.Child(k), out);
+}
+
+// A pagination from a later page re-arranges the view: the pages before it that keep their slots keep their
+// boxes' view rectangles, and every page ends as an arrangement from scratch places it.
+TEST_F(ViewGeometryTest, ArrangingAfterAPaginationFromALaterPageMatchesAFullArrangement) {
+    struct Case {
+        const char* name;
+        uint8_t viewMode;
+        uint8_t zoomMode;
+        uint32_t displayFlags;
+    } cases[] = {
+        {"page layout, several pages a row", vmPageLayout, 0, 0},
+        {"two-page zoom", vmPageLayout, 4, 0},
+        {"white space hidden", vmPageLayout, 1, dfHideWhiteSpace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        doc->ViewMode = c.viewMode;
+        doc->ZoomMode = c.zoomMode;
+        gDisplayFlags = c.displayFlags;
+        AddLines(30);
+        TPar* grown = Add(Words(40));  // on page 4
+        AddLines(30);
+        AddHeaderFooter(Section(0), hfOddHeader, "head");
+        Paginate();
+        ASSERT_GE(doc->GetPageCount(), 6);
+        const TPage* kept = doc->GetPage(1);
+        grown->SetContent(nullptr, 0);
+        doctest::Append(*grown, Words(80));
+        grown->ContentChanged();
+        grown->ResetLayout(false, 0);
+        doc->Paginate(2, 0x7FFFFFFF);
+        ASSERT_EQ(doc->GetPage(1), kept);
+        std::string incremental;
+        for (int i = 0; i < doc->GetPageCount(); ++i) CollectViewRects(*doc->GetPage(i), incremental);
+        doc->ArrangePages();
+        std::string full;
+        for (int i = 0; i < doc->GetPageCount(); ++i) CollectViewRects(*doc->GetPage(i), full);
+        EXPECT_EQ(full, incremental);
+        TearDown();
+    }
+}
+
 // Until the document is finished the slots after the built pages take the last page's size, as far down as the
 // extent already reached, so the scrollable height never shrinks meanwhile.
 TEST_F(ViewGeometryTest, SlotsAfterTheBuiltPagesAreEstimated) {
