@@ -191,7 +191,10 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         } else if (e != storyLast) {
             ++e;
             ec = 0;
-        } else if (story == stMain && (flags & dfFinalParRules) && !FinalMarkStays(*this, s, sc, storyFirst)) {
+        } else if (story == stMain && (flags & dfFinalParRules) && !FinalMarkStays(*this, s, sc, storyFirst) &&
+                   storyLast + 1 == GetParCount()) {
+            // The final mark goes only where nothing follows the main text: past it the next paragraph is another
+            // story's, which the deletion would join to the main text.
             ++e;
             ec = 0;
         } else {

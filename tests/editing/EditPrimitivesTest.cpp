@@ -283,6 +283,29 @@ TEST_F(EditPrimitivesTest, TheListFormatOfAStartInATableLeavesTheTextAfterItOuts
     EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetPar(1)->Format.AutoList);
 }
 
+// With the final-mark rules a whole last paragraph of the main text goes with its mark only where no other
+// story follows: the paragraph after it is then a note's, which the deletion would take into the main text.
+TEST_F(EditPrimitivesTest, TheMainTextsFinalMarkStaysBeforeAnotherStory) {
+    for (bool notes : {false, true}) {
+        SCOPED_TRACE(notes);
+        SetUp();
+        Add("one{2}");
+        Add("two{2}");
+        if (notes) {
+            TField* ref = nullptr;
+            TField* body = Note(ref);
+            doc->GetPar(0)->Content.Clear();
+            doc->GetPar(0)->Classes.Clear();
+            doctest::Append(*doc->GetPar(0), "o[" + H(ref) + "{16}]" + H(ref) + "ne{2}");
+            Add("[" + H(body) + "{16} note{2}]" + H(body), stFootnotes);
+        }
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(1, 4), dfFinalParRules); });
+        EXPECT_EQ(notes ? 2 : 1, doc->StoryParCounts[stMain]);
+        EXPECT_EQ(notes ? 1 : 0, doc->StoryParCounts[stFootnotes]);
+        if (notes) EXPECT_EQ("{2}", Text(1));
+    }
+}
+
 // Through the dispatcher: one "delete text" step, undone exactly.
 TEST_F(EditPrimitivesTest, TheDispatcherDeletesText) {
     Add("one{2}");

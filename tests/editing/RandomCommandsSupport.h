@@ -288,6 +288,7 @@ inline std::string BrokenStructure(const TDoc& doc) {
             bool beforeText = true;
             for (int32_t off = 0; off < n;) {
                 if (p[off] != 0) {
+                    if (beforeText && !inNote) return "paragraph " + std::to_string(i) + ": a paragraph of no note";
                     beforeText = false;
                     off += TextRunLength(p + off, n - off);
                     continue;
