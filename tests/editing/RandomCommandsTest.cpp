@@ -468,16 +468,23 @@ void RandomCommandsTest::TextCommand(int kind) {
         }
         case 1: {  // a prepared fragment with its own formats and paragraph formats
             // The fragment's paragraph formats are those of the paragraph it goes into (the selection's start, the
-        // end of the first of several ranges, or the caret, off a row end), in a table or out of it as that is:
-        // a caller's fragment fits its place.
-        int32_t into = doc->CaretPos.ParIndex;
-        if (doc->HasSelection()) {
-            const TDocRangeRec& first = *doc->Selection->GetRange(0);
-            into = doc->Selection->GetCount() > 1 ? first.EndPos.ParIndex : first.StartPos.ParIndex;
-        } else if (doc->IsRowEndPar(into) && into + 1 < doc->GetParCount()) {
-            ++into;
-        }
-        const TParFormatRec& base = doc->GetPar(std::min(into, doc->GetParCount() - 1))->Format;
+            // end of the first of several ranges, or the caret, off a row end), in a table or out of it as that is:
+            // a caller's fragment fits its place.
+            int32_t into = doc->CaretPos.ParIndex;
+            if (doc->HasSelection()) {
+                const TDocRangeRec& first = *doc->Selection->GetRange(0);
+                into = doc->Selection->GetCount() > 1 ? first.EndPos.ParIndex : first.StartPos.ParIndex;
+            } else if (doc->IsRowEndPar(into) && into + 1 < doc->GetParCount()) {
+                ++into;
+            }
+            TParFormatRec base = doc->GetPar(std::min(into, doc->GetParCount() - 1))->Format;
+            if (doc->HasSelection() && base.InTable) {
+                // Whole rows selected go with their table: what comes in stands outside it.
+                const TDocRangeRec& first = *doc->Selection->GetRange(0);
+                TDocRangeRec row{};
+                doc->GetRowRange(first.StartPos.ParIndex, row);
+                if (CompareDocPos(first.EndPos, row.EndPos) >= 0) base.InTable = 0;
+            }
             TMemory fragment;
             int32_t breaks = 0;
             std::string shape;

@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/ParInvariants.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "document/fonts/FontManager.h"
@@ -335,6 +336,27 @@ TEST_F(TextCommandsTest, SortingKeepsSectionBreaksInPlace) {
     EXPECT_EQ("apple{2}", Chars(2));
     EXPECT_EQ("date{2}", Chars(3));
     EXPECT_EQ(section, doc->GetPar(1)->GetEndingSection());
+}
+
+// A cell's last paragraph may hold marks after its cell end: the cell end still stays in place when the cell's
+// paragraphs are sorted, and every paragraph keeps its class bytes.
+TEST_F(TextCommandsTest, SortingACellWhoseEndHasMarksAfterIt) {
+    TField* bookmark = NewField(fkBookmark);
+    bookmark->Instruction = L"cell";
+    auto* row = new TTableRow;
+    doc->TableRows.Add(row);
+    row->SetCellCount(1);
+    row->Cells[0].RightX = 2000;
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add("[" + H(bookmark) + "zed{2}", stMain, inTable);
+    Add("yak{cell}]" + H(bookmark), stMain, inTable);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    Add("after{2}");
+    RunUndoable([&] { doc->SortParagraphs(0, 1, 0); });
+    EXPECT_EQ("yak{2}", Chars(0));
+    EXPECT_EQ("zed{4}", Chars(1));
+    for (int32_t p = 0; p < doc->GetParCount(); ++p) EXPECT_EQ(nullptr, BrokenParInvariant(*doc->GetPar(p))) << p;
 }
 
 std::string gMessage;
