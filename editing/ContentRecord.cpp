@@ -2,6 +2,8 @@
 // freeing of what a record still holds when it goes.
 #include "editing/ContentRecord.h"
 
+#include <algorithm>
+
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -45,17 +47,33 @@ void SetShapeRemoved(TShape* shape, bool removed) {
     }
 }
 
+// The section whose text holds the paragraph: the one its own break or the next one ends, else the last.
+TSection* SectionHolding(TDoc& doc, int32_t parIndex) {
+    for (int32_t i = std::max(parIndex, 0); i < doc.StoryParCounts[stMain]; ++i)
+        if (TSection* section = doc.GetPar(i)->GetEndingSection()) return section;
+    return doc.Sections.Count() > 0 ? static_cast<TSection*>(doc.Sections.Last()) : nullptr;
+}
+
 }  // namespace
 
-// Only the record's own fragment is walked: objects standing in the document are not the record's.
+// Only the record's own fragment is walked: objects standing in the document are not the record's. The section
+// list is kept in document order: sections coming in, in fragment order, go before the section whose text the
+// insertion splits (found before the paragraphs change).
 void TInsDelOperation::MoveObjects(bool in) {
     if (!OwnsObjects) return;
+    TSection* following = nullptr;
+    bool followingKnown = false;
     ForEachObjectRecord(Content, [&](uint8_t kind, THandle handle) {
         switch (kind) {
         case ckSectionBreak:
             if (auto* section = ObjectOf<TSection>(handle)) {
                 if (in) {
-                    if (!Doc->Sections.Contains(section)) Doc->Sections.Insert(0, section);
+                    if (!followingKnown) {
+                        following = SectionHolding(*Doc, StartPar);
+                        followingKnown = true;
+                    }
+                    const int at = following ? Doc->Sections.IndexOf(following) : -1;
+                    if (!Doc->Sections.Contains(section)) Doc->Sections.Insert(at >= 0 ? at : 0, section);
                 } else {
                     Doc->Sections.Remove(section);
                     Doc->SectionIndex.Remove(section);

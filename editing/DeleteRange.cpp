@@ -6,7 +6,9 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/RangeMarks.h"
 #include "document/Section.h"
 #include "editing/AddressHyperlinks.h"
 #include "editing/ContentRecord.h"
@@ -53,8 +55,11 @@ void GiveStartFormat(TDoc& doc, int32_t s, int32_t e) {
     const TParFormatRec& from = doc.GetPar(s)->Format;
     const TParFormatRec& to = doc.GetPar(e)->Format;
     auto* record = new TFormatParsOperation(&doc);
+    // The end paragraph keeps its own place in or out of a table: a range from a table into the text after it
+    // would otherwise leave that text a table paragraph outside any row.
+    constexpr int kInTable = 20;
     for (int k = 0; k < kParPropCount; ++k)
-        if (GetParProp(from, k) != GetParProp(to, k)) record->AddChange(e, k, GetParProp(from, k));
+        if (k != kInTable && GetParProp(from, k) != GetParProp(to, k)) record->AddChange(e, k, GetParProp(from, k));
     if (record->Deltas.Length() == 0) {
         delete record;
         return;
@@ -96,22 +101,58 @@ void MoveHeadersForward(TDoc& doc, TSection* from, TSection* to) {
     give->Execute();
 }
 
-// The whole paragraphs of a note body or header/footer story; an empty story keeps its last mark.
+// A story whose last note or header went keeps one empty paragraph, shown nowhere: it leaves any list it was in,
+// where it would count among the items and take a label.
+void LeaveListsWhenEmpty(TDoc& doc, TStory story) {
+    if (story == stMain || doc.StoryParCounts[story] != 1) return;
+    const int32_t p = doc.GetStoryFirstPar(story);
+    if (doc.GetPar(p)->GetCharCount() != 1 || doc.GetPar(p)->Format.AutoList == 0) return;
+    TParFormatRec noList = UndefinedParFormat;
+    noList.AutoList = 0;
+    TDocRangeRec range{};
+    SetDocRange(p, 0, p, 1, range);
+    doc.ApplyParFormat(nullptr, &range, noList);
+}
+
+// The whole paragraphs of a note body or header/footer story; an empty story keeps its last mark. The anchor
+// goes first, recorded: its mark may end after its last paragraph mark, outside the text deleted. When the
+// paragraphs are the story's last, the mark before them goes instead of the final one, and the marks that ended
+// after that mark are put after the final mark again, where they stood.
 void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
     TDocRangeRec r;
     if (!doc.Fields.Contains(anchor) || !doc.GetFieldRange(anchor, r)) return;
     const TStory story = doc.GetStoryOfPar(r.StartPos.ParIndex);
     const int32_t first = r.StartPos.ParIndex, last = r.EndPos.ParIndex;
     TDocPosRec start, end;
-    if (last == doc.GetStoryLastPar(story) && first > doc.GetStoryFirstPar(story)) {
-        // The story's last paragraphs: the mark before them goes instead of the final one.
-        SetDocPos(first - 1, doc.GetPar(first - 1)->GetCharCount() - 1, start);
-        SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
-    } else {
+    if (last != doc.GetStoryLastPar(story) || first == doc.GetStoryFirstPar(story)) {
+        RemoveFieldRecorded(doc, anchor);
         SetDocPos(first, 0, start);
         SetDocPos(last, doc.GetPar(last)->GetCharCount(), end);
+        doc.DeleteText(nullptr, start, end, flags);
+        LeaveListsWhenEmpty(doc, story);
+        return;
     }
+    const int32_t before = first - 1;
+    const int32_t beforeLength = doc.GetPar(before)->GetCharCount();
+    TDocPosRec afterMark{};
+    SetDocPos(before, beforeLength, afterMark);
+    std::vector<TField*> trailing;
+    for (int i = 0; i < doc.Fields.Count(); ++i) {
+        auto* field = static_cast<TField*>(doc.Fields[i]);
+        TDocRangeRec fr;
+        if (field != anchor && doc.GetFieldRange(field, fr) && CompareDocPos(fr.EndPos, afterMark) == 0)
+            trailing.push_back(field);
+    }
+    RemoveFieldRecorded(doc, anchor);
+    SetDocPos(before, beforeLength - 1, start);
+    SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
     doc.DeleteText(nullptr, start, end, flags);
+    for (TField* field : trailing) {
+        if (!doc.Fields.Contains(field) || !HasFieldMarkAt(doc, field, true, start)) continue;
+        InsDelFieldMark(doc, field, start.ParIndex, start.CharIndex, kMarkOrderLast, true, true);
+        InsDelFieldMark(doc, field, start.ParIndex, doc.GetPar(start.ParIndex)->GetCharCount(), kMarkOrderLast, false,
+                        true);
+    }
 }
 
 }  // namespace
@@ -123,7 +164,14 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         e = GetParCount() - 1;
         ec = GetPar(e)->GetCharCount();
     }
-    if (sc >= 1 && !InTable(*this, s) && InTable(*this, e)) return false;
+    // Nothing deleted: the edges are the format at the start, as for an empty range, and not what an earlier
+    // deletion left there (a replacement inserts its text with them).
+    auto refuse = [&] {
+        GetCharFormatAtPos(range.StartPos, RangeStartFormat);
+        RangeEndFormat = RangeStartFormat;
+        return false;
+    };
+    if (sc >= 1 && !InTable(*this, s) && InTable(*this, e)) return refuse();
     const TStory story = GetStoryOfPar(s);
     const int32_t storyFirst = GetStoryFirstPar(story), storyLast = GetStoryLastPar(story);
     const int32_t endLength = GetPar(e)->GetCharCount();
@@ -143,7 +191,10 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         } else if (e != storyLast) {
             ++e;
             ec = 0;
-        } else if (story == stMain && (flags & dfFinalParRules) && !FinalMarkStays(*this, s, sc, storyFirst)) {
+        } else if (story == stMain && (flags & dfFinalParRules) && !FinalMarkStays(*this, s, sc, storyFirst) &&
+                   storyLast + 1 == GetParCount()) {
+            // The final mark goes only where nothing follows the main text: past it the next paragraph is another
+            // story's, which the deletion would join to the main text.
             ++e;
             ec = 0;
         } else {
@@ -174,7 +225,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
     }
 
     if (!GetStateFlag(sfCellEndDeletion) && InTable(*this, s) && e == s + 1 && ec == 0 && EndsCell(*this, s))
-        return false;
+        return refuse();
     const bool crossesTable =
         InTable(*this, s) != InTable(*this, std::min(e, GetParCount() - 1)) ||
         (InTable(*this, s) && !SameTable(*this, s, std::min(e, GetParCount() - 1)));

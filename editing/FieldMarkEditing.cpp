@@ -55,11 +55,12 @@ bool IsIndexEntry(const TField& field) {
 }
 
 // An end mark restored at a paragraph's start would close its field after the paragraph mark before it; it
-// goes back to that paragraph's end instead, except where the field starts in this paragraph anyway.
+// goes back to that paragraph's end instead, except where the field starts in this paragraph anyway: there it
+// would close before it opens, whatever the field's kind.
 TDocPosRec PlaceEndMark(const TDoc& doc, const TField& field, TDocPosRec pos, int32_t startPar) {
     if (pos.CharIndex != 0 || IsIndexEntry(field)) return pos;
     if (pos.ParIndex <= doc.GetStoryFirstPar(doc.GetStoryOfPar(pos.ParIndex))) return pos;
-    if (field.Kind == fkBookmark && startPar == pos.ParIndex) return pos;
+    if (startPar == pos.ParIndex) return pos;
     const int32_t prev = pos.ParIndex - 1;
     return Pos(prev, std::max(doc.GetPar(prev)->GetCharCount() - 1, 0));
 }

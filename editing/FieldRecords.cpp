@@ -39,10 +39,12 @@ void TInsDelFieldOperation::InsertMark(uint8_t kind, int32_t parIndex, int32_t c
     TPar* par = Doc->GetPar(parIndex);
     const uint8_t* p = par->Content.Data();
     const int32_t n = par->Content.Length();
+    // The marks are counted as the removal counted them: format records among them are passed over, since the
+    // stream is not normalised between the steps of an operation.
     int32_t off = InsertionPoint(*par, charIndex);
-    for (int32_t passed = 0; passed < order && off + kRecordSize <= n && p[off] == 0 && IsFieldMarkKind(p[off + 1]);
-         ++passed)
-        off += kRecordSize;
+    for (int32_t passed = 0; passed < order && off + kRecordSize <= n && p[off] == 0 && IsZeroWidthKind(p[off + 1]);
+         off += kRecordSize)
+        if (IsFieldMarkKind(p[off + 1])) ++passed;
     InsertFormatRecord(par->Content, off, kind, static_cast<int32_t>(Field->Handle()));
     ClearParCaches(*par);
 }

@@ -79,7 +79,9 @@ void TDoc::SelectionToBookmarks() {
     std::unique_ptr<TCompoundFragment, TFragmentReleaser> ranges(cells ? SplitFragmentAtRows(*Selection)
                                                                        : CloneFragment(*Selection));
     if (cells) ExpandToCells(*ranges);
-    TStateFlagScope wholeCells(*this, sfWholeCellDeletion, cells);
+    // Whole cells are emptied, their cell ends kept, also among ranges of text, as every deletion of the
+    // dispatcher does: deleted as text, their cell ends would go.
+    TStateFlagScope wholeCells(*this, sfWholeCellDeletion, true);
     for (int i = 0; i < ranges->GetCount(); ++i) *ranges->GetRange(i) = OrderedDocRange(*ranges->GetRange(i));
     ranges->SortAndMerge();
     if (ranges->GetCount() == 0 || IsFragmentEmpty(ranges.get())) return;

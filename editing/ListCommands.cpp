@@ -10,6 +10,8 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/FormatOps.h"
 #include "document/ListNumbering.h"
 #include "document/NumberFormats.h"
@@ -78,6 +80,17 @@ bool IsRowEndPar(const TPar& par) {
     return n > 0 && par.GetCharClass(n - 1) == kClassRowEnd;
 }
 
+// A paragraph of the notes or the headers that no note or header holds: the empty paragraph a story keeps when
+// its last note or header went. It is shown nowhere, and text put there would belong to nothing.
+bool IsOutsideAnyStoryPart(const TDoc& doc, int32_t parIndex) {
+    const TStory story = doc.GetStoryOfPar(parIndex);
+    if (story == stMain) return false;
+    TDocPosRec pos{};
+    SetDocPos(parIndex, 0, pos);
+    const uint8_t kind = story == stHeadersFooters ? fkHeaderFooter : fkNoteBody;
+    return doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, kind) == nullptr;
+}
+
 bool IsEmptyPar(const TPar& par) {
     return par.GetCharCount() <= 1;
 }
@@ -88,16 +101,20 @@ bool IsMarkerBullet(wchar_t c) {
            (c >= 0xE000 && c <= 0xF8FF);
 }
 
-// Deletes the paragraph's first count characters; the caret and the selection stay on the same characters.
+// Deletes the paragraph's first count characters; the caret and the selection stay on the same characters. The
+// delete primitive keeps the marks standing at the paragraph's start (a note's, a header's, a bookmark's start),
+// which a bare content record would take with the characters.
 void DeleteParStart(TDoc& doc, int32_t parIndex, int32_t count) {
-    auto* record = new TInsDelOperation(&doc);
-    record->Direction = idRemove;
-    record->OwnsObjects = 1;
-    record->Story = static_cast<uint8_t>(doc.GetStoryOfPar(parIndex));
-    record->StartPar = record->EndPar = parIndex;
-    record->StartChar = 0;
-    record->EndChar = count;
-    record->Execute();
+    TDocPosRec start{}, end{};
+    SetDocPos(parIndex, 0, start);
+    SetDocPos(parIndex, count, end);
+    TPostActions& post = doc.GetPostActions();
+    const TDocPosRec caret = post.CaretPos;
+    TPooledFragment selection;
+    selection->Assign(*post.Selection);
+    doc.DeleteText(nullptr, start, end, 0);
+    post.CaretPos = caret;
+    post.Selection->Assign(*selection);
     if (doc.CaretPos.ParIndex == parIndex) doc.CaretPos.CharIndex = std::max(0, doc.CaretPos.CharIndex - count);
     if (doc.SelAnchor.ParIndex == parIndex) doc.SelAnchor.CharIndex = std::max(0, doc.SelAnchor.CharIndex - count);
     if (doc.Selection) {
@@ -492,10 +509,15 @@ void TDoc::ListNumbersToText(TAutoList* list) {
         TOwnedRanges ranges(GetListRanges(list, kListStoriesAll));
         for (int i = 0; i < ranges->GetCount(); ++i) {
             const int32_t p = ranges->GetRange(i)->StartPos.ParIndex;
-            if (IsDocRangeEmpty(*ranges->GetRange(i)) || IsParInMergedCell(p)) continue;
+            if (IsDocRangeEmpty(*ranges->GetRange(i)) || IsParInMergedCell(p) || IsOutsideAnyStoryPart(*this, p))
+                continue;
             TMemory content;
             const int32_t chars = GetListLabelAsText(p, content);
             if (chars == 0) continue;
+            // The label takes its base format from the paragraph's end; the text after it keeps its own.
+            TCharFormatRec after;
+            GetPar(p)->GetFormatOfChar(0, after);
+            AppendCharFormatRecords(content, after);
             auto* record = new TInsDelOperation(this);
             record->Story = static_cast<uint8_t>(GetStoryOfPar(p));
             record->StartPar = p;

@@ -20,6 +20,8 @@ TField* HeaderFooterOfPar(TDoc& doc, int32_t parIndex) {
     return doc.GetFieldAt(pos, nullptr, nullptr, kAnyFieldType, fkHeaderFooter);
 }
 
+// An edit takes the paragraph's laid-out mark before it asks for pagination, but until pagination replaces them
+// its old lines still stand in their boxes and tell the page it was on: the laid-out mark is not asked.
 const TPage* PageOfFirstLine(const TPar& par) {
     if (par.GetLineCount() == 0) return nullptr;
     const TLine* line = par.GetLine(0);
@@ -39,13 +41,12 @@ const TPage* PageOfBodyPar(TDoc& doc, int32_t parIndex) {
         const int32_t before = row.StartPos.ParIndex - 1;
         if (before >= 0 && doc.GetPar(before)->Format.InTable > 0) {
             last = before;
-        } else if (!doc.GetPar(last)->IsPlaced()) {
+        } else if (!PageOfFirstLine(*doc.GetPar(last))) {
             last = row.StartPos.ParIndex;
         }
         p = last;
     }
-    const TPar* par = doc.GetPar(p);
-    return par->IsPlaced() ? PageOfFirstLine(*par) : nullptr;
+    return PageOfFirstLine(*doc.GetPar(p));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Commands that reshape whole paragraphs: joining, splitting, sorting and moving.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -8,9 +9,12 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/DocViewServices.h"
+#include "document/Field.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
+#include "editing/FieldMarkEditing.h"
+#include "editing/FieldRecords.h"
 #include "editing/DispatchFlags.h"
 #include "editing/ParRecords.h"
 #include "editing/OperationArgs.h"
@@ -26,13 +30,15 @@ bool EndsWithClass(const TPar& par, uint8_t cls) {
 }
 
 // The last paragraph of the run that starts at p: a table paragraph's run ends with its cell, another's before
-// the next table paragraph.
+// the next table paragraph or the next section break, which stays where it is: its section ends there.
 int32_t RunEnd(const TDoc& doc, int32_t p, int32_t last) {
     int32_t end = p;
     if (doc.GetPar(p)->Format.InTable) {
         while (end < last && !EndsWithClass(*doc.GetPar(end), kClassCellEnd)) ++end;
     } else {
-        while (end < last && !doc.GetPar(end + 1)->Format.InTable) ++end;
+        while (end < last && !doc.GetPar(end + 1)->Format.InTable &&
+               !EndsWithClass(*doc.GetPar(end + 1), kClassSectionBreak))
+            ++end;
     }
     return end;
 }
@@ -109,6 +115,65 @@ intptr_t SortParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
     return doc.SortParagraphs(args.Int(0), args.Int(1), args.Byte(2)) ? 1 : 0;
 }
 
+// Where a field's marks stand: paragraph and the characters before the mark; paragraph -1 for none.
+struct TMarkPlaces {
+    int32_t startPar = -1, startChar = 0, endPar = -1, endChar = 0;
+};
+
+// Calls found(handle, isEnd, paragraph, characters before) for each field mark of the paragraphs.
+template <class F>
+void ForEachMark(const TDoc& doc, int32_t first, int32_t last, F found) {
+    for (int32_t i = first; i <= last; ++i) {
+        const TPar& par = *doc.GetPar(i);
+        const uint8_t* p = par.Content.Data();
+        const int32_t n = par.Content.Length();
+        for (int32_t off = 0, chr = 0; off < n;) {
+            if (p[off] != 0) {
+                const int32_t run = TextRunLength(p + off, n - off);
+                off += run;
+                chr += run;
+                continue;
+            }
+            const uint8_t kind = p[off + 1];
+            if (IsFieldMarkKind(kind)) {
+                found(static_cast<THandle>(RecordValue(p + off)), kind == ckFieldEnd, i, chr);
+            } else if (!IsCharPropKind(kind)) {
+                ++chr;
+            }
+            off += kRecordSize;
+        }
+    }
+}
+
+// Paragraphs moved or sorted past the paragraph that holds the other mark of one of their fields would leave that
+// field closing before it opens. The mark that travelled goes, recorded, to the near edge of the other mark's
+// paragraph: an end to the end of the start's paragraph, a start to the start of the end's. Undo takes these
+// steps back before the move, so the marks return exactly.
+void KeepFieldMarksInOrder(TDoc& doc, int32_t first, int32_t last) {
+    std::map<THandle, TMarkPlaces> places;
+    ForEachMark(doc, first, last, [&](THandle h, bool, int32_t, int32_t) { places[h]; });
+    if (places.empty()) return;
+    ForEachMark(doc, 0, doc.GetParCount() - 1, [&](THandle h, bool isEnd, int32_t par, int32_t chr) {
+        const auto it = places.find(h);
+        if (it == places.end()) return;
+        (isEnd ? it->second.endPar : it->second.startPar) = par;
+        (isEnd ? it->second.endChar : it->second.startChar) = chr;
+    });
+    for (const auto& [h, at] : places) {
+        auto* field = ObjectOf<TField>(h);
+        if (!field || !doc.Fields.Contains(field) || at.startPar < 0 || at.endPar < 0) continue;
+        if (at.startPar < at.endPar || (at.startPar == at.endPar && at.startChar <= at.endChar)) continue;
+        if (at.endPar >= first && at.endPar <= last) {
+            InsDelFieldMark(doc, field, at.endPar, at.endChar, kMarkOrderLast, true, true);
+            const int32_t end = std::max(doc.GetPar(at.startPar)->GetCharCount() - 1, at.startChar);
+            InsDelFieldMark(doc, field, at.startPar, end, kMarkOrderLast, false, true);
+        } else {
+            InsDelFieldMark(doc, field, at.startPar, at.startChar, kMarkOrderLast, true, false);
+            InsDelFieldMark(doc, field, at.endPar, 0, kMarkOrderFirst, false, false);
+        }
+    }
+}
+
 }  // namespace
 
 bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
@@ -116,7 +181,8 @@ bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
     bool sorted = false;
     for (int32_t p = std::max(first, 0); p < last;) {
         const TPar& par = *GetPar(p);
-        if (EndsWithClass(par, kClassCellEnd) || EndsWithClass(par, kClassRowEnd)) {
+        if (EndsWithClass(par, kClassCellEnd) || EndsWithClass(par, kClassRowEnd) ||
+            EndsWithClass(par, kClassSectionBreak)) {
             ++p;  // stands alone
             continue;
         }
@@ -127,6 +193,7 @@ bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
             record->Last = end;
             record->Descending = descending;
             record->Execute();
+            KeepFieldMarksInOrder(*this, p, end);
             TPostActions& post = GetPostActions();
             SetDocPos(CaretPos.ParIndex, 0, post.CaretPos);
             post.Selection->SetSingleRange(first, 0, last, GetPar(last)->GetCharCount());
@@ -154,13 +221,14 @@ void TDoc::JoinParagraphs(int32_t first, int32_t last) {
         ClearSelection();
     }
     for (int32_t p = first; p < last;) {
-        if (!MayJoin(*GetPar(p), *GetPar(p + 1))) {
-            ++p;
-            continue;
-        }
         TDocPosRec from{}, to{};
         SetDocPos(p, GetPar(p)->GetCharCount() - 1, from);
         SetDocPos(p + 1, 0, to);
+        // A note's last paragraph mark ends the note: joined, the next note would begin inside its paragraph.
+        if (!MayJoin(*GetPar(p), *GetPar(p + 1)) || IsAtNoteEnd(from)) {
+            ++p;
+            continue;
+        }
         DeleteText(nullptr, from, to, dfSmartSpacing);
         --last;
     }
@@ -204,8 +272,13 @@ void TDoc::MoveParagraphs(int32_t direction) {
     const int32_t count = lastPar - first + 1;
     const int32_t storyFirst = GetStoryFirstPar(story), storyLast = GetStoryLastPar(story);
     int32_t target;
+    // The story's end stays an ordinary paragraph: no move leaves a table row or a section break last.
+    const auto keepsEnd = [&](int32_t par) {
+        return GetPar(par)->Format.InTable || EndsWithClass(*GetPar(par), kClassSectionBreak);
+    };
     if (direction < 0) {
         if (first <= storyFirst) return;
+        if (lastPar >= storyLast && keepsEnd(first - 1)) return;
         target = VisibleBefore(*this, first);
         if (GetPar(target)->Format.InTable) {
             TDocRangeRec row;
@@ -215,8 +288,9 @@ void TDoc::MoveParagraphs(int32_t direction) {
         target = std::max(target, storyFirst);
     } else {
         int32_t after = first + count;
-        if (GetPar(lastPar)->Format.InTable && !inTable) ++after;
+        if (GetPar(lastPar)->Format.InTable) ++after;
         if (after > storyLast) return;
+        if (after == storyLast && EndsWithClass(*GetPar(lastPar), kClassSectionBreak)) return;
         target = PastCollapsed(*this, first + count + 1);
         if (GetPar(target - 1)->Format.InTable) {
             TDocRangeRec row;
@@ -234,6 +308,7 @@ void TDoc::MoveParagraphs(int32_t direction) {
 
     const int32_t newFirst = direction < 0 ? target : target - count;
     const int32_t newLast = newFirst + count - 1;
+    KeepFieldMarksInOrder(*this, newFirst, newLast);
     TPostActions& post = GetPostActions();
     if (inTable || hadSelection) {
         post.Selection->SetSingleRange(newFirst, 0, newLast, GetPar(newLast)->GetCharCount());

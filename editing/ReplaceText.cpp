@@ -30,12 +30,16 @@ TDocPosRec ReplacedRangeEnd(TDoc& doc, const TDocPosRec& start, const TDocPosRec
     return result;
 }
 
-// Where the new content goes: the start, unless the deletion took the paragraphs it stood in.
+// Where the new content goes: the start, unless the deletion took the paragraphs it stood in; never into a
+// row-end paragraph, which holds its row end alone (a range of row ends only is not deleted): the content goes
+// to the next paragraph's start, where typing at a row end goes.
 TDocPosRec InsertionPoint(TDoc& doc, const TDocPosRec& start) {
-    if (start.ParIndex < doc.GetParCount() && start.CharIndex < doc.GetPar(start.ParIndex)->GetCharCount())
-        return start;
-    TDocPosRec pos = doc.GetPostActions().CaretPos;
-    pos.LineIndex = 0;
+    TDocPosRec pos = start;
+    if (start.ParIndex >= doc.GetParCount() || start.CharIndex >= doc.GetPar(start.ParIndex)->GetCharCount()) {
+        pos = doc.GetPostActions().CaretPos;
+        pos.LineIndex = 0;
+    }
+    if (doc.IsRowEndPar(pos.ParIndex) && pos.ParIndex + 1 < doc.GetParCount()) SetDocPos(pos.ParIndex + 1, 0, pos);
     return pos;
 }
 

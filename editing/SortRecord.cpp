@@ -10,6 +10,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "editing/ContentFragment.h"
 #include "editing/UndoFlags.h"
 
 using undo_internal::ResetParLayout;
@@ -34,9 +35,10 @@ void TSortParsOperation::Exchange(int32_t a, int32_t b, bool record) {
     TPar* pa = Doc->GetPar(a);
     TPar* pb = Doc->GetPar(b);
     if (EndsWithCellEnd(*pa) || EndsWithCellEnd(*pb)) {
-        // The last items (each a 7-byte record: the paragraph's end) swap kind and value.
-        uint8_t* ra = pa->Content.Data() + pa->Content.Length() - kRecordSize;
-        uint8_t* rb = pb->Content.Data() + pb->Content.Length() - kRecordSize;
+        // The last characters' items (each a 7-byte record: the paragraph's end) swap kind and value; marks or
+        // format records may follow them in the stream.
+        uint8_t* ra = pa->Content.Data() + ItemOffset(*pa, pa->GetCharCount() - 1);
+        uint8_t* rb = pb->Content.Data() + ItemOffset(*pb, pb->GetCharCount() - 1);
         std::swap_ranges(ra + 1, ra + 6, rb + 1);
         std::swap(pa->Classes.Data()[pa->GetCharCount() - 1], pb->Classes.Data()[pb->GetCharCount() - 1]);
         ResetParLayout(*Doc, a);

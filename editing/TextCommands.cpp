@@ -150,12 +150,27 @@ void TDoc::PrepareTypingSelection() {
         if (GetStateFlag(sfCellEndDeletion) || !RangeSplitsTableRow(range)) return;
         TDocRangeRec cell;
         GetCellRange(range.StartPos.ParIndex, cell);
-        if (CompareDocPos(cell.StartPos, range.StartPos) != 0 || CompareDocPos(cell.EndPos, range.EndPos) != 0)
+        if (CompareDocPos(cell.StartPos, range.StartPos) != 0) return;
+        if (CompareDocPos(cell.EndPos, range.EndPos) != 0) {
+            // Several whole cells of one row: they are emptied, every cell end kept, and the text goes into the
+            // first, as when the window deletes the selection first. Replaced as text, the cell ends would go.
+            TDocRangeRec last, row, lastRow;
+            GetCellRange(range.EndPos.ParIndex, last);
+            GetRowRange(range.StartPos.ParIndex, row);
+            GetRowRange(range.EndPos.ParIndex, lastRow);
+            if (CompareDocPos(last.EndPos, range.EndPos) != 0 || !DocRangesEqual(row, lastRow)) return;
+            {
+                TStateFlagScope cells(*this, sfWholeCellDeletion, true);
+                DeleteText(nullptr, range.StartPos, range.EndPos, 0);
+            }
+            MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);
             return;
+        }
         // Typing over a whole cell keeps the cell.
         if (range.EndPos.CharIndex > 0) --range.EndPos.CharIndex;
+        // An empty cell: nothing is left to replace, and the text goes into the cell, not after its end.
         if (IsDocRangeEmpty(range)) {
-            ClearSelection();
+            MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);
             return;
         }
         if (range.EndPos.CharIndex == 0 && range.EndPos.ParIndex > range.StartPos.ParIndex) {
@@ -207,6 +222,9 @@ void TDoc::InsertTextBuffer(const TMemory& fragment, int32_t parBreaks, int32_t 
         return;
     }
     LeaveRowEnd();
+    // The caret may have left a multiple selection or a row end: the formats around it are taken where it is
+    // now, as typing does, not at the selection's edges.
+    UpdateTypingFormat(CaretPos, false);
     TDocPosRec caret = CaretPos;
     caret.LineIndex = 0;
     const int32_t length = GetPar(caret.ParIndex)->GetCharCount();

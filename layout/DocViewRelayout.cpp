@@ -139,6 +139,9 @@ void TDoc::RelayoutPar(int32_t parIndex, int32_t firstChangedChar) {
             return;
         }
     }
+    // Lines in no box of the text (a header's or footer's, laid out for its pages) are left to pagination too:
+    // the page that shows them must be marked, or they would never be laid out again.
+    if (!StandsInBoxes(*par) && post.FirstDirtyPage == kNoDirtyPage) ::MarkParDirty(*this, parIndex);
     par->Flags &= static_cast<uint16_t>(~pfNormalized);
     par->ResetLayout(false, 0);
 }

@@ -184,6 +184,47 @@ TEST_F(ContentRecordTest, RemovingASectionBreakTakesTheSectionOutAndUndoPutsItBa
     EXPECT_EQ(section, doc->GetSectionOfPar(0));
 }
 
+// The section list stays in document order: a section break coming in (inserted, or its removal undone) puts its
+// section before the section whose text it splits, not at the front.
+TEST_F(ContentRecordTest, SectionsComingInTakeTheirPlaceInDocumentOrder) {
+    struct Case {
+        const char* name;
+        int32_t par, chr;    // where the new break goes
+        int newIndex;        // its place in the section list
+    };
+    const Case cases[] = {
+        {"in the first section", 0, 2, 0},
+        {"at the start of the last section", 1, 0, 1},
+        {"in the last section", 3, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto* first = new TSection(doc.get());
+        first->SetDefaults();
+        doc->Sections.Insert(0, first);
+        Add("one{sect:" + std::to_string(first->Handle()) + "}");
+        Add("two{2}");
+        Add("three{2}");
+        Add("four{2}");
+        doc->SetStateFlag(29, true);
+        auto* added = new TSection(doc.get());
+        added->SetDefaults();
+        auto* record = new TInsDelOperation(doc.get());
+        record->OwnsObjects = 1;
+        record->StartPar = c.par;
+        record->StartChar = c.chr;
+        record->ParBreaks = 1;
+        record->Content.AppendString("new");
+        AppendFormatRecord(record->Content, ckSectionBreak, static_cast<int32_t>(added->Handle()));
+        record->Content.AppendByte(kFragmentParEnd);
+        RunUndoable([&] { record->Execute(); });
+        ASSERT_EQ(3, doc->Sections.Count());
+        EXPECT_EQ(c.newIndex, doc->Sections.IndexOf(added));
+        EXPECT_EQ(doc->GetSectionOfPar(doc->GetParCount() - 1), doc->Sections.Last());
+    }
+}
+
 // A record still holding deleted content owns its objects; one whose deletion was undone owns nothing.
 TEST_F(ContentRecordTest, DestroyingARecordFreesOnlyTheObjectsItHolds) {
     for (bool undone : {false, true}) {

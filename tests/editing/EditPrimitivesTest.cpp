@@ -216,6 +216,96 @@ TEST_F(EditPrimitivesTest, DeletionFollowsTheFinalMarkAndCellRules) {
     }
 }
 
+// A deletion refused for the table's sake leaves the edge formats of its start, as an empty range does, and
+// not those of an earlier deletion: a replacement inserts its text with them, and the text after it keeps its
+// format.
+TEST_F(EditPrimitivesTest, ARefusedDeletionLeavesTheFormatsOfItsStart) {
+    struct Case {
+        const char* name;
+        int32_t s, sc, e, ec;
+    };
+    const Case cases[] = {
+        {"from text outside into a table", 0, 2, 2, 1},
+        {"only a cell-end mark", 1, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("<2=1>bold<2=0> plain{2}");
+        AddTable();
+        Add("after{2}");
+        doc->GetCharFormatAtPos(Pos(0, 2), doc->RangeStartFormat);
+        doc->RangeEndFormat = doc->RangeStartFormat;
+        doc->RangeEndFormat[cpItalic] = 1;  // what an earlier deletion left
+        doc->RangeStartFormat[cpItalic] = 1;
+        TDocRangeRec range{};
+        SetDocRange(c.s, c.sc, c.e, c.ec, range);
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        EXPECT_FALSE(doc->DeleteRange(range, 0));
+        doc->EndOperation();
+        delete op;
+        TCharFormatRec atStart;
+        doc->GetCharFormatAtPos(Pos(c.s, c.sc), atStart);
+        for (int k = 0; k < kCharPropCount; ++k) {
+            EXPECT_EQ(atStart[k], doc->RangeStartFormat[k]) << k;
+            EXPECT_EQ(atStart[k], doc->RangeEndFormat[k]) << k;
+        }
+    }
+    // Typing over such a range: the text after the insertion keeps its format; undo gives everything back.
+    SetUp();
+    Add("<2=1>bold<2=0> plain{2}");
+    AddTable();
+    Add("after{2}");
+    doc->RangeEndFormat[cpItalic] = doc->RangeStartFormat[cpItalic] = 1;
+    RunUndoable([&] { doc->ReplaceRange(Pos(0, 6), Pos(2, 1), Bytes("x"), 0); });
+    ASSERT_EQ("bold pxlain{2}", Texts()[0]);
+    for (int32_t c : {6, 7}) {
+        TCharFormatRec f;
+        doc->GetPar(0)->GetFormatOfChar(c, f);
+        EXPECT_EQ(0, f[cpItalic]) << c;
+    }
+}
+
+// With the list format of the start (0x800) a deletion from a table row into the text after it gives that text
+// the start paragraph's format but not its place in the table.
+TEST_F(EditPrimitivesTest, TheListFormatOfAStartInATableLeavesTheTextAfterItOutside) {
+    auto* list = new TAutoList;
+    doc->AutoLists.Add(list);
+    Add("one{2}");
+    AddTable();
+    Add("after{2}");
+    doc->GetPar(1)->Format.AutoList = static_cast<int32_t>(list->Handle());
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(4, 2), dfListFormatAtStart); });
+    ASSERT_EQ(2, doc->GetParCount());
+    EXPECT_EQ((std::vector<std::string>{"one{2}", "ter{2}"}), Texts());
+    EXPECT_EQ(0, doc->GetPar(1)->Format.InTable);
+    EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetPar(1)->Format.AutoList);
+}
+
+// With the final-mark rules a whole last paragraph of the main text goes with its mark only where no other
+// story follows: the paragraph after it is then a note's, which the deletion would take into the main text.
+TEST_F(EditPrimitivesTest, TheMainTextsFinalMarkStaysBeforeAnotherStory) {
+    for (bool notes : {false, true}) {
+        SCOPED_TRACE(notes);
+        SetUp();
+        Add("one{2}");
+        Add("two{2}");
+        if (notes) {
+            TField* ref = nullptr;
+            TField* body = Note(ref);
+            doc->GetPar(0)->Content.Clear();
+            doc->GetPar(0)->Classes.Clear();
+            doctest::Append(*doc->GetPar(0), "o[" + H(ref) + "{16}]" + H(ref) + "ne{2}");
+            Add("[" + H(body) + "{16} note{2}]" + H(body), stFootnotes);
+        }
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(1, 0), Pos(1, 4), dfFinalParRules); });
+        EXPECT_EQ(notes ? 2 : 1, doc->StoryParCounts[stMain]);
+        EXPECT_EQ(notes ? 1 : 0, doc->StoryParCounts[stFootnotes]);
+        if (notes) EXPECT_EQ("{2}", Text(1));
+    }
+}
+
 // Through the dispatcher: one "delete text" step, undone exactly.
 TEST_F(EditPrimitivesTest, TheDispatcherDeletesText) {
     Add("one{2}");
@@ -284,6 +374,69 @@ TEST_F(EditPrimitivesTest, DeletingTheLastNoteReferenceDeletesTheLastNote) {
     EXPECT_EQ(1, doc->StoryParCounts[stFootnotes]);
     EXPECT_FALSE(doc->Fields.Contains(secondBody));
     EXPECT_EQ("[" + H(firstBody) + "{16}one]" + H(firstBody) + "{2}", Text(1));
+}
+
+// A note's mark ends after its last paragraph mark, as a header's does, so that typing at a note's end stays
+// inside it. Deleting a reference takes its whole note, mark and all; the notes around it keep theirs, the one
+// before a deleted last note ending after the story's final mark again; a story without notes keeps one empty
+// paragraph.
+TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagraphMarks) {
+    struct Case {
+        const char* name;
+        int32_t from, to;  // the main-text range deleted
+        std::vector<std::string> notes;  // #1 the first note's mark, #2 the second's, #3 the third's
+    };
+    const Case cases[] = {
+        {"the last note", 4, 6, {"[#1{16}one{2}]#1", "[#2{16}two{2}]#2"}},
+        {"a middle note", 2, 4, {"[#1{16}one{2}]#1", "[#3{16}three{2}]#3"}},
+        {"the first note", 0, 2, {"[#2{16}two{2}]#2", "[#3{16}three{2}]#3"}},
+        {"all notes: the story keeps an empty paragraph", 0, 6, {"{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField *r1 = nullptr, *r2 = nullptr, *r3 = nullptr;
+        TField* b1 = Note(r1);
+        TField* b2 = Note(r2);
+        TField* b3 = Note(r3);
+        const auto ref = [&](TField* r) { return "[" + H(r) + "{16}]" + H(r); };
+        Add("a" + ref(r1) + "b" + ref(r2) + "c" + ref(r3) + "d{2}");
+        Add("[" + H(b1) + "{16}one{2}]" + H(b1), stFootnotes);
+        Add("[" + H(b2) + "{16}two{2}]" + H(b2), stFootnotes);
+        Add("[" + H(b3) + "{16}three{2}]" + H(b3), stFootnotes);
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
+        ASSERT_EQ(static_cast<int32_t>(c.notes.size()), doc->StoryParCounts[stFootnotes]);
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            std::string expected = c.notes[i];
+            const TField* bodies[] = {b1, b2, b3};
+            for (int k = 0; k < 3; ++k) {
+                const std::string key = "#" + std::to_string(k + 1);
+                for (size_t at = expected.find(key); at != std::string::npos; at = expected.find(key, at))
+                    expected.replace(at, key.size(), H(bodies[k]));
+            }
+            EXPECT_EQ(expected, Text(1 + static_cast<int32_t>(i)));
+        }
+        const int notesLeft = 3 - (c.to - c.from) / 2;
+        EXPECT_EQ(2 * notesLeft, doc->Fields.Count()) << "the notes left and their references";
+    }
+}
+
+// The empty paragraph a notes story keeps when its last note goes belongs to no list: shown nowhere, it would
+// count among the list's items.
+TEST_F(EditPrimitivesTest, TheLastNotesEmptyParagraphLeavesItsList) {
+    auto* list = new TAutoList;
+    doc->AutoLists.Add(list);
+    TParFormatRec listed = DefaultParFormat;
+    listed.AutoList = static_cast<int32_t>(list->Handle());
+    TField* ref = nullptr;
+    TField* body = Note(ref);
+    Add("a[" + H(ref) + "{16}]" + H(ref) + "b{2}", stMain, listed);
+    Add("[" + H(body) + "{16}one{2}]" + H(body), stFootnotes, listed);
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 1), Pos(0, 2), 0); });
+    ASSERT_EQ(1, doc->StoryParCounts[stFootnotes]);
+    EXPECT_EQ("{2}", Text(1));
+    EXPECT_EQ(0, doc->GetPar(1)->Format.AutoList);
+    EXPECT_EQ(listed.AutoList, doc->GetPar(0)->Format.AutoList);
 }
 
 TEST_F(EditPrimitivesTest, DeletingASectionBreakHandsTheHeadersOn) {

@@ -390,6 +390,154 @@ TEST_F(FieldMarkEditingTest, DamagedMarksDoNotCrash) {
     EXPECT_EQ(Fill("a]{A}g{2}"), Text(0));  // the unknown marks went with the text
 }
 
+// Moving a paragraph past the one that holds its field's other mark would close the field before it opens:
+// the mark that travelled goes to the edge of the other mark's paragraph instead, and undo and redo are exact.
+TEST_F(FieldMarkEditingTest, MovingAParagraphPastItsFieldsOtherMarkKeepsTheMarksInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        int32_t caretPar;
+        int32_t direction;
+        std::vector<std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"the end's paragraph moves up past the start",
+         {"one{2}", "ab[{A}cd{2}", "ef]{A}gh{2}", "end{2}"}, 2, -1,
+         {"one{2}", "efgh{2}", "ab[{A}cd]{A}{2}", "end{2}"}},
+        {"the start's paragraph moves down past the end",
+         {"one{2}", "ab[{A}cd{2}", "ef]{A}gh{2}", "end{2}"}, 1, 1,
+         {"one{2}", "[{A}ef]{A}gh{2}", "abcd{2}", "end{2}"}},
+        {"a field wholly inside travels with its paragraph",
+         {"one{2}", "ab[{A}cd]{A}{2}", "efgh{2}", "end{2}"}, 1, 1,
+         {"one{2}", "efgh{2}", "ab[{A}cd]{A}{2}", "end{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fields = {NewField(fkBookmark)};
+        fields[0]->Instruction = L"mark";
+        Build(c.before);
+        doc->SetStateFlag(sfHeadless, false);
+        SetDocPos(c.caretPar, 1, doc->CaretPos);
+        const std::string before = Snapshot(*doc);
+        int32_t direction = c.direction;
+        void* const items[] = {&direction};
+        doc->ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+        ASSERT_EQ(c.after.size(), static_cast<size_t>(doc->GetParCount()));
+        for (size_t i = 0; i < c.after.size(); ++i) EXPECT_EQ(Fill(c.after[i]), Text(static_cast<int32_t>(i)));
+        const std::string after = Snapshot(*doc);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc));
+    }
+}
+
+// Sorting likewise: a field that began in a paragraph sorted after the one holding its end keeps its marks in
+// order, its end at the end of the start's paragraph.
+TEST_F(FieldMarkEditingTest, SortingParagraphsKeepsTheirFieldsMarksInOrder) {
+    fields = {NewField(fkBookmark)};
+    fields[0]->Instruction = L"mark";
+    Build({"b[{A}x{2}", "a]{A}y{2}", "end{2}"});
+    doc->SetStateFlag(sfHeadless, false);
+    const std::string before = Snapshot(*doc);
+    int32_t first = 0, last = 1;
+    uint8_t descending = 0;
+    void* const items[] = {&first, &last, &descending};
+    doc->ExecuteOperation(eoSortParagraphs, MakeOperationArgs(items));
+    EXPECT_EQ("ay{2}", Text(0));
+    EXPECT_EQ(Fill("b[{A}x]{A}{2}"), Text(1));
+    const std::string after = Snapshot(*doc);
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+    doc->Redo();
+    EXPECT_EQ(after, Snapshot(*doc));
+}
+
+// A replacement lifts the marks of its range around the deletion and the insertion both: a mark at the range's
+// start goes back before the new text and one at its end after it, so the new text stays inside the field.
+TEST_F(FieldMarkEditingTest, ReplacedTextStaysInsideTheFieldsAroundIt) {
+    struct Case {
+        const char* name;
+        int32_t from, to;
+        bool fragment;  // through a content fragment over the selection, else text over a range
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"the range ends at the field's end", 3, 4, false, "ab[{A}cxy]{A}ef{2}"},
+        {"the range starts at the field's start", 2, 3, false, "ab[{A}xyd]{A}ef{2}"},
+        {"a fragment ending at the field's end", 3, 4, true, "ab[{A}cxy]{A}ef{2}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fields = {NewField(fkBookmark)};
+        fields[0]->Instruction = L"mark";
+        Build({"ab[{A}cd]{A}ef{2}"});
+        doc->SetStateFlag(sfHeadless, false);
+        const std::string before = Snapshot(*doc);
+        TMemory text;
+        text.AppendString("xy");
+        int32_t flags = 0, breaks = 0;
+        TDocPosRec start = P(0, c.from), end = P(0, c.to);
+        if (c.fragment) {
+            Select(start, end);
+            SetDocPos(0, c.to, doc->CaretPos);
+            doc->SelectionChanged();
+            void* const items[] = {&text, &breaks, &flags};
+            doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        } else {
+            void* const items[] = {&start, &end, &text, &flags};
+            doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
+        }
+        EXPECT_EQ(Fill(c.after), Text(0));
+        EXPECT_EQ(2 + c.from, doc->CaretPos.CharIndex) << "the caret after the new text";
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
+// Marks a deletion lifts at its start come back in the order they stood, whatever the order of the field list,
+// and undo puts back the marks the deletion took among them exactly, format records between them or not.
+TEST_F(FieldMarkEditingTest, MarksLiftedByADeletionComeBackInTheirOrder) {
+    fields = {NewField(fkBookmark), NewField(fkLockedRange), NewField(fkBookmark)};  // F, L, E in the list
+    fields[0]->Instruction = L"f";
+    fields[2]->Instruction = L"e";
+    Build({"[{B}[{C}[{A}]{C}o<19=20>lx{2}", "<19=20>a]{A}]{B}j{2}", "end{2}"});
+    doc->SetStateFlag(sfHeadless, false);
+    const std::string before = Snapshot(*doc);
+    TDocPosRec start = P(0, 0), end = P(0, 3);
+    int32_t flags = 0;
+    void* const items[] = {nullptr, &start, &end, &flags};
+    doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    EXPECT_EQ(Fill("[{B}[{C}[{A}]{C}<19=20>{2}"), Text(0)) << "the locked range still holds the bookmarks";
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
+// An empty field at a paragraph's start, where a replacement puts in text: both its marks come back before the
+// text, the end after the start, whatever the field's kind.
+TEST_F(FieldMarkEditingTest, AnEmptyFieldAtAParagraphStartStaysWholeWhenTextGoesInThere) {
+    for (uint8_t kind : {fkBookmark, fkLockedRange, fkField}) {
+        SCOPED_TRACE(int(kind));
+        SetUp();
+        fields = {NewField(kind)};
+        Build({"abc{2}", "[{A}]{A}{2}", "end{2}"});
+        doc->SetStateFlag(sfHeadless, false);
+        const std::string before = Snapshot(*doc);
+        TDocPosRec at = P(1, 0);
+        TMemory text;
+        text.AppendString("b\ryz");
+        int32_t flags = 0;
+        void* const items[] = {&at, &at, &text, &flags};
+        doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
+        EXPECT_EQ("abc{2}", Text(0));
+        EXPECT_EQ(Fill("[{A}]{A}b{2}"), Text(1));
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
 int gNoteOrderFixes = 0;
 
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {

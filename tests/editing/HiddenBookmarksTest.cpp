@@ -126,6 +126,26 @@ TEST_F(HiddenBookmarksTest, WholeCellsAreEmptiedAndKeepTheirCellEnds) {
     EXPECT_EQ(before, Snapshot(*doc));
 }
 
+// Whole cells among ranges of text (no table-cell selection) are emptied too, their cell ends kept.
+TEST_F(HiddenBookmarksTest, WholeCellsBesideTextRangesKeepTheirCellEnds) {
+    Add("one two{2}");
+    AddRow({"abc", "def"}, {1000, 2000});
+    Add("after{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    doc->Selection->SetSingleRange(0, 0, 0, 3);
+    TDocRangeRec range{};
+    SetDocRange(1, 0, 2, 4, range);  // both cells of the row
+    doc->Selection->Add(range);
+    const std::string before = Snapshot(*doc);
+    Run(eoSelectionToBookmarks);
+    EXPECT_EQ(" two{2}", Chars(0));
+    EXPECT_EQ("{4}", Chars(1));
+    EXPECT_EQ("{4}", Chars(2));
+    EXPECT_EQ(5, doc->GetParCount());
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
 TEST_F(HiddenBookmarksTest, AFastNavigationMarkTakesTheSmallestFreeNumber) {
     struct Case {
         std::vector<int> existing;

@@ -174,6 +174,19 @@ TEST_F(ListCommandsTest, TypedMarkersAtParagraphStartsAreRemoved) {
     }
 }
 
+// A typed marker after a mark at the paragraph's start (a bookmark's, a header's, a note's) goes alone: the mark
+// stays where it stood, its field whole.
+TEST_F(ListCommandsTest, TypedMarkersGoButTheMarksBeforeThemStay) {
+    TField* bookmark = NewField(fkBookmark);
+    bookmark->Instruction = L"here";
+    AddIndented("[" + H(bookmark) + "-{9}word]" + H(bookmark) + " more{2}", 0);
+    TAutoList* list = BulletList();
+    SelectPars(0, 0);
+    RunListCommand([&] { doc->ApplyList(list); });
+    EXPECT_EQ("[" + H(bookmark) + "word]" + H(bookmark) + " more{2}", Text(0));
+    EXPECT_TRUE(doc->Fields.Contains(bookmark));
+}
+
 TEST_F(ListCommandsTest, EmptyParagraphsAmongTextStayOutOfTheList) {
     AddIndented("Text{2}", 0);
     AddIndented("{2}", 0);
@@ -223,6 +236,41 @@ TEST_F(ListCommandsTest, ListNumbersBecomeTextAndTheListIsGone) {
     EXPECT_NE(std::string::npos, Text(1).find("2."));
     EXPECT_NE(std::string::npos, Text(1).find("Beta"));
     EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);  // indents stay while numbers become text
+}
+
+// The label's own format (bold here) stays on the label's characters; the text after it keeps its format, also
+// where the label's base format (that of the paragraph's end) differs from it, and undo gives back its records
+// exactly.
+TEST_F(ListCommandsTest, ListNumbersAsTextLeaveTheFormatOfTheTextAfterThem) {
+    TAutoList* list = NumberedList();
+    list->Levels[0].CharFormat[cpBold] = 1;
+    list->Levels[0].CharFormat[cpHighlight] = 0x00FFFF;
+    AddIndented("Alpha <3=1><16=0>beta{2}", 720, list);
+    doc->RenumberLists();
+    const int32_t labelChars = static_cast<int32_t>(Label(0).size());
+    ASSERT_GT(labelChars, 0);
+    RunListCommand([&] { doc->ListNumbersToText(list); });
+    TCharFormatRec label, text;
+    doc->GetPar(0)->GetFormatOfChar(0, label);
+    doc->GetPar(0)->GetFormatOfChar(labelChars, text);
+    EXPECT_EQ(1, label[cpBold]);
+    EXPECT_EQ(0, text[cpBold]);
+    EXPECT_EQ(0, text[cpItalic]);
+    EXPECT_EQ(DefaultCharFormat[cpHighlight], text[cpHighlight]);
+}
+
+// The empty paragraph a notes story keeps when its last note went holds no note: its label, if it is in the
+// list, does not become text there.
+TEST_F(ListCommandsTest, ListNumbersBecomeTextOnlyWhereANoteOrTheTextHoldsThem) {
+    TAutoList* list = NumberedList();
+    AddIndented("Alpha{2}", 720, list);
+    TParFormatRec listed = DefaultParFormat;
+    listed.AutoList = static_cast<int32_t>(list->Handle());
+    Add("{2}", stFootnotes, listed);
+    doc->RenumberLists();
+    RunListCommand([&] { doc->ListNumbersToText(list); });
+    EXPECT_NE(std::string::npos, Text(0).find("1."));
+    EXPECT_EQ("{2}", Text(1));
 }
 
 struct TSizeCase {

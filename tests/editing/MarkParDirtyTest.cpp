@@ -2,8 +2,11 @@
 // over keep-with-next paragraphs, never raising an earlier dirty page.
 #include <gtest/gtest.h>
 
+#include "document/AutoList.h"
 #include "document/Doc.h"
+#include "editing/ContentRecord.h"
 #include "editing/Operation.h"
+#include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {
@@ -56,6 +59,125 @@ TEST_F(MarkParDirtyTest, SuspendedMarkingAndUnplacedParagraphsChangeNothing) {
     doc->SetStateFlag(33, true);
     doc->MarkParDirty(24);
     EXPECT_EQ(kNoDirtyPage, doc->GetPostActions().FirstDirtyPage);
+}
+
+// An edit takes the paragraph's laid-out mark before it asks for pagination; the old lines still stand in their
+// boxes and tell the page.
+TEST_F(MarkParDirtyTest, AnEditedParagraphStillTellsItsPage) {
+    AddLines(25);
+    Paginate();
+    doc->GetPar(24)->ContentChanged();
+    doc->MarkParDirty(24);
+    EXPECT_EQ(1, doc->GetPostActions().FirstDirtyPage);
+}
+
+struct TEditCase {
+    const char* name;
+    int32_t removeTo;    // characters 0..removeTo removed first; 0 none
+    std::string insert;  // then inserted at 0
+};
+
+const TEditCase kEdits[] = {
+    {"a character removed", 1, ""},
+    {"a word inserted", 0, "xy "},
+    {"a line's worth inserted: the paragraph wraps", 0, "many more words than one line of the page holds "},
+    {"removed, then inserted in the same operation", 2, "xyz"},
+};
+
+// An edit within one paragraph lays it out again in place, or leaves a page to paginate from: after pagination
+// from there the paragraph stands on its page again.
+TEST_F(MarkParDirtyTest, AnEditWithinAParagraphIsLaidOutInPlaceOrPaginated) {
+    for (const TEditCase& c : kEdits) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddLines(25);
+        Paginate();
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        if (c.removeTo > 0) {
+            auto* removal = new TInsDelOperation(doc.get());
+            removal->Direction = idRemove;
+            removal->StartPar = removal->EndPar = 15;
+            removal->EndChar = c.removeTo;
+            removal->Execute();
+        }
+        if (!c.insert.empty()) {
+            auto* insertion = new TInsDelOperation(doc.get());
+            insertion->StartPar = 15;
+            insertion->Content.AppendString(c.insert);
+            insertion->Execute();
+        }
+        doc->EndOperation();
+        const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+        if (dirty == kNoDirtyPage) {
+            EXPECT_TRUE(doc->GetPar(15)->IsPlaced());
+        } else {
+            EXPECT_EQ(0, dirty);
+            doc->Paginate(dirty, 0x7FFFFFFF);
+        }
+        EXPECT_TRUE(doc->GetPar(15)->IsPlaced());
+        EXPECT_EQ(layouttest::BrokenLayoutInvariants(*doc), "");
+    }
+}
+
+// A header's lines are laid out for its pages and stand in no box of the text: an edit of a header paragraph
+// still leaves the first page that shows it to paginate, so the header is laid out anew.
+TEST_F(MarkParDirtyTest, AnEditedHeaderParagraphIsPaginatedAgain) {
+    AddLines(25);
+    AddHeaderFooter(Section(0), hfOddHeader, "Head");
+    Paginate();
+    const int32_t header = doc->GetStoryFirstPar(stHeadersFooters);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* insertion = new TInsDelOperation(doc.get());
+    insertion->Story = stHeadersFooters;
+    insertion->StartPar = header;
+    insertion->StartChar = 2;
+    insertion->Content.AppendString("more words");
+    insertion->Execute();
+    doc->EndOperation();
+    EXPECT_EQ(0, doc->GetPostActions().FirstDirtyPage);
+}
+
+// After an edit of a header (a list item with tabs, centred, over two paragraphs) and the pagination it asks
+// for, every page shows the header as a layout from scratch does.
+TEST_F(MarkParDirtyTest, AnEditedHeaderIsLaidOutAnewOnEveryPageShowingIt) {
+    AddLines(25);
+    auto* list = new TAutoList;
+    doc->AutoLists.Add(list);
+    TParFormatRec format = DefaultParFormat;
+    format.AutoList = static_cast<int32_t>(list->Handle());
+    format.FirstIndent = -360;
+    format.LeftIndent = 360;
+    format.Alignment = 1;
+    format.SpaceAfter = 60;
+    auto* anchor = new TField;
+    anchor->Kind = fkHeaderFooter;
+    doc->Fields.Add(anchor);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "<3=1><15=255>t. e Y{9}p {9}rrrrr of {2}", stHeadersFooters, format);
+    Add("<3=1><15=255>part one{2}]" + h, stHeadersFooters, format);
+    Section(0)->HeadersFooters[hfOddHeader] = anchor;
+    const int32_t header = doc->GetStoryFirstPar(stHeadersFooters);
+    doc->RenumberLists();
+    Paginate();
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* insertion = new TInsDelOperation(doc.get());
+    insertion->Story = stHeadersFooters;
+    insertion->StartPar = header;
+    insertion->StartChar = 11;
+    insertion->Content.AppendString("r x\ti");
+    insertion->Execute();
+    doc->EndOperation();
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    if (dirty != kNoDirtyPage) doc->Paginate(dirty, 0x7FFFFFFF);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
 }
 
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {

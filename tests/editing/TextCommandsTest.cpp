@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/ParInvariants.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "document/fonts/FontManager.h"
@@ -229,6 +230,57 @@ TEST_F(TextCommandsTest, TypingOverAWholeCellKeepsTheCellEnd) {
     EXPECT_EQ("def{4}", Chars(1));
 }
 
+// An empty cell selected whole leaves nothing to replace once its cell end is kept: the text goes into the cell,
+// also when the caret stood at the selection's end, after the cell end.
+TEST_F(TextCommandsTest, TypingOverAWholeEmptyCellTypesIntoIt) {
+    AddRow({"", "def"}, {1000, 2000});
+    Add("after{2}");
+    doc->Selection->SetSingleRange(0, 0, 0, 1);
+    SetDocPos(0, 1, doc->CaretPos);
+    const Bytes text("X");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    EXPECT_EQ("X{4}", Chars(0));
+    EXPECT_EQ("def{4}", Chars(1));
+}
+
+// Several whole cells of a row selected as one range: typing empties them, keeping every cell end, and the text
+// goes into the first, as when the window deletes the selection first.
+TEST_F(TextCommandsTest, TypingOverSeveralWholeCellsEmptiesThemAndTypesIntoTheFirst) {
+    struct Case {
+        const char* name;
+        std::string first, second;
+    };
+    for (const Case& c : {Case{"with text", "abc", "def"}, Case{"empty", "", ""}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddRow({c.first, c.second, "ghi"}, {1000, 2000, 3000});
+        Add("after{2}");
+        doc->Selection->SetSingleRange(0, 0, 1, static_cast<int32_t>(c.second.size()) + 1);
+        SetDocPos(1, static_cast<int32_t>(c.second.size()) + 1, doc->CaretPos);
+        const Bytes text("X");
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        EXPECT_EQ("X{4}", Chars(0));
+        EXPECT_EQ("{4}", Chars(1));
+        EXPECT_EQ("ghi{4}", Chars(2));
+        EXPECT_EQ(5, doc->GetParCount());
+    }
+}
+
+// A range of a row end alone is not deleted, and what replaces it goes to the next paragraph, not into the
+// row-end paragraph.
+TEST_F(TextCommandsTest, ReplacingARowEndAloneTypesAfterTheRow) {
+    AddRow({"abc", "def"}, {1000, 2000});
+    Add("after{2}");
+    const std::string rowEnd = Chars(2);
+    TDocPosRec start{}, end{};
+    SetDocPos(2, 0, start);
+    SetDocPos(2, 1, end);
+    const Bytes text("X");
+    RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
+    EXPECT_EQ(rowEnd, Chars(2));
+    EXPECT_EQ("Xafter{2}", Chars(3));
+}
+
 TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     TParFormatRec inTable = DefaultParFormat;
     inTable.InTable = 1;
@@ -266,6 +318,45 @@ TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     doc->EndOperation();
     EXPECT_EQ(0, op->Count());
     delete op;
+}
+
+// A section break ends its section where it stands: sorting keeps it in place and sorts the runs on either side.
+TEST_F(TextCommandsTest, SortingKeepsSectionBreaksInPlace) {
+    auto* section = new TSection(doc.get());
+    section->SetDefaults();
+    doc->Sections.Insert(0, section);
+    Add("pear{2}");
+    Add("fig{sect:" + std::to_string(section->Handle()) + "}");
+    Add("date{2}");
+    Add("apple{2}");
+    doc->SetStateFlag(29, true);
+    RunUndoable([&] { doc->SortParagraphs(0, 3, 0); });
+    EXPECT_EQ("pear{2}", Chars(0));
+    EXPECT_EQ("fig{3}", Chars(1));
+    EXPECT_EQ("apple{2}", Chars(2));
+    EXPECT_EQ("date{2}", Chars(3));
+    EXPECT_EQ(section, doc->GetPar(1)->GetEndingSection());
+}
+
+// A cell's last paragraph may hold marks after its cell end: the cell end still stays in place when the cell's
+// paragraphs are sorted, and every paragraph keeps its class bytes.
+TEST_F(TextCommandsTest, SortingACellWhoseEndHasMarksAfterIt) {
+    TField* bookmark = NewField(fkBookmark);
+    bookmark->Instruction = L"cell";
+    auto* row = new TTableRow;
+    doc->TableRows.Add(row);
+    row->SetCellCount(1);
+    row->Cells[0].RightX = 2000;
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add("[" + H(bookmark) + "zed{2}", stMain, inTable);
+    Add("yak{cell}]" + H(bookmark), stMain, inTable);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    Add("after{2}");
+    RunUndoable([&] { doc->SortParagraphs(0, 1, 0); });
+    EXPECT_EQ("yak{2}", Chars(0));
+    EXPECT_EQ("zed{4}", Chars(1));
+    for (int32_t p = 0; p < doc->GetParCount(); ++p) EXPECT_EQ(nullptr, BrokenParInvariant(*doc->GetPar(p))) << p;
 }
 
 std::string gMessage;
@@ -378,6 +469,26 @@ TEST_F(TextCommandsTest, MovingAParagraphUpOrDownTakesTheCaretAlong) {
     }
 }
 
+// Paragraphs of one note join; two notes never do, since the next would begin inside the paragraph.
+TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfANote) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "{16} one{2}", stFootnotes);
+    Add("more{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "{16} two{2}]" + H(b2), stFootnotes);
+    RunUndoable([&] { doc->JoinParagraphs(1, 3); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("[" + H(b1) + "{16} onemore{2}]" + H(b1), Text(1));
+    EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(2));
+}
+
 TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     Add("Text{2}");
     Add("Note one{2}", stFootnotes);
@@ -396,6 +507,89 @@ TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     delete op;
     EXPECT_EQ("This operation is not possible on footnotes/endnotes.", gMessage);
     EXPECT_EQ("Note two{2}", Chars(2));
+}
+
+// A table row and a section break are never moved to the story's end, which must stay an ordinary paragraph:
+// such a move does nothing. Moves that keep a paragraph after them go ahead.
+TEST_F(TextCommandsTest, NoMoveLeavesATableOrASectionBreakAtTheStorysEnd) {
+    struct Case {
+        const char* name;
+        bool sectionBreak;   // the second paragraph ends a section instead of a table row following it
+        int32_t caretPar, direction;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a row down past the last paragraph", false, 1, 1, false},
+        {"the last paragraph up past a row", false, 4, -1, false},
+        {"a row up past the first paragraph", false, 1, -1, true},
+        {"the first paragraph down past a row", false, 0, 1, true},
+        {"a section break down past the last paragraph", true, 1, 1, false},
+        {"the last paragraph up past a section break", true, 2, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("first{2}");
+        if (c.sectionBreak) {
+            auto* section = new TSection(doc.get());
+            section->SetDefaults();
+            doc->Sections.Insert(0, section);
+            Add("ends{sect:" + std::to_string(section->Handle()) + "}");
+        } else {
+            AddRow({"a", "b"}, {1000, 2000});
+        }
+        Add("last{2}");
+        doc->SetStateFlag(29, true);
+        Caret(c.caretPar, 0);
+        doc->SelectionChanged();
+        auto* op = new TOperation(doc.get(), 0);
+        doc->BeginOperation(op);
+        doc->MoveParagraphs(c.direction);
+        doc->EndOperation();
+        EXPECT_EQ(c.moves ? 1 : 0, op->Count());
+        EXPECT_FALSE(doc->GetPar(doc->GetParCount() - 1)->Format.InTable);
+        const int32_t lastCount = doc->GetPar(doc->GetParCount() - 1)->GetCharCount();
+        EXPECT_NE(kClassSectionBreak, doc->GetPar(doc->GetParCount() - 1)->GetCharClass(lastCount - 1));
+        op->Undo();
+        delete op;
+    }
+}
+
+// Text typed over several ranges goes to the end of the first; a first range ending after its paragraph's mark
+// ends that paragraph's text: the text goes before the mark and takes nothing of the next paragraph's format.
+TEST_F(TextCommandsTest, TypingOverSeveralRangesStaysInTheFirstRangesParagraph) {
+    Add("one two{2}");
+    Add("<2=1>bold<2=0> rest{2}");
+    Add("three{2}");
+    doc->SetStateFlag(sfHeadless, false);
+    doc->Selection->SetSingleRange(0, 4, 0, 8);
+    TDocRangeRec second{};
+    SetDocRange(2, 1, 2, 3, second);
+    doc->Selection->Add(second);
+    Caret(2, 3);
+    doc->SelectionChanged();
+    const std::string before = Snapshot(*doc);
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "inserted");
+        doc->Selection->SetSingleRange(0, 4, 0, 8);
+        doc->Selection->Add(second);
+        Caret(2, 3);
+        doc->SelectionChanged();
+        if (typed) {
+            Key('x');
+        } else {
+            Bytes fragment("x");
+            int32_t breaks = 0, flags = 0;
+            void* const items[] = {&fragment, &breaks, &flags};
+            doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        }
+        EXPECT_EQ("one twox{2}", Chars(0));
+        TCharFormatRec mark;
+        doc->GetPar(0)->GetFormatOfChar(8, mark);
+        EXPECT_EQ(0, mark[cpBold]);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
 }
 
 TEST_F(TextCommandsTest, SplittingGivesOneParagraphPerLine) {

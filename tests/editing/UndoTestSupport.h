@@ -108,8 +108,12 @@ inline std::string Snapshot(TDoc& doc) {
         out << "shape " << shape->Handle() << " z " << shape->Props->ZOrder << " layout " << shape->Props->LayoutKind
             << " removed " << int(shape->Flags & shfRemoved) << "\n";
     }
-    for (int i = 0; i < doc.TableRows.Count(); ++i) {
-        const auto* row = static_cast<const TTableRow*>(doc.TableRows[i]);
+    // The row list is a set: a row whose deletion is undone comes back at its end.
+    std::vector<const TTableRow*> rows;
+    for (int i = 0; i < doc.TableRows.Count(); ++i) rows.push_back(static_cast<const TTableRow*>(doc.TableRows[i]));
+    std::sort(rows.begin(), rows.end(),
+              [](const TTableRow* a, const TTableRow* b) { return a->Handle() < b->Handle(); });
+    for (const TTableRow* row : rows) {
         out << "row " << row->Handle() << " height " << row->Height << " relative " << row->RelativeWidth << " cells";
         for (const TTableCell& cell : row->Cells) out << " " << cell.RightX << "/" << int(cell.VertAlign);
         out << "\n";
