@@ -8,6 +8,7 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParInternal.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "editing/EditOperationCodes.h"
@@ -125,23 +126,10 @@ template <class F>
 void ForEachMark(const TDoc& doc, int32_t first, int32_t last, F found) {
     for (int32_t i = first; i <= last; ++i) {
         const TPar& par = *doc.GetPar(i);
-        const uint8_t* p = par.Content.Data();
-        const int32_t n = par.Content.Length();
-        for (int32_t off = 0, chr = 0; off < n;) {
-            if (p[off] != 0) {
-                const int32_t run = TextRunLength(p + off, n - off);
-                off += run;
-                chr += run;
-                continue;
-            }
-            const uint8_t kind = p[off + 1];
-            if (IsFieldMarkKind(kind)) {
-                found(static_cast<THandle>(RecordValue(p + off)), kind == ckFieldEnd, i, chr);
-            } else if (!IsCharPropKind(kind)) {
-                ++chr;
-            }
-            off += kRecordSize;
-        }
+        par_internal::ForEachFieldMark(par.Content.Data(), par.Content.Length(), [&](const par_internal::TFieldMark& m) {
+            found(static_cast<THandle>(m.handle), !m.start, i, m.charPos);
+            return true;
+        });
     }
 }
 
