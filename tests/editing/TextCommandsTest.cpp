@@ -882,3 +882,31 @@ TEST_F(TextCommandsTest, ReplacedTextStaysInsideTheBookmarksAroundIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter typed over the start of a note: the note's start mark waits lifted while the new text goes in, and the
+// note that follows must not be moved before it meanwhile.
+TEST_F(TextCommandsTest, TypingOverTheStartOfANoteKeepsTheNotesInOrder) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "{16} one{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "two{2}]" + H(b2), stFootnotes);
+    doc->Selection->SetSingleRange(1, 0, 1, 3);
+    Caret(1, 3);
+    const Bytes text("\rxy");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    ASSERT_EQ(4, doc->GetParCount());
+    EXPECT_EQ("[" + H(b1) + "{2}", Text(1));
+    EXPECT_EQ("xyne{2}]" + H(b1), std::regex_replace(Text(2), std::regex("<[0-9]+=-?[0-9]+>"), ""));
+    EXPECT_EQ("[" + H(b2) + "two{2}]" + H(b2), Text(3));
+}
+
+}  // namespace
