@@ -359,6 +359,29 @@ TEST_F(TextCommandsTest, SortingACellWhoseEndHasMarksAfterIt) {
     for (int32_t p = 0; p < doc->GetParCount(); ++p) EXPECT_EQ(nullptr, BrokenParInvariant(*doc->GetPar(p))) << p;
 }
 
+// A note owns whole paragraphs: sorting the notes story sorts each note's paragraphs apart, and the note's marks
+// stay at its first paragraph's start and after its last paragraph's mark.
+TEST_F(TextCommandsTest, SortingANotesStorySortsEachNoteApart) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "zeta{2}", stFootnotes);
+    Add("alpha{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "delta{2}", stFootnotes);
+    Add("beta{2}]" + H(b2), stFootnotes);
+    RunUndoable([&] { EXPECT_TRUE(doc->SortParagraphs(1, 4, 0)); });
+    EXPECT_EQ("[" + H(b1) + "alpha{2}", Text(1));
+    EXPECT_EQ("zeta{2}]" + H(b1), Text(2));
+    EXPECT_EQ("[" + H(b2) + "beta{2}", Text(3));
+    EXPECT_EQ("delta{2}]" + H(b2), Text(4));
+}
+
 std::string gMessage;
 
 TEST_F(TextCommandsTest, JoiningKeepsBlankParagraphsAsSeparators) {
