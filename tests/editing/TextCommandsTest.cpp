@@ -578,6 +578,35 @@ TEST_F(TextCommandsTest, NoMoveLeavesATableOrASectionBreakAtTheStorysEnd) {
     }
 }
 
+// A section break moved past another takes its section along: the section list keeps the breaks' order in the
+// text, up and down, and undo gives the order back.
+TEST_F(TextCommandsTest, MovingASectionBreakPastAnotherReordersTheSections) {
+    for (const int32_t direction : {1, -1}) {
+        SCOPED_TRACE(direction);
+        SetUp();
+        auto* one = new TSection(doc.get());
+        auto* two = new TSection(doc.get());
+        one->SetDefaults();
+        two->SetDefaults();
+        doc->Sections.Insert(0, two);
+        doc->Sections.Insert(0, one);
+        Add("one{sect:" + std::to_string(one->Handle()) + "}");
+        Add("two{sect:" + std::to_string(two->Handle()) + "}");
+        Add("last{2}");
+        doc->SetStateFlag(29, true);
+        Caret(direction > 0 ? 0 : 1, 0);
+        doc->SelectionChanged();
+        RunUndoable([&] { doc->MoveParagraphs(direction); });
+        EXPECT_EQ("two{3}", Chars(0));
+        EXPECT_EQ("one{3}", Chars(1));
+        EXPECT_EQ(two, doc->Sections[0]);
+        EXPECT_EQ(one, doc->Sections[1]);
+        doc->Undo(false);
+        EXPECT_EQ(one, doc->Sections[0]);
+        EXPECT_EQ(two, doc->Sections[1]);
+    }
+}
+
 // Text typed over several ranges goes to the end of the first; a first range ending after its paragraph's mark
 // ends that paragraph's text: the text goes before the mark and takes nothing of the next paragraph's format.
 TEST_F(TextCommandsTest, TypingOverSeveralRangesStaysInTheFirstRangesParagraph) {
