@@ -144,12 +144,15 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
             trailing.push_back(field);
     }
     RemoveFieldRecorded(doc, anchor);
+    // Those marks wait aside while the mark before them goes: left to the deletion, they would come back at its
+    // start, and from the start of an empty paragraph an end mark goes back before the paragraph mark before it,
+    // taking the paragraph out of its note.
+    for (TField* field : trailing) InsDelFieldMark(doc, field, before, beforeLength, kMarkOrderLast, true, true);
     SetDocPos(before, beforeLength - 1, start);
     SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
     doc.DeleteText(nullptr, start, end, flags);
     for (TField* field : trailing) {
-        if (!doc.Fields.Contains(field) || !HasFieldMarkAt(doc, field, true, start)) continue;
-        InsDelFieldMark(doc, field, start.ParIndex, start.CharIndex, kMarkOrderLast, true, true);
+        if (!doc.Fields.Contains(field)) continue;
         InsDelFieldMark(doc, field, start.ParIndex, doc.GetPar(start.ParIndex)->GetCharCount(), kMarkOrderLast, false,
                         true);
     }

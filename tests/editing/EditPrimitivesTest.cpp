@@ -421,6 +421,22 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
     }
 }
 
+// A deleted note whose reference went is last in the story by the time its text goes; the note before it keeps
+// all of its paragraphs, its mark ending after the last one's mark again, also when that paragraph is empty.
+TEST_F(EditPrimitivesTest, TheNoteAfterADeletedNoteKeepsItsParagraphs) {
+    TField *r1 = nullptr, *r2 = nullptr;
+    TField* b1 = Note(r1);
+    TField* b2 = Note(r2);
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "{16}one{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "two{2}", stFootnotes);
+    Add("{2}]" + H(b2), stFootnotes);
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(0, 2), 0); });
+    ASSERT_EQ(2, doc->StoryParCounts[stFootnotes]);
+    EXPECT_EQ("[" + H(b2) + "two{2}", Text(1));
+    EXPECT_EQ("{2}]" + H(b2), Text(2));
+}
+
 // The empty paragraph a notes story keeps when its last note goes belongs to no list: shown nowhere, it would
 // count among the list's items.
 TEST_F(EditPrimitivesTest, TheLastNotesEmptyParagraphLeavesItsList) {
