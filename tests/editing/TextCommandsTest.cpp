@@ -962,3 +962,29 @@ TEST_F(TextCommandsTest, TypingOverTheStartOfANoteKeepsTheNotesInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A replacement that runs to the main text's end, a note after it: the note's start mark, at the start of the
+// paragraph after the range's end, is no mark of the range and stays with its note.
+TEST_F(TextCommandsTest, ReplacingToTheMainTextsEndLeavesTheNoteAfterIt) {
+    TField* ref = NewField(fkNoteReference);
+    TField* body = NewField(fkNoteBody);
+    ref->Partner = body;
+    body->Partner = ref;
+    Add("a[" + H(ref) + "{16}]" + H(ref) + "b{2}");
+    Add("{2}");
+    Add("Last words{2}");
+    Add("[" + H(body) + "{16} note{2}]" + H(body), stFootnotes);
+    doc->SetStateFlag(29, true);
+    TDocPosRec start{}, end{};
+    SetDocPos(1, 0, start);
+    SetDocPos(2, 11, end);
+    const Bytes text("ol");
+    RunUndoable([&] { doc->ReplaceRange(start, end, text, ifKeepFinalMark); });
+    ASSERT_EQ(2, doc->StoryParCounts[stMain]);
+    EXPECT_EQ("ol{2}", Chars(1));
+    EXPECT_EQ("[" + H(body) + "{16} note{2}]" + H(body), Text(2));
+}
+
+}  // namespace
