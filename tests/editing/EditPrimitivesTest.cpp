@@ -421,6 +421,26 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
     }
 }
 
+// A range of the list that is not deleted leaves the caret where it was: the range before it is deleted whole,
+// not cut at that caret.
+TEST_F(EditPrimitivesTest, ARefusedRangeOfAListDoesNotCutTheRangeBeforeIt) {
+    Add("one two{2}");
+    Add("three{2}");
+    AddTable();
+    Add("after{2}");
+    TPooledFragment ranges;
+    ranges->SetSingleRange(0, 0, 0, 4);
+    TDocRangeRec refused{};
+    SetDocRange(1, 2, 3, 3, refused);  // from inside a paragraph into a table: not deleted
+    ranges->Add(refused);
+    RunUndoable([&] {
+        doc->GetPostActions().CaretPos = Pos(0, 2);
+        doc->DeleteText(ranges.get(), Pos(0, 0), Pos(0, 4), 0);
+    });
+    EXPECT_EQ("two{2}", Texts()[0]);
+    EXPECT_EQ("three{2}", Texts()[1]);
+}
+
 // A deleted note whose reference went is last in the story by the time its text goes; the note before it keeps
 // all of its paragraphs, its mark ending after the last one's mark again, also when that paragraph is empty.
 TEST_F(EditPrimitivesTest, TheNoteAfterADeletedNoteKeepsItsParagraphs) {
