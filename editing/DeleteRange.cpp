@@ -67,17 +67,19 @@ void GiveStartFormat(TDoc& doc, int32_t s, int32_t e) {
     record->Execute();
 }
 
-// The note bodies of the note references wholly inside the range.
+// The note bodies of the note references wholly inside the range. A reference that lost its character is an
+// empty field, which meets no range: it is looked for among all the fields near the range, since its marks go
+// with the text as those of any reference inside, and its note must go with it. One at the range's end stays.
 std::vector<TField*> CollectNotes(TDoc& doc, const TDocRangeRec& range) {
     std::vector<TField*> notes;
     TList refs;
-    doc.GetFieldsInRange(nullptr, &range, refs, 255, fkNoteReference);
+    doc.CollectFieldsInRange(range, refs);
     for (int i = 0; i < refs.Count(); ++i) {
         auto* ref = static_cast<TField*>(refs[i]);
         TDocRangeRec r;
-        if (!doc.GetFieldRange(ref, r)) continue;
+        if (ref->Kind != fkNoteReference || !doc.GetFieldRange(ref, r)) continue;
         if (CompareDocPos(r.StartPos, range.StartPos) >= 0 && CompareDocPos(r.EndPos, range.EndPos) <= 0 &&
-            ref->Partner)
+            CompareDocPos(r.StartPos, range.EndPos) < 0 && ref->Partner)
             notes.push_back(ref->Partner);
     }
     return notes;

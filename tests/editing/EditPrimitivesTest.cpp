@@ -441,6 +441,27 @@ TEST_F(EditPrimitivesTest, ARefusedRangeOfAListDoesNotCutTheRangeBeforeIt) {
     EXPECT_EQ("three{2}", Texts()[1]);
 }
 
+// A reference that lost its character is an empty field: deleted with the text around it, it takes its note
+// along; at the end of the range it stays, and so does its note.
+TEST_F(EditPrimitivesTest, AnEmptyNoteReferenceDeletedWithTheTextTakesItsNote) {
+    struct Case {
+        int32_t from, to;
+        bool deleted;
+    };
+    for (const Case& c : {Case{1, 3, true}, Case{0, 2, false}}) {
+        SCOPED_TRACE(c.from);
+        SetUp();
+        TField* ref = nullptr;
+        TField* body = Note(ref);
+        Add("ab[" + H(ref) + "]" + H(ref) + "cd{2}");
+        Add("[" + H(body) + "{16}one{2}]" + H(body), stFootnotes);
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
+        EXPECT_EQ(!c.deleted, doc->Fields.Contains(ref));
+        EXPECT_EQ(!c.deleted, doc->Fields.Contains(body));
+        EXPECT_EQ(c.deleted ? "{2}" : "[" + H(body) + "{16}one{2}]" + H(body), Text(1));
+    }
+}
+
 // A deleted note whose reference went is last in the story by the time its text goes; the note before it keeps
 // all of its paragraphs, its mark ending after the last one's mark again, also when that paragraph is empty.
 TEST_F(EditPrimitivesTest, TheNoteAfterADeletedNoteKeepsItsParagraphs) {
