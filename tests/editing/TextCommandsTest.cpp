@@ -988,3 +988,41 @@ TEST_F(TextCommandsTest, ReplacingToTheMainTextsEndLeavesTheNoteAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move that passes one note reference over another puts the notes in order as a recorded step of the command;
+// the move's own record only carries the marks: putting the notes in order inside it, unrecorded, left redo
+// to move them twice.
+TEST_F(TextCommandsTest, MovingAReferencePastAnotherOrdersTheNotesAsAStepOfItsOwn) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "{2}");
+    Add("b[" + H(r2) + "{16}]" + H(r2) + "{2}");
+    Add("c{2}");
+    Add("[" + H(b1) + "{16} one{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "{16} two{2}]" + H(b2), stFootnotes);
+    doc->SetStateFlag(sfHeadless, false);
+    Caret(0, 0);
+    const std::string before = Snapshot(*doc);
+    int32_t direction = 1;
+    void* const items[] = {&direction};
+    doc->ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+    const std::string after = Snapshot(*doc);
+    EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(3));
+    EXPECT_EQ("[" + H(b1) + "{16} one{2}]" + H(b1), Text(4));
+    for (int round = 0; round < 2; ++round) {
+        doc->UndoAll();
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->RedoAll();
+        EXPECT_EQ(after, Snapshot(*doc));
+    }
+}
+
+}  // namespace
