@@ -80,6 +80,8 @@ void FindKeptRangeMarks(const TDoc& doc, const TDocRangeRec& range, bool inserti
             bool keep;
             if (field->Kind == fkObjectAnchor) {
                 keep = anchorsKept && parSurvives;
+            } else if (insertion && m.start && HasFieldMarkAt(doc, field, true, TDocPosRec{p, m.charPos, 0, 0})) {
+                keep = false;  // an empty field where the content goes stays whole, before it
             } else if (insertion) {
                 const bool startPending = std::any_of(marks.begin(), marks.end(), [&](const TPendingFieldMark& k) {
                     return k.field == field && !k.isEnd;

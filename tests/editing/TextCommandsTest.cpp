@@ -1026,3 +1026,40 @@ TEST_F(TextCommandsTest, MovingAReferencePastAnotherOrdersTheNotesAsAStepOfItsOw
 }
 
 }  // namespace
+
+namespace {
+
+// Text typed where a note's reference or a field starts goes before it, not into it; an empty field there stays
+// whole before the text; with a paragraph break a bookmark starting there moves on too. A = the field.
+TEST_F(TextCommandsTest, TextTypedWhereAFieldStartsGoesBeforeIt) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        const char* before;
+        const char* typed;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a note's reference", fkNoteReference, "ab[A{16}]Acd{2}", "xy", {"abxy[A{16}]Acd{2}"}},
+        {"a field", fkField, "ab[Axx]Acd{2}", "y", {"aby[Axx]Acd{2}"}},
+        {"an empty field", fkField, "ab[A]Acd{2}", "y", {"ab[A]Aycd{2}"}},
+        {"a bookmark, the text in one paragraph", fkBookmark, "ab[Axx]Acd{2}", "y", {"ab[Ayxx]Acd{2}"}},
+        {"a bookmark after a paragraph break", fkBookmark, "ab[Axx]Acd{2}", "y\r", {"aby{2}", "[Axx]Acd{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField* field = NewField(c.kind);
+        Add(WithMarks(c.before, field));
+        Caret(0, 2);
+        const Bytes text(c.typed);
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        ASSERT_EQ(static_cast<int32_t>(c.after.size()), doc->GetParCount());
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            const std::string text = Text(static_cast<int32_t>(i));
+            EXPECT_EQ(WithMarks(c.after[i], field), std::regex_replace(text, std::regex("<[0-9]+=-?[0-9]+>"), ""));
+        }
+    }
+}
+
+}  // namespace
