@@ -30,15 +30,32 @@ bool EndsWithClass(const TPar& par, uint8_t cls) {
     return par.GetCharCount() > 0 && par.GetCharClass(par.GetCharCount() - 1) == cls;
 }
 
+// A note or a header owns whole paragraphs: its start mark opens its first paragraph, its end mark follows its
+// last paragraph's mark. The field of that kind whose start opens paragraph p (atEnd false) or whose end closes
+// it (atEnd true), or nil.
+TField* WholeParFieldAt(const TDoc& doc, int32_t p, bool atEnd) {
+    const TPar& par = *doc.GetPar(p);
+    TField* found = nullptr;
+    par_internal::ForEachFieldMark(par.Content.Data(), par.Content.Length(), [&](const par_internal::TFieldMark& m) {
+        if (m.start == atEnd || m.charPos != (atEnd ? par.GetCharCount() : 0)) return true;
+        auto* field = ObjectOf<TField>(static_cast<THandle>(m.handle));
+        if (field && (field->Kind == fkNoteBody || field->Kind == fkHeaderFooter)) found = field;
+        return !found;
+    });
+    return found;
+}
+
 // The last paragraph of the run that starts at p: a table paragraph's run ends with its cell, another's before
-// the next table paragraph or the next section break, which stays where it is: its section ends there.
+// the next table paragraph or the next section break, which stays where it is: its section ends there. A run
+// keeps within one note or header: sorted across, the paragraphs of two notes would mix.
 int32_t RunEnd(const TDoc& doc, int32_t p, int32_t last) {
     int32_t end = p;
     if (doc.GetPar(p)->Format.InTable) {
         while (end < last && !EndsWithClass(*doc.GetPar(end), kClassCellEnd)) ++end;
     } else {
         while (end < last && !doc.GetPar(end + 1)->Format.InTable &&
-               !EndsWithClass(*doc.GetPar(end + 1), kClassSectionBreak))
+               !EndsWithClass(*doc.GetPar(end + 1), kClassSectionBreak) && !WholeParFieldAt(doc, end, true) &&
+               !WholeParFieldAt(doc, end + 1, false))
             ++end;
     }
     return end;
@@ -162,6 +179,28 @@ void KeepFieldMarksInOrder(TDoc& doc, int32_t first, int32_t last) {
     }
 }
 
+// The marks of a note or header that opened the run's first paragraph and closed its last travel with those
+// paragraphs in a sort; they go back, recorded, to the run's edges, so the note still owns all of its paragraphs.
+void KeepWholeParFieldAtEdges(TDoc& doc, TField* field, int32_t first, int32_t last) {
+    if (!field) return;
+    struct TPlace {
+        bool isEnd;
+        int32_t par, chr;
+    };
+    std::vector<TPlace> places;
+    ForEachMark(doc, first, last, [&](THandle h, bool isEnd, int32_t par, int32_t chr) {
+        if (h == field->Handle()) places.push_back({isEnd, par, chr});
+    });
+    for (const TPlace& at : places) {
+        const int32_t edgePar = at.isEnd ? last : first;
+        const int32_t edgeChar = at.isEnd ? doc.GetPar(last)->GetCharCount() : 0;
+        if (at.par == edgePar && at.chr == edgeChar) continue;
+        InsDelFieldMark(doc, field, at.par, at.chr, kMarkOrderLast, true, at.isEnd);
+        InsDelFieldMark(doc, field, edgePar, edgeChar, at.isEnd ? kMarkOrderLast : kMarkOrderFirst, false,
+                        at.isEnd);
+    }
+}
+
 }  // namespace
 
 bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
@@ -180,7 +219,11 @@ bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
             record->First = p;
             record->Last = end;
             record->Descending = descending;
+            TField* opening = WholeParFieldAt(*this, p, false);
+            TField* closing = WholeParFieldAt(*this, end, true);
             record->Execute();
+            KeepWholeParFieldAtEdges(*this, opening, p, end);
+            KeepWholeParFieldAtEdges(*this, closing, p, end);
             KeepFieldMarksInOrder(*this, p, end);
             TPostActions& post = GetPostActions();
             SetDocPos(CaretPos.ParIndex, 0, post.CaretPos);
