@@ -180,6 +180,29 @@ TEST_F(MarkParDirtyTest, AnEditedHeaderIsLaidOutAnewOnEveryPageShowingIt) {
     EXPECT_EQ(DumpLayout(*doc), incremental);
 }
 
+// Sorting finds the page of its range before it exchanges the paragraphs: in the new order a keep-with-next
+// paragraph from a later page stands before the range's first one, and stepping back over it named that later
+// page, which left the range's first page in the old order.
+TEST_F(MarkParDirtyTest, SortedParagraphsArePaginatedFromTheRangesFirstPage) {
+    for (int32_t p = 0; p < 25; ++p) Add(p == 12 ? "b words{2}" : p == 22 ? "a words{2}" : pagetest::Words(3));
+    doc->GetPar(22)->Format.KeepWithNext = 1;
+    Paginate();
+    ASSERT_EQ(1, doc->GetPar(12)->GetLine(0)->Box->Page->PageIndex);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    ASSERT_TRUE(doc->SortParagraphs(12, 22, 0));
+    doc->EndOperation();
+    ASSERT_EQ("a words{2}", doctest::Classes(*doc->GetPar(12)));
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
     AddLines(25);
     Paginate();
