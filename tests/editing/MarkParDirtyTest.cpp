@@ -4,6 +4,8 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/ContentStream.h"
+#include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
 #include "editing/Operation.h"
 #include "layout/LayoutDump.h"
@@ -197,6 +199,40 @@ TEST_F(MarkParDirtyTest, SortedParagraphsArePaginatedFromTheRangesFirstPage) {
     const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
     EXPECT_EQ(0, dirty);
     doc->Paginate(dirty, 0x7FFFFFFF);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A section break that brings its own section splits the section it goes into: pagination starts again before
+// the split section's first page, whose pages now show the new section's headers (none here) and not the old.
+TEST_F(MarkParDirtyTest, AnInsertedSectionBreakRepaginatesTheSectionItSplitsFromItsStart) {
+    AddLines(25);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Head");
+    Paginate();
+    ASSERT_EQ(3, doc->GetPageCount());
+    ASSERT_EQ(header, doc->GetPage(0)->HeaderField);
+    auto* added = new TSection(doc.get());
+    added->SetDefaults();
+    added->PageParams = Section(0)->PageParams;
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* insertion = new TInsDelOperation(doc.get());
+    insertion->OwnsObjects = 1;
+    insertion->StartPar = 22;
+    insertion->ParBreaks = 1;
+    insertion->Content.AppendString("new");
+    AppendFormatRecord(insertion->Content, ckSectionBreak, static_cast<int32_t>(added->Handle()));
+    insertion->Content.AppendByte(kFragmentParEnd);
+    insertion->Execute();
+    doc->EndOperation();
+    ASSERT_EQ(0, doc->Sections.IndexOf(added));
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_EQ(nullptr, doc->GetPage(0)->HeaderField);
     const std::string incremental = DumpLayout(*doc);
     doc->InvalidateAllPars();
     doc->Paginate(0, 0x7FFFFFFF);
