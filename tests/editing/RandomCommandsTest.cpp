@@ -7,8 +7,9 @@
 //
 // Longer runs for soak testing: VELMORAN_RANDOM_SOAK=n runs seeds 1 to n of a longer sequence each;
 // VELMORAN_RANDOM_SEED=s runs seed s alone; VELMORAN_RANDOM_STEPS=k sets the steps of each seed;
-// VELMORAN_RANDOM_TRACE=1 prints each step (2: with the state after it); VELMORAN_RANDOM_LAYOUT=1 also compares,
-// after every step, the layout paginated on from what the step left with a layout made from scratch.
+// VELMORAN_RANDOM_TRACE=1 prints each step (2: with the state after it); VELMORAN_RANDOM_LAYOUT=1 also checks,
+// after every command, undo and redo, the invariants of the layout it left and compares the layout paginated on
+// from there with a layout made from scratch.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -256,6 +257,15 @@ private:
         return incremental == fresh ? "" : FirstDifference(fresh, incremental);
     }
 
+    // In layout mode: the invariants of the layout the command, undo or redo left, then that layout paginated on
+    // against one from scratch; a step of several commands is checked after each.
+    void CheckLayout(const std::string& what) {
+        if (!layoutEachStep_ || failed_) return;
+        if (const std::string broken = layouttest::BrokenLayoutInvariants(*doc); !broken.empty())
+            return Fail("the layout after [" + what + "]: " + broken);
+        if (const std::string stale = StaleLayout(); !stale.empty()) Fail("the layout after [" + what + "]: " + stale);
+    }
+
     std::mt19937 rng_;
     uint32_t seed_ = 0;
     int step_ = 0;
@@ -424,16 +434,15 @@ void RandomCommandsTest::Run(uint8_t code, const TOperationArgs& args, const std
     if (trace_) std::printf("step %d: %s\n%s", step_, what.c_str(), trace_ > 1 ? State(*doc).c_str() : "");
     if (!doc->GetStateFlag(dsfCommitted)) {
         Expect(states_[doc->UndoIndex + 1], "[" + what + "] committed nothing but changed");
-        return;
-    }
-    if (doc->UndoIndex != doc->UndoList.Count() - 1) {
+    } else if (doc->UndoIndex != doc->UndoList.Count() - 1) {
         Fail("[" + what + "] committed an operation that is not the newest");
-        return;
+    } else {
+        states_.resize(doc->UndoIndex + 1);
+        states_.push_back(State(*doc));
+        commands_.resize(doc->UndoIndex);
+        commands_.push_back(what);
     }
-    states_.resize(doc->UndoIndex + 1);
-    states_.push_back(State(*doc));
-    commands_.resize(doc->UndoIndex);
-    commands_.push_back(what);
+    CheckLayout(what);
 }
 
 void RandomCommandsTest::DeleteSelectionFirst() {
@@ -992,6 +1001,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
                 doc->Undo(true);
                 if (trace_) std::printf("step %d: %s\n", step_, what.c_str());
                 Expect(states_[doc->UndoIndex + 1], what);
+                CheckLayout(what);
             }
         } else if (r < 20 && doc->UndoIndex + 1 < doc->UndoList.Count()) {
             for (int n = 1 + Pick(3); n > 0 && doc->UndoIndex + 1 < doc->UndoList.Count() && !failed_; --n) {
@@ -999,6 +1009,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
                 doc->Redo();
                 if (trace_) std::printf("step %d: %s\n", step_, what.c_str());
                 Expect(states_[doc->UndoIndex + 1], what);
+                CheckLayout(what);
             }
         } else {
             lastWhat_ = "nothing";
@@ -1009,10 +1020,6 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
         std::string broken = mixeddoc::BrokenStructure(*doc);
         if (broken.empty()) broken = layouttest::BrokenLayoutInvariants(*doc);
         if (!broken.empty()) return Fail("after [" + what + "]: " + broken);
-        if (layoutEachStep_) {
-            if (const std::string stale = StaleLayout(); !stale.empty())
-                return Fail("the layout after [" + what + "]: " + stale);
-        }
     }
 
     // Everything redone, then undone one operation at a time, each state checked; the layout of the start; then
