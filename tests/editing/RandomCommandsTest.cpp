@@ -168,7 +168,8 @@ private:
     int32_t PickBetween(int32_t lo, int32_t hi) { return lo + Pick(hi - lo + 1); }
 
     // Mostly the main text, sometimes the notes or the header. A notes story whose last note went keeps one
-    // empty paragraph, which the window never shows: it is no place to edit.
+    // empty paragraph, and so does the header story whose last header went with its section: the window never
+    // shows it, and it is no place to edit.
     TStory PickStory() {
         const int r = Pick(100);
         const TStory story = r < 84 ? stMain : r < 96 ? stFootnotes : stHeadersFooters;
@@ -176,7 +177,13 @@ private:
         if (count == 0 ||
             (story == stFootnotes && count == 1 && doc->GetPar(doc->GetStoryFirstPar(story))->GetCharCount() == 1))
             return stMain;
+        if (story == stHeadersFooters && !HasHeaderFooter()) return stMain;
         return story;
+    }
+    bool HasHeaderFooter() const {
+        for (int i = 0; i < doc->Fields.Count(); ++i)
+            if (static_cast<const TField*>(doc->Fields[i])->Kind == fkHeaderFooter) return true;
+        return false;
     }
     int32_t PickPar(TStory story) { return PickBetween(doc->GetStoryFirstPar(story), doc->GetStoryLastPar(story)); }
     // A caret position stands before the mark at the latest; a range end may stand after it.
