@@ -265,9 +265,12 @@ private:
     }
 
     // In layout mode: the invariants of the layout the command, undo or redo left, then that layout paginated on
-    // against one from scratch; a step of several commands is checked after each.
+    // against one from scratch; a step of several commands is checked after each. A broken structure is named
+    // first: the layout of a broken document tells nothing of the layout's own faults.
     void CheckLayout(const std::string& what) {
         if (!layoutEachStep_ || failed_) return;
+        if (const std::string broken = mixeddoc::BrokenStructure(*doc); !broken.empty())
+            return Fail("after [" + what + "]: " + broken);
         if (const std::string broken = layouttest::BrokenLayoutInvariants(*doc); !broken.empty())
             return Fail("the layout after [" + what + "]: " + broken);
         if (const std::string stale = StaleLayout(); !stale.empty()) Fail("the layout after [" + what + "]: " + stale);
