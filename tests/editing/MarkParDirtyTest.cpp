@@ -4,6 +4,7 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/TableRow.h"
 #include "document/ContentStream.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
@@ -233,6 +234,50 @@ TEST_F(MarkParDirtyTest, AnInsertedSectionBreakRepaginatesTheSectionItSplitsFrom
     EXPECT_EQ(0, dirty);
     doc->Paginate(dirty, 0x7FFFFFFF);
     EXPECT_EQ(nullptr, doc->GetPage(0)->HeaderField);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A paragraph that keeps with a table row goes to the next page with it, or stands alone on a page before the row
+// when the two fit on no page. An edit of any cell of the row may let them stand together again: the row's
+// paragraphs step back over what keeps with the row, not only over what keeps with the cell's paragraph.
+TEST_F(MarkParDirtyTest, ACellParagraphStepsBackOverWhatKeepsWithItsRow) {
+    AddLines(8);
+    Add(pagetest::Words(3))->Format.KeepWithNext = 1;
+    auto* row = new TTableRow;
+    row->SetCellCount(2);
+    row->Cells[0].RightX = 1440;
+    row->Cells[1].RightX = 2880;
+    row->CannotSplit = 1;
+    doc->TableRows.Add(row);
+    Add("a{cell}", stMain, DefaultTableParFormat);
+    const int32_t cellStart = doc->GetParCount();
+    for (int i = 0; i < 9; ++i) Add(pagetest::Words(3), stMain, DefaultTableParFormat);
+    const int32_t cellEnd = doc->GetParCount();
+    Add("b{cell}", stMain, DefaultTableParFormat);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
+    AddLines(3);
+    Paginate();
+    // The second cell's ten lines fit on no page after the kept paragraph, which stands alone on the second page.
+    ASSERT_EQ(1, doc->GetPar(8)->GetLine(0)->Box->Page->PageIndex);
+    ASSERT_EQ(2, doc->GetPar(cellEnd)->GetLine(0)->Box->Page->PageIndex);
+    // The cell loses all but its last line: the kept paragraph and the row fit below the first page's lines.
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* removal = new TInsDelOperation(doc.get());
+    removal->Direction = idRemove;
+    removal->StartPar = cellStart;
+    removal->EndPar = cellEnd;
+    removal->ParBreaks = cellEnd - cellStart;
+    removal->Execute();
+    doc->EndOperation();
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_EQ(0, doc->GetPar(8)->GetLine(0)->Box->Page->PageIndex);
     const std::string incremental = DumpLayout(*doc);
     doc->InvalidateAllPars();
     doc->Paginate(0, 0x7FFFFFFF);
