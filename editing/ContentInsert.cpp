@@ -41,6 +41,17 @@ TPar* NewPar(TDoc& doc, const uint8_t* p, int32_t n, const TParFormatRec& format
     return par;
 }
 
+// A section break among the first n paragraphs from start, before the main text's last: the start paragraph's
+// section now ends there.
+bool EndsSectionBefore(const TDoc& doc, int32_t start, int32_t n) {
+    const int32_t last = std::min(start + n - 1, doc.GetStoryLastPar(stMain) - 1);
+    for (int32_t p = start; p <= last; ++p) {
+        const TPar& par = *doc.GetPar(p);
+        if (par.GetCharCount() > 0 && par.GetCharClass(par.GetCharCount() - 1) == kClassSectionBreak) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // The new content goes after the marks at the insertion point, so they stay before it; they are remembered so
@@ -67,9 +78,12 @@ void TInsDelOperation::InsertInPar() {
     NoteParFlags(*Doc, *par);
 }
 
+// The sections are counted before the fragment's own come in: counted after, a section break that brought its
+// section went unnoticed, and the pages before the dirty one kept the page settings and headers of the section
+// the new one split.
 void TInsDelOperation::InsertAcrossPars() {
-    MoveObjects(true);
     const int sectionCount = Doc->Sections.Count();
+    MoveObjects(true);
     TFragmentLayout layout;
     SplitFragment(Content.Data(), Content.Length(), layout);
     const int32_t n = static_cast<int32_t>(layout.pars.size());
@@ -159,7 +173,7 @@ void TInsDelOperation::InsertAcrossPars() {
     }
     Content.Clear();
     Doc->SetStateFlag(ufSectionIndexStale, true);
-    if (story == stMain && (Doc->Sections.Count() != sectionCount)) {
+    if (story == stMain && (Doc->Sections.Count() != sectionCount || EndsSectionBefore(*Doc, StartPar, n))) {
         Doc->RebuildSectionIndex();
         if (TSection* section = Doc->GetSectionOfPar(StartPar)) Doc->MarkParDirty(section->FirstPar);
         RebuildPageArrangement(*Doc);

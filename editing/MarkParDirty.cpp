@@ -8,6 +8,7 @@
 #include "document/Par.h"
 #include "editing/UndoFlags.h"
 #include "layout/Box.h"
+#include "layout/Flow.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 
@@ -28,12 +29,29 @@ const TPage* PageOfFirstLine(const TPar& par) {
     return line->Box ? line->Box->Page : nullptr;
 }
 
+// The paragraph keeps with the next by its own property or, in a table, by its row's (the flow's rule). Stepping
+// back too far only paginates a page more.
+bool KeepsWithNextForDirty(TDoc& doc, int32_t p) {
+    return doc.GetPar(p)->Format.KeepWithNext > 0 || KeepsWithNext(doc, p, false);
+}
+
 // The page of the paragraph's first line, after stepping back over keep-with-next paragraphs and to the end of
-// a table row that has been placed.
+// a table row that has been placed. A table paragraph's chain is the one its row closes, so the step back starts
+// before its row: a change of a later cell moves the row, and with it the paragraphs that keep with the row, which
+// may stand a page before it.
 const TPage* PageOfBodyPar(TDoc& doc, int32_t parIndex) {
     int32_t p = GetVisiblePar(doc, parIndex);
     const TStory story = doc.GetStoryOfPar(p);
-    while (p > 0 && doc.GetPar(p - 1)->Format.KeepWithNext > 0 && doc.GetStoryOfPar(p - 1) == story) --p;
+    for (;;) {
+        int32_t first = p;
+        if (doc.GetPar(p)->Format.InTable > 0) {
+            TDocRangeRec row{};
+            doc.GetRowRange(p, row);
+            first = std::min(row.StartPos.ParIndex, p);
+        }
+        if (first <= 0 || doc.GetStoryOfPar(first - 1) != story || !KeepsWithNextForDirty(doc, first - 1)) break;
+        p = first - 1;
+    }
     if (doc.GetPar(p)->Format.InTable > 0) {
         TDocRangeRec row{};
         doc.GetRowRange(p, row);

@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -53,9 +52,11 @@ void TSortParsOperation::Exchange(int32_t a, int32_t b, bool record) {
     }
 }
 
+// The range's page is found before the exchanges, while the paragraphs still stand in the order their lines were
+// placed in: afterwards the dirty marking stepped back over the keep-with-next paragraphs of the new order, whose
+// lines could stand on later pages, and the pages before kept the old order.
 void TSortParsOperation::Undo() {
-    std::vector<TPar*> original;
-    for (int32_t i = First; i <= Last; ++i) original.push_back(Doc->GetPar(i));
+    Doc->MarkParDirty(First);
     if (!Done) {
         for (int32_t i = First; i <= Last; ++i) Doc->GetPar(i)->NormalizeContent();
         QuickSortRange(
@@ -76,7 +77,6 @@ void TSortParsOperation::Undo() {
         Pairs.Exchange(2 * k, 2 * (n - 1 - k));
         Pairs.Exchange(2 * k + 1, 2 * (n - 1 - k) + 1);
     }
-    Doc->MarkParDirty(original.front()->Index);
     for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufSectionIndexStale})
         Doc->SetStateFlag(flag, true);
     Doc->MarkFieldsDirty();

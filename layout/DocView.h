@@ -44,6 +44,8 @@ public:
     // Pagination gave up: pages stopped moving the text on (text that cannot be placed). The pages that did move
     // it stand; going on from the end adds nothing. Every pagination clears it.
     uint8_t PaginationStalled = 0;
+    // The first of the last pages that moved the text on no further; the page count when the last page did.
+    int32_t StallFromPage = 0;
     uint8_t PreviewDocument = 0;   // made for a file preview: pages without headers and footers
     uint8_t ArrangeSuspended = 0;  // ArrangePages does nothing
     uint8_t CentreNormalView = 0;  // normal view centres its strips (as the centred-view option does)

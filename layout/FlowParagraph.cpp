@@ -73,6 +73,22 @@ void Build(TPar& par, int first, int32_t width, TExclusionScope& exclusions, int
     par.BuildLines(first, width, &band);
 }
 
+// A page break just before the paragraph's mark shares the mark's line in page layout view, except in its story's
+// last paragraph (the line builder decides by the paragraph's place). Lines built before paragraphs came or went
+// after it break there the other way: the index of the line holding the break when they do, else -1.
+int StaleBreakBeforeMarkLine(const TDoc& doc, const TPar& par, bool pageLayout) {
+    const int32_t count = par.GetCharCount();
+    if (count < 2 || par.GetCharClass(count - 1) != scParEnd || par.GetCharClass(count - 2) != scPageBreak) return -1;
+    const bool staysOnMarkLine =
+        pageLayout && par.IsInDocument() && par.Index != doc.GetStoryLastPar(doc.GetStoryOfPar(par.Index));
+    for (int i = par.GetLineCount() - 1; i >= 0; --i) {
+        const TLine* line = par.GetLine(i);
+        if (line->FirstChar > count - 2) continue;
+        return ((line->Flags & lfBreakBeforeMark) != 0) != staysOnMarkLine ? i : -1;
+    }
+    return -1;
+}
+
 bool DocumentHasNotes(const TDoc& doc) {
     return doc.StoryParCounts[stFootnotes] > 0 || doc.StoryParCounts[stEndnotes] > 0;
 }
@@ -301,6 +317,10 @@ uint8_t TBox::FlowParagraph(TDocRangeRec& r) {
             if (par.RenumberNotes(first, fn, en)) rebuildAt = first;
         }
         if (rebuildAt < 0 && !exclusions.Empty()) rebuildAt = first;
+        if (rebuildAt < 0) {
+            const int stale = StaleBreakBeforeMarkLine(doc, par, pageLayout);
+            if (stale >= first) rebuildAt = stale;
+        }
         if (rebuildAt < 0) {
             for (int i = first; i < n; ++i) {
                 TLine* line = par.GetLine(i);

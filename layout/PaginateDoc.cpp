@@ -332,6 +332,9 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
     {
         TEditedHeaderFooterScope headerFooter(*this);
         fromPage = std::clamp(fromPage, 0, view.Pages.Count());
+        // Pages without progress that an earlier pagination left (it stopped at its last page before the stall
+        // showed) and this one keeps go on counting: counted afresh, they stayed for good.
+        int stalled = std::max(0, fromPage - view.StallFromPage);
         for (int i = view.Pages.Count() - 1; i >= fromPage; --i) ReleaseBox(static_cast<TBox*>(view.Pages[i]));
         view.Pages.SetCount(fromPage);
         view.FullyPaginated = 0;
@@ -340,7 +343,6 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
         RebuildSectionIndex();
 
         TProgress before = ProgressOf(*this);
-        int stalled = 0;
         for (;;) {
             if (IsMainStoryPlaced(*this) &&
                 (view.Pages.Count() == 0 || !HasPendingNotes(*GetPage(view.Pages.Count() - 1)))) {
@@ -380,10 +382,12 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
                     ReleaseBox(static_cast<TBox*>(view.Pages.Last()));
                     view.Pages.SetCount(view.Pages.Count() - 1);
                 }
+                stalled = 0;
                 view.PaginationStalled = 1;
                 break;
             }
         }
+        view.StallFromPage = view.Pages.Count() - stalled;
     }
     if (GetStateFlag(sfHasWindow) && DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
     // The pages before the first one built stand as they were, unless the header or footer edited in place went

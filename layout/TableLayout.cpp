@@ -280,10 +280,17 @@ bool TTableLayout::Finish(bool rowFailed, bool lastIncomplete) {
                 if (layout_.chainAtPageTop || restart_) {
                     marks.Drop(mtKeepChain);
                 } else {
-                    // The chain leaves the box; when it began inside this table the table box may be left empty.
+                    // The chain leaves the box; when it began inside this table the table box may be left empty,
+                    // and otherwise keeps the rows placed before the chain, which the result must count: as
+                    // nothing placed, they went too and the next page met the same rows again.
                     result = marks.RestoreTo(mtKeepChain, result);
                     RewindRange(true);
-                    if (marks.Has(mtTable) && table_->ChildCount() == 0) result = marks.RestoreTo(mtTable, result);
+                    if (marks.Has(mtTable)) {
+                        if (table_->ChildCount() == 0)
+                            result = marks.RestoreTo(mtTable, result);
+                        else
+                            result = static_cast<uint8_t>((result & ~(frNothing | frAll)) | frPart);
+                    }
                     if (!(result & frPart)) result |= frNothing;
                 }
             }

@@ -4,6 +4,9 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/TableRow.h"
+#include "document/ContentStream.h"
+#include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
 #include "editing/Operation.h"
 #include "layout/LayoutDump.h"
@@ -174,6 +177,107 @@ TEST_F(MarkParDirtyTest, AnEditedHeaderIsLaidOutAnewOnEveryPageShowingIt) {
     const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
     if (dirty != kNoDirtyPage) doc->Paginate(dirty, 0x7FFFFFFF);
     doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// Sorting finds the page of its range before it exchanges the paragraphs: in the new order a keep-with-next
+// paragraph from a later page stands before the range's first one, and stepping back over it named that later
+// page, which left the range's first page in the old order.
+TEST_F(MarkParDirtyTest, SortedParagraphsArePaginatedFromTheRangesFirstPage) {
+    for (int32_t p = 0; p < 25; ++p) Add(p == 12 ? "b words{2}" : p == 22 ? "a words{2}" : pagetest::Words(3));
+    doc->GetPar(22)->Format.KeepWithNext = 1;
+    Paginate();
+    ASSERT_EQ(1, doc->GetPar(12)->GetLine(0)->Box->Page->PageIndex);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    ASSERT_TRUE(doc->SortParagraphs(12, 22, 0));
+    doc->EndOperation();
+    ASSERT_EQ("a words{2}", doctest::Classes(*doc->GetPar(12)));
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A section break that brings its own section splits the section it goes into: pagination starts again before
+// the split section's first page, whose pages now show the new section's headers (none here) and not the old.
+TEST_F(MarkParDirtyTest, AnInsertedSectionBreakRepaginatesTheSectionItSplitsFromItsStart) {
+    AddLines(25);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Head");
+    Paginate();
+    ASSERT_EQ(3, doc->GetPageCount());
+    ASSERT_EQ(header, doc->GetPage(0)->HeaderField);
+    auto* added = new TSection(doc.get());
+    added->SetDefaults();
+    added->PageParams = Section(0)->PageParams;
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* insertion = new TInsDelOperation(doc.get());
+    insertion->OwnsObjects = 1;
+    insertion->StartPar = 22;
+    insertion->ParBreaks = 1;
+    insertion->Content.AppendString("new");
+    AppendFormatRecord(insertion->Content, ckSectionBreak, static_cast<int32_t>(added->Handle()));
+    insertion->Content.AppendByte(kFragmentParEnd);
+    insertion->Execute();
+    doc->EndOperation();
+    ASSERT_EQ(0, doc->Sections.IndexOf(added));
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_EQ(nullptr, doc->GetPage(0)->HeaderField);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A paragraph that keeps with a table row goes to the next page with it, or stands alone on a page before the row
+// when the two fit on no page. An edit of any cell of the row may let them stand together again: the row's
+// paragraphs step back over what keeps with the row, not only over what keeps with the cell's paragraph.
+TEST_F(MarkParDirtyTest, ACellParagraphStepsBackOverWhatKeepsWithItsRow) {
+    AddLines(8);
+    Add(pagetest::Words(3))->Format.KeepWithNext = 1;
+    auto* row = new TTableRow;
+    row->SetCellCount(2);
+    row->Cells[0].RightX = 1440;
+    row->Cells[1].RightX = 2880;
+    row->CannotSplit = 1;
+    doc->TableRows.Add(row);
+    Add("a{cell}", stMain, DefaultTableParFormat);
+    const int32_t cellStart = doc->GetParCount();
+    for (int i = 0; i < 9; ++i) Add(pagetest::Words(3), stMain, DefaultTableParFormat);
+    const int32_t cellEnd = doc->GetParCount();
+    Add("b{cell}", stMain, DefaultTableParFormat);
+    Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
+    AddLines(3);
+    Paginate();
+    // The second cell's ten lines fit on no page after the kept paragraph, which stands alone on the second page.
+    ASSERT_EQ(1, doc->GetPar(8)->GetLine(0)->Box->Page->PageIndex);
+    ASSERT_EQ(2, doc->GetPar(cellEnd)->GetLine(0)->Box->Page->PageIndex);
+    // The cell loses all but its last line: the kept paragraph and the row fit below the first page's lines.
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* removal = new TInsDelOperation(doc.get());
+    removal->Direction = idRemove;
+    removal->StartPar = cellStart;
+    removal->EndPar = cellEnd;
+    removal->ParBreaks = cellEnd - cellStart;
+    removal->Execute();
+    doc->EndOperation();
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_EQ(0, doc->GetPar(8)->GetLine(0)->Box->Page->PageIndex);
     const std::string incremental = DumpLayout(*doc);
     doc->InvalidateAllPars();
     doc->Paginate(0, 0x7FFFFFFF);

@@ -194,7 +194,8 @@ inline void BuildMixedDocument(TDoc& doc) {
 //   that one character, whose row object is the document's, once, with as many cells; cell and row ends stand
 //   nowhere else; no story ends in a table;
 // - fields: each field of the list has one start and one end mark, start first, and every mark's field is in
-//   the list; a note reference and its note mark are partners; every paragraph of a note story is a note's;
+//   the list; a note reference and its note mark are partners; every paragraph of a note story is a note's, every
+//   paragraph of the header story a header's or footer's;
 // - sections: the section list is the sections of the breaks in text order, then the document's last section.
 inline std::string BrokenStructure(const TDoc& doc) {
     std::map<THandle, int> starts, ends, rowUses;
@@ -273,13 +274,16 @@ inline std::string BrokenStructure(const TDoc& doc) {
         if (doc.GetPar(last)->Format.InTable) return "story " + std::to_string(story) + ": ends in a table";
     }
     // Every paragraph of the note stories belongs to a note: one that no note runs into starts with a note mark.
-    // A story whose last note went keeps one empty paragraph.
-    for (int story = stFootnotes; story <= stEndnotes; ++story) {
+    // A story whose last note went keeps one empty paragraph. The header story is made of its anchors the same way:
+    // a paragraph outside them is shown on no page.
+    for (int story = stFootnotes; story <= stHeadersFooters; ++story) {
         if (doc.StoryParCounts[story] == 0) continue;
+        const uint8_t anchorKind = story == stHeadersFooters ? fkHeaderFooter : fkNoteBody;
+        const std::string owner = story == stHeadersFooters ? "header" : "note";
         if (doc.StoryParCounts[story] == 1 &&
             doc.GetPar(doc.GetStoryFirstPar(static_cast<TStory>(story)))->GetCharCount() == 1)
             continue;
-        bool inNote = false;
+        bool owned = false;
         for (int32_t i = doc.GetStoryFirstPar(static_cast<TStory>(story));
              i <= doc.GetStoryLastPar(static_cast<TStory>(story)); ++i) {
             const TPar& par = *doc.GetPar(i);
@@ -288,19 +292,19 @@ inline std::string BrokenStructure(const TDoc& doc) {
             bool beforeText = true;
             for (int32_t off = 0; off < n;) {
                 if (p[off] != 0) {
-                    if (beforeText && !inNote) return "paragraph " + std::to_string(i) + ": a paragraph of no note";
+                    if (beforeText && !owned) return "paragraph " + std::to_string(i) + ": a paragraph of no " + owner;
                     beforeText = false;
                     off += TextRunLength(p + off, n - off);
                     continue;
                 }
                 const uint8_t kind = p[off + 1];
                 const auto* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + off)));
-                if ((kind == ckFieldStart || kind == ckFieldEnd) && field && field->Kind == fkNoteBody) {
+                if ((kind == ckFieldStart || kind == ckFieldEnd) && field && field->Kind == anchorKind) {
                     if (kind == ckFieldStart && !beforeText)
-                        return "paragraph " + std::to_string(i) + ": a note starting inside a paragraph";
-                    inNote = kind == ckFieldStart;
+                        return "paragraph " + std::to_string(i) + ": a " + owner + " starting inside a paragraph";
+                    owned = kind == ckFieldStart;
                 } else if (!IsCharPropKind(kind) && kind != ckFieldStart && kind != ckFieldEnd) {
-                    if (beforeText && !inNote) return "paragraph " + std::to_string(i) + ": a paragraph of no note";
+                    if (beforeText && !owned) return "paragraph " + std::to_string(i) + ": a paragraph of no " + owner;
                     beforeText = false;
                 }
                 off += kRecordSize;

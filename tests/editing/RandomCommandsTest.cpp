@@ -7,8 +7,9 @@
 //
 // Longer runs for soak testing: VELMORAN_RANDOM_SOAK=n runs seeds 1 to n of a longer sequence each;
 // VELMORAN_RANDOM_SEED=s runs seed s alone; VELMORAN_RANDOM_STEPS=k sets the steps of each seed;
-// VELMORAN_RANDOM_TRACE=1 prints each step (2: with the state after it); VELMORAN_RANDOM_LAYOUT=1 also compares,
-// after every step, the layout paginated on from what the step left with a layout made from scratch.
+// VELMORAN_RANDOM_TRACE=1 prints each step (2: with the state after it); VELMORAN_RANDOM_LAYOUT=1 also checks,
+// after every command, undo and redo, the invariants of the layout it left and compares the layout paginated on
+// from there with a layout made from scratch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,7 +169,8 @@ private:
     int32_t PickBetween(int32_t lo, int32_t hi) { return lo + Pick(hi - lo + 1); }
 
     // Mostly the main text, sometimes the notes or the header. A notes story whose last note went keeps one
-    // empty paragraph, which the window never shows: it is no place to edit.
+    // empty paragraph, and so does the header story whose last header went with its section: the window never
+    // shows it, and it is no place to edit.
     TStory PickStory() {
         const int r = Pick(100);
         const TStory story = r < 84 ? stMain : r < 96 ? stFootnotes : stHeadersFooters;
@@ -176,7 +178,13 @@ private:
         if (count == 0 ||
             (story == stFootnotes && count == 1 && doc->GetPar(doc->GetStoryFirstPar(story))->GetCharCount() == 1))
             return stMain;
+        if (story == stHeadersFooters && !HasHeaderFooter()) return stMain;
         return story;
+    }
+    bool HasHeaderFooter() const {
+        for (int i = 0; i < doc->Fields.Count(); ++i)
+            if (static_cast<const TField*>(doc->Fields[i])->Kind == fkHeaderFooter) return true;
+        return false;
     }
     int32_t PickPar(TStory story) { return PickBetween(doc->GetStoryFirstPar(story), doc->GetStoryLastPar(story)); }
     // A caret position stands before the mark at the latest; a range end may stand after it.
@@ -255,6 +263,18 @@ private:
         doc->Paginate(0, 0x7FFFFFFF);
         const std::string fresh = DumpLayout(*doc);
         return incremental == fresh ? "" : FirstDifference(fresh, incremental);
+    }
+
+    // In layout mode: the invariants of the layout the command, undo or redo left, then that layout paginated on
+    // against one from scratch; a step of several commands is checked after each. A broken structure is named
+    // first: the layout of a broken document tells nothing of the layout's own faults.
+    void CheckLayout(const std::string& what) {
+        if (!layoutEachStep_ || failed_) return;
+        if (const std::string broken = mixeddoc::BrokenStructure(*doc); !broken.empty())
+            return Fail("after [" + what + "]: " + broken);
+        if (const std::string broken = layouttest::BrokenLayoutInvariants(*doc); !broken.empty())
+            return Fail("the layout after [" + what + "]: " + broken);
+        if (const std::string stale = StaleLayout(); !stale.empty()) Fail("the layout after [" + what + "]: " + stale);
     }
 
     std::mt19937 rng_;
@@ -436,16 +456,15 @@ void RandomCommandsTest::Run(uint8_t code, const TOperationArgs& args, const std
     if (trace_) std::printf("step %d: %s\n%s", step_, what.c_str(), trace_ > 1 ? State(*doc).c_str() : "");
     if (!doc->GetStateFlag(dsfCommitted)) {
         Expect(states_[doc->UndoIndex + 1], "[" + what + "] committed nothing but changed");
-        return;
-    }
-    if (doc->UndoIndex != doc->UndoList.Count() - 1) {
+    } else if (doc->UndoIndex != doc->UndoList.Count() - 1) {
         Fail("[" + what + "] committed an operation that is not the newest");
-        return;
+    } else {
+        states_.resize(doc->UndoIndex + 1);
+        states_.push_back(State(*doc));
+        commands_.resize(doc->UndoIndex);
+        commands_.push_back(what);
     }
-    states_.resize(doc->UndoIndex + 1);
-    states_.push_back(State(*doc));
-    commands_.resize(doc->UndoIndex);
-    commands_.push_back(what);
+    CheckLayout(what);
 }
 
 void RandomCommandsTest::DeleteSelectionFirst() {
@@ -1004,6 +1023,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
                 doc->Undo(true);
                 if (trace_) std::printf("step %d: %s\n", step_, what.c_str());
                 Expect(states_[doc->UndoIndex + 1], what);
+                CheckLayout(what);
             }
         } else if (r < 20 && doc->UndoIndex + 1 < doc->UndoList.Count()) {
             for (int n = 1 + Pick(3); n > 0 && doc->UndoIndex + 1 < doc->UndoList.Count() && !failed_; --n) {
@@ -1011,6 +1031,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
                 doc->Redo();
                 if (trace_) std::printf("step %d: %s\n", step_, what.c_str());
                 Expect(states_[doc->UndoIndex + 1], what);
+                CheckLayout(what);
             }
         } else {
             lastWhat_ = "nothing";
@@ -1021,10 +1042,6 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
         std::string broken = mixeddoc::BrokenStructure(*doc);
         if (broken.empty()) broken = layouttest::BrokenLayoutInvariants(*doc);
         if (!broken.empty()) return Fail("after [" + what + "]: " + broken);
-        if (layoutEachStep_) {
-            if (const std::string stale = StaleLayout(); !stale.empty())
-                return Fail("the layout after [" + what + "]: " + stale);
-        }
     }
 
     // Everything redone, then undone one operation at a time, each state checked; the layout of the start; then

@@ -382,6 +382,45 @@ TEST_F(TextCommandsTest, SortingANotesStorySortsEachNoteApart) {
     EXPECT_EQ("delta{2}]" + H(b2), Text(4));
 }
 
+// A header owns whole paragraphs, from the start of its first to past the mark of its last: sorting them sorts the
+// text within each header and leaves every anchor's marks at the edges of its own paragraphs. Sorted along, the
+// marks left paragraphs outside any header, shown on no page.
+TEST_F(TextCommandsTest, SortingHeaderParagraphsKeepsEachHeaderAroundItsOwn) {
+    struct Case {
+        std::vector<std::vector<std::string>> headers;  // the paragraphs' texts of each header
+        std::vector<std::vector<std::string>> expected;
+    };
+    const std::vector<Case> cases = {
+        {{{"pear", "fig", "apple"}}, {{"apple", "fig", "pear"}}},
+        {{{"pear", "apple"}, {"kiwi", "date", "fig"}}, {{"apple", "pear"}, {"date", "fig", "kiwi"}}},
+        {{{"pear"}, {"apple"}}, {{"pear"}, {"apple"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headers.front().front());
+        SetUp();
+        Add("body{2}");
+        std::vector<TField*> anchors;
+        for (const auto& pars : c.headers) {
+            anchors.push_back(NewField(fkHeaderFooter));
+            for (size_t i = 0; i < pars.size(); ++i)
+                Add((i == 0 ? "[" + H(anchors.back()) : "") + pars[i] + "{2}" +
+                        (i + 1 == pars.size() ? "]" + H(anchors.back()) : ""),
+                    stHeadersFooters);
+        }
+        const int32_t first = doc->GetStoryFirstPar(stHeadersFooters), last = doc->GetStoryLastPar(stHeadersFooters);
+        RunUndoable([&] { doc->SortParagraphs(first, last, 0); });
+        int32_t p = first;
+        for (size_t h = 0; h < c.expected.size(); ++h) {
+            const auto& pars = c.expected[h];
+            for (size_t i = 0; i < pars.size(); ++i, ++p)
+                EXPECT_EQ((i == 0 ? "[" + H(anchors[h]) : "") + pars[i] + "{2}" +
+                              (i + 1 == pars.size() ? "]" + H(anchors[h]) : ""),
+                          Text(p))
+                    << p;
+        }
+    }
+}
+
 std::string gMessage;
 
 TEST_F(TextCommandsTest, JoiningKeepsBlankParagraphsAsSeparators) {

@@ -11,6 +11,7 @@
 #include "PaginationTestSupport.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
+#include "layout/LayoutDump.h"
 
 namespace {
 
@@ -142,6 +143,50 @@ TEST_F(PaginationRules, AKeepWithNextHeadingGoesWithTheParagraphOrTableAfterIt) 
         EXPECT_EQ(PageMap(), c.pages) << c.before << (c.table ? " table" : " paragraph");
         EXPECT_TRUE(doc->View().FullyPaginated);
         ExpectEveryLinePlacedOnceInOrder();
+        TearDown();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A page break just before a paragraph's mark shares the mark's line unless the paragraph is its story's last. A
+// paragraph that gains or loses that place keeps its text, and so its lines: a pagination over it builds them
+// again as a layout from scratch does.
+TEST_F(PaginationRules, APageBreakBeforeTheMarkFollowsTheParagraphsPlaceInItsStory) {
+    struct Case {
+        const char* name;
+        bool last;  // the paragraph starts as the story's last; then one comes after it, else the one after goes
+        int lines;  // its lines afterwards
+    } cases[] = {
+        {"a paragraph comes after it", true, 1},
+        {"the paragraph after it goes", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        AddLines(2);
+        TPar* broken = Add("a b{8}{2}");
+        if (!c.last) AddLines(1);
+        Paginate();
+        ASSERT_EQ(c.last ? 2 : 1, broken->GetLineCount());
+        doc->ClearPages();
+        if (c.last) {
+            AddLines(1);
+        } else {
+            const int32_t gone = doc->GetStoryLastPar(stMain);
+            delete doc->GetPar(gone);
+            doc->Pars.Delete(gone);
+            --doc->StoryParCounts[stMain];
+            doc->RenumberPars(gone);
+        }
+        Paginate();
+        EXPECT_EQ(c.lines, broken->GetLineCount());
+        const std::string incremental = DumpLayout(*doc);
+        doc->InvalidateAllPars();
+        doc->Paginate(0, 0x7FFFFFFF);
+        EXPECT_EQ(DumpLayout(*doc), incremental);
         TearDown();
     }
 }

@@ -145,4 +145,32 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     ExpectEveryLinePlacedOnceInOrder();
 }
 
+// A pagination that stops at its last page before the stall shows leaves the pages it built without progress;
+// one that goes on from the end counts them with its own and drops them all, as a pagination from the start does.
+TEST_F(PaginationShapes, PagesWithoutProgressLeftByAShortPaginationGoWithTheStall) {
+    AddLines(12);
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    Add(Words(2), stMain, inTable);
+    AddLines(2);
+    TFlowServices flow = FlowServices();
+    flow.layoutTable = [](TRangeLayout& layout) {
+        if (!(layout.result & frPart)) layout.result |= frNothing;
+        return false;
+    };
+    SetFlowServices(flow);
+    for (int32_t upTo = 2; upTo <= 3; ++upTo) {
+        SCOPED_TRACE(upTo);
+        doc->ClearPages();
+        doc->RebuildSectionIndex();
+        doc->UpdateSectionPixelMetrics();
+        doc->Paginate(0, upTo);
+        ASSERT_EQ(upTo + 1, doc->GetPageCount());
+        ASSERT_FALSE(doc->View().PaginationStalled);
+        doc->PaginateToEnd();
+        EXPECT_TRUE(doc->View().PaginationStalled);
+        EXPECT_EQ(PageMap(), "0-9 10-11");
+    }
+}
+
 }  // namespace

@@ -166,4 +166,33 @@ TEST_F(TableTallRow, AHeadingRowAsTallAsThePageIsNotRepeated) {
     }
 }
 
+// A row that keeps with the next and cannot go on the page after the rows before it (it may not split, or its
+// first paragraph breaks the page) moves to the next page; the rows before it stay where they are. They were
+// counted as nothing placed and went along, and every page after met the same rows again: pagination stalled.
+TEST_F(TableTallRow, AKeptRowThatDoesNotFitLeavesTheRowsBeforeItOnThePage) {
+    struct Case {
+        const char* what;
+        bool cannotSplit;     // the kept row may not split: ten lines do not fit below the first row
+        bool pageBreakBefore;  // the kept row's first paragraph breaks the page
+    } cases[] = {
+        {"a row that may not split", true, false},
+        {"a row whose first paragraph breaks the page", false, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        AddRow(1);
+        AddRow(10, 0, c.cannotSplit);
+        AddLines(2);
+        TPar* kept = doc->GetPar(2);
+        kept->Format.KeepWithNext = 1;
+        if (c.pageBreakBefore) kept->Format.PageBreakBefore = 1;
+        Paginate();
+        EXPECT_FALSE(doc->View().PaginationStalled) << c.what;
+        EXPECT_TRUE(doc->View().FullyPaginated) << c.what;
+        EXPECT_EQ(PageMap(), "0-1 2-12 13-14") << c.what;
+        ExpectEveryLinePlacedOnceInOrder(true);
+        TearDown();
+    }
+}
+
 }  // namespace
