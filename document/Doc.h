@@ -547,7 +547,7 @@ public:
     // ==== list numbering: end
 
     // ==== list commands: begin
-    // ---- attaching paragraphs to lists and changing lists (editing/ListCommands.cpp, editing/ListQueries.cpp).
+    // ---- attaching paragraphs to lists and changing lists (editing/lists/ListCommands.cpp, ListQueries.cpp).
     // The commands run inside an open operation, record every change in it and leave the numbers to the
     // renumbering at the command's end (ListsRenumberPending). Paragraphs whose style carries a list are left alone,
     // and so are lists the document does not own (AutoLists).
@@ -577,7 +577,7 @@ public:
     bool SelectionCoversList(const TAutoList* list, int32_t level);
     // Both paragraphs exist and carry the same list.
     bool AreParsInSameList(int32_t a, int32_t b) const;
-    // ---- style-controlled lists and pasted lists (editing/ListStyleFormat.cpp, editing/ListNeighbours.cpp)
+    // ---- style-controlled lists and pasted lists (editing/lists/ListStyleFormat.cpp, ListNeighbours.cpp)
     // False for paragraphs whose style carries a list, after offering to edit the style's list format.
     bool CanFormatListDirectly();
     // The lists dialog for the style's list and level; on OK the style change is recorded in the open operation.
@@ -588,7 +588,7 @@ public:
     // Each pasted list whose paragraphs sit by a list of the same definition joins that list; the set empties.
     void MergePastedLists();
     TList PastedLists;  // of TAutoList, not owned: the lists that came with the last pasted content
-    // ---- the list gallery (editing/ListGallery.cpp)
+    // ---- the list gallery (editing/lists/ListGallery.cpp)
     // A new list (the caller owns it) copied from the first nine-level gallery list whose levels are all bullets
     // (bullet non-zero) or all numbered; nil when there is none or the gallery cannot be read.
     TAutoList* GetGalleryList(uint8_t bullet);
@@ -751,7 +751,7 @@ public:
     void ProcessPostActions();
     // ==== dispatcher: end
     // ==== undo: begin
-    // ---- the undo list and the open operations (editing/UndoStack.cpp, editing/MarkParDirty.cpp)
+    // ---- the undo list and the open operations (editing/undo/UndoStack.cpp, editing/undo/MarkParDirty.cpp)
     // Nil opens an unrecorded level: records executed inside it are freed after performing their change.
     void BeginOperation(TOperation* operation);
     // Appends a performed record to the innermost open operation, or frees it when there is none.
@@ -798,7 +798,7 @@ public:
     TCompoundFragment* DeletedTableRanges = nullptr;  // while DeleteText runs: the tables it touched; not owned
     // ==== insert and delete primitives: end
     // ==== text commands: begin
-    // ---- typing, inserting and replacing text (editing/TextCommands.cpp, editing/ReplaceText.cpp); call inside an
+    // ---- typing, inserting and replacing text (editing/text/TextCommands.cpp, ReplaceText.cpp); call inside an
     // open operation. Flags: TInsertFlags (editing/EditPrimitives.h).
     // Fits the selection for text that replaces it: one range keeps only a whole cell's text; several ranges, or
     // a note's end inside, give way to the caret at the end of the first range.
@@ -816,7 +816,7 @@ public:
     int32_t GetCurrentLanguage();
     // The special character (or cell end) at the position becomes another kind, recorded.
     void ReplaceSpecialChar(int32_t parIndex, int32_t charIndex, uint8_t kind);
-    // ---- reshaping paragraphs (editing/ParagraphCommands.cpp)
+    // ---- reshaping paragraphs (editing/text/ParagraphCommands.cpp)
     // Sorts each run of paragraphs from first to last: a cell's paragraphs, or those between tables; cell and
     // row ends stay in place. Whether any run was sorted.
     bool SortParagraphs(int32_t first, int32_t last, uint8_t descending);
@@ -831,9 +831,9 @@ public:
     // Moves the paragraphs first..last before the paragraph target (an index before the move), recorded with the
     // marks of the block lifted, then fixes the note order; a target inside the block moves nothing.
     void MoveParagraphBlock(int32_t first, int32_t last, int32_t target);
-    // ---- drag and drop, hidden bookmarks (editing/DragDrop.cpp, editing/HiddenBookmarks.cpp)
+    // ---- drag and drop, hidden bookmarks (editing/text/DragDrop.cpp, editing/text/HiddenBookmarks.cpp)
     // Copies (or with flag 0x4000 moves) the source (the list, else start..end) to target; flags: TDragDropFlags
-    // (editing/TextCommands.h). A move onto the source itself, or of a source holding a note reference, does
+    // (editing/text/TextCommands.h). A move onto the source itself, or of a source holding a note reference, does
     // nothing.
     void DragDropFragment(const TCompoundFragment* source, const TDocPosRec& start, const TDocPosRec& end,
                           const TDocPosRec& target, int32_t flags);
@@ -843,7 +843,7 @@ public:
     void SetFastNavMarks(int32_t slot);
     // Ends overtype over a multiple selection (state flag 48) and schedules a repaint; nothing when it is off.
     void DeactivateOvertypeMulSelection();
-    // ---- small recorders and the input language (editing/TextCommands.cpp, editing/InputLanguage.cpp)
+    // ---- small recorders and the input language (editing/text/TextCommands.cpp, editing/text/InputLanguage.cpp)
     // Appends, unperformed, a record of the selected shapes: undoing the operation selects them again.
     void RecordSelectedShapes();
     // The language and the font (the family of font in the language's character set) for typed or pasted text;
@@ -852,10 +852,10 @@ public:
     // ==== text commands: end
 
     // ==== formatting commands: begin
-    // ---- (editing/FormatCommands.cpp and the files named below); a target is the list when given and not empty,
-    // else the range, else the caret; call inside an open operation.
+    // ---- (editing/format/FormatCommands.cpp and the files named below); a target is the list when given and not
+    // empty, else the range, else the caret; call inside an open operation.
     // Page settings of the range's sections; only the defined fields of params change, limited to the page
-    // (editing/PageParamsCommand.cpp).
+    // (editing/format/PageParamsCommand.cpp).
     void ChangePageParams(const TPageParamsRec& params, const TDocRangeRec& range);
     // The defined properties of format, per paragraph where they differ; one-sided indents keep a hanging
     // paragraph's first line where it was.
@@ -864,25 +864,27 @@ public:
     // without selection", the word at the caret). options bit 0: the post actions' selection is cleared.
     void ApplyCharFormat(const TCompoundFragment* list, const TDocRangeRec* range, const TCharFormatRec& format,
                          uint8_t options);
-    // The style's character (kind 1) or paragraph (kind 0) format again over the target (editing/ResetToStyle.cpp).
+    // The style's character (kind 1) or paragraph (kind 0) format again over the target
+    // (editing/format/ResetToStyle.cpp).
     void ResetToStyle(const TCompoundFragment* list, const TDocRangeRec* range, uint8_t kind);
-    // The default tab width and a tab set for the selection or the caret's paragraph (editing/TabsCommand.cpp).
+    // The default tab width and a tab set for the selection or the caret's paragraph (editing/format/TabsCommand.cpp).
     void FormatTabs(int32_t defaultTab, int32_t tabSet);
     // Steps a character property (size by the standard sizes, spacing, offset, ...) over the target
-    // (editing/FontStepping.cpp).
+    // (editing/format/FontStepping.cpp).
     void GrowShrinkFont(const TCompoundFragment* list, const TDocRangeRec* range, int prop, int32_t step);
-    // The format brush's picked formats (editing/FormatBrush.h) over the selection or the caret's paragraph.
-    void ApplyFormatBrush();  // editing/FormatBrush.cpp
-    // The snapshot's row images become the rows' data, recorded as the words that differ (editing/FormatRows.cpp).
+    // The format brush's picked formats (editing/format/FormatBrush.h) over the selection or the caret's paragraph.
+    void ApplyFormatBrush();  // editing/format/FormatBrush.cpp
+    // The snapshot's row images become the rows' data, recorded as the words that differ
+    // (editing/format/FormatRows.cpp).
     void FormatRows(const TRowSnapshot& snapshot);
-    // Whether the page count dropped (editing/ShrinkPageCount.cpp).
+    // Whether the page count dropped (editing/format/ShrinkPageCount.cpp).
     bool ShrinkPageCount();
-    // Steps indents, spacing or list levels of the target's paragraphs, kind 0-7 (editing/NudgeParagraphs.cpp).
+    // Steps indents, spacing or list levels of the target's paragraphs, kind 0-7 (editing/format/NudgeParagraphs.cpp).
     void NudgeParagraphs(const TCompoundFragment* list, const TDocRangeRec* range, uint8_t kind, int32_t step);
     // ==== formatting commands: end
 
     // ==== style commands: begin
-    // ---- (editing/StyleCommands.cpp, editing/StyleUpdate.cpp); call inside an open operation.
+    // ---- (editing/format/StyleCommands.cpp, editing/format/StyleUpdate.cpp); call inside an open operation.
     // The style over the target's paragraphs; with applyFormats also its formats, keeping direct character
     // formatting where the style leaves a property open. charFormat and parFormat, when given, replace the
     // style's complete formats.
@@ -897,7 +899,7 @@ public:
 
     // ==== document properties: begin
     // The user properties of props replace the document's, recorded; the automatic part stays
-    // (editing/DocPropsRecord.cpp).
+    // (editing/undo/DocPropsRecord.cpp).
     void ChangeDocProps(const TDocProps& props);
     // ==== document properties: end
 

@@ -6,7 +6,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
-#include "editing/FieldRecords.h"
+#include "editing/undo/FieldRecords.h"
 
 namespace {
 

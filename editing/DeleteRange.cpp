@@ -11,13 +11,13 @@
 #include "document/RangeMarks.h"
 #include "document/Section.h"
 #include "editing/AddressHyperlinks.h"
-#include "editing/ContentRecord.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/FieldRecords.h"
-#include "editing/FormatRecords.h"
-#include "editing/SectionLayoutRecord.h"
-#include "editing/SectionRecords.h"
+#include "editing/undo/ContentRecord.h"
+#include "editing/undo/FieldRecords.h"
+#include "editing/undo/FormatRecords.h"
+#include "editing/undo/SectionLayoutRecord.h"
+#include "editing/undo/SectionRecords.h"
 
 namespace {
 

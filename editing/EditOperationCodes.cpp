@@ -2,7 +2,7 @@
 #include "editing/EditOperationCodes.h"
 
 #include "editing/OperationArgs.h"
-#include "editing/StyleRecords.h"
+#include "editing/undo/StyleRecords.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Par.h"
-#include "editing/ContentRecord.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/OperationArgs.h"
+#include "editing/undo/ContentRecord.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/FieldRecords.h"
 #include "editing/OperationArgs.h"
-#include "editing/UndoServices.h"
+#include "editing/undo/FieldRecords.h"
+#include "editing/undo/UndoServices.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "editing/EditPrimitives.h"
-#include "editing/ParRecords.h"
+#include "editing/undo/ParRecords.h"
 
 namespace {
 

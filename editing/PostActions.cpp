@@ -11,11 +11,11 @@
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
-#include "editing/UndoServices.h"
+#include "editing/undo/UndoServices.h"
 #include "layout/Box.h"
-#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/view/SelInstances.h"
 
 namespace {

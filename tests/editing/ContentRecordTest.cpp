@@ -4,12 +4,12 @@
 
 #include "UndoTestSupport.h"
 #include "document/ContentStream.h"
-#include "editing/ContentFragment.h"
-#include "editing/ContentRecord.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
+#include "editing/undo/ContentFragment.h"
+#include "editing/undo/ContentRecord.h"
 #include "layout/DocView.h"
 #include "layout/view/SplitView.h"
-#include "document/shapes/Shape.h"
 
 using undotest::Snapshot;
 

@@ -8,7 +8,6 @@
 
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
-#include "editing/ContentRecord.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
@@ -16,7 +15,8 @@
 #include "editing/FieldMarkEditing.h"
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
-#include "editing/UndoServices.h"
+#include "editing/undo/ContentRecord.h"
+#include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"

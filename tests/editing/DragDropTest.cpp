@@ -12,9 +12,9 @@
 #include "document/Section.h"
 #include "document/shapes/Shape.h"
 #include "editing/EditOperationCodes.h"
-#include "editing/Operation.h"
 #include "editing/OperationArgs.h"
-#include "editing/TextCommands.h"
+#include "editing/text/TextCommands.h"
+#include "editing/undo/Operation.h"
 #include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;

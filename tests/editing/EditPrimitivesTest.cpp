@@ -10,15 +10,15 @@
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/FieldInstr.h"
+#include "document/Section.h"
 #include "document/fonts/FontManager.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
+#include "editing/OperationArgs.h"
+#include "editing/OperationNames.h"
+#include "editing/undo/Operation.h"
 #include "foundation/CodePages.h"
 #include "foundation/ServicesScope.h"
-#include "document/Section.h"
-#include "editing/EditPrimitives.h"
-#include "editing/Operation.h"
-#include "editing/OperationNames.h"
-#include "editing/OperationArgs.h"
-#include "editing/EditOperationCodes.h"
 
 using undotest::Snapshot;
 

@@ -9,12 +9,12 @@
 #include "UndoTestSupport.h"
 #include "document/FieldIndex.h"
 #include "document/RangeMarks.h"
-#include "editing/ContentRecord.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/OperationArgs.h"
-#include "editing/FieldRecords.h"
-#include "editing/ParRecords.h"
+#include "editing/undo/ContentRecord.h"
+#include "editing/undo/FieldRecords.h"
+#include "editing/undo/ParRecords.h"
 
 using undotest::Snapshot;
 

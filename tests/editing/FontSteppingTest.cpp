@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FormatTestSupport.h"
-#include "editing/FormatCommandsInternal.h"
+#include "editing/format/FormatCommandsInternal.h"
 
 namespace {
 

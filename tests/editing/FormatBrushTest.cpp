@@ -7,7 +7,7 @@
 #include "document/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "editing/FormatBrush.h"
+#include "editing/format/FormatBrush.h"
 
 namespace {
 

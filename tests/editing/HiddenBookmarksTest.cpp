@@ -10,8 +10,8 @@
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
-#include "editing/TextCommands.h"
-#include "editing/UndoFlags.h"
+#include "editing/text/TextCommands.h"
+#include "editing/undo/UndoFlags.h"
 #include "foundation/List.h"
 #include "foundation/ServicesScope.h"
 

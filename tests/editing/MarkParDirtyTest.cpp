@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/TableRow.h"
-#include "document/ContentStream.h"
-#include "editing/ContentFragment.h"
-#include "editing/ContentRecord.h"
-#include "editing/Operation.h"
+#include "editing/undo/ContentFragment.h"
+#include "editing/undo/ContentRecord.h"
+#include "editing/undo/Operation.h"
 #include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 

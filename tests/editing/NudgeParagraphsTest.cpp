@@ -13,7 +13,7 @@
 #include "document/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "editing/ListCommandsServices.h"
+#include "editing/lists/ListCommandsServices.h"
 #include "foundation/ServicesScope.h"
 
 namespace {

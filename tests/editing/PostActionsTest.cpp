@@ -7,12 +7,12 @@
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/shapes/Shape.h"
-#include "editing/ContentRecord.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
+#include "editing/undo/ContentRecord.h"
 #include "foundation/ServicesScope.h"
 #include "layout/DocView.h"
 

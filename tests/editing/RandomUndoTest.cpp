@@ -5,10 +5,10 @@
 #include <random>
 
 #include "UndoTestSupport.h"
-#include "editing/ContentFragment.h"
-#include "editing/ContentRecord.h"
-#include "editing/FontRecord.h"
-#include "editing/FormatRecords.h"
+#include "editing/undo/ContentFragment.h"
+#include "editing/undo/ContentRecord.h"
+#include "editing/undo/FontRecord.h"
+#include "editing/undo/FormatRecords.h"
 
 using undotest::Snapshot;
 

@@ -13,9 +13,9 @@
 #include "document/FormatOps.h"
 #include "document/fonts/FontQueries.h"
 #include "editing/EditOperationCodes.h"
-#include "editing/Operation.h"
 #include "editing/OperationArgs.h"
-#include "editing/StyleRecords.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 

@@ -11,10 +11,10 @@
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
-#include "editing/Operation.h"
 #include "editing/OperationArgs.h"
-#include "editing/ParRecords.h"
-#include "editing/TextCommands.h"
+#include "editing/text/TextCommands.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/ParRecords.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "UndoTestSupport.h"
 #include "document/ContentStream.h"
-#include "editing/ContentRecord.h"
-#include "editing/DocRecords.h"
-#include "editing/UndoServices.h"
+#include "editing/undo/ContentRecord.h"
+#include "editing/undo/DocRecords.h"
+#include "editing/undo/UndoServices.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
 #include "foundation/ServicesScope.h"

@@ -22,11 +22,11 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "document/shapes/Shape.h"
-#include "editing/Operation.h"
-#include "editing/UndoRecord.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/UndoRecord.h"
 
 namespace undotest {
 

@@ -1,0 +1,46 @@
+// The list gallery: the lists the program offers ready-made, kept as an RTF resource and read into a scratch
+// document whenever one is needed.
+#include <memory>
+
+#include "document/AutoList.h"
+#include "document/Doc.h"
+#include "editing/lists/ListCommandsServices.h"
+#include "foundation/Resources.h"
+
+namespace {
+
+TListGalleryServices gGalleryServices;
+
+bool AllLevelsOfKind(const TAutoList& list, bool bullets) {
+    for (int level = 0; level < kListLevelCount; ++level)
+        if (list.IsBulletLevel(level) != bullets) return false;
+    return true;
+}
+
+}  // namespace
+
+TListGalleryServices SetListGalleryServices(const TListGalleryServices& services) {
+    const TListGalleryServices old = gGalleryServices;
+    gGalleryServices = services;
+    return old;
+}
+
+const TListGalleryServices& ListGalleryServices() {
+    return gGalleryServices;
+}
+
+TAutoList* TDoc::GetGalleryList(uint8_t bullet) {
+    if (!ListGalleryServices().openRtf) return nullptr;
+    const TResourceBlock block = LoadRawResource("LSTGAL", "LSTGAL");
+    if (!block.Found()) return nullptr;
+    auto gallery = std::make_unique<TDoc>(true);
+    if (!ListGalleryServices().openRtf(*gallery, block.data, block.size)) return nullptr;
+    for (int i = 0; i < gallery->AutoLists.Count(); ++i) {
+        const auto* list = static_cast<const TAutoList*>(gallery->AutoLists[i]);
+        if (list->Simple || !AllLevelsOfKind(*list, bullet != 0)) continue;
+        auto* copy = new TAutoList;
+        copy->Assign(*list);
+        return copy;
+    }
+    return nullptr;
+}

@@ -1,0 +1,95 @@
+// The row-formatting record: row images are compared and swapped word by word.
+#include "editing/undo/TableRecords.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "document/Doc.h"
+#include "editing/undo/UndoFlags.h"
+#include "foundation/List.h"
+
+static_assert(sizeof(TTableRowImage) == 2518 * 4, "row images are 2518 32-bit words");
+
+namespace {
+
+int32_t ReadInt(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The width a row spans from the given left edge to its last cell's right edge.
+int32_t RowExtent(const TTableRow& row, int32_t left) {
+    return row.Cells.empty() ? 0 : row.Cells.back().RightX - left;
+}
+
+}  // namespace
+
+TFormatRowsOperation::TFormatRowsOperation(TDoc* doc, const TRowSnapshot& snapshot)
+    : TSubOperation(doc), Snapshot(snapshot) {
+    Snapshot.MergeStartPar = doc->GetMergeStartPar(Snapshot.MergeStartPar);
+    for (int r = static_cast<int>(Snapshot.Rows.size()) - 1; r >= 0; --r) {
+        const TTableRowImage current = Snapshot.Rows[static_cast<size_t>(r)]->GetImage();
+        const auto* saved = reinterpret_cast<const int32_t*>(&Snapshot.Images[static_cast<size_t>(r)]);
+        const auto* now = reinterpret_cast<const int32_t*>(&current);
+        int32_t count = 0;
+        for (int v = kTableRowImageWords - 1; v >= 0; --v) {
+            if (saved[v] == now[v]) continue;
+            Differences.AppendInt(saved[v]);
+            Differences.AppendInt(v * 4);
+            ++count;
+        }
+        if (count > 0) {
+            Differences.AppendInt(count);
+            Differences.AppendInt(r);
+        }
+    }
+}
+
+void TFormatRowsOperation::Undo() {
+    Doc->MarkParDirty(Snapshot.MergeStartPar);
+    uint8_t* b = Differences.Data();
+    for (int32_t end = Differences.Length(); end >= 8;) {
+        const int32_t rowIndex = ReadInt(b + end - 4);
+        const int32_t count = ReadInt(b + end - 8);
+        end -= 8;
+        TTableRow* row = Snapshot.Rows[static_cast<size_t>(rowIndex)];
+        TTableRowImage image = row->GetImage();
+        auto* words = reinterpret_cast<uint8_t*>(&image);
+        for (int32_t k = 0; k < count; ++k, end -= 8) {
+            uint8_t* pair = b + end - 8;
+            uint8_t* word = words + ReadInt(pair + 4);
+            uint8_t old[4];
+            std::memcpy(old, word, 4);
+            std::memcpy(word, pair, 4);
+            std::memcpy(pair, old, 4);
+        }
+        row->SetImage(image);
+    }
+    // Relative widths follow the widest row.
+    TPooledList rows;
+    TDocRangeRec table{};
+    Doc->GetTableRows(Snapshot.MergeStartPar, *rows, table);
+    if (rows->Count() > 0) {
+        int32_t left = 0x7FFFFFFF, reference = 0;
+        for (int i = 0; i < rows->Count(); ++i) left = std::min(left, static_cast<TTableRow*>((*rows)[i])->LeftOffset);
+        for (int i = 0; i < rows->Count(); ++i)
+            reference = std::max(reference, RowExtent(*static_cast<TTableRow*>((*rows)[i]), left));
+        const auto* first = static_cast<TTableRow*>((*rows)[0]);
+        const int32_t total = RowExtent(*first, first->LeftOffset);
+        for (int i = 0; i < rows->Count(); ++i) {
+            auto* row = static_cast<TTableRow*>((*rows)[i]);
+            if (row->RelativeWidth != 0 && total != 0) row->RelativeWidth = MulDiv(reference, 5000, total);
+            row->WidthsDirty = 1;
+        }
+    }
+    TPostActions& post = Doc->GetPostActions();
+    const bool undoing = Doc->GetStateFlag(ufUndoing);
+    post.ScrollPointX = undoing ? Snapshot.ScrollBeforeX : Snapshot.ScrollAfterX;
+    post.ScrollPointY = undoing ? Snapshot.ScrollBeforeY : Snapshot.ScrollAfterY;
+    post.ScrollAnchor = Snapshot.ScrollAnchor;
+    Doc->ClearTableCache();
+    Doc->SetStateFlag(ufRenumberLists, true);
+}

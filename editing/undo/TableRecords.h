@@ -1,0 +1,30 @@
+// Row formatting of a table: only the values of the row images that differ are kept, and swapped.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "document/DocPos.h"
+#include "document/TableRow.h"
+#include "editing/undo/UndoRecord.h"
+#include "foundation/Memory.h"
+
+// What the table commands hand over: the rows, their images as they were, and where to scroll.
+struct TRowSnapshot {
+    std::vector<TTableRow*> Rows;
+    std::vector<TTableRowImage> Images;  // one per row
+    int32_t MergeStartPar = 0;
+    int32_t ScrollBeforeX = kNoScrollPoint, ScrollBeforeY = 0;
+    int32_t ScrollAfterX = kNoScrollPoint, ScrollAfterY = 0;
+    TDocPosRec ScrollAnchor{};
+};
+
+// Differences: per row, from the last word of its image to the first, pairs of the saved word and its byte offset
+// (two int32), then the count and the row index; read backwards when applied.
+class TFormatRowsOperation : public TSubOperation {
+public:
+    TFormatRowsOperation(TDoc* doc, const TRowSnapshot& snapshot);
+    void Undo() override;
+
+    TRowSnapshot Snapshot;
+    TMemory Differences;
+};
