@@ -899,7 +899,7 @@ public:
 
     // ==== document properties: begin
     // The user properties of props replace the document's, recorded; the automatic part stays
-    // (editing/undo/DocPropsRecord.cpp).
+    // (editing/DocPropsCommand.cpp).
     void ChangeDocProps(const TDocProps& props);
     // ==== document properties: end
 

@@ -4,9 +4,6 @@
 #include <utility>
 
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/UndoFlags.h"
 
 void TChangeDocPropsOperation::Undo() {
@@ -14,23 +11,4 @@ void TChangeDocPropsOperation::Undo() {
     std::swap(Props, Doc->DocProps);
     Doc->DocProps.Auto = kept;
     Doc->SetStateFlag(ufChangedInOperation, true);
-}
-
-void TDoc::ChangeDocProps(const TDocProps& props) {
-    auto* record = new TChangeDocPropsOperation(this);
-    record->Props = props;
-    record->Execute();
-}
-
-namespace {
-
-intptr_t DocPropertiesRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* props = args.Ref<const TDocProps>(0)) doc.ChangeDocProps(*props);
-    return 0;
-}
-
-}  // namespace
-
-void InstallDocPropsCommand() {
-    RegisterEditRoutine(eoDocProperties, DocPropertiesRoutine);
 }

@@ -13,6 +13,3 @@ public:
 
     TDocProps Props;
 };
-
-// Registers the routine of code 79 (A0 -> TDocProps).
-void InstallDocPropsCommand();
