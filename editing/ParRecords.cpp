@@ -87,6 +87,9 @@ void TMoveParsOperation::Undo() {
     }
     for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufCollapsedChanged, ufSectionIndexStale})
         Doc->SetStateFlag(flag, true);
+    // The paragraph count stays, which alone does not tell the hidden spans that other paragraphs now follow a
+    // collapsed heading.
+    Doc->CollapsedRangesDirty = 1;
     Doc->MarkFieldsDirty();
     Doc->ClearTableCache();
 }

@@ -4,11 +4,13 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/TableRow.h"
 #include "document/ContentStream.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
 #include "editing/Operation.h"
+#include "editing/ParRecords.h"
 #include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 
@@ -282,6 +284,63 @@ TEST_F(MarkParDirtyTest, ACellParagraphStepsBackOverWhatKeepsWithItsRow) {
     doc->InvalidateAllPars();
     doc->Paginate(0, 0x7FFFFFFF);
     EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A collapsed heading hides the paragraphs after it up to the next heading of its level. Moving or sorting
+// paragraphs keeps their number but changes which ones follow the heading: the hidden spans are found again, and
+// pagination shows what a layout from scratch shows.
+TEST_F(MarkParDirtyTest, ReorderedParagraphsHideWhatNowFollowsACollapsedHeading) {
+    struct Case {
+        const char* name;
+        bool sort;  // else the body after the second heading moves up to follow the collapsed one
+        const char* hidden;
+    } cases[] = {
+        {"moved", false, ". x x x . ."},
+        {"sorted", true, ". . x x . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TParFormatRec heading = DefaultParFormat;
+        heading.OutlineLevel = 0;
+        TParFormatRec collapsed = heading;
+        collapsed.Collapsed = 1;
+        Add("b head{2}", stMain, collapsed);
+        Add("d one{2}");
+        Add("c two{2}");
+        Add("e next{2}", stMain, heading);
+        Add("f three{2}");
+        Add("a last{2}");
+        Paginate();
+        auto hidden = [this] {
+            std::string out;
+            for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
+                int32_t first = -1, last = -1;
+                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+            }
+            return out;
+        };
+        ASSERT_EQ(". x x . . .", hidden());
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        if (c.sort) {
+            doc->SortParagraphs(0, 5, 0);
+        } else {
+            auto* move = new TMoveParsOperation(doc.get());
+            move->From = 4;
+            move->Count = 1;
+            move->To = 1;
+            move->Execute();
+        }
+        doc->EndOperation();
+        EXPECT_EQ(c.hidden, hidden());
+        const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+        doc->Paginate(dirty == kNoDirtyPage ? doc->GetPageCount() : dirty, 0x7FFFFFFF);
+        const std::string incremental = DumpLayout(*doc);
+        doc->InvalidateAllPars();
+        doc->Paginate(0, 0x7FFFFFFF);
+        EXPECT_EQ(DumpLayout(*doc), incremental);
+    }
 }
 
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
