@@ -9,6 +9,7 @@
 #include "document/ContentStream.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
+#include "editing/FormatRecords.h"
 #include "editing/Operation.h"
 #include "editing/ParRecords.h"
 #include "layout/LayoutDump.h"
@@ -340,6 +341,52 @@ TEST_F(MarkParDirtyTest, ReorderedParagraphsHideWhatNowFollowsACollapsedHeading)
         doc->InvalidateAllPars();
         doc->Paginate(0, 0x7FFFFFFF);
         EXPECT_EQ(DumpLayout(*doc), incremental);
+    }
+}
+
+// The paragraph formats that make the hidden spans: a body paragraph under a collapsed heading that becomes a
+// heading of its level ends the span before it, a deeper heading stays in it, and the heading expanded or made
+// body text by a format change shows its body again.
+TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHiddenSpans) {
+    struct Case {
+        const char* name;
+        int32_t par;
+        int prop;  // 16 outline level, 21 collapsed
+        int32_t value;
+        const char* hidden;
+    } cases[] = {
+        {"a body paragraph becomes a heading", 2, 16, 0, ". x . ."},
+        {"a body paragraph becomes a deeper heading", 2, 16, 1, ". x x x"},
+        {"the heading is expanded", 0, 21, 0, ". . . ."},
+        {"the heading becomes body text", 0, 16, 9, ". . . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TParFormatRec collapsed = DefaultParFormat;
+        collapsed.OutlineLevel = 0;
+        collapsed.Collapsed = 1;
+        Add("head{2}", stMain, collapsed);
+        Add("one{2}");
+        Add("two{2}");
+        Add("three{2}");
+        Paginate();
+        auto hidden = [this] {
+            std::string out;
+            for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
+                int32_t first = -1, last = -1;
+                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+            }
+            return out;
+        };
+        ASSERT_EQ(". x x x", hidden());
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        auto* format = new TFormatParsOperation(doc.get());
+        format->AddChange(c.par, c.prop, c.value);
+        format->Execute();
+        doc->EndOperation();
+        EXPECT_EQ(c.hidden, hidden());
     }
 }
 
