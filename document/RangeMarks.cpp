@@ -42,6 +42,8 @@ bool KeepWithInsertion(const TDoc& doc, const TField& field, bool isEnd, bool st
 
 }  // namespace
 
+// An end after a paragraph's mark stands at the next paragraph's start, unless that paragraph is another
+// story's: the marks opening a note or a header after the main text's end are not the range's.
 TDocRangeRec AdjustMarkScanRange(const TDoc& doc, const TDocRangeRec& range) {
     TDocRangeRec r = OrderedDocRange(range);
     const int32_t last = doc.GetParCount() - 1;
@@ -49,8 +51,10 @@ TDocRangeRec AdjustMarkScanRange(const TDoc& doc, const TDocRangeRec& range) {
         pos->ParIndex = std::clamp(pos->ParIndex, 0, last);
         pos->CharIndex = std::clamp(pos->CharIndex, 0, doc.GetPar(pos->ParIndex)->GetCharCount());
     }
-    if (r.EndPos.ParIndex < last && r.EndPos.CharIndex >= doc.GetPar(r.EndPos.ParIndex)->GetCharCount())
-        SetDocPos(r.EndPos.ParIndex + 1, 0, r.EndPos);
+    const int32_t end = r.EndPos.ParIndex;
+    if (end < last && r.EndPos.CharIndex >= doc.GetPar(end)->GetCharCount() &&
+        doc.GetStoryOfPar(end) == doc.GetStoryOfPar(end + 1))
+        SetDocPos(end + 1, 0, r.EndPos);
     return r;
 }
 
@@ -76,6 +80,8 @@ void FindKeptRangeMarks(const TDoc& doc, const TDocRangeRec& range, bool inserti
             bool keep;
             if (field->Kind == fkObjectAnchor) {
                 keep = anchorsKept && parSurvives;
+            } else if (insertion && m.start && HasFieldMarkAt(doc, field, true, TDocPosRec{p, m.charPos, 0, 0})) {
+                keep = false;  // an empty field where the content goes stays whole, before it
             } else if (insertion) {
                 const bool startPending = std::any_of(marks.begin(), marks.end(), [&](const TPendingFieldMark& k) {
                     return k.field == field && !k.isEnd;

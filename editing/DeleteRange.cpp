@@ -67,17 +67,19 @@ void GiveStartFormat(TDoc& doc, int32_t s, int32_t e) {
     record->Execute();
 }
 
-// The note bodies of the note references wholly inside the range.
+// The note bodies of the note references wholly inside the range. A reference that lost its character is an
+// empty field, which meets no range: it is looked for among all the fields near the range, since its marks go
+// with the text as those of any reference inside, and its note must go with it. One at the range's end stays.
 std::vector<TField*> CollectNotes(TDoc& doc, const TDocRangeRec& range) {
     std::vector<TField*> notes;
     TList refs;
-    doc.GetFieldsInRange(nullptr, &range, refs, 255, fkNoteReference);
+    doc.CollectFieldsInRange(range, refs);
     for (int i = 0; i < refs.Count(); ++i) {
         auto* ref = static_cast<TField*>(refs[i]);
         TDocRangeRec r;
-        if (!doc.GetFieldRange(ref, r)) continue;
+        if (ref->Kind != fkNoteReference || !doc.GetFieldRange(ref, r)) continue;
         if (CompareDocPos(r.StartPos, range.StartPos) >= 0 && CompareDocPos(r.EndPos, range.EndPos) <= 0 &&
-            ref->Partner)
+            CompareDocPos(r.StartPos, range.EndPos) < 0 && ref->Partner)
             notes.push_back(ref->Partner);
     }
     return notes;
@@ -144,12 +146,15 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
             trailing.push_back(field);
     }
     RemoveFieldRecorded(doc, anchor);
+    // Those marks wait aside while the mark before them goes: left to the deletion, they would come back at its
+    // start, and from the start of an empty paragraph an end mark goes back before the paragraph mark before it,
+    // taking the paragraph out of its note.
+    for (TField* field : trailing) InsDelFieldMark(doc, field, before, beforeLength, kMarkOrderLast, true, true);
     SetDocPos(before, beforeLength - 1, start);
     SetDocPos(last, doc.GetPar(last)->GetCharCount() - 1, end);
     doc.DeleteText(nullptr, start, end, flags);
     for (TField* field : trailing) {
-        if (!doc.Fields.Contains(field) || !HasFieldMarkAt(doc, field, true, start)) continue;
-        InsDelFieldMark(doc, field, start.ParIndex, start.CharIndex, kMarkOrderLast, true, true);
+        if (!doc.Fields.Contains(field)) continue;
         InsDelFieldMark(doc, field, start.ParIndex, doc.GetPar(start.ParIndex)->GetCharCount(), kMarkOrderLast, false,
                         true);
     }

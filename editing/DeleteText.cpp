@@ -6,7 +6,8 @@
 
 namespace {
 
-// Later ranges first, so the earlier ones keep their positions.
+// Later ranges first, so the earlier ones keep their positions. Only a range that was deleted leaves the caret
+// at its start; after a refused one the caret is whatever it was, and limiting to it would cut the next range.
 void DeleteRanges(TDoc& doc, const TCompoundFragment& ranges, int32_t flags) {
     TPooledFragment sorted;
     sorted->Assign(ranges);
@@ -24,8 +25,7 @@ void DeleteRanges(TDoc& doc, const TCompoundFragment& ranges, int32_t flags) {
         int32_t rangeFlags = flags;
         if (flags & dfSmartSpacingByWord)
             rangeFlags = doc.IsWholeWordRange(r) ? (flags | dfSmartSpacing) : (flags & ~dfSmartSpacing);
-        doc.DeleteRange(r, rangeFlags);
-        first = false;
+        if (doc.DeleteRange(r, rangeFlags)) first = false;
     }
 }
 

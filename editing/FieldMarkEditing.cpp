@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldRecords.h"
 #include "editing/OperationArgs.h"
@@ -95,8 +96,11 @@ void LiftParMarks(TDoc& doc, int32_t fromPar, int32_t toPar) {
     CollectRangeMarks(doc, Pos(fromPar, 0), BlockEnd(doc, fromPar, toPar), false);
 }
 
+// The notes are not put in order here: that is a recorded step of the command that moved the paragraphs. Done
+// inside the record it would be unrecorded, and a redo would order the notes twice.
 void RestoreParMarks(TDoc& doc, int32_t fromPar, int32_t toPar) {
     TUnrecordedLevel level(doc);
+    TStateFlagScope noNoteOrder(doc, sfNoNoteOrder, true);
     if (doc.GetParCount() == 0 || fromPar < 0 || fromPar >= doc.GetParCount()) {
         RestoreRangeMarks(doc, Pos(0, 0), Pos(0, 0));
         return;

@@ -1,5 +1,7 @@
 // The note stories follow the order of their references: after references move, their notes' paragraphs are
-// moved to match, recorded.
+// moved to match, recorded. Not while a deletion holds marks lifted: a note whose start mark waits to be put
+// back is found nowhere, and the notes after it would be moved before it; the outermost bracket's restore
+// puts the order right.
 #include <algorithm>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct TNoteSpan {
 }  // namespace
 
 void TDoc::FixNoteOrder() {
-    if (GetStateFlag(sfNoNoteOrder)) return;
+    if (!FieldMarkBrackets.empty() || GetStateFlag(sfNoNoteOrder)) return;
     for (TStory story : {stFootnotes, stEndnotes}) {
         if (StoryParCounts[story] == 0) continue;
         std::vector<TNoteSpan> notes;

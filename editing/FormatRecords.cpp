@@ -44,7 +44,14 @@ void ResetBorderGroup(TDoc& doc, int32_t parIndex) {
 
 }  // namespace
 
+// Each property of a paragraph stands once in the deltas: the pairs are exchanged in the same order for undo and
+// redo, so a second pair of one property would give back the value the first one set, not the one before.
 void TFormatParsOperation::AddChange(int32_t parIndex, int prop, int32_t value) {
+    const int64_t key = (static_cast<int64_t>(parIndex) << 8) | static_cast<uint8_t>(prop);
+    if (const auto it = valueAt_.find(key); it != valueAt_.end()) {
+        WriteInt(Deltas.Data() + it->second, value);
+        return;
+    }
     if (lastBlock_ < 0 || ReadInt(Deltas.Data() + lastBlock_) != parIndex) {
         lastBlock_ = Deltas.Length();
         Deltas.AppendInt(parIndex);
@@ -52,7 +59,12 @@ void TFormatParsOperation::AddChange(int32_t parIndex, int prop, int32_t value) 
     }
     ++Deltas.Data()[lastBlock_ + 4];
     Deltas.AppendByte(static_cast<uint8_t>(prop));
+    valueAt_[key] = Deltas.Length();
     Deltas.AppendInt(value);
+}
+
+bool TFormatParsOperation::HasChange(int32_t parIndex, int prop) const {
+    return valueAt_.count((static_cast<int64_t>(parIndex) << 8) | static_cast<uint8_t>(prop)) != 0;
 }
 
 void TFormatParsOperation::Undo() {

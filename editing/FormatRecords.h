@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "document/Doc.h"
 #include "editing/UndoRecord.h"
@@ -16,14 +17,17 @@ class TAutoList;
 class TFormatParsOperation : public TSubOperation {
 public:
     using TSubOperation::TSubOperation;
-    // Builds the deltas: a pair for the paragraph, joining the block of the paragraph added last.
+    // Builds the deltas: a pair for the paragraph, joining the block of the paragraph added last; a property of
+    // a paragraph already changed takes the new value in its pair.
     void AddChange(int32_t parIndex, int prop, int32_t value);
+    bool HasChange(int32_t parIndex, int prop) const;
     void Undo() override;
 
     TMemory Deltas;
 
 private:
-    int32_t lastBlock_ = -1;  // offset of the last block while building
+    int32_t lastBlock_ = -1;                          // offset of the last block while building
+    std::unordered_map<int64_t, int32_t> valueAt_;  // (paragraph, property) -> offset of its value while building
 };
 
 // Swaps one level's character format.

@@ -7,12 +7,14 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
+#include "document/RangeMarks.h"
 #include "document/Section.h"
 #include "document/fonts/FontManager.h"
 #include "editing/AddressHyperlinks.h"
 #include "editing/ContentFragment.h"
 #include "editing/ContentRecord.h"
 #include "editing/EditPrimitives.h"
+#include "editing/FieldMarkEditing.h"
 #include "editing/SectionRecords.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
@@ -25,6 +27,14 @@ void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t
         TDocRangeRec at;
         SetCharDocRange(pos.ParIndex, pos.CharIndex, at);
         links = CollectAddressHyperlinks(*this, at);
+    }
+    // The fields that start where the content goes (a note reference, a field; with paragraph breaks a bookmark
+    // too) are not the content's: their start marks wait aside and come back after it. Inserted after them, the
+    // text typed before a note's reference became part of the reference. A replacement has lifted its marks.
+    const bool liftMarks = !GetStateFlag(sfSpanMarksLifted);
+    if (liftMarks) {
+        TStateFlagScope bookmarks(*this, sfKeepBookmarkMarks, parBreaks > 0 || GetStateFlag(sfKeepBookmarkMarks));
+        CollectRangeMarks(*this, pos, pos, true);
     }
     auto* record = new TInsDelOperation(this);
     record->Content.Assign(fragment);
@@ -42,6 +52,7 @@ void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t
     TPostActions& post = GetPostActions();
     post.Selection->Clear();
     AddSubOperation(record);  // the record may be gone from here on
+    if (liftMarks) RestoreRangeMarks(*this, end, end);
 
     TDocPosRec caret = end;
     TDocPosRec start = pos;

@@ -43,7 +43,7 @@ public:
     explicit TParChanges(TDoc& doc) : doc_(doc), record_(new TFormatParsOperation(&doc)) {}
     ~TParChanges() { delete record_; }
     void Set(int32_t parIndex, int prop, int32_t value) {
-        if (GetParProp(doc_.GetPar(parIndex)->Format, prop) == value) return;
+        if (GetParProp(doc_.GetPar(parIndex)->Format, prop) == value && !record_->HasChange(parIndex, prop)) return;
         record_->AddChange(parIndex, prop, value);
         any_ = true;
     }

@@ -24,6 +24,26 @@ void TextChanged(TDoc& doc, TPar& par) {
     doc.RelayoutPar(par.Index);
 }
 
+bool EndsSection(const TPar& par) {
+    return par.GetCharCount() > 0 && par.GetCharClass(par.GetCharCount() - 1) == kClassSectionBreak;
+}
+
+// A section break moved past another takes its section along: the section list follows the breaks' order in
+// the text, the document's own last section staying last. Applied the same way each time the record is, so
+// undo gives the order back with the text.
+void OrderSectionsAsBreaks(TDoc& doc, int32_t first, int32_t count) {
+    bool moved = false;
+    for (int32_t i = first; i < first + count && !moved; ++i) moved = EndsSection(*doc.GetPar(i));
+    if (!moved || doc.Sections.Count() < 3) return;
+    std::vector<TSection*> breaks;
+    for (int32_t i = 0; i < doc.StoryParCounts[stMain]; ++i)
+        if (EndsSection(*doc.GetPar(i))) breaks.push_back(doc.GetPar(i)->GetEndingSection());
+    if (static_cast<int>(breaks.size()) != doc.Sections.Count() - 1) return;
+    for (TSection* section : breaks)
+        if (!section || !doc.Sections.Contains(section) || section == doc.Sections[doc.Sections.Count() - 1]) return;
+    for (size_t i = 0; i < breaks.size(); ++i) doc.Sections.At(static_cast<int>(i)) = breaks[i];
+}
+
 }  // namespace
 
 // The paragraph is not rebuilt: only the bytes change, so its records and class bytes stay where they are.
@@ -77,6 +97,7 @@ void TMoveParsOperation::Undo() {
         From = start;
         To = back;
         Doc->RenumberPars(0);
+        OrderSectionsAsBreaks(*Doc, From, Count);
         if (MoveMarks && UndoServices().restoreSpanMarks) UndoServices().restoreSpanMarks(*Doc, From, From + Count);
         Doc->NoteContentChange();
     }

@@ -30,16 +30,16 @@ bool EndsWithClass(const TPar& par, uint8_t cls) {
     return par.GetCharCount() > 0 && par.GetCharClass(par.GetCharCount() - 1) == cls;
 }
 
-// A header's, footer's or note's anchor: it owns whole paragraphs of its story, from the start of the first to
-// past the mark of the last.
-bool IsStoryAnchor(const TField* field) {
-    return field && (field->Kind == fkHeaderFooter || field->Kind == fkNoteBody);
-}
-
-bool HoldsStoryAnchorMark(const TPar& par, bool start) {
-    bool found = false;
+// A note or a header owns whole paragraphs: its start mark opens its first paragraph, its end mark follows its
+// last paragraph's mark. The field of that kind whose start opens paragraph p (atEnd false) or whose end closes
+// it (atEnd true), or nil.
+TField* WholeParFieldAt(const TDoc& doc, int32_t p, bool atEnd) {
+    const TPar& par = *doc.GetPar(p);
+    TField* found = nullptr;
     par_internal::ForEachFieldMark(par.Content.Data(), par.Content.Length(), [&](const par_internal::TFieldMark& m) {
-        found = m.start == start && IsStoryAnchor(ObjectOf<TField>(static_cast<THandle>(m.handle)));
+        if (m.start == atEnd || m.charPos != (atEnd ? par.GetCharCount() : 0)) return true;
+        auto* field = ObjectOf<TField>(static_cast<THandle>(m.handle));
+        if (field && (field->Kind == fkNoteBody || field->Kind == fkHeaderFooter)) found = field;
         return !found;
     });
     return found;
@@ -47,15 +47,15 @@ bool HoldsStoryAnchorMark(const TPar& par, bool start) {
 
 // The last paragraph of the run that starts at p: a table paragraph's run ends with its cell, another's before
 // the next table paragraph or the next section break, which stays where it is: its section ends there. A run
-// stays within one header, footer or note.
+// keeps within one note or header: sorted across, the paragraphs of two notes would mix.
 int32_t RunEnd(const TDoc& doc, int32_t p, int32_t last) {
     int32_t end = p;
     if (doc.GetPar(p)->Format.InTable) {
         while (end < last && !EndsWithClass(*doc.GetPar(end), kClassCellEnd)) ++end;
     } else {
         while (end < last && !doc.GetPar(end + 1)->Format.InTable &&
-               !EndsWithClass(*doc.GetPar(end + 1), kClassSectionBreak) &&
-               !HoldsStoryAnchorMark(*doc.GetPar(end), false) && !HoldsStoryAnchorMark(*doc.GetPar(end + 1), true))
+               !EndsWithClass(*doc.GetPar(end + 1), kClassSectionBreak) && !WholeParFieldAt(doc, end, true) &&
+               !WholeParFieldAt(doc, end + 1, false))
             ++end;
     }
     return end;
@@ -179,34 +179,25 @@ void KeepFieldMarksInOrder(TDoc& doc, int32_t first, int32_t last) {
     }
 }
 
-struct TAnchorMark {
-    TField* field;
-    bool isEnd;
-    int32_t par, charPos;
-    bool afterLast;  // past the paragraph's mark
-};
-
-// The anchor marks of a run, lifted (recorded) before its paragraphs are sorted. Sorted along with the first and
-// last paragraph, they left the others outside the header or note: paragraphs of the story shown nowhere.
-std::vector<TAnchorMark> LiftStoryAnchorMarks(TDoc& doc, int32_t first, int32_t last) {
-    std::vector<TAnchorMark> marks;
+// The marks of a note or header that opened the run's first paragraph and closed its last travel with those
+// paragraphs in a sort; they go back, recorded, to the run's edges, so the note still owns all of its paragraphs.
+void KeepWholeParFieldAtEdges(TDoc& doc, TField* field, int32_t first, int32_t last) {
+    if (!field) return;
+    struct TPlace {
+        bool isEnd;
+        int32_t par, chr;
+    };
+    std::vector<TPlace> places;
     ForEachMark(doc, first, last, [&](THandle h, bool isEnd, int32_t par, int32_t chr) {
-        auto* field = ObjectOf<TField>(h);
-        if (IsStoryAnchor(field) && doc.Fields.Contains(field))
-            marks.push_back({field, isEnd, par, chr, chr >= doc.GetPar(par)->GetCharCount()});
+        if (h == field->Handle()) places.push_back({isEnd, par, chr});
     });
-    for (auto it = marks.rbegin(); it != marks.rend(); ++it)
-        InsDelFieldMark(doc, it->field, it->par, it->charPos, kMarkOrderLast, true, it->isEnd);
-    return marks;
-}
-
-// Each mark goes back to the paragraph place it was lifted from: a start before everything standing there, an
-// end after it.
-void PutBackStoryAnchorMarks(TDoc& doc, const std::vector<TAnchorMark>& marks) {
-    for (const TAnchorMark& m : marks) {
-        const int32_t count = doc.GetPar(m.par)->GetCharCount();
-        const int32_t at = m.afterLast ? count : std::min(m.charPos, std::max(count - 1, 0));
-        InsDelFieldMark(doc, m.field, m.par, at, m.isEnd ? kMarkOrderLast : kMarkOrderFirst, false, m.isEnd);
+    for (const TPlace& at : places) {
+        const int32_t edgePar = at.isEnd ? last : first;
+        const int32_t edgeChar = at.isEnd ? doc.GetPar(last)->GetCharCount() : 0;
+        if (at.par == edgePar && at.chr == edgeChar) continue;
+        InsDelFieldMark(doc, field, at.par, at.chr, kMarkOrderLast, true, at.isEnd);
+        InsDelFieldMark(doc, field, edgePar, edgeChar, at.isEnd ? kMarkOrderLast : kMarkOrderFirst, false,
+                        at.isEnd);
     }
 }
 
@@ -224,13 +215,15 @@ bool TDoc::SortParagraphs(int32_t first, int32_t last, uint8_t descending) {
         }
         const int32_t end = RunEnd(*this, p, last);
         if (end > p) {
-            const std::vector<TAnchorMark> anchors = LiftStoryAnchorMarks(*this, p, end);
             auto* record = new TSortParsOperation(this);
             record->First = p;
             record->Last = end;
             record->Descending = descending;
+            TField* opening = WholeParFieldAt(*this, p, false);
+            TField* closing = WholeParFieldAt(*this, end, true);
             record->Execute();
-            PutBackStoryAnchorMarks(*this, anchors);
+            KeepWholeParFieldAtEdges(*this, opening, p, end);
+            KeepWholeParFieldAtEdges(*this, closing, p, end);
             KeepFieldMarksInOrder(*this, p, end);
             TPostActions& post = GetPostActions();
             SetDocPos(CaretPos.ParIndex, 0, post.CaretPos);

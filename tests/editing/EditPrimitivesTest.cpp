@@ -421,6 +421,63 @@ TEST_F(EditPrimitivesTest, DeletedNotesGoWholeWhenTheirMarksEndAfterTheirParagra
     }
 }
 
+// A range of the list that is not deleted leaves the caret where it was: the range before it is deleted whole,
+// not cut at that caret.
+TEST_F(EditPrimitivesTest, ARefusedRangeOfAListDoesNotCutTheRangeBeforeIt) {
+    Add("one two{2}");
+    Add("three{2}");
+    AddTable();
+    Add("after{2}");
+    TPooledFragment ranges;
+    ranges->SetSingleRange(0, 0, 0, 4);
+    TDocRangeRec refused{};
+    SetDocRange(1, 2, 3, 3, refused);  // from inside a paragraph into a table: not deleted
+    ranges->Add(refused);
+    RunUndoable([&] {
+        doc->GetPostActions().CaretPos = Pos(0, 2);
+        doc->DeleteText(ranges.get(), Pos(0, 0), Pos(0, 4), 0);
+    });
+    EXPECT_EQ("two{2}", Texts()[0]);
+    EXPECT_EQ("three{2}", Texts()[1]);
+}
+
+// A reference that lost its character is an empty field: deleted with the text around it, it takes its note
+// along; at the end of the range it stays, and so does its note.
+TEST_F(EditPrimitivesTest, AnEmptyNoteReferenceDeletedWithTheTextTakesItsNote) {
+    struct Case {
+        int32_t from, to;
+        bool deleted;
+    };
+    for (const Case& c : {Case{1, 3, true}, Case{0, 2, false}}) {
+        SCOPED_TRACE(c.from);
+        SetUp();
+        TField* ref = nullptr;
+        TField* body = Note(ref);
+        Add("ab[" + H(ref) + "]" + H(ref) + "cd{2}");
+        Add("[" + H(body) + "{16}one{2}]" + H(body), stFootnotes);
+        RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, c.from), Pos(0, c.to), 0); });
+        EXPECT_EQ(!c.deleted, doc->Fields.Contains(ref));
+        EXPECT_EQ(!c.deleted, doc->Fields.Contains(body));
+        EXPECT_EQ(c.deleted ? "{2}" : "[" + H(body) + "{16}one{2}]" + H(body), Text(1));
+    }
+}
+
+// A deleted note whose reference went is last in the story by the time its text goes; the note before it keeps
+// all of its paragraphs, its mark ending after the last one's mark again, also when that paragraph is empty.
+TEST_F(EditPrimitivesTest, TheNoteAfterADeletedNoteKeepsItsParagraphs) {
+    TField *r1 = nullptr, *r2 = nullptr;
+    TField* b1 = Note(r1);
+    TField* b2 = Note(r2);
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "{16}one{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "two{2}", stFootnotes);
+    Add("{2}]" + H(b2), stFootnotes);
+    RunUndoable([&] { doc->DeleteText(nullptr, Pos(0, 0), Pos(0, 2), 0); });
+    ASSERT_EQ(2, doc->StoryParCounts[stFootnotes]);
+    EXPECT_EQ("[" + H(b2) + "two{2}", Text(1));
+    EXPECT_EQ("{2}]" + H(b2), Text(2));
+}
+
 // The empty paragraph a notes story keeps when its last note goes belongs to no list: shown nowhere, it would
 // count among the list's items.
 TEST_F(EditPrimitivesTest, TheLastNotesEmptyParagraphLeavesItsList) {

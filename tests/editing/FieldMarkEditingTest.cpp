@@ -228,6 +228,9 @@ TEST_F(FieldMarkEditingTest, ScanRangeEndingAtAParagraphEndReachesTheNextParagra
     EXPECT_EQ(0, CompareDocPos(P(1, 3), AdjustMarkScanRange(*doc, range).EndPos));
     SetDocRange(0, 2, 0, 1, range);  // given backwards
     EXPECT_EQ(0, CompareDocPos(P(0, 1), AdjustMarkScanRange(*doc, range).StartPos));
+    Add("note{2}", stFootnotes);  // the next paragraph is another story's: the end stays
+    SetDocRange(1, 1, 1, 3, range);
+    EXPECT_EQ(0, CompareDocPos(P(1, 3), AdjustMarkScanRange(*doc, range).EndPos));
 }
 
 TEST_F(FieldMarkEditingTest, NewMarksTakeTheirOrderAmongStandingMarks) {

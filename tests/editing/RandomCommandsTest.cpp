@@ -12,6 +12,7 @@
 // from there with a layout made from scratch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -293,12 +294,23 @@ private:
 
 // Mostly within one paragraph, else over a few of one story; start before end. As the window's selections do, a
 // range stays within one cell or takes whole rows: the repair of a table that a deletion cut through belongs to
-// the table commands. In the notes and the header a range stays before its paragraph's mark: each note and the
-// header own whole paragraphs, which the window keeps so by never letting a deletion take their ends.
+// the table commands. In the notes and the header a range stays within one note or header and before its last
+// paragraph's mark: each owns whole paragraphs, which the window keeps so by never letting a deletion take
+// their ends.
 void RandomCommandsTest::PickRange(TStory story, TDocPosRec& start, TDocPosRec& end) {
     const int32_t first = PickPar(story);
     const bool main = story == stMain;
-    const int32_t last = Chance(65) || !main ? first : std::min(doc->GetStoryLastPar(story), first + 1 + Pick(3));
+    int32_t last = first;
+    if (main && !Chance(65)) {
+        last = std::min(doc->GetStoryLastPar(story), first + 1 + Pick(3));
+    } else if (!main && Chance(35)) {
+        TDocPosRec at{};
+        SetDocPos(first, 0, at);
+        TDocRangeRec owner{};
+        const uint8_t kind = story == stHeadersFooters ? fkHeaderFooter : fkNoteBody;
+        if (doc->GetFieldAt(at, &owner, nullptr, 255, kind))
+            last = std::clamp(owner.EndPos.ParIndex, first, std::min(first + 1 + Pick(3), doc->GetStoryLastPar(story)));
+    }
     start = PickPos(first, false);
     end = PickPos(last, main);
     if (CompareDocPos(start, end) > 0) std::swap(start, end);

@@ -377,6 +377,24 @@ TEST_F(RecordsTest, ParagraphDeltasHaveTheirByteLayout) {
     EXPECT_EQ(2, r.Deltas.Data()[4]);
 }
 
+// A property changed twice while the deltas are built, as when two ranges of one paragraph are formatted in one
+// step, keeps one pair with the last value: the second pair would give back on undo the value the first set.
+TEST_F(RecordsTest, AParagraphPropertyChangedTwiceIsUndoneToItsFirstValue) {
+    Build();
+    const std::string before = Snapshot(*doc);
+    TFormatParsOperation r(doc.get());
+    r.AddChange(1, 19, 1);  // list level
+    r.AddChange(2, 5, 1);
+    r.AddChange(1, 19, 2);
+    EXPECT_TRUE(r.HasChange(1, 19));
+    EXPECT_FALSE(r.HasChange(1, 5));
+    EXPECT_EQ(5 + 5 + 5 + 5, r.Deltas.Length());
+    r.Redo();
+    EXPECT_EQ(2, doc->GetPar(1)->Format.ListLevel);
+    r.Undo();
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
 TEST_F(RecordsTest, OutlineLevelBackToBodyTextClearsTheCollapsedMark) {
     Build();
     doc->GetPar(2)->Format.OutlineLevel = 1;

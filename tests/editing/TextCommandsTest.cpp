@@ -359,6 +359,29 @@ TEST_F(TextCommandsTest, SortingACellWhoseEndHasMarksAfterIt) {
     for (int32_t p = 0; p < doc->GetParCount(); ++p) EXPECT_EQ(nullptr, BrokenParInvariant(*doc->GetPar(p))) << p;
 }
 
+// A note owns whole paragraphs: sorting the notes story sorts each note's paragraphs apart, and the note's marks
+// stay at its first paragraph's start and after its last paragraph's mark.
+TEST_F(TextCommandsTest, SortingANotesStorySortsEachNoteApart) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "zeta{2}", stFootnotes);
+    Add("alpha{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "delta{2}", stFootnotes);
+    Add("beta{2}]" + H(b2), stFootnotes);
+    RunUndoable([&] { EXPECT_TRUE(doc->SortParagraphs(1, 4, 0)); });
+    EXPECT_EQ("[" + H(b1) + "alpha{2}", Text(1));
+    EXPECT_EQ("zeta{2}]" + H(b1), Text(2));
+    EXPECT_EQ("[" + H(b2) + "beta{2}", Text(3));
+    EXPECT_EQ("delta{2}]" + H(b2), Text(4));
+}
+
 // A header owns whole paragraphs, from the start of its first to past the mark of its last: sorting them sorts the
 // text within each header and leaves every anchor's marks at the edges of its own paragraphs. Sorted along, the
 // marks left paragraphs outside any header, shown on no page.
@@ -591,6 +614,35 @@ TEST_F(TextCommandsTest, NoMoveLeavesATableOrASectionBreakAtTheStorysEnd) {
         EXPECT_NE(kClassSectionBreak, doc->GetPar(doc->GetParCount() - 1)->GetCharClass(lastCount - 1));
         op->Undo();
         delete op;
+    }
+}
+
+// A section break moved past another takes its section along: the section list keeps the breaks' order in the
+// text, up and down, and undo gives the order back.
+TEST_F(TextCommandsTest, MovingASectionBreakPastAnotherReordersTheSections) {
+    for (const int32_t direction : {1, -1}) {
+        SCOPED_TRACE(direction);
+        SetUp();
+        auto* one = new TSection(doc.get());
+        auto* two = new TSection(doc.get());
+        one->SetDefaults();
+        two->SetDefaults();
+        doc->Sections.Insert(0, two);
+        doc->Sections.Insert(0, one);
+        Add("one{sect:" + std::to_string(one->Handle()) + "}");
+        Add("two{sect:" + std::to_string(two->Handle()) + "}");
+        Add("last{2}");
+        doc->SetStateFlag(29, true);
+        Caret(direction > 0 ? 0 : 1, 0);
+        doc->SelectionChanged();
+        RunUndoable([&] { doc->MoveParagraphs(direction); });
+        EXPECT_EQ("two{3}", Chars(0));
+        EXPECT_EQ("one{3}", Chars(1));
+        EXPECT_EQ(two, doc->Sections[0]);
+        EXPECT_EQ(one, doc->Sections[1]);
+        doc->Undo(false);
+        EXPECT_EQ(one, doc->Sections[0]);
+        EXPECT_EQ(two, doc->Sections[1]);
     }
 }
 
@@ -917,6 +969,135 @@ TEST_F(TextCommandsTest, ReplacedTextStaysInsideTheBookmarksAroundIt) {
         const Bytes text("XYZ");
         RunUndoable([&] { doc->ReplaceRange(start, end, text, 0); });
         EXPECT_EQ(fill(c.after), std::regex_replace(Text(0), std::regex("<[0-9]+=-?[0-9]+>"), ""));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Enter typed over the start of a note: the note's start mark waits lifted while the new text goes in, and the
+// note that follows must not be moved before it meanwhile.
+TEST_F(TextCommandsTest, TypingOverTheStartOfANoteKeepsTheNotesInOrder) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "b[" + H(r2) + "{16}]" + H(r2) + "c{2}");
+    Add("[" + H(b1) + "{16} one{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "two{2}]" + H(b2), stFootnotes);
+    doc->Selection->SetSingleRange(1, 0, 1, 3);
+    Caret(1, 3);
+    const Bytes text("\rxy");
+    RunUndoable([&] { doc->TypeText(text, 0); });
+    ASSERT_EQ(4, doc->GetParCount());
+    EXPECT_EQ("[" + H(b1) + "{2}", Text(1));
+    EXPECT_EQ("xyne{2}]" + H(b1), std::regex_replace(Text(2), std::regex("<[0-9]+=-?[0-9]+>"), ""));
+    EXPECT_EQ("[" + H(b2) + "two{2}]" + H(b2), Text(3));
+}
+
+}  // namespace
+
+namespace {
+
+// A replacement that runs to the main text's end, a note after it: the note's start mark, at the start of the
+// paragraph after the range's end, is no mark of the range and stays with its note.
+TEST_F(TextCommandsTest, ReplacingToTheMainTextsEndLeavesTheNoteAfterIt) {
+    TField* ref = NewField(fkNoteReference);
+    TField* body = NewField(fkNoteBody);
+    ref->Partner = body;
+    body->Partner = ref;
+    Add("a[" + H(ref) + "{16}]" + H(ref) + "b{2}");
+    Add("{2}");
+    Add("Last words{2}");
+    Add("[" + H(body) + "{16} note{2}]" + H(body), stFootnotes);
+    doc->SetStateFlag(29, true);
+    TDocPosRec start{}, end{};
+    SetDocPos(1, 0, start);
+    SetDocPos(2, 11, end);
+    const Bytes text("ol");
+    RunUndoable([&] { doc->ReplaceRange(start, end, text, ifKeepFinalMark); });
+    ASSERT_EQ(2, doc->StoryParCounts[stMain]);
+    EXPECT_EQ("ol{2}", Chars(1));
+    EXPECT_EQ("[" + H(body) + "{16} note{2}]" + H(body), Text(2));
+}
+
+}  // namespace
+
+namespace {
+
+// A move that passes one note reference over another puts the notes in order as a recorded step of the command;
+// the move's own record only carries the marks: putting the notes in order inside it, unrecorded, left redo
+// to move them twice.
+TEST_F(TextCommandsTest, MovingAReferencePastAnotherOrdersTheNotesAsAStepOfItsOwn) {
+    TField* r1 = NewField(fkNoteReference);
+    TField* b1 = NewField(fkNoteBody);
+    TField* r2 = NewField(fkNoteReference);
+    TField* b2 = NewField(fkNoteBody);
+    r1->Partner = b1;
+    b1->Partner = r1;
+    r2->Partner = b2;
+    b2->Partner = r2;
+    Add("a[" + H(r1) + "{16}]" + H(r1) + "{2}");
+    Add("b[" + H(r2) + "{16}]" + H(r2) + "{2}");
+    Add("c{2}");
+    Add("[" + H(b1) + "{16} one{2}]" + H(b1), stFootnotes);
+    Add("[" + H(b2) + "{16} two{2}]" + H(b2), stFootnotes);
+    doc->SetStateFlag(sfHeadless, false);
+    Caret(0, 0);
+    const std::string before = Snapshot(*doc);
+    int32_t direction = 1;
+    void* const items[] = {&direction};
+    doc->ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+    const std::string after = Snapshot(*doc);
+    EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(3));
+    EXPECT_EQ("[" + H(b1) + "{16} one{2}]" + H(b1), Text(4));
+    for (int round = 0; round < 2; ++round) {
+        doc->UndoAll();
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->RedoAll();
+        EXPECT_EQ(after, Snapshot(*doc));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Text typed where a note's reference or a field starts goes before it, not into it; an empty field there stays
+// whole before the text; with a paragraph break a bookmark starting there moves on too. A = the field.
+TEST_F(TextCommandsTest, TextTypedWhereAFieldStartsGoesBeforeIt) {
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        const char* before;
+        const char* typed;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a note's reference", fkNoteReference, "ab[A{16}]Acd{2}", "xy", {"abxy[A{16}]Acd{2}"}},
+        {"a field", fkField, "ab[Axx]Acd{2}", "y", {"aby[Axx]Acd{2}"}},
+        {"an empty field", fkField, "ab[A]Acd{2}", "y", {"ab[A]Aycd{2}"}},
+        {"a bookmark, the text in one paragraph", fkBookmark, "ab[Axx]Acd{2}", "y", {"ab[Ayxx]Acd{2}"}},
+        {"a bookmark after a paragraph break", fkBookmark, "ab[Axx]Acd{2}", "y\r", {"aby{2}", "[Axx]Acd{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField* field = NewField(c.kind);
+        Add(WithMarks(c.before, field));
+        Caret(0, 2);
+        const Bytes text(c.typed);
+        RunUndoable([&] { doc->TypeText(text, 0); });
+        ASSERT_EQ(static_cast<int32_t>(c.after.size()), doc->GetParCount());
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            const std::string text = Text(static_cast<int32_t>(i));
+            EXPECT_EQ(WithMarks(c.after[i], field), std::regex_replace(text, std::regex("<[0-9]+=-?[0-9]+>"), ""));
+        }
     }
 }
 
