@@ -390,6 +390,38 @@ TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHidde
     }
 }
 
+// Paragraphs that take a section break past another reorder the sections: every paragraph from the start of
+// the section that held the block on may belong to another section, and the pages that show them take its page
+// settings and headers, here the first page that showed the moved section's header.
+TEST_F(MarkParDirtyTest, AMovedSectionBreakRepaginatesFromItsSectionsStart) {
+    AddLines(24);
+    TSection* headed = AddSectionBreak("a", sbNewPage);
+    TSection* plain = AddSectionBreak("b", sbNewPage);
+    AddLines(3);
+    TField* header = AddHeaderFooter(headed, hfOddHeader, "Head");
+    Paginate();
+    ASSERT_EQ(header, doc->GetPage(0)->HeaderField);
+    ASSERT_EQ(2, doc->GetPar(21)->GetLine(0)->Box->Page->PageIndex);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* move = new TMoveParsOperation(doc.get());
+    move->From = 21;
+    move->Count = 4;
+    move->To = 26;
+    move->Execute();
+    doc->EndOperation();
+    ASSERT_EQ(plain, doc->Sections[0]);
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_EQ(nullptr, doc->GetPage(0)->HeaderField);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {
     AddLines(25);
     Paginate();
