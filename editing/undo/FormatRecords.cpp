@@ -16,7 +16,8 @@ using undo_internal::ResetParLayout;
 namespace {
 
 constexpr int kPropFirstIndent = 0, kPropLeftIndent = 1, kPropRightIndent = 4, kPropOutlineLevel = 16;
-constexpr int kPropTabs = 17, kPropList = 18, kPropListLevel = 19, kPropCollapsed = 21, kPropBorderSet = 22;
+constexpr int kPropTabs = 17, kPropList = 18, kPropListLevel = 19, kPropInTable = 20, kPropCollapsed = 21;
+constexpr int kPropBorderSet = 22;
 constexpr int32_t kBodyTextLevel = 9;
 
 int32_t ReadInt(const uint8_t* p) {
@@ -93,11 +94,15 @@ void TFormatParsOperation::Undo() {
                 Doc->SetStateFlag(ufRenumberLists, true);
                 break;
             case kPropOutlineLevel:
-                if (par->Format.OutlineLevel == kBodyTextLevel && GetParProp(par->Format, kPropCollapsed) > 0) {
+                if (par->Format.OutlineLevel == kBodyTextLevel && GetParProp(par->Format, kPropCollapsed) > 0)
                     SetParProp(par->Format, kPropCollapsed, 0);
-                    Doc->SetStateFlag(ufCollapsedChanged, true);
-                    Doc->CollapsedRangesDirty = 1;
-                }
+                [[fallthrough]];
+            case kPropInTable:
+            case kPropCollapsed:
+                // Levels, collapsed marks and tables make the hidden spans: any of them may end, start or widen
+                // one, not only a collapsed heading made body text.
+                Doc->SetStateFlag(ufCollapsedChanged, true);
+                Doc->CollapsedRangesDirty = 1;
                 break;
             case kPropBorderSet:
                 borders = true;

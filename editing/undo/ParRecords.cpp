@@ -44,6 +44,20 @@ void OrderSectionsAsBreaks(TDoc& doc, int32_t first, int32_t count) {
     for (size_t i = 0; i < breaks.size(); ++i) doc.Sections.At(static_cast<int>(i)) = breaks[i];
 }
 
+// The paragraph from which a move must be paginated again. A section break among the moved paragraphs moves a
+// section's end: every paragraph from the start of the section that holds the lower index on may now belong to
+// another section, and the pages that show them take that section's page settings and headers. Found by the
+// breaks themselves, since the section index may be stale within an operation.
+int32_t FirstMovedPar(const TDoc& doc, int32_t from, int32_t count, int32_t to) {
+    int32_t first = std::min(from, to);
+    bool breaks = false;
+    for (int32_t p = from; p < from + count && p < doc.GetParCount() && !breaks; ++p)
+        breaks = EndsSection(*doc.GetPar(p));
+    if (breaks)
+        while (first > 0 && !EndsSection(*doc.GetPar(first - 1))) --first;
+    return first;
+}
+
 }  // namespace
 
 // The paragraph is not rebuilt: only the bytes change, so its records and class bytes stay where they are.
@@ -80,7 +94,7 @@ void TFastReplaceTextOperation2::Undo() {
 }
 
 void TMoveParsOperation::Undo() {
-    Doc->MarkParDirty(std::min(From, To));
+    Doc->MarkParDirty(FirstMovedPar(*Doc, From, Count, To));
     if (From + Count != To && From != To) {
         if (MoveMarks && UndoServices().liftSpanMarks) {
             Doc->PushStateFlagOn(ufLiftingMarks);
@@ -108,6 +122,9 @@ void TMoveParsOperation::Undo() {
     }
     for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufCollapsedChanged, ufSectionIndexStale})
         Doc->SetStateFlag(flag, true);
+    // The paragraph count stays, which alone does not tell the hidden spans that other paragraphs now follow a
+    // collapsed heading.
+    Doc->CollapsedRangesDirty = 1;
     Doc->MarkFieldsDirty();
     Doc->ClearTableCache();
 }

@@ -77,8 +77,10 @@ void TSortParsOperation::Undo() {
         Pairs.Exchange(2 * k, 2 * (n - 1 - k));
         Pairs.Exchange(2 * k + 1, 2 * (n - 1 - k) + 1);
     }
-    for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufSectionIndexStale})
+    for (uint8_t flag : {ufRenumberLists, ufParLayoutChanged, ufCollapsedChanged, ufSectionIndexStale})
         Doc->SetStateFlag(flag, true);
+    // As after a move: the same paragraphs in another order may follow a collapsed heading.
+    Doc->CollapsedRangesDirty = 1;
     Doc->MarkFieldsDirty();
     Doc->NoteContentChange();
     Doc->ClearTableCache();

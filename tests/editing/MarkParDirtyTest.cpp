@@ -5,10 +5,13 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/TableRow.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
+#include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/ParRecords.h"
 #include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 
@@ -278,6 +281,141 @@ TEST_F(MarkParDirtyTest, ACellParagraphStepsBackOverWhatKeepsWithItsRow) {
     EXPECT_EQ(0, dirty);
     doc->Paginate(dirty, 0x7FFFFFFF);
     EXPECT_EQ(0, doc->GetPar(8)->GetLine(0)->Box->Page->PageIndex);
+    const std::string incremental = DumpLayout(*doc);
+    doc->InvalidateAllPars();
+    doc->Paginate(0, 0x7FFFFFFF);
+    EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A collapsed heading hides the paragraphs after it up to the next heading of its level. Moving or sorting
+// paragraphs keeps their number but changes which ones follow the heading: the hidden spans are found again, and
+// pagination shows what a layout from scratch shows.
+TEST_F(MarkParDirtyTest, ReorderedParagraphsHideWhatNowFollowsACollapsedHeading) {
+    struct Case {
+        const char* name;
+        bool sort;  // else the body after the second heading moves up to follow the collapsed one
+        const char* hidden;
+    } cases[] = {
+        {"moved", false, ". x x x . ."},
+        {"sorted", true, ". . x x . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TParFormatRec heading = DefaultParFormat;
+        heading.OutlineLevel = 0;
+        TParFormatRec collapsed = heading;
+        collapsed.Collapsed = 1;
+        Add("b head{2}", stMain, collapsed);
+        Add("d one{2}");
+        Add("c two{2}");
+        Add("e next{2}", stMain, heading);
+        Add("f three{2}");
+        Add("a last{2}");
+        Paginate();
+        auto hidden = [this] {
+            std::string out;
+            for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
+                int32_t first = -1, last = -1;
+                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+            }
+            return out;
+        };
+        ASSERT_EQ(". x x . . .", hidden());
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        if (c.sort) {
+            doc->SortParagraphs(0, 5, 0);
+        } else {
+            auto* move = new TMoveParsOperation(doc.get());
+            move->From = 4;
+            move->Count = 1;
+            move->To = 1;
+            move->Execute();
+        }
+        doc->EndOperation();
+        EXPECT_EQ(c.hidden, hidden());
+        const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+        doc->Paginate(dirty == kNoDirtyPage ? doc->GetPageCount() : dirty, 0x7FFFFFFF);
+        const std::string incremental = DumpLayout(*doc);
+        doc->InvalidateAllPars();
+        doc->Paginate(0, 0x7FFFFFFF);
+        EXPECT_EQ(DumpLayout(*doc), incremental);
+    }
+}
+
+// The paragraph formats that make the hidden spans: a body paragraph under a collapsed heading that becomes a
+// heading of its level ends the span before it, a deeper heading stays in it, and the heading expanded or made
+// body text by a format change shows its body again.
+TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHiddenSpans) {
+    struct Case {
+        const char* name;
+        int32_t par;
+        int prop;  // 16 outline level, 21 collapsed
+        int32_t value;
+        const char* hidden;
+    } cases[] = {
+        {"a body paragraph becomes a heading", 2, 16, 0, ". x . ."},
+        {"a body paragraph becomes a deeper heading", 2, 16, 1, ". x x x"},
+        {"the heading is expanded", 0, 21, 0, ". . . ."},
+        {"the heading becomes body text", 0, 16, 9, ". . . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TParFormatRec collapsed = DefaultParFormat;
+        collapsed.OutlineLevel = 0;
+        collapsed.Collapsed = 1;
+        Add("head{2}", stMain, collapsed);
+        Add("one{2}");
+        Add("two{2}");
+        Add("three{2}");
+        Paginate();
+        auto hidden = [this] {
+            std::string out;
+            for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
+                int32_t first = -1, last = -1;
+                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+            }
+            return out;
+        };
+        ASSERT_EQ(". x x x", hidden());
+        TOperation op(doc.get(), 0);
+        doc->BeginOperation(&op);
+        auto* format = new TFormatParsOperation(doc.get());
+        format->AddChange(c.par, c.prop, c.value);
+        format->Execute();
+        doc->EndOperation();
+        EXPECT_EQ(c.hidden, hidden());
+    }
+}
+
+// Paragraphs that take a section break past another reorder the sections: every paragraph from the start of
+// the section that held the block on may belong to another section, and the pages that show them take its page
+// settings and headers, here the first page that showed the moved section's header.
+TEST_F(MarkParDirtyTest, AMovedSectionBreakRepaginatesFromItsSectionsStart) {
+    AddLines(24);
+    TSection* headed = AddSectionBreak("a", sbNewPage);
+    TSection* plain = AddSectionBreak("b", sbNewPage);
+    AddLines(3);
+    TField* header = AddHeaderFooter(headed, hfOddHeader, "Head");
+    Paginate();
+    ASSERT_EQ(header, doc->GetPage(0)->HeaderField);
+    ASSERT_EQ(2, doc->GetPar(21)->GetLine(0)->Box->Page->PageIndex);
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    auto* move = new TMoveParsOperation(doc.get());
+    move->From = 21;
+    move->Count = 4;
+    move->To = 26;
+    move->Execute();
+    doc->EndOperation();
+    ASSERT_EQ(plain, doc->Sections[0]);
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(0, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_EQ(nullptr, doc->GetPage(0)->HeaderField);
     const std::string incremental = DumpLayout(*doc);
     doc->InvalidateAllPars();
     doc->Paginate(0, 0x7FFFFFFF);
