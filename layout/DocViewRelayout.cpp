@@ -10,6 +10,7 @@
 #include "document/Par.h"
 #include "foundation/Constants.h"
 #include "layout/Box.h"
+#include "layout/DocView.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -90,8 +91,10 @@ void MarkParDirtyForLayout(TDoc& doc, int32_t parIndex) {
     TPostActions& post = *doc.PostActions[0];
     const TPar* par = doc.GetPar(parIndex);
     const TLine* first = par->GetLineCount() > 0 ? par->GetLine(0) : nullptr;
-    if (first && first->Box && first->Box->Page) {
-        int32_t page = std::max(first->Box->Page->PageIndex - 1, 0);
+    const bool placed = first && first->Box && first->Box->Page;
+    // Unplaced after a stall: no pagination comes that would reach it, and it may fit now.
+    if (placed || (doc.View().PaginationStalled && doc.GetPageCount() > 0)) {
+        int32_t page = placed ? std::max(first->Box->Page->PageIndex - 1, 0) : doc.GetPageCount() - 1;
         if (post.FirstDirtyPage == kNoDirtyPage || post.FirstDirtyPage > page) {
             while (page > 0) {
                 const TPage* before = doc.GetPage(page - 1);

@@ -63,6 +63,18 @@ bool PastChain(const TDocRangeRec& range, int32_t chainLast) {
     return CompareDocPos(range.StartPos, after) > 0;
 }
 
+// A keep chain taken back to a later row of a table leaves the table box with the rows before it only: that box
+// no longer ends the table, and the next box goes on with the rows taken back. Left marked as the table's end,
+// the next page went on after the table and those rows were never placed.
+void ReopenTableOfChain(TBox& box, const TDocPosRec& chainStart) {
+    TDoc& doc = *box.Doc;
+    const int32_t p = chainStart.ParIndex;
+    if (p < 0 || p >= doc.GetParCount() || doc.GetPar(p)->Format.InTable <= 0) return;
+    TBox* last = box.LastChild();
+    if (last && last->Is(bfTable) && static_cast<TTableBox*>(last)->FirstPar <= p)
+        last->Flags &= ~static_cast<uint32_t>(bfTableEnd);
+}
+
 }  // namespace
 
 uint8_t TBox::LayoutRange(TDocRangeRec& range) {
@@ -115,6 +127,7 @@ uint8_t TBox::LayoutRange(TDocRangeRec& range) {
                 } else {
                     result = marks.RestoreTo(mtKeepChain, result, keepShapes);
                     range.StartPos = layout.chainStart;
+                    ReopenTableOfChain(*this, layout.chainStart);
                 }
             }
             if (flow & frRestart) result = static_cast<uint8_t>((result | frRestart) & ~frPart);
@@ -138,6 +151,7 @@ uint8_t TBox::LayoutRange(TDocRangeRec& range) {
                 if (!layout.chainAtPageTop) {
                     result = marks.RestoreTo(mtKeepChain, result);
                     range.StartPos = layout.chainStart;
+                    ReopenTableOfChain(*this, layout.chainStart);
                 } else {
                     marks.Drop(mtKeepChain);
                 }

@@ -123,6 +123,10 @@ bool TTableLayout::Run() {
         if (CompareDocPos(range.StartPos, range.EndPos) > 0) range.StartPos = range.EndPos;
         if (rowIndex_ == rows_->Count() - 1 || rowEnd >= range.EndPos.ParIndex) break;
         if (layout_.marks->Has(mtKeepChain) && layout_.chainLastPar < rowEnd + 1) layout_.marks->Drop(mtKeepChain);
+        // A row stands in the box now. A keep chain that starts at a later row saves the result with its mark, and
+        // taken back after the table it must not say that nothing was placed: the page was then restored empty
+        // and every page after met the same rows again.
+        layout_.result = static_cast<uint8_t>((layout_.result & ~(frNothing | frAll)) | frPart);
         prevPart_->Assign(*part_);
         const int last = rowIndex_;
         if (turn >= rows_->Count() || !TakeRowAfterPart() || rowIndex_ <= last) {

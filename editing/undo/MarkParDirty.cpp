@@ -83,10 +83,14 @@ void TDoc::MarkParDirty(int32_t parIndex) {
     } else {
         page = PageOfBodyPar(*this, parIndex);
     }
-    if (!page) return;  // not laid out yet: pagination reaches it anyway
+    // A paragraph not laid out yet is left to the pagination still to come; after a stall none comes, and the
+    // paragraph, which may now fit, stands on the page after the last.
+    const int32_t pageCount = View().Pages.Count();
+    const bool stalled = View().PaginationStalled != 0 && story != stHeadersFooters && pageCount > 0;
+    if (!page && !stalled) return;
     TPostActions& post = GetPostActions();
     {
-        int32_t index = std::max(page->PageIndex - 1, 0);
+        int32_t index = page ? std::max(page->PageIndex - 1, 0) : pageCount - 1;
         if (post.FirstDirtyPage == kNoDirtyPage || post.FirstDirtyPage > index) {
             while (index > 0) {
                 const TPage* before = GetPage(index - 1);

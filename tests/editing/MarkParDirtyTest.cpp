@@ -12,6 +12,7 @@
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
+#include "layout/DocView.h"
 #include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 
@@ -420,6 +421,34 @@ TEST_F(MarkParDirtyTest, AMovedSectionBreakRepaginatesFromItsSectionsStart) {
     doc->InvalidateAllPars();
     doc->Paginate(0, 0x7FFFFFFF);
     EXPECT_EQ(DumpLayout(*doc), incremental);
+}
+
+// A paragraph that no page shows is left to the pagination still to come, but after a stall none comes: an edit
+// there (that may let the text be placed) asks for pagination again from the last page.
+TEST_F(MarkParDirtyTest, AParagraphAfterAStallAsksForPaginationFromTheLastPage) {
+    AddLines(12);
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    TPar* stuck = Add(pagetest::Words(2), stMain, inTable);
+    AddLines(2);
+    TFlowServices flow = FlowServices();
+    flow.layoutTable = [](TRangeLayout& layout) {
+        if (!(layout.result & frPart)) layout.result |= frNothing;
+        return false;
+    };
+    SetFlowServices(flow);
+    Paginate();
+    ASSERT_TRUE(doc->View().PaginationStalled);
+    ASSERT_EQ(2, doc->GetPageCount());
+    doc->GetPostActions().FirstDirtyPage = kNoDirtyPage;
+    stuck->Format.InTable = 0;
+    doc->MarkParDirty(stuck->Index);
+    const int32_t dirty = doc->GetPostActions().FirstDirtyPage;
+    EXPECT_EQ(1, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_FALSE(doc->View().PaginationStalled);
+    EXPECT_TRUE(doc->View().FullyPaginated);
+    EXPECT_EQ(PageMap(), "0-9 10-14");
 }
 
 TEST_F(MarkParDirtyTest, InsideAnOperationTheDocumentCountsAsChanged) {

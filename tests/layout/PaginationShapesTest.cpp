@@ -173,4 +173,31 @@ TEST_F(PaginationShapes, PagesWithoutProgressLeftByAShortPaginationGoWithTheStal
     }
 }
 
+// After a stall no pagination comes that would reach the text not placed: the layout's own dirty marking of such a
+// paragraph asks for pagination from the last page, which clears the stall once the text fits.
+TEST_F(PaginationShapes, MarkingAParagraphLeftByAStallPaginatesFromTheLastPage) {
+    AddLines(12);
+    TParFormatRec inTable = DefaultParFormat;
+    inTable.InTable = 1;
+    TPar* stuck = Add(Words(2), stMain, inTable);
+    AddLines(2);
+    TFlowServices flow = FlowServices();
+    flow.layoutTable = [](TRangeLayout& layout) {
+        if (!(layout.result & frPart)) layout.result |= frNothing;
+        return false;
+    };
+    SetFlowServices(flow);
+    Paginate();
+    ASSERT_TRUE(doc->View().PaginationStalled);
+    TPostActions& post = *doc->PostActions[0];
+    post.FirstDirtyPage = kNoDirtyPage;
+    stuck->Format.InTable = 0;
+    MarkParDirtyForLayout(*doc, stuck->Index);
+    const int32_t dirty = post.FirstDirtyPage;
+    EXPECT_EQ(doc->GetPageCount() - 1, dirty);
+    doc->Paginate(dirty, 0x7FFFFFFF);
+    EXPECT_TRUE(doc->View().FullyPaginated);
+    EXPECT_EQ(PageMap(), "0-9 10-14");
+}
+
 }  // namespace

@@ -195,4 +195,20 @@ TEST_F(TableTallRow, AKeptRowThatDoesNotFitLeavesTheRowsBeforeItOnThePage) {
     }
 }
 
+// A keep-with-next chain that begins at a later row of a table and runs on past it leaves the box when its end does
+// not fit: the rows before it stay, counted as placed. Taken back as nothing placed, they went too, and every page
+// after met the same table again.
+TEST_F(TableTallRow, AChainFromALaterRowThatDoesNotFitLeavesTheRowsBeforeIt) {
+    AddRow(1);
+    AddRow(1);
+    doc->GetPar(2)->Format.KeepWithNext = 1;
+    for (int i = 0; i < 8; ++i) Add(Words(3))->Format.KeepWithNext = 1;
+    AddLines(3);
+    Paginate();
+    EXPECT_FALSE(doc->View().PaginationStalled);
+    EXPECT_TRUE(doc->View().FullyPaginated);
+    EXPECT_EQ(PageMap(), "0-1 2-12 13-14");
+    ExpectEveryLinePlacedOnceInOrder(true);
+}
+
 }  // namespace
