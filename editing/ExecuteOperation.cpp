@@ -262,7 +262,7 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
     case eoChangeCase:
         doc.SetStateFlag(dsfHoldRepaint, false);
         break;
-    case eoEditHyperlink:
+    case eoSetHyperlink:
         RemoveSelectedHyperlinks(doc);
         break;
     case eoInsertSymbol:

@@ -281,8 +281,8 @@ TEST_F(DispatcherTest, EditingHyperlinksRemovesOnlyTheSelectedOnes) {
     doc->MarkFieldsDirty();
     const std::string before = Snapshot(*doc);
     doc->Selection->SetSingleRange(1, 9, 1, 11);  // inside the second link
-    Register(eoEditHyperlink, NothingRoutine);
-    Run(eoEditHyperlink);
+    Register(eoSetHyperlink, NothingRoutine);
+    Run(eoSetHyperlink);
     EXPECT_EQ("[" + H(first) + "one]" + H(first) + " and two{2}", Text(1));
     EXPECT_TRUE(doc->Fields.Contains(first));
     EXPECT_STREQ("format hyperlinks", OperationName(Last()->NameIndex));
