@@ -194,15 +194,18 @@ void TParser::Markup(TXML* parent) {
         i_ = std::min(end + 3, n_);
         return;
     }
-    if (start < n_ && (p_[start] == '!' || p_[start] == '?')) {
+    if (StartsWith(start, "?")) {  // an instruction ends at "?>", whatever it holds
+        i_ = std::min(FindText("?>", start + 1) + 2, n_);
+        return;
+    }
+    if (StartsWith(start, "!")) {
         i_ = SkipDeclaration(start);
         return;
     }
     OpenElement(parent);
 }
 
-// Declarations and instructions, from just after "<": up to the matching ">", nested brackets
-// counted. Brackets inside quoted values and comments (an entity declared as "<") do not count; a
+// Declarations, from just after "<": up to the matching ">", nested brackets counted. Brackets inside quoted values and comments (an entity declared as "<") do not count; a
 // quote or comment that is never closed is taken as plain bytes.
 size_t TParser::SkipDeclaration(size_t from) const {
     int depth = 1;

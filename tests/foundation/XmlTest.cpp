@@ -174,17 +174,18 @@ TEST_F(XmlTest, DocumentTypeWithBracketsInQuotes) {
         "  <!-- not < markup > at 'all -->\r\n  <!ATTLIST doc x CDATA \"a>b\">\r\n]>",
         "<!DOCTYPE doc SYSTEM \"doc>.dtd\">",
         "<!DOCTYPE doc [<!ENTITY e \"it's <\"><!ENTITY f 'say \"<\"'>]>",
-        "<?pi don't?><!DOCTYPE doc [<!ENTITY gt2 \">\">]>",
+        "<?pi don't?><?pi a < b?><!DOCTYPE doc [<!ENTITY gt2 \">\">]>",
+        "<?pi it's?>",
     };
     for (const std::string& doctype : doctypes) {
         TXMLParseResult r;
-        TXML* doc = Parse("<?xml version=\"1.0\"?>\r\n" + doctype + "\r\n<doc x=\"1\"><a>one</a><b/><c>three</c></doc>", &r);
+        TXML* doc = Parse("<?xml version=\"1.0\"?>\r\n" + doctype + "\r\n<doc x=\"1\"><a>one</a><b y='2'/><c>three</c></doc>", &r);
         EXPECT_EQ(r.status, TXMLParseResult::ok) << doctype;
         EXPECT_EQ(doc->Name(), "doc") << doctype;
         EXPECT_EQ(Attr(doc, "x"), L"1") << doctype;
         ASSERT_EQ(doc->Count(), 3) << doctype;
         EXPECT_EQ(doc->Child(0)->Text(), L"one");
-        EXPECT_EQ(doc->Child(1)->Name(), "b");
+        EXPECT_EQ(Attr(doc->Child(1), "y"), L"2");
         EXPECT_EQ(doc->Child(2)->Text(), L"three");
     }
 }
