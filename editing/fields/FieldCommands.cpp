@@ -2,6 +2,7 @@
 #include "editing/fields/FieldCommands.h"
 
 #include "editing/fields/Bookmarks.h"
+#include "editing/fields/DropCaps.h"
 #include "editing/fields/FieldEditing.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/Hyperlinks.h"
@@ -11,4 +12,5 @@ void InstallFieldCommands() {
     RegisterHyperlinkRoutines();
     InstallFieldUpdate();
     RegisterFieldEditingRoutines();
+    InstallDropCaps();
 }

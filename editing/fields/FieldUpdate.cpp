@@ -25,10 +25,12 @@
 #include "editing/fields/FieldsInternal.h"
 #include "editing/text/InputLanguage.h"
 #include "editing/undo/FieldRecords.h"
+#include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
+#include "foundation/StringList.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
 #include "layout/Pagination.h"
@@ -160,6 +162,14 @@ intptr_t UpdateFieldsRoutine(TDoc& doc, const TOperationArgs& args) {
     return 0;
 }
 
+bool HasRestoredText(const TField* field) {
+    const TWideStringList* texts = FieldTextsBeingRestored();
+    if (!texts) return false;
+    for (int i = 0; i < texts->Count(); ++i)
+        if (texts->GetObject(i) == field) return true;
+    return false;
+}
+
 bool HasPageDependent(const TFieldTypeSet& types) {
     for (int code = 0; code < kFieldTypeCount; ++code)
         if (types.Has(code) && PageDependentFieldTypes().Has(code)) return true;
@@ -239,6 +249,8 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* 
             if (!meets) continue;
             seen.insert(field);
             if (story == stHeadersFooters && !PlainResult(doc, field, range)) continue;
+            // Restoring puts back only the texts that were saved; a field without one stays as it is.
+            if (doc.GetStateFlag(sfFieldTextsRestoring) && !HasRestoredText(field)) continue;
             if (ownSection) doc.FieldUpdateSection = doc.GetSectionOfPar(range.StartPos.ParIndex);
             TCharFormatRec format;
             std::wstring result;
@@ -298,6 +310,7 @@ void UpdateFieldsInRange(TDoc& doc, const TCompoundFragment* ranges, const TDocR
 
 bool UpdateHeaderFooterFields(TDoc& doc, TField* anchor, int32_t pageIndex, TDocRangeRec& range) {
     if (!anchor || !doc.GetFieldRange(anchor, range)) return false;
+    if (anchor->Kind != fkHeaderFooter) return true;  // no header or footer story: nothing to update
     TStateFlagScope f93(doc, sfUpdatingHeaderFooter, true);
     TStateFlagScope f101(doc, 101, true);
     TStateFlagScope f94(doc, sfNoSelectionAdjust, true);
