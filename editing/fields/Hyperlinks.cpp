@@ -208,7 +208,11 @@ TField* SetHyperlinks(TDoc& doc, const std::wstring& instruction, const std::wst
         TDocRangeRec range = *it;
         range.StartPos = MakePos(range.StartPos.ParIndex, range.StartPos.CharIndex);
         range.EndPos = MakePos(range.EndPos.ParIndex, range.EndPos.CharIndex);
-        if ((!selected || text) && !shown.empty()) range = TypeOver(doc, range.StartPos, range.EndPos, shown);
+        // The text replaces a range inside one paragraph only: typed over paragraph, cell or row ends it would
+        // join what a table keeps apart.
+        const bool onePar = range.StartPos.ParIndex == range.EndPos.ParIndex && !doc.IsRowEndPar(range.StartPos.ParIndex);
+        if ((!selected || text) && !shown.empty() && onePar)
+            range = TypeOver(doc, range.StartPos, range.EndPos, shown);
         TField* link = AddFieldRecorded(doc, fkField, ftHyperlink, instruction, range.StartPos, range.EndPos,
                                         kMarkOrderLast, kMarkOrderLast);
         if (!link) continue;
