@@ -90,6 +90,24 @@ TEST_F(FieldUpdateTest, ResultsAreReplacedInPlaceOnlyWhenLengthAndPlainCharacter
     }
 }
 
+TEST_F(FieldUpdateTest, ADateKeepingItsLengthIsOverwrittenInPlace) {
+    struct Case {
+        std::string old;
+        bool inPlace;
+    };
+    for (const Case& c : {Case{"0000", true}, Case{"1", false}}) {
+        SCOPED_TRACE(c.old);
+        SetUp();
+        TField* f = Field(31, L"DATE \\@ \"yyyy\"");
+        Add("[" + H(f) + "<2=0>" + c.old + "]" + H(f) + "{2}");
+        doc->MarkFieldsDirty();
+        Update(UpdatableFieldTypes());
+        EXPECT_EQ(4u, Result(f).size());
+        ASSERT_EQ(1, doc->UndoList.Count());
+        EXPECT_EQ(c.inPlace, LastStepInPlace());
+    }
+}
+
 TEST_F(FieldUpdateTest, OnlyTheOuterOfNestedResultsIsReplaced) {
     TField* outer = Field(17, L"AUTHOR");
     TField* inner = Field(15, L"TITLE");
@@ -170,7 +188,6 @@ TEST_F(FieldUpdateTest, InsertingAFieldTypesItsPlaceholderAndUndoesWithItsUpdate
         uint8_t type = c.type;
         TField* made = nullptr;
         void* const items[] = {&type, c.type == 31 ? &instruction : nullptr, &made};
-        // Only the placeholder: the update that follows is switched off for this check.
         doc->ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
         ASSERT_NE(nullptr, made);
         EXPECT_EQ(c.instruction, made->Instruction);

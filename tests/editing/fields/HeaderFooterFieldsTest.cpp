@@ -75,3 +75,29 @@ TEST_F(HeaderFooterFieldsTest, PageAndPageCountInTheTextFollowThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeaderFooterFieldsTest, TheAutomaticUpdateStoresThePageCountForTheHeaders) {
+    AddLines(40);
+    TField* pages = PageField(26, L"NUMPAGES");
+    auto* anchor = new TField;
+    anchor->Kind = fkHeaderFooter;
+    doc->Fields.Add(anchor);
+    const std::string a = std::to_string(anchor->Handle()), n = std::to_string(pages->Handle());
+    Add("[" + a + "of [" + n + "<2=0>x]" + n + "]" + a + "{2}", stHeadersFooters);
+    Section(0)->HeadersFooters[hfOddHeader] = anchor;
+    doc->MarkFieldsDirty();
+    Paginate();
+    EXPECT_EQ(L"0", Result(pages));  // nothing stored yet
+    AutoUpdateFields(*doc, false);   // no pass asked for: nothing
+    EXPECT_EQ(0, doc->DocProps.Auto.Pages);
+    doc->SetStateFlag(117, true);
+    AutoUpdateFields(*doc, false);
+    EXPECT_EQ(doc->GetPageCount(), doc->DocProps.Auto.Pages);
+    EXPECT_EQ(std::to_wstring(doc->GetPageCount()), Result(pages));
+    EXPECT_FALSE(doc->GetStateFlag(117));
+    EXPECT_EQ(0, doc->UndoList.Count());
+}
+
+}  // namespace
