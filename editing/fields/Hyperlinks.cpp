@@ -49,7 +49,7 @@ const char* const kNoteEndMessage =
 const char* const kBrokenLinksQuestion =
     "One or several hyperlinks in this document are referring to bookmarks that no longer exist. Would you like "
     "Velmoran to select these hyperlinks?\r\rWhen they are selected, you can deactivate, or delete them all at one "
-    "go.\r\rIf you want to deal with these hyperlinks one by one, do no forget to format the multiple selection in "
+    "go.\r\rIf you want to deal with these hyperlinks one by one, do not forget to format the multiple selection in "
     "any suitable way first so that you do not lose track of the hyperlinks.";
 
 void ReplaceWide(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end, const std::wstring& text) {
