@@ -10,6 +10,7 @@
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
 #include "editing/lists/ListRoutines.h"
+#include "editing/sections/SectionCommands.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
@@ -55,6 +56,7 @@ void InitEditingEngine() {
     InstallStyleCommands();
     InstallDocPropsCommand();
     InstallShapeCommands();
+    InstallSectionCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);
