@@ -9,6 +9,7 @@
 #include "editing/FieldMarkEditing.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/lists/ListRoutines.h"
 #include "editing/sections/SectionCommands.h"
 #include "editing/shapes/ShapeCommands.h"
@@ -56,6 +57,7 @@ void InitEditingEngine() {
     InstallStyleCommands();
     InstallDocPropsCommand();
     InstallShapeCommands();
+    InstallHeaderFooterEditing();
     InstallSectionCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
