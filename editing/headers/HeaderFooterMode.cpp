@@ -10,6 +10,7 @@
 #include "document/Line.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/RangeMarks.h"
 #include "document/Section.h"
 #include "document/styles/Style.h"
 #include "editing/EditPrimitives.h"
@@ -35,7 +36,6 @@ namespace {
 THeaderFooterServices gServices;
 
 // State flags the mode pushes or sets.
-constexpr uint8_t kFlagInsertingStory = 87;
 constexpr uint8_t kFlagSpellRestartsHeld = 101;
 constexpr uint8_t kFlagScrollNearTop = 155;
 constexpr uint8_t kFlagScrollWithContext = 156;
@@ -73,7 +73,7 @@ TField* NewHeaderFooterStory(TDoc& doc, int slot) {
     TDocPosRec pos{};
     SetDocPos(doc.GetStoryFirstPar(stHeadersFooters), 0, pos);
     {
-        TStateFlagScope inserting(doc, kFlagInsertingStory, true);
+        TStateFlagScope inserting(doc, sfKeepAllStartMarks, true);
         doc.InsertContent(fragment, pos, 1, stHeadersFooters, ifFormatted);
     }
     TDocRangeRec par;

@@ -317,3 +317,19 @@ TEST_F(ShapeCommandsTest, DeletingTheSelectedShapesRemovesTheirAnchorsAndSelects
 }
 
 }  // namespace
+
+namespace {
+
+// A paragraph move carries a floating shape's anchor with its character: it stays where it stood in the text.
+TEST_F(ShapeCommandsTest, AMovedParagraphKeepsItsAnchorsInPlace) {
+    TShape* shape = Floating(0);
+    Add("first{2}");
+    Add("Pic" + Marks(shape) + "here{2}");
+    Add("last{2}");
+    const std::string moved = "Pic" + Marks(shape) + "here{2}";
+    RunUndoable([&] { doc->MoveParagraphBlock(1, 1, 0); });
+    EXPECT_EQ(moved, Text(0));
+    EXPECT_EQ(0, shape->Flags & shfRemoved);
+}
+
+}  // namespace
