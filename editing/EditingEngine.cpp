@@ -7,6 +7,7 @@
 #include "editing/DocPropsCommand.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/fields/FieldCommands.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
 #include "editing/headers/HeaderFooterEditing.h"
@@ -59,6 +60,7 @@ void InitEditingEngine() {
     InstallShapeCommands();
     InstallHeaderFooterEditing();
     InstallSectionCommands();
+    InstallFieldCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);
