@@ -39,7 +39,7 @@ void InsertPageNumbers(TDoc& doc);
 // The same with the settings given; false when refused.
 bool InsertPageNumbers(TDoc& doc, const TPageNumberSettings& settings);
 
-// What the mode asks of the command system, the dialogs and the field commands. Null entries are "not
+// What the mode asks of the command system and the dialogs. Null entries are "not
 // installed"; their fallbacks are named.
 struct THeaderFooterServices {
     // Runs a command (290 leave print preview, 8110 show white space, 7200 header and footer mode, 7350 switch
@@ -53,9 +53,6 @@ struct THeaderFooterServices {
     // The page-numbers dialog: shows the settings and takes the user's; false when cancelled. Fallback: the
     // settings last used (at first: bottom, right, on the first page) without asking.
     bool (*pageNumbersDialog)(TDoc& doc, TPageNumberSettings& settings) = nullptr;
-    // SEAM until the field commands are merged: inserts a field of the type at the caret in the current format
-    // (TDoc.InsertFieldCode). Fallback: nothing is inserted.
-    void (*insertFieldCode)(TDoc& doc, uint8_t type) = nullptr;
 };
 THeaderFooterServices SetHeaderFooterServices(const THeaderFooterServices& services);  // returns the previous ones
 const THeaderFooterServices& HeaderFooterServices();

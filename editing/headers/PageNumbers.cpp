@@ -10,6 +10,7 @@
 #include "document/PageParams.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "editing/fields/FieldEditing.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/headers/HeaderFooterInternal.h"
 #include "editing/undo/Operation.h"
@@ -115,7 +116,7 @@ void PutPageNumber(TDoc& doc, TField* anchor, uint8_t alignment) {
     doc.CaretPos.LineIndex = 0;
     if (doc.Selection) doc.Selection->Clear();
     doc.GetCharFormatAtPos(range.StartPos, doc.CurCharFormat);
-    if (const auto insert = HeaderFooterServices().insertFieldCode) insert(doc, kPageFieldType);
+    InsertFieldCode(doc, kPageFieldType, nullptr);
     if (!doc.GetFieldRange(anchor, range)) return;
     TParFormatRec format = UndefinedParFormat;
     format.Alignment = static_cast<int8_t>(alignment);

@@ -18,7 +18,6 @@
 
 namespace {
 
-using THeaderFooterScope = TServicesScope<THeaderFooterServices, SetHeaderFooterServices>;
 using TAskScope = TServicesScope<TAskUserServices, SetAskUserServices>;
 
 std::vector<std::string> gMessages;
@@ -26,14 +25,6 @@ std::vector<std::string> gMessages;
 int RecordMessage(const std::string& text, TMsgKind, uint16_t) {
     gMessages.push_back(text);
     return 1;
-}
-
-// The field commands' insertion, as far as the tests need it: an empty page field at the caret.
-void InsertPageField(TDoc& doc, uint8_t type) {
-    auto* field = new TField;
-    field->Kind = fkField;
-    field->Type = type;
-    if (!InsertFieldMarks(doc, field, doc.CaretPos, doc.CaretPos)) delete field;
 }
 
 class HeaderFooterEditingTest : public undotest::UndoFixture {
@@ -141,9 +132,6 @@ TEST_F(HeaderFooterEditingTest, PageNumbersGoIntoTheSlotsWithTheirAlignments) {
     for (const PageNumberCase& c : kPageNumberCases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        THeaderFooterServices services;
-        services.insertFieldCode = InsertPageField;
-        THeaderFooterScope scope(services);
         Body(3);
         const std::string before = undotest::Snapshot(*doc);
         ASSERT_TRUE(InsertPageNumbers(*doc, c.settings));
@@ -164,9 +152,6 @@ TEST_F(HeaderFooterEditingTest, PageNumbersGoIntoTheSlotsWithTheirAlignments) {
 }
 
 TEST_F(HeaderFooterEditingTest, AFooterWithOtherTextBlocksPageNumbers) {
-    THeaderFooterServices services;
-    services.insertFieldCode = InsertPageField;
-    THeaderFooterScope scope(services);
     TAskScope asking({RecordMessage});
     Body(2);
     auto* footer = NewField(fkHeaderFooter);
@@ -181,9 +166,12 @@ TEST_F(HeaderFooterEditingTest, AFooterWithOtherTextBlocksPageNumbers) {
     EXPECT_EQ(0u, gMessages[0].find("This document contains one or more nonempty headers or footers."));
     EXPECT_EQ(steps, doc->UndoIndex);
     EXPECT_EQ(before, undotest::Snapshot(*doc));
-    // Headers are another position: they are free.
+    // Headers are another position: they are free; and a header holding only its page number takes new ones.
     EXPECT_TRUE(InsertPageNumbers(*doc, TPageNumberSettings{0, 2, true}));
+    EXPECT_TRUE(InsertPageNumbers(*doc, TPageNumberSettings{0, 0, true}));
     EXPECT_EQ(1u, gMessages.size());
+    EXPECT_EQ(1, PageFields(hfOddHeader));
+    EXPECT_EQ(0, Alignment(hfOddHeader));
 }
 
 }  // namespace
