@@ -168,8 +168,7 @@ bool QualifiesForStyleRef(TDoc& doc, int32_t par, const TStyleRefInstr& instr) {
     if (par < 0 || par >= doc.GetParCount() || doc.GetStoryOfPar(par) != stMain) return false;
     TPar* p = doc.GetPar(par);
     if (p->Format.StyleIndex != instr.StyleIndex) return false;
-    if (instr.ParagraphNumber) return p->Format.AutoList != 0;
-    return p->GetCharCount() > 1;
+    return p->GetCharCount() > 1 || (instr.ParagraphNumber && p->Format.AutoList != 0);
 }
 
 std::wstring StyleRefText(TDoc& doc, int32_t par, const TStyleRefInstr& instr, TCharFormatRec& format) {
