@@ -15,6 +15,7 @@
 #include "foundation/ServicesScope.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 
@@ -172,6 +173,43 @@ TEST_F(HeaderFooterEditingTest, AFooterWithOtherTextBlocksPageNumbers) {
     EXPECT_EQ(1u, gMessages.size());
     EXPECT_EQ(1, PageFields(hfOddHeader));
     EXPECT_EQ(0, Alignment(hfOddHeader));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeaderFooterEditingTest, ThePaintersHookLeavesEditingWithTheCaretBack) {
+    Body(2);
+    doc->CaretPos = TDocPosRec{0, 4, 0, 0};
+    SwitchHeaderFooterMode(*doc, nullptr, 0, None());
+    ASSERT_NE(doc->EditedHeaderFooter, nullptr);
+    ASSERT_NE(DocPaintServices().leaveHeaderFooterEditing, nullptr);
+    DocPaintServices().leaveHeaderFooterEditing(*doc);
+    EXPECT_EQ(doc->EditedHeaderFooter, nullptr);
+    EXPECT_EQ(0, doc->CaretPos.ParIndex);
+    EXPECT_EQ(4, doc->CaretPos.CharIndex);
+}
+
+TEST_F(HeaderFooterEditingTest, AFooterIsEditedWhereItIsShownAndEditingEndsWhereItIsNot) {
+    Body(2);
+    SwitchHeaderFooterMode(*doc, nullptr, 0, None());
+    SwitchHeaderFooterMode(*doc, nullptr, 0, None());
+    TField* footer = Section0()->HeadersFooters[hfOddFooter];
+    doc->PaginateToEnd();
+    ASSERT_EQ(doc->GetPage(0)->FooterField, footer);
+    SwitchHeaderFooterMode(*doc, footer, 0, None());
+    EXPECT_EQ(doc->EditedHeaderFooter, footer);
+    TDocRangeRec range;
+    ASSERT_TRUE(doc->GetFieldRange(footer, range));
+    EXPECT_TRUE(DocPosInRangeInclusive(doc->CaretPos, range));
+    RefreshEditedHeaderFooter(*doc);
+    EXPECT_EQ(doc->EditedHeaderFooter, footer);  // still shown on its page
+    // The first-page footer is not shown on a section without a different first page.
+    doc->EditedHeaderFooter = Section0()->HeadersFooters[hfFirstFooter];
+    RefreshEditedHeaderFooter(*doc);
+    EXPECT_EQ(doc->EditedHeaderFooter, nullptr);
+    EXPECT_EQ(0, GetEditedFooterOffset(*doc));
 }
 
 }  // namespace
