@@ -503,6 +503,11 @@ public:
     // The z-order number for a new top shape of the layer, leaving out the given shape; sorts Shapes by layer
     // (the header and footer layer first) and z-order.
     int32_t GetNextZOrder(uint8_t layer, const TShape* except = nullptr);
+    // A floating shape goes on top of its layer (the header and footer layer while one is edited in place);
+    // an inline shape keeps its layer and number.
+    void AssignZOrder(TShape* shape);
+    // The shape other than the excluded one whose picture is loaded and painted least; nil when none.
+    TShape* FindLeastUsedLoadedShape(const TShape* except) const;
 
     // What the document window drags; set by the window, read by the shapes.
     struct TShapeDragState {

@@ -10,7 +10,10 @@
 #include "editing/fields/FieldCommands.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/lists/ListRoutines.h"
+#include "editing/sections/SectionCommands.h"
+#include "editing/shapes/ShapeCommands.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/LayoutEngine.h"
@@ -54,6 +57,9 @@ void InitEditingEngine() {
     InstallFormatCommands();
     InstallStyleCommands();
     InstallDocPropsCommand();
+    InstallShapeCommands();
+    InstallHeaderFooterEditing();
+    InstallSectionCommands();
     InstallFieldCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;

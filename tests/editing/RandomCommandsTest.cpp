@@ -38,6 +38,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/shapes/ShapeCommands.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
@@ -87,11 +88,29 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     }
 }
 
+// The shapes of the document as a set: a shape that lives on only in an undo record (a copy whose drop was
+// undone) is not part of the document, and the list's order is the stacking sort's, not the document's.
+std::string ShapesAsASet(const std::string& snapshot) {
+    std::istringstream in(snapshot);
+    std::ostringstream out;
+    std::vector<std::string> shapes;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("shape ", 0) != 0) {
+            out << line << "\n";
+        } else if (line.find(" removed 0") != std::string::npos) {
+            shapes.push_back(line);
+        }
+    }
+    std::sort(shapes.begin(), shapes.end());
+    for (const std::string& line : shapes) out << line << "\n";
+    return out.str();
+}
+
 // The undo snapshot with what it leaves out and these commands change: the styles' definitions and every
 // section's page settings.
 std::string State(TDoc& doc) {
     std::ostringstream out;
-    out << Snapshot(doc);
+    out << ShapesAsASet(Snapshot(doc));
     const TStyleList& styles = doc.GetStyles();
     for (int i = 0; i < styles.Count(); ++i) {
         const TStyle& s = *styles.GetStyle(i);
@@ -232,6 +251,7 @@ private:
     void StyleCommand(int kind);
     void PageCommand(int kind);
     void MoveCommand(int kind);
+    void ShapeCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -1002,6 +1022,39 @@ void RandomCommandsTest::GrowCommand() {
     Run(eoInsertText, MakeOperationArgs(items), "12 grow " + shape + " at " + Describe(doc->CaretPos));
 }
 
+// Restacking one or two floating shapes, or moving one's anchor to a main-text paragraph outside the table.
+void RandomCommandsTest::ShapeCommand(int kind) {
+    std::vector<TShape*> floating;
+    for (int i = 0; i < doc->Shapes.Count(); ++i) {
+        auto* shape = static_cast<TShape*>(doc->Shapes[i]);
+        if (!(shape->Flags & shfRemoved) && shape->Props->LayoutKind != lkInline) floating.push_back(shape);
+    }
+    if (floating.empty()) return;
+    TList shapes;
+    std::string which;
+    for (int n = kind == 0 && Chance(30) ? 2 : 1; n > 0; --n) {
+        TShape* shape = floating[static_cast<size_t>(Pick(static_cast<int>(floating.size())))];
+        if (shapes.Contains(shape)) continue;
+        shapes.Add(shape);
+        which += " " + std::to_string(shape->Handle());
+    }
+    uint8_t code = kind == 0 ? sfkStacking : sfkMoveAnchor;
+    if (kind == 0) {
+        uint8_t direction = static_cast<uint8_t>(Pick(4));
+        void* const items[] = {&shapes, &code, &direction};
+        Run(eoFormatShapes, MakeOperationArgs(items), "85 stacking " + std::to_string(direction) + which);
+        return;
+    }
+    const int32_t par = PickPar(stMain);
+    if (doc->GetPar(par)->Format.InTable) return;
+    TShapeAnchorMove move;
+    move.AnchorPar = par;
+    move.AnchorChar = PickPos(par, false).CharIndex;
+    void* const items[] = {&shapes, &code, &move};
+    Run(eoFormatShapes, MakeOperationArgs(items), "85 anchor of" + which + " to " + std::to_string(par) + ":" +
+                                                   std::to_string(move.AnchorChar));
+}
+
 // The mix, by weight.
 void RandomCommandsTest::RunRandomCommand() {
     if (doc->StoryParCounts[stMain] < 16 && Chance(20)) return GrowCommand();
@@ -1024,6 +1077,7 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::FormatCommand, 4},    {2, &T::FormatCommand, 5},    {3, &T::StyleCommand, 0},
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
+        {2, &T::ShapeCommand, 0},     {1, &T::ShapeCommand, 1},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

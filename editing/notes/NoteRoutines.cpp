@@ -1,0 +1,22 @@
+// The dispatcher's routines of the note codes.
+#include "document/Doc.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditRoutines.h"
+#include "editing/OperationArgs.h"
+#include "editing/notes/NoteCommands.h"
+#include "editing/notes/NoteCommandsInternal.h"
+#include "foundation/List.h"
+
+namespace {
+
+intptr_t NoteSeparatorRoutine(TDoc& doc, const TOperationArgs& args) {
+    if (args.At(0)) SetNoteSeparator(doc, args.Byte(0));
+    return 0;
+}
+
+}  // namespace
+
+void InstallNoteCommands() {
+    RegisterEditRoutine(eoNoteSeparator, NoteSeparatorRoutine);
+    InstallNoteLayoutStep();
+}
