@@ -69,8 +69,11 @@ TEST_F(TableCreationTest, TablesNeverJoinAndColumnsStayWithinARow) {
     ASSERT_NE(nullptr, doc->GetTableRow(6));
     EXPECT_EQ(kMaxTableCells, doc->GetTableRow(6)->GetCellCount());
     EXPECT_EQ("text{2}", Text(70));
-    Caret(0, 0);
+    Caret(70, 0);
     ASSERT_TRUE(Insert(0, 0)) << "one row of one cell";
+    ASSERT_NE(nullptr, doc->GetTableRow(71));
+    EXPECT_EQ(1, doc->GetTableRow(71)->GetCellCount());
+    EXPECT_EQ("text{2}", Text(73));
 }
 
 // Inside a cell no table is made.
