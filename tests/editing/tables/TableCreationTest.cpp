@@ -240,15 +240,15 @@ TEST_F(TableCreationTest, SelectedRowsBecomeTextAndTheRestStaysATable) {
 // inner ones; the same count takes the edges as they are; rows that differ, or widths far apart, stay.
 TEST_F(TableCreationTest, ANewTableTakesTheColumnsOfTheTableAbove) {
     AddRow({"a", "b", "c", "d"}, {1000, 2000, 3000, 4000});
-    TTableRow* first = AddRow({"e", "f", "g"}, {1300, 2500, 3800});
-    TTableRow* second = AddRow({"h", "i", "j"}, {1300, 2500, 3800});
+    TTableRow* first = AddRow({"e", "f", "g"}, {1200, 2500, 3800});
+    TTableRow* second = AddRow({"h", "i", "j"}, {1200, 2500, 3800});
     Add("after{2}");
     first->LeftOffset = second->LeftOffset = 100;
     int32_t firstPar = 5;
     ASSERT_TRUE(RunChecked(eoAlignTableAbove, {&firstPar}));
     for (const TTableRow* row : {first, second}) {
         EXPECT_EQ(0, row->LeftOffset);
-        EXPECT_EQ(4000 - MulDiv(2500, 4000, 3700), row->Cells[0].RightX);
+        EXPECT_EQ(4000 - MulDiv(2600, 4000, 3700), row->Cells[0].RightX);
         EXPECT_EQ(4000 - MulDiv(1300, 4000, 3700), row->Cells[1].RightX);
         EXPECT_EQ(4000, row->Cells[2].RightX);
     }
