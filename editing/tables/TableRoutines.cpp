@@ -10,6 +10,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableConversion.h"
+#include "editing/tables/TableDistribution.h"
 #include "editing/tables/TableCommands.h"
 #include "editing/tables/TableRowFormats.h"
 
@@ -46,6 +47,16 @@ intptr_t TextToTableRoutine(TDoc& doc, const TOperationArgs& args) {
     return 0;
 }
 
+intptr_t DistributeRowsRoutine(TDoc& doc, const TOperationArgs&) {
+    DistributeRows(doc);
+    return 0;
+}
+
+intptr_t DistributeColumnsRoutine(TDoc& doc, const TOperationArgs&) {
+    DistributeColumns(doc);
+    return 0;
+}
+
 void NormalizeTouchedTable(TDoc& doc, const TDocRangeRec& table) {
     NormalizeTable(doc, table.StartPos.ParIndex);
 }
@@ -55,6 +66,8 @@ void NormalizeTouchedTable(TDoc& doc, const TDocRangeRec& table) {
 void InstallTableCommands() {
     RegisterEditRoutine(eoInsertEmptyTable, InsertTableRoutine);
     RegisterEditRoutine(eoFormatRows, FormatRowsRoutine);
+    RegisterEditRoutine(eoDistributeRows, DistributeRowsRoutine);
+    RegisterEditRoutine(eoDistributeColumns, DistributeColumnsRoutine);
     RegisterEditRoutine(eoAlignTableAbove, AlignTableAboveRoutine);
     RegisterEditRoutine(eoTableToText, TableToTextRoutine);
     RegisterEditRoutine(eoTextToTable, TextToTableRoutine);
