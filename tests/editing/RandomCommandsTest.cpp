@@ -882,7 +882,8 @@ void RandomCommandsTest::PageCommand(int kind) {
 }
 
 // The table commands of the main text: a table inserted at the caret, the text after a table made part of it,
-// and, at a paragraph of one of the tables, the table made text, its rows or columns spread evenly, or a row given a new height.
+// and, at a paragraph of one of the tables, the table made text, its rows or columns spread evenly, or a row
+// given a new height.
 void RandomCommandsTest::TableCommand(int kind) {
     if (kind == 0) {
         doc->Selection->Clear();
@@ -930,7 +931,8 @@ void RandomCommandsTest::TableCommand(int kind) {
     switch (kind) {
         case 2: {
             void* const items[] = {&separator};
-            Run(eoTableToText, MakeOperationArgs(items), "77 table to text, separator " + std::to_string(separator) + where);
+            Run(eoTableToText, MakeOperationArgs(items),
+                "77 table to text, separator " + std::to_string(separator) + where);
             return;
         }
         case 3: Run(eoDistributeColumns, TOperationArgs{}, "69 distribute columns" + where); return;
