@@ -14,6 +14,7 @@
 #include "editing/lists/ListRoutines.h"
 #include "editing/sections/SectionCommands.h"
 #include "editing/shapes/ShapeCommands.h"
+#include "editing/tables/TableCommands.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/LayoutEngine.h"
@@ -61,6 +62,7 @@ void InitEditingEngine() {
     InstallHeaderFooterEditing();
     InstallSectionCommands();
     InstallFieldCommands();
+    InstallTableCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);
