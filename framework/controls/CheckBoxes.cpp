@@ -81,7 +81,9 @@ void TCheckBox::SetState(TCheckBoxState state) {
     state_ = state;
     if (HandleAllocated()) {
         SendMessageA(Handle(), BM_SETCHECK, state_, 0);
-        if (ownerDrawn_) InvalidateRect(Handle(), nullptr, FALSE);
+        // The system repaints only the box, but under a theme the parent's background was drawn under
+        // the whole control first: the caption is drawn again with it.
+        if (ownerDrawn_ || ThemeServices().IsEnabled()) InvalidateRect(Handle(), nullptr, FALSE);
     }
     Click();
 }
@@ -164,7 +166,7 @@ void TRadioButton::SetChecked(bool value) {
     SetTabStop(value);
     if (HandleAllocated()) {
         SendMessageA(Handle(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
-        if (ownerDrawn_) InvalidateRect(Handle(), nullptr, FALSE);
+        if (ownerDrawn_ || ThemeServices().IsEnabled()) InvalidateRect(Handle(), nullptr, FALSE);
     }
     if (!value) return;
     if (TWinControl* parent = Parent()) {

@@ -225,3 +225,27 @@ TEST_F(ButtonsTest, ALabelHandsItsAcceleratorToItsControlUntilThatIsFreed) {
     EXPECT_TRUE(GetWindowLongA(plain->GetHandle(), GWL_STYLE) & SS_NOPREFIX);
     EXPECT_FALSE(GetWindowLongA(label->Handle(), GWL_STYLE) & SS_NOPREFIX);
 }
+
+// Checking a box from the program repaints its caption too: under a theme the parent's background is drawn
+// under the whole control before the system redraws only the box.
+TEST_F(ButtonsTest, ACheckedBoxKeepsItsCaptionOnScreen) {
+    auto* check = Add<TCheckBox>("Do not ask again", 10);
+    check->SetBounds(10, 10, 150, 17);
+    Show();
+    auto captionInk = [&] {
+        app->ProcessMessages();
+        HDC dc = GetDC(check->Handle());
+        int ink = 0;
+        for (int y = 0; y < check->Height(); ++y) {
+            for (int x = 20; x < check->Width(); ++x) ink += GetPixel(dc, x, y) == 0;
+        }
+        ReleaseDC(check->Handle(), dc);
+        return ink;
+    };
+    const int before = captionInk();
+    EXPECT_GT(before, 0);
+    check->SetChecked(true);
+    EXPECT_EQ(captionInk(), before);
+    check->SetChecked(false);
+    EXPECT_EQ(captionInk(), before);
+}
