@@ -1,4 +1,4 @@
-// Message boxes through the system's box until the framework's own dialog exists.
+// Message boxes: through the installed answer (the framework's own box), else the system's box.
 #include "foundation/AskUser.h"
 
 #include <windows.h>
