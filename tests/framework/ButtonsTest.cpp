@@ -17,6 +17,13 @@
 
 namespace {
 
+// Stands for the key-combination edit, which takes Enter, Escape and accelerators itself.
+class THotKey : public TButton {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit THotKey(TComponent* owner) : TButton(owner) {}
+};
+
 class ButtonsTest : public AppSuiteTest {
 protected:
     void SetUp() override {
@@ -24,9 +31,6 @@ protected:
         form->SetBounds(20, 20, 400, 300);
     }
     void TearDown() override {
-        // A focused control activated the form; hiding an active window under Wine without a window
-        // manager waits two seconds, so it stops being active first.
-        if (form->HandleAllocated() && GetActiveWindow() == form->Handle()) SetActiveWindow(nullptr);
         form.reset();
         app->ProcessMessages();
     }
@@ -51,6 +55,27 @@ protected:
 };
 
 }  // namespace
+
+const TClassInfo& THotKey::StaticClass() {
+    static const TClassInfo info("THotKey", &TButton::StaticClass(), ClassCreator<THotKey>());
+    return info;
+}
+
+TEST_F(ButtonsTest, EscapeInAKeyCombinationEditDoesNotCancel) {
+    auto* cancel = Add<TButton>("Cancel", 10);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    auto* hotKey = Add<THotKey>("", 40);
+    int clicks = 0;
+    cancel->OnClick = [&](TObject*) { ++clicks; };
+    Show();
+    form->SetFocusedControl(hotKey);
+    Key(hotKey, WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(clicks, 0);
+    form->SetFocusedControl(cancel);
+    Key(cancel, WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_EQ(clicks, 1);
+}
 
 TEST_F(ButtonsTest, EnterClicksTheDefaultButtonUnlessAButtonHasTheFocus) {
     auto* ok = Add<TButton>("OK", 10);
@@ -105,7 +130,8 @@ TEST_F(ButtonsTest, AnAcceleratorClicksItsButtonAndTogglesItsCheckBox) {
     Key(edit, WM_CHAR, 'y');
     EXPECT_EQ(yesClicks, 1);
     Key(edit, WM_CHAR, 's');
-    if (check->Focused()) EXPECT_EQ(check->State(), cbChecked);
+    EXPECT_TRUE(check->Focused());
+    EXPECT_EQ(check->State(), cbChecked);
     Key(edit, WM_CHAR, 'q');
     EXPECT_EQ(yesClicks, 1);
 }
@@ -219,10 +245,13 @@ TEST_F(ButtonsTest, ALabelHandsItsAcceleratorToItsControlUntilThatIsFreed) {
     form->SetFocusedControl(other);
     Key(other, WM_CHAR, 'n');
     EXPECT_EQ(form->ActiveControl(), other);
-    // A label that is not a dialog label shows its ampersands.
-    auto* plain = Add<TNonDlgLabel>("A & B", 100);
+}
+
+TEST_F(ButtonsTest, ALabelThatIsNoDialogLabelShowsItsAmpersands) {
+    auto* label = Add<TLabel>("&Name", 10);
+    auto* plain = Add<TNonDlgLabel>("A & B", 40);
     Show();
-    EXPECT_TRUE(GetWindowLongA(plain->GetHandle(), GWL_STYLE) & SS_NOPREFIX);
+    EXPECT_TRUE(GetWindowLongA(plain->Handle(), GWL_STYLE) & SS_NOPREFIX);
     EXPECT_FALSE(GetWindowLongA(label->Handle(), GWL_STYLE) & SS_NOPREFIX);
 }
 

@@ -17,6 +17,8 @@
 #include "framework/own/PaintBox.h"
 #include "framework/own/Panel.h"
 #include "framework/own/SpeedButton.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Picture.h"
 
 namespace {
 
@@ -152,6 +154,25 @@ TEST_F(OwnControlsTest, APaintBoxPaintsThroughItsOwner) {
     };
     EXPECT_EQ(PixelAt(105, 105), 0x0000FF00u);
     EXPECT_GT(paints, 0);
+}
+
+TEST_F(OwnControlsTest, AnImageCentresOrSizesItselfToItsPicture) {
+    auto* image = new TImage(form.get());
+    image->SetParent(form.get());
+    image->SetBounds(10, 10, 40, 30);
+    image->Picture().GetBitmap()->SetSize(100, 50);
+    EXPECT_EQ(image->DestRect(), (TRect{0, 0, 100, 50}));
+    image->SetCenter(true);
+    EXPECT_EQ(image->DestRect(), (TRect{-30, -10, 70, 40}));  // the picture's middle shows
+    EXPECT_TRUE(image->ControlStyle() & csOpaque);             // it covers the whole control
+    image->SetStretch(true);
+    EXPECT_EQ(image->DestRect(), (TRect{0, 0, 40, 30}));
+    image->SetStretch(false);
+    image->SetAutoSize(true);
+    EXPECT_EQ(image->GetBoundsRect(), (TRect{10, 10, 110, 60}));
+    image->Picture().GetBitmap()->SetSize(20, 20);
+    EXPECT_EQ(image->GetBoundsRect(), (TRect{10, 10, 30, 30}));
+    app->ProcessMessages();
 }
 
 TEST(StartupClasses, RegisterEveryOwnControlWithItsPublishedProperties) {
