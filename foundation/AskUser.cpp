@@ -52,6 +52,14 @@ void MsgBoxInfo(const std::string& text) {
     MsgBox(text, mkInformation, mbOK);
 }
 
+void MsgBoxWarning(const std::string& text) {
+    MsgBox(text, mkWarning, mbOK);
+}
+
+void MsgBoxError(const std::string& text) {
+    MsgBox(text, mkError, mbOK);
+}
+
 void MsgBoxInfoFmt(const char* fmt, const std::string& text) {
     MsgBox(Format(fmt, {text}), mkInformation, mbOK);
 }

@@ -21,6 +21,8 @@ enum TModalResult : int {
 
 int MsgBox(const std::string& text, TMsgKind kind, uint16_t buttons);
 void MsgBoxInfo(const std::string& text);
+void MsgBoxWarning(const std::string& text);
+void MsgBoxError(const std::string& text);
 void MsgBoxInfoFmt(const char* fmt, const std::string& text);
 void MsgBoxErrorFmt(const char* fmt, const std::string& text);
 

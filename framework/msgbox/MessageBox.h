@@ -54,8 +54,6 @@ int ExecuteMessageDlg();
 // The remembered answer of an optional message: the modal result, or -1 when it is to be asked.
 int StoredOptionalAnswer(int id, uint16_t buttons);
 
-void MsgBoxWarning(const std::string& text);
-void MsgBoxError(const std::string& text);
 // The text with its arguments filled in; the buttons come from the id's entry.
 int MsgBoxOptional(const std::string& text, TMsgKind kind, uint8_t id);
 // For code that must not open a dialog now (layout): shown from the application's idle step.

@@ -164,14 +164,6 @@ int ExecuteMessageDlg() {
     return result;
 }
 
-void MsgBoxWarning(const std::string& text) {
-    MsgBox(text, mkWarning, mbOK);
-}
-
-void MsgBoxError(const std::string& text) {
-    MsgBox(text, mkError, mbOK);
-}
-
 int MsgBoxOptional(const std::string& text, TMsgKind kind, uint8_t id) {
     TMessageDlgInfo& info = MessageDlgInfo();
     info.OptionalMsgId = id;

@@ -19,9 +19,7 @@ const TClassInfo& TPanel::StaticClass() {
     static const TClassInfo info(
         "TPanel", &TCustomControl::StaticClass(), ClassCreator<TPanel>(),
         {Published<&TPanel::bevelInner_, &TPanel::SetBevelInner>("BevelInner", PanelBevelType()),
-         Published<&TPanel::bevelOuter_, &TPanel::SetBevelOuter>("BevelOuter", PanelBevelType()),
-         Published<&TPanel::bevelWidth_, &TPanel::SetBevelWidth>("BevelWidth", IntegerType()),
-         Published<&TPanel::borderWidth_, &TPanel::SetBorderWidth>("BorderWidth", IntegerType())});
+         Published<&TPanel::bevelOuter_, &TPanel::SetBevelOuter>("BevelOuter", PanelBevelType())});
     return info;
 }
 

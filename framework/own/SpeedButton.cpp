@@ -4,16 +4,13 @@
 #include <windows.h>
 
 #include "framework/HintWindow.h"
-#include "framework/PublishedTypes.h"
 #include "framework/Themes.h"
 #include "framework/WinControl.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
 
 const TClassInfo& TSpeedButton::StaticClass() {
-    static const TClassInfo info("TSpeedButton", &TGraphicControl::StaticClass(), ClassCreator<TSpeedButton>(),
-                                 {Published<&TSpeedButton::down_, &TSpeedButton::SetDown>("Down", BooleanType()),
-                                  Published<&TSpeedButton::flat_, &TSpeedButton::SetFlat>("Flat", BooleanType())});
+    static const TClassInfo info("TSpeedButton", &TGraphicControl::StaticClass(), ClassCreator<TSpeedButton>());
     return info;
 }
 

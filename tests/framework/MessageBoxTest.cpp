@@ -118,6 +118,28 @@ TEST_F(MessageBoxTest, YesNoDefaultsToYesAndEscapeOrTheCloseBoxAnswerNo) {
     EXPECT_EQ(MsgBox("Save changes?", mkConfirmation, mbYes | mbNo), mrNo);
 }
 
+TEST_F(MessageBoxTest, ACallerChoosesTheDefaultAndTheLastButtonForOneBox) {
+    MessageDlgInfo().DefaultButton = 1;
+    MessageDlgInfo().LastButton = 0;
+    int defaultIndex = -1, yesLeft = 0, noLeft = 0, cancelLeft = 0;
+    Script({[&] {
+        defaultIndex = DefaultIndex();
+        yesLeft = gBox->Button(0)->Left();
+        noLeft = gBox->Button(1)->Left();
+        cancelLeft = gBox->Button(3)->Left();
+        Key(VK_RETURN);
+    }});
+    EXPECT_EQ(MsgBox("Import the styles?", mkConfirmation, mbYes | mbNo | mbCancel), mrNo);
+    EXPECT_EQ(defaultIndex, 1);
+    EXPECT_LT(noLeft, cancelLeft);
+    EXPECT_LT(cancelLeft, yesLeft);  // Yes placed last
+    EXPECT_EQ(MessageDlgInfo().DefaultButton, kMsgUnset);
+    EXPECT_EQ(MessageDlgInfo().LastButton, kMsgUnset);
+    // The next box chooses again: Yes.
+    Script({[] { Key(VK_RETURN); }});
+    EXPECT_EQ(MsgBox("Import the styles?", mkConfirmation, mbYes | mbNo | mbCancel), mrYes);
+}
+
 TEST_F(MessageBoxTest, CancelRetryDefaultsToRetryAndEscapeCancels) {
     int defaultIndex = -1;
     Script({[&] {

@@ -183,7 +183,8 @@ TEST(StartupClasses, RegisterEveryOwnControlWithItsPublishedProperties) {
     };
     const TCase cases[] = {{"TBevel", "Shape"},      {"TImage", "AutoSize"},  {"TImage", "Center"},
                            {"TPaintBox", "OnPaint"}, {"TPanel", "BevelInner"}, {"TPanel", "BevelOuter"},
-                           {"TSpeedButton", "Caption"}};
+                           {"TSpeedButton", "Caption"}, {"TButton", "ModalResult"}, {"TCheckBox", "State"},
+                           {"TRadioButton", "Checked"},  {"TLabel", "FocusControl"}, {"TGroupBox", "Caption"}};
     for (const TCase& c : cases) {
         const TClassInfo* info = FindRegisteredClass(c.cls);
         ASSERT_NE(info, nullptr) << c.cls;
