@@ -131,6 +131,22 @@ TEST_F(OwnControlsTest, ALatchedSpeedButtonStaysDownAndShowsTheDither) {
     EXPECT_EQ(button->ButtonState(), sbUp);
 }
 
+TEST_F(OwnControlsTest, AFlatSpeedButtonShowsItsFaceOnlyUnderTheMouse) {
+    auto* button = new TSpeedButton(form.get());
+    button->SetParent(form.get());
+    button->SetBounds(10, 10, 60, 24);
+    button->SetFlat(true);
+    EXPECT_FALSE(button->ControlStyle() & csOpaque);
+    const COLORREF background = PixelAt(150, 150);
+    const COLORREF edge = PixelAt(10, 10);
+    EXPECT_EQ(edge, background);
+    button->Perform(FM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(button->MouseInControl());
+    EXPECT_NE(PixelAt(10, 10), background);
+    button->Perform(FM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(PixelAt(10, 10), background);
+}
+
 TEST_F(OwnControlsTest, ATopLineBevelLoweredIsShadowOverHighlight) {
     auto* bevel = new TBevel(form.get());
     bevel->SetParent(form.get());
