@@ -7,6 +7,7 @@
 #include "editing/DocPropsCommand.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/fields/TocIndexCommands.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
 #include "editing/lists/ListRoutines.h"
@@ -53,6 +54,7 @@ void InitEditingEngine() {
     InstallFormatCommands();
     InstallStyleCommands();
     InstallDocPropsCommand();
+    InstallTocAndIndexCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

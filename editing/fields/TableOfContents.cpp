@@ -1,0 +1,2 @@
+#include "editing/fields/TableOfContents.h"
+void InstallTableOfContents() {}
