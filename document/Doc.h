@@ -902,6 +902,23 @@ public:
     // (editing/DocPropsCommand.cpp).
     void ChangeDocProps(const TDocProps& props);
     // ==== document properties: end
+    // ==== field commands: begin
+    // ---- hyperlink history, bookmark jumps, index entries and drop caps (editing/fields/)
+    std::vector<uint32_t> HyperlinkHistory;  // handles of the hyperlinks followed, oldest first
+    int32_t HyperlinkHistoryIndex = -1;      // the current entry; -1 = empty
+    uint32_t LastBookmarkJumped = 0;         // handle of the bookmark jumped to last
+    TList IndexEntries;                      // of TField, not owned: the XE fields, valid under state flag 98
+    // A drop cap taken off while a range replacement runs, to be made again afterwards.
+    struct TDropCapSuspension {
+        bool Active = false;
+        int32_t ParIndex = 0, Length = 0;
+        uint8_t Params[8] = {};
+        TCharFormatRec Format{};
+    } SuspendedDropCap;
+    // Set only while field results are computed: the page being laid out (1-based) and the section.
+    int32_t FieldUpdatePage = 0;
+    TSection* FieldUpdateSection = nullptr;
+    // ==== field commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

@@ -7,6 +7,7 @@
 #include "editing/DocPropsCommand.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/fields/FieldCommands.h"
 #include "editing/fields/TocIndexCommands.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
@@ -54,6 +55,7 @@ void InitEditingEngine() {
     InstallFormatCommands();
     InstallStyleCommands();
     InstallDocPropsCommand();
+    InstallFieldCommands();
     InstallTocAndIndexCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
