@@ -10,12 +10,9 @@
 #include "document/NumberFormats.h"
 #include "document/Section.h"
 #include "editing/DispatchServices.h"
+#include "editing/fields/Bookmarks.h"
 #include "foundation/CodePages.h"
 #include "layout/Box.h"
-
-namespace {
-constexpr uint8_t kIndexEntryFieldType = 4;
-}
 
 LCID32 IndexSortLanguage(int32_t language) {
     const LCID lcid = MAKELCID(static_cast<LANGID>(language & 0xFFFF), SORT_DEFAULT);
@@ -53,10 +50,10 @@ std::vector<std::wstring> SplitIndexEntryLevels(const std::wstring& text) {
 }
 
 void CollectIndexEntryPlaces(TDoc& doc, std::vector<TIndexEntryPlace>& entries) {
-    doc.ReindexFields();
-    for (int i = 0; i < doc.FieldIndex.Count(); ++i) {
-        const auto* field = static_cast<const TField*>(doc.FieldIndex[i]);
-        if (field->Kind != fkField || field->Type != kIndexEntryFieldType) continue;
+    const TList& list = BuildIndexEntryList(doc);
+    entries.reserve(entries.size() + static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto* field = static_cast<const TField*>(list[i]);
         TDocRangeRec range;
         if (!doc.GetFieldRange(field, range)) continue;
         entries.push_back(TIndexEntryPlace{static_cast<intptr_t>(field->Handle()), range.StartPos});

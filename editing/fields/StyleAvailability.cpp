@@ -83,10 +83,11 @@ void MakeTocStyle(TStyleList& styles, int32_t id) {
         if (index >= 0) style->Next = next >= 0 ? next : index;
         return;
     }
-    const TStyle* normal = styles.StyleAt(0);
+    const int normalIndex = styles.IndexOfId(bsNormal);
+    const TStyle* normal = styles.StyleAt(normalIndex);
     effective = DefaultParFormat;
     if (normal) normal->GetEffectiveFormats(nullptr, &effective, 0);
-    style->Base = normal ? 0 : -1;
+    style->Base = normal ? normalIndex : -1;
     style->ParFormat.LeftIndent = static_cast<int16_t>(effective.LeftIndent + kTocIndentStep * (id - bsToc1));
     const int index = styles.AddStyle(style);
     if (index >= 0) style->Next = index;
