@@ -29,6 +29,7 @@
 #include "editing/fields/StyleAvailability.h"
 #include "editing/undo/ContentFragment.h"
 #include "foundation/CodePages.h"
+#include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/StringList.h"
 
@@ -137,7 +138,26 @@ void DeleteWholePars(TDoc& doc, int32_t first, int32_t last) {
     doc.DeleteRange(range, 0);
 }
 
-// Each heading's first bookmark, else a new one over its text.
+// The heading's text: from its first character that is no break or end to its paragraph's mark.
+TDocRangeRec HeadingTextRange(TDoc& doc, int32_t parIndex) {
+    const TPar* par = doc.GetPar(parIndex);
+    int32_t start = 0;
+    const int32_t end = std::max(0, par->GetCharCount() - 1);
+    while (start < end && par->Classes.Data()[start] >= scParEnd && par->Classes.Data()[start] <= scPageBreak) ++start;
+    TDocRangeRec range;
+    SetDocRange(parIndex, start, parIndex, end, range);
+    return range;
+}
+
+void BookmarkHeading(TDoc& doc, THeading& heading, const TDocRangeRec& range) {
+    doc.Selection->SetSingleRange(range.StartPos.ParIndex, range.StartPos.CharIndex, range.EndPos.ParIndex,
+                                  range.EndPos.CharIndex);
+    InsertBookmark(doc, heading.bookmark);
+}
+
+// Each heading's first bookmark, else a new one over its text. The names are suggested against the bookmark
+// list as it stood, without indexing the marks again after every new bookmark (which sorts the whole list each
+// time); a name that another new bookmark already took is suggested again afterwards, against the full list.
 void GiveBookmarks(TDoc& doc, std::vector<THeading>& headings) {
     std::unordered_map<int32_t, std::string> existing;
     const TStringList& bookmarks = doc.GetBookmarkList();
@@ -146,22 +166,31 @@ void GiveBookmarks(TDoc& doc, std::vector<THeading>& headings) {
         if (doc.GetFieldRange(static_cast<TField*>(bookmarks.GetObject(i)), range))
             existing.emplace(range.StartPos.ParIndex, bookmarks[i]);
     }
-    for (THeading& heading : headings) {
-        const auto it = existing.find(heading.par);
-        if (it != existing.end()) {
-            heading.bookmark = it->second;
-            continue;
+    std::vector<THeading*> again;
+    {
+        std::unordered_map<std::string, bool> made;
+        TStateFlagScope current(doc, sfBookmarksCurrent, true);
+        for (THeading& heading : headings) {
+            const auto it = existing.find(heading.par);
+            if (it != existing.end()) {
+                heading.bookmark = it->second;
+                continue;
+            }
+            const TDocRangeRec range = HeadingTextRange(doc, heading.par);
+            heading.bookmark = SuggestBookmarkName(doc, range);
+            std::string key = heading.bookmark;
+            for (char& c : key) c = static_cast<char>(CharLowerLoc(c));
+            if (!made.emplace(key, true).second) {
+                again.push_back(&heading);
+                continue;
+            }
+            BookmarkHeading(doc, heading, range);
         }
-        const TPar* par = doc.GetPar(heading.par);
-        int32_t start = 0;
-        const int32_t end = std::max(0, par->GetCharCount() - 1);
-        while (start < end && par->Classes.Data()[start] >= scParEnd && par->Classes.Data()[start] <= scPageBreak)
-            ++start;
-        TDocRangeRec range;
-        SetDocRange(heading.par, start, heading.par, end, range);
-        heading.bookmark = SuggestBookmarkName(doc, range);
-        doc.Selection->SetSingleRange(heading.par, start, heading.par, end);
-        InsertBookmark(doc, heading.bookmark);
+    }
+    for (THeading* heading : again) {
+        const TDocRangeRec range = HeadingTextRange(doc, heading->par);
+        heading->bookmark = SuggestBookmarkName(doc, range);
+        BookmarkHeading(doc, *heading, range);
     }
 }
 

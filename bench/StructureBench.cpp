@@ -1,0 +1,182 @@
+// Benchmarks of the document-structure commands through the dispatcher on a document of about 1,000 Letter
+// pages: a table of contents of 500 headings, with the pagination its page references need, and an alphabetical
+// index of 2,000 index entries. One function per case; each case runs three rounds, each on a document built
+// afresh, fully paginated and with its fields indexed, and reports the best round.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Bench.h"
+#include "DocumentBuilder.h"
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocViewServices.h"
+#include "document/Field.h"
+#include "document/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditingEngine.h"
+#include "editing/OperationArgs.h"
+#include "editing/fields/TableOfContents.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
+
+namespace {
+
+constexpr int kParagraphs = 11560;  // about 1,000 pages
+constexpr int kHeadings = 500;
+constexpr int kIndexEntries = 2000;
+constexpr int kRounds = 3;
+constexpr uint8_t kXEFieldType = 4;
+
+double Seconds() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / frequency;
+}
+
+template <class F>
+double TimeOnce(F&& body) {
+    const double t0 = Seconds();
+    body();
+    return (Seconds() - t0) * 1e3;
+}
+
+void ReportOnce(const char* name, double ms) {
+    std::printf("%-52s %10d op  %9.1f ms\n", name, 1, ms);
+}
+
+bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
+    width = 840;
+    height = 1000;
+    return true;
+}
+
+// The long document with the default styles, laid out and indexed as after opening it.
+void BuildDocument(TDoc& doc) {
+    doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
+    doc.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
+    docbench::BuildLongDocument(doc, kParagraphs);
+}
+
+void Prepare(TDoc& doc) {
+    doc.PaginateToEnd();
+    doc.ReindexFields();
+}
+
+// ---- a table of contents of 500 headings at the start of the document
+
+// The first 500 chapter headings become Heading 1 and Heading 2 paragraphs, in turn.
+int MakeHeadings(TDoc& doc) {
+    const TStyleList& styles = doc.GetStyles();
+    const int16_t levels[2] = {static_cast<int16_t>(styles.IndexOfId(bsHeading1)),
+                               static_cast<int16_t>(styles.IndexOfId(bsHeading1 + 1))};
+    int made = 0;
+    for (int32_t i = 1; i < doc.GetParCount() && made < kHeadings; ++i) {
+        if (i % docbench::kLongDocumentHeadingEvery != 0) continue;
+        doc.GetPar(i)->Format.StyleIndex = levels[made % 2];
+        ++made;
+    }
+    return made;
+}
+
+void RunTocBenchmark() {
+    double best = 1e9;
+    int entries = 0, pages = 0, fields = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        TDoc doc(true);
+        BuildDocument(doc);
+        const int headings = MakeHeadings(doc);
+        Prepare(doc);
+        doc.MoveCaretTo(0, 0, 0, 0);
+        TGenerateTOC_Options options;
+        options.Levels = 2;
+        options.RightAlign = 1;
+        options.TabLeader = 1;
+        void* const items[] = {&options};
+        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoTableOfContents, MakeOperationArgs(items)); }));
+        entries = headings;
+        pages = doc.GetPageCount();
+        fields = doc.Fields.Count();
+        doc.ClearPages();
+    }
+    ReportOnce("Structure: table of contents of 500 headings", best);
+    std::printf("  (%d headings listed; %d fields afterwards; %d pages laid out)\n", entries, fields, pages);
+    std::fflush(stdout);
+}
+
+// ---- an index of 2,000 entries at the end of the document
+
+// An XE field before the text of every fifth paragraph, its entry one of a few hundred words with subentries.
+int MarkIndexEntries(TDoc& doc) {
+    static const char* const kTerms[] = {"harbour", "lantern", "orchard", "river", "garden", "letters",
+                                         "weather", "midnight", "distance", "morning", "evening", "\xC4pfel"};
+    uint32_t x = 7;
+    int made = 0;
+    for (int32_t i = 1; i < doc.GetParCount() - 1 && made < kIndexEntries; i += 5) {
+        const std::string term = kTerms[docbench::Next(x) % 12];
+        std::string entry = term + " " + std::to_string(docbench::Next(x) % 40);
+        if (docbench::Next(x) % 3 == 0) entry += ":" + std::string(kTerms[docbench::Next(x) % 12]);
+        std::wstring instruction = L"XE \"";
+        for (const char c : entry) instruction += static_cast<wchar_t>(static_cast<uint8_t>(c));
+        instruction += L"\"";
+        if (docbench::Next(x) % 10 == 0) instruction += L" \\b";
+        TField* field = doc.CreateField(fkField, kXEFieldType, instruction);
+        TPar* par = doc.GetPar(i);
+        TMemory content;
+        AppendFormatRecord(content, ckFieldStart, static_cast<int32_t>(field->Handle()));
+        AppendFormatRecord(content, ckFieldEnd, static_cast<int32_t>(field->Handle()));
+        content.AppendBuffer(par->Content.Data(), par->Content.Length());
+        par->SetContent(content.Data(), content.Length());
+        ++made;
+    }
+    doc.MarkFieldsDirty();
+    return made;
+}
+
+void RunIndexBenchmark() {
+    double best = 1e9;
+    int entries = 0, pages = 0, pars = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        TDoc doc(true);
+        BuildDocument(doc);
+        entries = MarkIndexEntries(doc);
+        Prepare(doc);
+        const int32_t before = doc.GetParCount();
+        doc.MoveCaretTo(before - 1, 0, 0, 0);
+        std::wstring instruction = L"INDEX \\h \"A\" \\e \"\t\" \\c \"2\"";
+        void* const items[] = {&instruction};
+        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoBuildIndex, MakeOperationArgs(items)); }));
+        pars = doc.GetParCount() - before;
+        pages = doc.GetPageCount();
+        doc.ClearPages();
+    }
+    ReportOnce("Structure: index of 2,000 entries", best);
+    std::printf("  (%d entries; %d paragraphs of index; %d pages laid out)\n", entries, pars, pages);
+    std::fflush(stdout);
+}
+
+void RunStructureBenchmarks() {
+    InitEditingEngine();
+    const TDocViewServices saved = DocViewServices();
+    TDocViewServices view = saved;
+    view.clientSize = BenchClient;
+    view.paint = nullptr;
+    SetDocViewServices(view);
+    RunTocBenchmark();
+    RunIndexBenchmark();
+    SetDocViewServices(saved);
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("structure", RunStructureBenchmarks);
