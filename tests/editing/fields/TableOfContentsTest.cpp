@@ -189,6 +189,40 @@ TEST_F(TableOfContentsTest, RebuildingReusesTheBookmarksAndReplacesTheTable) {
     EXPECT_EQ(1, std::count(names.begin(), names.end(), "_Table_Of_Contents"));
 }
 
+TEST_F(TableOfContentsTest, HeadingsOfTheSameTextGetNamesOfTheirOwn) {
+    Add("{2}");
+    Heading("Intro", 1);
+    Heading("Intro", 1);
+    Heading("2 Intro", 2);
+    Build(TGenerateTOC_Options{});
+    EXPECT_EQ(BuildHyperlinkInstr(L"", L"Intro", L""), Field(ftHyperlink, 0)->Instruction);
+    EXPECT_EQ(BuildHyperlinkInstr(L"", L"Intro_1", L""), Field(ftHyperlink, 1)->Instruction);
+    EXPECT_EQ(BuildHyperlinkInstr(L"", L"_2_Intro", L""), Field(ftHyperlink, 2)->Instruction);
+    EXPECT_EQ(L"PAGEREF Intro_1", Field(ftPageRef, 1)->Instruction);
+}
+
+TEST_F(TableOfContentsTest, UpdatingKeepsTheReformattedLookThroughItsStyles) {
+    Add("{2}");
+    Heading("Alpha", 1);
+    Heading("Beta", 1);
+    Build(TGenerateTOC_Options{});
+    TDocRangeRec range;
+    ASSERT_TRUE(doc->GetFieldRange(Field(ftToc), range));
+    const int32_t first = range.StartPos.ParIndex;
+    TCharFormatRec bold = Only(cpBold, 1);
+    TDocRangeRec line = Range(first, 0, first, doc->GetPar(first)->GetCharCount() - 1);
+    uint8_t flags = 0;
+    void* const items[] = {nullptr, &line, &bold, &flags};
+    Run(eoFontFormat, items);
+    TGenerateTOC_Options update;
+    update.Update = 1;
+    Build(update, first, 1);
+    const TStyleList& styles = doc->GetStyles();
+    EXPECT_EQ(1, styles.GetStyle(styles.IndexOfId(bsToc1))->CharFormat[cpBold]);
+    ASSERT_TRUE(doc->GetFieldRange(Field(ftToc), range));
+    EXPECT_EQ(1, ValueAt(range.StartPos.ParIndex + 1, 2, cpBold)) << "the second entry takes the style's bold";
+}
+
 TEST_F(TableOfContentsTest, ATakenTableBookmarkNameGetsANumber) {
     TField* mark = NewField(fkBookmark, 0);
     mark->Instruction = L"_Table_Of_Contents";
