@@ -177,8 +177,10 @@ void TIndexContent::AppendText(const std::wstring& text, TCharFormatRec& format,
 
 void TIndexContent::Insert() {
     doc_.UpdateTypingFormat(spec_.pos, false);
-    const TCharFormatRec after = doc_.FormatAfterCaret;
-    const TPar* target = doc_.GetPar(spec_.pos.ParIndex);
+    // The text after the insertion point keeps the format it has.
+    TPar* target = doc_.GetPar(spec_.pos.ParIndex);
+    TCharFormatRec after;
+    target->GetFormatOfChar(spec_.pos.CharIndex, after);
     if (spec_.pos.CharIndex > 0) {
         // The index begins a paragraph of its own.
         AppendFormatRecord(fragment_, ckSpecialChar, scParEnd);

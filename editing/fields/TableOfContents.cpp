@@ -446,8 +446,10 @@ int32_t BuildTableOfContents(TDoc& doc, const TGenerateTOC_Options& given) {
     if (doc.ListsRenumberPending) doc.RenumberLists();
 
     doc.UpdateTypingFormat(pos, false);
-    const TCharFormatRec after = doc.FormatAfterCaret;
-    const TPar* target = doc.GetPar(pos.ParIndex);
+    // The text after the insertion point keeps the format it has.
+    TPar* target = doc.GetPar(pos.ParIndex);
+    TCharFormatRec after;
+    target->GetFormatOfChar(pos.CharIndex, after);
     TTocFragment fragment(doc, options, target->Format.InTable != 0);
     fragment.instruction = options.Update && old ? old->Instruction : BuildTocInstr(options);
     fragment.tabPosition = TabPosition(doc, pos.ParIndex);

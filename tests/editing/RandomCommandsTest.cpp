@@ -38,6 +38,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/fields/TableOfContents.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
@@ -232,6 +233,7 @@ private:
     void StyleCommand(int kind);
     void PageCommand(int kind);
     void MoveCommand(int kind);
+    void StructureCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -966,6 +968,47 @@ void RandomCommandsTest::GrowCommand() {
 }
 
 // The mix, by weight.
+// A table of contents, an index, or an index entry marked at the selection.
+void RandomCommandsTest::StructureCommand(int kind) {
+    PickSelection(stMain);
+    const std::string where = DescribeSelection(*doc);
+    switch (kind) {
+        case 0: {
+            TGenerateTOC_Options options;
+            options.Levels = 1 + Pick(3);
+            options.PageNum = static_cast<uint8_t>(Chance(70));
+            options.RightAlign = static_cast<uint8_t>(Chance(50));
+            options.TabLeader = static_cast<uint8_t>(Chance(20) ? 255 : Pick(4));
+            options.ShowTitle = static_cast<uint8_t>(Chance(30));
+            options.TitleW = L"Contents";
+            options.Update = static_cast<uint8_t>(Chance(30));
+            void* const items[] = {&options};
+            Run(eoTableOfContents, MakeOperationArgs(items),
+                "37 table of contents levels " + std::to_string(options.Levels) + " update " +
+                    std::to_string(options.Update) + where);
+            return;
+        }
+        case 1: {
+            static const wchar_t* const kInstructions[] = {L"INDEX", L"INDEX \\h", L"INDEX \\r \\e \"\t\"",
+                                                           L"INDEX \\c \"2\" \\h \\e \"\t\""};
+            const int which = Pick(4);
+            std::wstring instruction = kInstructions[which];
+            void* const items[] = {&instruction};
+            Run(eoBuildIndex, MakeOperationArgs(items), "80 index " + std::to_string(which) + where);
+            return;
+        }
+        default: {
+            static const wchar_t* const kEntries[] = {L"XE \"apple\"", L"XE \"Apple:red\"", L"XE \"pear\" \\b",
+                                                      L"XE \"b::c\"", L"XE \"fox\" \\r fox"};
+            const int which = Pick(5);
+            std::wstring instruction = kEntries[which];
+            void* const items[] = {&instruction};
+            Run(eoMarkIndexEntry, MakeOperationArgs(items), "30 index entry " + std::to_string(which) + where);
+            return;
+        }
+    }
+}
+
 void RandomCommandsTest::RunRandomCommand() {
     if (doc->StoryParCounts[stMain] < 16 && Chance(20)) return GrowCommand();
     struct TChoice {
@@ -986,6 +1029,7 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::FormatCommand, 4},    {2, &T::FormatCommand, 5},    {3, &T::StyleCommand, 0},
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
+        {1, &T::StructureCommand, 0}, {1, &T::StructureCommand, 1}, {2, &T::StructureCommand, 2},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../FormatTestSupport.h"
+#include "editing/FormatTestSupport.h"
 #include "document/FieldIndex.h"
 #include "document/PageParams.h"
 #include "document/Section.h"

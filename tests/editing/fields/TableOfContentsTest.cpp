@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../FormatTestSupport.h"
+#include "editing/FormatTestSupport.h"
 #include "document/FieldIndex.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
@@ -16,6 +16,8 @@
 #include "editing/fields/StyleAvailability.h"
 #include "editing/fields/TableOfContents.h"
 #include "editing/undo/Operation.h"
+#include "foundation/AskUser.h"
+#include "foundation/ServicesScope.h"
 #include "foundation/StringList.h"
 
 namespace {
@@ -235,12 +237,24 @@ TEST_F(TableOfContentsTest, ATakenTableBookmarkNameGetsANumber) {
 }
 
 TEST_F(TableOfContentsTest, WithoutHeadingsNothingChanges) {
+    static std::vector<std::string> shown;
+    shown.clear();
+    TAskUserServices ask;
+    ask.msgBox = [](const std::string& text, TMsgKind, uint16_t) {
+        shown.push_back(text);
+        return int(mrOK);
+    };
+    TServicesScope<TAskUserServices, SetAskUserServices> asking(ask);
+    Heading("Above the caret", 1);
     Add("Body{2}");
     const std::string before = State();
     TGenerateTOC_Options options;
+    Caret(1, 3);
     void* const items[] = {&options};
     EXPECT_FALSE(Run(eoTableOfContents, items));
     EXPECT_EQ(before, State());
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(0u, shown[0].find("Velmoran found no paragraph associated with \"Heading\" styles"));
 }
 
 TEST_F(TableOfContentsTest, MissingStylesAreImportedOrMade) {
