@@ -918,6 +918,8 @@ public:
     // Set only while field results are computed: the page being laid out (1-based) and the section.
     int32_t FieldUpdatePage = 0;
     TSection* FieldUpdateSection = nullptr;
+    // Each section's page count as the automatic field update stored it (section handle, pages).
+    std::vector<std::pair<uint32_t, int32_t>> SectionPageCounts;
     // ==== field commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.

@@ -56,7 +56,8 @@ void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos);
 struct TEditPrimitiveServices {
     // Smart spacing at a position; returns the characters it added (negative: removed) before the position.
     int32_t (*adjustSmartSpacing)(TDoc& doc, const TDocPosRec& pos) = nullptr;
-    void (*checkDropCap)(TDoc& doc, int32_t parIndex) = nullptr;
+    // The drop caps around the paragraph that no longer qualify are removed, recorded.
+    void (*removeInvalidDropCaps)(TDoc& doc, int32_t parIndex) = nullptr;
     void (*repairTableAfterDelete)(TDoc& doc, const TDocRangeRec& table) = nullptr;
     // Deletes, recorded with their z-order, the shapes anchored in the paragraphs first..last.
     void (*deleteShapesRecorded)(TDoc& doc, int32_t first, int32_t last) = nullptr;

@@ -49,7 +49,7 @@ const char* const kNoteEndMessage =
 const char* const kBrokenLinksQuestion =
     "One or several hyperlinks in this document are referring to bookmarks that no longer exist. Would you like "
     "Velmoran to select these hyperlinks?\r\rWhen they are selected, you can deactivate, or delete them all at one "
-    "go.\r\rIf you want to deal with these hyperlinks one by one, do no forget to format the multiple selection in "
+    "go.\r\rIf you want to deal with these hyperlinks one by one, do not forget to format the multiple selection in "
     "any suitable way first so that you do not lose track of the hyperlinks.";
 
 void ReplaceWide(TDoc& doc, const TDocPosRec& start, const TDocPosRec& end, const std::wstring& text) {
@@ -208,7 +208,11 @@ TField* SetHyperlinks(TDoc& doc, const std::wstring& instruction, const std::wst
         TDocRangeRec range = *it;
         range.StartPos = MakePos(range.StartPos.ParIndex, range.StartPos.CharIndex);
         range.EndPos = MakePos(range.EndPos.ParIndex, range.EndPos.CharIndex);
-        if ((!selected || text) && !shown.empty()) range = TypeOver(doc, range.StartPos, range.EndPos, shown);
+        // The text replaces a range inside one paragraph only: typed over paragraph, cell or row ends it would
+        // join what a table keeps apart.
+        const bool onePar = range.StartPos.ParIndex == range.EndPos.ParIndex && !doc.IsRowEndPar(range.StartPos.ParIndex);
+        if ((!selected || text) && !shown.empty() && onePar)
+            range = TypeOver(doc, range.StartPos, range.EndPos, shown);
         TField* link = AddFieldRecorded(doc, fkField, ftHyperlink, instruction, range.StartPos, range.EndPos,
                                         kMarkOrderLast, kMarkOrderLast);
         if (!link) continue;

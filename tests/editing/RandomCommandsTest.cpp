@@ -654,12 +654,49 @@ void RandomCommandsTest::FieldCommand(int kind) {
             PickSelection(PickStory());
             Run(eoSelectionToBookmarks, TOperationArgs{}, "83 selection to bookmarks" + DescribeSelection(*doc));
             return;
-        default: {  // fast-navigation marks over the selection or at the caret
+        case 4: {  // fast-navigation marks over the selection or at the caret
             PickSelection(PickStory());
             int32_t slot = Pick(3);
             void* const items[] = {&slot};
             doc->OperationNameOverride = 67;
             Run(eoFastNavMarks, MakeOperationArgs(items), "84 fast navigation marks" + DescribeSelection(*doc));
+            return;
+        }
+        case 5: {  // a bookmark over each selected range
+            PickSelection(PickStory());
+            std::string name = Chance(50) ? "Mark" : "Other";
+            void* const items[] = {&name};
+            Run(eoInsertBookmark, MakeOperationArgs(items), "28 insert bookmark " + name + DescribeSelection(*doc));
+            return;
+        }
+        case 6: {  // the selection becomes a hyperlink, or the one at the caret goes
+            PickSelection(PickStory());
+            if (Chance(50)) {
+                std::wstring instruction = L"HYPERLINK \\l \"Mark\"";
+                std::wstring text = L"link";
+                void* const items[] = {&instruction, Chance(50) ? &text : nullptr};
+                Run(eoSetHyperlink, MakeOperationArgs(items), "35 set hyperlink" + DescribeSelection(*doc));
+            } else {
+                Run(eoRemoveHyperlink, TOperationArgs{}, "33 remove hyperlink" + DescribeSelection(*doc));
+            }
+            return;
+        }
+        case 7: {  // an index entry at each selected range
+            PickSelection(PickStory());
+            std::wstring instruction = L"XE \"entry\"";
+            void* const items[] = {&instruction};
+            Run(eoMarkIndexEntry, MakeOperationArgs(items), "30 mark index entry" + DescribeSelection(*doc));
+            return;
+        }
+        default: {  // a field inserted at the caret and updated with it
+            PickSelection(PickStory());
+            static const uint8_t kTypes[] = {15, 27, 33, 65, 69};
+            uint8_t type = kTypes[Pick(5)];
+            doc->DocProps.Title = Chance(50) ? L"10" : L"Title text";
+            TField* made = nullptr;
+            void* const items[] = {&type, nullptr, &made};
+            Run(eoInsertFieldCode, MakeOperationArgs(items),
+                "40 insert field " + std::to_string(type) + DescribeSelection(*doc));
             return;
         }
     }
@@ -1022,7 +1059,8 @@ void RandomCommandsTest::RunRandomCommand() {
         {7, &T::TextCommand, 3},      {3, &T::ParagraphCommand, 0}, {3, &T::ParagraphCommand, 1},
         {3, &T::ParagraphCommand, 2}, {4, &T::ParagraphCommand, 3}, {2, &T::FieldCommand, 0},
         {2, &T::FieldCommand, 1},     {3, &T::FieldCommand, 2},     {2, &T::FieldCommand, 3},
-        {2, &T::FieldCommand, 4},     {4, &T::ListCommand, 0},      {3, &T::ListCommand, 1},
+        {2, &T::FieldCommand, 4},     {2, &T::FieldCommand, 5},     {2, &T::FieldCommand, 6},
+        {1, &T::FieldCommand, 7},     {2, &T::FieldCommand, 8},     {4, &T::ListCommand, 0},      {3, &T::ListCommand, 1},
         {1, &T::ListCommand, 2},      {2, &T::ListCommand, 3},      {1, &T::ListCommand, 4},
         {2, &T::ListCommand, 5},      {2, &T::ListCommand, 6},      {7, &T::FormatCommand, 0},
         {8, &T::FormatCommand, 1},    {2, &T::FormatCommand, 2},    {2, &T::FormatCommand, 3},

@@ -798,10 +798,10 @@ std::vector<std::string> gDropCapSteps;
 
 TEST_F(TextCommandsTest, AReplacementRemovesAndRestoresTheDropCapAroundItsWork) {
     TTextCommandServices s = TextCommandServices();
-    s.saveDropCap = [](TDoc& d, const TDocPosRec& pos) {
+    s.suspendDropCap = [](TDoc& d, const TDocPosRec& pos) {
         gDropCapSteps.push_back("save " + std::to_string(pos.CharIndex) + " " + doctest::Classes(*d.GetPar(0)));
     };
-    s.restoreDropCap = [](TDoc& d) { gDropCapSteps.push_back("restore " + doctest::Classes(*d.GetPar(0))); };
+    s.resumeDropCap = [](TDoc& d) { gDropCapSteps.push_back("restore " + doctest::Classes(*d.GetPar(0))); };
     TTextServicesScope services(s);
     gDropCapSteps.clear();
     Add("Once upon{2}");

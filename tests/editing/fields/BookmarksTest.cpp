@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../UndoTestSupport.h"
+#include "editing/UndoTestSupport.h"
 #include "document/FieldIndex.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../UndoTestSupport.h"
+#include "editing/UndoTestSupport.h"
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
 #include "editing/DispatchFlags.h"
