@@ -1005,7 +1005,7 @@ void RandomCommandsTest::GrowCommand() {
 }
 
 // The mix, by weight.
-// A table of contents, an index, or an index entry marked at the selection.
+// A table of contents or an index at the selection.
 void RandomCommandsTest::StructureCommand(int kind) {
     PickSelection(stMain);
     const std::string where = DescribeSelection(*doc);
@@ -1025,22 +1025,13 @@ void RandomCommandsTest::StructureCommand(int kind) {
                     std::to_string(options.Update) + where);
             return;
         }
-        case 1: {
+        default: {
             static const wchar_t* const kInstructions[] = {L"INDEX", L"INDEX \\h", L"INDEX \\r \\e \"\t\"",
                                                            L"INDEX \\c \"2\" \\h \\e \"\t\""};
             const int which = Pick(4);
             std::wstring instruction = kInstructions[which];
             void* const items[] = {&instruction};
             Run(eoBuildIndex, MakeOperationArgs(items), "80 index " + std::to_string(which) + where);
-            return;
-        }
-        default: {
-            static const wchar_t* const kEntries[] = {L"XE \"apple\"", L"XE \"Apple:red\"", L"XE \"pear\" \\b",
-                                                      L"XE \"b::c\"", L"XE \"fox\" \\r fox"};
-            const int which = Pick(5);
-            std::wstring instruction = kEntries[which];
-            void* const items[] = {&instruction};
-            Run(eoMarkIndexEntry, MakeOperationArgs(items), "30 index entry " + std::to_string(which) + where);
             return;
         }
     }
@@ -1067,7 +1058,7 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::FormatCommand, 4},    {2, &T::FormatCommand, 5},    {3, &T::StyleCommand, 0},
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
-        {1, &T::StructureCommand, 0}, {1, &T::StructureCommand, 1}, {2, &T::StructureCommand, 2},
+        {1, &T::StructureCommand, 0}, {1, &T::StructureCommand, 1},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

@@ -101,8 +101,8 @@ TEST_F(TableOfContentsTest, HeadingsUpToTheLevelsBecomeLinkedEntries) {
     ASSERT_EQ(1, Build(options));
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(2u, lines.size());
-    EXPECT_EQ("TOC 1: Alpha ?", lines[0]);
-    EXPECT_EQ("TOC 2: Beta ?", lines[1]);
+    EXPECT_EQ("TOC 1: Alpha 1", lines[0]);
+    EXPECT_EQ("TOC 2: Beta 1", lines[1]);
     EXPECT_EQ(L"TOC \\h \\o \"1-2\" \\p \" \"", Field(ftToc)->Instruction);
     // Each entry links to its heading's bookmark and refers to its page.
     EXPECT_EQ(BuildHyperlinkInstr(L"", L"Alpha", L""), Field(ftHyperlink, 0)->Instruction);
@@ -164,7 +164,7 @@ TEST_F(TableOfContentsTest, RebuildingReusesTheBookmarksAndReplacesTheTable) {
     const int32_t pars = doc->GetParCount();
     ASSERT_EQ(3u, Lines().size());
     EXPECT_EQ("TOC Title: Contents", Lines()[0]);
-    EXPECT_EQ("TOC 1: Alpha->?", Lines()[1]);
+    EXPECT_EQ("TOC 1: Alpha->1", Lines()[1]);
     // Every entry has one right-aligned stop with the leader at the text width.
     const TPageParamsRec& pp = static_cast<TSection*>(doc->Sections[0])->PageParams;
     TField* toc = Field(ftToc);
@@ -185,7 +185,7 @@ TEST_F(TableOfContentsTest, RebuildingReusesTheBookmarksAndReplacesTheTable) {
     EXPECT_EQ(bookmarks, Count(fkBookmark)) << "the headings' bookmarks and the table's are reused";
     EXPECT_EQ(pars, doc->GetParCount());
     ASSERT_EQ(3u, Lines().size());
-    EXPECT_EQ("TOC 1: Alpha->?", Lines()[1]);
+    EXPECT_EQ("TOC 1: Alpha->1", Lines()[1]);
     EXPECT_EQ(1, Count(fkField, ftToc));
     const std::vector<std::string> names = BookmarkNames();
     EXPECT_EQ(1, std::count(names.begin(), names.end(), "_Table_Of_Contents"));
