@@ -95,6 +95,8 @@ TDocPosRec InsertionPoint(TDoc& doc) {
         pos = span.StartPos;
     }
     pos.ParIndex = std::clamp(pos.ParIndex, 0, doc.GetParCount() - 1);
+    // A row's end paragraph holds nothing but the row's end: the paragraph after it takes the content.
+    if (doc.IsRowEndPar(pos.ParIndex) && pos.ParIndex + 1 < doc.GetParCount()) SetDocPos(pos.ParIndex + 1, 0, pos);
     pos.CharIndex = std::clamp(pos.CharIndex, 0, std::max(0, doc.GetPar(pos.ParIndex)->GetCharCount() - 1));
     return pos;
 }
@@ -285,6 +287,7 @@ void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TI
     if (doc.GetParCount() == 0) return;
     TDocPosRec pos = InsertionPoint(doc);
     RemoveOldIndex(doc, pos);
+    if (doc.IsRowEndPar(pos.ParIndex)) return;
     const bool inTable = doc.GetPar(pos.ParIndex)->Format.InTable != 0;
 
     const TIndexInstrOptions options = ParseIndexInstr(instruction);

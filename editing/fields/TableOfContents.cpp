@@ -421,6 +421,11 @@ int32_t BuildTableOfContents(TDoc& doc, const TGenerateTOC_Options& given) {
         pos = span.StartPos;
     }
     pos.ParIndex = std::clamp(pos.ParIndex, 0, doc.GetParCount() - 1);
+    // A row's end paragraph holds nothing but the row's end: the paragraph after it takes the table.
+    if (doc.IsRowEndPar(pos.ParIndex)) {
+        if (pos.ParIndex + 1 >= doc.GetParCount()) return 0;
+        SetDocPos(pos.ParIndex + 1, 0, pos);
+    }
     pos.CharIndex = std::clamp(pos.CharIndex, 0, std::max(0, doc.GetPar(pos.ParIndex)->GetCharCount() - 1));
     TDocPosRec lookup = pos;
     lookup.CharIndex = std::max(0, lookup.CharIndex - 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editing/FormatTestSupport.h"
+#include "editing/RandomCommandsSupport.h"
 #include "document/FieldIndex.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
@@ -240,6 +241,25 @@ TEST_F(IndexBuildTest, InATableNoSectionBreaks) {
     TDocRangeRec range;
     ASSERT_TRUE(doc->GetFieldRange(IndexField(), range));
     EXPECT_EQ(1, doc->GetPar(range.StartPos.ParIndex)->Format.InTable);
+}
+
+// A row's end paragraph holds only the row's end: an index asked for there goes into the paragraph after it.
+TEST_F(IndexBuildTest, AtARowEndTheIndexGoesAfterTheRow) {
+    AddRow({"cell"}, {4000});
+    TField* a = Xe(L"XE \"alpha\"");
+    Page(Pair(a));
+    doc->MarkFieldsDirty();
+    doc->RebuildSectionIndex();
+    doc->UpdateSectionPixelMetrics();
+    Caret(2, 0);
+    std::wstring instr = L"INDEX";
+    void* const items[] = {&instr};
+    EXPECT_TRUE(Run(eoBuildIndex, items));
+    EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+    TDocRangeRec range;
+    ASSERT_TRUE(doc->GetFieldRange(IndexField(), range));
+    EXPECT_EQ(3, range.StartPos.ParIndex);
+    EXPECT_EQ(0, doc->GetPar(3)->Format.InTable);
 }
 
 TEST_F(IndexBuildTest, NoEntriesSaySo) {
