@@ -89,9 +89,23 @@ int MakeHeadings(TDoc& doc) {
     return made;
 }
 
+// A paragraph's text, tabs as " .. ", other special characters left out.
+std::string EntryText(TDoc& doc, int32_t parIndex) {
+    if (parIndex >= doc.GetParCount()) return {};
+    const TPar* par = doc.GetPar(parIndex);
+    std::string text;
+    for (int32_t c = 0; c < par->GetCharCount(); ++c) {
+        const uint8_t cls = par->GetCharClass(c);
+        if (cls == 9) text += " .. ";
+        else if (cls >= 32) text += static_cast<char>(cls);
+    }
+    return text;
+}
+
 void RunTocBenchmark() {
     double best = 1e9;
     int entries = 0, pages = 0, fields = 0;
+    std::string first, last;
     for (int round = 0; round < kRounds; ++round) {
         TDoc doc(true);
         BuildDocument(doc);
@@ -107,10 +121,13 @@ void RunTocBenchmark() {
         entries = headings;
         pages = doc.GetPageCount();
         fields = doc.Fields.Count();
+        first = EntryText(doc, 0);
+        last = EntryText(doc, headings - 1);
         doc.ClearPages();
     }
     ReportOnce("Structure: table of contents of 500 headings", best);
     std::printf("  (%d headings listed; %d fields afterwards; %d pages laid out)\n", entries, fields, pages);
+    std::printf("  (first entry \"%s\", last \"%s\")\n", first.c_str(), last.c_str());
     std::fflush(stdout);
 }
 

@@ -26,12 +26,15 @@
 #include "editing/OperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldsInternal.h"
+#include "editing/fields/IndexEntries.h"
 #include "editing/fields/StyleAvailability.h"
 #include "editing/undo/ContentFragment.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
 #include "foundation/StringList.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 using namespace fields_internal;
 
@@ -45,6 +48,7 @@ struct THeading {
     int32_t par;
     int32_t level;  // 1-9
     std::string bookmark;
+    std::wstring page = L"?";  // the page reference's result until the fields are updated
 };
 
 // The paragraphs that hold the start of a TOC field.
@@ -232,7 +236,7 @@ public:
                 fragment.AppendByte(' ');
             TField* ref = doc_.CreateField(fkField, ftPageRef, L"PAGEREF " + bookmark);
             AppendFormatRecord(fragment, ckFieldStart, static_cast<int32_t>(ref->Handle()));
-            fragment.AppendByte('?');
+            for (const wchar_t c : heading.page) AppendChar(c);
             AppendFormatRecord(fragment, ckFieldEnd, static_cast<int32_t>(ref->Handle()));
         }
         AppendFormatRecord(fragment, ckFieldEnd, static_cast<int32_t>(link->Handle()));
@@ -455,18 +459,47 @@ int32_t BuildTableOfContents(TDoc& doc, const TGenerateTOC_Options& given) {
     TPar* target = doc.GetPar(pos.ParIndex);
     TCharFormatRec after;
     target->GetFormatOfChar(pos.CharIndex, after);
-    TTocFragment fragment(doc, options, target->Format.InTable != 0);
-    fragment.instruction = options.Update && old ? old->Instruction : BuildTocInstr(options);
-    fragment.tabPosition = TabPosition(doc, pos.ParIndex);
-    if (pos.CharIndex > 0) fragment.Split(target->Format);
-    fragment.Start();
-    if (options.ShowTitle) fragment.Title(options.TitleW);
-    for (const THeading& heading : headings) fragment.Entry(heading);
-    fragment.Finish();
+    const bool inTable = target->Format.InTable != 0;
+    const TParFormatRec targetFormat = target->Format;
     const bool emptyAfter = !replaced && pos.CharIndex == 0;
-    if (emptyAfter) fragment.EmptyNormal();
-    AppendCharFormatRecords(fragment.fragment, after);
-    doc.InsertContent(fragment.fragment, pos, fragment.parBreaks, doc.GetStoryOfPar(pos.ParIndex), ifFormatted);
+    const std::wstring instruction = options.Update && old ? old->Instruction : BuildTocInstr(options);
+    const int32_t tabPosition = TabPosition(doc, pos.ParIndex);
+    // Returns the number of paragraphs the table added.
+    auto insertTable = [&]() {
+        TTocFragment fragment(doc, options, inTable);
+        fragment.instruction = instruction;
+        fragment.tabPosition = tabPosition;
+        if (pos.CharIndex > 0) fragment.Split(targetFormat);
+        fragment.Start();
+        if (options.ShowTitle) fragment.Title(options.TitleW);
+        for (const THeading& heading : headings) fragment.Entry(heading);
+        fragment.Finish();
+        if (emptyAfter) fragment.EmptyNormal();
+        AppendCharFormatRecords(fragment.fragment, after);
+        doc.InsertContent(fragment.fragment, pos, fragment.parBreaks, doc.GetStoryOfPar(pos.ParIndex), ifFormatted);
+        return fragment.parBreaks;
+    };
+    const int32_t added = insertTable();
+    if (options.PageNum) {
+        // The page numbers the references will show, read from the pages with the table in place; the table is
+        // then made again with them. Each reference updated on its own would replace its result and look up the
+        // marks of the whole document again, hundreds of times for a long table.
+        TDocRangeRec made;
+        made.StartPos = pos;
+        made.EndPos = doc.GetPostActions().CaretPos;
+        // The pages from the first one the insertion touched are built again first: those already built still
+        // show the text as it was.
+        const int32_t dirty = doc.GetPostActions().FirstDirtyPage;
+        doc.Paginate(dirty == kNoDirtyPage ? doc.GetPageCount() : std::max(0, dirty), INT32_MAX);
+        doc.PaginateThroughPar(headings.back().par + added);
+        for (THeading& heading : headings) {
+            TDocPosRec at = HeadingTextRange(doc, heading.par + added).StartPos;
+            doc.LocatePosition(at, kLineToLookUp);
+            heading.page = PageNumberText(doc, at.PageIndex);
+        }
+        doc.DeleteRange(made, 0);
+        insertTable();
+    }
 
     // The table: from its first paragraph to the end of its last.
     const int32_t first = pos.ParIndex + (pos.CharIndex > 0 ? 1 : 0);
