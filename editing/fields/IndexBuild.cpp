@@ -285,11 +285,7 @@ void CollectEntries(TDoc& doc, std::vector<TIndexEntryPlace>& entries) {
 
 void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TIndexEntryPlace>& places) {
     if (doc.GetParCount() == 0) return;
-    TDocPosRec pos = InsertionPoint(doc);
-    RemoveOldIndex(doc, pos);
-    if (doc.IsRowEndPar(pos.ParIndex)) return;
-    const bool inTable = doc.GetPar(pos.ParIndex)->Format.InTable != 0;
-
+    // The pages are read as they stand, the old index still in place, as the entries' own pages were.
     const TIndexInstrOptions options = ParseIndexInstr(instruction);
     const LCID32 language = IndexSortLanguage(options.Language);
     const int32_t languageId = PRIMARYLANGID(LANGIDFROMLCID(language));
@@ -310,6 +306,11 @@ void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TI
         lines.push_back(std::move(line));
         i = j;
     }
+
+    TDocPosRec pos = InsertionPoint(doc);
+    RemoveOldIndex(doc, pos);
+    if (doc.IsRowEndPar(pos.ParIndex)) return;
+    const bool inTable = doc.GetPar(pos.ParIndex)->Format.InTable != 0;
 
     const int32_t levels = std::min<int32_t>(8, depth) + 1;
     if (!lines.empty()) {

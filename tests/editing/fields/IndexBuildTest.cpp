@@ -262,6 +262,36 @@ TEST_F(IndexBuildTest, AtARowEndTheIndexGoesAfterTheRow) {
     EXPECT_EQ(0, doc->GetPar(3)->Format.InTable);
 }
 
+// The index pushes its own entries to the next page: it is built again until the pages it shows are theirs.
+TEST_F(IndexBuildTest, AnIndexThatMovesItsEntriesIsBuiltAgain) {
+    TPageParamsRec& pp = static_cast<TSection*>(doc->Sections[0])->PageParams;
+    pp.PageWidth = pp.PageHeight = 4320;
+    pp.LeftMargin = pp.RightMargin = pp.TopMargin = pp.BottomMargin = 720;
+    pp.TextWidth = 4320 - 2 * 720;
+    std::vector<TField*> entries;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= 5) {
+            entries.push_back(Xe(L"XE \"entry" + std::to_wstring(i) + L"\""));
+            Add(Pair(entries.back()) + "line " + std::to_string(i) + "{2}");
+        } else {
+            Add("line " + std::to_string(i) + "{2}");
+        }
+    }
+    Build(L"INDEX \\h");
+    EXPECT_GT(doc->UndoList.Count(), 1) << "built again, as linked steps";
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(4u, lines.size());
+    doc->PaginateToEnd();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        TDocRangeRec range;
+        ASSERT_TRUE(doc->GetFieldRange(entries[i], range));
+        doc->LocatePosition(range.StartPos, kLineToLookUp);
+        EXPECT_EQ("Index 1: entry" + std::to_string(i + 5) + ", " + std::to_string(range.StartPos.PageIndex + 1),
+                  lines[i + 1]);
+        EXPECT_GT(range.StartPos.PageIndex, 0);
+    }
+}
+
 TEST_F(IndexBuildTest, NoEntriesSaySo) {
     Build(L"INDEX");
     const std::vector<std::string> lines = Lines();
