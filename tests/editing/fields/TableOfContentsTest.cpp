@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editing/FormatTestSupport.h"
+#include "document/AutoList.h"
 #include "document/FieldIndex.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
@@ -223,6 +224,30 @@ TEST_F(TableOfContentsTest, UpdatingKeepsTheReformattedLookThroughItsStyles) {
     EXPECT_EQ(1, styles.GetStyle(styles.IndexOfId(bsToc1))->CharFormat[cpBold]);
     ASSERT_TRUE(doc->GetFieldRange(Field(ftToc), range));
     EXPECT_EQ(1, ValueAt(range.StartPos.ParIndex + 1, 2, cpBold)) << "the second entry takes the style's bold";
+}
+
+TEST_F(TableOfContentsTest, AListNumberStartsItsEntryAndBreaksBecomeBlanks) {
+    auto* list = new TAutoList;
+    for (int level = 0; level < kListLevelCount; ++level) {
+        list->Levels[level].NumberFormat = 0;
+        list->Levels[level].LevelText = std::wstring(1, static_cast<wchar_t>(level)) + L".";
+    }
+    doc->AutoLists.Add(list);
+    Add("{2}");
+    TParFormatRec format = DefaultParFormat;
+    format.StyleIndex = static_cast<int16_t>(doc->GetStyles().IndexOfId(bsHeading1));
+    format.AutoList = static_cast<int32_t>(list->Handle());
+    format.ListLevel = 0;
+    Add("{9}Tab{7}and break{16}{2}", stMain, format);
+    doc->ListsRenumberPending = 1;
+    TGenerateTOC_Options options;
+    options.PageNum = 0;
+    Build(options);
+    const std::vector<std::string> lines = Lines();
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_EQ(0u, lines[0].find("TOC 1: 1."));
+    EXPECT_NE(std::string::npos, lines[0].find(" Tab and break")) << lines[0];
+    EXPECT_EQ(lines[0].size() - 1, lines[0].rfind('k')) << "the note reference stays behind";
 }
 
 TEST_F(TableOfContentsTest, ATakenTableBookmarkNameGetsANumber) {
