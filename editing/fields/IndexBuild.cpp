@@ -318,16 +318,16 @@ void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TI
         if (options.Headings) EnsureStyle(doc, bsIndexHeading);
     }
 
-    TIndexContentSpec spec;
-    spec.instruction = instruction;
-    spec.pos = pos;
-    spec.inTable = inTable;
-    spec.runIn = runIn;
-    spec.french = languageId == kLanguageFrench;
-    spec.tabAligned = options.TabSeparator != 0 && !runIn;
-    spec.columns = !inTable && doc.GetStoryOfPar(pos.ParIndex) == stMain ? options.Columns : 0;
-    TIndexContent content(doc, spec);
-    if (spec.tabAligned && !lines.empty())
+    TIndexContentPlan plan;
+    plan.instruction = instruction;
+    plan.pos = pos;
+    plan.inTable = inTable;
+    plan.runIn = runIn;
+    plan.french = languageId == kLanguageFrench;
+    plan.tabAligned = options.TabSeparator != 0 && !runIn;
+    plan.columns = !inTable && doc.GetStoryOfPar(pos.ParIndex) == stMain ? options.Columns : 0;
+    TIndexContent content(doc, plan);
+    if (plan.tabAligned && !lines.empty())
         SetIndexStyleTabs(doc, levels, TabPosition(doc, pos.ParIndex, inTable, content.IndexSection()),
                           options.YDigit);
     content.Build(lines);

@@ -36,15 +36,15 @@ std::wstring Join(const std::vector<std::wstring>& parts, size_t from, const wch
 
 }  // namespace
 
-TIndexContent::TIndexContent(TDoc& doc, const TIndexContentSpec& spec) : doc_(doc), spec_(spec) {
-    if (spec_.columns <= 0) return;
-    TSection* current = doc_.GetSectionOfPar(spec_.pos.ParIndex);
+TIndexContent::TIndexContent(TDoc& doc, const TIndexContentPlan& plan) : doc_(doc), plan_(plan) {
+    if (plan_.columns <= 0) return;
+    TSection* current = doc_.GetSectionOfPar(plan_.pos.ParIndex);
     before_ = new TSection(&doc_);
     if (current) before_->Assign(*current); else before_->SetDefaults();
     before_->Format.BreakKind = sbContinuous;
     columns_ = new TSection(&doc_);
     columns_->Assign(*before_);
-    columns_->Format.ColumnCount = spec_.columns;
+    columns_->Format.ColumnCount = plan_.columns;
     columns_->Format.EqualWidths = 1;
 }
 
@@ -55,7 +55,7 @@ TIndexContent::~TIndexContent() {
 }
 
 const TSection* TIndexContent::IndexSection() const {
-    return columns_ ? columns_ : doc_.GetSectionOfPar(spec_.pos.ParIndex);
+    return columns_ ? columns_ : doc_.GetSectionOfPar(plan_.pos.ParIndex);
 }
 
 void TIndexContent::Add(const std::wstring& text, int32_t builtInId, TSection* section) {
@@ -65,14 +65,14 @@ void TIndexContent::Add(const std::wstring& text, int32_t builtInId, TSection* s
 
 void TIndexContent::Build(const std::vector<TIndexLine>& lines) {
     if (before_) Add(L"", bsNormal, before_);
-    const wchar_t* const separator = spec_.tabAligned ? L"\t" : L", ";
+    const wchar_t* const separator = plan_.tabAligned ? L"\t" : L", ";
     wchar_t letter = 0;
     auto heading = [&](const TIndexLine& line) {
         if (!line.letter || line.letter == letter) return;
         letter = line.letter;
         Add(std::wstring(1, letter), bsIndexHeading);
     };
-    if (spec_.runIn) {
+    if (plan_.runIn) {
         for (size_t i = 0; i < lines.size();) {
             heading(lines[i]);
             const std::wstring& main = lines[i].levels[0];
@@ -81,7 +81,7 @@ void TIndexContent::Build(const std::vector<TIndexLine>& lines) {
             for (; i < lines.size() && lines[i].levels[0] == main; ++i) {
                 const TIndexLine& line = lines[i];
                 if (line.levels.size() > 1) {
-                    text += first ? (spec_.french ? L" : " : L": ") : L"; ";
+                    text += first ? (plan_.french ? L" : " : L": ") : L"; ";
                     first = false;
                     text += Join(line.levels, 1, L"; ");
                 }
@@ -176,18 +176,18 @@ void TIndexContent::AppendText(const std::wstring& text, TCharFormatRec& format,
 }
 
 void TIndexContent::Insert() {
-    doc_.UpdateTypingFormat(spec_.pos, false);
+    doc_.UpdateTypingFormat(plan_.pos, false);
     // The text after the insertion point keeps the format it has.
-    TPar* target = doc_.GetPar(spec_.pos.ParIndex);
+    TPar* target = doc_.GetPar(plan_.pos.ParIndex);
     TCharFormatRec after;
-    target->GetFormatOfChar(spec_.pos.CharIndex, after);
-    if (spec_.pos.CharIndex > 0) {
+    target->GetFormatOfChar(plan_.pos.CharIndex, after);
+    if (plan_.pos.CharIndex > 0) {
         // The index begins a paragraph of its own.
         AppendFormatRecord(fragment_, ckSpecialChar, scParEnd);
         AppendParFormatBlock(fragment_, target->Format);
         ++parBreaks_;
     }
-    field_ = doc_.CreateField(fkField, kIndexFieldType, spec_.instruction);
+    field_ = doc_.CreateField(fkField, kIndexFieldType, plan_.instruction);
     AppendFormatRecord(fragment_, ckFieldStart, static_cast<int32_t>(field_->Handle()));
     const TStyleList& styles = doc_.GetStyles();
     for (size_t i = 0; i < pars_.size(); ++i) {
@@ -199,7 +199,7 @@ void TIndexContent::Insert() {
         for (int k = 0; k < kCharPropCount; ++k)
             if (charFormat[k] == kUndefined) charFormat[k] = after[k];
         parFormat.StyleIndex = static_cast<int16_t>(par.style);
-        parFormat.InTable = spec_.inTable ? 1 : 0;
+        parFormat.InTable = plan_.inTable ? 1 : 0;
         TCharFormatRec running = charFormat;
         AppendCharFormatRecords(fragment_, running);
         AppendText(par.text, running, charFormat);
@@ -213,5 +213,5 @@ void TIndexContent::Insert() {
     }
     AppendCharFormatRecords(fragment_, after);
     handedOver_ = true;
-    doc_.InsertContent(fragment_, spec_.pos, parBreaks_, doc_.GetStoryOfPar(spec_.pos.ParIndex), ifFormatted);
+    doc_.InsertContent(fragment_, plan_.pos, parBreaks_, doc_.GetStoryOfPar(plan_.pos.ParIndex), ifFormatted);
 }

@@ -26,7 +26,7 @@ struct TIndexLine {
     wchar_t letter = 0;  // its heading letter, 0 without heading letters
 };
 
-struct TIndexContentSpec {
+struct TIndexContentPlan {
     std::wstring instruction;
     TDocPosRec pos{};
     bool inTable = false;
@@ -38,7 +38,7 @@ struct TIndexContentSpec {
 
 class TIndexContent {
 public:
-    TIndexContent(TDoc& doc, const TIndexContentSpec& spec);
+    TIndexContent(TDoc& doc, const TIndexContentPlan& plan);
     // Sections not handed to the document go.
     ~TIndexContent();
     TIndexContent(const TIndexContent&) = delete;
@@ -61,7 +61,7 @@ private:
     void AppendRun(const wchar_t* text, int32_t n, TCharFormatRec& format);
 
     TDoc& doc_;
-    TIndexContentSpec spec_;
+    TIndexContentPlan plan_;
     TField* field_ = nullptr;
     TSection* before_ = nullptr;   // ends the text before the index
     TSection* columns_ = nullptr;  // the index's own section
