@@ -309,6 +309,45 @@ TEST_F(TableOfContentsTest, MissingStylesAreImportedOrMade) {
     EXPECT_EQ(240, two.LeftIndent);
 }
 
+TEST_F(TableOfContentsTest, AStyleSourceGivesItsTocStyles) {
+    TDoc source(true);
+    source.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
+    TStyleList& theirs = source.GetStyles();
+    theirs.GetStyle(theirs.IndexOfId(bsToc1))->CharFormat[cpItalic] = 1;
+    TStyleList& ours = doc->GetStyles();
+    ours.DeleteStyle(ours.IndexOfId(bsToc1));
+    ours.GetStyle(ours.IndexOfId(bsToc1 + 1))->CharFormat[cpBold] = 1;
+    Add("Body{2}");
+    TGenerateTOC_Options options;
+    options.Levels = 2;
+    RunUndoable([&] { EnsureTocStyles(*doc, &source, nullptr, options, nullptr); });
+    const TStyleList& now = doc->GetStyles();  // a style-list change installs a new list
+    EXPECT_EQ(1, now.GetStyle(now.IndexOfId(bsToc1))->CharFormat[cpItalic]) << "a missing style is imported";
+    EXPECT_EQ(1, now.GetStyle(now.IndexOfId(bsToc1 + 1))->CharFormat[cpBold]) << "one the document has stays";
+}
+
+TEST_F(TableOfContentsTest, AStyleNumberedByLevelGivesWayToItsSibling) {
+    TStyleList& styles = doc->GetStyles();
+    for (int level : {1, 2}) {
+        auto* style = new TStyle(&styles);
+        style->Name = style->DisplayName = "Part " + std::to_string(level);
+        style->ParFormat.OutlineLevel = static_cast<int8_t>(level - 1);
+        styles.AddStyle(style);
+    }
+    TParFormatRec format = DefaultParFormat;
+    format.StyleIndex = static_cast<int16_t>(styles.IndexOfName("Part 1"));
+    format.OutlineLevel = 0;
+    Add("Intro{2}", stMain, format);
+    Add("Plain{2}", stMain, format);
+    RunUndoable([&] {
+        SetOutlineLevel(*doc, 0, 0, 1);  // "Part 2" stands for level 1
+        SetOutlineLevel(*doc, 1, 1, 2);  // no "Part 3": the level is the paragraph's own
+    });
+    EXPECT_EQ("Part 2", doc->GetPar(0)->GetStyle()->Name);
+    EXPECT_EQ("Part 1", doc->GetPar(1)->GetStyle()->Name);
+    EXPECT_EQ(2, doc->GetPar(1)->Format.OutlineLevel);
+}
+
 TEST_F(TableOfContentsTest, OutlineLevelsFollowHeadingStylesOrTheParagraph) {
     Heading("Head", 1);
     Add("Body{2}");
