@@ -12,17 +12,11 @@
 #include "framework/App.h"
 #include "framework/PropInfo.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/HotKey.h"
 #include "framework/controls/Label.h"
 #include "graphics/Font.h"
 
 namespace {
-
-// Stands for the key-combination edit, which takes Enter, Escape and accelerators itself.
-class THotKey : public TButton {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit THotKey(TComponent* owner) : TButton(owner) {}
-};
 
 class ButtonsTest : public AppSuiteTest {
 protected:
@@ -55,11 +49,6 @@ protected:
 };
 
 }  // namespace
-
-const TClassInfo& THotKey::StaticClass() {
-    static const TClassInfo info("THotKey", &TButton::StaticClass(), ClassCreator<THotKey>());
-    return info;
-}
 
 TEST_F(ButtonsTest, EscapeInAKeyCombinationEditDoesNotCancel) {
     auto* cancel = Add<TButton>("Cancel", 10);
