@@ -1,6 +1,6 @@
-// TListBoxW: the window is made from a UTF-16 class, and the item messages go straight to the system's
-// UTF-16 list procedure, so items outside the ANSI code page survive; every other message takes the
-// framework's path as for any list box.
+// TListBoxW: the window is made from a UTF-16 class, and the list's own messages go straight to the
+// system's UTF-16 list procedure, so items outside the ANSI code page survive; every other message takes
+// the framework's path as for any list box.
 #include <windows.h>
 
 #include <string>
@@ -17,25 +17,16 @@ namespace {
 const wchar_t kPreviousProperty[] = L"VelmoranListBoxWPrevious";
 WNDPROC gListProcW = nullptr;
 
-bool IsItemTextMessage(UINT message) {
-    switch (message) {
-        case LB_ADDSTRING:
-        case LB_INSERTSTRING:
-        case LB_GETTEXT:
-        case LB_GETTEXTLEN:
-        case LB_FINDSTRING:
-        case LB_FINDSTRINGEXACT:
-        case LB_SELECTSTRING:
-        case LB_DIR:
-        case LB_ADDFILE: return true;
-    }
-    return false;
+// The list's own messages (items, selection, geometry): the framework has no handler for them, and the
+// item texts must reach the system's procedure as UTF-16.
+bool IsListMessage(UINT message) {
+    return message >= LB_ADDSTRING && message <= LB_MSGMAX;
 }
 
 LRESULT CALLBACK ListBoxWProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsListMessage(message) && gListProcW) return CallWindowProcW(gListProcW, window, message, wParam, lParam);
     auto previous = reinterpret_cast<WNDPROC>(GetPropW(window, kPreviousProperty));
     if (message == WM_NCDESTROY) RemovePropW(window, kPreviousProperty);
-    if (IsItemTextMessage(message) && gListProcW) return CallWindowProcW(gListProcW, window, message, wParam, lParam);
     if (!previous) return DefWindowProcW(window, message, wParam, lParam);
     return CallWindowProcW(previous, window, message, wParam, lParam);
 }
@@ -87,9 +78,12 @@ void TListBoxW::SetItemsW(const TWideStringList& items) {
     HWND window = GetHandle();
     TUpdateScope update(Items());
     SendMessageW(window, LB_RESETCONTENT, 0, 0);
+    size_t characters = 0;
+    for (int i = 0; i < items.Count(); ++i) characters += items[i].size() + 1;
+    SendMessageW(window, LB_INITSTORAGE, static_cast<WPARAM>(items.Count()), static_cast<LPARAM>(characters * sizeof(wchar_t)));
     for (int i = 0; i < items.Count(); ++i) {
         const LRESULT index = SendMessageW(window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items[i].c_str()));
-        if (index >= 0) SendMessageW(window, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(items.GetObject(i)));
+        if (index >= 0 && items.GetObject(i)) SendMessageW(window, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(items.GetObject(i)));
     }
 }
 
