@@ -274,10 +274,17 @@ void TComboBox::DropDownNotified() {
 #pragma GCC diagnostic pop
         return v;
     }();
-    if (version.dwMajorVersion >= 6) {
+    const int32_t wanted = n * GetItemHeight() + Height() + 2;
+    bool resize = version.dwMajorVersion < 6;
+    if (!resize) {
         SendMessageA(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(n), 0);
-    } else {
-        SetWindowPos(Handle(), nullptr, 0, 0, Width(), n * GetItemHeight() + Height() + 2,
+        // A system that keeps the drop-down's height from the window's own gets that height instead.
+        RECT dropped{};
+        SendMessageA(Handle(), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        resize = dropped.bottom - dropped.top < wanted;
+    }
+    if (resize) {
+        SetWindowPos(Handle(), nullptr, 0, 0, Width(), wanted,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -249,9 +249,19 @@ TEST_F(ListControlsTest, TheDropDownIsAsWideAsItsWidestItemPlusAScrollBarPastDro
     EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETDROPPEDWIDTH, 0, 0), thirty);
     combo->SetDroppedDown(false);
     combo->Items().Add("A rather long item that is wider than the box 9");  // as wide as the widest
+    const int32_t closedHeight = combo->Height();
     combo->SetDroppedDown(true);
     app->ProcessMessages();
     EXPECT_EQ(combo->DroppedWidth(), thirty + GetSystemMetrics(SM_CXVSCROLL));
+    // The open list shows DropDownCount items, and the box keeps its own height.
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    RECT client{};
+    GetClientRect(info.hwndList, &client);
+    const auto itemHeight = static_cast<int>(SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GE(client.bottom - client.top, 30 * itemHeight);
+    EXPECT_EQ(combo->Height(), closedHeight);
     combo->SetDroppedDown(false);
 }
 
