@@ -8,9 +8,16 @@
 #include <memory>
 #include <string>
 
+#include "FormBytes.h"
 #include "FormTestSupport.h"
+#include "foundation/BlockStream.h"
 #include "foundation/StringList.h"
 #include "framework/App.h"
+#include "framework/ClassRegistry.h"
+#include "framework/ControlServices.h"
+#include "framework/FormReader.h"
+#include "framework/PropInfo.h"
+#include "framework/StartupClasses.h"
 #include "framework/KeyShortcut.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -409,6 +416,126 @@ TEST_F(ListControlsTest, TwoStrokeCombinationsWaitForTheSecondKeyAndDropItOnLeav
     EXPECT_EQ(hotKey->HotKey(), 0);
     EXPECT_EQ(WindowText(w), "(None)");
     SetHotKeyEditServices(saved);
+}
+
+TEST_F(ListControlsTest, ItemsAndSettingsComeFromAFormResource) {
+    using namespace form_bytes;
+    RegisterStartupClasses();
+    const std::string bytes = Form(Record(
+        "TForm", "Root", {},
+        Record("TListBox", "Fruit",
+               Prop("Left", Int8(10)) + Prop("Top", Int8(10)) + Prop("Width", Int16(150)) + Prop("Height", Int8(90)) +
+                   Prop("MultiSelect", True()) + Prop("Items.Strings", List({Str("Apple"), Str("Pear"), Str("Plum")}))) +
+            Record("TComboBox", "Sizes",
+                   Prop("Left", Int8(10)) + Prop("Top", Int8(110)) + Prop("DropDownCount", Int8(8)) +
+                       Prop("Style", Ident("csDropDownList")) + Prop("Items.Strings", List({Str("Small"), Str("Large")}))) +
+            Record("TCheckListBox", "Options", Prop("Top", Int16(150)) + Prop("Items.Strings", List({Str("One")})))));
+    TBlockStream stream(bytes.data(), static_cast<int64_t>(bytes.size()));
+    ReadFormResource(stream, form.get());
+    auto* fruit = dynamic_cast<TListBox*>(form->FindOwnedByName("Fruit"));
+    auto* sizes = dynamic_cast<TComboBox*>(form->FindOwnedByName("Sizes"));
+    auto* options = dynamic_cast<TCheckListBox*>(form->FindOwnedByName("Options"));
+    ASSERT_TRUE(fruit && sizes && options);
+    Show();
+    ASSERT_EQ(fruit->Items().Count(), 3);
+    EXPECT_EQ(fruit->Items().Get(2), "Plum");
+    EXPECT_TRUE(fruit->MultiSelect());
+    EXPECT_TRUE(GetWindowLongA(fruit->Handle(), GWL_STYLE) & LBS_EXTENDEDSEL);
+    EXPECT_EQ(sizes->DropDownCount(), 8);
+    EXPECT_EQ(sizes->Style(), csDropDownList);
+    ASSERT_EQ(sizes->Items().Count(), 2);
+    EXPECT_EQ(sizes->Items().Get(1), "Large");
+    EXPECT_EQ(options->Items().Get(0), "One");
+}
+
+TEST(StartupClasses, RegisterTheListControlsWithTheirPublishedProperties) {
+    RegisterStartupClasses();
+    struct TCase {
+        const char* cls;
+        const char* prop;
+    };
+    const TCase cases[] = {{"TListBox", "Items"},       {"TListBox", "Columns"},     {"TListBox", "MultiSelect"},
+                           {"TListBox", "ItemHeight"},  {"TListBox", "OnDrawItem"},  {"TCheckListBox", "OnClickCheck"},
+                           {"TCheckListBox", "Style"},  {"TListBoxW", "Items"},      {"TScrollBar", "Kind"},
+                           {"TScrollBar", "Max"},       {"TScrollBar", "OnScroll"},  {"TComboBox", "DropDownCount"},
+                           {"TComboBox", "Items"},      {"TComboBox", "OnChange"},   {"THotKey", "Left"}};
+    for (const TCase& c : cases) {
+        const TClassInfo* info = FindRegisteredClass(c.cls);
+        ASSERT_NE(info, nullptr) << c.cls;
+        EXPECT_NE(FindPublishedProperty(*info, c.prop), nullptr) << c.cls << "." << c.prop;
+    }
+}
+
+// The drag starts through the dragging seam; a press on a selection of a multi-select list keeps it.
+TEST_F(ListControlsTest, AutomaticDraggingKeepsTheSelectionItPressesOn) {
+    static int drags = 0;
+    drags = 0;
+    TControlServices services = ControlServices();
+    services.beginAutoDrag = [](TControl*, TMessage&) {
+        ++drags;
+        return true;
+    };
+    const TControlServices saved = SetControlServices(services);
+    auto* list = Add<TListBox>(10);
+    list->SetMultiSelect(true);
+    list->SetDragMode(dmAutomatic);
+    Show();
+    for (const char* s : {"a", "b", "c", "d"}) list->Items().Add(s);
+    list->SetSelected(1, true);
+    list->SetSelected(2, true);
+    const TRect r = list->ItemRect(2);
+    PostMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.left + 5, r.top + 2));
+    app->ProcessMessages();
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(list->GetSelCount(), 2);
+    PostMessageA(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(r.left + 5, r.top + 2));
+    // A press on an item not selected selects it first and drags too.
+    const TRect other = list->ItemRect(3);
+    PostMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(other.left + 5, other.top + 2));
+    PostMessageA(list->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(other.left + 5, other.top + 2));
+    app->ProcessMessages();
+    EXPECT_EQ(drags, 2);
+    EXPECT_TRUE(list->GetSelected(3));
+    SetControlServices(saved);
+}
+
+TEST_F(ListControlsTest, TheEditPartOfADropDownComboSpeaksForTheComboBox) {
+    auto* combo = Add<TComboBox>(10, 150, 25);
+    Show();
+    for (int i = 0; i < 5; ++i) combo->Items().Add("Entry " + std::to_string(i));
+    ASSERT_NE(combo->EditHandle(), nullptr);
+    ::SetFocus(combo->EditHandle());
+    app->ProcessMessages();
+    EXPECT_EQ(form->ActiveControl(), combo);
+    int changes = 0;
+    int keys = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    combo->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        if (key == VK_F2) ++keys;
+    };
+    Press(combo->EditHandle(), VK_F2);
+    Release(combo->EditHandle(), VK_F2);
+    EXPECT_EQ(keys, 1);
+    PostMessageA(combo->EditHandle(), WM_CHAR, 'z', 1);
+    app->ProcessMessages();
+    EXPECT_EQ(combo->GetCaption(), "z");
+    EXPECT_GE(changes, 1);
+    // Arrows in the open list, then a click elsewhere: the arrows' item stays, in the edit part too.
+    combo->SetItemIndex(0);
+    combo->SetDroppedDown(true);
+    app->ProcessMessages();
+    Press(combo->EditHandle(), VK_DOWN);
+    Press(combo->EditHandle(), VK_DOWN);
+    SetKeyHeld(VK_DOWN, false);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo->Handle(), &info));
+    PostMessageA(info.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-300, -300));
+    PostMessageA(info.hwndList, WM_LBUTTONUP, 0, MAKELPARAM(-300, -300));
+    app->ProcessMessages();
+    EXPECT_FALSE(combo->GetDroppedDown());
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    EXPECT_EQ(combo->GetCaption(), "Entry 2");
 }
 
 TEST(KeyShortcutText, NamesKeysAsMenusShowThem) {
