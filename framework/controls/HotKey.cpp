@@ -103,8 +103,9 @@ void THotKey::SetHotKey(int32_t code) {
     ShowText(text.empty() ? NoneText : text);
 }
 
-void THotKey::KeyPressed(uint32_t key, uint8_t flags) {
-    if (key == VK_CLEAR && flags != kFlagAlt) key = VK_NUMPAD5;
+void THotKey::KeyPressed(uint32_t pressed, uint8_t flags) {
+    // Keypad 5 without Num Lock arrives as Clear: it is kept as keypad 5, and types nothing.
+    const uint32_t key = pressed == VK_CLEAR && flags != kFlagAlt ? VK_NUMPAD5 : pressed;
     if (waitingSecondKey_) {
         if (!IsModifierKey(key)) SetHotKey(hotKey_ | static_cast<int32_t>((key & 0xFF) << 16));
         return;
@@ -114,7 +115,7 @@ void THotKey::KeyPressed(uint32_t key, uint8_t flags) {
         ShowModifiers(flags);
         return;
     }
-    const bool taken = !TypesCharacter(key) || (flags & kFlagAlt) || (key == VK_SPACE && flags == kFlagCtrl);
+    const bool taken = !TypesCharacter(pressed) || (flags & kFlagAlt) || (key == VK_SPACE && flags == kFlagCtrl);
     if (!taken) return;
     const int32_t code = flags | static_cast<int32_t>((key & 0xFF) << 8);
     const auto& isPrefix = gServices.isPrefixKey;

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FormBytes.h"
 #include "FormTestSupport.h"
@@ -366,6 +368,19 @@ TEST_F(ListControlsTest, TheKeyCombinationEditTakesOnlyKeysThatTypeNothing) {
     SetKeyHeld(VK_CONTROL, false);
     EXPECT_EQ(hotKey->HotKey(), 0x7404);
     EXPECT_EQ(WindowText(w), "Ctrl+F5");
+    // Keypad 5 without Num Lock arrives as Clear and is taken as keypad 5.
+    Press(w, VK_CLEAR);
+    Release(w, VK_CLEAR);
+    EXPECT_EQ(hotKey->HotKey(), VK_NUMPAD5 << 8);
+    EXPECT_EQ(WindowText(w), "5 (NumPad)");
+    // Ctrl+Space is taken; Space alone types.
+    hotKey->SetHotKey(0);
+    Press(w, VK_SPACE);
+    EXPECT_EQ(hotKey->HotKey(), 0);
+    SetKeyHeld(VK_CONTROL, true);
+    Press(w, VK_SPACE);
+    SetKeyHeld(VK_CONTROL, false);
+    EXPECT_EQ(WindowText(w), "Ctrl+Space");
     // Escape and the lock keys give no combination.
     for (int key : {VK_ESCAPE, VK_CAPITAL, VK_NUMLOCK, VK_SCROLL}) {
         hotKey->SetHotKey(0x7404);
@@ -536,6 +551,49 @@ TEST_F(ListControlsTest, TheEditPartOfADropDownComboSpeaksForTheComboBox) {
     EXPECT_FALSE(combo->GetDroppedDown());
     EXPECT_EQ(combo->GetItemIndex(), 2);
     EXPECT_EQ(combo->GetCaption(), "Entry 2");
+}
+
+TEST_F(ListControlsTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirEvents) {
+    auto* list = Add<TListBox>(10, 200, 120);
+    list->SetStyle(lbOwnerDrawVariable);
+    int measured = 0;
+    list->OnMeasureItem = [&](TObject*, int32_t index, int32_t& height) {
+        ++measured;
+        height = index == 0 ? 30 : 12;
+    };
+    std::vector<int32_t> drawn;
+    list->OnDrawItem = [&](TObject*, int32_t index, const TRect&, TOwnerDrawState) { drawn.push_back(index); };
+    Show();
+    for (const char* s : {"tall", "short", "short"}) list->Items().Add(s);
+    list->Repaint();
+    app->ProcessMessages();
+    EXPECT_EQ(measured, 3);
+    EXPECT_EQ(list->ItemRect(0).bottom - list->ItemRect(0).top, 30);
+    EXPECT_EQ(list->ItemRect(1).bottom - list->ItemRect(1).top, 12);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), 2), drawn.end());
+    // Positions map to items, and past the last item to none.
+    EXPECT_EQ(list->ItemAtPos({5, 35}), 1);
+    EXPECT_EQ(list->ItemAtPos({5, 100}), -1);
+    EXPECT_EQ(list->ItemAtPos({-5, 5}), -1);
+    // The rectangle one past the end lies below the last item.
+    EXPECT_EQ(list->ItemRect(3).top, list->ItemRect(2).bottom);
+}
+
+TEST_F(ListControlsTest, ReplacingAnItemKeepsItsObjectAndTheSelection) {
+    auto* list = Add<TListBox>(10, 200, 100);
+    Show();
+    for (int i = 0; i < 30; ++i) list->Items().AddObject("Row " + std::to_string(i), reinterpret_cast<void*>(intptr_t{i + 100}));
+    list->SetItemIndex(4);
+    list->Items().Put(4, "Changed");
+    EXPECT_EQ(list->Items().Get(4), "Changed");
+    EXPECT_EQ(list->Items().GetObject(4), reinterpret_cast<void*>(intptr_t{104}));
+    EXPECT_EQ(list->GetItemIndex(), 4);
+    // Keeping an item in view: above the top it becomes the top, below the view the last visible one.
+    list->SetTopIndex(10);
+    const int32_t visible = list->GetClientHeight() / list->GetItemHeight();
+    EXPECT_EQ(list->TopIndexFor(3), 3);
+    EXPECT_EQ(list->TopIndexFor(12), 10);
+    EXPECT_EQ(list->TopIndexFor(25), 25 - visible + 1);
 }
 
 TEST(KeyShortcutText, NamesKeysAsMenusShowThem) {
