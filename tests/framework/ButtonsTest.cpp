@@ -267,3 +267,28 @@ TEST_F(ButtonsTest, ACheckedBoxKeepsItsCaptionOnScreen) {
     check->SetChecked(false);
     EXPECT_EQ(captionInk(), before);
 }
+
+// A press first focuses the box; a click notice that the focus change brings along is dropped, so the
+// press toggles the box once.
+TEST_F(ButtonsTest, APressThatFocusesABoxTogglesItOnce) {
+    auto* other = Add<TButton>("Other", 10);
+    auto* check = Add<TCheckBox>("Box", 40);
+    Show();
+    ::SetFocus(other->Handle());
+    app->ProcessMessages();
+    int clicks = 0;
+    int entered = 0;
+    check->OnClick = [&](TObject*) { ++clicks; };
+    check->OnEnter = [&](TObject*) {
+        ++entered;
+        SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(check->Handle()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(check->Handle()));
+    };
+    PostMessageA(check->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(check->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    app->ProcessMessages();
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(check->Focused());
+    EXPECT_EQ(check->State(), cbChecked);
+    EXPECT_EQ(clicks, 1);
+}
