@@ -339,6 +339,14 @@ void TComboBox::Dispatch(TMessage& m) {
         }
         return;
     }
+    // The parts ask their colours of the combo box: its font's and its own.
+    if (m.msg >= WM_CTLCOLORMSGBOX && m.msg <= WM_CTLCOLORSTATIC) {
+        HDC dc = reinterpret_cast<HDC>(m.wParam);
+        SetTextColor(dc, ResolveColor(Font().GetColor()));
+        SetBkColor(dc, ResolveColor(Brush().GetColor()));
+        m.result = reinterpret_cast<intptr_t>(Brush().RequireHandle());
+        return;
+    }
     switch (m.msg) {
         case RM_COMMAND:
             switch (HIWORD(m.wParam)) {

@@ -535,6 +535,16 @@ TEST_F(ListControlsTest, TheEditPartOfADropDownComboSpeaksForTheComboBox) {
     app->ProcessMessages();
     EXPECT_EQ(combo->GetCaption(), "z");
     EXPECT_GE(changes, 1);
+    // The edit part takes its colours from the combo box.
+    combo->SetColor(0x00C0FFEE);
+    HDC dc = GetDC(combo->EditHandle());
+    const auto brush = SendMessageA(combo->Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                                    reinterpret_cast<LPARAM>(combo->EditHandle()));
+    EXPECT_EQ(GetBkColor(dc), 0x00C0FFEEu);
+    ReleaseDC(combo->EditHandle(), dc);
+    LOGBRUSH logBrush{};
+    GetObjectA(reinterpret_cast<HBRUSH>(brush), sizeof logBrush, &logBrush);
+    EXPECT_EQ(logBrush.lbColor, 0x00C0FFEEu);
     // Arrows in the open list, then a click elsewhere: the arrows' item stays, in the edit part too.
     combo->SetItemIndex(0);
     combo->SetDroppedDown(true);
