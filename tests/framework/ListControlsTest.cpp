@@ -346,6 +346,10 @@ TEST_F(ListControlsTest, TheKeyCombinationEditShowsModifiersAsTheyArePressedAndR
 
 TEST_F(ListControlsTest, TheKeyCombinationEditTakesOnlyKeysThatTypeNothing) {
     auto* hotKey = Add<THotKey>(10, 150, 21);
+    auto* keep = Add<TButton>(60, 75, 22);
+    keep->SetCaption("&Keep");
+    int keeps = 0;
+    keep->OnClick = [&](TObject*) { ++keeps; };
     Show();
     form->SetFocusedControl(hotKey);
     const HWND w = hotKey->Handle();
@@ -363,6 +367,7 @@ TEST_F(ListControlsTest, TheKeyCombinationEditTakesOnlyKeysThatTypeNothing) {
     SetKeyHeld(VK_MENU, false);
     EXPECT_EQ(hotKey->HotKey(), 0x4B02);
     EXPECT_EQ(WindowText(w), "Alt+K");
+    EXPECT_EQ(keeps, 0);  // the button's accelerator is not pressed
     SetKeyHeld(VK_CONTROL, true);
     Press(w, VK_F5);
     SetKeyHeld(VK_CONTROL, false);
