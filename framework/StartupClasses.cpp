@@ -4,6 +4,8 @@
 #include "framework/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -16,4 +18,7 @@ void RegisterStartupClasses() {
                        &TGroupBox::StaticClass(), &TImage::StaticClass(), &TLabel::StaticClass(),
                        &TPaintBox::StaticClass(), &TPanel::StaticClass(), &TRadioButton::StaticClass(),
                        &TSpeedButton::StaticClass()});
+    // The edits, memos and labels (their 8-bit ancestors come with them).
+    RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
+                       &TUpDownEdit::StaticClass()});
 }
