@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "framework/PublishedTypes.h"
 
@@ -33,6 +34,29 @@ std::string AdjustLineBreaks(const std::string& s) {
 
 // The longest line Get reads; longer ones come back cut.
 constexpr int kLineBufferSize = 4096;
+
+// The lines of a memo's stored text, while it has no window; an empty last line does not count, as in
+// the window.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
 
 }  // namespace
 
@@ -95,8 +119,10 @@ void TMemo::Dispatch(TMessage& m) {
 
 // ---------------------------------------------------------------- TMemoStrings
 
+// Without a window the lines live in the memo's stored text, so lines given to a memo before it is
+// shown (a form resource's, a dialog's) are kept.
 int TMemoStrings::GetCount() const {
-    if (!memo_->HandleAllocated()) return 0;
+    if (!memo_->HandleAllocated()) return static_cast<int>(SplitLines(memo_->GetCaption()).size());
     HWND window = memo_->Handle();
     int count = static_cast<int>(SendMessageA(window, EM_GETLINECOUNT, 0, 0));
     const LRESULT lastStart = SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(count - 1), 0);
@@ -107,7 +133,12 @@ int TMemoStrings::GetCount() const {
 
 const std::string& TMemoStrings::Get(int index) const {
     line_.clear();
-    if (!memo_->HandleAllocated()) return line_;
+    if (!memo_->HandleAllocated()) {
+        const std::vector<std::string> lines = SplitLines(memo_->GetCaption());
+        if (index >= 0 && index < static_cast<int>(lines.size()))
+            line_ = lines[static_cast<size_t>(index)].substr(0, kLineBufferSize);
+        return line_;
+    }
     char buffer[kLineBufferSize + 1] = {};
     *reinterpret_cast<WORD*>(buffer) = kLineBufferSize;
     const LRESULT n = SendMessageA(memo_->Handle(), EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
@@ -116,7 +147,13 @@ const std::string& TMemoStrings::Get(int index) const {
 }
 
 void TMemoStrings::Put(int index, const std::string& s) {
-    if (!memo_->HandleAllocated()) return;
+    if (!memo_->HandleAllocated()) {
+        std::vector<std::string> lines = SplitLines(memo_->GetCaption());
+        if (index < 0 || index >= static_cast<int>(lines.size())) return;
+        lines[static_cast<size_t>(index)] = s;
+        memo_->SetText(JoinLines(lines));
+        return;
+    }
     HWND window = memo_->Handle();
     const LRESULT start = SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(index), 0);
     if (start < 0) return;
@@ -126,7 +163,14 @@ void TMemoStrings::Put(int index, const std::string& s) {
 }
 
 void TMemoStrings::Insert(int index, const std::string& s) {
-    if (index < 0 || !memo_->HandleAllocated()) return;
+    if (index < 0) return;
+    if (!memo_->HandleAllocated()) {
+        std::vector<std::string> lines = SplitLines(memo_->GetCaption());
+        if (index > static_cast<int>(lines.size())) return;
+        lines.insert(lines.begin() + index, s);
+        memo_->SetText(JoinLines(lines));
+        return;
+    }
     HWND window = memo_->Handle();
     LRESULT start = SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(index), 0);
     std::string text;
@@ -146,7 +190,13 @@ void TMemoStrings::Insert(int index, const std::string& s) {
 }
 
 void TMemoStrings::Delete(int index) {
-    if (!memo_->HandleAllocated()) return;
+    if (!memo_->HandleAllocated()) {
+        std::vector<std::string> lines = SplitLines(memo_->GetCaption());
+        if (index < 0 || index >= static_cast<int>(lines.size())) return;
+        lines.erase(lines.begin() + index);
+        memo_->SetText(JoinLines(lines));
+        return;
+    }
     HWND window = memo_->Handle();
     const LRESULT start = SendMessageA(window, EM_LINEINDEX, static_cast<WPARAM>(index), 0);
     if (start < 0) return;

@@ -344,3 +344,18 @@ TEST_F(EditsTest, TabLeavesAMemoAndEnterLeavesAReadOnlyOne) {
     EXPECT_NE(GetWindowLongA(m->Handle(), GWL_STYLE) & WS_VSCROLL, 0);
     EXPECT_EQ(m->GetCaption(), "kept\r\ntext");
 }
+
+TEST_F(EditsTest, AMemoWithoutAWindowKeepsItsLines) {
+    auto* m = Add<TMemo>(10, 150);
+    TStrings& lines = m->Lines();
+    lines.Add("one");
+    lines.Add("two");
+    lines.Insert(1, "between");
+    lines.Put(2, "three");
+    EXPECT_EQ(lines.Count(), 3);
+    lines.Delete(0);
+    Show();
+    EXPECT_EQ(m->GetCaption(), "between\r\nthree\r\n");
+    EXPECT_EQ(lines.Count(), 2);
+    EXPECT_EQ(lines[0], "between");
+}

@@ -15,7 +15,21 @@
 #include "foundation/Format.h"
 #include "foundation/ServicesScope.h"
 #include "framework/App.h"
+#include "framework/StartupClasses.h"
+#include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
+
+// The form of tests/framework/forms/TNumbersForm.form.txt.
+class TNumbersForm : public TForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TNumbersForm(TComponent* owner) : TForm(owner) {}
+};
+
+const TClassInfo& TNumbersForm::StaticClass() {
+    static const TClassInfo info("TNumbersForm", &TForm::StaticClass(), FormCreator<TNumbersForm>());
+    return info;
+}
 
 namespace {
 
@@ -322,4 +336,36 @@ TEST_F(ValEditTest, TheArrowsStepTheEdit) {
     PostMessageA(arrows, WM_LBUTTONUP, 0, lower);
     app->ProcessMessages();
     EXPECT_EQ(edit->Value(), 10);
+}
+
+TEST_F(ValEditTest, AFormResourceSetsUpTheEditsAndTheirArrows) {
+    RegisterStartupClasses();
+    std::unique_ptr<TNumbersForm> numbers(NewQuietFormOf<TNumbersForm>());
+    auto* size = dynamic_cast<TUpDownEdit*>(numbers->FindOwnedByName("Size"));
+    auto* title = dynamic_cast<TEditW*>(numbers->FindOwnedByName("Title"));
+    auto* notes = dynamic_cast<TMemoW*>(numbers->FindOwnedByName("Notes"));
+    ASSERT_TRUE(size && title && notes);
+    EXPECT_EQ(size->Max(), 500);
+    EXPECT_EQ(size->Increment(), 5);
+    EXPECT_EQ(title->MaxLength(), 20);
+    EXPECT_EQ(notes->ScrollBars(), ssVertical);
+    // The lines read before the memo had a window are kept.
+    EXPECT_EQ(notes->Lines().Count(), 2);
+    numbers->Show();
+    app->ProcessMessages();
+    EXPECT_EQ(notes->Lines().Count(), 2);
+    EXPECT_EQ(notes->Lines()[1], "second");
+    // The edit shows its value after loading and reads its text back from then on.
+    EXPECT_EQ(size->GetCaption(), "0 pt");
+    ASSERT_NE(size->UpDown(), nullptr);
+    EXPECT_EQ(size->UpDown()->Parent(), numbers.get());
+    EXPECT_EQ(size->UpDown()->Left(), size->Left() + size->Width() + 1);
+    size->SetText(Sep("12.5 pt"));
+    EXPECT_EQ(size->Value(), 125);
+    size->SetFocus();
+    Key(size, VK_UP);
+    EXPECT_EQ(size->Value(), 130);
+    EXPECT_EQ(size->GetCaption(), "13 pt");
+    EXPECT_EQ(SendMessageA(title->Handle(), EM_GETLIMITTEXT, 0, 0), 20);
+    EXPECT_TRUE(IsWindowUnicode(title->Handle()));
 }
