@@ -8,12 +8,11 @@
 #include "graphics/Font.h"
 
 const TClassInfo& TEdit::StaticClass() {
-    static const TClassInfo info(
-        "TEdit", &TWinControl::StaticClass(), ClassCreator<TEdit>(),
-        {Published<&TEdit::maxLength_, &TEdit::SetMaxLength>("MaxLength", IntegerType()),
-         Published<&TEdit::passwordChar_, &TEdit::SetPasswordChar>("PasswordChar", CharType()),
-         Published<&TEdit::readOnly_, &TEdit::SetReadOnly>("ReadOnly", BooleanType()),
-         Published<&TEdit::OnChange>("OnChange", NotifyEventType())});
+    static const TClassInfo info("TEdit", &TWinControl::StaticClass(), ClassCreator<TEdit>(),
+                                 {Published<&TEdit::maxLength_, &TEdit::SetMaxLength>("MaxLength", IntegerType()),
+                                  Published<&TEdit::passwordChar_, &TEdit::SetPasswordChar>("PasswordChar", CharType()),
+                                  Published<&TEdit::readOnly_, &TEdit::SetReadOnly>("ReadOnly", BooleanType()),
+                                  Published<&TEdit::OnChange>("OnChange", NotifyEventType())});
     return info;
 }
 

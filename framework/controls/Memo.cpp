@@ -84,7 +84,8 @@ void TMemo::SetLines(TStrings* lines) {
 void TMemo::FillWindowParams(TWindowParams& params) {
     TEdit::FillWindowParams(params);
     static const uint32_t kScrollStyles[] = {0, WS_HSCROLL, WS_VSCROLL, WS_HSCROLL | WS_VSCROLL};
-    params.style = (params.style & ~static_cast<uint32_t>(ES_AUTOHSCROLL)) | ES_MULTILINE | kScrollStyles[scrollBars_ & 3];
+    params.style =
+        (params.style & ~static_cast<uint32_t>(ES_AUTOHSCROLL)) | ES_MULTILINE | kScrollStyles[scrollBars_ & 3];
 }
 
 // The window starts empty and takes its text afterwards, so that line breaks survive the creation.
@@ -93,7 +94,8 @@ void TMemo::CreateWindowHandle(const TWindowParams& params) {
     const std::string text = params.caption ? params.caption : "";
     untitled.caption = "";
     TEdit::CreateWindowHandle(untitled);
-    if (HandleAllocated() && !text.empty()) SendMessageA(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (HandleAllocated() && !text.empty())
+        SendMessageA(Handle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TMemo::SetScrollBars(TScrollStyle value) {
@@ -141,7 +143,8 @@ const std::string& TMemoStrings::Get(int index) const {
     }
     char buffer[kLineBufferSize + 1] = {};
     *reinterpret_cast<WORD*>(buffer) = kLineBufferSize;
-    const LRESULT n = SendMessageA(memo_->Handle(), EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
+    const LRESULT n =
+        SendMessageA(memo_->Handle(), EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer));
     if (n > 0) line_.assign(buffer, static_cast<size_t>(n < kLineBufferSize ? n : kLineBufferSize));
     return line_;
 }

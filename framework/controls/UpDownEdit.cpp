@@ -34,7 +34,8 @@ public:
         if (m.msg == RM_NOTIFY) {
             const auto* header = reinterpret_cast<const NMUPDOWN*>(m.lParam);
             if (header && header->hdr.code == static_cast<UINT>(UDN_DELTAPOS)) {
-                if (edit && header->iDelta != 0) edit->Step(header->iDelta > 0 ? edit->Increment() : -edit->Increment());
+                if (edit && header->iDelta != 0)
+                    edit->Step(header->iDelta > 0 ? edit->Increment() : -edit->Increment());
                 m.result = 1;
                 return;
             }

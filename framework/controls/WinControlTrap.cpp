@@ -263,9 +263,12 @@ std::wstring GetControlTextW(TWinControl* control) {
 void SetControlTextW(TWinControl* control, const std::wstring& text) {
     if (!control->HandleAllocated()) control->GetHandle();
     if (!control->HandleAllocated()) {
-        const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+        const int n =
+            WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
         std::string narrow(static_cast<size_t>(std::max(n, 0)), '\0');
-        if (n > 0) WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), narrow.data(), n, nullptr, nullptr);
+        if (n > 0)
+            WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), narrow.data(), n, nullptr,
+                                nullptr);
         control->SetCaption(narrow);
         return;
     }

@@ -15,21 +15,8 @@
 #include "foundation/Format.h"
 #include "foundation/ServicesScope.h"
 #include "framework/App.h"
-#include "framework/StartupClasses.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
-
-// The form of tests/framework/forms/TNumbersForm.form.txt.
-class TNumbersForm : public TForm {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit TNumbersForm(TComponent* owner) : TForm(owner) {}
-};
-
-const TClassInfo& TNumbersForm::StaticClass() {
-    static const TClassInfo info("TNumbersForm", &TForm::StaticClass(), FormCreator<TNumbersForm>());
-    return info;
-}
 
 namespace {
 
@@ -91,9 +78,17 @@ TEST_F(ValEditTest, ValuesAreWrittenAsFixedPointTexts) {
         const char* text;  // with "." for the separator
     };
     const Case cases[] = {
-        {2, 150, "", "1.5"},     {2, 100, "", "1"},     {2, 5, "", "0.05"},          {2, -5, "", "-0.05"},
-        {2, 0, "", "0"},         {0, 101, "", "101"},   {2, 250, " cm", "2.5 cm"},   {1, -10, "", "-1"},
-        {9, 1, "", "0.000000001"}, {2, INT32_MIN, "", "-21474836.48"}, {0, INT32_MAX, "%", "2147483647%"},
+        {2, 150, "", "1.5"},
+        {2, 100, "", "1"},
+        {2, 5, "", "0.05"},
+        {2, -5, "", "-0.05"},
+        {2, 0, "", "0"},
+        {0, 101, "", "101"},
+        {2, 250, " cm", "2.5 cm"},
+        {1, -10, "", "-1"},
+        {9, 1, "", "0.000000001"},
+        {2, INT32_MIN, "", "-21474836.48"},
+        {0, INT32_MAX, "%", "2147483647%"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -117,10 +112,18 @@ TEST_F(ValEditTest, TextsAreReadWithCommaOrPointAndExtraDigitsCut) {
         int32_t value;
     };
     const Case cases[] = {
-        {"2,5 cm", TNumberRead::ok, 250}, {"2.5cm", TNumberRead::ok, 250}, {"1.567", TNumberRead::ok, 156},
-        {"3", TNumberRead::ok, 300},      {".5", TNumberRead::ok, 50},     {"-.5", TNumberRead::ok, -50},
-        {"+4", TNumberRead::ok, 400},     {"abc", TNumberRead::none, 0},   {"", TNumberRead::none, 0},
-        {" cm", TNumberRead::none, 0},    {"1.5x", TNumberRead::none, 0},  {"1x", TNumberRead::none, 0},
+        {"2,5 cm", TNumberRead::ok, 250},
+        {"2.5cm", TNumberRead::ok, 250},
+        {"1.567", TNumberRead::ok, 156},
+        {"3", TNumberRead::ok, 300},
+        {".5", TNumberRead::ok, 50},
+        {"-.5", TNumberRead::ok, -50},
+        {"+4", TNumberRead::ok, 400},
+        {"abc", TNumberRead::none, 0},
+        {"", TNumberRead::none, 0},
+        {" cm", TNumberRead::none, 0},
+        {"1.5x", TNumberRead::none, 0},
+        {"1x", TNumberRead::none, 0},
         {"21474836.47", TNumberRead::ok, INT32_MAX},
         {"21474836.48", TNumberRead::tooLarge, 0},
         {"-21474836.48", TNumberRead::ok, INT32_MIN},
@@ -152,8 +155,8 @@ TEST_F(ValEditTest, ListStyleNumbersAreWrittenAndRead) {
         const char* text;
     };
     const Case cases[] = {
-        {9, 1, "*"},   {9, 2, "\x86"}, {9, 4, "\xA7"},   {9, 5, "**"},  {9, 8, "\xA7\xA7"},
-        {1, 4, "IV"},  {2, 9, "ix"},   {3, 27, "AA"},    {4, 26, "z"},  {22, 7, "07"},
+        {9, 1, "*"},  {9, 2, "\x86"}, {9, 4, "\xA7"}, {9, 5, "**"}, {9, 8, "\xA7\xA7"},
+        {1, 4, "IV"}, {2, 9, "ix"},   {3, 27, "AA"},  {4, 26, "z"}, {22, 7, "07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -261,7 +264,7 @@ TEST_F(ValEditTest, TheUpDownEditStepsFromTheRemainder) {
         WPARAM key;
         int32_t result;
     };
-    const Case cases[] = {{15, VK_UP, 20}, {15, VK_DOWN, 0}, {20, VK_UP, 30}, {5, VK_DOWN, 0},
+    const Case cases[] = {{15, VK_UP, 20},    {15, VK_DOWN, 0}, {20, VK_UP, 30}, {5, VK_DOWN, 0},
                           {995, VK_UP, 1000}, {7, VK_PRIOR, 8}, {7, VK_NEXT, 6}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
@@ -339,7 +342,6 @@ TEST_F(ValEditTest, TheArrowsStepTheEdit) {
 }
 
 TEST_F(ValEditTest, AFormResourceSetsUpTheEditsAndTheirArrows) {
-    RegisterStartupClasses();
     std::unique_ptr<TNumbersForm> numbers(NewQuietFormOf<TNumbersForm>());
     auto* size = dynamic_cast<TUpDownEdit*>(numbers->FindOwnedByName("Size"));
     auto* title = dynamic_cast<TEditW*>(numbers->FindOwnedByName("Title"));
