@@ -11,7 +11,9 @@
 
 #include "FormTestSupport.h"
 #include "framework/App.h"
+#include "framework/Themes.h"
 #include "framework/controls/Utf16Controls.h"
+#include "graphics/Font.h"
 
 namespace {
 
@@ -25,6 +27,18 @@ public:
     }
     bool freed = false;
 };
+
+int gThemeHandle = 0;
+
+// Theme entries that say a theme is on; painting falls back to the classic look where they draw nothing.
+TThemeApi ActiveThemeApi() {
+    TThemeApi api;
+    api.module = &gThemeHandle;
+    api.OpenThemeData = [](void*, const wchar_t*) -> void* { return &gThemeHandle; };
+    api.CloseThemeData = [](void*) -> int32_t { return 0; };
+    api.IsThemeActive = []() -> int32_t { return 1; };
+    return api;
+}
 
 class Utf16ControlsTest : public AppSuiteTest {
 protected:
@@ -175,4 +189,33 @@ TEST_F(Utf16ControlsTest, TheLabelShowsItsUtf16Text) {
     EXPECT_EQ(std::wstring(fromOutside), label->GetTextW());
     label->Repaint();
     app->ProcessMessages();
+}
+
+// Classic and themed, the label's UTF-16 text shows: dark pixels over the form's light background.
+TEST_F(Utf16ControlsTest, TheLabelsTextShowsClassicAndThemed) {
+    for (bool themed : {false, true}) {
+        SCOPED_TRACE(themed);
+        TThemeServices services(themed ? ActiveThemeApi() : TThemeApi(), true);
+        TThemeServicesOverride themes(services);
+        ASSERT_EQ(ThemeServices().IsEnabled(), themed);
+        form.reset(NewQuietForm());
+        form->SetBounds(20, 20, 400, 300);
+        auto* label = Add<TLabelW>(10);
+        label->Font().SetSize(20);
+        label->SetAutoSize(false);
+        label->SetBounds(10, 10, 200, 40);
+        Show();
+        label->SetTextW(L"\x0416\x0416\x0416");
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = GetDC(label->Handle());
+        int dark = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200) ++dark;
+            }
+        }
+        ReleaseDC(label->Handle(), dc);
+        EXPECT_GT(dark, 50);
+    }
 }
