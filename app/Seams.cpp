@@ -6,8 +6,10 @@
 
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
+#include "document/NumberFormats.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/Pagination.h"
 
@@ -36,9 +38,11 @@ void InstallSeams() {
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     SetViewServices(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
+    SetListNumberTextServices({FormatListNumberText});  // numeric edits show list numbers as lists do
 }
 
 void RemoveSeams() {
+    SetListNumberTextServices({});
     RemoveMessageBox();
     TViewServices view = ViewServices();
     view.screenHeight = nullptr;

@@ -8,6 +8,8 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ScrollBar.h"
+#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -22,4 +24,7 @@ void RegisterStartupClasses() {
                        &TSpeedButton::StaticClass()});
     RegisterClassList({&TCheckListBox::StaticClass(), &TComboBox::StaticClass(), &THotKey::StaticClass(),
                        &TListBox::StaticClass(), &TListBoxW::StaticClass(), &TScrollBar::StaticClass()});
+    // The edits, memos and labels (their 8-bit ancestors come with them).
+    RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
+                       &TUpDownEdit::StaticClass()});
 }
