@@ -459,6 +459,10 @@ bool TDoc::Open(TDocOpeningOptions& options) {
             ctx.Input.Cur = ctx.Input.End = LoadBuffer();
             SetFilePointer(FileHandle, 0, nullptr, FILE_BEGIN);
             try {
+                if (!EncryptionHooks().beginDecryption) {
+                    MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
+                    Abort();
+                }
                 FillBuffer(ctx);
             } catch (const EAbort&) {
                 FailCleanup(ctx);
