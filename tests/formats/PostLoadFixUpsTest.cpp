@@ -5,6 +5,8 @@
 
 #include "FormatsTestSupport.h"
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
+#include "document/Field.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -162,4 +164,57 @@ TEST(PostLoadTables, BorderWidthsAreHeldBetweenFiveAndOneHundredTwenty) {
     NormalizeTableBorder(unset, &fallback);
     EXPECT_EQ(unset.Style, 1);
     EXPECT_EQ(unset.Width, 120);
+}
+
+TEST(PostLoadNotes, ASuperscriptNumberTypedInANoteBecomesANoteNumberObject) {
+    TLoadedDoc d;
+    d.ctx->ImportedStyles = new TStyleList(&d.doc);
+    auto* reference = new TStyle(d.ctx->ImportedStyles);
+    reference->Name = "footnote reference";
+    reference->SpareIndex = 7;
+    reference->CharFormat[cpVertPos] = 1;
+    d.ctx->ImportedStyles->AddStyle(reference);
+    TField* body = d.doc.CreateField(fkNoteBody, 0, L"");
+    auto* note = new TPar(&d.doc);
+    note->AppendFieldMark(ckFieldStart, body->Handle());
+    note->AppendCharProp(cpVertPos, 1);
+    note->AppendText("1");
+    note->AppendCharProp(cpVertPos, 0);
+    note->AppendText(" note");
+    note->AppendFieldMark(ckFieldEnd, body->Handle());
+    note->AppendParEnd();
+    d.doc.AppendPar(note, stFootnotes);
+    FixUpNoteStyles(*d.ctx);
+    EXPECT_EQ(d.doc.FootnoteRefFormat[cpVertPos], 1);
+    TField* number = nullptr;
+    for (int i = 0; i < d.doc.Fields.Count(); ++i) {
+        auto* f = static_cast<TField*>(d.doc.Fields[i]);
+        if (f && f->Kind == fkNoteNumber) number = f;
+    }
+    ASSERT_NE(number, nullptr);
+    d.doc.ReindexFields();
+    TDocRangeRec range{};
+    ASSERT_TRUE(d.doc.GetFieldRange(number, range));
+    EXPECT_EQ(range.StartPos.ParIndex, note->Index);
+    EXPECT_EQ(range.StartPos.CharIndex, 0);
+    EXPECT_EQ(range.EndPos.CharIndex, 1);  // around the "1" alone
+    TCharFormatRec f;
+    note->GetFormatOfChar(0, f);
+    EXPECT_EQ(f[cpCharStyle], 7);
+    note->GetFormatOfChar(2, f);
+    EXPECT_NE(f[cpCharStyle], 7);
+}
+
+TEST(PostLoadTables, TableParagraphsWithoutARowEndLeaveTheTable) {
+    TLoadedDoc d;
+    d.doc.SetStateFlag(67, true);
+    TPar* a = d.Par(nullptr, 0);
+    TPar* b = d.Par(nullptr, 0);
+    a->Format.InTable = 1;
+    b->Format.InTable = 1;
+    TPar* after = d.Par(nullptr, 0);
+    FixUpTables(*d.ctx);
+    EXPECT_EQ(a->Format.InTable, 0);
+    EXPECT_EQ(b->Format.InTable, 0);
+    EXPECT_EQ(after->Format.InTable, 0);
 }
