@@ -479,6 +479,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         ctx.TabScratch = new TTabTable;
         TDocReader reader = FindDocReader(options.FormatId);
         try {
+            TDecimalPointScope point;
             ctx.Result = reader && reader(ctx);
         } catch (const EAbort&) {
             ctx.Result = false;

@@ -304,6 +304,7 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
         } else {
             if (!(options.Flags & dsHtml) && options.FormatId < ffPlainText) CollectUsedResources(ctx);
             try {
+                TDecimalPointScope point;
                 result = writer(ctx);
                 if (result == 0 && toFile) FlushBuffer(ctx);
             } catch (const EAbort&) {

@@ -122,3 +122,28 @@ TEST(SaveFrame, AnItemLargerThanTheBufferGrowsItToAnEvenSize) {
     ReserveBuffer(ctx, 70001);
     EXPECT_EQ(SaveBuffer().Length(), 70002);
 }
+
+TEST(SaveFrame, ACopyLeavesTheDocumentsStateAndAnEncryptedSaveNeedsItsFormat) {
+    TWriterScope rtf(ffRtf, ColorWriter);
+    TTempFile file("old");
+    TDoc doc(true);
+    doc.SetUpNewDocument();
+    doc.FileName = file.Path();
+    doc.FormatId = ffWordXml;
+    doc.SetModified(true);
+    TDocSavingOptions options = FileOptions(doc);
+    options.Flags = dsCopy;
+    ASSERT_EQ(doc.Save(options), 0);
+    EXPECT_EQ(FileText(file.Path()), "written");
+    EXPECT_TRUE(doc.NeedsSaving());
+    EXPECT_EQ(doc.FormatId, ffWordXml);
+
+    // Without the encrypted format installed nothing is written in the clear.
+    TMessageCapture messages;
+    TDocSavingOptions encrypted = FileOptions(doc);
+    encrypted.FormatId = ffEncrypted;
+    EXPECT_EQ(doc.Save(encrypted), 2);
+    EXPECT_EQ(FileText(file.Path()), "written");
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(doc.NeedsSaving());
+}
