@@ -5,6 +5,8 @@
 
 #include "FormatsTestSupport.h"
 #include "document/Doc.h"
+#include "document/ContentStream.h"
+#include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "foundation/List.h"
@@ -146,4 +148,25 @@ TEST(SaveFrame, ACopyLeavesTheDocumentsStateAndAnEncryptedSaveNeedsItsFormat) {
     EXPECT_EQ(FileText(file.Path()), "written");
     EXPECT_EQ(messages.Texts().size(), 1u);
     EXPECT_TRUE(doc.NeedsSaving());
+}
+
+TEST(SaveFrame, AHeaderOfOnlyItsMarkIsEmpty) {
+    TDoc doc(true);
+    doc.SetUpNewDocument();
+    auto header = [&](const char* text) {
+        TField* f = doc.CreateField(fkHeaderFooter, 0, L"");
+        auto* par = new TPar(&doc);
+        par->AppendFieldMark(ckFieldStart, f->Handle());
+        par->AppendText(text);
+        par->AppendParEnd();
+        par->AppendFieldMark(ckFieldEnd, f->Handle());
+        doc.AppendPar(par, stHeadersFooters);
+        return f;
+    };
+    TField* empty = header("");
+    TField* full = header("Title");
+    doc.ReindexFields();
+    EXPECT_TRUE(IsEmptyHeaderFooter(doc, empty));
+    EXPECT_FALSE(IsEmptyHeaderFooter(doc, full));
+    EXPECT_FALSE(IsEmptyHeaderFooter(doc, nullptr));
 }
