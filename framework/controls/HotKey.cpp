@@ -60,22 +60,14 @@ std::string HotKeyCodeText(int32_t code) {
 }
 
 const TClassInfo& THotKey::StaticClass() {
-    static const TClassInfo info("THotKey", &TWinControl::StaticClass(), ClassCreator<THotKey>());
+    static const TClassInfo info("THotKey", &TEdit::StaticClass(), ClassCreator<THotKey>());
     return info;
 }
 
-THotKey::THotKey(TComponent* owner) : TWinControl(owner) {
-    SetBounds(Left(), Top(), 121, 21);
-    SetTabStop(true);
-    SetParentColor(false);
+THotKey::THotKey(TComponent* owner) : TEdit(owner) {
+    SetReadOnly(true);
+    SetAutoSelect(false);
     SetText(NoneText);
-}
-
-void THotKey::FillWindowParams(TWindowParams& params) {
-    TWinControl::FillWindowParams(params);
-    CreateSubClass(params, "EDIT");
-    params.style |= ES_AUTOHSCROLL | ES_READONLY;
-    params.exStyle |= WS_EX_CLIENTEDGE;
 }
 
 void THotKey::ShowText(const std::string& text) {
@@ -155,11 +147,11 @@ void THotKey::Dispatch(TMessage& m) {
             m.result = 0;
             return;
         case WM_GETDLGCODE:
-            TWinControl::Dispatch(m);
+            TEdit::Dispatch(m);
             m.result |= DLGC_WANTTAB;
             return;
     }
-    TWinControl::Dispatch(m);
+    TEdit::Dispatch(m);
 }
 
 // Leaving drops a first stroke still waiting for its second; the framework may swallow the message
@@ -172,5 +164,5 @@ void THotKey::WindowProcedure(TMessage& m) {
         }
         if (hotKey_ == 0) ShowText(NoneText);
     }
-    TWinControl::WindowProcedure(m);
+    TEdit::WindowProcedure(m);
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/WinControl.h"
+#include "framework/controls/Edit.h"
 
 // The hot-key manager's answers about hot-key codes (byte 0 the shift flags 1 Shift, 2 Alt, 4 Ctrl,
 // byte 1 the first key, byte 2 a second stroke's key). Without it no key is a prefix key and texts
@@ -21,14 +21,13 @@ const THotKeyEditServices& HotKeyEditServices();
 // The text of a hot-key code: the first stroke as a menu shortcut, then ", " and the second key.
 std::string HotKeyCodeText(int32_t code);
 
-class THotKey : public TWinControl {
+class THotKey : public TEdit {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit THotKey(TComponent* owner);
 
     void WindowProcedure(TMessage& message) override;
     void Dispatch(TMessage& message) override;
-    void FillWindowParams(TWindowParams& params) override;
 
     int32_t HotKey() const { return hotKey_; }
     // A first key of Caps Lock, Escape, Num Lock or Scroll Lock stores 0; shows the code's text.

@@ -23,6 +23,7 @@
 #include "framework/KeyShortcut.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/Edit.h"
 #include "framework/controls/HotKey.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ScrollBar.h"
@@ -342,6 +343,30 @@ TEST_F(ListControlsTest, TheKeyCombinationEditShowsModifiersAsTheyArePressedAndR
     Release(w, VK_CONTROL);
     EXPECT_EQ(WindowText(w), "(None)");
     EXPECT_EQ(hotKey->HotKey(), 0);
+}
+
+// It is a read-only edit: the framework sees it as one, the window takes no typing, and its text is
+// not selected on entering.
+TEST_F(ListControlsTest, TheKeyCombinationEditIsAReadOnlyEdit) {
+    auto* hotKey = Add<THotKey>(10, 150, 21);
+    auto* before = Add<TButton>(60, 75, 22);
+    Show();
+    ASSERT_NE(dynamic_cast<TEdit*>(hotKey), nullptr);
+    EXPECT_TRUE(THotKey::StaticClass().InheritsFrom(TEdit::StaticClass()));
+    EXPECT_TRUE(hotKey->ReadOnly());
+    char className[64] = {};
+    GetClassNameA(hotKey->Handle(), className, sizeof className);
+    EXPECT_STREQ(className, "THotKey");
+    EXPECT_TRUE(GetWindowLongA(hotKey->Handle(), GWL_STYLE) & ES_READONLY);
+    hotKey->SetHotKey(0x7404);
+    form->SetFocusedControl(before);
+    form->SetFocusedControl(hotKey);
+    app->ProcessMessages();
+    EXPECT_EQ(hotKey->GetSelLength(), 0);
+    EXPECT_EQ(hotKey->GetSelStart(), 7);  // the caret after "Ctrl+F5"
+    PostMessageA(hotKey->Handle(), WM_CHAR, 'x', 1);
+    app->ProcessMessages();
+    EXPECT_EQ(WindowText(hotKey->Handle()), "Ctrl+F5");
 }
 
 TEST_F(ListControlsTest, TheKeyCombinationEditTakesOnlyKeysThatTypeNothing) {
