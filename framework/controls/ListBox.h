@@ -173,14 +173,20 @@ private:
 
 class TWideStringList;
 
-// A list box whose window keeps UTF-16 items.
+// A list box whose window keeps UTF-16 items; they survive the window's re-creation as UTF-16.
 class TListBoxW : public TListBox {
     VELMORAN_COMPONENT_CLASS()
 public:
-    explicit TListBoxW(TComponent* owner) : TListBox(owner) {}
+    explicit TListBoxW(TComponent* owner);
+    ~TListBoxW() override;
     void CreateWindowHandle(const TWindowParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
     // Replaces every item, inside one update, with the UTF-16 strings and their objects.
     void SetItemsW(const TWideStringList& items);
     // The item as the window keeps it.
     std::wstring GetItemW(int32_t index);
+
+private:
+    std::unique_ptr<TWideStringList> savedItemsW_;  // the items while the window is made again
 };

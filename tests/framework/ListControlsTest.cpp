@@ -27,6 +27,7 @@
 #include "framework/controls/HotKey.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ScrollBar.h"
+#include "framework/controls/Utf16Controls.h"
 
 namespace {
 
@@ -688,6 +689,50 @@ TEST_F(ListControlsTest, TheUtf16ListBoxKeepsItemsOutsideTheAnsiCodePage) {
     app->ProcessMessages();
     EXPECT_EQ(list->GetItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
+}
+
+// The window is a ".W" one routed by the control's trap: a typed character above 255 reaches the list's
+// own type-ahead while the framework's key-press handler sees 255, and a new window keeps the UTF-16
+// items, their objects, the top index and the selection.
+TEST_F(ListControlsTest, TheUtf16ListBoxTakesTypedCharactersAndKeepsItsItemsOnANewWindow) {
+    auto* list = Add<TListBoxW>(10, 200, 60);
+    std::vector<int> pressed;
+    list->OnKeyPress = [&](TObject*, char& key) { pressed.push_back(static_cast<uint8_t>(key)); };
+    Show();
+    ASSERT_NE(FindWinControlTrap(list), nullptr);
+    wchar_t className[64] = {};
+    GetClassNameW(list->Handle(), className, 64);
+    EXPECT_STREQ(className, L"TListBoxW.W");
+    TWideStringList items;
+    for (int i = 0; i < 12; ++i) items.AddObject(L"item " + std::to_wstring(i), reinterpret_cast<void*>(intptr_t{i + 1}));
+    const std::wstring zhe = L"\u0416\u0443\u043A";
+    items.AddObject(zhe, reinterpret_cast<void*>(intptr_t{99}));
+    items.Add(L"\u03A9mega");
+    list->SetItemsW(items);
+    ::SetFocus(list->Handle());
+    app->ProcessMessages();
+    PostMessageW(list->Handle(), WM_CHAR, 0x0416, 1);
+    app->ProcessMessages();
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0], 255);
+    EXPECT_EQ(list->GetItemIndex(), 12);
+    const int32_t top = list->GetTopIndex();
+    EXPECT_GT(top, 0);
+    list->SetMultiSelect(true);  // a new window
+    ASSERT_TRUE(IsWindowUnicode(list->Handle()));
+    ASSERT_EQ(list->Items().Count(), 14);
+    EXPECT_EQ(list->GetItemW(12), zhe);
+    EXPECT_EQ(list->GetItemW(13), L"\u03A9mega");
+    EXPECT_EQ(list->GetItemW(0), L"item 0");
+    EXPECT_EQ(list->Items().GetObject(12), reinterpret_cast<void*>(intptr_t{99}));
+    EXPECT_EQ(list->Items().GetObject(3), reinterpret_cast<void*>(intptr_t{4}));
+    EXPECT_EQ(list->GetTopIndex(), top);
+    EXPECT_EQ(list->GetItemIndex(), 12);
+    // A text message sent to the control itself reaches the window converted.
+    list->Perform(WM_SETTEXT, 0, reinterpret_cast<intptr_t>("caf\xE9"));
+    wchar_t text[16] = {};
+    GetWindowTextW(list->Handle(), text, 16);
+    EXPECT_STREQ(text, L"caf\u00E9");
 }
 
 }  // namespace
