@@ -27,4 +27,6 @@ void RegisterStartupClasses() {
     // The edits, memos and labels (their 8-bit ancestors come with them).
     RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
                        &TUpDownEdit::StaticClass()});
+    // The UTF-16 combo box stands for the toolbar combo box, which registers it as its ancestor once it exists.
+    RegisterClassList({&TComboBoxW::StaticClass()});
 }

@@ -14,6 +14,7 @@
 #include "framework/Form.h"
 #include "framework/PropInfo.h"
 #include "framework/PublishedTypes.h"
+#include "framework/controls/Utf16Controls.h"
 #include "graphics/Brush.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/Font.h"
@@ -88,6 +89,14 @@ void TComboBoxStrings::Delete(int index) {
 }
 
 void TComboBoxStrings::Clear() {
+    // A UTF-16 combo box keeps its text as UTF-16: the 8-bit round trip would lose characters.
+    if (HWND window = comboBox_->GetHandle(); window && IsWindowUnicode(window)) {
+        const std::wstring text = GetControlTextW(comboBox_);
+        SendMessageW(window, CB_RESETCONTENT, 0, 0);
+        SetControlTextW(comboBox_, text);
+        comboBox_->Update();
+        return;
+    }
     const std::string text = comboBox_->GetCaption();
     SendMessageA(comboBox_->GetHandle(), CB_RESETCONTENT, 0, 0);
     comboBox_->SetText(text);

@@ -3,7 +3,7 @@
 // arrow keys kept when the drop-down is closed by a click elsewhere.
 //
 // Files: ComboBox.cpp (the control, its items and notifications), ComboBoxParts.cpp (the edit part's
-// messages).
+// messages), ComboBoxW.cpp (the UTF-16 combo box).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -122,4 +122,34 @@ private:
     HWND editHandle_ = nullptr;
     void* editPrevious_ = nullptr;
     int32_t droppedWidth_ = 0;
+};
+
+// A combo box whose window and edit part are UTF-16 ones: items and text outside the ANSI code page
+// survive, also the window's re-creation; a typed character above 255 reaches the edit part while the
+// framework's key-press handlers see 255.
+class TComboBoxW : public TComboBox {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TComboBoxW(TComponent* owner);
+    ~TComboBoxW() override;
+
+    void CreateWindowHandle(const TWindowParams& params) override;
+    void CreateWnd() override;
+    void DestroyWnd() override;
+    intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
+
+    std::wstring GetTextW();
+    // An equal text is not set again.
+    void SetTextW(const std::wstring& text);
+    // Replaces the selection of the edit part.
+    void SetSelTextW(const std::wstring& text);
+    // The items as the window keeps them, with their objects.
+    void GetItemsW(TWideStringList& items);
+    // Replaces every item, inside one update, with the UTF-16 strings and their objects; the text stays.
+    void SetItemsW(const TWideStringList& items);
+    // Takes the other's items unless the two already have the same joined text.
+    void AssignItemsW(TComboBoxW& other);
+
+private:
+    std::unique_ptr<TWideStringList> savedItemsW_;  // the items while the window is made again
 };

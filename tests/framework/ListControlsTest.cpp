@@ -504,7 +504,9 @@ TEST(StartupClasses, RegisterTheListControlsWithTheirPublishedProperties) {
                            {"TListBox", "ItemHeight"},  {"TListBox", "OnDrawItem"},  {"TCheckListBox", "OnClickCheck"},
                            {"TCheckListBox", "Style"},  {"TListBoxW", "Items"},      {"TScrollBar", "Kind"},
                            {"TScrollBar", "Max"},       {"TScrollBar", "OnScroll"},  {"TComboBox", "DropDownCount"},
-                           {"TComboBox", "Items"},      {"TComboBox", "OnChange"},   {"THotKey", "Left"}};
+                           {"TComboBox", "Items"},      {"TComboBox", "OnChange"},   {"THotKey", "Left"},
+                           {"THotKey", "ReadOnly"},     {"TEdit", "MaxLength"},      {"TComboBoxW", "Items"},
+                           {"TComboBoxW", "Style"}};
     for (const TCase& c : cases) {
         const TClassInfo* info = FindRegisteredClass(c.cls);
         ASSERT_NE(info, nullptr) << c.cls;

@@ -8,10 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FormTestSupport.h"
 #include "framework/App.h"
 #include "framework/Themes.h"
+#include "foundation/StringList.h"
+#include "framework/controls/ComboBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "graphics/Font.h"
 
@@ -218,4 +221,112 @@ TEST_F(Utf16ControlsTest, TheLabelsTextShowsClassicAndThemed) {
         ReleaseDC(label->Handle(), dc);
         EXPECT_GT(dark, 50);
     }
+}
+
+// The UTF-16 combo box: window and edit part are UTF-16 windows; items and text read back exactly, a
+// character above 255 typed into the edit part reaches it while the key-press handler sees 255.
+TEST_F(Utf16ControlsTest, TheComboBoxKeepsItsItemsAndTextExactAndTakesTypedCharacters) {
+    auto* combo = Add<TComboBoxW>(10);
+    std::vector<int> pressed;
+    combo->OnKeyPress = [&](TObject*, char& key) { pressed.push_back(static_cast<uint8_t>(key)); };
+    Show();
+    ASSERT_TRUE(IsWindowUnicode(combo->Handle()));
+    ASSERT_NE(combo->EditHandle(), nullptr);
+    EXPECT_TRUE(IsWindowUnicode(combo->EditHandle()));
+    TWideStringList items;
+    const std::wstring greek = L"\x0391\x03BB\x03C6\x03B1";
+    const std::wstring cyrillic = L"\x0416\x0443\x0440\x043D\x0430\x043B";
+    const std::wstring longItem(10000, 0x03A9);
+    items.AddObject(greek, reinterpret_cast<void*>(intptr_t{5}));
+    items.AddObject(cyrillic, nullptr);
+    items.AddObject(longItem, reinterpret_cast<void*>(intptr_t{6}));
+    combo->SetTextW(L"\x0431");
+    combo->SetItemsW(items);
+    EXPECT_EQ(combo->GetTextW(), L"\x0431");  // replacing the items keeps the text
+    TWideStringList back;
+    combo->GetItemsW(back);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[0], greek);
+    EXPECT_EQ(back[1], cyrillic);
+    EXPECT_EQ(back[2], longItem);
+    EXPECT_EQ(back.GetObject(0), reinterpret_cast<void*>(intptr_t{5}));
+    EXPECT_EQ(back.GetObject(2), reinterpret_cast<void*>(intptr_t{6}));
+    EXPECT_EQ(combo->Items().Count(), 3);
+    // The framework's own items still work, converted.
+    combo->Items().Add("caf\xE9");
+    combo->GetItemsW(back);
+    EXPECT_EQ(back[3], L"caf\x00E9");
+    // Choosing an item puts it into the edit part exactly.
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->GetTextW(), cyrillic);
+    wchar_t partText[32] = {};
+    GetWindowTextW(combo->EditHandle(), partText, 32);
+    EXPECT_EQ(std::wstring(partText), cyrillic);
+    // Typed into the edit part.
+    combo->SetTextW(L"");
+    ::SetFocus(combo->EditHandle());
+    app->ProcessMessages();
+    const struct {
+        wchar_t typed;
+        int seen;
+    } cases[] = {{0x0416, 255}, {L'a', 'a'}, {0x00E9, 0xE9}, {0x03C9, 255}};
+    std::wstring expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typed));
+        pressed.clear();
+        PostMessageW(combo->EditHandle(), WM_CHAR, c.typed, 1);
+        app->ProcessMessages();
+        expected += c.typed;
+        ASSERT_EQ(pressed.size(), 1u);
+        EXPECT_EQ(pressed[0], c.seen);
+        EXPECT_EQ(combo->GetTextW(), expected);
+    }
+    combo->SetSelTextW(L"\x0444");
+    EXPECT_EQ(combo->GetTextW(), expected + L"\x0444");
+    // Emptying the list leaves the text as it was.
+    combo->Items().Clear();
+    EXPECT_EQ(combo->Items().Count(), 0);
+    EXPECT_EQ(combo->GetTextW(), expected + L"\x0444");
+    // 100,000 characters of text read back whole.
+    const std::wstring big(100000, 0x0416);
+    combo->SetTextW(big);
+    EXPECT_EQ(combo->GetTextW(), big);
+}
+
+// Equal items are not assigned again (the selection and objects stay); different ones are; a new window
+// keeps the UTF-16 items and text.
+TEST_F(Utf16ControlsTest, TheComboBoxAssignsOnlyDifferentItemsAndKeepsThemOnANewWindow) {
+    auto* source = Add<TComboBoxW>(10);
+    auto* target = Add<TComboBoxW>(50);
+    Show();
+    TWideStringList items;
+    items.Add(L"\x0416");
+    items.Add(L"\x03A9");
+    source->SetItemsW(items);
+    items.PutObject(0, reinterpret_cast<void*>(intptr_t{9}));
+    target->SetItemsW(items);
+    target->SetItemIndex(1);
+    target->AssignItemsW(*source);
+    EXPECT_EQ(target->GetItemIndex(), 1);
+    EXPECT_EQ(target->Items().GetObject(0), reinterpret_cast<void*>(intptr_t{9}));
+    items.Add(L"\x0431");
+    source->SetItemsW(items);
+    target->AssignItemsW(*source);
+    TWideStringList back;
+    target->GetItemsW(back);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[2], L"\x0431");
+    EXPECT_EQ(target->GetItemIndex(), -1);
+
+    target->SetItemIndex(2);
+    target->SetTextW(L"\x0444\x0445");
+    target->SetSorted(true);  // a new window
+    ASSERT_TRUE(IsWindowUnicode(target->Handle()));
+    EXPECT_TRUE(IsWindowUnicode(target->EditHandle()));
+    target->GetItemsW(back);
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[0], L"\x03A9");
+    EXPECT_EQ(back[1], L"\x0431");
+    EXPECT_EQ(back[2], L"\x0416");
+    EXPECT_EQ(target->GetTextW(), L"\x0444\x0445");
 }
