@@ -11,6 +11,7 @@
 
 #include "foundation/StringList.h"
 #include "framework/WinControl.h"
+#include "framework/controls/Edit.h"
 
 class TControlCanvas;
 class TList;
@@ -49,11 +50,14 @@ private:
     mutable std::string item_;  // the last item read
 };
 
-class TListBox : public TWinControl {
+class TListBox : public TWinControl, public ICompanionItems {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TListBox(TComponent* owner);
     ~TListBox() override;
+
+    // As an edit's companion list: its items compare with their case when its strings do.
+    bool ItemsCaseSensitive() const override { return items_->CaseSensitive(); }
 
     void Dispatch(TMessage& message) override;
     void WindowProcedure(TMessage& message) override;

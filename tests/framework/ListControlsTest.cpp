@@ -737,4 +737,60 @@ TEST_F(ListControlsTest, TheUtf16ListBoxTakesTypedCharactersAndKeepsItsItemsOnAN
     EXPECT_STREQ(text, L"caf\u00E9");
 }
 
+// A list box as an edit's companion list: the navigation keys typed in the edit move its selection and
+// its click handler copies the item into the edit; its items compare without case unless its strings
+// are case-sensitive.
+TEST_F(ListControlsTest, AListBoxFollowsTheNavigationKeysOfItsEdit) {
+    auto* edit = Add<TEdit>(10, 200, 25);
+    auto* list = Add<TListBox>(40, 200, 130);
+    edit->SetCompanionList(list);
+    Show();
+    for (int i = 0; i < 30; ++i) list->Items().Add("Item " + std::to_string(i));
+    list->OnClick = [&](TObject*) { edit->SetText(list->GetSelectedText()); };
+    edit->SetFocus();
+    app->ProcessMessages();
+    const HWND w = edit->Handle();
+    auto key = [&](int k) {
+        Press(w, k);
+        Release(w, k);
+    };
+    list->SetItemIndex(3);
+    edit->SetText("Item 5");
+    key(VK_DOWN);
+    EXPECT_EQ(list->GetItemIndex(), 5);
+    EXPECT_EQ(edit->GetCaption(), "Item 5");
+    key(VK_DOWN);
+    EXPECT_EQ(list->GetItemIndex(), 6);
+    EXPECT_EQ(edit->GetCaption(), "Item 6");
+    EXPECT_EQ(edit->GetSelLength(), 6);  // the whole text selected after a key the list took
+    SetKeyHeld(VK_CONTROL, true);
+    key(VK_END);
+    SetKeyHeld(VK_CONTROL, false);
+    EXPECT_EQ(list->GetItemIndex(), 29);
+    EXPECT_EQ(edit->GetCaption(), "Item 29");
+    // Home alone moves the caret in the edit and leaves the list.
+    edit->SetSelStart(4);
+    key(VK_HOME);
+    EXPECT_EQ(list->GetItemIndex(), 29);
+    EXPECT_EQ(edit->GetSelStart(), 0);
+    EXPECT_EQ(edit->GetSelLength(), 0);
+
+    struct TCase {
+        bool caseSensitive;
+        const char* text;
+        int selected;  // after Down from item 3
+    };
+    const TCase cases[] = {{false, "item 7", 7}, {false, "ITEM 7", 7}, {true, "item 7", 4}, {true, "Item 7", 7}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        list->Items().SetCaseSensitive(c.caseSensitive);
+        ASSERT_EQ(list->ItemsCaseSensitive(), c.caseSensitive);
+        list->SetTopIndex(0);
+        list->SetItemIndex(3);
+        edit->SetText(c.text);
+        key(VK_DOWN);
+        EXPECT_EQ(list->GetItemIndex(), c.selected);
+    }
+}
+
 }  // namespace
