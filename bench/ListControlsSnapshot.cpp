@@ -1,5 +1,5 @@
 // Not a benchmark: shows a form with a list box, a check list box, a UTF-16 list box, a combo box with
-// its list dropped, a scroll bar and a key-combination edit for a few seconds, so that they can be looked
+// its list dropped, a UTF-16 combo box, a scroll bar and a key-combination edit for a few seconds, so that they can be looked
 // at or captured (./scripts/bench.sh lists-snapshot).
 #include <windows.h>
 
@@ -14,6 +14,7 @@
 #include "framework/controls/HotKey.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/ScrollBar.h"
+#include "framework/controls/Utf16Controls.h"
 
 namespace {
 
@@ -65,6 +66,14 @@ void RunListControlsSnapshot() {
         bar->SetPosition(40);
         auto* hotKey = Place<THotKey>(&form, 350, 140, 180, 21);
         hotKey->SetHotKey(0x7404);
+        auto* wideCombo = Place<TComboBoxW>(&form, 350, 175, 180, 25);
+        TWideStringList comboItems;
+        comboItems.Add(L"\u0416\u0443\u0440\u043D\u0430\u043B");
+        comboItems.Add(L"\u03A9\u03BC\u03AD\u03B3\u03B1");
+        wideCombo->SetItemsW(comboItems);
+        wideCombo->SetTextW(L"\u0394\u03AD\u03BB\u03C4\u03B1 \u0416");
+        auto* wideEdit = Place<TEditW>(&form, 350, 210, 180, 25);
+        wideEdit->SetTextW(L"\u041F\u0440\u0438\u0432\u0435\u0442 \u03BA\u03CC\u03C3\u03BC\u03B5");
         gCombo = Place<TComboBox>(&form, 10, 170, 120, 25);
         for (int i = 0; i < 31; ++i) gCombo->Items().Add("A combo item wider than its box " + std::to_string(i));
         gCombo->SetItemIndex(3);
