@@ -2,7 +2,8 @@
 // windows, so that text outside the ANSI code page survives. A TWinControlTrap per control routes the
 // messages between the 8-bit framework and the UTF-16 window.
 //
-// Files: WinControlTrap.cpp (the trap and the window creation), Utf16Controls.cpp (the controls).
+// Files: WinControlTrap.cpp (the trap and the window creation), Utf16Controls.cpp (the controls). The
+// UTF-16 list box and combo box, made the same way, are TListBoxW (ListBox.h) and TComboBoxW (ComboBox.h).
 #pragma once
 #include <cstdint>
 #include <string>
