@@ -4,6 +4,8 @@
 #include "framework/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
+#include "framework/controls/RangeControls.h"
+#include "framework/controls/TabControls.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -16,4 +18,6 @@ void RegisterStartupClasses() {
                        &TGroupBox::StaticClass(), &TImage::StaticClass(), &TLabel::StaticClass(),
                        &TPaintBox::StaticClass(), &TPanel::StaticClass(), &TRadioButton::StaticClass(),
                        &TSpeedButton::StaticClass()});
+    RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
+                       &TTrackBar::StaticClass()});
 }
