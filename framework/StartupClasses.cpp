@@ -6,6 +6,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/TabControls.h"
+#include "framework/dialogs/DlgButtons.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -20,4 +21,5 @@ void RegisterStartupClasses() {
                        &TSpeedButton::StaticClass()});
     RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
                        &TTrackBar::StaticClass()});
+    RegisterClassList({&TDlgButtons::StaticClass()});
 }
