@@ -35,3 +35,9 @@ void OptMsgsFromText(TFrameworkSettings& settings, const std::string& text) {
         settings.optMsgs[i] = static_cast<uint8_t>(value);
     }
 }
+
+int32_t ValidOpenDlgSize(int32_t stored) {
+    auto half = [](uint32_t percent) -> uint32_t { return percent == 0 ? 75 : percent > 95 ? 95 : percent; };
+    const auto bits = static_cast<uint32_t>(stored);
+    return static_cast<int32_t>((half(bits >> 16) << 16) | half(bits & 0xFFFF));
+}

@@ -6,6 +6,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/TabControls.h"
+#include "framework/dialogs/CommonDialogs.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
@@ -21,5 +22,5 @@ void RegisterStartupClasses() {
                        &TSpeedButton::StaticClass()});
     RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
                        &TTrackBar::StaticClass()});
-    RegisterClassList({&TDlgButtons::StaticClass()});
+    RegisterClassList({&TColorDialog::StaticClass(), &TDlgButtons::StaticClass(), &TSaveDialog::StaticClass()});
 }
