@@ -84,7 +84,7 @@ public:
     // Without a trailing backslash, except right after a drive colon.
     void SetInitialDir(const std::string& path);
     // The rectangle of the template's placeholder control (id 1119) in the dialog's client coordinates.
-    virtual RECT GetStaticRect();
+    virtual TRect GetStaticRect();
 
     TStringList& Files() const { return *files_; }
     TOpenOptions Options = OpenOption(ofHideReadOnly);

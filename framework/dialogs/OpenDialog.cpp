@@ -161,16 +161,16 @@ void TOpenDialog::SetInitialDir(const std::string& path) {
     initialDir_ = dir;
 }
 
-RECT TOpenDialog::GetStaticRect() {
+TRect TOpenDialog::GetStaticRect() {
     RECT r{};
-    if (!handle_) return r;
+    if (!handle_) return {};
     if (HWND placeholder = GetDlgItem(handle_, stc32)) {
         GetWindowRect(placeholder, &r);
         MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&r), 2);
     } else {
         GetClientRect(handle_, &r);
     }
-    return r;
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 void TOpenDialog::PlaceDialog() {
