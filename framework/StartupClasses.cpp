@@ -3,6 +3,7 @@
 
 #include "framework/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/DriveLists.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/TabControls.h"
@@ -22,5 +23,6 @@ void RegisterStartupClasses() {
                        &TSpeedButton::StaticClass()});
     RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
                        &TTrackBar::StaticClass()});
-    RegisterClassList({&TColorDialog::StaticClass(), &TDlgButtons::StaticClass(), &TSaveDialog::StaticClass()});
+    RegisterClassList({&TColorDialog::StaticClass(), &TDirectoryListBox::StaticClass(), &TDlgButtons::StaticClass(),
+                       &TDriveComboBox::StaticClass(), &TSaveDialog::StaticClass()});
 }
