@@ -158,6 +158,39 @@ TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
 
 TTabSheet::~TTabSheet() {
     if (pageControl_) pageControl_->RemovePage(this);
+    ForgetBackground();
+}
+
+void TTabSheet::ForgetBackground() {
+    if (background_) DeleteObject(background_);
+    background_ = nullptr;
+}
+
+void TTabSheet::PaintCachedBackground(HDC dc) {
+    RECT client{};
+    ::GetClientRect(Handle(), &client);
+    if (!background_ || backgroundWidth_ != client.right || backgroundHeight_ != client.bottom) {
+        ForgetBackground();
+        HDC screen = GetDC(nullptr);
+        background_ = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        ReleaseDC(nullptr, screen);
+        backgroundWidth_ = client.right;
+        backgroundHeight_ = client.bottom;
+        if (!background_) {
+            ThemeServices().PaintParentBackground(Handle(), dc, nullptr, false, nullptr);
+            return;
+        }
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, background_);
+        ThemeServices().PaintParentBackground(Handle(), memory, nullptr, false, nullptr);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, background_);
+    BitBlt(dc, 0, 0, backgroundWidth_, backgroundHeight_, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
 }
 
 void TTabSheet::FillWindowParams(TWindowParams& params) {
@@ -221,8 +254,24 @@ void TTabSheet::ShowTab(bool show) {
 }
 
 void TTabSheet::Dispatch(TMessage& m) {
-    if (m.msg == FM_TEXTCHANGED && tabShowing_ && pageControl_) {
-        pageControl_->GetTabs()->Put(GetTabIndex(), GetCaption());
+    switch (m.msg) {
+        case FM_TEXTCHANGED:
+            if (tabShowing_ && pageControl_) pageControl_->GetTabs()->Put(GetTabIndex(), GetCaption());
+            break;
+        case WM_ERASEBKGND:
+            // Each themed child draws its parent's background: the pane is drawn once, then copied.
+            if (m.wParam && HandleAllocated() && Parent() && (ControlStyle() & csParentBackground) &&
+                ThemeServices().IsEnabled()) {
+                PaintCachedBackground(reinterpret_cast<HDC>(m.wParam));
+                m.result = 1;
+                return;
+            }
+            break;
+        case WM_SIZE:
+        case WM_THEMECHANGED:
+        case FM_SYSCOLORCHANGE:
+            ForgetBackground();
+            break;
     }
     TWinControl::Dispatch(m);
 }

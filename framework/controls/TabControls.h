@@ -126,8 +126,14 @@ public:
 private:
     friend class TPageControl;
     void ShowTab(bool show);
+    // The themed pane behind the sheet, painted once per size: every child of the sheet asks for it.
+    void PaintCachedBackground(HDC dc);
+    void ForgetBackground();
 
     TPageControl* pageControl_ = nullptr;  // not owned
+    HBITMAP background_ = nullptr;         // owned; the pane at backgroundWidth_ by backgroundHeight_
+    int32_t backgroundWidth_ = 0;
+    int32_t backgroundHeight_ = 0;
     bool tabVisible_ = true;
     bool tabShowing_ = false;
 };
