@@ -198,3 +198,50 @@ TEST_F(CommonDialogsTest, TheColourDialogGivesTheChosenColourAndKeepsItOnCancel)
     EXPECT_FALSE(cancel.Execute());
     EXPECT_EQ(cancel.Color, 0x00112233u);
 }
+
+TEST_F(CommonDialogsTest, AnInitialFolderWithoutANameOpensThereWithAnEmptyNameAndFollowsTheType) {
+    struct TProbe : TOpenDialog {
+        TProbe() : TOpenDialog(nullptr) {}
+        void DoShow() override {
+            if (Handle() && !asked_) {
+                asked_ = true;
+                PostMessageA(Handle(), WM_APP + 1, 0, 0);
+            }
+        }
+        void DoTypeChange() override { ++typeChanges; }
+        void WindowProcedure(TMessage& m) override {
+            if (m.msg == WM_APP + 1) {
+                // After the dialog's own placement message.
+                PostMessageA(Handle(), WM_APP + 2, 0, 0);
+            } else if (m.msg == WM_APP + 2) {
+                HWND frame = GetParent(Handle());
+                char text[MAX_PATH] = {};
+                SendMessageA(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                folderShown = text;
+                text[0] = 0;
+                SendMessageA(frame, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                nameShown = text;
+                // The user picks the second type.
+                HWND types = GetDlgItem(frame, cmb1);
+                SendMessageA(types, CB_SETCURSEL, 1, 0);
+                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+                indexWhileShown = GetFilterIndex();
+                PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+            }
+            TOpenDialog::WindowProcedure(m);
+        }
+        bool asked_ = false;
+        std::string folderShown, nameShown;
+        int32_t indexWhileShown = 0;
+        int typeChanges = 0;
+    } dialog;
+    dialog.Filter = "Texts|*.txt|All|*.*";
+    dialog.SetInitialDir(folder.string() + "\\");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_TRUE(_stricmp(dialog.folderShown.c_str(), folder.string().c_str()) == 0) << dialog.folderShown;
+    EXPECT_EQ(dialog.nameShown, "");
+    EXPECT_EQ(dialog.indexWhileShown, 2);
+    EXPECT_EQ(dialog.typeChanges, 1);
+    // Cancelled: the index the caller set stays.
+    EXPECT_EQ(dialog.GetFilterIndex(), 1);
+}
