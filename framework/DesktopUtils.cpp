@@ -35,6 +35,10 @@ TTaskbarServices SetTaskbarServices(const TTaskbarServices& services) {
     return previous;
 }
 
+const TTaskbarServices& TaskbarServices() {
+    return gTaskbar;
+}
+
 TRect GetWorkArea() {
     RECT r{};
     TApp* app = Application();

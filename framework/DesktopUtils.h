@@ -36,3 +36,4 @@ struct TTaskbarServices {
     bool (*autoHideEdge)(uint32_t& edge) = nullptr;
 };
 TTaskbarServices SetTaskbarServices(const TTaskbarServices& services);  // returns the previous ones
+const TTaskbarServices& TaskbarServices();
