@@ -10,6 +10,9 @@
 #include "Bench.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
+#include "framework/controls/DriveLists.h"
+#include "framework/controls/RangeControls.h"
+#include "framework/controls/TabControls.h"
 #include "framework/dialogs/FormEx.h"
 
 namespace {
@@ -67,6 +70,22 @@ void RunDialogSnapshot() {
     RegisterClassChain(TBenchDialog::StaticClass());
     auto app = std::make_unique<TApp>();
     std::unique_ptr<TBenchDialog> dialog(ShowPainted());
+    // The second sheet, with a drive box and folder list on it, for a look at the rest.
+    if (getenv("VELMORAN_SNAPSHOT_SECOND")) {
+        auto* pages = static_cast<TPageControl*>(dialog->FindOwnedByName("Pages"));
+        auto* sheet = static_cast<TTabSheet*>(dialog->FindOwnedByName("Advanced"));
+        auto* drives = new TDriveComboBox(dialog.get());
+        auto* folders = new TDirectoryListBox(dialog.get());
+        drives->SetParent(sheet);
+        folders->SetParent(sheet);
+        drives->SetBounds(220, 200, 200, 22);
+        folders->SetBounds(220, 226, 200, 60);
+        drives->SetDirList(folders);
+        folders->SetDirectory("C:\\windows");
+        static_cast<TProgressBar*>(dialog->FindOwnedByName("Done"))->SetPosition(40);
+        static_cast<TTrackBar*>(dialog->FindOwnedByName("Zoom"))->SetPosition(7);
+        pages->SetActivePage(sheet);
+    }
     const DWORD until = GetTickCount() + static_cast<DWORD>(getenv("VELMORAN_SNAPSHOT_MS") ? atoi(getenv("VELMORAN_SNAPSHOT_MS")) : 3000);
     while (GetTickCount() < until) {
         app->ProcessMessages();
