@@ -12,7 +12,10 @@
 
 #include "FormTestSupport.h"
 #include "framework/App.h"
+#include "foundation/EntropySink.h"
 #include "framework/CurrentScreen.h"
+#include "framework/StartupClasses.h"
+#include "framework/controls/RangeControls.h"
 #include "framework/FormInternal.h"
 #include "framework/controls/TabControls.h"
 #include "framework/dialogs/DlgButtons.h"
@@ -225,4 +228,97 @@ TEST_F(DialogBasesTest, AFloatingWindowBeyondTheRightEdgeIsKeptOnTheCurrentScree
     fresh.ShowFloating(false);
     EXPECT_EQ(fresh.Left(), ScreenOrigin().x + (ScreenWidth() - 200) / 2);
     EXPECT_EQ(fresh.Top(), ScreenOrigin().y + (ScreenHeight() - 100) / 2);
+}
+
+namespace {
+
+class TPagesDialog : public TFormEx {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TPagesDialog(TComponent* owner) : TFormEx(owner) {}
+};
+
+}  // namespace
+
+const TClassInfo& TPagesDialog::StaticClass() {
+    static const TClassInfo info("TPagesDialog", &TFormEx::StaticClass(), FormCreator<TPagesDialog>());
+    return info;
+}
+
+TEST_F(DialogBasesTest, ADialogReadFromItsResourceGetsItsSheetsTabsAndButtonRow) {
+    RegisterStartupClasses();
+    RegisterClassChain(TPagesDialog::StaticClass());
+    const uint64_t entropyBefore = GetEncryptionManager().EntropyCount();
+    std::unique_ptr<TPagesDialog> dialog(NewQuietFormOf<TPagesDialog>());
+    auto* pages = static_cast<TPageControl*>(dialog->FindOwnedByName("Pages"));
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->PageCount(), 3);
+    EXPECT_EQ(pages->Page(2)->Name(), "Second");
+    EXPECT_EQ(pages->ActivePage(), pages->Page(2));
+    EXPECT_TRUE(pages->Page(2)->Visible());
+    EXPECT_FALSE(pages->Page(0)->Visible());
+    ASSERT_EQ(pages->GetTabs()->Count(), 2);
+    EXPECT_EQ(pages->GetTabs()->Get(1), "Second");
+    EXPECT_EQ(pages->Page(1)->GetTabIndex(), -1);
+    // The enumeration of its children gives the sheets in page order.
+    std::vector<TComponent*> children;
+    pages->EnumChildComponents(dialog.get(), [&](TComponent* c) { children.push_back(c); });
+    EXPECT_EQ(children, (std::vector<TComponent*>{pages->Page(0), pages->Page(1), pages->Page(2)}));
+    auto* slider = static_cast<TTrackBar*>(dialog->FindOwnedByName("Slider"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->Orientation(), trVertical);
+    EXPECT_EQ(slider->PageSize(), 4);
+    // The row from the resource placed its buttons at the client size read.
+    auto* row = static_cast<TDlgButtons*>(dialog->FindOwnedByName("Row"));
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->Button(dbApply), nullptr);
+    EXPECT_LT(row->Button(dbOK)->Left(), row->Button(dbApply)->Left());
+    EXPECT_EQ(row->Button(dbCancel)->Left() + row->Button(dbCancel)->Width() + row->RightMargin,
+              dialog->GetClientWidth());
+    // Shown once: the window's handle went into the entropy pool; help counts the sheet's position.
+    dialog->Show();
+    app->ProcessMessages();
+    EXPECT_GT(GetEncryptionManager().EntropyCount(), entropyBefore);
+    SendMessageA(dialog->Handle(), WM_HELP, 0, 0);
+    EXPECT_EQ(LastHelpTopic(), 7002);
+}
+
+TEST_F(DialogBasesTest, APopUpCastsAShadowAndGoesAwayOnCancelMode) {
+    TPopupStayOnTopForm* popup = new TPopupStayOnTopForm(nullptr);
+    popup->SetBorderStyle(bsNone);
+    popup->SetStayTopmost(true);
+    popup->SetBounds(10, 10, 80, 40);
+    popup->Show();
+    app->ProcessMessages();
+    EXPECT_TRUE(GetClassLongPtrA(popup->Handle(), GCL_STYLE) & CS_DROPSHADOW);
+    bool freed = false;
+    struct TWatch : TComponent {
+        TWatch(TComponent* watched, bool& flag) : TComponent(nullptr), flag_(flag) { NotifyOnFree(watched); }
+        void ComponentNotify(TComponent* c, TComponentOperation op) override {
+            if (op == opRemove) flag_ = true;
+            TComponent::ComponentNotify(c, op);
+        }
+        bool& flag_;
+    } watch(popup, freed);
+    SendMessageA(popup->Handle(), WM_CANCELMODE, 0, 0);
+    app->ProcessMessages();
+    EXPECT_TRUE(freed);
+}
+
+TEST_F(DialogBasesTest, ACommandFormOffersEveryMessageToTheCommandManagerFirst) {
+    static int offered = 0;
+    static bool take = false;
+    const TFormPlacementServices previous = SetFormPlacementServices({nullptr, [](TForm&, TMessage& m) {
+        ++offered;
+        if (!take || m.msg != WM_USER + 7) return false;
+        m.result = 42;
+        return true;
+    }});
+    TCommandForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    HWND window = form.GetHandle();
+    take = true;
+    EXPECT_EQ(SendMessageA(window, WM_USER + 7, 0, 0), 42);
+    EXPECT_GT(offered, 0);
+    SetFormPlacementServices(previous);
 }
