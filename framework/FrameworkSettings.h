@@ -29,6 +29,11 @@ std::string OptMsgsToText(const TFrameworkSettings& settings);
 // Read back, padded with "00" to every id; a pair that is not hexadecimal reads as 0 (asked).
 void OptMsgsFromText(TFrameworkSettings& settings, const std::string& text);
 
+// "ColDlg_CustCols" as stored: the 16 colours as 64 bytes, each colour low byte first, two hexadecimal
+// digits per byte. Read back, a colour whose digits are missing or damaged stays unset (0xFFFFFFFF).
+std::string CustColsToText(const TFrameworkSettings& settings);
+void CustColsFromText(TFrameworkSettings& settings, const std::string& text);
+
 // "OpenDlgSize" as read: each half is clamped to 95 on its own, and a half of 0 reads as 75, so that no
 // stored value opens a dialog of no size or wider than the screen.
 int32_t ValidOpenDlgSize(int32_t stored);

@@ -83,6 +83,23 @@ TEST_F(CommonDialogsTest, StoredSizesAreClampedHalfByHalf) {
     EXPECT_EQ(TFrameworkSettings().colDlgCustCols[15], 0xFFFFFFFFu);
 }
 
+TEST_F(CommonDialogsTest, CustomColoursAreStoredAsHexadecimalBytesAndDamagedOnesReadAsUnset) {
+    TFrameworkSettings settings;
+    settings.colDlgCustCols[0] = 0x00336699;
+    settings.colDlgCustCols[15] = 0x00000001;
+    const std::string text = CustColsToText(settings);
+    ASSERT_EQ(text.size(), 128u);
+    EXPECT_EQ(text.substr(0, 8), "99663300");
+    EXPECT_EQ(text.substr(8, 8), "FFFFFFFF");
+    TFrameworkSettings back;
+    CustColsFromText(back, text);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(back.colDlgCustCols[i], settings.colDlgCustCols[i]) << i;
+    CustColsFromText(back, "99663300zz");  // short and damaged
+    EXPECT_EQ(back.colDlgCustCols[0], 0x00336699u);
+    EXPECT_EQ(back.colDlgCustCols[1], 0xFFFFFFFFu);
+    EXPECT_EQ(back.colDlgCustCols[15], 0xFFFFFFFFu);
+}
+
 TEST_F(CommonDialogsTest, InitialDirKeepsOnlyADriveRootsBackslash) {
     TOpenDialog dialog(nullptr);
     struct {
