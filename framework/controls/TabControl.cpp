@@ -11,6 +11,26 @@
 
 // ---------------------------------------------------------------- TTabStrings
 
+// Declared here, not in the header: its overrides must see the same GetObject as TStrings, which the
+// system's headers rename when they come first.
+class TTabStrings : public TStrings {
+public:
+    explicit TTabStrings(TTabControl* control) : control_(control) {}
+    const std::string& Get(int index) const override;
+    int GetCount() const override;
+    void* GetObject(int index) const override;
+    void PutObject(int index, void* obj) override;
+    void Put(int index, const std::string& s) override;
+    void Insert(int index, const std::string& s) override;
+    void Delete(int index) override;
+    void Clear() override;
+    void SetUpdateState(bool updating) override;
+
+private:
+    TTabControl* control_;
+    mutable std::string got_;  // the answer of the last Get from the window
+};
+
 const std::string& TTabStrings::Get(int index) const {
     if (!control_->HandleAllocated()) return control_->savedTabs_.Get(index);
     // The length is not known beforehand: grow until the text fits with room to spare.
@@ -152,6 +172,10 @@ void TTabControl::DestroyWnd() {
     for (int i = 0; i < tabs_->GetCount(); ++i) kept.AddObject(tabs_->Get(i), tabs_->GetObject(i));
     TWinControl::DestroyWnd();
     savedTabs_.Assign(&kept);
+}
+
+TStrings* TTabControl::GetTabs() const {
+    return tabs_.get();
 }
 
 int32_t TTabControl::GetTabIndex() {

@@ -14,24 +14,9 @@ class TControlCanvas;
 class TList;
 class TTabControl;
 
-// The tabs of a tab control: the window's items while it has a window, a plain list until then.
-class TTabStrings : public TStrings {
-public:
-    explicit TTabStrings(TTabControl* control) : control_(control) {}
-    const std::string& Get(int index) const override;
-    int GetCount() const override;
-    void* GetObject(int index) const override;
-    void PutObject(int index, void* obj) override;
-    void Put(int index, const std::string& s) override;
-    void Insert(int index, const std::string& s) override;
-    void Delete(int index) override;
-    void Clear() override;
-    void SetUpdateState(bool updating) override;
-
-private:
-    TTabControl* control_;
-    mutable std::string got_;  // the answer of the last Get from the window
-};
+// The tabs of a tab control (TabControl.cpp): the window's items while it has a window, a plain list
+// until then.
+class TTabStrings;
 
 class TTabControl : public TWinControl {
     VELMORAN_COMPONENT_CLASS()
@@ -48,7 +33,7 @@ public:
 
     int32_t GetTabIndex();
     void SetTabIndex(int32_t index);
-    TStrings* GetTabs() const { return tabs_.get(); }
+    TStrings* GetTabs() const;
     void SetTabs(TStrings* tabs);
     TControlCanvas& Canvas() const { return *canvas_; }
 

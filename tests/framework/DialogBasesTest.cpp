@@ -230,24 +230,7 @@ TEST_F(DialogBasesTest, AFloatingWindowBeyondTheRightEdgeIsKeptOnTheCurrentScree
     EXPECT_EQ(fresh.Top(), ScreenOrigin().y + (ScreenHeight() - 100) / 2);
 }
 
-namespace {
-
-class TPagesDialog : public TFormEx {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit TPagesDialog(TComponent* owner) : TFormEx(owner) {}
-};
-
-}  // namespace
-
-const TClassInfo& TPagesDialog::StaticClass() {
-    static const TClassInfo info("TPagesDialog", &TFormEx::StaticClass(), FormCreator<TPagesDialog>());
-    return info;
-}
-
 TEST_F(DialogBasesTest, ADialogReadFromItsResourceGetsItsSheetsTabsAndButtonRow) {
-    RegisterStartupClasses();
-    RegisterClassChain(TPagesDialog::StaticClass());
     const uint64_t entropyBefore = GetEncryptionManager().EntropyCount();
     std::unique_ptr<TPagesDialog> dialog(NewQuietFormOf<TPagesDialog>());
     auto* pages = static_cast<TPageControl*>(dialog->FindOwnedByName("Pages"));

@@ -6,6 +6,9 @@
 #include "foundation/Units.h"
 #include "framework/App.h"
 #include "framework/PublishedTypes.h"
+#include "framework/controls/RangeControls.h"
+#include "framework/controls/TabControls.h"
+#include "framework/dialogs/DlgButtons.h"
 
 namespace {
 
@@ -96,11 +99,18 @@ void RegisterFormTestClasses() {
     RegisterTestClasses();
 }
 
+const TClassInfo& TPagesDialog::StaticClass() {
+    static const TClassInfo info("TPagesDialog", &TFormEx::StaticClass(), FormCreator<TPagesDialog>());
+    return info;
+}
+
 void RegisterFormTestClassList() {
     RegisterClassList({&TScrollBox::StaticClass(), &TForm::StaticClass(), &TTestLabel::StaticClass(),
                        &TTestButton::StaticClass(), &TEditLike::StaticClass(), &TProbePanel::StaticClass(),
                        &TScaledDialog::StaticClass(), &TVisibleForm::StaticClass(), &TLinkForm::StaticClass(),
                        &TDisabledActiveForm::StaticClass(), &TTabForm::StaticClass()});
+    RegisterClassList({&TPageControl::StaticClass(), &TTabSheet::StaticClass(), &TTrackBar::StaticClass(),
+                       &TDlgButtons::StaticClass(), &TPagesDialog::StaticClass()});
 }
 
 TForm* NewQuietForm(TComponent* owner) {
