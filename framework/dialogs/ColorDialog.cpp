@@ -36,10 +36,6 @@ const TClassInfo& TColorDialog::StaticClass() {
     return info;
 }
 
-void TColorDialog::WindowProcedure(TMessage& m) {
-    TCommonDialog::WindowProcedure(m);
-}
-
 bool TColorDialog::Execute() {
     static_assert(sizeof(COLORREF) == sizeof(uint32_t));
     CHOOSECOLORA cc{};

@@ -134,7 +134,6 @@ public:
     bool Execute() override;
     uint32_t Color = 0;  // 0x00BBGGRR
 
-    void WindowProcedure(TMessage& message) override;
     // The hook's way of subclassing the dialog window.
     void SubclassWindow(HWND window) { Subclass(window); }
 };

@@ -109,7 +109,8 @@ void TFormEx::CloseQueryCancel(TObject*, bool& canClose) {
 void TFormEx::Dispatch(TMessage& m) {
     switch (m.msg) {
         case WM_HELP:
-            if (helpContext_ != 0) ShowHelpTopic(helpContext_ + GetFormPageHelpContext(this));
+            if (helpContext_ == 0) break;
+            ShowHelpTopic(helpContext_ + GetFormPageHelpContext(this));
             m.result = 1;
             return;
         case WM_SYSCOMMAND:
