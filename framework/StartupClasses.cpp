@@ -4,12 +4,17 @@
 #include "framework/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/DriveLists.h"
 #include "framework/controls/HotKey.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/RangeControls.h"
 #include "framework/controls/ScrollBar.h"
+#include "framework/controls/TabControls.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/DlgButtons.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -29,4 +34,8 @@ void RegisterStartupClasses() {
                        &TUpDownEdit::StaticClass()});
     // The UTF-16 combo box stands for the toolbar combo box, which registers it as its ancestor once it exists.
     RegisterClassList({&TComboBoxW::StaticClass()});
+    RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
+                       &TTrackBar::StaticClass()});
+    RegisterClassList({&TColorDialog::StaticClass(), &TDirectoryListBox::StaticClass(), &TDlgButtons::StaticClass(),
+                       &TDriveComboBox::StaticClass(), &TSaveDialog::StaticClass()});
 }
