@@ -926,6 +926,16 @@ public:
     // Each section's page count as the automatic field update stored it (section handle, pages).
     std::vector<std::pair<uint32_t, int32_t>> SectionPageCounts;
     // ==== field commands: end
+    // ==== open and save frames: begin
+    // ---- (formats/DocOpen.cpp, formats/DocSave.cpp; the options records in formats/DocOpen.h, formats/DocSave.h)
+    // Reads the document from a file or a memory block; false when nothing was read.
+    bool Open(struct TDocOpeningOptions& options);
+    // 0 written, 2 failed or cancelled (the user already told).
+    uint8_t Save(const struct TDocSavingOptions& options);
+    // Closes FileHandle (DocCreate.cpp; the destructor calls it).
+    void CloseFile();
+    void* FileHandle = nullptr;  // the document's file, held with share mode read after a load; nil = none
+    // ==== open and save frames: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;
