@@ -173,7 +173,10 @@ void BeginRtfToken(TRtfTokenRec& token) {
 
 // The phases follow the grammar: letters, an optional "-", digits, one optional space. A space straight after
 // the letters ends the token without a parameter.
-bool ScanRtfControlWord(char*& p, const char* end, TRtfTokenRec& token, bool atInputEnd) {
+namespace {
+
+template <bool kLowerInPlace, typename TChar>
+bool ScanWord(TChar*& p, const char* end, TRtfTokenRec& token, bool atInputEnd) {
     while (token.Phase != kPhaseDone) {
         if (p >= end) {
             if (!atInputEnd) return false;
@@ -184,7 +187,7 @@ bool ScanRtfControlWord(char*& p, const char* end, TRtfTokenRec& token, bool atI
         switch (token.Phase) {
             case kPhaseLetters:
                 if (const uint8_t lower = LowerLetter(c)) {
-                    *p = static_cast<char>(lower);
+                    if constexpr (kLowerInPlace) *p = static_cast<char>(lower);
                     if (token.LetterCount < kRtfMaxStoredLetters) token.Letters[token.LetterCount] = static_cast<char>(lower);
                     ++token.LetterCount;
                     ++token.End;
@@ -228,6 +231,16 @@ bool ScanRtfControlWord(char*& p, const char* end, TRtfTokenRec& token, bool atI
     }
     token.Letters[std::min<size_t>(token.LetterCount, kRtfMaxStoredLetters)] = 0;
     return true;
+}
+
+}  // namespace
+
+bool ScanRtfControlWord(char*& p, const char* end, TRtfTokenRec& token, bool atInputEnd) {
+    return ScanWord<true>(p, end, token, atInputEnd);
+}
+
+bool ScanRtfControlWord(const char*& p, const char* end, TRtfTokenRec& token, bool atInputEnd) {
+    return ScanWord<false>(p, end, token, atInputEnd);
 }
 
 TRtfTokenRec ScanRtfControlWord(char*& p, const char* end) {

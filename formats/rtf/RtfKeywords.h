@@ -46,6 +46,8 @@ char IsRtfControlWordStart(const char* p, const char* end);
 // token remembering where it stopped; call again with the refilled buffer (or with atInputEnd) to finish it.
 void BeginRtfToken(TRtfTokenRec& token);
 bool ScanRtfControlWord(char*& p, const char* end, TRtfTokenRec& token, bool atInputEnd);
+// The same over input that must stay as it is (a caller's memory block): the letters are lowered in the token only.
+bool ScanRtfControlWord(const char*& p, const char* end, TRtfTokenRec& token, bool atInputEnd);
 // Scans a whole word held in memory; for tests and for callers without a refill.
 TRtfTokenRec ScanRtfControlWord(char*& p, const char* end);
 // A token as if the word had been read without a parameter (the reader's prepared \par, \row, \cell).
