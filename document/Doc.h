@@ -935,6 +935,9 @@ public:
     // Closes FileHandle (DocCreate.cpp; the destructor calls it).
     void CloseFile();
     void* FileHandle = nullptr;  // the document's file, held with share mode read after a load; nil = none
+    // The writing target: kind (0 characters without spaces, 1 with spaces, 2 words), the target value and the
+    // count progress is measured from.
+    int32_t WritingTargetKind = 0, WritingTargetValue = 0, WritingTargetBase = 0;
     // ==== open and save frames: end
 
     // ---- fields of the record; other parts of the engine own most of them.

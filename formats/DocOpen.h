@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/FormatRec.h"
 
+class TAutoList;
 class TDoc;
 class TList;
 class TPar;
@@ -79,6 +81,13 @@ struct TDocOpenContext {
     uint8_t PendingTabKind = 0, PendingTabLeader = 0;
     bool Result = false;
     int32_t WordParCount = -1;  // the Word binary reader's stored main-story count; -1 none
+    // Picture bullets a reader met: the level of the list shows picture Index of "_PictureBullets".
+    struct TPictureBulletRef {
+        TAutoList* List;
+        int Level;
+        int32_t Index;
+    };
+    std::vector<TPictureBulletRef> PictureBulletRefs;
     std::string SafeCopyName;   // the document name a safe copy records (read by the reader)
     bool FileOpen = false;      // the document's FileHandle is this load's open file
 };

@@ -2,9 +2,6 @@
 #include "formats/ImportHelpers.h"
 #include "formats/PostLoadFixUps.h"
 
-void ReadPictureBullets(TDocOpenContext&) {}
-void ReadStateBookmarks(TDocOpenContext&) {}
-void RenameClashingBookmarks(TDocOpenContext&) {}
 void FixUpStyles(TDocOpenContext&) {}
 void MergeImportedLists(TDocOpenContext&) {}
 void FixUpSymbolBullets(TDocOpenContext&) {}
