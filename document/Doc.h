@@ -1001,7 +1001,6 @@ public:
     int32_t DefaultLanguage = kUndefined;  // \deflang; kUndefined: the program's
     int32_t DefaultLanguage2 = 0;          // the second default-language value
     uint8_t DefaultWidowControl = 0;       // new paragraphs start with widow control
-    int32_t WritingTarget = 0, WritingTargetRelTo = 0, WritingTargetKind = 0;
     uint8_t SelectedShapesOnly = 0;  // the file holds only selected shapes
     uint8_t TableSelKind = 0;        // the kind of table selection the file was written from
     // ==== document values the file formats carry: end

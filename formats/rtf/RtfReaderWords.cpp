@@ -337,8 +337,8 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
         case rw_nofcharsws: Doc.DocProps.Auto.CharactersWithSpaces = n; return true;
         case rw_dskparnr: Ctx.CaretPar = n; return true;
         case rw_dskcharnr: Ctx.CaretChar = n; return true;
-        case rw_wrttarg: Doc.WritingTarget = n; return true;
-        case rw_wrttargrelto: Doc.WritingTargetRelTo = n; return true;
+        case rw_wrttarg: Doc.WritingTargetValue = n; return true;
+        case rw_wrttargrelto: Doc.WritingTargetBase = n; return true;
         case rw_wrttargtype: Doc.WritingTargetKind = n; return true;
         case rw_tblseltype: Doc.TableSelKind = static_cast<uint8_t>(n & 0xFF); return true;
         case rw_vavirebank: Doc.SetStateFlag(106, true); return true;
