@@ -511,11 +511,9 @@ void TRtfReader::ReadListTable() {
 void TRtfReader::ReadListBody() {
     auto* list = new TAutoList;
     Ctx.OwnedObjects->Add(list);
-    TAutoList* saved = List;
-    List = list;
+    List = list;  // the last list read: \listid and \listsimple act on it
     ListLevelCounter = 0;
     ReadGroupBody(false);
-    List = saved ? saved : list;  // \listid after the levels still names this list
 }
 
 void TRtfReader::ReadListLevel() {

@@ -346,6 +346,20 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
             if (!ShapesSuppressed()) Doc.SelectedShapesOnly = 1;
             return true;
         case rw_mac: Flags |= rfMac; return true;
+        case rw_listid:
+            if (Flags & rfListOverride) OverrideListId = n;
+            else if (List) List->ListNumber = n;
+            return true;
+        case rw_listsimple:
+            if (List) List->Simple = static_cast<uint8_t>(RtfTokenParamOrOne(token) != 0);
+            return true;
+        case rw_listhybrid:
+            if (List) List->Simple = 0;
+            return true;
+        case rw_levelstartat:
+            if (Flags & rfListOverride) OverrideLevels[std::min(OverrideLevelCount, 8)].StartNumber = n;
+            return true;
+        case rw_listoverridestartat: Flags |= rfOverrideStartAt; return true;
         case rw_ftnalt: Flags |= rfEndnoteNext; return true;
         case rw_deleted: SkipText = RtfTokenParamOrOne(token) != 0; return true;
         case rw_yr: DateParts[0] = n; return true;
