@@ -152,7 +152,7 @@ public:
     void ReadNestedDestination();
     void ReadStringDestination(std::string* narrow, std::wstring* wide);
     void ReadFontTable();
-    void ReadFontEntry();
+    void ReadFontEntry(std::vector<TRtfFontEntry>& fonts);
     void ReadColorTable();
     void ReadStyleSheet();
     void ReadStyle();

@@ -169,7 +169,6 @@ void TRtfReader::ReadStringDestination(std::string* narrow, std::wstring* wide) 
 
 void TRtfReader::ReadFontTable() {
     std::vector<TRtfFontEntry> read;
-    std::swap(read, Fonts);  // entries go to a fresh list; the default entry is put back below
     while (Ensure(1)) {
         const uint8_t c = *In.Cur;
         if (c == '}') {
@@ -181,11 +180,10 @@ void TRtfReader::ReadFontTable() {
         } else if (IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
             SkipGroup();
         } else {
-            ReadFontEntry();
+            ReadFontEntry(read);
         }
         MaybeRefill();
     }
-    std::swap(read, Fonts);  // Fonts: the default entry; read: the fonts of the table
     if (read.empty()) return;
     TFontManager& fm = FontManager();
     for (TRtfFontEntry& f : read)
@@ -205,7 +203,7 @@ void TRtfReader::ReadFontTable() {
     Par->AppendCharProp(cpFont, current);
 }
 
-void TRtfReader::ReadFontEntry() {
+void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
     TRtfFontEntry entry;
     int nesting = 0;
     bool done = false;
@@ -269,7 +267,7 @@ void TRtfReader::ReadFontEntry() {
            (static_cast<uint8_t>(entry.Name.back()) <= 13 || entry.Name.back() == ' ' || entry.Name.back() == ';'))
         entry.Name.pop_back();
     if (entry.Name.size() > 255) entry.Name.resize(255);
-    if (!entry.Name.empty()) Fonts.push_back(entry);
+    if (!entry.Name.empty() && fonts.size() < 0x10000) fonts.push_back(entry);
 }
 
 // ---- colours
