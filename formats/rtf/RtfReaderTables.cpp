@@ -490,7 +490,7 @@ void TRtfReader::ReadKeycode(TStyle& style) {
             Skip(1);
         }
     }
-    style.HotKey = (key & 0xFFFF) | shifts << 16;
+    style.HotKey = key ? shifts | (key & 0xFF) << 8 : 0;  // byte 0 the shift flags, byte 1 the key
 }
 
 // ---- lists

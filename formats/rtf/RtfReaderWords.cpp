@@ -10,6 +10,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TabTable.h"
+#include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocOpen.h"
@@ -344,6 +345,27 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
         case rw_vavirebank: Doc.SetStateFlag(106, true); return true;
         case rw_shpsel:
             if (!ShapesSuppressed()) Doc.SelectedShapesOnly = 1;
+            return true;
+        case rw_shpleft: case rw_shptop: case rw_shpright: case rw_shpbottom:
+            if (Shape) {
+                TRect& r = Shape->Props->FloatRect;
+                (index == rw_shpleft ? r.left : index == rw_shptop ? r.top : index == rw_shpright ? r.right : r.bottom) = n;
+            }
+            return true;
+        case rw_shpleftpg: case rw_shptoppg: case rw_shprightpg: case rw_shpbottompg:
+            if (Shape) {
+                TRect& r = Shape->Rect;
+                (index == rw_shpleftpg ? r.left : index == rw_shptoppg ? r.top : index == rw_shprightpg ? r.right : r.bottom) = n;
+            }
+            return true;
+        case rw_shpwr:
+            if (Shape) Shape->Props->LayoutKind = n;
+            return true;
+        case rw_shpwrk:  // both sides, left only (kept as both), right only, largest side
+            if (Shape) Shape->Props->WrapSide = n == 2 ? wsRightOnly : n == 3 ? wsLargestSide : wsBothSides;
+            return true;
+        case rw_shpz:
+            if (Shape) Shape->Props->ZOrder = n;
             return true;
         case rw_mac: Flags |= rfMac; return true;
         case rw_listid:

@@ -70,8 +70,12 @@ TEST(RtfReaderFixtures, PandocListsAndPictures) {
 // at other places.
 TEST(RtfReaderFixtures, MutatedFixturesNeverCrash) {
     const char* names[] = {"PANDOC_TABLES", "PANDOC_LISTS", "PANDOC_NOTES", "PANDOC_PICTURE"};
-    TMutator m(20261212);
-    for (int round = 0; round < 100; ++round) {
+    // RTF_MUTATION_ROUNDS and RTF_MUTATION_SEED widen the loop for a soak run.
+    const char* rounds = getenv("RTF_MUTATION_ROUNDS");
+    const char* seed = getenv("RTF_MUTATION_SEED");
+    TMutator m(seed ? static_cast<uint32_t>(atoi(seed)) : 20261212u);
+    const int count = rounds ? atoi(rounds) : 100;
+    for (int round = 0; round < count; ++round) {
         for (const char* name : names) {
             std::string bad = Fixture(name);
             for (int k = 1 + static_cast<int>(m.Below(3)); k > 0; --k) bad = m.Mutate(bad);

@@ -98,6 +98,7 @@ TEST(RtfReaderObjects, ShapesKeepOnlyPicturesAndTextBoxesKeepTheirText) {
         "{\\shptxt boxed\\par}}}c\\par}");
     ASSERT_TRUE(r.Ok);
     ASSERT_EQ(1, r.Doc->Shapes.Count());
+    EXPECT_EQ(1000, static_cast<TShape*>(r.Doc->Shapes[0])->Props->FloatRect.right);
     EXPECT_EQ(1u, FieldsOfKind(*r.Doc, fkObjectAnchor).size());
     const std::string text = MainText(*r.Doc);
     EXPECT_NE(std::string::npos, text.find("boxed|")) << text;

@@ -35,7 +35,7 @@ TEST(RtfReaderTables, AnEmptyFirstColourIsAutomatic) {
 TEST(RtfReaderTables, NormalChangesTheFirstStyleAndNamesAreUnique) {
     const TReadResult r = ReadRtfText(
         "{\\rtf1{\\stylesheet{\\s0\\qc Normal;}{\\s1\\b\\sbasedon0 Mine;}{\\s2\\sbasedon222 Mine;}"
-        "{\\s3\\sbasedon222 Other;}}\\s1 a\\par}");
+        "{\\s3\\sbasedon222{\\*\\keycode \\ctrl \\fn5} Other;}}\\s1 a\\par}");
     ASSERT_TRUE(r.Ok);
     TStyleList& styles = r.Doc->GetStyles();
     ASSERT_GE(styles.Count(), 3);
@@ -47,6 +47,7 @@ TEST(RtfReaderTables, NormalChangesTheFirstStyleAndNamesAreUnique) {
     const int other = styles.IndexOfName("Other");
     ASSERT_GE(other, 0);
     EXPECT_EQ(-1, styles.GetStyle(other)->Base);
+    EXPECT_EQ(4 | 116 << 8, styles.GetStyle(other)->HotKey);  // Ctrl+F5
     EXPECT_EQ(styles.IndexOfName("Mine"), r.Doc->GetPar(0)->Format.StyleIndex);
 }
 
