@@ -84,13 +84,16 @@ void TRtfReader::MaybeRefill() {
     if (!In.AtEnd && Avail() < static_cast<size_t>(kLoadRefillBelow)) Refill();
 }
 
+// A look-ahead never asks for more than the frame's margin: a fill keeps at most kLoadTailMax unread bytes.
 bool TRtfReader::Ensure(size_t n) {
+    n = std::min<size_t>(n, kLoadRefillBelow);
     while (Avail() < n && !In.AtEnd) Refill();
     return Avail() >= n;
 }
 
 int TRtfReader::PeekAt(size_t k) {
-    return Ensure(k + 1) ? In.Cur[k] : -1;
+    Ensure(k + 1);
+    return Avail() > k ? In.Cur[k] : -1;
 }
 
 void TRtfReader::Skip(size_t n) {
@@ -120,7 +123,7 @@ void TRtfReader::ScanWord(TRtfTokenRec& token) {
 
 // Looks ahead without consuming: "{\word" or "{\*\word".
 int TRtfReader::LookupDestination() {
-    Ensure(kRtfMaxStoredLetters + 8);
+    Ensure(kLoadRefillBelow);
     const char* p = reinterpret_cast<const char*>(In.Cur);
     const char* end = reinterpret_cast<const char*>(In.End);
     if (end - p < 2 || p[0] != '{') return kRtfNoWord;
@@ -171,6 +174,7 @@ void TRtfReader::ReadGroup(bool push) {
         SkipGroup();
         return;
     }
+    Ensure(kLoadRefillBelow);
     if (PeekAt(0) != '{') {
         ReadGroupBody(push);
         return;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../foundation/Mutate.h"
+#include "foundation/Mutate.h"
 #include "RtfReaderSupport.h"
 #include "document/DocInvariants.h"
 #include "document/Field.h"
