@@ -6,6 +6,7 @@
 
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
+#include "formats/rtf/RtfReader.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
 #include "framework/msgbox/MessageBox.h"
@@ -36,6 +37,7 @@ void InstallSeams() {
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     SetViewServices(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
+    InstallRtfReader();   // the reader at id 0 of the open frame, and the list gallery's reader
 }
 
 void RemoveSeams() {

@@ -3,9 +3,7 @@
 
 #include "app/Seams.h"
 #include "editing/EditingEngine.h"
-#include "formats/rtf/RtfReader.h"
 #include "foundation/Startup.h"
-#include "framework/StartupClasses.h"
 #include "framework/Themes.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/LayoutEngine.h"
@@ -14,10 +12,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitFoundation();
     InitGraphics();
     InitThemes();
-    RegisterStartupClasses();
     InitLayoutEngine();
     InitEditingEngine();
-    InstallRtfReader();
     InstallSeams();
     // The main window comes with the application shell; until then the program starts and ends.
     RemoveSeams();

@@ -460,10 +460,13 @@ void TRtfReader::ReadUnicodeGroup() {
             break;
         }
         if (c == '{') {
+            // Word nests the Unicode text in a plain group of its own: such a group is read, not skipped.
             if (LookupDestination() != kRtfNoWord)
                 ReadNestedDestination();
-            else
+            else if (IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End)))
                 SkipGroup();
+            else
+                ReadGroup(true);
         } else if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
                                                       reinterpret_cast<const char*>(In.End))) {
             TRtfTokenRec token;

@@ -128,3 +128,29 @@ TEST(RtfReaderObjects, NotesAndHeadersBecomeStories) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RtfReaderObjects, EndnotesSeparatorsDropCapsAndFieldEnds) {
+    const TReadResult r = ReadRtfText("{\\rtf1 a{\\super\\chftn}{\\footnote\\ftnalt\\chftn end}b\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(1, r.Doc->StoryParCounts[stEndnotes]);
+    EXPECT_EQ(0, r.Doc->StoryParCounts[stFootnotes]);
+
+    const TReadResult sep = ReadRtfText("{\\rtf1 {\\*\\ftnsep x}{\\*\\aftnsep \\chftnsep}a\\par}");
+    EXPECT_EQ(2, sep.Doc->NoteSeparators);  // the footnote line goes, the endnote line stays
+
+    const TReadResult drop = ReadRtfText("{\\rtf1 \\dropcapli3\\dropcapt1 D\\par\\pard rest\\par}");
+    ASSERT_TRUE(drop.Ok);
+    std::vector<const TField*> caps = FieldsOfKind(*drop.Doc, fkDropCap);
+    ASSERT_EQ(1u, caps.size());
+    EXPECT_EQ("Drest|", MainText(*drop.Doc));  // the drop cap and its paragraph are one
+
+    // A result that ends with \par closes the field on the paragraph before the new one.
+    const TReadResult end = ReadRtfText("{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 1\\par}}x\\par}");
+    ASSERT_TRUE(end.Ok);
+    const std::string first = Dump(*end.Doc->GetPar(0));
+    EXPECT_NE(std::string::npos, first.find("<30=h>")) << first;
+}
+
+}  // namespace

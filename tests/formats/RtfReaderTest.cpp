@@ -6,6 +6,7 @@
 
 #include "RtfReaderSupport.h"
 #include "document/FormatOps.h"
+#include "document/AutoList.h"
 #include "document/TabTable.h"
 
 using namespace rtftest;
@@ -142,6 +143,43 @@ TEST(RtfReader, FileFillsCutNothing) {
     ASSERT_EQ(a.Doc->GetParCount(), b.Doc->GetParCount());
     EXPECT_EQ(MainText(*a.Doc), MainText(*b.Doc));
     for (int32_t i = 0; i < a.Doc->GetParCount(); ++i) ASSERT_EQ(Dump(*a.Doc->GetPar(i)), Dump(*b.Doc->GetPar(i))) << i;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtfReader, AlternativesCharacterSetsAndBreaks) {
+    struct {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        {"{\\rtf1 {\\upr{\\'e9}{\\*\\ud{\\u233?}}}x\\par}", "\xe9x|"},        // only the Unicode form
+        {"{\\rtf1\\mac \\'8e\\par}", "\xe9|"},                                // Mac bytes become ANSI
+        {"{\\rtf1 a\\page b\\column c\\par}", "a#8b#6c|"},
+        {"{\\rtf1 \\trowd\\cellx1000\\intbl a\\page b\\cell\\row\\pard\\par}", "a#7b#4#5|"},  // breaks in tables
+        {"{\\rtf1 {\\field{\\*\\fldinst {\\b PAGE\\par}}{\\fldrslt 7}}\\par}", "7|"},  // \par in an instruction
+        {"{\\rtf1 \\'96\\'5c\\'0d\\'zz\\par}", "#14\\zz|"},  // a broken escape is passed over
+        {"{\\rtf1 \\u-3913?\\par}", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        const TReadResult r = ReadRtfText(c.rtf);
+        ASSERT_TRUE(r.Ok);
+        if (c.text) {
+            EXPECT_EQ(c.text, MainText(*r.Doc));
+        }
+    }
+}
+
+TEST(RtfReader, OldStyleNumberingMakesASimpleList) {
+    const TReadResult r = ReadRtfText("{\\rtf1 {\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb \\'b7}}\\fi-360\\li720 a\\par}");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(1, r.Doc->AutoLists.Count());
+    const auto* list = static_cast<TAutoList*>(r.Doc->AutoLists[0]);
+    EXPECT_EQ(1, list->Simple);
+    EXPECT_EQ(L"\u00b7", list->Levels[0].LevelText);
+    EXPECT_EQ(23, list->Levels[0].NumberFormat);
 }
 
 }  // namespace
