@@ -400,6 +400,11 @@ bool TRtfReader::ShapesSuppressed() const {
 
 void TRtfReader::HandleControlWord(const TRtfTokenRec& token, int index, TCharFormatRec& cf, TParFormatRec& pf) {
     if (index == kRtfNoWord) return;
+    // Inside the stylesheet and the list table the paragraph being built is cut back or a scratch one: breaks
+    // there would leave paragraphs behind in the document.
+    if ((index == rw_par || index == rw_cell || index == rw_row || index == rw_sect) &&
+        ((Flags & rfStyleMode) || !Par->Doc))
+        return;
     if (HandleCharWord(token, index, cf)) return;
     if (HandleParWord(token, index, pf)) return;
     if (HandleDocWord(token, index)) return;

@@ -145,3 +145,17 @@ TEST(RtfReaderTables, TheGalleryReadsThroughTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// Breaks inside the stylesheet or the list table leave no paragraphs behind.
+TEST(RtfReaderTables, BreaksInsideTablesOfTheDocumentAreIgnored) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1{\\stylesheet{\\s1 \\par\\sect One;}}{\\*\\listtable{\\list{\\listlevel\\par\\cell x}\\row\\listid3}}"
+        "a\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ("a|", MainText(*r.Doc));
+    EXPECT_EQ(1, r.Doc->Sections.Count());
+}
+
+}  // namespace
