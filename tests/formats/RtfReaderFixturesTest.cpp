@@ -29,6 +29,34 @@ int CountOfKind(const TDoc& doc, uint8_t kind) {
     return n;
 }
 
+// Hand-made, beside the fixtures: every destination the reader builds something from, in one document.
+const char kEverything[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fcharset2 Symbol;}{\\f2{\\*\\panose 0}Ar\\'e9al;}}"
+    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+    "{\\stylesheet{\\s0\\qj Normal;}{\\s1\\b\\fs32\\sbasedon0\\snext0{\\*\\keycode \\alt \\fn3} heading 1;}"
+    "{\\*\\cs10\\ul\\cf2 Hyperlink;}{\\s2{\\*\\stloverrides\\i}\\i\\sbasedon1 Sub;}}"
+    "{\\*\\listtable{\\list\\listhybrid{\\listlevel\\levelnfc0\\levelstartat3{\\leveltext\\'02\\'00.;}"
+    "{\\levelnumbers\\'01;}\\fi-360\\li720\\tx720}{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid5}}"
+    "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount1{\\lfolevel\\listoverridestartat"
+    "\\levelstartat9}\\ls1}}"
+    "{\\info{\\title The title}{\\author Me}{\\creatim\\yr2021\\mo5\\dy6}\\nofpages3}\\deftab360\\widowctrl"
+    "\\paperw12240\\paperh15840\\margl1440 {\\header\\pard\\qc Head {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+    "{\\footerf\\pard first foot\\par}\\titlepg"
+    "\\pard\\s1\\keepn Heading{\\*\\bkmkstart h1}\\par{\\*\\bkmkend h1}"
+    "\\pard\\ls1\\ilvl0 item {\\b bold}{\\i\\u8364?} {\\cs10\\ul\\cf2 link}\\par"
+    "\\pard\\ls1\\ilvl1 bullet\\tab x\\chftn{\\footnote\\pard\\chftn note {\\b text}\\par}\\par"
+    "\\pard\\brdrb\\brdrs\\brdrw15\\brsp20\\cbpat1 bordered {\\xe {Main\\:Sub}\\bxe}"
+    "{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}{\\fldrslt }}\\par"
+    "\\trowd\\trgaph108\\trleft-108\\clbrdrt\\brdrs\\brdrw10\\clvmgf\\cellx3000\\clcbpat2\\cellx6000"
+    "\\pard\\intbl one\\cell two\\par lines\\cell\\row"
+    "\\trowd\\clvmrg\\cellx3000\\cellx6000\\pard\\intbl\\cell four\\cell\\row"
+    "\\pard after {\\pict\\pngblip\\picwgoal300\\pichgoal150 89504e470d0a1a0a0000000d494844520000000100000001080200000090"
+    "7753de0000000c4944415408d763f8ffff3f0005fe02fea73581840000000049454e44ae426082}"
+    "{\\shp{\\*\\shpinst\\shpleft100\\shptop100\\shpright900\\shpbottom500\\shpwr2{\\sp{\\sn shapeType}{\\sv 202}}"
+    "{\\shptxt boxed text\\par}}}\\par"
+    "\\sect\\sectd\\sbknone\\cols2\\colsx720\\pgnrestart\\pgnlcrm two columns\\column more\\par"
+    "{\\*\\ftnsep \\chftnsep}\\pard\\dropcapli2\\dropcapt1 D\\par\\pard rop cap\\par}";
+
 TEST(RtfReaderFixtures, PandocTables) {
     const TReadResult r = ReadRtfText(Fixture("PANDOC_TABLES"));
     ASSERT_TRUE(r.Ok);
@@ -56,6 +84,21 @@ TEST(RtfReaderFixtures, PandocNotesLinksAndUnicode) {
     EXPECT_EQ(nullptr, BrokenDocInvariant(*r.Doc));
 }
 
+TEST(RtfReaderFixtures, EverythingAtOnce) {
+    const TReadResult r = ReadRtfText(kEverything);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(2, r.Doc->Sections.Count());
+    EXPECT_EQ(2, r.Doc->TableRows.Count());
+    EXPECT_EQ(2, r.Doc->StoryParCounts[stFootnotes]);  // the note's paragraph and its closing one
+    EXPECT_EQ(2, r.Doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_EQ(1, r.Doc->Shapes.Count());
+    EXPECT_EQ(1, r.Doc->AutoLists.Count());
+    EXPECT_EQ(L"The title", r.Doc->DocProps.Title);
+    const std::string text = MainText(*r.Doc);
+    EXPECT_NE(std::string::npos, text.find("boxed text|")) << text;
+    EXPECT_NE(std::string::npos, text.find("bordered \xb7|")) << text;
+}
+
 TEST(RtfReaderFixtures, PandocListsAndPictures) {
     const TReadResult lists = ReadRtfText(Fixture("PANDOC_LISTS"));
     ASSERT_TRUE(lists.Ok);
@@ -75,9 +118,12 @@ TEST(RtfReaderFixtures, MutatedFixturesNeverCrash) {
     const char* seed = getenv("RTF_MUTATION_SEED");
     TMutator m(seed ? static_cast<uint32_t>(atoi(seed)) : 20261212u);
     const int count = rounds ? atoi(rounds) : 100;
+    std::vector<std::string> valid;
+    for (const char* name : names) valid.push_back(Fixture(name));
+    valid.push_back(kEverything);
     for (int round = 0; round < count; ++round) {
-        for (const char* name : names) {
-            std::string bad = Fixture(name);
+        for (const std::string& good : valid) {
+            std::string bad = good;
             for (int k = 1 + static_cast<int>(m.Below(3)); k > 0; --k) bad = m.Mutate(bad);
             if (getenv("RTF_MUTATION_DUMP")) SaveStringToFile("C:\\mut.rtf", bad);
             const TReadResult r = ReadRtfText(bad, round % 50 == 0);

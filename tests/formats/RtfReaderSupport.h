@@ -5,6 +5,8 @@
 #include <string>
 
 #include "document/Doc.h"
+#include "document/DocInvariants.h"
+#include "document/ParInvariants.h"
 #include "document/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -36,6 +38,19 @@ inline TReadResult ReadRtfText(const std::string& rtf, bool throughFile = false)
         options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
         options.MemoryLength = static_cast<int32_t>(rtf.size());
         r.Ok = r.Doc->Open(options);
+    }
+    // Whatever the input, what was read is a sound document.
+    if (r.Ok) {
+        const char* broken = BrokenDocInvariant(*r.Doc);
+        EXPECT_EQ(nullptr, broken) << (broken ? broken : "");
+        // The main story's last paragraph may stay open: the frame terminates it only when asked (flag 67).
+        const int32_t open = r.Doc->GetStoryLastPar(stMain);
+        for (int32_t i = 0; i < r.Doc->GetParCount(); ++i) {
+            if (i == open) continue;
+            const char* par = BrokenParInvariant(*r.Doc->GetPar(i));
+            EXPECT_EQ(nullptr, par) << "paragraph " << i << ": " << (par ? par : "");
+            if (par) break;
+        }
     }
     return r;
 }
