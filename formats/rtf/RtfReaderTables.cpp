@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int32_t kNoBaseStyle = 222;
+constexpr size_t kMaxFontTableEntries = 4096;
 
 // The format id a safe copy names its original's format by; kUndefined for an unknown name.
 int32_t FormatIdOfName(const std::string& name) {
@@ -187,7 +188,7 @@ void TRtfReader::ReadFontTable() {
     if (read.empty()) return;
     TFontManager& fm = FontManager();
     for (TRtfFontEntry& f : read)
-        f.FontIndex = fm.GetFontIndex(f.Name, f.Charset == kUndefined ? DefaultCharset() : f.Charset, true);
+        f.FontIndex = fm.GetFontIndex(f.Name, f.Charset, true);
     const TRtfFontEntry firstRead = read.front();
     const TRegFont& reg = fm.RegFontOf(firstRead.FontIndex);
     int32_t current = firstRead.FontIndex;
@@ -267,7 +268,8 @@ void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
            (static_cast<uint8_t>(entry.Name.back()) <= 13 || entry.Name.back() == ' ' || entry.Name.back() == ';'))
         entry.Name.pop_back();
     if (entry.Name.size() > 255) entry.Name.resize(255);
-    if (!entry.Name.empty() && fonts.size() < 0x10000) fonts.push_back(entry);
+    // Each font is registered process-wide: a table cannot flood the font manager.
+    if (!entry.Name.empty() && fonts.size() < kMaxFontTableEntries) fonts.push_back(entry);
 }
 
 // ---- colours
