@@ -58,11 +58,9 @@ TRtfReader::TRtfReader(TDocOpenContext& ctx, int32_t formatId)
     Row = new TTableRow;
 }
 
+// Picture bullets are shapes of the document already; only the row still being defined is the reader's.
 TRtfReader::~TRtfReader() {
     FreeRowUnlessOwned(Row);
-    for (int i = 0; i < PictureBullets.Count(); ++i) {
-        // Bullets not taken by a level stay the document's shapes; the list only forgets them.
-    }
 }
 
 // ---- input

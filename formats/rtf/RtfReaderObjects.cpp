@@ -1,6 +1,7 @@
 // The RTF reader's objects in the text: fields, bookmarks, notes, headers and footers, note separators, index
 // entries and the Unicode alternatives \ud and \upr.
 #include <algorithm>
+#include <vector>
 #include <cstring>
 
 #include "document/Doc.h"
@@ -25,19 +26,69 @@ constexpr uint8_t kFlagPasteKeepNotes = 58;
 constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldXe = 4, kFieldIncludePicture = 67, kFieldPrivate = 77;
 
-// Removes the last object-start record of the field from the paragraph's stream.
-void RemoveStartRecord(TPar& par, const TField& field) {
+// Offsets of the records in a paragraph's stream, walked item by item (a text byte is never 0, a record is).
+std::vector<int32_t> RecordOffsets(const TPar& par) {
+    std::vector<int32_t> out;
     const uint8_t* p = par.Content.Data();
     const int32_t n = par.Content.Length();
-    for (int32_t at = n - 7; at >= 0; --at) {
-        if (p[at] != 0 || p[at + 1] != 29 || p[at + 6] != 1) continue;
-        int32_t value;
-        std::memcpy(&value, p + at + 2, 4);
-        if (static_cast<THandle>(value) != field.Handle()) continue;
-        par.Content.Delete(at, 7);
-        par.ContentChanged();
-        return;
+    for (int32_t at = 0; at < n;) {
+        if (p[at] == 0 && at + 7 <= n) {
+            out.push_back(at);
+            at += 7;
+        } else {
+            ++at;
+        }
     }
+    return out;
+}
+
+uint8_t RecordKind(const TPar& par, int32_t at) {
+    return par.Content.Data()[at + 1];
+}
+
+THandle RecordHandle(const TPar& par, int32_t at) {
+    int32_t value;
+    std::memcpy(&value, par.Content.Data() + at + 2, 4);
+    return static_cast<THandle>(value);
+}
+
+// The offset of the field's object-start record in the paragraph, -1 when it holds none.
+int32_t StartRecordOf(const TPar& par, const TField& field) {
+    for (int32_t at : RecordOffsets(par))
+        if (RecordKind(par, at) == 29 && RecordHandle(par, at) == field.Handle()) return at;
+    return -1;
+}
+
+void RemoveStartRecord(TPar& par, const TField& field) {
+    const int32_t at = StartRecordOf(par, field);
+    if (at < 0) return;
+    par.Content.Delete(at, 7);
+    par.ContentChanged();
+}
+
+// An empty HYPERLINK takes the picture before it as its result: the nearest shape record before the field's
+// start, unless the end of another HYPERLINK lies between them, moves to the paragraph's end.
+bool MovePictureIntoLink(TPar& par, const TField& field) {
+    const int32_t start = StartRecordOf(par, field);
+    if (start < 0) return false;
+    const std::vector<int32_t> records = RecordOffsets(par);
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        if (*it >= start) continue;
+        const uint8_t kind = RecordKind(par, *it);
+        if (kind == 30) {
+            const TField* other = ObjectOf<TField>(RecordHandle(par, *it));
+            if (other && other->Kind == fkField && other->Type == ftHyperlink) return false;
+        }
+        if (kind != 28) continue;
+        uint8_t rec[7];
+        std::memcpy(rec, par.Content.Data() + *it, 7);
+        par.Content.Delete(*it, 7);
+        par.Content.AppendBuffer(rec, 7);
+        par.RebuildClasses();
+        par.ContentChanged();
+        return true;
+    }
+    return false;
 }
 
 // A 1 x 1 white PNG.
@@ -102,39 +153,8 @@ void TRtfReader::ReadField() {
                     dropped = true;
                     break;
                 case ftHyperlink: {
-                    // The picture just before the field becomes its result.
-                    dropped = true;
                     const int32_t n = Par->GetCharCount();
-                    if (n > 0 && Par->GetCharClass(n - 1) == 10) {
-                        TCharFormatRec unused;
-                        (void)unused;
-                        // Find the last shape record before the field start; move it to the end.
-                        uint8_t* p = Par->Content.Data();
-                        const int32_t len = Par->Content.Length();
-                        int32_t startAt = -1;
-                        for (int32_t at = len - 7; at >= 0; --at) {
-                            int32_t value;
-                            std::memcpy(&value, p + at + 2, 4);
-                            if (p[at] == 0 && p[at + 1] == 29 && p[at + 6] == 1 &&
-                                static_cast<THandle>(value) == field->Handle()) {
-                                startAt = at;
-                                break;
-                            }
-                        }
-                        for (int32_t at = startAt - 7; startAt > 0 && at >= 0; --at) {
-                            if (p[at] == 0 && p[at + 1] == 30 && p[at + 6] == 1) break;  // another field's end
-                            if (p[at] == 0 && p[at + 1] == 28 && p[at + 6] == 1) {
-                                uint8_t rec[7];
-                                std::memcpy(rec, p + at, 7);
-                                Par->Content.Delete(at, 7);
-                                Par->Content.AppendBuffer(rec, 7);
-                                Par->RebuildClasses();
-                                Par->ContentChanged();
-                                dropped = false;
-                                break;
-                            }
-                        }
-                    }
+                    dropped = !(n > 0 && Par->GetCharClass(n - 1) == 10 && MovePictureIntoLink(*Par, *field));
                     if (dropped) RemoveStartRecord(*Par, *field);
                     break;
                 }
