@@ -6,9 +6,10 @@
 
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
-#include "formats/rtf/RtfReader.h"
+#include "document/NumberFormats.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/Pagination.h"
 
@@ -37,10 +38,11 @@ void InstallSeams() {
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     SetViewServices(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
-    InstallRtfReader();   // the reader at id 0 of the open frame, and the list gallery's reader
+    SetListNumberTextServices({FormatListNumberText});  // numeric edits show list numbers as lists do
 }
 
 void RemoveSeams() {
+    SetListNumberTextServices({});
     RemoveMessageBox();
     TViewServices view = ViewServices();
     view.screenHeight = nullptr;

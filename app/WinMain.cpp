@@ -3,6 +3,7 @@
 
 #include "app/Seams.h"
 #include "editing/EditingEngine.h"
+#include "formats/FormatsEngine.h"
 #include "foundation/Startup.h"
 #include "framework/Themes.h"
 #include "graphics/GraphicsUnit.h"
@@ -14,6 +15,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitThemes();
     InitLayoutEngine();
     InitEditingEngine();
+    InitFormatsEngine();
     InstallSeams();
     // The main window comes with the application shell; until then the program starts and ends.
     RemoveSeams();

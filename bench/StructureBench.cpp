@@ -1,41 +1,43 @@
-// Benchmarks of the structure commands on a document of about 1,000 Letter pages, run through the dispatcher as
-// the menus run them: a 50 x 10 table inserted in the middle of a paragraph on page 500, with its undo and redo.
-//
-// The insertion is one committed operation with its end-of-command processing: the table's 550 paragraphs go in
-// as one recorded insertion, the pages from the dirty one are laid out again as far as the view needs, and the
-// caret lands in the first cell. The view is a window of 840 x 1000 pixels without the repaint. Three rounds run
-// on a document built afresh and fully paginated; every time is the best of three.
+// Benchmarks of the document-structure commands through the dispatcher on a document of about 1,000 Letter
+// pages: a table of contents of 500 headings, with the pagination its page references need, and an alphabetical
+// index of 2,000 index entries, a 50 x 10 table inserted in the middle of a paragraph on page 500 with its undo
+// and redo. One function per case; each case runs three rounds, each on a document built
+// afresh, fully paginated and with its fields indexed, and reports the best round.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "PageParagraphs.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/Field.h"
 #include "document/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditingEngine.h"
 #include "editing/OperationArgs.h"
+#include "editing/fields/TableOfContents.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 constexpr int kParagraphs = 11560;  // about 1,000 pages
-constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
+constexpr int kHeadings = 500;
+constexpr int kIndexEntries = 2000;
+constexpr int kRounds = 3;
+constexpr uint8_t kXEFieldType = 4;
 constexpr int32_t kTablePage = 499;  // page 500
 constexpr int32_t kTableRows = 50, kTableColumns = 10;
 
-bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
-    width = kClientWidth;
-    height = kClientHeight;
-    return true;
-}
-
-double Milliseconds() {
+double Seconds() {
     static const double frequency = [] {
         LARGE_INTEGER f;
         QueryPerformanceFrequency(&f);
@@ -43,14 +45,145 @@ double Milliseconds() {
     }();
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency * 1e3;
+    return static_cast<double>(t.QuadPart) / frequency;
 }
 
 template <class F>
 double TimeOnce(F&& body) {
-    const double t0 = Milliseconds();
+    const double t0 = Seconds();
     body();
-    return Milliseconds() - t0;
+    return (Seconds() - t0) * 1e3;
+}
+
+void ReportOnce(const char* name, double ms) {
+    std::printf("%-52s %10d op  %9.1f ms\n", name, 1, ms);
+}
+
+bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
+    width = 840;
+    height = 1000;
+    return true;
+}
+
+// The long document with the default styles, laid out and indexed as after opening it.
+void BuildDocument(TDoc& doc) {
+    doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
+    doc.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
+    docbench::BuildLongDocument(doc, kParagraphs);
+}
+
+void Prepare(TDoc& doc) {
+    doc.PaginateToEnd();
+    doc.ReindexFields();
+}
+
+// ---- a table of contents of 500 headings at the start of the document
+
+// The first 500 chapter headings become Heading 1 and Heading 2 paragraphs, in turn.
+int MakeHeadings(TDoc& doc) {
+    const TStyleList& styles = doc.GetStyles();
+    const int16_t levels[2] = {static_cast<int16_t>(styles.IndexOfId(bsHeading1)),
+                               static_cast<int16_t>(styles.IndexOfId(bsHeading1 + 1))};
+    int made = 0;
+    for (int32_t i = 1; i < doc.GetParCount() && made < kHeadings; ++i) {
+        if (i % docbench::kLongDocumentHeadingEvery != 0) continue;
+        doc.GetPar(i)->Format.StyleIndex = levels[made % 2];
+        ++made;
+    }
+    return made;
+}
+
+// A paragraph's text, tabs as " .. ", other special characters left out.
+std::string EntryText(TDoc& doc, int32_t parIndex) {
+    if (parIndex >= doc.GetParCount()) return {};
+    const TPar* par = doc.GetPar(parIndex);
+    std::string text;
+    for (int32_t c = 0; c < par->GetCharCount(); ++c) {
+        const uint8_t cls = par->GetCharClass(c);
+        if (cls == 9) text += " .. ";
+        else if (cls >= 32) text += static_cast<char>(cls);
+    }
+    return text;
+}
+
+void RunTocBenchmark() {
+    double best = 1e9;
+    int entries = 0, pages = 0, fields = 0;
+    std::string first, last;
+    for (int round = 0; round < kRounds; ++round) {
+        TDoc doc(true);
+        BuildDocument(doc);
+        const int headings = MakeHeadings(doc);
+        Prepare(doc);
+        doc.MoveCaretTo(0, 0, 0, 0);
+        TGenerateTOC_Options options;
+        options.Levels = 2;
+        options.RightAlign = 1;
+        options.TabLeader = 1;
+        void* const items[] = {&options};
+        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoTableOfContents, MakeOperationArgs(items)); }));
+        entries = headings;
+        pages = doc.GetPageCount();
+        fields = doc.Fields.Count();
+        first = EntryText(doc, 0);
+        last = EntryText(doc, headings - 1);
+        doc.ClearPages();
+    }
+    ReportOnce("Structure: table of contents of 500 headings", best);
+    std::printf("  (%d headings listed; %d fields afterwards; %d pages laid out)\n", entries, fields, pages);
+    std::printf("  (first entry \"%s\", last \"%s\")\n", first.c_str(), last.c_str());
+    std::fflush(stdout);
+}
+
+// ---- an index of 2,000 entries at the end of the document
+
+// An XE field before the text of every fifth paragraph, its entry one of a few hundred words with subentries.
+int MarkIndexEntries(TDoc& doc) {
+    static const char* const kTerms[] = {"harbour", "lantern", "orchard", "river", "garden", "letters",
+                                         "weather", "midnight", "distance", "morning", "evening", "\xC4pfel"};
+    uint32_t x = 7;
+    int made = 0;
+    for (int32_t i = 1; i < doc.GetParCount() - 1 && made < kIndexEntries; i += 5) {
+        const std::string term = kTerms[docbench::Next(x) % 12];
+        std::string entry = term + " " + std::to_string(docbench::Next(x) % 40);
+        if (docbench::Next(x) % 3 == 0) entry += ":" + std::string(kTerms[docbench::Next(x) % 12]);
+        std::wstring instruction = L"XE \"";
+        for (const char c : entry) instruction += static_cast<wchar_t>(static_cast<uint8_t>(c));
+        instruction += L"\"";
+        if (docbench::Next(x) % 10 == 0) instruction += L" \\b";
+        TField* field = doc.CreateField(fkField, kXEFieldType, instruction);
+        TPar* par = doc.GetPar(i);
+        TMemory content;
+        AppendFormatRecord(content, ckFieldStart, static_cast<int32_t>(field->Handle()));
+        AppendFormatRecord(content, ckFieldEnd, static_cast<int32_t>(field->Handle()));
+        content.AppendBuffer(par->Content.Data(), par->Content.Length());
+        par->SetContent(content.Data(), content.Length());
+        ++made;
+    }
+    doc.MarkFieldsDirty();
+    return made;
+}
+
+void RunIndexBenchmark() {
+    double best = 1e9;
+    int entries = 0, pages = 0, pars = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        TDoc doc(true);
+        BuildDocument(doc);
+        entries = MarkIndexEntries(doc);
+        Prepare(doc);
+        const int32_t before = doc.GetParCount();
+        doc.MoveCaretTo(before - 1, 0, 0, 0);
+        std::wstring instruction = L"INDEX \\h \"A\" \\e \"\t\" \\c \"2\"";
+        void* const items[] = {&instruction};
+        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoBuildIndex, MakeOperationArgs(items)); }));
+        pars = doc.GetParCount() - before;
+        pages = doc.GetPageCount();
+        doc.ClearPages();
+    }
+    ReportOnce("Structure: index of 2,000 entries", best);
+    std::printf("  (%d entries; %d paragraphs of index; %d pages laid out)\n", entries, pars, pages);
+    std::fflush(stdout);
 }
 
 struct TTableRound {
@@ -62,10 +195,8 @@ struct TTableRound {
 TTableRound BenchInsertTable() {
     TTableRound round;
     TDoc doc(true);
-    doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
-    docbench::BuildLongDocument(doc, kParagraphs);
-    doc.PaginateToEnd();
-    doc.ReindexFields();
+    BuildDocument(doc);
+    Prepare(doc);
     round.pages = doc.GetPageCount();
     TPar* target = docbench::ParWhollyOnPage(doc, kTablePage);
     round.placed = target != nullptr;
@@ -84,6 +215,27 @@ TTableRound BenchInsertTable() {
     return round;
 }
 
+void RunTableBenchmark() {
+    TTableRound best;
+    for (int i = 0; i < kRounds; ++i) {
+        const TTableRound r = BenchInsertTable();
+        if (i == 0) best = r;
+        best.insert = std::min(best.insert, r.insert);
+        best.undo = std::min(best.undo, r.undo);
+        best.redo = std::min(best.redo, r.redo);
+    }
+    if (!best.placed) {
+        std::printf("  (no paragraph to insert into on page 500)\n");
+        return;
+    }
+    ReportOnce("Structure: insert a 50 x 10 table on page 500", best.insert);
+    std::printf("  (%d paragraphs before, %d after it, %d after its undo; %d pages)\n", best.parsBefore,
+                best.parsAfter, best.parsUndone, best.pages);
+    ReportOnce("Structure: undo the table", best.undo);
+    ReportOnce("Structure: redo the table", best.redo);
+    std::fflush(stdout);
+}
+
 void RunStructureBenchmarks() {
     InitEditingEngine();
     const TDocViewServices saved = DocViewServices();
@@ -91,26 +243,10 @@ void RunStructureBenchmarks() {
     view.clientSize = BenchClient;
     view.paint = nullptr;
     SetDocViewServices(view);
-    TTableRound best;
-    for (int i = 0; i < 3; ++i) {
-        const TTableRound r = BenchInsertTable();
-        if (i == 0) best = r;
-        best.insert = std::min(best.insert, r.insert);
-        best.undo = std::min(best.undo, r.undo);
-        best.redo = std::min(best.redo, r.redo);
-    }
+    RunTocBenchmark();
+    RunIndexBenchmark();
+    RunTableBenchmark();
     SetDocViewServices(saved);
-    if (!best.placed) {
-        std::printf("  (no paragraph to insert into on page 500)\n");
-        return;
-    }
-    std::printf("  (%d paragraphs on %d pages; window %d x %d)\n", best.parsBefore, best.pages, kClientWidth,
-                kClientHeight);
-    std::printf("%-52s %10d op  %9.1f ms\n", "Structure: insert a 50 x 10 table on page 500", 1, best.insert);
-    std::printf("  (%d paragraphs after it; %d after its undo)\n", best.parsAfter, best.parsUndone);
-    std::printf("%-52s %10d op  %9.1f ms\n", "Structure: undo the table", 1, best.undo);
-    std::printf("%-52s %10d op  %9.1f ms\n", "Structure: redo the table", 1, best.redo);
-    std::fflush(stdout);
 }
 
 }  // namespace

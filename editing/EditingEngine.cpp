@@ -8,6 +8,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/fields/FieldCommands.h"
+#include "editing/fields/TocIndexCommands.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
 #include "editing/headers/HeaderFooterEditing.h"
@@ -63,6 +64,7 @@ void InitEditingEngine() {
     InstallSectionCommands();
     InstallFieldCommands();
     InstallTableCommands();
+    InstallTocAndIndexCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

@@ -2,6 +2,7 @@
 #include "formats/DocFileServices.h"
 
 #include "formats/EncryptionHooks.h"
+#include "foundation/Format.h"
 
 namespace {
 TDocFileServices gServices;
@@ -38,4 +39,12 @@ TEncryptionHooks SetEncryptionHooks(const TEncryptionHooks& hooks) {
 
 const TEncryptionHooks& EncryptionHooks() {
     return gHooks;
+}
+
+TDecimalPointScope::TDecimalPointScope() : saved_(FormatSettings().decimalSeparator) {
+    FormatSettings().decimalSeparator = '.';
+}
+
+TDecimalPointScope::~TDecimalPointScope() {
+    FormatSettings().decimalSeparator = saved_;
 }

@@ -43,3 +43,15 @@ const TDocFileServices& DocFileServices();
 bool FilesQuiet();
 bool FilesSilent();
 void FilesStatusText(const std::string& text);
+
+// Numbers read and written in files use "." whatever the user's locale, for the length of a scope.
+class TDecimalPointScope {
+public:
+    TDecimalPointScope();
+    ~TDecimalPointScope();
+    TDecimalPointScope(const TDecimalPointScope&) = delete;
+    TDecimalPointScope& operator=(const TDecimalPointScope&) = delete;
+
+private:
+    char saved_;
+};

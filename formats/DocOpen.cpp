@@ -459,6 +459,10 @@ bool TDoc::Open(TDocOpeningOptions& options) {
             ctx.Input.Cur = ctx.Input.End = LoadBuffer();
             SetFilePointer(FileHandle, 0, nullptr, FILE_BEGIN);
             try {
+                if (!EncryptionHooks().beginDecryption) {
+                    MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
+                    Abort();
+                }
                 FillBuffer(ctx);
             } catch (const EAbort&) {
                 FailCleanup(ctx);
@@ -475,6 +479,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         ctx.TabScratch = new TTabTable;
         TDocReader reader = FindDocReader(options.FormatId);
         try {
+            TDecimalPointScope point;
             ctx.Result = reader && reader(ctx);
         } catch (const EAbort&) {
             ctx.Result = false;

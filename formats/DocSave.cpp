@@ -85,7 +85,10 @@ void FlushBuffer(TDocSaveContext& ctx) {
     if (out.FormatId == ffEncrypted) {
         const TEncryptionHooks& hooks = EncryptionHooks();
         // Never write an encrypted document's text in the clear.
-        if (!hooks.encryptBlock) Abort();
+        if (!hooks.encryptBlock) {
+            MsgBoxErrorFmt("Error writing file \"%s\".", ctx.Doc->FileName);
+            Abort();
+        }
         if (out.BytesWritten == 0) {
             if (hooks.beginEncryption && !hooks.beginEncryption(ctx)) Abort();
             if (out.FillCount > 42) hooks.encryptBlock(ctx, data + 42, out.FillCount - 42);
@@ -301,6 +304,7 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
         } else {
             if (!(options.Flags & dsHtml) && options.FormatId < ffPlainText) CollectUsedResources(ctx);
             try {
+                TDecimalPointScope point;
                 result = writer(ctx);
                 if (result == 0 && toFile) FlushBuffer(ctx);
             } catch (const EAbort&) {

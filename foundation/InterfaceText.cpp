@@ -103,6 +103,10 @@ const char* const kDescBorder = "%s pt %s";
 const char* const kDescNoShading = "no paragraph shading";
 const char* const kDescShading = "paragraph shading: %s";
 
+// -- numeric edits (add below)
+const char* const kNumberInvalid = "The specified number is invalid.";
+const char* const kNumberRange = "The number must be between %s and %s.";
+
 // -- compressed files, archives and XML (add below)
 const char* const kZippingFile = "Zipping file \"%s\" ...";
 const char* const kNotValidDataPlugin = "File \"%s\" is not a valid data plugin";

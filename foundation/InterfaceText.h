@@ -104,6 +104,10 @@ extern const char* const kDescBorder;
 extern const char* const kDescNoShading;
 extern const char* const kDescShading;
 
+// -- numeric edits (add below)
+extern const char* const kNumberInvalid;  // a numeric edit's text is no number
+extern const char* const kNumberRange;    // ... lies outside its range: the least and the greatest value
+
 // -- compressed files, archives and XML (add below)
 extern const char* const kZippingFile;
 extern const char* const kNotValidDataPlugin;

@@ -32,12 +32,16 @@ void SetToolbarsCustomizing(bool on) {
 }
 
 // The 8-bit form of a character outside the ANSI code page is "?": the UTF-16 form is looked at
-// before the message is taken, and kept for the document window. Whatever handled the message, an
-// exception a callback stored meanwhile is reported before the next message.
+// before the message is taken, and kept for the document window. A message for a UTF-16 window (the
+// UTF-16 controls) is taken and dispatched in its UTF-16 form, so that such a character reaches it
+// intact. Whatever handled the message, an exception a callback stored meanwhile is reported before
+// the next message.
 bool TApp::ProcessMessage() {
     MSG msg;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message == WM_CHAR) gLastCharMessageW = msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    const bool peeked = PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    if (peeked && msg.message == WM_CHAR) gLastCharMessageW = msg;
+    const bool wide = peeked && msg.hwnd && IsWindowUnicode(msg.hwnd);
+    if (!(wide ? PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) : PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))) {
         ReportPendingException();
         return false;
     }
@@ -51,7 +55,11 @@ bool TApp::ProcessMessage() {
         IsHintMsg(msg);
         if (!handled && !IsMDIMsg(msg) && !IsKeyMsg(msg)) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            if (wide) {
+                DispatchMessageW(&msg);
+            } else {
+                DispatchMessageA(&msg);
+            }
         }
         RethrowPendingException();
     } catch (...) {

@@ -3,7 +3,13 @@
 
 #include "framework/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/HotKey.h"
 #include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/ScrollBar.h"
+#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -16,4 +22,9 @@ void RegisterStartupClasses() {
                        &TGroupBox::StaticClass(), &TImage::StaticClass(), &TLabel::StaticClass(),
                        &TPaintBox::StaticClass(), &TPanel::StaticClass(), &TRadioButton::StaticClass(),
                        &TSpeedButton::StaticClass()});
+    RegisterClassList({&TCheckListBox::StaticClass(), &TComboBox::StaticClass(), &THotKey::StaticClass(),
+                       &TListBox::StaticClass(), &TListBoxW::StaticClass(), &TScrollBar::StaticClass()});
+    // The edits, memos and labels (their 8-bit ancestors come with them).
+    RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
+                       &TUpDownEdit::StaticClass()});
 }

@@ -144,6 +144,10 @@ public:
     void CreateSubClass(TWindowParams& params, const char* windowsClassName);
     // The procedure of the window class the control was created from.
     void* DefWndProc() const { return defWndProc_; }
+    // For controls that make their window themselves (the UTF-16 controls): the new window becomes the
+    // handle, and their default handling may go to another procedure.
+    void AdoptHandle(HWND window) { handle_ = window; }
+    void SetDefWndProc(void* procedure) { defWndProc_ = procedure; }
 
     // Alignment.
     void DisableAlign();

@@ -79,7 +79,8 @@ bool TWinControl::DoKeyPress(TMessage& m) {
     char c = static_cast<char>(m.wParam);
     KeyPress(c);
     if (c == 0) return true;
-    m.wParam = static_cast<uint8_t>(c);
+    // The high half stays: a UTF-16 control keeps a character above 255 there.
+    m.wParam = (m.wParam & ~static_cast<uintptr_t>(0xFF)) | static_cast<uint8_t>(c);
     return false;
 }
 

@@ -4,5 +4,5 @@
 struct TDocOpenContext;
 
 bool ReadRtf(TDocOpenContext& ctx);
-// Registers the reader at id 0 in the frame's table and as the list gallery's reader.
+// Registers the reader at id 0 in the frame's table and as the list gallery's reader (InitFormatsEngine).
 void InstallRtfReader();

@@ -229,7 +229,7 @@ public:
     std::string ShapePropName;
     std::vector<uint8_t> PictureData, JpegData;
     TList PictureBullets;  // of TShape
-    std::wstring PnTextAfter, PnTextBefore;
+    std::string PnTextAfter, PnTextBefore;  // 8-bit, as Word 6 numbering keeps them
     std::set<std::wstring> BookmarkNames;  // the bookmarks this read created
     int32_t DateParts[6] = {};  // year, month, day, hour, minute, second
 };

@@ -117,8 +117,8 @@ void TRtfReader::ReadDestination(int index) {
         case rw_printim: ReadInfoDate(props.Auto.Printed); return;
         case rw_autosavedorigname: ReadStringDestination(&Doc.FileName, nullptr); return;
         case rw_autosavedorigfmt: ReadOrigFormat(); return;
-        case rw_pntxta: ReadStringDestination(nullptr, &PnTextAfter); return;
-        case rw_pntxtb: ReadStringDestination(nullptr, &PnTextBefore); return;
+        case rw_pntxta: ReadStringDestination(&PnTextAfter, nullptr); return;
+        case rw_pntxtb: ReadStringDestination(&PnTextBefore, nullptr); return;
         case rw_sn: ReadStringDestination(&ShapePropName, nullptr); return;
         case rw_field: ReadField(); return;
         case rw_fldinst: ReadFieldInstruction(); return;
@@ -685,8 +685,11 @@ void TRtfReader::ReadParNumbering(TParFormatRec& target) {
     pn.ParFormat.LeftIndent = Par->Format.LeftIndent;
     auto* list = new TAutoList;
     list->Simple = 1;
-    list->Levels[std::clamp(level, 0, 8)] = pn;
-    list->Levels[std::clamp(level, 0, 8)].LevelText = PnTextBefore + PnTextAfter;
+    TListLevel& made = list->Levels[std::clamp(level, 0, 8)];
+    made = pn;
+    made.TextBefore = PnTextBefore;
+    made.TextAfter = PnTextAfter;
+    for (char c : PnTextBefore + PnTextAfter) made.LevelText.push_back(static_cast<wchar_t>(static_cast<uint8_t>(c)));
     Doc.AutoLists.Add(list);
     target.AutoList = static_cast<int32_t>(list->Handle());
 }

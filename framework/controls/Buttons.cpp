@@ -9,6 +9,7 @@
 #include "framework/PublishedTypes.h"
 #include "framework/ShiftState.h"
 #include "framework/Themes.h"
+#include "framework/controls/HotKey.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ bool ActiveControlIsHotKey(TControl* control) {
     TWinControl* form = GetParentForm(control);
     IFormHost* host = form ? form->FormHost() : nullptr;
     TWinControl* active = host ? host->ActiveControl() : nullptr;
-    if (!active) return false;
-    for (const TClassInfo* c = &active->ClassInfo(); c; c = c->Parent()) {
-        if (SameIdentifier(c->Name(), "THotKey")) return true;
-    }
-    return false;
+    return dynamic_cast<THotKey*>(active) != nullptr;
 }
 
 // Under a theme the parent's background shows behind the control's text.

@@ -4,8 +4,10 @@
 #include "app/Seams.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
+#include "document/NumberFormats.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
+#include "framework/controls/ValEdit.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -51,4 +53,16 @@ TEST(Seams, TheViewMeasuresTheScreenOfTheMainWindow) {
     SetCurrentScreen(TPoint32{0, 0}, 1000, 900);  // the main window moved to another monitor
     EXPECT_EQ(ViewServices().screenHeight(), 900);
     SetCurrentScreen(TPoint32{0, 0}, 0, 0);
+}
+
+TEST(Seams, NumericEditsWriteListNumbersAsTheModelDoes) {
+    EXPECT_EQ(ListNumberTextServices().formatListNumberText, nullptr);  // until installed, the framework's own
+    TValEdit edit(nullptr);
+    edit.SetNumberStyle(3);
+    EXPECT_EQ(edit.FormatValue(28), "BB");
+    TSeamsScope seams;
+    ASSERT_NE(ListNumberTextServices().formatListNumberText, nullptr);
+    EXPECT_EQ(edit.FormatValue(28), FormatListNumberText(28, 3));
+    edit.SetNumberStyle(2);
+    EXPECT_EQ(edit.FormatValue(14), FormatListNumberText(14, 2));
 }

@@ -40,6 +40,7 @@
 #include "editing/format/FormatBrush.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableRowFormats.h"
+#include "editing/fields/TableOfContents.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
@@ -254,6 +255,7 @@ private:
     void MoveCommand(int kind);
     void ShapeCommand(int kind);
     void TableCommand(int kind);
+    void StructureCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -1132,6 +1134,38 @@ void RandomCommandsTest::ShapeCommand(int kind) {
 }
 
 // The mix, by weight.
+// A table of contents or an index at the selection.
+void RandomCommandsTest::StructureCommand(int kind) {
+    PickSelection(stMain);
+    const std::string where = DescribeSelection(*doc);
+    switch (kind) {
+        case 0: {
+            TGenerateTOC_Options options;
+            options.Levels = 1 + Pick(3);
+            options.PageNum = static_cast<uint8_t>(Chance(70));
+            options.RightAlign = static_cast<uint8_t>(Chance(50));
+            options.TabLeader = static_cast<uint8_t>(Chance(20) ? 255 : Pick(4));
+            options.ShowTitle = static_cast<uint8_t>(Chance(30));
+            options.TitleW = L"Contents";
+            options.Update = static_cast<uint8_t>(Chance(30));
+            void* const items[] = {&options};
+            Run(eoTableOfContents, MakeOperationArgs(items),
+                "37 table of contents levels " + std::to_string(options.Levels) + " update " +
+                    std::to_string(options.Update) + where);
+            return;
+        }
+        default: {
+            static const wchar_t* const kInstructions[] = {L"INDEX", L"INDEX \\h", L"INDEX \\r \\e \"\t\"",
+                                                           L"INDEX \\c \"2\" \\h \\e \"\t\""};
+            const int which = Pick(4);
+            std::wstring instruction = kInstructions[which];
+            void* const items[] = {&instruction};
+            Run(eoBuildIndex, MakeOperationArgs(items), "80 index " + std::to_string(which) + where);
+            return;
+        }
+    }
+}
+
 void RandomCommandsTest::RunRandomCommand() {
     if (doc->StoryParCounts[stMain] < 16 && Chance(20)) return GrowCommand();
     struct TChoice {
@@ -1156,6 +1190,7 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::ShapeCommand, 0},     {1, &T::ShapeCommand, 1},
         {2, &T::TableCommand, 0},     {2, &T::TableCommand, 1},     {1, &T::TableCommand, 2},
         {1, &T::TableCommand, 3},     {1, &T::TableCommand, 4},     {2, &T::TableCommand, 5},
+        {1, &T::StructureCommand, 0}, {1, &T::StructureCommand, 1},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

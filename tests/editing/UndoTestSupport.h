@@ -52,6 +52,9 @@ inline std::string CanonicalDump(const TPar& par) {
         flush();
         const int32_t size = p[off] == 0 ? kRecordSize : 1;
         out.AppendBuffer(p + off, size);
+        // A tab's record carries the stop kind and leader its last layout resolved: a cache of the layout,
+        // rewritten whenever the line is built again, not a part of the state.
+        if (size == kRecordSize && p[off + 1] == ckSpecialChar && p[off + 2] == 9) out.Data()[out.Length() - 4] = 0;
         off += size;
     }
     flush();

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "FormatsTestSupport.h"
+#include "document/AutoList.h"
 #include "document/ContentStream.h"
+#include "document/shapes/Shape.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
@@ -245,4 +247,31 @@ TEST(ImportHelpers, IntroAndOtherTakeOneAndTwo) {
     EXPECT_EQ(Name(intro), "Intro_vmq1");
     EXPECT_EQ(Name(other), "Other_vmq2");
     gTargetNames = nullptr;
+}
+
+TEST(ImportHelpers, PictureBulletsComeFromTheirBookmarkWhichGoes) {
+    TImportDoc d;
+    auto* shape = new TShape(&d.doc);
+    d.doc.AddShape(shape);
+    TField* mark = d.doc.CreateField(fkBookmark, 0, L"_PictureBullets");
+    TPar* par = new TPar(&d.doc);
+    par->AppendText("a");
+    par->AppendFieldMark(ckFieldStart, mark->Handle());
+    par->AppendObjectChar(ckAnchoredObject, shape->Handle());
+    par->AppendFieldMark(ckFieldEnd, mark->Handle());
+    par->AppendText("b");
+    par->AppendParEnd();
+    d.doc.AppendPar(par);
+    auto* list = new TAutoList;
+    list->Levels[0].NumberFormat = 23;
+    d.doc.AutoLists.Add(list);
+    d.ctx->PictureBulletRefs.push_back({list, 0, 0});
+    d.ctx->PictureBulletRefs.push_back({list, 1, 5});  // outside the pictures: ignored
+    ReadPictureBullets(*d.ctx);
+    EXPECT_EQ(list->Levels[0].PictureBullet, shape);
+    EXPECT_EQ(list->Levels[1].PictureBullet, nullptr);
+    EXPECT_EQ(d.doc.Shapes.Count(), 1);
+    EXPECT_EQ(par->GetCharCount(), 3);  // "a", "b" and the mark
+    d.doc.ReindexFields();
+    EXPECT_EQ(d.doc.GetBookmarkList().Count(), 0);
 }

@@ -43,6 +43,18 @@ bool OpenFile(TDoc& doc, const std::string& path, int32_t id, TDocOpeningOptions
     return ok;
 }
 
+int TempCopies() {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((GetTempFolder() + "~Vrq*.tmp").c_str(), &data);
+    int n = 0;
+    if (find != INVALID_HANDLE_VALUE) {
+        do ++n;
+        while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    return n;
+}
+
 std::string Bytes(size_t n) {
     std::string s(n, 'a');
     for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('a' + i % 26);
@@ -174,4 +186,33 @@ TEST(OpenFrame, TheFileStaysHeldShareReadAfterALoad) {
     if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
     doc.reset();
     EXPECT_TRUE(DeleteFileA(file.Path().c_str()));
+}
+
+TEST(OpenFrame, AFileHeldByAnotherProgramIsReadFromACopy) {
+    TReaderScope plain(ffPlainText, CountingReader);
+    TTempFile file("held text");
+    HANDLE holder = CreateFileA(file.Path().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    {
+        TMessageCapture messages(mrNo);
+        TDoc doc(true);
+        EXPECT_FALSE(OpenFile(doc, file.Path(), ffPlainText));
+        ASSERT_EQ(messages.Texts().size(), 1u);
+        EXPECT_EQ(messages.Texts()[0], "File \"" + file.Path() + "\" is used by another program. Make a copy?");
+    }
+    const int copiesBefore = TempCopies();
+    {
+        TMessageCapture messages(mrYes);
+        TDoc doc(true);
+        gRead.clear();
+        ASSERT_TRUE(OpenFile(doc, file.Path(), ffPlainText));
+        EXPECT_EQ(gRead, "held text");
+        EXPECT_EQ(doc.FileHandle, nullptr);
+        EXPECT_EQ(doc.LoadedFileSize, 0);
+        EXPECT_EQ(doc.FileName, file.Path());
+        EXPECT_TRUE(doc.GetStateFlag(1));
+        EXPECT_EQ(TempCopies(), copiesBefore) << "the copy is deleted after loading";
+    }
+    CloseHandle(holder);
 }

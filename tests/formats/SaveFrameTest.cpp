@@ -5,6 +5,8 @@
 
 #include "FormatsTestSupport.h"
 #include "document/Doc.h"
+#include "document/ContentStream.h"
+#include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "foundation/List.h"
@@ -121,4 +123,50 @@ TEST(SaveFrame, AnItemLargerThanTheBufferGrowsItToAnEvenSize) {
     SaveBuffer().SetSize(65536);
     ReserveBuffer(ctx, 70001);
     EXPECT_EQ(SaveBuffer().Length(), 70002);
+}
+
+TEST(SaveFrame, ACopyLeavesTheDocumentsStateAndAnEncryptedSaveNeedsItsFormat) {
+    TWriterScope rtf(ffRtf, ColorWriter);
+    TTempFile file("old");
+    TDoc doc(true);
+    doc.SetUpNewDocument();
+    doc.FileName = file.Path();
+    doc.FormatId = ffWordXml;
+    doc.SetModified(true);
+    TDocSavingOptions options = FileOptions(doc);
+    options.Flags = dsCopy;
+    ASSERT_EQ(doc.Save(options), 0);
+    EXPECT_EQ(FileText(file.Path()), "written");
+    EXPECT_TRUE(doc.NeedsSaving());
+    EXPECT_EQ(doc.FormatId, ffWordXml);
+
+    // Without the encrypted format installed nothing is written in the clear.
+    TMessageCapture messages;
+    TDocSavingOptions encrypted = FileOptions(doc);
+    encrypted.FormatId = ffEncrypted;
+    EXPECT_EQ(doc.Save(encrypted), 2);
+    EXPECT_EQ(FileText(file.Path()), "written");
+    EXPECT_EQ(messages.Texts().size(), 1u);
+    EXPECT_TRUE(doc.NeedsSaving());
+}
+
+TEST(SaveFrame, AHeaderOfOnlyItsMarkIsEmpty) {
+    TDoc doc(true);
+    doc.SetUpNewDocument();
+    auto header = [&](const char* text) {
+        TField* f = doc.CreateField(fkHeaderFooter, 0, L"");
+        auto* par = new TPar(&doc);
+        par->AppendFieldMark(ckFieldStart, f->Handle());
+        par->AppendText(text);
+        par->AppendParEnd();
+        par->AppendFieldMark(ckFieldEnd, f->Handle());
+        doc.AppendPar(par, stHeadersFooters);
+        return f;
+    };
+    TField* empty = header("");
+    TField* full = header("Title");
+    doc.ReindexFields();
+    EXPECT_TRUE(IsEmptyHeaderFooter(doc, empty));
+    EXPECT_FALSE(IsEmptyHeaderFooter(doc, full));
+    EXPECT_FALSE(IsEmptyHeaderFooter(doc, nullptr));
 }

@@ -12,17 +12,11 @@
 #include "framework/App.h"
 #include "framework/PropInfo.h"
 #include "framework/controls/Buttons.h"
+#include "framework/controls/HotKey.h"
 #include "framework/controls/Label.h"
 #include "graphics/Font.h"
 
 namespace {
-
-// Stands for the key-combination edit, which takes Enter, Escape and accelerators itself.
-class THotKey : public TButton {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit THotKey(TComponent* owner) : TButton(owner) {}
-};
 
 class ButtonsTest : public AppSuiteTest {
 protected:
@@ -55,11 +49,6 @@ protected:
 };
 
 }  // namespace
-
-const TClassInfo& THotKey::StaticClass() {
-    static const TClassInfo info("THotKey", &TButton::StaticClass(), ClassCreator<THotKey>());
-    return info;
-}
 
 TEST_F(ButtonsTest, EscapeInAKeyCombinationEditDoesNotCancel) {
     auto* cancel = Add<TButton>("Cancel", 10);
@@ -277,4 +266,29 @@ TEST_F(ButtonsTest, ACheckedBoxKeepsItsCaptionOnScreen) {
     EXPECT_EQ(captionInk(), before);
     check->SetChecked(false);
     EXPECT_EQ(captionInk(), before);
+}
+
+// A press first focuses the box; a click notice that the focus change brings along is dropped, so the
+// press toggles the box once.
+TEST_F(ButtonsTest, APressThatFocusesABoxTogglesItOnce) {
+    auto* other = Add<TButton>("Other", 10);
+    auto* check = Add<TCheckBox>("Box", 40);
+    Show();
+    ::SetFocus(other->Handle());
+    app->ProcessMessages();
+    int clicks = 0;
+    int entered = 0;
+    check->OnClick = [&](TObject*) { ++clicks; };
+    check->OnEnter = [&](TObject*) {
+        ++entered;
+        SendMessageA(form->Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(check->Handle()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(check->Handle()));
+    };
+    PostMessageA(check->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(check->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    app->ProcessMessages();
+    EXPECT_EQ(entered, 1);
+    EXPECT_TRUE(check->Focused());
+    EXPECT_EQ(check->State(), cbChecked);
+    EXPECT_EQ(clicks, 1);
 }

@@ -408,7 +408,7 @@ TEST_F(FormReaderTest, EveryCompiledTestFormReadsBackInFull) {
         }
         delete root;
     }
-    EXPECT_EQ(forms, 10);
+    EXPECT_EQ(forms, 11);
 }
 
 // ---------------------------------------------------------------- forms of controls

@@ -6,6 +6,8 @@
 #include "foundation/Units.h"
 #include "framework/App.h"
 #include "framework/PublishedTypes.h"
+#include "framework/controls/Utf16Controls.h"
+#include "framework/controls/ValEdit.h"
 
 namespace {
 
@@ -73,6 +75,11 @@ const TClassInfo& TVisibleForm::StaticClass() {
     return info;
 }
 
+const TClassInfo& TNumbersForm::StaticClass() {
+    static const TClassInfo info("TNumbersForm", &TForm::StaticClass(), FormCreator<TNumbersForm>());
+    return info;
+}
+
 const TClassInfo& TLinkForm::StaticClass() {
     static const TClassInfo info("TLinkForm", &TForm::StaticClass(), FormCreator<TLinkForm>());
     return info;
@@ -101,6 +108,8 @@ void RegisterFormTestClassList() {
                        &TTestButton::StaticClass(), &TEditLike::StaticClass(), &TProbePanel::StaticClass(),
                        &TScaledDialog::StaticClass(), &TVisibleForm::StaticClass(), &TLinkForm::StaticClass(),
                        &TDisabledActiveForm::StaticClass(), &TTabForm::StaticClass()});
+    RegisterClassList({&TNumbersForm::StaticClass(), &TUpDownEdit::StaticClass(), &TEditW::StaticClass(),
+                       &TMemoW::StaticClass()});
 }
 
 TForm* NewQuietForm(TComponent* owner) {

@@ -86,6 +86,13 @@ public:
     explicit TDisabledActiveForm(TComponent* owner) : TForm(owner) {}
 };
 
+// Numeric edits with arrows, a UTF-16 edit and a memo with lines.
+class TNumbersForm : public TForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TNumbersForm(TComponent* owner) : TForm(owner) {}
+};
+
 class TTabForm : public TForm {
     VELMORAN_COMPONENT_CLASS()
 public:

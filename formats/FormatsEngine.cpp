@@ -1,0 +1,20 @@
+// The formats layer's start-up. Readers and writers register in the tables of the open and save frames; formats
+// not installed yet fail to open or save with the frames' messages.
+#include "formats/FormatsEngine.h"
+
+#include "editing/EditingEngine.h"
+#include "formats/DocOpen.h"
+#include "formats/rtf/RtfReader.h"
+
+namespace {
+bool gFormatsReady = false;
+}  // namespace
+
+void InitFormatsEngine() {
+    if (gFormatsReady) return;
+    InitEditingEngine();
+    LoadBuffer();  // the read buffer with its zero word, before the first load
+    // ==== readers and writers: one Install... line per format below
+    InstallRtfReader();
+    gFormatsReady = true;
+}

@@ -1,0 +1,140 @@
+// TUpDownEdit: a numeric edit with a pair of arrow buttons beside it, stepping by Increment with the
+// arrows and the Up and Down keys, and by one whole unit with Page Up and Page Down.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "framework/PublishedTypes.h"
+#include "framework/controls/ValEdit.h"
+
+// The arrow buttons: the system's up-down control, whose clicks step the edit it belongs to.
+class TUpDownEditArrows : public TWinControl {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TUpDownEditArrows(TComponent* owner) : TWinControl(owner) {}
+
+    void FillWindowParams(TWindowParams& params) override {
+        static const bool started = [] {
+            INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_UPDOWN_CLASS};
+            return InitCommonControlsEx(&icc) != FALSE;
+        }();
+        (void)started;
+        TWinControl::FillWindowParams(params);
+        CreateSubClass(params, UPDOWN_CLASSA);
+    }
+    void CreateWnd() override {
+        TWinControl::CreateWnd();
+        if (HandleAllocated()) SendMessageA(Handle(), UDM_SETRANGE32, 0, 100);
+    }
+    // The position never moves: every click is a step of the edit.
+    void Dispatch(TMessage& m) override {
+        if (m.msg == RM_NOTIFY) {
+            const auto* header = reinterpret_cast<const NMUPDOWN*>(m.lParam);
+            if (header && header->hdr.code == static_cast<UINT>(UDN_DELTAPOS)) {
+                if (edit && header->iDelta != 0)
+                    edit->Step(header->iDelta > 0 ? edit->Increment() : -edit->Increment());
+                m.result = 1;
+                return;
+            }
+        }
+        TWinControl::Dispatch(m);
+    }
+
+    TUpDownEdit* edit = nullptr;  // not owned; cleared when the edit goes
+};
+
+const TClassInfo& TUpDownEditArrows::StaticClass() {
+    static const TClassInfo info("TUpDownEditArrows", &TWinControl::StaticClass(), ClassCreator<TUpDownEditArrows>());
+    return info;
+}
+
+const TClassInfo& TUpDownEdit::StaticClass() {
+    static const TClassInfo info("TUpDownEdit", &TValEdit::StaticClass(), ClassCreator<TUpDownEdit>(),
+                                 {Published<&TUpDownEdit::increment_>("Increment", IntegerType())});
+    return info;
+}
+
+TUpDownEdit::TUpDownEdit(TComponent* owner) : TValEdit(owner), upDown_(new TUpDownEditArrows(owner)) {
+    upDown_->edit = this;
+    NotifyOnFree(upDown_);
+}
+
+// Arrows without an owner go with the edit; owned ones stay with their owner and forget the edit.
+TUpDownEdit::~TUpDownEdit() {
+    if (!upDown_) return;
+    upDown_->edit = nullptr;
+    if (!upDown_->Owner()) delete upDown_;
+}
+
+TWinControl* TUpDownEdit::UpDown() const {
+    return upDown_;
+}
+
+void TUpDownEdit::ComponentNotify(TComponent* component, TComponentOperation operation) {
+    TValEdit::ComponentNotify(component, operation);
+    if (operation == opRemove && component == upDown_) upDown_ = nullptr;
+}
+
+void TUpDownEdit::AfterFormLoad() {
+    TValEdit::AfterFormLoad();
+    PlaceArrows();
+}
+
+void TUpDownEdit::PlaceArrows() {
+    if (!upDown_) return;
+    upDown_->SetParent(Parent());
+    upDown_->SetBounds(Left() + Width() + 1, Top(), GetSystemMetrics(SM_CXVSCROLL), Height());
+    upDown_->SetEnabled(Enabled());
+    upDown_->SetVisible(Visible());
+}
+
+// The remainder (with the sign of Value) goes first, so 15 steps by 10 to 20 and by -10 to 0. A step of 0
+// would divide by zero: it makes no step.
+void TUpDownEdit::Step(int32_t d) {
+    if (d == 0) return;
+    const int64_t magnitude = d < 0 ? -int64_t{d} : int64_t{d};
+    int64_t v = int64_t{Value()} - int64_t{Value()} % magnitude + d;
+    v = std::min<int64_t>(v, Max());
+    v = std::max<int64_t>(v, Min());
+    const std::string before = GetCaption();
+    SetNotifyChanges(false);
+    SetValue(static_cast<int32_t>(v));
+    const std::string after = GetCaption();
+    if (!before.empty() && before[0] == '+' && (after.empty() || after[0] != '+')) SetText("+" + after);
+    SetNotifyChanges(true);
+    if (OnStep) OnStep(this);
+}
+
+void TUpDownEdit::Dispatch(TMessage& m) {
+    switch (m.msg) {
+        case RM_KEYDOWN: {
+            int32_t unit = 1;
+            for (int i = 0; i < SepDigits(); ++i) unit *= 10;
+            int32_t d = 0;
+            switch (m.wParam) {
+                case VK_UP: d = Increment(); break;
+                case VK_DOWN: d = -Increment(); break;
+                case VK_PRIOR: d = unit; break;
+                case VK_NEXT: d = -unit; break;
+            }
+            if (d != 0) {
+                Step(d);
+                m.result = 1;
+                return;
+            }
+            break;
+        }
+        case FM_ENABLEDCHANGED:
+            TValEdit::Dispatch(m);
+            if (upDown_) upDown_->SetEnabled(Enabled());
+            return;
+        case FM_VISIBLECHANGED:
+            TValEdit::Dispatch(m);
+            if (upDown_) upDown_->SetVisible(Visible());
+            return;
+    }
+    TValEdit::Dispatch(m);
+}
