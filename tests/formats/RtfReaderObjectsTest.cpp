@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
+#include "document/AutoList.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Section.h"
@@ -151,6 +152,23 @@ TEST(RtfReaderObjects, EndnotesSeparatorsDropCapsAndFieldEnds) {
     ASSERT_TRUE(end.Ok);
     const std::string first = Dump(*end.Doc->GetPar(0));
     EXPECT_NE(std::string::npos, first.find("<30=h>")) << first;
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of \listpicture become the list levels' picture bullets, not inline pictures.
+TEST(RtfReaderObjects, ListPicturesBecomePictureBullets) {
+    const TReadResult r = ReadRtfText("{\\rtf1{\\*\\listtable{\\*\\listpicture" + Pict() +
+                                      "}{\\list\\listsimple1{\\listlevel\\levelnfc23\\levelpicture0{\\leveltext\\'01\\u8226 ?;}}"
+                                      "\\listid4}}{\\*\\listoverridetable{\\listoverride\\listid4\\ls1}}\\ls1 a\\par}");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(1, r.Doc->AutoLists.Count());
+    const auto* list = static_cast<TAutoList*>(r.Doc->AutoLists[0]);
+    ASSERT_NE(nullptr, list->Levels[0].PictureBullet);
+    EXPECT_EQ(1500, list->Levels[0].PictureBullet->Props->NaturalWidth);
+    EXPECT_EQ("a|", MainText(*r.Doc));
 }
 
 }  // namespace

@@ -131,9 +131,8 @@ TEST(RtfReaderTables, ListOverridesMakeDocumentLists) {
     EXPECT_EQ(static_cast<int32_t>(list->Handle()), r.Doc->GetPar(0)->Format.AutoList);
 }
 
+// The formats start-up installed the reader for the gallery too.
 TEST(RtfReaderTables, TheGalleryReadsThroughTheReader) {
-    formatstest::TReaderScope reader(ffRtf, ReadRtf);
-    InstallRtfReader();
     TDoc doc(true);
     std::unique_ptr<TAutoList> numbered(doc.GetGalleryList(0));
     std::unique_ptr<TAutoList> bullets(doc.GetGalleryList(1));
@@ -141,7 +140,6 @@ TEST(RtfReaderTables, TheGalleryReadsThroughTheReader) {
     ASSERT_NE(nullptr, bullets);
     EXPECT_FALSE(numbered->IsBulletLevel(0));
     EXPECT_TRUE(bullets->IsBulletLevel(0));
-    SetListGalleryServices({});
 }
 
 }  // namespace
