@@ -183,3 +183,17 @@ TEST(RtfReader, OldStyleNumberingMakesASimpleList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before any \pard or \plain the pattern colours are automatic, so shading colours are taken.
+TEST(RtfReader, ShadingColoursBeforeAnyResetAreTaken) {
+    const TReadResult r = ReadRtfText("{\\rtf1{\\colortbl;\\red1\\green0\\blue0;\\red2\\green0\\blue0;}\\cbpat2\\chcbpat1 a\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(2, r.Doc->GetPar(0)->Format.BackColor);
+    TCharFormatRec f;
+    r.Doc->GetPar(0)->GetFormatOfChar(0, f);
+    EXPECT_EQ(1, f[cpHighlight]);
+}
+
+}  // namespace
