@@ -7,6 +7,7 @@
 #include "RtfReaderSupport.h"
 #include "document/DocInvariants.h"
 #include "document/Field.h"
+#include "document/Section.h"
 #include "foundation/Files.h"
 #include "foundation/Resources.h"
 
@@ -112,7 +113,8 @@ TEST(RtfReaderFixtures, PandocListsAndPictures) {
 // Damaged copies end in a document or a failure, never a crash or a hang; through files the fills cut them
 // at other places.
 TEST(RtfReaderFixtures, MutatedFixturesNeverCrash) {
-    const char* names[] = {"PANDOC_TABLES", "PANDOC_LISTS", "PANDOC_NOTES", "PANDOC_PICTURE"};
+    const char* names[] = {"PANDOC_TABLES",    "PANDOC_LISTS",     "PANDOC_NOTES",   "PANDOC_PICTURE",
+                           "ABIWORD_SECTIONS", "ABIWORD_LISTTEXT", "ABIWORD_TABLES", "ABIWORD_NOTES"};
     // RTF_MUTATION_ROUNDS and RTF_MUTATION_SEED widen the loop for a soak run.
     const char* rounds = getenv("RTF_MUTATION_ROUNDS");
     const char* seed = getenv("RTF_MUTATION_SEED");
@@ -121,7 +123,7 @@ TEST(RtfReaderFixtures, MutatedFixturesNeverCrash) {
     std::vector<std::string> valid;
     for (const char* name : names) valid.push_back(Fixture(name));
     valid.push_back(kEverything);
-    for (int round = 0; round < count; ++round) {
+    for (int round = 0; round < count / 2; ++round) {  // eight fixtures: half the rounds of four
         for (const std::string& good : valid) {
             std::string bad = good;
             for (int k = 1 + static_cast<int>(m.Below(3)); k > 0; --k) bad = m.Mutate(bad);
@@ -130,6 +132,40 @@ TEST(RtfReaderFixtures, MutatedFixturesNeverCrash) {
             ASSERT_NE(nullptr, r.Doc);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtfReaderFixtures, AbiWordDocuments) {
+    const TReadResult sections = ReadRtfText(Fixture("ABIWORD_SECTIONS"));
+    ASSERT_TRUE(sections.Ok);
+    const TDoc& d = *sections.Doc;
+    EXPECT_EQ(2, d.Sections.Count());
+    EXPECT_EQ(2, d.TableRows.Count());
+    EXPECT_EQ(1, d.StoryParCounts[stFootnotes]);
+    EXPECT_EQ(4, d.StoryParCounts[stHeadersFooters]);  // a header and a footer for each section
+    EXPECT_EQ(2, static_cast<const TSection*>(d.Sections[1])->Format.ColumnCount);
+    const std::string text = MainText(d);
+    EXPECT_NE(std::string::npos, text.find("a note#16 and \xdc" "n\xef" "c\xf6" "d\xe9 \xdf \x80.|")) << text;
+    EXPECT_NE(std::string::npos, text.find("cell one#4cell two#4#5cell three#4cell four#4#5|")) << text;
+    EXPECT_NE(std::string::npos, text.find("Page ? of ?.#3Second section|")) << text;  // fields without results
+
+    // Paragraphs AbiWord wrote inside \listtext groups are skipped with them, and what follows is read.
+    const TReadResult listText = ReadRtfText(Fixture("ABIWORD_LISTTEXT"));
+    ASSERT_TRUE(listText.Ok);
+    EXPECT_EQ(2, listText.Doc->Sections.Count());
+    EXPECT_NE(std::string::npos, MainText(*listText.Doc).find("Second section|"));
+
+    const TReadResult tables = ReadRtfText(Fixture("ABIWORD_TABLES"));
+    ASSERT_TRUE(tables.Ok);
+    EXPECT_EQ(5, tables.Doc->TableRows.Count());
+    const TReadResult notes = ReadRtfText(Fixture("ABIWORD_NOTES"));
+    ASSERT_TRUE(notes.Ok);
+    EXPECT_EQ(2, CountOfKind(*notes.Doc, fkNoteReference));
+    // \uc0 Greek goes in as code page 1253 bytes; a surrogate pair as two Unicode records.
+    EXPECT_NE(std::string::npos, MainText(*notes.Doc).find("\x80#17#17 signs")) << MainText(*notes.Doc);
 }
 
 }  // namespace
