@@ -157,3 +157,32 @@ TEST(RtfReaderTables, BreaksInsideTablesOfTheDocumentAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside a TOC field, formatting that only restates the "Hyperlink" character style is not applied.
+TEST(RtfReaderTables, TocResultsDropHyperlinkStyleFormatting) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}{\\stylesheet{\\*\\cs10\\ul\\cf1 Hyperlink;}}"
+        "{\\field{\\*\\fldinst TOC \\\\o \"1-3\" \\\\h}{\\fldrslt {\\cs10\\ul\\cf1 entry}\\par}}"
+        "{\\cs10\\ul\\cf1 outside}\\par}");
+    ASSERT_TRUE(r.Ok);
+    TCharFormatRec inToc, outside;
+    r.Doc->GetPar(0)->GetFormatOfChar(0, inToc);
+    r.Doc->GetPar(1)->GetFormatOfChar(0, outside);
+    EXPECT_EQ(10, inToc[cpCharStyle]);
+    EXPECT_NE(1, inToc[cpUnderline]);
+    EXPECT_EQ(1, outside[cpUnderline]);
+    EXPECT_EQ(0xFF0000, outside[cpColor]);
+}
+
+TEST(RtfReaderTables, SectionAndParagraphFlags) {
+    const TReadResult r = ReadRtfText("{\\rtf1 \\sectfullsaved a\\sect \\collapsedh b\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(1, static_cast<TSection*>(r.Doc->Sections[0])->CompleteSection);
+    EXPECT_EQ(0, static_cast<TSection*>(r.Doc->Sections[1])->CompleteSection);
+    EXPECT_EQ(1, r.Doc->GetPar(1)->Format.Collapsed);
+    EXPECT_TRUE(r.Doc->GetStateFlag(169));
+}
+
+}  // namespace
