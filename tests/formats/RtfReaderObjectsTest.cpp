@@ -94,12 +94,18 @@ TEST(RtfReaderObjects, PicturesWithoutGoalTakeTheirPixelSize) {
 
 TEST(RtfReaderObjects, ShapesKeepOnlyPicturesAndTextBoxesKeepTheirText) {
     const TReadResult r = ReadRtfText(
-        "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom1000{\\sp{\\sn shapeType}{\\sv 75}}"
+        "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom1000\\shpwr4{\\sp{\\sn shapeType}{\\sv 75}}"
+        "{\\sp{\\sn pWrapPolygonVertices}{\\sv 8;3;(0,0);(21600,-5);(x,1);(21600,21600)}}"
         "{\\sp{\\sn pib}{\\sv " + Pict() + "}}}}b{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
         "{\\shptxt boxed\\par}}}c\\par}");
     ASSERT_TRUE(r.Ok);
     ASSERT_EQ(1, r.Doc->Shapes.Count());
-    EXPECT_EQ(1000, static_cast<TShape*>(r.Doc->Shapes[0])->Props->FloatRect.right);
+    const TShape& shape = *static_cast<TShape*>(r.Doc->Shapes[0]);
+    EXPECT_EQ(1000, shape.Props->FloatRect.right);
+    std::vector<TPoint32> polygon;
+    shape.Props->GetWrapPolygon(polygon);
+    ASSERT_EQ(3u, polygon.size());  // tight wrap keeps it; the pair that is no number is left out
+    EXPECT_EQ(-5, polygon[1].y);
     EXPECT_EQ(1u, FieldsOfKind(*r.Doc, fkObjectAnchor).size());
     const std::string text = MainText(*r.Doc);
     EXPECT_NE(std::string::npos, text.find("boxed|")) << text;
