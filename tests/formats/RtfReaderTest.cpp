@@ -7,6 +7,7 @@
 #include "RtfReaderSupport.h"
 #include "document/FormatOps.h"
 #include "document/AutoList.h"
+#include "document/BorderSet.h"
 #include "document/TabTable.h"
 
 using namespace rtftest;
@@ -194,6 +195,35 @@ TEST(RtfReader, ShadingColoursBeforeAnyResetAreTaken) {
     TCharFormatRec f;
     r.Doc->GetPar(0)->GetFormatOfChar(0, f);
     EXPECT_EQ(1, f[cpHighlight]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtfReader, ParagraphAndDocumentEdgeCases) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1\\deftab0\\viewzk1\\viewzk7\\hyphauto0 \\sl-300\\slmult1\\jclisttab\\tx360\\hyphpar0"
+        "\\brdrb\\brdrs\\brdrw10\\brdrw40 a\\par\\pard\\sl1000\\sbauto1\\hyphpar b\\par}");
+    ASSERT_TRUE(r.Ok);
+    const TDoc& d = *r.Doc;
+    EXPECT_EQ(720, d.DefaultTab);
+    EXPECT_EQ(3, d.ZoomMode);
+    EXPECT_EQ(0, d.Hyphenation.AutoHyphenate);
+    const TParFormatRec& a = d.GetPar(0)->Format;
+    EXPECT_EQ(-300, a.LineSpacing);
+    EXPECT_EQ(0, a.LineSpacingMultiple);  // exact spacing stays exact
+    EXPECT_EQ(1, a.NoHyphenation);
+    const TTabTable* tabs = TabManager().GetTable(a.TabTable);
+    EXPECT_TRUE(!tabs || tabs->Count() == 0);  // \jclisttab\tx adds no stop
+    const TBorderSetRec* borders = BorderSetTable().Get(a.BorderSet);
+    ASSERT_NE(nullptr, borders);
+    EXPECT_EQ(10, borders->Borders[bdBottom].Width);  // the second \brdrw needs a new side word
+    EXPECT_EQ(1, borders->Borders[bdBottom].Style);
+    const TParFormatRec& b = d.GetPar(1)->Format;
+    EXPECT_EQ(240, b.LineSpacing);
+    EXPECT_EQ(-20, b.SpaceBefore);
+    EXPECT_EQ(0, b.NoHyphenation);
 }
 
 }  // namespace
