@@ -5,6 +5,7 @@
 #include "editing/EditingEngine.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/Startup.h"
+#include "framework/StartupClasses.h"
 #include "framework/Themes.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/LayoutEngine.h"
@@ -13,6 +14,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitFoundation();
     InitGraphics();
     InitThemes();
+    RegisterStartupClasses();
     InitLayoutEngine();
     InitEditingEngine();
     InitFormatsEngine();
