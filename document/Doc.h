@@ -997,6 +997,13 @@ public:
     TField* EditedHeaderFooter = nullptr;  // the header or footer edited in place, or nil
     int32_t EditedHeaderFooterPage = 0;
     TDocPosRec SavedCaretPos{};
+    // ==== document values the file formats carry: begin
+    int32_t DefaultLanguage = kUndefined;  // \deflang; kUndefined: the program's
+    int32_t DefaultLanguage2 = 0;          // the second default-language value
+    uint8_t DefaultWidowControl = 0;       // new paragraphs start with widow control
+    uint8_t SelectedShapesOnly = 0;  // the file holds only selected shapes
+    uint8_t TableSelKind = 0;        // the kind of table selection the file was written from
+    // ==== document values the file formats carry: end
 
 private:
     void FreeContent();

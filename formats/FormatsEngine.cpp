@@ -4,6 +4,7 @@
 
 #include "editing/EditingEngine.h"
 #include "formats/DocOpen.h"
+#include "formats/rtf/RtfReader.h"
 
 namespace {
 bool gFormatsReady = false;
@@ -14,5 +15,6 @@ void InitFormatsEngine() {
     InitEditingEngine();
     LoadBuffer();  // the read buffer with its zero word, before the first load
     // ==== readers and writers: one Install... line per format below
+    InstallRtfReader();
     gFormatsReady = true;
 }
