@@ -16,6 +16,8 @@
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/sections/SectionCommands.h"
 #include "editing/undo/Operation.h"
+#include "document/DocViewServices.h"
+#include "RandomCommandsSupport.h"
 
 namespace {
 
@@ -224,6 +226,66 @@ TEST_F(SectionCommandsTest, NoteOptionsWithoutAMarkFormatChangeTouchNoMark) {
     EXPECT_EQ("a[" + H(ref) + "<2=1>{16}]" + H(ref) + "<2=0>b{2}", Text(0));
     EXPECT_EQ("[" + H(body) + "[" + H(number) + "<2=1>{16}]" + H(number) + "<2=0> note{2}]" + H(body), Text(1));
     EXPECT_EQ(1, doc->FootnoteRefFormat[cpBold]);
+}
+
+TSection* gPageSection = nullptr;
+TSection* SectionOfPage(TDoc&, int32_t) {
+    return gPageSection;
+}
+
+// The second section's header is inherited from the first: unlinking gives it a copy, linking again deletes the
+// copy and edits the first section's header.
+TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
+    Build(2, {0});
+    TField* header = NewField(fkHeaderFooter);
+    Add("[" + H(header) + "Top <2=1>line{2}]" + H(header), stHeadersFooters);
+    Section(0)->HeadersFooters[hfOddHeader] = header;
+    TDocViewServices services = DocViewServices();
+    services.sectionOfPage = SectionOfPage;
+    const TDocViewServices previous = SetDocViewServices(services);
+    gPageSection = Section(1);
+    doc->EditedHeaderFooter = header;
+    doc->EditedHeaderFooterPage = 1;
+
+    // The edited header or footer is view state, which undo does not bring back: checked before undoing.
+    const auto toggle = [&](TField* editedAfterRedo) {
+        const std::string before = State();
+        const int32_t steps = doc->UndoList.Count();
+        void* const none[] = {nullptr};
+        doc->ExecuteOperation(eoSameAsPrevious, MakeOperationArgs(none));
+        const std::string after = State();
+        if (doc->UndoList.Count() == steps) return false;
+        EXPECT_EQ(steps + 1, doc->UndoList.Count());
+        TField* edited = doc->EditedHeaderFooter;
+        TDocRangeRec range;
+        EXPECT_TRUE(doc->GetFieldRange(edited, range));
+        EXPECT_EQ(range.StartPos.ParIndex, doc->CaretPos.ParIndex) << "the caret at the start of the edited one";
+        EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+        doc->Undo(true);
+        EXPECT_EQ(before, State()) << "undo";
+        doc->Redo();
+        EXPECT_EQ(after, State()) << "redo";
+        doc->EditedHeaderFooter = editedAfterRedo ? editedAfterRedo : edited;
+        return true;
+    };
+    EXPECT_TRUE(toggle(nullptr));
+    TField* own = Section(1)->HeadersFooters[hfOddHeader];
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(header, own);
+    EXPECT_EQ(own, doc->EditedHeaderFooter);
+    ASSERT_EQ(2, doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_EQ("[" + H(own) + "Top <2=1>line{2}]" + H(own), Text(2));
+    EXPECT_EQ("[" + H(header) + "Top <2=1>line{2}]" + H(header), Text(3));
+
+    EXPECT_TRUE(toggle(nullptr));
+    EXPECT_EQ(nullptr, Section(1)->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(header, doc->EditedHeaderFooter);
+    EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
+
+    // The first section has no previous one to show: its own header stays.
+    gPageSection = Section(0);
+    EXPECT_FALSE(toggle(nullptr));
+    SetDocViewServices(previous);
 }
 
 }  // namespace
