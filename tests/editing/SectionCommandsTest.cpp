@@ -13,7 +13,10 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/sections/FieldPropsCommand.h"
 #include "editing/sections/HeaderFooterCommands.h"
+#include "editing/EditRoutines.h"
+#include "document/FieldIndex.h"
 #include "editing/sections/SectionCommands.h"
 #include "editing/undo/Operation.h"
 #include "document/DocViewServices.h"
@@ -226,6 +229,40 @@ TEST_F(SectionCommandsTest, NoteOptionsWithoutAMarkFormatChangeTouchNoMark) {
     EXPECT_EQ("a[" + H(ref) + "<2=1>{16}]" + H(ref) + "<2=0>b{2}", Text(0));
     EXPECT_EQ("[" + H(body) + "[" + H(number) + "<2=1>{16}]" + H(number) + "<2=0> note{2}]" + H(body), Text(1));
     EXPECT_EQ(1, doc->FootnoteRefFormat[cpBold]);
+}
+
+int gUpdates = 0;
+bool gUpdatedPage = false;
+intptr_t CountUpdates(TDoc&, const TOperationArgs& args) {
+    ++gUpdates;
+    gUpdatedPage = args.Ref<const TFieldTypeSet>(2)->Has(ftPageNumber);
+    return 0;
+}
+
+TEST_F(SectionCommandsTest, FieldPropertiesGiveTheKeywordAndTheTextAndUpdate) {
+    TField* plain = NewField(fkField, ftCurrentDate);
+    TField* styled = NewField(fkField, ftCurrentDate);
+    plain->Instruction = styled->Instruction = L"DATE";
+    Add("[" + H(plain) + "jan]" + H(plain) + " [" + H(styled) + "feb]" + H(styled) + "{2}");
+    const TEditRoutine previous = RegisterEditRoutine(eoUpdateFields, CountUpdates);
+    gUpdates = 0;
+    TList fields;
+    fields.Add(plain);
+    fields.Add(styled);
+    std::vector<std::wstring> texts{L"", L"\\* Arabic"};
+    uint8_t type = ftPageNumber;
+    void* const items[] = {&fields, &type, &texts};
+    const int32_t steps = doc->UndoList.Count();
+    EXPECT_TRUE(Run(eoFieldProperties, items));
+    RegisterEditRoutine(eoUpdateFields, previous);
+    EXPECT_EQ(steps + 1, doc->UndoList.Count());
+    EXPECT_EQ(L"PAGE", plain->Instruction);
+    EXPECT_EQ(L"PAGE \\* Arabic", styled->Instruction);
+    EXPECT_EQ(ftPageNumber, plain->Type);
+    EXPECT_EQ(ftPageNumber, styled->Type);
+    EXPECT_GE(gUpdates, 2) << "each field's range updated";
+    EXPECT_TRUE(gUpdatedPage);
+    EXPECT_STREQ("?", FieldTypeKeyword(0));
 }
 
 TSection* gPageSection = nullptr;
