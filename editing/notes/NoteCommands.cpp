@@ -26,7 +26,6 @@
 #include "editing/EditPrimitives.h"
 #include "editing/sections/BuiltInStyleImport.h"
 #include "editing/undo/ContentFragment.h"
-#include "editing/undo/ContentRecord.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/SectionRecords.h"
@@ -133,6 +132,13 @@ void InsertNote(TDoc& doc, const TInsertNote_Options& options) {
         doc.DeleteRange(first, 0);
     }
     pos.LineIndex = 0;
+    if (doc.IsRowEndPar(pos.ParIndex)) {
+        // A row-end paragraph holds only its row end: the reference goes where typing would.
+        doc.CaretPos = pos;
+        doc.LeaveRowEnd();
+        pos = doc.CaretPos;
+        pos.LineIndex = 0;
+    }
     pos.ParIndex = std::clamp(pos.ParIndex, 0, doc.GetParCount() - 1);
     pos.CharIndex = std::clamp(pos.CharIndex, 0, std::max(0, doc.GetParLength(pos.ParIndex) - 1));
     TCharFormatRec at;
@@ -222,27 +228,23 @@ void ConvertNotes(TDoc& doc, const TList& notes) {
         TDocRangeRec whole;
         SetDocRange(first, 0, last, doc.GetParLength(last), whole);
         doc.ApplyStyle(nullptr, &whole, style, true, nullptr, nullptr);
+        // Into a story that is only the empty paragraph its last note left, the note goes after that paragraph,
+        // which then goes: deleting it joins it with the note's first paragraph, whose opening marks come back at
+        // the join.
         const bool leftover = IsEmptyLeftover(doc, to);
         auto* move = new TMoveParsOperation(&doc);
         move->From = first;
         move->Count = last - first + 1;
-        move->To = doc.GetStoryFirstPar(to);
+        move->To = leftover ? doc.GetStoryLastPar(to) + 1 : doc.GetStoryFirstPar(to);
         move->StoriesChange = 1;
         move->SourceStory = from;
         move->TargetStory = to;
         move->Execute();
         if (leftover) {
-            // The empty paragraph the story's last note left now follows the note: it goes.
-            auto* removal = new TInsDelOperation(&doc);
-            removal->Direction = idRemove;
-            removal->Story = to;
-            removal->StartPar = doc.GetStoryLastPar(to);
-            removal->StartChar = 0;
-            removal->EndPar = removal->StartPar + 1;
-            removal->EndChar = 0;
-            removal->ParBreaks = 1;
-            removal->OwnsObjects = 1;
-            removal->Execute();
+            const int32_t empty = doc.GetStoryFirstPar(to);
+            TDocRangeRec emptyPar;
+            SetDocRange(empty, 0, empty + 1, 0, emptyPar);
+            doc.DeleteRange(emptyPar, dfKeepNotes | dfNoHeaderMove);
         }
         converted.push_back(body);
     }

@@ -169,6 +169,8 @@ TEST_F(NoteCommandsTest, AStoryLeftEmptyTakesTheNextNoteWithoutAStrayParagraph) 
     Add("text{2}");
     Add("{2}", stFootnotes);
     Add("{2}", stEndnotes);
+    TField* header = NewField(fkHeaderFooter);
+    Add("[" + H(header) + "Top{2}]" + H(header), stHeadersFooters);  // its opening mark must stay its own
     Caret(0, 2);
     TInsertNote_Options options;
     EXPECT_TRUE(Insert(options));
@@ -185,6 +187,17 @@ TEST_F(NoteCommandsTest, AStoryLeftEmptyTakesTheNextNoteWithoutAStrayParagraph) 
     EXPECT_TRUE(Convert(notes));
     EXPECT_EQ(1, doc->StoryParCounts[stFootnotes]);
     EXPECT_EQ(0, doc->StoryParCounts[stEndnotes]);
+}
+
+TEST_F(NoteCommandsTest, AtARowEndTheReferenceGoesWhereTypingWould) {
+    AddRow({"a", "b"}, {1440, 2880});
+    Add("after{2}");
+    Caret(2, 0);  // the row-end paragraph
+    TInsertNote_Options options;
+    options.CustomMark = L"*";
+    EXPECT_TRUE(Insert(options));
+    EXPECT_EQ(1, doc->GetParLength(2)) << "the row end stays alone";
+    EXPECT_NE(std::string::npos, Text(3).find("*")) << Text(3);
 }
 
 TEST_F(NoteCommandsTest, NoReferenceOutsideTheMainText) {
