@@ -93,9 +93,13 @@ bool IsEmptyLeftover(TDoc& doc, TStory story) {
     if (doc.StoryParCounts[story] != 1) return false;
     const TPar* par = doc.GetPar(doc.GetStoryFirstPar(story));
     if (par->GetCharCount() != 1) return false;
+    // Other marks (a bookmark that stood in the note) may remain; a note's own mark would make it a note.
     const uint8_t* p = par->Content.Data();
-    for (int32_t off = 0; off < par->Content.Length(); off += p[off] == 0 ? kRecordSize : 1)
-        if (p[off] == 0 && IsFieldMarkKind(p[off + 1])) return false;
+    for (int32_t off = 0; off < par->Content.Length(); off += p[off] == 0 ? kRecordSize : 1) {
+        if (p[off] != 0 || !IsFieldMarkKind(p[off + 1])) continue;
+        const auto* field = ObjectOf<TField>(static_cast<THandle>(RecordValue(p + off)));
+        if (field && field->Kind == fkNoteBody) return false;
+    }
     return true;
 }
 

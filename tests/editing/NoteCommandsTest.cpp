@@ -167,7 +167,8 @@ TEST_F(NoteCommandsTest, ConvertingTwoFootnotesMovesThemToTheEndnotesInReference
 // A story whose last note went keeps an empty paragraph; a note put there (inserted or converted) takes its place.
 TEST_F(NoteCommandsTest, AStoryLeftEmptyTakesTheNextNoteWithoutAStrayParagraph) {
     Add("text{2}");
-    Add("{2}", stFootnotes);
+    TField* bookmark = NewField(fkBookmark);  // left behind by the note that went
+    Add("[" + H(bookmark) + "]" + H(bookmark) + "{2}", stFootnotes);
     Add("{2}", stEndnotes);
     TField* header = NewField(fkHeaderFooter);
     Add("[" + H(header) + "Top{2}]" + H(header), stHeadersFooters);  // its opening mark must stay its own

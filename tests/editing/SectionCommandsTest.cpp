@@ -151,6 +151,26 @@ TEST_F(SectionCommandsTest, JoiningKeepsTheParagraphsAndTakesTheSecondSectionsFo
     EXPECT_EQ(text2, Text(2));
 }
 
+// The later section had a header of its own; joined, it shows the earlier one's, and its own goes.
+TEST_F(SectionCommandsTest, JoiningDropsTheHeaderNoSectionShowsAnyMore) {
+    Build(3, {0});
+    TField* earlier = NewField(fkHeaderFooter);
+    TField* later = NewField(fkHeaderFooter);
+    Add("[" + H(earlier) + "First{2}]" + H(earlier), stHeadersFooters);
+    Add("[" + H(later) + "Second{2}]" + H(later), stHeadersFooters);
+    Section(0)->HeadersFooters[hfOddHeader] = earlier;
+    Section(1)->HeadersFooters[hfOddHeader] = later;
+    TSection* first = Section(0);
+    TSection* second = Section(1);
+    void* const items[] = {second, first};
+    EXPECT_TRUE(Run(eoAssignSectionFormat, items));
+    ASSERT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(earlier, Section(0)->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_EQ("[" + H(earlier) + "First{2}]" + H(earlier), Text(3));
+    EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+}
+
 TEST_F(SectionCommandsTest, SectionHeadersAreReplacedAsOneStep) {
     Build(2, {0});
     TField* header = NewField(fkHeaderFooter);
