@@ -201,6 +201,47 @@ TEST_F(NoteCommandsTest, AtARowEndTheReferenceGoesWhereTypingWould) {
     EXPECT_NE(std::string::npos, Text(3).find("*")) << Text(3);
 }
 
+// Every paragraph's content stream as it stands (not normalised), record by record, each run of property records
+// in property order, whose order carries no meaning; and the story sizes.
+std::string RawImage(TDoc& doc) {
+    std::string out;
+    for (int i = 0; i < kStoryCount; ++i) out += std::to_string(doc.StoryParCounts[i]) + ",";
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) out += "|" + undotest::CanonicalDump(*doc.GetPar(i));
+    return out;
+}
+
+TEST_F(NoteCommandsTest, InsertionAndConversionUndoByteForByte) {
+    Add("one <2=1>two<2=0> three{2}");
+    TField* existing = NewField(fkNoteReference);
+    TField* existingBody = NewField(fkNoteBody);
+    existing->Partner = existingBody;
+    existingBody->Partner = existing;
+    Add("four[" + H(existing) + "{16}]" + H(existing) + " five{2}");
+    Add("[" + H(existingBody) + "{16} old note{2}]" + H(existingBody), stFootnotes);
+    const std::string before = RawImage(*doc);
+    Caret(0, 4);
+    TInsertNote_Options options;
+    void* const insert[] = {&options};
+    doc->ExecuteOperation(eoInsertNote, MakeOperationArgs(insert));
+    const std::string inserted = RawImage(*doc);
+    ASSERT_NE(before, inserted);
+    TList notes;
+    notes.Add(existingBody);
+    notes.Add(BodyOfPar(2));
+    void* const convert[] = {&notes};
+    doc->ExecuteOperation(eoConvertNotes, MakeOperationArgs(convert));
+    const std::string converted = RawImage(*doc);
+    ASSERT_EQ(2, doc->StoryParCounts[stEndnotes]);
+    doc->Undo(true);
+    EXPECT_EQ(inserted, RawImage(*doc)) << "undoing the conversion";
+    doc->Undo(true);
+    EXPECT_EQ(before, RawImage(*doc)) << "undoing the insertion";
+    doc->Redo();
+    EXPECT_EQ(inserted, RawImage(*doc)) << "redoing the insertion";
+    doc->Redo();
+    EXPECT_EQ(converted, RawImage(*doc)) << "redoing the conversion";
+}
+
 TEST_F(NoteCommandsTest, NoReferenceOutsideTheMainText) {
     Add("text{2}");
     TField* header = NewField(fkHeaderFooter);
