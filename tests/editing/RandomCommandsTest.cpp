@@ -985,7 +985,9 @@ void RandomCommandsTest::SectionCommand(int kind) {
             }
             if (headers.empty()) return;
             doc->EditedHeaderFooter = headers[static_cast<size_t>(Pick(static_cast<int32_t>(headers.size())))];
-            Run(eoSameAsPrevious, TOperationArgs{}, "44 same as previous");
+            doc->EditedHeaderFooterPage = Pick(4);
+            Run(eoSameAsPrevious, TOperationArgs{},
+                "44 same as previous on page " + std::to_string(doc->EditedHeaderFooterPage));
             doc->EditedHeaderFooter = nullptr;  // editing in place ends with the step
             return;
         }
