@@ -8,6 +8,7 @@
 
 #include "FormatTestSupport.h"
 #include "document/PageParams.h"
+#include "document/SectionApply.h"
 #include "document/Section.h"
 #include "document/TabTable.h"
 #include "document/styles/Style.h"
@@ -221,6 +222,23 @@ TEST_F(SectionCommandsTest, NoteSeparatorIsOneStep) {
     EXPECT_TRUE(Run(eoNoteSeparator, items));
     EXPECT_EQ(2, doc->NoteSeparators);
     EXPECT_FALSE(Run(eoNoteSeparator, items));
+}
+
+// The section-format command hands its note settings to the note-options step, recorded.
+TEST_F(SectionCommandsTest, TheSectionFormatCommandAppliesNoteOptionsThroughTheNoteStep) {
+    Build(2, {0});
+    TNoteOptionsRec options[2] = {Section(0)->FootnoteOptions, Section(0)->EndnoteOptions};
+    options[0].NumberFormat = 4;
+    options[1].StartNumber = 7;
+    TCharFormatRec formats[2] = {Only(cpVertPos, 1), Only(cpVertPos, 1)};
+    RunUndoable([&] {
+        EXPECT_TRUE(doc->ApplySectionFormat(atWholeDocument, nullptr, sfkNoteOptions, options, 0, formats));
+    });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(4, Section(i)->FootnoteOptions.NumberFormat) << i;
+        EXPECT_EQ(7, Section(i)->EndnoteOptions.StartNumber) << i;
+    }
+    EXPECT_EQ(1, doc->EndnoteRefFormat[cpVertPos]);
 }
 
 TEST_F(SectionCommandsTest, NoteOptionsWithoutAMarkFormatChangeTouchNoMark) {
