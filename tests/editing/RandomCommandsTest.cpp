@@ -45,6 +45,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
+#include "layout/Box.h"
 #include "layout/LayoutDump.h"
 #include "layout/LayoutInvariantSupport.h"
 
@@ -977,6 +978,9 @@ void RandomCommandsTest::SectionCommand(int kind) {
             return;
         }
         case 6: {
+            // The step stands for in-place editing without entering it as the window does; the layout of an
+            // edited header is its own, so the layout mode, which compares with a layout from scratch, leaves it out.
+            if (layoutEachStep_) return;
             std::vector<TField*> headers;
             for (int i = 0; i < doc->Fields.Count(); ++i) {
                 auto* field = static_cast<TField*>(doc->Fields[i]);
@@ -988,7 +992,9 @@ void RandomCommandsTest::SectionCommand(int kind) {
             doc->EditedHeaderFooterPage = Pick(4);
             Run(eoSameAsPrevious, TOperationArgs{},
                 "44 same as previous on page " + std::to_string(doc->EditedHeaderFooterPage));
-            doc->EditedHeaderFooter = nullptr;  // editing in place ends with the step
+            // Editing in place ends with the step, as leaving it does: the page's edited box goes too.
+            if (TPage* page = doc->GetPage(doc->EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
+            doc->EditedHeaderFooter = nullptr;
             return;
         }
         default: {
