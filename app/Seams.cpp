@@ -8,6 +8,7 @@
 #include "document/ColorScheme.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
+#include "framework/msgbox/MessageBox.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -34,9 +35,11 @@ void InstallSeams() {
     TViewServices view = ViewServices();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     SetViewServices(view);
+    InstallMessageBox();  // every question of the lower folders goes through the program's own box
 }
 
 void RemoveSeams() {
+    RemoveMessageBox();
     TViewServices view = ViewServices();
     view.screenHeight = nullptr;
     SetViewServices(view);

@@ -4,6 +4,7 @@
 #include "app/Seams.h"
 #include "editing/EditingEngine.h"
 #include "foundation/Startup.h"
+#include "framework/StartupClasses.h"
 #include "framework/Themes.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/LayoutEngine.h"
@@ -12,6 +13,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitFoundation();
     InitGraphics();
     InitThemes();
+    RegisterStartupClasses();
     InitLayoutEngine();
     InitEditingEngine();
     InstallSeams();

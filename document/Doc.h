@@ -503,6 +503,11 @@ public:
     // The z-order number for a new top shape of the layer, leaving out the given shape; sorts Shapes by layer
     // (the header and footer layer first) and z-order.
     int32_t GetNextZOrder(uint8_t layer, const TShape* except = nullptr);
+    // A floating shape goes on top of its layer (the header and footer layer while one is edited in place);
+    // an inline shape keeps its layer and number.
+    void AssignZOrder(TShape* shape);
+    // The shape other than the excluded one whose picture is loaded and painted least; nil when none.
+    TShape* FindLeastUsedLoadedShape(const TShape* except) const;
 
     // What the document window drags; set by the window, read by the shapes.
     struct TShapeDragState {
@@ -902,6 +907,25 @@ public:
     // (editing/DocPropsCommand.cpp).
     void ChangeDocProps(const TDocProps& props);
     // ==== document properties: end
+    // ==== field commands: begin
+    // ---- hyperlink history, bookmark jumps, index entries and drop caps (editing/fields/)
+    std::vector<uint32_t> HyperlinkHistory;  // handles of the hyperlinks followed, oldest first
+    int32_t HyperlinkHistoryIndex = -1;      // the current entry; -1 = empty
+    uint32_t LastBookmarkJumped = 0;         // handle of the bookmark jumped to last
+    TList IndexEntries;                      // of TField, not owned: the XE fields, valid under state flag 98
+    // A drop cap taken off while a range replacement runs, to be made again afterwards.
+    struct TDropCapSuspension {
+        bool Active = false;
+        int32_t ParIndex = 0, Length = 0;
+        uint8_t Params[8] = {};
+        TCharFormatRec Format{};
+    } SuspendedDropCap;
+    // Set only while field results are computed: the page being laid out (1-based) and the section.
+    int32_t FieldUpdatePage = 0;
+    TSection* FieldUpdateSection = nullptr;
+    // Each section's page count as the automatic field update stored it (section handle, pages).
+    std::vector<std::pair<uint32_t, int32_t>> SectionPageCounts;
+    // ==== field commands: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;

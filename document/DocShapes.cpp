@@ -111,3 +111,21 @@ int32_t TDoc::GetNextZOrder(uint8_t layer, const TShape* except) {
     }
     return next;
 }
+
+void TDoc::AssignZOrder(TShape* shape) {
+    if (!shape || shape->Props->LayoutKind == lkInline) return;
+    if (EditedHeaderFooter) shape->Layer = kHeaderFooterLayer;
+    shape->Props->ZOrder = GetNextZOrder(shape->Layer, shape);
+}
+
+// The dispatcher drops this picture first while the budget is exceeded: the one painted least is the one least
+// likely to be painted again soon. Among equals the first in the list goes.
+TShape* TDoc::FindLeastUsedLoadedShape(const TShape* except) const {
+    TShape* least = nullptr;
+    for (int i = 0; i < Shapes.Count(); ++i) {
+        TShape* shape = ShapeAt(Shapes, i);
+        if (!shape || shape == except || shape->Picture->IsUnloaded()) continue;
+        if (!least || shape->Picture->PaintCount < least->Picture->PaintCount) least = shape;
+    }
+    return least;
+}

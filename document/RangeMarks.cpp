@@ -79,7 +79,8 @@ void FindKeptRangeMarks(const TDoc& doc, const TDocRangeRec& range, bool inserti
             if (!field || !doc.Fields.Contains(field)) return true;
             bool keep;
             if (field->Kind == fkObjectAnchor) {
-                keep = anchorsKept && parSurvives;
+                // A paragraph move deletes nothing: the anchor travels with its character, not to the block's end.
+                keep = anchorsKept && parSurvives && !doc.GetStateFlag(sfLiftStoryMarksOnly);
             } else if (insertion && m.start && HasFieldMarkAt(doc, field, true, TDocPosRec{p, m.charPos, 0, 0})) {
                 keep = false;  // an empty field where the content goes stays whole, before it
             } else if (insertion) {

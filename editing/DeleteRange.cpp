@@ -343,7 +343,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
     UpdateAddressHyperlinks(*this, links);
     RangeStartFormat = startFormat;
     RangeEndFormat = endFormat;
-    if (services.checkDropCap) services.checkDropCap(*this, caret.ParIndex);
+    if (services.removeInvalidDropCaps) services.removeInvalidDropCaps(*this, caret.ParIndex);
     ++DeletionCount;
 
     if (crossesTable && DeletedTableRanges) {

@@ -2,9 +2,11 @@
 #include "editing/DocPropsCommand.h"
 
 #include "document/Doc.h"
+#include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
+#include "editing/fields/FieldUpdate.h"
 #include "editing/undo/DocPropsRecord.h"
 
 void TDoc::ChangeDocProps(const TDocProps& props) {
@@ -15,8 +17,16 @@ void TDoc::ChangeDocProps(const TDocProps& props) {
 
 namespace {
 
+// The fields that show the properties follow them in the same step, so undo takes both back together.
 intptr_t DocPropertiesRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* props = args.Ref<const TDocProps>(0)) doc.ChangeDocProps(*props);
+    const auto* props = args.Ref<const TDocProps>(0);
+    if (!props) return 0;
+    doc.ChangeDocProps(*props);
+    if (doc.GetParCount() == 0) return 0;
+    const int32_t last = doc.GetParCount() - 1;
+    TDocRangeRec all{};
+    SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), all);
+    UpdateFields(doc, nullptr, &all, DocPropsFieldTypes());
     return 0;
 }
 

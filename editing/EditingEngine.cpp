@@ -7,10 +7,14 @@
 #include "editing/DocPropsCommand.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/fields/FieldCommands.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/lists/ListRoutines.h"
 #include "editing/sections/SectionCommands.h"
+#include "editing/shapes/ShapeCommands.h"
+#include "editing/tables/TableCommands.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/LayoutEngine.h"
@@ -54,7 +58,11 @@ void InitEditingEngine() {
     InstallFormatCommands();
     InstallStyleCommands();
     InstallDocPropsCommand();
+    InstallShapeCommands();
+    InstallHeaderFooterEditing();
     InstallSectionCommands();
+    InstallFieldCommands();
+    InstallTableCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

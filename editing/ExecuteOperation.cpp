@@ -18,6 +18,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
+#include "editing/fields/FieldCommandServices.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoFlags.h"
@@ -419,6 +420,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfRebuildCaret, false);
     if (!GetStateFlag(dsfKeepMarginSelection)) SetStateFlag(dsfMarginParSelection, false);
     if (const auto starts = DispatchServices().commandStarts) starts(*this);
+    NoteEditCommand();  // the idle clock of the automatic field update, until the shell's exists
 
     auto* op = new TOperation(this, 0);
     BeginOperation(op);

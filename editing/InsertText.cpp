@@ -72,9 +72,9 @@ void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t
     post.CaretPos = caret;
     post.CaretPos.LineIndex = 0;
     UpdateAddressHyperlinks(*this, links);
-    if (services.checkDropCap) {
-        services.checkDropCap(*this, pos.ParIndex);
-        if (caret.ParIndex != pos.ParIndex) services.checkDropCap(*this, caret.ParIndex);
+    if (services.removeInvalidDropCaps) {
+        services.removeInvalidDropCaps(*this, pos.ParIndex);
+        if (caret.ParIndex != pos.ParIndex) services.removeInvalidDropCaps(*this, caret.ParIndex);
     }
     FixNoteOrder();
 }

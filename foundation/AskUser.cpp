@@ -1,4 +1,4 @@
-// Message boxes through the system's box until the framework's own dialog exists.
+// Message boxes: through the installed answer (the framework's own box), else the system's box.
 #include "foundation/AskUser.h"
 
 #include <windows.h>
@@ -50,6 +50,14 @@ int MsgBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
 
 void MsgBoxInfo(const std::string& text) {
     MsgBox(text, mkInformation, mbOK);
+}
+
+void MsgBoxWarning(const std::string& text) {
+    MsgBox(text, mkWarning, mbOK);
+}
+
+void MsgBoxError(const std::string& text) {
+    MsgBox(text, mkError, mbOK);
 }
 
 void MsgBoxInfoFmt(const char* fmt, const std::string& text) {

@@ -1,6 +1,6 @@
 // Asking the user: the one entry for message boxes, with their kinds, button sets and modal results, and a
-// seam through which tests answer a box without a window. Until the program's own message dialog exists,
-// the system's box shows the question.
+// seam through which the framework's own box is installed at start-up and tests answer a box without a
+// window. With nothing installed the system's box shows the question.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,11 +21,13 @@ enum TModalResult : int {
 
 int MsgBox(const std::string& text, TMsgKind kind, uint16_t buttons);
 void MsgBoxInfo(const std::string& text);
+void MsgBoxWarning(const std::string& text);
+void MsgBoxError(const std::string& text);
 void MsgBoxInfoFmt(const char* fmt, const std::string& text);
 void MsgBoxErrorFmt(const char* fmt, const std::string& text);
 
-// What asking the user goes through. Until installed the system's box shows the question; tests install an
-// answer that needs no window.
+// What asking the user goes through: the framework's message box once the program has started; tests install
+// an answer that needs no window. Uninstalled, the system's box shows the question.
 struct TAskUserServices {
     // Answers a box instead of showing it: the modal result.
     int (*msgBox)(const std::string& text, TMsgKind kind, uint16_t buttons) = nullptr;

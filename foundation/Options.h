@@ -104,6 +104,11 @@ struct TOptions {
     // ==== spotlight band: begin
     bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
     // ==== spotlight band: end
+    // ==== field commands: begin
+    int32_t hyperlinkUnderline = 1;         // "HLinkULine": the underline property new hyperlinks take
+    uint32_t hyperlinkColor = 0xFF0000;     // "HLinkColor": their colour property
+    bool indexEntrySort = false;            // the index pane lists the entries by their text
+    // ==== field commands: end
 };
 
 TOptions& Options();

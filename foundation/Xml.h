@@ -104,7 +104,7 @@ struct TXMLSwitches {
     bool trimText = false;         // reader: trim spaces from text outside xml:space="preserve"
     bool openDocument = false;     // reader: trimming decided by element name; xml:space ignored
     bool contentChildren = false;  // reader: each run of text becomes a "content:vmq" child
-    bool lineBreaks = false;       // writer: CR LF before elements and before end tags of parents
+    bool lineBreaks = false;       // writer: CR LF before elements and end tags of parents, where no text is
 };
 TXMLSwitches& XMLSwitches();
 

@@ -7,6 +7,11 @@
 // Multilingual Plane (as surrogate pairs) and references to tab, LF and CR. Bytes that are not
 // UTF-8 become U+FFFD. Named references other than the five of XML give nothing; an "&" that starts
 // no reference and a "<" that starts no name are text.
+//
+// Line breaks (CR LF, CR or LF) written as such are whitespace, not characters: in an attribute value
+// and in a run of text each becomes one space, so that words on two lines stay two words. Under
+// xml:space="preserve" text keeps them, as LF. A run of nothing but whitespace between markup is
+// layout, and its line breaks vanish: indented files and the writer's own line breaks add no text.
 #include <windows.h>
 
 #include <algorithm>
@@ -24,6 +29,9 @@ constexpr size_t kMaxReferenceLength = 32;  // "&" to ";": longer is not a refer
 bool IsSpace(uint8_t c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+
+// What Decode makes of a line break.
+enum class TLineBreak { drop, space, keep };
 
 bool IsXmlChar(uint32_t c) {
     return c == 9 || c == 10 || c == 13 || (c >= 32 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -73,7 +81,9 @@ private:
         const size_t len = std::strlen(s);
         return at + len <= n_ && std::memcmp(p_ + at, s, len) == 0;
     }
-    void Decode(size_t from, size_t to, bool references, std::wstring& out) const;
+    void Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const;
+    TLineBreak LineBreakInText(const TXML& e, size_t from, size_t to) const;
+    size_t SkipDeclaration(size_t from) const;
     bool Reference(size_t at, size_t to, std::wstring& out, size_t& next) const;
     void Markup(TXML* parent);
     void Comment(TXML* parent, size_t bodyStart);
@@ -137,15 +147,25 @@ TXML* TParser::Run(TXMLParseResult& result) {
 // A run of character data from..to: decoded straight onto the element's text, or into a
 // "content:vmq" child of its own so that text and children keep their order.
 void TParser::AddRun(TXML& e, size_t from, size_t to, bool references) {
+    const TLineBreak lineBreak = LineBreakInText(e, from, to);
     if (sw_.contentChildren) {
         std::wstring run;
-        Decode(from, to, references, run);
+        Decode(from, to, references, lineBreak, run);
         return AddText(e, std::move(run));
     }
     std::wstring& text = e.MutableText();
     const size_t before = text.size();
-    Decode(from, to, references, text);
+    Decode(from, to, references, lineBreak, text);
     if (text.size() != before && Trims(e, sw_)) TrimSpacesW(text);
+}
+
+// Under xml:space="preserve" line breaks are text; elsewhere they separate words, unless the run
+// holds nothing but whitespace: then it only lays out the markup around it.
+TLineBreak TParser::LineBreakInText(const TXML& e, size_t from, size_t to) const {
+    if (!sw_.openDocument && e.SpacePreserve()) return TLineBreak::keep;
+    for (size_t k = from; k < to; ++k)
+        if (!IsSpace(p_[k])) return TLineBreak::space;
+    return TLineBreak::drop;
 }
 
 // Decoded text added as AddRun adds it. Runs that trimming leaves empty make no child.
@@ -174,16 +194,42 @@ void TParser::Markup(TXML* parent) {
         i_ = std::min(end + 3, n_);
         return;
     }
-    if (start < n_ && (p_[start] == '!' || p_[start] == '?')) {
-        // Declarations and instructions: up to the matching ">", nested brackets counted.
-        int depth = 1;
-        for (i_ = start; i_ < n_ && depth > 0; ++i_) {
-            if (p_[i_] == '<') ++depth;
-            if (p_[i_] == '>') --depth;
-        }
+    if (StartsWith(start, "?")) {  // an instruction ends at "?>", whatever it holds
+        i_ = std::min(FindText("?>", start + 1) + 2, n_);
+        return;
+    }
+    if (StartsWith(start, "!")) {
+        i_ = SkipDeclaration(start);
         return;
     }
     OpenElement(parent);
+}
+
+// Declarations, from just after "<": up to the matching ">", nested brackets counted. Brackets inside quoted values and comments (an entity declared as "<") do not count; a
+// quote or comment that is never closed is taken as plain bytes.
+size_t TParser::SkipDeclaration(size_t from) const {
+    int depth = 1;
+    size_t k = from;
+    while (k < n_ && depth > 0) {
+        const uint8_t c = p_[k];
+        if (c == '"' || c == '\'') {
+            const size_t close = Find(c, k + 1);
+            if (close < n_) {
+                k = close + 1;
+                continue;
+            }
+        } else if (c == '<' && StartsWith(k, "<!--")) {
+            const size_t close = FindText("-->", k + 4);
+            if (close < n_) {
+                k = close + 3;
+                continue;
+            }
+        }
+        if (c == '<') ++depth;
+        if (c == '>') --depth;
+        ++k;
+    }
+    return k;
 }
 
 // Marker comments, " vmq:name=value " (the value in UTF-8, as the writer writes it), become elements
@@ -245,7 +291,7 @@ void TParser::Attributes(TXML& e) {
         if (k >= n_ || (p_[k] != '"' && p_[k] != '\'')) continue;  // unquoted: dropped
         const size_t close = Find(p_[k], k + 1);
         std::wstring value;
-        Decode(k + 1, close, true, value);
+        Decode(k + 1, close, true, TLineBreak::space, value);
         i_ = std::min(close + 1, n_);
         if (name.empty()) continue;
         if (name == "xml:space" && !sw_.openDocument) e.SetSpacePreserve(value != L"default");
@@ -294,9 +340,9 @@ bool TParser::Reference(size_t at, size_t to, std::wstring& out, size_t& next) c
     return true;
 }
 
-// Character data from..to into out. Control bytes other than tab vanish (so line breaks in text
-// do); runs of bytes above 127 are decoded as UTF-8.
-void TParser::Decode(size_t from, size_t to, bool references, std::wstring& out) const {
+// Character data from..to into out. A line break (CR LF counts as one) is dropped, a space or LF;
+// other control bytes but tab vanish; runs of bytes above 127 are decoded as UTF-8.
+void TParser::Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const {
     const size_t need = out.size() + (to - from);  // decoding never makes more units than bytes
     if (need > out.capacity()) out.reserve(std::max(need, out.capacity() * 2));
     for (size_t k = from; k < to;) {
@@ -314,6 +360,11 @@ void TParser::Decode(size_t from, size_t to, bool references, std::wstring& out)
                 k = next;
                 continue;
             }
+        }
+        if (c == '\r' || c == '\n') {
+            if (lineBreak != TLineBreak::drop) out.push_back(lineBreak == TLineBreak::space ? L' ' : L'\n');
+            k += c == '\r' && k + 1 < to && p_[k + 1] == '\n' ? 2 : 1;
+            continue;
         }
         if (c >= 32 || c == '\t') out.push_back(static_cast<wchar_t>(c));
         ++k;

@@ -4,6 +4,8 @@
 // characters cannot appear in XML 1.0 at all, not even as references, and are dropped. Lone
 // surrogates and the non-characters U+FFFE and U+FFFF become U+FFFD. Marker comments are written in
 // UTF-8 with "--" broken up. The tree is walked with an explicit stack, so depth costs no stack.
+// The line-break switch lays out only markup: inside an element that has text of its own, or under
+// xml:space other than "default", a line break would become part of the text, so none is written.
 #include <algorithm>
 #include <vector>
 
@@ -78,6 +80,19 @@ bool HasAttr(const TXML& e, const std::string& name) {
     return e.GetAttr(name, unused);
 }
 
+// In preserve mode an element whose text begins or ends with a space is marked so.
+bool AddsSpacePreserve(const TXML& e, bool preserveMode) {
+    const std::wstring& text = e.Text();
+    return preserveMode && !text.empty() && (text.front() == ' ' || text.back() == ' ') && !HasAttr(e, "xml:space");
+}
+
+// Whether a reader keeps the element's whitespace as text.
+bool PreservesSpace(const TXML& e, bool preserveMode, bool parentPreserves) {
+    std::wstring space;
+    if (e.GetAttr("xml:space", space)) return space != L"default";
+    return parentPreserves || AddsSpacePreserve(e, preserveMode);
+}
+
 // The start tag; true when the element has content and so needs an end tag.
 bool StartTag(std::string& out, const TXML& e, bool preserveMode) {
     out.push_back('<');
@@ -91,8 +106,7 @@ bool StartTag(std::string& out, const TXML& e, bool preserveMode) {
         out.push_back('"');
     }
     const std::wstring& text = e.Text();
-    if (preserveMode && !text.empty() && (text.front() == ' ' || text.back() == ' ') && !HasAttr(e, "xml:space"))
-        out += " xml:space=\"preserve\"";
+    if (AddsSpacePreserve(e, preserveMode)) out += " xml:space=\"preserve\"";
     if (text.empty() && e.Count() == 0) {
         out += "/>";
         return false;
@@ -113,25 +127,29 @@ std::string WriteXML(const TXML* root, std::string_view header, size_t capacityH
     const bool preserveMode = root->SpacePreserve();
     struct TFrame {
         const TXML* e;
-        int next;  // the next child to write
+        int next;       // the next child to write
+        bool preserve;  // under xml:space other than "default"
+        bool layout;    // line breaks may go between its children
     };
     std::vector<TFrame> stack;
-    auto open = [&](const TXML* e) {
-        if (lineBreaks) out += "\r\n";
-        if (e->Tag() & 0xFF)
+    auto open = [&](const TXML* e, bool parentPreserve, bool layout) {
+        if (lineBreaks && layout) out += "\r\n";
+        if (e->Tag() & 0xFF) {
             MarkerComment(out, *e);
-        else if (StartTag(out, *e, preserveMode))
-            stack.push_back({e, 0});
+        } else if (StartTag(out, *e, preserveMode)) {
+            const bool preserve = PreservesSpace(*e, preserveMode, parentPreserve);
+            stack.push_back({e, 0, preserve, layout && !preserve && e->Text().empty()});
+        }
     };
-    open(root);
+    open(root, false, true);
     while (!stack.empty()) {
         TFrame& f = stack.back();
         if (f.next < f.e->Count()) {
             const TXML* c = f.e->Child(f.next++);
-            if (c) open(c);
+            if (c) open(c, f.preserve, f.layout);
             continue;
         }
-        if (lineBreaks && f.e->Count() > 0) out += "\r\n";
+        if (lineBreaks && f.layout && f.e->Count() > 0) out += "\r\n";
         out += "</";
         out += f.e->Name();
         out.push_back('>');

@@ -1,5 +1,5 @@
 // TApp: the idle work of the loop: mouse-enter and mouse-leave for the control under the mouse, the
-// hint cancelled when no control is there, and the program's idle handler.
+// hint cancelled when no control is there, the program's idle handler and the queued message boxes.
 #include <windows.h>
 
 #include <exception>
@@ -7,6 +7,7 @@
 #include "framework/App.h"
 #include "framework/Control.h"
 #include "framework/WinControl.h"
+#include "framework/msgbox/MessageBox.h"
 
 namespace {
 
@@ -42,5 +43,11 @@ void TApp::Idle() {
         } catch (const std::exception&) {
             HandleException(this);
         }
+    }
+    // Boxes that code inside layout or painting could not show at once.
+    try {
+        ShowQueuedMsgBox();
+    } catch (const std::exception&) {
+        HandleException(this);
     }
 }

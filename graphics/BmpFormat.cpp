@@ -1,11 +1,14 @@
 // TBitmap: reading and writing BMP files and packed DIBs.
 //
 // Every size, offset and count in the data is untrusted. The reader checks the header before it
-// allocates anything: known header sizes only, one plane, a known depth and compression, a size
-// within kMaxBitmapDimension and kMaxBitmapBytes, and no more pixel memory than a fixed multiple of
-// the bytes actually present. Colour tables larger than 256 entries, or running past the data, are
-// refused. The pixel offset of the file header is honoured when it lies between the colour table and
-// the end. RLE data is decoded here, clipped to the bitmap, rather than by GDI. Uncompressed data
+// allocates anything: a header of the core size or of 40 bytes and more that fits the data, one
+// plane, a known depth and compression, a size within kMaxBitmapDimension and kMaxBitmapBytes, and
+// no more pixel memory than a fixed multiple of the bytes actually present. A header of a size not
+// known by name (the OS/2 2.x one of 64 bytes, say) is read by its size: the fields of the 40-byte
+// header from its front. Up to 8 bits per pixel, colour tables larger than 256 entries, or running
+// past the data, are refused; above 8 bits the table only suggests a palette, and one of any size is
+// skipped, bounded by the pixel offset and the data. The pixel offset of the file header is honoured
+// when it lies between the colour table and the end. RLE data is decoded here, clipped to the bitmap, rather than by GDI. Uncompressed data
 // that ends early leaves the missing pixels black. Any refusal is the silent abort, and the bitmap
 // keeps the image it had.
 #include <windows.h>
@@ -33,9 +36,10 @@ constexpr int kCoreHeaderBytes = 12;
 constexpr int64_t kFreeAllocation = 4 << 20;
 constexpr int64_t kExpansion = 256;
 
-bool KnownInfoHeaderSize(uint32_t size) {
-    return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
-}
+constexpr uint32_t kInfoHeaderBytes = 40;
+constexpr uint32_t kOs2HeaderBytes = 64;   // its bytes 40 to 63 hold no bit masks
+constexpr uint32_t kLargestKnownHeader = 124;
+constexpr uint32_t kOs2Huffman = 3;         // BI_BITFIELDS elsewhere
 
 // RLE8 and RLE4 into a bottom-up section: runs, end of line, end of bitmap, delta and absolute
 // runs; every pixel outside the bitmap is dropped and the input is never read past its end.
@@ -141,12 +145,15 @@ void TBitmap::ReadPackedDib(TStream& stream, int64_t size, int64_t pixelOffset) 
         h.biBitCount = fields[3];
         h.biCompression = BI_RGB;
         core = true;
-    } else if (KnownInfoHeaderSize(headerSize) && headerSize <= size) {
-        uint8_t raw[124] = {};
+    } else if (headerSize >= kInfoHeaderBytes && headerSize <= size) {
+        uint8_t raw[kLargestKnownHeader] = {};
+        const uint32_t known = std::min(headerSize, kLargestKnownHeader);
         std::memcpy(raw, &headerSize, 4);
-        stream.ReadBuffer(raw + 4, static_cast<int32_t>(headerSize - 4));
+        stream.ReadBuffer(raw + 4, static_cast<int32_t>(known - 4));
+        if (headerSize > known) stream.Seek(headerSize - known, TStream::soCurrent);
         std::memcpy(&h, raw, sizeof h);
-        if (headerSize >= 52) std::memcpy(masks, raw + 40, sizeof masks);
+        if (headerSize == kOs2HeaderBytes && h.biCompression == kOs2Huffman) Abort();
+        if (headerSize >= 52 && headerSize != kOs2HeaderBytes) std::memcpy(masks, raw + 40, sizeof masks);
     } else {
         Abort();
     }
@@ -167,19 +174,26 @@ void TBitmap::ReadPackedDib(TStream& stream, int64_t size, int64_t pixelOffset) 
     const int height = std::abs(h.biHeight);
     CheckBitmapSize(width, height, bits);
 
-    // Bit masks after a 40-byte header.
-    if (bitfields && headerSize == 40) {
+    // Bit masks after a header that has no room for them.
+    if (bitfields && (headerSize < 52 || headerSize == kOs2HeaderBytes)) {
         if (size - consumed < 12) Abort();
         stream.ReadBuffer(masks, sizeof masks);
         consumed += 12;
     }
 
-    // Colour table: 3-byte entries after the core header, else 4-byte ones.
+    // Colour table: 3-byte entries after the core header, else 4-byte ones. Above 8 bits the pixels
+    // need none: the table ends where the pixel offset says the pixels begin, and only its first 256
+    // entries are kept.
     const uint32_t declared = core ? 0 : h.biClrUsed;
-    const uint32_t count = declared ? declared : (bits <= 8 ? 1u << bits : 0u);
-    if (count > 256) Abort();
     const int entryBytes = core ? 3 : 4;
-    if (static_cast<int64_t>(count) * entryBytes > size - consumed) Abort();
+    int64_t tableBytes = static_cast<int64_t>(declared ? declared : (bits <= 8 ? 1u << bits : 0u)) * entryBytes;
+    if (bits <= 8) {
+        if (tableBytes > 256 * entryBytes) Abort();
+    } else if (pixelOffset >= consumed && pixelOffset < size) {
+        tableBytes = std::min(tableBytes, pixelOffset - consumed);
+    }
+    if (tableBytes > size - consumed) Abort();
+    const uint32_t count = static_cast<uint32_t>(std::min<int64_t>(tableBytes / entryBytes, 256));
     RGBQUAD table[256] = {};
     if (count) {
         uint8_t raw[256 * 4];
@@ -188,8 +202,10 @@ void TBitmap::ReadPackedDib(TStream& stream, int64_t size, int64_t pixelOffset) 
             const uint8_t* e = raw + i * entryBytes;
             table[i] = {e[0], e[1], e[2], 0};
         }
-        consumed += static_cast<int64_t>(count) * entryBytes;
     }
+    if (tableBytes > static_cast<int64_t>(count) * entryBytes)
+        stream.Seek(tableBytes - static_cast<int64_t>(count) * entryBytes, TStream::soCurrent);
+    consumed += tableBytes;
     if (pixelOffset > consumed && pixelOffset < size) {
         stream.Seek(pixelOffset - consumed, TStream::soCurrent);
         consumed = pixelOffset;

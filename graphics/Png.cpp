@@ -111,6 +111,10 @@ TChunk::TChunk(TChunkList& list, TChunkClass chunkClass, int initialSize)
 
 TChunk::~TChunk() = default;
 
+bool TChunk::FitsLength(uint32_t) const {
+    return true;
+}
+
 void TChunk::Decode() {}
 
 void TChunk::SaveToStream(TStream& stream) {
@@ -260,6 +264,10 @@ TChunkGAMA::TChunkGAMA(TChunkList& list) : TChunk(list, &kClass, 4) {
     Data().MoveTo(0);
 }
 
+bool TChunkGAMA::FitsLength(uint32_t length) const {
+    return length == 4;
+}
+
 // table[i] = round(255 × (i / 255) ^ (1 / (gamma × 0.00001 × 2.2))), halves to even. A gamma of 0
 // is meaningless (its table would make everything black) and is ignored.
 void TChunkGAMA::Decode() {
@@ -284,6 +292,17 @@ const uint8_t* TChunkGAMA::Table() {
 TChunkIEND::TChunkIEND(TChunkList& list) : TChunk(list, &kClass) {}
 
 TChunkTRNS::TChunkTRNS(TChunkList& list) : TChunk(list, &kClass) {}
+
+bool TChunkTRNS::FitsLength(uint32_t length) const {
+    const TChunkIHDR* header = List().Header();
+    if (!header) return true;  // the list is refused anyway
+    switch (header->ColorType()) {
+        case 0: return length == 2;
+        case 2: return length == 6;
+        case 3: return true;
+        default: return false;
+    }
+}
 
 // ---------------------------------------------------------------- the list
 
@@ -316,7 +335,7 @@ bool TChunkList::ReadChunk(TStream& stream) {
         std::unique_ptr<TChunk> chunk(chunkClass->create(*this));
         AppendData(chunk->Data(), 0, stream, length);
         chunk->Data().MoveTo(0);
-        chunks_.push_back(std::move(chunk));
+        if (chunk->FitsLength(length)) chunks_.push_back(std::move(chunk));
     }
     stream.Seek(crcBytes, TStream::soCurrent);
     return chunkClass != &TChunkIEND::kClass;

@@ -36,6 +36,9 @@ public:
     TChunk(TChunkList& list, TChunkClass chunkClass, int initialSize = 0);
     ~TChunk() override;
 
+    // Whether data of that length, read from a file, makes a sound chunk of the class; the list
+    // treats a chunk that does not as absent.
+    virtual bool FitsLength(uint32_t length) const;
     // Called once after all chunks are read, in list order.
     virtual void Decode();
     // Length, type, data and CRC-32 (over type and data), integers big-endian.
@@ -113,6 +116,8 @@ class TChunkGAMA : public TChunk {
 public:
     static const TChunkClassInfo kClass;
     explicit TChunkGAMA(TChunkList& list);
+    // Exactly 4 bytes: a shorter chunk would leave the gamma at its starting value of 1.
+    bool FitsLength(uint32_t length) const override;
     void Decode() override;
     // The image gamma × 100,000.
     uint32_t Gamma() const { return BigEndianAt(0); }
@@ -136,6 +141,9 @@ class TChunkTRNS : public TChunk {
 public:
     static const TChunkClassInfo kClass;
     explicit TChunkTRNS(TChunkList& list);
+    // 2 bytes for grey, 6 for RGB, none with alpha samples; for a palette any length, which the
+    // palette bounds.
+    bool FitsLength(uint32_t length) const override;
 };
 
 class TChunkList : public TObject {
@@ -149,8 +157,9 @@ public:
     // The first chunk, when it is an IHDR.
     TChunkIHDR* Header() const;
 
-    // Reads one chunk at the stream's position; false when it was the IEND chunk. Unknown chunks are
-    // skipped; the data of every IDAT goes into the first one. A length above 2^31 - 1, data beyond
+    // Reads one chunk at the stream's position; false when it was the IEND chunk. Unknown chunks, and
+    // known ones of a length that does not fit their class, are skipped; the data of every IDAT goes
+    // into the first one. A length above 2^31 - 1, data beyond
     // the stream or an absurd number of chunks raises EAbort.
     bool ReadChunk(TStream& stream);
     // The last chunk of exactly that class, or nil; its index, or -1.

@@ -10,38 +10,12 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
+#include "editing/fields/FieldKeywords.h"
 #include "editing/undo/FieldRecords.h"
 #include "foundation/List.h"
 
-namespace {
-
-struct TKeyword {
-    int type;
-    const char* keyword;
-};
-
-// The keywords of the type codes the engine writes instructions for. The field code's full keyword table takes
-// this one's place once it exists.
-const TKeyword kKeywords[] = {
-    {3, "REF"},          {4, "XE"},          {5, "FTNREF"},       {8, "INDEX"},     {10, "STYLEREF"},
-    {12, "SEQ"},         {13, "TOC"},        {14, "INFO"},        {15, "TITLE"},    {16, "SUBJECT"},
-    {17, "AUTHOR"},      {18, "KEYWORDS"},   {19, "COMMENTS"},    {20, "LASTSAVEDBY"}, {21, "CREATEDATE"},
-    {22, "SAVEDATE"},    {23, "PRINTDATE"},  {26, "NUMPAGES"},    {27, "NUMWORDS"}, {28, "NUMCHARS"},
-    {29, "FILENAME"},    {30, "TEMPLATE"},   {31, "DATE"},        {32, "TIME"},     {33, "PAGE"},
-    {37, "PAGEREF"},     {57, "SYMBOL"},     {65, "SECTION"},     {66, "SECTIONPAGES"}, {69, "FILESIZE"},
-    {72, "NOTEREF"},     {88, "HYPERLINK"},  {95, "SHAPE"},
-};
-
-}  // namespace
-
-const char* FieldTypeKeyword(int type) {
-    for (const TKeyword& k : kKeywords)
-        if (k.type == type) return k.keyword;
-    return "?";
-}
-
 void SetFieldProps(TDoc& doc, const TList& fields, uint8_t type, const std::vector<std::wstring>& texts) {
-    const std::string keyword = FieldTypeKeyword(type);
+    const std::string keyword = FieldKeyword(type);
     for (int i = fields.Count() - 1; i >= 0; --i) {
         auto* field = static_cast<TField*>(fields[i]);
         if (!field || field->Kind != fkField || !doc.Fields.Contains(field)) continue;

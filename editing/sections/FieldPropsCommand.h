@@ -11,6 +11,3 @@ class TList;
 // its entry of texts is not empty, a space and that entry; the fields of that type in its range are updated.
 // Recorded (code 50).
 void SetFieldProps(TDoc& doc, const TList& fields, uint8_t type, const std::vector<std::wstring>& texts);
-
-// The keyword that begins the instruction of a field of that type code; "?" for a code without one.
-const char* FieldTypeKeyword(int type);

@@ -141,7 +141,7 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
 
 void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TMemory& text, int32_t flags) {
     const auto& services = TextCommandServices();
-    if (services.saveDropCap) services.saveDropCap(*this, start);
+    if (services.suspendDropCap) services.suspendDropCap(*this, start);
     const TDocPosRec last = ReplacedRangeEnd(*this, start, end, flags);
     std::vector<TParFormats> kept;
     if (GetStateFlag(sfKeepParFormatsOnReplace) && HasParBreak(text, flags)) SaveParFormats(*this, start, end, kept);
@@ -174,6 +174,6 @@ void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TM
     }
     marks.PutBack(at);
     if (!kept.empty()) RestoreParFormats(*this, at, kept);
-    if (services.restoreDropCap) services.restoreDropCap(*this);
+    if (services.resumeDropCap) services.resumeDropCap(*this);
     GetPostActions().Selection->Clear();
 }

@@ -26,10 +26,10 @@ enum TDragDropFlags : int32_t {
 struct TTextCommandServices {
     // The main window's overtype mode. Fallback: insert mode.
     bool (*overtypeMode)() = nullptr;
-    // A drop cap that pos lies inside is remembered and removed; restoreDropCap makes it again over the text
+    // A drop cap that pos lies inside is remembered and removed; resumeDropCap makes it again over the text
     // that then starts its paragraph. Fallback: drop caps are left as they are.
-    void (*saveDropCap)(TDoc& doc, const TDocPosRec& pos) = nullptr;
-    void (*restoreDropCap)(TDoc& doc) = nullptr;
+    void (*suspendDropCap)(TDoc& doc, const TDocPosRec& pos) = nullptr;
+    void (*resumeDropCap)(TDoc& doc) = nullptr;
     // Deletes the parts of the selected table, recorded; kind: 1 cells, 2 rows, 3 the table. Fallback: the
     // cells are emptied and keep their place.
     void (*deleteTableParts)(TDoc& doc, uint8_t kind) = nullptr;

@@ -125,8 +125,21 @@ void TOperation::CollectFieldTexts(TWideStringList& list) {
 }
 
 // The re-computation is not recorded: the field results follow the text the records put back.
+namespace {
+const TWideStringList* gTextsBeingRestored = nullptr;
+}  // namespace
+
+const TWideStringList* FieldTextsBeingRestored() {
+    return gTextsBeingRestored;
+}
+
 void TOperation::RestoreFieldTexts(const TWideStringList* list, TField* field) {
     if (!list) return;
+    struct TRestoring {
+        explicit TRestoring(const TWideStringList* l) : saved(gTextsBeingRestored) { gTextsBeingRestored = l; }
+        ~TRestoring() { gTextsBeingRestored = saved; }
+        const TWideStringList* saved;
+    } restoring(list);
     Doc->SetStateFlag(ufRestoringFieldTexts, true);
     Doc->BeginOperation(nullptr);
     try {

@@ -66,5 +66,8 @@ private:
     void TakeBack(bool undone);
 };
 
+// While an operation restores the field texts it saved: those texts (each with its field as object); else nil.
+const TWideStringList* FieldTextsBeingRestored();
+
 // The process-wide sequence counter: the number the last operation got.
 uint32_t LastOperationSequence();

@@ -9,7 +9,6 @@
 #include "document/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
-#include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 
 using undo_internal::ResetParLayout;
@@ -58,16 +57,28 @@ void TChangeShapeGraphicOperation::Undo() {
     Doc->RelayoutPar(ParIndex);
 }
 
+namespace {
+
+void SwapNumbers(TZOrderSwaps& swaps) {
+    for (auto& [shape, number] : swaps) std::swap(shape->Props->ZOrder, number);
+}
+
+}  // namespace
+
+// The first application is the removal: numbers above the shape's come down one.
 void TRemoveShapeFromZOrderOperation::Undo() {
-    const bool undoing = Doc->GetStateFlag(ufUndoing);
+    if (applied_) {
+        SwapNumbers(swaps_);
+        return;
+    }
+    applied_ = true;
     const int32_t z = Shape->Props->ZOrder;
     for (int i = 0; i < Doc->Shapes.Count(); ++i) {
         auto* other = static_cast<TShape*>(Doc->Shapes[i]);
         if (other == Shape || !IsLive(*other) || !IsFloating(*other)) continue;
         int32_t& n = other->Props->ZOrder;
-        if (undoing && n >= z) {
-            ++n;
-        } else if (!undoing && n > z) {
+        if (n > z) {
+            swaps_.emplace_back(other, n);
             --n;
         }
     }
@@ -75,21 +86,28 @@ void TRemoveShapeFromZOrderOperation::Undo() {
 
 // The shapes are taken in z-order, so those between the two numbers are renumbered consecutively.
 void TChangeShapeZOrderOperation::Undo() {
-    std::vector<TShape*> shapes;
-    for (int i = 0; i < Doc->Shapes.Count(); ++i) shapes.push_back(static_cast<TShape*>(Doc->Shapes[i]));
-    std::stable_sort(shapes.begin(), shapes.end(),
-                     [](const TShape* a, const TShape* b) { return a->Props->ZOrder < b->Props->ZOrder; });
-    const int32_t old = Shape->Props->ZOrder;
-    std::swap(Shape->Props->ZOrder, ZOrder);
-    const int32_t now = Shape->Props->ZOrder;
-    const int32_t low = std::min(old, now), high = std::max(old, now);
-    int32_t next = low;
-    for (TShape* other : shapes) {
-        if (other == Shape || !IsLive(*other) || !IsFloating(*other) || !SameGroup(*other, *Shape)) continue;
-        int32_t& n = other->Props->ZOrder;
-        if (n < low || n > high) continue;
-        if (next == now) ++next;
-        n = next++;
+    if (applied_) {
+        SwapNumbers(swaps_);
+        std::swap(Shape->Props->ZOrder, ZOrder);
+    } else {
+        applied_ = true;
+        std::vector<TShape*> shapes;
+        for (int i = 0; i < Doc->Shapes.Count(); ++i) shapes.push_back(static_cast<TShape*>(Doc->Shapes[i]));
+        std::stable_sort(shapes.begin(), shapes.end(),
+                         [](const TShape* a, const TShape* b) { return a->Props->ZOrder < b->Props->ZOrder; });
+        const int32_t old = Shape->Props->ZOrder;
+        std::swap(Shape->Props->ZOrder, ZOrder);
+        const int32_t now = Shape->Props->ZOrder;
+        const int32_t low = std::min(old, now), high = std::max(old, now);
+        int32_t next = low;
+        for (TShape* other : shapes) {
+            if (other == Shape || !IsLive(*other) || !IsFloating(*other) || !SameGroup(*other, *Shape)) continue;
+            int32_t& n = other->Props->ZOrder;
+            if (n < low || n > high) continue;
+            if (next == now) ++next;
+            if (n != next) swaps_.emplace_back(other, n);
+            n = next++;
+        }
     }
     Doc->MarkParDirty(Shape->ParIndex);
     ResetParLayout(*Doc, Shape->ParIndex);

@@ -690,6 +690,77 @@ TEST(DocShapes, AddingCountsThePictureAndUnloadsItBeyondTheBudget) {
     doc.DeleteShape(nullptr);
 }
 
+// The picture that takes the total past the budget is dropped at once; one that stays within it is kept.
+TEST(DocShapes, APictureThatCrossesTheBudgetIsLeftUnloaded) {
+    TDoc doc(true);
+    const TBytes png = PngBytesOf(*MakeBitmap(20, 10));  // 600 decoded bytes
+    const int64_t room = kPictureMemoryLimit - PictureMemoryUsed();
+    struct Case {
+        int64_t free;  // bytes left below the budget before the picture comes
+        bool unloaded;
+    };
+    for (const Case& c : {Case{600, false}, Case{599, true}, Case{1, true}}) {
+        SCOPED_TRACE(c.free);
+        TPictureMemoryScope fill(room - c.free);
+        auto* shape = ShapeWithPicture(nullptr, pkPng, png).release();
+        shape->Picture->SetUnloaded(false);
+        const int64_t before = PictureMemoryUsed();
+        doc.AddShape(shape);
+        EXPECT_EQ(c.unloaded, shape->Picture->IsUnloaded());
+        EXPECT_EQ(PictureMemoryUsed() - before, c.unloaded ? -600 : 0);  // the test decoded it: counted already
+        EXPECT_EQ(PictureMemoryExceeded(), false);
+        doc.DeleteShape(shape);
+        EXPECT_EQ(PictureMemoryUsed(), before - 600);  // gone either way: with the shape or when dropped
+    }
+}
+
+TEST(DocShapes, TheLeastPaintedLoadedPictureIsTheOneToDrop) {
+    TDoc doc(true);
+    const TBytes png = PngBytesOf(*MakeBitmap(4, 4));
+    std::vector<TShape*> shapes;
+    for (int32_t paints : {7, 2, 5, 1}) {
+        auto* shape = ShapeWithPicture(nullptr, pkPng, png).release();
+        shape->Picture->SetUnloaded(false);
+        shape->Picture->PaintCount = paints;
+        doc.AddShape(shape);
+        shapes.push_back(shape);
+    }
+    shapes[3]->Picture->SetUnloaded(true);  // the least painted, but nothing to drop
+    EXPECT_EQ(doc.FindLeastUsedLoadedShape(nullptr), shapes[1]);
+    EXPECT_EQ(doc.FindLeastUsedLoadedShape(shapes[1]), shapes[2]);
+    for (TShape* shape : shapes) shape->Picture->SetUnloaded(true);
+    EXPECT_EQ(doc.FindLeastUsedLoadedShape(nullptr), nullptr);
+}
+
+TEST(DocShapes, AssigningTheZOrderPutsAFloatingShapeOnTopOfItsLayer) {
+    TDoc doc(true);
+    auto add = [&](int32_t z, uint8_t layer, int32_t kind) {
+        auto* shape = new TShape(&doc);
+        shape->Props->ZOrder = z;
+        shape->Props->LayoutKind = kind;
+        shape->Layer = layer;
+        doc.AddShape(shape);
+        return shape;
+    };
+    add(3, 0, lkSquare);
+    add(1, kHeaderFooterLayer, lkSquare);
+    TShape* body = add(0, 0, lkTight);
+    doc.AssignZOrder(body);
+    EXPECT_EQ(body->Props->ZOrder, 4);
+    EXPECT_EQ(body->Layer, 0);
+    TShape* inlineShape = add(9, 0, lkInline);
+    doc.AssignZOrder(inlineShape);
+    EXPECT_EQ(inlineShape->Props->ZOrder, 9);
+    TField header;
+    doc.EditedHeaderFooter = &header;
+    TShape* inHeader = add(0, 0, lkSquare);
+    doc.AssignZOrder(inHeader);
+    EXPECT_EQ(inHeader->Layer, kHeaderFooterLayer);
+    EXPECT_EQ(inHeader->Props->ZOrder, 2);
+    doc.EditedHeaderFooter = nullptr;
+    doc.AssignZOrder(nullptr);
+}
+
 TEST(DocShapes, DeletingAShapeLeavesNoOnePointingAtIt) {
     auto doc = doctest::DocOf({"a{2}", "b{2}"});
     auto* shape = new TShape(doc.get());

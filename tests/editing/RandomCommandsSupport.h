@@ -16,6 +16,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 
@@ -50,6 +51,7 @@ public:
         Add("Page [" + H(page) + "vii]" + H(page) + " of the <3=1>story<3=0> here{2}");
         TField* link = NewField(fkField, ftHyperlink, L"www.example.com");
         Add("Visit [" + H(link) + "www.example.com]" + H(link) + " today{2}");
+        Add("Pictures " + Floating(1) + "float" + Floating(0) + " here{2}");
         AddListItem("First item{2}", numbered, 0);
         AddListItem("Second <2=1>item<2=0>{2}", numbered, 1);
         AddListItem("Third item{2}", numbered, 0);
@@ -68,7 +70,7 @@ public:
         quote.StyleIndex = 2;
         Add("<3=1>Quoted words<3=0>{2}", stMain, quote);
         Add("{2}");
-        Add("Last words{2}");
+        Add("Last " + Floating(2) + "words{2}");
         doc_.SetStateFlag(sfSectionIndexStale, true);
     }
 
@@ -85,6 +87,18 @@ private:
         field->Instruction = instruction;
         doc_.Fields.Add(field);
         return field;
+    }
+
+    // A floating shape of the z-order number; its anchor's marks in the notation.
+    std::string Floating(int32_t z) {
+        auto* shape = new TShape(&doc_);
+        shape->Props->LayoutKind = lkSquare;
+        shape->Props->ZOrder = z;
+        shape->Props->FloatRect = TRect{0, 0, 720, 720};
+        doc_.AddShape(shape);
+        TField* anchor = NewField(fkObjectAnchor, 0, L"");
+        LinkAnchorField(anchor, shape);
+        return "[" + H(anchor) + "]" + H(anchor);
     }
 
     // Normal (0), Heading 1 (1, followed by Normal) and Quote (2, italic, based on Normal).

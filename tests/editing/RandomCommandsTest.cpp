@@ -39,6 +39,8 @@
 #include "editing/OperationArgs.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/shapes/ShapeCommands.h"
+#include "editing/tables/TableRowFormats.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
@@ -89,11 +91,29 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
     }
 }
 
+// The shapes of the document as a set: a shape that lives on only in an undo record (a copy whose drop was
+// undone) is not part of the document, and the list's order is the stacking sort's, not the document's.
+std::string ShapesAsASet(const std::string& snapshot) {
+    std::istringstream in(snapshot);
+    std::ostringstream out;
+    std::vector<std::string> shapes;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("shape ", 0) != 0) {
+            out << line << "\n";
+        } else if (line.find(" removed 0") != std::string::npos) {
+            shapes.push_back(line);
+        }
+    }
+    std::sort(shapes.begin(), shapes.end());
+    for (const std::string& line : shapes) out << line << "\n";
+    return out.str();
+}
+
 // The undo snapshot with what it leaves out and these commands change: the styles' definitions and every
 // section's page settings.
 std::string State(TDoc& doc) {
     std::ostringstream out;
-    out << Snapshot(doc);
+    out << ShapesAsASet(Snapshot(doc));
     const TStyleList& styles = doc.GetStyles();
     for (int i = 0; i < styles.Count(); ++i) {
         const TStyle& s = *styles.GetStyle(i);
@@ -235,6 +255,8 @@ private:
     void PageCommand(int kind);
     void MoveCommand(int kind);
     void SectionCommand(int kind);
+    void ShapeCommand(int kind);
+    void TableCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -655,12 +677,49 @@ void RandomCommandsTest::FieldCommand(int kind) {
             PickSelection(PickStory());
             Run(eoSelectionToBookmarks, TOperationArgs{}, "83 selection to bookmarks" + DescribeSelection(*doc));
             return;
-        default: {  // fast-navigation marks over the selection or at the caret
+        case 4: {  // fast-navigation marks over the selection or at the caret
             PickSelection(PickStory());
             int32_t slot = Pick(3);
             void* const items[] = {&slot};
             doc->OperationNameOverride = 67;
             Run(eoFastNavMarks, MakeOperationArgs(items), "84 fast navigation marks" + DescribeSelection(*doc));
+            return;
+        }
+        case 5: {  // a bookmark over each selected range
+            PickSelection(PickStory());
+            std::string name = Chance(50) ? "Mark" : "Other";
+            void* const items[] = {&name};
+            Run(eoInsertBookmark, MakeOperationArgs(items), "28 insert bookmark " + name + DescribeSelection(*doc));
+            return;
+        }
+        case 6: {  // the selection becomes a hyperlink, or the one at the caret goes
+            PickSelection(PickStory());
+            if (Chance(50)) {
+                std::wstring instruction = L"HYPERLINK \\l \"Mark\"";
+                std::wstring text = L"link";
+                void* const items[] = {&instruction, Chance(50) ? &text : nullptr};
+                Run(eoSetHyperlink, MakeOperationArgs(items), "35 set hyperlink" + DescribeSelection(*doc));
+            } else {
+                Run(eoRemoveHyperlink, TOperationArgs{}, "33 remove hyperlink" + DescribeSelection(*doc));
+            }
+            return;
+        }
+        case 7: {  // an index entry at each selected range
+            PickSelection(PickStory());
+            std::wstring instruction = L"XE \"entry\"";
+            void* const items[] = {&instruction};
+            Run(eoMarkIndexEntry, MakeOperationArgs(items), "30 mark index entry" + DescribeSelection(*doc));
+            return;
+        }
+        default: {  // a field inserted at the caret and updated with it
+            PickSelection(PickStory());
+            static const uint8_t kTypes[] = {15, 27, 33, 65, 69};
+            uint8_t type = kTypes[Pick(5)];
+            doc->DocProps.Title = Chance(50) ? L"10" : L"Title text";
+            TField* made = nullptr;
+            void* const items[] = {&type, nullptr, &made};
+            Run(eoInsertFieldCode, MakeOperationArgs(items),
+                "40 insert field " + std::to_string(type) + DescribeSelection(*doc));
             return;
         }
     }
@@ -882,6 +941,80 @@ void RandomCommandsTest::PageCommand(int kind) {
     }
 }
 
+// The table commands of the main text: a table inserted at the caret, the text after a table made part of it,
+// and, at a paragraph of one of the tables, the table made text, its rows or columns spread evenly, or a row
+// given a new height.
+void RandomCommandsTest::TableCommand(int kind) {
+    if (kind == 0) {
+        doc->Selection->Clear();
+        doc->CaretPos = PickPos(PickPar(stMain), false);
+        int32_t rows = PickBetween(1, 3), columns = PickBetween(1, 4), noBreak = 0;
+        // Rows of fixed boundaries: the boundaries of a row of relative width are the layout's, which rescales
+        // them when the page width changes, and the states checked while undoing everything are not laid out.
+        TTableRowImage image{};
+        image.CellCount = columns;
+        for (int32_t c = 0; c < columns; ++c) image.Cells[c].RightX = 1200 * (c + 1);
+        const std::vector<TTableRowImage> templates(1, image);
+        void* const items[] = {&rows, &columns, &noBreak, const_cast<std::vector<TTableRowImage>*>(&templates)};
+        Run(eoInsertEmptyTable, MakeOperationArgs(items),
+            "61 insert a " + std::to_string(rows) + " x " + std::to_string(columns) + " table at " +
+                Describe(doc->CaretPos));
+        return;
+    }
+    static const int32_t kSeparators[] = {2, 9, 44, 32};
+    int32_t separator = kSeparators[Pick(4)];
+    std::vector<int32_t> tablePars;
+    for (int32_t p = doc->GetStoryFirstPar(stMain); p <= doc->GetStoryLastPar(stMain); ++p)
+        if (doc->GetPar(p)->Format.InTable && !doc->IsRowEndPar(p)) tablePars.push_back(p);
+    if (tablePars.empty()) return TableCommand(0);
+    const int32_t par = tablePars[static_cast<size_t>(Pick(static_cast<int32_t>(tablePars.size())))];
+    if (kind == 1) {
+        // The text right after a table: its rows continue that table with its fixed boundaries (see above).
+        TDocRangeRec table{};
+        doc->GetTableRange(par, table);
+        const int32_t first = table.EndPos.ParIndex + 1;
+        if (first > doc->GetStoryLastPar(stMain)) return;
+        const int32_t last = std::min(doc->GetStoryLastPar(stMain), first + Pick(3));
+        const TDocPosRec end = PickPos(last, true);
+        doc->Selection->SetSingleRange(first, 0, end.ParIndex, end.CharIndex);
+        doc->CaretPos = end;
+        int32_t columns = PickBetween(1, 3), rows = PickBetween(1, 4);
+        void* const items[] = {&columns, &rows, &separator};
+        Run(eoTextToTable, MakeOperationArgs(items),
+            "78 text to a table of " + std::to_string(columns) + " columns, " + std::to_string(rows) +
+                " rows, separator " + std::to_string(separator) + DescribeSelection(*doc));
+        return;
+    }
+    doc->Selection->Clear();
+    SetDocPos(par, 0, doc->CaretPos);
+    const std::string where = " at " + Describe(doc->CaretPos);
+    switch (kind) {
+        case 2: {
+            void* const items[] = {&separator};
+            Run(eoTableToText, MakeOperationArgs(items),
+                "77 table to text, separator " + std::to_string(separator) + where);
+            return;
+        }
+        case 3: Run(eoDistributeColumns, TOperationArgs{}, "69 distribute columns" + where); return;
+        case 4: Run(eoDistributeRows, TOperationArgs{}, "68 distribute rows" + where); return;
+        default: {
+            TTableRow* row = doc->GetTableRow(par);
+            if (!row) return;
+            TFormatRowsRec rec;
+            rec.Rows.push_back(row);
+            rec.Images.push_back(row->GetImage());
+            rec.Images[0].Height = (Chance(30) ? -1 : 1) * 60 * Pick(20);
+            if (row->GetCellCount() > 0 && row->Cells[0].RightX != kUndefinedCellValue && Chance(50))
+                rec.Images[0].Cells[0].RightX += 60 * (Pick(5) - 2);
+            rec.TablePar = par;
+            void* const items[] = {&rec};
+            Run(eoFormatRows, MakeOperationArgs(items),
+                "63 format a row: height " + std::to_string(rec.Images[0].Height) + where);
+            return;
+        }
+    }
+}
+
 // Code 18: the source a range, or the selection's ranges; the target a caret position of the main text.
 void RandomCommandsTest::MoveCommand(int) {
     PickSelection(stMain);
@@ -1002,7 +1135,11 @@ void RandomCommandsTest::SectionCommand(int kind) {
             std::vector<std::wstring> texts;
             for (int i = 0; i < doc->Fields.Count(); ++i) {
                 auto* field = static_cast<TField*>(doc->Fields[i]);
-                if (field->Kind != fkField || field->Type == ftHyperlink || !Chance(50)) continue;
+                // Main-text fields: those of headers and footers show results pagination writes page by page.
+                TDocRangeRec range{};
+                if (field->Kind != fkField || field->Type == ftHyperlink || !doc->GetFieldRange(field, range) ||
+                    doc->GetStoryOfPar(range.StartPos.ParIndex) != stMain || !Chance(50))
+                    continue;
                 fields.Add(field);
                 texts.push_back(Chance(50) ? L"" : L"\\* roman");
             }
@@ -1084,6 +1221,39 @@ void RandomCommandsTest::GrowCommand() {
     Run(eoInsertText, MakeOperationArgs(items), "12 grow " + shape + " at " + Describe(doc->CaretPos));
 }
 
+// Restacking one or two floating shapes, or moving one's anchor to a main-text paragraph outside the table.
+void RandomCommandsTest::ShapeCommand(int kind) {
+    std::vector<TShape*> floating;
+    for (int i = 0; i < doc->Shapes.Count(); ++i) {
+        auto* shape = static_cast<TShape*>(doc->Shapes[i]);
+        if (!(shape->Flags & shfRemoved) && shape->Props->LayoutKind != lkInline) floating.push_back(shape);
+    }
+    if (floating.empty()) return;
+    TList shapes;
+    std::string which;
+    for (int n = kind == 0 && Chance(30) ? 2 : 1; n > 0; --n) {
+        TShape* shape = floating[static_cast<size_t>(Pick(static_cast<int>(floating.size())))];
+        if (shapes.Contains(shape)) continue;
+        shapes.Add(shape);
+        which += " " + std::to_string(shape->Handle());
+    }
+    uint8_t code = kind == 0 ? sfkStacking : sfkMoveAnchor;
+    if (kind == 0) {
+        uint8_t direction = static_cast<uint8_t>(Pick(4));
+        void* const items[] = {&shapes, &code, &direction};
+        Run(eoFormatShapes, MakeOperationArgs(items), "85 stacking " + std::to_string(direction) + which);
+        return;
+    }
+    const int32_t par = PickPar(stMain);
+    if (doc->GetPar(par)->Format.InTable) return;
+    TShapeAnchorMove move;
+    move.AnchorPar = par;
+    move.AnchorChar = PickPos(par, false).CharIndex;
+    void* const items[] = {&shapes, &code, &move};
+    Run(eoFormatShapes, MakeOperationArgs(items), "85 anchor of" + which + " to " + std::to_string(par) + ":" +
+                                                   std::to_string(move.AnchorChar));
+}
+
 // The mix, by weight.
 void RandomCommandsTest::RunRandomCommand() {
     if (doc->StoryParCounts[stMain] < 16 && Chance(20)) return GrowCommand();
@@ -1098,7 +1268,8 @@ void RandomCommandsTest::RunRandomCommand() {
         {7, &T::TextCommand, 3},      {3, &T::ParagraphCommand, 0}, {3, &T::ParagraphCommand, 1},
         {3, &T::ParagraphCommand, 2}, {4, &T::ParagraphCommand, 3}, {2, &T::FieldCommand, 0},
         {2, &T::FieldCommand, 1},     {3, &T::FieldCommand, 2},     {2, &T::FieldCommand, 3},
-        {2, &T::FieldCommand, 4},     {4, &T::ListCommand, 0},      {3, &T::ListCommand, 1},
+        {2, &T::FieldCommand, 4},     {2, &T::FieldCommand, 5},     {2, &T::FieldCommand, 6},
+        {1, &T::FieldCommand, 7},     {2, &T::FieldCommand, 8},     {4, &T::ListCommand, 0},      {3, &T::ListCommand, 1},
         {1, &T::ListCommand, 2},      {2, &T::ListCommand, 3},      {1, &T::ListCommand, 4},
         {2, &T::ListCommand, 5},      {2, &T::ListCommand, 6},      {7, &T::FormatCommand, 0},
         {8, &T::FormatCommand, 1},    {2, &T::FormatCommand, 2},    {2, &T::FormatCommand, 3},
@@ -1106,8 +1277,11 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
         {1, &T::SectionCommand, 0},   {1, &T::SectionCommand, 1},   {1, &T::SectionCommand, 2},
-        {1, &T::SectionCommand, 3},   {2, &T::SectionCommand, 4},   {1, &T::SectionCommand, 5},
+        {1, &T::SectionCommand, 3},   {1, &T::SectionCommand, 4},   {1, &T::SectionCommand, 5},
         {1, &T::SectionCommand, 6},   {1, &T::SectionCommand, 7},
+        {2, &T::ShapeCommand, 0},     {1, &T::ShapeCommand, 1},
+        {2, &T::TableCommand, 0},     {2, &T::TableCommand, 1},     {1, &T::TableCommand, 2},
+        {1, &T::TableCommand, 3},     {1, &T::TableCommand, 4},     {2, &T::TableCommand, 5},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

@@ -300,7 +300,6 @@ TEST_F(SectionCommandsTest, FieldPropertiesGiveTheKeywordAndTheTextAndUpdate) {
     EXPECT_EQ(ftPageNumber, styled->Type);
     EXPECT_GE(gUpdates, 2) << "each field's range updated";
     EXPECT_TRUE(gUpdatedPage);
-    EXPECT_STREQ("?", FieldTypeKeyword(0));
 }
 
 TSection* gPageSection = nullptr;

@@ -551,6 +551,19 @@ TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfANote) {
     EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(2));
 }
 
+TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfAHeader) {
+    Add("Text{2}");
+    TField* h1 = NewField(fkHeaderFooter);
+    TField* h2 = NewField(fkHeaderFooter);
+    Add("[" + H(h1) + "one{2}", stHeadersFooters);
+    Add("more{2}]" + H(h1), stHeadersFooters);
+    Add("[" + H(h2) + "two{2}]" + H(h2), stHeadersFooters);
+    RunUndoable([&] { doc->JoinParagraphs(1, 3); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("[" + H(h1) + "onemore{2}]" + H(h1), Text(1));
+    EXPECT_EQ("[" + H(h2) + "two{2}]" + H(h2), Text(2));
+}
+
 TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     Add("Text{2}");
     Add("Note one{2}", stFootnotes);
@@ -798,10 +811,10 @@ std::vector<std::string> gDropCapSteps;
 
 TEST_F(TextCommandsTest, AReplacementRemovesAndRestoresTheDropCapAroundItsWork) {
     TTextCommandServices s = TextCommandServices();
-    s.saveDropCap = [](TDoc& d, const TDocPosRec& pos) {
+    s.suspendDropCap = [](TDoc& d, const TDocPosRec& pos) {
         gDropCapSteps.push_back("save " + std::to_string(pos.CharIndex) + " " + doctest::Classes(*d.GetPar(0)));
     };
-    s.restoreDropCap = [](TDoc& d) { gDropCapSteps.push_back("restore " + doctest::Classes(*d.GetPar(0))); };
+    s.resumeDropCap = [](TDoc& d) { gDropCapSteps.push_back("restore " + doctest::Classes(*d.GetPar(0))); };
     TTextServicesScope services(s);
     gDropCapSteps.clear();
     Add("Once upon{2}");

@@ -73,7 +73,7 @@ TEST_F(XmlTest, CharacterData) {
         {"<t>a\xFF" "b\xC3</t>", L"a\xFFFD" L"b\xFFFD"},  // bytes that are no UTF-8
         {"<t>&#0;&#1;&#xD800;&#xFFFE;&#x110000;&#99999999999;&#;&#x;&#12a;</t>", L""},
         {"<t>&#9;&#10;&#13;</t>", L"\t\n\r"},
-        {"<t>a\r\nb\tc\x01\x7F</t>", L"ab\tc\x7F"},  // line breaks and control bytes vanish, tabs stay
+        {"<t>a\r\nb\tc\x01\x7F</t>", L"a b\tc\x7F"},  // a line break is a space; control bytes vanish, tabs stay
         {"<t>fish & chips</t>", L"fish & chips"},    // no ";" near: the "&" is a character
         {"<t>&unknown;x</t>", L"x"},
         {"<t>&amp</t>", L"&amp"},
@@ -167,6 +167,68 @@ TEST_F(XmlTest, OnlyTheFirstTopLevelElementIsRead) {
     EXPECT_EQ(r.status, TXMLParseResult::ok);
 }
 
+// Brackets inside the quoted values and comments of a document type declaration are no markup.
+TEST_F(XmlTest, DocumentTypeWithBracketsInQuotes) {
+    const std::string doctypes[] = {
+        "<!DOCTYPE doc [\r\n  <!ENTITY lt2 '<'>\r\n  <!ENTITY open \"<<<\">\r\n"
+        "  <!-- not < markup > at 'all -->\r\n  <!ATTLIST doc x CDATA \"a>b\">\r\n]>",
+        "<!DOCTYPE doc SYSTEM \"doc>.dtd\">",
+        "<!DOCTYPE doc [<!ENTITY e \"it's <\"><!ENTITY f 'say \"<\"'>]>",
+        "<?pi don't?><?pi a < b?><!DOCTYPE doc [<!ENTITY gt2 \">\">]>",
+        "<?pi it's?>",
+    };
+    for (const std::string& doctype : doctypes) {
+        TXMLParseResult r;
+        TXML* doc = Parse("<?xml version=\"1.0\"?>\r\n" + doctype + "\r\n<doc x=\"1\"><a>one</a><b y='2'/><c>three</c></doc>", &r);
+        EXPECT_EQ(r.status, TXMLParseResult::ok) << doctype;
+        EXPECT_EQ(doc->Name(), "doc") << doctype;
+        EXPECT_EQ(Attr(doc, "x"), L"1") << doctype;
+        ASSERT_EQ(doc->Count(), 3) << doctype;
+        EXPECT_EQ(doc->Child(0)->Text(), L"one");
+        EXPECT_EQ(Attr(doc->Child(1), "y"), L"2");
+        EXPECT_EQ(doc->Child(2)->Text(), L"three");
+    }
+}
+
+// A line break separates words: in text and attribute values it is one space. Text under
+// xml:space="preserve" keeps it (as LF); a run of only whitespace between tags is layout.
+TEST_F(XmlTest, LineBreaksInTextAndAttributes) {
+    struct Case {
+        bool trim, openDocument;
+        const char* xml;
+        std::wstring text, attr;
+    } cases[] = {
+        {false, false, "<t v=\"Markup\r\nLanguage\">Extensible Markup\r\nLanguage</t>", L"Extensible Markup Language",
+         L"Markup Language"},
+        {false, false, "<t v=\"a\nb\rc\">a\nb\rc\r\n\r\nd</t>", L"a b c  d", L"a b c"},
+        {false, false, "<t v=\"\r\n\">\r\n</t>", L"", L" "},
+        {false, false, "<t>x<![CDATA[a\r\nb]]></t>", L"xa b", L"<absent>"},
+        {false, false, "<t>&#13;&#10;</t>", L"\r\n", L"<absent>"},  // references are characters
+        {false, false, "<t xml:space=\"preserve\" v=\"a\r\nb\">a\r\nb\rc\n</t>", L"a\nb\nc\n", L"a b"},
+        {false, false, "<t xml:space=\"preserve\">\r\n</t>", L"\n", L"<absent>"},
+        {true, false, "<t>\r\n  Markup\r\n  Language\r\n</t>", L"Markup   Language", L"<absent>"},
+        {true, true, "<text:p xml:space=\"preserve\">a\r\nb</text:p>", L"a b", L"<absent>"},
+    };
+    for (const Case& c : cases) {
+        XMLSwitches().trimText = c.trim;
+        XMLSwitches().openDocument = c.openDocument;
+        TXML* t = Parse(c.xml);
+        EXPECT_EQ(t->Text(), c.text) << c.xml;
+        EXPECT_EQ(Attr(t, "v"), c.attr) << c.xml;
+    }
+    XMLSwitches().trimText = false;
+    XMLSwitches().openDocument = false;
+    TXML* list = Parse("<list>\r\n<item>a</item>\r\n  <item>b</item>\r\n</list>");
+    EXPECT_EQ(list->Text(), L"  ");  // as before: the indentation, no line breaks
+    XMLSwitches().contentChildren = true;
+    TXML* p = Parse("<text:p>one\n<text:span>two</text:span>\n<text:span>2</text:span>\nthree</text:p>");
+    ASSERT_EQ(p->Count(), 4);
+    EXPECT_EQ(p->Child(0)->Text(), L"one ");
+    EXPECT_EQ(p->Child(1)->Name(), "text:span");
+    EXPECT_EQ(p->Child(2)->Name(), "text:span");
+    EXPECT_EQ(p->Child(3)->Text(), L" three");
+}
+
 TEST_F(XmlTest, MalformedInputGivesWhatCouldBeRead) {
     struct Case {
         const char* xml;
@@ -184,6 +246,7 @@ TEST_F(XmlTest, MalformedInputGivesWhatCouldBeRead) {
         {"<a><!-- never closed", "a", TXMLParseResult::unclosed},
         {"<a><![CDATA[ never closed", "a", TXMLParseResult::unclosed},
         {"<!DOCTYPE <<<", "", TXMLParseResult::noElement},
+        {"<!DOCTYPE x [<!ENTITY e \"never closed>]><a/>", "a", TXMLParseResult::ok},  // a plain quote byte
         {"<a/", "a", TXMLParseResult::ok},
         {"<a x=&#1 ='\">", "a", TXMLParseResult::unclosed},
         {"<a>&#x1F600", "a", TXMLParseResult::unclosed},
@@ -310,6 +373,53 @@ TEST_F(XmlTest, WriteThenReadRoundTrips) {
     // Writing what was read gives the same bytes.
     back->SetSpacePreserve(true);
     EXPECT_EQ(WriteXML(back, ""), WriteXML(root, ""));
+}
+
+// What the writer writes, with or without its line breaks, reads back as it was, whether the reader
+// trims or not: line breaks in texts and values travel as references, and layout line breaks go
+// only where a reader drops them.
+TEST_F(XmlTest, LineBreaksSurviveTheWriterAndReader) {
+    TestFolder dir;
+    TXML* root = New("package");
+    root->SetSpacePreserve(true);
+    TXML* meta = root->AddChild("metadata");
+    meta->AddChild("title")->SetText(L"Extensible Markup\r\nLanguage\n");
+    meta->AddChild("item")->AddWideAttr("v", L"two\r\nlines\rand\n");
+    TXML* mixed = root->AddChild("p");  // text of its own and children
+    mixed->SetText(L"one two");
+    mixed->AddChild("b")->SetText(L"bold");
+    mixed->AddChild("i")->AddChild("u")->SetText(L"x");
+    TXML* kept = root->AddChild("pre");
+    kept->AddAttr("xml:space", "preserve");
+    kept->AddChild("line")->AddChild("w")->SetText(L"a");
+    TXML* spaced = root->AddChild("s");  // marked xml:space="preserve" by the writer
+    spaced->SetText(L" lead");
+    spaced->AddChild("c")->AddChild("d");
+    root->AddChild("end");
+    const std::string plain = WriteXML(root, "");
+    for (bool lineBreaks : {false, true}) {
+        XMLSwitches().lineBreaks = lineBreaks;
+        root->SetFileName(dir.Path(lineBreaks ? "broken.xml" : "plain.xml"));
+        root->SaveToFile("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0, false);
+        XMLSwitches().lineBreaks = false;
+        for (bool trim : {false, true}) {
+            XMLSwitches().trimText = trim;
+            TXML* back = LoadXMLFile(root->FileName());
+            trees_.push_back(back);
+            EXPECT_EQ(back->FindChild("metadata")->FindChild("title")->Text(), L"Extensible Markup\r\nLanguage\n");
+            EXPECT_EQ(Attr(back->FindChild("metadata")->FindChild("item"), "v"), L"two\r\nlines\rand\n");
+            EXPECT_EQ(back->FindChild("p")->Text(), L"one two");
+            back->SetSpacePreserve(true);
+            EXPECT_EQ(WriteXML(back, ""), plain) << lineBreaks << trim;
+        }
+    }
+    XMLSwitches().lineBreaks = true;
+    const std::string broken = WriteXML(root, "");
+    EXPECT_NE(broken.find("\r\n<metadata>\r\n<title>"), std::string::npos);
+    EXPECT_NE(broken.find("<p>one two<b>bold</b><i><u>x</u></i></p>"), std::string::npos);
+    EXPECT_NE(broken.find("<pre xml:space=\"preserve\"><line><w>a</w></line></pre>"), std::string::npos);
+    EXPECT_NE(broken.find("<s xml:space=\"preserve\"> lead<c><d/></c></s>\r\n<end/>\r\n</package>"),
+              std::string::npos);
 }
 
 // ---------------------------------------------------------------- files

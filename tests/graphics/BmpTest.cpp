@@ -197,6 +197,87 @@ TEST(Bmp, MasksInsideALargerHeader) {
     }
 }
 
+// Headers of sizes the reader knows by no name are read by their size: the fields of the 40-byte
+// header from the front, the colour table after the whole header, the pixels where the file says.
+TEST(Bmp, HeadersOfOtherSizesReadByTheirSize) {
+    for (uint32_t headerSize : {64u, 44u, 48u, 60u, 96u, 200u}) {
+        for (size_t gap : {0u, 10u}) {
+            TBmpSpec s = FourColourSpec();
+            s.headerSize = headerSize;
+            s.gap = TBytes(gap, 0xEE);
+            TBitmap b;
+            Load(b, MakeBmp(s));
+            EXPECT_EQ(b.GetWidth(), 4) << headerSize;
+            EXPECT_EQ(b.GetPixelFormat(), pf8bit) << headerSize;
+            EXPECT_EQ(PixelOf(b, 1, 0), kRed) << headerSize << " " << gap;
+            EXPECT_EQ(PixelOf(b, 2, 0), kGreen) << headerSize << " " << gap;
+            EXPECT_EQ(PixelOf(b, 0, 1), kBlue) << headerSize << " " << gap;
+        }
+        // Bit masks follow a header with no room for them.
+        TBmpSpec bf;
+        bf.headerSize = headerSize;
+        bf.bits = 16;
+        bf.compression = BI_BITFIELDS;
+        bf.masks = {0x7C00, 0x03E0, 0x001F};
+        bf.pixels = PackRows(1, 16, {{0x03E0}});
+        TBitmap b;
+        if (headerSize == 64) {  // compression 3 is Huffman coding in the OS/2 header
+            EXPECT_THROW(Load(b, MakeBmp(bf)), EAbort);
+            continue;
+        }
+        Load(b, MakeBmp(bf));
+        EXPECT_EQ(PixelOf(b, 0, 0), kGreen) << headerSize;
+    }
+}
+
+// Above 8 bits a colour table is only a palette hint: one of any declared size is skipped, as far as
+// the pixel offset or, without one, the data allow.
+TEST(Bmp, ColourTablesOfDeepBitmapsAreSkipped) {
+    const TBytes rows24 = PackRows(2, 24, {{0xFF0000, 0x0000FF}});
+    const TBytes rows32 = PackRows(2, 32, {{0xFF0000, 0x0000FF}});
+    struct Case {
+        const char* name;
+        uint16_t bits;
+        size_t entries;   // present in the file
+        int32_t clrUsed;  // declared
+        bool packed;      // without the file header and its pixel offset
+    } cases[] = {
+        {"24 bits, 300 entries", 24, 300, 300, false},
+        {"32 bits, 300 entries", 32, 300, 300, false},
+        {"24 bits, 300 declared, none there", 24, 0, 300, false},
+        {"32 bits, 100000 declared, 2 there", 32, 2, 100000, false},
+        {"packed, 24 bits, 300 entries", 24, 300, 300, true},
+    };
+    for (const Case& c : cases) {
+        TBmpSpec s;
+        s.width = 2;
+        s.bits = c.bits;
+        s.colors.assign(c.entries, 0x123456);
+        s.clrUsed = c.clrUsed;
+        s.pixels = c.bits == 24 ? rows24 : rows32;
+        const TBytes file = MakeBmp(s);
+        TBitmap b;
+        if (c.packed) {
+            TBytesStream in(TBytes(file.begin() + 14, file.end()));
+            b.LoadFromPackedDib(in, static_cast<int64_t>(file.size() - 14));
+        } else {
+            Load(b, file);
+        }
+        EXPECT_EQ(b.GetWidth(), 2) << c.name;
+        EXPECT_EQ(PixelOf(b, 0, 0), kRed) << c.name;
+        EXPECT_EQ(PixelOf(b, 1, 0), kBlue) << c.name;
+    }
+    // Without a pixel offset a table that runs past the data leaves no pixels: refused.
+    TBmpSpec s;
+    s.width = 2;
+    s.clrUsed = 300;
+    s.pixels = rows24;
+    const TBytes file = MakeBmp(s);
+    TBytesStream in(TBytes(file.begin() + 14, file.end()));
+    TBitmap b;
+    EXPECT_THROW(b.LoadFromPackedDib(in, static_cast<int64_t>(file.size() - 14)), EAbort);
+}
+
 TEST(Bmp, EmptyStreamGivesAnEmptyBitmapAndOtherSignaturesAbort) {
     TBitmap b;
     MakeFilled(b, 2, 2, kRed);
@@ -370,6 +451,7 @@ TEST(Bmp, BrokenFilesAbortAndKeepThePreviousImage) {
         {"truncated info header", Truncated(good, 30)},
         {"two bytes", Truncated(good, 2)},
         {"header size 20", WithU32(good, 14, 20)},
+        {"header size 39", WithU32(good, 14, 39)},
         {"header size 200", WithU32(good, 14, 200)},
         {"header size larger than the file", Truncated(WithU32(good, 14, 124), 100)},
         {"two planes", WithU16(good, 26, 2)},
@@ -419,6 +501,15 @@ std::vector<TBytes> Fixtures() {
     rle4.compression = BI_RLE4;
     rle4.pixels = {3, 0x12, 0, 4, 0x33, 0x21, 0, 0, 6, 0x01, 0, 0, 2, 0x22, 0, 1};
     out.push_back(MakeBmp(rle4));
+    TBmpSpec os2 = FourColourSpec();
+    os2.headerSize = 64;
+    out.push_back(MakeBmp(os2));
+    TBmpSpec deepTable;
+    deepTable.width = 2;
+    deepTable.colors.assign(20, 0x123456);
+    deepTable.clrUsed = 300;
+    deepTable.pixels = PackRows(2, 24, {{0xFF0000, 0x0000FF}});
+    out.push_back(MakeBmp(deepTable));
     for (int format : {pf1bit, pf4bit, pf15bit, pf16bit, pf24bit, pf32bit}) {
         TBitmap b;
         MakeFilled(b, 5, 4, kRed);

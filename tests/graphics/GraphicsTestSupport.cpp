@@ -69,10 +69,11 @@ TBytes MakeBmp(const TBmpSpec& s) {
                                                 : static_cast<uint32_t>(s.colors.size());
         info.U32(s.headerSize).I32(s.width).I32(s.height).U16(1).U16(s.bits).U32(s.compression)
             .U32(static_cast<uint32_t>(s.pixels.size())).I32(2835).I32(2835).U32(clrUsed).U32(0);
-        if (s.headerSize > 40) {
+        if (s.headerSize >= 52 && s.headerSize != 64) {  // the OS/2 header of 64 bytes holds no masks
             for (size_t i = 0; i < 3; ++i) info.U32(i < s.masks.size() ? s.masks[i] : 0);
             info.Zeros(s.headerSize - 52);
         } else {
+            info.Zeros(s.headerSize - 40);
             for (uint32_t m : s.masks) info.U32(m);
         }
         for (uint32_t c : s.colors) info.U8(c & 0xFF).U8((c >> 8) & 0xFF).U8((c >> 16) & 0xFF).U8(0);

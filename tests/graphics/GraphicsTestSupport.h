@@ -40,7 +40,7 @@ struct TBmpSpec {
     uint32_t compression = 0;
     uint32_t headerSize = 40;
     std::vector<uint32_t> colors;  // 0x00RRGGBB
-    std::vector<uint32_t> masks;   // written after a 40-byte header, or inside a larger one
+    std::vector<uint32_t> masks;   // inside a header of 52 bytes or more but 64, else after it
     TBytes pixels;
     int32_t clrUsed = -1;          // -1: colors.size() when not a full table
     int32_t pixelOffset = -1;      // -1: right after the table

@@ -1,0 +1,335 @@
+// Drop caps as fields of kind 8 over a paragraph's first characters; their parameter record (position, lines,
+// distance, then a 32-bit word the layout keeps its height in) is the field's drop-cap data.
+#include "editing/fields/DropCaps.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Doc.h"
+#include "document/Field.h"
+#include "document/FieldIndex.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "document/fonts/FontManager.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
+#include "editing/EditRoutines.h"
+#include "editing/FieldMarkEditing.h"
+#include "editing/OperationArgs.h"
+#include "editing/fields/FieldsInternal.h"
+#include "editing/text/TextCommands.h"
+#include "editing/undo/FieldRecords.h"
+#include "foundation/CodePages.h"
+#include "foundation/IntMath.h"
+#include "foundation/Memory.h"
+#include "foundation/Units.h"
+
+using namespace fields_internal;
+
+namespace {
+
+constexpr int32_t kMeasureScale = 16;
+constexpr int32_t kMinDropSize = 2;
+constexpr int32_t kMaxDropSize = 2000;
+constexpr int32_t kClassUnicode = 17;
+
+struct TDropCapRecord {
+    uint8_t position = 1;
+    uint8_t lines = 3;
+    int16_t distance = 0;
+    int32_t reserved = 0;
+};
+static_assert(sizeof(TDropCapRecord) == 8);
+
+TDropCapRecord ReadRecord(const TField* field) {
+    TDropCapRecord rec;
+    if (field && field->DropCapData)
+        std::memcpy(&rec, field->DropCapData->Data(),
+                    std::min<size_t>(sizeof rec, static_cast<size_t>(field->DropCapData->Length())));
+    return rec;
+}
+
+void Override(TDropCapRecord& rec, const TDropCapParams& params) {
+    if (params.Position != 0x80) rec.position = params.Position;
+    if (params.Lines != 0x80) rec.lines = params.Lines;
+    if (params.Distance != static_cast<int16_t>(0x8000)) rec.distance = params.Distance;
+}
+
+TField* MakeDropCap(TDoc& doc, int32_t par, int32_t length, TDropCapRecord rec) {
+    rec.reserved = 0;
+    TField* field = AddFieldRecorded(doc, fkDropCap, 0, L"", MakePos(par, 0), MakePos(par, length), kMarkOrderLast,
+                                     kMarkOrderLast);
+    if (field) {
+        field->DropCapData = std::make_unique<TMemory>();
+        field->DropCapData->SetData(&rec, sizeof rec);
+    }
+    return field;
+}
+
+int32_t DropLength(TDoc& doc, TField* field) {
+    TDocRangeRec range;
+    if (!doc.GetFieldRange(field, range)) return 1;
+    return std::max(1, range.EndPos.ParIndex == range.StartPos.ParIndex ? range.EndPos.CharIndex : 1);
+}
+
+// Recorded, leaving the post actions alone: the primitives that call in here place the caret themselves.
+void RemoveDropCapAt(TDoc& doc, TField* field) {
+    TDocRangeRec range;
+    if (!doc.GetFieldRange(field, range)) return;
+    auto* record = new TInsDelFieldOperation(&doc, field, 1);
+    record->StartPar = range.StartPos.ParIndex;
+    record->StartChar = range.StartPos.CharIndex;
+    record->EndPar = range.EndPos.ParIndex;
+    record->EndChar = range.EndPos.CharIndex;
+    record->Execute();
+}
+
+bool IsPlainParagraph(TDoc& doc, int32_t par) {
+    return doc.GetStoryOfPar(par) == stMain && doc.GetPar(par)->Format.InTable <= 0;
+}
+
+// The height of the font in pixels at 96 dots per inch, measured at sixteen times the size.
+int32_t ScaledHeight(int32_t halfPoints) {
+    const int64_t n = static_cast<int64_t>(halfPoints) * kMeasureScale * 96;
+    return static_cast<int32_t>(n / 144);
+}
+
+int32_t ScaledTwips(int32_t twips) {
+    return static_cast<int32_t>(static_cast<int64_t>(twips) * 96 * kMeasureScale / 1440);
+}
+
+// Ascent and descent of the characters' glyphs at one size: the highest origin and the deepest black box below it.
+bool GlyphExtent(HDC dc, const std::string& face, uint8_t charset, int32_t halfPoints, const std::wstring& chars,
+                 int32_t& ascent, int32_t& descent) {
+    LOGFONTA lf{};
+    lf.lfHeight = -ScaledHeight(halfPoints);
+    lf.lfCharSet = charset;
+    std::strncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectA(&lf);
+    if (!font) return false;
+    HGDIOBJ old = SelectObject(dc, font);
+    MAT2 identity{};
+    identity.eM11.value = 1;
+    identity.eM22.value = 1;
+    ascent = 0;
+    descent = 0;
+    bool any = false;
+    for (wchar_t ch : chars) {
+        GLYPHMETRICS gm{};
+        if (GetGlyphOutlineW(dc, ch, GGO_METRICS, &gm, 0, nullptr, &identity) == GDI_ERROR) continue;
+        any = true;
+        ascent = std::max<int32_t>(ascent, gm.gmptGlyphOrigin.y);
+        descent = std::max<int32_t>(descent, static_cast<int32_t>(gm.gmBlackBoxY) - gm.gmptGlyphOrigin.y);
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    return any;
+}
+
+// A new drop cap (or the existing one again) at the paragraph, sized to its lines.
+void ApplyDropCap(TDoc& doc, int32_t par, const TDropCapParams& params, const std::string& fontName) {
+    TField* existing = doc.GetDropCapField(par);
+    int32_t length = 1;
+    TDropCapRecord rec;
+    TCharFormatRec format = UndefinedCharFormat;
+    TCharFormatRec start;
+    doc.GetPar(par)->GetFormatOfChar(0, start);
+    if (existing) {
+        length = DropLength(doc, existing);
+        rec = ReadRecord(existing);
+        format = start;
+        RemoveDropCapAt(doc, existing);
+    } else {
+        format[cpFont] = start[cpFont];
+    }
+    Override(rec, params);
+    if (!fontName.empty()) format[cpFont] = FontManager().GetFontIndex(fontName, DefaultCharset(), true);
+    if (!IsPlainParagraph(doc, par)) return;
+    TPar* p = doc.GetPar(par);
+    if (p->GetCharCount() <= length) return;
+    if (!existing) {
+        const uint8_t cls = p->GetCharClass(0);
+        if (!(cls > 32 || cls == kClassUnicode)) return;  // no drop cap on a space, a tab or a break
+    }
+    TField* field = MakeDropCap(doc, par, length, rec);
+    if (!field) return;
+    std::wstring chars;
+    for (int32_t c = 0; c < length; ++c) chars.push_back(doc.GetWideCharAt(par, c));
+    int32_t size = 0, offset = 0;
+    MeasureDropCap(doc, par, chars, format[cpFont], std::max<int32_t>(1, rec.lines), size, offset);
+    if (size > 0) {
+        format[cpSize] = size;
+        format[cpOffset] = offset;
+    }
+    TDocRangeRec range{};
+    SetDocRange(par, 0, par, length, range);
+    doc.ApplyCharFormat(nullptr, &range, format, 1);
+}
+
+void RemoveDropCapsOfSelection(TDoc& doc) {
+    doc.CollectSelectionFields(kAnyFieldType);
+    const TList& list = doc.GetSelectionFields().dropCaps;
+    std::vector<TField*> caps;
+    for (int i = 0; i < list.Count(); ++i) caps.push_back(static_cast<TField*>(list[i]));
+    for (auto it = caps.rbegin(); it != caps.rend(); ++it) {
+        TField* cap = *it;
+        TDocRangeRec range;
+        if (!FieldExists(doc, cap) || !doc.GetFieldRange(cap, range)) continue;
+        TCharFormatRec after;
+        doc.GetPar(range.EndPos.ParIndex)->GetFormatOfChar(range.EndPos.CharIndex, after);
+        RemoveFieldRecorded(doc, cap);
+        if (CompareDocPos(range.StartPos, range.EndPos) < 0) doc.ApplyCharFormat(nullptr, &range, after, 1);
+    }
+    KeepCaretAndSelection(doc);
+}
+
+intptr_t DropCapRoutine(TDoc& doc, const TOperationArgs& args) {
+    const auto* font = args.Ref<const std::string>(2);
+    FormatDropCaps(doc, args.Ref<const TList>(0), args.Ref<const TDropCapParams>(1), font ? *font : std::string());
+    return 0;
+}
+
+}  // namespace
+
+void MeasureDropCap(TDoc& doc, int32_t par, const std::wstring& chars, int32_t font, int32_t lines, int32_t& size,
+                    int32_t& offset) {
+    size = 0;
+    offset = 0;
+    TPar* p = doc.GetPar(par);
+    TCharFormatRec textFormat;
+    p->GetFormatOfChar(std::min(chars.size(), static_cast<size_t>(std::max(p->GetCharCount() - 1, 0))), textFormat);
+    const int32_t b = ScaledHeight(textFormat[cpSize] > 0 ? textFormat[cpSize] : 20);
+    int32_t c = b;
+    const TParFormatRec& f = p->Format;
+    if (f.LineSpacingMultiple) {
+        const int32_t s = f.LineSpacing > 0 ? f.LineSpacing : 240;
+        c = std::max(1, b + b * (s - 240) / 240);
+    } else if (f.LineSpacing < 0) {
+        c = ScaledTwips(-f.LineSpacing);
+    } else if (f.LineSpacing > 0) {
+        c = std::max(b, ScaledTwips(f.LineSpacing));
+    }
+    const int32_t base = f.LineSpacing < 0 && !f.LineSpacingMultiple ? c : b;
+    const int32_t height = PercentOf(base + c * (lines - 1), 95);
+    if (!FontManager().IsRegFont(font)) return;
+    const std::string face = FontManager().RegFontOf(font).name;
+    const uint8_t charset = FontManager().RegFontCharset(font);
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return;
+    // The extent grows with the size, so the first size that reaches the height is found by halving.
+    int32_t lo = kMinDropSize, hi = kMaxDropSize + 1;
+    int32_t ascent = 0, descent = 0;
+    while (lo < hi) {
+        const int32_t mid = (lo + hi) / 2;
+        if (GlyphExtent(dc, face, charset, mid, chars, ascent, descent) && ascent + descent >= height)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    const int32_t used = std::clamp(lo - 1, kMinDropSize, kMaxDropSize);
+    GlyphExtent(dc, face, charset, used, chars, ascent, descent);
+    DeleteDC(dc);
+    size = used;
+    offset = -(PixelsToTwips(descent - PercentOf(height, 20)) / 320);
+}
+
+void FormatDropCaps(TDoc& doc, const TList* dropCaps, const TDropCapParams* params, const std::string& fontName) {
+    if (!params) {
+        RemoveDropCapsOfSelection(doc);
+        return;
+    }
+    std::vector<int32_t> pars;
+    if (dropCaps && dropCaps->Count() > 0) {
+        for (int i = 0; i < dropCaps->Count(); ++i) {
+            TDocRangeRec range;
+            if (doc.GetFieldRange(static_cast<TField*>((*dropCaps)[i]), range)) pars.push_back(range.StartPos.ParIndex);
+        }
+    } else if (doc.HasSelection()) {
+        for (int i = 0; i < doc.Selection->GetCount(); ++i) pars.push_back(doc.Selection->GetRange(i)->StartPos.ParIndex);
+    } else {
+        pars.push_back(doc.CaretPos.ParIndex);
+    }
+    std::sort(pars.begin(), pars.end());
+    pars.erase(std::unique(pars.begin(), pars.end()), pars.end());
+    for (auto it = pars.rbegin(); it != pars.rend(); ++it)
+        if (*it >= 0 && *it < doc.GetParCount()) ApplyDropCap(doc, *it, *params, fontName);
+    KeepCaretAndSelection(doc);
+}
+
+void SuspendDropCap(TDoc& doc, const TDocPosRec& pos) {
+    if (pos.ParIndex < 0 || pos.ParIndex >= doc.GetParCount()) return;
+    TField* cap = doc.GetDropCapField(pos.ParIndex);
+    TDocRangeRec range;
+    if (!cap || !doc.GetFieldRange(cap, range) || CompareDocPos(pos, range.EndPos) >= 0) return;
+    auto& saved = doc.SuspendedDropCap;
+    saved.Active = true;
+    saved.ParIndex = pos.ParIndex;
+    saved.Length = DropLength(doc, cap);
+    const TDropCapRecord rec = ReadRecord(cap);
+    std::memcpy(saved.Params, &rec, sizeof rec);
+    doc.GetPar(pos.ParIndex)->GetFormatOfChar(0, saved.Format);
+    RemoveDropCapAt(doc, cap);
+}
+
+void ResumeDropCap(TDoc& doc) {
+    auto& saved = doc.SuspendedDropCap;
+    if (!saved.Active) return;
+    saved.Active = false;
+    const int32_t par = saved.ParIndex;
+    if (par < 0 || par >= doc.GetParCount() || !IsPlainParagraph(doc, par)) return;
+    if (doc.GetPar(par)->GetCharCount() <= saved.Length || doc.GetDropCapField(par)) return;
+    TDropCapRecord rec;
+    std::memcpy(&rec, saved.Params, sizeof rec);
+    if (!MakeDropCap(doc, par, saved.Length, rec)) return;
+    TDocRangeRec range{};
+    SetDocRange(par, 0, par, saved.Length, range);
+    doc.ApplyCharFormat(nullptr, &range, saved.Format, 1);
+}
+
+// A drop cap qualifies only as one field over the start of one main-text paragraph outside tables, short of its
+// mark, over characters that are no breaks.
+void RemoveInvalidDropCaps(TDoc& doc, int32_t parIndex) {
+    if (parIndex < 0 || parIndex >= doc.GetParCount() || doc.Fields.Count() == 0) return;
+    TDocRangeRec whole{};
+    SetDocRange(parIndex, 0, parIndex, doc.GetPar(parIndex)->GetCharCount(), whole);
+    TList around;
+    doc.CollectFieldsInRange(whole, around);
+    std::vector<TField*> invalid;
+    std::vector<int32_t> parsWithCap;
+    for (int i = 0; i < around.Count(); ++i) {
+        auto* field = static_cast<TField*>(around[i]);
+        TDocRangeRec r;
+        if (field->Kind != fkDropCap || !doc.GetFieldRange(field, r)) continue;
+        const int32_t par = r.StartPos.ParIndex;
+        bool bad = r.EndPos.ParIndex != par || r.StartPos.CharIndex != 0 ||
+                   r.EndPos.CharIndex >= doc.GetPar(par)->GetCharCount() - 1 ||
+                   doc.GetStoryOfPar(par) != stMain || doc.GetPar(par)->Format.InTable > 0 ||
+                   std::find(parsWithCap.begin(), parsWithCap.end(), par) != parsWithCap.end();
+        if (!bad && r.EndPos.ParIndex == par) {
+            const TPar* p = doc.GetPar(par);
+            for (int32_t c = 0; c < r.EndPos.CharIndex && c < p->GetCharCount() && !bad; ++c) {
+                const uint8_t cls = p->GetCharClass(c);
+                bad = cls <= 8 || (cls >= 10 && cls <= 13);
+            }
+        }
+        parsWithCap.push_back(par);
+        if (bad) invalid.push_back(field);
+    }
+    for (auto it = invalid.rbegin(); it != invalid.rend(); ++it) RemoveDropCapAt(doc, *it);
+}
+
+void InstallDropCaps() {
+    RegisterEditRoutine(eoDropCap, DropCapRoutine);
+    TEditPrimitiveServices primitives = EditPrimitiveServices();
+    primitives.removeInvalidDropCaps = RemoveInvalidDropCaps;
+    SetEditPrimitiveServices(primitives);
+    TTextCommandServices text = TextCommandServices();
+    text.suspendDropCap = SuspendDropCap;
+    text.resumeDropCap = ResumeDropCap;
+    SetTextCommandServices(text);
+}

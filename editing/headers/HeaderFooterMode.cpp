@@ -1,0 +1,347 @@
+// Entering and leaving in-place header/footer editing, the edited header or footer kept current and in view.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "document/ContentStream.h"
+#include "document/Doc.h"
+#include "document/DocViewServices.h"
+#include "document/Field.h"
+#include "document/Line.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "document/RangeMarks.h"
+#include "document/Section.h"
+#include "document/styles/Style.h"
+#include "editing/EditPrimitives.h"
+#include "editing/headers/HeaderFooterEditing.h"
+#include "editing/headers/HeaderFooterInternal.h"
+#include "editing/sections/BuiltInStyleImport.h"
+#include "editing/sections/HeaderFooterCommands.h"
+#include "editing/undo/ContentFragment.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/UndoServices.h"
+#include "foundation/FormatRec.h"
+#include "foundation/Memory.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/Flow.h"
+#include "layout/Pagination.h"
+#include "layout/paint/Painting.h"
+
+using namespace headers_internal;
+
+namespace {
+
+THeaderFooterServices gServices;
+
+// State flags the mode pushes or sets.
+constexpr uint8_t kFlagSpellRestartsHeld = 101;
+constexpr uint8_t kFlagScrollNearTop = 155;
+constexpr uint8_t kFlagScrollWithContext = 156;
+constexpr int32_t kViewMarginPixels = 50;
+constexpr int32_t kStripOffsetPixels = 15;
+
+// Slots 0, 1 and 4 are headers; 2, 3 and 5 footers.
+bool IsHeaderSlot(int slot) {
+    return slot == hfEvenHeader || slot == hfOddHeader || slot == hfFirstHeader;
+}
+
+void Repaint(TDoc& doc) {
+    if (const auto repaint = DocViewServices().repaint) repaint(doc);
+}
+
+void RefreshInterface() {
+    if (const auto update = DocViewServices().updateUI) update();
+}
+
+TSection* FirstSection(TDoc& doc) {
+    return doc.Sections.Count() > 0 ? static_cast<TSection*>(doc.Sections[0]) : nullptr;
+}
+
+// A new empty header or footer story at the start of the headers-and-footers story: the anchor's marks around
+// one paragraph mark, with the default paragraph format and the style of its kind.
+TField* NewHeaderFooterStory(TDoc& doc, int slot) {
+    auto* field = new TField;
+    field->Kind = fkHeaderFooter;
+    const auto handle = static_cast<int32_t>(field->Handle());
+    TMemory fragment;
+    AppendFormatRecord(fragment, ckFieldStart, handle);
+    AppendFormatRecord(fragment, ckSpecialChar, 2);
+    AppendFormatRecord(fragment, ckFieldEnd, handle);
+    fragment.AppendByte(kFragmentParEnd);
+    TDocPosRec pos{};
+    SetDocPos(doc.GetStoryFirstPar(stHeadersFooters), 0, pos);
+    {
+        TStateFlagScope inserting(doc, sfKeepAllStartMarks, true);
+        doc.InsertContent(fragment, pos, 1, stHeadersFooters, ifFormatted);
+    }
+    TDocRangeRec par;
+    SetDocRange(pos.ParIndex, 0, pos.ParIndex, doc.GetParLength(pos.ParIndex), par);
+    doc.ApplyParFormat(nullptr, &par, DefaultParFormat);
+    const int32_t style = EnsureBuiltInStyle(doc, IsHeaderSlot(slot) ? bsHeader : bsFooter);
+    if (style >= 0) doc.ApplyStyle(nullptr, &par, style, true, nullptr, nullptr);
+    return field;
+}
+
+// The first section's empty slots, from the last to the first, get their stories.
+void CreateMissingStories(TDoc& doc) {
+    TSection* section = FirstSection(doc);
+    if (!section) return;
+    EnsureHeaderFooterStyles(doc);
+    TField* anchors[kHeaderFooterSlots];
+    bool created = false;
+    for (int slot = kHeaderFooterSlots - 1; slot >= 0; --slot) {
+        anchors[slot] = section->HeadersFooters[slot];
+        if (anchors[slot]) continue;
+        anchors[slot] = NewHeaderFooterStory(doc, slot);
+        created = true;
+    }
+    if (created) SetSectionHeaders(doc, section, anchors);
+}
+
+void MoveCaret(TDoc& doc, const TDocPosRec& pos) {
+    const int32_t par = std::clamp(pos.ParIndex, 0, doc.GetParCount() - 1);
+    doc.MoveCaretTo(par, pos.CharIndex, pos.LineIndex, 0);
+}
+
+void LeaveEditing(TDoc& doc, const TDocPosRec& position) {
+    {
+        TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
+        doc.ClearSelection();
+    }
+    if (TPage* page = doc.GetPage(doc.EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
+    doc.EditedHeaderFooter = nullptr;
+    RestartSpellCheck(doc);
+    if (position.ParIndex != kNoHeaderFooterPosition) doc.SavedCaretPos = position;
+    MoveCaret(doc, doc.SavedCaretPos);
+    Repaint(doc);
+    RefreshInterface();
+}
+
+// The edited header or footer's fields for its page, unrecorded; its range afterwards.
+void UpdateEditedFields(TDoc& doc, TDocRangeRec& range) {
+    TStateFlagScope updating(doc, sfUpdatingHeaderFooter, true);
+    const TDocPosRec caret = doc.CaretPos;
+    bool done = false;
+    if (const auto update = FlowServices().updateHeaderFooterFields) {
+        doc.BeginOperation(nullptr);
+        try {
+            done = update(doc, doc.EditedHeaderFooter, doc.EditedHeaderFooterPage, range);
+        } catch (...) {
+            doc.EndOperation();
+            throw;
+        }
+        doc.EndOperation();
+    }
+    if (!done) doc.GetEditedHeaderFooterRange(range);
+    doc.CaretPos = caret;
+}
+
+}  // namespace
+
+namespace headers_internal {
+
+bool RunOperation(TDoc& doc, uint8_t nameIndex, bool linked, const std::function<void()>& body) {
+    auto* op = new TOperation(&doc, nameIndex);
+    TPooledFragment selection;
+    if (doc.Selection) selection->Assign(*doc.Selection);
+    const TDocPosRec caret = doc.CaretPos;
+    doc.BeginOperation(op);
+    try {
+        TDocChangeScope change(doc);
+        body();
+    } catch (...) {
+        doc.EndOperation();
+        op->Undo();
+        delete op;
+        throw;
+    }
+    doc.EndOperation();
+    if (op->Count() == 0) {
+        delete op;
+        return false;
+    }
+    doc.CaretPos = caret;
+    if (doc.Selection) doc.Selection->Assign(*selection);
+    TPostActions& post = doc.GetPostActions();
+    post.CaretPos = caret;
+    post.CaretPos.LineIndex = 0;
+    post.Selection->Assign(*selection);
+    {
+        TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
+        doc.ProcessPostActions();
+    }
+    if (linked) op->Flags |= ofLinked;
+    doc.CommitOperation(op);
+    return true;
+}
+
+void RunHeaderFooterCommand(TDoc& doc, int32_t command) {
+    if (gServices.runCommand && gServices.runCommand(doc, command)) return;
+    switch (command) {
+    case kCmdPrintPreview:
+        doc.SetPrintPreview(false);
+        break;
+    case kCmdHeaderFooter: {
+        TDocPosRec none{};
+        none.ParIndex = kNoHeaderFooterPosition;
+        SwitchHeaderFooterMode(doc, nullptr, std::max(CaretPage(doc), 0), none);
+        break;
+    }
+    case kCmdSwitchHeaderFooter:
+        if (TPage* page = doc.EditedHeaderFooter ? doc.GetPage(doc.EditedHeaderFooterPage) : nullptr) {
+            TField* other = doc.EditedHeaderFooter == page->HeaderField ? page->FooterField : page->HeaderField;
+            if (other) SetEditedHeaderFooter(doc, other, doc.EditedHeaderFooterPage);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t CaretPage(TDoc& doc) {
+    if (doc.GetParCount() == 0) return -1;
+    TDocPosRec caret = doc.CaretPos;
+    caret.ParIndex = std::clamp(caret.ParIndex, 0, doc.GetParCount() - 1);
+    doc.LocatePosition(caret, 0);
+    return doc.GetPage(caret.PageIndex) ? caret.PageIndex : -1;
+}
+
+}  // namespace headers_internal
+
+THeaderFooterServices SetHeaderFooterServices(const THeaderFooterServices& services) {
+    const THeaderFooterServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const THeaderFooterServices& HeaderFooterServices() {
+    return gServices;
+}
+
+void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const TDocPosRec& position) {
+    doc.DeactivateOvertypeMulSelection();
+    if (doc.EditedHeaderFooter) {
+        LeaveEditing(doc, position);
+        return;
+    }
+    doc.SavedCaretPos = doc.CaretPos;
+    if (anchor && CaretPage(doc) != pageIndex) {
+        if (TPage* page = doc.GetPage(pageIndex)) {
+            if (TLine* line = page->GetFirstLine(kTextStories); line && line->Par) {
+                TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
+                doc.MoveCaretTo(line->Par->Index, line->FirstChar, line->Index, 0);
+            }
+        }
+    }
+    if (doc.PrintPreview) RunHeaderFooterCommand(doc, kCmdPrintPreview);
+    if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
+    if (FlowServices().whiteSpaceHidden && FlowServices().whiteSpaceHidden(doc))
+        RunHeaderFooterCommand(doc, kCmdWhiteSpace);
+    RunOperation(doc, kHeaderFooterOperationName, false, [&] { CreateMissingStories(doc); });
+    SetEditedHeaderFooter(doc, anchor, pageIndex);
+}
+
+void SetEditedHeaderFooter(TDoc& doc, TField* anchor, int32_t pageIndex) {
+    if (gServices.hideSearchWindows) gServices.hideSearchWindows(doc);
+    doc.DeactivateOvertypeMulSelection();
+    TStateFlagScope noRepaint(doc, sfNoSelectionRepaint, true);
+    TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
+    doc.ClearSelection();
+    if (gServices.forgetPendingDoc) gServices.forgetPendingDoc(doc);
+    if (doc.EditedHeaderFooter)
+        if (TPage* page = doc.GetPage(doc.EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
+    if (!anchor) {
+        pageIndex = CaretPage(doc);
+        TPage* page = pageIndex >= 0 ? doc.GetPage(pageIndex) : nullptr;
+        anchor = page ? page->HeaderField : nullptr;
+        if (!anchor) {
+            doc.EditedHeaderFooter = nullptr;
+            return;
+        }
+    }
+    if (!doc.GetPage(pageIndex)) doc.Paginate(doc.GetPageCount(), pageIndex);
+    TPage* page = doc.GetPage(pageIndex);
+    if (!page) return;
+    doc.EditedHeaderFooter = anchor;
+    doc.EditedHeaderFooterPage = pageIndex;
+    TDocRangeRec range;
+    UpdateEditedFields(doc, range);
+    RestartSpellCheck(doc);
+    page->LayoutHeaderFooter(anchor);
+    doc.RequestSpotlightCentering();
+    doc.GetEditedHeaderFooterRange(range);
+    doc.MoveCaretTo(range.StartPos.ParIndex, 0, 0, 0);
+    ShowEditedHeaderFooter(doc);
+    Repaint(doc);
+    RefreshInterface();
+}
+
+void ShowEditedHeaderFooter(TDoc& doc) {
+    if (doc.GetStateFlag(kFlagScrollNearTop)) doc.ScrollCaretIntoView(smNearTop);
+    if (doc.GetStateFlag(kFlagScrollWithContext)) doc.ScrollCaretIntoView(smWindowAbove);
+    TPage* page = doc.EditedHeaderFooter ? doc.GetPage(doc.EditedHeaderFooterPage) : nullptr;
+    if (!page) return;
+    TBox* box = doc.EditedHeaderFooter == page->HeaderField ? page->HeaderBox : page->FooterBox;
+    if (!box) return;
+    const TPoint32 topLeft = box->PointToView(TPoint32{0, 0});
+    const int32_t height = box->ViewBounds.bottom - box->ViewBounds.top;
+    int32_t clientWidth = 0, clientHeight = 0;
+    if (const auto size = DocViewServices().clientSize) size(doc, false, clientWidth, clientHeight);
+    const int32_t margin = std::min(kViewMarginPixels, clientHeight / 8);
+    tagRECT rect;
+    rect.left = doc.View().ScrollX + kStripOffsetPixels;
+    rect.right = rect.left + 1;
+    rect.top = topLeft.y - margin;
+    rect.bottom = topLeft.y + height + margin;
+    int32_t x = doc.View().ScrollX, y = doc.View().ScrollY;
+    doc.CalcScrollToShow(rect, smMidWindow, false, x, y);
+    doc.ScrollTo(x, y);
+}
+
+void RefreshEditedHeaderFooter(TDoc& doc) {
+    TField* edited = doc.EditedHeaderFooter;
+    if (!edited) return;
+    TPage* page = doc.GetPage(doc.EditedHeaderFooterPage);
+    if (!page || (page->HeaderField != edited && page->FooterField != edited)) {
+        doc.EditedHeaderFooter = nullptr;
+        RefreshInterface();
+        return;
+    }
+    TDocRangeRec before, after;
+    doc.GetEditedHeaderFooterRange(before);
+    {
+        TStateFlagScope spelling(doc, kFlagSpellRestartsHeld, true);
+        UpdateEditedFields(doc, after);
+    }
+    const bool changed = CompareDocPos(before.StartPos, after.StartPos) != 0 ||
+                         CompareDocPos(before.EndPos, after.EndPos) != 0;
+    if (changed && !DocPosInRangeInclusive(doc.CaretPos, after)) {
+        doc.CaretPos = after.StartPos;
+        doc.ClearSelection();
+    }
+    page->LayoutHeaderFooter(edited);
+    RefreshInterface();
+}
+
+// The footer's first line stands this far below where the bottom margin begins.
+int32_t GetEditedFooterOffset(TDoc& doc) {
+    TPage* page = doc.EditedHeaderFooter ? doc.GetPage(doc.EditedHeaderFooterPage) : nullptr;
+    if (!page || doc.EditedHeaderFooter != page->FooterField || !page->FooterBox) return 0;
+    TBox* footer = page->FooterBox;
+    if (footer->ChildCount() == 0) return 0;
+    TSection* section = page->GetSection();
+    const int32_t bottomMargin = section ? section->PageParams.BottomMargin : 0;
+    return footer->Bounds.top + footer->Child(0)->Bounds.top - (page->Bounds.bottom - bottomMargin);
+}
+
+void InstallHeaderFooterEditing() {
+    TDocPaintServices paint = DocPaintServices();
+    paint.leaveHeaderFooterEditing = [](TDoc& doc) {
+        TDocPosRec none{};
+        none.ParIndex = kNoHeaderFooterPosition;
+        SwitchHeaderFooterMode(doc, nullptr, 0, none);
+    };
+    SetDocPaintServices(paint);
+}

@@ -1,0 +1,45 @@
+// TMessageDlgForm: the message box's dialog, built from TMessageDlgInfo without a form resource.
+#pragma once
+#include <cstdint>
+
+#include "framework/Form.h"
+
+class TBevel;
+class TButton;
+class TCheckBox;
+class TImage;
+class TLabel;
+class TRichViewer;
+
+class TMessageDlgForm : public TForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    // Builds the whole box from MessageDlgInfo() (and resets its one-time fields).
+    explicit TMessageDlgForm(TComponent* owner);
+
+    void Dispatch(TMessage& message) override;
+
+    // The parts, for the box's own handlers and for tests; nil where the box has none.
+    TRichViewer* NotesViewer() const { return viewer_; }
+    TBevel* NotesBevel() const { return bevel_; }
+    TCheckBox* DontAskBox() const { return checkBox_; }
+    TImage* IconImage() const { return image_; }
+    TLabel* MessageLabel() const { return label_; }
+    // The button of that index (bit of the button set), or nil.
+    TButton* Button(int index) const { return index >= 0 && index < 11 ? buttons_[index] : nullptr; }
+    uint16_t Buttons() const { return buttonSet_; }
+
+private:
+    void CheckBoxClick(TObject* sender);
+    void ButtonClick(TObject* sender);
+
+    TRichViewer* viewer_ = nullptr;
+    TBevel* bevel_ = nullptr;
+    TCheckBox* checkBox_ = nullptr;
+    TImage* image_ = nullptr;
+    TLabel* label_ = nullptr;
+    TButton* buttons_[11] = {};
+    uint16_t buttonSet_ = 0;
+    uint8_t optionalId_ = 255;
+    uintptr_t dialogKey_ = 0;  // the dialog key being handled (Escape presses the cancel button)
+};

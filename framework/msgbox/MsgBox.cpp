@@ -1,0 +1,205 @@
+// The message box's entry points: the general box with its sound, its fallbacks to the system's box,
+// optional messages with their remembered answers, and boxes queued for the idle step.
+#include <windows.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "foundation/ProductName.h"
+#include "framework/App.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/msgbox/MessageBox.h"
+#include "framework/msgbox/MessageDlgForm.h"
+
+uint8_t WideMsgButtons = 0;
+bool SuppressMsgBoxes = false;
+int gUnansweredHelpRequests = 0;
+
+namespace {
+
+TMessageBoxServices gServices;
+
+std::string gCaptions[kMsgButtonCount] = {"&Yes",    "&No",   "OK",        "Cancel",     "&Abort", "&Retry",
+                                          "&Ignore", "&All",  "N&o to All", "Yes to &All", "&Help"};
+const int kResults[kMsgButtonCount] = {mrYes, mrNo, mrOK, mrCancel, mrAbort, mrRetry, mrIgnore, mrAll, mrNoToAll,
+                                       mrYesToAll, mrNone};
+
+struct TQueuedBox {
+    std::string text;
+    TMsgKind kind;
+    uint16_t buttons;
+    uint8_t id;
+};
+std::deque<TQueuedBox> gQueue;
+bool gQueuedBoxUp = false;
+
+// An empty set shows OK, so the set is never without a way out.
+uint16_t EffectiveButtons(uint16_t buttons) {
+    buttons &= 0x7FF;
+    return buttons ? buttons : static_cast<uint16_t>(mbOK);
+}
+
+// Doubles every "&" so that the label shows it; a lone "-" would draw a separator line, so it gets a space.
+std::string ShownText(const std::string& text) {
+    if (text == "-") return "- ";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+// The system's box, owned by the application window, with OK alone.
+void SystemBox(const std::string& text) {
+    if (TApp* app = Application()) {
+        app->MessageBox(text, app->Title(), MB_OK);
+    } else {
+        MessageBoxA(nullptr, text.c_str(), kProductName, MB_OK | MB_TASKMODAL);
+    }
+}
+
+bool Terminating() {
+    TApp* app = Application();
+    return app && app->Terminated();
+}
+
+}  // namespace
+
+TMessageDlgInfo& MessageDlgInfo() {
+    static TMessageDlgInfo info;
+    return info;
+}
+
+std::string& MsgDlgButtonCaption(int index) {
+    return gCaptions[index >= 0 && index < kMsgButtonCount ? index : kMsgButtonCount - 1];
+}
+
+int MsgDlgButtonResult(int index) {
+    return index >= 0 && index < kMsgButtonCount ? kResults[index] : mrNone;
+}
+
+TMessageBoxServices SetMessageBoxServices(const TMessageBoxServices& services) {
+    const TMessageBoxServices old = gServices;
+    gServices = services;
+    return old;
+}
+
+const TMessageBoxServices& MessageBoxServices() {
+    return gServices;
+}
+
+int UnansweredHelpRequests() {
+    return gUnansweredHelpRequests;
+}
+
+void InstallMessageBox() {
+    TAskUserServices ask = AskUserServices();
+    ask.msgBox = ShowMessageBox;
+    SetAskUserServices(ask);
+}
+
+void RemoveMessageBox() {
+    TAskUserServices ask = AskUserServices();
+    if (ask.msgBox == ShowMessageBox) ask.msgBox = nullptr;
+    SetAskUserServices(ask);
+}
+
+// An answer is remembered only when it names a button of the set; any other stored value asks again.
+int StoredOptionalAnswer(int id, uint16_t buttons) {
+    if (id < 0 || id >= kOptionalMessageCount) return -1;
+    const uint8_t state = FrameworkSettings().optMsgs[id];
+    if (!(state & 0x80)) return -1;
+    const int index = state & 0x7F;
+    if (index >= kMsgButtonCount || !((EffectiveButtons(buttons) >> index) & 1)) return -1;
+    return MsgDlgButtonResult(index);
+}
+
+int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
+    if (SuppressMsgBoxes) return mrCancel;
+    TMessageDlgInfo& info = MessageDlgInfo();
+    if (gServices.boxShowing) gServices.boxShowing(true);
+    const bool show = info.OptionalMsgId == kMsgUnset || StoredOptionalAnswer(info.OptionalMsgId, buttons) < 0;
+    TApp* app = Application();
+    if (show && app && !app->Terminated()) app->BringToFront();
+    const bool appVisible = app && app->Handle() && IsWindowVisible(app->Handle());
+    if (show && kind < mkPlain && gServices.playEventSound) gServices.playEventSound(1000 + kind);
+    int answer = mrCancel;
+    if (Terminating()) {
+        SystemBox(text);
+    } else {
+        info.Text = ShownText(text);
+        info.Kind = kind;
+        info.Buttons = buttons;
+        try {
+            answer = ExecuteMessageDlg();
+        } catch (...) {
+            SystemBox(text);
+            answer = mrCancel;
+        }
+    }
+    if (app && app->Handle() && !appVisible && IsWindowVisible(app->Handle())) ShowWindow(app->Handle(), SW_HIDE);
+    if (gServices.boxShowing) gServices.boxShowing(false);
+    if (gServices.afterBox) gServices.afterBox();
+    return answer;
+}
+
+// Closed without a Cancel button: No when the set has it, else OK, else Abort, so the answer is always
+// one of the buttons shown.
+int ExecuteMessageDlg() {
+    TMessageDlgInfo& info = MessageDlgInfo();
+    if (info.OptionalMsgId != kMsgUnset) {
+        const int stored = StoredOptionalAnswer(info.OptionalMsgId, info.Buttons);
+        if (stored >= 0) return stored;
+    }
+    std::unique_ptr<TMessageDlgForm> form(new TMessageDlgForm(nullptr));
+    if (gServices.formMade) gServices.formMade(*form);
+    int result = form->ShowModal();
+    const uint16_t set = form->Buttons();
+    if (result == mrCancel && !(set & mbCancel)) {
+        result = (set & mbNo) ? mrNo : (set & mbOK) ? mrOK : mrAbort;
+    }
+    return result;
+}
+
+int MsgBoxOptional(const std::string& text, TMsgKind kind, uint8_t id) {
+    TMessageDlgInfo& info = MessageDlgInfo();
+    info.OptionalMsgId = id;
+    struct TReset {
+        ~TReset() { MessageDlgInfo().OptionalMsgId = kMsgUnset; }
+    } reset;
+    return MsgBox(text, kind, OptionalMessage(id).buttons);
+}
+
+void MsgBoxQueued(const std::string& text, TMsgKind kind, uint16_t buttons, uint8_t id) {
+    if (SuppressMsgBoxes) return;
+    gQueue.push_back({text, kind, buttons, id});
+}
+
+int QueuedMsgBoxCount() {
+    return static_cast<int>(gQueue.size());
+}
+
+// The record stays first in the queue while its box is up, so a nested idle step shows nothing.
+void ShowQueuedMsgBox() {
+    if (SuppressMsgBoxes) {
+        gQueue.clear();
+        return;
+    }
+    if (gQueuedBoxUp || gQueue.empty()) return;
+    gQueuedBoxUp = true;
+    struct TReset {
+        ~TReset() {
+            gQueuedBoxUp = false;
+            if (!gQueue.empty()) gQueue.pop_front();
+        }
+    } reset;
+    const TQueuedBox box = gQueue.front();
+    if (box.id != kMsgUnset) {
+        MsgBoxOptional(box.text, box.kind, box.id);
+    } else {
+        MsgBox(box.text, box.kind, box.buttons);
+    }
+}

@@ -1,0 +1,96 @@
+// Drop caps made, resized and removed by code 86, kept across replacements, and dropped where they no longer
+// qualify.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editing/UndoTestSupport.h"
+#include "document/FieldIndex.h"
+#include "editing/DispatchFlags.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/OperationArgs.h"
+#include "editing/fields/DropCaps.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+class DropCapsTest : public undotest::UndoFixture {
+protected:
+    void SetUp() override {
+        UndoFixture::SetUp();
+        doc->SetStateFlag(dsfKeepsNoUndo, false);
+    }
+    void Format(const TDropCapParams* params) {
+        void* const items[] = {nullptr, const_cast<TDropCapParams*>(params), nullptr};
+        doc->ExecuteOperation(eoDropCap, MakeOperationArgs(items));
+    }
+    int32_t CapLength(int32_t par) {
+        TField* cap = doc->GetDropCapField(par);
+        TDocRangeRec r;
+        return cap && doc->GetFieldRange(cap, r) ? r.EndPos.CharIndex : 0;
+    }
+};
+
+TEST_F(DropCapsTest, OnlyAParagraphStartingWithAVisibleCharacterGetsOne) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool made;
+    };
+    for (const Case& c : {Case{"a letter", "Once upon a time{2}", true}, Case{"a space", " Once{2}", false},
+                          Case{"a tab", "{9}Once{2}", false}, Case{"an empty paragraph", "{2}", false}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("<1=24>" + c.text);
+        SetDocPos(0, 0, doc->CaretPos);
+        TDropCapParams params;
+        params.Lines = 3;
+        Format(&params);
+        EXPECT_EQ(c.made ? 1 : 0, CapLength(0));
+        if (!c.made) {
+            EXPECT_EQ(0, doc->UndoList.Count());
+            continue;
+        }
+        TCharFormatRec f;
+        doc->GetPar(0)->GetFormatOfChar(0, f);
+        EXPECT_GT(f[cpSize], 24 * 2);  // three lines high: well above the text
+        EXPECT_LT(f[cpSize], 24 * 5);
+    }
+}
+
+TEST_F(DropCapsTest, MoreLinesMakeItLargerAndKeepItsLetterCount) {
+    Add("<1=24>Once upon a time there was a drop cap{2}");
+    SetDocPos(0, 0, doc->CaretPos);
+    TDropCapParams two;
+    two.Lines = 2;
+    Format(&two);
+    TCharFormatRec small;
+    doc->GetPar(0)->GetFormatOfChar(0, small);
+    TDropCapParams four;
+    four.Lines = 4;
+    const std::string before = Snapshot(*doc);
+    Format(&four);
+    TCharFormatRec large;
+    doc->GetPar(0)->GetFormatOfChar(0, large);
+    EXPECT_GT(large[cpSize], small[cpSize]);
+    EXPECT_EQ(1, CapLength(0));
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+    Format(nullptr);  // removed
+    EXPECT_EQ(0, CapLength(0));
+}
+
+TEST_F(DropCapsTest, ADropCapThatNoLongerQualifiesGoes) {
+    TField* cap = NewField(fkDropCap);
+    Add("[" + H(cap) + "A]" + H(cap) + "{2}");  // covers the whole text
+    doc->MarkFieldsDirty();
+    auto* op = new TOperation(doc.get(), 0);
+    doc->BeginOperation(op);
+    RemoveInvalidDropCaps(*doc, 0);
+    doc->EndOperation();
+    doc->CommitOperation(op);
+    EXPECT_FALSE(doc->Fields.Contains(cap));
+}
+
+}  // namespace

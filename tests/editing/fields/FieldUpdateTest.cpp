@@ -1,0 +1,201 @@
+// Field results computed and replaced by code 41: in place or through the range replacement, nothing recorded
+// for a current result, results cut and defaulted, page references above and below, and the fields the
+// property and insertion commands update.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/UndoTestSupport.h"
+#include "document/FieldIndex.h"
+#include "editing/DispatchFlags.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/OperationArgs.h"
+#include "editing/fields/FieldUpdate.h"
+#include "editing/undo/ParRecords.h"
+#include "layout/Pagination.h"
+
+using undotest::Snapshot;
+
+namespace {
+
+class FieldUpdateTest : public undotest::UndoFixture {
+protected:
+    void SetUp() override {
+        UndoFixture::SetUp();
+        doc->SetStateFlag(dsfKeepsNoUndo, false);
+    }
+    TField* Field(uint8_t type, const std::wstring& instruction) {
+        TField* f = NewField(fkField, type);
+        f->Instruction = instruction;
+        return f;
+    }
+    void Update(const TFieldTypeSet& types) {
+        const int32_t last = doc->GetParCount() - 1;
+        TDocRangeRec all{};
+        SetDocRange(0, 0, last, doc->GetPar(last)->GetCharCount(), all);
+        TFieldTypeSet t = types;
+        void* const items[] = {nullptr, &all, &t};
+        doc->ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
+    }
+    std::wstring Result(TField* f) {
+        TDocRangeRec r;
+        std::wstring text;
+        if (doc->GetFieldRange(f, r)) doc->GetRangeTextW(r, 0, text);
+        return text;
+    }
+    bool LastStepInPlace() {
+        auto* op = static_cast<TOperation*>(doc->UndoList.Last());
+        for (int i = 0; i < op->Count(); ++i)
+            if (dynamic_cast<TFastReplaceTextOperation*>(op->Record(i))) return true;
+        return false;
+    }
+};
+
+TEST_F(FieldUpdateTest, ResultsAreReplacedInPlaceOnlyWhenLengthAndPlainCharactersStay) {
+    struct Case {
+        const char* name;
+        std::string old;
+        std::wstring title;
+        std::wstring expected;
+        bool recorded;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"10 to 11: same length, digits", "10", L"11", L"11", true, true},
+        {"9 to 10: another length", "9", L"10", L"10", true, false},
+        {"same length but not letters or digits", "a-b", L"a+b", L"a+b", true, false},
+        {"unchanged: nothing recorded", "Same", L"Same", L"Same", false, false},
+        {"cut at the first carriage return", "x", L"one\rtwo", L"one", true, false},
+        {"empty shows (None)", "x", L"", L"(None)", true, false},
+        {"cut at 256 characters", "x", std::wstring(300, L'w'), std::wstring(256, L'w'), true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        TField* f = Field(15, L"TITLE");
+        Add("Title: [" + H(f) + "<2=0>" + c.old + "]" + H(f) + " end{2}");  // the record ends the handle
+        doc->MarkFieldsDirty();
+        doc->DocProps.Title = c.title;
+        const std::string before = Snapshot(*doc);
+        Update(UpdatableFieldTypes());
+        EXPECT_EQ(c.expected, Result(f)) << Text(0);
+        ASSERT_EQ(c.recorded ? 1 : 0, doc->UndoList.Count());
+        if (!c.recorded) continue;
+        EXPECT_EQ(c.inPlace, LastStepInPlace());
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(c.expected, Result(f));
+    }
+}
+
+TEST_F(FieldUpdateTest, ADateKeepingItsLengthIsOverwrittenInPlace) {
+    struct Case {
+        std::string old;
+        bool inPlace;
+    };
+    for (const Case& c : {Case{"0000", true}, Case{"1", false}}) {
+        SCOPED_TRACE(c.old);
+        SetUp();
+        TField* f = Field(31, L"DATE \\@ \"yyyy\"");
+        Add("[" + H(f) + "<2=0>" + c.old + "]" + H(f) + "{2}");
+        doc->MarkFieldsDirty();
+        Update(UpdatableFieldTypes());
+        EXPECT_EQ(4u, Result(f).size());
+        ASSERT_EQ(1, doc->UndoList.Count());
+        EXPECT_EQ(c.inPlace, LastStepInPlace());
+    }
+}
+
+TEST_F(FieldUpdateTest, OnlyTheOuterOfNestedResultsIsReplaced) {
+    TField* outer = Field(17, L"AUTHOR");
+    TField* inner = Field(15, L"TITLE");
+    Add("[" + H(outer) + "a [" + H(inner) + "t]" + H(inner) + " b]" + H(outer) + "{2}");
+    doc->MarkFieldsDirty();
+    doc->DocProps.Author = L"Ann";
+    doc->DocProps.Title = L"Changed";
+    Update(UpdatableFieldTypes());
+    EXPECT_EQ(L"Ann", Result(outer));
+}
+
+TEST_F(FieldUpdateTest, FileSizeDividesByItsSwitch) {
+    struct Case {
+        std::wstring instruction;
+        std::wstring expected;
+    };
+    for (const Case& c : {Case{L"FILESIZE", L"3145728"}, Case{L"FILESIZE \\k", L"3072"}, Case{L"FILESIZE \\m", L"3"}}) {
+        SCOPED_TRACE(std::string(c.instruction.begin(), c.instruction.end()));
+        SetUp();
+        TField* f = Field(69, c.instruction);
+        Add("[" + H(f) + "<2=0>0]" + H(f) + "{2}");
+        doc->MarkFieldsDirty();
+        doc->LoadedFileSize = 3 * 1048576;
+        Update(UpdatableFieldTypes());
+        EXPECT_EQ(c.expected, Result(f));
+    }
+}
+
+TEST_F(FieldUpdateTest, APageReferenceOnOneLineSaysAboveOrBelow) {
+    TField* early = NewField(fkBookmark);
+    early->Instruction = L"Early";
+    TField* late = NewField(fkBookmark);
+    late->Instruction = L"Late";
+    TField* toEarly = Field(37, L"PAGEREF Early \\p");
+    TField* toLate = Field(37, L"PAGEREF Late \\p");
+    TField* plain = Field(37, L"PAGEREF Late");
+    TField* missing = Field(37, L"PAGEREF Nowhere");
+    Add("a[" + H(early) + "b]" + H(early) + " [" + H(toEarly) + "?]" + H(toEarly) + " [" + H(toLate) + "?]" +
+        H(toLate) + " c[" + H(late) + "d]" + H(late) + " [" + H(plain) + "?]" + H(plain) + " [" + H(missing) +
+        "x]" + H(missing) + "{2}");
+    doc->MarkFieldsDirty();
+    Update(UpdatableFieldTypes());
+    EXPECT_EQ(L"above", Result(toEarly));
+    EXPECT_EQ(L"below", Result(toLate));
+    EXPECT_EQ(L"1", Result(plain));
+    EXPECT_EQ(L"?", Result(missing));
+}
+
+TEST_F(FieldUpdateTest, ChangingThePropertiesUpdatesTheirFieldsInTheSameStep) {
+    TField* f = Field(17, L"AUTHOR");
+    Add("By [" + H(f) + "old]" + H(f) + "{2}");
+    doc->MarkFieldsDirty();
+    const std::string before = Snapshot(*doc);
+    TDocProps props = doc->DocProps;
+    props.Author = L"Bea";
+    void* const items[] = {&props};
+    doc->ExecuteOperation(eoDocProperties, MakeOperationArgs(items));
+    EXPECT_EQ(L"Bea", Result(f));
+    ASSERT_EQ(1, doc->UndoList.Count());
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
+TEST_F(FieldUpdateTest, InsertingAFieldTypesItsPlaceholderAndUndoesWithItsUpdateAsOne) {
+    struct Case {
+        uint8_t type;
+        std::wstring instruction;
+        std::string placeholder;
+    };
+    for (const Case& c : {Case{27, L"NUMWORDS", "a"}, Case{15, L"TITLE", "?"}, Case{31, L"DATE \\@ \"yyyy\"", "?"}}) {
+        SCOPED_TRACE(int(c.type));
+        SetUp();
+        Add("ab{2}");
+        SetDocPos(0, 1, doc->CaretPos);
+        doc->DocProps.Title = L"T";
+        const std::string before = Snapshot(*doc);
+        std::string instruction = c.type == 31 ? "\\@ \"yyyy\"" : "";
+        uint8_t type = c.type;
+        TField* made = nullptr;
+        void* const items[] = {&type, c.type == 31 ? &instruction : nullptr, &made};
+        doc->ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+        ASSERT_NE(nullptr, made);
+        EXPECT_EQ(c.instruction, made->Instruction);
+        EXPECT_EQ(2, doc->UndoList.Count());  // the insertion and its linked update
+        doc->Undo(true);
+        EXPECT_EQ(-1, doc->UndoIndex);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,382 @@
+// The program's message box, shown modally through the message loop and answered by keys, clicks and the
+// close box sent as messages: default and cancel buttons by button set, the answer of a box closed
+// without a Cancel button, optional messages remembered or asked again, queued boxes, the kind's sound,
+// the beep table, and the stored form of the remembered answers.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FormTestSupport.h"
+#include "foundation/ServicesScope.h"
+#include "framework/App.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/SystemBeep.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/Label.h"
+#include "framework/msgbox/MessageBox.h"
+#include "framework/msgbox/MessageDlgForm.h"
+#include "framework/own/RichViewer.h"
+
+namespace {
+
+TMessageDlgForm* gBox = nullptr;
+int gBoxesMade = 0;
+std::vector<int> gSounds;
+
+// Boxes show without a frame and without activation: under Wine without a window manager, hiding a
+// framed or activated window waits two seconds.
+void QuietBox(TForm& form) {
+    gBox = static_cast<TMessageDlgForm*>(&form);
+    ++gBoxesMade;
+    form.SetBorderStyle(bsNone);
+    form.SetStayTopmost(true);
+}
+
+void RecordSound(int event) {
+    gSounds.push_back(event);
+}
+
+class MessageBoxTest : public AppSuiteTest {
+protected:
+    void SetUp() override {
+        InstallMessageBox();
+        gBox = nullptr;
+        gBoxesMade = 0;
+        gSounds.clear();
+        for (uint8_t& b : FrameworkSettings().optMsgs) b = 0;
+    }
+    void TearDown() override {
+        RemoveMessageBox();
+        app->OnIdle = nullptr;
+        app->ProcessMessages();
+    }
+    // Runs one step each time the box's modal loop is idle; each step posts so that the loop wakes.
+    void Script(std::vector<std::function<void()>> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        app->OnIdle = [this](TObject*) {
+            if (next_ >= steps_.size() || !gBox || !gBox->Showing()) return;
+            const size_t step = next_++;
+            steps_[step]();
+            PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+        };
+    }
+    // A key as the message loop delivers it to the box's focused button.
+    static void Key(WPARAM key) {
+        HWND focus = GetFocus();
+        TWinControl* active = gBox->ActiveControl();
+        PostMessageA(active && active->HandleAllocated() ? active->Handle() : focus, WM_KEYDOWN, key, 0);
+    }
+    static void CloseBox() { PostMessageA(gBox->Handle(), WM_CLOSE, 0, 0); }
+    static void Click(int index) {
+        HWND button = gBox->Button(index)->Handle();
+        PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    }
+    int DefaultIndex() const {
+        for (int i = 0; i < kMsgButtonCount; ++i) {
+            if (gBox->Button(i) && gBox->Button(i)->Default()) return i;
+        }
+        return -1;
+    }
+    int CancelIndex() const {
+        for (int i = 0; i < kMsgButtonCount; ++i) {
+            if (gBox->Button(i) && gBox->Button(i)->Cancel()) return i;
+        }
+        return -1;
+    }
+    TServicesScope<TMessageBoxServices, SetMessageBoxServices> services{{&RecordSound, nullptr, nullptr, nullptr,
+                                                                         &QuietBox}};
+
+private:
+    std::vector<std::function<void()>> steps_;
+    size_t next_ = 0;
+};
+
+}  // namespace
+
+TEST_F(MessageBoxTest, YesNoDefaultsToYesAndEscapeOrTheCloseBoxAnswerNo) {
+    int defaultIndex = -1, cancelIndex = -1;
+    Script({[&] {
+        defaultIndex = DefaultIndex();
+        cancelIndex = CancelIndex();
+        Key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(MsgBox("Save changes?", mkConfirmation, mbYes | mbNo), mrNo);
+    EXPECT_EQ(defaultIndex, 0);
+    EXPECT_EQ(cancelIndex, 1);
+    EXPECT_EQ(gSounds, std::vector<int>{1003});
+    Script({[] { CloseBox(); }});
+    EXPECT_EQ(MsgBox("Save changes?", mkConfirmation, mbYes | mbNo), mrNo);
+    Script({[] { Key(VK_RETURN); }});
+    EXPECT_EQ(MsgBox("Save changes?", mkConfirmation, mbYes | mbNo), mrYes);
+    Script({[] { Click(1); }});
+    EXPECT_EQ(MsgBox("Save changes?", mkConfirmation, mbYes | mbNo), mrNo);
+}
+
+TEST_F(MessageBoxTest, ACallerChoosesTheDefaultAndTheLastButtonForOneBox) {
+    MessageDlgInfo().DefaultButton = 1;
+    MessageDlgInfo().LastButton = 0;
+    int defaultIndex = -1, yesLeft = 0, noLeft = 0, cancelLeft = 0;
+    Script({[&] {
+        defaultIndex = DefaultIndex();
+        yesLeft = gBox->Button(0)->Left();
+        noLeft = gBox->Button(1)->Left();
+        cancelLeft = gBox->Button(3)->Left();
+        Key(VK_RETURN);
+    }});
+    EXPECT_EQ(MsgBox("Import the styles?", mkConfirmation, mbYes | mbNo | mbCancel), mrNo);
+    EXPECT_EQ(defaultIndex, 1);
+    EXPECT_LT(noLeft, cancelLeft);
+    EXPECT_LT(cancelLeft, yesLeft);  // Yes placed last
+    EXPECT_EQ(MessageDlgInfo().DefaultButton, kMsgUnset);
+    EXPECT_EQ(MessageDlgInfo().LastButton, kMsgUnset);
+    // The next box chooses again: Yes.
+    Script({[] { Key(VK_RETURN); }});
+    EXPECT_EQ(MsgBox("Import the styles?", mkConfirmation, mbYes | mbNo | mbCancel), mrYes);
+}
+
+TEST_F(MessageBoxTest, CancelRetryDefaultsToRetryAndEscapeCancels) {
+    int defaultIndex = -1;
+    Script({[&] {
+        defaultIndex = DefaultIndex();
+        Key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(MsgBox("The disk is busy.", mkError, mbCancel | mbRetry), mrCancel);
+    EXPECT_EQ(defaultIndex, 5);
+    EXPECT_EQ(gSounds, std::vector<int>{1001});
+}
+
+TEST_F(MessageBoxTest, ABoxClosedWithoutCancelAnswersAButtonItShows) {
+    struct TCase {
+        uint16_t buttons;
+        int closed;
+    };
+    const TCase cases[] = {{mbYes | mbNo | mbCancel, mrCancel}, {mbOK, mrOK},      {mbNo | mbIgnore, mrNo},
+                           {mbAbort | mbRetry, mrAbort},         {0, mrOK},         {mbAbort | mbRetry | mbIgnore, mrAbort}};
+    for (const TCase& c : cases) {
+        Script({[] { CloseBox(); }});
+        EXPECT_EQ(MsgBox("Closed.", mkWarning, c.buttons), c.closed) << c.buttons;
+    }
+    // An empty set shows OK, which is both the default and the Escape button.
+    int defaultIndex = -1, cancelIndex = -1, count = 0;
+    Script({[&] {
+        defaultIndex = DefaultIndex();
+        cancelIndex = CancelIndex();
+        for (int i = 0; i < kMsgButtonCount; ++i) count += gBox->Button(i) != nullptr;
+        Key(VK_ESCAPE);
+    }});
+    EXPECT_EQ(MsgBox("Nothing to choose.", mkInformation, 0), mrOK);
+    EXPECT_EQ(defaultIndex, 2);
+    EXPECT_EQ(cancelIndex, 2);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(MessageBoxTest, AStoredAnswerReturnsAtOnceWithoutWindowOrSound) {
+    FrameworkSettings().optMsgs[6] = 0x80 | 1;  // "Save changes?" answered No for good
+    EXPECT_EQ(MsgBoxOptional("Document \"a\" has been modified. Save changes?", mkConfirmation, 6), mrNo);
+    EXPECT_EQ(gBoxesMade, 0);
+    EXPECT_TRUE(gSounds.empty());
+    EXPECT_EQ(MessageDlgInfo().OptionalMsgId, kMsgUnset);
+    // A stored button the message does not have (Abort for Yes, No, Cancel) is no answer: the box shows.
+    FrameworkSettings().optMsgs[6] = 0x80 | 4;
+    Script({[] { Key(VK_ESCAPE); }});
+    EXPECT_EQ(MsgBoxOptional("Save changes?", mkConfirmation, 6), mrCancel);
+    EXPECT_EQ(gBoxesMade, 1);
+    // Bit 7 clear: asked, whatever the low bits say.
+    FrameworkSettings().optMsgs[6] = 1;
+    Script({[] { Key(VK_RETURN); }});
+    EXPECT_EQ(MsgBoxOptional("Save changes?", mkConfirmation, 6), mrYes);
+    EXPECT_EQ(gBoxesMade, 2);
+}
+
+TEST_F(MessageBoxTest, DoNotAskAgainThenEscapeRecordsNothingThenNoRecordsNo) {
+    std::string caption;
+    bool notesHidden = false, notesShown = false;
+    int heightBefore = 0, heightAfter = 0;
+    Script({[&] {
+                caption = gBox->DontAskBox()->GetCaption();
+                notesHidden = !gBox->NotesViewer()->Visible();
+                heightBefore = gBox->GetClientHeight();
+                gBox->DontAskBox()->SetChecked(true);
+                notesShown = gBox->NotesViewer()->Visible();
+                heightAfter = gBox->GetClientHeight();
+            },
+            [] { Key(VK_ESCAPE); }});
+    EXPECT_EQ(MsgBoxOptional("Restore documents?", mkConfirmation, 4), mrNo);
+    EXPECT_EQ(caption, "Do not a&sk again");
+    EXPECT_TRUE(notesHidden);
+    EXPECT_TRUE(notesShown);
+    EXPECT_GT(heightAfter, heightBefore);
+    EXPECT_EQ(FrameworkSettings().optMsgs[4], 0);  // Escape is no recorded answer
+
+    std::string notes;
+    Script({[] { gBox->DontAskBox()->SetChecked(true); },
+            [&] {
+                notes = gBox->NotesViewer()->Text();
+                Click(1);
+            }});
+    EXPECT_EQ(MsgBoxOptional("Restore documents?", mkConfirmation, 4), mrNo);
+    EXPECT_EQ(FrameworkSettings().optMsgs[4], 0x80 | 1);
+    EXPECT_NE(notes.find("(^bYes^d or ^bNo^d)"), std::string::npos);
+    const int made = gBoxesMade;
+    EXPECT_EQ(MsgBoxOptional("Restore documents?", mkConfirmation, 4), mrNo);
+    EXPECT_EQ(gBoxesMade, made);
+}
+
+TEST_F(MessageBoxTest, AnOkAloneOptionalMessageRecordsOkAndTellsHowToUndoIt) {
+    std::string caption;
+    bool hasViewer = true;
+    std::string hint;
+    Script({[&] {
+                caption = gBox->DontAskBox()->GetCaption();
+                hasViewer = gBox->NotesViewer() != nullptr;
+                gBox->DontAskBox()->SetChecked(true);
+            },
+            [] { Click(2); },
+            [&] {  // the hint, a plain information box of its own
+                hint = gBox->MessageLabel()->GetCaption();
+                EXPECT_EQ(gBox->DontAskBox(), nullptr);
+                Key(VK_RETURN);
+            }});
+    EXPECT_EQ(MsgBoxOptional("The hyphenation module is not installed.", mkInformation, 26), mrOK);
+    EXPECT_EQ(caption, "Do not &show this message again");
+    EXPECT_FALSE(hasViewer);
+    EXPECT_EQ(FrameworkSettings().optMsgs[26], 0x80 | 2);
+    EXPECT_EQ(hint.rfind("You have just disabled an optional message.", 0), 0u);
+    EXPECT_EQ(gSounds, (std::vector<int>{1002, 1002}));
+}
+
+TEST_F(MessageBoxTest, TheTextShowsItsAmpersandsAndPlainBoxesAreSilentWithoutIcon) {
+    std::string label;
+    bool icon = true;
+    MessageDlgInfo().Caption = "Statistics";
+    std::string title;
+    Script({[&] {
+        label = gBox->MessageLabel()->GetCaption();
+        icon = gBox->IconImage() != nullptr;
+        title = gBox->GetCaption();
+        Key(VK_RETURN);
+    }});
+    EXPECT_EQ(MsgBox("Fish & chips", mkPlain, mbOK), mrOK);
+    EXPECT_EQ(label, "Fish && chips");
+    EXPECT_FALSE(icon);
+    EXPECT_EQ(title, "Statistics");
+    EXPECT_TRUE(MessageDlgInfo().Caption.empty());
+    EXPECT_TRUE(gSounds.empty());
+    // Wide buttons for one box.
+    int width = 0;
+    WideMsgButtons = 1;
+    Script({[&] {
+        width = gBox->Button(0)->Width();
+        Key(VK_RETURN);
+    }});
+    MsgBox("Wide?", mkConfirmation, mbYes | mbNo);
+    WideMsgButtons = 0;
+    EXPECT_EQ(width, 166);
+}
+
+TEST_F(MessageBoxTest, QueuedBoxesShowFromTheIdleStepAndSuppressionDropsThem) {
+    MsgBoxQueued("Queued once.", mkWarning, mbOK);
+    EXPECT_EQ(QueuedMsgBoxCount(), 1);
+    std::string shown;
+    Script({[&] {
+        shown = gBox->MessageLabel()->GetCaption();
+        Key(VK_RETURN);
+    }});
+    // One turn of the loop with an empty queue: the idle step shows the box. A timer makes sure the
+    // loop's sleep afterwards ends.
+    app->ProcessMessages();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, nullptr);
+    app->HandleMessage();
+    KillTimer(nullptr, timer);
+    app->ProcessMessages();
+    EXPECT_EQ(shown, "Queued once.");
+    EXPECT_EQ(QueuedMsgBoxCount(), 0);
+    SuppressMsgBoxes = true;
+    EXPECT_EQ(MsgBox("Not shown.", mkError, mbYes | mbNo), mrCancel);
+    MsgBoxQueued("Dropped.", mkWarning, mbOK);
+    EXPECT_EQ(QueuedMsgBoxCount(), 0);
+    SuppressMsgBoxes = false;
+    EXPECT_EQ(gBoxesMade, 1);
+}
+
+TEST(OptionalMessages, TheTableHasEveryIdWithItsButtons) {
+    int empty = 0;
+    for (int id = 0; id < kOptionalMessageCount; ++id) {
+        const TOptionalMessage& m = OptionalMessage(id);
+        if (!m.text) {
+            ++empty;
+            EXPECT_EQ(m.buttons, 0) << id;
+            continue;
+        }
+        // OK alone, or two to five buttons besides Cancel.
+        const int others = __builtin_popcount(m.buttons & ~mbCancel);
+        EXPECT_TRUE(m.buttons == mbOK || (others >= 2 && others <= 5)) << id;
+    }
+    EXPECT_EQ(empty, 6);
+    EXPECT_EQ(OptionalMessage(6).buttons, mbYes | mbNo | mbCancel);
+    EXPECT_EQ(OptionalMessage(8).buttons, mbNo | mbIgnore);
+    EXPECT_STREQ(OptionalMessage(6).text, "Document \"%s\" has been modified. Save changes?");
+    EXPECT_NE(std::string(OptionalMessage(38).text).find("do not forget"), std::string::npos);
+    EXPECT_NE(std::string(OptionalMessage(42).text).find("want to close this dialog"), std::string::npos);
+    EXPECT_EQ(OptionalMessage(54).text, nullptr);
+}
+
+TEST(OptionalMessages, AnswersAreStoredAsTwoHexDigitsPerId) {
+    TFrameworkSettings s;
+    s.optMsgs[0] = 0x81;
+    s.optMsgs[53] = 0x82;
+    const std::string text = OptMsgsToText(s);
+    EXPECT_EQ(text.size(), 108u);
+    EXPECT_EQ(text.substr(0, 4), "8100");
+    TFrameworkSettings back;
+    OptMsgsFromText(back, text);
+    EXPECT_EQ(back.optMsgs[0], 0x81);
+    EXPECT_EQ(back.optMsgs[53], 0x82);
+    OptMsgsFromText(back, "81zz");  // short and damaged: padded, the damaged pair asks again
+    EXPECT_EQ(back.optMsgs[0], 0x81);
+    EXPECT_EQ(back.optMsgs[1], 0);
+    EXPECT_EQ(back.optMsgs[53], 0);
+}
+
+namespace {
+
+std::vector<std::string> gSchemeSounds;
+std::vector<uint32_t> gBeeps;
+bool HasSchemeSound(const char* name) {
+    for (const std::string& s : gSchemeSounds) {
+        if (s == name) return true;
+    }
+    return false;
+}
+void RecordBeep(uint32_t type) {
+    gBeeps.push_back(type);
+}
+
+}  // namespace
+
+TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
+    TServicesScope<TSystemBeepServices, SetSystemBeepServices> scope({&HasSchemeSound, &RecordBeep});
+    struct TCase {
+        std::vector<std::string> scheme;
+        uint32_t type;
+        std::vector<uint32_t> beeps;
+    };
+    const TCase cases[] = {{{"Question"}, kBeepQuestion, {kBeepQuestion}},
+                           {{"Exclamation"}, kBeepQuestion, {kBeepExclamation}},
+                           {{}, kBeepQuestion, {}},
+                           {{"Exclamation"}, kBeepHand, {}},
+                           {{"Hand"}, kBeepHand, {kBeepHand}},
+                           {{}, 0xFFFFFFFF, {0xFFFFFFFF}}};
+    for (const TCase& c : cases) {
+        gSchemeSounds = c.scheme;
+        gBeeps.clear();
+        PlaySystemBeep(c.type);
+        EXPECT_EQ(gBeeps, c.beeps) << c.type;
+    }
+}
