@@ -86,7 +86,16 @@ void TEditFieldOperation::Undo() {
     Doc->MarkFieldsDirty();
 }
 
+// What a field shows can depend on its type (a page number is laid out per page): its paragraphs are laid out
+// again.
 void TChangeFieldPropsOperation::Undo() {
     std::swap(Field->Type, Type);
     std::swap(Field->Instruction, Instruction);
+    TDocRangeRec range;
+    if (Doc->GetFieldRange(Field, range)) {
+        Doc->MarkParDirty(range.StartPos.ParIndex);
+        for (int32_t p = range.StartPos.ParIndex; p <= range.EndPos.ParIndex; ++p)
+            undo_internal::ResetParLayout(*Doc, p);
+    }
+    Doc->MarkFieldsDirty();
 }

@@ -38,6 +38,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/notes/NoteCommands.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/fields/TableOfContents.h"
@@ -47,6 +48,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
+#include "layout/Box.h"
 #include "layout/LayoutDump.h"
 #include "layout/LayoutInvariantSupport.h"
 
@@ -253,6 +255,7 @@ private:
     void StyleCommand(int kind);
     void PageCommand(int kind);
     void MoveCommand(int kind);
+    void SectionCommand(int kind);
     void ShapeCommand(int kind);
     void TableCommand(int kind);
     void StructureCommand(int kind);
@@ -1031,6 +1034,126 @@ void RandomCommandsTest::MoveCommand(int) {
             Describe(target) + " flags " + std::to_string(flags) + DescribeSelection(*doc));
 }
 
+// Codes 27, 43, 44, 45, 50, 59, 60 and 82: section settings and breaks, joining sections, Same as Previous on a
+// header, field properties, notes inserted and converted, note separators.
+void RandomCommandsTest::SectionCommand(int kind) {
+    const auto section = [&](int i) { return static_cast<TSection*>(doc->Sections[i]); };
+    switch (kind) {
+        case 0: {
+            TSectionFormatRec request = section(Pick(doc->Sections.Count()))->Format;
+            request.BreakKind = Chance(50) ? kKeepBreakKind : static_cast<uint8_t>(Pick(4));
+            request.ColumnCount = Chance(50) ? kUndefined : 1 + Pick(3);
+            request.EqualWidths = Chance(40) ? kUndefined : Chance(50) ? -1 : Pick(2);
+            request.LineBetween = Chance(50) ? kUndefined : Pick(2);
+            TDocRangeRec range{};
+            PickRange(stMain, range.StartPos, range.EndPos);
+            void* const items[] = {&range, &request};
+            Run(eoFormatSections, MakeOperationArgs(items),
+                "27 sections " + Describe(range.StartPos) + "-" + Describe(range.EndPos) + " break " +
+                    std::to_string(request.BreakKind) + " columns " + std::to_string(request.ColumnCount) + " equal " +
+                    std::to_string(request.EqualWidths));
+            return;
+        }
+        case 1: {
+            doc->RebuildSectionIndex();
+            int32_t par = section(Pick(doc->Sections.Count()))->LastPar;
+            uint8_t breakKind = static_cast<uint8_t>(Pick(4));
+            void* const items[] = {&par, &breakKind};
+            Run(eoChangeSectionBreak, MakeOperationArgs(items),
+                "43 break of paragraph " + std::to_string(par) + " kind " + std::to_string(breakKind));
+            return;
+        }
+        case 2: {
+            if (doc->Sections.Count() < 2) return;
+            const int i = Pick(doc->Sections.Count() - 1);
+            const bool laterTakes = Chance(80);
+            TSection* target = section(laterTakes ? i + 1 : i);
+            TSection* source = section(laterTakes ? i : i + 1);
+            void* const items[] = {target, source};
+            Run(eoAssignSectionFormat, MakeOperationArgs(items),
+                "45 join sections " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                    (laterTakes ? " (the later takes the earlier's format)" : ""));
+            return;
+        }
+        case 3: {
+            uint8_t value = static_cast<uint8_t>(Pick(4));
+            void* const items[] = {&value};
+            Run(eoNoteSeparator, MakeOperationArgs(items), "82 separators " + std::to_string(value));
+            return;
+        }
+        case 4: {
+            PickSelection(stMain);
+            if (SelectionCrossesCells()) return;
+            TInsertNote_Options options;
+            options.NoteKind = static_cast<uint8_t>(1 + Pick(2));
+            // Custom marks only: the number mark of an automatically numbered note shows the number layout
+            // gives it, rewritten as the text flows and not by any command, so its text between two states
+            // depends on how far the layout has flowed.
+            const int mark = 1 + Pick(3);
+            if (mark == 1) options.CustomMark = L"*";
+            if (mark == 2) options.CustomMark = L"#\x2020";
+            if (mark == 3) {
+                options.CustomMark = L"\x00B7";
+                options.SymbolFont = "Symbol";
+            }
+            void* const items[] = {&options};
+            Run(eoInsertNote, MakeOperationArgs(items),
+                "59 note kind " + std::to_string(options.NoteKind) + " mark " + std::to_string(mark) +
+                    DescribeSelection(*doc));
+            return;
+        }
+        case 5: {
+            TList notes;
+            for (int i = 0; i < doc->Fields.Count(); ++i) {
+                auto* field = static_cast<TField*>(doc->Fields[i]);
+                if (field->Kind == fkNoteBody && Chance(50)) notes.Add(field);
+            }
+            void* const items[] = {&notes};
+            Run(eoConvertNotes, MakeOperationArgs(items), "60 convert " + std::to_string(notes.Count()) + " notes");
+            return;
+        }
+        case 6: {
+            // The step stands for in-place editing without entering it as the window does; the layout of an
+            // edited header is its own, so the layout mode, which compares with a layout from scratch, leaves it out.
+            if (layoutEachStep_) return;
+            std::vector<TField*> headers;
+            for (int i = 0; i < doc->Fields.Count(); ++i) {
+                auto* field = static_cast<TField*>(doc->Fields[i]);
+                TDocRangeRec range{};
+                if (field->Kind == fkHeaderFooter && doc->GetFieldRange(field, range)) headers.push_back(field);
+            }
+            if (headers.empty()) return;
+            doc->EditedHeaderFooter = headers[static_cast<size_t>(Pick(static_cast<int32_t>(headers.size())))];
+            doc->EditedHeaderFooterPage = Pick(4);
+            Run(eoSameAsPrevious, TOperationArgs{},
+                "44 same as previous on page " + std::to_string(doc->EditedHeaderFooterPage));
+            // Editing in place ends with the step, as leaving it does: the page's edited box goes too.
+            if (TPage* page = doc->GetPage(doc->EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
+            doc->EditedHeaderFooter = nullptr;
+            return;
+        }
+        default: {
+            TList fields;
+            std::vector<std::wstring> texts;
+            for (int i = 0; i < doc->Fields.Count(); ++i) {
+                auto* field = static_cast<TField*>(doc->Fields[i]);
+                // Main-text fields: those of headers and footers show results pagination writes page by page.
+                TDocRangeRec range{};
+                if (field->Kind != fkField || field->Type == ftHyperlink || !doc->GetFieldRange(field, range) ||
+                    doc->GetStoryOfPar(range.StartPos.ParIndex) != stMain || !Chance(50))
+                    continue;
+                fields.Add(field);
+                texts.push_back(Chance(50) ? L"" : L"\\* roman");
+            }
+            uint8_t type = Chance(50) ? ftPageNumber : ftCurrentDate;
+            void* const items[] = {&fields, &type, &texts};
+            Run(eoFieldProperties, MakeOperationArgs(items),
+                "50 field properties of " + std::to_string(fields.Count()) + " fields, type " + std::to_string(type));
+            return;
+        }
+    }
+}
+
 // Deletions outweigh insertions in the mix; while the main text is short a step inserts, through code 12, a
 // fragment of several paragraphs that brings what the document may have lost: list items, a heading, a new
 // bookmark, a new table row between plain paragraphs. The new row and bookmark travel into the document with the
@@ -1187,6 +1310,9 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::FormatCommand, 4},    {2, &T::FormatCommand, 5},    {3, &T::StyleCommand, 0},
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
+        {1, &T::SectionCommand, 0},   {1, &T::SectionCommand, 1},   {1, &T::SectionCommand, 2},
+        {1, &T::SectionCommand, 3},   {1, &T::SectionCommand, 4},   {1, &T::SectionCommand, 5},
+        {1, &T::SectionCommand, 6},   {1, &T::SectionCommand, 7},
         {2, &T::ShapeCommand, 0},     {1, &T::ShapeCommand, 1},
         {2, &T::TableCommand, 0},     {2, &T::TableCommand, 1},     {1, &T::TableCommand, 2},
         {1, &T::TableCommand, 3},     {1, &T::TableCommand, 4},     {2, &T::TableCommand, 5},

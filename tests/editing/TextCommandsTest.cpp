@@ -551,6 +551,19 @@ TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfANote) {
     EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(2));
 }
 
+TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfAHeader) {
+    Add("Text{2}");
+    TField* h1 = NewField(fkHeaderFooter);
+    TField* h2 = NewField(fkHeaderFooter);
+    Add("[" + H(h1) + "one{2}", stHeadersFooters);
+    Add("more{2}]" + H(h1), stHeadersFooters);
+    Add("[" + H(h2) + "two{2}]" + H(h2), stHeadersFooters);
+    RunUndoable([&] { doc->JoinParagraphs(1, 3); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("[" + H(h1) + "onemore{2}]" + H(h1), Text(1));
+    EXPECT_EQ("[" + H(h2) + "two{2}]" + H(h2), Text(2));
+}
+
 TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     Add("Text{2}");
     Add("Note one{2}", stFootnotes);
