@@ -104,6 +104,10 @@ struct TOptions {
     // ==== spotlight band: begin
     bool spotlightCurrentLine = false;  // without a selection the caret's line stays bright, not its paragraph
     // ==== spotlight band: end
+    // ==== table structure commands: begin
+    int32_t splitCellColumns = 2;  // the split-cells dialog's last choice, at least 1 each
+    int32_t splitCellRows = 1;
+    // ==== table structure commands: end
 };
 
 TOptions& Options();
