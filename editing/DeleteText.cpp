@@ -66,12 +66,12 @@ void TDoc::DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, 
             DeleteRange(r, flags);
         }
     }
-    if (services.repairTableAfterDelete) {
+    if (services.normalizeTable) {
         for (int i = 0; i < tables->GetCount(); ++i) {
             const TDocRangeRec& table = *tables->GetRange(i);
             const int32_t par = table.StartPos.ParIndex;
             if (IsDocRangeEmpty(table) || par >= GetParCount() || GetPar(par)->Format.InTable == 0) continue;
-            services.repairTableAfterDelete(*this, table);
+            services.normalizeTable(*this, table);
         }
     }
 

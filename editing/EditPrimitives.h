@@ -52,12 +52,13 @@ uint8_t TextInputCode(uint8_t byte);
 // The end of the content a performed insertion put in; the start for a record not performed.
 void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos);
 
-// Work of commands not built yet. A null entry does nothing.
+// Work of commands outside the primitives, installed at start-up. A null entry does nothing.
 struct TEditPrimitiveServices {
     // Smart spacing at a position; returns the characters it added (negative: removed) before the position.
     int32_t (*adjustSmartSpacing)(TDoc& doc, const TDocPosRec& pos) = nullptr;
     void (*checkDropCap)(TDoc& doc, int32_t parIndex) = nullptr;
-    void (*repairTableAfterDelete)(TDoc& doc, const TDocRangeRec& table) = nullptr;
+    // Repairs a table after its text changed (the table commands' normalisation).
+    void (*normalizeTable)(TDoc& doc, const TDocRangeRec& table) = nullptr;
     // Deletes, recorded with their z-order, the shapes anchored in the paragraphs first..last.
     void (*deleteShapesRecorded)(TDoc& doc, int32_t first, int32_t last) = nullptr;
     // Records the selected shapes and takes their anchors out (deleting with the selected shapes).

@@ -10,6 +10,7 @@
 #include "editing/format/FormatCommands.h"
 #include "editing/format/StyleCommands.h"
 #include "editing/lists/ListRoutines.h"
+#include "editing/tables/TableCommands.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
@@ -54,6 +55,7 @@ void InitEditingEngine() {
     InstallFormatCommands();
     InstallStyleCommands();
     InstallDocPropsCommand();
+    InstallTableCommands();
     InstallTableStructureCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;

@@ -111,7 +111,7 @@ int32_t VisibleBefore(TDoc& doc, int32_t first) {
 }
 
 void RepairTableAt(TDoc& doc, int32_t par) {
-    const auto repair = EditPrimitiveServices().repairTableAfterDelete;
+    const auto repair = EditPrimitiveServices().normalizeTable;
     if (!repair || par < 0 || par >= doc.GetParCount() || !doc.GetPar(par)->Format.InTable) return;
     TDocRangeRec table;
     doc.GetTableRange(par, table);

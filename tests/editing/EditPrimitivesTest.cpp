@@ -710,7 +710,7 @@ std::vector<TDocRangeRec> repairedTables;
 // A deletion from before a table into it hands the table to the repair once the deletion is done.
 TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
     TEditPrimitiveServices services;
-    services.repairTableAfterDelete = [](TDoc&, const TDocRangeRec& table) { repairedTables.push_back(table); };
+    services.normalizeTable = [](TDoc&, const TDocRangeRec& table) { repairedTables.push_back(table); };
     TServicesScope<TEditPrimitiveServices, SetEditPrimitiveServices> scope(services);
     repairedTables.clear();
     Add("one{2}");
