@@ -10,6 +10,7 @@
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableEditSupport.h"
+#include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
 
 using namespace tables;
@@ -102,7 +103,7 @@ void DeleteTableParts(TDoc& doc, uint8_t kind) {
     std::vector<TRowSpan> rows = RowSpans(doc, anchor);
     if (rows.empty()) return;
     const int32_t tablePar = rows.front().First;
-    TStateFlagScope waits(doc, sfDeleting, true);
+    TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
     TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
     TPostActions& post = doc.GetPostActions();
 

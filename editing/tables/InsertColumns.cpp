@@ -15,6 +15,7 @@
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableEditSupport.h"
+#include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
 #include "foundation/AskUser.h"
 
@@ -39,6 +40,22 @@ bool WholeCells(const TDoc& doc, const TCompoundFragment& list) {
         if (r.EndPos.ParIndex != cell.EndPos.ParIndex || r.EndPos.CharIndex < cell.EndPos.CharIndex - 1) return false;
     }
     return true;
+}
+
+// The cell strictly containing x grows by w and the cells after it move along; a row starting right of x moves
+// whole. False when the row lies left of x.
+bool WidenAcross(TTableRowImage& image, int32_t x, int32_t w) {
+    if (image.LeftOffset > x + 3) {
+        image.LeftOffset += w;
+        for (int32_t k = 0; k < image.CellCount; ++k) image.Cells[k].RightX += w;
+        return true;
+    }
+    bool widened = false;
+    for (int32_t k = 0; k < image.CellCount; ++k) {
+        if (!widened && ImageCellLeft(image, k) < x - 3 && image.Cells[k].RightX > x + 3) widened = true;
+        if (widened) image.Cells[k].RightX += w;
+    }
+    return widened;
 }
 
 }  // namespace
@@ -111,14 +128,21 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* ranges, bool c
     if (checkOnly) return true;
 
     {
-        TStateFlagScope waits(doc, sfDeleting, true);
+        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
         std::vector<TTableRow*> changed;
         std::vector<TTableRowImage> images;
         for (size_t r = rows.size(); r-- > 0;) {
             const int32_t at = takes(r);
-            if (at < 0) continue;
             TTableRow* row = rows[r].Row;
             TTableRowImage image = row->GetImage();
+            if (at < 0) {
+                // The table stays square: a row without the boundary widens the cell spanning x, or moves along
+                // when it starts right of x.
+                if (ranges || !WidenAcross(image, x, n * w)) continue;
+                changed.push_back(row);
+                images.push_back(image);
+                continue;
+            }
             const int32_t count = image.CellCount;
             int32_t tmpl = rowEnd ? count - 1 : left ? (at < count ? at : at - 1) : (at > 0 ? at - 1 : at);
             tmpl = std::clamp(tmpl, 0, std::max(count - 1, 0));
@@ -132,7 +156,7 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* ranges, bool c
             InsertEmptyCells(doc, insertAt, n, charFormat, parFormat);
             const int32_t base = ImageCellLeft(image, at);
             for (int32_t k = at; k < count; ++k) image.Cells[k].RightX += n * w;
-            InsertImageCells(image, at, n, image.Cells[tmpl < at ? tmpl : tmpl]);
+            InsertImageCells(image, at, n, image.Cells[tmpl]);
             for (int32_t j = 0; j < n; ++j) image.Cells[at + j].RightX = base + (j + 1) * w;
             changed.push_back(row);
             images.push_back(image);
@@ -298,7 +322,7 @@ void InsertCells(TDoc& doc, bool shiftDown) {
     if (anchor < 0 || anchor >= doc.GetParCount() || !doc.GetPar(anchor)->Format.InTable) return;
     const bool caretOnRowEnd = !doc.HasSelection() && doc.IsRowEndPar(anchor);
     if (shiftDown && !caretOnRowEnd) {
-        TStateFlagScope waits(doc, sfDeleting, true);
+        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
         TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
         ShiftCellsDown(doc, *target);
         return;
@@ -323,7 +347,7 @@ void InsertCells(TDoc& doc, bool shiftDown) {
     if (!fits) {
         MsgBoxInfo(kColumnLimitMessage);
     } else {
-        TStateFlagScope waits(doc, sfDeleting, true);
+        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
         for (size_t i = lists.size(); i-- > 0;) InsertColumns(doc, true, lists[i], false);
     }
     for (TCompoundFragment* list : lists) ReleaseFragment(list);

@@ -16,6 +16,7 @@
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableEditSupport.h"
+#include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
@@ -253,7 +254,7 @@ bool InsertRows(TDoc& doc, bool above) {
     std::sort(chosen.begin(), chosen.end());
     bool deleted = false;
     {
-        TStateFlagScope waits(doc, sfDeleting, true);
+        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
         TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
         marker.Kind = 1;
         marker.TablePar = tablePar;

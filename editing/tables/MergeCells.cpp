@@ -130,6 +130,18 @@ void MergeCells(TDoc& doc) {
     }
     const int32_t n = static_cast<int32_t>(blockRows.size());
     std::vector<int32_t> merged(static_cast<size_t>(n), 0);
+    // The merged cell's bottom edge is that of the block's bottom-right cell.
+    TCellBorderImage bottom{};
+    {
+        const TTableRow& last = *blockRows.back();
+        int32_t e = last.GetCellCount() - 1;
+        for (int32_t k = last.GetCellCount() - 2; k >= 0; --k)
+            if (TwipsNearlyEqual(last.Cells[static_cast<size_t>(k)].RightX, block.Right)) {
+                e = k;
+                break;
+            }
+        bottom = images.back().Cells[std::max(e, 0)].Borders[3];
+    }
     // From the bottom row up, so the paragraphs of the rows above keep their places.
     for (int32_t i = n - 1; i >= 0; --i) {
         const TTableRow& row = *blockRows[static_cast<size_t>(i)];
@@ -166,8 +178,7 @@ void MergeCells(TDoc& doc) {
         image.Cells[s].MergeFirst = i == 0 ? 1 : 0;
         merged[static_cast<size_t>(i)] = s;
     }
-    const TCellBorderImage bottom = images.back().Cells[merged.back()].Borders[3];
-    for (int32_t i = 0; i + 1 < n; ++i) images[static_cast<size_t>(i)].Cells[merged[static_cast<size_t>(i)]].Borders[3] = bottom;
+    for (int32_t i = 0; i < n; ++i) images[static_cast<size_t>(i)].Cells[merged[static_cast<size_t>(i)]].Borders[3] = bottom;
     ApplyRowImages(doc, tablePar, blockRows, images);
 
     // The lower cells' texts join the top cell.

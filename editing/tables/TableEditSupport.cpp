@@ -10,7 +10,8 @@
 #include "document/Par.h"
 #include "document/TableGeometry.h"
 #include "editing/EditPrimitives.h"
-#include "editing/undo/TableRecords.h"
+#include "editing/tables/NormalizeTable.h"
+#include "editing/tables/TableRowFormats.h"
 #include "foundation/Memory.h"
 
 namespace tables {
@@ -175,18 +176,17 @@ void TradeWithEmptyCell(TDoc& doc, const TCellSpan& cell, int32_t emptyPar) {
 
 void ApplyRowImages(TDoc& doc, int32_t tablePar, const std::vector<TTableRow*>& rows,
                     const std::vector<TTableRowImage>& images) {
-    TRowSnapshot snapshot;
-    for (size_t i = 0; i < rows.size() && i < images.size(); ++i) {
-        snapshot.Rows.push_back(rows[i]);
-        snapshot.Images.push_back(images[i]);
-    }
-    snapshot.MergeStartPar = tablePar;
-    doc.FormatRows(snapshot);
+    if (rows.empty() || rows.size() != images.size()) return;
+    TFormatRowsRec rec;
+    rec.Rows = rows;
+    rec.Images = images;
+    rec.TablePar = tablePar;
+    FormatRows(doc, rec);
 }
 
 bool NormalizeTableAt(TDoc& doc, int32_t parIndex) {
     if (parIndex < 0 || parIndex >= doc.GetParCount() || !doc.GetPar(parIndex)->Format.InTable) return false;
-    return false;
+    return NormalizeTable(doc, parIndex);
 }
 
 void InsertImageCells(TTableRowImage& image, int32_t at, int32_t n, const TTableCellImage& record) {
