@@ -14,6 +14,9 @@ extern const char* const kTooManyColumnsMessage;
 constexpr uint8_t sfTextToTable = 47;
 // The table-to-text separators: 2 paragraphs, 9 tabs, else the character.
 constexpr int32_t kSeparatorParagraphs = 2, kSeparatorTab = 9;
+// The separator of the last table-to-text conversion asked for (process-wide); table to text uses it when its
+// caller gives none.
+int32_t& TableToTextSeparator();
 
 // An empty rows x columns table at the selection's start or the caret, beginning a paragraph of its own (the
 // paragraph there is split, and one after a table too unless noBreak). Columns are held to 1..kMaxTableCells and

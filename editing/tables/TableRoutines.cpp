@@ -10,6 +10,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableConversion.h"
+#include "editing/tables/TableDistribution.h"
 #include "editing/tables/TableCommands.h"
 #include "editing/tables/TableRowFormats.h"
 
@@ -28,6 +29,34 @@ intptr_t InsertTableRoutine(TDoc& doc, const TOperationArgs& args) {
     return 0;
 }
 
+// *A0 the first paragraph of the table just made.
+intptr_t AlignTableAboveRoutine(TDoc& doc, const TOperationArgs& args) {
+    AlignTableAbove(doc, args.Int(0));
+    return 0;
+}
+
+// *A0 the separator when given, else the last one asked for.
+intptr_t TableToTextRoutine(TDoc& doc, const TOperationArgs& args) {
+    TableToText(doc, args.At(0) ? args.Int(0) : TableToTextSeparator());
+    return 0;
+}
+
+// *A0 columns, *A1 rows, *A2 the separator.
+intptr_t TextToTableRoutine(TDoc& doc, const TOperationArgs& args) {
+    TextToTable(doc, args.Int(0), args.Int(1), args.Int(2));
+    return 0;
+}
+
+intptr_t DistributeRowsRoutine(TDoc& doc, const TOperationArgs&) {
+    DistributeRows(doc);
+    return 0;
+}
+
+intptr_t DistributeColumnsRoutine(TDoc& doc, const TOperationArgs&) {
+    DistributeColumns(doc);
+    return 0;
+}
+
 void NormalizeTouchedTable(TDoc& doc, const TDocRangeRec& table) {
     NormalizeTable(doc, table.StartPos.ParIndex);
 }
@@ -37,6 +66,11 @@ void NormalizeTouchedTable(TDoc& doc, const TDocRangeRec& table) {
 void InstallTableCommands() {
     RegisterEditRoutine(eoInsertEmptyTable, InsertTableRoutine);
     RegisterEditRoutine(eoFormatRows, FormatRowsRoutine);
+    RegisterEditRoutine(eoDistributeRows, DistributeRowsRoutine);
+    RegisterEditRoutine(eoDistributeColumns, DistributeColumnsRoutine);
+    RegisterEditRoutine(eoAlignTableAbove, AlignTableAboveRoutine);
+    RegisterEditRoutine(eoTableToText, TableToTextRoutine);
+    RegisterEditRoutine(eoTextToTable, TextToTableRoutine);
     TEditPrimitiveServices primitives = EditPrimitiveServices();
     primitives.normalizeTable = NormalizeTouchedTable;
     SetEditPrimitiveServices(primitives);

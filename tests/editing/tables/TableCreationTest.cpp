@@ -1,9 +1,14 @@
 // Creating tables and turning them into text, through the dispatcher, each step undone and redone exactly.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "TableTestSupport.h"
 #include "document/Par.h"
 #include "editing/tables/TableConversion.h"
+#include "document/TabTable.h"
+#include "foundation/AskUser.h"
+#include "foundation/ServicesScope.h"
 
 namespace {
 
@@ -82,6 +87,192 @@ TEST_F(TableCreationTest, NoTableInsideACell) {
     Add("after{2}");
     Caret(1, 0);
     EXPECT_FALSE(Insert(2, 2));
+}
+
+TEST_F(TableCreationTest, TextSplitsIntoCellsAtNoMoreSeparatorsThanColumnsAllow) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int32_t columns, separator;
+        std::vector<std::string> expected;  // the table's paragraphs, then the one after it
+    };
+    const Case cases[] = {
+        {"commas, two columns", "a,b,c{2}", 2, 44, {"a{cell}", "b,c{cell}", "{row}", "{2}"}},
+        {"commas, four columns", "a,b,c{2}", 4, 44, {"a{cell}", "b{cell}", "c{cell}", "{cell}", "{row}", "{2}"}},
+        {"tabs, leading tabs of the last part go", "a{9}{9}{9}b{2}", 2, 9, {"a{cell}", "b{cell}", "{row}", "{2}"}},
+        {"tabs between give empty cells", "a{9}{9}b{2}", 3, 9, {"a{cell}", "{cell}", "b{cell}", "{row}", "{2}"}},
+        {"dashes count as hyphens", "a{13}b-c{2}", 3, 45, {"a{cell}", "b{cell}", "c{cell}", "{row}", "{2}"}},
+        {"one column", "a,b{2}", 1, 44, {"a,b{cell}", "{row}", "{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Add(c.text);
+        Select(0, 0, 0, doc->GetParLength(0) - 1);
+        int32_t columns = c.columns, rows = 1, separator = c.separator;
+        ASSERT_TRUE(RunChecked(eoTextToTable, {&columns, &rows, &separator}));
+        const std::vector<std::string> texts = All();
+        ASSERT_EQ(c.expected.size(), texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::string text = texts[i];
+            if (text.rfind("{row:", 0) == 0) text = "{row}";
+            EXPECT_EQ(c.expected[i], text) << i;
+        }
+        const std::string shape = Shape();
+        EXPECT_EQ(std::string(texts.size() - 2, 'c') + "r-", shape);
+        ASSERT_NE(nullptr, doc->GetTableRow(0));
+        EXPECT_EQ(c.columns, doc->GetTableRow(0)->GetCellCount());
+    }
+}
+
+// Paragraphs as cells: three paragraphs in two columns give a full first row and a second row whose missing
+// cell is empty; the selection and the caret are the new table.
+TEST_F(TableCreationTest, ParagraphsBecomeCellsAndMissingCellsAreEmpty) {
+    Add("before{2}");
+    Add("one{2}");
+    Add("two{2}");
+    Add("three{2}");
+    Add("after{2}");
+    Select(1, 0, 3, 5);
+    int32_t columns = 2, rows = 2, separator = kSeparatorParagraphs;
+    ASSERT_TRUE(RunChecked(eoTextToTable, {&columns, &rows, &separator}));
+    EXPECT_EQ("-ccrccr-", Shape());
+    EXPECT_EQ("one{cell}", Text(1));
+    EXPECT_EQ("two{cell}", Text(2));
+    EXPECT_EQ("three{cell}", Text(4));
+    EXPECT_EQ("{cell}", Text(5));
+    EXPECT_EQ("after{2}", Text(7));
+    EXPECT_EQ(1, doc->CaretPos.ParIndex);
+    TDocRangeRec span{};
+    doc->Selection->GetSpan(span);
+    EXPECT_EQ(1, span.StartPos.ParIndex);
+    EXPECT_EQ(6, span.EndPos.ParIndex);
+}
+
+// A selection ending inside a paragraph splits it there; text right below a table continues that table with its
+// look, its boundaries spread over the new cell count.
+TEST_F(TableCreationTest, TextRightBelowATableJoinsItWithItsLook) {
+    TTableRow* above = AddRow({"x", "y"}, {1500, 4500});
+    above->Height = -400;
+    Add("a,b tail{2}");
+    Select(3, 0, 3, 3);
+    int32_t columns = 3, rows = 1, separator = 44;
+    ASSERT_TRUE(RunChecked(eoTextToTable, {&columns, &rows, &separator}));
+    EXPECT_EQ("ccrcccr-", Shape());
+    EXPECT_EQ("a{cell}", Text(3));
+    EXPECT_EQ("b{cell}", Text(4));
+    EXPECT_EQ("{cell}", Text(5));
+    EXPECT_EQ(" tail{2}", Text(7));
+    const TTableRow* row = doc->GetTableRow(3);
+    ASSERT_NE(nullptr, row);
+    ASSERT_NE(above, row);
+    EXPECT_EQ(-400, row->Height);
+    EXPECT_EQ(1500, row->Cells[0].RightX);
+    EXPECT_EQ(3000, row->Cells[1].RightX);
+    EXPECT_EQ(4500, row->Cells[2].RightX);
+}
+
+TEST_F(TableCreationTest, TooManyColumnsAreRefusedWithTheMessage) {
+    static std::string shown;
+    shown.clear();
+    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+        shown = text;
+        return static_cast<int>(mrOK);
+    }});
+    Add("a,b{2}");
+    Select(0, 0, 0, 3);
+    int32_t columns = 64, rows = 1, separator = 44;
+    EXPECT_FALSE(RunChecked(eoTextToTable, {&columns, &rows, &separator}));
+    EXPECT_EQ(kTooManyColumnsMessage, shown);
+}
+
+// Tabs: one paragraph a row with tab stops at the old boundaries; paragraphs: one paragraph a cell at least.
+TEST_F(TableCreationTest, TablesBecomeTextRowByRow) {
+    struct Case {
+        int32_t separator;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {kSeparatorTab, {"before{2}", "a{9}b{2}", "c{9}d{2}", "after{2}"}},
+        {kSeparatorParagraphs, {"before{2}", "a{2}", "b{2}", "c{2}", "d{2}", "after{2}"}},
+        {59, {"before{2}", "a;b{2}", "c;d{2}", "after{2}"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.separator);
+        TearDown();
+        SetUp();
+        Add("before{2}");
+        AddRow({"a", "b"}, {2000, 4500});
+        AddRow({"c", "d"}, {2000, 4500});
+        Add("after{2}");
+        Caret(4);
+        int32_t separator = c.separator;
+        ASSERT_TRUE(RunChecked(eoTableToText, {&separator}));
+        EXPECT_EQ(c.expected, All());
+        EXPECT_EQ(std::string(c.expected.size(), '-'), Shape());
+        EXPECT_EQ(0, doc->TableRows.Count());
+        if (c.separator == kSeparatorTab) {
+            const TTabTable* tabs = TabManager().GetTable(doc->GetPar(1)->Format.TabTable);
+            ASSERT_NE(nullptr, tabs);
+            ASSERT_EQ(2, tabs->Count());
+            EXPECT_EQ(2000, TabStopPosition(tabs->IntAt(0)));
+            EXPECT_EQ(4500, TabStopPosition(tabs->IntAt(1)));
+        }
+    }
+}
+
+// Selected whole rows only: the rest stays a table, normalised.
+TEST_F(TableCreationTest, SelectedRowsBecomeTextAndTheRestStaysATable) {
+    AddRow({"a", "b"}, {2000, 4000});
+    AddRow({"c", "d"}, {2000, 4000});
+    AddRow({"e", "f"}, {2000, 4000});
+    Add("after{2}");
+    Select(3, 0, 4, 2);
+    ASSERT_EQ(tsRows, doc->GetTableSelType());
+    int32_t separator = kSeparatorTab;
+    ASSERT_TRUE(RunChecked(eoTableToText, {&separator}));
+    EXPECT_EQ("ccr-ccr-", Shape());
+    EXPECT_EQ("c{9}d{2}", Text(3));
+}
+
+// Below a table of four columns, a three-column one of nearly its width takes its outer edges and scales its
+// inner ones; the same count takes the edges as they are; rows that differ, or widths far apart, stay.
+TEST_F(TableCreationTest, ANewTableTakesTheColumnsOfTheTableAbove) {
+    AddRow({"a", "b", "c", "d"}, {1000, 2000, 3000, 4000});
+    TTableRow* first = AddRow({"e", "f", "g"}, {1200, 2500, 3800});
+    TTableRow* second = AddRow({"h", "i", "j"}, {1200, 2500, 3800});
+    Add("after{2}");
+    first->LeftOffset = second->LeftOffset = 100;
+    int32_t firstPar = 5;
+    ASSERT_TRUE(RunChecked(eoAlignTableAbove, {&firstPar}));
+    for (const TTableRow* row : {first, second}) {
+        EXPECT_EQ(0, row->LeftOffset);
+        EXPECT_EQ(4000 - MulDiv(2600, 4000, 3700), row->Cells[0].RightX);
+        EXPECT_EQ(4000 - MulDiv(1300, 4000, 3700), row->Cells[1].RightX);
+        EXPECT_EQ(4000, row->Cells[2].RightX);
+    }
+    second->Cells[0].RightX = 777;
+    EXPECT_FALSE(RunChecked(eoAlignTableAbove, {&firstPar}));
+}
+
+TEST_F(TableCreationTest, AlignmentNeedsWidthsWithinATenth) {
+    struct Case {
+        int32_t ownRight, left;
+        bool aligned;
+    };
+    const Case cases[] = {{4300, 0, true}, {4400, 0, false}, {3601, 0, true}, {3600, 0, false}, {100, 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownRight);
+        TearDown();
+        SetUp();
+        AddRow({"a", "b"}, {2000, 4000});
+        TTableRow* own = AddRow({"c", "d", "e"}, {c.left + 10, c.left + 20, c.ownRight});
+        own->LeftOffset = c.left;
+        Add("after{2}");
+        int32_t firstPar = 3;
+        EXPECT_EQ(c.aligned, RunChecked(eoAlignTableAbove, {&firstPar}));
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../UndoTestSupport.h"
+#include "editing/UndoTestSupport.h"
 #include "document/TableRow.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
