@@ -14,6 +14,7 @@
 #include "document/TableGeometry.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
+#include "editing/tables/TableConversion.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
@@ -122,7 +123,7 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* ranges, bool c
     w = std::max(w, 0);
     for (size_t r = 0; r < rows.size(); ++r)
         if (takes(r) >= 0 && rows[r].Row->GetCellCount() + n > kMaxTableCells) {
-            if (!checkOnly) MsgBoxInfo(kColumnLimitMessage);
+            if (!checkOnly) MsgBoxInfo(kTooManyColumnsMessage);
             return false;
         }
     if (checkOnly) return true;
@@ -345,7 +346,7 @@ void InsertCells(TDoc& doc, bool shiftDown) {
     bool fits = true;
     for (TCompoundFragment* list : lists) fits = fits && InsertColumns(doc, true, list, true);
     if (!fits) {
-        MsgBoxInfo(kColumnLimitMessage);
+        MsgBoxInfo(kTooManyColumnsMessage);
     } else {
         TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
         for (size_t i = lists.size(); i-- > 0;) InsertColumns(doc, true, lists[i], false);

@@ -15,6 +15,7 @@
 #include "document/TableGeometry.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
+#include "editing/tables/TableConversion.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
@@ -22,8 +23,6 @@
 #include "foundation/Memory.h"
 
 using namespace tables;
-
-const char* const kColumnLimitMessage = "This operation would exceed the maximum number of columns in a table row.";
 
 namespace {
 
@@ -142,7 +141,7 @@ void InsertMarkerColumn(TDoc& doc) {
     const int32_t x = marker.X;
     for (const TRowSpan& span : rows)
         if (NewCellIndex(*span.Row, x) >= 0 && span.Row->GetCellCount() >= kMaxTableCells) {
-            MsgBoxInfo(kColumnLimitMessage);
+            MsgBoxInfo(kTooManyColumnsMessage);
             return;
         }
     const TColumnPlan plan = PlanColumn(doc, rows, x);
@@ -227,7 +226,7 @@ bool CanInsertColumns(TDoc& doc) {
     if (marker.TablePar < 0 || marker.TablePar >= doc.GetParCount()) return false;
     for (const TRowSpan& span : RowSpans(doc, marker.TablePar))
         if (span.Row->GetCellCount() > kMaxTableCells - 1) {
-            MsgBoxInfo(kColumnLimitMessage);
+            MsgBoxInfo(kTooManyColumnsMessage);
             return false;
         }
     return true;

@@ -16,6 +16,7 @@
 #include "document/TableGeometry.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
+#include "editing/tables/TableConversion.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableStructure.h"
 #include "foundation/AskUser.h"
@@ -233,7 +234,7 @@ void SplitCells(TDoc& doc, int32_t columns, int32_t rowCount) {
     }
     if (targets.empty()) return;
     if (columns > kMaxTableCells || !SplitFits(doc, rows, targets, columns)) {
-        MsgBoxInfo(kColumnLimitMessage);
+        MsgBoxInfo(kTooManyColumnsMessage);
         return;
     }
 

@@ -23,7 +23,6 @@ struct TMergeBlockRec {
 // Kinds of DeleteTableParts.
 enum TDeleteTableKind : uint8_t { dtShiftUp = 0, dtShiftLeft = 1, dtRows = 2, dtTable = 3 };
 
-extern const char* const kColumnLimitMessage;
 // The command-state text of a merge reason; "" for another number.
 const char* MergeReasonText(int32_t reason);
 

@@ -1,6 +1,7 @@
 // Row formatting of a table: only the values of the row images that differ are kept, and swapped.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "document/DocPos.h"
@@ -18,6 +19,13 @@ struct TRowSnapshot {
     TDocPosRec ScrollAnchor{};
 };
 
+// What the layout and the relative-width rule derive in a row: its left position, relative widths and boundaries.
+struct TRowGeometry {
+    TTableRow* Row = nullptr;
+    int32_t Left = 0, Relative = 0, Applied = 0, Distributed = 0;
+    std::vector<int32_t> Rights;
+};
+
 // Differences: per row, from the last word of its image to the first, pairs of the saved word and its byte offset
 // (two int32), then the count and the row index; read backwards when applied.
 class TFormatRowsOperation : public TSubOperation {
@@ -27,4 +35,7 @@ public:
 
     TRowSnapshot Snapshot;
     TMemory Differences;
+    // The geometry of the table's rows as the last step found them, put back by the next.
+    std::vector<TRowGeometry> KeptGeometry;
+    bool GeometryKept = false;
 };

@@ -8,6 +8,7 @@
 #include "TableStructureSupport.h"
 #include "TableTestSupport.h"
 #include "document/Par.h"
+#include "editing/tables/TableConversion.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/text/TextCommands.h"
 #include "foundation/AskUser.h"
@@ -222,7 +223,7 @@ TEST_F(TableStructureTest, SplittingPastSixtyThreeCellsIsRefusedAndChangesNothin
     EXPECT_FALSE(Split(25, 1));  // 40 + 24 cells
     EXPECT_EQ(before, State());
     ASSERT_EQ(1u, gMessages.size());
-    EXPECT_EQ(kColumnLimitMessage, gMessages[0]);
+    EXPECT_EQ(kTooManyColumnsMessage, gMessages[0]);
     EXPECT_TRUE(Split(24, 1));  // 63
     EXPECT_EQ(kMaxTableCells, RowAt(0)->GetCellCount());
     ExpectSound();
@@ -332,7 +333,7 @@ TEST_F(TableStructureTest, InsertingColumnsPastSixtyThreeCellsIsRefused) {
     EXPECT_FALSE(RunChecked(eoInsertColumnsLeft));
     EXPECT_EQ(before, State());
     ASSERT_EQ(1u, gMessages.size());
-    EXPECT_EQ(kColumnLimitMessage, gMessages[0]);
+    EXPECT_EQ(kTooManyColumnsMessage, gMessages[0]);
     // The marker's column: one more cell fits, then none.
     doc->TableInsertMarker.Kind = 2;
     doc->TableInsertMarker.TablePar = 0;
