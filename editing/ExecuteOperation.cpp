@@ -386,6 +386,8 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
         OfferBookmarkRemoval(doc, locals.tocBookmarks);
         break;
     case eoSplitCells: {
+        // A split that was refused (or found nothing to split) leaves the rows' heights alone too.
+        if (!locals.ranRoutine || !doc.GetStateFlag(dsfCommitted)) break;
         void* const items[] = {nullptr};
         RunLinked(doc, eoDistributeRows, MakeOperationArgs(items), 62);
         break;

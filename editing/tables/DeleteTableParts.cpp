@@ -93,6 +93,8 @@ void DeleteCellShiftLeft(TDoc& doc, int32_t tablePar, const TCellTarget& target)
     DeleteParagraphs(doc, cell.First, cell.Last);
 }
 
+void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowSpan>& rows, int32_t tablePar);
+
 }  // namespace
 
 void DeleteTableParts(TDoc& doc, uint8_t kind) {
@@ -103,15 +105,24 @@ void DeleteTableParts(TDoc& doc, uint8_t kind) {
     std::vector<TRowSpan> rows = RowSpans(doc, anchor);
     if (rows.empty()) return;
     const int32_t tablePar = rows.front().First;
-    TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
-    TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
     TPostActions& post = doc.GetPostActions();
-
     if (kind == dtTable) {
+        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
         DeleteParagraphs(doc, tablePar, rows.back().End);
         post.Selection->Clear();
         return;
     }
+    DeleteParts(doc, kind, rows, tablePar);
+    if (tablePar < doc.GetParCount() && doc.GetPar(tablePar)->Format.InTable) NormalizeTableAt(doc, tablePar);
+    post.Selection->Clear();
+}
+
+namespace {
+
+// Kinds 0 to 2; the table waits for its normalisation until they are done.
+void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowSpan>& rows, int32_t tablePar) {
+    TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
+    TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
     TPooledFragment target;
     TargetRanges(doc, *target);
     if (kind == dtRows) {
@@ -175,6 +186,6 @@ void DeleteTableParts(TDoc& doc, uint8_t kind) {
         }
         DeleteRows(doc, whole, tablePar);
     }
-    if (tablePar < doc.GetParCount() && doc.GetPar(tablePar)->Format.InTable) NormalizeTableAt(doc, tablePar);
-    post.Selection->Clear();
 }
+
+}  // namespace

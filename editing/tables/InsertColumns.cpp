@@ -230,7 +230,10 @@ void ShiftCellsDown(TDoc& doc, const TCompoundFragment& target) {
         if (PlainChain(rows, c.Rows.front(), c.Left, c.Right)) plain.push_back(c);
     }
     if (plain.empty()) return;
-
+    std::vector<std::pair<TTableRow*, int32_t>> emptied;
+    {
+    TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
+    TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
     const int32_t added = static_cast<int32_t>(targetRows.size());
     const int32_t original = static_cast<int32_t>(rows.size());
     TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
@@ -242,7 +245,6 @@ void ShiftCellsDown(TDoc& doc, const TCompoundFragment& target) {
     rows = RowSpans(doc, tablePar);
 
     std::map<TTableRow*, TTableRowImage> images;
-    std::vector<std::pair<TTableRow*, int32_t>> emptied;
     for (const TColumnShift& column : plain) {
         const int32_t top = column.Rows.front();
         std::vector<std::pair<TTableRow*, int32_t>> chain;
@@ -287,6 +289,7 @@ void ShiftCellsDown(TDoc& doc, const TCompoundFragment& target) {
         list.push_back(image);
     }
     ApplyRowImages(doc, tablePar, changed, list);
+    }
     NormalizeTableAt(doc, tablePar);
     TPostActions& post = doc.GetPostActions();
     post.Selection->SetCount(0);
@@ -323,8 +326,6 @@ void InsertCells(TDoc& doc, bool shiftDown) {
     if (anchor < 0 || anchor >= doc.GetParCount() || !doc.GetPar(anchor)->Format.InTable) return;
     const bool caretOnRowEnd = !doc.HasSelection() && doc.IsRowEndPar(anchor);
     if (shiftDown && !caretOnRowEnd) {
-        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
-        TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
         ShiftCellsDown(doc, *target);
         return;
     }
