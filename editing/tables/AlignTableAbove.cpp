@@ -54,7 +54,8 @@ void AlignTableAbove(TDoc& doc, int32_t firstPar) {
         const int32_t newLast = reference->Cells.back().RightX;
         image.LeftOffset = reference->LeftOffset;
         for (int32_t c = 0; c < count; ++c)
-            image.Cells[c].RightX = newLast - MulDiv(ownLast - own.Cells[static_cast<size_t>(c)].RightX, refWidth, ownWidth);
+            image.Cells[c].RightX =
+                newLast - MulDiv(ownLast - own.Cells[static_cast<size_t>(c)].RightX, refWidth, ownWidth);
     }
     TFormatRowsRec rec;
     rec.TablePar = firstPar;

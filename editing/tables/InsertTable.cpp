@@ -31,8 +31,7 @@ TDocPosRec InsertionPos(const TDoc& doc) {
 
 // A table never starts inside a paragraph nor joins the table above: a paragraph end is made first. A position
 // past the story's last paragraph breaks that paragraph before its mark, so the table still has text after it.
-void InsertTable(TDoc& doc, int32_t rows, int32_t columns, bool noBreak,
-                 const std::vector<TTableRowImage>* templates) {
+void InsertTable(TDoc& doc, int32_t rows, int32_t columns, bool noBreak, const std::vector<TTableRowImage>* templates) {
     columns = std::clamp(columns, 1, kMaxTableCells);
     rows = std::max(rows, 1);
     TDocPosRec pos = InsertionPos(doc);
@@ -46,8 +45,8 @@ void InsertTable(TDoc& doc, int32_t rows, int32_t columns, bool noBreak,
         SetDocPos(last + 1, 0, pos);
     }
     if (doc.GetPar(pos.ParIndex)->Format.InTable > 0) return;  // no table inside a cell
-    const bool afterTable = pos.ParIndex > doc.GetStoryFirstPar(story) &&
-                            doc.GetPar(pos.ParIndex - 1)->Format.InTable > 0;
+    const bool afterTable =
+        pos.ParIndex > doc.GetStoryFirstPar(story) && doc.GetPar(pos.ParIndex - 1)->Format.InTable > 0;
     if (pos.CharIndex > 0 || (!noBreak && afterTable)) {
         InsertParBreak(doc, pos);
         SetDocPos(pos.ParIndex + 1, 0, pos);
@@ -57,7 +56,8 @@ void InsertTable(TDoc& doc, int32_t rows, int32_t columns, bool noBreak,
     doc.GetCharFormatAtPos(pos, baseChars);
     const TParFormatRec basePar = doc.GetPar(pos.ParIndex)->Format;
     TMemory quickFormats;
-    const std::vector<TTableRowImage> quick = templates ? std::vector<TTableRowImage>{} : LoadQuickTableRows(&quickFormats);
+    const std::vector<TTableRowImage> quick =
+        templates ? std::vector<TTableRowImage>{} : LoadQuickTableRows(&quickFormats);
 
     TMemory fragment;
     for (int32_t r = 1; r <= rows; ++r) {

@@ -53,8 +53,7 @@ void ApplyQuickCell(TTableCellImage& cell, const TTableCellImage& quick) {
     cell.BackColor = quick.BackColor;
 }
 
-TTableRowImage QuickRowImage(const std::vector<TTableRowImage>& quick, int32_t row, int32_t count,
-                             int32_t columns) {
+TTableRowImage QuickRowImage(const std::vector<TTableRowImage>& quick, int32_t row, int32_t count, int32_t columns) {
     TTableRowImage image = DefaultRowImage(columns);
     const int32_t r = TemplateIndex(row, count, static_cast<int32_t>(quick.size()));
     if (r < 0) return image;

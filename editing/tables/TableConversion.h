@@ -21,8 +21,7 @@ int32_t& TableToTextSeparator();
 // An empty rows x columns table at the selection's start or the caret, beginning a paragraph of its own (the
 // paragraph there is split, and one after a table too unless noBreak). Columns are held to 1..kMaxTableCells and
 // rows to at least 1; templates: the rows' images (nil: the quick-table template). Nothing in a table cell.
-void InsertTable(TDoc& doc, int32_t rows, int32_t columns, bool noBreak,
-                 const std::vector<TTableRowImage>* templates);
+void InsertTable(TDoc& doc, int32_t rows, int32_t columns, bool noBreak, const std::vector<TTableRowImage>* templates);
 // The selected paragraphs become a table of columns cells a row, at most rows rows; separator as above (2: one
 // paragraph a cell). More than kMaxTableCells columns is refused with the message.
 void TextToTable(TDoc& doc, int32_t columns, int32_t rows, int32_t separator);

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-class TBox;
 class TDoc;
 class TTableRow;
 

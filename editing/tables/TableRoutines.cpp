@@ -9,9 +9,9 @@
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "editing/tables/NormalizeTable.h"
+#include "editing/tables/TableCommands.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableDistribution.h"
-#include "editing/tables/TableCommands.h"
 #include "editing/tables/TableRowFormats.h"
 
 namespace {

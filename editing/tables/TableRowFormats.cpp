@@ -93,8 +93,7 @@ bool FormatRows(TDoc& doc, const TFormatRowsRec& rec) {
             image.Cells[c].RightX = SnapToFirstNear(image.Cells[c].RightX, *edges);
         if (snapshot.Rows[r] && !SameImage(image, snapshot.Rows[r]->GetImage())) changed = true;
     }
-    if (!changed || std::find(snapshot.Rows.begin(), snapshot.Rows.end(), nullptr) != snapshot.Rows.end())
-        return false;
+    if (!changed || std::find(snapshot.Rows.begin(), snapshot.Rows.end(), nullptr) != snapshot.Rows.end()) return false;
     snapshot.MergeStartPar = tablePar;
     snapshot.ScrollAfterX = rec.MarkerX;
     snapshot.ScrollAfterY = rec.MarkerY == kNoScrollPoint ? 0 : rec.MarkerY;

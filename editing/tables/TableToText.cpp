@@ -83,7 +83,8 @@ int32_t ConvertRow(TDoc& doc, const TRowSpan& row, int32_t separator) {
         TList stops;
         if (const TTableRow* object = doc.GetTableRow(row.RowEnd))
             for (const TTableCell& cell : object->Cells)
-                if (cell.RightX != kUndefinedCellValue && cell.RightX > 0) AddTabStop(stops, PackTabStop(cell.RightX, 0, 0));
+                if (cell.RightX != kUndefinedCellValue && cell.RightX > 0)
+                    AddTabStop(stops, PackTabStop(cell.RightX, 0, 0));
         SortTabStops(stops);
         SetParProp(format, 17, TabManager().GetTableIndex(stops));
     }

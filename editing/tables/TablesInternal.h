@@ -25,8 +25,7 @@ void ApplyQuickRow(TTableRowImage& image, const TTableRowImage& quick);
 void ApplyQuickCell(TTableCellImage& cell, const TTableCellImage& quick);
 // The default row with the looks of the quick-table rows (row index from 1 of count rows); without templates the
 // default row.
-TTableRowImage QuickRowImage(const std::vector<TTableRowImage>& quick, int32_t row, int32_t count,
-                             int32_t columns);
+TTableRowImage QuickRowImage(const std::vector<TTableRowImage>& quick, int32_t row, int32_t count, int32_t columns);
 // The formats of a new cell: the base formats with the quick-table cell's own (when given), font, size, style
 // character format, language, style, outline level and list left as the base has them; in the table.
 void QuickCellFormats(const TTableCellImage* quick, const TMemory* buffer, TCharFormatRec& charFormat,

@@ -152,7 +152,8 @@ void TextToTable(TDoc& doc, int32_t columns, int32_t rows, int32_t separator) {
     }
     if (adjacent && ImageCellCount(*adjacent) == 0) adjacent.reset();
     TMemory quickFormats;
-    const std::vector<TTableRowImage> quick = adjacent ? std::vector<TTableRowImage>{} : LoadQuickTableRows(&quickFormats);
+    const std::vector<TTableRowImage> quick =
+        adjacent ? std::vector<TTableRowImage>{} : LoadQuickTableRows(&quickFormats);
 
     TParFormatRec inTable = UndefinedParFormat;
     SetParProp(inTable, 20, 1);
@@ -181,8 +182,8 @@ void TextToTable(TDoc& doc, int32_t columns, int32_t rows, int32_t separator) {
             MarkEndsCell(doc, rowLast);
             cells = rowLast - cur + 1;
         }
-        const TTableRowImage image = adjacent ? AdjacentRowImage(*adjacent, columns)
-                                              : QuickRowImage(quick, r, rows, columns);
+        const TTableRowImage image =
+            adjacent ? AdjacentRowImage(*adjacent, columns) : QuickRowImage(quick, r, rows, columns);
         TDocPosRec rowEndPos{};
         SetDocPos(rowLast, doc.GetParLength(rowLast) - 1, rowEndPos);
         TCharFormatRec endChars;

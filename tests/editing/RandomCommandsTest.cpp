@@ -38,6 +38,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/tables/TableRowFormats.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
@@ -232,6 +233,7 @@ private:
     void StyleCommand(int kind);
     void PageCommand(int kind);
     void MoveCommand(int kind);
+    void TableCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -879,6 +881,80 @@ void RandomCommandsTest::PageCommand(int kind) {
     }
 }
 
+// The table commands of the main text: a table inserted at the caret, the text after a table made part of it,
+// and, at a paragraph of one of the tables, the table made text, its rows or columns spread evenly, or a row
+// given a new height.
+void RandomCommandsTest::TableCommand(int kind) {
+    if (kind == 0) {
+        doc->Selection->Clear();
+        doc->CaretPos = PickPos(PickPar(stMain), false);
+        int32_t rows = PickBetween(1, 3), columns = PickBetween(1, 4), noBreak = 0;
+        // Rows of fixed boundaries: the boundaries of a row of relative width are the layout's, which rescales
+        // them when the page width changes, and the states checked while undoing everything are not laid out.
+        TTableRowImage image{};
+        image.CellCount = columns;
+        for (int32_t c = 0; c < columns; ++c) image.Cells[c].RightX = 1200 * (c + 1);
+        const std::vector<TTableRowImage> templates(1, image);
+        void* const items[] = {&rows, &columns, &noBreak, const_cast<std::vector<TTableRowImage>*>(&templates)};
+        Run(eoInsertEmptyTable, MakeOperationArgs(items),
+            "61 insert a " + std::to_string(rows) + " x " + std::to_string(columns) + " table at " +
+                Describe(doc->CaretPos));
+        return;
+    }
+    static const int32_t kSeparators[] = {2, 9, 44, 32};
+    int32_t separator = kSeparators[Pick(4)];
+    std::vector<int32_t> tablePars;
+    for (int32_t p = doc->GetStoryFirstPar(stMain); p <= doc->GetStoryLastPar(stMain); ++p)
+        if (doc->GetPar(p)->Format.InTable && !doc->IsRowEndPar(p)) tablePars.push_back(p);
+    if (tablePars.empty()) return TableCommand(0);
+    const int32_t par = tablePars[static_cast<size_t>(Pick(static_cast<int32_t>(tablePars.size())))];
+    if (kind == 1) {
+        // The text right after a table: its rows continue that table with its fixed boundaries (see above).
+        TDocRangeRec table{};
+        doc->GetTableRange(par, table);
+        const int32_t first = table.EndPos.ParIndex + 1;
+        if (first > doc->GetStoryLastPar(stMain)) return;
+        const int32_t last = std::min(doc->GetStoryLastPar(stMain), first + Pick(3));
+        const TDocPosRec end = PickPos(last, true);
+        doc->Selection->SetSingleRange(first, 0, end.ParIndex, end.CharIndex);
+        doc->CaretPos = end;
+        int32_t columns = PickBetween(1, 3), rows = PickBetween(1, 4);
+        void* const items[] = {&columns, &rows, &separator};
+        Run(eoTextToTable, MakeOperationArgs(items),
+            "78 text to a table of " + std::to_string(columns) + " columns, " + std::to_string(rows) +
+                " rows, separator " + std::to_string(separator) + DescribeSelection(*doc));
+        return;
+    }
+    doc->Selection->Clear();
+    SetDocPos(par, 0, doc->CaretPos);
+    const std::string where = " at " + Describe(doc->CaretPos);
+    switch (kind) {
+        case 2: {
+            void* const items[] = {&separator};
+            Run(eoTableToText, MakeOperationArgs(items),
+                "77 table to text, separator " + std::to_string(separator) + where);
+            return;
+        }
+        case 3: Run(eoDistributeColumns, TOperationArgs{}, "69 distribute columns" + where); return;
+        case 4: Run(eoDistributeRows, TOperationArgs{}, "68 distribute rows" + where); return;
+        default: {
+            TTableRow* row = doc->GetTableRow(par);
+            if (!row) return;
+            TFormatRowsRec rec;
+            rec.Rows.push_back(row);
+            rec.Images.push_back(row->GetImage());
+            rec.Images[0].Height = (Chance(30) ? -1 : 1) * 60 * Pick(20);
+            if (row->GetCellCount() > 0 && row->Cells[0].RightX != kUndefinedCellValue && Chance(50))
+                rec.Images[0].Cells[0].RightX += 60 * (Pick(5) - 2);
+            rec.TablePar = par;
+            void* const items[] = {&rec};
+            Run(eoFormatRows, MakeOperationArgs(items),
+                "63 format a row: height " + std::to_string(rec.Images[0].Height) + where);
+            return;
+        }
+    }
+}
+
 // Code 18: the source a range, or the selection's ranges; the target a caret position of the main text.
 void RandomCommandsTest::MoveCommand(int) {
     PickSelection(stMain);
@@ -986,6 +1062,8 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::FormatCommand, 4},    {2, &T::FormatCommand, 5},    {3, &T::StyleCommand, 0},
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
+        {2, &T::TableCommand, 0},     {2, &T::TableCommand, 1},     {1, &T::TableCommand, 2},
+        {1, &T::TableCommand, 3},     {1, &T::TableCommand, 4},     {2, &T::TableCommand, 5},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

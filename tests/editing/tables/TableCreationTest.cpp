@@ -5,8 +5,8 @@
 
 #include "TableTestSupport.h"
 #include "document/Par.h"
-#include "editing/tables/TableConversion.h"
 #include "document/TabTable.h"
+#include "editing/tables/TableConversion.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 

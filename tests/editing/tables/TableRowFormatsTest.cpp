@@ -86,11 +86,9 @@ TEST_F(TableRowFormatsTest, SpreadingGivesEqualWidthsWithinTheSpan) {
         std::vector<int32_t> expected;
     };
     const Case cases[] = {
-        {{1000, 4000, 8000}, 0, 0, -1, {2667, 5333, 8000}},
-        {{1000, 4000, 8000}, 0, 1, 2, {1000, 4500, 8000}},
+        {{1000, 4000, 8000}, 0, 0, -1, {2667, 5333, 8000}}, {{1000, 4000, 8000}, 0, 1, 2, {1000, 4500, 8000}},
         {{333, 800, 1000}, 0, 0, 2, {333, 667, 1000}},  // MulDiv rounds each boundary to the nearest twip
-        {{1000, 4000, 8000}, 0, 1, 1, {1000, 4000, 8000}},
-        {{1000, 4000, 8000}, 500, 0, 1, {2250, 4000, 8000}},
+        {{1000, 4000, 8000}, 0, 1, 1, {1000, 4000, 8000}},  {{1000, 4000, 8000}, 500, 0, 1, {2250, 4000, 8000}},
         {{1000, 4000, 8000}, 0, 2, 1, {1000, 4000, 8000}},
     };
     for (const Case& c : cases) {
@@ -131,8 +129,8 @@ TEST_F(TableRowFormatsTest, NormalisingMendsCoveredCellsAndHeaderRows) {
     rows_[0]->Cells[0].Borders[0].Width = 30;
     rows_[1]->Cells[0].Merged = 1;  // empty, under the merge start
     rows_[1]->Cells[0].Borders[3].Width = 25;
-    rows_[1]->Cells[1].Merged = 1;  // text, under an ordinary cell: starts a merge
-    rows_[2]->Cells[1].Merged = 1;  // empty, continues it
+    rows_[1]->Cells[1].Merged = 1;                          // text, under an ordinary cell: starts a merge
+    rows_[2]->Cells[1].Merged = 1;                          // empty, continues it
     last->Cells[2].MergeFirst = last->Cells[2].Merged = 1;  // nothing below continues it
     rows_[0]->HeadingRow = 1;
     last->HeadingRow = 1;

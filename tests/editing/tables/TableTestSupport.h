@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "editing/UndoTestSupport.h"
 #include "document/TableRow.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
+#include "editing/UndoTestSupport.h"
 
 namespace tabletest {
 
@@ -19,7 +19,8 @@ namespace tabletest {
 inline std::string RowImages(const TDoc& doc) {
     std::vector<const TTableRow*> rows;
     for (int i = 0; i < doc.TableRows.Count(); ++i) rows.push_back(static_cast<const TTableRow*>(doc.TableRows[i]));
-    std::sort(rows.begin(), rows.end(), [](const TTableRow* a, const TTableRow* b) { return a->Handle() < b->Handle(); });
+    std::sort(rows.begin(), rows.end(),
+              [](const TTableRow* a, const TTableRow* b) { return a->Handle() < b->Handle(); });
     const TTableRowImage blank;
     const auto* unset = reinterpret_cast<const int32_t*>(&blank);
     std::string out;
