@@ -22,9 +22,9 @@ namespace {
 
 constexpr uint8_t kSelectionHeld = 17;  // no repaint of the selection while it is set
 
-int32_t TableCellCount(const std::vector<TRowSpan>& rows) {
+int32_t TableCellCount(const std::vector<TRowPars>& rows) {
     int32_t n = 0;
-    for (const TRowSpan& r : rows) n += r.Row->GetCellCount() + 1;
+    for (const TRowPars& r : rows) n += r.Row->GetCellCount() + 1;
     return n;
 }
 
@@ -47,7 +47,7 @@ void SelectCell(TDoc& doc, int32_t parIndex) {
 
 // Tab in the table's last cell: a copy of the row without merges, each cell one empty paragraph in the formats
 // of the caret's cell, goes after the table.
-void AppendRow(TDoc& doc, const TRowSpan& row, int32_t parIndex) {
+void AppendRow(TDoc& doc, const TRowPars& row, int32_t parIndex) {
     int32_t formatPar = parIndex;
     if (doc.IsRowEndPar(parIndex) && parIndex > row.First) formatPar = parIndex - 1;
     TDocRangeRec cell;
@@ -57,7 +57,7 @@ void AppendRow(TDoc& doc, const TRowSpan& row, int32_t parIndex) {
     FormatsAt(doc, cell.StartPos.ParIndex, charFormat, parFormat);
     TCharFormatRec endChar;
     TParFormatRec endPar;
-    FormatsAt(doc, row.End, endChar, endPar);
+    FormatsAt(doc, row.RowEnd, endChar, endPar);
 
     auto* added = new TTableRow;
     TTableRowImage image = row.Row->GetImage();
@@ -67,16 +67,16 @@ void AppendRow(TDoc& doc, const TRowSpan& row, int32_t parIndex) {
     for (int32_t k = 0; k < added->GetCellCount(); ++k) AppendEmptyCell(fragment, charFormat, parFormat);
     AppendRowEnd(fragment, *added, endChar, endPar);
     TDocPosRec at{};
-    SetDocPos(row.End + 1, 0, at);
-    doc.InsertContent(fragment, at, added->GetCellCount() + 1, doc.GetStoryOfPar(row.End), ifFormatted);
+    SetDocPos(row.RowEnd + 1, 0, at);
+    doc.InsertContent(fragment, at, added->GetCellCount() + 1, doc.GetStoryOfPar(row.RowEnd), ifFormatted);
     TPostActions& post = doc.GetPostActions();
     post.Selection->Clear();
-    SetDocPos(row.End + 1, 0, post.CaretPos);
+    SetDocPos(row.RowEnd + 1, 0, post.CaretPos);
 }
 
 // The first paragraph of the cell after (step 1) or before (step -1) the paragraph's, over row ends; -1 past the
 // table's edge.
-int32_t NeighbourCell(const TDoc& doc, const std::vector<TRowSpan>& rows, int32_t parIndex, int step) {
+int32_t NeighbourCell(const TDoc& doc, const std::vector<TRowPars>& rows, int32_t parIndex, int step) {
     const int32_t r = RowIndexOfPar(rows, parIndex);
     if (r < 0) return -1;
     const std::vector<TCellSpan> cells = CellSpans(doc, rows[static_cast<size_t>(r)]);
@@ -94,7 +94,7 @@ int32_t NeighbourCell(const TDoc& doc, const std::vector<TRowSpan>& rows, int32_
 
 void GoToCell(TDoc& doc, int32_t parIndex, int step) {
     if (parIndex < 0 || parIndex >= doc.GetParCount() || !doc.GetPar(parIndex)->Format.InTable) return;
-    const std::vector<TRowSpan> rows = RowSpans(doc, parIndex);
+    const std::vector<TRowPars> rows = RowSpans(doc, parIndex);
     if (rows.empty()) return;
     const int32_t bound = TableCellCount(rows);
     int32_t from = parIndex;

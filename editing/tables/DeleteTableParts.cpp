@@ -38,17 +38,17 @@ struct TCellTarget {
 
 void DeleteRows(TDoc& doc, const std::vector<TTableRow*>& doomed, int32_t tablePar) {
     for (size_t i = doomed.size(); i-- > 0;) {
-        const std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+        const std::vector<TRowPars> rows = RowSpans(doc, tablePar);
         const int32_t r = RowIndexOf(rows, doomed[i]);
         if (r < 0) continue;
-        DeleteParagraphs(doc, rows[static_cast<size_t>(r)].First, rows[static_cast<size_t>(r)].End);
+        DeleteParagraphs(doc, rows[static_cast<size_t>(r)].First, rows[static_cast<size_t>(r)].RowEnd);
     }
 }
 
 // The column from the cell down (same left, near right, not covered): each cell's text moves up one cell and the
 // bottom cell is left empty; the top cell's text goes.
 void ShiftUp(TDoc& doc, int32_t tablePar, const TCellTarget& target) {
-    std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+    std::vector<TRowPars> rows = RowSpans(doc, tablePar);
     const int32_t r0 = RowIndexOf(rows, target.Row);
     if (r0 < 0) return;
     const TTableRow& row0 = *target.Row;
@@ -93,7 +93,7 @@ void DeleteCellShiftLeft(TDoc& doc, int32_t tablePar, const TCellTarget& target)
     DeleteParagraphs(doc, cell.First, cell.Last);
 }
 
-void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowSpan>& rows, int32_t tablePar);
+void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowPars>& rows, int32_t tablePar);
 
 }  // namespace
 
@@ -102,13 +102,13 @@ void DeleteTableParts(TDoc& doc, uint8_t kind) {
     const int32_t anchor =
         doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos.ParIndex : doc.CaretPos.ParIndex;
     if (anchor < 0 || anchor >= doc.GetParCount() || !doc.GetPar(anchor)->Format.InTable) return;
-    std::vector<TRowSpan> rows = RowSpans(doc, anchor);
+    std::vector<TRowPars> rows = RowSpans(doc, anchor);
     if (rows.empty()) return;
     const int32_t tablePar = rows.front().First;
     TPostActions& post = doc.GetPostActions();
     if (kind == dtTable) {
         TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
-        DeleteParagraphs(doc, tablePar, rows.back().End);
+        DeleteParagraphs(doc, tablePar, rows.back().RowEnd);
         post.Selection->Clear();
         return;
     }
@@ -120,7 +120,7 @@ void DeleteTableParts(TDoc& doc, uint8_t kind) {
 namespace {
 
 // Kinds 0 to 2; the table waits for its normalisation until they are done.
-void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowSpan>& rows, int32_t tablePar) {
+void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowPars>& rows, int32_t tablePar) {
     TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
     TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
     TPooledFragment target;
@@ -134,7 +134,7 @@ void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowSpan>& rows, int
                 if (at < 0) continue;
                 TTableRow* row = rows[static_cast<size_t>(at)].Row;
                 if (std::find(doomed.begin(), doomed.end(), row) == doomed.end()) doomed.push_back(row);
-                p = rows[static_cast<size_t>(at)].End;
+                p = rows[static_cast<size_t>(at)].RowEnd;
             }
         }
         DeleteRows(doc, doomed, tablePar);
@@ -165,7 +165,7 @@ void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowSpan>& rows, int
         // A row all of whose cells go is deleted whole.
         std::vector<TCellTarget> work;
         std::vector<TTableRow*> whole;
-        for (const TRowSpan& span : rows) {
+        for (const TRowPars& span : rows) {
             std::vector<int32_t> mine;
             for (const TCellTarget& c : cells)
                 if (c.Row == span.Row) mine.push_back(c.Cell);

@@ -81,7 +81,7 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* ranges, bool c
     const int32_t anchor = target->GetRange(0)->StartPos.ParIndex;
     if (anchor < 0 || anchor >= doc.GetParCount() || !doc.GetPar(anchor)->Format.InTable) return false;
     const bool rowEnd = doc.IsRowEndPar(anchor);
-    std::vector<TRowSpan> rows = RowSpans(doc, anchor);
+    std::vector<TRowPars> rows = RowSpans(doc, anchor);
     const int32_t r0 = RowIndexOfPar(rows, anchor);
     if (r0 < 0) return false;
     const int32_t tablePar = rows.front().First;
@@ -153,7 +153,7 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* ranges, bool c
             TCharFormatRec charFormat;
             doc.GetCharFormatInPar(formatPar, std::max(0, doc.GetPar(formatPar)->GetCharCount() - 1), charFormat);
             const TParFormatRec parFormat = doc.GetPar(formatPar)->Format;
-            const int32_t insertAt = at < count ? cells[static_cast<size_t>(at)].First : rows[r].End;
+            const int32_t insertAt = at < count ? cells[static_cast<size_t>(at)].First : rows[r].RowEnd;
             InsertEmptyCells(doc, insertAt, n, charFormat, parFormat);
             const int32_t base = ImageCellLeft(image, at);
             for (int32_t k = at; k < count; ++k) image.Cells[k].RightX += n * w;
@@ -186,7 +186,7 @@ int32_t MatchingCell(const TTableRow& row, int32_t left, int32_t right) {
     return -1;
 }
 
-bool PlainChain(const std::vector<TRowSpan>& rows, int32_t from, int32_t left, int32_t right) {
+bool PlainChain(const std::vector<TRowPars>& rows, int32_t from, int32_t left, int32_t right) {
     for (size_t r = static_cast<size_t>(from); r < rows.size(); ++r) {
         const int32_t k = MatchingCell(*rows[r].Row, left, right);
         if (k < 0) return false;
@@ -198,7 +198,7 @@ bool PlainChain(const std::vector<TRowSpan>& rows, int32_t from, int32_t left, i
 
 void ShiftCellsDown(TDoc& doc, const TCompoundFragment& target) {
     const int32_t anchor = target.GetRange(0)->StartPos.ParIndex;
-    std::vector<TRowSpan> rows = RowSpans(doc, anchor);
+    std::vector<TRowPars> rows = RowSpans(doc, anchor);
     if (rows.empty()) return;
     const int32_t tablePar = rows.front().First;
     TPooledFragment cells;
@@ -329,7 +329,7 @@ void InsertCells(TDoc& doc, bool shiftDown) {
         ShiftCellsDown(doc, *target);
         return;
     }
-    const std::vector<TRowSpan> rows = RowSpans(doc, anchor);
+    const std::vector<TRowPars> rows = RowSpans(doc, anchor);
     const int32_t tablePar = rows.empty() ? anchor : rows.front().First;
     std::map<int32_t, std::vector<TDocRangeRec>> groups;
     for (int i = 0; i < target->GetCount(); ++i) {

@@ -29,11 +29,11 @@ namespace {
 // A copy of the source row's record before the next row (nil: after the table), each cell one empty paragraph.
 void InsertMarkerRow(TDoc& doc) {
     TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
-    const std::vector<TRowSpan> rows = RowSpans(doc, marker.TablePar);
+    const std::vector<TRowPars> rows = RowSpans(doc, marker.TablePar);
     const int32_t source = RowIndexOf(rows, marker.SourceRow);
     const int32_t next = marker.NextRow ? RowIndexOf(rows, marker.NextRow) : -1;
     if (source < 0 || (marker.NextRow && next < 0)) return;
-    const TRowSpan& src = rows[static_cast<size_t>(source)];
+    const TRowPars& src = rows[static_cast<size_t>(source)];
     TTableRowImage image = src.Row->GetImage();
     if (!marker.NextRow)
         for (int32_t k = 0; k < image.CellCount; ++k) image.Cells[k].MergeFirst = image.Cells[k].Merged = 0;
@@ -42,7 +42,7 @@ void InsertMarkerRow(TDoc& doc) {
     TMemory fragment;
     const std::vector<TCellSpan> cells = CellSpans(doc, src);
     for (int32_t k = 0; k < added->GetCellCount(); ++k) {
-        const int32_t at = k < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(k)].First : src.End;
+        const int32_t at = k < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(k)].First : src.RowEnd;
         TCharFormatRec charFormat;
         TParFormatRec parFormat;
         FormatsAt(doc, at, charFormat, parFormat);
@@ -50,9 +50,9 @@ void InsertMarkerRow(TDoc& doc) {
     }
     TCharFormatRec endChar;
     TParFormatRec endPar;
-    FormatsAt(doc, src.End, endChar, endPar);
+    FormatsAt(doc, src.RowEnd, endChar, endPar);
     AppendRowEnd(fragment, *added, endChar, endPar);
-    const int32_t target = next >= 0 ? rows[static_cast<size_t>(next)].First : rows.back().End + 1;
+    const int32_t target = next >= 0 ? rows[static_cast<size_t>(next)].First : rows.back().RowEnd + 1;
     TDocPosRec pos{};
     SetDocPos(target, 0, pos);
     doc.InsertContent(fragment, pos, added->GetCellCount() + 1, doc.GetStoryOfPar(target), ifFormatted);
@@ -86,7 +86,7 @@ bool SameEdges(const TTableRow& a, const TTableRow& b, int32_t lo, int32_t hi) {
     return true;
 }
 
-TColumnPlan PlanColumn(TDoc& doc, const std::vector<TRowSpan>& rows, int32_t x) {
+TColumnPlan PlanColumn(TDoc& doc, const std::vector<TRowPars>& rows, int32_t x) {
     TColumnPlan plan;
     const TTableRow& first = *rows.front().Row;
     const int kind = doc.HasSelection() ? doc.GetTableSelType() : tsNone;
@@ -117,7 +117,7 @@ TColumnPlan PlanColumn(TDoc& doc, const std::vector<TRowSpan>& rows, int32_t x) 
         }
     }
     int32_t width = 0x7FFFFFFF;
-    for (const TRowSpan& span : rows) {
+    for (const TRowPars& span : rows) {
         const int32_t k = StartCellAt(*span.Row, x);
         if (k >= 0) width = std::min(width, CellWidth(*span.Row, k));
     }
@@ -136,10 +136,10 @@ int32_t NewCellIndex(const TTableRow& row, int32_t x) {
 
 void InsertMarkerColumn(TDoc& doc) {
     const TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
-    std::vector<TRowSpan> rows = RowSpans(doc, marker.TablePar);
+    std::vector<TRowPars> rows = RowSpans(doc, marker.TablePar);
     if (rows.empty()) return;
     const int32_t x = marker.X;
-    for (const TRowSpan& span : rows)
+    for (const TRowPars& span : rows)
         if (NewCellIndex(*span.Row, x) >= 0 && span.Row->GetCellCount() >= kMaxTableCells) {
             MsgBoxInfo(kTooManyColumnsMessage);
             return;
@@ -187,9 +187,9 @@ void InsertMarkerColumn(TDoc& doc) {
             image.Cells[at].RightX = boundary + w;
             for (int32_t k = at + 1; k < image.CellCount; ++k) image.Cells[k].RightX += w;
             const std::vector<TCellSpan> cells = CellSpans(doc, rows[r]);
-            const int32_t formatPar = cells.empty() ? rows[r].End : cells[static_cast<size_t>(at > 0 ? at - 1 : 0)].First;
+            const int32_t formatPar = cells.empty() ? rows[r].RowEnd : cells[static_cast<size_t>(at > 0 ? at - 1 : 0)].First;
             const int32_t insertAt = at < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(at)].First
-                                                                               : rows[r].End;
+                                                                               : rows[r].RowEnd;
             TCharFormatRec charFormat;
             TParFormatRec parFormat;
             FormatsAt(doc, formatPar, charFormat, parFormat);
@@ -224,7 +224,7 @@ void InsertAtTableMarker(TDoc& doc) {
 bool CanInsertColumns(TDoc& doc) {
     const TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
     if (marker.TablePar < 0 || marker.TablePar >= doc.GetParCount()) return false;
-    for (const TRowSpan& span : RowSpans(doc, marker.TablePar))
+    for (const TRowPars& span : RowSpans(doc, marker.TablePar))
         if (span.Row->GetCellCount() > kMaxTableCells - 1) {
             MsgBoxInfo(kTooManyColumnsMessage);
             return false;
@@ -236,7 +236,7 @@ bool CanInsertColumns(TDoc& doc) {
 bool InsertRows(TDoc& doc, bool above) {
     const int32_t start = doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos.ParIndex : doc.CaretPos.ParIndex;
     if (start < 0 || start >= doc.GetParCount() || !doc.GetPar(start)->Format.InTable) return false;
-    const std::vector<TRowSpan> rows = RowSpans(doc, start);
+    const std::vector<TRowPars> rows = RowSpans(doc, start);
     if (rows.empty()) return false;
     const int32_t tablePar = rows.front().First;
     std::vector<int32_t> chosen;

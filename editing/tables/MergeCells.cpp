@@ -58,7 +58,7 @@ TMergeBlockRec GetMergeBlock(const TDoc& doc) {
 
     block.CanMerge = true;
     block.Reason = mrCannotMerge;
-    const std::vector<TRowSpan> rows = RowSpans(doc, firstCell.StartPos.ParIndex);
+    const std::vector<TRowPars> rows = RowSpans(doc, firstCell.StartPos.ParIndex);
     std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> spans;
     for (int i = 0; i < split->GetCount() && block.CanMerge; ++i) {
         const TDocRangeRec& range = *split->GetRange(i);
@@ -116,7 +116,7 @@ void MergeCells(TDoc& doc) {
     if (!block.CanMerge) return;
     TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
     const int32_t selectionPar = doc.Selection->GetRange(0)->StartPos.ParIndex;
-    std::vector<TRowSpan> rows = RowSpans(doc, selectionPar);
+    std::vector<TRowPars> rows = RowSpans(doc, selectionPar);
     if (block.LastRow >= static_cast<int32_t>(rows.size())) return;
     TDocRangeRec table;
     doc.GetTableRange(selectionPar, table);
@@ -201,7 +201,7 @@ void MergeCells(TDoc& doc) {
     NormalizeTableAt(doc, tablePar);
     TPostActions& post = doc.GetPostActions();
     post.Selection->Clear();
-    const std::vector<TRowSpan> after = RowSpans(doc, tablePar);
+    const std::vector<TRowPars> after = RowSpans(doc, tablePar);
     if (RowIndexOf(after, blockRows[0]) < 0) return;
     const TCellSpan cell = CellAt(doc, blockRows[0], tablePar, merged[0]);
     TDocRangeRec range;

@@ -77,7 +77,7 @@ void ShareParagraphs(TDoc& doc, int32_t tablePar, const TCellRef& source, const 
 // A row below `above`, copying it: the cell at x (the split cell's right boundary) stands on its own, every other
 // cell is covered; in `above` the cells not in a merge, but for that column, become merge starts.
 TTableRow* AddRowBelow(TDoc& doc, int32_t tablePar, TTableRow* above, int32_t x) {
-    const std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+    const std::vector<TRowPars> rows = RowSpans(doc, tablePar);
     const int32_t r = RowIndexOf(rows, above);
     if (r < 0) return nullptr;
     TTableRowImage upper = above->GetImage();
@@ -90,19 +90,19 @@ TTableRow* AddRowBelow(TDoc& doc, int32_t tablePar, TTableRow* above, int32_t x)
             upper.Cells[k].MergeFirst = upper.Cells[k].Merged = 1;
     }
     ApplyRowImages(doc, tablePar, {above}, {upper});
-    const TRowSpan& span = rows[static_cast<size_t>(r)];
+    const TRowPars& span = rows[static_cast<size_t>(r)];
     TCharFormatRec charFormat, endChar;
     TParFormatRec parFormat, endPar;
     FormatsAt(doc, span.First, charFormat, parFormat);
-    FormatsAt(doc, span.End, endChar, endPar);
+    FormatsAt(doc, span.RowEnd, endChar, endPar);
     auto* added = new TTableRow;
     added->SetImage(image);
     TMemory fragment;
     for (int32_t k = 0; k < added->GetCellCount(); ++k) AppendEmptyCell(fragment, charFormat, parFormat);
     AppendRowEnd(fragment, *added, endChar, endPar);
     TDocPosRec at{};
-    SetDocPos(span.End + 1, 0, at);
-    doc.InsertContent(fragment, at, added->GetCellCount() + 1, doc.GetStoryOfPar(span.End), ifFormatted);
+    SetDocPos(span.RowEnd + 1, 0, at);
+    doc.InsertContent(fragment, at, added->GetCellCount() + 1, doc.GetStoryOfPar(span.RowEnd), ifFormatted);
     return added;
 }
 
@@ -121,7 +121,7 @@ double RoundHalfEven(double v) {
 // Step one: the cells that receive the parts below the split cell (part 0 stays in it).
 std::vector<TCellRef> SplitIntoRows(TDoc& doc, int32_t tablePar, const TCellRef& source, int32_t parts) {
     std::vector<TCellRef> receivers;
-    std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+    std::vector<TRowPars> rows = RowSpans(doc, tablePar);
     const int32_t r0 = RowIndexOf(rows, source.Row);
     if (r0 < 0) return receivers;
     const int32_t right = source.Row->Cells[static_cast<size_t>(source.Cell)].RightX;
@@ -184,7 +184,7 @@ void SplitIntoColumns(TDoc& doc, int32_t tablePar, const TCellRef& ref, int32_t 
     std::vector<TCellRef> cells{ref};
     const TCellSpan first = CellAt(doc, ref.Row, tablePar, ref.Cell);
     std::unique_ptr<TList> below(doc.GetMergeContinuations(first.First));
-    const std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+    const std::vector<TRowPars> rows = RowSpans(doc, tablePar);
     const int32_t r = RowIndexOf(rows, ref.Row);
     for (int i = 0; i < below->Count() && r >= 0; ++i)
         cells.push_back({rows[static_cast<size_t>(r + 1 + i)].Row, below->IntAt(i)});
@@ -192,7 +192,7 @@ void SplitIntoColumns(TDoc& doc, int32_t tablePar, const TCellRef& ref, int32_t 
 }
 
 // Per row, the cells a split would add; false when a row would pass the limit.
-bool SplitFits(const TDoc& doc, const std::vector<TRowSpan>& rows, const std::vector<TCellRef>& targets,
+bool SplitFits(const TDoc& doc, const std::vector<TRowPars>& rows, const std::vector<TCellRef>& targets,
                int32_t columns) {
     std::vector<int32_t> split(rows.size(), 0);
     for (const TCellRef& t : targets) {
@@ -221,7 +221,7 @@ void SplitCells(TDoc& doc, int32_t columns, int32_t rowCount) {
     TDocRangeRec table;
     doc.GetTableRange(selected->IntAt(0), table);
     const int32_t tablePar = table.StartPos.ParIndex;
-    const std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+    const std::vector<TRowPars> rows = RowSpans(doc, tablePar);
     std::vector<TCellRef> targets;
     for (int i = 0; i < selected->Count(); ++i) {
         const int32_t par = selected->IntAt(i);

@@ -18,7 +18,7 @@ using namespace tables;
 void SplitTable(TDoc& doc) {
     const int32_t par = doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos.ParIndex : doc.CaretPos.ParIndex;
     if (par < 0 || par >= doc.GetParCount() || !doc.GetPar(par)->Format.InTable) return;
-    std::vector<TRowSpan> rows = RowSpans(doc, par);
+    std::vector<TRowPars> rows = RowSpans(doc, par);
     const int32_t r = RowIndexOfPar(rows, par);
     if (r < 0) return;
     const int32_t tablePar = rows.front().First;

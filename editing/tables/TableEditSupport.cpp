@@ -34,57 +34,31 @@ int32_t CellWithRightNear(const TTableRow& row, int32_t x) {
     return -1;
 }
 
-std::vector<TRowSpan> RowSpans(const TDoc& doc, int32_t parIndex) {
-    std::vector<TRowSpan> rows;
-    if (parIndex < 0 || parIndex >= doc.GetParCount() || !doc.GetPar(parIndex)->Format.InTable) return rows;
-    TDocRangeRec table;
-    doc.GetTableRange(parIndex, table);
-    int32_t first = table.StartPos.ParIndex;
-    for (int32_t p = table.StartPos.ParIndex; p <= table.EndPos.ParIndex; ++p) {
-        if (!doc.IsRowEndPar(p)) continue;
-        TRowSpan span;
-        span.Row = doc.GetTableRow(p);
-        span.First = first;
-        span.End = p;
-        if (span.Row) rows.push_back(span);
-        first = p + 1;
-    }
-    return rows;
-}
-
-int32_t RowIndexOf(const std::vector<TRowSpan>& rows, const TTableRow* row) {
+int32_t RowIndexOf(const std::vector<TRowPars>& rows, const TTableRow* row) {
     for (size_t i = 0; i < rows.size(); ++i)
         if (rows[i].Row == row) return static_cast<int32_t>(i);
     return -1;
 }
 
-int32_t RowIndexOfPar(const std::vector<TRowSpan>& rows, int32_t parIndex) {
+int32_t RowIndexOfPar(const std::vector<TRowPars>& rows, int32_t parIndex) {
     for (size_t i = 0; i < rows.size(); ++i)
-        if (parIndex >= rows[i].First && parIndex <= rows[i].End) return static_cast<int32_t>(i);
+        if (parIndex >= rows[i].First && parIndex <= rows[i].RowEnd) return static_cast<int32_t>(i);
     return -1;
 }
 
-std::vector<TCellSpan> CellSpans(const TDoc& doc, const TRowSpan& row) {
+std::vector<TCellSpan> CellSpans(const TDoc&, const TRowPars& row) {
     std::vector<TCellSpan> cells;
-    int32_t first = row.First;
-    for (int32_t p = row.First; p < row.End; ++p) {
-        const TPar* par = doc.GetPar(p);
-        const int32_t n = par->GetCharCount();
-        if (n > 0 && par->GetCharClass(n - 1) == kClassCellEnd) {
-            cells.push_back({first, p});
-            first = p + 1;
-        }
-    }
+    for (size_t k = 0; k < row.CellFirst.size(); ++k) cells.push_back({row.CellFirst[k], row.CellLast[k]});
     return cells;
 }
 
 TCellSpan CellAt(const TDoc& doc, const TTableRow* row, int32_t tablePar, int32_t k) {
-    const std::vector<TRowSpan> rows = RowSpans(doc, tablePar);
+    const std::vector<TRowPars> rows = RowSpans(doc, tablePar);
     const int32_t r = RowIndexOf(rows, row);
     if (r < 0) return {tablePar, tablePar};
     const std::vector<TCellSpan> cells = CellSpans(doc, rows[static_cast<size_t>(r)]);
     if (k >= 0 && k < static_cast<int32_t>(cells.size())) return cells[static_cast<size_t>(k)];
-    return {rows[static_cast<size_t>(r)].End, rows[static_cast<size_t>(r)].End};
+    return {rows[static_cast<size_t>(r)].RowEnd, rows[static_cast<size_t>(r)].RowEnd};
 }
 
 bool IsEmptyCell(const TDoc& doc, const TCellSpan& cell) {

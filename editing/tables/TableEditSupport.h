@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/TableRow.h"
+#include "editing/tables/TableWalk.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;
@@ -13,11 +14,6 @@ class TMemory;
 
 namespace tables {
 
-struct TRowSpan {
-    TTableRow* Row = nullptr;
-    int32_t First = 0;  // the row's first paragraph
-    int32_t End = 0;    // its row-end paragraph
-};
 struct TCellSpan {
     int32_t First = 0, Last = 0;  // paragraphs; Last ends with the cell mark
 };
@@ -30,10 +26,12 @@ int32_t CellWidth(const TTableRow& row, int32_t k);
 int32_t CellWithRightNear(const TTableRow& row, int32_t x);
 
 // The rows of the table holding the paragraph, top to bottom; empty outside tables.
-std::vector<TRowSpan> RowSpans(const TDoc& doc, int32_t parIndex);
-int32_t RowIndexOf(const std::vector<TRowSpan>& rows, const TTableRow* row);
-int32_t RowIndexOfPar(const std::vector<TRowSpan>& rows, int32_t parIndex);
-std::vector<TCellSpan> CellSpans(const TDoc& doc, const TRowSpan& row);
+inline std::vector<TRowPars> RowSpans(const TDoc& doc, int32_t parIndex) {
+    return CollectTableRows(doc, parIndex);
+}
+int32_t RowIndexOf(const std::vector<TRowPars>& rows, const TTableRow* row);
+int32_t RowIndexOfPar(const std::vector<TRowPars>& rows, int32_t parIndex);
+std::vector<TCellSpan> CellSpans(const TDoc& doc, const TRowPars& row);  // the cells the row's text holds
 // Cell k of the row, read afresh; a cell past the row's marks is the row-end paragraph.
 TCellSpan CellAt(const TDoc& doc, const TTableRow* row, int32_t tablePar, int32_t k);
 // One paragraph of one character with no picture anchored in it.

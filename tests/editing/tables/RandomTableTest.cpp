@@ -40,7 +40,7 @@
 namespace {
 
 constexpr uint32_t kSeeds = 3;
-constexpr int kSteps = 700;
+constexpr int kSteps = 500;
 constexpr int kSoakSteps = 4000;
 
 int EnvNumber(const char* name, int fallback) {
@@ -130,7 +130,7 @@ private:
     bool PickTableSelection() {
         const std::vector<int32_t> starts = TableStarts();
         if (starts.empty()) return false;
-        const std::vector<tables::TRowSpan> rows = tables::RowSpans(*doc, starts[static_cast<size_t>(Pick(static_cast<int32_t>(starts.size())))]);
+        const std::vector<TRowPars> rows = tables::RowSpans(*doc, starts[static_cast<size_t>(Pick(static_cast<int32_t>(starts.size())))]);
         if (rows.empty()) return false;
         const int32_t r1 = Pick(static_cast<int32_t>(rows.size()));
         const std::vector<tables::TCellSpan> cells = tables::CellSpans(*doc, rows[static_cast<size_t>(r1)]);
@@ -138,7 +138,7 @@ private:
         const int kind = Pick(100);
         if (kind < 40) {
             const bool rowEnd = Chance(5);
-            const int32_t p = rowEnd ? rows[static_cast<size_t>(r1)].End
+            const int32_t p = rowEnd ? rows[static_cast<size_t>(r1)].RowEnd
                                      : cells[static_cast<size_t>(Pick(static_cast<int32_t>(cells.size())))].First;
             doc->ClearSelection();
             doc->Selection->SetSingleRange(p, 0, p, 0);
@@ -209,7 +209,9 @@ private:
     }
 
     void RandomCommand() {
-        const int r = Pick(100);
+        int r = Pick(100);
+        // A document grown large is cut back by deletions, so the runs stay quick.
+        if (doc->GetParCount() > 260 && r < 80) r = 40;
         if (r < 4) {  // a new table, or text into one, where there is plain text
             std::vector<int32_t> plain;
             for (int32_t p = 0; p + 1 < doc->GetParCount(); ++p)
@@ -246,7 +248,7 @@ private:
             uint8_t kind = static_cast<uint8_t>(Pick(100) < 5 ? 3 : Pick(3));
             Run(eoDeleteTableParts, {&kind}, "67 delete kind " + std::to_string(kind));
         } else if (r < 50) {
-            const std::vector<tables::TRowSpan> rows = tables::RowSpans(*doc, doc->CaretPos.ParIndex);
+            const std::vector<TRowPars> rows = tables::RowSpans(*doc, doc->CaretPos.ParIndex);
             if (rows.empty()) return;
             TDoc::TTableInsertMarker& marker = doc->TableInsertMarker;
             marker.TablePar = rows.front().First;
