@@ -195,7 +195,7 @@ void MergeCells(TDoc& doc) {
         FormatsAt(doc, lower.First, charFormat, parFormat);
         SetParEnd(doc, top.Last, kClassParEnd);
         InsertEmptyCells(doc, lower.First, 1, charFormat, parFormat);
-        doc.MoveParagraphBlock(lower.First + 1, lower.Last + 1, top.Last + 1);
+        MoveBlock(doc, lower.First + 1, lower.Last + 1, top.Last + 1);
     }
 
     NormalizeTableAt(doc, tablePar);

@@ -40,7 +40,7 @@ struct TCellRef {
 // The moved block keeps the cell mark of the source's last paragraph; the source gets one at its new end, and the
 // target's own empty paragraph goes (text the target had stays after the moved block).
 void MoveTailInto(TDoc& doc, int32_t from, int32_t sourceLast, const TCellSpan& target) {
-    doc.MoveParagraphBlock(from, sourceLast, target.First);
+    MoveBlock(doc, from, sourceLast, target.First);
     SetParEnd(doc, from - 1, kClassCellEnd);
     const TCellSpan old{target.First, target.Last};
     if (IsEmptyCell(doc, old))

@@ -10,6 +10,8 @@
 #include "document/Par.h"
 #include "document/TableGeometry.h"
 #include "editing/EditPrimitives.h"
+#include "editing/FieldMarkEditing.h"
+#include "editing/undo/FieldRecords.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableRowFormats.h"
 #include "foundation/Memory.h"
@@ -134,17 +136,45 @@ void SetParEnd(TDoc& doc, int32_t parIndex, uint8_t kind) {
     doc.ReplaceSpecialChar(parIndex, last, kind);
 }
 
+// A field reaching out of the block would have the mark inside travel with the text and could end up with its end
+// before its start; such a mark stays where the block was: a start mark goes to the start of the paragraph after
+// the block, an end mark to the end of the paragraph before it.
+void MoveBlock(TDoc& doc, int32_t first, int32_t last, int32_t target) {
+    if (first < 0 || last < first || last + 1 >= doc.GetParCount() || (target >= first && target <= last + 1))
+        return;
+    doc.ReindexFields();
+    std::vector<TField*> fields;
+    for (int i = 0; i < doc.Fields.Count(); ++i) fields.push_back(static_cast<TField*>(doc.Fields[i]));
+    for (TField* field : fields) {
+        TDocRangeRec range{};
+        if (!doc.GetFieldRange(field, range)) continue;
+        const bool startIn = range.StartPos.ParIndex >= first && range.StartPos.ParIndex <= last;
+        const bool endIn = range.EndPos.ParIndex >= first && range.EndPos.ParIndex <= last;
+        if (startIn == endIn) continue;
+        if (startIn) {
+            InsDelFieldMark(doc, field, range.StartPos.ParIndex, range.StartPos.CharIndex, kMarkOrderFirst, true, false);
+            InsDelFieldMark(doc, field, last + 1, 0, kMarkOrderFirst, false, false);
+        } else if (first > 0) {
+            InsDelFieldMark(doc, field, range.EndPos.ParIndex, range.EndPos.CharIndex, kMarkOrderLast, true, true);
+            InsDelFieldMark(doc, field, first - 1, std::max(0, doc.GetPar(first - 1)->GetCharCount() - 1),
+                            kMarkOrderLast, false, true);
+        }
+        doc.ReindexFields();
+    }
+    doc.MoveParagraphBlock(first, last, target);
+}
+
 // Two paragraph moves: the cell's paragraphs go to the empty paragraph's place and the empty paragraph to theirs.
 void TradeWithEmptyCell(TDoc& doc, const TCellSpan& cell, int32_t emptyPar) {
     const int32_t count = cell.Last - cell.First + 1;
     if (emptyPar > cell.Last) {
-        doc.MoveParagraphBlock(cell.First, cell.Last, emptyPar);
+        MoveBlock(doc, cell.First, cell.Last, emptyPar);
         // The block now ends just before the empty paragraph, which stands at emptyPar.
-        doc.MoveParagraphBlock(emptyPar, emptyPar, cell.First);
+        MoveBlock(doc, emptyPar, emptyPar, cell.First);
     } else {
-        doc.MoveParagraphBlock(cell.First, cell.Last, emptyPar);
+        MoveBlock(doc, cell.First, cell.Last, emptyPar);
         // The block stands at emptyPar, the empty paragraph after it; its old place begins after the block moved.
-        doc.MoveParagraphBlock(emptyPar + count, emptyPar + count, cell.Last + 1);
+        MoveBlock(doc, emptyPar + count, emptyPar + count, cell.Last + 1);
     }
 }
 

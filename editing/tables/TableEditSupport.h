@@ -50,6 +50,9 @@ void InsertEmptyCells(TDoc& doc, int32_t atPar, int32_t n, const TCharFormatRec&
 void DeleteParagraphs(TDoc& doc, int32_t first, int32_t last);
 // The paragraph's last character becomes a cell mark (kClassCellEnd) or a paragraph end (kClassParEnd).
 void SetParEnd(TDoc& doc, int32_t parIndex, uint8_t kind);
+// Moves the paragraphs first..last before target (an index before the move), recorded; the marks of fields reaching
+// out of the block stay outside it.
+void MoveBlock(TDoc& doc, int32_t first, int32_t last, int32_t target);
 // The paragraphs of a cell and the one empty paragraph of another cell trade places; both cells keep their marks.
 void TradeWithEmptyCell(TDoc& doc, const TCellSpan& cell, int32_t emptyPar);
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "../RandomCommandsSupport.h"
 #include "TableStructureSupport.h"
 #include "TableTestSupport.h"
+#include "document/Field.h"
 #include "document/Par.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableStructure.h"
@@ -405,6 +407,22 @@ TEST_F(TableStructureTest, InsertingCellsShiftsRightOrDown) {
     uint8_t right = 0;
     ASSERT_TRUE(RunChecked(eoInsertCells, {&right}));
     EXPECT_EQ("a:1000 :2000 b:3000 / c:1000 d:2000 /", Table());
+    ExpectSound();
+}
+
+// A bookmark from one cell into the next: the text of the first cell moves down, the bookmark's start stays in its
+// row, so the marks keep their order.
+TEST_F(TableStructureTest, AFieldReachingOutOfAMovedCellKeepsItsMarksInOrder) {
+    TField* mark = NewField(fkBookmark);
+    const std::string h = std::to_string(mark->Handle());
+    AddRow({"[" + h + "a", "b]" + h}, {1000, 2000});
+    AddRow({"c", "d"}, {1000, 2000});
+    Add("after{2}");
+    Caret(0);
+    uint8_t down = 1;
+    ASSERT_TRUE(RunChecked(eoInsertCells, {&down}));
+    EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+    EXPECT_EQ(":1000 b:2000 / a:1000 d:2000 / c:1000 :2000 /", Table());
     ExpectSound();
 }
 
