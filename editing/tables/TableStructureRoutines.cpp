@@ -1,74 +1,115 @@
 // The dispatcher's entries of the structural table commands, and the text commands' deletion of a table
 // selection.
 #include <algorithm>
+#include <vector>
 
 #include "document/Doc.h"
+#include "document/TableRow.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/text/TextCommands.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/TableRecords.h"
 #include "foundation/Options.h"
 
 namespace {
 
+// Runs a structural command; when it recorded anything, the geometry of the document's table rows is recorded
+// last, so that undo also takes back what the layout then does to the rows' boundaries.
+template <class F>
+intptr_t Structural(TDoc& doc, F run) {
+    TOperation* op = doc.CurrentOperation;
+    const int before = op ? op->Count() : 0;
+    const intptr_t result = run();
+    if (op && op->Count() > before) {
+        std::vector<TTableRow*> rows;
+        for (int i = 0; i < doc.TableRows.Count(); ++i) rows.push_back(static_cast<TTableRow*>(doc.TableRows[i]));
+        (new TTableGeometryOperation(&doc, std::move(rows)))->Execute();
+    }
+    return result;
+}
+
 // *A0: the paragraph (the caret's when nil).
 intptr_t NextCellRoutine(TDoc& doc, const TOperationArgs& args) {
-    GoToNextCell(doc, args.At(0) ? args.Int(0) : doc.CaretPos.ParIndex);
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        GoToNextCell(doc, args.At(0) ? args.Int(0) : doc.CaretPos.ParIndex);
+        return 0;
+    });
 }
 
 intptr_t MergeCellsRoutine(TDoc& doc, const TOperationArgs&) {
-    MergeCells(doc);
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        MergeCells(doc);
+        return 0;
+    });
 }
 
 intptr_t SplitCellsRoutine(TDoc& doc, const TOperationArgs&) {
-    SplitCells(doc, Options().splitCellColumns, Options().splitCellRows);
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        SplitCells(doc, Options().splitCellColumns, Options().splitCellRows);
+        return 0;
+    });
 }
 
 intptr_t SplitTableRoutine(TDoc& doc, const TOperationArgs&) {
-    SplitTable(doc);
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        SplitTable(doc);
+        return 0;
+    });
 }
 
 // *A0: the byte kind (TDeleteTableKind).
 intptr_t DeleteTablePartsRoutine(TDoc& doc, const TOperationArgs& args) {
-    DeleteTableParts(doc, args.Byte(0));
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        DeleteTableParts(doc, args.Byte(0));
+        return 0;
+    });
 }
 
 intptr_t InsertAtMarkerRoutine(TDoc& doc, const TOperationArgs&) {
-    InsertAtTableMarker(doc);
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        InsertAtTableMarker(doc);
+        return 0;
+    });
 }
 
 intptr_t InsertRowsAboveRoutine(TDoc& doc, const TOperationArgs&) {
-    return InsertRows(doc, true) ? 1 : 0;
+    return Structural(doc, [&]() -> intptr_t {
+        return InsertRows(doc, true) ? 1 : 0;
+    });
 }
 
 intptr_t InsertRowsBelowRoutine(TDoc& doc, const TOperationArgs&) {
-    return InsertRows(doc, false) ? 1 : 0;
+    return Structural(doc, [&]() -> intptr_t {
+        return InsertRows(doc, false) ? 1 : 0;
+    });
 }
 
 intptr_t InsertColumnsLeftRoutine(TDoc& doc, const TOperationArgs&) {
-    return InsertColumns(doc, true, nullptr, false) ? 1 : 0;
+    return Structural(doc, [&]() -> intptr_t {
+        return InsertColumns(doc, true, nullptr, false) ? 1 : 0;
+    });
 }
 
 intptr_t InsertColumnsRightRoutine(TDoc& doc, const TOperationArgs&) {
-    return InsertColumns(doc, false, nullptr, false) ? 1 : 0;
+    return Structural(doc, [&]() -> intptr_t {
+        return InsertColumns(doc, false, nullptr, false) ? 1 : 0;
+    });
 }
 
 // *A0: the byte shift-down flag.
 intptr_t InsertCellsRoutine(TDoc& doc, const TOperationArgs& args) {
-    InsertCells(doc, args.Byte(0) != 0);
-    return 0;
+    return Structural(doc, [&]() -> intptr_t {
+        InsertCells(doc, args.Byte(0) != 0);
+        return 0;
+    });
 }
 
 // The text commands pass the kind of table selection: a block of cells goes with the row narrowing (cells shift
 // left), rows and the whole table as such.
-void DeleteSelectedTableParts(TDoc& doc, uint8_t selectionKind) {
+void DeleteByKind(TDoc& doc, uint8_t selectionKind) {
     switch (selectionKind) {
     case tsCells:
         DeleteTableParts(doc, dtShiftLeft);
@@ -82,6 +123,13 @@ void DeleteSelectedTableParts(TDoc& doc, uint8_t selectionKind) {
     default:
         break;
     }
+}
+
+void DeleteSelectedTableParts(TDoc& doc, uint8_t selectionKind) {
+    Structural(doc, [&]() -> intptr_t {
+        DeleteByKind(doc, selectionKind);
+        return 0;
+    });
 }
 
 }  // namespace

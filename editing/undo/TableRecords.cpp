@@ -130,3 +130,17 @@ void TFormatRowsOperation::Undo() {
     Doc->ClearTableCache();
     Doc->SetStateFlag(ufRenumberLists, true);
 }
+
+TTableGeometryOperation::TTableGeometryOperation(TDoc* doc, std::vector<TTableRow*> rows)
+    : TSubOperation(doc), Rows(std::move(rows)) {}
+
+void TTableGeometryOperation::Undo() {
+    std::vector<TRowGeometry> found;
+    for (TTableRow* row : Rows) found.push_back(GeometryOf(*row));
+    for (const TRowGeometry& g : Kept) {
+        Restore(g);
+        g.Row->WidthsDirty = 1;
+    }
+    Kept = std::move(found);
+    Doc->ClearTableCache();
+}

@@ -39,3 +39,16 @@ public:
     std::vector<TRowGeometry> KeptGeometry;
     bool GeometryKept = false;
 };
+
+// The geometry of table rows around a structural table change: the layout fits tables of relative width to the
+// page by moving the boundaries of their rows after the change, outside any record. Each step (undo, redo) keeps
+// the geometry it finds and puts back the one kept by the step before, so undo gives back the rows as they were
+// and redo the rows as the layout left them.
+class TTableGeometryOperation : public TSubOperation {
+public:
+    TTableGeometryOperation(TDoc* doc, std::vector<TTableRow*> rows);
+    void Undo() override;
+
+    std::vector<TTableRow*> Rows;
+    std::vector<TRowGeometry> Kept;
+};

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "../RandomCommandsSupport.h"
-#include "../UndoTestSupport.h"
-#include "TableStructureSupport.h"
-#include "TableTestSupport.h"
+#include "editing/RandomCommandsSupport.h"
+#include "editing/UndoTestSupport.h"
+#include "editing/tables/TableStructureSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/TableGeometry.h"

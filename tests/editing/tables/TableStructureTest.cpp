@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../RandomCommandsSupport.h"
-#include "TableStructureSupport.h"
-#include "TableTestSupport.h"
+#include "editing/RandomCommandsSupport.h"
+#include "editing/tables/TableStructureSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "document/Field.h"
 #include "document/Par.h"
 #include "editing/tables/TableConversion.h"
