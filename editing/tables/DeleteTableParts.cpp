@@ -27,8 +27,7 @@ void TargetRanges(const TDoc& doc, TCompoundFragment& target) {
     }
     TDocRangeRec cell;
     doc.GetCellRange(std::clamp(doc.CaretPos.ParIndex, 0, doc.GetParCount() - 1), cell);
-    target.SetSingleRange(cell.StartPos.ParIndex, cell.StartPos.CharIndex, cell.EndPos.ParIndex,
-                          cell.EndPos.CharIndex);
+    target.SetSingleRange(cell.StartPos.ParIndex, cell.StartPos.CharIndex, cell.EndPos.ParIndex, cell.EndPos.CharIndex);
 }
 
 struct TCellTarget {
@@ -58,7 +57,8 @@ void ShiftUp(TDoc& doc, int32_t tablePar, const TCellTarget& target) {
         const TTableRow& row = *rows[r].Row;
         int32_t found = -1;
         for (int32_t k = 0; k < row.GetCellCount() && found < 0; ++k)
-            if (TwipsNearlyEqual(CellLeft(row, k), left) && TwipsNearlyEqual(row.Cells[static_cast<size_t>(k)].RightX, right) &&
+            if (TwipsNearlyEqual(CellLeft(row, k), left) &&
+                TwipsNearlyEqual(row.Cells[static_cast<size_t>(k)].RightX, right) &&
                 !IsCovered(row.Cells[static_cast<size_t>(k)]))
                 found = k;
         if (found < 0) break;
@@ -99,8 +99,7 @@ void DeleteParts(TDoc& doc, uint8_t kind, const std::vector<TRowPars>& rows, int
 
 void DeleteTableParts(TDoc& doc, uint8_t kind) {
     if (kind > dtTable) return;
-    const int32_t anchor =
-        doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos.ParIndex : doc.CaretPos.ParIndex;
+    const int32_t anchor = doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos.ParIndex : doc.CaretPos.ParIndex;
     if (anchor < 0 || anchor >= doc.GetParCount() || !doc.GetPar(anchor)->Format.InTable) return;
     std::vector<TRowPars> rows = RowSpans(doc, anchor);
     if (rows.empty()) return;

@@ -68,8 +68,9 @@ bool InsertColumns(TDoc& doc, bool left, const TCompoundFragment* ranges, bool c
     } else if (doc.HasSelection()) {
         std::unique_ptr<TCompoundFragment, TFragmentReleaser> split(doc.SplitFragmentAtRows(*doc.Selection));
         target->Assign(*split);
-        if (IsFragmentEmpty(split.get())) target->SetSingleRange(doc.Selection->GetRange(0)->StartPos.ParIndex, 0,
-                                                                 doc.Selection->GetRange(0)->StartPos.ParIndex, 0);
+        if (IsFragmentEmpty(split.get()))
+            target->SetSingleRange(doc.Selection->GetRange(0)->StartPos.ParIndex, 0,
+                                   doc.Selection->GetRange(0)->StartPos.ParIndex, 0);
     } else {
         TDocRangeRec cell;
         const int32_t p = std::clamp(doc.CaretPos.ParIndex, 0, doc.GetParCount() - 1);
@@ -181,7 +182,8 @@ struct TColumnShift {
 
 int32_t MatchingCell(const TTableRow& row, int32_t left, int32_t right) {
     for (int32_t k = 0; k < row.GetCellCount(); ++k)
-        if (TwipsNearlyEqual(CellLeft(row, k), left) && TwipsNearlyEqual(row.Cells[static_cast<size_t>(k)].RightX, right))
+        if (TwipsNearlyEqual(CellLeft(row, k), left) &&
+            TwipsNearlyEqual(row.Cells[static_cast<size_t>(k)].RightX, right))
             return k;
     return -1;
 }
@@ -232,63 +234,67 @@ void ShiftCellsDown(TDoc& doc, const TCompoundFragment& target) {
     if (plain.empty()) return;
     std::vector<std::pair<TTableRow*, int32_t>> emptied;
     {
-    TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
-    TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
-    const int32_t added = static_cast<int32_t>(targetRows.size());
-    const int32_t original = static_cast<int32_t>(rows.size());
-    TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
-    marker.Kind = 1;
-    marker.TablePar = tablePar;
-    marker.SourceRow = rows.back().Row;
-    marker.NextRow = nullptr;
-    for (int32_t i = 0; i < added; ++i) InsertAtTableMarker(doc);
-    rows = RowSpans(doc, tablePar);
+        TStateFlagScope waits(doc, sfTableNormalizeWaits, true);
+        TStateFlagScope cellEnds(doc, sfCellEndDeletion, true);
+        const int32_t added = static_cast<int32_t>(targetRows.size());
+        const int32_t original = static_cast<int32_t>(rows.size());
+        TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
+        marker.Kind = 1;
+        marker.TablePar = tablePar;
+        marker.SourceRow = rows.back().Row;
+        marker.NextRow = nullptr;
+        for (int32_t i = 0; i < added; ++i) InsertAtTableMarker(doc);
+        rows = RowSpans(doc, tablePar);
 
-    std::map<TTableRow*, TTableRowImage> images;
-    for (const TColumnShift& column : plain) {
-        const int32_t top = column.Rows.front();
-        std::vector<std::pair<TTableRow*, int32_t>> chain;
-        for (size_t r = static_cast<size_t>(top); r < rows.size(); ++r) {
-            const int32_t k = MatchingCell(*rows[r].Row, column.Left, column.Right);
-            if (k < 0) break;
-            chain.push_back({rows[r].Row, k});
-        }
-        // out[k]: the chain position whose content ends at position k, -1 for a new empty cell.
-        std::vector<int32_t> out;
-        for (int32_t j = 0; j + top < original && j < static_cast<int32_t>(chain.size()); ++j) {
-            if (std::binary_search(column.Rows.begin(), column.Rows.end(), top + j)) out.push_back(-1);
-            out.push_back(j);
-        }
-        out.resize(std::min(out.size(), chain.size()), -1);
-        std::vector<TTableCellImage> records;
-        for (const auto& [row, k] : chain) records.push_back(row->GetImage().Cells[k]);
-        for (int32_t k = static_cast<int32_t>(out.size()) - 1; k >= 0; --k) {
-            const int32_t j = out[static_cast<size_t>(k)];
-            auto& image = images.try_emplace(chain[static_cast<size_t>(k)].first,
-                                             chain[static_cast<size_t>(k)].first->GetImage()).first->second;
-            TTableCellImage& cell = image.Cells[chain[static_cast<size_t>(k)].second];
-            if (j < 0) {
-                emptied.push_back(chain[static_cast<size_t>(k)]);
-                continue;
+        std::map<TTableRow*, TTableRowImage> images;
+        for (const TColumnShift& column : plain) {
+            const int32_t top = column.Rows.front();
+            std::vector<std::pair<TTableRow*, int32_t>> chain;
+            for (size_t r = static_cast<size_t>(top); r < rows.size(); ++r) {
+                const int32_t k = MatchingCell(*rows[r].Row, column.Left, column.Right);
+                if (k < 0) break;
+                chain.push_back({rows[r].Row, k});
             }
-            if (j == k) continue;
-            const int32_t right = cell.RightX;
-            cell = records[static_cast<size_t>(j)];
-            cell.RightX = right;
-            cell.MergeFirst = cell.Merged = 0;
-            const TCellSpan from = CellAt(doc, chain[static_cast<size_t>(j)].first, tablePar, chain[static_cast<size_t>(j)].second);
-            const TCellSpan to = CellAt(doc, chain[static_cast<size_t>(k)].first, tablePar, chain[static_cast<size_t>(k)].second);
-            if (IsEmptyCell(doc, from) || !IsEmptyCell(doc, to)) continue;
-            TradeWithEmptyCell(doc, from, to.First);
+            // out[k]: the chain position whose content ends at position k, -1 for a new empty cell.
+            std::vector<int32_t> out;
+            for (int32_t j = 0; j + top < original && j < static_cast<int32_t>(chain.size()); ++j) {
+                if (std::binary_search(column.Rows.begin(), column.Rows.end(), top + j)) out.push_back(-1);
+                out.push_back(j);
+            }
+            out.resize(std::min(out.size(), chain.size()), -1);
+            std::vector<TTableCellImage> records;
+            for (const auto& [row, k] : chain) records.push_back(row->GetImage().Cells[k]);
+            for (int32_t k = static_cast<int32_t>(out.size()) - 1; k >= 0; --k) {
+                const int32_t j = out[static_cast<size_t>(k)];
+                auto& image = images
+                                  .try_emplace(chain[static_cast<size_t>(k)].first,
+                                               chain[static_cast<size_t>(k)].first->GetImage())
+                                  .first->second;
+                TTableCellImage& cell = image.Cells[chain[static_cast<size_t>(k)].second];
+                if (j < 0) {
+                    emptied.push_back(chain[static_cast<size_t>(k)]);
+                    continue;
+                }
+                if (j == k) continue;
+                const int32_t right = cell.RightX;
+                cell = records[static_cast<size_t>(j)];
+                cell.RightX = right;
+                cell.MergeFirst = cell.Merged = 0;
+                const TCellSpan from =
+                    CellAt(doc, chain[static_cast<size_t>(j)].first, tablePar, chain[static_cast<size_t>(j)].second);
+                const TCellSpan to =
+                    CellAt(doc, chain[static_cast<size_t>(k)].first, tablePar, chain[static_cast<size_t>(k)].second);
+                if (IsEmptyCell(doc, from) || !IsEmptyCell(doc, to)) continue;
+                TradeWithEmptyCell(doc, from, to.First);
+            }
         }
-    }
-    std::vector<TTableRow*> changed;
-    std::vector<TTableRowImage> list;
-    for (auto& [row, image] : images) {
-        changed.push_back(row);
-        list.push_back(image);
-    }
-    ApplyRowImages(doc, tablePar, changed, list);
+        std::vector<TTableRow*> changed;
+        std::vector<TTableRowImage> list;
+        for (auto& [row, image] : images) {
+            changed.push_back(row);
+            list.push_back(image);
+        }
+        ApplyRowImages(doc, tablePar, changed, list);
     }
     NormalizeTableAt(doc, tablePar);
     TPostActions& post = doc.GetPostActions();

@@ -187,9 +187,10 @@ void InsertMarkerColumn(TDoc& doc) {
             image.Cells[at].RightX = boundary + w;
             for (int32_t k = at + 1; k < image.CellCount; ++k) image.Cells[k].RightX += w;
             const std::vector<TCellSpan> cells = CellSpans(doc, rows[r]);
-            const int32_t formatPar = cells.empty() ? rows[r].RowEnd : cells[static_cast<size_t>(at > 0 ? at - 1 : 0)].First;
-            const int32_t insertAt = at < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(at)].First
-                                                                               : rows[r].RowEnd;
+            const int32_t formatPar =
+                cells.empty() ? rows[r].RowEnd : cells[static_cast<size_t>(at > 0 ? at - 1 : 0)].First;
+            const int32_t insertAt =
+                at < static_cast<int32_t>(cells.size()) ? cells[static_cast<size_t>(at)].First : rows[r].RowEnd;
             TCharFormatRec charFormat;
             TParFormatRec parFormat;
             FormatsAt(doc, formatPar, charFormat, parFormat);

@@ -28,14 +28,11 @@ bool InCell(const TDocPosRec& pos, const TDocRangeRec& cell) {
 
 const char* MergeReasonText(int32_t reason) {
     switch (reason) {
-    case mrOnlyRowEnds:
-        return "the selected fragment in the active document contains only \"end of row\" characters";
-    case mrNotMultipleCells:
-        return "the current selection doesn't contain multiple cells";
-    case mrCannotMerge:
-        return "selected cells cannot be merged";
-    default:
-        return "";
+        case mrOnlyRowEnds:
+            return "the selected fragment in the active document contains only \"end of row\" characters";
+        case mrNotMultipleCells: return "the current selection doesn't contain multiple cells";
+        case mrCannotMerge: return "selected cells cannot be merged";
+        default: return "";
     }
 }
 
@@ -178,13 +175,15 @@ void MergeCells(TDoc& doc) {
         image.Cells[s].MergeFirst = i == 0 ? 1 : 0;
         merged[static_cast<size_t>(i)] = s;
     }
-    for (int32_t i = 0; i < n; ++i) images[static_cast<size_t>(i)].Cells[merged[static_cast<size_t>(i)]].Borders[3] = bottom;
+    for (int32_t i = 0; i < n; ++i)
+        images[static_cast<size_t>(i)].Cells[merged[static_cast<size_t>(i)]].Borders[3] = bottom;
     ApplyRowImages(doc, tablePar, blockRows, images);
 
     // The lower cells' texts join the top cell.
     for (int32_t i = 1; i < n; ++i) {
         const TCellSpan top = CellAt(doc, blockRows[0], tablePar, merged[0]);
-        const TCellSpan lower = CellAt(doc, blockRows[static_cast<size_t>(i)], tablePar, merged[static_cast<size_t>(i)]);
+        const TCellSpan lower =
+            CellAt(doc, blockRows[static_cast<size_t>(i)], tablePar, merged[static_cast<size_t>(i)]);
         if (IsEmptyCell(doc, lower) || doc.IsRowEndPar(lower.First)) continue;
         if (IsEmptyCell(doc, top)) {
             TradeWithEmptyCell(doc, lower, top.First);

@@ -66,8 +66,8 @@ void ShareParagraphs(TDoc& doc, int32_t tablePar, const TCellRef& source, const 
         const int32_t start = starts[static_cast<size_t>(k)];
         if (start >= end || start <= 0) continue;
         const TCellSpan now = CellAt(doc, source.Row, tablePar, source.Cell);
-        const TCellSpan target = CellAt(doc, targets[static_cast<size_t>(k - 1)].Row, tablePar,
-                                        targets[static_cast<size_t>(k - 1)].Cell);
+        const TCellSpan target =
+            CellAt(doc, targets[static_cast<size_t>(k - 1)].Row, tablePar, targets[static_cast<size_t>(k - 1)].Cell);
         if (doc.IsRowEndPar(target.First)) continue;
         MoveTailInto(doc, now.First + start, now.Last, target);
         end = start;
@@ -147,9 +147,8 @@ std::vector<TCellRef> SplitIntoRows(TDoc& doc, int32_t tablePar, const TCellRef&
         const int32_t k = CellWithRightNear(*row, right);
         if (k < 0) continue;
         const double w = RoundHalfEven((i + 1) * d), a = RoundHalfEven((i + 2) * d);
-        const bool skip = parts - 1 < s &&
-                          (p > parts - 1 || w != p ||
-                           (w >= a && std::fabs(w - (i + 1) * d) >= std::fabs(a - (i + 2) * d)));
+        const bool skip = parts - 1 < s && (p > parts - 1 || w != p ||
+                                            (w >= a && std::fabs(w - (i + 1) * d) >= std::fabs(a - (i + 2) * d)));
         if (skip) continue;
         SetCellFlags(doc, tablePar, row, k, 1, 1);
         receivers.push_back({row, k});

@@ -5,15 +5,15 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
 #include "document/Field.h"
+#include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TableGeometry.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/undo/FieldRecords.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableRowFormats.h"
+#include "editing/undo/FieldRecords.h"
 #include "foundation/Memory.h"
 
 namespace tables {
@@ -140,8 +140,7 @@ void SetParEnd(TDoc& doc, int32_t parIndex, uint8_t kind) {
 // before its start; such a mark stays where the block was: a start mark goes to the start of the paragraph after
 // the block, an end mark to the end of the paragraph before it.
 void MoveBlock(TDoc& doc, int32_t first, int32_t last, int32_t target) {
-    if (first < 0 || last < first || last + 1 >= doc.GetParCount() || (target >= first && target <= last + 1))
-        return;
+    if (first < 0 || last < first || last + 1 >= doc.GetParCount() || (target >= first && target <= last + 1)) return;
     doc.ReindexFields();
     std::vector<TField*> fields;
     for (int i = 0; i < doc.Fields.Count(); ++i) fields.push_back(static_cast<TField*>(doc.Fields[i]));
@@ -152,7 +151,8 @@ void MoveBlock(TDoc& doc, int32_t first, int32_t last, int32_t target) {
         const bool endIn = range.EndPos.ParIndex >= first && range.EndPos.ParIndex <= last;
         if (startIn == endIn) continue;
         if (startIn) {
-            InsDelFieldMark(doc, field, range.StartPos.ParIndex, range.StartPos.CharIndex, kMarkOrderFirst, true, false);
+            InsDelFieldMark(doc, field, range.StartPos.ParIndex, range.StartPos.CharIndex, kMarkOrderFirst, true,
+                            false);
             InsDelFieldMark(doc, field, last + 1, 0, kMarkOrderFirst, false, false);
         } else if (first > 0) {
             InsDelFieldMark(doc, field, range.EndPos.ParIndex, range.EndPos.CharIndex, kMarkOrderLast, true, true);

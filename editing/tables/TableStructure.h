@@ -8,15 +8,15 @@ class TCompoundFragment;
 
 // Reasons the merge command is unavailable (the command-state reason table).
 enum : int32_t {
-    mrOnlyRowEnds = 8,    // "the selected fragment in the active document contains only "end of row" characters"
+    mrOnlyRowEnds = 8,        // "the selected fragment in the active document contains only "end of row" characters"
     mrNotMultipleCells = 49,  // "the current selection doesn't contain multiple cells"
-    mrCannotMerge = 50,   // "selected cells cannot be merged"
+    mrCannotMerge = 50,       // "selected cells cannot be merged"
 };
 
 struct TMergeBlockRec {
     bool CanMerge = false;
-    int32_t Left = 0, Right = 0;         // twips
-    int32_t FirstRow = 0, LastRow = 0;   // row numbers within the table, from 0
+    int32_t Left = 0, Right = 0;        // twips
+    int32_t FirstRow = 0, LastRow = 0;  // row numbers within the table, from 0
     int32_t Reason = mrNotMultipleCells;
 };
 

@@ -76,27 +76,19 @@ intptr_t InsertAtMarkerRoutine(TDoc& doc, const TOperationArgs&) {
 }
 
 intptr_t InsertRowsAboveRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        return InsertRows(doc, true) ? 1 : 0;
-    });
+    return Structural(doc, [&]() -> intptr_t { return InsertRows(doc, true) ? 1 : 0; });
 }
 
 intptr_t InsertRowsBelowRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        return InsertRows(doc, false) ? 1 : 0;
-    });
+    return Structural(doc, [&]() -> intptr_t { return InsertRows(doc, false) ? 1 : 0; });
 }
 
 intptr_t InsertColumnsLeftRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        return InsertColumns(doc, true, nullptr, false) ? 1 : 0;
-    });
+    return Structural(doc, [&]() -> intptr_t { return InsertColumns(doc, true, nullptr, false) ? 1 : 0; });
 }
 
 intptr_t InsertColumnsRightRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        return InsertColumns(doc, false, nullptr, false) ? 1 : 0;
-    });
+    return Structural(doc, [&]() -> intptr_t { return InsertColumns(doc, false, nullptr, false) ? 1 : 0; });
 }
 
 // *A0: the byte shift-down flag.
@@ -111,17 +103,10 @@ intptr_t InsertCellsRoutine(TDoc& doc, const TOperationArgs& args) {
 // left), rows and the whole table as such.
 void DeleteByKind(TDoc& doc, uint8_t selectionKind) {
     switch (selectionKind) {
-    case tsCells:
-        DeleteTableParts(doc, dtShiftLeft);
-        break;
-    case tsRows:
-        DeleteTableParts(doc, dtRows);
-        break;
-    case tsTable:
-        DeleteTableParts(doc, dtTable);
-        break;
-    default:
-        break;
+        case tsCells: DeleteTableParts(doc, dtShiftLeft); break;
+        case tsRows: DeleteTableParts(doc, dtRows); break;
+        case tsTable: DeleteTableParts(doc, dtTable); break;
+        default: break;
     }
 }
 

@@ -19,10 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "editing/RandomCommandsSupport.h"
-#include "editing/UndoTestSupport.h"
-#include "editing/tables/TableStructureSupport.h"
-#include "editing/tables/TableTestSupport.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/TableGeometry.h"
@@ -30,8 +26,12 @@
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
+#include "editing/RandomCommandsSupport.h"
+#include "editing/UndoTestSupport.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/tables/TableStructureSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -130,7 +130,8 @@ private:
     bool PickTableSelection() {
         const std::vector<int32_t> starts = TableStarts();
         if (starts.empty()) return false;
-        const std::vector<TRowPars> rows = tables::RowSpans(*doc, starts[static_cast<size_t>(Pick(static_cast<int32_t>(starts.size())))]);
+        const std::vector<TRowPars> rows =
+            tables::RowSpans(*doc, starts[static_cast<size_t>(Pick(static_cast<int32_t>(starts.size())))]);
         if (rows.empty()) return false;
         const int32_t r1 = Pick(static_cast<int32_t>(rows.size()));
         const std::vector<tables::TCellSpan> cells = tables::CellSpans(*doc, rows[static_cast<size_t>(r1)]);
@@ -181,9 +182,10 @@ private:
     // ---- running
     void Run(uint8_t code, std::vector<void*> items, const std::string& what) {
         if (failed_) return;
-        const std::string where = what + (doc->HasSelection() ? " sel " + std::to_string(doc->Selection->GetRange(0)->StartPos.ParIndex) + "-" +
-                                                                    std::to_string(doc->Selection->ActiveRange()->EndPos.ParIndex)
-                                                              : " caret " + std::to_string(doc->CaretPos.ParIndex));
+        const std::string where =
+            what + (doc->HasSelection() ? " sel " + std::to_string(doc->Selection->GetRange(0)->StartPos.ParIndex) +
+                                              "-" + std::to_string(doc->Selection->ActiveRange()->EndPos.ParIndex)
+                                        : " caret " + std::to_string(doc->CaretPos.ParIndex));
         if (trace_) std::printf("seed %u step %d: %s\n", seed_, step_, where.c_str());
         try {
             doc->ExecuteOperation(code, TOperationArgs{items.data(), static_cast<int32_t>(items.size()) - 1});
@@ -240,8 +242,9 @@ private:
         } else if (r < 32) {
             Options().splitCellColumns = 1 + Pick(4);
             Options().splitCellRows = 1 + Pick(3);
-            Run(eoSplitCells, {}, "65 split " + std::to_string(Options().splitCellColumns) + "x" +
-                                       std::to_string(Options().splitCellRows));
+            Run(eoSplitCells, {},
+                "65 split " + std::to_string(Options().splitCellColumns) + "x" +
+                    std::to_string(Options().splitCellRows));
         } else if (r < 35) {
             Run(eoSplitTable, {}, "66 split table");
         } else if (r < 44) {
@@ -309,7 +312,8 @@ void RandomTableTest::RunSeed(uint32_t seed, int steps) {
     BuildDocument();
     states_.assign(1, State());
     commands_.clear();
-    if (const std::string broken = tabletest::BrokenTables(*doc); !broken.empty()) return Fail("the fixture: " + broken);
+    if (const std::string broken = tabletest::BrokenTables(*doc); !broken.empty())
+        return Fail("the fixture: " + broken);
     for (step_ = 0; step_ < steps && !failed_; ++step_) {
         const int r = Pick(100);
         if (r < 8 && doc->UndoIndex >= 0) {

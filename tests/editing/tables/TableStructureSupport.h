@@ -90,8 +90,10 @@ inline std::string BrokenTables(const TDoc& doc) {
                     if (std::abs(up.Cells[static_cast<size_t>(i)].RightX - cell.RightX) < 4) j = i;
                 if (j < 0) break;
                 const TTableCell& u = up.Cells[static_cast<size_t>(j)];
-                if (u.MergeFirst) started = true;
-                else if (!u.Merged) break;
+                if (u.MergeFirst)
+                    started = true;
+                else if (!u.Merged)
+                    break;
             }
             if (!started) return at + "covered cell " + std::to_string(k) + " without a merge start above";
         }

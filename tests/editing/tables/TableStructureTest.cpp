@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "editing/RandomCommandsSupport.h"
-#include "editing/tables/TableStructureSupport.h"
-#include "editing/tables/TableTestSupport.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "editing/RandomCommandsSupport.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/tables/TableStructureSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "editing/text/TextCommands.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
@@ -69,8 +69,8 @@ protected:
 TEST(CellPartSizeTest, SharesTheRemainderOutToTheFirstParts) {
     struct Case {
         int32_t part, count, parts, size;
-    } cases[] = {{0, 3, 2, 2}, {1, 3, 2, 1}, {0, 4, 3, 2}, {1, 4, 3, 1}, {2, 4, 3, 1}, {0, 1, 3, 1},
-                 {2, 1, 3, 1}, {0, 6, 3, 2}, {2, 6, 3, 2}, {0, 0, 2, 1}};
+    } cases[] = {{0, 3, 2, 2}, {1, 3, 2, 1}, {0, 4, 3, 2}, {1, 4, 3, 1}, {2, 4, 3, 1},
+                 {0, 1, 3, 1}, {2, 1, 3, 1}, {0, 6, 3, 2}, {2, 6, 3, 2}, {0, 0, 2, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(c.size, CellPartSize(c.part, c.count, c.parts)) << c.part << " of " << c.count << "/" << c.parts;
 }
