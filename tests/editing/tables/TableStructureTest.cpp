@@ -148,6 +148,25 @@ TEST_F(TableStructureTest, MergingABlockMakesAMergeStartAndSplittingItGivesTheGr
     EXPECT_EQ("a:2000 b:4000 / c:2000 d:4000 /", Table());
 }
 
+// Pars: 0 a, 1 b, 2 c, 3 end; 4 d, 5 e, 6 f, 7 end.
+TEST_F(TableStructureTest, MergingATwoByTwoBlockLeavesACoveredCellBelowTheMergeStart) {
+    AddRow({"a", "b", "c"}, {1000, 2000, 3000});
+    AddRow({"d", "", "f"}, {1000, 2000, 3000});
+    Add("after{2}");
+    TTableRowImage image = RowAt(4)->GetImage();
+    image.Cells[1].Borders[3].Width = 15;
+    image.Cells[1].Borders[3].Style = 1;
+    RowAt(4)->SetImage(image);
+    Select(0, 0, 1, 2);
+    TDocRangeRec lower;
+    SetDocRange(4, 0, 5, 1, lower);
+    doc->Selection->Add(lower);
+    ASSERT_TRUE(RunChecked(eoMergeCells));
+    EXPECT_EQ("a|b|d:2000^ c:3000 / :2000v f:3000 /", Table());
+    EXPECT_EQ(15, RowAt(0)->Cells[0].Borders[3].Width);
+    ExpectSound();
+}
+
 TEST_F(TableStructureTest, ACellOverThreeRowsMergedWithAnotherColumnStaysOneMergeStart) {
     AddRow({"a", "b"}, {2000, 4000});
     AddRow({"c", "d"}, {2000, 4000});
