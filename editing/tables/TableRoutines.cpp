@@ -9,6 +9,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "editing/tables/NormalizeTable.h"
+#include "editing/tables/RemoveInvalidDropCaps.h"
 #include "editing/tables/TableCommands.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableDistribution.h"
@@ -73,5 +74,6 @@ void InstallTableCommands() {
     RegisterEditRoutine(eoTextToTable, TextToTableRoutine);
     TEditPrimitiveServices primitives = EditPrimitiveServices();
     primitives.normalizeTable = NormalizeTouchedTable;
+    primitives.checkDropCap = RemoveInvalidDropCaps;
     SetEditPrimitiveServices(primitives);
 }

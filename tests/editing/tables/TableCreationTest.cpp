@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TableTestSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "document/Par.h"
 #include "document/TabTable.h"
 #include "editing/tables/TableConversion.h"

@@ -1,7 +1,7 @@
 // Distributing rows (measured on the pages) and columns evenly.
 #include <gtest/gtest.h>
 
-#include "TableTestSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "document/Par.h"
 #include "editing/tables/TableDistribution.h"
 

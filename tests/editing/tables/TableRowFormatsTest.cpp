@@ -1,7 +1,7 @@
 // Row formats applied as images, and table normalisation.
 #include <gtest/gtest.h>
 
-#include "TableTestSupport.h"
+#include "editing/tables/TableTestSupport.h"
 #include "document/Par.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableRowFormats.h"
