@@ -28,10 +28,10 @@ bool InCell(const TDocPosRec& pos, const TDocRangeRec& cell) {
 
 const char* MergeReasonText(int32_t reason) {
     switch (reason) {
-        case mrOnlyRowEnds:
+        case mgOnlyRowEnds:
             return "the selected fragment in the active document contains only \"end of row\" characters";
-        case mrNotMultipleCells: return "the current selection doesn't contain multiple cells";
-        case mrCannotMerge: return "selected cells cannot be merged";
+        case mgNotMultipleCells: return "the current selection doesn't contain multiple cells";
+        case mgCannotMerge: return "selected cells cannot be merged";
         default: return "";
     }
 }
@@ -43,7 +43,7 @@ TMergeBlockRec GetMergeBlock(const TDoc& doc) {
     if (!doc.HasSelection() || !doc.SelectionInOneTable()) return block;
     std::unique_ptr<TCompoundFragment, TFragmentReleaser> split(doc.SplitFragmentAtRows(*doc.Selection));
     if (IsFragmentEmpty(split.get())) {
-        block.Reason = mrOnlyRowEnds;
+        block.Reason = mgOnlyRowEnds;
         return block;
     }
     TDocRangeRec firstCell;
@@ -54,7 +54,7 @@ TMergeBlockRec GetMergeBlock(const TDoc& doc) {
     if (oneCell) return block;
 
     block.CanMerge = true;
-    block.Reason = mrCannotMerge;
+    block.Reason = mgCannotMerge;
     const std::vector<TRowPars> rows = RowSpans(doc, firstCell.StartPos.ParIndex);
     std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> spans;
     for (int i = 0; i < split->GetCount() && block.CanMerge; ++i) {

@@ -8,16 +8,16 @@ class TCompoundFragment;
 
 // Reasons the merge command is unavailable (the command-state reason table).
 enum : int32_t {
-    mrOnlyRowEnds = 8,        // "the selected fragment in the active document contains only "end of row" characters"
-    mrNotMultipleCells = 49,  // "the current selection doesn't contain multiple cells"
-    mrCannotMerge = 50,       // "selected cells cannot be merged"
+    mgOnlyRowEnds = 8,        // "the selected fragment in the active document contains only "end of row" characters"
+    mgNotMultipleCells = 49,  // "the current selection doesn't contain multiple cells"
+    mgCannotMerge = 50,       // "selected cells cannot be merged"
 };
 
 struct TMergeBlockRec {
     bool CanMerge = false;
     int32_t Left = 0, Right = 0;        // twips
     int32_t FirstRow = 0, LastRow = 0;  // row numbers within the table, from 0
-    int32_t Reason = mrNotMultipleCells;
+    int32_t Reason = mgNotMultipleCells;
 };
 
 // Kinds of DeleteTableParts.
