@@ -13,6 +13,7 @@
 #include "document/TableGeometry.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
+#include "editing/tables/TableDistribution.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableStructure.h"
 
@@ -139,11 +140,14 @@ void MergeCells(TDoc& doc) {
             }
         bottom = images.back().Cells[std::max(e, 0)].Borders[3];
     }
-    // From the bottom row up, so the paragraphs of the rows above keep their places.
-    for (int32_t i = n - 1; i >= 0; --i) {
+    // Each row's span of cells s .. e, read from its record; a row whose text holds another number of cells than
+    // its record (a damaged table) stops the merge before anything changes.
+    std::vector<int32_t> first(static_cast<size_t>(n)), last(static_cast<size_t>(n));
+    std::vector<TTableRow*> keepHeight;
+    for (int32_t i = 0; i < n; ++i) {
         const TTableRow& row = *blockRows[static_cast<size_t>(i)];
-        TTableRowImage& image = images[static_cast<size_t>(i)];
         const int32_t count = row.GetCellCount();
+        if (static_cast<int32_t>(CellSpans(doc, rows[static_cast<size_t>(block.FirstRow + i)]).size()) != count) return;
         int32_t e = count - 1;
         for (int32_t k = count - 2; k >= 0; --k)
             if (TwipsNearlyEqual(row.Cells[static_cast<size_t>(k)].RightX, block.Right)) {
@@ -152,9 +156,30 @@ void MergeCells(TDoc& doc) {
             }
         int32_t s = 0;
         while (s < e && TwipsDifference(row.Cells[static_cast<size_t>(s)].RightX, block.Left) <= 0) ++s;
+        first[static_cast<size_t>(i)] = s;
+        last[static_cast<size_t>(i)] = e;
+        // A row whose other cells all belong to merges would lose its height with its last own cell: it keeps the
+        // height the pages show.
+        bool othersMerged = n > 1 && row.Height == 0;
+        for (int32_t k = 0; k < count && othersMerged; ++k)
+            if ((k < s || k > e) && !row.Cells[static_cast<size_t>(k)].Merged) othersMerged = false;
+        if (othersMerged) keepHeight.push_back(blockRows[static_cast<size_t>(i)]);
+    }
+    if (!keepHeight.empty()) {
+        const std::vector<TRowHeights> measured = MeasureRowHeights(doc, tablePar, keepHeight);
+        for (size_t j = 0; j < keepHeight.size() && j < measured.size(); ++j) {
+            if (measured[j].Parts <= 0 || measured[j].Height <= 0) continue;
+            const auto at = std::find(blockRows.begin(), blockRows.end(), keepHeight[j]) - blockRows.begin();
+            images[static_cast<size_t>(at)].Height =
+                static_cast<int32_t>(std::min<int64_t>(measured[j].Height / measured[j].Parts, 31680));
+        }
+    }
+    // From the bottom row up, so the paragraphs of the rows above keep their places.
+    for (int32_t i = n - 1; i >= 0; --i) {
+        TTableRowImage& image = images[static_cast<size_t>(i)];
+        const int32_t s = first[static_cast<size_t>(i)], e = last[static_cast<size_t>(i)];
         if (s < e) {
             const std::vector<TCellSpan> cells = CellSpans(doc, rows[static_cast<size_t>(block.FirstRow + i)]);
-            if (static_cast<int32_t>(cells.size()) <= e) return;  // a damaged row: nothing is merged
             bool keptRight = false, content = false;
             for (int32_t c = e; c >= s; --c) {
                 const TCellSpan& cell = cells[static_cast<size_t>(c)];

@@ -167,6 +167,32 @@ TEST_F(TableStructureTest, MergingATwoByTwoBlockLeavesACoveredCellBelowTheMergeS
     ExpectSound();
 }
 
+// When the merge leaves the top row nothing but merge starts, the row keeps the height the page shows, so the rows
+// it stands for do not collapse into one line.
+TEST_F(TableStructureTest, ARowLeftWithOnlyMergesKeepsItsHeight) {
+    AddRow({"a", "b", "c"}, {1000, 2000, 3000});
+    AddRow({"", "e", ""}, {1000, 2000, 3000});
+    Add("after{2}");
+    TTableRowImage top = RowAt(0)->GetImage(), low = RowAt(4)->GetImage();
+    for (int k : {0, 2}) {
+        top.Cells[k].MergeFirst = top.Cells[k].Merged = 1;
+        low.Cells[k].Merged = 1;
+    }
+    RowAt(0)->SetImage(top);
+    RowAt(4)->SetImage(low);
+    doc->RebuildSectionIndex();
+    doc->UpdateSectionPixelMetrics();
+    doc->PaginateToEnd();
+    Select(1, 0, 1, 2);
+    TDocRangeRec lower;
+    SetDocRange(5, 0, 5, 2, lower);
+    doc->Selection->Add(lower);
+    ASSERT_TRUE(RunChecked(eoMergeCells));
+    EXPECT_EQ("a:1000 b|e:2000 c:3000 /", Table());
+    EXPECT_GT(RowAt(0)->Height, 0);
+    ExpectSound();
+}
+
 TEST_F(TableStructureTest, ACellOverThreeRowsMergedWithAnotherColumnStaysOneMergeStart) {
     AddRow({"a", "b"}, {2000, 4000});
     AddRow({"c", "d"}, {2000, 4000});
