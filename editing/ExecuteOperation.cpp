@@ -20,6 +20,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/TableRecords.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
@@ -284,7 +285,13 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
     default:
         break;
     }
+    const int recorded = doc.CurrentOperation ? doc.CurrentOperation->Count() : 0;
     locals.result = routine(doc, args);
+    // The layout fits tables of relative width to the page after a table command, outside its records; the
+    // rows' geometry recorded last lets undo and redo give back exactly what was there.
+    if (code >= eoInsertEmptyTable && code <= eoTextToTable && doc.CurrentOperation &&
+        doc.CurrentOperation->Count() > recorded)
+        RecordTableGeometry(doc);
 }
 
 // Code 80 after its commit: while the index moved its own entries to other pages, it is built again, from the

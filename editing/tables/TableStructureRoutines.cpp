@@ -16,87 +16,69 @@
 
 namespace {
 
-// Runs a structural command; when it recorded anything, the geometry of the document's table rows is recorded
-// last, so that undo also takes back what the layout then does to the rows' boundaries.
+// The dispatcher records the rows' geometry after the table codes; a deletion the text commands hand over
+// (dragging cells away) does it here.
 template <class F>
 intptr_t Structural(TDoc& doc, F run) {
     TOperation* op = doc.CurrentOperation;
     const int before = op ? op->Count() : 0;
     const intptr_t result = run();
-    if (op && op->Count() > before) {
-        std::vector<TTableRow*> rows;
-        for (int i = 0; i < doc.TableRows.Count(); ++i) rows.push_back(static_cast<TTableRow*>(doc.TableRows[i]));
-        (new TTableGeometryOperation(&doc, std::move(rows)))->Execute();
-    }
+    if (op && op->Count() > before) RecordTableGeometry(doc);
     return result;
 }
 
 // *A0: the paragraph (the caret's when nil).
 intptr_t NextCellRoutine(TDoc& doc, const TOperationArgs& args) {
-    return Structural(doc, [&]() -> intptr_t {
-        GoToNextCell(doc, args.At(0) ? args.Int(0) : doc.CaretPos.ParIndex);
-        return 0;
-    });
+    GoToNextCell(doc, args.At(0) ? args.Int(0) : doc.CaretPos.ParIndex);
+    return 0;
 }
 
 intptr_t MergeCellsRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        MergeCells(doc);
-        return 0;
-    });
+    MergeCells(doc);
+    return 0;
 }
 
 intptr_t SplitCellsRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        SplitCells(doc, Options().splitCellColumns, Options().splitCellRows);
-        return 0;
-    });
+    SplitCells(doc, Options().splitCellColumns, Options().splitCellRows);
+    return 0;
 }
 
 intptr_t SplitTableRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        SplitTable(doc);
-        return 0;
-    });
+    SplitTable(doc);
+    return 0;
 }
 
 // *A0: the byte kind (TDeleteTableKind).
 intptr_t DeleteTablePartsRoutine(TDoc& doc, const TOperationArgs& args) {
-    return Structural(doc, [&]() -> intptr_t {
-        DeleteTableParts(doc, args.Byte(0));
-        return 0;
-    });
+    DeleteTableParts(doc, args.Byte(0));
+    return 0;
 }
 
 intptr_t InsertAtMarkerRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t {
-        InsertAtTableMarker(doc);
-        return 0;
-    });
+    InsertAtTableMarker(doc);
+    return 0;
 }
 
 intptr_t InsertRowsAboveRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t { return InsertRows(doc, true) ? 1 : 0; });
+    return InsertRows(doc, true) ? 1 : 0;
 }
 
 intptr_t InsertRowsBelowRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t { return InsertRows(doc, false) ? 1 : 0; });
+    return InsertRows(doc, false) ? 1 : 0;
 }
 
 intptr_t InsertColumnsLeftRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t { return InsertColumns(doc, true, nullptr, false) ? 1 : 0; });
+    return InsertColumns(doc, true, nullptr, false) ? 1 : 0;
 }
 
 intptr_t InsertColumnsRightRoutine(TDoc& doc, const TOperationArgs&) {
-    return Structural(doc, [&]() -> intptr_t { return InsertColumns(doc, false, nullptr, false) ? 1 : 0; });
+    return InsertColumns(doc, false, nullptr, false) ? 1 : 0;
 }
 
 // *A0: the byte shift-down flag.
 intptr_t InsertCellsRoutine(TDoc& doc, const TOperationArgs& args) {
-    return Structural(doc, [&]() -> intptr_t {
-        InsertCells(doc, args.Byte(0) != 0);
-        return 0;
-    });
+    InsertCells(doc, args.Byte(0) != 0);
+    return 0;
 }
 
 // The text commands pass the kind of table selection: a block of cells goes with the row narrowing (cells shift

@@ -144,3 +144,9 @@ void TTableGeometryOperation::Undo() {
     Kept = std::move(found);
     Doc->ClearTableCache();
 }
+
+void RecordTableGeometry(TDoc& doc) {
+    std::vector<TTableRow*> rows;
+    for (int i = 0; i < doc.TableRows.Count(); ++i) rows.push_back(static_cast<TTableRow*>(doc.TableRows[i]));
+    if (!rows.empty()) (new TTableGeometryOperation(&doc, std::move(rows)))->Execute();
+}

@@ -52,3 +52,5 @@ public:
     std::vector<TTableRow*> Rows;
     std::vector<TRowGeometry> Kept;
 };
+// Records, last in the open operation, the geometry of all the document's table rows (a table command's step).
+void RecordTableGeometry(TDoc& doc);
