@@ -20,8 +20,6 @@ using namespace tables;
 
 namespace {
 
-constexpr uint8_t kSelectionHeld = 17;  // no repaint of the selection while it is set
-
 int32_t TableCellCount(const std::vector<TRowPars>& rows) {
     int32_t n = 0;
     for (const TRowPars& r : rows) n += r.Row->GetCellCount() + 1;
@@ -33,7 +31,7 @@ int32_t TableCellCount(const std::vector<TRowPars>& rows) {
 void SelectCell(TDoc& doc, int32_t parIndex) {
     TDocRangeRec cell;
     doc.GetCellRange(parIndex, cell);
-    TStateFlagScope held(doc, kSelectionHeld, true);
+    TStateFlagScope held(doc, sfNoSelectionRepaint, true);
     const int32_t first = cell.StartPos.ParIndex, last = cell.EndPos.ParIndex;
     const int32_t lastChar = std::max(0, doc.GetPar(last)->GetCharCount() - 1);
     if (first == last && lastChar == 0)
