@@ -9,6 +9,7 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
@@ -40,7 +41,9 @@ void SelectCell(TDoc& doc, int32_t parIndex) {
         doc.Select(last, lastChar, first, 0);
     SetDocPos(first, 0, doc.CaretPos);
     doc.CaretPos.LineIndex = kLineToLookUp;
-    if (doc.GetStateFlag(sfHasWindow)) doc.ScrollCaretIntoView(4);
+    if (!doc.GetStateFlag(sfHasWindow)) return;
+    doc.ScrollCaretIntoView(4);
+    if (const auto paint = DocViewServices().paint) paint(doc, nullptr);
 }
 
 // Tab in the table's last cell: a copy of the row without merges, each cell one empty paragraph in the formats
