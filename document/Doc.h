@@ -1004,6 +1004,19 @@ public:
     uint8_t SelectedShapesOnly = 0;  // the file holds only selected shapes
     uint8_t TableSelKind = 0;        // the kind of table selection the file was written from
     // ==== document values the file formats carry: end
+    // ==== table structure commands: begin
+    // Where the document window's table marker puts a new row or column (editing/tables/).
+    struct TTableInsertMarker {
+        uint8_t Kind = 0;                // 1 a row, 2 a column
+        int32_t TablePar = 0;            // the table's first paragraph
+        TTableRow* SourceRow = nullptr;  // whose format a new row copies
+        TTableRow* NextRow = nullptr;    // the new row goes before it; nil: after the table's last row
+        int32_t X = 0;                   // twips: the boundary a new column goes at
+    };
+    TTableInsertMarker TableInsertMarker;
+    // Tab over a covered cell: the merge start it reached and the covered cell it came from (-1: none).
+    int32_t MergeJumpStart = -1, MergeJumpCovered = -1;
+    // ==== table structure commands: end
 
 private:
     void FreeContent();

@@ -171,10 +171,14 @@ protected:
     void SetUp() override {
         savedGroupUndo_ = Options().groupUndo;
         savedFlags_ = Options().optionFlags;
+        savedSplit_[0] = Options().splitCellColumns;
+        savedSplit_[1] = Options().splitCellRows;
     }
     void TearDown() override {
         Options().groupUndo = savedGroupUndo_;
         Options().optionFlags = savedFlags_;
+        Options().splitCellColumns = savedSplit_[0];
+        Options().splitCellRows = savedSplit_[1];
         FormatBrushState().Clear();
         gAnswers = nullptr;
         gOvertype = false;
@@ -259,6 +263,7 @@ private:
     void ShapeCommand(int kind);
     void TableCommand(int kind);
     void StructureCommand(int kind);
+    void TableStructureCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -315,6 +320,7 @@ private:
     std::vector<std::string> commands_;
     bool savedGroupUndo_ = true;
     uint32_t savedFlags_ = 0;
+    int32_t savedSplit_[2] = {2, 1};
     int trace_ = EnvNumber("VELMORAN_RANDOM_TRACE", 0);
     bool layoutEachStep_ = EnvNumber("VELMORAN_RANDOM_LAYOUT", 0) != 0;
 };
@@ -1017,6 +1023,70 @@ void RandomCommandsTest::TableCommand(int kind) {
     }
 }
 
+// The structural table commands at a cell of a table of the main text, the caret in it or the cells from it to
+// one or two on in its row selected: Tab, merging, splitting cells into columns and rows, splitting the table,
+// deleting cells, rows or the table, inserting rows, columns and cells.
+void RandomCommandsTest::TableStructureCommand(int kind) {
+    std::vector<int32_t> cells;
+    for (int32_t p = doc->GetStoryFirstPar(stMain); p <= doc->GetStoryLastPar(stMain); ++p) {
+        if (!doc->GetPar(p)->Format.InTable || doc->IsRowEndPar(p)) continue;
+        TDocRangeRec cell{};
+        doc->GetCellRange(p, cell);
+        if (cell.StartPos.ParIndex == p) cells.push_back(p);
+    }
+    if (cells.empty()) return TableCommand(0);
+    const int32_t par = cells[static_cast<size_t>(Pick(static_cast<int32_t>(cells.size())))];
+    TDocRangeRec first{}, last{};
+    doc->GetCellRange(par, first);
+    doc->GetCellRangeFrom(par, Pick(3), last);
+    if (doc->IsRowEndPar(last.StartPos.ParIndex)) last = first;
+    if (Chance(40)) {
+        doc->ClearSelection();
+        SetDocPos(par, 0, doc->CaretPos);
+    } else {
+        doc->Selection->SetSingleRange(par, 0, last.EndPos.ParIndex, last.EndPos.CharIndex);
+        doc->CaretPos = last.EndPos;
+    }
+    doc->SelectionChanged();
+    const std::string where = DescribeSelection(*doc);
+    switch (kind) {
+        case 0: {
+            int32_t at = par;
+            void* const items[] = {&at};
+            Run(eoNextCell, MakeOperationArgs(items), "62 next cell" + where);
+            return;
+        }
+        case 1: Run(eoMergeCells, TOperationArgs{}, "64 merge cells" + where); return;
+        case 2:
+            Options().splitCellColumns = PickBetween(1, 3);
+            Options().splitCellRows = PickBetween(1, 2);
+            Run(eoSplitCells, TOperationArgs{},
+                "65 split cells " + std::to_string(Options().splitCellColumns) + " x " +
+                    std::to_string(Options().splitCellRows) + where);
+            return;
+        case 3: Run(eoSplitTable, TOperationArgs{}, "66 split the table" + where); return;
+        case 4: {
+            uint8_t what = static_cast<uint8_t>(Chance(5) ? 3 : Pick(3));
+            void* const items[] = {&what};
+            Run(eoDeleteTableParts, MakeOperationArgs(items), "67 delete table parts " + std::to_string(what) + where);
+            return;
+        }
+        case 5: {
+            static const uint8_t kCodes[] = {eoInsertRowsAbove, eoInsertRowsBelow, eoInsertColumnsLeft,
+                                             eoInsertColumnsRight};
+            const uint8_t code = kCodes[Pick(4)];
+            Run(code, TOperationArgs{}, "7" + std::to_string(code - 70) + " insert rows or columns" + where);
+            return;
+        }
+        default: {
+            uint8_t down = static_cast<uint8_t>(Pick(2));
+            void* const items[] = {&down};
+            Run(eoInsertCells, MakeOperationArgs(items), "75 insert cells, down " + std::to_string(down) + where);
+            return;
+        }
+    }
+}
+
 // Code 18: the source a range, or the selection's ranges; the target a caret position of the main text.
 void RandomCommandsTest::MoveCommand(int) {
     PickSelection(stMain);
@@ -1317,6 +1387,9 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::TableCommand, 0},     {2, &T::TableCommand, 1},     {1, &T::TableCommand, 2},
         {1, &T::TableCommand, 3},     {1, &T::TableCommand, 4},     {2, &T::TableCommand, 5},
         {1, &T::StructureCommand, 0}, {1, &T::StructureCommand, 1},
+        {1, &T::TableStructureCommand, 0}, {1, &T::TableStructureCommand, 1}, {1, &T::TableStructureCommand, 2},
+        {1, &T::TableStructureCommand, 3}, {1, &T::TableStructureCommand, 4}, {1, &T::TableStructureCommand, 5},
+        {1, &T::TableStructureCommand, 6},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;
