@@ -1,6 +1,8 @@
 // TScrollBarEx: painting the parts in the toolbar look's colours, glyphs from the "Marlett" font.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "framework/panels/PanelServices.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "graphics/GraphicsUnit.h"
@@ -12,6 +14,43 @@ HFONT GlyphFont() {
     static HFONT font = CreateFontA(-MulDiv(10, ScreenPixelsPerInchY(), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
                                     DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, 0, 0, 0, "Marlett");
     return font;
+}
+
+// A system without the "Marlett" font gets another face for it; the glyphs are then drawn as shapes.
+bool GlyphFontIsMarlett(HDC dc) {
+    static const int known = [dc] {
+        HGDIOBJ old = SelectObject(dc, GlyphFont());
+        char face[LF_FACESIZE] = {};
+        GetTextFaceA(dc, sizeof face, face);
+        SelectObject(dc, old);
+        return lstrcmpiA(face, "Marlett") == 0 ? 1 : 0;
+    }();
+    return known != 0;
+}
+
+// The glyph's shape: an arrow pointing as "3" (left), "4" (right), "5" (up), "6" (down), or for "i"
+// a dot, centred in r.
+void DrawGlyphShape(HDC dc, const RECT& r, char glyph, COLORREF color) {
+    const int32_t cx = (r.left + r.right) / 2;
+    const int32_t cy = (r.top + r.bottom) / 2;
+    const int32_t half = std::max<int32_t>(2, std::min(r.right - r.left, r.bottom - r.top) / 5);
+    HBRUSH brush = CreateSolidBrush(color);
+    HPEN pen = CreatePen(PS_SOLID, 1, color);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    POINT p[3];
+    switch (glyph) {
+        case '3': p[0] = {cx - half / 2 - 1, cy}; p[1] = {cx + half / 2, cy - half}; p[2] = {cx + half / 2, cy + half}; break;
+        case '4': p[0] = {cx + half / 2 + 1, cy}; p[1] = {cx - half / 2, cy - half}; p[2] = {cx - half / 2, cy + half}; break;
+        case '5': p[0] = {cx, cy - half / 2 - 1}; p[1] = {cx - half, cy + half / 2}; p[2] = {cx + half, cy + half / 2}; break;
+        case '6': p[0] = {cx, cy + half / 2 + 1}; p[1] = {cx - half, cy - half / 2}; p[2] = {cx + half, cy - half / 2}; break;
+        default: Ellipse(dc, cx - half / 2 - 1, cy - half / 2 - 1, cx + half / 2 + 2, cy + half / 2 + 2); break;
+    }
+    if (glyph >= '3' && glyph <= '6') Polygon(dc, p, 3);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
 }
 
 // Half way to white.
@@ -77,6 +116,7 @@ void TScrollBarEx::PaintTo(HDC dc, int32_t dx, int32_t dy) {
     const COLORREF text = ResolveColor(look.text);
     const COLORREF pressedText = ResolveColor(look.selectionText);
     const COLORREF frame = HalfLightened(look.secondText);
+    const bool marlett = GlyphFontIsMarlett(dc);
 
     HGDIOBJ oldFont = SelectObject(dc, GlyphFont());
     const int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -116,20 +156,27 @@ void TScrollBarEx::PaintTo(HDC dc, int32_t dx, int32_t dy) {
         Fill(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, pressed ? pressedFace : face);
         const char* glyph = Glyph(part, Vertical);
         if (!glyph) continue;
-        SetTextColor(dc, pressed ? pressedText : text);
+        const COLORREF glyphColor = pressed ? pressedText : text;
+        SetTextColor(dc, glyphColor);
         const UINT format = DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX;
+        auto draw = [&](RECT box) {
+            if (marlett) {
+                DrawTextA(dc, glyph, 1, &box, format);
+            } else {
+                DrawGlyphShape(dc, box, glyph[0], glyphColor);
+            }
+        };
         if (part == 4 || part == 6) {
             // Twice, a sixth of the height apart each way: a double arrow.
             const int32_t shift = (r.bottom - r.top) / 6;
             RECT up = r;
             OffsetRect(&up, 0, -shift);
-            DrawTextA(dc, glyph, 1, &up, format);
+            draw(up);
             RECT down = r;
             OffsetRect(&down, 0, shift);
-            DrawTextA(dc, glyph, 1, &down, format);
+            draw(down);
         } else {
-            RECT box = r;
-            DrawTextA(dc, glyph, 1, &box, format);
+            draw(r);
         }
     }
     SetBkMode(dc, oldMode);
