@@ -20,6 +20,7 @@
 #include "framework/own/PaintBox.h"
 #include "framework/own/Panel.h"
 #include "framework/own/SpeedButton.h"
+#include "framework/panels/AdvComboBox.h"
 
 void RegisterStartupClasses() {
     // TLabel stands for the UTF-16 label, which registers it as its ancestor once it exists.
@@ -32,10 +33,10 @@ void RegisterStartupClasses() {
     // The edits, memos and labels (their 8-bit ancestors come with them).
     RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
                        &TUpDownEdit::StaticClass()});
-    // The UTF-16 combo box stands for the toolbar combo box, which registers it as its ancestor once it exists.
-    RegisterClassList({&TComboBoxW::StaticClass()});
     RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
                        &TTrackBar::StaticClass()});
     RegisterClassList({&TColorDialog::StaticClass(), &TDirectoryListBox::StaticClass(), &TDlgButtons::StaticClass(),
                        &TDriveComboBox::StaticClass(), &TSaveDialog::StaticClass()});
+    // The toolbar combo box; the UTF-16 combo box comes with it as its ancestor.
+    RegisterClassList({&TAdvComboBox::StaticClass()});
 }
