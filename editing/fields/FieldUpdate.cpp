@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
 #include "document/Field.h"
@@ -24,6 +25,7 @@
 #include "editing/fields/FieldUpdateInternal.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/text/InputLanguage.h"
+#include "editing/undo/ContentFragment.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
@@ -113,6 +115,52 @@ bool Inside(const TDocRangeRec& inner, const TDocRangeRec& outer) {
            CompareDocPos(inner.EndPos, outer.EndPos) <= 0;
 }
 
+// A field's mark among the zero-width records in [from, to).
+bool HoldsOtherMarks(const TPar& par, int32_t from, int32_t to, THandle own) {
+    const uint8_t* p = par.Content.Data();
+    for (int32_t off = from; off + kRecordSize <= to; off += kRecordSize)
+        if (p[off] == 0 && IsFieldMarkKind(p[off + 1]) && static_cast<THandle>(RecordValue(p + off)) != own)
+            return true;
+    return false;
+}
+
+bool PlainAscii(wchar_t ch) {
+    return ch >= 32 && ch < 127;
+}
+
+// The common result: printable ASCII in one paragraph, its characters alone between the field's two marks, no
+// other field starting or ending where it does. The range replacement would put the same characters in the same
+// format (the format of the old result's first character) and the marks back where they stood, so the bytes
+// between the marks are exchanged in one record instead, and the field index only sees marks move within the
+// paragraph.
+bool ReplacePlainResult(TDoc& doc, TField* field, const TDocRangeRec& range, const std::wstring& text,
+                        TDocRangeRec& result) {
+    const int32_t parIndex = range.StartPos.ParIndex;
+    const int32_t start = range.StartPos.CharIndex, end = range.EndPos.CharIndex;
+    if (parIndex != range.EndPos.ParIndex || start < 0 || end <= start || text.empty() ||
+        !std::all_of(text.begin(), text.end(), PlainAscii))
+        return false;
+    TPar* par = doc.GetPar(parIndex);
+    if (end >= par->GetCharCount() || (par->Flags & pfStartsWithDropCap)) return false;
+    const int32_t before = InsertionPoint(*par, start), first = ItemOffset(*par, start);
+    const int32_t after = InsertionPoint(*par, end), next = ItemOffset(*par, end);
+    if (after - first != end - start) return false;  // a record among the characters
+    const uint8_t* p = par->Content.Data();
+    for (int32_t off = first; off < after; ++off)
+        if (p[off] < 32 || p[off] >= 127) return false;
+    const THandle own = field->Handle();
+    if (HoldsOtherMarks(*par, before, first, own) || HoldsOtherMarks(*par, after, next, own)) return false;
+    auto* record = new TReplacePlainTextOperation(&doc);
+    record->ParIndex = parIndex;
+    record->CharIndex = start;
+    record->Length = end - start;
+    record->Text.assign(text.begin(), text.end());
+    record->Execute();
+    result = range;
+    result.EndPos = MakePos(parIndex, start + static_cast<int32_t>(text.size()));
+    return true;
+}
+
 void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundFragment& selection) {
     TDocRangeRec range;
     if (!FieldExists(doc, change.field) || !doc.GetFieldRange(change.field, range)) return;
@@ -136,14 +184,17 @@ void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundF
         for (int k = 0; k < kCharPropCount; ++k)
             if (format[k] == there[k]) format[k] = kUndefined;
     }
+    bool formatLeft = false;
+    for (int k = 0; k < kCharPropCount; ++k) formatLeft |= format[k] != kUndefined;
     const int32_t oldLength = range.StartPos.ParIndex == range.EndPos.ParIndex
                                   ? range.EndPos.CharIndex - range.StartPos.CharIndex
                                   : -1;
-    const TDocRangeRec result = ReplaceFieldResult(doc, change.field, range, change.result);
-    bool formatLeft = false;
-    for (int k = 0; k < kCharPropCount; ++k) formatLeft |= format[k] != kUndefined;
-    if (formatLeft && CompareDocPos(result.StartPos, result.EndPos) < 0)
-        doc.ApplyCharFormat(nullptr, &result, format, 1);
+    TDocRangeRec result;
+    if (formatLeft || !ReplacePlainResult(doc, change.field, range, change.result, result)) {
+        result = ReplaceFieldResult(doc, change.field, range, change.result);
+        if (formatLeft && CompareDocPos(result.StartPos, result.EndPos) < 0)
+            doc.ApplyCharFormat(nullptr, &result, format, 1);
+    }
     const int32_t newLength = static_cast<int32_t>(change.result.size());
     if (oldLength >= 0) {
         if (caret.ParIndex == range.StartPos.ParIndex && caret.CharIndex >= range.EndPos.CharIndex)
