@@ -276,7 +276,8 @@ int MakeUpdatableFields(TDoc& doc) {
 
 struct TFieldUpdateRound {
     double update = 0, unchanged = 0, undo = 0, redo = 0;
-    int fields = 0, changedSteps = 0, pages = 0;
+    int fields = 0, changedSteps = 0, pages = 0, settling = 0;
+    bool unchangedRecorded = false;
     std::string firstPage, lastPage;
 };
 
@@ -312,9 +313,19 @@ TFieldUpdateRound BenchUpdateFields() {
     }
     round.firstPage = ResultText(doc, firstPage);
     round.lastPage = ResultText(doc, lastPage);
-    round.unchanged = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
     round.undo = TimeOnce([&] { doc.Undo(true); });
     round.redo = TimeOnce([&] { doc.Redo(); });
+    // The longer results moved text to later pages: the page numbers and counts settle in a few more updates.
+    for (int settle = 0; settle < 4; ++settle) {
+        const int steps = doc.UndoList.Count();
+        doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
+        doc.PaginateToEnd();
+        if (doc.UndoList.Count() == steps) break;
+        ++round.settling;
+    }
+    const int steps = doc.UndoList.Count();
+    round.unchanged = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
+    round.unchangedRecorded = doc.UndoList.Count() != steps;
     doc.ClearPages();
     return round;
 }
@@ -332,9 +343,11 @@ void RunFieldUpdateBenchmark() {
     ReportOnce("Structure: update 5,000 fields, every result changed", best.update);
     std::printf("  (%d fields; %d undo step; %d pages; PAGE results \"%s\" to \"%s\")\n", best.fields,
                 best.changedSteps, best.pages, best.firstPage.c_str(), best.lastPage.c_str());
-    ReportOnce("Structure: update 5,000 fields, no result changed", best.unchanged);
     ReportOnce("Structure: undo the update of 5,000 fields", best.undo);
     ReportOnce("Structure: redo the update of 5,000 fields", best.redo);
+    ReportOnce("Structure: update 5,000 fields, no result changed", best.unchanged);
+    std::printf("  (after %d more updates that settled the page numbers; %s)\n", best.settling,
+                best.unchangedRecorded ? "it still recorded a change" : "nothing recorded");
     std::fflush(stdout);
 }
 

@@ -110,9 +110,35 @@ void RecordChange(TDoc& doc, TField* field, std::wstring result, const TCharForm
     changes.push_back({field, result, format, range, inPlace});
 }
 
-bool Inside(const TDocRangeRec& inner, const TDocRangeRec& outer) {
-    return CompareDocPos(inner.StartPos, outer.StartPos) >= 0 && CompareDocPos(inner.StartPos, outer.EndPos) < 0 &&
-           CompareDocPos(inner.EndPos, outer.EndPos) <= 0;
+// Per change: its range lies inside another's that starts before it (its start inside, its end inside or at the
+// other's end). Of the ranges starting earlier only the one reaching furthest matters, so one pass in start order
+// answers for all.
+std::vector<bool> NestedChanges(const std::vector<TUpdatedValue>& changes) {
+    std::vector<size_t> order(changes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return CompareDocPos(changes[a].range.StartPos, changes[b].range.StartPos) < 0;
+    });
+    std::vector<bool> nested(changes.size(), false);
+    bool any = false;
+    TDocPosRec furthest{};  // the furthest end of the ranges starting before the current start
+    for (size_t k = 0; k < order.size();) {
+        size_t same = k;  // ranges starting at one position do not hold each other
+        while (same < order.size() &&
+               CompareDocPos(changes[order[same]].range.StartPos, changes[order[k]].range.StartPos) == 0)
+            ++same;
+        for (size_t m = k; m < same && any; ++m) {
+            const TDocRangeRec& r = changes[order[m]].range;
+            nested[order[m]] = CompareDocPos(r.StartPos, furthest) < 0 && CompareDocPos(r.EndPos, furthest) <= 0;
+        }
+        for (size_t m = k; m < same; ++m) {
+            const TDocPosRec& end = changes[order[m]].range.EndPos;
+            if (!any || CompareDocPos(end, furthest) > 0) furthest = end;
+            any = true;
+        }
+        k = same;
+    }
+    return nested;
 }
 
 // A field's mark among the zero-width records in [from, to).
@@ -316,14 +342,10 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* 
         }
     }
     // A result inside another's result goes with it.
+    const std::vector<bool> nested = NestedChanges(changes);
     std::vector<TUpdatedValue> kept;
-    for (size_t i = 0; i < changes.size(); ++i) {
-        bool nested = false;
-        for (size_t j = 0; j < changes.size() && !nested; ++j)
-            nested = i != j && Inside(changes[i].range, changes[j].range) &&
-                     CompareDocPos(changes[i].range.StartPos, changes[j].range.StartPos) > 0;
-        if (!nested) kept.push_back(changes[i]);
-    }
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!nested[i]) kept.push_back(std::move(changes[i]));
     std::sort(kept.begin(), kept.end(), [](const TUpdatedValue& a, const TUpdatedValue& b) {
         return CompareDocPos(a.range.StartPos, b.range.StartPos) > 0;  // the last first: earlier positions hold
     });
