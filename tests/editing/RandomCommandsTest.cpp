@@ -108,11 +108,12 @@ std::string ShapesAsASet(const std::string& snapshot) {
     return out.str();
 }
 
-// The undo snapshot with what it leaves out and these commands change: the styles' definitions and every
-// section's page settings.
+// The undo snapshot with what it leaves out and these commands change: the document's title, the styles'
+// definitions and every section's page settings.
 std::string State(TDoc& doc) {
     std::ostringstream out;
     out << ShapesAsASet(Snapshot(doc));
+    out << "title " << std::string(doc.DocProps.Title.begin(), doc.DocProps.Title.end()) << "\n";
     const TStyleList& styles = doc.GetStyles();
     for (int i = 0; i < styles.Count(); ++i) {
         const TStyle& s = *styles.GetStyle(i);
@@ -714,7 +715,17 @@ void RandomCommandsTest::FieldCommand(int kind) {
             PickSelection(PickStory());
             static const uint8_t kTypes[] = {15, 27, 33, 65, 69};
             uint8_t type = kTypes[Pick(5)];
-            doc->DocProps.Title = Chance(50) ? L"10" : L"Title text";
+            // The title changes only through its own recorded command: a change behind the undo list's back would
+            // give a TITLE result that no undo can take back.
+            const std::wstring title = Chance(50) ? L"10" : L"Title text";
+            if (title != doc->DocProps.Title) {
+                TDocProps props = doc->DocProps;
+                props.Title = title;
+                void* const propItems[] = {&props};
+                Run(eoDocProperties, MakeOperationArgs(propItems),
+                    "79 title " + std::string(title.begin(), title.end()));
+                if (failed_) return;
+            }
             TField* made = nullptr;
             void* const items[] = {&type, nullptr, &made};
             Run(eoInsertFieldCode, MakeOperationArgs(items),
