@@ -712,7 +712,11 @@ void RandomCommandsTest::FieldCommand(int kind) {
             return;
         }
         default: {  // a field inserted at the caret and updated with it
-            PickSelection(PickStory());
+            // Not in a header or footer: there the user inserts fields only while editing it, when the undo list
+            // saves the story's field texts around each step; outside that mode, which this test does not enter,
+            // laying out a page rewrites the new field's result behind the undo list's back.
+            const TStory story = PickStory();
+            PickSelection(story == stHeadersFooters ? stMain : story);
             static const uint8_t kTypes[] = {15, 27, 33, 65, 69};
             uint8_t type = kTypes[Pick(5)];
             // The title changes only through its own recorded command: a change behind the undo list's back would
