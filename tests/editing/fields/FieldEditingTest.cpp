@@ -148,7 +148,8 @@ TEST_F(FieldEditingTest, LinksToVanishedBookmarksAreOfferedForSelection) {
 }
 
 // A field inserted over a selection types its placeholder over the selected text, then takes its result in a
-// linked step; undoing both gives back the selected text and nothing of the field, and redo the field again.
+// linked step that leaves the caret after it; undoing both gives back the selected text and nothing of the field,
+// and redo the field again.
 TEST_F(FieldEditingTest, AFieldInsertedOverASelectionUndoesWithoutALeftover) {
     struct Case {
         const char* name;
@@ -181,6 +182,10 @@ TEST_F(FieldEditingTest, AFieldInsertedOverASelectionUndoesWithoutALeftover) {
             void* const items[] = {&type, nullptr, &made};
             doc->ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
             ASSERT_NE(nullptr, made);
+            TDocRangeRec result;
+            ASSERT_TRUE(doc->GetFieldRange(made, result));
+            EXPECT_EQ(result.EndPos.ParIndex, doc->CaretPos.ParIndex);  // the caret ends after the new result
+            EXPECT_EQ(result.EndPos.CharIndex, doc->CaretPos.CharIndex);
             const std::string after = Snapshot(*doc);
             while (doc->UndoIndex >= 0) doc->Undo(true);
             EXPECT_EQ(before, Snapshot(*doc));
