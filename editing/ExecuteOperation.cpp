@@ -340,6 +340,7 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
         TFieldTypeSet types{field->Type};
         void* const items[] = {nullptr, &range, &types};
         RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 47);
+        doc.GetFieldRange(field, range);  // the result the update gave it, longer or shorter than the placeholder
         doc.MoveCaretTo(range.EndPos.ParIndex, range.EndPos.CharIndex, 0, 0);
         if (TOperation* last = LastOperation(doc)) last->CaretAfter = doc.CaretPos;
         break;

@@ -110,11 +110,12 @@ std::string ShapesAsASet(const std::string& snapshot) {
     return out.str();
 }
 
-// The undo snapshot with what it leaves out and these commands change: the styles' definitions and every
-// section's page settings.
+// The undo snapshot with what it leaves out and these commands change: the document's title, the styles'
+// definitions and every section's page settings.
 std::string State(TDoc& doc) {
     std::ostringstream out;
     out << ShapesAsASet(Snapshot(doc));
+    out << "title " << std::string(doc.DocProps.Title.begin(), doc.DocProps.Title.end()) << "\n";
     const TStyleList& styles = doc.GetStyles();
     for (int i = 0; i < styles.Count(); ++i) {
         const TStyle& s = *styles.GetStyle(i);
@@ -720,10 +721,24 @@ void RandomCommandsTest::FieldCommand(int kind) {
             return;
         }
         default: {  // a field inserted at the caret and updated with it
-            PickSelection(PickStory());
+            // Not in a header or footer: there the user inserts fields only while editing it, when the undo list
+            // saves the story's field texts around each step; outside that mode, which this test does not enter,
+            // laying out a page rewrites the new field's result behind the undo list's back.
+            const TStory story = PickStory();
+            PickSelection(story == stHeadersFooters ? stMain : story);
             static const uint8_t kTypes[] = {15, 27, 33, 65, 69};
             uint8_t type = kTypes[Pick(5)];
-            doc->DocProps.Title = Chance(50) ? L"10" : L"Title text";
+            // The title changes only through its own recorded command: a change behind the undo list's back would
+            // give a TITLE result that no undo can take back.
+            const std::wstring title = Chance(50) ? L"10" : L"Title text";
+            if (title != doc->DocProps.Title) {
+                TDocProps props = doc->DocProps;
+                props.Title = title;
+                void* const propItems[] = {&props};
+                Run(eoDocProperties, MakeOperationArgs(propItems),
+                    "79 title " + std::string(title.begin(), title.end()));
+                if (failed_) return;
+            }
             TField* made = nullptr;
             void* const items[] = {&type, nullptr, &made};
             Run(eoInsertFieldCode, MakeOperationArgs(items),
