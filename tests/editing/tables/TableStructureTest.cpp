@@ -487,4 +487,31 @@ TEST_F(TableStructureTest, TheTextCommandsDeleteTableSelectionsThroughTheTableCo
     delete op;
 }
 
+// A deletion of several ranges, one of which took the end of a table, leaves the caret at the first range's start,
+// also when the table's repair reformats the rows that are left.
+TEST_F(TableStructureTest, RepairingATableAfterADeletionOfSeveralRangesKeepsTheCaretAtTheFirst) {
+    Add("before{2}");
+    AddRow({"a", "b"}, {1000, 2000});
+    AddRow({"c", "d"}, {1000, 2000})->DefaultInsets[0] = 60;  // the repair gives it the first row's
+    AddRow({"e", "f"}, {1000, 2000});
+    Add("after{2}");
+    Add("last{2}");
+    TPooledFragment ranges;
+    TDocRangeRec range{};
+    SetDocRange(0, 1, 0, 3, range);
+    ranges->SetSingleRange(0, 1, 0, 3);
+    SetDocRange(7, 0, 10, 2, range);
+    ranges->Add(range);
+    doc->Selection->Assign(*ranges);
+    SetDocPos(10, 2, doc->CaretPos);
+    TDocPosRec start = ranges->GetRange(0)->StartPos, end = ranges->GetRange(0)->EndPos;
+    int32_t flags = 0;
+    EXPECT_TRUE(RunChecked(eoDeleteText, {ranges.get(), &start, &end, &flags}));
+    EXPECT_EQ("bore{2}", doctest::Classes(*doc->GetPar(0)));
+    EXPECT_EQ("a:1000 b:2000 / c:1000 d:2000 /", Table(1));
+    EXPECT_EQ(0, RowAt(4)->DefaultInsets[0]);
+    EXPECT_EQ(0, doc->CaretPos.ParIndex);
+    EXPECT_EQ(1, doc->CaretPos.CharIndex);
+}
+
 }  // namespace
