@@ -10,6 +10,7 @@
 #include "framework/controls/ScrollBar.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/menus/Menu.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -29,4 +30,5 @@ void RegisterStartupClasses() {
                        &TUpDownEdit::StaticClass()});
     // The UTF-16 combo box stands for the toolbar combo box, which registers it as its ancestor once it exists.
     RegisterClassList({&TComboBoxW::StaticClass()});
+    RegisterClassList({&TMenuItem::StaticClass(), &TPopupMenu::StaticClass()});
 }
