@@ -171,6 +171,13 @@ private:
     void DoPopup(TObject* sender);
 };
 
+struct TMessage;
+// WM_MEASUREITEM and WM_DRAWITEM of an item of the menu: measured with the menu font on a context of
+// window, painted on the message's context. False when the item is not the menu's (the window's
+// default handling answers). The pop-up list uses it for every context menu; a window with a main
+// menu bar routes its owner-draw messages through it.
+bool MenuOwnerDrawMessage(TMenu& menu, TMessage& m, HWND window);
+
 // The hidden window that owns every context menu while it shows; nil while no context menu lives.
 HWND PopupListWindow();
 bool PopupMenuLoopActive();

@@ -6,6 +6,7 @@
 #include "graphics/GdiHandles.h"
 
 class TComponent;
+class TControl;
 class TMenu;
 
 // The colours of owner-drawn menus (COLORREF values).
@@ -26,6 +27,9 @@ struct TMenuServices {
     void (*updateMenuCommands)(TMenu*) = nullptr;
     // The owner of items built from resources (the main window); without it the menu they join.
     TComponent* (*itemOwner)() = nullptr;
+    // A context menu dropped down from a command-bar button closed: the bar forgets the button whose
+    // menu is open; without it nothing.
+    void (*popupControlReleased)(TControl* control) = nullptr;
     // The toolbar image strip's square size and its drawing; without them items show no images.
     int (*toolbarImageSize)() = nullptr;
     void (*drawToolbarImage)(HDC dc, int index, int x, int y) = nullptr;

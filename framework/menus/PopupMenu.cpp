@@ -11,6 +11,7 @@
 #include "framework/FrameworkMessages.h"
 #include "framework/UtilityWindow.h"
 #include "framework/menus/Menu.h"
+#include "framework/menus/MenuServices.h"
 #include "graphics/Canvas.h"
 
 namespace {
@@ -33,51 +34,14 @@ public:
     int Count() const { return static_cast<int>(menus_.size()); }
 
 private:
-    TMenuItem* FindFromLast(uint16_t command) const {
-        for (size_t i = menus_.size(); i-- > 0;) {
-            if (TMenuItem* item = menus_[i]->FindItem(command, TMenu::fkCommand)) return item;
-        }
-        return nullptr;
-    }
-
     void WndProc(TMessage& m) {
         switch (m.msg) {
-            case WM_DRAWITEM: {
-                auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(m.lParam);
-                if (draw->CtlType != ODT_MENU) break;
-                TMenuItem* item = FindFromLast(static_cast<uint16_t>(draw->itemID));
-                if (!item) break;
-                const int saved = SaveDC(draw->hDC);
-                {
-                    TCanvas canvas;
-                    canvas.AttachContext(draw->hDC);
-                    const TRect r{draw->rcItem.left, draw->rcItem.top, draw->rcItem.right, draw->rcItem.bottom};
-                    item->DrawItem(canvas, r, item->IsTopLevel(), draw->itemState);
-                    canvas.AttachContext(nullptr);
-                }
-                RestoreDC(draw->hDC, saved);
-                // The system draws no arrow of its own over the item's.
-                if (item->GetCount() > 0) {
-                    const int h = draw->rcItem.bottom - draw->rcItem.top;
-                    ExcludeClipRect(draw->hDC, draw->rcItem.right - h, draw->rcItem.top, draw->rcItem.right,
-                                    draw->rcItem.bottom);
-                }
-                m.result = 1;
-                return;
-            }
+            case WM_DRAWITEM:
             case WM_MEASUREITEM: {
-                auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(m.lParam);
-                if (measure->CtlType != ODT_MENU) break;
-                TMenuItem* item = FindFromLast(static_cast<uint16_t>(measure->itemID));
-                if (!item) break;
-                const HDC dc = GetDC(window_);
-                int width = 0, height = 0;
-                item->MeasureItem(dc, item->IsTopLevel(), width, height);
-                ReleaseDC(window_, dc);
-                measure->itemWidth = static_cast<UINT>(width);
-                measure->itemHeight = static_cast<UINT>(height);
-                m.result = 1;
-                return;
+                for (size_t i = menus_.size(); i-- > 0;) {
+                    if (MenuOwnerDrawMessage(*menus_[i], m, window_)) return;
+                }
+                break;
             }
             case WM_COMMAND:
                 for (size_t i = 0; i < menus_.size(); ++i) {
@@ -103,8 +67,10 @@ private:
                 // A command-bar button drops its pressed look once its menu is closed.
                 for (TPopupMenu* menu : menus_) {
                     if (!menu->PopupControl) continue;
-                    menu->PopupControl->Invalidate();
+                    TControl* control = menu->PopupControl;
+                    control->Invalidate();
                     menu->PopupControl = nullptr;
+                    if (const auto released = MenuServices().popupControlReleased) released(control);
                 }
                 inMenuLoop_ = false;
                 break;
@@ -125,6 +91,46 @@ TPopupList& PopupList() {
 }
 
 }  // namespace
+
+bool MenuOwnerDrawMessage(TMenu& menu, TMessage& m, HWND window) {
+    if (m.msg == WM_DRAWITEM) {
+        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(m.lParam);
+        if (draw->CtlType != ODT_MENU) return false;
+        TMenuItem* item = menu.FindItem(static_cast<uint16_t>(draw->itemID), TMenu::fkCommand);
+        if (!item) return false;
+        const int saved = SaveDC(draw->hDC);
+        {
+            TCanvas canvas;
+            canvas.AttachContext(draw->hDC);
+            const TRect r{draw->rcItem.left, draw->rcItem.top, draw->rcItem.right, draw->rcItem.bottom};
+            item->DrawItem(canvas, r, item->IsTopLevel(), draw->itemState);
+            canvas.AttachContext(nullptr);
+        }
+        RestoreDC(draw->hDC, saved);
+        // The system draws no arrow of its own over the item's.
+        if (item->GetCount() > 0 && !item->IsTopLevel()) {
+            const int h = draw->rcItem.bottom - draw->rcItem.top;
+            ExcludeClipRect(draw->hDC, draw->rcItem.right - h, draw->rcItem.top, draw->rcItem.right, draw->rcItem.bottom);
+        }
+        m.result = 1;
+        return true;
+    }
+    if (m.msg == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(m.lParam);
+        if (measure->CtlType != ODT_MENU) return false;
+        TMenuItem* item = menu.FindItem(static_cast<uint16_t>(measure->itemID), TMenu::fkCommand);
+        if (!item) return false;
+        const HDC dc = GetDC(window);
+        int width = 0, height = 0;
+        item->MeasureItem(dc, item->IsTopLevel(), width, height);
+        ReleaseDC(window, dc);
+        measure->itemWidth = static_cast<UINT>(width);
+        measure->itemHeight = static_cast<UINT>(height);
+        m.result = 1;
+        return true;
+    }
+    return false;
+}
 
 HWND PopupListWindow() {
     return PopupList().Window();

@@ -11,6 +11,7 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Resources.h"
+#include "foundation/Units.h"
 #include "framework/App.h"
 #include "framework/ClassRegistry.h"
 #include "framework/ControlServices.h"
@@ -282,6 +283,110 @@ TEST_F(MenusTest, MenuClassesAreRegisteredAtStartUp) {
     RegisterStartupClasses();
     EXPECT_EQ(FindRegisteredClass("TMenuItem"), &TMenuItem::StaticClass());
     EXPECT_EQ(FindRegisteredClass("TPopupMenu"), &TPopupMenu::StaticClass());
+}
+
+// A 24-bit bitmap selected into a memory context, for reading painted pixels back.
+class TPaintTarget {
+public:
+    TPaintTarget(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+    }
+    ~TPaintTarget() {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    HDC Dc() const { return dc_; }
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    // True when some pixel of the rectangle differs from colour.
+    bool AnyOtherThan(COLORREF colour, int left, int top, int right, int bottom) const {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (At(x, y) != colour) return true;
+        return false;
+    }
+
+private:
+    HDC dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+bool Paint(TMenu& menu, TMenuItem* item, HDC dc, RECT rect, UINT state) {
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = item->Command();
+    draw.itemState = state;
+    draw.hDC = dc;
+    draw.rcItem = rect;
+    TMessage m{WM_DRAWITEM, 0, reinterpret_cast<intptr_t>(&draw), 0};
+    return MenuOwnerDrawMessage(menu, m, nullptr) && m.result == 1;
+}
+
+TEST_F(MenusTest, ItemsAreMeasuredAndPaintedByTheirParts) {
+    TPopupMenu menu(nullptr);
+    TMenuItem* separator = NewItem(&menu, "-");
+    TMenuItem* sub = NewItem(&menu, "&Sub");
+    TMenuItem* checked = NewItem(&menu, "&Checked");
+    TMenuItem* plain = NewItem(&menu, "&Plain");
+    TMenuItem* amp = NewItem(&menu, "&");
+    for (TMenuItem* item : {separator, sub, checked, plain, amp}) menu.Items()->Add(item);
+    sub->Add(NewItem(&menu, "Inner"));
+    checked->SetChecked(true);
+
+    const HDC screen = GetDC(nullptr);
+    int w = 0, h = 0;
+    separator->MeasureItem(screen, false, w, h);
+    EXPECT_EQ(h, ScaleForLargeFont(8));
+    EXPECT_EQ(w, -2);
+    amp->MeasureItem(screen, false, w, h);
+    EXPECT_GT(h, 10);  // "&" alone keeps a measurable height
+    plain->MeasureItem(screen, false, w, h);
+    int tabbedWidth = 0;
+    TMenuItem* tabbed = NewItem(&menu, "&Plain\tCtrl+P");
+    tabbed->MeasureItem(screen, false, tabbedWidth, h);
+    EXPECT_GT(tabbedWidth, w + 15);
+    ReleaseDC(nullptr, screen);
+    delete tabbed;
+
+    const int height = 22, width = 200;
+    const COLORREF back = GetSysColor(COLOR_MENU);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    {
+        TPaintTarget target(width, height);
+        ASSERT_TRUE(Paint(menu, separator, target.Dc(), RECT{0, 0, width, ScaleForLargeFont(8)}, 0));
+        EXPECT_EQ(target.At(width / 2, ScaleForLargeFont(4)), shadow);
+        EXPECT_EQ(target.At(width / 2, 1), back);
+    }
+    {
+        TPaintTarget target(width, height);
+        ASSERT_TRUE(Paint(menu, sub, target.Dc(), RECT{0, 0, width, height}, 0));
+        EXPECT_EQ(target.At(1, 1), back);
+        EXPECT_TRUE(target.AnyOtherThan(back, width - height, 0, width, height));  // the arrow
+        EXPECT_FALSE(target.AnyOtherThan(back, 0, 0, 16, height));                 // no icon
+    }
+    {
+        TPaintTarget target(width, height);
+        ASSERT_TRUE(Paint(menu, checked, target.Dc(), RECT{0, 0, width, height}, 0));
+        EXPECT_TRUE(target.AnyOtherThan(back, 0, 0, 16, height));  // the check mark
+        EXPECT_FALSE(target.AnyOtherThan(back, width - height, 0, width, height));
+    }
+    {
+        TPaintTarget target(width, height);
+        ASSERT_TRUE(Paint(menu, plain, target.Dc(), RECT{0, 0, width, height}, ODS_SELECTED));
+        EXPECT_EQ(target.At(1, 1), GetSysColor(COLOR_HIGHLIGHT));
+    }
+    // An item of no menu the caller knows is left to the default handling.
+    TPopupMenu other(nullptr);
+    TPaintTarget target(width, height);
+    EXPECT_FALSE(Paint(other, plain, target.Dc(), RECT{0, 0, width, height}, 0));
 }
 
 // ---------------------------------------------------------------- menus from resources
