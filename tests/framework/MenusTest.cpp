@@ -389,6 +389,38 @@ TEST_F(MenusTest, ItemsAreMeasuredAndPaintedByTheirParts) {
     EXPECT_FALSE(Paint(other, plain, target.Dc(), RECT{0, 0, width, height}, 0));
 }
 
+class TMenuForm : public TForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TMenuForm(TComponent* owner) : TForm(owner) {}
+};
+
+const TClassInfo& TMenuForm::StaticClass() {
+    static const TClassInfo info("TMenuForm", &TForm::StaticClass(), FormCreator<TMenuForm>());
+    return info;
+}
+
+TEST_F(MenusTest, FormResourcesNestItems) {
+    RegisterStartupClasses();
+    RegisterFormTestClasses();
+    RegisterClassList({&TMenuForm::StaticClass()});
+    std::unique_ptr<TMenuForm> form(NewQuietFormOf<TMenuForm>());
+    auto* menu = dynamic_cast<TPopupMenu*>(form->FindOwnedByName("Menu1"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->GetCount(), 2);
+    TMenuItem* a = menu->Items()->GetItem(0);
+    EXPECT_EQ(a->Caption(), "&Alpha");
+    EXPECT_EQ(a->ParentComponent(), menu);  // a root item stands for its menu
+    ASSERT_EQ(a->GetCount(), 2);
+    EXPECT_TRUE(a->GetItem(0)->Checked());
+    EXPECT_EQ(a->GetItem(0)->ParentComponent(), a);
+    EXPECT_TRUE(menu->Items()->GetItem(1)->IsSeparator());
+    EXPECT_EQ(GetMenuItemCount(a->GetHandle()), 1);  // the hidden item is absent
+    std::vector<TComponent*> children;
+    menu->EnumChildComponents(form.get(), [&](TComponent* c) { children.push_back(c); });
+    EXPECT_EQ(children.size(), 2u);
+}
+
 // ---------------------------------------------------------------- menus from resources
 
 std::vector<uint8_t> Record(const std::string& caption, int32_t command) {
