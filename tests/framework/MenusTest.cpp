@@ -11,12 +11,14 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Resources.h"
+#include "foundation/Stream.h"
 #include "foundation/Units.h"
 #include "framework/App.h"
 #include "framework/ClassRegistry.h"
 #include "framework/ControlServices.h"
 #include "framework/CurrentScreen.h"
 #include "framework/Form.h"
+#include "framework/FormReader.h"
 #include "framework/StartupClasses.h"
 #include "framework/controls/Buttons.h"
 #include "framework/menus/Menu.h"
@@ -404,7 +406,14 @@ TEST_F(MenusTest, FormResourcesNestItems) {
     RegisterStartupClasses();
     RegisterFormTestClasses();
     RegisterClassList({&TMenuForm::StaticClass()});
-    std::unique_ptr<TMenuForm> form(NewQuietFormOf<TMenuForm>());
+    std::unique_ptr<TMenuForm> form(new TMenuForm(nullptr));
+    {
+        TResourceStream stream("TMENUFORM", "MENUFORM");
+        ASSERT_GT(stream.Size(), 4);
+        TLoadedListScope scope;
+        ReadFormResource(stream, form.get());
+        scope.RunAfterFormLoad();
+    }
     auto* menu = dynamic_cast<TPopupMenu*>(form->FindOwnedByName("Menu1"));
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->Items()->GetCount(), 2);
