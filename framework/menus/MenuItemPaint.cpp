@@ -2,6 +2,8 @@
 // the toolbar look.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "foundation/Units.h"
 #include "framework/Themes.h"
 #include "framework/menus/Menu.h"
@@ -170,9 +172,14 @@ void TMenuItem::DrawItem(TCanvas& canvas, const TRect& rect, bool isTopLevel, ui
     const HGDIOBJ oldFont = SelectObject(dc, font);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, fore);
+    // Every item of a drop-down keeps the icon column, so that texts line up whether or not an item has
+    // an icon; a menu-bar item without one starts its text near its left edge.
     RECT textRect = r;
-    textRect.left = (columnRight > r.left ? columnRight : r.left + ScaleToScreenDpi(16) + 2) + (isTopLevel ? 2 : 4);
-    if (isTopLevel) textRect.left = r.left + (columnRight > r.left ? columnRight - r.left + 2 : ScaleForLargeFont(7) / 2);
+    const int column = r.left + ScaleForLargeFont(2) + menuHeight - 2;
+    if (!isTopLevel)
+        textRect.left = std::max(columnRight, column) + 4;
+    else
+        textRect.left = columnRight > r.left ? columnRight + 2 : r.left + ScaleForLargeFont(7) / 2;
     if (isTopLevel && selected) OffsetRect(&textRect, 1, 0);
     UINT format = DT_SINGLELINE | DT_VCENTER;
     BOOL cues = TRUE;

@@ -202,6 +202,15 @@ TMenuItem* FindByTag(TMenuItem* parent, int32_t tag) {
 
 TPopupMenu* gCombined = nullptr;
 
+// Owned by the main window, so it may be freed before the next combined menu replaces it.
+class TCombinedPopupMenu : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    ~TCombinedPopupMenu() override {
+        if (gCombined == this) gCombined = nullptr;
+    }
+};
+
 void CopyItem(const TMenuItem& source, TMenuItem& target, TComponent* owner) {
     auto* item = new TMenuItem(owner);
     item->SetCaption(source.Caption());
@@ -232,9 +241,8 @@ TPopupMenu* CombinedPopupMenu() {
 
 void ShowCombinedPopup(int x, int y, const std::vector<TPopupMenu*>& menus, const void* params, int lastIndex) {
     delete gCombined;
-    gCombined = nullptr;
     TComponent* mainForm = Application() ? Application()->MainForm() : nullptr;
-    auto* combined = new TPopupMenu(mainForm);
+    auto* combined = new TCombinedPopupMenu(mainForm);
     gCombined = combined;
     TComponent* owner = ItemOwner(combined);
     int last = std::min(lastIndex, static_cast<int>(menus.size()) - 1);
@@ -248,7 +256,7 @@ void ShowCombinedPopup(int x, int y, const std::vector<TPopupMenu*>& menus, cons
         if (menu->OnPopup) menu->OnPopup(menu);
         for (int k = 0; k < menu->Items()->GetCount(); ++k) CopyItem(*menu->Items()->GetItem(k), *combined->Items(), owner);
     }
-    if (const auto update = MenuServices().updateMenuCommands) update(combined);
+    UpdateMenuCommands(*combined);
     combined->Items()->Click();
     if (combined->Items()->GetCount() == 0) return;
     TrackPopupMenuEx(combined->Items()->GetHandle(), TPM_VERTICAL | TPM_RIGHTBUTTON, x, y, PopupListWindow(),

@@ -22,3 +22,11 @@ TMenuLook CurrentMenuLook() {
     return {GetSysColor(COLOR_MENU), GetSysColor(COLOR_MENUTEXT), GetSysColor(COLOR_GRAYTEXT),
             GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHTTEXT)};
 }
+
+void BindMenu(TMenu& menu) {
+    if (gServices.bindMenu) gServices.bindMenu(&menu);
+}
+
+void UpdateMenuCommands(TMenu& menu) {
+    if (gServices.updateMenuCommands) gServices.updateMenuCommands(&menu);
+}

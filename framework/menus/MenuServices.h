@@ -21,7 +21,8 @@ struct TMenuLook {
 struct TMenuServices {
     // The toolbar look's menu colours; without it the system's menu colours.
     TMenuLook (*menuLook)() = nullptr;
-    // Binds a built menu's items to their commands; without it nothing.
+    // Binds a built menu's items to their commands (click handler, hot-key text, states); without it
+    // nothing.
     void (*bindMenu)(TMenu*) = nullptr;
     // Refreshes captions and states of a menu about to show; without it nothing.
     void (*updateMenuCommands)(TMenu*) = nullptr;
@@ -39,3 +40,7 @@ TMenuServices SetMenuServices(const TMenuServices& services);  // returns the pr
 const TMenuServices& MenuServices();
 // The installed look, or the system's colours.
 TMenuLook CurrentMenuLook();
+
+// The command system's binding and refresh of a menu's items, or nothing while it is not installed.
+void BindMenu(TMenu& menu);
+void UpdateMenuCommands(TMenu& menu);

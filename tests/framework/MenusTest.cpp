@@ -11,6 +11,7 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Resources.h"
+#include "foundation/ServicesScope.h"
 #include "foundation/Stream.h"
 #include "foundation/Units.h"
 #include "framework/App.h"
@@ -23,6 +24,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
+#include "framework/menus/MenuServices.h"
 
 namespace {
 
@@ -433,8 +435,10 @@ TEST_F(MenusTest, FormResourcesNestItems) {
 // ---------------------------------------------------------------- menus from resources
 
 std::vector<uint8_t> Record(const std::string& caption, int32_t command) {
-    std::vector<uint8_t> bytes{static_cast<uint8_t>(caption.size())};
-    bytes.insert(bytes.end(), caption.begin(), caption.end());
+    std::vector<uint8_t> bytes;
+    bytes.reserve(caption.size() + 5);
+    bytes.push_back(static_cast<uint8_t>(caption.size()));
+    for (char c : caption) bytes.push_back(static_cast<uint8_t>(c));
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(command) >> (8 * i)));
     return bytes;
 }
@@ -603,12 +607,30 @@ TEST_F(MenusTest, CombinedPopupJoinsMenusWithSeparators) {
     sub->Add(NewItem(&b, "B21", 5));
     int filled = 0;
     b.OnPopup = [&](TObject*) { ++filled; };
+    // The command system refreshes the combined menu, and its items belong to the owner it names.
+    static int updates;
+    static TComponent* itemOwner;
+    updates = 0;
+    TComponent owner(nullptr);
+    itemOwner = &owner;
+    TMenuServices services = MenuServices();
+    services.updateMenuCommands = [](TMenu*) { ++updates; };
+    services.itemOwner = [] { return itemOwner; };
+    const TServicesScope<TMenuServices, SetMenuServices> scope(services);
     ArmMenuTimer(0, false);
     ShowCombinedPopup(40, 40, {&a, nullptr, &b, nullptr, nullptr}, nullptr, 4);
     EXPECT_TRUE(gScript.sawMenu);
     EXPECT_EQ(filled, 1);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(CombinedPopupMenu()->Items()->GetItem(0)->Owner(), &owner);
     ASSERT_NE(CombinedPopupMenu(), nullptr);
     EXPECT_EQ(Shape(*CombinedPopupMenu()->Items()), "A1:1, A2:2, -, B1:3, B2:4{B21:5}");
+    ShowCombinedPopup(40, 40, {}, nullptr, 0);  // frees the last combined menu and its items
+    EXPECT_EQ(owner.OwnedCount(), 0);
+    // Freed by its owner before the next one replaces it, it is forgotten.
+    delete CombinedPopupMenu();
+    EXPECT_EQ(CombinedPopupMenu(), nullptr);
+    ShowCombinedPopup(40, 40, {}, nullptr, 0);
 }
 
 // ---------------------------------------------------------------- every compiled menu against its text
