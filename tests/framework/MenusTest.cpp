@@ -92,6 +92,13 @@ TEST_F(MenusTest, CommandNumbersComeFromTheEndAndAreGivenBack) {
     auto d = std::make_unique<TMenuItem>(nullptr);
     EXPECT_EQ(d->Command(), freed);
     EXPECT_EQ(MenuCommandTableLength(), length);  // a free slot is reused before the table grows
+
+    // Taking every free number and then some: number 0, the first ever handed out, never comes back.
+    std::vector<std::unique_ptr<TMenuItem>> many;
+    const int before = MenuCommandTableLength();
+    while (MenuCommandTableLength() < before + 2) many.push_back(std::make_unique<TMenuItem>(nullptr));
+    for (const auto& item : many) EXPECT_NE(item->Command(), 0);
+    EXPECT_EQ(many.back()->Command(), MenuCommandTableLength() - 1);
 }
 
 TEST_F(MenusTest, HandleHoldsOwnerDrawnVisibleItemsAndFollowsChanges) {
