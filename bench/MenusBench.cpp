@@ -32,6 +32,9 @@ void RunMenuBenchmarks() {
         for (int sub = 0; sub < 14; ++sub) AddRecord(bytes, "Command &" + std::to_string(sub) + "...", 1000 + top * 20 + sub);
         bytes.push_back(kMenuCloseLevel);
     }
+    // The pop-up list's hidden window lives while any context menu does, as it does in the program;
+    // without this one it would be made and destroyed with each round's menu.
+    TPopupMenu anchor(nullptr);
     int items = 0;
     Bench("Menu: 300 items from records, every handle made", 1, [&] {
         TPopupMenu menu(nullptr);
