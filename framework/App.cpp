@@ -16,6 +16,7 @@
 #include "framework/WinControl.h"
 #include "framework/WindowClass.h"
 #include "framework/WndProcObject.h"
+#include "framework/menus/Menu.h"
 
 namespace {
 
@@ -144,6 +145,7 @@ void TApp::InstallServices() {
     s.hintMouseMove = [](TControl* control, const TMessage& m) { gApplication->HintMouseMessage(control, m); };
     s.cursorHandle = [](int32_t index) { return gApplication->GetCursorHandle(index); };
     s.bringApplicationToFront = [] { gApplication->BringToFront(); };
+    s.showPopupMenu = ShowControlPopupMenu;
     SetControlServices(s);
 }
 
@@ -153,6 +155,7 @@ void TApp::RemoveServices() {
     s.hintMouseMove = nullptr;
     s.cursorHandle = nullptr;
     s.bringApplicationToFront = nullptr;
+    s.showPopupMenu = nullptr;
     SetControlServices(s);
 }
 

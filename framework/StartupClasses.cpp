@@ -15,6 +15,7 @@
 #include "framework/controls/ValEdit.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "framework/dialogs/DlgButtons.h"
+#include "framework/menus/Menu.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -39,4 +40,5 @@ void RegisterStartupClasses() {
                        &TDriveComboBox::StaticClass(), &TSaveDialog::StaticClass()});
     // The toolbar combo box; the UTF-16 combo box comes with it as its ancestor.
     RegisterClassList({&TAdvComboBox::StaticClass()});
+    RegisterClassList({&TMenuItem::StaticClass(), &TPopupMenu::StaticClass()});
 }
