@@ -3,6 +3,7 @@
 
 #include "app/Seams.h"
 #include "editing/EditingEngine.h"
+#include "formats/rtf/RtfReader.h"
 #include "foundation/Startup.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -16,6 +17,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RegisterStartupClasses();
     InitLayoutEngine();
     InitEditingEngine();
+    InstallRtfReader();
     InstallSeams();
     // The main window comes with the application shell; until then the program starts and ends.
     RemoveSeams();

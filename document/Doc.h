@@ -926,6 +926,19 @@ public:
     // Each section's page count as the automatic field update stored it (section handle, pages).
     std::vector<std::pair<uint32_t, int32_t>> SectionPageCounts;
     // ==== field commands: end
+    // ==== open and save frames: begin
+    // ---- (formats/DocOpen.cpp, formats/DocSave.cpp; the options records in formats/DocOpen.h, formats/DocSave.h)
+    // Reads the document from a file or a memory block; false when nothing was read.
+    bool Open(struct TDocOpeningOptions& options);
+    // 0 written, 2 failed or cancelled (the user already told).
+    uint8_t Save(const struct TDocSavingOptions& options);
+    // Closes FileHandle (DocCreate.cpp; the destructor calls it).
+    void CloseFile();
+    void* FileHandle = nullptr;  // the document's file, held with share mode read after a load; nil = none
+    // The writing target: kind (0 characters without spaces, 1 with spaces, 2 words), the target value and the
+    // count progress is measured from.
+    int32_t WritingTargetKind = 0, WritingTargetValue = 0, WritingTargetBase = 0;
+    // ==== open and save frames: end
 
     // ---- fields of the record; other parts of the engine own most of them.
     std::string HeldFileName;
@@ -984,6 +997,13 @@ public:
     TField* EditedHeaderFooter = nullptr;  // the header or footer edited in place, or nil
     int32_t EditedHeaderFooterPage = 0;
     TDocPosRec SavedCaretPos{};
+    // ==== document values the file formats carry: begin
+    int32_t DefaultLanguage = kUndefined;  // \deflang; kUndefined: the program's
+    int32_t DefaultLanguage2 = 0;          // the second default-language value
+    uint8_t DefaultWidowControl = 0;       // new paragraphs start with widow control
+    uint8_t SelectedShapesOnly = 0;  // the file holds only selected shapes
+    uint8_t TableSelKind = 0;        // the kind of table selection the file was written from
+    // ==== document values the file formats carry: end
 
 private:
     void FreeContent();

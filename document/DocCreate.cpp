@@ -87,7 +87,14 @@ TDoc::TDoc(bool headless) {
 
 // At application exit the paragraphs and pages are left to the process exit: freeing them one by one would
 // only make closing slower.
+// ==== open and save frames: the file a load left open (held share-read) goes with the document.
+void TDoc::CloseFile() {
+    if (FileHandle && FileHandle != INVALID_HANDLE_VALUE) CloseHandle(FileHandle);
+    FileHandle = nullptr;
+}
+
 TDoc::~TDoc() {
+    CloseFile();  // ==== open and save frames
     if (GetStateFlag(sfHoldsFile)) {
         if (HeldFileHandle) CloseHandle(HeldFileHandle);
         if (!HeldFileName.empty()) DeleteFileA(HeldFileName.c_str());

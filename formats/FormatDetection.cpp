@@ -1,0 +1,172 @@
+// Format detection. The byte tests look at the first buffered block only; the Word binary test opens the compound
+// file once (through OLE structured storage) and keeps it for the reader; the ZIP package is unpacked once for
+// both package tests and their readers.
+#include <windows.h>
+#include <objbase.h>
+
+#include <cstring>
+#include <string>
+
+#include "document/Doc.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "formats/DocOpenInternal.h"
+#include "formats/FormatDetection.h"
+#include "foundation/Files.h"
+#include "foundation/TempFiles.h"
+#include "foundation/Zip.h"
+
+namespace {
+
+constexpr char kEncryptedSignature[] = "987D Divar";
+constexpr char kOdtMimetype[] = "application/vnd.oasis.opendocument.text";
+constexpr uint32_t kZipSignature = 0x04034B50;
+
+// The input's size: the file's, or the memory block's.
+int64_t InputBytes(const TDocOpenContext& ctx) {
+    return ctx.Options.Source == 1 ? ctx.Options.MemoryLength : ctx.Input.InputSize;
+}
+
+// The buffered bytes from the first one on (the first block holds at least what the tests read when the input does).
+int64_t Buffered(const TDocOpenContext& ctx) {
+    return ctx.Input.Cur && ctx.Input.End > ctx.Input.Cur ? ctx.Input.End - ctx.Input.Cur : 0;
+}
+
+uint16_t Word16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+bool IsRtf(const TDocOpenContext& ctx) {
+    return InputBytes(ctx) >= 6 && Buffered(ctx) >= 6 && std::memcmp(ctx.Input.Cur, "{\\rtf", 5) == 0;
+}
+
+bool IsEncrypted(const TDocOpenContext& ctx) {
+    return InputBytes(ctx) >= 59 && Buffered(ctx) >= 10 && std::memcmp(ctx.Input.Cur, kEncryptedSignature, 10) == 0;
+}
+
+bool IsWrite(const TDocOpenContext& ctx) {
+    const int64_t size = InputBytes(ctx);
+    if (size <= 0 || size % 128 != 0 || Buffered(ctx) < 98) return false;
+    const uint8_t* p = ctx.Input.Cur;
+    const uint16_t magic = Word16(p);
+    return (magic == 0xBE31 || magic == 0xBE32) && Word16(p + 4) == 0xAB00 && Word16(p + 96) != 0;
+}
+
+std::wstring Wide(const std::string& s) {
+    std::wstring w(s.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), static_cast<int>(w.size()));
+    w.resize(n > 0 ? n : 0);
+    return w;
+}
+
+}  // namespace
+
+bool IsWordBinary(TDocOpenContext& ctx) {
+    if (ctx.WordTestState == 1) return true;
+    if (ctx.WordTestState == 2) return false;
+    ctx.WordTestState = 2;
+    if (ctx.Options.Source == 1 || ctx.Options.FileName.empty()) return false;
+    if (StgIsStorageFile(Wide(ctx.Options.FileName).c_str()) != S_OK) return false;
+    const bool readOnly = ctx.Doc->GetStateFlag(2);
+    const bool hadCopy = ctx.CopyMade;
+    std::string path;
+    if (readOnly) {
+        // A read-only file may be held by another program: the compound file opens from a copy of its own.
+        if (!ctx.CopyMade && !CopyFileInUse(ctx)) return false;
+        path = ctx.CopyPath;
+        ctx.Doc->CloseFile();
+        ctx.FileOpen = false;
+    } else {
+        ctx.Doc->CloseFile();
+        ctx.FileOpen = false;
+        path = ctx.ReadPath;
+    }
+    ReleaseWordStorage(ctx);
+    bool ok = false;
+    IStorage* storage = nullptr;
+    HRESULT hr = StgOpenStorage(Wide(path).c_str(), nullptr, 0x400022, nullptr, 0, &storage);
+    if (FAILED(hr))  // not every implementation offers single-writer mode; reading is all the test needs
+        hr = StgOpenStorage(Wide(path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage);
+    if (SUCCEEDED(hr) && storage) {
+        ctx.Storage = storage;
+        IStream* stream = nullptr;
+        if (SUCCEEDED(storage->OpenStream(L"WordDocument", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &stream)) &&
+            stream) {
+            ctx.WordStream = stream;
+            ULONG read = 0;
+            if (SUCCEEDED(stream->Read(ctx.FibHead, sizeof(ctx.FibHead), &read)) && read >= 4) {
+                const uint16_t ident = Word16(ctx.FibHead);
+                ok = (ident == 0xA5DC || ident == 0xA5EC) && Word16(ctx.FibHead + 2) >= 101;
+            }
+        }
+    }
+    if (ok) {
+        ctx.WordTestState = 1;
+        return true;
+    }
+    ReleaseWordStorage(ctx);
+    if (readOnly) {
+        if (!hadCopy && ctx.CopyMade) {
+            DeleteFileA(ctx.CopyPath.c_str());
+            ctx.CopyMade = false;
+        }
+    }
+    ReopenReadPath(ctx);
+    return false;
+}
+
+bool UnpackZip(TDocOpenContext& ctx) {
+    if (ctx.PackageFolder.empty() && Buffered(ctx) >= 4) {
+        uint32_t sig;
+        std::memcpy(&sig, ctx.Input.Cur, 4);
+        if (sig != kZipSignature) return false;
+        std::string folder = CreateTempSubfolder();
+        if (folder.empty()) return false;
+        ctx.PackageFolder = folder;
+        if (ctx.Options.Source == 1) {
+            ctx.Package = new TUnpackedZip(
+                std::string(reinterpret_cast<const char*>(ctx.Options.Memory), ctx.Options.MemoryLength), folder);
+        } else if (ctx.FileOpen) {
+            LARGE_INTEGER zero{}, back{};
+            SetFilePointerEx(ctx.Doc->FileHandle, zero, nullptr, FILE_BEGIN);
+            ctx.Package = new TUnpackedZip(ctx.Doc->FileHandle, folder);
+            back.QuadPart = ctx.Input.Consumed + (ctx.Input.End - LoadBuffer());
+            SetFilePointerEx(ctx.Doc->FileHandle, back, nullptr, FILE_BEGIN);
+        }
+    }
+    return ctx.Package != nullptr;
+}
+
+bool IsDocx(TDocOpenContext& ctx) {
+    if (!UnpackZip(ctx)) return false;
+    std::string types;
+    if (!ctx.Package->ExtractToMemory(ctx.PackageFolder + "[Content_Types].xml", types)) return false;
+    const std::string pattern = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+    return types.find(pattern + "document.main+xml") != std::string::npos ||
+           types.find(pattern + "template.main+xml") != std::string::npos;
+}
+
+bool IsOdt(TDocOpenContext& ctx) {
+    if (!UnpackZip(ctx)) return false;
+    std::string mimetype;
+    if (!ctx.Package->ExtractToMemory(ctx.PackageFolder + "mimetype", mimetype)) return false;
+    return mimetype == kOdtMimetype;
+}
+
+bool IsFormat(int32_t id, TDocOpenContext& ctx) {
+    switch (id) {
+    case ffRtf: return IsRtf(ctx);
+    case ffWord: return IsWordBinary(ctx);
+    case ffWordXml: return IsDocx(ctx);
+    case ffOpenDocument: return IsOdt(ctx);
+    case ffEncrypted: return IsEncrypted(ctx);
+    case ffWrite: return IsWrite(ctx);
+    default: return id >= ffPlainText;
+    }
+}
+
+int32_t DetectFormat(TDocOpenContext& ctx) {
+    for (int32_t id = ffWrite; id >= ffRtf; --id)
+        if (IsFormat(id, ctx)) return id;
+    return ffPlainText;
+}

@@ -1,0 +1,73 @@
+// Shared by the format frame tests: temporary files, captured messages and readers installed for one test.
+#pragma once
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/DocOpen.h"
+#include "formats/DocSave.h"
+#include "foundation/AskUser.h"
+#include "foundation/Files.h"
+#include "foundation/ServicesScope.h"
+#include "foundation/TempFiles.h"
+
+namespace formatstest {
+
+// A file in the temporary folder with the given bytes, deleted at the end of the scope.
+class TTempFile {
+public:
+    explicit TTempFile(const std::string& bytes, const std::string& ext = ".tmp")
+        : path_(GetUniqueTempFileName(ext)) {
+        SaveStringToFile(path_, bytes);
+    }
+    ~TTempFile() { DeleteFileA(path_.c_str()); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Every message box is answered with the given result and its text recorded.
+class TMessageCapture {
+public:
+    explicit TMessageCapture(int answer = mrCancel) : scope_({&Answer}) {
+        gAnswer = answer;
+        gTexts.clear();
+    }
+    const std::vector<std::string>& Texts() const { return gTexts; }
+
+private:
+    static int Answer(const std::string& text, TMsgKind, uint16_t) {
+        gTexts.push_back(text);
+        return gAnswer;
+    }
+    static inline int gAnswer = mrCancel;
+    static inline std::vector<std::string> gTexts;
+    TServicesScope<TAskUserServices, SetAskUserServices> scope_;
+};
+
+// A reader installed for one id for the length of a scope.
+class TReaderScope {
+public:
+    TReaderScope(int32_t id, TDocReader reader) : id_(id), old_(RegisterDocReader(id, reader)) {}
+    ~TReaderScope() { RegisterDocReader(id_, old_); }
+
+private:
+    int32_t id_;
+    TDocReader old_;
+};
+
+class TWriterScope {
+public:
+    TWriterScope(int32_t id, TDocWriter writer) : id_(id), old_(RegisterDocWriter(id, writer)) {}
+    ~TWriterScope() { RegisterDocWriter(id_, old_); }
+
+private:
+    int32_t id_;
+    TDocWriter old_;
+};
+
+}  // namespace formatstest
