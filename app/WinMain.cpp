@@ -4,6 +4,7 @@
 #include "app/Seams.h"
 #include "editing/EditingEngine.h"
 #include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 #include "foundation/Startup.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -18,6 +19,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitLayoutEngine();
     InitEditingEngine();
     InstallRtfReader();
+    InstallRtfWriter();
     InstallSeams();
     // The main window comes with the application shell; until then the program starts and ends.
     RemoveSeams();

@@ -209,7 +209,9 @@ public:
     TBorderSetRec PendingBorders{};
     TRtfBorderTarget Border;
     int32_t ScratchBorder[4] = {};  // row borders the model does not keep
-    int32_t ParShading = 0, ParPattern = 0, CharShading = 0, CharPattern = 0;
+    // Patterns start automatic, as after \pard and \plain: shading colours before either are taken.
+    int32_t ParShading = 0, ParPattern = static_cast<int32_t>(0xFF000000u), CharShading = 0,
+            CharPattern = static_cast<int32_t>(0xFF000000u);
     int32_t DropCapType = 0, DropCapLines = 0, DropCapDistance = 0, DropCapLineHeight = 0;
     TSection* Section = nullptr;
     TTableRow* Row = nullptr;
