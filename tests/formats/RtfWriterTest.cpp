@@ -5,6 +5,7 @@
 #include <string>
 
 #include "RtfWriterSupport.h"
+#include "bench/RtfDocumentBuilder.h"
 #include "document/DocInvariants.h"
 #include "document/Section.h"
 #include "document/styles/Style.h"
@@ -171,4 +172,22 @@ TEST(RtfWriter, RoundTripsSmallDocuments) {
 TEST(RtfWriter, RoundTripsFixtures) {
     for (const char* name : {"PANDOC_TABLES", "PANDOC_LISTS", "PANDOC_NOTES", "PANDOC_PICTURE"})
         ExpectRoundTrip(Fixture(name), name);
+}
+
+// The benchmark's documents: prose, and prose with lists and tables. The document the reader gives back from
+// what was written must be written and read again to the same document, with the text unchanged throughout.
+TEST(RtfWriter, RoundTripsTheBenchmarkDocuments) {
+    for (int structured = 0; structured < 2; ++structured) {
+        TDoc built(true);
+        if (structured)
+            docbench::BuildStructuredDocument(built, 200);
+        else
+            docbench::BuildLongDocument(built, 200);
+        const std::string once = WriteRtfText(built);
+        TReadResult first = ReadRtfText(once);
+        ASSERT_TRUE(first.Ok);
+        EXPECT_EQ(MainText(built), MainText(*first.Doc));
+        EXPECT_EQ(built.TableRows.Count(), first.Doc->TableRows.Count());
+        ExpectRoundTrip(once, structured ? "structured" : "prose");
+    }
 }
