@@ -6,6 +6,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -134,3 +135,61 @@ void RunRtfBenchmarks() {
 }  // namespace
 
 VELMORAN_BENCH_GROUP("rtf", RunRtfBenchmarks);
+
+namespace {
+
+// For scripts/check-rtf.sh: writes the benchmark documents and the fixtures read back as RTF into the folder
+// VELMORAN_RTF_OUT, with a line per file giving its words and pages as this program counts them.
+void WriteRtfFiles() {
+    const char* out = std::getenv("VELMORAN_RTF_OUT");
+    if (!out || !*out) {
+        std::printf("  (set VELMORAN_RTF_OUT to a folder)\n");
+        return;
+    }
+    InitLayoutEngine();
+    InstallPaginationServices();
+    RegisterDocReader(ffRtf, ReadRtf);
+    InstallRtfWriter();
+    const std::string folder = std::string(out) + "\\";
+    std::string summary;
+    auto emit = [&](const std::string& name, TDoc& doc) {
+        TMemory rtf;
+        if (!WriteToMemory(doc, rtf)) return;
+        rtf.SaveToFile(folder + name);
+        std::unique_ptr<TDoc> back = ReadFromMemory(rtf);
+        if (!back) return;
+        back->PaginateToEnd();
+        summary += name + " " + std::to_string(CountWords(*back)) + " " + std::to_string(back->GetPageCount()) + "\n";
+    };
+    {
+        TDoc doc(true);
+        docbench::BuildLongDocument(doc, 1156);
+        emit("prose.rtf", doc);
+    }
+    {
+        TDoc doc(true);
+        docbench::BuildStructuredDocument(doc, 1156);
+        emit("structured.rtf", doc);
+    }
+    const char* in = std::getenv("VELMORAN_RTF_IN");
+    if (in && *in) {
+        for (const char* name : {"pandoc-tables.rtf", "pandoc-lists.rtf", "pandoc-notes.rtf", "pandoc-picture.rtf"}) {
+            TMemory source;
+            try {
+                source.LoadFromFile(std::string(in) + "\\" + name);
+            } catch (...) {
+                continue;
+            }
+            std::unique_ptr<TDoc> doc = ReadFromMemory(source);
+            if (doc) emit(std::string("written-") + name, *doc);
+        }
+    }
+    TMemory text;
+    text.SetString(summary);
+    text.SaveToFile(folder + "counts.txt");
+    std::printf("%s", summary.c_str());
+}
+
+}  // namespace
+
+static TBenchRegistration gRtfFiles("rtf-files", WriteRtfFiles, true);

@@ -496,7 +496,13 @@ void TRtfWriter::WriteParagraph(int32_t parIndex, int32_t start, int32_t end) {
                 f.TabTable = static_cast<int16_t>(TabManager().GetTableIndex(stops));
             }
         }
-        WriteParPropsFull(f, ParFormat);
+        if (RowJustEnded && !f.InTable) {
+            ControlWord(rw_pard);
+            WriteParProps(f, DefaultParFormat);
+        } else {
+            WriteParPropsFull(f, ParFormat);
+        }
+        RowJustEnded = false;
         ParFormat = f;
     }
     const uint8_t* p = par.Content.Data();
@@ -611,7 +617,10 @@ void TRtfWriter::WriteParagraph(int32_t parIndex, int32_t start, int32_t end) {
                 break;
             case ckRowEnd:
                 ControlWord(rw_row);
-                ParFormat.InTable = 0;  // the reader starts the paragraph after a row outside the table
+                // The reader starts the paragraph after a row outside the table; other readers keep \intbl until
+                // \pard, which the next paragraph outside a table therefore writes.
+                ParFormat.InTable = 0;
+                RowJustEnded = true;
                 break;
             case ckAnchoredObject:
                 if (auto* shape = ObjectOf<TShape>(static_cast<THandle>(value))) WritePicture(*shape);

@@ -97,7 +97,8 @@ public:
     bool Supercompact = false;
     bool NativePictures = false;  // PNG and JPEG written as they are, else as metafiles
     bool InStyleSheet = false, InListTable = false, InListLabel = false, InSymbolResult = false;
-    bool ForceEscapes = false;  // font table and level texts: escapes even in supercompact mode
+    bool ForceEscapes = false;
+    bool RowJustEnded = false;  // the next paragraph outside a table starts with \pard  // font table and level texts: escapes even in supercompact mode
     TCharFormatRec CharFormat{};
     TParFormatRec ParFormat{};
     struct TSavedFormats {
