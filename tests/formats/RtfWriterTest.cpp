@@ -191,3 +191,107 @@ TEST(RtfWriter, RoundTripsTheBenchmarkDocuments) {
         ExpectRoundTrip(once, structured ? "structured" : "prose");
     }
 }
+
+TEST(RtfWriter, WideTitleUsesUprAndUd) {
+    TReadResult r = ReadRtfText("{\\rtf1\\ansi x\\par}");
+    ASSERT_TRUE(r.Ok);
+    r.Doc->DocProps.Title = L"\u0416ar";
+    const std::string out = WriteRtfText(*r.Doc);
+    EXPECT_NE(std::string::npos, out.find("{\\upr{\\title ")) << out;
+    EXPECT_NE(std::string::npos, out.find("{\\*\\ud{\\title\\u1046?ar}}}")) << out;
+    TReadResult back = ReadRtfText(out);
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(std::wstring(L"\u0416ar"), back.Doc->DocProps.Title);
+}
+
+TEST(RtfWriter, RevisionTimeEqualToCreationIsLeftOut) {
+    TReadResult r = ReadRtfText("{\\rtf1\\ansi x\\par}");
+    ASSERT_TRUE(r.Ok);
+    r.Doc->DocProps.Auto.Created = r.Doc->DocProps.Auto.Revised = 45000.5;
+    std::string out = WriteRtfText(*r.Doc);
+    EXPECT_NE(std::string::npos, out.find("{\\creatim\\yr2023\\mo3\\dy15\\hr12\\min0\\sec0}")) << out;
+    EXPECT_EQ(std::string::npos, out.find("\\revtim")) << out;
+    r.Doc->DocProps.Auto.Revised = 45001;
+    out = WriteRtfText(*r.Doc);
+    EXPECT_NE(std::string::npos, out.find("{\\revtim\\yr2023\\mo3\\dy16")) << out;
+}
+
+TEST(RtfWriter, EveryListHasOneOverrideWithItsOwnNumber) {
+    TDoc doc(true);
+    docbench::BuildStructuredDocument(doc, 30);
+    TAutoList* third = docbench::AddNumberedList(doc, 2);
+    doc.GetPar(2)->Format.AutoList = static_cast<int32_t>(third->Handle());
+    doc.RenumberLists();
+    const std::string out = WriteRtfText(doc);
+    EXPECT_NE(std::string::npos, out.find("{\\listoverride\\listid65538\\listoverridecount0\\ls3}")) << out;
+    EXPECT_NE(std::string::npos, out.find("\\listid65538}")) << out;
+    TReadResult back = ReadRtfText(out);
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(3, back.Doc->AutoLists.Count());
+}
+
+TEST(RtfWriter, SafeCopyNamesItsOriginal) {
+    TReadResult r = ReadRtfText("{\\rtf1\\ansi x\\par}");
+    ASSERT_TRUE(r.Ok);
+    r.Doc->SetStateFlag(77, true);
+    r.Doc->FormatId = ffWord;
+    formatstest::TWriterScope writer(ffRtf, WriteRtf);
+    TMemory out;
+    TDocSavingOptions options;
+    options.FormatId = ffRtf;
+    options.Target = 1;
+    options.Memory = &out;
+    options.Name = "C:\\a.doc";
+    r.Doc->GetMainTextRange(options.Range);
+    ASSERT_EQ(0, r.Doc->Save(options));
+    const std::string text(reinterpret_cast<const char*>(out.Data()), out.Length());
+    EXPECT_NE(std::string::npos, text.find("{\\*\\autosavedorigname C:\\\\a.doc}")) << text;
+    EXPECT_NE(std::string::npos, text.find("{\\*\\autosavedorigfmt DOC}")) << text;
+    TReadResult back = ReadRtfText(text);
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ("C:\\a.doc", back.Doc->FileName);
+}
+
+TEST(RtfWriter, EmptyDocumentGivesOneEmptyParagraph) {
+    TDoc doc(true);
+    doc.SetUpNewDocument();
+    const std::string out = WriteRtfText(doc);
+    EXPECT_NE(std::string::npos, out.find("{\\info")) << out;
+    TReadResult back = ReadRtfText(out);
+    ASSERT_TRUE(back.Ok);
+    EXPECT_EQ(0, back.Doc->GetStoryLastPar(stMain));
+    EXPECT_EQ(1, back.Doc->GetPar(0)->GetCharCount());
+    EXPECT_EQ(doc.GetStyles().Count(), back.Doc->GetStyles().Count());
+}
+
+TEST(RtfWriter, NoteFollowsItsReferenceCharacter) {
+    const std::string body = BodyOf(Written("{\\rtf1\\ansi ref{\\super\\chftn{\\footnote\\pard\\plain\\chftn  note}} after\\par}"));
+    const size_t ref = body.find("\\chftn{\\footnote");
+    EXPECT_NE(std::string::npos, ref) << body;
+    EXPECT_NE(std::string::npos, body.find("\\footnote\\pard\\plain")) << body;
+}
+
+TEST(RtfWriter, PictureIsWrittenAsPng) {
+    const std::string out = Written(Fixture("PANDOC_PICTURE"));
+    EXPECT_NE(std::string::npos, out.find("{\\pict")) << out.substr(0, 2000);
+    EXPECT_NE(std::string::npos, out.find("\\pngblip")) << out.substr(0, 2000);
+    EXPECT_NE(std::string::npos, out.find("\\picw1411\\pich706\\picwgoal800\\pichgoal400 89504e47")) << out.substr(0, 4000);
+}
+
+// A range from inside a paragraph: a bookmark begun before it writes neither end; the text starts at the range.
+TEST(RtfWriter, PartialRangeLeavesOutObjectsBegunBefore) {
+    TReadResult r = ReadRtfText("{\\rtf1\\ansi a{\\*\\bkmkstart bm}bc de{\\*\\bkmkend bm}f\\par}");
+    ASSERT_TRUE(r.Ok);
+    formatstest::TWriterScope writer(ffRtf, WriteRtf);
+    TMemory out;
+    TDocSavingOptions options;
+    options.FormatId = ffRtf;
+    options.Target = 1;
+    options.Memory = &out;
+    options.Range.StartPos = {0, 2, 0, 0};
+    options.Range.EndPos = {0, 6, 0, 0};
+    ASSERT_EQ(0, r.Doc->Save(options));
+    const std::string body = BodyOf(std::string(reinterpret_cast<const char*>(out.Data()), out.Length()));
+    EXPECT_EQ(std::string::npos, body.find("bkmk")) << body;
+    EXPECT_NE(std::string::npos, body.find(" c de\r\n}")) << body;
+}
