@@ -23,6 +23,7 @@
 #include "foundation/BasicColors.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
+#include "foundation/Memory.h"
 
 namespace {
 
@@ -420,6 +421,38 @@ void TRtfWriter::WriteListLabel(TPar& par) {
     InListLabel = false;
 }
 
+// The frame words of a drop cap; its text follows, and at its end the paragraph's own properties.
+void TRtfWriter::WriteDropCapStart(const TPar& par, const TField& dropCap) {
+    struct {
+        uint8_t position;
+        uint8_t lines;
+        int16_t distance;
+        int32_t lineHeight;
+    } rec;
+    static_assert(sizeof rec == 8);
+    std::memcpy(&rec, dropCap.DropCapData->Data(), sizeof rec);
+    ControlWord(rw_pard);
+    TParFormatRec f = DefaultParFormat;
+    if (rec.lineHeight > 0) {
+        Raw("\\sl-" + std::to_string(rec.lineHeight) + "\\slmult0");
+        f.LineSpacing = static_cast<int16_t>(-rec.lineHeight);
+        f.LineSpacingMultiple = 0;
+    }
+    ControlWordParam(rw_li, par.Format.LeftIndent);
+    f.LeftIndent = par.Format.LeftIndent;
+    if (par.Format.PageBreakBefore == 1) {
+        ControlWord(rw_pagebb);
+        f.PageBreakBefore = 1;
+    }
+    Raw("\\keepn\\pvpara\\dropcapli" + std::to_string(rec.lines) + "\\dropcapt" + std::to_string(rec.position));
+    f.KeepWithNext = 1;
+    if (rec.position == 2) Raw("\\phpg");
+    if (rec.distance > 0)
+        Raw("\\dxfrtext" + std::to_string(rec.distance) + "\\dfrmtxtx" + std::to_string(rec.distance) + "\\dfrmtxty0");
+    Owed = true;
+    ParFormat = f;
+}
+
 // ---------------------------------------------------------------- body and paragraphs
 
 void TRtfWriter::WriteBody() {
@@ -478,7 +511,12 @@ void TRtfWriter::WriteParagraph(int32_t parIndex, int32_t start, int32_t end) {
     const int32_t charCount = par.GetCharCount();
     if (start < 0) start = 0;
     const bool whole = start == 0 && (end < 0 || end >= charCount);
-    if (start == 0) {
+    TField* dropCap = start == 0 && !InListLabel && (par.Flags & pfStartsWithDropCap) ? Doc.GetDropCapField(parIndex)
+                                                                                    : nullptr;
+    if (dropCap && dropCap->DropCapData && dropCap->DropCapData->Length() >= 8) {
+        WriteDropCapStart(par, *dropCap);
+    } else if (start == 0) {
+        dropCap = nullptr;
         const bool rowStart = Ctx.TablesPrepared && par.Format.InTable && !InListLabel &&
                               (parIndex == Range.StartPos.ParIndex || parIndex == 0 ||
                                Doc.IsRowEndPar(parIndex - 1) || !Doc.GetPar(parIndex - 1)->Format.InTable) &&
@@ -628,6 +666,16 @@ void TRtfWriter::WriteParagraph(int32_t parIndex, int32_t start, int32_t end) {
             case ckFieldStart:
             case ckFieldEnd: {
                 auto* field = ObjectOf<TField>(static_cast<THandle>(value));
+                if (field && field == dropCap) {
+                    if (kind == ckFieldEnd) {
+                        // The drop cap's own paragraph ends; the reader joins it to the paragraph that follows.
+                        ControlWord(rw_par);
+                        ControlWord(rw_pard);
+                        WriteParProps(par.Format, DefaultParFormat);
+                        ParFormat = par.Format;
+                    }
+                    continue;
+                }
                 if (field && (whole || field->Kind != fkObjectAnchor))
                     WriteField(kind, field, parIndex, par.CharToStreamOffset(0) == 0 ? 0 : 0);
                 continue;

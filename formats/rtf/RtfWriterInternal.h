@@ -75,6 +75,7 @@ public:
     bool IsLocalFormatRun(const uint8_t* p, int32_t offset, int32_t end) const;
     void WriteRowDefinition(int32_t parIndex);
     void WriteListLabel(TPar& par);
+    void WriteDropCapStart(const TPar& par, const TField& dropCap);
     void WriteCharFormatChanges(const TCharFormatRec& target);
     void WriteStylePar(const TParFormatRec& f, const TParFormatRec& ref);
 

@@ -113,8 +113,13 @@ void TRtfWriter::WriteSectionProps(const TSection& section) {
         if (single) {
             WriteHeaderFooter(section, right, footer ? rw_footer : rw_header, isFirst);
         } else {
+            // In the order of their stories, so that a reading keeps that order.
+            TDocRangeRec l{}, r{};
+            const bool leftFirst = Doc.GetFieldRange(left, l) && Doc.GetFieldRange(right, r) &&
+                                   l.StartPos.ParIndex < r.StartPos.ParIndex;
+            if (leftFirst) WriteHeaderFooter(section, left, footer ? rw_footerl : rw_headerl, isFirst);
             WriteHeaderFooter(section, right, footer ? rw_footerr : rw_headerr, isFirst);
-            WriteHeaderFooter(section, left, footer ? rw_footerl : rw_headerl, isFirst);
+            if (!leftFirst) WriteHeaderFooter(section, left, footer ? rw_footerl : rw_headerl, isFirst);
         }
         WriteHeaderFooter(section, hf[4 + footer], footer ? rw_footerf : rw_headerf, isFirst);
     }

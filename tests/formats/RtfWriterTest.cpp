@@ -165,6 +165,11 @@ TEST(RtfWriter, RoundTripsSmallDocuments) {
         "{\\rtf1\\ansi{\\header\\pard\\plain head\\par} body\\par}",
         "{\\rtf1\\ansi one\\sect\\sectd\\sbkodd\\cols2 two\\par}",
         "{\\rtf1\\ansi {\\info{\\title T\\u1046?tle}{\\author Me}} text \\emdash\\~\\_\\-x\\par}",
+        "{\\rtf1\\ansi{\\stylesheet{\\fs20 Normal;}{\\s1\\sbasedon0\\snext0\\b\\fs28\\tx720\\keepn Head A;}"
+        "{\\s2\\sbasedon1\\i\\qc Sub B;}{\\*\\cs3\\additive\\b Strong;}}\\s1 head\\par\\pard\\s2 sub\\par}",
+        "{\\rtf1\\ansi\\facingp{\\headerl\\pard\\plain left\\par}{\\headerr\\pard\\plain right\\par}"
+        "{\\footer\\pard\\plain foot\\par} body\\par}",
+        "{\\rtf1\\ansi\\pard\\dropcapli3\\dropcapt1 D\\par\\pard rop cap paragraph\\par}",
     };
     for (const char* rtf : cases) ExpectRoundTrip(rtf, rtf);
 }
