@@ -326,7 +326,8 @@ void TRtfWriter::WriteShape(TShape& shape, int32_t parIndex) {
     ControlWordParam(rw_shpright, fr.right);
     ControlWordParam(rw_shpbottom, fr.bottom);
     const TRect& r = shape.Rect;
-    if (r.left != kUndefined && r.right != kUndefined) {
+    const bool placed = !(r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0);
+    if (placed && r.left != kUndefined && r.right != kUndefined) {
         const int32_t posh = props.GetProp(ShapePropNameToId("posh")), posv = props.GetProp(ShapePropNameToId("posv"));
         if (posh < 1 || posh > 3) {
             ControlWordParam(rw_shpleftpg, r.left);

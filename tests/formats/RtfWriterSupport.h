@@ -9,6 +9,8 @@
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
 #include "document/Par.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocSave.h"
@@ -114,6 +116,20 @@ inline std::string Describe(TDoc& doc) {
         const TStyle& st = *styles.GetStyle(i);
         s << "S" << i << " " << st.Name << " base=" << st.Base << " next=" << st.Next << " key=" << st.HotKey
           << CharFormatText(st.CharFormat) << " /" << ParFormatText(doc, st.ParFormat) << "\n";
+    }
+    for (int i = 0; i < doc.Shapes.Count(); ++i) {
+        const auto& shape = *static_cast<const TShape*>(doc.Shapes[i]);
+        const TShapeProps& p = *shape.Props;
+        s << "H" << i << " kind=" << int(shape.Picture->GetKind()) << " layout=" << p.LayoutKind << " wrap=" << p.WrapSide
+          << " z=" << p.ZOrder << " size=" << p.NaturalWidth << "x" << p.NaturalHeight << " scale=" << p.ScaleX << ","
+          << p.ScaleY << " rect=" << p.FloatRect.left << "," << p.FloatRect.top << "," << p.FloatRect.right << ","
+          << p.FloatRect.bottom << " props=";
+        for (int k = 0; k < p.PairCount(); ++k) s << p.Pair(k).Id << ":" << p.Pair(k).Value << ",";
+        std::vector<TPoint32> polygon;
+        if (p.HasWrapPolygon()) p.GetWrapPolygon(polygon);
+        s << " polygon=";
+        for (const TPoint32& pt : polygon) s << "(" << pt.x << "," << pt.y << ")";
+        s << "\n";
     }
     for (int i = 0; i < doc.AutoLists.Count(); ++i) {
         const auto& list = *static_cast<const TAutoList*>(doc.AutoLists[i]);

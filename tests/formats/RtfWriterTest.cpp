@@ -300,3 +300,35 @@ TEST(RtfWriter, PartialRangeLeavesOutObjectsBegunBefore) {
     EXPECT_EQ(std::string::npos, body.find("bkmk")) << body;
     EXPECT_NE(std::string::npos, body.find(" c de\r\n}")) << body;
 }
+
+// A floating picture with a wrap polygon of four points: written closed (8;5, the first point again), read back
+// as the same shape.
+TEST(RtfWriter, FloatingPictureWithWrapPolygon) {
+    const std::string fixture = Fixture("PANDOC_PICTURE");
+    const size_t at = fixture.find("89504e47");
+    ASSERT_NE(std::string::npos, at);
+    const std::string hex = fixture.substr(at, fixture.find('}', at) - at);
+    const std::string rtf =
+        "{\\rtf1\\ansi before {\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1900\\shpbottom1100\\shpwr2"
+        "\\shpwrk0\\shpz3{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pWrapPolygonVertices}"
+        "{\\sv 8;4;(0,0);(21600,0);(21600,21600);(0,21600)}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal800"
+        "\\pichgoal400 " + hex + "}}}}} after\\par}";
+    TReadResult first = ReadRtfText(rtf);
+    ASSERT_TRUE(first.Ok);
+    ASSERT_EQ(1, first.Doc->Shapes.Count());
+    const std::string out = WriteRtfText(*first.Doc);
+    EXPECT_NE(std::string::npos, out.find("{\\sv 8;5;(0,0);(21600,0);(21600,21600);(0,21600);(0,0)}")) << out.substr(0, 3000);
+    EXPECT_NE(std::string::npos, out.find("{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1900\\shpbottom1100"))
+        << out.substr(0, 3000);
+    ExpectRoundTrip(rtf, "floating picture");
+}
+
+TEST(RtfWriter, SymbolResultIsLeftToTheInstruction) {
+    const std::string rtf = "{\\rtf1\\ansi a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\"}{\\fldrslt }} b\\par}";
+    TReadResult first = ReadRtfText(rtf);
+    ASSERT_TRUE(first.Ok);
+    const std::string body = BodyOf(WriteRtfText(*first.Doc));
+    EXPECT_NE(std::string::npos, body.find("SYMBOL 183")) << body;
+    EXPECT_EQ(std::string::npos, body.find("\\'b7")) << body;
+    ExpectRoundTrip(rtf, "symbol");
+}
