@@ -93,11 +93,6 @@ void TRtfWriter::WriteStylePar(const TParFormatRec& f, const TParFormatRec& ref)
 
 void TRtfWriter::WriteStyleSheet() {
     TStyleList& styles = Doc.GetStyles();
-    // A document without styles has no stylesheet: an empty one would make the reader add "Normal".
-    if (styles.Count() == 0) {
-        DefaultParFontStyle = 0;
-        return;
-    }
     InStyleSheet = true;
     OpenGroup();
     ControlWord(rw_stylesheet);

@@ -260,13 +260,16 @@ TEST(RtfWriter, SafeCopyNamesItsOriginal) {
 TEST(RtfWriter, EmptyDocumentGivesOneEmptyParagraph) {
     TDoc doc(true);
     doc.SetUpNewDocument();
+    ASSERT_EQ(1, doc.GetStyles().Count());  // a new document has Normal
     const std::string out = WriteRtfText(doc);
     EXPECT_NE(std::string::npos, out.find("{\\info")) << out;
+    EXPECT_NE(std::string::npos, out.find(" Normal;}")) << out;
     TReadResult back = ReadRtfText(out);
     ASSERT_TRUE(back.Ok);
     EXPECT_EQ(0, back.Doc->GetStoryLastPar(stMain));
     EXPECT_EQ(1, back.Doc->GetPar(0)->GetCharCount());
     EXPECT_EQ(doc.GetStyles().Count(), back.Doc->GetStyles().Count());
+    EXPECT_EQ("Normal", back.Doc->GetStyles().GetStyle(0)->Name);
 }
 
 TEST(RtfWriter, NoteFollowsItsReferenceCharacter) {
@@ -301,18 +304,25 @@ TEST(RtfWriter, PartialRangeLeavesOutObjectsBegunBefore) {
     EXPECT_NE(std::string::npos, body.find(" c de\r\n}")) << body;
 }
 
-// A floating picture with a wrap polygon of four points: written closed (8;5, the first point again), read back
-// as the same shape.
-TEST(RtfWriter, FloatingPictureWithWrapPolygon) {
+namespace {
+
+// A floating picture with a wrap polygon of four points and the given wrap mode.
+std::string FloatingPictureRtf(int wrapMode) {
     const std::string fixture = Fixture("PANDOC_PICTURE");
     const size_t at = fixture.find("89504e47");
-    ASSERT_NE(std::string::npos, at);
-    const std::string hex = fixture.substr(at, fixture.find('}', at) - at);
-    const std::string rtf =
-        "{\\rtf1\\ansi before {\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1900\\shpbottom1100\\shpwr2"
-        "\\shpwrk0\\shpz3{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pWrapPolygonVertices}"
-        "{\\sv 8;4;(0,0);(21600,0);(21600,21600);(0,21600)}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal800"
-        "\\pichgoal400 " + hex + "}}}}} after\\par}";
+    const std::string hex = at == std::string::npos ? std::string() : fixture.substr(at, fixture.find('}', at) - at);
+    return "{\\rtf1\\ansi before {\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1900\\shpbottom1100\\shpwr" +
+           std::to_string(wrapMode) +
+           "\\shpwrk0\\shpz3{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pWrapPolygonVertices}"
+           "{\\sv 8;4;(0,0);(21600,0);(21600,21600);(0,21600)}}{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal800"
+           "\\pichgoal400 " + hex + "}}}}} after\\par}";
+}
+
+}  // namespace
+
+// Tight wrapping keeps its polygon, written closed (8;5, the first point again), read back as the same shape.
+TEST(RtfWriter, FloatingPictureWithWrapPolygon) {
+    const std::string rtf = FloatingPictureRtf(4);
     TReadResult first = ReadRtfText(rtf);
     ASSERT_TRUE(first.Ok);
     ASSERT_EQ(1, first.Doc->Shapes.Count());
@@ -321,6 +331,18 @@ TEST(RtfWriter, FloatingPictureWithWrapPolygon) {
     EXPECT_NE(std::string::npos, out.find("{\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1900\\shpbottom1100"))
         << out.substr(0, 3000);
     ExpectRoundTrip(rtf, "floating picture");
+}
+
+// Square wrapping has no use for a polygon: the load drops it, so nothing of it is written.
+TEST(RtfWriter, SquareWrappedPictureWritesNoPolygon) {
+    const std::string rtf = FloatingPictureRtf(2);
+    TReadResult first = ReadRtfText(rtf);
+    ASSERT_TRUE(first.Ok);
+    ASSERT_EQ(1, first.Doc->Shapes.Count());
+    const std::string out = WriteRtfText(*first.Doc);
+    EXPECT_EQ(std::string::npos, out.find("pWrapPolygonVertices")) << out.substr(0, 3000);
+    EXPECT_NE(std::string::npos, out.find("\\shpwr2")) << out.substr(0, 3000);
+    ExpectRoundTrip(rtf, "square-wrapped picture");
 }
 
 TEST(RtfWriter, SymbolResultIsLeftToTheInstruction) {
