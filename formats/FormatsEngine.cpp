@@ -5,6 +5,7 @@
 #include "editing/EditingEngine.h"
 #include "formats/DocOpen.h"
 #include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 
 namespace {
 bool gFormatsReady = false;
@@ -16,5 +17,6 @@ void InitFormatsEngine() {
     LoadBuffer();  // the read buffer with its zero word, before the first load
     // ==== readers and writers: one Install... line per format below
     InstallRtfReader();
+    InstallRtfWriter();
     gFormatsReady = true;
 }

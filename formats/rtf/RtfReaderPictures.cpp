@@ -287,6 +287,9 @@ void TRtfReader::ReadShapeValue() {
             if (endX != pair.c_str() + comma || *endY != 0 || endX == pair.c_str()) continue;
             points.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
         }
+        // A polygon written closed repeats its first point at the end; the model's polygon is open.
+        if (points.size() > 3 && points.back().x == points.front().x && points.back().y == points.front().y)
+            points.pop_back();
         if (!points.empty()) Shape->Props->SetWrapPolygon(points.data(), static_cast<int>(points.size()));
         return;
     }

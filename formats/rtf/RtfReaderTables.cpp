@@ -411,6 +411,10 @@ void TRtfReader::ReadStyle() {
                     if (wi == rw_stloverrides) {
                         In.Cur = reinterpret_cast<const uint8_t*>(w);
                         Ctx.StyleFormatsComplete = true;
+                        // The style's own formats replace the resolved ones, tab stops and borders included.
+                        PendingTabs.Clear();
+                        InitBorderSet(PendingBorders);
+                        Flags &= ~rfBordersPending;
                         const int16_t number = style->ParFormat.StyleIndex;
                         style->ParFormat = UndefinedParFormat;
                         style->ParFormat.StyleIndex = number;
