@@ -1,8 +1,7 @@
 // The dialog bases on real forms: the button row's order and place, Escape and the close box running
 // the dialog's Cancel handling once (and a dialog that refuses staying open), help topics counted by
 // the active sheet, a wrong numeric edit refusing OK, and floating windows kept within the current
-// screen. Modal runs are scripted
-// through the application's idle handler.
+// screen. Modal runs are scripted through the application's idle handler.
 #include <gtest/gtest.h>
 
 #include <windows.h>
