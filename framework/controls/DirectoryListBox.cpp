@@ -19,12 +19,8 @@ namespace {
 constexpr intptr_t kGlyphClosedFolder = 0;
 constexpr intptr_t kGlyphOpenFolder = 1;
 
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool HasDrivePart(const std::string& path) {
-    return path.size() >= 2 && path[1] == ':' && UpperLetter(path[0]) >= 'A' && UpperLetter(path[0]) <= 'Z';
+    return path.size() >= 2 && path[1] == ':' && UpperAsciiLetter(path[0]) >= 'A' && UpperAsciiLetter(path[0]) <= 'Z';
 }
 
 bool IsDriveRoot(const std::string& path) {
@@ -96,10 +92,10 @@ int TDirectoryListBox::Compare(const std::string& a, const std::string& b) const
 
 void TDirectoryListBox::SetDrive(char letter) {
     if (static_cast<unsigned char>(letter) <= 32) return;
-    const char upper = UpperLetter(letter);
-    if (HasDrivePart(directory_) && UpperLetter(directory_[0]) == upper) return;
+    const char upper = UpperAsciiLetter(letter);
+    if (HasDrivePart(directory_) && UpperAsciiLetter(directory_[0]) == upper) return;
     const std::string programFiles = ProgramFilesFolder();
-    if (HasDrivePart(programFiles) && UpperLetter(programFiles[0]) == upper) {
+    if (HasDrivePart(programFiles) && UpperAsciiLetter(programFiles[0]) == upper) {
         const std::string own = programFiles + "\\" + kProductName;
         directory_ = FolderExists(own) ? own : programFiles;
     } else {
@@ -133,7 +129,7 @@ void TDirectoryListBox::SetDirectory(const std::string& path) {
     // Nothing left that exists: the current folder stays.
     if (dir.empty() || !FolderExists(dir)) return;
     const bool driveChanged = !HasDrivePart(directory_) || !HasDrivePart(dir) ||
-                              UpperLetter(directory_[0]) != UpperLetter(dir[0]);
+                              UpperAsciiLetter(directory_[0]) != UpperAsciiLetter(dir[0]);
     directory_ = dir;
     if (driveChanged && HasDrivePart(dir)) {
         changingDrive_ = true;

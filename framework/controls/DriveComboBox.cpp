@@ -14,10 +14,6 @@ namespace {
 constexpr intptr_t kGlyphRemovable = 3;
 constexpr intptr_t kGlyphFixed = 2;
 
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 }  // namespace
 
 const TClassInfo& TDriveComboBox::StaticClass() {
@@ -70,14 +66,14 @@ void TDriveComboBox::BuildList() {
 }
 
 void TDriveComboBox::SetDrive(char letter) {
-    const char upper = UpperLetter(letter);
+    const char upper = UpperAsciiLetter(letter);
     const bool hasWindow = HandleAllocated();
-    if (hasWindow && GetItemIndex() >= 0 && drive_ && UpperLetter(drive_) == upper) return;
+    if (hasWindow && GetItemIndex() >= 0 && drive_ && UpperAsciiLetter(drive_) == upper) return;
     drive_ = (upper >= 'A' && upper <= 'Z') ? static_cast<char>(upper + 32) : letter;
     if (hasWindow) {
         for (int i = 0; i < Items().Count(); ++i) {
             const std::string text = Items().Get(i);
-            if (text.size() >= 2 && UpperLetter(text[0]) == upper && text[1] == ':') {
+            if (text.size() >= 2 && UpperAsciiLetter(text[0]) == upper && text[1] == ':') {
                 SetItemIndex(i);
                 break;
             }

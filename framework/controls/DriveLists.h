@@ -36,6 +36,8 @@ bool QueryRemoteName(char letter, std::string& name);
 
 // Letters A to Z only made lower case; a double-byte character is kept whole.
 std::string LowerAsciiKeepDbcs(const std::string& text);
+// A letter from a to z made upper case; any other character as it is.
+char UpperAsciiLetter(char c);
 
 enum TDriveKind : uint8_t { dkAll = 0, dkFixed = 1, dkRemovable = 2 };
 

@@ -32,22 +32,6 @@
 
 namespace {
 
-// forms/TStartupForm.form.txt
-class TStartupForm : public TFormEx {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit TStartupForm(TComponent* owner) : TFormEx(owner) {}
-};
-
-}  // namespace
-
-const TClassInfo& TStartupForm::StaticClass() {
-    static const TClassInfo info("TStartupForm", &TFormEx::StaticClass(), FormCreator<TStartupForm>());
-    return info;
-}
-
-namespace {
-
 class StartupClassesTest : public AppSuiteTest {
 protected:
     template <class T>
@@ -84,8 +68,7 @@ TEST_F(StartupClassesTest, EveryClassIsRegisteredWithAPropertyOfItsOwn) {
 }
 
 TEST_F(StartupClassesTest, AFormResourceWithOneOfEachReadsEveryValueAndShows) {
-    RegisterStartupClasses();
-    RegisterClassList({&TStartupForm::StaticClass()});
+    RegisterFormTestClasses();
     std::unique_ptr<TStartupForm> form(NewQuietFormOf<TStartupForm>());
     TStartupForm& f = *form;
     EXPECT_EQ(Find<TBevel>(f, "Bevel")->Shape(), bsFrame);
