@@ -30,17 +30,6 @@ const TTypeInfo* ComboBoxStyleType() {
     return t;
 }
 
-const TTypeInfo* DrawItemEventType() {
-    static const TTypeInfo* t =
-        MakeMethodType<void(TObject*, int32_t, const TRect&, TOwnerDrawState)>("TDrawItemEvent");
-    return t;
-}
-
-const TTypeInfo* MeasureItemEventType() {
-    static const TTypeInfo* t = MakeMethodType<void(TObject*, int32_t, int32_t&)>("TMeasureItemEvent");
-    return t;
-}
-
 // Posted after the list closed: a list that put its old selection back when it closed gets the
 // keyboard's choice again.
 UINT ReselectMessage() {
@@ -319,22 +308,9 @@ void TComboBox::MeasureItem(int32_t index, int32_t& height) {
 }
 
 void TComboBox::WMDrawItem(TMessage& m) {
-    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(m.lParam);
-    canvas_->AttachContext(item->hDC);
-    canvas_->AssignFont(&Font());
-    canvas_->AssignBrush(&Brush());
-    if (item->itemState & ODS_SELECTED) {
-        canvas_->Brush().SetColor(SystemColor(COLOR_HIGHLIGHT));
-        canvas_->Font().SetColor(SystemColor(COLOR_HIGHLIGHTTEXT));
-    }
-    const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
-    if (static_cast<int>(item->itemID) >= 0) {
-        DrawItem(static_cast<int32_t>(item->itemID), rect, item->itemState);
-    } else {
-        canvas_->FillRect(rect);
-    }
-    if (item->itemState & ODS_FOCUS) canvas_->DrawFocusRect(rect);
-    canvas_->AttachContext(nullptr);
+    PaintOwnerDrawnItem(*this, *canvas_, reinterpret_cast<const void*>(m.lParam),
+                        [this](int32_t index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); },
+                        true);
     m.result = 1;
 }
 

@@ -1,6 +1,7 @@
-// TDirectoryListBox: the current folder's path and sub-folders on an owner-drawn "LISTBOX".
+// TDirectoryListBox: the current folder's path and sub-folders in an owner-drawn list box.
 #include <windows.h>
 #include <shlobj.h>
+#undef GetObject
 
 #include <algorithm>
 
@@ -9,22 +10,17 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/StringList.h"
 #include "foundation/Units.h"
+#include "framework/ControlCanvas.h"
 #include "framework/controls/DriveLists.h"
-#include "graphics/DrawUtils.h"
 #include "graphics/Font.h"
-#include "graphics/ServiceBitmap.h"
 
 namespace {
 
 constexpr intptr_t kGlyphClosedFolder = 0;
 constexpr intptr_t kGlyphOpenFolder = 1;
 
-char UpperLetter(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
 bool HasDrivePart(const std::string& path) {
-    return path.size() >= 2 && path[1] == ':' && UpperLetter(path[0]) >= 'A' && UpperLetter(path[0]) <= 'Z';
+    return path.size() >= 2 && path[1] == ':' && UpperAsciiLetter(path[0]) >= 'A' && UpperAsciiLetter(path[0]) <= 'Z';
 }
 
 bool IsDriveRoot(const std::string& path) {
@@ -40,34 +36,31 @@ std::string ProgramFilesFolder() {
 }  // namespace
 
 const TClassInfo& TDirectoryListBox::StaticClass() {
-    static const TClassInfo info("TDirectoryListBox", &TWinControl::StaticClass(),
+    static const TClassInfo info("TDirectoryListBox", &TListBox::StaticClass(),
                                  ClassCreator<TDirectoryListBox>());
     return info;
 }
 
-TDirectoryListBox::TDirectoryListBox(TComponent* owner) : TWinControl(owner) {
+TDirectoryListBox::TDirectoryListBox(TComponent* owner) : TListBox(owner) {
     SetBounds(Left(), Top(), 145, 97);
-    SetTabStop(true);
+    SetStyle(lbOwnerDrawFixed);
 }
 
 TDirectoryListBox::~TDirectoryListBox() {
     if (driveBox_) driveBox_->dirList_ = nullptr;
 }
 
-void TDirectoryListBox::FillWindowParams(TWindowParams& params) {
-    TWinControl::FillWindowParams(params);
-    CreateSubClass(params, "LISTBOX");
-    params.style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER;
-}
-
+// The items are as high as the font needs before the window asks.
 void TDirectoryListBox::CreateWnd() {
-    TWinControl::CreateWnd();
+    SetItemHeight(DriveListItemHeight(Font()));
+    TListBox::CreateWnd();
+    if (!HandleAllocated()) return;
     Rebuild();
-    SendMessageA(Handle(), LB_SETCURSEL, Depth(), 0);
+    SetItemIndex(Depth());
 }
 
 void TDirectoryListBox::ComponentNotify(TComponent* component, TComponentOperation operation) {
-    TWinControl::ComponentNotify(component, operation);
+    TListBox::ComponentNotify(component, operation);
     if (operation == opRemove && component == driveBox_) driveBox_ = nullptr;
 }
 
@@ -81,10 +74,6 @@ std::string TDirectoryListBox::ItemText(int index) const {
 
 intptr_t TDirectoryListBox::ItemObject(int index) const {
     return index >= 0 && index < ItemCount() ? objects_[index] : 0;
-}
-
-int TDirectoryListBox::ItemIndex() const {
-    return HandleAllocated() ? static_cast<int>(SendMessageA(Handle(), LB_GETCURSEL, 0, 0)) : -1;
 }
 
 int TDirectoryListBox::Depth() const {
@@ -103,10 +92,10 @@ int TDirectoryListBox::Compare(const std::string& a, const std::string& b) const
 
 void TDirectoryListBox::SetDrive(char letter) {
     if (static_cast<unsigned char>(letter) <= 32) return;
-    const char upper = UpperLetter(letter);
-    if (HasDrivePart(directory_) && UpperLetter(directory_[0]) == upper) return;
+    const char upper = UpperAsciiLetter(letter);
+    if (HasDrivePart(directory_) && UpperAsciiLetter(directory_[0]) == upper) return;
     const std::string programFiles = ProgramFilesFolder();
-    if (HasDrivePart(programFiles) && UpperLetter(programFiles[0]) == upper) {
+    if (HasDrivePart(programFiles) && UpperAsciiLetter(programFiles[0]) == upper) {
         const std::string own = programFiles + "\\" + kProductName;
         directory_ = FolderExists(own) ? own : programFiles;
     } else {
@@ -140,7 +129,7 @@ void TDirectoryListBox::SetDirectory(const std::string& path) {
     // Nothing left that exists: the current folder stays.
     if (dir.empty() || !FolderExists(dir)) return;
     const bool driveChanged = !HasDrivePart(directory_) || !HasDrivePart(dir) ||
-                              UpperLetter(directory_[0]) != UpperLetter(dir[0]);
+                              UpperAsciiLetter(directory_[0]) != UpperAsciiLetter(dir[0]);
     directory_ = dir;
     if (driveChanged && HasDrivePart(dir)) {
         changingDrive_ = true;
@@ -208,16 +197,12 @@ void TDirectoryListBox::Rebuild() {
         }
     }
     if (!HandleAllocated()) return;
-    HWND h = Handle();
-    SendMessageA(h, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(h, LB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const auto index = SendMessageA(h, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(items_[i].c_str()));
-        if (index >= 0) SendMessageA(h, LB_SETITEMDATA, index, objects_[i]);
+    {
+        TUpdateScope update(Items());
+        Items().Clear();
+        for (size_t i = 0; i < items_.size(); ++i) Items().AddObject(items_[i], reinterpret_cast<void*>(objects_[i]));
     }
-    SendMessageA(h, WM_SETREDRAW, TRUE, 0);
-    SendMessageA(h, LB_SETCURSEL, pathItems_ - 1, 0);
-    InvalidateRect(h, nullptr, TRUE);
+    SetItemIndex(pathItems_ - 1);
 }
 
 std::string TDirectoryListBox::DisplayText(int index) const {
@@ -238,53 +223,17 @@ void TDirectoryListBox::DoChange() {
     if (OnChange) OnChange(this);
 }
 
-void TDirectoryListBox::DrawItem(const void* drawItem) {
-    const auto& item = *static_cast<const DRAWITEMSTRUCT*>(drawItem);
-    const int index = static_cast<int>(item.itemID);
-    if (index < 0) return;
-    HDC dc = item.hDC;
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+void TDirectoryListBox::DrawItem(int32_t index, const TRect& rect, TOwnerDrawState) {
     const int step = ScaleForLargeFont(12);
     const int indent = (index < pathItems_ ? step * index : (Depth() + 1) * step) + 3;
-    const int left = item.rcItem.left + indent;
-    const int width = DrawDriveListGlyph(dc, static_cast<int>(ItemObject(index)), left, item.rcItem.top,
-                                         item.rcItem.bottom, 0);
-    RECT text = item.rcItem;
-    text.left = left + width + 4;
-    HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    const std::string caption = DisplayText(index);
-    DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    SelectObject(dc, old);
-    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+    DrawDriveListItem(Canvas(), rect, static_cast<int>(ItemObject(index)), rect.left + indent, 0, 4,
+                      DisplayText(index));
 }
 
 void TDirectoryListBox::Dispatch(TMessage& m) {
-    switch (m.msg) {
-        case RM_DRAWITEM:
-            DrawItem(reinterpret_cast<const void*>(m.lParam));
-            m.result = 1;
-            return;
-        case RM_MEASUREITEM: {
-            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(m.lParam);
-            HDC dc = MeasuringDC();
-            HGDIOBJ old = SelectObject(dc, Font().RequireHandle());
-            TEXTMETRICA tm{};
-            GetTextMetricsA(dc, &tm);
-            SelectObject(dc, old);
-            measure->itemHeight = static_cast<UINT>(std::max<int>(tm.tmHeight, ScaleToScreenDpi(16)) + 2);
-            m.result = 1;
-            return;
-        }
-        case RM_COMMAND:
-            if (HIWORD(m.wParam) == LBN_SELCHANGE) {
-                const int index = ItemIndex();
-                if (index >= 0) SetDirectory(ItemText(index));
-                return;
-            }
-            break;
-    }
-    TWinControl::Dispatch(m);
+    const bool selected = m.msg == RM_COMMAND && HIWORD(m.wParam) == LBN_SELCHANGE;
+    TListBox::Dispatch(m);
+    if (!selected) return;
+    const int32_t index = GetItemIndex();
+    if (index >= 0) SetDirectory(ItemText(index));
 }

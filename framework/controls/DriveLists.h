@@ -2,15 +2,19 @@
 // A:, B: or CD-ROM drives), the folder list shows the path of the current folder from its drive's root
 // and the folder's sub-folders. A drive box linked to a folder list moves it to the chosen drive.
 //
-// Files: DriveComboBox.cpp, DirectoryListBox.cpp, DriveQuery.cpp (what the system says of its drives).
+// Files: DriveComboBox.cpp, DirectoryListBox.cpp, DriveListItems.cpp (drawing and item height),
+// DriveQuery.cpp (what the system says of its drives).
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "framework/WinControl.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/ListBox.h"
 
+class TCanvas;
 class TDirectoryListBox;
+class TFont;
 
 // What the lists ask of the system about drives; tests answer with drives of their own. A null entry
 // asks the system.
@@ -32,19 +36,23 @@ bool QueryRemoteName(char letter, std::string& name);
 
 // Letters A to Z only made lower case; a double-byte character is kept whole.
 std::string LowerAsciiKeepDbcs(const std::string& text);
+// A letter from a to z made upper case; any other character as it is.
+char UpperAsciiLetter(char c);
 
 enum TDriveKind : uint8_t { dkAll = 0, dkFixed = 1, dkRemovable = 2 };
 
-class TDriveComboBox : public TWinControl {
+// An owner-drawn combo box whose items are the drives; each item's object is its glyph number.
+class TDriveComboBox : public TComboBox {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TDriveComboBox(TComponent* owner);
     ~TDriveComboBox() override;
 
-    void FillWindowParams(TWindowParams& params) override;
     void CreateWnd() override;
     void Dispatch(TMessage& message) override;
     void ComponentNotify(TComponent* component, TComponentOperation operation) override;
+    void DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) override;
+    void MeasureItem(int32_t index, int32_t& height) override;
 
     // The drives from C: to Z: of the kind: "x: " and the description (a network drive's remote name,
     // else the volume label in square brackets), lower case; the glyph number as the item's object.
@@ -57,14 +65,8 @@ public:
     TDriveKind Kind() const { return kind_; }
     void SetKind(TDriveKind kind) { kind_ = kind; }
 
-    int ItemCount() const;
-    std::string ItemText(int index) const;
-    intptr_t ItemObject(int index) const;
-    int ItemIndex() const;
-
 private:
     friend class TDirectoryListBox;
-    void DrawItem(const void* drawItem);
 
     char drive_ = 0;        // lower case; 0 for none
     uint32_t driveSet_ = 0;  // the logical drives when the list was built
@@ -72,16 +74,18 @@ private:
     TDirectoryListBox* dirList_ = nullptr;  // not owned; watched
 };
 
-class TDirectoryListBox : public TWinControl {
+// An owner-drawn list box whose items are the path from the root down and the sub-folders; it keeps
+// them itself too, so that they can be read before it has a window.
+class TDirectoryListBox : public TListBox {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TDirectoryListBox(TComponent* owner);
     ~TDirectoryListBox() override;
 
-    void FillWindowParams(TWindowParams& params) override;
     void CreateWnd() override;
     void Dispatch(TMessage& message) override;
     void ComponentNotify(TComponent* component, TComponentOperation operation) override;
+    void DrawItem(int32_t index, const TRect& rect, TOwnerDrawState state) override;
 
     // The Program Files drive goes to the program's folder there; another drive keeps the path when it
     // exists on it, else its root.
@@ -100,13 +104,11 @@ public:
     int ItemCount() const;
     std::string ItemText(int index) const;
     intptr_t ItemObject(int index) const;
-    int ItemIndex() const;
     TNotifyEvent OnChange;
 
 private:
     friend class TDriveComboBox;
     void DoChange();
-    void DrawItem(const void* drawItem);
     // The number of backslashes in the directory, a trailing one not counted.
     int Depth() const;
 
@@ -115,7 +117,7 @@ private:
     bool keepsCase_ = true;
     bool caseSensitive_ = false;
     std::string directory_ = std::string(1, '\0');  // matches no drive until set
-    std::vector<std::string> items_;                 // the texts while there is no window
+    std::vector<std::string> items_;                 // what the window shows, also without one
     std::vector<intptr_t> objects_;
     int pathItems_ = 0;
 };
@@ -123,3 +125,9 @@ private:
 // Draws a glyph of the shared strip on the window colour, height pixels high (0: as it is), at left,
 // centred between top and bottom; answers the drawn width.
 int DrawDriveListGlyph(HDC dc, int glyph, int left, int top, int bottom, int height);
+// Fills the item with the canvas's brush, draws the glyph at left and the text gap pixels right of it in
+// the canvas's font, both centred vertically.
+void DrawDriveListItem(TCanvas& canvas, const TRect& rect, int glyph, int left, int glyphHeight, int gap,
+                       const std::string& text);
+// The height of an item in the font: its line, at least 16 pixels at 96 dots per inch, and 2 more.
+int DriveListItemHeight(TFont& font);

@@ -69,6 +69,10 @@ bool QueryRemoteName(char letter, std::string& name) {
     return true;
 }
 
+char UpperAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
 std::string LowerAsciiKeepDbcs(const std::string& text) {
     std::string out = text;
     for (size_t i = 0; i < out.size(); ++i) {

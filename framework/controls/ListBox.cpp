@@ -21,6 +21,8 @@ const TTypeInfo* ListBoxStyleType() {
     return t;
 }
 
+}  // namespace
+
 const TTypeInfo* DrawItemEventType() {
     static const TTypeInfo* t =
         MakeMethodType<void(TObject*, int32_t, const TRect&, TOwnerDrawState)>("TDrawItemEvent");
@@ -32,7 +34,26 @@ const TTypeInfo* MeasureItemEventType() {
     return t;
 }
 
-}  // namespace
+void PaintOwnerDrawnItem(TWinControl& control, TControlCanvas& canvas, const void* drawItem,
+                         const std::function<void(int32_t index, const TRect& rect, TOwnerDrawState state)>& draw,
+                         bool focusRect) {
+    const auto* item = static_cast<const DRAWITEMSTRUCT*>(drawItem);
+    canvas.AttachContext(item->hDC);
+    canvas.AssignFont(&control.Font());
+    canvas.AssignBrush(&control.Brush());
+    if (item->itemState & ODS_SELECTED) {
+        canvas.Brush().SetColor(SystemColor(COLOR_HIGHLIGHT));
+        canvas.Font().SetColor(SystemColor(COLOR_HIGHLIGHTTEXT));
+    }
+    const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
+    if (static_cast<int>(item->itemID) >= 0) {
+        draw(static_cast<int32_t>(item->itemID), rect, item->itemState);
+    } else {
+        canvas.FillRect(rect);
+    }
+    if ((item->itemState & ODS_FOCUS) && focusRect) canvas.DrawFocusRect(rect);
+    canvas.AttachContext(nullptr);
+}
 
 // ---------------------------------------------------------------- TListBoxStrings
 
@@ -335,22 +356,9 @@ void TListBox::MeasureItem(int32_t index, int32_t& height) {
 }
 
 void TListBox::WMDrawItem(TMessage& m) {
-    auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(m.lParam);
-    canvas_->AttachContext(item->hDC);
-    canvas_->AssignFont(&Font());
-    canvas_->AssignBrush(&Brush());
-    if (item->itemState & ODS_SELECTED) {
-        canvas_->Brush().SetColor(SystemColor(COLOR_HIGHLIGHT));
-        canvas_->Font().SetColor(SystemColor(COLOR_HIGHLIGHTTEXT));
-    }
-    const TRect rect{item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom};
-    if (static_cast<int>(item->itemID) >= 0) {
-        DrawItem(static_cast<int32_t>(item->itemID), rect, item->itemState);
-    } else {
-        canvas_->FillRect(rect);
-    }
-    if ((item->itemState & ODS_FOCUS) && !NoFocusRect) canvas_->DrawFocusRect(rect);
-    canvas_->AttachContext(nullptr);
+    PaintOwnerDrawnItem(*this, *canvas_, reinterpret_cast<const void*>(m.lParam),
+                        [this](int32_t index, const TRect& rect, TOwnerDrawState state) { DrawItem(index, rect, state); },
+                        !NoFocusRect);
     m.result = 1;
 }
 

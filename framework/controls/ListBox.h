@@ -14,6 +14,7 @@
 #include "framework/controls/Edit.h"
 
 class TControlCanvas;
+struct TTypeInfo;
 class TList;
 class TListBox;
 
@@ -23,6 +24,16 @@ enum TListBoxStyle : uint8_t { lbStandard = 0, lbOwnerDrawFixed = 1, lbOwnerDraw
 using TOwnerDrawState = uint32_t;
 using TDrawItemEvent = std::function<void(TObject* sender, int32_t index, const TRect& rect, TOwnerDrawState state)>;
 using TMeasureItemEvent = std::function<void(TObject* sender, int32_t index, int32_t& height)>;
+
+// Owner drawing shared by the list and combo boxes: the canvas takes the item's context with the
+// control's font and brush (the highlight colours for a selected item); draw paints an item, a negative
+// index gets the background alone; a focused item gets its focus rectangle when focusRect is on.
+void PaintOwnerDrawnItem(TWinControl& control, TControlCanvas& canvas, const void* drawItem,
+                         const std::function<void(int32_t index, const TRect& rect, TOwnerDrawState state)>& draw,
+                         bool focusRect);
+// The published types of the item events.
+const TTypeInfo* DrawItemEventType();
+const TTypeInfo* MeasureItemEventType();
 
 // The whole text of an item of a list or combo window, however long: its length is read first.
 // lengthMessage/textMessage: LB_GETTEXTLEN and LB_GETTEXT, or CB_GETLBTEXTLEN and CB_GETLBTEXT. Empty for

@@ -2,54 +2,12 @@
 // arrows and the Up and Down keys, and by one whole unit with Page Up and Page Down.
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdint>
 
 #include "framework/PublishedTypes.h"
+#include "framework/controls/RangeControls.h"
 #include "framework/controls/ValEdit.h"
-
-// The arrow buttons: the system's up-down control, whose clicks step the edit it belongs to.
-class TUpDownEditArrows : public TWinControl {
-    VELMORAN_COMPONENT_CLASS()
-public:
-    explicit TUpDownEditArrows(TComponent* owner) : TWinControl(owner) {}
-
-    void FillWindowParams(TWindowParams& params) override {
-        static const bool started = [] {
-            INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_UPDOWN_CLASS};
-            return InitCommonControlsEx(&icc) != FALSE;
-        }();
-        (void)started;
-        TWinControl::FillWindowParams(params);
-        CreateSubClass(params, UPDOWN_CLASSA);
-    }
-    void CreateWnd() override {
-        TWinControl::CreateWnd();
-        if (HandleAllocated()) SendMessageA(Handle(), UDM_SETRANGE32, 0, 100);
-    }
-    // The position never moves: every click is a step of the edit.
-    void Dispatch(TMessage& m) override {
-        if (m.msg == RM_NOTIFY) {
-            const auto* header = reinterpret_cast<const NMUPDOWN*>(m.lParam);
-            if (header && header->hdr.code == static_cast<UINT>(UDN_DELTAPOS)) {
-                if (edit && header->iDelta != 0)
-                    edit->Step(header->iDelta > 0 ? edit->Increment() : -edit->Increment());
-                m.result = 1;
-                return;
-            }
-        }
-        TWinControl::Dispatch(m);
-    }
-
-    TUpDownEdit* edit = nullptr;  // not owned; cleared when the edit goes
-};
-
-const TClassInfo& TUpDownEditArrows::StaticClass() {
-    static const TClassInfo info("TUpDownEditArrows", &TWinControl::StaticClass(), ClassCreator<TUpDownEditArrows>());
-    return info;
-}
 
 const TClassInfo& TUpDownEdit::StaticClass() {
     static const TClassInfo info("TUpDownEdit", &TValEdit::StaticClass(), ClassCreator<TUpDownEdit>(),
@@ -57,19 +15,19 @@ const TClassInfo& TUpDownEdit::StaticClass() {
     return info;
 }
 
-TUpDownEdit::TUpDownEdit(TComponent* owner) : TValEdit(owner), upDown_(new TUpDownEditArrows(owner)) {
-    upDown_->edit = this;
+TUpDownEdit::TUpDownEdit(TComponent* owner) : TValEdit(owner), upDown_(new TUpDown(owner)) {
+    upDown_->OnClick = [this](TObject*, int direction) { Step(direction == 0 ? Increment() : -Increment()); };
     NotifyOnFree(upDown_);
 }
 
 // Arrows without an owner go with the edit; owned ones stay with their owner and forget the edit.
 TUpDownEdit::~TUpDownEdit() {
     if (!upDown_) return;
-    upDown_->edit = nullptr;
+    upDown_->OnClick = nullptr;
     if (!upDown_->Owner()) delete upDown_;
 }
 
-TWinControl* TUpDownEdit::UpDown() const {
+TUpDown* TUpDownEdit::UpDown() const {
     return upDown_;
 }
 

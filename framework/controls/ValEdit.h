@@ -89,7 +89,7 @@ private:
     uint8_t numberStyle_ = 0;
 };
 
-class TUpDownEditArrows;
+class TUpDown;
 
 class TUpDownEdit : public TValEdit {
     VELMORAN_COMPONENT_CLASS()
@@ -105,13 +105,13 @@ public:
     void Step(int32_t d);
     // Puts the arrows at the edit's right edge on its parent, following its state.
     void PlaceArrows();
-    TWinControl* UpDown() const;
+    TUpDown* UpDown() const;
     int32_t Increment() const { return increment_; }
     void SetIncrement(int32_t value) { increment_ = value; }
 
     TNotifyEvent OnStep;
 
 private:
-    TUpDownEditArrows* upDown_ = nullptr;  // owned by the edit's owner
+    TUpDown* upDown_ = nullptr;  // owned by the edit's owner
     int32_t increment_ = 10;
 };

@@ -8,6 +8,7 @@
 #include "foundation/EntropySink.h"
 #include "framework/PublishedTypes.h"
 #include "framework/controls/TabControls.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/dialogs/DlgButtons.h"
 
 namespace {
@@ -79,10 +80,14 @@ void TFormEx::SetHelpContext(int32_t id) {
     if (id != 0) SetBorderIcons(BorderIcons() | biHelp);
 }
 
+// The first numeric edit whose text is wrong tells the user so and keeps the focus; empty ones pass.
 bool TFormEx::ValidateInputs() {
-    if (!gServices.checkNumericEdit) return true;
     for (int i = 0; i < OwnedCount(); ++i) {
-        if (gServices.checkNumericEdit(Owned(i)) == 0) return false;
+        auto* edit = dynamic_cast<TValEdit*>(Owned(i));
+        if (edit && !edit->Empty() && !edit->IsValid()) {
+            edit->CheckValue();
+            return false;
+        }
     }
     return true;
 }

@@ -56,9 +56,6 @@ int32_t GetFormPageHelpContext(TWinControl* form);
 struct TDialogBaseServices {
     // The help manager shows a topic; the fallback only records it (LastHelpTopic).
     void (*showHelpTopic)(int32_t topic) = nullptr;
-    // Checks a numeric edit: -1 when the component is not one, 1 when it is empty or valid, 0 when it is
-    // not valid (its own message was shown). Null: every component passes.
-    int (*checkNumericEdit)(TComponent* component) = nullptr;
 };
 TDialogBaseServices SetDialogBaseServices(const TDialogBaseServices& services);  // returns the previous ones
 const TDialogBaseServices& DialogBaseServices();

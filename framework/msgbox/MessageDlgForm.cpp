@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "foundation/Units.h"
-#include "framework/App.h"
 #include "framework/CurrentScreen.h"
+#include "framework/DesktopUtils.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
@@ -69,20 +69,6 @@ std::string FillIn(const char* pattern, const std::vector<std::string>& args) {
         }
     }
     return out;
-}
-
-// The work area of the main window's monitor, else the primary one.
-RECT WorkArea() {
-    RECT r{};
-    TApp* app = Application();
-    TForm* main = app ? app->MainForm() : nullptr;
-    if (main && main->HandleAllocated()) {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (GetMonitorInfoA(MonitorFromWindow(main->Handle(), MONITOR_DEFAULTTOPRIMARY), &info)) return info.rcWork;
-    }
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-    return r;
 }
 
 }  // namespace
@@ -260,7 +246,7 @@ void TMessageDlgForm::CheckBoxClick(TObject*) {
         bevel_->Hide();
         viewer_->Hide();
     }
-    const RECT work = WorkArea();
+    const TRect work = GetWorkArea();
     if (Top() + Height() > work.bottom) SetTop(std::max<int32_t>(work.top, work.bottom - Height()));
 }
 

@@ -1,7 +1,7 @@
 // The dialog bases on real forms: the button row's order and place, Escape and the close box running
 // the dialog's Cancel handling once (and a dialog that refuses staying open), help topics counted by
-// the active sheet, and floating windows kept within the current screen. Modal runs are scripted
-// through the application's idle handler.
+// the active sheet, a wrong numeric edit refusing OK, and floating windows kept within the current
+// screen. Modal runs are scripted through the application's idle handler.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,12 +12,15 @@
 
 #include "FormTestSupport.h"
 #include "framework/App.h"
+#include "foundation/AskUser.h"
 #include "foundation/EntropySink.h"
+#include "foundation/ServicesScope.h"
 #include "framework/CurrentScreen.h"
 #include "framework/StartupClasses.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/FormInternal.h"
 #include "framework/controls/TabControls.h"
+#include "framework/controls/ValEdit.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "framework/dialogs/FormEx.h"
 #include "framework/dialogs/PopupForms.h"
@@ -45,6 +48,27 @@ public:
     std::vector<int> clicks;
     bool refuseCancel = false;
 };
+
+// A dialog that checks its numeric edits when OK is clicked and stays open when one is wrong.
+class TValidatingDlg : public TRecordingDlg {
+public:
+    explicit TValidatingDlg(TComponent* owner) : TRecordingDlg(owner) {}
+    void ButtonsClick(TObject* sender) override {
+        auto* button = dynamic_cast<TDlgButton*>(sender);
+        if (button && button->Kind() == dbOK && !ValidateInputs()) {
+            SetModalResult(mrNone);
+            return;
+        }
+        TRecordingDlg::ButtonsClick(sender);
+    }
+};
+
+std::vector<std::string>* gBoxes = nullptr;
+
+int RecordBox(const std::string& text, TMsgKind kind, uint16_t) {
+    if (gBoxes) gBoxes->push_back((kind == mkWarning ? "warning: " : "other: ") + text);
+    return mrOK;
+}
 
 class DialogBasesTest : public AppSuiteTest {
 protected:
@@ -304,4 +328,61 @@ TEST_F(DialogBasesTest, ACommandFormOffersEveryMessageToTheCommandManagerFirst) 
     EXPECT_EQ(SendMessageA(window, WM_USER + 7, 0, 0), 42);
     EXPECT_GT(offered, 0);
     SetFormPlacementServices(previous);
+}
+
+TEST_F(DialogBasesTest, AWrongNumberRefusesOKWithItsMessageKeepsTheValueAndTheFocus) {
+    std::vector<std::string> boxes;
+    gBoxes = &boxes;
+    TServicesScope<TAskUserServices, SetAskUserServices> asking{TAskUserServices{&RecordBox}};
+    TValidatingDlg dlg(nullptr);
+    auto* skipped = new TValEdit(&dlg);  // empty: never checked
+    auto* width = new TValEdit(&dlg);
+    auto* other = new TValEdit(&dlg);
+    for (TValEdit* edit : {skipped, width, other}) {
+        edit->SetParent(&dlg);
+        edit->SetSepDigits(0);
+    }
+    width->SetBounds(10, 30, width->Width(), width->Height());
+    other->SetBounds(10, 60, other->Width(), other->Height());
+    skipped->SetEmpty(true);
+    width->SetEmpty(false);
+    width->SetValue(40);
+    other->SetEmpty(false);
+    other->SetValue(7);
+    std::vector<bool> stillOpen;
+    std::vector<bool> focused;
+    std::vector<int32_t> values;
+    std::vector<std::string> texts;
+    auto pressOK = [&] {
+        other->SetFocus();
+        dlg.DlgButtons()->Button(dbOK)->Click();
+    };
+    auto look = [&] {
+        stillOpen.push_back(dlg.Visible());
+        focused.push_back(GetFocus() == width->Handle() && dlg.ActiveControl() == width);
+        values.push_back(width->Value());
+        texts.push_back(width->GetCaption());
+    };
+    Script({[&] { width->SetText("abc"); },
+            pressOK,
+            look,
+            [&] { width->SetText("150"); },
+            pressOK,
+            look,
+            [&] { width->SetText("60"); },
+            pressOK,
+            // Ends the run should the dialog still refuse.
+            [&] {
+                if (dlg.Visible()) dlg.SetModalResult(mrCancel);
+            }});
+    EXPECT_EQ(dlg.ShowModal(), mrOK);
+    gBoxes = nullptr;
+    EXPECT_EQ(boxes, (std::vector<std::string>{"warning: The specified number is invalid.",
+                                                "warning: The number must be between 0 and 100."}));
+    EXPECT_EQ(stillOpen, (std::vector<bool>{true, true}));
+    EXPECT_EQ(focused, (std::vector<bool>{true, true}));
+    EXPECT_EQ(values, (std::vector<int32_t>{40, 40}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"abc", "150"}));  // nothing corrected behind the user's back
+    EXPECT_EQ(width->Value(), 60);
+    EXPECT_EQ(dlg.clicks, (std::vector<int>{dbOK}));
 }

@@ -74,7 +74,7 @@ protected:
     }
     std::vector<std::string> Items(TDriveComboBox& box) {
         std::vector<std::string> items;
-        for (int i = 0; i < box.ItemCount(); ++i) items.push_back(box.ItemText(i));
+        for (int i = 0; i < box.Items().Count(); ++i) items.push_back(box.Items().Get(i));
         return items;
     }
     std::unique_ptr<TForm> form;
@@ -91,8 +91,8 @@ TEST_F(DriveListsTest, DrivesOfEachKindWithTheirDescriptions) {
     box->BuildList();
     EXPECT_EQ(Items(*box),
               (std::vector<std::string>{"C: [system]", "E: ", "F: \\\\server\\share", "G: [usb stick]"}));
-    EXPECT_EQ(box->ItemObject(0), 2);  // fixed
-    EXPECT_EQ(box->ItemObject(1), 3);  // removable
+    EXPECT_EQ(box->Items().GetObject(0), reinterpret_cast<void*>(2));  // fixed
+    EXPECT_EQ(box->Items().GetObject(1), reinterpret_cast<void*>(3));  // removable
     box->SetKind(dkFixed);
     box->BuildList();
     EXPECT_EQ(Items(*box), (std::vector<std::string>{"C: [system]", "F: \\\\server\\share"}));
@@ -119,7 +119,7 @@ TEST_F(DriveListsTest, WinesOwnDrivesListNoFloppiesAndStartWithTheirLetter) {
     }
     EXPECT_TRUE(sawC);
     box->SetDrive('c');
-    EXPECT_EQ(box->ItemText(box->ItemIndex()).substr(0, 2), "C:");
+    EXPECT_EQ(box->GetSelectedText().substr(0, 2), "C:");
 }
 
 TEST_F(DriveListsTest, AMissingFolderIsCutBackToItsDeepestExistingAncestor) {
@@ -136,7 +136,7 @@ TEST_F(DriveListsTest, AMissingFolderIsCutBackToItsDeepestExistingAncestor) {
     EXPECT_EQ(list->ItemObject(depth - 1), 1);
     EXPECT_EQ(list->ItemText(depth), (root / "Alpha" / "Inner").string());
     EXPECT_EQ(list->ItemObject(depth), 0);
-    EXPECT_EQ(list->ItemIndex(), depth - 1);
+    EXPECT_EQ(list->GetItemIndex(), depth - 1);
     EXPECT_EQ(list->DisplayText(0), list->Directory().substr(0, 2));
     EXPECT_EQ(list->DisplayText(depth), "Inner");
 }
@@ -172,4 +172,46 @@ TEST_F(DriveListsTest, ALinkedDriveBoxFollowsTheFolderAndLeadsItToProgramFiles) 
     EXPECT_EQ(list->Directory(), own.string());
     std::error_code ignored;
     std::filesystem::remove(own, ignored);
+}
+
+TEST_F(DriveListsTest, TheUsersChoicesMoveTheDriveAndTheFolder) {
+    UseFakeDrives();
+    auto* box = new TDriveComboBox(form.get());
+    auto* list = new TDirectoryListBox(form.get());
+    box->SetParent(form.get());
+    list->SetParent(form.get());
+    list->SetBounds(10, 40, 300, 200);
+    box->SetDirList(list);
+    list->SetDirectory((root / "Alpha").string());
+    app->ProcessMessages();
+    // The window holds the same items the list keeps, with their glyphs.
+    ASSERT_EQ(list->Items().Count(), list->ItemCount());
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        EXPECT_EQ(list->Items().Get(i), list->ItemText(i));
+        EXPECT_EQ(list->Items().GetObject(i), reinterpret_cast<void*>(list->ItemObject(i)));
+    }
+    // A click on the sub-folder opens it.
+    const int inner = list->ItemCount() - 1;
+    ASSERT_EQ(list->ItemText(inner), (root / "Alpha" / "Inner").string());
+    const TRect r = list->ItemRect(inner);
+    const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageA(list->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list->Handle(), WM_LBUTTONUP, 0, at);
+    app->ProcessMessages();
+    EXPECT_EQ(list->Directory(), (root / "Alpha" / "Inner").string());
+    EXPECT_EQ(list->GetItemIndex(), list->ItemCount() - 1);
+    // Made again, the list shows the same folder.
+    list->RecreateWnd();
+    app->ProcessMessages();
+    EXPECT_EQ(list->Items().Count(), list->ItemCount());
+    EXPECT_EQ(list->GetItemIndex(), list->ItemCount() - 1);
+    // The next drive chosen with the keyboard takes the linked list to its root.
+    box->SetDrive('c');
+    ASSERT_EQ(box->GetSelectedText(), "C: [system]");
+    box->SetFocus();
+    PostMessageA(box->Handle(), WM_KEYDOWN, VK_DOWN, 1);
+    app->ProcessMessages();
+    EXPECT_EQ(box->GetSelectedText(), "E: ");
+    EXPECT_EQ(box->Drive(), 'e');
+    EXPECT_EQ(list->Directory(), "E:\\");
 }

@@ -6,6 +6,7 @@
 #include "foundation/Units.h"
 #include "framework/App.h"
 #include "framework/PublishedTypes.h"
+#include "framework/StartupClasses.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/controls/RangeControls.h"
@@ -111,6 +112,11 @@ const TClassInfo& TPagesDialog::StaticClass() {
     return info;
 }
 
+const TClassInfo& TStartupForm::StaticClass() {
+    static const TClassInfo info("TStartupForm", &TFormEx::StaticClass(), FormCreator<TStartupForm>());
+    return info;
+}
+
 void RegisterFormTestClassList() {
     RegisterClassList({&TScrollBox::StaticClass(), &TForm::StaticClass(), &TTestLabel::StaticClass(),
                        &TTestButton::StaticClass(), &TEditLike::StaticClass(), &TProbePanel::StaticClass(),
@@ -120,6 +126,9 @@ void RegisterFormTestClassList() {
                        &TMemoW::StaticClass()});
     RegisterClassList({&TPageControl::StaticClass(), &TTabSheet::StaticClass(), &TTrackBar::StaticClass(),
                        &TDlgButtons::StaticClass(), &TPagesDialog::StaticClass()});
+    // The start-up form's controls are registered by the framework's own start-up list.
+    RegisterStartupClasses();
+    RegisterClassList({&TStartupForm::StaticClass()});
 }
 
 TForm* NewQuietForm(TComponent* owner) {

@@ -109,6 +109,14 @@ public:
     explicit TPagesDialog(TComponent* owner) : TFormEx(owner) {}
 };
 
+// One of every start-up class of the controls, the button row and the dialogs
+// (forms/TStartupForm.form.txt).
+class TStartupForm : public TFormEx {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TStartupForm(TComponent* owner) : TFormEx(owner) {}
+};
+
 // Registers these classes and the framework's scrolling and form classes (RegisterTestClasses calls
 // it, so every test that reads the test resources finds the classes they name).
 void RegisterFormTestClassList();

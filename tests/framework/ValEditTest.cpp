@@ -15,6 +15,7 @@
 #include "foundation/Format.h"
 #include "foundation/ServicesScope.h"
 #include "framework/App.h"
+#include "framework/controls/RangeControls.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
 
@@ -339,6 +340,18 @@ TEST_F(ValEditTest, TheArrowsStepTheEdit) {
     PostMessageA(arrows, WM_LBUTTONUP, 0, lower);
     app->ProcessMessages();
     EXPECT_EQ(edit->Value(), 10);
+    // From 15 the lower arrow also removes the remainder first; the arrows keep working both ways.
+    edit->SetValue(15);
+    PostMessageA(arrows, WM_LBUTTONDOWN, MK_LBUTTON, lower);
+    PostMessageA(arrows, WM_LBUTTONUP, 0, lower);
+    app->ProcessMessages();
+    EXPECT_EQ(edit->Value(), 0);
+    for (int i = 0; i < 3; ++i) {
+        PostMessageA(arrows, WM_LBUTTONDOWN, MK_LBUTTON, upper);
+        PostMessageA(arrows, WM_LBUTTONUP, 0, upper);
+        app->ProcessMessages();
+    }
+    EXPECT_EQ(edit->Value(), 30);
 }
 
 TEST_F(ValEditTest, AFormResourceSetsUpTheEditsAndTheirArrows) {
