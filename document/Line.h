@@ -41,6 +41,7 @@ enum : uint32_t {
     lfSpaceAboveAlways = 0x02000,     // the space above applies whatever the line starts with (flow)
     lfBreakBeforeMark = 0x04000,  // page layout: a page break directly before a mark that is not the story's last
     lfDisplayWidthsValid = 0x08000,  // the paragraph's display widths are valid for this line at this zoom
+    lfForcedBreak = 0x20000,  // ends where the range a flow laid out ended (a page that ends inside the paragraph)
 };
 
 class TLine : public TObject {

@@ -324,7 +324,11 @@ uint8_t TBox::FlowParagraph(TDocRangeRec& r) {
         if (rebuildAt < 0) {
             for (int i = first; i < n; ++i) {
                 TLine* line = par.GetLine(i);
-                if (line->Width != width || (line->Flags & (lfFittedPicture | lfInBand))) {
+                // A line cut where an earlier flow's range ended (its page ended there) is no line of this flow
+                // unless this one ends there too: kept, it moved the anchors after it to the next line.
+                const bool cutElsewhere = (line->Flags & lfForcedBreak) &&
+                                          !(partial && line->FirstChar + line->CharCount == r.EndPos.CharIndex);
+                if (line->Width != width || cutElsewhere || (line->Flags & (lfFittedPicture | lfInBand))) {
                     rebuildAt = i;
                     break;
                 }

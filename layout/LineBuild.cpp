@@ -603,8 +603,11 @@ TPlaceResult TLineBuilderRun::PlaceChar(uint8_t ch, int32_t width, int32_t ascen
     int32_t fitExtra = 0;
     if (hyphenPoint || (commandLine && InCommandWordBeforeEnd(parChar))) fitExtra = HyphenWidth();
 
-    if (!noWrap && line.CharCount > 0 && ((line.Flags & lfHorizontalLine) || ForcedBreakReached()))
+    if (!noWrap && line.CharCount > 0 && (line.Flags & lfHorizontalLine)) return BreakHere(false);
+    if (!noWrap && line.CharCount > 0 && ForcedBreakReached()) {
+        line.Flags |= lfForcedBreak;
         return BreakHere(false);
+    }
 
     if (IsSpaceClass(ch)) {
         ascent = descent = plainAscent = 0;

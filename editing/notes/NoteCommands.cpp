@@ -133,7 +133,10 @@ void InsertNote(TDoc& doc, const TInsertNote_Options& options) {
     if (doc.HasSelection()) {
         const TDocRangeRec first = *doc.Selection->GetRange(0);
         pos = first.StartPos;
-        doc.DeleteRange(first, 0);
+        // Whole cells are emptied, their cell ends kept, as every deletion of a selection does: deleted as text,
+        // a cell end went and its row was left with fewer cells than it has.
+        TStateFlagScope wholeCells(doc, sfWholeCellDeletion, true);
+        doc.DeleteText(nullptr, first.StartPos, first.EndPos, 0);
     }
     pos.LineIndex = 0;
     if (doc.IsRowEndPar(pos.ParIndex)) {

@@ -201,6 +201,20 @@ TEST_F(NoteCommandsTest, AtARowEndTheReferenceGoesWhereTypingWould) {
     EXPECT_NE(std::string::npos, Text(3).find("*")) << Text(3);
 }
 
+// A selected whole cell is emptied and the reference goes into it; its cell end stays, as typing over it keeps it.
+TEST_F(NoteCommandsTest, OverAWholeCellTheCellEndStays) {
+    AddRow({"abc", "def"}, {1440, 2880});
+    Add("after{2}");
+    Select(0, 0, 0, 4);  // the first cell with its cell end
+    TInsertNote_Options options;
+    options.CustomMark = L"*";
+    EXPECT_TRUE(Insert(options));
+    EXPECT_EQ(std::string::npos, Text(0).find("abc")) << Text(0);
+    EXPECT_NE(std::string::npos, Text(0).find("*")) << Text(0);
+    EXPECT_EQ("def{4}", doctest::Classes(*doc->GetPar(1)));
+    EXPECT_TRUE(doc->IsRowEndPar(2));
+}
+
 // Every paragraph's content stream as it stands (not normalised), record by record, each run of property records
 // in property order, whose order carries no meaning; and the story sizes.
 std::string RawImage(TDoc& doc) {

@@ -200,4 +200,24 @@ TEST_F(PaginationShapes, MarkingAParagraphLeftByAStallPaginatesFromTheLastPage) 
     EXPECT_EQ(PageMap(), "0-9 10-14");
 }
 
+// A paragraph whose anchor does not fit at the bottom of a page goes to the next, where its shape stands at the
+// paragraph's top, as it does when the paragraph starts that page: the line cut before the anchor on the page
+// before is no line of the new page. Kept, it put the anchor on the second line and the shape a line lower.
+TEST_F(PaginationShapes, AShapeWhoseAnchorMovesToTheNextPageStandsAtItsParagraphsTop) {
+    AddLines(10);
+    TPar* anchored = nullptr;
+    TShape* shape = AddFloatingShape("Pictures ", "float here{2}", TRect{0, 0, 720, 720}, lkSquare, anchored);
+    AddLines(2);
+    Paginate();
+    ASSERT_TRUE(doc->View().FullyPaginated);
+    ASSERT_GE(anchored->GetLineCount(), 1);
+    const TLine* first = anchored->GetLine(0);
+    ASSERT_NE(first->Box, nullptr);
+    ASSERT_NE(first->Box->Page, nullptr);
+    EXPECT_EQ(1, first->Box->Page->PageIndex);
+    const TPoint32 top = first->Box->TwipsPointToAncestor(TPoint32{0, first->Top}, first->Box->Page);
+    EXPECT_EQ(top.y, shape->Rect.top) << DumpLayout(*doc);
+    ExpectEveryLinePlacedOnceInOrder();
+}
+
 }  // namespace
