@@ -41,3 +41,9 @@ bool KeepRowsWhole(const TDoc& doc, TDocRangeRec& range) {
     }
     return CompareDocPos(start, end) < 0;
 }
+
+bool CutsRows(const TDoc& doc, const TDocRangeRec& range) {
+    TDocRangeRec kept = range;
+    KeepRowsWhole(doc, kept);
+    return CompareDocPos(kept.StartPos, range.StartPos) != 0 || CompareDocPos(kept.EndPos, range.EndPos) != 0;
+}

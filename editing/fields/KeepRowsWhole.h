@@ -9,3 +9,6 @@ class TDoc;
 // whole, a row it covers to its end goes whole, and a range inside one cell is left as it is. Returns false
 // when nothing is left to delete.
 bool KeepRowsWhole(const TDoc& doc, TDocRangeRec& range);
+
+// Whether deleting the range as it stands would cut a table row (KeepRowsWhole would change it).
+bool CutsRows(const TDoc& doc, const TDocRangeRec& range);
