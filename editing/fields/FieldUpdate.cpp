@@ -167,6 +167,7 @@ bool ReplacePlainResult(TDoc& doc, TField* field, const TDocRangeRec& range, con
         !std::all_of(text.begin(), text.end(), PlainAscii))
         return false;
     TPar* par = doc.GetPar(parIndex);
+    par->NormalizeContent();  // as the record will find it
     if (end >= par->GetCharCount() || (par->Flags & pfStartsWithDropCap)) return false;
     const int32_t before = InsertionPoint(*par, start), first = ItemOffset(*par, start);
     const int32_t after = InsertionPoint(*par, end), next = ItemOffset(*par, end);
