@@ -282,4 +282,39 @@ TEST_F(FieldUpdateTest, AResultAcrossTableRowsIsLeftAndOneInACellReplaced) {
     }
 }
 
+// Results over several paragraphs replaced by one line take those paragraphs away: the caret after them moves up
+// with its text, for one field and for each of several whose properties change in one step.
+TEST_F(FieldUpdateTest, TheCaretAfterResultsOverParagraphsMovesUpWithItsText) {
+    for (const int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        SetUp();
+        std::vector<TField*> fields;
+        TList list;
+        for (int i = 0; i < count; ++i) {
+            fields.push_back(Field(15, L"TITLE"));
+            list.Add(fields.back());
+            Add("[" + H(fields.back()) + "one{2}");
+            Add("two{2}");
+            Add("three]" + H(fields.back()) + "{2}");
+        }
+        Add("after{2}");
+        const int32_t after = doc->GetParCount() - 1;
+        Add("more{2}");
+        Add("end{2}");
+        doc->Select(0, 0, 0, 0);  // no selection: the caret alone tells where the user is
+        SetDocPos(after, 2, doc->CaretPos);
+        doc->MarkFieldsDirty();
+        doc->DocProps.Title = L"T";
+        uint8_t type = 15;
+        std::vector<std::wstring> texts;
+        void* const items[] = {&list, &type, &texts};
+        doc->ExecuteOperation(eoFieldProperties, MakeOperationArgs(items));
+        for (TField* f : fields) EXPECT_EQ(L"T", Result(f));
+        ASSERT_EQ(count + 3, doc->GetParCount());
+        const TDocPosRec& caret = static_cast<TOperation*>(doc->UndoList.Last())->CaretAfter;
+        EXPECT_EQ(count, caret.ParIndex);
+        EXPECT_EQ(2, caret.CharIndex);
+    }
+}
+
 }  // namespace
