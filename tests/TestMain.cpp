@@ -16,6 +16,24 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::fprintf(stderr, "\ncrash: exception 0x%08lX at %p in %s.%s\n", record->ExceptionCode,
                  record->ExceptionAddress, test ? test->test_suite_name() : "?", test ? test->name() : "?");
+    // The return addresses of the faulting thread, for addr2line (the executable's base is its own).
+    static CONTEXT context;
+    context = *info->ContextRecord;
+    std::fprintf(stderr, "stack (base %p):", static_cast<void*>(GetModuleHandleW(nullptr)));
+    for (int frame = 0; frame < 24 && context.Rip; ++frame) {
+        std::fprintf(stderr, " %p", reinterpret_cast<void*>(context.Rip));
+        DWORD64 base = 0;
+        RUNTIME_FUNCTION* entry = RtlLookupFunctionEntry(context.Rip, &base, nullptr);
+        if (!entry) {
+            context.Rip = *reinterpret_cast<DWORD64*>(context.Rsp);
+            context.Rsp += 8;
+            continue;
+        }
+        void* handlerData = nullptr;
+        DWORD64 establisher = 0;
+        RtlVirtualUnwind(UNW_FLAG_NHANDLER, base, context.Rip, entry, &context, &handlerData, &establisher, nullptr);
+    }
+    std::fprintf(stderr, "\n");
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), 3);
     return EXCEPTION_EXECUTE_HANDLER;

@@ -167,6 +167,7 @@ bool ReplacePlainResult(TDoc& doc, TField* field, const TDocRangeRec& range, con
         !std::all_of(text.begin(), text.end(), PlainAscii))
         return false;
     TPar* par = doc.GetPar(parIndex);
+    par->NormalizeContent();  // as the record will find it
     if (end >= par->GetCharCount() || (par->Flags & pfStartsWithDropCap)) return false;
     const int32_t before = InsertionPoint(*par, start), first = ItemOffset(*par, start);
     const int32_t after = InsertionPoint(*par, end), next = ItemOffset(*par, end);
@@ -227,8 +228,13 @@ void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundF
             caret.CharIndex += newLength - oldLength;
         if (!doc.GetStateFlag(sfNoSelectionAdjust))
             selection.AdjustForReplaceInPar(range.StartPos, oldLength, newLength);
-    } else if (!doc.GetStateFlag(sfNoSelectionAdjust)) {
-        selection.AdjustForEdit(range, result);
+    } else {
+        // A result over paragraphs takes them away: the caret after it moves up with the text.
+        TPooledFragment at;
+        at->SetSingleRange(caret.ParIndex, caret.CharIndex, caret.ParIndex, caret.CharIndex);
+        at->AdjustForEdit(range, result);
+        caret = MakePos(at->GetRange(0)->StartPos.ParIndex, at->GetRange(0)->StartPos.CharIndex);
+        if (!doc.GetStateFlag(sfNoSelectionAdjust)) selection.AdjustForEdit(range, result);
     }
 }
 

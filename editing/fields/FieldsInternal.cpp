@@ -8,6 +8,7 @@
 #include "document/Par.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/fields/KeepRowsWhole.h"
 #include "editing/text/InputLanguage.h"
 #include "editing/undo/FieldRecords.h"
 #include "foundation/Memory.h"
@@ -78,8 +79,10 @@ TField* FindBookmarkField(TDoc& doc, const std::string& name) {
 }
 
 // The marks go first, so the replacement neither takes the field with the text nor lifts its marks as its own;
-// the new text then lies between the old start and the caret the replacement leaves.
+// the new text then lies between the old start and the caret the replacement leaves. A result that rows were
+// edited into across its edges stays as it stands: replacing it would cut a row.
 TDocRangeRec ReplaceFieldResult(TDoc& doc, TField* field, const TDocRangeRec& range, const std::wstring& text) {
+    if (CutsRows(doc, range)) return range;
     const TDocPosRec start = MakePos(range.StartPos.ParIndex, range.StartPos.CharIndex);
     const TDocPosRec end = MakePos(range.EndPos.ParIndex, range.EndPos.CharIndex);
     InsDelFieldMark(doc, field, end.ParIndex, end.CharIndex, kMarkOrderLast, true, true);

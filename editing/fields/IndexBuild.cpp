@@ -26,6 +26,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/fields/IndexContent.h"
 #include "editing/fields/IndexEntries.h"
+#include "editing/fields/KeepRowsWhole.h"
 #include "editing/fields/StyleAvailability.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/StyleRecords.h"
@@ -122,8 +123,9 @@ void RemoveOldIndex(TDoc& doc, TDocPosRec& pos) {
     if (range.EndPos.CharIndex == last->GetCharCount() - 1 && !last->Format.InTable && next < doc.GetParCount() &&
         doc.GetStoryOfPar(next) == doc.GetStoryOfPar(range.EndPos.ParIndex) && last->GetEndingSection() == nullptr)
         SetDocPos(next, 0, range.EndPos);
-    if (CompareDocPos(range.StartPos, range.EndPos) < 0) doc.DeleteRange(range, 0);
+    // Rows edited in across the index's edges stay whole; the index begins where it began.
     pos = range.StartPos;
+    if (CompareDocPos(range.StartPos, range.EndPos) < 0 && KeepRowsWhole(doc, range)) doc.DeleteRange(range, 0);
 }
 
 // The entries of the XE fields, sorted in the index language.

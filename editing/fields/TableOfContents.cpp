@@ -27,8 +27,10 @@
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/fields/IndexEntries.h"
+#include "editing/fields/KeepRowsWhole.h"
 #include "editing/fields/StyleAvailability.h"
 #include "editing/undo/ContentFragment.h"
+#include "editing/undo/FieldRecords.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
@@ -130,8 +132,9 @@ void ReadOldTable(TDoc& doc, const TDocRangeRec& table, const TField& toc, TGene
     }
 }
 
-// Whole paragraphs, with the mark of the last when a paragraph of the story follows.
-void DeleteWholePars(TDoc& doc, int32_t first, int32_t last) {
+// The old table's whole paragraphs, with the mark of the last when a paragraph of the story follows. Rows
+// edited in across its edges stay whole; its field's marks then go on their own, so none is left unpaired.
+void DeleteWholePars(TDoc& doc, TField* field, int32_t first, int32_t last) {
     TDocRangeRec range;
     const TPar* lastPar = doc.GetPar(last);
     if (last + 1 < doc.GetParCount() && doc.GetStoryOfPar(last + 1) == doc.GetStoryOfPar(last) &&
@@ -139,7 +142,25 @@ void DeleteWholePars(TDoc& doc, int32_t first, int32_t last) {
         SetDocRange(first, 0, last + 1, 0, range);
     else
         SetDocRange(first, 0, last, std::max(0, lastPar->GetCharCount() - 1), range);
-    doc.DeleteRange(range, 0);
+    TDocRangeRec kept = range;
+    const bool any = KeepRowsWhole(doc, kept);
+    if (!any || CompareDocPos(kept.StartPos, range.StartPos) > 0 || CompareDocPos(kept.EndPos, range.EndPos) < 0) {
+        TDocRangeRec marks;
+        bool found;
+        {
+            TStateFlagScope ends(doc, sfFieldEndsIncluded, true);
+            found = doc.GetFieldRange(field, marks);
+        }
+        if (found) {
+            auto* record = new TInsDelFieldOperation(&doc, field, 1);
+            record->StartPar = marks.StartPos.ParIndex;
+            record->StartChar = marks.StartPos.CharIndex;
+            record->EndPar = marks.EndPos.ParIndex;
+            record->EndChar = marks.EndPos.CharIndex;
+            record->Execute();
+        }
+    }
+    if (any) doc.DeleteRange(kept, 0);
 }
 
 // The heading's text: from its first character that is no break or end to its paragraph's mark.
@@ -444,7 +465,7 @@ int32_t BuildTableOfContents(TDoc& doc, const TGenerateTOC_Options& given) {
     bool replaced = false;
     if (old) {
         if (options.Update) ReadOldTable(doc, oldRange, *old, options);
-        DeleteWholePars(doc, oldRange.StartPos.ParIndex, oldRange.EndPos.ParIndex);
+        DeleteWholePars(doc, old, oldRange.StartPos.ParIndex, oldRange.EndPos.ParIndex);
         SetDocPos(oldRange.StartPos.ParIndex, 0, pos);
         replaced = true;
     }

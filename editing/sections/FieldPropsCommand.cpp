@@ -34,6 +34,11 @@ void SetFieldProps(TDoc& doc, const TList& fields, uint8_t type, const std::vect
         TFieldTypeSet types{type};
         void* const items[] = {nullptr, &range, &types};
         update(doc, MakeOperationArgs(items));
+        // The update moved the caret and a selection with the text it replaced: the next field's update, and
+        // the step's end, start from there. No selection stays none.
+        const TPostActions& moved = doc.GetPostActions();
+        doc.CaretPos = moved.CaretPos;
+        if (doc.Selection && !IsFragmentEmpty(doc.Selection)) doc.Selection->Assign(*moved.Selection);
     }
     TPostActions& post = doc.GetPostActions();
     post.CaretPos = doc.CaretPos;

@@ -63,8 +63,11 @@ int32_t FirstMovedPar(const TDoc& doc, int32_t from, int32_t count, int32_t to) 
 }  // namespace
 
 // The paragraph is not rebuilt: only the bytes change, so its records and class bytes stay where they are.
+// These records find their bytes in the normalised content the command saw; an undo or redo run of many steps
+// may reach the paragraph before anything normalised it again.
 void TFastReplaceTextOperation::Undo() {
     TPar* par = Doc->GetPar(ParIndex);
+    par->NormalizeContent();
     uint8_t* p = par->Content.Data();
     const int32_t n = par->Content.Length();
     int32_t off = ItemOffset(*par, CharIndex);
@@ -81,6 +84,7 @@ void TFastReplaceTextOperation::Undo() {
 // Text bytes are their own class bytes, so both arrays take the same bytes.
 void TReplacePlainTextOperation::Undo() {
     TPar* par = Doc->GetPar(ParIndex);
+    par->NormalizeContent();
     const int32_t off = ItemOffset(*par, CharIndex);
     std::string old(reinterpret_cast<const char*>(par->Content.Data()) + off, static_cast<size_t>(Length));
     par->Content.Delete(off, Length);
@@ -96,6 +100,7 @@ void TReplacePlainTextOperation::Undo() {
 
 void TFastReplaceTextOperation2::Undo() {
     TPar* par = Doc->GetPar(ParIndex);
+    par->NormalizeContent();
     uint8_t* rec = par->Content.Data() + ItemOffset(*par, CharIndex);
     if (rec[0] == 0) {
         if (Kind == kClassCellEnd) {

@@ -6,6 +6,7 @@
 
 #include "UndoTestSupport.h"
 #include "document/ContentStream.h"
+#include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/FieldRecords.h"
@@ -611,6 +612,41 @@ TEST_F(RecordsTest, CharacterFormattingKeepsTheRemovedRecordsInTheirByteLayout) 
     const uint8_t expected[] = {2, 0, 0, 0, 10, 0, 0, 0, 5, 0, 0, 0, 1, cpBold, 1, 0, 0, 0};
     ASSERT_EQ(static_cast<int32_t>(sizeof expected), r.Removed.Length());
     EXPECT_EQ(0, std::memcmp(expected, r.Removed.Data(), sizeof expected));
+}
+
+// An undo run of many steps may reach a paragraph that a later step left unnormalised, with a record among the
+// characters an in-place replacement recorded: the record still finds its characters.
+TEST_F(RecordsTest, InPlaceReplacementsFindTheirCharactersInAnUnnormalisedParagraph) {
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain text exchange" : "fast replacement");
+        SetUp();
+        Add("x 12 y{2}");
+        const std::string before = Snapshot(*doc);
+        TSubOperation* record;
+        if (plain) {
+            auto* r = new TReplacePlainTextOperation(doc.get());
+            r->CharIndex = 2;
+            r->Length = 2;
+            r->Text = "345";
+            record = r;
+        } else {
+            auto* r = new TFastReplaceTextOperation(doc.get());
+            r->CharIndex = 2;
+            r->Text = "34";
+            record = r;
+        }
+        Perform({record});
+        const std::string after = Snapshot(*doc);
+        TPar* par = doc->GetPar(0);
+        TMemory redundant;
+        AppendFormatRecord(redundant, cpBold, 0);  // the value the text has: normalisation drops it
+        par->Content.Insert(redundant.Data(), ItemOffset(*par, 3), redundant.Length());
+        par->Flags &= static_cast<uint16_t>(~pfNormalized);
+        doc->Undo(false);
+        EXPECT_EQ(before, Snapshot(*doc));
+        doc->Redo();
+        EXPECT_EQ(after, Snapshot(*doc));
+    }
 }
 
 }  // namespace

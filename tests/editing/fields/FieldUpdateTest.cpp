@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "editing/RandomCommandsSupport.h"
 #include "editing/UndoTestSupport.h"
 #include "document/FieldIndex.h"
+#include "document/TableRow.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
@@ -248,6 +250,71 @@ TEST_F(FieldUpdateTest, ManyResultsChangeInOneStepThatUndoesAndRedoesExactly) {
     EXPECT_EQ(after, Snapshot(*doc));
     doc->Undo(true);
     EXPECT_EQ(before, Snapshot(*doc));
+}
+
+// A result that rows were edited into across its edges stays as it stands, so no row is cut; a result inside
+// one cell is replaced as any other.
+TEST_F(FieldUpdateTest, AResultAcrossTableRowsIsLeftAndOneInACellReplaced) {
+    for (const bool acrossRows : {true, false}) {
+        SCOPED_TRACE(acrossRows ? "across rows" : "in a cell");
+        SetUp();
+        TField* f = Field(15, L"TITLE");
+        TParFormatRec inTable = DefaultParFormat;
+        inTable.InTable = 1;
+        auto* row = new TTableRow;
+        doc->TableRows.Add(row);
+        row->SetCellCount(2);
+        row->Cells[0].RightX = 2000;
+        row->Cells[1].RightX = 4000;
+        const std::string start = "[" + H(f) + "<2=0>", end = "]" + H(f);
+        if (acrossRows) Add(start + "old{2}");
+        Add((acrossRows ? "a" : start + "old" + end) + "{cell}", stMain, inTable);
+        Add("b{cell}", stMain, inTable);
+        Add((acrossRows ? end : "") + "{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+        Add("tail{2}");
+        ASSERT_EQ("", mixeddoc::BrokenStructure(*doc));
+        doc->MarkFieldsDirty();
+        doc->DocProps.Title = L"New title";
+        Update(UpdatableFieldTypes());
+        EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+        EXPECT_EQ(1, doc->TableRows.Count());
+        if (!acrossRows) EXPECT_EQ(L"New title", Result(f));
+    }
+}
+
+// Results over several paragraphs replaced by one line take those paragraphs away: the caret after them moves up
+// with its text, for one field and for each of several whose properties change in one step.
+TEST_F(FieldUpdateTest, TheCaretAfterResultsOverParagraphsMovesUpWithItsText) {
+    for (const int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        SetUp();
+        std::vector<TField*> fields;
+        TList list;
+        for (int i = 0; i < count; ++i) {
+            fields.push_back(Field(15, L"TITLE"));
+            list.Add(fields.back());
+            Add("[" + H(fields.back()) + "one{2}");
+            Add("two{2}");
+            Add("three]" + H(fields.back()) + "{2}");
+        }
+        Add("after{2}");
+        const int32_t after = doc->GetParCount() - 1;
+        Add("more{2}");
+        Add("end{2}");
+        doc->Select(0, 0, 0, 0);  // no selection: the caret alone tells where the user is
+        SetDocPos(after, 2, doc->CaretPos);
+        doc->MarkFieldsDirty();
+        doc->DocProps.Title = L"T";
+        uint8_t type = 15;
+        std::vector<std::wstring> texts;
+        void* const items[] = {&list, &type, &texts};
+        doc->ExecuteOperation(eoFieldProperties, MakeOperationArgs(items));
+        for (TField* f : fields) EXPECT_EQ(L"T", Result(f));
+        ASSERT_EQ(count + 3, doc->GetParCount());
+        const TDocPosRec& caret = static_cast<TOperation*>(doc->UndoList.Last())->CaretAfter;
+        EXPECT_EQ(count, caret.ParIndex);
+        EXPECT_EQ(2, caret.CharIndex);
+    }
 }
 
 }  // namespace

@@ -315,4 +315,58 @@ TEST_F(IndexBuildTest, BuildingAgainReplacesTheIndex) {
     EXPECT_EQ("Index 1: alpha, 2", lines[1]);
 }
 
+// Rows edited in across an old index's edges: building again neither cuts a row nor leaves a mark of the old
+// index unpaired. A row the old index covers to its end goes with it; one it covers in part stays whole.
+TEST_F(IndexBuildTest, RebuildingKeepsRowsAcrossTheOldIndexWhole) {
+    struct TCase {
+        const char* name;
+        std::vector<std::string> pars;  // "|" marks a table paragraph; "{row}" the row's end
+        int32_t rowsAfter;
+    };
+    const TCase cases[] = {
+        {"a row the index ends in", {"[A old{2}", "|a{cell}", "|b{cell}", "|]A{row}", "tail{2}"}, 0},
+        {"a row the index ends inside", {"[A old{2}", "|a]A{cell}", "|b{cell}", "|{row}", "tail{2}"}, 1},
+        {"a row the index starts inside", {"|x{cell}", "|[A y{cell}", "|{row}", "old{2}", "]A{2}"}, 1},
+        {"inside one cell", {"|[A old{2}", "|old]A{cell}", "|b{cell}", "|{row}", "tail{2}"}, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        TField* a = Xe(L"XE \"alpha\"");
+        Page(Pair(a));
+        TField* old = NewField(fkField, kIndexField);
+        old->Instruction = L"INDEX";
+        TParFormatRec inTable = DefaultParFormat;
+        inTable.InTable = 1;
+        int32_t start = -1;
+        for (const std::string& given : c.pars) {
+            std::string text = WithMarks(given[0] == '|' ? given.substr(1) : given, old);
+            if (const size_t at = text.find("{row}"); at != std::string::npos) {
+                auto* row = new TTableRow;
+                doc->TableRows.Add(row);
+                row->SetCellCount(2);
+                row->Cells[0].RightX = 2000;
+                row->Cells[1].RightX = 4000;
+                text.replace(at, 5, "{row:" + std::to_string(row->Handle()) + "}");
+            }
+            if (start < 0 && given.find("[A") != std::string::npos) start = doc->GetParCount();
+            Add(text, stMain, given[0] == '|' ? inTable : DefaultParFormat);
+        }
+        ASSERT_EQ("", mixeddoc::BrokenStructure(*doc));
+        doc->MarkFieldsDirty();
+        doc->RebuildSectionIndex();
+        doc->UpdateSectionPixelMetrics();
+        Caret(start, 1);
+        std::wstring instr = L"INDEX";
+        void* const items[] = {&instr};
+        EXPECT_TRUE(Run(eoBuildIndex, items));
+        EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+        EXPECT_EQ(c.rowsAfter, doc->TableRows.Count());
+        const std::vector<std::string> lines = Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("Index 1: alpha, 2", lines.back());
+    }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "editing/fields/StyleAvailability.h"
 #include "editing/fields/TableOfContents.h"
 #include "editing/undo/Operation.h"
+#include "editing/RandomCommandsSupport.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 #include "foundation/StringList.h"
@@ -363,6 +364,38 @@ TEST_F(TableOfContentsTest, OutlineLevelsFollowHeadingStylesOrTheParagraph) {
     EXPECT_EQ(0, doc->GetPar(0)->Format.StyleIndex);
     EXPECT_EQ(9, doc->GetPar(0)->Format.OutlineLevel);
     EXPECT_EQ(9, doc->GetPar(1)->Format.OutlineLevel);
+}
+
+// Rows edited in across an old table of contents: building it again cuts no row. The row it ends in goes with
+// it whole; a row it ends inside stays whole, and the old table's marks go with the rest of it.
+TEST_F(TableOfContentsTest, RebuildingKeepsRowsAcrossTheOldTableWhole) {
+    for (const bool endsInside : {false, true}) {
+        SCOPED_TRACE(endsInside ? "ends inside a row" : "ends in a row");
+        TearDown();
+        SetUp();
+        TField* old = NewField(fkField, ftToc);
+        old->Instruction = L"TOC \\o \"1-3\"";
+        TParFormatRec inTable = DefaultParFormat;
+        inTable.InTable = 1;
+        auto* row = new TTableRow;
+        doc->TableRows.Add(row);
+        row->SetCellCount(2);
+        row->Cells[0].RightX = 2000;
+        row->Cells[1].RightX = 4000;
+        Add(WithMarks("[A old entry{2}", old));
+        Add(WithMarks(endsInside ? "a]A{cell}" : "a{cell}", old), stMain, inTable);
+        Add("b{cell}", stMain, inTable);
+        Add(WithMarks(endsInside ? "" : "]A", old) + "{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+        Heading("Alpha", 1);
+        ASSERT_EQ("", mixeddoc::BrokenStructure(*doc));
+        TGenerateTOC_Options options;
+        options.PageNum = 0;
+        EXPECT_EQ(1, Build(options, 0, 1));
+        EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+        EXPECT_EQ(endsInside ? 1 : 0, doc->TableRows.Count());
+        ASSERT_EQ(1u, Lines().size());
+        EXPECT_EQ("TOC 1: Alpha", Lines()[0]);
+    }
 }
 
 }  // namespace
