@@ -18,7 +18,7 @@ struct TProgramLocation {
 };
 
 TProgramLocation gLocation;
-std::string gDocumentsFolder;  // GetAppFolder(kAppFolderDocuments), empty until first asked
+std::string gAppFolders[kAppFolderKinds];  // GetAppFolder by kind, empty until first asked
 
 std::string ModuleFileName() {
     std::string name(MAX_PATH, '\0');
@@ -39,7 +39,7 @@ void SetLocation(const std::string& file, bool portable) {
     gLocation.drive = ExtractFileDrive(file);
     gLocation.portable = portable;
     gLocation.known = true;
-    gDocumentsFolder.clear();
+    for (std::string& f : gAppFolders) f.clear();
 }
 
 const TProgramLocation& Location() {
@@ -74,24 +74,55 @@ void OverrideProgramLocation(const std::string& programFile, bool portable) {
 
 void ClearProgramLocationOverride() {
     gLocation = TProgramLocation();
-    gDocumentsFolder.clear();
+    for (std::string& f : gAppFolders) f.clear();
 }
 
-// Without a documents folder (a stripped-down system), the program's own folder serves, so the
-// result is never a relative path.
-std::string GetAppFolder(int kind) {
-    if (kind != kAppFolderDocuments) return {};
-    if (gDocumentsFolder.empty()) {
-        std::string folder;
-        if (!RunsFromRemovableDrive()) {
-            folder = GetShellFolder(kShellFolderPersonal);
-            if (!folder.empty()) folder += std::string("\\") + kProductName + "\\";
-        }
-        if (folder.empty()) folder = ProgramFolder();
-        ForceFolder(folder);
-        gDocumentsFolder = folder;
+namespace {
+
+constexpr int kShellFolderAppData = 0x1A;
+constexpr int kShellFolderCommonAppData = 0x23;
+
+// The shell folder and the program's name, else the personal folder and the name; without either (a
+// stripped-down system) the program's own folder, so the result is never a relative path.
+std::string ShellFolderOfProgram(int csidl) {
+    std::string folder = GetShellFolder(csidl);
+    if (folder.empty()) folder = GetShellFolder(kShellFolderPersonal);
+    if (folder.empty()) return ProgramFolder();
+    return folder + "\\" + kProductName + "\\";
+}
+
+std::string ComputeAppFolder(int kind) {
+    const bool portable = RunsFromRemovableDrive();
+    switch (kind) {
+        case kAppFolderCommon:
+            return portable ? ProgramFolder() : ShellFolderOfProgram(kShellFolderCommonAppData);
+        case kAppFolderCommonHidden:
+            return GetAppFolder(kAppFolderCommon) + "Hidden\\";
+        case kAppFolderCommonPublic:
+            return GetAppFolder(kAppFolderCommon) + "Public\\";
+        case kAppFolderUserData:
+            return portable ? ProgramFolder() : ShellFolderOfProgram(kShellFolderAppData);
+        case kAppFolderDocuments:
+            return portable ? ProgramFolder() : ShellFolderOfProgram(kShellFolderPersonal);
+        case kAppFolderSpellcheck:
+            return GetAppFolder(kAppFolderDocuments) + "Spellcheck\\";
+        default:
+            return {};
     }
-    return gDocumentsFolder;
+}
+
+}  // namespace
+
+// Computed and created once; afterwards answered without touching the disk.
+std::string GetAppFolder(int kind) {
+    if (kind < 0 || kind >= kAppFolderKinds) return {};
+    std::string& folder = gAppFolders[kind];
+    if (folder.empty()) {
+        std::string path = ComputeAppFolder(kind);
+        ForceFolder(path);
+        folder = path;
+    }
+    return folder;
 }
 
 std::string GetShellFolder(int csidl) {

@@ -20,8 +20,15 @@ void OverrideProgramLocation(const std::string& programFile, bool portable);
 void ClearProgramLocationOverride();
 
 // The program's data folders, with a trailing backslash, created on first use.
-constexpr int kAppFolderDocuments = 4;  // the user's documents folder of the program
-// Only kAppFolderDocuments is known so far; other kinds give an empty string.
+// In portable mode the program's own folder stands for the common, user-data and documents folders.
+constexpr int kAppFolderCommon = 0;        // common application data (the installation's log)
+constexpr int kAppFolderCommonHidden = 1;  // files an update copies into each user's folder
+constexpr int kAppFolderCommonPublic = 2;  // files an update copies into the documents folder
+constexpr int kAppFolderUserData = 3;      // the user's application data: caches, the update stamp
+constexpr int kAppFolderDocuments = 4;     // the user's documents folder of the program
+constexpr int kAppFolderSpellcheck = 5;    // the spell checker's files
+constexpr int kAppFolderKinds = 6;
+// An unknown kind gives an empty string.
 std::string GetAppFolder(int kind);
 
 // The shell folders asked for by CSIDL number.

@@ -37,13 +37,39 @@ TEST(ProgramFolders, TheDocumentsFolderOfTheProgram) {
     EXPECT_NE(personal.back(), '\\');
     EXPECT_EQ(docs, personal + "\\Velmoran\\");
     EXPECT_TRUE(FolderExists(docs));
-    EXPECT_EQ(GetAppFolder(3), "");  // not known yet
+    EXPECT_EQ(GetAppFolder(6), "");
+    EXPECT_EQ(GetAppFolder(-1), "");
 
     TestFolder dir;
     OverrideProgramLocation(dir.Path("Velmoran.exe"), true);
     EXPECT_EQ(GetAppFolder(kAppFolderDocuments), dir.Dir());
     ClearProgramLocationOverride();
     EXPECT_EQ(GetAppFolder(kAppFolderDocuments), docs);
+}
+
+TEST(ProgramFolders, EveryKindOfDataFolder) {
+    const std::string personal = GetShellFolder(kShellFolderPersonal) + "\\Velmoran\\";
+    const std::string common = GetShellFolder(0x23) + "\\Velmoran\\";
+    const std::string user = GetShellFolder(0x1A) + "\\Velmoran\\";
+    const std::string expected[kAppFolderKinds] = {common, common + "Hidden\\", common + "Public\\",
+                                                   user,   personal,            personal + "Spellcheck\\"};
+    for (int kind = 0; kind < kAppFolderKinds; ++kind) {
+        EXPECT_EQ(GetAppFolder(kind), expected[kind]) << kind;
+        EXPECT_TRUE(FolderExists(GetAppFolder(kind))) << kind;
+    }
+    // Portable: the program's own folder for the folders of their own, the rest below them.
+    TestFolder dir;
+    OverrideProgramLocation(dir.Path("Velmoran.exe"), true);
+    const std::string portable[kAppFolderKinds] = {dir.Dir(), dir.Dir() + "Hidden\\", dir.Dir() + "Public\\",
+                                                   dir.Dir(), dir.Dir(),              dir.Dir() + "Spellcheck\\"};
+    for (int kind = 0; kind < kAppFolderKinds; ++kind) EXPECT_EQ(GetAppFolder(kind), portable[kind]) << kind;
+    // Once known, a folder is answered without touching the disk, even when it has gone since.
+    DeleteFolderTree(dir.Dir() + "Spellcheck\\");
+    EXPECT_EQ(GetAppFolder(kAppFolderSpellcheck), dir.Dir() + "Spellcheck\\");
+    EXPECT_FALSE(FolderExists(dir.Dir() + "Spellcheck\\"));
+    ClearProgramLocationOverride();
+    DeleteFolderTree(dir.Dir() + "Hidden\\");
+    DeleteFolderTree(dir.Dir() + "Public\\");
 }
 
 TEST(ProgramFolders, FolderTestsLeaveTheCurrentDirectoryAlone) {
