@@ -102,6 +102,10 @@ uint8_t InstanceMode() {
     return gCommandLine.instanceMode;
 }
 
+void KeepCmdLineFiles(const std::vector<std::string>& files) {
+    gCommandLine.files = files;
+}
+
 int32_t MaxMenuTextWidth() {
     return gMaxMenuTextWidth;
 }

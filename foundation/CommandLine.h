@@ -31,6 +31,8 @@ constexpr uint32_t kBuiltInStatusBarSections = 0x7C075;
 void ParseCommandLine();
 const std::vector<std::string>& CmdLineFiles();
 uint8_t InstanceMode();
+// The files this instance still has to open itself, after some went to a running instance.
+void KeepCmdLineFiles(const std::vector<std::string>& files);
 // The widest path text of recent-file menus, drop-down lists and shortened paths, in pixels.
 int32_t MaxMenuTextWidth();
 // The default of the visible status-bar sections ("SBarPanels3"), widened on wide screens; the options loader
