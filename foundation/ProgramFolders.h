@@ -54,3 +54,16 @@ void DeleteFolderTree(const std::string& folder);
 // (each folder: subfolders first, then its files). With withEmptyFolders, a subfolder holding
 // neither a subfolder nor a matching file is listed too, with a trailing backslash.
 void ListFilesInTree(const std::string& folder, const std::string& mask, TStrings& list, bool withEmptyFolders);
+
+// A search for "*.*" in the folder finds nothing.
+bool FolderIsEmpty(const std::string& folder);
+// Removes each direct subfolder that is empty (one level only).
+void RemoveEmptySubfolders(const std::string& folder);
+// The names of a path from its root: C:\a\b\ gives C, an empty name, a and b.
+void SplitFolderPath(const std::string& path, TStrings& list);
+// Deletes a file or folder into the recycle bin, silently.
+void MoveToRecycleBin(const std::string& path);
+// Copies what the source tree holds now into the destination (what the copy adds inside the source is never
+// copied again). Mode 1 replaces existing files, mode 0 keeps them. With move, copied files and emptied
+// folders leave the source; in mode 0 a source file whose name the destination already has goes too.
+void CopyFolderTree(const std::string& source, const std::string& destination, int mode, bool move);

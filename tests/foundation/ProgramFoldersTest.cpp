@@ -140,3 +140,74 @@ TEST(ProgramFolders, ListFilesInTreeSizesAndDeletion) {
     EXPECT_FALSE(PathExists(dir.Path("tree")));
     DeleteFolderTree(dir.Path("tree"));  // already gone: nothing happens
 }
+
+TEST(ProgramFolders, SplitFolderPath) {
+    TStringList list;
+    SplitFolderPath("C:\\a\\b\\", list);
+    EXPECT_EQ(Listed(list, ""), "C||a|b");
+    SplitFolderPath("", list);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ProgramFolders, EmptyFolders) {
+    TestFolder dir;
+    EXPECT_TRUE(FolderIsEmpty(dir.Dir()));
+    CreateDirectoryA(dir.Path("empty").c_str(), nullptr);
+    CreateDirectoryA(dir.Path("full").c_str(), nullptr);
+    CreateDirectoryA(dir.Path("full\\inner").c_str(), nullptr);
+    EXPECT_FALSE(FolderIsEmpty(dir.Dir()));
+    EXPECT_FALSE(FolderIsEmpty(dir.Path("full")));
+    RemoveEmptySubfolders(dir.Dir());
+    EXPECT_FALSE(FolderExists(dir.Path("empty")));
+    EXPECT_TRUE(FolderExists(dir.Path("full\\inner")));  // one level only
+}
+
+// Source a.txt, sub\b.txt; the destination already has a.txt with other content.
+TEST(ProgramFolders, CopyFolderTree) {
+    struct Case {
+        int mode;
+        bool move;
+        const char* destA;  // the destination's a.txt afterwards
+        bool sourceA, sourceB;  // still in the source afterwards
+    } cases[] = {
+        {0, false, "old", true, true},
+        {1, false, "new", true, true},
+        {0, true, "old", false, false},  // the destination's file wins, the source's goes
+        {1, true, "new", false, false},
+    };
+    for (const Case& c : cases) {
+        TestFolder dir;
+        const std::string src = dir.Path("src\\"), dst = dir.Path("dst\\");
+        ForceFolder(src + "sub\\");
+        ForceFolder(dst);
+        SaveStringToFile(src + "a.txt", "new");
+        SaveStringToFile(src + "sub\\b.txt", "b");
+        SaveStringToFile(dst + "a.txt", "old");
+        CopyFolderTree(src, dst, c.mode, c.move);
+        std::string a, b;
+        TStringList files;
+        ListFilesInTree(dst, "*", files, false);
+        EXPECT_EQ(Listed(files, dst), "sub\\b.txt|a.txt") << c.mode << c.move;
+        HANDLE h = CreateFileA((dst + "a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        char buf[8] = {};
+        DWORD n = 0;
+        ReadFile(h, buf, sizeof buf, &n, nullptr);
+        CloseHandle(h);
+        EXPECT_EQ(std::string(buf, n), c.destA) << c.mode << c.move;
+        EXPECT_EQ(FileExists(src + "a.txt"), c.sourceA) << c.mode << c.move;
+        EXPECT_EQ(FileExists(src + "sub\\b.txt"), c.sourceB) << c.mode << c.move;
+        EXPECT_EQ(FolderExists(src + "sub"), !c.move) << c.mode << c.move;
+    }
+}
+
+// A destination inside the source: what the copy creates there is not copied again.
+TEST(ProgramFolders, CopyFolderTreeIntoItself) {
+    TestFolder dir;
+    ForceFolder(dir.Path("inner\\"));
+    SaveStringToFile(dir.Path("a.txt"), "a");
+    ForceFolder(dir.Path("copy\\"));
+    CopyFolderTree(dir.Dir(), dir.Path("copy\\"), 0, false);
+    TStringList files;
+    ListFilesInTree(dir.Dir(), "*", files, true);
+    EXPECT_EQ(Listed(files, dir.Dir()), "copy\\copy\\|copy\\inner\\|copy\\a.txt|inner\\|a.txt");
+}
