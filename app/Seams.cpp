@@ -4,9 +4,11 @@
 // the program knows both sides, so the wiring lives here, in one place.
 #include "app/Seams.h"
 
+#include "app/HyperlinkTargets.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
+#include "editing/fields/FieldCommandServices.h"
 #include "formats/DocFileServices.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
@@ -49,9 +51,15 @@ void InstallSeams() {
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.downloadFile = DownloadFile;
     SetDocFileServices(files);
+    TFieldCommandServices fields = FieldCommandServices();
+    fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
+    SetFieldCommandServices(fields);
 }
 
 void RemoveSeams() {
+    TFieldCommandServices fields = FieldCommandServices();
+    fields.openHyperlinkTarget = nullptr;
+    SetFieldCommandServices(fields);
     TDocFileServices files = DocFileServices();
     files.combineUrl = nullptr;
     files.downloadFile = nullptr;
