@@ -52,7 +52,8 @@ intptr_t Request(int code, intptr_t lParam = 0) {
 }
 
 // The helper process: a stand-in main window, marked as a running instance, that appends each file it is
-// asked to open to a record file. Flags: "m" a modal dialog is open, "s" slow to answer (sleeps first).
+// asked to open to a record file. Flags: "m" a modal dialog is open, "s" slow to answer (sleeps first), "i"
+// minimised.
 const char kHelperArg[] = "--handover-helper=";
 std::string gRecordFile;
 TStandIn gHelperState;
@@ -60,13 +61,24 @@ TStandIn gHelperState;
 LRESULT CALLBACK StandInWindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg != kSingleInstanceMessage) return DefWindowProcA(wnd, msg, wParam, lParam);
     gStandIn = &gHelperState;
-    const size_t before = gHelperState.opened.size();
+    const TStandIn before = gHelperState;
     const intptr_t answer = HandleSingleInstanceRequest(StandInReceiver(), wParam, lParam);
-    if (gHelperState.opened.size() > before) {
-        std::string record;
-        for (const std::string& f : gHelperState.opened) record += f + "\n";
-        SaveStringToFile(gRecordFile, record);
+    // What it did, in order: the files it opened and the commands it ran; started minimised ("i"), also
+    // restoring and minimising.
+    static std::string record;
+    const size_t length = record.size();
+    if (gHelperState.opened.size() > before.opened.size()) record += gHelperState.opened.back() + "\n";
+    for (size_t i = before.commands.size(); i < gHelperState.commands.size(); ++i)
+        record += "command " + std::to_string(gHelperState.commands[i]) + "\n";
+    if (gHelperState.restored > before.restored && gHelperState.iconic) {
+        gHelperState.iconic = false;
+        record += "restored\n";
     }
+    if (gHelperState.minimised > before.minimised) {
+        gHelperState.iconic = true;
+        record += "minimised\n";
+    }
+    if (record.size() != length) SaveStringToFile(gRecordFile, record);
     return answer;
 }
 
@@ -162,6 +174,7 @@ TEST(HandOverHelper, StandInMainWindow) {
     const std::string events = arg.substr(0, a), flags = arg.substr(b + 1);
     gRecordFile = arg.substr(a + 1, b - a - 1);
     gHelperState.enabled = flags.find('m') == std::string::npos;
+    gHelperState.iconic = flags.find('i') != std::string::npos;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = StandInWindowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -292,6 +305,22 @@ TEST(HandOver, DocumentsGoToTheInstanceThatCanTakeThem) {
     SetForegroundLockTimeout(savedTimeout);
     StopHelper(modal);
     StopHelper(free);
+}
+
+// Printing: each document is opened, printed and closed, and an instance that was minimised is again.
+TEST(HandOver, DocumentsToPrint) {
+    THelper minimised;
+    ASSERT_TRUE(StartHelper(minimised, "HandOverPrint", "i"));
+    TCommandLine line;
+    line.files = {"C:\\Docs\\a.rtf", "C:\\Docs\\b.rtf"};
+    line.instanceMode = imPrintFiles;
+    SetCommandLineForTest(line);
+    EXPECT_TRUE(HandOverToRunningInstance());
+    EXPECT_EQ(Recorded(minimised),
+              "restored\nC:\\Docs\\a.rtf\ncommand 280\ncommand 140\nC:\\Docs\\b.rtf\ncommand 280\ncommand 140\n"
+              "minimised\n");
+    SetCommandLineForTest({});
+    StopHelper(minimised);
 }
 
 TEST(HandOver, AnInstanceThatDoesNotAnswerCannotHoldTheStart) {
