@@ -6,6 +6,8 @@
 #include "app/RunningInstance.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
+#include "framework/App.h"
+#include "framework/Form.h"
 
 namespace {
 
@@ -93,6 +95,33 @@ bool HandOverToRunningInstance() {
     if (left.empty()) return true;
     KeepCmdLineFiles(left);
     return false;
+}
+
+TInstanceReceiver ApplicationInstanceReceiver() {
+    TInstanceReceiver r;
+    r.terminating = [] { return Application() && Application()->Terminated(); };
+    r.instanceMode = InstanceMode;
+    // No main form yet, or one a modal dialog disabled: no documents now.
+    r.mainWindowEnabled = [] {
+        const TForm* form = Application() ? Application()->MainForm() : nullptr;
+        return form && form->Handle() && IsWindowEnabled(form->Handle());
+    };
+    r.applicationIconic = [] { return Application() && Application()->Handle() && IsIconic(Application()->Handle()); };
+    r.restoreApplication = [] {
+        if (!Application()) return;
+        Application()->Restore();
+        Application()->BringToFront();
+    };
+    r.bringToFront = [] {
+        if (Application()) Application()->BringToFront();
+    };
+    r.minimiseApplication = [] {
+        if (Application()) Application()->Minimize();
+    };
+    r.startedWithoutSettings = [] {
+        return HasCmdLineSwitch(swDontLoadSettings) && HasCmdLineSwitch(swDontSaveSettings);
+    };
+    return r;
 }
 
 intptr_t HandleSingleInstanceRequest(const TInstanceReceiver& r, uintptr_t wParam, intptr_t lParam) {

@@ -26,6 +26,10 @@ struct TInstanceReceiver {
     void (*minimiseApplication)() = nullptr;
     bool (*startedWithoutSettings)() = nullptr;  // DontLoadSettings and DontSaveSettings both given
 };
+// The entries the application object and the command line answer: ending, this instance's mode, the main
+// form enabled, the application window iconic, restoring, minimising and bringing it to the front, and the
+// settings switches. The documents, opening and the commands are left to the main window to fill in.
+TInstanceReceiver ApplicationInstanceReceiver();
 // The answer to kSingleInstanceMessage (wParam, lParam).
 intptr_t HandleSingleInstanceRequest(const TInstanceReceiver& receiver, uintptr_t wParam, intptr_t lParam);
 

@@ -266,6 +266,17 @@ TEST(HandOver, TheReceiversAnswers) {
     gStandIn = nullptr;
 }
 
+// Without a main form the application takes no documents; the test program has no settings switches.
+TEST(HandOver, TheApplicationsOwnAnswers) {
+    const TInstanceReceiver r = ApplicationInstanceReceiver();
+    EXPECT_EQ(HandleSingleInstanceRequest(r, irCanTakeDocuments, 0), 0);
+    EXPECT_EQ(HandleSingleInstanceRequest(r, irStartedWithoutSettings, 0), 0);
+    EXPECT_EQ(HandleSingleInstanceRequest(r, irIsMinimised, 0), 0);
+    const ATOM atom = GlobalAddAtomA("C:\\a.rtf");
+    EXPECT_EQ(HandleSingleInstanceRequest(r, irOpenFile, atom), 0);  // nothing opens files yet
+    GlobalDeleteAtom(atom);
+}
+
 // This process starts as if with documents on its command line and hands them to a helper.
 TEST(HandOver, DocumentsGoToTheInstanceThatCanTakeThem) {
     THelper modal, free;
