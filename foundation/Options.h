@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/FontSizes.h"
+#include "foundation/OptionGroups.h"
 
 // Bits of TOptions::optionFlags, the internal option flags word, named by their dialog captions.
 enum : uint32_t {
@@ -113,6 +114,17 @@ struct TOptions {
     int32_t splitCellColumns = 2;  // the split-cells dialog's last choice, at least 1 each
     int32_t splitCellRows = 1;
     // ==== table structure commands: end
+    // ==== stored settings: begin
+    // The stored groups no engine field holds; the settings table names where each value lives.
+    TInternalOptions internal;
+    TGeneralOptions general;
+    TViewOptions view;
+    TEditOptions edit;
+    TLoadSaveOptions loadSave;
+    TPrintOptions print;
+    TColorOptions colors;
+    TMiscOptions misc;
+    // ==== stored settings: end
 };
 
 TOptions& Options();
