@@ -121,6 +121,9 @@ const TSettingEntry kTable[] = {
     {"Internal\\Envelopes", "FeedFace", skBool, 1, 0, 0, 1, srNone, sdFixed, nullptr, OPTS(internal, envelopes.feedFace)},
     {"Internal\\Envelopes", "OmitRetAddr", skBool, 1, 0, 0, 1, srNone, sdFixed, nullptr, OPT(envOmitReturnAddress)},
 
+    {"Preview", "ZoomFactor", skInt, 4, 10, 100, 500, srNone, sdFixed, nullptr, OPT(defaultZoom)},
+    {"Preview", "ZoomKind", skInt, 1, 0, 0, 4, srNone, sdFixed, nullptr, OPT(defaultZoomMode)},
+
     {"NewDocParams", "Maximize", skBool, 1, 0, 1, 1, srNone, sdFixed, nullptr, OPTS(general, maximize)},
     {"NewDocParams", "ViewMode", skInt, 1, 0, 0, 2, srNone, sdFixed, nullptr, OPT(defaultViewMode)},
     {"NewDocParams", "ViewModeTXT", skInt, 1, 0, 2, 2, srNone, sdFixed, nullptr, OPTS(general, viewModeTxt)},
@@ -202,7 +205,7 @@ const TSettingEntry kTable[] = {
     {"LoadSave", "BatConv_DestFmt", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, batConvDestFmt)},
     {"LoadSave", "TxtEncoding", skInt, 4, -1, -1, 11, srNone, sdFixed, nullptr, OPTS(loadSave, txtEncoding)},
     {"LoadSave", "TxtLineEnd", skInt, 1, 0, 0, 3, srNone, sdFixed, nullptr, OPT(lineBreaks)},
-    {"LoadSave", "BackupFolder", skPath, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, backupFolder)},
+    {"LoadSave", "BackupFolder", skPath, 0, 0, 0, 0, srNone, sdBackupFolder, nullptr, OPTS(loadSave, backupFolder)},
 
     {"Print", "Flags", skFlags, 1, kMinI, 5, kMaxI, srNone, sdFixed, nullptr, OPTS(print, flags)},
     {"Print", "PrnDuplexInfoEx", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(print, prnDuplexInfoEx)},
@@ -314,6 +317,7 @@ bool SignedByte(const TSettingEntry& e) {
 std::string TextDefault(const TSettingEntry& e) {
     switch (e.dynamicDefault) {
     case sdDocFolder: return GetAppFolder(kAppFolderDocuments) + "Documents\\";
+    case sdBackupFolder: return GetAppFolder(kAppFolderDocuments) + "Backup";
     case sdUserName: {
         char buf[256];
         DWORD n = sizeof buf;
@@ -402,7 +406,12 @@ void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget
     case skBool: store.WriteBool(e.name, *static_cast<bool*>(f)); break;
     case skNoteKind: store.WriteBool(e.name, *static_cast<uint8_t*>(f) == 2); break;
     case skString: store.WriteString(e.name, *static_cast<std::string*>(f)); break;
-    case skPath: store.WriteString(e.name, AbbreviatePath(*static_cast<std::string*>(f))); break;
+    case skPath: {
+        // A folder equal to its default is written empty, so the default follows the program's folder.
+        const auto& path = *static_cast<std::string*>(f);
+        store.WriteString(e.name, e.dynamicDefault != sdFixed && path == TextDefault(e) ? "" : AbbreviatePath(path));
+        break;
+    }
     case skWide: store.WriteWideString(e.name, *static_cast<std::wstring*>(f)); break;
     case skLines: {
         std::string text;

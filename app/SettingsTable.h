@@ -45,6 +45,7 @@ enum TSettingDefault : uint8_t {
     sdRtfFormat,      // the clipboard format of "Rich Text Format"
     sdUserName,
     sdDocFolder,      // "Documents\" in the program folder in the user's documents
+    sdBackupFolder,   // "Backup" there
     sdSpotlightH,     // 72 pixels scaled for large fonts
     sdDocBarWidth,    // the smaller of 170 and a quarter of the screen width
 };

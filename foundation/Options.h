@@ -135,9 +135,8 @@ inline bool TreatUrlsAsWords() {
 }
 
 // The picture of date (what = 1) or time (what = 2) fields without their own "\@" picture: the first
-// format the options offer for the language. Until the per-language formats are kept in the options,
-// the built-in list of the language's family ("ddddd", the user's short date, only for the user's own
-// language).
+// format the language's date and time formats offer ("ddddd", the user's short date, only for the user's
+// own language).
 std::string FirstDateTimeFormat(int32_t language, int what);
 
 // The folder new documents are named in, with a trailing backslash: the home folder when that option is on,

@@ -1,0 +1,85 @@
+// The options holder: chooses the settings store, reads every option at start-up and writes them back.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSettingsStorage;
+struct TOptions;
+struct TFrameworkSettings;
+
+// The five view-part bytes of the normal view and of the print preview.
+struct TViewParts {
+    uint8_t ruler = 1;
+    uint8_t verticalRuler = 1;
+    uint8_t scrollBars = 3;  // 0 none, 1 horizontal, 2 vertical, 3 both
+    uint8_t statusBar = 1;
+    uint8_t mouseMode = 0;   // always 0 in the normal view
+};
+
+// One entry of the writing data: a document path and its 12-byte record, the last four bytes the day key
+// of its last use.
+struct TWritingDataEntry {
+    std::string path;
+    uint8_t record[12] = {};
+    int32_t DayKey() const;
+    void SetDayKey(int32_t key);
+};
+
+enum THolderState : uint8_t { hsWriting = 0x01, hsWritingIni = 0x02, hsOverusedUnpacked = 0x04 };
+
+class TOptionsHolder {
+public:
+    TOptionsHolder();
+    ~TOptionsHolder();
+
+    // The store to read from, chosen on first use from the command line; later calls return the same one.
+    TSettingsStorage& GetLoadStorage();
+    // Reads every option from the load store into the global options.
+    void LoadOptions();
+    // Reads every option from a given store into a record (the load walk without the store choice).
+    void ReadOptions(TOptions& options, TFrameworkSettings& framework, TSettingsStorage& store);
+    // Writes every option to the store the command line chooses for saving; false when a write failed
+    // (reported to the user).
+    bool SaveOptions();
+    void WriteOptions(const TOptions& options, const TFrameworkSettings& framework, TSettingsStorage& store);
+    bool SaveOptionsToRegistry(const TOptions& options);
+    // The ini file is written whole beside the old one and replaces it; a failure is reported and gives false.
+    bool SaveOptionsToIni(const TOptions& options, const std::string& fileName);
+
+    uint8_t state = 0;
+    TViewParts normalParts;
+    TViewParts previewParts;
+    std::vector<TWritingDataEntry> writingData;  // kept sorted by path
+    int32_t today = 0;                            // the day key writing compares with (0: today's)
+
+private:
+    void ReadControlBoardTabs(TOptions& options, TSettingsStorage& store);
+    void WriteControlBoardTabs(const TOptions& options, TSettingsStorage& store);
+    std::unique_ptr<TSettingsStorage> loadStore_;
+    int32_t loadedRunCount_ = 0;
+};
+
+TOptionsHolder& OptionsHolder();
+
+// The settings file name: a name without a folder lies in the program folder in the user's documents.
+std::string ResolveSettingsFileName(const std::string& name);
+
+// Control Board tabs: index 0..10 to the stored id and back (an unknown id gives index 0).
+int ControlBoardTabId(int index);
+int ControlBoardTabIndex(int id);
+// Makes the tab state consistent: an all-disabled mask, a disabled active tab, the second pane's tabs.
+void RepairControlBoardTabs(TOptions& options);
+
+// The writing data as stored: a 16-bit record size, then each entry's front-coded path and record,
+// deflated. Entries older than 180 days, or missing files on the program's drive, are dropped first.
+std::vector<uint8_t> EncodeWritingData(std::vector<TWritingDataEntry>& entries, int32_t today);
+std::vector<TWritingDataEntry> DecodeWritingData(const std::vector<uint8_t>& block);
+// A path shares n > 1 leading characters (at most 18) with the previous one: code n + 13 and the rest.
+std::string FrontCodePath(const std::string& previous, const std::string& path);
+std::string ExpandFrontCodedPath(const std::string& previous, const std::string& coded);
+
+// Brings the engine's own switches in line with the stored flags words after reading, and back before writing.
+void TakeFlagsIntoFields(TOptions& options);
+void PutFieldsIntoFlags(TOptions& options);
