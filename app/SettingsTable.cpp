@@ -28,6 +28,14 @@ namespace {
 #define FW(x) [](TSettingsTarget& t) -> void* { return &t.framework->x; }, sizeof(std::declval<TFrameworkSettings&>().x)
 
 constexpr int32_t kMinI = INT32_MIN;
+int gScreenWidth = 0, gScreenHeight = 0;
+
+int ScreenWidth() {
+    return gScreenWidth ? gScreenWidth : GetSystemMetrics(SM_CXSCREEN);
+}
+int ScreenHeight() {
+    return gScreenHeight ? gScreenHeight : GetSystemMetrics(SM_CYSCREEN);
+}
 constexpr int32_t kMaxI = INT32_MAX;
 
 // key, name, kind, width, min, def, max, rule, dynamic default, text default, field
@@ -455,6 +463,11 @@ void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget
 
 }  // namespace
 
+void SetSettingsScreenSize(int width, int height) {
+    gScreenWidth = width;
+    gScreenHeight = height;
+}
+
 const TSettingEntry* SettingsTable(int& count) {
     count = static_cast<int>(std::size(kTable));
     return kTable;
@@ -470,7 +483,7 @@ const TSettingEntry* FindSetting(const char* key, const char* name) {
 int32_t SettingDefault(const TSettingEntry& e) {
     switch (e.dynamicDefault) {
     case sdViewFlags: {
-        const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+        const int w = ScreenWidth(), h = ScreenHeight();
         return h > 0 && 10 * w / h > 14 ? 13094 : 8998;
     }
     case sdMeasurement: {
@@ -487,7 +500,7 @@ int32_t SettingDefault(const TSettingEntry& e) {
         return MulDiv(72, dpi, 96);
     }
     case sdDocBarWidth: {
-        const int quarter = GetSystemMetrics(SM_CXSCREEN) / 4;
+        const int quarter = ScreenWidth() / 4;
         return quarter > 0 && quarter < 170 ? quarter : 170;
     }
     default: return e.def;
@@ -500,7 +513,7 @@ int32_t SettingMaximum(const TSettingEntry& e) {
     if (e.kind == skInt && e.width == 2) cap = 65535;
     // A screen-bound maximum: the Document Bar at most a third of the screen.
     if (std::strcmp(e.name, "DocBarWidth") == 0) {
-        const int third = GetSystemMetrics(SM_CXSCREEN) / 3;
+        const int third = ScreenWidth() / 3;
         if (third >= e.min) cap = third;
     }
     return e.max < cap ? e.max : cap;

@@ -79,3 +79,6 @@ void WriteSettingsKey(TSettingsStorage& store, const char* key, TSettingsTarget&
 void ResetSettings(TSettingsTarget& target);
 // The integer stored value after the entry's clamping and rule, as reading applies them.
 int32_t ApplySettingRange(const TSettingEntry& e, int32_t stored);
+
+// The screen size the machine defaults take (0, 0: the real screen); tests pretend other screens.
+void SetSettingsScreenSize(int width, int height);
