@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct TGenerateTOC_Options {  // "Internal\TOC"
+struct TTocDialogOptions {  // "Internal\TOC": the table-of-contents dialog's remembered choices
     bool pageNum = true;
     bool rightAlign = true;
     int8_t tabLeader = 1;
@@ -45,7 +45,7 @@ struct TInternalOptions {  // "Internal"
     int32_t fontCol = 255;
     int32_t lastChkForUpd = 0;
     std::wstring indexInstr = L"INDEX";
-    TGenerateTOC_Options toc;
+    TTocDialogOptions toc;
     uint8_t openDlgPreview = 1;
     uint8_t templateDlgPreview = 2;
     std::string lastFavSubfolder;
