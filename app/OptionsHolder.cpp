@@ -208,9 +208,16 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
         ReadSettingsKey(store, key, target);
         if (std::strcmp(key, "Internal\\Envelopes") == 0) {
             options.internal.envelopes.addrFont = store.ReadChunkedString("AddrFont", "");
-            store.OpenKey(key);
+            store.OpenKey("Internal\\MainWnd");
+            ReadMainWindow(store);
+            store.OpenKey("Internal\\FindReplace");
+            ReadFindReplace(store);
         }
-        if (std::strcmp(key, "Preview") == 0) ReadViewParts(store, previewParts);
+        if (std::strcmp(key, "Preview") == 0) {
+            ReadViewParts(store, previewParts);
+            store.OpenKey("");
+            ReadLists(store);
+        }
     }
     ReadSettingsKey(store, "View", target);
     ReadControlBoardTabs(options, store);
@@ -233,6 +240,10 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
             }
         }
         if (std::strcmp(key, "OverusedWords") == 0) options.misc.langCustomData = store.ReadBinary("LangCustomData");
+        if (std::strcmp(key, "ColorScheme") == 0) {
+            store.OpenKey("ColorScheme\\UsrSchemes2");
+            ReadUserSchemes(store);
+        }
     }
     store.OpenKey("");
     writingData = DecodeWritingData(store.ReadBinary("WritingData"));
@@ -274,7 +285,13 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     TSettingsTarget target{&copy, &fw};
     for (const char* key : kKeysBeforeView) {
         WriteSettingsKey(store, key, target);
-        if (std::strcmp(key, "Internal\\Envelopes") == 0) store.WriteChunkedString("AddrFont", copy.internal.envelopes.addrFont);
+        if (std::strcmp(key, "Internal\\Envelopes") == 0) {
+            store.WriteChunkedString("AddrFont", copy.internal.envelopes.addrFont);
+            store.OpenKey("Internal\\MainWnd");
+            WriteMainWindow(store);
+            store.OpenKey("Internal\\FindReplace");
+            WriteFindReplace(store);
+        }
         if (std::strcmp(key, "Preview") == 0) {
             store.OpenKey(key);
             WriteViewParts(store, previewParts);
@@ -299,6 +316,11 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
                 store.WriteString("Overrides", EncodeLineBreaks(l->OverridesText()));
                 store.WriteInteger("Lang", l->language);
             }
+        }
+        if (std::strcmp(key, "PageNum") == 0) WriteLists(store);
+        if (std::strcmp(key, "ColorScheme") == 0) {
+            store.OpenKey("ColorScheme\\UsrSchemes2");
+            WriteUserSchemes(store);
         }
         if (std::strcmp(key, "OverusedWords") == 0) {
             const auto& data = copy.misc.langCustomData;

@@ -1,5 +1,6 @@
 // The options holder: chooses the settings store, reads every option at start-up and writes them back.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,26 @@ struct TWritingDataEntry {
     void SetDayKey(int32_t key);
 };
 
+// The main window's state (0 normal, 2 maximised) and normal bounds, stored per screen resolution.
+struct TMainWndPlacement {
+    int32_t state = 2;
+    int32_t x = 0, y = 0, cx = 0, cy = 0;
+};
+
+// The find and replace window: its position (the smallest integer: never placed), size, flags and the
+// two histories, letter A (the most recent) first.
+struct TFindReplaceState {
+    int32_t x = INT32_MIN, y = INT32_MIN;
+    uint8_t size = 0;
+    uint8_t flags = 0;
+    std::vector<std::wstring> finds, replaces;
+};
+
+// A user colour scheme as stored: its name and its colours' text.
+struct TStoredColorScheme {
+    std::string name, data;
+};
+
 enum THolderState : uint8_t { hsWriting = 0x01, hsWritingIni = 0x02, hsOverusedUnpacked = 0x04 };
 
 class TOptionsHolder {
@@ -52,9 +73,23 @@ public:
     TViewParts normalParts;
     TViewParts previewParts;
     std::vector<TWritingDataEntry> writingData;  // kept sorted by path
+    TMainWndPlacement mainWindow;
+    int32_t mainMinWidth = 0, mainMinHeight = 0;  // the main window's least size (0: the system's)
+    TFindReplaceState findReplace;
+    std::vector<std::string> fontHistory;         // sorted
+    std::vector<std::string> favSymbols;          // font name, TAB, character code
+    std::vector<TStoredColorScheme> userSchemes;
     int32_t today = 0;                            // the day key writing compares with (0: today's)
 
 private:
+    void ReadMainWindow(TSettingsStorage& store);
+    void WriteMainWindow(TSettingsStorage& store) const;
+    void ReadFindReplace(TSettingsStorage& store);
+    void WriteFindReplace(TSettingsStorage& store) const;
+    void ReadLists(TSettingsStorage& store);
+    void WriteLists(TSettingsStorage& store) const;
+    void ReadUserSchemes(TSettingsStorage& store);
+    void WriteUserSchemes(TSettingsStorage& store) const;
     void ReadControlBoardTabs(TOptions& options, TSettingsStorage& store);
     void WriteControlBoardTabs(const TOptions& options, TSettingsStorage& store);
     std::unique_ptr<TSettingsStorage> loadStore_;

@@ -463,6 +463,14 @@ void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget
 
 }  // namespace
 
+int SettingsScreenWidth() {
+    return ScreenWidth();
+}
+
+int SettingsScreenHeight() {
+    return ScreenHeight();
+}
+
 void SetSettingsScreenSize(int width, int height) {
     gScreenWidth = width;
     gScreenHeight = height;

@@ -82,3 +82,5 @@ int32_t ApplySettingRange(const TSettingEntry& e, int32_t stored);
 
 // The screen size the machine defaults take (0, 0: the real screen); tests pretend other screens.
 void SetSettingsScreenSize(int width, int height);
+int SettingsScreenWidth();
+int SettingsScreenHeight();

@@ -256,6 +256,15 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
 
     TOptionsHolder holder;
     holder.today = 1000;
+    holder.mainWindow = {0, -20, 30, 900, 700};
+    holder.findReplace.x = 15;
+    holder.findReplace.finds = {L"recent \u0416", L"older"};
+    holder.findReplace.replaces = {L"x"};
+    holder.fontHistory = {"Arial", "Courier New"};
+    holder.favSymbols = {"Symbol\t183"};
+    holder.userSchemes = {{"Mine", "00112233"}, {"Yours", "44556677"}};
+    holder.normalParts.scrollBars = 1;
+    holder.previewParts.mouseMode = 3;
     TRecordingStore first;
     holder.WriteOptions(o, fw, first);
     {
@@ -267,8 +276,19 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     TFrameworkSettings fwBack;
     DateTimeFormats().Clear();
     holder.ReadOptions(back, fwBack, *r);
+    holder.mainWindow = {};
+    holder.findReplace = {};
+    holder.userSchemes.clear();
     TRecordingStore second;
-    holder.WriteOptions(back, fwBack, second);
+    TOptionsHolder reader;
+    reader.today = 1000;
+    reader.ReadOptions(back, fwBack, *Store().reader());
+    reader.WriteOptions(back, fwBack, second);
+    EXPECT_EQ(reader.findReplace.finds.front(), L"recent \u0416");
+    EXPECT_EQ(reader.userSchemes.size(), 2u);
+    EXPECT_EQ(reader.userSchemes[0].name, "Mine");
+    EXPECT_EQ(reader.mainWindow.y, 30);
+    EXPECT_EQ(reader.previewParts.mouseMode, 3);
 
     EXPECT_EQ(back.internal.runCount, 1);  // this holder loaded nothing before: 0 + 1
     EXPECT_EQ(back.internal.lastRunVer, 40102000);
@@ -430,4 +450,38 @@ TEST(DateTimeFormats, StoredChoicesOutOfRangeTakeTheFamilyDefaults) {
     EXPECT_EQ(fr.Pattern(2), "c");
     EXPECT_EQ(fr.defaultTime, 28);
     SetUserDateLanguageForTest(0);
+}
+
+TEST(OptionsHolder, MainWindowPositionBelongsToItsScreenResolution) {
+    const std::string name = TempPath("wnd.ini");
+    SetSettingsScreenSize(1920, 1080);
+    {
+        TOptionsHolder holder;
+        holder.mainWindow = {1, 10, 20, 5000, 300};
+        TIniFile w(name, true);
+        holder.WriteOptions(Options(), FrameworkSettings(), w);
+        w.Save();
+    }
+    const struct {
+        int w, h;
+        TMainWndPlacement expected;
+    } cases[] = {{1920, 1080, {0, 10, 20, 1920, 300}}, {1280, 1024, {0, 213, 170, 853, 682}}};
+    for (const auto& c : cases) {
+        SetSettingsScreenSize(c.w, c.h);
+        TIniFile r(name, false);
+        r.SetRoot(kRoot);
+        TOptionsHolder holder;
+        holder.mainMinWidth = 400;
+        holder.mainMinHeight = 300;
+        TOptions o;
+        TFrameworkSettings fw;
+        holder.ReadOptions(o, fw, r);
+        EXPECT_EQ(holder.mainWindow.state, c.expected.state) << c.w;  // minimised comes back normal
+        EXPECT_EQ(holder.mainWindow.x, c.expected.x) << c.w;
+        EXPECT_EQ(holder.mainWindow.y, c.expected.y) << c.w;
+        EXPECT_EQ(holder.mainWindow.cx, c.expected.cx) << c.w;  // at most the screen's width
+        EXPECT_EQ(holder.mainWindow.cy, c.expected.cy) << c.w;
+    }
+    SetSettingsScreenSize(0, 0);
+    DeleteFileA(name.c_str());
 }
