@@ -220,6 +220,9 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
         }
     }
     ReadSettingsKey(store, "View", target);
+    // Settings of versions before these were laid out for other screens: they are not taken over.
+    if (options.internal.lastRunVer < 30000000 && SettingsScreenHeight() < 768) options.view.toolbars = 2;
+    if (options.internal.lastRunVer < 30002000 && SettingsScreenWidth() >= 1301) options.view.docBarAlign = 0;
     ReadControlBoardTabs(options, store);
     ReadViewParts(store, normalParts);
     normalParts.mouseMode = 0;

@@ -485,3 +485,35 @@ TEST(OptionsHolder, MainWindowPositionBelongsToItsScreenResolution) {
     SetSettingsScreenSize(0, 0);
     DeleteFileA(name.c_str());
 }
+
+TEST(OptionsHolder, ViewPartsOfOldVersionsFollowTheScreen) {
+    const struct {
+        int w, h;
+        int32_t version;
+        uint8_t toolbars, docBarAlign;
+    } cases[] = {{1920, 1080, 0, 1, 0},        {1280, 700, 0, 2, 4},        {1280, 700, 30000000, 1, 4},
+                 {1920, 1080, 30002000, 1, 4}, {1920, 1080, 29999999, 1, 0}};
+    for (const auto& c : cases) {
+        SetSettingsScreenSize(c.w, c.h);
+        const std::string name = TempPath("ver.ini");
+        {
+            TIniFile w(name, true);
+            w.SetRoot(kRoot);
+            w.OpenKey("Internal");
+            w.WriteInteger("LastRunVer", c.version);
+            w.OpenKey("View");
+            w.WriteInteger("DocBarAlign", 4);
+            w.Save();
+        }
+        TIniFile r(name, false);
+        r.SetRoot(kRoot);
+        TOptionsHolder holder;
+        TOptions o;
+        TFrameworkSettings fw;
+        holder.ReadOptions(o, fw, r);
+        EXPECT_EQ(o.view.toolbars, c.toolbars) << c.w << " " << c.version;
+        EXPECT_EQ(o.view.docBarAlign, c.docBarAlign) << c.w << " " << c.version;
+        DeleteFileA(name.c_str());
+    }
+    SetSettingsScreenSize(0, 0);
+}
