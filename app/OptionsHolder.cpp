@@ -19,6 +19,7 @@
 #include "foundation/Files.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
+#include "foundation/OverusedWordsData.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/RegistryStore.h"
 #include "foundation/Stream.h"
@@ -326,7 +327,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
             WriteUserSchemes(store);
         }
         if (std::strcmp(key, "OverusedWords") == 0) {
-            const auto& data = copy.misc.langCustomData;
+            const auto data = PackOverusedWords(copy.misc.langCustomData);
             store.WriteBinary("LangCustomData", data.data(), static_cast<int32_t>(data.size()));
         }
     }
@@ -443,4 +444,103 @@ std::vector<TWritingDataEntry> DecodeWritingData(const std::vector<uint8_t>& sto
         return _stricmp(a.path.c_str(), b.path.c_str()) < 0;
     });
     return entries;
+}
+
+namespace {
+
+constexpr int kOverusedCacheFolderKind = 3;  // the program's application-data folder
+
+std::string JoinLinesCrLf(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& s : items) text += s + "\r\n";
+    return text;
+}
+
+std::vector<std::string> SplitLinesCrLf(const std::string& text) {
+    std::vector<std::string> items;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        if (end > at) items.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return items;
+}
+
+}  // namespace
+
+// Every length in the stored block is checked against what is left; a damaged entry ends the list.
+TOverusedWords_LangData& TOptionsHolder::GetOverusedWordsData(int32_t language) {
+    const int32_t primary = language & 0x3FF;
+    const std::string cacheFolder = GetAppFolder(kOverusedCacheFolderKind);
+    if (!(state & hsOverusedUnpacked)) {
+        state |= hsOverusedUnpacked;
+        std::vector<uint8_t>& stored = Options().misc.langCustomData;
+        auto inflated = stored.empty() ? nullptr : InflateToStream(stored.data(), stored.size());
+        if (inflated) {
+            const auto* p = static_cast<const uint8_t*>(inflated->Memory());
+            const size_t size = static_cast<size_t>(inflated->Size());
+            size_t at = 0;
+            auto readInt = [&](int32_t& v) {
+                if (at + 4 > size) return false;
+                std::memcpy(&v, p + at, 4);
+                at += 4;
+                return true;
+            };
+            auto readText = [&](std::string& s) {
+                int32_t n;
+                if (!readInt(n) || n < 0 || static_cast<size_t>(n) > size - at) return false;
+                s.assign(reinterpret_cast<const char*>(p + at), static_cast<size_t>(n));
+                at += static_cast<size_t>(n);
+                return true;
+            };
+            int32_t lang;
+            std::string groups, second, pairs, exclusions;
+            while (readInt(lang) && readText(groups) && readText(second) && readText(pairs) && readText(exclusions)) {
+                auto data = std::make_unique<TOverusedWords_LangData>(lang);
+                data->userGroups = SplitLinesCrLf(groups);
+                data->userSecondList = SplitLinesCrLf(second);
+                data->wordPairs = SplitLinesCrLf(pairs);
+                std::sort(data->wordPairs.begin(), data->wordPairs.end());
+                data->exclusions = SplitLinesCrLf(exclusions);
+                data->LoadBuiltInGroups(cacheFolder);
+                overusedWords_.push_back(std::move(data));
+            }
+        }
+        stored.clear();
+    }
+    for (auto& d : overusedWords_) {
+        if (d->language == primary) return *d;
+    }
+    overusedWords_.push_back(std::make_unique<TOverusedWords_LangData>(primary));
+    overusedWords_.back()->LoadBuiltInGroups(cacheFolder);
+    return *overusedWords_.back();
+}
+
+// A language that still has only the built-in state is left out.
+std::vector<uint8_t> TOptionsHolder::PackOverusedWords(const std::vector<uint8_t>& stored) const {
+    if (!(state & hsOverusedUnpacked)) return stored;
+    std::string block;
+    auto putInt = [&](int32_t v) { block.append(reinterpret_cast<const char*>(&v), 4); };
+    auto putText = [&](const std::string& s) {
+        putInt(static_cast<int32_t>(s.size()));
+        block += s;
+    };
+    for (const auto& d : overusedWords_) {
+        std::vector<std::string> builtIn = SplitLinesCrLf(d->builtInWordPairs);
+        std::sort(builtIn.begin(), builtIn.end());
+        if (d->userGroups.empty() && d->userSecondList.empty() && d->wordPairs == builtIn && d->exclusions.empty()) {
+            continue;
+        }
+        putInt(d->language);
+        putText(JoinLinesCrLf(d->userGroups));
+        putText(JoinLinesCrLf(d->userSecondList));
+        putText(JoinLinesCrLf(d->wordPairs));
+        putText(JoinLinesCrLf(d->exclusions));
+    }
+    if (block.empty()) return {};
+    auto deflated = DeflateToStream(block.data(), block.size());
+    const auto* p = static_cast<const uint8_t*>(deflated->Memory());
+    return std::vector<uint8_t>(p, p + deflated->Size());
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TSettingsStorage;
+class TOverusedWords_LangData;
 struct TOptions;
 struct TFrameworkSettings;
 
@@ -69,6 +70,12 @@ public:
     // The ini file is written whole beside the old one and replaces it; a failure is reported and gives false.
     bool SaveOptionsToIni(const TOptions& options, const std::string& fileName);
 
+    // The overused-words data of a language's primary language: unpacked from the stored bytes on the first
+    // call, created (with the built-in groups) when absent.
+    TOverusedWords_LangData& GetOverusedWordsData(int32_t language);
+    // The stored per-language data as they will be written: the loaded bytes while never unpacked.
+    std::vector<uint8_t> PackOverusedWords(const std::vector<uint8_t>& stored) const;
+
     uint8_t state = 0;
     TViewParts normalParts;
     TViewParts previewParts;
@@ -93,6 +100,7 @@ private:
     void ReadControlBoardTabs(TOptions& options, TSettingsStorage& store);
     void WriteControlBoardTabs(const TOptions& options, TSettingsStorage& store);
     std::unique_ptr<TSettingsStorage> loadStore_;
+    std::vector<std::unique_ptr<TOverusedWords_LangData>> overusedWords_;
     int32_t loadedRunCount_ = 0;
 };
 
