@@ -201,6 +201,7 @@ TSettingsStorage& TOptionsHolder::GetLoadStorage() {
 
 void TOptionsHolder::LoadOptions() {
     ReadOptions(Options(), FrameworkSettings(), GetLoadStorage());
+    ApplyViewParts(normalParts);
 }
 
 void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framework, TSettingsStorage& store) {
@@ -251,6 +252,11 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
     }
     store.OpenKey("");
     writingData = DecodeWritingData(store.ReadBinary("WritingData"));
+    ebookMeta = DecodeEbookMeta(store.ReadBinary("EbookMeta"));
+    // A document folder that has gone is replaced by the default one.
+    if (!options.homeFolder.empty() && !FolderExists(options.homeFolder)) {
+        options.homeFolder = GetAppFolder(kAppFolderDocuments) + "Documents\\";
+    }
     loadedRunCount_ = options.internal.runCount;
     TakeFlagsIntoFields(options);
 }
@@ -320,6 +326,10 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
                 store.WriteString("Overrides", EncodeLineBreaks(l->OverridesText()));
                 store.WriteInteger("Lang", l->language);
             }
+            // Until the list gallery document exists, a copy of the settings takes the stored gallery along.
+            if (loadStore_ && ((state & hsWritingIni) || HasCmdLineSwitch(swShutDown))) {
+                store.WriteChunkedString("ListGallery", loadStore_->ReadChunkedString("ListGallery", ""));
+            }
         }
         if (std::strcmp(key, "PageNum") == 0) WriteLists(store);
         if (std::strcmp(key, "ColorScheme") == 0) {
@@ -334,6 +344,8 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     store.OpenKey("");
     const auto block = EncodeWritingData(writingData, today ? today : DateToDayKey(Now()));
     store.WriteBinary("WritingData", block.data(), static_cast<int32_t>(block.size()));
+    const auto meta = EncodeEbookMeta(ebookMeta);
+    store.WriteBinary("EbookMeta", meta.data(), static_cast<int32_t>(meta.size()));
 }
 
 bool TOptionsHolder::SaveOptionsToRegistry(const TOptions& options) {
@@ -543,4 +555,84 @@ std::vector<uint8_t> TOptionsHolder::PackOverusedWords(const std::vector<uint8_t
     auto deflated = DeflateToStream(block.data(), block.size());
     const auto* p = static_cast<const uint8_t*>(deflated->Memory());
     return std::vector<uint8_t>(p, p + deflated->Size());
+}
+
+void TOptionsHolder::ApplyViewParts(const TViewParts& parts) {
+    TViewOptions& v = Options().view;
+    v.ruler = parts.ruler != 0;
+    v.verticalRuler = parts.verticalRuler != 0;
+    v.scrollBars = parts.scrollBars;
+    v.statusBar = parts.statusBar != 0;
+    // The mouse mode is a command of the main window (700 + mode); it follows once the commands exist.
+}
+
+std::string GetDefaultTablePath() {
+    return GetAppFolder(kAppFolderDocuments) + "Default Table.rtf";
+}
+
+int ToolbarAlign() {
+    return Options().view.toolbarStyle == 1 ? 0 : Options().view.toolbarAlign;
+}
+
+bool IsControlBoardTabShown(int index) {
+    const TViewOptions& v = Options().view;
+    return v.cbTab[0] == index || (v.cbAlign == 2 && v.cbTab[1] == index);
+}
+
+std::vector<uint8_t> EncodeEbookMeta(std::vector<TEbookMetaEntry>& entries) {
+    const bool removable = RunsFromRemovableDrive();
+    const std::string& programDrive = ProgramDrive();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const TEbookMetaEntry& e) {
+                                     if (FileExists(e.path)) return false;
+                                     return removable || (!programDrive.empty() &&
+                                                          _strnicmp(e.path.c_str(), programDrive.c_str(),
+                                                                    programDrive.size()) == 0);
+                                 }),
+                  entries.end());
+    if (entries.empty()) return {};
+    std::string block;
+    std::string previous;
+    for (const auto& e : entries) {
+        const std::string abbreviated = AbbreviatePath(e.path);
+        std::string coded = FrontCodePath(previous, abbreviated);
+        if (coded.size() > 255) coded.resize(255);
+        previous = abbreviated;
+        block += static_cast<char>(coded.size());
+        block += coded;
+        const auto n = static_cast<int32_t>(e.block.size());
+        block.append(reinterpret_cast<const char*>(&n), 4);
+        block += e.block;
+    }
+    auto deflated = DeflateToStream(block.data(), block.size());
+    const auto* p = static_cast<const uint8_t*>(deflated->Memory());
+    return std::vector<uint8_t>(p, p + deflated->Size());
+}
+
+std::vector<TEbookMetaEntry> DecodeEbookMeta(const std::vector<uint8_t>& stored) {
+    std::vector<TEbookMetaEntry> entries;
+    if (stored.empty()) return entries;
+    auto inflated = InflateToStream(stored.data(), stored.size());
+    if (!inflated) return entries;
+    const auto* p = static_cast<const uint8_t*>(inflated->Memory());
+    const size_t size = static_cast<size_t>(inflated->Size());
+    size_t at = 0;
+    std::string previous;
+    while (at < size) {
+        const size_t len = p[at++];
+        if (len + 4 > size - at) break;
+        const std::string coded(reinterpret_cast<const char*>(p + at), len);
+        at += len;
+        int32_t n;
+        std::memcpy(&n, p + at, 4);
+        at += 4;
+        if (n < 0 || static_cast<size_t>(n) > size - at) break;
+        previous = ExpandFrontCodedPath(previous, coded);
+        entries.push_back({ExpandAbbreviatedPath(previous), std::string(reinterpret_cast<const char*>(p + at), n)});
+        at += static_cast<size_t>(n);
+    }
+    std::sort(entries.begin(), entries.end(), [](const TEbookMetaEntry& a, const TEbookMetaEntry& b) {
+        return _stricmp(a.path.c_str(), b.path.c_str()) < 0;
+    });
+    return entries;
 }

@@ -49,6 +49,12 @@ struct TStoredColorScheme {
     std::string name, data;
 };
 
+// One entry of the e-book metadata: a document path and its block.
+struct TEbookMetaEntry {
+    std::string path;
+    std::string block;
+};
+
 enum THolderState : uint8_t { hsWriting = 0x01, hsWritingIni = 0x02, hsOverusedUnpacked = 0x04 };
 
 class TOptionsHolder {
@@ -76,6 +82,9 @@ public:
     // The stored per-language data as they will be written: the loaded bytes while never unpacked.
     std::vector<uint8_t> PackOverusedWords(const std::vector<uint8_t>& stored) const;
 
+    // Makes a view-parts record current: its ruler, scroll-bar and status-bar bytes go into the options.
+    void ApplyViewParts(const TViewParts& parts);
+
     uint8_t state = 0;
     TViewParts normalParts;
     TViewParts previewParts;
@@ -86,6 +95,7 @@ public:
     std::vector<std::string> fontHistory;         // sorted
     std::vector<std::string> favSymbols;          // font name, TAB, character code
     std::vector<TStoredColorScheme> userSchemes;
+    std::vector<TEbookMetaEntry> ebookMeta;       // kept sorted by path
     int32_t today = 0;                            // the day key writing compares with (0: today's)
 
 private:
@@ -122,6 +132,19 @@ std::vector<TWritingDataEntry> DecodeWritingData(const std::vector<uint8_t>& blo
 // A path shares n > 1 leading characters (at most 18) with the previous one: code n + 13 and the rest.
 std::string FrontCodePath(const std::string& previous, const std::string& path);
 std::string ExpandFrontCodedPath(const std::string& previous, const std::string& coded);
+
+// The e-book metadata as stored: each entry a length byte and the front-coded path, a 32-bit length and the
+// block, deflated. Entries whose file is missing are dropped first (off a removable drive: only those on
+// the program's drive).
+std::vector<uint8_t> EncodeEbookMeta(std::vector<TEbookMetaEntry>& entries);
+std::vector<TEbookMetaEntry> DecodeEbookMeta(const std::vector<uint8_t>& block);
+
+// The table template's path: the program folder in the user's documents + "Default Table.rtf".
+std::string GetDefaultTablePath();
+// 0 with the classic toolbars, else the "ToolbarAlign" option.
+int ToolbarAlign();
+// Whether a Control Board tab is the active one of its pane (the second pane counts in two-pane mode).
+bool IsControlBoardTabShown(int index);
 
 // Brings the engine's own switches in line with the stored flags words after reading, and back before writing.
 void TakeFlagsIntoFields(TOptions& options);

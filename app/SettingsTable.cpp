@@ -213,6 +213,8 @@ const TSettingEntry kTable[] = {
     {"LoadSave", "BatConv_DestFmt", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, batConvDestFmt)},
     {"LoadSave", "TxtEncoding", skInt, 4, -1, -1, 11, srNone, sdFixed, nullptr, OPTS(loadSave, txtEncoding)},
     {"LoadSave", "TxtLineEnd", skInt, 1, 0, 0, 3, srNone, sdFixed, nullptr, OPT(lineBreaks)},
+    {"LoadSave", "DocsToReload", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, docsToReload)},
+    {"LoadSave", "ReloadDoc_ToActivate", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, reloadDocToActivate)},
     {"LoadSave", "BackupFolder", skPath, 0, 0, 0, 0, srNone, sdBackupFolder, nullptr, OPTS(loadSave, backupFolder)},
 
     {"Print", "Flags", skFlags, 1, kMinI, 5, kMaxI, srNone, sdFixed, nullptr, OPTS(print, flags)},

@@ -84,6 +84,11 @@ struct TGeneralOptions {  // "General"; "DocsToKeep", "Measurements", "FontSizes
 };
 
 struct TViewOptions {  // "View"; flags, symbol kinds, shading and spotlight map to engine fields
+    // The current view parts, from the view-parts record made current (not stored here).
+    bool ruler = true;
+    bool verticalRuler = true;
+    uint8_t scrollBars = 3;
+    bool statusBar = true;
     uint8_t toolbars = 1, toolbarStyle = 0, toolbarAlign = 0;
     bool docBar = true;
     uint8_t docBarAlign = 2;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "foundation/DateTimeFormatInfo.h"
+#include "foundation/ProgramFolders.h"
 
 namespace {
 TOptions gOptions;
@@ -23,6 +24,8 @@ std::string GetDocumentFolder() {
     std::string folder;
     if (Options().useHomeFolder && !Options().homeFolder.empty()) {
         folder = Options().homeFolder;
+        // The configured folder is made on demand, with its parents, so the file dialogs can start there.
+        if (!FolderExists(folder)) ForceFolder(folder);
     } else {
         char buf[MAX_PATH];
         const DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);

@@ -14,6 +14,7 @@
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/RegistryStore.h"
 #include "foundation/Settings.h"
 #include "foundation/TextCodecs.h"
@@ -516,4 +517,47 @@ TEST(OptionsHolder, ViewPartsOfOldVersionsFollowTheScreen) {
         DeleteFileA(name.c_str());
     }
     SetSettingsScreenSize(0, 0);
+}
+
+TEST(EbookMeta, MissingFilesDropOnlyWhereTheProgramsDriveSaysSo) {
+    const std::string kept = TempPath("meta_a.rtf");
+    HANDLE h = CreateFileA(kept.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(h);
+    const struct {
+        std::string program;
+        bool portable;
+        size_t entries;
+    } cases[] = {
+        {TempPath("Velmoran.exe"), false, 1},  // the missing file lies on the program's drive
+        {"Q:\\Programs\\Velmoran.exe", false, 2},  // on another drive, perhaps unplugged: kept
+        {"Q:\\Programs\\Velmoran.exe", true, 1},   // a portable program keeps no missing file
+    };
+    for (const auto& c : cases) {
+        OverrideProgramLocation(c.program, c.portable);
+        std::vector<TEbookMetaEntry> entries = {{kept, std::string("title\0x", 7)}, {TempPath("meta_gone.rtf"), "y"}};
+        const auto back = DecodeEbookMeta(EncodeEbookMeta(entries));
+        ClearProgramLocationOverride();
+        ASSERT_EQ(back.size(), c.entries) << c.program << c.portable;
+        EXPECT_EQ(back[0].path, kept);
+        EXPECT_EQ(back[0].block, std::string("title\0x", 7));
+    }
+    EXPECT_TRUE(DecodeEbookMeta({0x78, 0x9C, 1}).empty());
+    DeleteFileA(kept.c_str());
+}
+
+TEST(OptionsHolder, ViewPartsBecomeCurrent) {
+    const TViewOptions saved = Options().view;
+    TOptionsHolder holder;
+    holder.ApplyViewParts({0, 1, 2, 0, 4});
+    EXPECT_FALSE(Options().view.ruler);
+    EXPECT_TRUE(Options().view.verticalRuler);
+    EXPECT_EQ(Options().view.scrollBars, 2);
+    EXPECT_FALSE(Options().view.statusBar);
+    Options().view = saved;
+    Options().view.toolbarStyle = 1;
+    Options().view.toolbarAlign = 2;
+    EXPECT_EQ(ToolbarAlign(), 0);
+    Options().view.toolbarStyle = 0;
+    EXPECT_EQ(ToolbarAlign(), 2);
+    Options().view = saved;
 }
