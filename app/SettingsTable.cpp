@@ -68,7 +68,7 @@ const TSettingEntry kTable[] = {
     {"Internal", "OpenDlgSize", skInt, 4, 0, kDefaultOpenDlgSize, kMaxOpenDlgSize, srNone, sdFixed, nullptr,
      FW(openDlgSize)},
     {"Internal", "LastFavSubfolder", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(internal, lastFavSubfolder)},
-    {"Internal", "SaveSelAs_DefDocFmt", skString, 0, 0, 0, 0, srNone, sdFixed, "RTF",
+    {"Internal", "SaveSelAs_DefDocFmt", skFormat, 4, 0, 0, 6, srNone, sdFixed, "RTF",
      OPTS(internal, saveSelAsDefDocFmt)},
     {"Internal", "DefBulList", skInt, 4, 0, 0, kMaxI, srNone, sdFixed, nullptr, OPTS(internal, defBulList)},
     {"Internal", "DefNumList", skInt, 4, 0, 0, kMaxI, srNone, sdFixed, nullptr, OPTS(internal, defNumList)},
@@ -143,7 +143,7 @@ const TSettingEntry kTable[] = {
     {"General", "UsrName", skWide, 0, 0, 0, 0, srNone, sdUserName, nullptr, OPT(userName)},
     {"General", "NewDoc_Index", skInt, 4, 1, 1, 99, srNone, sdFixed, nullptr, OPT(newDocCounter)},
 
-    {"DefDocTemplates", "DefDocFmt", skString, 0, 0, 0, 0, srNone, sdFixed, "RTF", OPTS(general, templates.defDocFmt)},
+    {"DefDocTemplates", "DefDocFmt", skFormat, 4, 0, 0, 6, srNone, sdFixed, "RTF", OPTS(general, templates.defDocFmt)},
     {"DefDocTemplates", "Template_RTF", skString, 0, 0, 0, 0, srNone, sdFixed, "Normal.rtf",
      OPTS(general, templates.templateRTF)},
     {"DefDocTemplates", "Template_DOC", skString, 0, 0, 0, 0, srNone, sdFixed, "Normal.rtf",
@@ -270,6 +270,20 @@ const char* const kDefaultFileExts[] = {
     "avi", "bmp", "cab", "cfg", "cod", "com", "css", "dat", "dll", "doc", "docx", "dot", "emf", "exe",
     "gif", "htm", "html", "ini", "jpeg", "jpg", "js", "lnk", "log", "mp3", "mpeg", "mpg", "pdf", "php",
     "pl", "png", "rar", "rtf", "tmp", "ttf", "txt", "wav", "wmf", "wmv", "wri", "xls", "xml", "zip"};
+
+// The document formats by index with whether they can be saved.
+const struct {
+    const char* name;
+    bool saved;
+} kFormatNames[] = {{"RTF", true}, {"DOC", true}, {"DOCX", true}, {"ODT", false},
+                    {"COD", true}, {"WRI", false}, {"TXT", true}};
+
+int32_t SavedFormatOfName(const std::string& name) {
+    for (int i = static_cast<int>(std::size(kFormatNames)) - 1; i >= 0; --i) {
+        if (name == kFormatNames[i].name) return kFormatNames[i].saved ? i : 0;
+    }
+    return 0;
+}
 
 std::vector<uint32_t> DefaultPalette() {
     std::vector<uint32_t> p(1, kAutomaticColor);
@@ -402,6 +416,7 @@ void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget&
         }
         break;
     }
+    case skFormat: *static_cast<int32_t*>(f) = SavedFormatOfName(store.ReadString(e.name, e.defText)); break;
     case skOptMsgs: OptMsgsFromText(*t.framework, store.ReadString(e.name, "")); break;
     case skCustCols: CustColsFromText(*t.framework, store.ReadString(e.name, "")); break;
     case skBytes: store.ReadBinaryFixed(e.name, f, e.width, e.defText); break;
@@ -455,6 +470,11 @@ void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget
         } else {
             store.WriteString(e.name, IntsToHex(pal.data() + 1, pal.size() - 1));
         }
+        break;
+    }
+    case skFormat: {
+        const int32_t id = *static_cast<int32_t*>(f);
+        store.WriteString(e.name, kFormatNames[id >= 0 && id < 7 ? id : 0].name);
         break;
     }
     case skOptMsgs: store.WriteString(e.name, OptMsgsToText(*t.framework)); break;

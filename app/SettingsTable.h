@@ -27,6 +27,7 @@ enum TSettingKind : uint8_t {
     skCustCols,  // the colour dialog's 16 custom colours, hex text
     skBytes,     // fixed-size block as hex text in one value
     skNoteKind,  // 1 or 2, stored as a boolean (kind minus 1)
+    skFormat,    // a document format index stored by its name; one that cannot be saved reads as 0 (RTF)
 };
 
 // A read rule the table applies after clamping.

@@ -49,7 +49,7 @@ struct TInternalOptions {  // "Internal"
     uint8_t openDlgPreview = 1;
     uint8_t templateDlgPreview = 2;
     std::string lastFavSubfolder;
-    std::string saveSelAsDefDocFmt = "RTF";  // by format name until the format table is reachable from here
+    int32_t saveSelAsDefDocFmt = 0;  // a document format index that can be saved, stored by its name
     int32_t defBulList = 0, defNumList = 0, defOutlList = 0;
     std::string lastBulPic;
     uint8_t noteKind = 1;  // 1 footnote, 2 endnote
@@ -71,7 +71,7 @@ struct TInternalOptions {  // "Internal"
 };
 
 struct TDefDocTemplates {  // "DefDocTemplates"
-    std::string defDocFmt = "RTF";
+    int32_t defDocFmt = 0;  // a document format index that can be saved, stored by its name
     std::string templateRTF = "Normal.rtf", templateDOC = "Normal.rtf", templateDOCX = "Normal.rtf",
                 templateCOD = "Normal.rtf", templateTXT = "Plain.rtf";
 };

@@ -203,6 +203,10 @@ TEST_P(OptionsStores, DamagedTextValuesTakeTheirDefaults) {
         w->WriteString("ColPal", "1234567");
         w->OpenKey("Autocorrect");
         w->WriteInteger("Flags", 5);
+        w->OpenKey("Internal");
+        w->WriteString("SaveSelAs_DefDocFmt", "ODT");
+        w->OpenKey("DefDocTemplates");
+        w->WriteString("DefDocFmt", "TXT");
     }
     auto r = Store().reader();
     TOptionsHolder holder;
@@ -217,6 +221,8 @@ TEST_P(OptionsStores, DamagedTextValuesTakeTheirDefaults) {
     EXPECT_EQ(o.internal.dropCapProps[0], 1);
     EXPECT_EQ(o.internal.dropCapProps[1], 3);
     EXPECT_EQ(o.misc.autocorrectFlags, 5u);
+    EXPECT_EQ(o.internal.saveSelAsDefDocFmt, 0);  // read, never written: RTF
+    EXPECT_EQ(o.general.templates.defDocFmt, 6);
 }
 
 // What is written reads back the same, but for the run count (one more) and the version that wrote it.
@@ -231,6 +237,7 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     o.internal.envelopes.csvNames = "a\r\nb";
     o.internal.dropCapProps[7] = 9;
     o.internal.noteKind = 2;
+    o.internal.saveSelAsDefDocFmt = 4;
     o.view.cbAlign = 2;
     o.view.cbTab[0] = 3;
     o.view.cbTab[1] = 9;
