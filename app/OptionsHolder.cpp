@@ -74,6 +74,21 @@ void SetBit(uint32_t& word, uint32_t bit, bool on) {
     word = on ? word | bit : word & ~bit;
 }
 
+// The file dialogs start next time where the current folder is now; a folder on a removable drive is not
+// offered to an installed program (the drive may be gone), which starts in its own documents folder instead.
+std::string InitialFolderToStore() {
+    char buf[MAX_PATH];
+    const DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
+    if (n == 0 || n >= MAX_PATH) return GetAppFolder(kAppFolderDocuments);
+    std::string folder(buf, n);
+    if (folder.back() != '\\') folder += '\\';
+    const std::string root = folder.substr(0, 3);
+    if (GetDriveTypeA(root.c_str()) == DRIVE_REMOVABLE && !RunsFromRemovableDrive()) {
+        return GetAppFolder(kAppFolderDocuments);
+    }
+    return folder;
+}
+
 }  // namespace
 
 static_assert(sizeof(TViewParts) == 5);
@@ -291,6 +306,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     PutFieldsIntoFlags(copy);
     copy.internal.runCount = loadedRunCount_ < INT32_MAX ? loadedRunCount_ + 1 : INT32_MAX;
     copy.internal.lastRunVer = kWrittenVersion;
+    copy.internal.initDir = InitialFolderToStore();
     store.SetRoot(kRoot);
     TSettingsTarget target{&copy, &fw};
     for (const char* key : kKeysBeforeView) {

@@ -568,3 +568,17 @@ TEST(OptionsHolder, ViewPartsBecomeCurrent) {
     EXPECT_EQ(ToolbarAlign(), 2);
     Options().view = saved;
 }
+
+TEST(OptionsHolder, TheInitialFolderIsTheCurrentOne) {
+    char old[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, old);
+    const std::string folder = TempPath("initdir");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetCurrentDirectoryA(folder.c_str());
+    TOptionsHolder holder;
+    TRecordingStore rec;
+    holder.WriteOptions(Options(), FrameworkSettings(), rec);
+    SetCurrentDirectoryA(old);
+    RemoveDirectoryA(folder.c_str());
+    EXPECT_EQ(rec.values["Internal|InitDir"], folder + "\\");
+}
