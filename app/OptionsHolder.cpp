@@ -652,3 +652,23 @@ std::vector<TEbookMetaEntry> DecodeEbookMeta(const std::vector<uint8_t>& stored)
     });
     return entries;
 }
+
+namespace {
+std::vector<void (*)()> gApplyHandlers;
+}
+
+void AddApplyOptionsHandler(void (*handler)()) {
+    gApplyHandlers.push_back(handler);
+}
+
+void RemoveApplyOptionsHandler(void (*handler)()) {
+    gApplyHandlers.erase(std::remove(gApplyHandlers.begin(), gApplyHandlers.end(), handler), gApplyHandlers.end());
+}
+
+void TOptionsHolder::ApplyOptions() {
+    const auto keep = static_cast<size_t>(std::max(0, Options().recentFilesCount));
+    if (findReplace.finds.size() > keep) findReplace.finds.resize(keep);
+    if (findReplace.replaces.size() > keep) findReplace.replaces.resize(keep);
+    const auto handlers = gApplyHandlers;  // a handler may unregister itself
+    for (auto* h : handlers) h();
+}

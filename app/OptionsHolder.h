@@ -82,6 +82,10 @@ public:
     // The stored per-language data as they will be written: the loaded bytes while never unpacked.
     std::vector<uint8_t> PackOverusedWords(const std::vector<uint8_t>& stored) const;
 
+    // Makes the running program follow changed options: the holder's histories are cut to "DocsToKeep",
+    // then every part that registered for it follows (windows, lists, spellcheck).
+    void ApplyOptions();
+
     // Makes a view-parts record current: its ruler, scroll-bar and status-bar bytes go into the options.
     void ApplyViewParts(const TViewParts& parts);
 
@@ -138,6 +142,10 @@ std::string ExpandFrontCodedPath(const std::string& previous, const std::string&
 // the program's drive).
 std::vector<uint8_t> EncodeEbookMeta(std::vector<TEbookMetaEntry>& entries);
 std::vector<TEbookMetaEntry> DecodeEbookMeta(const std::vector<uint8_t>& block);
+
+// The parts of the program that follow changed options register here when they start.
+void AddApplyOptionsHandler(void (*handler)());
+void RemoveApplyOptionsHandler(void (*handler)());
 
 // The table template's path: the program folder in the user's documents + "Default Table.rtf".
 std::string GetDefaultTablePath();

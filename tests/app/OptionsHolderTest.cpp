@@ -582,3 +582,20 @@ TEST(OptionsHolder, TheInitialFolderIsTheCurrentOne) {
     RemoveDirectoryA(folder.c_str());
     EXPECT_EQ(rec.values["Internal|InitDir"], folder + "\\");
 }
+
+TEST(OptionsHolder, ApplyingOptionsCutsHistoriesAndTellsThePartsThatFollow) {
+    static int calls;
+    calls = 0;
+    auto handler = [] { ++calls; };
+    AddApplyOptionsHandler(handler);
+    const int32_t saved = Options().recentFilesCount;
+    Options().recentFilesCount = 1;
+    TOptionsHolder holder;
+    holder.findReplace.finds = {L"a", L"b", L"c"};
+    holder.ApplyOptions();
+    RemoveApplyOptionsHandler(handler);
+    holder.ApplyOptions();
+    Options().recentFilesCount = saved;
+    EXPECT_EQ(holder.findReplace.finds, std::vector<std::wstring>{L"a"});
+    EXPECT_EQ(calls, 1);
+}
