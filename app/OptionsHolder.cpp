@@ -192,22 +192,37 @@ void PutFieldsIntoFlags(TOptions& o) {
 // The store to read from: no store at all with DontLoadSettings; the named ini file (a missing one is
 // reported and every option keeps its default); the registry; on a removable drive the default ini file
 // when it exists.
+TStoreChoiceResult ChooseLoadStore(const std::vector<std::string>& params) {
+    const std::string ini =
+        ResolveSettingsFileName(GetCmdLineSwitchValue(swSettingsFileName, kDefaultIniName, params));
+    if (HasCmdLineSwitch(swDontLoadSettings, params)) return {scNone, ini};
+    if (HasCmdLineSwitch(swLoadSettingsFromIni, params)) return {FileExists(ini) ? scIni : scMissingIni, ini};
+    if (HasCmdLineSwitch(swLoadSettingsFromReg, params)) return {scRegistry, ini};
+    if (RunsFromRemovableDrive() && FileExists(ini)) return {scIni, ini};
+    return {scRegistry, ini};
+}
+
+// A portable program writes its ini file even when it had none.
+TStoreChoiceResult ChooseSaveStore(const std::vector<std::string>& params) {
+    const std::string ini =
+        ResolveSettingsFileName(GetCmdLineSwitchValue(swSettingsFileName, kDefaultIniName, params));
+    if (HasCmdLineSwitch(swDontSaveSettings, params)) return {scNone, ini};
+    if (HasCmdLineSwitch(swSaveSettingsToIni, params)) return {scIni, ini};
+    if (HasCmdLineSwitch(swSaveSettingsToReg, params)) return {scRegistry, ini};
+    return {RunsFromRemovableDrive() ? scIni : scRegistry, ini};
+}
+
 TSettingsStorage& TOptionsHolder::GetLoadStorage() {
     if (!loadStore_) {
-        const std::string iniName = ResolveSettingsFileName(GetCmdLineSwitchValue(swSettingsFileName, kDefaultIniName));
-        if (HasCmdLineSwitch(swDontLoadSettings)) {
+        const TStoreChoiceResult choice = ChooseLoadStore(CmdLineParams());
+        switch (choice.store) {
+        case scIni: loadStore_ = std::make_unique<TIniFile>(choice.iniName, false); break;
+        case scRegistry: loadStore_ = std::make_unique<TRegistryEx>(); break;
+        case scMissingIni:
             loadStore_ = std::make_unique<TSettingsStorage>();
-        } else if (HasCmdLineSwitch(swLoadSettingsFromIni)) {
-            if (FileExists(iniName)) {
-                loadStore_ = std::make_unique<TIniFile>(iniName, false);
-            } else {
-                loadStore_ = std::make_unique<TSettingsStorage>();
-                MsgBoxErrorFmt("Cannot open file \"%s\".", iniName);
-            }
-        } else if (!HasCmdLineSwitch(swLoadSettingsFromReg) && RunsFromRemovableDrive() && FileExists(iniName)) {
-            loadStore_ = std::make_unique<TIniFile>(iniName, false);
-        } else {
-            loadStore_ = std::make_unique<TRegistryEx>();
+            MsgBoxErrorFmt("Cannot open file \"%s\".", choice.iniName);
+            break;
+        default: loadStore_ = std::make_unique<TSettingsStorage>(); break;
         }
     }
     loadStore_->SetRoot(kRoot);
@@ -388,12 +403,12 @@ bool TOptionsHolder::SaveOptionsToIni(const TOptions& options, const std::string
 }
 
 bool TOptionsHolder::SaveOptions() {
-    if (HasCmdLineSwitch(swDontSaveSettings)) return true;
-    const std::string iniName = ResolveSettingsFileName(GetCmdLineSwitchValue(swSettingsFileName, kDefaultIniName));
-    if (HasCmdLineSwitch(swSaveSettingsToIni)) return SaveOptionsToIni(Options(), iniName);
-    if (HasCmdLineSwitch(swSaveSettingsToReg)) return SaveOptionsToRegistry(Options());
-    if (RunsFromRemovableDrive()) return SaveOptionsToIni(Options(), iniName);
-    return SaveOptionsToRegistry(Options());
+    const TStoreChoiceResult choice = ChooseSaveStore(CmdLineParams());
+    switch (choice.store) {
+    case scIni: return SaveOptionsToIni(Options(), choice.iniName);
+    case scRegistry: return SaveOptionsToRegistry(Options());
+    default: return true;
+    }
 }
 
 std::string FrontCodePath(const std::string& previous, const std::string& path) {

@@ -120,6 +120,16 @@ private:
 
 TOptionsHolder& OptionsHolder();
 
+// Which store the command line chooses: none (defaults only, or nothing written), the ini file, the
+// registry; for loading, a named ini file that does not exist gives scMissingIni (reported, defaults).
+enum TStoreChoice : uint8_t { scNone, scIni, scRegistry, scMissingIni };
+struct TStoreChoiceResult {
+    TStoreChoice store;
+    std::string iniName;  // resolved
+};
+TStoreChoiceResult ChooseLoadStore(const std::vector<std::string>& params);
+TStoreChoiceResult ChooseSaveStore(const std::vector<std::string>& params);
+
 // The settings file name: a name without a folder lies in the program folder in the user's documents.
 std::string ResolveSettingsFileName(const std::string& name);
 

@@ -599,3 +599,34 @@ TEST(OptionsHolder, ApplyingOptionsCutsHistoriesAndTellsThePartsThatFollow) {
     EXPECT_EQ(holder.findReplace.finds, std::vector<std::wstring>{L"a"});
     EXPECT_EQ(calls, 1);
 }
+
+TEST(OptionsHolder, TheCommandLineChoosesTheStores) {
+    const std::string ini = TempPath("choice.ini");
+    HANDLE h = CreateFileA(ini.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(h);
+    const std::string missing = TempPath("missing.ini");
+    const struct {
+        std::vector<std::string> params;
+        bool portable;
+        TStoreChoice load, save;
+    } cases[] = {
+        {{}, false, scRegistry, scRegistry},
+        {{"-dls", "-dss"}, false, scNone, scNone},
+        {{"-lsi", "-sfn", ini}, false, scIni, scRegistry},
+        {{"-lsi", "-sfn", missing}, false, scMissingIni, scRegistry},
+        {{"-ssi", "-sfn", missing}, false, scRegistry, scIni},
+        {{"-sfn", ini}, true, scIni, scIni},
+        {{"-sfn", missing}, true, scRegistry, scIni},
+        {{"-lsr", "-ssr", "-sfn", ini}, true, scRegistry, scRegistry},
+    };
+    for (const auto& c : cases) {
+        OverrideProgramLocation(TempPath("Velmoran.exe"), c.portable);
+        const auto load = ChooseLoadStore(c.params);
+        const auto save = ChooseSaveStore(c.params);
+        ClearProgramLocationOverride();
+        EXPECT_EQ(load.store, c.load) << c.params.size() << c.portable;
+        EXPECT_EQ(save.store, c.save) << c.params.size() << c.portable;
+    }
+    EXPECT_EQ(ChooseLoadStore({"-lsi", "-sfn", ini}).iniName, ini);
+    DeleteFileA(ini.c_str());
+}
