@@ -9,6 +9,7 @@
 #include "foundation/List.h"
 #include "framework/AppInternal.h"
 #include "framework/Control.h"
+#include "framework/ControlInteraction.h"
 #include "framework/ControlServices.h"
 #include "framework/HintWindow.h"
 #include "framework/Themes.h"
@@ -145,6 +146,7 @@ void TApp::InstallServices() {
     s.cursorHandle = [](int32_t index) { return gApplication->GetCursorHandle(index); };
     s.bringApplicationToFront = [] { gApplication->BringToFront(); };
     SetControlServices(s);
+    InstallControlInteraction();
 }
 
 void TApp::RemoveServices() {
@@ -154,6 +156,7 @@ void TApp::RemoveServices() {
     s.cursorHandle = nullptr;
     s.bringApplicationToFront = nullptr;
     SetControlServices(s);
+    RemoveControlInteraction();
 }
 
 void TApp::SetIcon(HICON icon) {

@@ -223,6 +223,8 @@ public:
     // FM_CHANGED with this control, up the parent chain.
     void Changed();
     TEdgeSizing& GetEdgeSizing();
+    // The record when one was made, else nil (asking must not make one).
+    TEdgeSizing* EdgeSizingRecord() const { return edgeSizing_.get(); }
     // Shows the first context menu found from this control up its parents (an ancestor with
     // csNoPopupSearch ends the search) at a client point; true when one was shown.
     bool ShowContextMenu(TPoint32 clientPoint);
