@@ -223,6 +223,17 @@ public:
     // FM_CHANGED with this control, up the parent chain.
     void Changed();
     TEdgeSizing& GetEdgeSizing();
+
+    // Dragging (Dragging.cpp). BeginDrag: nothing while a control drags; a pending press ends as a
+    // release at the pointer first. Immediate: the drag is under way at once, without the threshold.
+    void BeginDrag(bool immediate);
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // The end-drag step: OnEndDrag.
+    void DoEndDrag(TObject* target, int32_t x, int32_t y);
+    // With OnDragOver, accept starts true and the event may change it; without one it is false.
+    virtual void DragOver(TObject* source, int32_t x, int32_t y, TDragState state, bool& accept);
+    virtual void DragDrop(TObject* source, int32_t x, int32_t y);
     // The record when one was made, else nil (asking must not make one).
     TEdgeSizing* EdgeSizingRecord() const { return edgeSizing_.get(); }
     // Shows the first context menu found from this control up its parents (an ancestor with

@@ -234,6 +234,8 @@ protected:
     void WMSetCursor(TMessage& m);
     // The mouse messages that the edge sizing of a side pane follows.
     void EdgeSizingDispatch(TMessage& m);
+    // The drag steps (Dragging.cpp).
+    void FMDrag(TMessage& m);
     void FMInvalidate(TMessage& m);
     void FMShowingChanged(TMessage& m);
     void FMRecreateWnd(TMessage& m);

@@ -137,6 +137,7 @@ void TWinControl::Dispatch(TMessage& m) {
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN:
         case WM_CAPTURECHANGED: EdgeSizingDispatch(m); return;
+        case FM_DRAG: FMDrag(m); return;
         case WM_PAINT: WMPaint(m); return;
         case WM_ERASEBKGND: WMEraseBkgnd(m); return;
         case WM_WINDOWPOSCHANGED:
