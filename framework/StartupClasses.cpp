@@ -15,6 +15,7 @@
 #include "framework/own/PaintBox.h"
 #include "framework/own/Panel.h"
 #include "framework/own/SpeedButton.h"
+#include "framework/panels/AdvComboBox.h"
 
 void RegisterStartupClasses() {
     // TLabel stands for the UTF-16 label, which registers it as its ancestor once it exists.
@@ -27,6 +28,6 @@ void RegisterStartupClasses() {
     // The edits, memos and labels (their 8-bit ancestors come with them).
     RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
                        &TUpDownEdit::StaticClass()});
-    // The UTF-16 combo box stands for the toolbar combo box, which registers it as its ancestor once it exists.
-    RegisterClassList({&TComboBoxW::StaticClass()});
+    // The toolbar combo box; the UTF-16 combo box comes with it as its ancestor.
+    RegisterClassList({&TAdvComboBox::StaticClass()});
 }

@@ -1,0 +1,203 @@
+// The themed tree view: finding and counting visible nodes, its markup, the clicks on expand boxes and
+// node texts (by real mouse messages on its lines), and its size and bars following the content.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "PanelTestFixture.h"
+#include "framework/panels/PanelServices.h"
+#include "framework/panels/ScrollBarEx.h"
+#include "framework/panels/TreeLinesBox.h"
+#include "framework/panels/TreeViewEx.h"
+
+namespace {
+
+TTreeNodeEx* Node(TTreeNodeEx* parent, int32_t key, const std::string& text) {
+    auto* node = new TTreeNodeEx;
+    node->NodeKey = key;
+    node->NodeText = text;
+    return parent->AddChild(node);
+}
+
+class TreeViewExTest : public PanelTest {
+protected:
+    // A (1) { B (2) { C (3) }, D (4) }, E (5)
+    TTreeViewEx* Tree() {
+        auto* tree = Add<TTreeViewEx>(20, 20, 240, 100);
+        tree->MaxHeight = 300;
+        TTreeNodeEx* a = Node(&tree->Root, 1, "Alpha");
+        TTreeNodeEx* b = Node(a, 2, "Beta");
+        Node(b, 3, "Gamma");
+        Node(a, 4, "Delta");
+        Node(&tree->Root, 5, "Epsilon");
+        tree->TopLineRef = &topLine;
+        return tree;
+    }
+    // The middle of the piece of line index that is a link with id.
+    static TPoint32 LinkPoint(TTreeViewEx* tree, int line, int32_t id) {
+        const auto& l = tree->Box->Lines()[static_cast<size_t>(line)];
+        for (const auto& piece : l.pieces) {
+            if (piece.inLink && piece.linkId == id) {
+                return {TTreeLinesBox::LeftMargin() + tree->Box->LeftOffset + piece.x + piece.width / 2,
+                        tree->Box->TopMargin + (line - tree->Box->FirstVisibleLine()) * tree->Box->GetLineHeight() +
+                            tree->Box->GetLineHeight() / 2};
+            }
+        }
+        ADD_FAILURE() << "no link " << id << " on line " << line;
+        return {};
+    }
+    void Click(TTreeViewEx* tree, TPoint32 p, bool doubleClick = false) {
+        const HWND box = tree->Box->Handle();
+        Mouse(box, WM_LBUTTONDOWN, p.x, p.y);
+        Mouse(box, WM_LBUTTONUP, p.x, p.y);
+        if (doubleClick) {
+            Mouse(box, WM_LBUTTONDBLCLK, p.x, p.y);
+            Mouse(box, WM_LBUTTONUP, p.x, p.y);
+        }
+    }
+    int32_t topLine = 0;
+};
+
+TEST_F(TreeViewExTest, NodesAreFoundAndCountedAsTheyShow) {
+    TTreeViewEx* tree = Tree();
+    EXPECT_EQ(TTreeViewEx::FindNode(&tree->Root, 3)->NodeText, "Gamma");
+    EXPECT_EQ(TTreeViewEx::FindNode(&tree->Root, 9), nullptr);
+    EXPECT_EQ(tree->VisibleIndexOf(3), 2);
+    EXPECT_EQ(tree->VisibleIndexOf(5), 4);
+    TTreeNodeEx* b = TTreeViewEx::FindNode(&tree->Root, 2);
+    b->Collapsed = 1;
+    b->ParentNode->Collapsed = 1;
+    EXPECT_EQ(tree->VisibleIndexOf(3), -1);
+    EXPECT_EQ(tree->VisibleIndexOf(5), 1);
+    TTreeViewEx::ExpandAncestors(TTreeViewEx::FindNode(&tree->Root, 3));
+    EXPECT_EQ(tree->VisibleIndexOf(3), 2);
+    EXPECT_EQ(b->Collapsed, 0);
+}
+
+TEST_F(TreeViewExTest, TheMarkupShowsBoxesIndentsTheSelectionAndItsPath) {
+    TPanelServices services = PanelServices();
+    services.toolbarLook = [](TToolbarLook& look) {
+        look.barColor = 100;
+        look.text = 1;
+        look.selectionBackground = 200;
+        look.selectionText = 2;
+        look.darkRedMark = 3;
+    };
+    const TPanelServices previous = SetPanelServices(services);
+    auto* tree = Add<TTreeViewEx>(20, 20, 240, 100);
+    TTreeNodeEx* a = Node(&tree->Root, 1, "A");
+    Node(a, 2, "B");
+    tree->SelectedKey = 2;
+    const std::wstring expected = std::wstring(L" \x01\x02-2\x03\x06\x01 ") + L"\x0c\x0e" L"3\x0e" +
+                                  L"\x01\x02" L"1\x03" L"A\x01" + L"\x0c\x0e" L"1\x0e" + L"\x0d" +
+                                  L"\x10" L"200\x10\x0e" L"2\x0e" + L" \x0b  \x0b " + L"\x01\x02" L"2\x03" L"B\x01" +
+                                  L"\x10" L"100\x10\x0e" L"1\x0e";
+    EXPECT_EQ(tree->BuildMarkup(), expected);
+    a->Collapsed = 1;
+    EXPECT_EQ(tree->BuildMarkup().substr(0, 7), (std::wstring{L' ', 1, 2, L'-', L'2', 3, 7}));
+    // Markup codes inside a node's text show as spaces.
+    a->NodeText = std::string("x\x01y", 3);
+    EXPECT_NE(tree->BuildMarkup().find(L"x y"), std::wstring::npos);
+    SetPanelServices(previous);
+}
+
+TEST_F(TreeViewExTest, CollapsingTheSelectedNodesParentSelectsIt) {
+    TTreeViewEx* tree = Tree();
+    Show();
+    tree->SelectedKey = 3;
+    tree->UpdateView();
+    int toggles = 0;
+    int selects = 0;
+    tree->OnToggle = [&](TObject*) { ++toggles; };
+    tree->OnSelect = [&](TObject*, TPoint32) { ++selects; };
+    // Beta's expand box is on line 1; a real click on it.
+    Click(tree, LinkPoint(tree, 1, ~2));
+    EXPECT_EQ(TTreeViewEx::FindNode(&tree->Root, 2)->Collapsed, 1);
+    EXPECT_EQ(tree->SelectedKey, 2);
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(selects, 0);
+    EXPECT_EQ(tree->Box->LineCount(), 4);
+    // Collapsing a node that does not hide the selection keeps it.
+    tree->SelectedKey = 5;
+    tree->LinkClicked(~1, {}, false);
+    EXPECT_EQ(tree->SelectedKey, 5);
+}
+
+TEST_F(TreeViewExTest, ClicksOnTextsSelectOnceAndDoubleClicksReportOnly) {
+    TTreeViewEx* tree = Tree();
+    Show();
+    tree->UpdateView();
+    std::vector<std::string> seen;
+    tree->OnSelect = [&](TObject*, TPoint32) { seen.push_back("select"); };
+    tree->OnDblClick = [&](TObject*) { seen.push_back("dbl"); };
+    Click(tree, LinkPoint(tree, 3, 4));
+    EXPECT_EQ(tree->SelectedKey, 4);
+    EXPECT_EQ(seen, std::vector<std::string>{"select"});
+    seen.clear();
+    Click(tree, LinkPoint(tree, 3, 4));
+    EXPECT_TRUE(seen.empty()) << "the selected node's text selects nothing";
+    Click(tree, LinkPoint(tree, 3, 4), true);
+    EXPECT_EQ(seen, std::vector<std::string>{"dbl"});
+    // Pressing on one node and releasing on another clicks nothing.
+    seen.clear();
+    const HWND box = tree->Box->Handle();
+    const TPoint32 from = LinkPoint(tree, 0, 1);
+    const TPoint32 to = LinkPoint(tree, 4, 5);
+    Mouse(box, WM_LBUTTONDOWN, from.x, from.y);
+    Mouse(box, WM_LBUTTONUP, to.x, to.y);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(TreeViewExTest, TheTreeGrowsWithItsLinesAndScrollsPastMaxHeight) {
+    TTreeViewEx* tree = Tree();
+    Show();
+    tree->UpdateView();
+    const int32_t lineHeight = tree->Box->GetLineHeight();
+    const int32_t top = tree->Box->TopMargin;
+    EXPECT_EQ(tree->Height(), 5 * lineHeight + 2 * top + 2);
+    EXPECT_FALSE(tree->VertBar->Visible());
+    EXPECT_FALSE(tree->HorzBar->Visible());
+    for (int i = 0; i < 40; ++i) Node(&tree->Root, 100 + i, "Node " + std::to_string(i));
+    tree->MaxHeight = 10 * lineHeight + 2 * top + 2;
+    tree->UpdateView();
+    EXPECT_EQ(tree->Box->VisibleLines, 10);
+    ASSERT_TRUE(tree->VertBar->Visible());
+    EXPECT_EQ(tree->VertBar->Max, 45);
+    EXPECT_EQ(tree->VertBar->PageSize, 10);
+    EXPECT_EQ(tree->VertBar->LargeChange, 9);
+    EXPECT_EQ(tree->Height(), tree->MaxHeight);
+    EXPECT_EQ(tree->Box->Width(), tree->Width() - GetSystemMetrics(SM_CXVSCROLL) - 2);
+    // A node below the visible lines becomes the last visible one.
+    tree->ScrollIntoView(120);
+    EXPECT_EQ(topLine, tree->VisibleIndexOf(120) - 10 + 1);
+    EXPECT_EQ(tree->VertBar->Position, topLine);
+    // The bar moves the first line.
+    tree->VertBar->SetPosition(3);
+    EXPECT_EQ(topLine, 3);
+    EXPECT_EQ(tree->Box->FirstVisibleLine(), 3);
+}
+
+TEST_F(TreeViewExTest, AWideLineBringsTheHorizontalBarAndTheTreeGrowsByIt) {
+    TTreeViewEx* tree = Tree();
+    int32_t offset = 0;
+    tree->HorzOffsetRef = &offset;
+    Show();
+    tree->UpdateView();
+    const int32_t before = tree->Height();
+    Node(&tree->Root, 50, std::string(120, 'W'));
+    tree->UpdateView();
+    ASSERT_TRUE(tree->HorzBar->Visible());
+    EXPECT_EQ(tree->Height(), before + tree->Box->GetLineHeight() + GetSystemMetrics(SM_CYHSCROLL));
+    EXPECT_EQ(tree->HorzBar->Max, tree->Box->WidestLine + 2 * TTreeLinesBox::LeftMargin());
+    EXPECT_EQ(tree->HorzBar->PageSize, tree->Box->Width());
+    tree->HorzBar->SetPosition(40);
+    EXPECT_EQ(tree->Box->LeftOffset, -40);
+    EXPECT_EQ(offset, -40);
+    // An offset past the widest line is limited.
+    offset = -100000;
+    tree->UpdateView();
+    EXPECT_EQ(-offset, 2 * TTreeLinesBox::LeftMargin() + tree->Box->WidestLine - tree->Box->Width());
+}
+
+}  // namespace
