@@ -259,8 +259,11 @@ public:
     TEndDragEvent OnEndDrag;
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
-    // Takes over the mouse wheel, and answers FM_HINTSHOW instead of the default handling.
-    TWndMethod WheelHandler;
+    // Takes over the mouse wheel: the key and button state (Shift 1, Ctrl 4, left 8, right 16), the
+    // absolute distance (120 a notch), the direction (-1 away from the user, else +1) and the lines
+    // per notch (-1: a page).
+    std::function<void(uint8_t keys, int32_t distance, int32_t direction, int32_t lines)> WheelHandler;
+    // Answers FM_HINTSHOW instead of the default handling.
     TWndMethod HintHandler;
     // The control to which wheel messages are redirected, or nil.
     TControl* WheelTarget = nullptr;

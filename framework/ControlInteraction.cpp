@@ -5,6 +5,7 @@
 #include "framework/ControlServices.h"
 #include "framework/DragObject.h"
 #include "framework/EdgeSizing.h"
+#include "framework/WheelRouting.h"
 
 void InstallControlInteraction() {
     TControlServices s = ControlServices();
@@ -15,6 +16,7 @@ void InstallControlInteraction() {
         return DragControl() == control;
     };
     s.isBeingDragged = [](TControl* control) { return DragControl() == control; };
+    s.mouseWheel = RouteMouseWheel;
     SetControlServices(s);
 }
 
@@ -23,5 +25,6 @@ void RemoveControlInteraction() {
     s.edgeSizingMouseDown = nullptr;
     s.beginAutoDrag = nullptr;
     s.isBeingDragged = nullptr;
+    s.mouseWheel = nullptr;
     SetControlServices(s);
 }
