@@ -1,7 +1,7 @@
 // Benchmarks of the document-structure commands through the dispatcher on a document of about 1,000 Letter
 // pages: a table of contents of 500 headings, with the pagination its page references need, and an alphabetical
 // index of 2,000 index entries, a 50 x 10 table inserted in the middle of a paragraph on page 500 with its undo
-// and redo. One function per case; each case runs three rounds, each on a document built
+// and redo, and the update of 5,000 fields spread over the document (every result changed, then none). One function per case; each case runs three rounds, each on a document built
 // afresh, fully paginated and with its fields indexed, and reports the best round.
 #include <windows.h>
 
@@ -16,6 +16,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -23,6 +24,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditingEngine.h"
 #include "editing/OperationArgs.h"
+#include "editing/fields/FieldUpdate.h"
 #include "editing/fields/TableOfContents.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -36,6 +38,8 @@ constexpr int kRounds = 3;
 constexpr uint8_t kXEFieldType = 4;
 constexpr int32_t kTablePage = 499;  // page 500
 constexpr int32_t kTableRows = 50, kTableColumns = 10;
+constexpr int kUpdatedFields = 5000;
+constexpr int kBookmarks = 40;
 
 double Seconds() {
     static const double frequency = [] {
@@ -236,6 +240,117 @@ void RunTableBenchmark() {
     std::fflush(stdout);
 }
 
+// ---- the update of 5,000 fields over the whole document
+
+// A bookmark over the first word of every 250th heading, then before the text of every other body paragraph a
+// field whose stale result "0" the update changes: PAGE, NUMPAGES, SECTION, DATE and PAGEREF in turn.
+int MakeUpdatableFields(TDoc& doc) {
+    auto addField = [&](TPar* par, uint8_t kind, uint8_t type, const std::wstring& instruction, const char* result) {
+        TField* field = doc.CreateField(kind, type, instruction);
+        TMemory content;
+        AppendFormatRecord(content, ckFieldStart, static_cast<int32_t>(field->Handle()));
+        content.AppendString(result);
+        AppendFormatRecord(content, ckFieldEnd, static_cast<int32_t>(field->Handle()));
+        content.AppendBuffer(par->Content.Data(), par->Content.Length());
+        par->SetContent(content.Data(), content.Length());
+    };
+    int bookmarks = 0;
+    for (int32_t i = 0; i < doc.GetParCount() && bookmarks < kBookmarks; i += 14 * docbench::kLongDocumentHeadingEvery) {
+        addField(doc.GetPar(i), fkBookmark, 0, L"Mark" + std::to_wstring(bookmarks), "");
+        ++bookmarks;
+    }
+    static const uint8_t kTypes[] = {33, 26, 65, 31, 37};
+    static const wchar_t* const kInstructions[] = {L"PAGE", L"NUMPAGES", L"SECTION", L"DATE", L"PAGEREF Mark"};
+    int made = 0;
+    for (int32_t i = 1; i < doc.GetParCount() - 1 && made < kUpdatedFields; i += 2) {
+        if (i % docbench::kLongDocumentHeadingEvery == 0) continue;
+        const int kind = made % 5;
+        std::wstring instruction = kInstructions[kind];
+        if (kTypes[kind] == 37) instruction += std::to_wstring((made / 5) % kBookmarks);
+        addField(doc.GetPar(i), fkField, kTypes[kind], instruction, "0");
+        ++made;
+    }
+    doc.MarkFieldsDirty();
+    return made;
+}
+
+struct TFieldUpdateRound {
+    double update = 0, unchanged = 0, undo = 0, redo = 0;
+    int fields = 0, changedSteps = 0, pages = 0, settling = 0;
+    bool unchangedRecorded = false;
+    std::string firstPage, lastPage;
+};
+
+std::string ResultText(TDoc& doc, TField* field) {
+    TDocRangeRec range;
+    std::wstring text;
+    if (field && doc.GetFieldRange(field, range)) doc.GetRangeTextW(range, 0, text);
+    return std::string(text.begin(), text.end());
+}
+
+TFieldUpdateRound BenchUpdateFields() {
+    TFieldUpdateRound round;
+    TDoc doc(true);
+    BuildDocument(doc);
+    round.fields = MakeUpdatableFields(doc);
+    Prepare(doc);
+    round.pages = doc.GetPageCount();
+    const int32_t last = doc.GetParCount() - 1;
+    TDocRangeRec all{};
+    SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), all);
+    TFieldTypeSet types = UpdatableFieldTypes();
+    void* const items[] = {nullptr, &all, &types};
+    const int undoBefore = doc.UndoList.Count();
+    round.update = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
+    round.changedSteps = doc.UndoList.Count() - undoBefore;
+    TField* firstPage = nullptr;
+    TField* lastPage = nullptr;
+    for (int i = 0; i < doc.Fields.Count(); ++i) {
+        auto* field = static_cast<TField*>(doc.Fields[i]);
+        if (field->Kind != fkField || field->Type != 33) continue;
+        if (!firstPage) firstPage = field;
+        lastPage = field;
+    }
+    round.firstPage = ResultText(doc, firstPage);
+    round.lastPage = ResultText(doc, lastPage);
+    round.undo = TimeOnce([&] { doc.Undo(true); });
+    round.redo = TimeOnce([&] { doc.Redo(); });
+    // The longer results moved text to later pages: the page numbers and counts settle in a few more updates.
+    for (int settle = 0; settle < 4; ++settle) {
+        const int steps = doc.UndoList.Count();
+        doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
+        doc.PaginateToEnd();
+        if (doc.UndoList.Count() == steps) break;
+        ++round.settling;
+    }
+    const int steps = doc.UndoList.Count();
+    round.unchanged = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
+    round.unchangedRecorded = doc.UndoList.Count() != steps;
+    doc.ClearPages();
+    return round;
+}
+
+void RunFieldUpdateBenchmark() {
+    TFieldUpdateRound best;
+    for (int i = 0; i < kRounds; ++i) {
+        const TFieldUpdateRound r = BenchUpdateFields();
+        if (i == 0) best = r;
+        best.update = std::min(best.update, r.update);
+        best.unchanged = std::min(best.unchanged, r.unchanged);
+        best.undo = std::min(best.undo, r.undo);
+        best.redo = std::min(best.redo, r.redo);
+    }
+    ReportOnce("Structure: update 5,000 fields, every result changed", best.update);
+    std::printf("  (%d fields; %d undo step; %d pages; PAGE results \"%s\" to \"%s\")\n", best.fields,
+                best.changedSteps, best.pages, best.firstPage.c_str(), best.lastPage.c_str());
+    ReportOnce("Structure: undo the update of 5,000 fields", best.undo);
+    ReportOnce("Structure: redo the update of 5,000 fields", best.redo);
+    ReportOnce("Structure: update 5,000 fields, no result changed", best.unchanged);
+    std::printf("  (after %d more updates that settled the page numbers; %s)\n", best.settling,
+                best.unchangedRecorded ? "it still recorded a change" : "nothing recorded");
+    std::fflush(stdout);
+}
+
 void RunStructureBenchmarks() {
     InitEditingEngine();
     const TDocViewServices saved = DocViewServices();
@@ -246,6 +361,7 @@ void RunStructureBenchmarks() {
     RunTocBenchmark();
     RunIndexBenchmark();
     RunTableBenchmark();
+    RunFieldUpdateBenchmark();
     SetDocViewServices(saved);
 }
 

@@ -997,6 +997,26 @@ public:
     TField* EditedHeaderFooter = nullptr;  // the header or footer edited in place, or nil
     int32_t EditedHeaderFooterPage = 0;
     TDocPosRec SavedCaretPos{};
+    // ==== document values the file formats carry: begin
+    int32_t DefaultLanguage = kUndefined;  // \deflang; kUndefined: the program's
+    int32_t DefaultLanguage2 = 0;          // the second default-language value
+    uint8_t DefaultWidowControl = 0;       // new paragraphs start with widow control
+    uint8_t SelectedShapesOnly = 0;  // the file holds only selected shapes
+    uint8_t TableSelKind = 0;        // the kind of table selection the file was written from
+    // ==== document values the file formats carry: end
+    // ==== table structure commands: begin
+    // Where the document window's table marker puts a new row or column (editing/tables/).
+    struct TTableInsertMarker {
+        uint8_t Kind = 0;                // 1 a row, 2 a column
+        int32_t TablePar = 0;            // the table's first paragraph
+        TTableRow* SourceRow = nullptr;  // whose format a new row copies
+        TTableRow* NextRow = nullptr;    // the new row goes before it; nil: after the table's last row
+        int32_t X = 0;                   // twips: the boundary a new column goes at
+    };
+    TTableInsertMarker TableInsertMarker;
+    // Tab over a covered cell: the merge start it reached and the covered cell it came from (-1: none).
+    int32_t MergeJumpStart = -1, MergeJumpCovered = -1;
+    // ==== table structure commands: end
 
 private:
     void FreeContent();

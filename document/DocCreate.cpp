@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "document/styles/StyleManager.h"
 #include "foundation/DateTime.h"
 #include "foundation/Heap.h"
 #include "foundation/Options.h"
@@ -148,8 +149,8 @@ void TDoc::FreeContent() {
     for (int32_t& count : StoryParCounts) count = 0;
 }
 
-// The steps that need the rest of the program (page parameters, default styles, the caret) run through the
-// shell's services.
+// The steps that need the rest of the program (page parameters, the caret) run through the shell's services;
+// the default styles come from the style manager, which lives beside the model.
 void TDoc::SetUpNewDocument() {
     DocProps.Author = DocProps.Auto.LastSavedBy = Options().userName;
     DocProps.Auto.Created = DocProps.Auto.Revised = Now();
@@ -171,6 +172,7 @@ void TDoc::SetUpNewDocument() {
         first->AppendCharProp(cpSize, kNewDocumentFontSize);
         first->AppendParEnd();
     }
+    StyleManager().CopyStylesTo(GetStyles());
     if (DocShellServices().finishNewDocument) DocShellServices().finishNewDocument(*this);
     for (uint8_t id : {uint8_t{8}, uint8_t{11}, uint8_t{37}, uint8_t{6}, uint8_t{sfNeverSaved}, uint8_t{51}})
         SetStateFlag(id, true);

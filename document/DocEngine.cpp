@@ -17,6 +17,7 @@
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 #include "foundation/Files.h"
 #include "foundation/Heap.h"
 
@@ -77,6 +78,9 @@ void InitDocumentEngine() {
     InitFormatRecords(GetUserDefaultLangID());
     InitFontServices();  // the default fonts and the face groups of format comparisons
     InstallModelServices();  // font names and list kinds in descriptions, picture bullets, heading styles
+    // Built now, not on first use: made lazily in the middle of the first large load, the sheet's long-lived
+    // blocks land among that document's and split the heap when it is freed, and every later load pays for it.
+    StyleManager();
     gReadBuffer = static_cast<uint8_t*>(MemAlloc(kReadBufferSize));
     gReadBuffer[kReadBufferSize - 1] = 0;
     InitFragmentPool();

@@ -339,7 +339,13 @@ void TDoc::UpdateTypingFormat(const TDocPosRec& pos, bool newPosition) {
         const uint8_t* s = par->Content.Data();
         const int32_t n = par->Content.Length();
         const auto itemEnd = [&](int32_t off) { return off >= n ? n : s[off] != 0 ? off + 1 : off + kRecordSize; };
-        int32_t after = c > 0 ? itemEnd(par->CharToStreamOffset(c - 1)) : itemEnd(0);
+        // At the paragraph's start nothing stands before: the stream opens with the marks there (normalised,
+        // they precede the property records of their run), or with property records then a mark.
+        int32_t after = 0;
+        if (c > 0)
+            after = itemEnd(par->CharToStreamOffset(c - 1));
+        else
+            while (after + kRecordSize <= n && s[after] == 0 && IsCharPropKind(s[after + 1])) after += kRecordSize;
         bool closesField = false;
         for (int32_t off = after; c > 0 && off + kRecordSize <= n && s[off] == 0 && IsFieldMarkKind(s[off + 1]);
              off += kRecordSize) {

@@ -89,7 +89,9 @@ struct TDocViewServices {
     // ---- shapes, styles, notes, printing
     int32_t (*shapeAnchorPar)(TObject* shape) = nullptr;  // -1 when not anchored
     bool (*isHeadingStyle)(TDoc& doc, int32_t styleIndex) = nullptr;
-    // Note options and note reference formats applied to the sections of the ranges (as a recorded command).
+    // Note options and note reference formats applied to the sections of the ranges (as a recorded command):
+    // format -> the footnote and the endnote TNoteOptionsRec; noteFormats -> the footnote and the endnote mark
+    // formats, or nil to keep the document's; noteFlags is not read.
     void (*formatNotes)(TDoc& doc, const TCompoundFragment& ranges, const void* format, int32_t noteFlags,
                         const TCharFormatRec* noteFormats) = nullptr;
     // The default printer's minimum margins for a paper size, in twips; false when unknown.

@@ -290,8 +290,21 @@ bool TPar::OnlyBreaksBefore(int32_t c) const {
     return true;
 }
 
+// A reference with a custom mark shows its own characters, not the note-reference character: its field's start
+// record tells it.
 bool TPar::HasNoteReference() const {
-    return FindByte(Classes.Data(), static_cast<size_t>(GetCharCount()), scNoteReference) != nullptr;
+    if (FindByte(Classes.Data(), static_cast<size_t>(GetCharCount()), scNoteReference)) return true;
+    const uint8_t* p = Content.Data();
+    const int32_t n = Content.Length();
+    for (int32_t off = 0; off < n;) {
+        if (p[off] != 0) {
+            off += TextRunLength(p + off, n - off);
+            continue;
+        }
+        if (p[off + 1] == ckFieldStart && FieldInfoOf(RecordValue(p + off)).kind == kKindNoteReference) return true;
+        off += kRecordSize;
+    }
+    return false;
 }
 
 bool TPar::IsWordBreakChar(uint8_t ch, int32_t pos) const {

@@ -72,6 +72,9 @@ public:
     TNoteOptionsRec FootnoteOptions{};
     TNoteOptionsRec EndnoteOptions{};
     int32_t Spare = 1;
+    // The section ended inside written RTF, so its settings, headers and footers came complete (insertion
+    // into another document consults it).
+    uint8_t CompleteSection = 0;
 
 private:
     THandleSlot slot_;

@@ -162,6 +162,10 @@ void DeleteStoryPart(TDoc& doc, TField* anchor, int32_t flags) {
 
 }  // namespace
 
+void DeleteAnchoredStoryPart(TDoc& doc, TField* anchor) {
+    DeleteStoryPart(doc, anchor, dfKeepNotes | dfKeepHeaders);
+}
+
 bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
     int32_t s = range.StartPos.ParIndex, sc = range.StartPos.CharIndex;
     int32_t e = range.EndPos.ParIndex, ec = range.EndPos.CharIndex;

@@ -6,6 +6,7 @@
 #include "document/DocPos.h"
 
 class TDoc;
+class TField;
 class TInsDelOperation;
 
 enum TInsertFlags : int32_t {
@@ -45,6 +46,10 @@ enum : uint8_t {
     sfDeleting = 145,
     sfCellEndDeletion = 149,
 };
+
+// Deletes, recorded, a header/footer or note body anchor with its whole paragraphs; a story left empty keeps
+// one empty paragraph.
+void DeleteAnchoredStoryPart(TDoc& doc, TField* anchor);
 
 // The special-character code of an input byte; 0 for an ordinary byte.
 uint8_t TextInputCode(uint8_t byte);

@@ -16,6 +16,7 @@
 #include "editing/sections/SectionCommands.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableCommands.h"
+#include "editing/tables/TableStructure.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/LayoutEngine.h"
@@ -65,6 +66,7 @@ void InitEditingEngine() {
     InstallFieldCommands();
     InstallTableCommands();
     InstallTocAndIndexCommands();
+    InstallTableStructureCommands();
     TUndoServices undo = UndoServices();
     undo.processPostActions = ProcessPostActions;
     SetUndoServices(undo);

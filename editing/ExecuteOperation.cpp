@@ -21,6 +21,7 @@
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/TableRecords.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
@@ -285,7 +286,13 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
     default:
         break;
     }
+    const int recorded = doc.CurrentOperation ? doc.CurrentOperation->Count() : 0;
     locals.result = routine(doc, args);
+    // The layout fits tables of relative width to the page after a table command, outside its records; the
+    // rows' geometry recorded last lets undo and redo give back exactly what was there.
+    if (code >= eoInsertEmptyTable && code <= eoTextToTable && doc.CurrentOperation &&
+        doc.CurrentOperation->Count() > recorded)
+        RecordTableGeometry(doc);
 }
 
 // Code 80 after its commit: while the index moved its own entries to other pages, it is built again, from the
@@ -333,6 +340,7 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
         TFieldTypeSet types{field->Type};
         void* const items[] = {nullptr, &range, &types};
         RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 47);
+        doc.GetFieldRange(field, range);  // the result the update gave it, longer or shorter than the placeholder
         doc.MoveCaretTo(range.EndPos.ParIndex, range.EndPos.CharIndex, 0, 0);
         if (TOperation* last = LastOperation(doc)) last->CaretAfter = doc.CaretPos;
         break;
@@ -387,6 +395,8 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
         OfferBookmarkRemoval(doc, locals.tocBookmarks);
         break;
     case eoSplitCells: {
+        // A split that was refused (or found nothing to split) leaves the rows' heights alone too.
+        if (!locals.ranRoutine || !doc.GetStateFlag(dsfCommitted)) break;
         void* const items[] = {nullptr};
         RunLinked(doc, eoDistributeRows, MakeOperationArgs(items), 62);
         break;

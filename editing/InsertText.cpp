@@ -31,7 +31,9 @@ void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t
     // The fields that start where the content goes (a note reference, a field; with paragraph breaks a bookmark
     // too) are not the content's: their start marks wait aside and come back after it. Inserted after them, the
     // text typed before a note's reference became part of the reference. A replacement has lifted its marks.
-    const bool liftMarks = !GetStateFlag(sfSpanMarksLifted);
+    // Content appended after the last paragraph (a story that begins there) meets no marks: the scan would clamp
+    // the position into the paragraph before and lift that paragraph's marks.
+    const bool liftMarks = !GetStateFlag(sfSpanMarksLifted) && pos.ParIndex < GetParCount();
     if (liftMarks) {
         TStateFlagScope bookmarks(*this, sfKeepBookmarkMarks, parBreaks > 0 || GetStateFlag(sfKeepBookmarkMarks));
         CollectRangeMarks(*this, pos, pos, true);

@@ -4,6 +4,8 @@
 
 #include "editing/EditingEngine.h"
 #include "formats/DocOpen.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
 
 namespace {
 bool gFormatsReady = false;
@@ -14,5 +16,7 @@ void InitFormatsEngine() {
     InitEditingEngine();
     LoadBuffer();  // the read buffer with its zero word, before the first load
     // ==== readers and writers: one Install... line per format below
+    InstallRtfReader();
+    InstallRtfWriter();
     gFormatsReady = true;
 }

@@ -109,6 +109,10 @@ struct TOptions {
     uint32_t hyperlinkColor = 0xFF0000;     // "HLinkColor": their colour property
     bool indexEntrySort = false;            // the index pane lists the entries by their text
     // ==== field commands: end
+    // ==== table structure commands: begin
+    int32_t splitCellColumns = 2;  // the split-cells dialog's last choice, at least 1 each
+    int32_t splitCellRows = 1;
+    // ==== table structure commands: end
 };
 
 TOptions& Options();

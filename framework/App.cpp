@@ -17,6 +17,7 @@
 #include "framework/WinControl.h"
 #include "framework/WindowClass.h"
 #include "framework/WndProcObject.h"
+#include "framework/menus/Menu.h"
 
 namespace {
 
@@ -145,6 +146,7 @@ void TApp::InstallServices() {
     s.hintMouseMove = [](TControl* control, const TMessage& m) { gApplication->HintMouseMessage(control, m); };
     s.cursorHandle = [](int32_t index) { return gApplication->GetCursorHandle(index); };
     s.bringApplicationToFront = [] { gApplication->BringToFront(); };
+    s.showPopupMenu = ShowControlPopupMenu;
     SetControlServices(s);
     InstallControlInteraction();
 }
@@ -155,6 +157,7 @@ void TApp::RemoveServices() {
     s.hintMouseMove = nullptr;
     s.cursorHandle = nullptr;
     s.bringApplicationToFront = nullptr;
+    s.showPopupMenu = nullptr;
     SetControlServices(s);
     RemoveControlInteraction();
 }

@@ -4,12 +4,18 @@
 #include "framework/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/DriveLists.h"
 #include "framework/controls/HotKey.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/RangeControls.h"
 #include "framework/controls/ScrollBar.h"
+#include "framework/controls/TabControls.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/dialogs/CommonDialogs.h"
+#include "framework/dialogs/DlgButtons.h"
+#include "framework/menus/Menu.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"
@@ -28,6 +34,11 @@ void RegisterStartupClasses() {
     // The edits, memos and labels (their 8-bit ancestors come with them).
     RegisterClassList({&TEditW::StaticClass(), &TLabelW::StaticClass(), &TMemoW::StaticClass(),
                        &TUpDownEdit::StaticClass()});
+    RegisterClassList({&TPageControl::StaticClass(), &TProgressBar::StaticClass(), &TTabSheet::StaticClass(),
+                       &TTrackBar::StaticClass()});
+    RegisterClassList({&TColorDialog::StaticClass(), &TDirectoryListBox::StaticClass(), &TDlgButtons::StaticClass(),
+                       &TDriveComboBox::StaticClass(), &TSaveDialog::StaticClass()});
     // The toolbar combo box; the UTF-16 combo box comes with it as its ancestor.
     RegisterClassList({&TAdvComboBox::StaticClass()});
+    RegisterClassList({&TMenuItem::StaticClass(), &TPopupMenu::StaticClass()});
 }

@@ -4,6 +4,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -92,6 +93,12 @@ void CollectVisibleNotes(TDoc& doc, uint8_t story, TCompoundFragment*& list) {
     list->Clear();
     const int32_t first = doc.GetStoryFirstPar(static_cast<TStory>(story));
     const int32_t last = doc.GetStoryLastPar(static_cast<TStory>(story));
+    // The one empty paragraph a story keeps when its last note went belongs to no note: it is shown nowhere.
+    if (first == last && first >= 0 && doc.GetParLength(first) == 1) {
+        TDocPosRec start{};
+        SetDocPos(first, 0, start);
+        if (!doc.GetFieldAt(start, nullptr, nullptr, 255, fkNoteBody)) return;
+    }
     bool empty = true;
     TDocRangeRec run{};
     bool open = false;

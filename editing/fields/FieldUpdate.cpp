@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
 #include "document/Field.h"
@@ -24,6 +25,7 @@
 #include "editing/fields/FieldUpdateInternal.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/text/InputLanguage.h"
+#include "editing/undo/ContentFragment.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
@@ -108,9 +110,81 @@ void RecordChange(TDoc& doc, TField* field, std::wstring result, const TCharForm
     changes.push_back({field, result, format, range, inPlace});
 }
 
-bool Inside(const TDocRangeRec& inner, const TDocRangeRec& outer) {
-    return CompareDocPos(inner.StartPos, outer.StartPos) >= 0 && CompareDocPos(inner.StartPos, outer.EndPos) < 0 &&
-           CompareDocPos(inner.EndPos, outer.EndPos) <= 0;
+// Per change: its range lies inside another's that starts before it (its start inside, its end inside or at the
+// other's end). Of the ranges starting earlier only the one reaching furthest matters, so one pass in start order
+// answers for all.
+std::vector<bool> NestedChanges(const std::vector<TUpdatedValue>& changes) {
+    std::vector<size_t> order(changes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return CompareDocPos(changes[a].range.StartPos, changes[b].range.StartPos) < 0;
+    });
+    std::vector<bool> nested(changes.size(), false);
+    bool any = false;
+    TDocPosRec furthest{};  // the furthest end of the ranges starting before the current start
+    for (size_t k = 0; k < order.size();) {
+        size_t same = k;  // ranges starting at one position do not hold each other
+        while (same < order.size() &&
+               CompareDocPos(changes[order[same]].range.StartPos, changes[order[k]].range.StartPos) == 0)
+            ++same;
+        for (size_t m = k; m < same && any; ++m) {
+            const TDocRangeRec& r = changes[order[m]].range;
+            nested[order[m]] = CompareDocPos(r.StartPos, furthest) < 0 && CompareDocPos(r.EndPos, furthest) <= 0;
+        }
+        for (size_t m = k; m < same; ++m) {
+            const TDocPosRec& end = changes[order[m]].range.EndPos;
+            if (!any || CompareDocPos(end, furthest) > 0) furthest = end;
+            any = true;
+        }
+        k = same;
+    }
+    return nested;
+}
+
+// A field's mark among the zero-width records in [from, to).
+bool HoldsOtherMarks(const TPar& par, int32_t from, int32_t to, THandle own) {
+    const uint8_t* p = par.Content.Data();
+    for (int32_t off = from; off + kRecordSize <= to; off += kRecordSize)
+        if (p[off] == 0 && IsFieldMarkKind(p[off + 1]) && static_cast<THandle>(RecordValue(p + off)) != own)
+            return true;
+    return false;
+}
+
+bool PlainAscii(wchar_t ch) {
+    return ch >= 32 && ch < 127;
+}
+
+// The common result: printable ASCII in one paragraph, its characters alone between the field's two marks, no
+// other field starting or ending where it does. The range replacement would put the same characters in the same
+// format (the format of the old result's first character) and the marks back where they stood, so the bytes
+// between the marks are exchanged in one record instead, and the field index only sees marks move within the
+// paragraph.
+bool ReplacePlainResult(TDoc& doc, TField* field, const TDocRangeRec& range, const std::wstring& text,
+                        TDocRangeRec& result) {
+    const int32_t parIndex = range.StartPos.ParIndex;
+    const int32_t start = range.StartPos.CharIndex, end = range.EndPos.CharIndex;
+    if (parIndex != range.EndPos.ParIndex || start < 0 || end <= start || text.empty() ||
+        !std::all_of(text.begin(), text.end(), PlainAscii))
+        return false;
+    TPar* par = doc.GetPar(parIndex);
+    if (end >= par->GetCharCount() || (par->Flags & pfStartsWithDropCap)) return false;
+    const int32_t before = InsertionPoint(*par, start), first = ItemOffset(*par, start);
+    const int32_t after = InsertionPoint(*par, end), next = ItemOffset(*par, end);
+    if (after - first != end - start) return false;  // a record among the characters
+    const uint8_t* p = par->Content.Data();
+    for (int32_t off = first; off < after; ++off)
+        if (p[off] < 32 || p[off] >= 127) return false;
+    const THandle own = field->Handle();
+    if (HoldsOtherMarks(*par, before, first, own) || HoldsOtherMarks(*par, after, next, own)) return false;
+    auto* record = new TReplacePlainTextOperation(&doc);
+    record->ParIndex = parIndex;
+    record->CharIndex = start;
+    record->Length = end - start;
+    record->Text.assign(text.begin(), text.end());
+    record->Execute();
+    result = range;
+    result.EndPos = MakePos(parIndex, start + static_cast<int32_t>(text.size()));
+    return true;
 }
 
 void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundFragment& selection) {
@@ -136,14 +210,17 @@ void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundF
         for (int k = 0; k < kCharPropCount; ++k)
             if (format[k] == there[k]) format[k] = kUndefined;
     }
+    bool formatLeft = false;
+    for (int k = 0; k < kCharPropCount; ++k) formatLeft |= format[k] != kUndefined;
     const int32_t oldLength = range.StartPos.ParIndex == range.EndPos.ParIndex
                                   ? range.EndPos.CharIndex - range.StartPos.CharIndex
                                   : -1;
-    const TDocRangeRec result = ReplaceFieldResult(doc, change.field, range, change.result);
-    bool formatLeft = false;
-    for (int k = 0; k < kCharPropCount; ++k) formatLeft |= format[k] != kUndefined;
-    if (formatLeft && CompareDocPos(result.StartPos, result.EndPos) < 0)
-        doc.ApplyCharFormat(nullptr, &result, format, 1);
+    TDocRangeRec result;
+    if (formatLeft || !ReplacePlainResult(doc, change.field, range, change.result, result)) {
+        result = ReplaceFieldResult(doc, change.field, range, change.result);
+        if (formatLeft && CompareDocPos(result.StartPos, result.EndPos) < 0)
+            doc.ApplyCharFormat(nullptr, &result, format, 1);
+    }
     const int32_t newLength = static_cast<int32_t>(change.result.size());
     if (oldLength >= 0) {
         if (caret.ParIndex == range.StartPos.ParIndex && caret.CharIndex >= range.EndPos.CharIndex)
@@ -265,14 +342,10 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* 
         }
     }
     // A result inside another's result goes with it.
+    const std::vector<bool> nested = NestedChanges(changes);
     std::vector<TUpdatedValue> kept;
-    for (size_t i = 0; i < changes.size(); ++i) {
-        bool nested = false;
-        for (size_t j = 0; j < changes.size() && !nested; ++j)
-            nested = i != j && Inside(changes[i].range, changes[j].range) &&
-                     CompareDocPos(changes[i].range.StartPos, changes[j].range.StartPos) > 0;
-        if (!nested) kept.push_back(changes[i]);
-    }
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (!nested[i]) kept.push_back(std::move(changes[i]));
     std::sort(kept.begin(), kept.end(), [](const TUpdatedValue& a, const TUpdatedValue& b) {
         return CompareDocPos(a.range.StartPos, b.range.StartPos) > 0;  // the last first: earlier positions hold
     });

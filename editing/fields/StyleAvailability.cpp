@@ -110,7 +110,7 @@ TDoc* DefaultTemplateDoc(TDoc&) {
     return nullptr;  // no template documents are opened yet: the built-in styles stand in for them
 }
 
-int32_t EnsureStyle(TDoc& doc, int32_t builtInId, bool clearList) {
+int32_t EnsureStyle(TDoc& doc, int32_t builtInId, bool clearList, TImportedStyleAdjust adjust) {
     const int existing = doc.GetStyles().IndexOfId(builtInId);
     if (existing >= 0) return existing;
     const TStyleList* source = nullptr;
@@ -125,11 +125,12 @@ int32_t EnsureStyle(TDoc& doc, int32_t builtInId, bool clearList) {
         if (index < 0) return -1;
         style->Next = index;
     }
-    if (clearList) {
-        if (TStyle* style = info->NewStyles->StyleAt(info->NewStyles->IndexOfId(builtInId))) {
+    if (TStyle* style = info->NewStyles->StyleAt(info->NewStyles->IndexOfId(builtInId))) {
+        if (clearList) {
             style->ParFormat.AutoList = 0;
             style->ParFormat.ListLevel = 0;
         }
+        if (adjust) adjust(doc, *style);
     }
     doc.ApplyStyleListChange(nullptr, nullptr, info.release());
     return doc.GetStyles().IndexOfId(builtInId);

@@ -14,9 +14,9 @@
 #include "document/Section.h"
 #include "document/styles/Style.h"
 #include "editing/EditPrimitives.h"
+#include "editing/fields/StyleAvailability.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/headers/HeaderFooterInternal.h"
-#include "editing/sections/BuiltInStyleImport.h"
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/Operation.h"
@@ -79,7 +79,7 @@ TField* NewHeaderFooterStory(TDoc& doc, int slot) {
     TDocRangeRec par;
     SetDocRange(pos.ParIndex, 0, pos.ParIndex, doc.GetParLength(pos.ParIndex), par);
     doc.ApplyParFormat(nullptr, &par, DefaultParFormat);
-    const int32_t style = EnsureBuiltInStyle(doc, IsHeaderSlot(slot) ? bsHeader : bsFooter);
+    const int32_t style = EnsureStyle(doc, IsHeaderSlot(slot) ? bsHeader : bsFooter);
     if (style >= 0) doc.ApplyStyle(nullptr, &par, style, true, nullptr, nullptr);
     return field;
 }

@@ -14,9 +14,21 @@ intptr_t NoteSeparatorRoutine(TDoc& doc, const TOperationArgs& args) {
     return 0;
 }
 
+intptr_t InsertNoteRoutine(TDoc& doc, const TOperationArgs& args) {
+    if (const auto* options = args.Ref<const TInsertNote_Options>(0)) InsertNote(doc, *options);
+    return 0;
+}
+
+intptr_t ConvertNotesRoutine(TDoc& doc, const TOperationArgs& args) {
+    if (const auto* notes = args.Ref<const TList>(0)) ConvertNotes(doc, *notes);
+    return 0;
+}
+
 }  // namespace
 
 void InstallNoteCommands() {
+    RegisterEditRoutine(eoInsertNote, InsertNoteRoutine);
+    RegisterEditRoutine(eoConvertNotes, ConvertNotesRoutine);
     RegisterEditRoutine(eoNoteSeparator, NoteSeparatorRoutine);
     InstallNoteLayoutStep();
 }

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/PageParams.h"
-#include "document/ContentStream.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditPrimitives.h"
@@ -110,6 +111,8 @@ void AssignSectionFormat(TDoc& doc, TSection* target, TSection* source) {
     if (!target || !source || target == source || !doc.Sections.Contains(target) || !doc.Sections.Contains(source))
         return;
     doc.RebuildSectionIndex();
+    TSectionImage own;
+    GetSectionImage(*target, own);
     auto* record = new TAssignSectOperation(&doc);
     record->Target = target;
     record->Source = source;
@@ -128,5 +131,17 @@ void AssignSectionFormat(TDoc& doc, TSection* target, TSection* source) {
     SetDocPos(p + 1, 0, start);
     SetDocPos(p + 1, 1, end);
     doc.DeleteText(nullptr, start, end, dfKeepNotes);
+    // The headers and footers the target had before it took the source's are shown by no section now: they go
+    // rather than stay in the document unseen.
+    for (TField* anchor : own.HeadersFooters) {
+        if (!anchor || !doc.Fields.Contains(anchor)) continue;
+        bool used = false;
+        for (int i = 0; i < doc.Sections.Count() && !used; ++i) {
+            const auto* section = static_cast<const TSection*>(doc.Sections[i]);
+            used = std::find(std::begin(section->HeadersFooters), std::end(section->HeadersFooters), anchor) !=
+                   std::end(section->HeadersFooters);
+        }
+        if (!used) DeleteAnchoredStoryPart(doc, anchor);
+    }
     doc.GetPostActions().Selection->Clear();
 }

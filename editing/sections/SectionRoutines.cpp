@@ -10,7 +10,9 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
+#include "foundation/List.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/sections/FieldPropsCommand.h"
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/sections/SectionCommands.h"
 
@@ -38,9 +40,17 @@ intptr_t AssignSectionFormatRoutine(TDoc& doc, const TOperationArgs& args) {
     return 0;
 }
 
+intptr_t FieldPropertiesRoutine(TDoc& doc, const TOperationArgs& args) {
+    const auto* fields = args.Ref<const TList>(0);
+    const auto* texts = args.Ref<const std::vector<std::wstring>>(2);
+    if (fields && args.At(1)) SetFieldProps(doc, *fields, args.Byte(1), texts ? *texts : std::vector<std::wstring>{});
+    return 0;
+}
+
 }  // namespace
 
 void InstallSectionCommands() {
+    RegisterEditRoutine(eoFieldProperties, FieldPropertiesRoutine);
     RegisterEditRoutine(eoFormatSections, FormatSectionsRoutine);
     RegisterEditRoutine(eoChangeSectionBreak, ChangeSectionBreakRoutine);
     RegisterEditRoutine(eoSameAsPrevious, SameAsPreviousRoutine);

@@ -125,12 +125,24 @@ bool NormalizeTable(TDoc& doc, int32_t parIndex) {
         rows = CollectTableRows(doc, first);
         if (rows.empty()) return true;
     }
+    // Reformatting a row leaves the caret where the window has it; the edit being repaired has put it elsewhere
+    // (a deletion of several ranges at its first), and that is where it stays.
+    TPostActions& post = doc.GetPostActions();
+    const TDocPosRec caret = post.CaretPos;
+    TPooledFragment selection;
+    selection->Assign(*post.Selection);
+    bool formatted = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         TTableRow* row = rows[i].Row;
         const TTableRowImage before = row->GetImage();
         TTableRowImage image = before;
         NormalizeRowImage(doc, rows, i, *edges, image);
-        if (std::memcmp(&image, &before, sizeof image) != 0) SetRowRecord(doc, row, rows[i].First, image);
+        if (std::memcmp(&image, &before, sizeof image) != 0)
+            formatted = SetRowRecord(doc, row, rows[i].First, image) || formatted;
+    }
+    if (formatted) {
+        post.CaretPos = caret;
+        post.Selection->Assign(*selection);
     }
     return deleted;
 }

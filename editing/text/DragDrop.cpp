@@ -62,11 +62,10 @@ TDocPosRec DeleteSource(TDoc& doc, const TCompoundFragment& ranges, int tableKin
         delete marker;
         return target;
     }
-    const auto deleteTableParts = TextCommandServices().deleteTableParts;
-    if (tableKind >= tsCells && tableKind <= tsTable && deleteTableParts) {
-        deleteTableParts(doc, static_cast<uint8_t>(tableKind));
+    if (tableKind >= tsCells && tableKind <= tsTable) {
+        if (const auto deleteTableParts = TextCommandServices().deleteTableParts)
+            deleteTableParts(doc, static_cast<uint8_t>(tableKind));
     } else {
-        // Without the table commands a table-cell source keeps its cells: they are emptied.
         TStateFlagScope cells(doc, sfWholeCellDeletion, true);
         const TDocRangeRec& first = *ranges.GetRange(0);
         doc.DeleteText(&ranges, first.StartPos, first.EndPos, flags & ~(ddSelectInserted | ddSaveOption | ddMove));

@@ -255,8 +255,9 @@ void TDoc::JoinParagraphs(int32_t first, int32_t last) {
         TDocPosRec from{}, to{};
         SetDocPos(p, GetPar(p)->GetCharCount() - 1, from);
         SetDocPos(p + 1, 0, to);
-        // A note's last paragraph mark ends the note: joined, the next note would begin inside its paragraph.
-        if (!MayJoin(*GetPar(p), *GetPar(p + 1)) || IsAtNoteEnd(from)) {
+        // A note's or a header's last paragraph mark ends it: joined, the next one would begin inside its
+        // paragraph.
+        if (!MayJoin(*GetPar(p), *GetPar(p + 1)) || IsAtNoteEnd(from) || WholeParFieldAt(*this, p, true)) {
             ++p;
             continue;
         }

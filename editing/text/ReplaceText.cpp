@@ -10,6 +10,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/text/TextCommands.h"
+#include "editing/text/TextCommandsInternal.h"
 
 namespace {
 
@@ -131,9 +132,12 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
     if (start.CharIndex == 0) FormatBeforeCaret = RangeEndFormat;
     FormatAfterCaret = RangeEndFormat;
     const TDocPosRec at = InsertionPoint(*this, start);
+    TMemory fitted;
+    fitted.Assign(fragment);
+    FitFragmentToPlace(*this, at, fitted);
     {
         TStateFlagScope lifted(*this, sfSpanMarksLifted, true);
-        InsertContent(fragment, at, parBreaks, GetStoryOfPar(at.ParIndex), flags);
+        InsertContent(fitted, at, parBreaks, GetStoryOfPar(at.ParIndex), flags);
     }
     marks.PutBack(at);
     GetPostActions().Selection->Clear();

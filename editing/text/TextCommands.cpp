@@ -228,7 +228,10 @@ void TDoc::InsertTextBuffer(const TMemory& fragment, int32_t parBreaks, int32_t 
     TDocPosRec caret = CaretPos;
     caret.LineIndex = 0;
     const int32_t length = GetPar(caret.ParIndex)->GetCharCount();
-    InsertContent(fragment, caret, parBreaks, GetStoryOfPar(caret.ParIndex), flags);
+    TMemory fitted;
+    fitted.Assign(fragment);
+    FitFragmentToPlace(*this, caret, fitted);
+    InsertContent(fitted, caret, parBreaks, GetStoryOfPar(caret.ParIndex), flags);
     if (OvertypeMode() && !GetStateFlag(sfNoOvertype) && GetStateFlag(sfOvertypeBuffers) &&
         caret.CharIndex < length - 1)
         DeleteNextChar(*this, flags);

@@ -30,8 +30,8 @@ struct TTextCommandServices {
     // that then starts its paragraph. Fallback: drop caps are left as they are.
     void (*suspendDropCap)(TDoc& doc, const TDocPosRec& pos) = nullptr;
     void (*resumeDropCap)(TDoc& doc) = nullptr;
-    // Deletes the parts of the selected table, recorded; kind: 1 cells, 2 rows, 3 the table. Fallback: the
-    // cells are emptied and keep their place.
+    // Deletes the parts of the selected table, recorded; kind: the table-selection kind, 1 cells, 2 rows, 3 the
+    // table. Installed by the table commands (editing/tables/TableStructure.h).
     void (*deleteTableParts)(TDoc& doc, uint8_t kind) = nullptr;
     // The dispatcher's fast-navigation slot takes the document and an emptied list, which it returns for the
     // mark fields. Fallback: nil, no slot; the marks are still made.

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editing/undo/UndoRecord.h"
 
@@ -34,8 +35,14 @@ public:
     int32_t EndPar = 0, EndChar = 0, EndOrder = kMarkOrderLast;
 
 private:
-    int32_t RemoveMark(uint8_t kind, int32_t parIndex, int32_t charIndex);
-    void InsertMark(uint8_t kind, int32_t parIndex, int32_t charIndex, int32_t order);
+    int32_t RemoveMark(uint8_t kind, int32_t parIndex, int32_t charIndex, std::vector<uint64_t>& run);
+    void InsertMark(uint8_t kind, int32_t parIndex, int32_t charIndex, int32_t order,
+                    const std::vector<uint64_t>& run);
+
+    // The field marks of the run each removed mark stood in, in their order then (kind << 32 | handle).
+    // Normalisation may reorder a run once a mark has left it, since its rules look at neighbours; putting the
+    // mark back puts the run's marks back in that order too.
+    std::vector<uint64_t> StartRun, EndRun;
 };
 
 class TEditFieldOperation : public TSubOperation {

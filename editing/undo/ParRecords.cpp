@@ -12,6 +12,8 @@
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 
+using undo_internal::ClearParCachesKeepLines;
+
 namespace {
 
 // The paragraph still counts as laid out for the relayout that follows, so the dirty marking finds its page
@@ -74,6 +76,22 @@ void TFastReplaceTextOperation::Undo() {
         ++off;
     }
     TextChanged(*Doc, *par);
+}
+
+// Text bytes are their own class bytes, so both arrays take the same bytes.
+void TReplacePlainTextOperation::Undo() {
+    TPar* par = Doc->GetPar(ParIndex);
+    const int32_t off = ItemOffset(*par, CharIndex);
+    std::string old(reinterpret_cast<const char*>(par->Content.Data()) + off, static_cast<size_t>(Length));
+    par->Content.Delete(off, Length);
+    par->Classes.Delete(CharIndex, Length);
+    const auto length = static_cast<int32_t>(Text.size());
+    par->Content.Insert(Text.data(), off, length);
+    par->Classes.Insert(Text.data(), CharIndex, length);
+    Text = std::move(old);
+    Length = length;
+    ClearParCachesKeepLines(*par);
+    Doc->RelayoutPar(ParIndex, CharIndex);
 }
 
 void TFastReplaceTextOperation2::Undo() {

@@ -16,6 +16,17 @@ public:
     std::string Text;
 };
 
+// Exchanges a run of Length plain text characters (no records among them) from a character on with the string's,
+// whatever its length; afterwards Text and Length describe the way back.
+class TReplacePlainTextOperation : public TSubOperation {
+public:
+    using TSubOperation::TSubOperation;
+    void Undo() override;
+
+    int32_t ParIndex = 0, CharIndex = 0, Length = 0;
+    std::string Text;
+};
+
 // Rewrites one character's record as the special character of Kind (2, 6, 7, 8) or a cell end (4), and swaps
 // the class byte with Kind.
 class TFastReplaceTextOperation2 : public TSubOperation {

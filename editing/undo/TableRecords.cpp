@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "document/Doc.h"
 #include "editing/undo/UndoFlags.h"
@@ -48,8 +49,42 @@ TFormatRowsOperation::TFormatRowsOperation(TDoc* doc, const TRowSnapshot& snapsh
     }
 }
 
+namespace {
+
+TRowGeometry GeometryOf(TTableRow& row) {
+    TRowGeometry g;
+    g.Row = &row;
+    g.Left = row.LeftOffset;
+    g.Relative = row.RelativeWidth;
+    g.Applied = row.AppliedRelativeWidth;
+    g.Distributed = row.DistributedWidth;
+    for (const TTableCell& cell : row.Cells) g.Rights.push_back(cell.RightX);
+    return g;
+}
+
+void Restore(const TRowGeometry& g) {
+    TTableRow& row = *g.Row;
+    if (g.Rights.size() != row.Cells.size()) return;
+    row.LeftOffset = g.Left;
+    row.RelativeWidth = g.Relative;
+    row.AppliedRelativeWidth = g.Applied;
+    row.DistributedWidth = g.Distributed;
+    for (size_t k = 0; k < g.Rights.size(); ++k) row.Cells[k].RightX = g.Rights[k];
+}
+
+}  // namespace
+
+// The layout fits a table of relative width to the page by moving the boundaries of all its rows, and the step
+// itself works the relative width out afresh; neither can be undone by working it out again (it rounds
+// differently on the way back). So each step keeps the geometry of the table's rows as it found them, and the next
+// step (undo, redo) puts that back exactly.
 void TFormatRowsOperation::Undo() {
     Doc->MarkParDirty(Snapshot.MergeStartPar);
+    TPooledList rows;
+    TDocRangeRec table{};
+    Doc->GetTableRows(Snapshot.MergeStartPar, *rows, table);
+    std::vector<TRowGeometry> found;
+    for (int i = 0; i < rows->Count(); ++i) found.push_back(GeometryOf(*static_cast<TTableRow*>((*rows)[i])));
     uint8_t* b = Differences.Data();
     for (int32_t end = Differences.Length(); end >= 8;) {
         const int32_t rowIndex = ReadInt(b + end - 4);
@@ -68,11 +103,11 @@ void TFormatRowsOperation::Undo() {
         }
         row->SetImage(image);
     }
-    // Relative widths follow the widest row.
-    TPooledList rows;
-    TDocRangeRec table{};
-    Doc->GetTableRows(Snapshot.MergeStartPar, *rows, table);
-    if (rows->Count() > 0) {
+    if (GeometryKept) {
+        for (const TRowGeometry& g : KeptGeometry) Restore(g);
+        for (int i = 0; i < rows->Count(); ++i) static_cast<TTableRow*>((*rows)[i])->WidthsDirty = 1;
+    } else if (rows->Count() > 0) {
+        // Relative widths follow the widest row.
         int32_t left = 0x7FFFFFFF, reference = 0;
         for (int i = 0; i < rows->Count(); ++i) left = std::min(left, static_cast<TTableRow*>((*rows)[i])->LeftOffset);
         for (int i = 0; i < rows->Count(); ++i)
@@ -85,6 +120,8 @@ void TFormatRowsOperation::Undo() {
             row->WidthsDirty = 1;
         }
     }
+    KeptGeometry = std::move(found);
+    GeometryKept = true;
     TPostActions& post = Doc->GetPostActions();
     const bool undoing = Doc->GetStateFlag(ufUndoing);
     post.ScrollPointX = undoing ? Snapshot.ScrollBeforeX : Snapshot.ScrollAfterX;
@@ -92,4 +129,24 @@ void TFormatRowsOperation::Undo() {
     post.ScrollAnchor = Snapshot.ScrollAnchor;
     Doc->ClearTableCache();
     Doc->SetStateFlag(ufRenumberLists, true);
+}
+
+TTableGeometryOperation::TTableGeometryOperation(TDoc* doc, std::vector<TTableRow*> rows)
+    : TSubOperation(doc), Rows(std::move(rows)) {}
+
+void TTableGeometryOperation::Undo() {
+    std::vector<TRowGeometry> found;
+    for (TTableRow* row : Rows) found.push_back(GeometryOf(*row));
+    for (const TRowGeometry& g : Kept) {
+        Restore(g);
+        g.Row->WidthsDirty = 1;
+    }
+    Kept = std::move(found);
+    Doc->ClearTableCache();
+}
+
+void RecordTableGeometry(TDoc& doc) {
+    std::vector<TTableRow*> rows;
+    for (int i = 0; i < doc.TableRows.Count(); ++i) rows.push_back(static_cast<TTableRow*>(doc.TableRows[i]));
+    if (!rows.empty()) (new TTableGeometryOperation(&doc, std::move(rows)))->Execute();
 }

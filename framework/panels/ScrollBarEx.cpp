@@ -257,6 +257,8 @@ void TScrollBarEx::Dispatch(TMessage& m) {
             if (m.lParam != 0 && reinterpret_cast<HWND>(m.lParam) != Handle()) {
                 StopRepeat();
                 PressedPart = kScrollPartNone;
+                // The other window keeps its capture; only our Esc hot key goes.
+                SetMouseCapture(false);
                 Invalidate();
                 EndScroll();
             }

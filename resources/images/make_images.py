@@ -73,11 +73,15 @@ class Canvas:
 
 def glyph16(n):
     g = Canvas(16, 16, KEY)
+    folder, edge, case = (230, 190, 70), (150, 110, 20), (170, 170, 175)
     shapes = [
-        lambda: (g.line(3, 8, 6, 11, INK), g.line(6, 11, 12, 4, INK), g.line(3, 9, 6, 12, INK), g.line(6, 12, 12, 5, INK)),
-        lambda: (g.line(4, 4, 11, 11, RED), g.line(11, 4, 4, 11, RED), g.line(5, 4, 12, 11, RED), g.line(12, 4, 5, 11, RED)),
-        lambda: g.triangle([(10, 3), (10, 12), (5, 7)], INK),
-        lambda: g.triangle([(5, 3), (5, 12), (10, 7)], INK),
+        # 0 closed folder, 1 open folder, 2 fixed drive, 3 removable drive (the drive and folder lists).
+        lambda: (g.rect(1, 3, 6, 4, edge), g.rect(1, 4, 14, 13, edge), g.rect(2, 5, 13, 12, folder)),
+        lambda: (g.rect(1, 3, 6, 4, edge), g.rect(1, 4, 12, 13, edge), g.rect(2, 5, 11, 12, (250, 230, 160)),
+                 g.triangle([(4, 7), (15, 7), (12, 13)], edge), g.triangle([(4, 7), (12, 13), (1, 13)], edge),
+                 g.triangle([(5, 8), (14, 8), (11, 12)], folder), g.triangle([(5, 8), (11, 12), (2, 12)], folder)),
+        lambda: (g.rect(1, 5, 14, 11, INK), g.rect(2, 6, 13, 10, case), g.rect(10, 8, 11, 8, GREEN)),
+        lambda: (g.rect(1, 5, 14, 11, INK), g.rect(2, 6, 13, 10, case), g.rect(4, 8, 11, 8, INK)),
         lambda: g.triangle([(3, 10), (12, 10), (7, 5)], INK),
         lambda: g.triangle([(3, 5), (12, 5), (7, 10)], INK),
         lambda: (g.rect(3, 7, 12, 8, INK), g.rect(7, 3, 8, 12, INK)),

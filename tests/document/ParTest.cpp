@@ -9,6 +9,7 @@
 
 #include "DocTestSupport.h"
 #include "document/DocPos.h"
+#include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -257,6 +258,23 @@ TEST(ParContent, BreakAndNoteQuestions) {
     Append(plain, "a{9}b{2}");
     EXPECT_FALSE(plain.HasNoteReference());
     EXPECT_FALSE(ContainsBreakChars(plain.Classes.Data(), plain.GetCharCount()));
+}
+
+// A custom mark is plain text inside the reference's field: the field's start record tells the reference.
+TEST(ParContent, ANoteReferenceWithACustomMarkIsANoteReference) {
+    TField reference, bookmark;
+    reference.Kind = fkNoteReference;
+    bookmark.Kind = fkBookmark;
+    const auto marked = [](const TField& f) {
+        const std::string h = std::to_string(f.Handle());
+        return "a[" + h + "*]" + h + "b{2}";
+    };
+    TPar custom(nullptr);
+    Append(custom, marked(reference));
+    EXPECT_TRUE(custom.HasNoteReference());
+    TPar other(nullptr);
+    Append(other, marked(bookmark));
+    EXPECT_FALSE(other.HasNoteReference());
 }
 
 TEST(ParContent, ApostrophesBreakWordsOnlyInElidingLanguages) {

@@ -271,6 +271,33 @@ TEST_F(FieldMarkEditingTest, RemovingFieldsAndBookmarksIsUndoable) {
     EXPECT_EQ("abcde{2}", Text(0));
 }
 
+// A removed mark is put back by its place among the marks of its run; when the run was reordered meanwhile (as
+// normalisation does once a field between has gone: an index entry's end then passes a bookmark's marks), undo
+// puts the whole run back as it stood.
+TEST_F(FieldMarkEditingTest, UndoingARemovalPutsBackARunReorderedMeanwhile) {
+    fields = {NewField(fkField, 4), NewField(fkBookmark), NewField(fkField, 33)};
+    fields[1]->Instruction = L"Mark";
+    Build({"v[{A}[{B}]{B}[{C}]{A}xy]{C}mm{2}"});
+    doc->SetStateFlag(sfHeadless, false);
+    doc->MarkFieldsDirty();
+    const std::string start = Snapshot(*doc);
+    TList list;
+    list.Add(fields[2]);
+    void* fieldArgs[] = {&list};
+    doc->ExecuteOperation(eoRemoveFields, MakeOperationArgs(fieldArgs));
+    doc->ReindexFields();
+    ASSERT_EQ(Fill("v[{A}]{A}[{B}]{B}xymm{2}"), Text(0));  // normalised
+    const std::string removed = Snapshot(*doc);
+    doc->Undo(false);
+    EXPECT_EQ(Fill("v[{A}[{B}]{B}[{C}]{A}xy]{C}mm{2}"), Text(0));
+    EXPECT_EQ(start, Snapshot(*doc));
+    doc->Redo();
+    doc->ReindexFields();
+    EXPECT_EQ(removed, Snapshot(*doc));
+    doc->Undo(false);
+    EXPECT_EQ(start, Snapshot(*doc));
+}
+
 // Through the dispatcher: one undo step each, undone exactly.
 TEST_F(FieldMarkEditingTest, TheDispatcherRunsTheFieldMarkCommands) {
     fields = {NewField(fkField, 33), NewField(fkBookmark)};

@@ -8,7 +8,9 @@
 #include "UndoTestSupport.h"
 #include "document/Field.h"
 #include "document/Section.h"
+#include "editing/EditOperationCodes.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/OperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/Operation.h"
 #include "foundation/AskUser.h"
@@ -173,6 +175,34 @@ TEST_F(HeaderFooterEditingTest, AFooterWithOtherTextBlocksPageNumbers) {
     EXPECT_EQ(1u, gMessages.size());
     EXPECT_EQ(1, PageFields(hfOddHeader));
     EXPECT_EQ(0, Alignment(hfOddHeader));
+}
+
+// Pagination lays the header out with its fields brought up to date outside the undo list; the steps of the
+// edited header keep its field texts, so a field inserted there, alone or over a selection holding another, is
+// undone exactly.
+TEST_F(HeaderFooterEditingTest, AFieldInsertedIntoTheEditedHeaderIsUndoneExactly) {
+    Body(2);
+    SwitchHeaderFooterMode(*doc, nullptr, 0, None());
+    ASSERT_NE(doc->EditedHeaderFooter, nullptr);
+    doc->DocProps.Title = L"A title";
+    const int32_t entered = doc->UndoIndex;
+    const std::string before = undotest::Snapshot(*doc);
+    const int32_t par = doc->CaretPos.ParIndex;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) doc->Selection->SetSingleRange(par, 0, par, doc->GetPar(par)->GetCharCount() - 1);
+        uint8_t type = 15;
+        TField* made = nullptr;
+        void* const items[] = {&type, nullptr, &made};
+        doc->ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+        ASSERT_NE(nullptr, made);
+        doc->PaginateToEnd();
+    }
+    const std::string after = undotest::Snapshot(*doc);
+    while (doc->UndoIndex > entered) doc->Undo(true);
+    EXPECT_EQ(before, undotest::Snapshot(*doc));
+    while (doc->UndoIndex < doc->UndoList.Count() - 1) doc->Redo();
+    doc->PaginateToEnd();
+    EXPECT_EQ(after, undotest::Snapshot(*doc));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/notes/NoteCommands.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/fields/TableOfContents.h"
@@ -47,6 +48,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
+#include "layout/Box.h"
 #include "layout/LayoutDump.h"
 #include "layout/LayoutInvariantSupport.h"
 
@@ -108,11 +110,12 @@ std::string ShapesAsASet(const std::string& snapshot) {
     return out.str();
 }
 
-// The undo snapshot with what it leaves out and these commands change: the styles' definitions and every
-// section's page settings.
+// The undo snapshot with what it leaves out and these commands change: the document's title, the styles'
+// definitions and every section's page settings.
 std::string State(TDoc& doc) {
     std::ostringstream out;
     out << ShapesAsASet(Snapshot(doc));
+    out << "title " << std::string(doc.DocProps.Title.begin(), doc.DocProps.Title.end()) << "\n";
     const TStyleList& styles = doc.GetStyles();
     for (int i = 0; i < styles.Count(); ++i) {
         const TStyle& s = *styles.GetStyle(i);
@@ -169,10 +172,14 @@ protected:
     void SetUp() override {
         savedGroupUndo_ = Options().groupUndo;
         savedFlags_ = Options().optionFlags;
+        savedSplit_[0] = Options().splitCellColumns;
+        savedSplit_[1] = Options().splitCellRows;
     }
     void TearDown() override {
         Options().groupUndo = savedGroupUndo_;
         Options().optionFlags = savedFlags_;
+        Options().splitCellColumns = savedSplit_[0];
+        Options().splitCellRows = savedSplit_[1];
         FormatBrushState().Clear();
         gAnswers = nullptr;
         gOvertype = false;
@@ -253,9 +260,11 @@ private:
     void StyleCommand(int kind);
     void PageCommand(int kind);
     void MoveCommand(int kind);
+    void SectionCommand(int kind);
     void ShapeCommand(int kind);
     void TableCommand(int kind);
     void StructureCommand(int kind);
+    void TableStructureCommand(int kind);
     void GrowCommand();
     // The window's way with a selection before typing: the selection's text goes first, as a step of its own.
     void DeleteSelectionFirst();
@@ -312,6 +321,7 @@ private:
     std::vector<std::string> commands_;
     bool savedGroupUndo_ = true;
     uint32_t savedFlags_ = 0;
+    int32_t savedSplit_[2] = {2, 1};
     int trace_ = EnvNumber("VELMORAN_RANDOM_TRACE", 0);
     bool layoutEachStep_ = EnvNumber("VELMORAN_RANDOM_LAYOUT", 0) != 0;
 };
@@ -711,10 +721,24 @@ void RandomCommandsTest::FieldCommand(int kind) {
             return;
         }
         default: {  // a field inserted at the caret and updated with it
-            PickSelection(PickStory());
+            // Not in a header or footer: there the user inserts fields only while editing it, when the undo list
+            // saves the story's field texts around each step; outside that mode, which this test does not enter,
+            // laying out a page rewrites the new field's result behind the undo list's back.
+            const TStory story = PickStory();
+            PickSelection(story == stHeadersFooters ? stMain : story);
             static const uint8_t kTypes[] = {15, 27, 33, 65, 69};
             uint8_t type = kTypes[Pick(5)];
-            doc->DocProps.Title = Chance(50) ? L"10" : L"Title text";
+            // The title changes only through its own recorded command: a change behind the undo list's back would
+            // give a TITLE result that no undo can take back.
+            const std::wstring title = Chance(50) ? L"10" : L"Title text";
+            if (title != doc->DocProps.Title) {
+                TDocProps props = doc->DocProps;
+                props.Title = title;
+                void* const propItems[] = {&props};
+                Run(eoDocProperties, MakeOperationArgs(propItems),
+                    "79 title " + std::string(title.begin(), title.end()));
+                if (failed_) return;
+            }
             TField* made = nullptr;
             void* const items[] = {&type, nullptr, &made};
             Run(eoInsertFieldCode, MakeOperationArgs(items),
@@ -1014,6 +1038,70 @@ void RandomCommandsTest::TableCommand(int kind) {
     }
 }
 
+// The structural table commands at a cell of a table of the main text, the caret in it or the cells from it to
+// one or two on in its row selected: Tab, merging, splitting cells into columns and rows, splitting the table,
+// deleting cells, rows or the table, inserting rows, columns and cells.
+void RandomCommandsTest::TableStructureCommand(int kind) {
+    std::vector<int32_t> cells;
+    for (int32_t p = doc->GetStoryFirstPar(stMain); p <= doc->GetStoryLastPar(stMain); ++p) {
+        if (!doc->GetPar(p)->Format.InTable || doc->IsRowEndPar(p)) continue;
+        TDocRangeRec cell{};
+        doc->GetCellRange(p, cell);
+        if (cell.StartPos.ParIndex == p) cells.push_back(p);
+    }
+    if (cells.empty()) return TableCommand(0);
+    const int32_t par = cells[static_cast<size_t>(Pick(static_cast<int32_t>(cells.size())))];
+    TDocRangeRec first{}, last{};
+    doc->GetCellRange(par, first);
+    doc->GetCellRangeFrom(par, Pick(3), last);
+    if (doc->IsRowEndPar(last.StartPos.ParIndex)) last = first;
+    if (Chance(40)) {
+        doc->ClearSelection();
+        SetDocPos(par, 0, doc->CaretPos);
+    } else {
+        doc->Selection->SetSingleRange(par, 0, last.EndPos.ParIndex, last.EndPos.CharIndex);
+        doc->CaretPos = last.EndPos;
+    }
+    doc->SelectionChanged();
+    const std::string where = DescribeSelection(*doc);
+    switch (kind) {
+        case 0: {
+            int32_t at = par;
+            void* const items[] = {&at};
+            Run(eoNextCell, MakeOperationArgs(items), "62 next cell" + where);
+            return;
+        }
+        case 1: Run(eoMergeCells, TOperationArgs{}, "64 merge cells" + where); return;
+        case 2:
+            Options().splitCellColumns = PickBetween(1, 3);
+            Options().splitCellRows = PickBetween(1, 2);
+            Run(eoSplitCells, TOperationArgs{},
+                "65 split cells " + std::to_string(Options().splitCellColumns) + " x " +
+                    std::to_string(Options().splitCellRows) + where);
+            return;
+        case 3: Run(eoSplitTable, TOperationArgs{}, "66 split the table" + where); return;
+        case 4: {
+            uint8_t what = static_cast<uint8_t>(Chance(5) ? 3 : Pick(3));
+            void* const items[] = {&what};
+            Run(eoDeleteTableParts, MakeOperationArgs(items), "67 delete table parts " + std::to_string(what) + where);
+            return;
+        }
+        case 5: {
+            static const uint8_t kCodes[] = {eoInsertRowsAbove, eoInsertRowsBelow, eoInsertColumnsLeft,
+                                             eoInsertColumnsRight};
+            const uint8_t code = kCodes[Pick(4)];
+            Run(code, TOperationArgs{}, "7" + std::to_string(code - 70) + " insert rows or columns" + where);
+            return;
+        }
+        default: {
+            uint8_t down = static_cast<uint8_t>(Pick(2));
+            void* const items[] = {&down};
+            Run(eoInsertCells, MakeOperationArgs(items), "75 insert cells, down " + std::to_string(down) + where);
+            return;
+        }
+    }
+}
+
 // Code 18: the source a range, or the selection's ranges; the target a caret position of the main text.
 void RandomCommandsTest::MoveCommand(int) {
     PickSelection(stMain);
@@ -1029,6 +1117,126 @@ void RandomCommandsTest::MoveCommand(int) {
     Run(eoDragDrop, MakeOperationArgs(items),
         "18 drag " + (fromSelection ? Describe(*source) : Describe(start) + "-" + Describe(end)) + " to " +
             Describe(target) + " flags " + std::to_string(flags) + DescribeSelection(*doc));
+}
+
+// Codes 27, 43, 44, 45, 50, 59, 60 and 82: section settings and breaks, joining sections, Same as Previous on a
+// header, field properties, notes inserted and converted, note separators.
+void RandomCommandsTest::SectionCommand(int kind) {
+    const auto section = [&](int i) { return static_cast<TSection*>(doc->Sections[i]); };
+    switch (kind) {
+        case 0: {
+            TSectionFormatRec request = section(Pick(doc->Sections.Count()))->Format;
+            request.BreakKind = Chance(50) ? kKeepBreakKind : static_cast<uint8_t>(Pick(4));
+            request.ColumnCount = Chance(50) ? kUndefined : 1 + Pick(3);
+            request.EqualWidths = Chance(40) ? kUndefined : Chance(50) ? -1 : Pick(2);
+            request.LineBetween = Chance(50) ? kUndefined : Pick(2);
+            TDocRangeRec range{};
+            PickRange(stMain, range.StartPos, range.EndPos);
+            void* const items[] = {&range, &request};
+            Run(eoFormatSections, MakeOperationArgs(items),
+                "27 sections " + Describe(range.StartPos) + "-" + Describe(range.EndPos) + " break " +
+                    std::to_string(request.BreakKind) + " columns " + std::to_string(request.ColumnCount) + " equal " +
+                    std::to_string(request.EqualWidths));
+            return;
+        }
+        case 1: {
+            doc->RebuildSectionIndex();
+            int32_t par = section(Pick(doc->Sections.Count()))->LastPar;
+            uint8_t breakKind = static_cast<uint8_t>(Pick(4));
+            void* const items[] = {&par, &breakKind};
+            Run(eoChangeSectionBreak, MakeOperationArgs(items),
+                "43 break of paragraph " + std::to_string(par) + " kind " + std::to_string(breakKind));
+            return;
+        }
+        case 2: {
+            if (doc->Sections.Count() < 2) return;
+            const int i = Pick(doc->Sections.Count() - 1);
+            const bool laterTakes = Chance(80);
+            TSection* target = section(laterTakes ? i + 1 : i);
+            TSection* source = section(laterTakes ? i : i + 1);
+            void* const items[] = {target, source};
+            Run(eoAssignSectionFormat, MakeOperationArgs(items),
+                "45 join sections " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                    (laterTakes ? " (the later takes the earlier's format)" : ""));
+            return;
+        }
+        case 3: {
+            uint8_t value = static_cast<uint8_t>(Pick(4));
+            void* const items[] = {&value};
+            Run(eoNoteSeparator, MakeOperationArgs(items), "82 separators " + std::to_string(value));
+            return;
+        }
+        case 4: {
+            PickSelection(stMain);
+            if (SelectionCrossesCells()) return;
+            TInsertNote_Options options;
+            options.NoteKind = static_cast<uint8_t>(1 + Pick(2));
+            // Custom marks only: the number mark of an automatically numbered note shows the number layout
+            // gives it, rewritten as the text flows and not by any command, so its text between two states
+            // depends on how far the layout has flowed.
+            const int mark = 1 + Pick(3);
+            if (mark == 1) options.CustomMark = L"*";
+            if (mark == 2) options.CustomMark = L"#\x2020";
+            if (mark == 3) {
+                options.CustomMark = L"\x00B7";
+                options.SymbolFont = "Symbol";
+            }
+            void* const items[] = {&options};
+            Run(eoInsertNote, MakeOperationArgs(items),
+                "59 note kind " + std::to_string(options.NoteKind) + " mark " + std::to_string(mark) +
+                    DescribeSelection(*doc));
+            return;
+        }
+        case 5: {
+            TList notes;
+            for (int i = 0; i < doc->Fields.Count(); ++i) {
+                auto* field = static_cast<TField*>(doc->Fields[i]);
+                if (field->Kind == fkNoteBody && Chance(50)) notes.Add(field);
+            }
+            void* const items[] = {&notes};
+            Run(eoConvertNotes, MakeOperationArgs(items), "60 convert " + std::to_string(notes.Count()) + " notes");
+            return;
+        }
+        case 6: {
+            // The step stands for in-place editing without entering it as the window does; the layout of an
+            // edited header is its own, so the layout mode, which compares with a layout from scratch, leaves it out.
+            if (layoutEachStep_) return;
+            std::vector<TField*> headers;
+            for (int i = 0; i < doc->Fields.Count(); ++i) {
+                auto* field = static_cast<TField*>(doc->Fields[i]);
+                TDocRangeRec range{};
+                if (field->Kind == fkHeaderFooter && doc->GetFieldRange(field, range)) headers.push_back(field);
+            }
+            if (headers.empty()) return;
+            doc->EditedHeaderFooter = headers[static_cast<size_t>(Pick(static_cast<int32_t>(headers.size())))];
+            doc->EditedHeaderFooterPage = Pick(4);
+            Run(eoSameAsPrevious, TOperationArgs{},
+                "44 same as previous on page " + std::to_string(doc->EditedHeaderFooterPage));
+            // Editing in place ends with the step, as leaving it does: the page's edited box goes too.
+            if (TPage* page = doc->GetPage(doc->EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
+            doc->EditedHeaderFooter = nullptr;
+            return;
+        }
+        default: {
+            TList fields;
+            std::vector<std::wstring> texts;
+            for (int i = 0; i < doc->Fields.Count(); ++i) {
+                auto* field = static_cast<TField*>(doc->Fields[i]);
+                // Main-text fields: those of headers and footers show results pagination writes page by page.
+                TDocRangeRec range{};
+                if (field->Kind != fkField || field->Type == ftHyperlink || !doc->GetFieldRange(field, range) ||
+                    doc->GetStoryOfPar(range.StartPos.ParIndex) != stMain || !Chance(50))
+                    continue;
+                fields.Add(field);
+                texts.push_back(Chance(50) ? L"" : L"\\* roman");
+            }
+            uint8_t type = Chance(50) ? ftPageNumber : ftCurrentDate;
+            void* const items[] = {&fields, &type, &texts};
+            Run(eoFieldProperties, MakeOperationArgs(items),
+                "50 field properties of " + std::to_string(fields.Count()) + " fields, type " + std::to_string(type));
+            return;
+        }
+    }
 }
 
 // Deletions outweigh insertions in the mix; while the main text is short a step inserts, through code 12, a
@@ -1187,10 +1395,16 @@ void RandomCommandsTest::RunRandomCommand() {
         {2, &T::FormatCommand, 4},    {2, &T::FormatCommand, 5},    {3, &T::StyleCommand, 0},
         {2, &T::StyleCommand, 1},     {1, &T::StyleCommand, 2},     {1, &T::PageCommand, 0},
         {1, &T::PageCommand, 1},      {1, &T::PageCommand, 2},      {4, &T::MoveCommand, 0},
+        {1, &T::SectionCommand, 0},   {1, &T::SectionCommand, 1},   {1, &T::SectionCommand, 2},
+        {1, &T::SectionCommand, 3},   {1, &T::SectionCommand, 4},   {1, &T::SectionCommand, 5},
+        {1, &T::SectionCommand, 6},   {1, &T::SectionCommand, 7},
         {2, &T::ShapeCommand, 0},     {1, &T::ShapeCommand, 1},
         {2, &T::TableCommand, 0},     {2, &T::TableCommand, 1},     {1, &T::TableCommand, 2},
         {1, &T::TableCommand, 3},     {1, &T::TableCommand, 4},     {2, &T::TableCommand, 5},
         {1, &T::StructureCommand, 0}, {1, &T::StructureCommand, 1},
+        {1, &T::TableStructureCommand, 0}, {1, &T::TableStructureCommand, 1}, {1, &T::TableStructureCommand, 2},
+        {1, &T::TableStructureCommand, 3}, {1, &T::TableStructureCommand, 4}, {1, &T::TableStructureCommand, 5},
+        {1, &T::TableStructureCommand, 6},
     };
     int total = 0;
     for (const TChoice& c : kMix) total += c.weight;

@@ -8,14 +8,20 @@
 
 #include "FormatTestSupport.h"
 #include "document/PageParams.h"
+#include "document/SectionApply.h"
 #include "document/Section.h"
 #include "document/TabTable.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/sections/FieldPropsCommand.h"
 #include "editing/sections/HeaderFooterCommands.h"
+#include "editing/EditRoutines.h"
+#include "document/FieldIndex.h"
 #include "editing/sections/SectionCommands.h"
 #include "editing/undo/Operation.h"
+#include "document/DocViewServices.h"
+#include "RandomCommandsSupport.h"
 
 namespace {
 
@@ -146,6 +152,26 @@ TEST_F(SectionCommandsTest, JoiningKeepsTheParagraphsAndTakesTheSecondSectionsFo
     EXPECT_EQ(text2, Text(2));
 }
 
+// The later section had a header of its own; joined, it shows the earlier one's, and its own goes.
+TEST_F(SectionCommandsTest, JoiningDropsTheHeaderNoSectionShowsAnyMore) {
+    Build(3, {0});
+    TField* earlier = NewField(fkHeaderFooter);
+    TField* later = NewField(fkHeaderFooter);
+    Add("[" + H(earlier) + "First{2}]" + H(earlier), stHeadersFooters);
+    Add("[" + H(later) + "Second{2}]" + H(later), stHeadersFooters);
+    Section(0)->HeadersFooters[hfOddHeader] = earlier;
+    Section(1)->HeadersFooters[hfOddHeader] = later;
+    TSection* first = Section(0);
+    TSection* second = Section(1);
+    void* const items[] = {second, first};
+    EXPECT_TRUE(Run(eoAssignSectionFormat, items));
+    ASSERT_EQ(1, doc->Sections.Count());
+    EXPECT_EQ(earlier, Section(0)->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_EQ("[" + H(earlier) + "First{2}]" + H(earlier), Text(3));
+    EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+}
+
 TEST_F(SectionCommandsTest, SectionHeadersAreReplacedAsOneStep) {
     Build(2, {0});
     TField* header = NewField(fkHeaderFooter);
@@ -198,6 +224,23 @@ TEST_F(SectionCommandsTest, NoteSeparatorIsOneStep) {
     EXPECT_FALSE(Run(eoNoteSeparator, items));
 }
 
+// The section-format command hands its note settings to the note-options step, recorded.
+TEST_F(SectionCommandsTest, TheSectionFormatCommandAppliesNoteOptionsThroughTheNoteStep) {
+    Build(2, {0});
+    TNoteOptionsRec options[2] = {Section(0)->FootnoteOptions, Section(0)->EndnoteOptions};
+    options[0].NumberFormat = 4;
+    options[1].StartNumber = 7;
+    TCharFormatRec formats[2] = {Only(cpVertPos, 1), Only(cpVertPos, 1)};
+    RunUndoable([&] {
+        EXPECT_TRUE(doc->ApplySectionFormat(atWholeDocument, nullptr, sfkNoteOptions, options, 0, formats));
+    });
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(4, Section(i)->FootnoteOptions.NumberFormat) << i;
+        EXPECT_EQ(7, Section(i)->EndnoteOptions.StartNumber) << i;
+    }
+    EXPECT_EQ(1, doc->EndnoteRefFormat[cpVertPos]);
+}
+
 TEST_F(SectionCommandsTest, NoteOptionsWithoutAMarkFormatChangeTouchNoMark) {
     TField* ref = NewField(fkNoteReference);
     TField* body = NewField(fkNoteBody);
@@ -224,6 +267,99 @@ TEST_F(SectionCommandsTest, NoteOptionsWithoutAMarkFormatChangeTouchNoMark) {
     EXPECT_EQ("a[" + H(ref) + "<2=1>{16}]" + H(ref) + "<2=0>b{2}", Text(0));
     EXPECT_EQ("[" + H(body) + "[" + H(number) + "<2=1>{16}]" + H(number) + "<2=0> note{2}]" + H(body), Text(1));
     EXPECT_EQ(1, doc->FootnoteRefFormat[cpBold]);
+}
+
+int gUpdates = 0;
+bool gUpdatedPage = false;
+intptr_t CountUpdates(TDoc&, const TOperationArgs& args) {
+    ++gUpdates;
+    gUpdatedPage = args.Ref<const TFieldTypeSet>(2)->Has(ftPageNumber);
+    return 0;
+}
+
+TEST_F(SectionCommandsTest, FieldPropertiesGiveTheKeywordAndTheTextAndUpdate) {
+    TField* plain = NewField(fkField, ftCurrentDate);
+    TField* styled = NewField(fkField, ftCurrentDate);
+    plain->Instruction = styled->Instruction = L"DATE";
+    Add("[" + H(plain) + "jan]" + H(plain) + " [" + H(styled) + "feb]" + H(styled) + "{2}");
+    const TEditRoutine previous = RegisterEditRoutine(eoUpdateFields, CountUpdates);
+    gUpdates = 0;
+    TList fields;
+    fields.Add(plain);
+    fields.Add(styled);
+    std::vector<std::wstring> texts{L"", L"\\* Arabic"};
+    uint8_t type = ftPageNumber;
+    void* const items[] = {&fields, &type, &texts};
+    const int32_t steps = doc->UndoList.Count();
+    EXPECT_TRUE(Run(eoFieldProperties, items));
+    RegisterEditRoutine(eoUpdateFields, previous);
+    EXPECT_EQ(steps + 1, doc->UndoList.Count());
+    EXPECT_EQ(L"PAGE", plain->Instruction);
+    EXPECT_EQ(L"PAGE \\* Arabic", styled->Instruction);
+    EXPECT_EQ(ftPageNumber, plain->Type);
+    EXPECT_EQ(ftPageNumber, styled->Type);
+    EXPECT_GE(gUpdates, 2) << "each field's range updated";
+    EXPECT_TRUE(gUpdatedPage);
+}
+
+TSection* gPageSection = nullptr;
+TSection* SectionOfPage(TDoc&, int32_t) {
+    return gPageSection;
+}
+
+// The second section's header is inherited from the first: unlinking gives it a copy, linking again deletes the
+// copy and edits the first section's header.
+TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
+    Build(2, {0});
+    TField* header = NewField(fkHeaderFooter);
+    Add("[" + H(header) + "Top <2=1>line{2}]" + H(header), stHeadersFooters);
+    Section(0)->HeadersFooters[hfOddHeader] = header;
+    TDocViewServices services = DocViewServices();
+    services.sectionOfPage = SectionOfPage;
+    const TDocViewServices previous = SetDocViewServices(services);
+    gPageSection = Section(1);
+    doc->EditedHeaderFooter = header;
+    doc->EditedHeaderFooterPage = 1;
+
+    // The edited header or footer is view state, which undo does not bring back: checked before undoing.
+    const auto toggle = [&](TField* editedAfterRedo) {
+        const std::string before = State();
+        const int32_t steps = doc->UndoList.Count();
+        void* const none[] = {nullptr};
+        doc->ExecuteOperation(eoSameAsPrevious, MakeOperationArgs(none));
+        const std::string after = State();
+        if (doc->UndoList.Count() == steps) return false;
+        EXPECT_EQ(steps + 1, doc->UndoList.Count());
+        TField* edited = doc->EditedHeaderFooter;
+        TDocRangeRec range;
+        EXPECT_TRUE(doc->GetFieldRange(edited, range));
+        EXPECT_EQ(range.StartPos.ParIndex, doc->CaretPos.ParIndex) << "the caret at the start of the edited one";
+        EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
+        doc->Undo(true);
+        EXPECT_EQ(before, State()) << "undo";
+        doc->Redo();
+        EXPECT_EQ(after, State()) << "redo";
+        doc->EditedHeaderFooter = editedAfterRedo ? editedAfterRedo : edited;
+        return true;
+    };
+    EXPECT_TRUE(toggle(nullptr));
+    TField* own = Section(1)->HeadersFooters[hfOddHeader];
+    ASSERT_NE(nullptr, own);
+    EXPECT_NE(header, own);
+    EXPECT_EQ(own, doc->EditedHeaderFooter);
+    ASSERT_EQ(2, doc->StoryParCounts[stHeadersFooters]);
+    EXPECT_EQ("[" + H(own) + "Top <2=1>line{2}]" + H(own), Text(2));
+    EXPECT_EQ("[" + H(header) + "Top <2=1>line{2}]" + H(header), Text(3));
+
+    EXPECT_TRUE(toggle(nullptr));
+    EXPECT_EQ(nullptr, Section(1)->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(header, doc->EditedHeaderFooter);
+    EXPECT_EQ(1, doc->StoryParCounts[stHeadersFooters]);
+
+    // The first section has no previous one to show: its own header stays.
+    gPageSection = Section(0);
+    EXPECT_FALSE(toggle(nullptr));
+    SetDocViewServices(previous);
 }
 
 }  // namespace

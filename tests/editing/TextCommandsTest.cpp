@@ -281,6 +281,47 @@ TEST_F(TextCommandsTest, ReplacingARowEndAloneTypesAfterTheRow) {
     EXPECT_EQ("Xafter{2}", Chars(3));
 }
 
+// A fragment whose paragraphs come from outside a table, inserted over a row end alone or over the mark of an
+// empty paragraph before a table, lands in the next cell: its paragraphs stand in the table there, else the row
+// was left open before them.
+TEST_F(TextCommandsTest, InsertedParagraphsTakeTheTableOfTheCellTheyLandIn) {
+    struct Case {
+        const char* name;
+        bool emptyBefore;
+        int32_t selectedPar, firstCellPar;
+    };
+    for (const Case& c : {Case{"a row end", false, 2, 3}, Case{"an empty paragraph before the table", true, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.emptyBefore) Add("{2}");
+        AddRow({"a1", "b1"}, {1000, 2000});
+        if (!c.emptyBefore) AddRow({"a2", "b2"}, {1000, 2000});
+        Add("after{2}");
+        doc->SetStateFlag(sfHeadless, false);
+        doc->Selection->SetSingleRange(c.selectedPar, 0, c.selectedPar, 1);
+        SetDocPos(c.selectedPar, 1, doc->CaretPos);
+        TParFormatRec outside = DefaultParFormat;
+        outside.SpaceBefore = 120;
+        TMemory fragment;
+        fragment.AppendString("X");
+        AppendFormatRecord(fragment, ckSpecialChar, 2);
+        AppendParFormatBlock(fragment, outside);
+        fragment.AppendString("Y");
+        int32_t breaks = 1, flags = ifFormatted;
+        void* const items[] = {&fragment, &breaks, &flags};
+        const std::string before = Snapshot(*doc);
+        doc->ExecuteOperation(eoInsertText, MakeOperationArgs(items));
+        const std::string cell = c.emptyBefore ? "a1" : "a2";
+        EXPECT_EQ("X{2}", Chars(c.firstCellPar));
+        EXPECT_EQ("Y" + cell + "{4}", Chars(c.firstCellPar + 1));
+        EXPECT_EQ(1, doc->GetPar(c.firstCellPar)->Format.InTable);
+        EXPECT_EQ(120, doc->GetPar(c.firstCellPar)->Format.SpaceBefore);
+        EXPECT_EQ(1, doc->GetPar(c.firstCellPar + 1)->Format.InTable);
+        doc->Undo(true);
+        EXPECT_EQ(before, Snapshot(*doc));
+    }
+}
+
 TEST_F(TextCommandsTest, SortingKeepsCellEndsAndSortsEachRunApart) {
     TParFormatRec inTable = DefaultParFormat;
     inTable.InTable = 1;
@@ -549,6 +590,19 @@ TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfANote) {
     ASSERT_EQ(3, doc->GetParCount());
     EXPECT_EQ("[" + H(b1) + "{16} onemore{2}]" + H(b1), Text(1));
     EXPECT_EQ("[" + H(b2) + "{16} two{2}]" + H(b2), Text(2));
+}
+
+TEST_F(TextCommandsTest, JoiningStopsAtTheEndOfAHeader) {
+    Add("Text{2}");
+    TField* h1 = NewField(fkHeaderFooter);
+    TField* h2 = NewField(fkHeaderFooter);
+    Add("[" + H(h1) + "one{2}", stHeadersFooters);
+    Add("more{2}]" + H(h1), stHeadersFooters);
+    Add("[" + H(h2) + "two{2}]" + H(h2), stHeadersFooters);
+    RunUndoable([&] { doc->JoinParagraphs(1, 3); });
+    ASSERT_EQ(3, doc->GetParCount());
+    EXPECT_EQ("[" + H(h1) + "onemore{2}]" + H(h1), Text(1));
+    EXPECT_EQ("[" + H(h2) + "two{2}]" + H(h2), Text(2));
 }
 
 TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {

@@ -408,7 +408,7 @@ TEST_F(FormReaderTest, EveryCompiledTestFormReadsBackInFull) {
         }
         delete root;
     }
-    EXPECT_EQ(forms, 11);
+    EXPECT_EQ(forms, 12);
 }
 
 // ---------------------------------------------------------------- forms of controls

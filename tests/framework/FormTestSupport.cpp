@@ -8,6 +8,9 @@
 #include "framework/PublishedTypes.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/controls/RangeControls.h"
+#include "framework/controls/TabControls.h"
+#include "framework/dialogs/DlgButtons.h"
 
 namespace {
 
@@ -103,6 +106,11 @@ void RegisterFormTestClasses() {
     RegisterTestClasses();
 }
 
+const TClassInfo& TPagesDialog::StaticClass() {
+    static const TClassInfo info("TPagesDialog", &TFormEx::StaticClass(), FormCreator<TPagesDialog>());
+    return info;
+}
+
 void RegisterFormTestClassList() {
     RegisterClassList({&TScrollBox::StaticClass(), &TForm::StaticClass(), &TTestLabel::StaticClass(),
                        &TTestButton::StaticClass(), &TEditLike::StaticClass(), &TProbePanel::StaticClass(),
@@ -110,6 +118,8 @@ void RegisterFormTestClassList() {
                        &TDisabledActiveForm::StaticClass(), &TTabForm::StaticClass()});
     RegisterClassList({&TNumbersForm::StaticClass(), &TUpDownEdit::StaticClass(), &TEditW::StaticClass(),
                        &TMemoW::StaticClass()});
+    RegisterClassList({&TPageControl::StaticClass(), &TTabSheet::StaticClass(), &TTrackBar::StaticClass(),
+                       &TDlgButtons::StaticClass(), &TPagesDialog::StaticClass()});
 }
 
 TForm* NewQuietForm(TComponent* owner) {

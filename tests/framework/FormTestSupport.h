@@ -12,6 +12,7 @@
 #include "framework/FocusLabel.h"
 #include "framework/Form.h"
 #include "framework/ScrollingWinControl.h"
+#include "framework/dialogs/FormEx.h"
 
 class TApp;
 
@@ -99,6 +100,13 @@ public:
     explicit TTabForm(TComponent* owner) : TForm(owner) {}
     // The windowed controls by name.
     TWinControl* Find(const char* name) const;
+};
+
+// A dialog base with sheets and a button row of its own (forms/TPagesDialog.form.txt).
+class TPagesDialog : public TFormEx {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TPagesDialog(TComponent* owner) : TFormEx(owner) {}
 };
 
 // Registers these classes and the framework's scrolling and form classes (RegisterTestClasses calls

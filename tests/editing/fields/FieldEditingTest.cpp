@@ -147,4 +147,54 @@ TEST_F(FieldEditingTest, LinksToVanishedBookmarksAreOfferedForSelection) {
     EXPECT_EQ(6, doc->Selection->GetRange(0)->EndPos.CharIndex);
 }
 
+// A field inserted over a selection types its placeholder over the selected text, then takes its result in a
+// linked step that leaves the caret after it; undoing both gives back the selected text and nothing of the field,
+// and redo the field again.
+TEST_F(FieldEditingTest, AFieldInsertedOverASelectionUndoesWithoutALeftover) {
+    struct Case {
+        const char* name;
+        int32_t startPar, startChar, endPar, endChar;
+    };
+    const Case cases[] = {
+        {"within a paragraph", 0, 1, 0, 4},
+        {"across paragraphs", 0, 3, 1, 2},
+        {"to the end of a paragraph", 0, 2, 0, 7},
+        {"from a paragraph's start over its mark", 1, 0, 2, 0},
+        {"over an existing field", 2, 0, 2, 5},
+        {"ending inside an existing field", 1, 3, 2, 2},
+        {"one character before a field", 1, 4, 1, 5},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t type : {uint8_t{15}, uint8_t{27}, uint8_t{33}, uint8_t{65}}) {
+            SCOPED_TRACE(std::string(c.name) + " type " + std::to_string(type));
+            SetUp();
+            TField* author = Named(fkField, 17, L"AUTHOR");
+            Add("abcdefg{2}");
+            Add("hijkl{2}");
+            Add("[" + H(author) + "Ann]" + H(author) + "ab{2}");
+            Add("end{2}");
+            doc->MarkFieldsDirty();
+            doc->DocProps.Title = L"A title";
+            doc->Selection->SetSingleRange(c.startPar, c.startChar, c.endPar, c.endChar);
+            SetDocPos(c.endPar, c.endChar, doc->CaretPos);
+            const std::string before = Snapshot(*doc);
+            TField* made = nullptr;
+            void* const items[] = {&type, nullptr, &made};
+            doc->ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+            ASSERT_NE(nullptr, made);
+            TDocRangeRec result;
+            ASSERT_TRUE(doc->GetFieldRange(made, result));
+            EXPECT_EQ(result.EndPos.ParIndex, doc->CaretPos.ParIndex);  // the caret ends after the new result
+            EXPECT_EQ(result.EndPos.CharIndex, doc->CaretPos.CharIndex);
+            const std::string after = Snapshot(*doc);
+            while (doc->UndoIndex >= 0) doc->Undo(true);
+            EXPECT_EQ(before, Snapshot(*doc));
+            while (doc->UndoIndex < doc->UndoList.Count() - 1) doc->Redo();
+            EXPECT_EQ(after, Snapshot(*doc));
+            while (doc->UndoIndex >= 0) doc->Undo(true);
+            EXPECT_EQ(before, Snapshot(*doc));
+        }
+    }
+}
+
 }  // namespace

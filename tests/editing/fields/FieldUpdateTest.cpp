@@ -198,4 +198,56 @@ TEST_F(FieldUpdateTest, InsertingAFieldTypesItsPlaceholderAndUndoesWithItsUpdate
     }
 }
 
+// Results that grow and shrink in several paragraphs, a bold one, two side by side and one holding a format
+// change: all change in one step, the caret right of a grown result moves with it, and undo and redo give back
+// each state exactly.
+TEST_F(FieldUpdateTest, ManyResultsChangeInOneStepThatUndoesAndRedoesExactly) {
+    TField* title = Field(15, L"TITLE");
+    TField* author = Field(17, L"AUTHOR");
+    TField* subject = Field(16, L"SUBJECT");
+    TField* keywords = Field(18, L"KEYWORDS");
+    TField* comments = Field(19, L"COMMENTS");
+    TField* second = Field(15, L"TITLE");
+    const std::string bold = "<" + std::to_string(cpBold) + "=1>", plain = "<" + std::to_string(cpBold) + "=0>";
+    Add("Title: [" + H(title) + "Old]" + H(title) + " by [" + H(author) + "x]" + H(author) + " end{2}");
+    Add("See " + bold + "[" + H(subject) + "a long old subject]" + H(subject) + plain + " here{2}");
+    Add("[" + H(keywords) + "k1]" + H(keywords) + "[" + H(comments) + "c1]" + H(comments) + "{2}");
+    Add("[" + H(second) + "mi" + bold + "xed]" + H(second) + plain + " tail{2}");
+    doc->MarkFieldsDirty();
+    doc->DocProps.Title = L"New title";
+    doc->DocProps.Author = L"Ann";
+    doc->DocProps.Subject = L"S";
+    doc->DocProps.Keywords = L"kw, more";
+    doc->DocProps.Comments = L"-";
+    SetDocPos(0, 19, doc->CaretPos);  // after "end"'s "e"
+    const std::string before = Snapshot(*doc);
+    Update(UpdatableFieldTypes());
+    EXPECT_EQ(L"New title", Result(title));
+    EXPECT_EQ(L"Ann", Result(author));
+    EXPECT_EQ(L"S", Result(subject));
+    EXPECT_EQ(L"kw, more", Result(keywords));
+    EXPECT_EQ(L"-", Result(comments));
+    EXPECT_EQ(L"New title", Result(second));
+    std::wstring line;
+    TDocRangeRec first{};
+    SetDocRange(0, 0, 0, doc->GetPar(0)->GetCharCount() - 1, first);
+    doc->GetRangeTextW(first, 0, line);
+    EXPECT_EQ(L"Title: New title by Ann end", line);
+    TCharFormatRec format;
+    TDocRangeRec range;
+    ASSERT_TRUE(doc->GetFieldRange(subject, range));
+    doc->GetCharFormatInPar(1, range.StartPos.CharIndex + 1, format);  // the format the first character ends in
+    EXPECT_EQ(1, format[cpBold]);
+    EXPECT_EQ(0, doc->CaretPos.ParIndex);
+    EXPECT_EQ(19 + 6 + 2, doc->CaretPos.CharIndex);
+    ASSERT_EQ(1, doc->UndoList.Count());
+    const std::string after = Snapshot(*doc);
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+    doc->Redo();
+    EXPECT_EQ(after, Snapshot(*doc));
+    doc->Undo(true);
+    EXPECT_EQ(before, Snapshot(*doc));
+}
+
 }  // namespace

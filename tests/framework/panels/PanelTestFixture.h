@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "../FormTestSupport.h"
+#include "framework/FormTestSupport.h"
 #include "framework/App.h"
 #include "framework/Form.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PanelTestFixture.h"
+#include "framework/ControlServices.h"
 #include "framework/panels/PanelServices.h"
 #include "framework/panels/ScrollBarEx.h"
 
@@ -204,12 +205,22 @@ TEST_F(ScrollBarExTest, CancelModeAndALostCaptureEndTheScroll) {
     EXPECT_EQ(bar->RepeatTicks, 0);
     EXPECT_EQ(bar->PressedPart, kScrollPartNone);
     EXPECT_NE(GetCapture(), window);
+    // The Esc hot key held while the bar captures the mouse goes on every way the capture ends.
+    static int escKeys = 0;
+    TControlServices services = ControlServices();
+    services.registerEscKey = [] { ++escKeys; };
+    services.unregisterEscKey = [] { --escKeys; };
+    const TControlServices previous = SetControlServices(services);
+    escKeys = 1;  // as if the press had registered it
     Mouse(window, WM_LBUTTONDOWN, g / 2, 10 * g - 2);
     SetCapture(form->Handle());
     app->ProcessMessages();
     EXPECT_EQ(ends, 2);
     EXPECT_EQ(bar->RepeatTicks, 0);
+    EXPECT_EQ(GetCapture(), form->Handle()) << "the other window keeps the capture";
+    EXPECT_LE(escKeys, 0);
     ReleaseCapture();
+    SetControlServices(previous);
 }
 
 TEST_F(ScrollBarExTest, WheelPassesMoveByALineOrAPageWithinTheLastPage) {

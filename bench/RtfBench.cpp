@@ -1,0 +1,242 @@
+// Benchmarks of RTF: a document of about 1,000 Letter pages written through the writer into memory, read back
+// from that memory, and read plus paginated to the end: first without a stylesheet, as other programs often
+// write it (the load gives the document its Normal style), then with the standard styles, then with lists and
+// tables. Peak memory is the process's peak working set (earlier groups included) and the heap the read
+// document takes.
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Bench.h"
+#include "RtfDocumentBuilder.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "formats/DocSave.h"
+#include "formats/rtf/RtfReader.h"
+#include "formats/rtf/RtfWriter.h"
+#include "foundation/Heap.h"
+#include "foundation/Memory.h"
+#include "layout/DocView.h"
+#include "layout/LayoutEngine.h"
+#include "layout/Pagination.h"
+
+namespace {
+
+// About 1,000 Letter pages of the long document.
+constexpr int kParagraphs = 11560;
+
+double Megabytes(int64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+long CountWords(const TDoc& doc) {
+    long words = 0;
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        const TPar* par = doc.GetPar(i);
+        bool inWord = false;
+        for (int32_t c = 0; c < par->GetCharCount(); ++c) {
+            const bool letter = par->GetCharClass(c) > ' ';
+            if (letter && !inWord) ++words;
+            inWord = letter;
+        }
+    }
+    return words;
+}
+
+bool WriteToMemory(TDoc& doc, TMemory& out) {
+    out.Clear();
+    TDocSavingOptions options;
+    options.FormatId = ffRtf;
+    options.Target = 1;
+    options.Memory = &out;
+    doc.GetMainTextRange(options.Range);
+    return doc.Save(options) == 0;
+}
+
+std::unique_ptr<TDoc> ReadFromMemory(const TMemory& rtf) {
+    auto doc = std::make_unique<TDoc>(true);
+    TDocOpeningOptions options;
+    options.Source = 1;
+    options.FormatId = ffRtf;
+    options.Memory = rtf.Data();
+    options.MemoryLength = rtf.Length();
+    if (!doc->Open(options)) return nullptr;
+    return doc;
+}
+
+// The RTF with its {\stylesheet ...} group cut out; braces inside it are balanced, escaped ones skipped.
+void DropStyleSheet(const TMemory& rtf, TMemory& out) {
+    const std::string text(reinterpret_cast<const char*>(rtf.Data()), static_cast<size_t>(rtf.Length()));
+    const size_t start = text.find("{\\stylesheet");
+    if (start == std::string::npos) {
+        out.SetString(text);
+        return;
+    }
+    size_t i = start;
+    int depth = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}' && --depth == 0) {
+            break;
+        }
+    }
+    out.SetString(text.substr(0, start) + text.substr(i + 1));
+}
+
+void PeakLine() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    std::printf("  (peak working set of the process so far: %.1f MB)\n",
+                Megabytes(static_cast<int64_t>(counters.PeakWorkingSetSize)));
+}
+
+// Reading and opening with full pagination of one RTF text.
+void ReadAndPaginate(const char* what, const TMemory& rtf, int32_t paragraphs) {
+    const int64_t heapBefore = HeapAllocatedBytes();
+    std::unique_ptr<TDoc> once = ReadFromMemory(rtf);
+    if (!once) {
+        std::printf("  (%s: reading failed)\n", what);
+        return;
+    }
+    std::printf("  (read back: %d paragraphs, %d styles, %ld words; the document takes %.1f MB on the heap)\n",
+                once->GetParCount(), once->GetStyles().Count(), CountWords(*once),
+                Megabytes(HeapAllocatedBytes() - heapBefore));
+    once.reset();
+    Bench((std::string("RTF read, ") + what + " (per paragraph)").c_str(), paragraphs, [&] {
+        std::unique_ptr<TDoc> doc = ReadFromMemory(rtf);
+        gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+    });
+    int32_t pages = 0;
+    Bench((std::string("RTF open and paginate, ") + what + " (per paragraph)").c_str(), paragraphs, [&] {
+        std::unique_ptr<TDoc> doc = ReadFromMemory(rtf);
+        if (!doc) return;
+        doc->PaginateToEnd();
+        pages = doc->GetPageCount();
+        gBenchSink = static_cast<uintptr_t>(pages);
+    });
+    std::printf("  (%d pages)\n", pages);
+    PeakLine();
+}
+
+// Written, then read and paginated; without a stylesheet, the written RTF has it cut out.
+void RunOne(const char* what, TDoc& built, bool withoutStyleSheet) {
+    TMemory rtf;
+    if (!WriteToMemory(built, rtf)) {
+        std::printf("  (%s: writing failed)\n", what);
+        return;
+    }
+    if (withoutStyleSheet) {
+        TMemory bare;
+        DropStyleSheet(rtf, bare);
+        rtf.SetData(bare.Data(), bare.Length());
+    }
+    std::printf("  (%s: %d paragraphs, %d styles, %ld words, %.1f MB of RTF)\n", what, built.GetParCount(),
+                built.GetStyles().Count(), CountWords(built), Megabytes(rtf.Length()));
+    TMemory scratch;
+    Bench((std::string("RTF write, ") + what + " (per paragraph)").c_str(), built.GetParCount(), [&] {
+        WriteToMemory(built, scratch);
+        gBenchSink = static_cast<uintptr_t>(scratch.Length());
+    });
+    ReadAndPaginate(what, rtf, built.GetParCount());
+}
+
+// The document as another program writes it comes first: like a file opened at start, it is the process's
+// first load.
+void RunRtfBenchmarks() {
+    InitLayoutEngine();
+    InstallPaginationServices();
+    RegisterDocReader(ffRtf, ReadRtf);
+    InstallRtfWriter();
+    {
+        TDoc built(true);
+        docbench::BuildLongDocument(built, kParagraphs);
+        RunOne("prose without stylesheet", built, true);
+    }
+    {
+        TDoc built(true);
+        built.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
+        docbench::BuildLongDocument(built, kParagraphs);
+        RunOne("prose", built, false);
+    }
+    {
+        TDoc built(true);
+        built.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
+        docbench::BuildStructuredDocument(built, kParagraphs);
+        RunOne("lists and tables", built, false);
+    }
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("rtf", RunRtfBenchmarks);
+
+namespace {
+
+// For scripts/check-rtf.sh: writes the benchmark documents and the fixtures read back as RTF into the folder
+// VELMORAN_RTF_OUT, with a line per file giving its words and pages as this program counts them.
+void WriteRtfFiles() {
+    const char* out = std::getenv("VELMORAN_RTF_OUT");
+    if (!out || !*out) {
+        std::printf("  (set VELMORAN_RTF_OUT to a folder)\n");
+        return;
+    }
+    InitLayoutEngine();
+    InstallPaginationServices();
+    RegisterDocReader(ffRtf, ReadRtf);
+    InstallRtfWriter();
+    const std::string folder = std::string(out) + "\\";
+    std::string summary;
+    auto emit = [&](const std::string& name, TDoc& doc) {
+        TMemory rtf;
+        if (!WriteToMemory(doc, rtf)) return;
+        rtf.SaveToFile(folder + name);
+        std::unique_ptr<TDoc> back = ReadFromMemory(rtf);
+        if (!back) return;
+        back->PaginateToEnd();
+        summary += name + " " + std::to_string(CountWords(*back)) + " " + std::to_string(back->GetPageCount()) + "\n";
+    };
+    {
+        TDoc doc(true);
+        docbench::BuildLongDocument(doc, 1156);
+        emit("prose.rtf", doc);
+    }
+    {
+        TDoc doc(true);
+        docbench::BuildStructuredDocument(doc, 1156);
+        emit("structured.rtf", doc);
+    }
+    const char* in = std::getenv("VELMORAN_RTF_IN");
+    if (in && *in) {
+        for (const char* name : {"pandoc-tables.rtf", "pandoc-lists.rtf", "pandoc-notes.rtf", "pandoc-picture.rtf"}) {
+            TMemory source;
+            try {
+                source.LoadFromFile(std::string(in) + "\\" + name);
+            } catch (...) {
+                continue;
+            }
+            std::unique_ptr<TDoc> doc = ReadFromMemory(source);
+            if (doc) emit(std::string("written-") + name, *doc);
+        }
+    }
+    TMemory text;
+    text.SetString(summary);
+    text.SaveToFile(folder + "counts.txt");
+    std::printf("%s", summary.c_str());
+}
+
+}  // namespace
+
+static TBenchRegistration gRtfFiles("rtf-files", WriteRtfFiles, true);

@@ -1,0 +1,83 @@
+// What the system says of its drives, through services that tests replace.
+#include <windows.h>
+#include <winnetwk.h>
+
+#include <string>
+
+#include "foundation/Files.h"
+#include "framework/controls/DriveLists.h"
+
+namespace {
+
+TDriveQueryServices gServices;
+
+std::string RootOf(char letter) {
+    return std::string(1, letter) + ":\\";
+}
+
+}  // namespace
+
+TDriveQueryServices SetDriveQueryServices(const TDriveQueryServices& services) {
+    const TDriveQueryServices previous = gServices;
+    gServices = services;
+    return previous;
+}
+
+const TDriveQueryServices& DriveQueryServices() {
+    return gServices;
+}
+
+uint32_t QueryLogicalDrives() {
+    return gServices.logicalDrives ? gServices.logicalDrives() : GetLogicalDrives();
+}
+
+uint32_t QueryDriveType(char letter) {
+    if (gServices.driveType) return gServices.driveType(letter);
+    return GetDriveTypeA(RootOf(letter).c_str());
+}
+
+bool QueryIsRemovable(char letter) {
+    if (gServices.isRemovable) return gServices.isRemovable(letter);
+    return IsRemovableDrive(RootOf(letter));
+}
+
+bool QueryVolumeLabel(char letter, std::string& label) {
+    if (gServices.volumeLabel) return gServices.volumeLabel(letter, label);
+    // No "insert a disk" box for an empty drive.
+    const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    char name[MAX_PATH + 1] = {};
+    const BOOL ok = GetVolumeInformationA(RootOf(letter).c_str(), name, sizeof name, nullptr, nullptr, nullptr,
+                                          nullptr, 0);
+    SetErrorMode(oldMode);
+    if (!ok) return false;
+    label = name;
+    return true;
+}
+
+bool QueryRemoteName(char letter, std::string& name) {
+    if (gServices.remoteName) return gServices.remoteName(letter, name);
+    const std::string local = std::string(1, letter) + ":";
+    std::string buffer(MAX_PATH, '\0');
+    DWORD size = static_cast<DWORD>(buffer.size());
+    DWORD result = WNetGetConnectionA(local.c_str(), buffer.data(), &size);
+    if (result == ERROR_MORE_DATA) {
+        buffer.assign(size + 1, '\0');
+        result = WNetGetConnectionA(local.c_str(), buffer.data(), &size);
+    }
+    if (result != NO_ERROR) return false;
+    name = buffer.c_str();
+    return true;
+}
+
+std::string LowerAsciiKeepDbcs(const std::string& text) {
+    std::string out = text;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        if (IsDBCSLeadByte(c) && i + 1 < out.size()) {
+            ++i;
+            continue;
+        }
+        if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c + 32);
+    }
+    return out;
+}

@@ -1,0 +1,328 @@
+// TOpenDialog and TSaveDialog over GetOpenFileNameA and GetSaveFileNameA: the record, the hook on the
+// dialog's child window (subclassing, placement, the remembered size) and the chosen files.
+#include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <vector>
+
+#include "foundation/PendingException.h"
+#include "framework/CurrentScreen.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/PublishedTypes.h"
+#include "framework/UtilityWindow.h"
+#include "framework/dialogs/CommonDialogs.h"
+
+namespace {
+
+constexpr char kDialogProperty[] = "VelmoranOpenDialog";
+constexpr int kFileBufferChars = 16384;
+// The name that makes the dialog open in the given folder rather than the one it remembers.
+constexpr char kPlaceholderName[] = ".~";
+
+bool gPlacementPending = false;
+
+const TTypeInfo* OpenOptionsType() {
+    static const TTypeInfo* element = MakeEnumType(
+        "TOpenOption", {"ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofNoValidate",
+                        "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist",
+                        "ofShareAware", "ofNoReadOnlyReturn", "ofNoDereferenceLinks"});
+    static const TTypeInfo* t = MakeSetType("TOpenOptions", element);
+    return t;
+}
+
+// The system's flag of each option, in option order.
+constexpr DWORD kOptionFlags[] = {OFN_READONLY,         OFN_OVERWRITEPROMPT,    OFN_HIDEREADONLY,
+                                  OFN_NOCHANGEDIR,      OFN_NOVALIDATE,         OFN_ALLOWMULTISELECT,
+                                  OFN_EXTENSIONDIFFERENT, OFN_PATHMUSTEXIST,    OFN_FILEMUSTEXIST,
+                                  OFN_SHAREAWARE,       OFN_NOREADONLYRETURN,   OFN_NODEREFERENCELINKS};
+
+// Starts with a backslash, or "x:\" and at least one more character.
+bool IsAbsoluteName(const std::string& name) {
+    if (!name.empty() && name[0] == '\\') return true;
+    return name.size() >= 4 && name[1] == ':' && name[2] == '\\';
+}
+
+// The frame's size in percent of the current screen, width high, height low.
+int32_t SizeOfFrame(HWND frame) {
+    RECT r{};
+    GetWindowRect(frame, &r);
+    const int32_t width = MulDiv(r.right - r.left, 100, ScreenWidth());
+    const int32_t height = MulDiv(r.bottom - r.top, 100, ScreenHeight());
+    return static_cast<int32_t>((static_cast<uint32_t>(width & 0xFFFF) << 16) | static_cast<uint32_t>(height & 0xFFFF));
+}
+
+// The text of the file-name box as the dialog reads it.
+std::string DialogSpec(HWND frame) {
+    std::vector<char> buffer(1024);
+    for (;;) {
+        const auto needed = SendMessageA(frame, CDM_GETSPEC, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        if (needed < 0) return std::string();
+        if (static_cast<size_t>(needed) <= buffer.size()) break;
+        buffer.assign(static_cast<size_t>(needed) + 1, 0);
+    }
+    buffer.back() = 0;
+    return buffer.data();
+}
+
+// The names a multi-selection's text holds: each quoted name, or the text as one name.
+int CountSpecNames(const std::string& spec) {
+    int quotes = 0;
+    for (char c : spec) quotes += c == '"' ? 1 : 0;
+    if (quotes >= 2) return quotes / 2;
+    return spec.find_first_not_of(' ') == std::string::npos ? 0 : 1;
+}
+
+}  // namespace
+
+// The hook of the open and save dialogs, on their child window.
+struct TOpenDialogHook {
+    static UINT_PTR CALLBACK Proc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+        return GuardCallback<UINT_PTR>(0, [&]() -> UINT_PTR {
+            if (msg == WM_INITDIALOG) {
+                auto* dialog = dynamic_cast<TOpenDialog*>(CurrentDialog());
+                if (!dialog) return 0;
+                SetPropA(window, kDialogProperty, dialog);
+                dialog->ClosingFlag = false;
+                dialog->Subclass(window);
+                TMessage m{msg, wParam, lParam, 0};
+                dialog->WindowProcedure(m);
+                gPlacementPending = true;
+                return 0;
+            }
+            auto* dialog = static_cast<TOpenDialog*>(GetPropA(window, kDialogProperty));
+            if (!dialog) return 0;
+            switch (msg) {
+                case WM_NOTIFY:
+                    if (reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(CDN_INITDONE)) {
+                        PostMessageA(window, kPlaceDialogMessage, 0, 0);
+                    }
+                    break;
+                case kPlaceDialogMessage:
+                    if (dialog->placeholderUsed_) {
+                        // Until the main window's timer does it, the dialog clears the placeholder itself.
+                        ClearPlaceholderName = true;
+                        SendMessageA(GetParent(window), CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(""));
+                        SendMessageA(GetParent(window), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(""));
+                        ClearPlaceholderName = false;
+                    }
+                    gPlacementPending = false;
+                    dialog->PlaceDialog();
+                    break;
+                case WM_WINDOWPOSCHANGED:
+                    if (gPlacementPending) dialog->PlaceDialog();
+                    dialog->DoShow();
+                    break;
+                case WM_DESTROY:
+                    FrameworkSettings().openDlgSize = SizeOfFrame(GetParent(window));
+                    RemovePropA(window, kDialogProperty);
+                    break;
+            }
+            return 0;
+        });
+    }
+};
+
+const TClassInfo& TOpenDialog::StaticClass() {
+    static const TClassInfo info(
+        "TOpenDialog", &TCommonDialog::StaticClass(), ClassCreator<TOpenDialog>(),
+        {Published<&TOpenDialog::Options>("Options", OpenOptionsType()),
+         Published<&TOpenDialog::Filter>("Filter", StringType()),
+         Published<&TOpenDialog::Title>("Title", StringType()),
+         Published<&TOpenDialog::DefaultExt>("DefaultExt", StringType()),
+         Published<&TOpenDialog::OnTypeChange>("OnTypeChange", NotifyEventType())});
+    return info;
+}
+
+TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(std::make_unique<TStringList>()) {}
+
+std::string TOpenDialog::GetFileName() const {
+    if (!handle_) return fileName_;
+    HWND frame = GetParent(handle_);
+    std::vector<char> buffer(261);
+    for (;;) {
+        const auto needed = SendMessageA(frame, CDM_GETFILEPATH, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        if (needed < 0) return std::string();
+        if (static_cast<size_t>(needed) <= buffer.size()) break;
+        buffer.assign(static_cast<size_t>(needed) + 1, 0);
+    }
+    buffer.back() = 0;
+    return buffer.data();
+}
+
+int32_t TOpenDialog::GetFilterIndex() const {
+    return handle_ ? currentFilterIndex_ : filterIndex_;
+}
+
+void TOpenDialog::SetInitialDir(const std::string& path) {
+    std::string dir = path;
+    while (dir.size() > 1 && dir.back() == '\\' && dir[dir.size() - 2] != ':') dir.pop_back();
+    initialDir_ = dir;
+}
+
+TRect TOpenDialog::GetStaticRect() {
+    RECT r{};
+    if (!handle_) return {};
+    if (HWND placeholder = GetDlgItem(handle_, stc32)) {
+        GetWindowRect(placeholder, &r);
+        MapWindowPoints(nullptr, handle_, reinterpret_cast<POINT*>(&r), 2);
+    } else {
+        GetClientRect(handle_, &r);
+    }
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void TOpenDialog::PlaceDialog() {
+    HWND frame = GetParent(handle_);
+    if (!frame) return;
+    if (gPlacementPending) {
+        CenterWindowOnScreen(frame);
+        return;
+    }
+    const auto size = static_cast<uint32_t>(ValidOpenDlgSize(FrameworkSettings().openDlgSize));
+    const int32_t width = MulDiv(ScreenWidth(), static_cast<int>(size >> 16), 100);
+    const int32_t height = MulDiv(ScreenHeight(), static_cast<int>(size & 0xFFFF), 100);
+    const TPoint32 origin = ScreenOrigin();
+    SetWindowPos(frame, nullptr, origin.x + (ScreenWidth() - width) / 2, origin.y + (ScreenHeight() - height) / 2,
+                 width, height, SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+void TOpenDialog::DoSelectionChange() {
+    if (OnSelectionChange) OnSelectionChange(this);
+}
+
+void TOpenDialog::DoFolderChange() {
+    if (OnFolderChange) OnFolderChange(this);
+}
+
+void TOpenDialog::DoTypeChange() {
+    if (OnTypeChange) OnTypeChange(this);
+}
+
+void TOpenDialog::WindowProcedure(TMessage& m) {
+    m.result = 0;
+    if (m.msg == WM_INITDIALOG) return;
+    if (m.msg == WM_NOTIFY) {
+        const auto* notice = reinterpret_cast<const OFNOTIFYA*>(m.lParam);
+        switch (notice->hdr.code) {
+            case CDN_TYPECHANGE: {
+                const auto index = static_cast<int32_t>(notice->lpOFN->nFilterIndex);
+                if (index != currentFilterIndex_) {
+                    currentFilterIndex_ = index;
+                    DoTypeChange();
+                }
+                break;
+            }
+            case CDN_FOLDERCHANGE: DoFolderChange(); break;
+            case CDN_SELCHANGE: DoSelectionChange(); break;
+            case CDN_INITDONE: DoShow(); break;
+            case CDN_FILEOK:
+                if (Options & OpenOption(ofAllowMultiSelect)) chosenSpec_ = DialogSpec(GetParent(handle_));
+                break;
+        }
+    }
+    TCommonDialog::WindowProcedure(m);
+}
+
+bool TOpenDialog::Execute() {
+    return DoExecute(false);
+}
+
+bool TOpenDialog::DoExecute(bool save) {
+    files_->Clear();
+    chosenSpec_.clear();
+    std::string filter = Filter;
+    for (char& c : filter) {
+        if (c == '|') c = '\0';
+    }
+    filter.append(2, '\0');
+    std::vector<char> buffer(kFileBufferChars + 2, 0);
+    placeholderUsed_ = false;
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = ApplicationWindow();
+    ofn.hInstance = GetModuleHandleA(nullptr);
+    ofn.lpstrFilter = Filter.empty() ? nullptr : filter.data();
+    ofn.nFilterIndex = static_cast<DWORD>(filterIndex_);
+    currentFilterIndex_ = filterIndex_;
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = kFileBufferChars;
+    if (!initialDir_.empty() && fileName_.empty()) {
+        // Windows would open the folder it remembers: a name inside the wanted folder overrules it.
+        std::string start = initialDir_;
+        if (start.back() != '\\') start += '\\';
+        start += kPlaceholderName;
+        if (start.size() < kFileBufferChars) {
+            start.copy(buffer.data(), start.size());
+            placeholderUsed_ = true;
+        } else {
+            ofn.lpstrInitialDir = initialDir_.c_str();
+        }
+    } else {
+        fileName_.copy(buffer.data(), std::min<size_t>(fileName_.size(), kFileBufferChars - 1));
+        if (!initialDir_.empty()) ofn.lpstrInitialDir = initialDir_.c_str();
+    }
+    ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+    ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_EXPLORER | OFN_ENABLESIZING;
+    for (int option = 0; option <= ofNoDereferenceLinks; ++option) {
+        if (Options & (1u << option)) ofn.Flags |= kOptionFlags[option];
+    }
+    // The read-only box shows unless the caller hid it.
+    if (!(Options & OpenOption(ofHideReadOnly))) ofn.Flags &= ~static_cast<DWORD>(OFN_HIDEREADONLY);
+    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+    ofn.lpfnHook = &TOpenDialogHook::Proc;
+    if (!template_.empty()) {
+        ofn.Flags |= OFN_ENABLETEMPLATE;
+        ofn.lpTemplateName = template_.c_str();
+    }
+    const bool chosen = TaskModalDialog([&] { return (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE; });
+    // A selection too long for the buffer fails here and leaves Files empty.
+    if (!chosen) return false;
+    buffer[kFileBufferChars] = buffer[kFileBufferChars + 1] = 0;
+    if (Options & OpenOption(ofAllowMultiSelect)) {
+        const char* p = buffer.data();
+        const std::string first = p;
+        p += first.size() + 1;
+        if (*p == 0) {
+            files_->Add(first);
+        } else {
+            std::string folder = first;
+            if (folder.empty() || folder.back() != '\\') folder += '\\';
+            while (*p) {
+                const std::string name = p;
+                p += name.size() + 1;
+                files_->Add(IsAbsoluteName(name) ? name : folder + name);
+            }
+        }
+        // A selection the buffer could not hold whole is refused, not cut short.
+        if (files_->Count() < CountSpecNames(chosenSpec_)) {
+            files_->Clear();
+            return false;
+        }
+        fileName_ = files_->Count() > 0 ? files_->Get(0) : std::string();
+    } else {
+        fileName_ = buffer.data();
+        files_->Add(fileName_);
+    }
+    auto follow = [&](TOpenOption option, DWORD flag) {
+        if (ofn.Flags & flag) {
+            Options |= OpenOption(option);
+        } else {
+            Options &= static_cast<TOpenOptions>(~OpenOption(option));
+        }
+    };
+    follow(ofExtensionDifferent, OFN_EXTENSIONDIFFERENT);
+    follow(ofReadOnly, OFN_READONLY);
+    filterIndex_ = static_cast<int32_t>(ofn.nFilterIndex);
+    return true;
+}
+
+const TClassInfo& TSaveDialog::StaticClass() {
+    static const TClassInfo info("TSaveDialog", &TOpenDialog::StaticClass(), ClassCreator<TSaveDialog>());
+    return info;
+}
+
+bool TSaveDialog::Execute() {
+    return DoExecute(true);
+}

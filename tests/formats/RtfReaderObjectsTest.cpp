@@ -1,0 +1,180 @@
+// The RTF reader's objects: fields and their empty results, bookmarks, index entries, notes, headers and
+// footers, pictures and shapes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RtfReaderSupport.h"
+#include "document/AutoList.h"
+#include "document/Field.h"
+#include "document/FormatOps.h"
+#include "document/Section.h"
+#include "document/fonts/FontManager.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
+
+using namespace rtftest;
+
+namespace {
+
+// A 100 x 50 pixel PNG.
+const char kPng100x50[] =
+    "89504e470d0a1a0a0000000d49484452000000640000003208020000002557e9e9000000554944415478daedd0410d00000800a1eb"
+    "5f5a2be89f8d0434c5910259b264c992850259b264c992850259b264c992850259b264c992850259b264c992850259b264c99285"
+    "0259b264c992850259b264c99285828705bfb77596203110030000000049454e44ae426082";
+
+std::string Pict(const std::string& words = "") {
+    return "{\\pict\\pngblip" + words + " " + kPng100x50 + "}";
+}
+
+std::vector<const TField*> FieldsOfKind(const TDoc& doc, uint8_t kind) {
+    std::vector<const TField*> out;
+    for (int i = 0; i < doc.Fields.Count(); ++i) {
+        const auto* f = static_cast<const TField*>(doc.Fields[i]);
+        if (f && f->Kind == kind) out.push_back(f);
+    }
+    return out;
+}
+
+TEST(RtfReaderObjects, AnEmptySymbolResultIsTheCharacterInItsFont) {
+    const TReadResult r = ReadRtfText("{\\rtf1 a{\\field{\\*\\fldinst SYMBOL 183 \\\\f \"Symbol\" \\\\s 10}{\\fldrslt }}b\\par}");
+    ASSERT_TRUE(r.Ok);
+    const TPar& par = *r.Doc->GetPar(0);
+    ASSERT_EQ("a\xb7" "b|", MainText(*r.Doc));
+    TCharFormatRec symbol, after;
+    par.GetFormatOfChar(1, symbol);
+    par.GetFormatOfChar(2, after);
+    EXPECT_EQ("Symbol", FontManager().RegFontOf(symbol[cpFont]).name);
+    EXPECT_NE(symbol[cpFont], after[cpFont]);
+}
+
+TEST(RtfReaderObjects, EmptyResults) {
+    const TReadResult q = ReadRtfText("{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt }}\\par}");
+    EXPECT_EQ("?|", MainText(*q.Doc));
+    // A hyperlink with an empty result takes the picture before it, else it is dropped.
+    const TReadResult linked = ReadRtfText("{\\rtf1 a" + Pict() + "{\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt }}\\par}");
+    ASSERT_TRUE(linked.Ok);
+    std::vector<const TField*> fields = FieldsOfKind(*linked.Doc, fkField);
+    ASSERT_EQ(1u, fields.size());
+    EXPECT_EQ(ftHyperlink, fields[0]->Type);
+    const std::string dump = Dump(*linked.Doc->GetPar(0));
+    EXPECT_LT(dump.find("<29=h>"), dump.find("<28=h>")) << dump;
+    const TReadResult dropped = ReadRtfText("{\\rtf1 a{\\field{\\*\\fldinst HYPERLINK \"http://x.org/\"}{\\fldrslt }}\\par}");
+    EXPECT_TRUE(FieldsOfKind(*dropped.Doc, fkField).empty());
+    EXPECT_EQ("a|", MainText(*dropped.Doc));
+}
+
+TEST(RtfReaderObjects, IndexEntriesBecomeXeFields) {
+    const TReadResult r = ReadRtfText("{\\rtf1 a{\\xe {\\v Main\\:Sub\\bxe}}b\\par}");
+    ASSERT_TRUE(r.Ok);
+    std::vector<const TField*> fields = FieldsOfKind(*r.Doc, fkField);
+    ASSERT_EQ(1u, fields.size());
+    EXPECT_EQ(L"XE \"Main:Sub\" \\b", fields[0]->Instruction);
+    EXPECT_EQ("ab|", MainText(*r.Doc));
+}
+
+TEST(RtfReaderObjects, PicturesWithoutGoalTakeTheirPixelSize) {
+    const TReadResult r = ReadRtfText("{\\rtf1 a" + Pict() + "b" + Pict("\\picwgoal300\\pichgoal200\\picscalex5000") + "\\par}");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(2, r.Doc->Shapes.Count());
+    const auto* first = static_cast<TShape*>(r.Doc->Shapes[0]);
+    const auto* second = static_cast<TShape*>(r.Doc->Shapes[1]);
+    EXPECT_EQ(1500, first->Props->NaturalWidth);
+    EXPECT_EQ(750, first->Props->NaturalHeight);
+    EXPECT_EQ(100, first->Props->ScaleX);
+    EXPECT_EQ(pkPng, first->Picture->GetKind());
+    EXPECT_EQ(300, second->Props->NaturalWidth);
+    EXPECT_EQ(1000, second->Props->ScaleX);
+    EXPECT_EQ("a#10b#10|", MainText(*r.Doc));
+    // Unsupported or empty pictures are dropped.
+    const TReadResult none = ReadRtfText("{\\rtf1 a{\\pict\\dibitmap0 0011}{\\pict\\pngblip}b\\par}");
+    EXPECT_EQ("ab|", MainText(*none.Doc));
+    EXPECT_EQ(0, none.Doc->Shapes.Count());
+}
+
+TEST(RtfReaderObjects, ShapesKeepOnlyPicturesAndTextBoxesKeepTheirText) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom1000\\shpwr4{\\sp{\\sn shapeType}{\\sv 75}}"
+        "{\\sp{\\sn pWrapPolygonVertices}{\\sv 8;3;(0,0);(21600,-5);(x,1);(21600,21600)}}"
+        "{\\sp{\\sn pib}{\\sv " + Pict() + "}}}}b{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 202}}"
+        "{\\shptxt boxed\\par}}}c\\par}");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(1, r.Doc->Shapes.Count());
+    const TShape& shape = *static_cast<TShape*>(r.Doc->Shapes[0]);
+    EXPECT_EQ(1000, shape.Props->FloatRect.right);
+    std::vector<TPoint32> polygon;
+    shape.Props->GetWrapPolygon(polygon);
+    ASSERT_EQ(3u, polygon.size());  // tight wrap keeps it; the pair that is no number is left out
+    EXPECT_EQ(-5, polygon[1].y);
+    EXPECT_EQ(1u, FieldsOfKind(*r.Doc, fkObjectAnchor).size());
+    const std::string text = MainText(*r.Doc);
+    EXPECT_NE(std::string::npos, text.find("boxed|")) << text;
+}
+
+TEST(RtfReaderObjects, BookmarksCompareTheirNamesWide) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1 {\\*\\bkmkstart B\\u233?}x{\\*\\bkmkstart B\\u233?}y{\\*\\bkmkend B\\'e9}z\\par}");
+    ASSERT_TRUE(r.Ok);
+    std::vector<const TField*> marks = FieldsOfKind(*r.Doc, fkBookmark);
+    ASSERT_EQ(1u, marks.size());
+    EXPECT_EQ(L"B\u00e9", marks[0]->Instruction);
+    const std::string dump = Dump(*r.Doc->GetPar(0));
+    EXPECT_NE(std::string::npos, dump.find("<29=h>xy<30=h>z")) << dump;
+}
+
+TEST(RtfReaderObjects, NotesAndHeadersBecomeStories) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1 {\\header head\\par}a{\\super\\chftn{\\footnote\\chftn note{\\footnote inner}}}b"
+        "{\\header {\\footnote no}x\\par}\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(1, r.Doc->StoryParCounts[stFootnotes]);
+    EXPECT_GE(r.Doc->StoryParCounts[stHeadersFooters], 1);
+    const auto* section = static_cast<TSection*>(r.Doc->Sections[0]);
+    EXPECT_NE(nullptr, section->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(1u, FieldsOfKind(*r.Doc, fkNoteReference).size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RtfReaderObjects, EndnotesSeparatorsDropCapsAndFieldEnds) {
+    const TReadResult r = ReadRtfText("{\\rtf1 a{\\super\\chftn}{\\footnote\\ftnalt\\chftn end}b\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(1, r.Doc->StoryParCounts[stEndnotes]);
+    EXPECT_EQ(0, r.Doc->StoryParCounts[stFootnotes]);
+
+    const TReadResult sep = ReadRtfText("{\\rtf1 {\\*\\ftnsep x}{\\*\\aftnsep \\chftnsep}a\\par}");
+    EXPECT_EQ(2, sep.Doc->NoteSeparators);  // the footnote line goes, the endnote line stays
+
+    const TReadResult drop = ReadRtfText("{\\rtf1 \\dropcapli3\\dropcapt1 D\\par\\pard rest\\par}");
+    ASSERT_TRUE(drop.Ok);
+    std::vector<const TField*> caps = FieldsOfKind(*drop.Doc, fkDropCap);
+    ASSERT_EQ(1u, caps.size());
+    EXPECT_EQ("Drest|", MainText(*drop.Doc));  // the drop cap and its paragraph are one
+
+    // A result that ends with \par closes the field on the paragraph before the new one.
+    const TReadResult end = ReadRtfText("{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 1\\par}}x\\par}");
+    ASSERT_TRUE(end.Ok);
+    const std::string first = Dump(*end.Doc->GetPar(0));
+    EXPECT_NE(std::string::npos, first.find("<30=h>")) << first;
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of \listpicture become the list levels' picture bullets, not inline pictures.
+TEST(RtfReaderObjects, ListPicturesBecomePictureBullets) {
+    const TReadResult r = ReadRtfText("{\\rtf1{\\*\\listtable{\\*\\listpicture" + Pict() +
+                                      "}{\\list\\listsimple1{\\listlevel\\levelnfc23\\levelpicture0{\\leveltext\\'01\\u8226 ?;}}"
+                                      "\\listid4}}{\\*\\listoverridetable{\\listoverride\\listid4\\ls1}}\\ls1 a\\par}");
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(1, r.Doc->AutoLists.Count());
+    const auto* list = static_cast<TAutoList*>(r.Doc->AutoLists[0]);
+    ASSERT_NE(nullptr, list->Levels[0].PictureBullet);
+    EXPECT_EQ(1500, list->Levels[0].PictureBullet->Props->NaturalWidth);
+    EXPECT_EQ("a|", MainText(*r.Doc));
+}
+
+}  // namespace

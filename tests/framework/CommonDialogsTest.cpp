@@ -1,0 +1,264 @@
+// The system's open, save and colour dialogs, run for real and answered through their windows: when a
+// dialog shows, the test types a name into its file-name box (CDM_SETCONTROLTEXT) and presses OK or
+// Cancel. Checks the chosen files, the remembered size as a percentage of the current screen, the
+// clamping of a stored size, and a multi-selection too long for the buffer.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "FormTestSupport.h"
+#include "framework/App.h"
+#include "framework/CurrentScreen.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/dialogs/CommonDialogs.h"
+
+namespace {
+
+// Answers the dialog the first time it shows.
+template <class Base>
+class TAnswered : public Base {
+public:
+    explicit TAnswered(std::function<void(HWND frame)> answer) : Base(nullptr), answer_(std::move(answer)) {}
+    void DoShow() override {
+        if (answered_ || !this->Handle()) return;
+        answered_ = true;
+        HWND frame = dynamic_cast<TOpenDialog*>(static_cast<TCommonDialog*>(this)) ? GetParent(this->Handle())
+                                                                                    : this->Handle();
+        answer_(frame);
+    }
+
+private:
+    std::function<void(HWND)> answer_;
+    bool answered_ = false;
+};
+
+void TypeName(HWND frame, const std::string& name) {
+    SendMessageA(frame, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageA(frame, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+void Press(HWND frame, int id) {
+    PostMessageA(frame, WM_COMMAND, id, 0);
+}
+
+class CommonDialogsTest : public AppSuiteTest {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / "velmoran-dialogs";
+        std::filesystem::create_directories(folder);
+        for (const char* name : {"one.txt", "two.txt"}) {
+            FILE* f = fopen((folder / name).string().c_str(), "w");
+            if (f) fclose(f);
+        }
+        savedSize = FrameworkSettings().openDlgSize;
+    }
+    void TearDown() override {
+        FrameworkSettings().openDlgSize = savedSize;
+        SetCurrentScreen({0, 0}, 0, 0);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        app->ProcessMessages();
+    }
+    std::string Path(const char* name) const { return (folder / name).string(); }
+    std::filesystem::path folder;
+    int32_t savedSize = 0;
+};
+
+}  // namespace
+
+TEST_F(CommonDialogsTest, StoredSizesAreClampedHalfByHalf) {
+    struct {
+        int32_t stored, read;
+    } cases[] = {{75 * 65536 + 75, 75 * 65536 + 75}, {96 * 65536 + 50, 95 * 65536 + 50},
+                 {50 * 65536 + 200, 50 * 65536 + 95}, {0, 75 * 65536 + 75},
+                 {0 * 65536 + 40, 75 * 65536 + 40},  {-1, 95 * 65536 + 95}};
+    for (const auto& c : cases) EXPECT_EQ(ValidOpenDlgSize(c.stored), c.read) << c.stored;
+    EXPECT_EQ(TFrameworkSettings().openDlgSize, 75 * 65536 + 75);
+    EXPECT_EQ(TFrameworkSettings().colDlgCustCols[15], 0xFFFFFFFFu);
+}
+
+TEST_F(CommonDialogsTest, CustomColoursAreStoredAsHexadecimalBytesAndDamagedOnesReadAsUnset) {
+    TFrameworkSettings settings;
+    settings.colDlgCustCols[0] = 0x00336699;
+    settings.colDlgCustCols[15] = 0x00000001;
+    const std::string text = CustColsToText(settings);
+    ASSERT_EQ(text.size(), 128u);
+    EXPECT_EQ(text.substr(0, 8), "99663300");
+    EXPECT_EQ(text.substr(8, 8), "FFFFFFFF");
+    TFrameworkSettings back;
+    CustColsFromText(back, text);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(back.colDlgCustCols[i], settings.colDlgCustCols[i]) << i;
+    CustColsFromText(back, "99663300zz");  // short and damaged
+    EXPECT_EQ(back.colDlgCustCols[0], 0x00336699u);
+    EXPECT_EQ(back.colDlgCustCols[1], 0xFFFFFFFFu);
+    EXPECT_EQ(back.colDlgCustCols[15], 0xFFFFFFFFu);
+}
+
+TEST_F(CommonDialogsTest, InitialDirKeepsOnlyADriveRootsBackslash) {
+    TOpenDialog dialog(nullptr);
+    struct {
+        const char *in, *out;
+    } cases[] = {{"C:\\", "C:\\"}, {"C:\\Docs\\", "C:\\Docs"}, {"C:\\Docs", "C:\\Docs"}, {"", ""}};
+    for (const auto& c : cases) {
+        dialog.SetInitialDir(c.in);
+        EXPECT_EQ(dialog.InitialDir(), c.out) << c.in;
+    }
+}
+
+TEST_F(CommonDialogsTest, SavingANameAndRememberingTheSizeAsPercentagesOfTheScreen) {
+    SetCurrentScreen({0, 0}, 2000, 1400);
+    TAnswered<TSaveDialog> dialog([&](HWND frame) {
+        TypeName(frame, Path("new.txt"));
+        SetWindowPos(frame, nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        Press(frame, IDOK);
+    });
+    dialog.Filter = "Texts|*.txt|All|*.*";
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(_stricmp(dialog.GetFileName().c_str(), Path("new.txt").c_str()) == 0) << dialog.GetFileName();
+    ASSERT_EQ(dialog.Files().Count(), 1);
+    EXPECT_EQ(dialog.Files().Get(0), dialog.GetFileName());
+    EXPECT_EQ(dialog.GetFilterIndex(), 1);
+    EXPECT_EQ(FrameworkSettings().openDlgSize, 50 * 65536 + 50);
+}
+
+TEST_F(CommonDialogsTest, TheNextDialogOpensAtTheRememberedSizeCentred) {
+    SetCurrentScreen({0, 0}, 1200, 1000);
+    FrameworkSettings().openDlgSize = 50 * 65536 + 60;
+    RECT seen{};
+    // The dialog places itself through a message it posts once it has shown; the probe looks after it.
+    struct TProbe : TOpenDialog {
+        explicit TProbe(RECT* out) : TOpenDialog(nullptr), out_(out) {}
+        void DoShow() override {
+            if (Handle() && !asked_) {
+                asked_ = true;
+                PostMessageA(Handle(), WM_APP + 1, 0, 0);
+            }
+        }
+        void WindowProcedure(TMessage& m) override {
+            if (m.msg == WM_APP + 1) {
+                PostMessageA(Handle(), WM_APP + 2, 0, 0);
+            } else if (m.msg == WM_APP + 2) {
+                HWND frame = GetParent(Handle());
+                GetWindowRect(frame, out_);
+                PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+            }
+            TOpenDialog::WindowProcedure(m);
+        }
+        RECT* out_;
+        bool asked_ = false;
+    } probe(&seen);
+    EXPECT_FALSE(probe.Execute());
+    EXPECT_EQ(seen.right - seen.left, 600);
+    EXPECT_EQ(seen.bottom - seen.top, 600);
+    EXPECT_EQ(seen.left, 300);
+    EXPECT_EQ(seen.top, 200);
+    EXPECT_EQ(probe.Files().Count(), 0);
+}
+
+TEST_F(CommonDialogsTest, AMultiSelectionOfOneFileGivesOneEntryEqualToFileName) {
+    TAnswered<TOpenDialog> dialog([&](HWND frame) {
+        TypeName(frame, "\"two.txt\"");
+        Press(frame, IDOK);
+    });
+    dialog.Options |= OpenOption(ofAllowMultiSelect) | OpenOption(ofFileMustExist);
+    dialog.SetInitialDir(folder.string());
+    dialog.SetFileName(Path("one.txt"));
+    ASSERT_TRUE(dialog.Execute());
+    ASSERT_EQ(dialog.Files().Count(), 1);
+    EXPECT_EQ(dialog.Files().Get(0), dialog.GetFileName());
+    EXPECT_TRUE(_stricmp(dialog.GetFileName().c_str(), Path("two.txt").c_str()) == 0) << dialog.GetFileName();
+}
+
+TEST_F(CommonDialogsTest, AMultiSelectionOfTwoFilesGetsTheFolderInFront) {
+    TAnswered<TOpenDialog> dialog([&](HWND frame) {
+        TypeName(frame, "\"one.txt\" \"two.txt\"");
+        Press(frame, IDOK);
+    });
+    dialog.Options |= OpenOption(ofAllowMultiSelect);
+    dialog.SetFileName(Path("one.txt"));
+    ASSERT_TRUE(dialog.Execute());
+    ASSERT_EQ(dialog.Files().Count(), 2);
+    EXPECT_TRUE(_stricmp(dialog.Files().Get(1).c_str(), Path("two.txt").c_str()) == 0) << dialog.Files().Get(1);
+    EXPECT_EQ(dialog.GetFileName(), dialog.Files().Get(0));
+}
+
+TEST_F(CommonDialogsTest, AMultiSelectionTooLongForTheBufferFailsWithNoFiles) {
+    std::string names;
+    for (int i = 0; i < 900; ++i) names += "\"a-rather-long-file-name-" + std::to_string(i) + ".txt\" ";
+    ASSERT_GT(names.size(), 16384u);
+    TAnswered<TOpenDialog> dialog([&](HWND frame) {
+        TypeName(frame, names);
+        Press(frame, IDOK);
+        // Should the system keep the dialog open instead, it is cancelled.
+        PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog.Options |= OpenOption(ofAllowMultiSelect);
+    dialog.SetFileName(Path("one.txt"));
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Files().Count(), 0);
+    EXPECT_EQ(dialog.GetFileName(), Path("one.txt"));
+}
+
+TEST_F(CommonDialogsTest, TheColourDialogGivesTheChosenColourAndKeepsItOnCancel) {
+    TAnswered<TColorDialog> ok([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDOK, 0); });
+    ok.Color = 0x00336699;
+    ASSERT_TRUE(ok.Execute());
+    EXPECT_EQ(ok.Color, 0x00336699u);
+    TAnswered<TColorDialog> cancel([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+    cancel.Color = 0x00112233;
+    EXPECT_FALSE(cancel.Execute());
+    EXPECT_EQ(cancel.Color, 0x00112233u);
+}
+
+TEST_F(CommonDialogsTest, AnInitialFolderWithoutANameOpensThereWithAnEmptyNameAndFollowsTheType) {
+    struct TProbe : TOpenDialog {
+        TProbe() : TOpenDialog(nullptr) {}
+        void DoShow() override {
+            if (Handle() && !asked_) {
+                asked_ = true;
+                PostMessageA(Handle(), WM_APP + 1, 0, 0);
+            }
+        }
+        void DoTypeChange() override { ++typeChanges; }
+        void WindowProcedure(TMessage& m) override {
+            if (m.msg == WM_APP + 1) {
+                // After the dialog's own placement message.
+                PostMessageA(Handle(), WM_APP + 2, 0, 0);
+            } else if (m.msg == WM_APP + 2) {
+                HWND frame = GetParent(Handle());
+                char text[MAX_PATH] = {};
+                SendMessageA(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                folderShown = text;
+                text[0] = 0;
+                SendMessageA(frame, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                nameShown = text;
+                // The user picks the second type.
+                HWND types = GetDlgItem(frame, cmb1);
+                SendMessageA(types, CB_SETCURSEL, 1, 0);
+                SendMessageA(frame, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+                indexWhileShown = GetFilterIndex();
+                PostMessageA(frame, WM_COMMAND, IDCANCEL, 0);
+            }
+            TOpenDialog::WindowProcedure(m);
+        }
+        bool asked_ = false;
+        std::string folderShown, nameShown;
+        int32_t indexWhileShown = 0;
+        int typeChanges = 0;
+    } dialog;
+    dialog.Filter = "Texts|*.txt|All|*.*";
+    dialog.SetInitialDir(folder.string() + "\\");
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_TRUE(_stricmp(dialog.folderShown.c_str(), folder.string().c_str()) == 0) << dialog.folderShown;
+    EXPECT_EQ(dialog.nameShown, "");
+    EXPECT_EQ(dialog.indexWhileShown, 2);
+    EXPECT_EQ(dialog.typeChanges, 1);
+    // Cancelled: the index the caller set stays.
+    EXPECT_EQ(dialog.GetFilterIndex(), 1);
+}
