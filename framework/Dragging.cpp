@@ -146,7 +146,8 @@ void DragTo(TPoint32 point) {
     gDrag.proper = true;
     TControl* target = nullptr;
     HWND window = WindowFromPoint(POINT{point.x, point.y});
-    if (window && GetWindowThreadProcessId(window, nullptr) == MainThreadId()) {
+    // Only a window of ours answers with a control: any other answer is no pointer to trust.
+    if (window && GetWindowThreadProcessId(window, nullptr) == MainThreadId() && FindControl(window)) {
         TDragRec rec = {point.x, point.y, gDrag.object, nullptr};
         target = reinterpret_cast<TControl*>(SendMessageA(window, FM_DRAG, dmFindDragTarget, reinterpret_cast<LPARAM>(&rec)));
     } else {

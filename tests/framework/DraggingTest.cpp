@@ -179,7 +179,16 @@ TEST_F(DraggingTest, EscALostCaptureOrAModalFormEndTheDragAsCancelled) {
     const TCase cases[] = {
         {"Esc", [] { SendMessageA(GetCapture(), WM_CANCELMODE, 0, 0); }},
         {"capture taken", [&] { SetCapture(other); }},
-        {"modal", [] { CancelDrag(); }},
+        {"modal form",
+         [&] {
+             std::unique_ptr<TForm> dialog(NewQuietForm());
+             app->OnIdle = [&](TObject*) {
+                 dialog->SetModalResult(mrOK);
+                 PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+             };
+             dialog->ShowModal();
+             app->OnIdle = nullptr;
+         }},
     };
     for (const TCase& k : cases) {
         SCOPED_TRACE(k.name);
