@@ -254,27 +254,26 @@ void TControl::DragDrop(TObject* source, int32_t x, int32_t y) {
     if (OnDragDrop) OnDragDrop(this, source, x, y);
 }
 
-// A control being freed while it drags or is the target ends the drag first.
+// A control being freed while it drags or is the target ends the drag first. When the drag object
+// is the framework's stand-in for the control, the drag ends silently: its end step would raise an
+// event of a control that is half gone.
 void ForgetDragControl(TControl* control) {
     if (gDrag.target == control) {
         gDrag.target = nullptr;
         gDrag.targetWindow = nullptr;
     }
-    if (gDrag.control == control) CancelDrag();
-    if (auto* owned = dynamic_cast<TDragControlObject*>(gDrag.object); owned && owned->Control == control) {
-        gDrag.freeObject = false;
+    auto* standIn = dynamic_cast<TDragControlObject*>(gDrag.object);
+    if (standIn && standIn->Control == control && !gDrag.finishing) {
         TDragObject* object = gDrag.object;
-        delete object;  // never reaches Finished with a freed control
-        gDrag.object = nullptr;
+        const bool freeObject = gDrag.freeObject;
         HWND capture = gDrag.captureWindow;
-        gDrag.captureWindow = nullptr;
-        if (capture) {
-            if (GetCapture() == capture) ReleaseCapture();
-            DeallocateUtilityWindow(capture);
-            gDragWindow = nullptr;
-        }
+        gDrag = {};
+        object->ReleaseCapture(capture);
+        if (freeObject) delete object;
         if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+        return;
     }
+    if (gDrag.control == control) CancelDrag();
 }
 
 // A windowed control answers the drag steps for itself or its windowless child under the point.

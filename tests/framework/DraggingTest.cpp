@@ -12,6 +12,7 @@
 #include "FormTestSupport.h"
 #include "FrameworkTestSupport.h"
 #include "framework/App.h"
+#include "framework/ControlServices.h"
 #include "framework/DragObject.h"
 
 namespace {
@@ -207,6 +208,34 @@ TEST_F(DraggingTest, EscALostCaptureOrAModalFormEndTheDragAsCancelled) {
         EXPECT_EQ(DragTarget(), nullptr);
     }
     DestroyWindow(other);
+}
+
+bool gEscRegistered = false;
+
+TEST_F(DraggingTest, EscIsAHotKeyOnlyWhileDragging) {
+    TControlServices services = ControlServices();
+    services.registerEscKey = [] { gEscRegistered = true; };
+    services.unregisterEscKey = [] { gEscRegistered = false; };
+    const TControlServices saved = SetControlServices(services);
+    const std::function<void()> endings[] = {
+        [&] { ReleaseOver(b, 20, 20); },
+        [&] { SendMessageA(GetCapture(), WM_CANCELMODE, 0, 0); },
+        [&] { ReleaseCapture(); },
+        [&] { delete source; source = nullptr; },
+    };
+    for (const auto& end : endings) {
+        ends = 0;
+        PointAt(source, 50, 50);
+        source->BeginDrag(false);
+        EXPECT_TRUE(gEscRegistered);
+        MoveOver(b, 20, 20);
+        end();
+        EXPECT_FALSE(gEscRegistered);
+        EXPECT_EQ(DragControl(), nullptr);
+        EXPECT_EQ(GetCapture(), nullptr);
+        EXPECT_EQ(ends, source ? 1 : 0);  // a freed control hears no end of its drag
+    }
+    SetControlServices(saved);
 }
 
 TEST_F(DraggingTest, KeysToTheDraggedControlAreDropped) {

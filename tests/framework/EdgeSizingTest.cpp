@@ -12,6 +12,7 @@
 #include "FormTestSupport.h"
 #include "FrameworkTestSupport.h"
 #include "framework/App.h"
+#include "framework/ControlServices.h"
 #include "framework/EdgeSizing.h"
 #include "framework/HintWindow.h"
 
@@ -231,6 +232,42 @@ TEST_F(EdgeSizingTest, FreeingThePaneWhileTrackingLeavesNothingBehind) {
     delete pane;
     pane = nullptr;
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+bool gEscRegistered = false;
+int gEscRegistrations = 0;
+
+// Esc is a hot key only while the tracking holds the mouse, whichever way the tracking ends.
+TEST_F(EdgeSizingTest, EscIsAHotKeyOnlyWhileTracking) {
+    TControlServices services = ControlServices();
+    services.registerEscKey = [] {
+        gEscRegistered = true;
+        ++gEscRegistrations;
+    };
+    services.unregisterEscKey = [] { gEscRegistered = false; };
+    const TControlServices saved = SetControlServices(services);
+    const std::function<void()> ends[] = {
+        [&] { Release(230); },
+        [&] { SendMessageA(GetCapture(), WM_CANCELMODE, 0, 0); },
+        [&] { Send(WM_RBUTTONDOWN, 230, 100, MK_LBUTTON | MK_RBUTTON); },
+        [&] { ReleaseCapture(); },
+    };
+    for (const auto& end : ends) {
+        gEscRegistrations = 0;
+        Press(195);
+        EXPECT_TRUE(gEscRegistered);
+        EXPECT_GT(gEscRegistrations, 0);
+        Move(230);
+        end();
+        EXPECT_FALSE(gEscRegistered);
+        EXPECT_EQ(Sizing().tracking, 0);
+        pane->SetWidth(200);
+    }
+    SetControlServices(saved);
 }
 
 }  // namespace
