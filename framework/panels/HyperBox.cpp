@@ -300,10 +300,13 @@ void THyperBox::Dispatch(TMessage& m) {
                 return;
             }
             break;
+        // The mouse state goes before the inherited handling, whose made-up release must not click.
         case WM_CANCELMODE:
-            TCustomControl::Dispatch(m);
             StopTimer();
             Dragging = 0;
+            PressedLink = nullptr;
+            HotLink = nullptr;
+            TCustomControl::Dispatch(m);
             PressedLink = nullptr;
             HotLink = nullptr;
             Invalidate();
@@ -318,17 +321,12 @@ void THyperBox::Dispatch(TMessage& m) {
             return;
         case FM_HINTSHOW: HintShow(m); return;
         // The button's release gives the capture back too (the button is up by then); anything else
-        // taking it while the button is down ends the press and the drag.
+        // taking it while the button is down ends the press, and a drag without a drop.
         case WM_CAPTURECHANGED:
             if ((ControlState() & csLButtonDown) && HandleAllocated() && reinterpret_cast<HWND>(m.lParam) != Handle()) {
                 StopTimer();
+                Dragging = 0;
                 PressedLink = nullptr;
-                if (Dragging) {
-                    Dragging = 0;
-                    TControlLifeGuard alive(this);
-                    if (OnDragEnd) OnDragEnd(this);
-                    if (!alive.Alive()) return;
-                }
             }
             break;
         case FM_FONTCHANGED:

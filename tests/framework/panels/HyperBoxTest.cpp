@@ -146,6 +146,21 @@ TEST_F(HyperBoxTest, ALinkClicksOnceOnReleaseAndTwiceOnADoubleClick) {
     EXPECT_EQ(clicks.size(), 2u);
 }
 
+TEST_F(HyperBoxTest, ALayoutWhileALinkIsPressedCancelsWithoutAClick) {
+    const std::wstring text = MakeLinkMarkup(2, L"Pressed link");
+    auto* box = Box(text);
+    CountClicks(box);
+    const TPoint32 p = PointOf(box, 5);
+    MoveTo(box, p);
+    Press(box, p);
+    ASSERT_NE(box->PressedLink, nullptr);
+    box->Layout(0, nullptr);
+    EXPECT_EQ(box->PressedLink, nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+    Release(box, p);
+    EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(HyperBoxTest, ADisabledLinkGivesNoCursorHintOrClick) {
     const std::wstring text = Wide({kDisabledLink, kHeadStart}) + L"3" + Wide({kHeadEnd}) + L"Off" + Wide({kLink});
     auto* box = Box(text);
