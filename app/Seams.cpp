@@ -4,16 +4,24 @@
 // the program knows both sides, so the wiring lives here, in one place.
 #include "app/Seams.h"
 
+#include "app/HyperlinkTargets.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
+#include "editing/fields/FieldCommandServices.h"
+#include "formats/DocFileServices.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Urls.h"
 #include "layout/Pagination.h"
 
 namespace {
+
+std::string CombineAddress(const std::string& base, const std::string& url) {
+    return CombineUrl(base, url);
+}
 
 // The preview pictures are drawn in the colours of the colour manager's current palette.
 TPreviewColors PaletteColors() {
@@ -39,9 +47,23 @@ void InstallSeams() {
     SetViewServices(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
     SetListNumberTextServices({FormatListNumberText});  // numeric edits show list numbers as lists do
+    TDocFileServices files = DocFileServices();
+    files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
+    files.downloadFile = DownloadFile;
+    SetDocFileServices(files);
+    TFieldCommandServices fields = FieldCommandServices();
+    fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
+    SetFieldCommandServices(fields);
 }
 
 void RemoveSeams() {
+    TFieldCommandServices fields = FieldCommandServices();
+    fields.openHyperlinkTarget = nullptr;
+    SetFieldCommandServices(fields);
+    TDocFileServices files = DocFileServices();
+    files.combineUrl = nullptr;
+    files.downloadFile = nullptr;
+    SetDocFileServices(files);
     SetListNumberTextServices({});
     RemoveMessageBox();
     TViewServices view = ViewServices();

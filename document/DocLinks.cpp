@@ -14,11 +14,6 @@ using namespace words_internal;
 
 namespace {
 
-// Domain endings that make a dotted word a web address on their own.
-constexpr std::string_view kKnownDomainSuffixes[] = {
-    "aero", "asia", "biz", "br", "ca", "cn", "com", "coop", "de", "edu", "eu", "fr", "gov", "info", "io", "jobs",
-    "jp", "mil", "mobi", "museum", "name", "net", "nl", "org", "pl", "pro", "ru", "se", "travel", "uk"};
-
 char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
 }
@@ -27,28 +22,11 @@ bool AsciiLetter(char c) {
     return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z';
 }
 
-bool AsciiDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-// Something, a dot and a known suffix.
-bool EndsWithKnownDomain(std::string_view text) {
-    const size_t dot = text.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return false;
-    const std::string_view suffix = text.substr(dot + 1);
-    return std::any_of(std::begin(kKnownDomainSuffixes), std::end(kKnownDomainSuffixes),
-                       [&](std::string_view known) { return EqualsIgnoringCase(suffix, known); });
 }
 
 bool IsKnownExtension(std::string_view ext) {
@@ -79,25 +57,6 @@ const TByteTable& PathSeparators() {
 }
 
 }  // namespace
-
-bool StartsWithUrlScheme(std::string_view text) {
-    if (StartsWithIgnoringCase(text, "www")) return true;
-    for (const char* scheme : kUrlSchemes) {
-        const size_t n = std::strlen(scheme);
-        if (text.size() > n && text[n] == ':' && StartsWithIgnoringCase(text, scheme)) return true;
-    }
-    return false;
-}
-
-bool IsHyperlinkAddress(std::string_view text) {
-    if (text.find('@') != std::string_view::npos) return true;
-    bool dottedPart = false;
-    for (size_t i = 0; i + 1 < text.size() && !dottedPart; ++i)
-        dottedPart = text[i] == '.' && (AsciiDigit(text[i + 1]) ||
-                                        (i + 2 < text.size() && AsciiLetter(text[i + 1]) && AsciiLetter(text[i + 2])));
-    if (dottedPart && StartsWithUrlScheme(text)) return true;
-    return EndsWithKnownDomain(text);
-}
 
 // A drive or share alone is a path; so is any text whose file name has a known extension of two or more letters.
 bool IsFilePath(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "document/DocPos.h"
+#include "foundation/Urls.h"  // IsHyperlinkAddress, which the address tests below build on
 
 // A stretch of one paragraph: its first character and its length; length 0 = no word at Pos.
 struct TWordRec {
@@ -23,8 +24,3 @@ enum TTextFlags : uint32_t {
 
 // A drive ("C:") or a network share ("\\server\share") at the start, or a known file extension at the end.
 bool IsFilePath(std::string_view text);
-// Begins with a URL scheme and ":", or with "www" (any case).
-bool StartsWithUrlScheme(std::string_view text);
-// Looks like a link target: a scheme or "www" with a dot followed by two letters or a digit; or an "@"; or a
-// known domain suffix at the end.
-bool IsHyperlinkAddress(std::string_view text);

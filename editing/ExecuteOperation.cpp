@@ -27,6 +27,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
+#include "foundation/UserActivity.h"
 
 namespace {
 
@@ -430,7 +431,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfRebuildCaret, false);
     if (!GetStateFlag(dsfKeepMarginSelection)) SetStateFlag(dsfMarginParSelection, false);
     if (const auto starts = DispatchServices().commandStarts) starts(*this);
-    NoteEditCommand();  // the idle clock of the automatic field update, until the shell's exists
+    MarkUserActivity();  // until the command manager marks every command it runs, the edits mark themselves
 
     auto* op = new TOperation(this, 0);
     BeginOperation(op);

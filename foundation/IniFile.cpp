@@ -6,6 +6,8 @@
 // the order written and saves them when the store goes away.
 #include "foundation/IniFile.h"
 
+#include "foundation/SafeFileStream.h"
+
 #include <cstdint>
 
 #include "foundation/Stream.h"
@@ -81,7 +83,11 @@ TIniFile::~TIniFile() {
 
 void TIniFile::Save() {
     if (!writeMode_) return;
-    lines_.SaveToFile(fileName_);
+    // Written whole beside the file and moved over it only when complete, so a failed write never
+    // leaves the settings half written; the failure reaches the caller.
+    TSafeFileStream out(fileName_);
+    lines_.SaveToStream(out);
+    out.Commit();
     dirty_ = false;
 }
 

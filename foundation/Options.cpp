@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-#include "foundation/Constants.h"
+#include "foundation/DateTimeFormatInfo.h"
+#include "foundation/ProgramFolders.h"
 
 namespace {
 TOptions gOptions;
@@ -13,20 +14,18 @@ TOptions& Options() {
     return gOptions;
 }
 
-// The built-in formats of each locale family (French, US English, any other) begin with the user's
-// short and long date, offered only for the user's own language; then the family's own dates. Every
-// family's first time format is "HH:mm".
+// The first format the language's date and time formats offer (its overrides included).
 std::string FirstDateTimeFormat(int32_t language, int what) {
-    if (what == 2) return "HH:mm";
-    if (language == GetUserDefaultLangID()) return "ddddd";
-    static const char* const kFirstOwnDate[3] = {"dd MMMM yyyy", "MMMM dd, yyyy", "dd/MM/yy"};
-    return kFirstOwnDate[GetLocaleFamily(MAKELCID(static_cast<WORD>(language), SORT_DEFAULT))];
+    const auto formats = DateTimeFormats().GetLangInfo(language).GetFormats(what == 2 ? 0x02 : 0x01);
+    return formats.empty() ? std::string("HH:mm") : formats.front().first;
 }
 
 std::string GetDocumentFolder() {
     std::string folder;
     if (Options().useHomeFolder && !Options().homeFolder.empty()) {
         folder = Options().homeFolder;
+        // The configured folder is made on demand, with its parents, so the file dialogs can start there.
+        if (!FolderExists(folder)) ForceFolder(folder);
     } else {
         char buf[MAX_PATH];
         const DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);

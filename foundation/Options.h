@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/FontSizes.h"
+#include "foundation/OptionGroups.h"
 
 // Bits of TOptions::optionFlags, the internal option flags word, named by their dialog captions.
 enum : uint32_t {
@@ -113,6 +114,17 @@ struct TOptions {
     int32_t splitCellColumns = 2;  // the split-cells dialog's last choice, at least 1 each
     int32_t splitCellRows = 1;
     // ==== table structure commands: end
+    // ==== stored settings: begin
+    // The stored groups no engine field holds; the settings table names where each value lives.
+    TInternalOptions internal;
+    TGeneralOptions general;
+    TViewOptions view;
+    TEditOptions edit;
+    TLoadSaveOptions loadSave;
+    TPrintOptions print;
+    TColorOptions colors;
+    TMiscOptions misc;
+    // ==== stored settings: end
 };
 
 TOptions& Options();
@@ -123,9 +135,8 @@ inline bool TreatUrlsAsWords() {
 }
 
 // The picture of date (what = 1) or time (what = 2) fields without their own "\@" picture: the first
-// format the options offer for the language. Until the per-language formats are kept in the options,
-// the built-in list of the language's family ("ddddd", the user's short date, only for the user's own
-// language).
+// format the language's date and time formats offer ("ddddd", the user's short date, only for the user's
+// own language).
 std::string FirstDateTimeFormat(int32_t language, int what);
 
 // The folder new documents are named in, with a trailing backslash: the home folder when that option is on,

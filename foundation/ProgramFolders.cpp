@@ -2,7 +2,10 @@
 #include "foundation/ProgramFolders.h"
 
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
+
+#include <set>
 
 #include "foundation/Files.h"
 #include "foundation/ProductName.h"
@@ -18,7 +21,7 @@ struct TProgramLocation {
 };
 
 TProgramLocation gLocation;
-std::string gDocumentsFolder;  // GetAppFolder(kAppFolderDocuments), empty until first asked
+std::string gAppFolders[kAppFolderKinds];  // GetAppFolder by kind, empty until first asked
 
 std::string ModuleFileName() {
     std::string name(MAX_PATH, '\0');
@@ -39,7 +42,7 @@ void SetLocation(const std::string& file, bool portable) {
     gLocation.drive = ExtractFileDrive(file);
     gLocation.portable = portable;
     gLocation.known = true;
-    gDocumentsFolder.clear();
+    for (std::string& f : gAppFolders) f.clear();
 }
 
 const TProgramLocation& Location() {
@@ -74,24 +77,55 @@ void OverrideProgramLocation(const std::string& programFile, bool portable) {
 
 void ClearProgramLocationOverride() {
     gLocation = TProgramLocation();
-    gDocumentsFolder.clear();
+    for (std::string& f : gAppFolders) f.clear();
 }
 
-// Without a documents folder (a stripped-down system), the program's own folder serves, so the
-// result is never a relative path.
-std::string GetAppFolder(int kind) {
-    if (kind != kAppFolderDocuments) return {};
-    if (gDocumentsFolder.empty()) {
-        std::string folder;
-        if (!RunsFromRemovableDrive()) {
-            folder = GetShellFolder(kShellFolderPersonal);
-            if (!folder.empty()) folder += std::string("\\") + kProductName + "\\";
-        }
-        if (folder.empty()) folder = ProgramFolder();
-        ForceFolder(folder);
-        gDocumentsFolder = folder;
+namespace {
+
+constexpr int kShellFolderAppData = 0x1A;
+constexpr int kShellFolderCommonAppData = 0x23;
+
+// The shell folder and the program's name, else the personal folder and the name; without either (a
+// stripped-down system) the program's own folder, so the result is never a relative path.
+std::string ShellFolderOfProgram(int csidl) {
+    std::string folder = GetShellFolder(csidl);
+    if (folder.empty()) folder = GetShellFolder(kShellFolderPersonal);
+    if (folder.empty()) return ProgramFolder();
+    return folder + "\\" + kProductName + "\\";
+}
+
+std::string ComputeAppFolder(int kind) {
+    const bool portable = RunsFromRemovableDrive();
+    switch (kind) {
+        case kAppFolderCommon:
+            return portable ? ProgramFolder() : ShellFolderOfProgram(kShellFolderCommonAppData);
+        case kAppFolderCommonHidden:
+            return GetAppFolder(kAppFolderCommon) + "Hidden\\";
+        case kAppFolderCommonPublic:
+            return GetAppFolder(kAppFolderCommon) + "Public\\";
+        case kAppFolderUserData:
+            return portable ? ProgramFolder() : ShellFolderOfProgram(kShellFolderAppData);
+        case kAppFolderDocuments:
+            return portable ? ProgramFolder() : ShellFolderOfProgram(kShellFolderPersonal);
+        case kAppFolderSpellcheck:
+            return GetAppFolder(kAppFolderDocuments) + "Spellcheck\\";
+        default:
+            return {};
     }
-    return gDocumentsFolder;
+}
+
+}  // namespace
+
+// Computed and created once; afterwards answered without touching the disk.
+std::string GetAppFolder(int kind) {
+    if (kind < 0 || kind >= kAppFolderKinds) return {};
+    std::string& folder = gAppFolders[kind];
+    if (folder.empty()) {
+        std::string path = ComputeAppFolder(kind);
+        ForceFolder(path);
+        folder = path;
+    }
+    return folder;
 }
 
 std::string GetShellFolder(int csidl) {
@@ -227,4 +261,80 @@ void ListFilesInTree(const std::string& folder, const std::string& mask, TString
     std::string dir = folder;
     AddTrailingBackslash(dir);
     ListTree(dir, mask, list, withEmptyFolders);
+}
+
+bool FolderIsEmpty(const std::string& folder) {
+    std::string dir = folder;
+    AddTrailingBackslash(dir);
+    bool empty = true;
+    ForEachEntry(dir, "*.*", [&](const WIN32_FIND_DATAA&, const std::string&) { empty = false; });
+    return empty;
+}
+
+void RemoveEmptySubfolders(const std::string& folder) {
+    std::string dir = folder;
+    AddTrailingBackslash(dir);
+    ForEachEntry(dir, "*", [](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && FolderIsEmpty(full)) RemoveDirectoryA(full.c_str());
+    });
+}
+
+void SplitFolderPath(const std::string& path, TStrings& list) {
+    list.Clear();
+    std::string rest = path;
+    while (!rest.empty()) {
+        rest.pop_back();
+        const size_t sep = rest.find_last_of("\\:");
+        const size_t start = sep == std::string::npos ? 0 : sep + 1;
+        list.Insert(0, rest.substr(start));
+        rest.erase(start);
+    }
+}
+
+void MoveToRecycleBin(const std::string& path) {
+    std::string from = path;
+    from.push_back('\0');  // the list ends with a second zero
+    SHFILEOPSTRUCTA op = {};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
+    SHFileOperationA(&op);
+}
+
+namespace {
+
+void CollectTree(const std::string& dir, std::set<std::string>& entries) {
+    ForEachEntry(dir, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        entries.insert(full);
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsFolderLink(fd)) CollectTree(full + "\\", entries);
+    });
+}
+
+void CopyTree(const std::string& src, const std::string& dst, int mode, bool move,
+              const std::set<std::string>& listed) {
+    ForEachEntry(src, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+        if (!listed.count(full)) return;
+        const std::string target = dst + fd.cFileName;
+        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (IsFolderLink(fd)) return;
+            CreateDirectoryA(target.c_str(), nullptr);
+            CopyTree(full + "\\", target + "\\", mode, move, listed);
+            if (move) RemoveDirectoryA(full.c_str());
+            return;
+        }
+        const bool existed = GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+        const bool copied = CopyFileA(full.c_str(), target.c_str(), mode == 1 ? FALSE : TRUE) != 0;
+        if (move && (copied || (mode == 0 && existed))) DeleteFileA(full.c_str());
+    });
+}
+
+}  // namespace
+
+void CopyFolderTree(const std::string& source, const std::string& destination, int mode, bool move) {
+    std::string src = source, dst = destination;
+    AddTrailingBackslash(src);
+    AddTrailingBackslash(dst);
+    std::set<std::string> listed;
+    CollectTree(src, listed);
+    CopyTree(src, dst, mode, move, listed);
 }

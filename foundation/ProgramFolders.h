@@ -20,8 +20,15 @@ void OverrideProgramLocation(const std::string& programFile, bool portable);
 void ClearProgramLocationOverride();
 
 // The program's data folders, with a trailing backslash, created on first use.
-constexpr int kAppFolderDocuments = 4;  // the user's documents folder of the program
-// Only kAppFolderDocuments is known so far; other kinds give an empty string.
+// In portable mode the program's own folder stands for the common, user-data and documents folders.
+constexpr int kAppFolderCommon = 0;        // common application data (the installation's log)
+constexpr int kAppFolderCommonHidden = 1;  // files an update copies into each user's folder
+constexpr int kAppFolderCommonPublic = 2;  // files an update copies into the documents folder
+constexpr int kAppFolderUserData = 3;      // the user's application data: caches, the update stamp
+constexpr int kAppFolderDocuments = 4;     // the user's documents folder of the program
+constexpr int kAppFolderSpellcheck = 5;    // the spell checker's files
+constexpr int kAppFolderKinds = 6;
+// An unknown kind gives an empty string.
 std::string GetAppFolder(int kind);
 
 // The shell folders asked for by CSIDL number.
@@ -47,3 +54,16 @@ void DeleteFolderTree(const std::string& folder);
 // (each folder: subfolders first, then its files). With withEmptyFolders, a subfolder holding
 // neither a subfolder nor a matching file is listed too, with a trailing backslash.
 void ListFilesInTree(const std::string& folder, const std::string& mask, TStrings& list, bool withEmptyFolders);
+
+// A search for "*.*" in the folder finds nothing.
+bool FolderIsEmpty(const std::string& folder);
+// Removes each direct subfolder that is empty (one level only).
+void RemoveEmptySubfolders(const std::string& folder);
+// The names of a path from its root: C:\a\b\ gives C, an empty name, a and b.
+void SplitFolderPath(const std::string& path, TStrings& list);
+// Deletes a file or folder into the recycle bin, silently.
+void MoveToRecycleBin(const std::string& path);
+// Copies what the source tree holds now into the destination (what the copy adds inside the source is never
+// copied again). Mode 1 replaces existing files, mode 0 keeps them. With move, copied files and emptied
+// folders leave the source; in mode 0 a source file whose name the destination already has goes too.
+void CopyFolderTree(const std::string& source, const std::string& destination, int mode, bool move);

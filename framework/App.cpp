@@ -9,6 +9,7 @@
 #include "foundation/List.h"
 #include "framework/AppInternal.h"
 #include "framework/Control.h"
+#include "framework/ControlInteraction.h"
 #include "framework/ControlServices.h"
 #include "framework/HintWindow.h"
 #include "framework/Themes.h"
@@ -147,6 +148,7 @@ void TApp::InstallServices() {
     s.bringApplicationToFront = [] { gApplication->BringToFront(); };
     s.showPopupMenu = ShowControlPopupMenu;
     SetControlServices(s);
+    InstallControlInteraction();
 }
 
 void TApp::RemoveServices() {
@@ -157,6 +159,7 @@ void TApp::RemoveServices() {
     s.bringApplicationToFront = nullptr;
     s.showPopupMenu = nullptr;
     SetControlServices(s);
+    RemoveControlInteraction();
 }
 
 void TApp::SetIcon(HICON icon) {

@@ -87,6 +87,8 @@ TControl::~TControl() {
     }
     if (const auto& forget = ControlServices().controlDestroyed) forget(this);
     ForgetCaptureControl(this);
+    ForgetDragControl(this);
+    if (edgeSizing_) AbandonEdgeSizing(nullptr, *edgeSizing_);  // no inverted line stays on the screen
     edgeSizing_.reset();
     font_->OnChange = nullptr;
     SetParent(nullptr);

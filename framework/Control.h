@@ -223,6 +223,19 @@ public:
     // FM_CHANGED with this control, up the parent chain.
     void Changed();
     TEdgeSizing& GetEdgeSizing();
+
+    // Dragging (Dragging.cpp). BeginDrag: nothing while a control drags; a pending press ends as a
+    // release at the pointer first. Immediate: the drag is under way at once, without the threshold.
+    void BeginDrag(bool immediate);
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // The end-drag step: OnEndDrag.
+    void DoEndDrag(TObject* target, int32_t x, int32_t y);
+    // With OnDragOver, accept starts true and the event may change it; without one it is false.
+    virtual void DragOver(TObject* source, int32_t x, int32_t y, TDragState state, bool& accept);
+    virtual void DragDrop(TObject* source, int32_t x, int32_t y);
+    // The record when one was made, else nil (asking must not make one).
+    TEdgeSizing* EdgeSizingRecord() const { return edgeSizing_.get(); }
     // Shows the first context menu found from this control up its parents (an ancestor with
     // csNoPopupSearch ends the search) at a client point; true when one was shown.
     bool ShowContextMenu(TPoint32 clientPoint);
@@ -246,8 +259,11 @@ public:
     TEndDragEvent OnEndDrag;
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
-    // Takes over the mouse wheel, and answers FM_HINTSHOW instead of the default handling.
-    TWndMethod WheelHandler;
+    // Takes over the mouse wheel: the key and button state (Shift 1, Ctrl 4, left 8, right 16), the
+    // absolute distance (120 a notch), the direction (-1 away from the user, else +1) and the lines
+    // per notch (-1: a page).
+    std::function<void(uint8_t keys, int32_t distance, int32_t direction, int32_t lines)> WheelHandler;
+    // Answers FM_HINTSHOW instead of the default handling.
     TWndMethod HintHandler;
     // The control to which wheel messages are redirected, or nil.
     TControl* WheelTarget = nullptr;

@@ -6,6 +6,8 @@
 TControl* WindowlessCaptureControl();
 // A control being freed stops being the recorded capture control.
 void ForgetCaptureControl(TControl* control);
+// A control being freed ends the drag it began and stops being its target.
+void ForgetDragControl(TControl* control);
 // The rectangle as the system's RECT (same layout).
 struct tagRECT;
 inline tagRECT* AsRect(TRect& r) {

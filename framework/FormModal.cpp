@@ -6,6 +6,7 @@
 #include "foundation/PendingException.h"
 #include "foundation/WinAdditions.h"
 #include "framework/App.h"
+#include "framework/DragObject.h"
 #include "framework/Form.h"
 #include "framework/FormInternal.h"
 #include "framework/KeyReflection.h"
@@ -100,6 +101,7 @@ private:
 int TForm::ShowModal() {
     if (formFlags_ & kModal) return mrCancel;
     const bool snap = GetSnapToDefaultButton();
+    CancelDrag();
     if (HWND capture = GetCapture()) {
         SendMessageA(capture, WM_CANCELMODE, 0, 0);
         ReleaseCapture();

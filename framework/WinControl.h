@@ -232,6 +232,10 @@ protected:
     void WMPaint(TMessage& m);
     void WMEraseBkgnd(TMessage& m);
     void WMSetCursor(TMessage& m);
+    // The mouse messages that the edge sizing of a side pane follows.
+    void EdgeSizingDispatch(TMessage& m);
+    // The drag steps (Dragging.cpp).
+    void FMDrag(TMessage& m);
     void FMInvalidate(TMessage& m);
     void FMShowingChanged(TMessage& m);
     void FMRecreateWnd(TMessage& m);

@@ -4,6 +4,7 @@
 
 #include "framework/ControlInternal.h"
 #include "framework/ControlServices.h"
+#include "framework/EdgeSizing.h"
 #include "framework/FormHost.h"
 #include "framework/Geometry.h"
 #include "framework/UtilityWindow.h"
@@ -128,6 +129,15 @@ void TWinControl::Dispatch(TMessage& m) {
                 DefaultHandler(m);
             }
             return;
+        // The edge sizing of side panes follows the normal mouse handling (its press is taken earlier,
+        // in the window procedure of every control).
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONUP:
+        case WM_CANCELMODE:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_CAPTURECHANGED: EdgeSizingDispatch(m); return;
+        case FM_DRAG: FMDrag(m); return;
         case WM_PAINT: WMPaint(m); return;
         case WM_ERASEBKGND: WMEraseBkgnd(m); return;
         case WM_WINDOWPOSCHANGED:
@@ -251,6 +261,40 @@ void TWinControl::DefaultHandler(TMessage& m) {
         return;
     }
     m.result = CallWindowProcA(reinterpret_cast<WNDPROC>(defWndProc_), handle_, m.msg, m.wParam, m.lParam);
+}
+
+void TWinControl::EdgeSizingDispatch(TMessage& m) {
+    if (!EdgeSizingRecord()) {
+        TControl::Dispatch(m);
+        return;
+    }
+    TControlLifeGuard alive(this);
+    switch (m.msg) {
+        case WM_MOUSEMOVE:
+            TControl::Dispatch(m);
+            if (alive.Alive()) EdgeSizingMouseMove(this, m);
+            return;
+        case WM_LBUTTONUP:
+            EdgeSizingBeforeRelease(this);
+            TControl::Dispatch(m);
+            if (alive.Alive()) EdgeSizingMouseUp(this, m);
+            return;
+        case WM_CANCELMODE:
+            TControl::Dispatch(m);
+            if (alive.Alive()) EdgeSizingCancelMode(this);
+            return;
+        case WM_LBUTTONDBLCLK:
+            EdgeSizingDoubleClick(this, m);
+            if (alive.Alive()) TControl::Dispatch(m);
+            return;
+        case WM_RBUTTONDOWN:
+            if (!EdgeSizingRightDown(this)) TControl::Dispatch(m);
+            return;
+        case WM_CAPTURECHANGED:
+            EdgeSizingCaptureChanged(this, m);
+            if (alive.Alive()) TControl::Dispatch(m);
+            return;
+    }
 }
 
 void TWinControl::WMSetCursor(TMessage& m) {

@@ -7,8 +7,6 @@
 class TDoc;
 
 struct TFieldCommandServices {
-    // Milliseconds since the user's last key, mouse or command. Fallback: since the last edit operation ran.
-    uint32_t (*userIdleTime)() = nullptr;
     // Opens a hyperlink target that is no bookmark of the document (a web address, a mail address, a file).
     // Fallback: nothing.
     void (*openHyperlinkTarget)(TDoc& doc, const std::wstring& target) = nullptr;
@@ -27,8 +25,3 @@ struct TFieldCommandServices {
 };
 TFieldCommandServices SetFieldCommandServices(const TFieldCommandServices& services);  // returns the previous ones
 const TFieldCommandServices& FieldCommandServices();
-
-// The answers with their fallbacks.
-bool UserIdleFor(uint32_t milliseconds);
-// The edit entry ran a command now: the fallback's idle clock starts again.
-void NoteEditCommand();

@@ -33,6 +33,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
 #include "foundation/StringList.h"
+#include "foundation/UserActivity.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
 #include "layout/Pagination.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/PendingException.h"
+#include "foundation/UserActivity.h"
 #include "framework/CurrentScreen.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/FrameworkSettings.h"
@@ -22,6 +23,7 @@ constexpr int kFileBufferChars = 16384;
 constexpr char kPlaceholderName[] = ".~";
 
 bool gPlacementPending = false;
+constexpr uint32_t kSettleMs = 200;
 
 const TTypeInfo* OpenOptionsType() {
     static const TTypeInfo* element = MakeEnumType(
@@ -96,10 +98,17 @@ struct TOpenDialogHook {
             switch (msg) {
                 case WM_NOTIFY:
                     if (reinterpret_cast<const NMHDR*>(lParam)->code == static_cast<UINT>(CDN_INITDONE)) {
+                        MarkUserActivity();  // the placement waits until the dialog has settled
                         PostMessageA(window, kPlaceDialogMessage, 0, 0);
                     }
                     break;
                 case kPlaceDialogMessage:
+                    // While the user (or the dialog's own start) was active in the last moments, the
+                    // dialog is still settling: ask again later.
+                    if (!UserIdleFor(kSettleMs)) {
+                        PostMessageA(window, kPlaceDialogMessage, 0, 0);
+                        break;
+                    }
                     if (dialog->placeholderUsed_) {
                         // Until the main window's timer does it, the dialog clears the placeholder itself.
                         ClearPlaceholderName = true;

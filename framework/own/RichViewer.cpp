@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "foundation/CharTables.h"
 #include "foundation/CodePages.h"
 #include "framework/PublishedTypes.h"
 #include "graphics/Font.h"
@@ -30,17 +31,7 @@ constexpr TColorValue kCodeColors[] = {0x000000FF, 0x00FF0000, 0x00008000, 0x00E
 
 // The word delimiters of the text engine; a lone one may hang over the right edge of a line.
 bool IsWordDelimiter(uint8_t c) {
-    static const bool* table = [] {
-        static bool t[256] = {};
-        const int ranges[][2] = {{2, 14},   {16, 16},   {18, 20},   {32, 37},   {40, 47},   {58, 64},
-                                 {91, 95},  {123, 126}, {128, 128}, {130, 130}, {132, 133}, {147, 148},
-                                 {153, 153}, {169, 169}, {171, 171}, {174, 174}, {187, 187}};
-        for (const auto& r : ranges) {
-            for (int i = r[0]; i <= r[1]; ++i) t[i] = true;
-        }
-        return t;
-    }();
-    return table[c];
+    return WordDelimiterTable[c] != 0;
 }
 
 // The viewer's fonts by style bits, made for one height and kept while the height stays.

@@ -73,7 +73,7 @@ TEST(RunningInstance, OnlyAnotherProcessCountsAsARunningInstance) {
     DWORD process = 0;
     GetWindowThreadProcessId(found, &process);
     EXPECT_EQ(process, pi.dwProcessId);
-    EXPECT_EQ(FindRunningInstance(1), nullptr);  // the other modes are not known yet
+    EXPECT_EQ(FindRunningInstance(kFindInstanceToOpen), nullptr);  // its window answers no request
 
     // While it runs, its temporary files are left alone.
     const std::string leftover = GetTempFolder() + "~VrqInstanceTest.tmp";

@@ -5,6 +5,7 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
+#include "formats/DocFileServices.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
@@ -65,4 +66,16 @@ TEST(Seams, NumericEditsWriteListNumbersAsTheModelDoes) {
     EXPECT_EQ(edit.FormatValue(28), FormatListNumberText(28, 3));
     edit.SetNumberStyle(2);
     EXPECT_EQ(edit.FormatValue(14), FormatListNumberText(14, 2));
+}
+
+TEST(Seams, LinkedPicturesResolveTheirAddressesAndDownloadNothingYet) {
+    EXPECT_EQ(DocFileServices().combineUrl, nullptr);
+    {
+        TSeamsScope seams;
+        ASSERT_NE(DocFileServices().combineUrl, nullptr);
+        EXPECT_EQ(DocFileServices().combineUrl("http://h/dir/page.htm", "../b.png"), "http://h/b.png");
+        ASSERT_NE(DocFileServices().downloadFile, nullptr);
+        EXPECT_FALSE(DocFileServices().downloadFile("http://h/b.png", "C:\\nowhere\\b.png"));
+    }
+    EXPECT_EQ(DocFileServices().combineUrl, nullptr);
 }

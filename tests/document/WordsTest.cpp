@@ -252,9 +252,10 @@ TEST(Links, HyperlinkAddresses) {
         const char* text;
         bool link;
     } cases[] = {
-        {"www.example.com", true}, {"http://x.org", true}, {"HTTPS://a.io/x", true}, {"user@host", true},
+        {"www.example.com", true}, {"http://x.org", true}, {"HTTPS://a.io/x", true}, {"user@host.org", true},
         {"example.com", true},     {"ftp://10.0.0.1", true}, {"e.g", false},         {"http://localhost", false},
         {"www.x.y", false},        {"version.2", false},     {"mailto", false},      {"", false},
+        {"user@host", false},  // an "@" needs a dotted part too
     };
     for (const Case& c : cases) EXPECT_EQ(IsHyperlinkAddress(c.text), c.link) << c.text;
     EXPECT_TRUE(StartsWithUrlScheme("Mailto:x"));

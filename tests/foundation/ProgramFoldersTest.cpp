@@ -37,13 +37,39 @@ TEST(ProgramFolders, TheDocumentsFolderOfTheProgram) {
     EXPECT_NE(personal.back(), '\\');
     EXPECT_EQ(docs, personal + "\\Velmoran\\");
     EXPECT_TRUE(FolderExists(docs));
-    EXPECT_EQ(GetAppFolder(3), "");  // not known yet
+    EXPECT_EQ(GetAppFolder(6), "");
+    EXPECT_EQ(GetAppFolder(-1), "");
 
     TestFolder dir;
     OverrideProgramLocation(dir.Path("Velmoran.exe"), true);
     EXPECT_EQ(GetAppFolder(kAppFolderDocuments), dir.Dir());
     ClearProgramLocationOverride();
     EXPECT_EQ(GetAppFolder(kAppFolderDocuments), docs);
+}
+
+TEST(ProgramFolders, EveryKindOfDataFolder) {
+    const std::string personal = GetShellFolder(kShellFolderPersonal) + "\\Velmoran\\";
+    const std::string common = GetShellFolder(0x23) + "\\Velmoran\\";
+    const std::string user = GetShellFolder(0x1A) + "\\Velmoran\\";
+    const std::string expected[kAppFolderKinds] = {common, common + "Hidden\\", common + "Public\\",
+                                                   user,   personal,            personal + "Spellcheck\\"};
+    for (int kind = 0; kind < kAppFolderKinds; ++kind) {
+        EXPECT_EQ(GetAppFolder(kind), expected[kind]) << kind;
+        EXPECT_TRUE(FolderExists(GetAppFolder(kind))) << kind;
+    }
+    // Portable: the program's own folder for the folders of their own, the rest below them.
+    TestFolder dir;
+    OverrideProgramLocation(dir.Path("Velmoran.exe"), true);
+    const std::string portable[kAppFolderKinds] = {dir.Dir(), dir.Dir() + "Hidden\\", dir.Dir() + "Public\\",
+                                                   dir.Dir(), dir.Dir(),              dir.Dir() + "Spellcheck\\"};
+    for (int kind = 0; kind < kAppFolderKinds; ++kind) EXPECT_EQ(GetAppFolder(kind), portable[kind]) << kind;
+    // Once known, a folder is answered without touching the disk, even when it has gone since.
+    DeleteFolderTree(dir.Dir() + "Spellcheck\\");
+    EXPECT_EQ(GetAppFolder(kAppFolderSpellcheck), dir.Dir() + "Spellcheck\\");
+    EXPECT_FALSE(FolderExists(dir.Dir() + "Spellcheck\\"));
+    ClearProgramLocationOverride();
+    DeleteFolderTree(dir.Dir() + "Hidden\\");
+    DeleteFolderTree(dir.Dir() + "Public\\");
 }
 
 TEST(ProgramFolders, FolderTestsLeaveTheCurrentDirectoryAlone) {
@@ -113,4 +139,75 @@ TEST(ProgramFolders, ListFilesInTreeSizesAndDeletion) {
     DeleteFolderTree(root);
     EXPECT_FALSE(PathExists(dir.Path("tree")));
     DeleteFolderTree(dir.Path("tree"));  // already gone: nothing happens
+}
+
+TEST(ProgramFolders, SplitFolderPath) {
+    TStringList list;
+    SplitFolderPath("C:\\a\\b\\", list);
+    EXPECT_EQ(Listed(list, ""), "C||a|b");
+    SplitFolderPath("", list);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ProgramFolders, EmptyFolders) {
+    TestFolder dir;
+    EXPECT_TRUE(FolderIsEmpty(dir.Dir()));
+    CreateDirectoryA(dir.Path("empty").c_str(), nullptr);
+    CreateDirectoryA(dir.Path("full").c_str(), nullptr);
+    CreateDirectoryA(dir.Path("full\\inner").c_str(), nullptr);
+    EXPECT_FALSE(FolderIsEmpty(dir.Dir()));
+    EXPECT_FALSE(FolderIsEmpty(dir.Path("full")));
+    RemoveEmptySubfolders(dir.Dir());
+    EXPECT_FALSE(FolderExists(dir.Path("empty")));
+    EXPECT_TRUE(FolderExists(dir.Path("full\\inner")));  // one level only
+}
+
+// Source a.txt, sub\b.txt; the destination already has a.txt with other content.
+TEST(ProgramFolders, CopyFolderTree) {
+    struct Case {
+        int mode;
+        bool move;
+        const char* destA;  // the destination's a.txt afterwards
+        bool sourceA, sourceB;  // still in the source afterwards
+    } cases[] = {
+        {0, false, "old", true, true},
+        {1, false, "new", true, true},
+        {0, true, "old", false, false},  // the destination's file wins, the source's goes
+        {1, true, "new", false, false},
+    };
+    for (const Case& c : cases) {
+        TestFolder dir;
+        const std::string src = dir.Path("src\\"), dst = dir.Path("dst\\");
+        ForceFolder(src + "sub\\");
+        ForceFolder(dst);
+        SaveStringToFile(src + "a.txt", "new");
+        SaveStringToFile(src + "sub\\b.txt", "b");
+        SaveStringToFile(dst + "a.txt", "old");
+        CopyFolderTree(src, dst, c.mode, c.move);
+        std::string a, b;
+        TStringList files;
+        ListFilesInTree(dst, "*", files, false);
+        EXPECT_EQ(Listed(files, dst), "sub\\b.txt|a.txt") << c.mode << c.move;
+        HANDLE h = CreateFileA((dst + "a.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        char buf[8] = {};
+        DWORD n = 0;
+        ReadFile(h, buf, sizeof buf, &n, nullptr);
+        CloseHandle(h);
+        EXPECT_EQ(std::string(buf, n), c.destA) << c.mode << c.move;
+        EXPECT_EQ(FileExists(src + "a.txt"), c.sourceA) << c.mode << c.move;
+        EXPECT_EQ(FileExists(src + "sub\\b.txt"), c.sourceB) << c.mode << c.move;
+        EXPECT_EQ(FolderExists(src + "sub"), !c.move) << c.mode << c.move;
+    }
+}
+
+// A destination inside the source: what the copy creates there is not copied again.
+TEST(ProgramFolders, CopyFolderTreeIntoItself) {
+    TestFolder dir;
+    ForceFolder(dir.Path("inner\\"));
+    SaveStringToFile(dir.Path("a.txt"), "a");
+    ForceFolder(dir.Path("copy\\"));
+    CopyFolderTree(dir.Dir(), dir.Path("copy\\"), 0, false);
+    TStringList files;
+    ListFilesInTree(dir.Dir(), "*", files, true);
+    EXPECT_EQ(Listed(files, dir.Dir()), "copy\\copy\\|copy\\inner\\|copy\\a.txt|inner\\|a.txt");
 }

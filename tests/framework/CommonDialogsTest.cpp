@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FormTestSupport.h"
+#include "foundation/UserActivity.h"
 #include "framework/App.h"
 #include "framework/CurrentScreen.h"
 #include "framework/FrameworkSettings.h"
@@ -47,6 +48,16 @@ void Press(HWND frame, int id) {
     PostMessageA(frame, WM_COMMAND, id, 0);
 }
 
+// The activity clock the open dialog's settling wait reads: it stands still until a test lets time pass.
+uint32_t gTestTicks = 1000;
+uint32_t TestTicks() {
+    return gTestTicks;
+}
+// The user has been idle long enough for the dialog to place itself on its next look.
+void LetTheDialogSettle() {
+    gTestTicks += 1000;
+}
+
 class CommonDialogsTest : public AppSuiteTest {
 protected:
     void SetUp() override {
@@ -57,8 +68,10 @@ protected:
             if (f) fclose(f);
         }
         savedSize = FrameworkSettings().openDlgSize;
+        SetUserActivityTickSource(&TestTicks);
     }
     void TearDown() override {
+        SetUserActivityTickSource(nullptr);
         FrameworkSettings().openDlgSize = savedSize;
         SetCurrentScreen({0, 0}, 0, 0);
         std::error_code ignored;
@@ -142,6 +155,10 @@ TEST_F(CommonDialogsTest, TheNextDialogOpensAtTheRememberedSizeCentred) {
         }
         void WindowProcedure(TMessage& m) override {
             if (m.msg == WM_APP + 1) {
+                // Not before the user has been idle a while: the dialog keeps its first place until then.
+                HWND frame = GetParent(Handle());
+                GetWindowRect(frame, &beforeIdle);
+                LetTheDialogSettle();
                 PostMessageA(Handle(), WM_APP + 2, 0, 0);
             } else if (m.msg == WM_APP + 2) {
                 HWND frame = GetParent(Handle());
@@ -151,9 +168,11 @@ TEST_F(CommonDialogsTest, TheNextDialogOpensAtTheRememberedSizeCentred) {
             TOpenDialog::WindowProcedure(m);
         }
         RECT* out_;
+        RECT beforeIdle{};
         bool asked_ = false;
     } probe(&seen);
     EXPECT_FALSE(probe.Execute());
+    EXPECT_NE(probe.beforeIdle.right - probe.beforeIdle.left, 600);
     EXPECT_EQ(seen.right - seen.left, 600);
     EXPECT_EQ(seen.bottom - seen.top, 600);
     EXPECT_EQ(seen.left, 300);
@@ -228,7 +247,8 @@ TEST_F(CommonDialogsTest, AnInitialFolderWithoutANameOpensThereWithAnEmptyNameAn
         void DoTypeChange() override { ++typeChanges; }
         void WindowProcedure(TMessage& m) override {
             if (m.msg == WM_APP + 1) {
-                // After the dialog's own placement message.
+                // After the dialog's own placement message, which waits until the user has been idle.
+                LetTheDialogSettle();
                 PostMessageA(Handle(), WM_APP + 2, 0, 0);
             } else if (m.msg == WM_APP + 2) {
                 HWND frame = GetParent(Handle());

@@ -29,6 +29,8 @@ protected:
         gSounds = 0;
         gLastSound = 0;
         savedIdle_ = app->OnIdle;
+        // Keys only: the pointer rests away from the form, where an open list cannot follow it.
+        SetCursorPos(700, 600);
     }
     void TearDown() override {
         ReleaseKeys();

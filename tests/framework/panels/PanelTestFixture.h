@@ -14,11 +14,14 @@
 class PanelTest : public AppSuiteTest {
 protected:
     void SetUp() override {
+        GetCursorPos(&savedCursor_);
         form.reset(NewQuietForm());
         form->SetBounds(40, 40, 520, 420);
     }
+    // The pointer goes back: left over a later test's form, a dropped list would follow it.
     void TearDown() override {
         form.reset();
+        SetCursorPos(savedCursor_.x, savedCursor_.y);
         app->ProcessMessages();
     }
     template <class T>
@@ -51,4 +54,7 @@ protected:
         app->ProcessMessages();
     }
     std::unique_ptr<TForm> form;
+
+private:
+    POINT savedCursor_{};
 };

@@ -1,0 +1,19 @@
+// SetControlCursor: the cursor changes under a captured mouse too, where WM_SETCURSOR never comes.
+#include "framework/ControlCursor.h"
+
+#include <windows.h>
+
+#include "framework/Control.h"
+#include "framework/ControlServices.h"
+
+void SetControlCursor(TControl* control, int32_t index) {
+    if (!control) return;
+    control->SetCursor(index);
+    HCURSOR cursor = nullptr;
+    if (const auto& lookup = ControlServices().cursorHandle) {
+        cursor = lookup(index);
+    } else if (index == kCursorArrow) {
+        cursor = LoadCursorA(nullptr, IDC_ARROW);
+    }
+    if (cursor) ::SetCursor(cursor);
+}
