@@ -98,6 +98,19 @@ void TRtfReader::Skip(size_t n) {
     In.Cur += std::min(n, Avail());
 }
 
+bool TRtfReader::AtControlWord() const {
+    return IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End)) != 0;
+}
+
+int TRtfReader::ScanControlWord(TRtfTokenRec& token) {
+    ScanWord(token);
+    return LookupRtfControlWord(token);
+}
+
+void TRtfReader::SkipSymbolOrByte(uint8_t c) {
+    Skip(c == '\\' ? std::min<size_t>(2, Avail()) : 1);
+}
+
 void TRtfReader::SkipBytes(uint64_t n) {
     while (n > 0) {
         if (!Ensure(1)) return;
@@ -186,8 +199,7 @@ void TRtfReader::ReadGroup(bool push) {
         if (push) PushState();
         Skip(1);
         TRtfTokenRec token;
-        ScanWord(token);
-        HandleWord(token, LookupRtfControlWord(token));
+        HandleWord(token, ScanControlWord(token));
         ReadGroupBody(false);
         if (push) PopState();
         return;
@@ -225,11 +237,9 @@ void TRtfReader::ReadGroupBody(bool push) {
             const int next = PeekAt(1);
             if (next < 0) {
                 Skip(1);
-            } else if (IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                             reinterpret_cast<const char*>(In.End))) {
+            } else if (AtControlWord()) {
                 TRtfTokenRec token;
-                ScanWord(token);
-                HandleWord(token, LookupRtfControlWord(token));
+                HandleWord(token, ScanControlWord(token));
             } else if (next == '\n' || next == '\r') {
                 Skip(2);
                 HandleWord(MakeRtfToken(rw_par), rw_par);
@@ -295,7 +305,7 @@ void TRtfReader::SkipGroupFromInside() {
     while (Ensure(1)) {
         const uint8_t c = *In.Cur;
         if (c == '\\') {
-            if (IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
+            if (AtControlWord()) {
                 TRtfTokenRec token;
                 ScanWord(token);
                 if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0 && !token.Negative)
@@ -360,11 +370,9 @@ void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char ter
             const int next = PeekAt(1);
             if (next < 0) {
                 Skip(1);
-            } else if (IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                             reinterpret_cast<const char*>(In.End))) {
+            } else if (AtControlWord()) {
                 TRtfTokenRec token;
-                ScanWord(token);
-                const int index = LookupRtfControlWord(token);
+                const int index = ScanControlWord(token);
                 if (index == rw_u) {
                     const uint16_t unit = static_cast<uint16_t>(RtfTokenParam(token));
                     if (!SkipText) {
@@ -517,8 +525,7 @@ void TRtfReader::SkipUnicodeFallback() {
             const int next = PeekAt(1);
             if (next < 0) {
                 Skip(1);
-            } else if (IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                             reinterpret_cast<const char*>(In.End))) {
+            } else if (AtControlWord()) {
                 TRtfTokenRec token;
                 ScanWord(token);
                 if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0 && !token.Negative)

@@ -100,6 +100,31 @@ public:
     void Skip(size_t n) ;
     void SkipBytes(uint64_t n);  // \bin data: bounded by the input, nothing stored
     void ScanWord(TRtfTokenRec& token);  // the cursor on the backslash
+    bool AtControlWord() const;           // a backslash and a letter at the cursor
+    int ScanControlWord(TRtfTokenRec& token);  // scans the word at the cursor and returns its index
+    void SkipSymbolOrByte(uint8_t c);     // c at the cursor: a control symbol (two bytes) or one byte
+    // Reads to the group's closing brace, handing each control word to onWord(token, index); nested
+    // destinations are read, anything else passed over.
+    template <class F>
+    void ReadGroupWords(F&& onWord) {
+        while (Ensure(1)) {
+            const uint8_t c = *In.Cur;
+            if (c == '}') {
+                Skip(1);
+                break;
+            }
+            if (AtControlWord()) {
+                TRtfTokenRec token;
+                const int index = ScanControlWord(token);
+                onWord(static_cast<const TRtfTokenRec&>(token), index);
+            } else if (c == '{') {
+                ReadNestedDestination();
+            } else {
+                SkipSymbolOrByte(c);
+            }
+            MaybeRefill();
+        }
+    }
     int LookupDestination();  // the destination word after "{\" or "{\*\" at the cursor, else -1
 
     // ---- core

@@ -355,11 +355,9 @@ void TRtfReader::ReadNoteSeparator(int index) {
     int depth = 1;
     while (depth > 0 && Ensure(1)) {
         const uint8_t c = *In.Cur;
-        if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                               reinterpret_cast<const char*>(In.End))) {
+        if (AtControlWord()) {
             TRtfTokenRec token;
-            ScanWord(token);
-            const int word = LookupRtfControlWord(token);
+            const int word = ScanControlWord(token);
             if (word == rw_chftnsep || word == rw_chftnsepc) hasMark = true;
             if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0 && !token.Negative)
                 SkipBytes(token.Magnitude);
@@ -416,11 +414,9 @@ void TRtfReader::ReadIndexEntry() {
             const int next = PeekAt(1);
             if (next < 0) {
                 Skip(1);
-            } else if (IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                             reinterpret_cast<const char*>(In.End))) {
+            } else if (AtControlWord()) {
                 TRtfTokenRec token;
-                ScanWord(token);
-                const int index = LookupRtfControlWord(token);
+                const int index = ScanControlWord(token);
                 if (index == rw_bxe) switches += L" \\b";
                 else if (index == rw_ixe) switches += L" \\i";
                 else if (index == rw_yxe) target = &reading;
@@ -487,11 +483,9 @@ void TRtfReader::ReadUnicodeGroup() {
                 SkipGroup();
             else
                 ReadGroup(true);
-        } else if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                                      reinterpret_cast<const char*>(In.End))) {
+        } else if (AtControlWord()) {
             TRtfTokenRec token;
-            ScanWord(token);
-            HandleWord(token, LookupRtfControlWord(token));
+            HandleWord(token, ScanControlWord(token));
         } else if (c == '\\') {
             Skip(std::min<size_t>(2, Avail()));
         } else {

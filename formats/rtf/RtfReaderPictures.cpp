@@ -126,8 +126,7 @@ bool TRtfReader::ReadPictData(TShape& shape) {
             } else {
                 SkipGroup();
             }
-        } else if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                                      reinterpret_cast<const char*>(In.End))) {
+        } else if (AtControlWord()) {
             TRtfTokenRec token;
             ScanWord(token);
             const int32_t n = RtfTokenParam(token);

@@ -211,10 +211,9 @@ void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
     while (!done && Ensure(1)) {
         const uint8_t c = *In.Cur;
         if (c == '\\') {
-            if (IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
+            if (AtControlWord()) {
                 TRtfTokenRec token;
-                ScanWord(token);
-                const int index = LookupRtfControlWord(token);
+                const int index = ScanControlWord(token);
                 if (index == rw_f) entry.Number = RtfTokenParam(token);
                 else if (index == rw_fcharset) entry.Charset = RtfTokenParam(token) == 77 ? 0 : RtfTokenParam(token);
                 else if (token.LetterCount == 3 && std::string_view(token.Letters, 3) == "bin" && !token.Negative)
@@ -290,8 +289,7 @@ void TRtfReader::ReadColorTable() {
                 Colors.push_back(any ? (rgb[0] & 0xFF) | (rgb[1] & 0xFF) << 8 | (rgb[2] & 0xFF) << 16 : kAutoColorValue);
             rgb[0] = rgb[1] = rgb[2] = 0;
             any = false;
-        } else if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                                      reinterpret_cast<const char*>(In.End))) {
+        } else if (AtControlWord()) {
             TRtfTokenRec token;
             ScanWord(token);
             any = true;
@@ -302,7 +300,7 @@ void TRtfReader::ReadColorTable() {
         } else if (c == '{') {
             SkipGroup();
         } else {
-            Skip(c == '\\' ? std::min<size_t>(2, Avail()) : 1);
+            SkipSymbolOrByte(c);
         }
         MaybeRefill();
     }
@@ -377,11 +375,9 @@ void TRtfReader::ReadStyle() {
         }
         if (c == '\r' || c == '\n' || c == ' ') {
             Skip(1);
-        } else if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                                      reinterpret_cast<const char*>(In.End))) {
+        } else if (AtControlWord()) {
             TRtfTokenRec token;
-            ScanWord(token);
-            const int index = LookupRtfControlWord(token);
+            const int index = ScanControlWord(token);
             const int32_t n = RtfTokenParam(token);
             if (index == rw_cs) charStyle = n;
             else if (index == rw_ds) drop = true;
@@ -478,11 +474,9 @@ void TRtfReader::ReadKeycode(TStyle& style) {
             Skip(1);
             break;
         }
-        if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                               reinterpret_cast<const char*>(In.End))) {
+        if (AtControlWord()) {
             TRtfTokenRec token;
-            ScanWord(token);
-            const int index = LookupRtfControlWord(token);
+            const int index = ScanControlWord(token);
             if (index == rw_shift) shifts |= 1;
             else if (index == rw_alt) shifts |= 2;
             else if (index == rw_ctrl) shifts |= 4;
@@ -537,59 +531,43 @@ void TRtfReader::ReadListLevel() {
     }
     TListLevel* savedLevel = Level;
     Level = target;
-    while (Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (c == '}') {
-            Skip(1);
-            break;
+    ReadGroupWords([&](const TRtfTokenRec& token, int index) {
+        const int32_t n = RtfTokenParam(token);
+        switch (index) {
+            case rw_levelstartat:
+                target->StartNumber = n;
+                if (override) override->StartNumber = n;
+                break;
+            case rw_levelnfc:
+                target->NumberFormat = n;
+                if (override) override->NumberFormat = static_cast<uint8_t>(n);
+                break;
+            case rw_leveljc:
+                target->Justification = static_cast<uint8_t>(std::clamp(n, 0, 2));
+                if (override) override->Justification = target->Justification;
+                break;
+            case rw_levelfollow:
+                target->Follow = static_cast<uint8_t>(std::clamp(n, 0, 2));
+                if (override) override->Follow = target->Follow;
+                break;
+            case rw_levellegal: target->Legal = static_cast<uint8_t>(RtfTokenParamOrOne(token)); break;
+            case rw_levelnorestart:
+                target->NoRestart = static_cast<uint8_t>(RtfTokenParamOrOne(token));
+                if (override) override->NoRestart = target->NoRestart;
+                break;
+            case rw_levelpicture:
+                if (n >= 0 && n < PictureBullets.Count())
+                    target->PictureBullet = static_cast<TShape*>(PictureBullets[n]);
+                break;
+            default:
+                if (IsRtfLevelFormatWord(index)) {
+                    HandleControlWord(token, index, target->CharFormat, target->ParFormat);
+                } else if (token.LetterCount == 3 && std::string_view(token.Letters, 3) == "bin" &&
+                           !token.Negative) {
+                    SkipBytes(token.Magnitude);
+                }
         }
-        if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                               reinterpret_cast<const char*>(In.End))) {
-            TRtfTokenRec token;
-            ScanWord(token);
-            const int index = LookupRtfControlWord(token);
-            const int32_t n = RtfTokenParam(token);
-            switch (index) {
-                case rw_levelstartat:
-                    target->StartNumber = n;
-                    if (override) override->StartNumber = n;
-                    break;
-                case rw_levelnfc:
-                    target->NumberFormat = n;
-                    if (override) override->NumberFormat = static_cast<uint8_t>(n);
-                    break;
-                case rw_leveljc:
-                    target->Justification = static_cast<uint8_t>(std::clamp(n, 0, 2));
-                    if (override) override->Justification = target->Justification;
-                    break;
-                case rw_levelfollow:
-                    target->Follow = static_cast<uint8_t>(std::clamp(n, 0, 2));
-                    if (override) override->Follow = target->Follow;
-                    break;
-                case rw_levellegal: target->Legal = static_cast<uint8_t>(RtfTokenParamOrOne(token)); break;
-                case rw_levelnorestart:
-                    target->NoRestart = static_cast<uint8_t>(RtfTokenParamOrOne(token));
-                    if (override) override->NoRestart = target->NoRestart;
-                    break;
-                case rw_levelpicture:
-                    if (n >= 0 && n < PictureBullets.Count())
-                        target->PictureBullet = static_cast<TShape*>(PictureBullets[n]);
-                    break;
-                default:
-                    if (IsRtfLevelFormatWord(index)) {
-                        HandleControlWord(token, index, target->CharFormat, target->ParFormat);
-                    } else if (token.LetterCount == 3 && std::string_view(token.Letters, 3) == "bin" &&
-                               !token.Negative) {
-                        SkipBytes(token.Magnitude);
-                    }
-            }
-        } else if (c == '{') {
-            ReadNestedDestination();
-        } else {
-            Skip(c == '\\' ? std::min<size_t>(2, Avail()) : 1);
-        }
-        MaybeRefill();
-    }
+    });
     if (override) {
         override->CharFormat = target->CharFormat;
         override->ParFormat = target->ParFormat;
@@ -659,30 +637,14 @@ void TRtfReader::ReadParNumbering(TParFormatRec& target) {
     ClearCharFormat(pn.CharFormat);
     pn.ParFormat = UndefinedParFormat;
     int32_t level = target.ListLevel;
-    while (Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (c == '}') {
-            Skip(1);
-            break;
-        }
-        if (c == '\\' && IsRtfControlWordStart(reinterpret_cast<const char*>(In.Cur),
-                                               reinterpret_cast<const char*>(In.End))) {
-            TRtfTokenRec token;
-            ScanWord(token);
-            const int index = LookupRtfControlWord(token);
-            const int32_t n = RtfTokenParam(token);
-            if (index == rw_pnf) pn.CharFormat[cpFont] = Fonts[FindFontEntry(n)].FontIndex;
-            else if (index == rw_pnlvl) level = std::clamp(n - 1, 0, 8);
-            else if (index == rw_pnlvlblt) pn.NumberFormat = 23, level = 0;
-            else if (index == rw_pnprev) pn.Legal = static_cast<uint8_t>(RtfTokenParamOrOne(token));
-            else if (index == rw_pnstart) pn.StartNumber = n;
-        } else if (c == '{') {
-            ReadNestedDestination();
-        } else {
-            Skip(c == '\\' ? std::min<size_t>(2, Avail()) : 1);
-        }
-        MaybeRefill();
-    }
+    ReadGroupWords([&](const TRtfTokenRec& token, int index) {
+        const int32_t n = RtfTokenParam(token);
+        if (index == rw_pnf) pn.CharFormat[cpFont] = Fonts[FindFontEntry(n)].FontIndex;
+        else if (index == rw_pnlvl) level = std::clamp(n - 1, 0, 8);
+        else if (index == rw_pnlvlblt) pn.NumberFormat = 23, level = 0;
+        else if (index == rw_pnprev) pn.Legal = static_cast<uint8_t>(RtfTokenParamOrOne(token));
+        else if (index == rw_pnstart) pn.StartNumber = n;
+    });
     target.ListLevel = static_cast<int8_t>(level);
     if (PnTextBefore.empty() && PnTextAfter.empty()) return;
     pn.ParFormat.FirstIndent = Par->Format.FirstIndent;
