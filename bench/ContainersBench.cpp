@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "foundation/BlockStream.h"
 #include "foundation/Compression.h"
 #include "foundation/Crc32.h"
@@ -22,13 +23,6 @@
 #include "foundation/Zip.h"
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 // Like Bench, best of three after a warm-up, reported as throughput over the bytes given.
 void BenchBytes(const char* name, double bytes, const std::function<void()>& body) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "PageParagraphs.h"
 #include "document/Doc.h"
@@ -51,23 +52,6 @@ constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
 constexpr int32_t kTypingPage = 499;                           // page 500
 constexpr int32_t kPaintedTypingPage = 299;                    // page 300, away from the typed paragraph
 constexpr int32_t kDeleteFromPage = 249, kDeleteToPage = 749;  // 500 pages
-
-bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
-    width = kClientWidth;
-    height = kClientHeight;
-    return true;
-}
-
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
 
 // The characters and the paragraph structure, enough to tell whether an undo gave the document back.
 uint64_t TextDigest(const TDoc& doc) {
@@ -125,14 +109,6 @@ int64_t UndoListBytes(TDoc& doc) {
     doc.ClearUndo();
     TrimLayoutPools();
     return before - HeapAllocatedBytes();
-}
-
-// Milliseconds.
-template <class F>
-double TimeOnce(F&& body) {
-    const double t0 = Seconds();
-    body();
-    return (Seconds() - t0) * 1e3;
 }
 
 std::vector<double> TypeTimed(TDoc& doc, const std::string& text) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "PageParagraphs.h"
 #include "layout/StoryPages.h"
@@ -35,28 +36,10 @@ namespace {
 
 constexpr int kParagraphs = docbench::kLongDocumentParagraphs;
 
-double Megabytes(int64_t bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
 int PooledBoxes() {
     int n = 0;
     for (uint8_t c = 0; c < kBoxClassCount; ++c) n += PooledBoxCount(c);
     return n;
-}
-
-long CountWords(const TDoc& doc) {
-    long words = 0;
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        const TPar* par = doc.GetPar(i);
-        bool inWord = false;
-        for (int32_t c = 0; c < par->GetCharCount(); ++c) {
-            const bool letter = par->GetCharClass(c) > ' ';
-            if (letter && !inWord) ++words;
-            inWord = letter;
-        }
-    }
-    return words;
 }
 
 

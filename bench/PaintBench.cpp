@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
@@ -31,12 +32,6 @@ namespace {
 constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
 constexpr int32_t kTargetPage = 499;  // page 500
 HWND gWindow = nullptr;
-
-bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
-    width = kClientWidth;
-    height = kClientHeight;
-    return true;
-}
 
 void* BenchWindow(TDoc&) {
     return gWindow;

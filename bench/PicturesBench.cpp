@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "BenchPictures.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
@@ -28,13 +29,6 @@
 #include "graphics/Png.h"
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER f, t;
-    QueryPerformanceFrequency(&f);
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 std::string Bytes(TMemoryStream& stream) {
     return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/Par.h"
@@ -33,24 +34,6 @@ namespace {
 
 // About 1,000 Letter pages of the long document.
 constexpr int kParagraphs = 11560;
-
-double Megabytes(int64_t bytes) {
-    return static_cast<double>(bytes) / (1024.0 * 1024.0);
-}
-
-long CountWords(const TDoc& doc) {
-    long words = 0;
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        const TPar* par = doc.GetPar(i);
-        bool inWord = false;
-        for (int32_t c = 0; c < par->GetCharCount(); ++c) {
-            const bool letter = par->GetCharClass(c) > ' ';
-            if (letter && !inWord) ++words;
-            inWord = letter;
-        }
-    }
-    return words;
-}
 
 bool WriteToMemory(TDoc& doc, TMemory& out) {
     out.Clear();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "PageParagraphs.h"
 #include "document/ContentStream.h"
@@ -41,32 +42,8 @@ constexpr int32_t kTableRows = 50, kTableColumns = 10;
 constexpr int kUpdatedFields = 5000;
 constexpr int kBookmarks = 40;
 
-double Seconds() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / frequency;
-}
-
-template <class F>
-double TimeOnce(F&& body) {
-    const double t0 = Seconds();
-    body();
-    return (Seconds() - t0) * 1e3;
-}
-
 void ReportOnce(const char* name, double ms) {
     std::printf("%-52s %10d op  %9.1f ms\n", name, 1, ms);
-}
-
-bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height) {
-    width = 840;
-    height = 1000;
-    return true;
 }
 
 // The long document with the default styles, laid out and indexed as after opening it.

@@ -1,0 +1,25 @@
+// Small helpers the benchmark files share: a clock, a one-shot timer, the client size they lay out for,
+// and the figures they report.
+#pragma once
+#include <cstdint>
+
+class TDoc;
+
+// The performance counter, in seconds.
+double Seconds();
+
+// Runs body once and returns how long it took, in milliseconds.
+template <class F>
+double TimeOnce(F&& body) {
+    const double t0 = Seconds();
+    body();
+    return (Seconds() - t0) * 1e3;
+}
+
+// A view's client size callback: the 840 x 1000 window every layout benchmark measures against.
+bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height);
+
+double Megabytes(int64_t bytes);
+
+// Words as runs of characters above a space, over every paragraph.
+long CountWords(const TDoc& doc);
