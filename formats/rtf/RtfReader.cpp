@@ -111,6 +111,17 @@ void TRtfReader::SkipSymbolOrByte(uint8_t c) {
     Skip(c == '\\' ? std::min<size_t>(2, Avail()) : 1);
 }
 
+// A plain group inside text gets a state of its own; one nested too deep is passed over.
+void TRtfReader::EnterTextGroup(int& nested) {
+    if (nested >= kRtfMaxGroupDepth) {
+        SkipGroup();
+        return;
+    }
+    Skip(1);
+    PushState();
+    ++nested;
+}
+
 void TRtfReader::SkipBytes(uint64_t n) {
     while (n > 0) {
         if (!Ensure(1)) return;
@@ -352,19 +363,11 @@ void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char ter
                 const int destination = LookupDestination();
                 if (destination == rw_field || destination != kRtfNoWord) {
                     SkipGroup();
-                } else if (nested >= kRtfMaxGroupDepth) {
-                    SkipGroup();
                 } else {
-                    Skip(1);
-                    PushState();
-                    ++nested;
+                    EnterTextGroup(nested);
                 }
-            } else if (nested >= kRtfMaxGroupDepth) {
-                SkipGroup();
             } else {
-                Skip(1);
-                PushState();
-                ++nested;
+                EnterTextGroup(nested);
             }
         } else if (c == '\\') {
             const int next = PeekAt(1);

@@ -103,6 +103,7 @@ public:
     bool AtControlWord() const;           // a backslash and a letter at the cursor
     int ScanControlWord(TRtfTokenRec& token);  // scans the word at the cursor and returns its index
     void SkipSymbolOrByte(uint8_t c);     // c at the cursor: a control symbol (two bytes) or one byte
+    void EnterTextGroup(int& nested);     // the cursor on a plain group's opening brace
     // Reads to the group's closing brace, handing each control word to onWord(token, index); nested
     // destinations are read, anything else passed over.
     template <class F>
@@ -175,6 +176,7 @@ public:
     // ---- destinations and tables (RtfReaderTables.cpp)
     void ReadDestination(int index);  // the cursor on "{"
     void ReadNestedDestination();
+    TList* BeginStory();  // RtfReaderObjects.cpp
     void ReadStringDestination(std::string* narrow, std::wstring* wide);
     void ReadFontTable();
     void ReadFontEntry(std::vector<TRtfFontEntry>& fonts);

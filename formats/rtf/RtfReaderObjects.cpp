@@ -254,14 +254,7 @@ void TRtfReader::ReadFootnote() {
 
     TPar* savedPar = Par;
     TList* savedStory = StoryPars;
-    auto* notePars = new TList;
-    StoryPars = notePars;
-    auto* first = new TPar(&Doc);
-    first->Format = DefaultParFormat;
-    first->Format.WidowControl = static_cast<int8_t>(Doc.DefaultWidowControl);
-    notePars->Add(first);
-    Par = first;
-    Ctx.CurPar = first;
+    TList* notePars = BeginStory();
     auto* body = new TField;
     body->Kind = fkNoteBody;
     body->Partner = reference;
@@ -292,6 +285,19 @@ void TRtfReader::ReadFootnote() {
     Flags &= static_cast<uint16_t>(~(rfInNote | rfEndnoteNext));
 }
 
+// A story of its own (a note, a header or footer) read from here on, starting with one default paragraph.
+TList* TRtfReader::BeginStory() {
+    auto* pars = new TList;
+    StoryPars = pars;
+    auto* first = new TPar(&Doc);
+    first->Format = DefaultParFormat;
+    first->Format.WidowControl = static_cast<int8_t>(Doc.DefaultWidowControl);
+    pars->Add(first);
+    Par = first;
+    Ctx.CurPar = first;
+    return pars;
+}
+
 void TRtfReader::ReadHeaderFooter(int slot) {
     if (Doc.GetStateFlag(kFlagPasteOutsideMain) || Doc.GetStateFlag(kFlagPasteKeepNotes) ||
         (Flags & (rfInNote | rfInHeaderFooter))) {
@@ -304,14 +310,7 @@ void TRtfReader::ReadHeaderFooter(int slot) {
     const TRtfTableContext table = SaveTableContext();
     TPar* savedPar = Par;
     TList* savedStory = StoryPars;
-    auto* pars = new TList;
-    StoryPars = pars;
-    auto* first = new TPar(&Doc);
-    first->Format = DefaultParFormat;
-    first->Format.WidowControl = static_cast<int8_t>(Doc.DefaultWidowControl);
-    pars->Add(first);
-    Par = first;
-    Ctx.CurPar = first;
+    TList* pars = BeginStory();
     auto* field = new TField;
     field->Kind = fkHeaderFooter;
     Par->AppendFieldMark(29, field->Handle());
@@ -402,13 +401,10 @@ void TRtfReader::ReadIndexEntry() {
                 ScanWord(token);
                 ReadStringDestination(nullptr, index == rw_rxe ? &range : &crossRef);
             } else if (index != kRtfNoWord ||
-                       IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End)) ||
-                       nested >= kRtfMaxGroupDepth) {
+                       IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
                 SkipGroup();
             } else {
-                Skip(1);
-                PushState();
-                ++nested;
+                EnterTextGroup(nested);
             }
         } else if (c == '\\') {
             const int next = PeekAt(1);
