@@ -167,6 +167,10 @@ char IsRtfControlWordStart(const char* p, const char* end) {
     return static_cast<char>(LowerLetter(static_cast<uint8_t>(p[1])));
 }
 
+bool IsRtfBinWord(const TRtfTokenRec& token) {
+    return token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0;
+}
+
 void BeginRtfToken(TRtfTokenRec& token) {
     token = TRtfTokenRec{};
 }

@@ -52,6 +52,8 @@ bool ScanRtfControlWord(const char*& p, const char* end, TRtfTokenRec& token, bo
 TRtfTokenRec ScanRtfControlWord(char*& p, const char* end);
 // A token as if the word had been read without a parameter (the reader's prepared \par, \row, \cell).
 TRtfTokenRec MakeRtfToken(int index);
+// \bin: its parameter counts the raw bytes that follow.
+bool IsRtfBinWord(const TRtfTokenRec& token);
 
 size_t RtfTokenTextLength(const TRtfTokenRec& token);  // 0: the word has no parameter
 int32_t RtfTokenParam(const TRtfTokenRec& token);     // wraps modulo 2^32; no digits give 0

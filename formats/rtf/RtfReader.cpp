@@ -225,7 +225,7 @@ void TRtfReader::ReadGroup(bool push) {
 
 // The word in its context: the style's formats in style mode, else the current ones.
 void TRtfReader::HandleWord(const TRtfTokenRec& token, int index) {
-    if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0) {
+    if (IsRtfBinWord(token)) {
         if (!token.Negative) SkipBytes(token.Magnitude);
         return;
     }
@@ -319,7 +319,7 @@ void TRtfReader::SkipGroupFromInside() {
             if (AtControlWord()) {
                 TRtfTokenRec token;
                 ScanWord(token);
-                if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0 && !token.Negative)
+                if (IsRtfBinWord(token) && !token.Negative)
                     SkipBytes(token.Magnitude);
             } else {
                 Skip(2);
@@ -531,7 +531,7 @@ void TRtfReader::SkipUnicodeFallback() {
             } else if (AtControlWord()) {
                 TRtfTokenRec token;
                 ScanWord(token);
-                if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0 && !token.Negative)
+                if (IsRtfBinWord(token) && !token.Negative)
                     SkipBytes(token.Magnitude);
             } else if (next == '\'') {
                 Skip(std::min<size_t>(4, Avail()));

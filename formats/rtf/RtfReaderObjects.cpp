@@ -358,7 +358,7 @@ void TRtfReader::ReadNoteSeparator(int index) {
             TRtfTokenRec token;
             const int word = ScanControlWord(token);
             if (word == rw_chftnsep || word == rw_chftnsepc) hasMark = true;
-            if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0 && !token.Negative)
+            if (IsRtfBinWord(token) && !token.Negative)
                 SkipBytes(token.Magnitude);
         } else if (c == '\\') {
             Skip(std::min<size_t>(2, Avail()));

@@ -141,7 +141,7 @@ bool TRtfReader::ReadPictData(TShape& shape) {
                 case rw_picscaley: shape.Props->ScaleY = std::clamp(n, 1, 1000); break;
                 case rw_zoomtofitpage: shape.Props->FitToPage = 1; break;
                 default:
-                    if (token.LetterCount == 3 && std::memcmp(token.Letters, "bin", 3) == 0) {
+                    if (IsRtfBinWord(token)) {
                         if (!token.Negative) SkipBytes(token.Magnitude);  // binary data is not supported
                         kind = kPictNone;
                     }

@@ -216,7 +216,7 @@ void TRtfReader::ReadFontEntry(std::vector<TRtfFontEntry>& fonts) {
                 const int index = ScanControlWord(token);
                 if (index == rw_f) entry.Number = RtfTokenParam(token);
                 else if (index == rw_fcharset) entry.Charset = RtfTokenParam(token) == 77 ? 0 : RtfTokenParam(token);
-                else if (token.LetterCount == 3 && std::string_view(token.Letters, 3) == "bin" && !token.Negative)
+                else if (IsRtfBinWord(token) && !token.Negative)
                     SkipBytes(token.Magnitude);
             } else if (nesting <= 1) {
                 std::string rest;
@@ -562,7 +562,7 @@ void TRtfReader::ReadListLevel() {
             default:
                 if (IsRtfLevelFormatWord(index)) {
                     HandleControlWord(token, index, target->CharFormat, target->ParFormat);
-                } else if (token.LetterCount == 3 && std::string_view(token.Letters, 3) == "bin" &&
+                } else if (IsRtfBinWord(token) &&
                            !token.Negative) {
                     SkipBytes(token.Magnitude);
                 }
