@@ -541,8 +541,9 @@ TEST(MenuResources, ListedMenusBuildAsDescribed) {
     TPopupMenu board(nullptr);
     LoadMenuFromResource(board, "CBOARD");
     ASSERT_EQ(board.Items()->GetCount(), 3);
-    EXPECT_GT(board.Items()->GetItem(0)->GetCount(), 0);
-    EXPECT_GT(board.Items()->GetItem(1)->GetCount(), 0);
+    EXPECT_EQ(board.Items()->GetItem(0)->GetCount(), 3);   // Left, Right, Left & Right
+    EXPECT_EQ(board.Items()->GetItem(1)->GetCount(), 11);  // Headings to Clip Library
+    EXPECT_EQ(board.Items()->GetItem(1)->GetItem(10)->Tag(), 6430);
     EXPECT_EQ(board.Items()->GetItem(2)->GetCount(), 0);
 
     TMainMenu main(nullptr);

@@ -120,7 +120,10 @@ TEST_F(StartupClassesTest, AFormResourceWithOneOfEachReadsEveryValueAndShows) {
     }
     EXPECT_EQ(choices->Items().Count(), 2);
     EXPECT_EQ(options->Items().Get(0), "first");
-    EXPECT_GT(drives->Items().Count(), 0);
+    // The system drive is always listed.
+    bool systemDrive = false;
+    for (int i = 0; i < drives->Items().Count(); ++i) systemDrive |= _strnicmp(drives->Items().Get(i).c_str(), "c:", 2) == 0;
+    EXPECT_TRUE(systemDrive);
     // The folder list shows nothing until it is given a folder.
     EXPECT_EQ(folders->Items().Count(), 0);
     folders->SetDirectory("C:\\windows");

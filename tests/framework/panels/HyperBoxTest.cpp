@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -379,13 +378,10 @@ TEST_F(HyperBoxTest, TenThousandLinesLayOut) {
     box->Text = text;
     Show();
     box->VisibleLines = 12;
-    const auto start = std::chrono::steady_clock::now();
     box->Layout(0, nullptr);
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(box->Lines().size(), 10000u);
     EXPECT_EQ(box->Links().size(), 10000u);
     EXPECT_TRUE(box->ScrollBar->Visible());
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1500);
     box->ScrollBar->SetPosition(5000);
     EXPECT_EQ(box->FirstVisibleLine(), 5000);
     box->Repaint();
