@@ -13,6 +13,8 @@
 #include <iterator>
 #include <utility>
 
+#include "document/Doc.h"
+#include "formats/DocFormat.h"
 #include "foundation/DateTime.h"
 #include "foundation/FileList.h"
 #include "foundation/Options.h"
@@ -271,18 +273,10 @@ const char* const kDefaultFileExts[] = {
     "gif", "htm", "html", "ini", "jpeg", "jpg", "js", "lnk", "log", "mp3", "mpeg", "mpg", "pdf", "php",
     "pl", "png", "rar", "rtf", "tmp", "ttf", "txt", "wav", "wmf", "wmv", "wri", "xls", "xml", "zip"};
 
-// The document formats by index with whether they can be saved.
-const struct {
-    const char* name;
-    bool saved;
-} kFormatNames[] = {{"RTF", true}, {"DOC", true}, {"DOCX", true}, {"ODT", false},
-                    {"COD", true}, {"WRI", false}, {"TXT", true}};
-
+// A stored default format; one that cannot be saved (OpenDocument, Write) or is unknown reads as RTF.
 int32_t SavedFormatOfName(const std::string& name) {
-    for (int i = static_cast<int>(std::size(kFormatNames)) - 1; i >= 0; --i) {
-        if (name == kFormatNames[i].name) return kFormatNames[i].saved ? i : 0;
-    }
-    return 0;
+    const int32_t id = FormatIdOfShortName(name);
+    return id == ffOpenDocument || id == ffWrite || id < 0 ? 0 : id;
 }
 
 std::vector<uint32_t> DefaultPalette() {
@@ -474,7 +468,7 @@ void WriteEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget
     }
     case skFormat: {
         const int32_t id = *static_cast<int32_t*>(f);
-        store.WriteString(e.name, kFormatNames[id >= 0 && id < 7 ? id : 0].name);
+        store.WriteString(e.name, FormatShortName(id >= 0 && id < kFormatCount ? id : 0));
         break;
     }
     case skOptMsgs: store.WriteString(e.name, OptMsgsToText(*t.framework)); break;

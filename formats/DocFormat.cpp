@@ -12,6 +12,7 @@ const char* const kFilters[kFormatCount] = {
     "OpenDocument ODF (*.odt)|*.odt", "Encrypted Documents (*.cod)|*.cod", "Windows Write (*.wri)|*.wri",
     "Text Files (*.txt)|*.txt",
 };
+const char* const kShortNames[kFormatCount] = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
 
 }  // namespace
 
@@ -21,4 +22,14 @@ const char* FormatName(int32_t id) {
 
 const char* FormatFilter(int32_t id) {
     return id >= 0 && id < kFormatCount ? kFilters[id] : "";
+}
+
+const char* FormatShortName(int32_t id) {
+    return id >= 0 && id < kFormatCount ? kShortNames[id] : "";
+}
+
+int32_t FormatIdOfShortName(const std::string& name) {
+    for (int32_t id = 0; id < kFormatCount; ++id)
+        if (name == kShortNames[id]) return id;
+    return kFormatRefused;
 }

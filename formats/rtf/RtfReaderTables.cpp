@@ -26,13 +26,6 @@ namespace {
 constexpr int32_t kNoBaseStyle = 222;
 constexpr size_t kMaxFontTableEntries = 4096;
 
-// The format id a safe copy names its original's format by; kUndefined for an unknown name.
-int32_t FormatIdOfName(const std::string& name) {
-    static const char* const kNames[] = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
-    for (int i = 0; i < 7; ++i)
-        if (name == kNames[i]) return i;
-    return kUndefined;
-}
 
 }  // namespace
 
@@ -675,5 +668,8 @@ void TRtfReader::ReadInfoDate(double& slot) {
 void TRtfReader::ReadOrigFormat() {
     std::string name;
     ReadStringDestination(&name, nullptr);
-    Ctx.SafeCopyFormat = FormatIdOfName(name);
+    {
+        const int32_t id = FormatIdOfShortName(name);
+        Ctx.SafeCopyFormat = id >= 0 ? id : kUndefined;
+    }
 }

@@ -13,6 +13,7 @@
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "formats/rtf/RtfWriterInternal.h"
@@ -27,7 +28,6 @@ constexpr uint8_t kFlagBackup = 79;
 constexpr uint8_t kFlagDerodiZori = 106;
 constexpr uint8_t kFlagDerodiOwnFile = 107;
 
-const char* const kFormatNames[] = {"RTF", "DOC", "DOCX", "ODT", "COD", "WRI", "TXT"};
 
 }  // namespace
 
@@ -308,7 +308,7 @@ void TRtfWriter::WriteInfo() {
             Raw("{\\*");
             ControlWord(rw_autosavedorigfmt);
             Delimit();
-            Raw(kFormatNames[doc.FormatId]);
+            Raw(FormatShortName(doc.FormatId));
             CloseGroup();
         }
     }
