@@ -1,0 +1,170 @@
+// The clipboard HTML reader's working state (one per read), the element state of the conversion walk, and the
+// steps the walk hands to the table and picture code.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/CodePageRuns.h"
+#include "foundation/FormatRec.h"
+
+class TAutoList;
+class TDoc;
+class TField;
+class TTableRow;
+class TXML;
+struct TTableCell;
+struct TDocOpenContext;
+
+// Tag codes: the positions in the tag-name table; names not in it get codes from kHtmlFirstNewTag on.
+enum THtmlTag : int32_t {
+    htA = 0, htB = 9, htBig = 14, htBody = 16, htBr = 17, htCode = 23, htEm = 37, htFont = 42, htH1 = 47,
+    htH9 = 55, htHead = 56, htHr = 58, htHtml = 59, htI = 60, htImg = 62, htLi = 68, htOl = 79, htP = 83,
+    htPre = 86, htQ = 88, htScript = 94, htSmall = 97, htStrong = 101, htStyle = 102, htSub = 103, htSup = 105,
+    htTable = 107, htTd = 109, htTh = 113, htTr = 117, htU = 120, htUl = 121,
+};
+constexpr int32_t kHtmlTagCount = 125;
+constexpr int32_t kHtmlFirstNewTag = kHtmlTagCount;
+constexpr int32_t kHtmlRootTag = static_cast<int32_t>(0x80000000u);
+constexpr int32_t kHtmlTextTag = -1;
+// Elements nest at most this deep in the tree; deeper start tags add no level and their text stays.
+constexpr int kHtmlMaxDepth = 512;
+
+// CSS property codes: the positions in the property-name table.
+enum THtmlCssProp : int32_t {
+    cssBackground = 0, cssBackgroundColor, cssBorder, cssBorderBottom, cssBorderBottomColor, cssBorderBottomStyle,
+    cssBorderBottomWidth, cssBorderColor, cssBorderLeft, cssBorderLeftColor, cssBorderLeftStyle, cssBorderLeftWidth,
+    cssBorderRight, cssBorderRightColor, cssBorderRightStyle, cssBorderRightWidth, cssBorderStyle, cssBorderTop,
+    cssBorderTopColor, cssBorderTopStyle, cssBorderTopWidth, cssBorderWidth, cssColor, cssFloat, cssFont,
+    cssFontFamily, cssFontSize, cssFontStyle, cssFontVariant, cssFontWeight, cssHeight, cssLineHeight, cssListStyle,
+    cssListStyleType, cssMargin, cssMarginBottom, cssMarginLeft, cssMarginRight, cssMarginTop, cssPadding,
+    cssPaddingBottom, cssPaddingLeft, cssPaddingRight, cssPaddingTop, cssQuotes, cssTextAlign, cssTextDecoration,
+    cssTextDecorationColor, cssTextDecorationLine, cssTextDecorationStyle, cssTextIndent, cssTextTransform,
+    cssVerticalAlign, cssWidth,
+    kHtmlCssPropCount
+};
+
+// A parsed CSS length. Unit: 0 "%", 1 "cm", 2 "em", 3 "in", 4 "mm", 5 "pc", 6 "pt", 7 "px" (also none),
+// 8 "rem", 255 any other.
+struct TCssLength {
+    bool Valid = false;
+    uint8_t Unit = 7;
+    long double Number = 0;
+    std::string UnitText;
+    int32_t Twips = static_cast<int32_t>(0x80000000u);  // none for "%" and unknown units
+};
+enum : uint8_t { cuPercent = 0, cuCm, cuEm, cuIn, cuMm, cuPc, cuPt, cuPx, cuRem, cuOther = 255 };
+
+// Element-state flags.
+enum : uint32_t {
+    hfBlock = 1,      // a block-set element that has a parent
+    hfPlainBlock = 2,  // a structural element in the wrong place, converted as an ordinary block
+    hfLineBreak = 4,   // a line break was put in instead of a new paragraph
+    hfTakesPart = 8,   // ol/ul/li/table/tr/td/th taking part in list or table building
+};
+
+// One element while the walk converts it.
+struct THtmlElemState {
+    TXML* Elem = nullptr;
+    int32_t Tag = 0;
+    uint32_t Flags = 0;
+    TCharFormatRec Format{};
+    uint32_t Background = 0xFF000000u;
+    std::vector<std::wstring> Quotes;
+    bool InQuote = false;
+    std::wstring QuoteText;
+    TAutoList* SavedList = nullptr;
+    TField* LinkField = nullptr;
+    int32_t LinkPar = -1, LinkChar = -1;  // where the link's text starts
+    int32_t QuoteIndex = 0;
+    int32_t TableWidth = -100;  // twips when positive, minus a percentage otherwise
+    int32_t ParCountAtChildren = 0, CharCountAtChildren = 0;
+    int32_t FirstDecl = 0, LastDecl = -1;  // the element's own declarations on the stack
+    int32_t Child = 0;                     // the next child the walk converts
+};
+
+struct THtmlDecl {
+    int32_t Prop = 0;
+    std::wstring Value;
+};
+
+// Table state the table code keeps between its steps; it owns and frees it (Release step).
+struct THtmlTableScratch;
+
+struct THtmlReadState {
+    explicit THtmlReadState(TDocOpenContext& ctx);
+    ~THtmlReadState();
+    THtmlReadState(const THtmlReadState&) = delete;
+    THtmlReadState& operator=(const THtmlReadState&) = delete;
+
+    TDocOpenContext& Ctx;
+    TDoc& Doc;
+
+    // ---- tree
+    TXML* Root = nullptr;
+    TXML* Current = nullptr;
+    // Parent links kept apart from child lists: an implied end tag moves the link, not the child.
+    std::unordered_map<const TXML*, TXML*> Parents;
+    TXML* ParentOf(const TXML* e) const;
+    int32_t CountAncestors(const TXML* e, int32_t tag) const;
+    // The nearest element from e up the parent links whose tag is in [first, last]; nil when none.
+    TXML* NearestAncestorOrSelf(TXML* e, int32_t first, int32_t last) const;
+
+    // ---- style sheets and the declaration stack
+    std::vector<std::string> RuleSelectors;
+    std::vector<std::wstring> RuleBlocks;
+    std::vector<THtmlDecl> Decls;  // entries from DeclCount on are stale
+    int32_t DeclCount = 0;
+    void PushDeclaration(int32_t prop, const std::wstring& value);
+
+    // ---- conversion
+    TCharFormatRec BaseFormat{};
+    int32_t AvailWidth = 12240, AvailHeight = 15840;
+    TAutoList* CurList = nullptr;
+    int32_t ListDepth = 0;
+    TTableRow* CurRow = nullptr;
+    // The cell being built in CurRow, which the style computation gives shading, borders and alignment; the
+    // table code sets it at a cell's start and clears it at its end.
+    TTableCell* CurCell = nullptr;
+    std::vector<TTableRow*> TableRows;
+    std::vector<int32_t> ColWidths;
+    THtmlTableScratch* Tables = nullptr;
+    int32_t Margins[4] = {}, Paddings[4] = {};  // left, top, right, bottom
+    bool LastWasBlock = false;
+    bool Result = true;
+    TCodePageRuns CodePageScratch;
+    std::vector<std::string> BookmarkNames;  // added by this read
+};
+
+// Ends CurPar (a paragraph end unless it ends in a cell or row end) and starts a new paragraph.
+void HtmlNewParagraph(THtmlReadState& s);
+// Writes the element's defined character properties in front of what follows.
+void HtmlFlushCharFormat(THtmlReadState& s, THtmlElemState& e);
+void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, const std::wstring& text);
+// Parses a length against the element's current size (em) and the base size (rem).
+TCssLength HtmlParseLength(const THtmlReadState& s, const std::wstring& text, const THtmlElemState* e);
+// False leaves color unchanged. The text is lower-case.
+bool HtmlParseColor(const std::wstring& text, uint32_t& color);
+std::vector<std::wstring> HtmlSplitCssWords(const std::wstring& text);
+
+// The steps the walk hands to the table and picture code; a nil step: tables are plain blocks, and img and hr
+// convert nothing. Installed at start-up by the code that builds tables and pictures.
+struct THtmlObjectSteps {
+    void (*StartTable)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*StartRow)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*StartCell)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*CellSpan)(THtmlReadState&, THtmlElemState&, bool rowSpan, const std::wstring& value) = nullptr;
+    void (*Widths)(THtmlReadState&, THtmlElemState&) = nullptr;  // table, td or th after the style computation
+    void (*EndCell)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*EndRow)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*EndTable)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*Release)(THtmlReadState&) = nullptr;  // at the end of the read: frees Tables
+    void (*HorizontalRule)(THtmlReadState&, THtmlElemState&) = nullptr;
+    void (*Picture)(THtmlReadState&, THtmlElemState&) = nullptr;
+};
+THtmlObjectSteps& HtmlObjectSteps();
+
+// The document being pasted into, which lends the base font, language, size and available room; the paste sets it
+// around the load (nil: none, the 8.5 by 11 inch defaults).
+TDoc*& HtmlPasteTarget();
