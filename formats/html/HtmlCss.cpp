@@ -96,15 +96,52 @@ TXML* THtmlReadState::NearestAncestorOrSelf(TXML* e, int32_t first, int32_t last
     return nullptr;
 }
 
-void HtmlReadStyleSheet(THtmlReadState& s, const std::wstring& text) {
+namespace {
+
+// The sheet without its comments and the "<!--" and "-->" that hide a sheet from old browsers.
+std::wstring WithoutComments(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size();) {
+        if (text.compare(k, 2, L"/*") == 0) {
+            const size_t end = text.find(L"*/", k + 2);
+            k = end == std::wstring::npos ? text.size() : end + 2;
+            out += L' ';
+        } else if (text.compare(k, 4, L"<!--") == 0) {
+            k += 4;
+        } else if (text.compare(k, 3, L"-->") == 0) {
+            k += 3;
+        } else {
+            out += text[k++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Rules in order; an at-rule (its selector starts with "@") is skipped with any blocks nested in it, so that the
+// rules of a media query or a font face do not apply as if they stood alone.
+void HtmlReadStyleSheet(THtmlReadState& s, const std::wstring& sheet) {
+    const std::wstring text = WithoutComments(sheet);
     size_t at = 0;
     while (at < text.size()) {
         const size_t open = text.find(L'{', at);
         if (open == std::wstring::npos) return;
-        size_t close = text.find(L'}', open + 1);
-        if (close == std::wstring::npos) close = text.size();
         std::string selector;
         for (wchar_t c : Trim(text.substr(at, open - at))) selector += c < 256 ? static_cast<char>(c) : '?';
+        if (!selector.empty() && selector[0] == '@') {
+            int depth = 1;
+            size_t k = open + 1;
+            for (; k < text.size() && depth > 0; ++k) {
+                if (text[k] == '{') ++depth;
+                else if (text[k] == '}') --depth;
+            }
+            at = k;
+            continue;
+        }
+        size_t close = text.find(L'}', open + 1);
+        if (close == std::wstring::npos) close = text.size();
         const std::wstring block = Trim(text.substr(open + 1, close - open - 1));
         if (!selector.empty() && !block.empty()) {
             s.RuleSelectors.push_back(std::move(selector));

@@ -249,6 +249,11 @@ struct TTokenizer {
             return;
         }
         const wchar_t n = Next();
+        // A style sheet hidden in a comment, as pages for old browsers write it, stays the sheet's text.
+        if (n == '!' && S.Current->Tag() == htStyle && Next(2) == '-' && Next(3) == '-') {
+            AddTextChar(c);
+            return;
+        }
         if (n == '!') {
             ++At;
             if (Next() == '-' && Next(2) == '-') {
