@@ -78,8 +78,13 @@ bool Matches(const std::string& sel, const TXML& e) {
 }  // namespace
 
 void THtmlReadState::PushDeclaration(int32_t prop, const std::wstring& value) {
-    if (static_cast<size_t>(DeclCount) < Decls.size()) Decls[static_cast<size_t>(DeclCount)] = {prop, value};
-    else Decls.push_back({prop, value});
+    if (static_cast<size_t>(DeclCount) >= Decls.size()) Decls.emplace_back();
+    THtmlDecl& d = Decls[static_cast<size_t>(DeclCount)];
+    d.Prop = prop;
+    d.Value = value;
+    d.Lower = value;
+    for (wchar_t& c : d.Lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<wchar_t>(c + 32);
     ++DeclCount;
 }
 
@@ -144,30 +149,28 @@ void HtmlReadStyleSheet(THtmlReadState& s, const std::wstring& sheet) {
         if (close == std::wstring::npos) close = text.size();
         const std::wstring block = Trim(text.substr(open + 1, close - open - 1));
         if (!selector.empty() && !block.empty()) {
+            std::vector<std::string> matchers;
+            size_t from = selector.size();
+            for (;;) {
+                const size_t comma = from == 0 ? std::string::npos : selector.rfind(',', from - 1);
+                const size_t start = comma == std::string::npos ? 0 : comma + 1;
+                const std::string one = Trim(selector.substr(start, from - start));
+                if (!one.empty() && one.find(' ') == std::string::npos) matchers.push_back(one);
+                if (comma == std::string::npos) break;
+                from = comma;
+            }
             s.RuleSelectors.push_back(std::move(selector));
             s.RuleBlocks.push_back(block);
+            s.RuleMatchers.push_back(std::move(matchers));
         }
         at = close + 1;
     }
 }
 
 void HtmlApplyStyleRules(THtmlReadState& s, THtmlElemState& e) {
-    for (size_t r = 0; r < s.RuleSelectors.size(); ++r) {
-        const std::string& list = s.RuleSelectors[r];
-        std::vector<std::string> selectors;
-        size_t at = 0;
-        for (;;) {
-            const size_t comma = list.find(',', at);
-            selectors.push_back(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-            if (comma == std::string::npos) break;
-            at = comma + 1;
-        }
-        for (size_t k = selectors.size(); k-- > 0;) {
-            const std::string sel = Trim(selectors[k]);
-            if (sel.empty() || sel.find(' ') != std::string::npos) continue;
+    for (size_t r = 0; r < s.RuleMatchers.size(); ++r)
+        for (const std::string& sel : s.RuleMatchers[r])
             if (Matches(sel, *e.Elem)) HtmlParseDeclarations(s, s.RuleBlocks[r]);
-        }
-    }
 }
 
 void HtmlParseDeclarations(THtmlReadState& s, const std::wstring& text) {

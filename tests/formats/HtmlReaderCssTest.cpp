@@ -278,7 +278,8 @@ struct TCellStyle {
         E.FirstDecl = s.DeclCount;
         HtmlParseDeclarations(s, style);
         E.LastDecl = s.DeclCount - 1;
-        s.ActiveDecls[E.Elem] = {E.FirstDecl, E.LastDecl};
+        s.Nodes.Get(E.Elem).FirstDecl = E.FirstDecl;
+        s.Nodes.Get(E.Elem).LastDecl = E.LastDecl;
         HtmlParseStyle(s, E);
     }
 };
