@@ -229,3 +229,25 @@ TEST(HtmlReaderConvert, ThePasteTargetLendsFontLanguageAndSize) {
     EXPECT_EQ(FormatOf(*r.Doc, 0, 11)[cpSize], 25);
     EXPECT_EQ(FontManager().GetFontEntryName(FormatOf(*r.Doc, 0, 6)[cpFont]), "Courier New");
 }
+
+TEST(HtmlReaderConvert, PresentationalAttributes) {
+    const struct {
+        const char* body;
+        int prop;
+        int32_t value;
+    } cases[] = {
+        {"<font color=\"#ff0000\">x</font>", cpColor, 0x0000FF},
+        {"<p color=\"#ff0000\">x</p>", cpColor, static_cast<int32_t>(0xFF000000u)},  // color only on font
+        {"<font face=\"Courier New, monospace\">x</font>", cpFont, -2},
+        {"<span bgcolor=\"yellow\">x</span>", cpHighlight, 0x00FFFF},
+        {"<font color=red style=\"color:blue\">x</font>", cpColor, 0xFF0000},  // attributes in the order written
+        {"<font style=\"color:blue\" color=red>x</font>", cpColor, 0x0000FF},
+    };
+    for (const auto& c : cases) {
+        const auto r = ReadBody(c.body);
+        ASSERT_TRUE(r.Ok) << c.body;
+        const TCharFormatRec f = FormatOf(*r.Doc, 0, 0);
+        if (c.value == -2) EXPECT_EQ(FontManager().GetFontEntryName(f[c.prop]), "Courier New") << c.body;
+        else EXPECT_EQ(f[c.prop], c.value) << c.body;
+    }
+}
