@@ -115,6 +115,8 @@ std::wstring ChooseHtmlSrcset(const std::wstring& srcset) {
 
 THtmlPictureWhere ResolveHtmlPictureSource(const std::string& source, const std::string& base, std::string& path) {
     path.clear();
+    // A share of another machine, whatever the page's address.
+    if (source.size() >= 2 && (source[0] == '\\' || source[0] == '/') && source[1] == '\\') return hpwNowhere;
     const TURLComponents own = SplitUrl(source);
     if (own.NetLoc.empty() && own.Path.empty()) return hpwNowhere;
     TURLComponents parts;
@@ -147,7 +149,7 @@ THtmlPictureWhere ResolveHtmlPictureSource(const std::string& source, const std:
         return hpwLocal;
     }
     ReplaceAll(resolved, " ", "%20");
-    path = resolved;
+    path = resolved.rfind("//", 0) == 0 ? "http:" + resolved : resolved;
     return hpwWeb;
 }
 
