@@ -11,6 +11,7 @@
 #include "formats/doc/DocWriter.h"
 #include "formats/doc/WriteReader.h"
 #include "formats/docx/DocxReader.h"
+#include "formats/html/HtmlReader.h"
 #include "formats/odt/OdtReader.h"
 #include "formats/docx/DocxWriter.h"
 #include "formats/rtf/RtfReader.h"
@@ -36,5 +37,6 @@ void InitFormatsEngine() {
     InstallDocxWriter();
     InstallDocWriter();
     InstallWriteReader();
+    InstallHtmlReader();
     gFormatsReady = true;
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "formats/CodePageRuns.h"
@@ -77,6 +79,7 @@ struct THtmlElemState {
     TAutoList* SavedList = nullptr;
     TField* LinkField = nullptr;
     int32_t LinkPar = -1, LinkChar = -1;  // where the link's text starts
+    const void* LinkParObj = nullptr;
     int32_t QuoteIndex = 0;
     int32_t TableWidth = -100;  // twips when positive, minus a percentage otherwise
     int32_t ParCountAtChildren = 0, CharCountAtChildren = 0;
@@ -106,6 +109,7 @@ struct THtmlReadState {
     TXML* Current = nullptr;
     // Parent links kept apart from child lists: an implied end tag moves the link, not the child.
     std::unordered_map<const TXML*, TXML*> Parents;
+    std::unordered_map<const TXML*, int32_t> Depths;  // of elements in the child lists; the root 0
     TXML* ParentOf(const TXML* e) const;
     int32_t CountAncestors(const TXML* e, int32_t tag) const;
     // The nearest element from e up the parent links whose tag is in [first, last]; nil when none.
@@ -116,6 +120,8 @@ struct THtmlReadState {
     std::vector<std::wstring> RuleBlocks;
     std::vector<THtmlDecl> Decls;  // entries from DeclCount on are stale
     int32_t DeclCount = 0;
+    // The own declarations (first, last) of the elements being converted.
+    std::unordered_map<const TXML*, std::pair<int32_t, int32_t>> ActiveDecls;
     void PushDeclaration(int32_t prop, const std::wstring& value);
 
     // ---- conversion
@@ -134,7 +140,10 @@ struct THtmlReadState {
     bool LastWasBlock = false;
     bool Result = true;
     TCodePageRuns CodePageScratch;
-    std::vector<std::string> BookmarkNames;  // added by this read
+    std::unordered_set<std::wstring> BookmarkNames;  // added by this read, lower-cased
+    // What the current paragraph's records have set so far, so that a run writes only what changes.
+    TCharFormatRec Written{};
+    const void* WrittenPar = nullptr;
 };
 
 // Ends CurPar (a paragraph end unless it ends in a cell or row end) and starts a new paragraph.

@@ -1,0 +1,407 @@
+// The clipboard HTML reader's tokeniser: UTF-8 text into a tree of elements and text nodes with implied end tags,
+// void elements and attribute values with their character references decoded.
+//
+// Seven states (text, tag name, end-tag name, attribute name, attribute value, comment, declaration) read one
+// character at a time. Elements keep two links: the child list they were added to, and a parent link that an
+// implied end tag moves up; end tags and the choice of the node that receives new children follow parent links
+// only. The tree is at most kHtmlMaxDepth deep in its child lists: a start tag below that depth makes no element
+// and its text joins the deepest element, so no later walk can run out of stack.
+#include <string>
+
+#include "formats/html/HtmlNames.h"
+#include "formats/html/HtmlReaderInternal.h"
+#include "foundation/Xml.h"
+
+namespace {
+
+enum TState { tsText, tsTagName, tsEndTagName, tsAttrName, tsAttrValue, tsComment, tsDeclaration };
+
+bool IsLetter(wchar_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAlnum(wchar_t c) {
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
+
+struct TTokenizer {
+    THtmlReadState& S;
+    const std::wstring& In;
+    size_t At = 0;
+    TState State = tsText;
+    THtmlTagCodes Codes;
+    std::string EndTagName, AttrName;
+    std::wstring Value;
+    // A start tag too deep for the tree reads into this element, which is thrown away at the tag's end.
+    TXML* Sink = nullptr;
+    TXML* SinkReturn = nullptr;
+
+    TTokenizer(THtmlReadState& s, const std::wstring& in) : S(s), In(in) {}
+
+    wchar_t Next(size_t k = 1) const { return At + k < In.size() ? In[At + k] : 0; }
+
+    // The quote that opened the value, or 0 for an unquoted (or empty) one. Single quotes delimit values as
+    // double quotes do.
+    wchar_t Quote() const { return !Value.empty() && (Value[0] == '"' || Value[0] == '\'') ? Value[0] : 0; }
+
+    void AddTextChar(wchar_t c) {
+        TXML* cur = S.Current;
+        TXML* last = cur->Count() > 0 ? cur->Child(cur->Count() - 1) : nullptr;
+        if (!last || last->Tag() >= 0) {
+            last = NewXMLElement();
+            last->SetTag(kHtmlTextTag);
+            cur->Add(last);
+            S.Parents[last] = cur;
+        }
+        last->MutableText() += c;
+    }
+
+    void StoreAttribute() {
+        std::wstring v;
+        v.swap(Value);
+        if (!v.empty() && (v[0] == '"' || v[0] == '\'')) {
+            const wchar_t q = v[0];
+            v.erase(0, 1);
+            if (!v.empty() && v.back() == q) v.pop_back();
+        }
+        HtmlDecodeCharRef(v);
+        for (char& c : AttrName)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        S.Current->AddWideAttr(AttrName, std::move(v));
+        AttrName.clear();
+        State = tsAttrName;
+    }
+
+    void AutoClose(TXML* e) {
+        const int32_t et = e->Tag();
+        for (;;) {
+            TXML* p = S.ParentOf(e);
+            if (!p) return;
+            const int32_t pt = p->Tag();
+            bool close = false;
+            switch (pt) {
+                case 28: case 36: close = et == 28 || et == 36; break;         // dd, dt
+                case htLi: close = et == htLi; break;
+                case htTr: close = et == htTr; break;
+                case 81: close = et == 80 || et == 81; break;                  // option
+                case htP: close = HtmlClosesP(et); break;
+                case 108: close = et == 108 || et == 112; break;               // tbody
+                case htTd: case htTh: close = et == htTd || et == htTh || et == htTr; break;
+                case 114: close = et == 108 || et == 112; break;               // thead
+                default: break;
+            }
+            if (!close) return;
+            S.Parents[e] = S.ParentOf(p);
+        }
+    }
+
+    // Leaves a start tag: the sink is dropped, or Current moves to the element's parent link.
+    void LeaveElement(TXML* e) {
+        if (e == Sink) {
+            S.Current = SinkReturn;
+            ReleaseXMLTree(Sink);
+            Sink = nullptr;
+            return;
+        }
+        S.Current = S.ParentOf(e);
+    }
+
+    void SelfClose() {
+        TXML* e = S.Current;
+        e->SetTag(Codes.Code(e->Name()));
+        if (e != Sink) AutoClose(e);
+        LeaveElement(e);
+        ++At;  // the ">"
+        State = tsText;
+    }
+
+    void EndStartTag() {
+        TXML* e = S.Current;
+        const int32_t code = Codes.Code(e->Name());
+        e->SetTag(code);
+        if (e == Sink) {
+            LeaveElement(e);
+            return;
+        }
+        AutoClose(e);
+        if (code == htImg) e->SetText(std::wstring(1, L'\0'));
+        if (HtmlIsVoid(code)) S.Current = S.ParentOf(e);
+    }
+
+    void EndTag() {
+        const int32_t code = Codes.Code(EndTagName);
+        for (TXML* e = S.Current; e; e = S.ParentOf(e))
+            if (e->Tag() == code && e != S.Root) {
+                S.Current = S.ParentOf(e);
+                return;
+            }
+    }
+
+    void StartElement(wchar_t letter) {
+        TXML* e = NewXMLElement();
+        e->SetName(std::string(1, static_cast<char>(letter)));
+        const auto depth = S.Depths.find(S.Current);
+        const int32_t d = depth == S.Depths.end() ? 0 : depth->second;
+        if (d >= kHtmlMaxDepth) {
+            Sink = e;
+            SinkReturn = S.Current;
+        } else {
+            S.Current->Add(e);
+            S.Parents[e] = S.Current;
+            S.Depths[e] = d + 1;
+        }
+        S.Current = e;
+    }
+
+    void Run() {
+        for (; At < In.size(); ++At) {
+            const wchar_t c = In[At];
+            switch (State) {
+                case tsText: Text(c); break;
+                case tsTagName:
+                    if (c >= 1 && c <= 0x20) {
+                        AttrName.clear();
+                        Value.clear();
+                        State = tsAttrName;
+                    } else if (c == '/' && Next() == '>') {
+                        SelfClose();
+                    } else if (c == '>') {
+                        EndStartTag();
+                        State = tsText;
+                    } else if (IsAlnum(c) && S.Current->Name().size() < 64) {
+                        std::string n = S.Current->Name();
+                        n += static_cast<char>(c);
+                        S.Current->SetName(std::move(n));
+                    }
+                    break;
+                case tsEndTagName:
+                    if (c == '>') {
+                        EndTag();
+                        State = tsText;
+                    } else if (IsAlnum(c)) {
+                        EndTagName += static_cast<char>(c);
+                    }
+                    break;
+                case tsAttrName:
+                    if (c == '=') {
+                        State = tsAttrValue;
+                    } else if (c == '-' || IsAlnum(c)) {
+                        AttrName += static_cast<char>(c);
+                    } else if (c == '/' && Next() == '>') {
+                        if (!AttrName.empty()) StoreAttribute();
+                        SelfClose();
+                    } else if (c == '>') {
+                        if (!AttrName.empty()) StoreAttribute();
+                        EndStartTag();
+                        State = tsText;
+                    }
+                    break;
+                case tsAttrValue: AttrValue(c); break;
+                case tsComment:
+                    if (c == '-' && Next() == '-' && Next(2) == '>') {
+                        At += 2;
+                        State = tsText;
+                    }
+                    break;
+                case tsDeclaration:
+                    if (c == '>') State = tsText;
+                    break;
+            }
+        }
+        // An unfinished start tag at the end: its element stays without the pending attribute; a sink goes.
+        if (Sink) {
+            S.Current = SinkReturn;
+            ReleaseXMLTree(Sink);
+            Sink = nullptr;
+        }
+        if (State == tsTagName || State == tsAttrName || State == tsAttrValue) {
+            TXML* e = S.Current;
+            TXML* parent = S.ParentOf(e);
+            if (e != S.Root && parent && parent->Count() > 0 && parent->Child(parent->Count() - 1) == e) {
+                parent->Delete(parent->Count() - 1);
+                S.Parents.erase(e);
+                S.Depths.erase(e);
+                ReleaseXMLTree(e);
+                S.Current = parent;
+            }
+        }
+    }
+
+    void Text(wchar_t c) {
+        if (c >= 1 && c <= 0x20) {
+            if (c == '\n') AddTextChar('\r');
+            else if (c == '\r') {
+                if (Next() != '\n') AddTextChar('\r');
+            } else {
+                AddTextChar(' ');
+            }
+            return;
+        }
+        if (c != '<') {
+            AddTextChar(c);
+            return;
+        }
+        const wchar_t n = Next();
+        if (n == '!') {
+            ++At;
+            if (Next() == '-' && Next(2) == '-') {
+                At += 2;
+                State = tsComment;
+            } else {
+                State = tsDeclaration;
+            }
+        } else if (IsLetter(n)) {
+            StartElement(n);
+            ++At;
+            State = tsTagName;
+        } else if (n == '/' && IsLetter(Next(2))) {
+            EndTagName.clear();
+            ++At;
+            State = tsEndTagName;
+        } else {
+            AddTextChar(c);
+        }
+    }
+
+    void AttrValue(wchar_t c) {
+        const wchar_t q = Quote();
+        if (c >= 1 && c <= 0x20) {
+            if (q) Value += ' ';
+            else if (!Value.empty()) StoreAttribute();
+        } else if (c == '"' || c == '\'') {
+            if (Value.empty()) Value += c;
+            else if (c == q) StoreAttribute();
+            else Value += c;
+        } else if (c == '<' || c == '=') {
+            if (q) Value += c;
+        } else if (c == '/') {
+            if (q) Value += c;
+            else if (Next() == '>') {
+                StoreAttribute();
+                SelfClose();
+            } else {
+                Value += c;
+            }
+        } else if (c == '>') {
+            if (q) {
+                Value += c;
+            } else {
+                StoreAttribute();
+                EndStartTag();
+                State = tsText;
+            }
+        } else {
+            Value += c;
+        }
+    }
+};
+
+int HexDigit(wchar_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The code of a reference's text between "&" and ";" (";" excluded), or -1.
+int32_t ReferenceCode(std::wstring_view r) {
+    if (r.empty()) return -1;
+    if (r[0] == '#') {
+        const bool hex = r.size() > 1 && (r[1] == 'x' || r[1] == 'X');
+        size_t k = hex ? 2 : 1;
+        if (k >= r.size()) return -1;
+        int64_t v = 0;
+        for (; k < r.size(); ++k) {
+            const int d = hex ? HexDigit(r[k]) : (r[k] >= '0' && r[k] <= '9' ? r[k] - '0' : -1);
+            if (d < 0) return -1;
+            v = v * (hex ? 16 : 10) + d;
+            if (v > 0x10FFFF) return -1;
+        }
+        return static_cast<int32_t>(v);
+    }
+    std::string name;
+    for (wchar_t c : r) {
+        if (c > 127) return -1;
+        name += static_cast<char>(c);
+    }
+    return HtmlEntityCode(name);
+}
+
+}  // namespace
+
+TXML* THtmlReadState::ParentOf(const TXML* e) const {
+    const auto it = Parents.find(e);
+    return it == Parents.end() ? nullptr : it->second;
+}
+
+std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
+    std::wstring out;
+    out.reserve(static_cast<size_t>(end - p));
+    while (p < end) {
+        const uint8_t b = *p;
+        if (b == 0) break;
+        if (b < 0x80) {
+            out += static_cast<wchar_t>(b);
+            ++p;
+            continue;
+        }
+        int need = 0;
+        uint32_t cp = 0, min = 0;
+        if (b >= 0xC2 && b <= 0xDF) need = 1, cp = b & 0x1F, min = 0x80;
+        else if (b >= 0xE0 && b <= 0xEF) need = 2, cp = b & 0x0F, min = 0x800;
+        else if (b >= 0xF0 && b <= 0xF4) need = 3, cp = b & 0x07, min = 0x10000;
+        bool ok = need > 0 && end - p > need;
+        for (int k = 1; ok && k <= need; ++k) {
+            if ((p[k] & 0xC0) != 0x80) ok = false;
+            else cp = (cp << 6) | (p[k] & 0x3F);
+        }
+        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out += static_cast<wchar_t>(0xFFFD);
+            ++p;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<wchar_t>(0xD800 + (cp >> 10));
+            out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(cp);
+        }
+        p += need + 1;
+    }
+    return out;
+}
+
+void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
+    s.Root = NewXMLElement();
+    s.Root->SetTag(kHtmlRootTag);
+    s.Depths[s.Root] = 0;
+    s.Current = s.Root;
+    TTokenizer t(s, text);
+    t.Run();
+}
+
+void HtmlDecodeCharRef(std::wstring& text) {
+    for (size_t at = text.find(L'&'); at != std::wstring::npos; at = text.find(L'&', at + 1)) {
+        size_t k = at + 1;
+        bool closed = false;
+        while (k < text.size() && !closed) {
+            const wchar_t c = text[k];
+            if (c == ';') closed = true;
+            else if (!(c == '#' || (c >= '0' && c <= '9') || IsLetter(c))) break;
+            ++k;
+        }
+        if (!closed || k - at - 1 < 2) continue;
+        const int32_t code = ReferenceCode(std::wstring_view(text).substr(at + 1, k - at - 2));
+        if (code < 32 || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        std::wstring with;
+        if (code >= 0x10000) {
+            with += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            with += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            with += static_cast<wchar_t>(code);
+        }
+        text.replace(at, k - at, with);
+    }
+}
