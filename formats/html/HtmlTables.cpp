@@ -274,7 +274,13 @@ void THtmlTables::EndTable(int32_t availWidth) {
 
 struct THtmlTableScratch {
     explicit THtmlTableScratch(THtmlReadState& s) : Tables(s.Ctx, NewParagraph, &s) {}
-    static void NewParagraph(void* host) { HtmlNewParagraph(*static_cast<THtmlReadState*>(host)); }
+    // The new paragraph is in the table exactly when a row is open at that moment.
+    static void NewParagraph(void* host) {
+        auto& s = *static_cast<THtmlReadState*>(host);
+        s.CurRow = s.Tables->Tables.CurRow();
+        s.CurCell = s.Tables->Tables.BuildingCell();
+        HtmlNewParagraph(s);
+    }
     THtmlTables Tables;
 };
 

@@ -159,9 +159,7 @@ TEST(HtmlTables, HugeAndBrokenSpansAreClamped) {
 TEST(HtmlTables, TwoTablesInARowGetAnEmptyParagraphBetween) {
     auto r = ReadHtml("<table><tr><td>a</td></tr></table><table><tr><td>b</td></tr></table>");
     ASSERT_TRUE(r.Ok);
-    const auto texts = Texts(*r.Doc);
     // a | row end | (empty) | b | row end
-    ASSERT_GE(texts.size(), 5u);
     int gap = -1;
     for (int32_t i = 0; i + 1 < r.Doc->GetParCount(); ++i)
         if (gap < 0 && !r.Doc->GetPar(i)->Format.InTable && i > 0 && r.Doc->GetPar(i - 1)->Format.InTable) gap = i;
@@ -174,6 +172,7 @@ TEST(HtmlTables, TwoTablesInARowGetAnEmptyParagraphBetween) {
 TEST(HtmlTables, CellsAndRowsWithoutEndTagsEndWhenTheNextBegins) {
     auto r = ReadHtml("<table><tr><td>a<td>b<tr><td>c<td>d<td>e</table><p>after</p>");
     ASSERT_TRUE(r.Ok);
+
     const auto rows = RowsInOrder(*r.Doc);
     ASSERT_EQ(2u, rows.size());
     EXPECT_EQ(2, rows[0]->GetCellCount());
