@@ -19,9 +19,14 @@ inline std::string ClipOf(const std::string& html) {
     return std::string(header) + html;
 }
 
-inline rtftest::TReadResult ReadHtml(const std::string& html) {
+// Clipboard data as it is, header and all.
+inline rtftest::TReadResult ReadClip(const std::string& clip) {
     formatstest::TMessageCapture messages(mrOK);
-    return rtftest::OpenThroughFrame(ClipOf(html), kFormatHtml, nullptr);
+    return rtftest::OpenThroughFrame(clip, kFormatHtml, nullptr);
+}
+
+inline rtftest::TReadResult ReadHtml(const std::string& html) {
+    return ReadClip(ClipOf(html));
 }
 
 // The rows of the document's paragraphs, in order, from their row marks.
