@@ -169,8 +169,10 @@ struct TWalk {
         else if ((e.Tag == htTd || e.Tag == htTh) && Steps.StartCell) Steps.StartCell(S, e);
     }
 
+    // The break a block's end asked for is made once: by the first node after it.
     void ParagraphBreak(THtmlElemState& e) {
         if (!(e.Flags & hfBlock) && !S.LastWasBlock) return;
+        S.LastWasBlock = false;
         if (e.Tag == htTr && (e.Flags & hfTakesPart) && Steps.StartRow) Steps.StartRow(S, e);
         if (S.Ctx.CurPar->GetCharCount() == 0) return;
         if (S.CountAncestors(e.Elem, htLi) == 0 || e.Tag == htLi || IsList(e.Tag)) {

@@ -96,6 +96,8 @@ struct TStyleRun {
             std::wstring entry = joined.substr(at, comma == std::wstring::npos ? std::wstring::npos : comma - at);
             const size_t a = entry.find_first_not_of(L' '), b = entry.find_last_not_of(L' ');
             entry = a == std::wstring::npos ? L"" : entry.substr(a, b - a + 1);
+            if (entry.size() > 2 && (entry[0] == '"' || entry[0] == '\'') && entry.back() == entry[0])
+                entry = entry.substr(1, entry.size() - 2);
             if (entry == L"monospace" || entry == L"courier new") {
                 E.Format[cpFont] = FontManager().GetFontIndex("Courier New", kUndefined, false);
                 return;

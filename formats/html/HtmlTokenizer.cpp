@@ -32,6 +32,7 @@ struct TTokenizer {
     THtmlTagCodes Codes;
     std::string EndTagName, AttrName;
     std::wstring Value;
+    bool NameEnded = false;  // a space after an attribute's name: a new name stores it without a value
     // A start tag too deep for the tree reads into this element, which is thrown away at the tag's end.
     TXML* Sink = nullptr;
     TXML* SinkReturn = nullptr;
@@ -69,6 +70,7 @@ struct TTokenizer {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
         S.Current->AddWideAttr(AttrName, std::move(v));
         AttrName.clear();
+        NameEnded = false;
         State = tsAttrName;
     }
 
@@ -162,6 +164,7 @@ struct TTokenizer {
                     if (c >= 1 && c <= 0x20) {
                         AttrName.clear();
                         Value.clear();
+                        NameEnded = false;
                         State = tsAttrName;
                     } else if (c == '/' && Next() == '>') {
                         SelfClose();
@@ -184,8 +187,12 @@ struct TTokenizer {
                     break;
                 case tsAttrName:
                     if (c == '=') {
+                        NameEnded = false;
                         State = tsAttrValue;
+                    } else if (c >= 1 && c <= 0x20) {
+                        NameEnded = !AttrName.empty();
                     } else if (c == '-' || IsAlnum(c)) {
+                        if (NameEnded) StoreAttribute();
                         AttrName += static_cast<char>(c);
                     } else if (c == '/' && Next() == '>') {
                         if (!AttrName.empty()) StoreAttribute();
