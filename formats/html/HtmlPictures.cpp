@@ -23,6 +23,7 @@
 #include "formats/html/HtmlReadState.h"
 #include "foundation/CodePages.h"
 #include "foundation/Files.h"
+#include "foundation/Options.h"
 #include "foundation/FormatRec.h"
 #include "foundation/TempFiles.h"
 #include "foundation/TextCodecs.h"
@@ -33,6 +34,8 @@ namespace {
 
 constexpr uint8_t kFlagNoFloatingShapes = 57;
 constexpr int32_t kMinFitScale = 5;
+// The load-and-save option "Download images from the Web".
+constexpr uint32_t kLoadSaveDownloadImages = 0x200;
 constexpr int32_t kMaxScale = 100000;  // percent: a length from markup is not trusted
 // Horizontal-line marks and the thickness a rule without one gets.
 constexpr int32_t kShapeTypeRectangle = 1;
@@ -283,7 +286,9 @@ std::string DownloadExtension(const std::string& address) {
 
 TShape* PictureFromWeb(TDoc& doc, const std::string& address) {
     const TDocFileServices& services = DocFileServices();
-    if (!services.downloadPictures || !services.downloadPictures() || !services.downloadFile) return nullptr;
+    const bool allowed = services.downloadPictures ? services.downloadPictures()
+                                                   : (Options().loadSave.flags & kLoadSaveDownloadImages) != 0;
+    if (!allowed || !services.downloadFile) return nullptr;
     std::string file = GetUniqueTempFileName(DownloadExtension(address));
     if (file.empty()) file = GetTempFileNameOfType(0);
     if (!services.downloadFile(address, file)) {

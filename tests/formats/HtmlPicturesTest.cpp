@@ -8,6 +8,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlPictures.h"
+#include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
 
 using namespace htmltest;
@@ -261,6 +262,27 @@ TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
         EXPECT_EQ(c.downloaded ? std::vector<std::string>{c.downloaded} : std::vector<std::string>{},
                   TDownloads::gAddresses);
     }
+}
+
+// Without the shell's answer the load-and-save option itself decides.
+TEST(HtmlPictures, TheLoadAndSaveOptionAllowsDownloads) {
+    TDocFileServices services = DocFileServices();
+    services.downloadPictures = nullptr;
+    services.clipboardBaseUrl = nullptr;
+    services.downloadFile = TDownloads::Download;
+    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TDownloads::gPicture = Png(8, 4);
+    const uint32_t saved = Options().loadSave.flags;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Options().loadSave.flags = on ? saved | 0x200 : saved & ~0x200u;
+        TDownloads::gAddresses.clear();
+        auto r = ReadHtml("<img src=\"https://example.org/a.png\">");
+        ASSERT_TRUE(r.Ok);
+        EXPECT_EQ(on ? 1 : 0, r.Doc->Shapes.Count());
+        EXPECT_EQ(on ? 1u : 0u, TDownloads::gAddresses.size());
+    }
+    Options().loadSave.flags = saved;
 }
 
 TEST(HtmlRules, WidthAlignmentColourAndThickness) {
