@@ -162,6 +162,21 @@ TEST_F(PasteHtmlTest, PicturesResolveAgainstTheSourceAddressButNeverReachAnother
     }
 }
 
+// A picture is fitted to the room at the paste target: here a text width of 6,240 twips.
+TEST_F(PasteHtmlTest, APictureIsFittedToTheRoomAtThePasteTarget) {
+    auto bitmap = picturetest::MakeBitmap(1632, 10, 0x3366CC);  // 24,480 twips wide
+    const picturetest::TBytes bytes = picturetest::PngBytesOf(*bitmap);
+    formatstest::TTempFile png(std::string(bytes.begin(), bytes.end()), ".png");
+    doc = FromRtf("{\\rtf1\\ansi\\paperw12240\\margl3000\\margr3000 Hello world.\\par}");
+    Place(*doc, 0, 6);
+    ASSERT_TRUE(Put({{cfHtml, CfHtml("<img src=\"" + png.Path() + "\">")}}));
+    PasteClipboard(*doc);
+    ASSERT_EQ(1, doc->Shapes.Count());
+    const TShape* shape = static_cast<TShape*>(doc->Shapes[0]);
+    EXPECT_EQ(25, shape->Props->ScaleX);  // 6,240 of 24,480
+    EXPECT_EQ(25, shape->Props->ScaleY);
+}
+
 // Another process, as a browser does, puts a copy of a real page on the clipboard; our paste reads it.
 TEST_F(PasteHtmlTest, ABrowsersCopyFromAnotherProcessIsPasted) {
     struct Case {
