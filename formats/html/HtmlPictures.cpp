@@ -16,6 +16,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "editing/commands/PictureShapes.h"
 #include "formats/DocFileServices.h"
@@ -296,7 +297,8 @@ TShape* PictureFromWeb(TDoc& doc, const std::string& address) {
         return nullptr;
     }
     TShape* shape = CreatePictureShape(doc, file, pfkDetect, psfSilent | psfLinked | psfKeepLayoutProp);
-    if (!shape) DeleteFileA(file.c_str());
+    // The picture keeps a copy of its own unless the download itself backs it.
+    if (!shape || shape->Picture->GetFileName() != file) DeleteFileA(file.c_str());
     return shape;
 }
 

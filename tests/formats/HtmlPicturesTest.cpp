@@ -164,6 +164,26 @@ TEST(HtmlPictures, ADataPngStandsInTheLineAndFloatsWhenCssSaysSo) {
     }
 }
 
+// A paste into a note builds no floating shapes: a floated picture stands in the line.
+TEST(HtmlPictures, WithoutFloatingShapesAFloatedPictureStandsInTheLine) {
+    formatstest::TMessageCapture messages(mrOK);
+    TDoc doc(true);
+    doc.SetStateFlag(57, true);
+    const std::string clip = ClipOf("<img style=\"float:right\" src=\"" + DataPng(20, 10) + "\">");
+    TDocOpeningOptions options;
+    options.FormatId = kFormatHtml;
+    options.Source = 1;
+    options.Memory = reinterpret_cast<const uint8_t*>(clip.data());
+    options.MemoryLength = static_cast<int32_t>(clip.size());
+    ASSERT_TRUE(doc.Open(options));
+    TShape* shape = OnlyShape(doc);
+    ASSERT_TRUE(shape);
+    EXPECT_EQ(lkInline, shape->Props->LayoutKind);
+    EXPECT_FALSE(shape->Props->HasProp(spPosH));
+    EXPECT_EQ(1, InlineObjects(doc));
+    EXPECT_EQ(0, formatstest::CountFields(doc, fkObjectAnchor));
+}
+
 TEST(HtmlPictures, SizeFromWidthAndHeightFittedToTheRoom) {
     struct Case {
         const char* name;
