@@ -10,6 +10,7 @@
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
@@ -49,7 +50,7 @@ void TakePasteTarget(THtmlReadState& s) {
     TDoc* target = HtmlPasteTarget();
     if (!target) return;
     TCharFormatRec f;
-    if (target->HasSelection() && target->Selection && target->Selection->GetCount() > 0)
+    if (target->Selection && target->Selection->GetCount() > 0 && target->HasSelection())
         target->GetCharFormatAtPos(target->Selection->GetRange(0)->StartPos, f);
     else
         f = target->TypingFormat;
@@ -61,7 +62,10 @@ void TakePasteTarget(THtmlReadState& s) {
         styles.GetStyle(0)->GetEffectiveFormats(&normal, nullptr, 0);
         if (normal[cpSize] != kUndefined && normal[cpSize] > 0) s.BaseFormat[cpSize] = normal[cpSize];
     }
-    GetAvailableSize(*target, s.AvailWidth, s.AvailHeight);
+    // A document without text or sections (a scratch one) has no room of its own: the defaults stay.
+    if (target->GetParCount() > 0 && target->Sections.Count() > 0 && target->CaretPos.ParIndex >= 0 &&
+        target->CaretPos.ParIndex < target->GetParCount())
+        GetAvailableSize(*target, s.AvailWidth, s.AvailHeight);
 }
 
 void ImportBuiltInStyles(TDoc& doc) {

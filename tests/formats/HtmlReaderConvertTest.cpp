@@ -5,7 +5,11 @@
 #include "document/AutoList.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
+#include "document/FormatOps.h"
 #include "document/fonts/FontManager.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 
 using namespace htmltest;
 
@@ -202,4 +206,26 @@ TEST(HtmlReaderConvert, TablesWithoutTheirStepsKeepTheirText) {
     const auto r = ReadBody("<table><tr><td>a</td><td>b</td></tr></table><p>c</p>");
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(rtftest::MainText(*r.Doc), "a|b|c|");
+}
+
+TEST(HtmlReaderConvert, ThePasteTargetLendsFontLanguageAndSize) {
+    TDoc target(true);
+    target.TypingFormat = DefaultCharFormat;
+    target.TypingFormat[cpFont] = FontManager().ArialFont();
+    target.TypingFormat[cpLanguage] = 1031;
+    StyleManager().CopyStylesTo(target.GetStyles());
+    target.GetStyles().GetStyle(0)->CharFormat[cpSize] = 22;
+    struct TTargetScope {
+        explicit TTargetScope(TDoc* doc) { HtmlPasteTarget() = doc; }
+        ~TTargetScope() { HtmlPasteTarget() = nullptr; }
+    } scope(&target);
+    const auto r = ReadBody("<p>plain <code>mono</code> <span style=\"font-size:larger\">big</span></p>");
+    ASSERT_TRUE(r.Ok);
+    const TCharFormatRec plain = FormatOf(*r.Doc, 0, 0);
+    EXPECT_EQ(FontManager().GetFontEntryName(plain[cpFont]), "Arial");
+    EXPECT_EQ(plain[cpLanguage], 1031);
+    EXPECT_EQ(plain[cpSize], 22);
+    // "larger" from 22: x-small and small are as near, the larger wins, and medium is 3 more.
+    EXPECT_EQ(FormatOf(*r.Doc, 0, 11)[cpSize], 25);
+    EXPECT_EQ(FontManager().GetFontEntryName(FormatOf(*r.Doc, 0, 6)[cpFont]), "Courier New");
 }
