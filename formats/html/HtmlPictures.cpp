@@ -24,8 +24,8 @@
 #include "formats/html/HtmlReadState.h"
 #include "foundation/CodePages.h"
 #include "foundation/Files.h"
-#include "foundation/Options.h"
 #include "foundation/FormatRec.h"
+#include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "foundation/TextCodecs.h"
 #include "foundation/Urls.h"
@@ -309,12 +309,9 @@ TShape* PictureFromSource(THtmlReadState& s, const std::wstring& source) {
     const std::string base = services.clipboardBaseUrl ? services.clipboardBaseUrl() : std::string();
     std::string path;
     switch (ResolveHtmlPictureSource(Narrow(TrimW(source)), base, path)) {
-    case hpwLocal:
-        return FileExists(path) ? CreatePictureShape(s.Doc, path, pfkDetect, psfSilent) : nullptr;
-    case hpwWeb:
-        return PictureFromWeb(s.Doc, path);
-    default:
-        return nullptr;
+        case hpwLocal: return FileExists(path) ? CreatePictureShape(s.Doc, path, pfkDetect, psfSilent) : nullptr;
+        case hpwWeb: return PictureFromWeb(s.Doc, path);
+        default: return nullptr;
     }
 }
 

@@ -306,7 +306,8 @@ int32_t SpanValue(const std::wstring& value) {
     if (i < value.size() && (value[i] == L'-' || value[i] == L'+')) negative = value[i++] == L'-';
     const size_t first = i;
     int64_t n = 0;
-    while (i < value.size() && value[i] >= L'0' && value[i] <= L'9') n = std::min<int64_t>(n * 10 + (value[i++] - L'0'), 0x7FFFFFFF);
+    while (i < value.size() && value[i] >= L'0' && value[i] <= L'9')
+        n = std::min<int64_t>(n * 10 + (value[i++] - L'0'), 0x7FFFFFFF);
     while (i < value.size() && value[i] <= L' ') ++i;
     if (i == first || i != value.size()) return 1;
     return static_cast<int32_t>(negative ? -n : n);

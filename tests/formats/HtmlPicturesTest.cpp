@@ -235,8 +235,7 @@ TEST(HtmlPictures, SourcesThatGiveNoPictureLeaveItOut) {
 TEST(HtmlPictures, ASrcsetCandidateWinsOverSrcAndLocalFilesAreRead) {
     formatstest::TTempFile small(Bytes(Png(10, 10)), ".png");
     formatstest::TTempFile large(Bytes(Png(20, 20)), ".png");
-    auto r = ReadHtml("<img src=\"" + small.Path() + "\" srcset=\"" + small.Path() + " 1x, " + large.Path() +
-                      " 2x\">");
+    auto r = ReadHtml("<img src=\"" + small.Path() + "\" srcset=\"" + small.Path() + " 1x, " + large.Path() + " 2x\">");
     ASSERT_TRUE(r.Ok);
     TShape* shape = OnlyShape(*r.Doc);
     ASSERT_TRUE(shape);
@@ -271,8 +270,9 @@ TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
         bool allowed;
         const char* downloaded;  // nil: nothing asked for
     };
-    for (const Case& c : {Case{"img/a.png", false, nullptr}, Case{"img/a.png", true, "http://example.org/docs/img/a.png"},
-                          Case{"\\\\host\\share\\a.png", true, nullptr}, Case{"file://host/a.png", true, nullptr}}) {
+    for (const Case& c :
+         {Case{"img/a.png", false, nullptr}, Case{"img/a.png", true, "http://example.org/docs/img/a.png"},
+          Case{"\\\\host\\share\\a.png", true, nullptr}, Case{"file://host/a.png", true, nullptr}}) {
         SCOPED_TRACE(std::string(c.src) + (c.allowed ? " allowed" : ""));
         TDownloads::gAllowed = c.allowed;
         TDownloads::gAddresses.clear();
@@ -314,8 +314,8 @@ TEST(HtmlRules, WidthAlignmentColourAndThickness) {
         {"", 1000, U, 1, 30, 0x808080},
         {"style=\"width:50%\"", 500, U, 1, 30, 0x808080},
         {"width=\"300\"", 0, 4500, 1, 30, 0x808080},
-        {"width=\"5000\"", 0, 12240, 1, 30, 0x808080},  // no wider than the room
-        {"style=\"width:0.5%\"", 1000, U, 1, 30, 0x808080},  // below a thousandth of ten: ignored
+        {"width=\"5000\"", 0, 12240, 1, 30, 0x808080},       // no wider than the room
+        {"style=\"width:0.5%\"", 1000, U, 1, 30, 0x808080},  // under 1 %: ignored
         {"align=\"RIGHT\"", 1000, U, 2, 30, 0x808080},
         {"align=\"left\"", 1000, U, 0, 30, 0x808080},
         {"style=\"height:4px;color:red\"", 1000, U, 1, 60, 0x0000FF},

@@ -25,7 +25,8 @@ std::string AllText(TDoc& doc) {
 // The text with the words given taken out.
 std::string Without(std::string text, const std::vector<std::string>& words) {
     for (const std::string& word : words)
-        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) text.erase(at, word.size());
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at))
+            text.erase(at, word.size());
     return text;
 }
 

@@ -24,7 +24,10 @@ TEST(HtmlColumnWidths, PercentagesLengthsAndTheRestShared) {
         {"defined columns take the whole width", {{{4000, 1}, {-50, 1}, {U, 1}}}, 8000, 9000, {4000, 4000, 180}},
         {"twips wider than the room", {{{U, 1}, {U, 1}}}, 20000, 9000, {4500, 4500}},
         {"more than 100 % counts as 100 %", {{{U, 1}}}, -400, 9000, {9000}},
-        {"columns beyond the first row have no width", {{{3000, 1}}, {{U, 1}, {U, 1}, {U, 1}}}, -100, 9000,
+        {"columns beyond the first row have no width",
+         {{{3000, 1}}, {{U, 1}, {U, 1}, {U, 1}}},
+         -100,
+         9000,
          {3000, 3000, 3000}},
         {"a length shared by its span", {{{3000, 3}}}, -100, 9000, {1000, 1000, 1000}},
         {"no cell at all", {{}}, -100, 9000, {}},
@@ -102,8 +105,9 @@ TEST(HtmlTables, ARowSpanGivesAMergedContinuationWithTheSpanningCellsBottomBorde
 }
 
 TEST(HtmlTables, ARowSpanAfterTheLastCellAddsContinuationsAtTheRowsEnd) {
-    auto r = ReadHtml("<table><tr><td>a</td><td rowspan=3>b</td></tr><tr><td>c</td></tr><tr><td>d</td></tr>"
-                      "</table>");
+    auto r = ReadHtml(
+        "<table><tr><td>a</td><td rowspan=3>b</td></tr><tr><td>c</td></tr><tr><td>d</td></tr>"
+        "</table>");
     ASSERT_TRUE(r.Ok);
     const auto rows = RowsInOrder(*r.Doc);
     ASSERT_EQ(3u, rows.size());
@@ -115,8 +119,9 @@ TEST(HtmlTables, ARowSpanAfterTheLastCellAddsContinuationsAtTheRowsEnd) {
 
 TEST(HtmlTables, WidthsComeFromTheFirstRowAndTheTablesWidth) {
     // 400 px = 6,000 twips; the first cell takes 30 % over two columns, the third column the rest.
-    auto r = ReadHtml("<table width=\"400\"><tr><td colspan=\"2\" width=\"30%\">a</td><td>b</td></tr>"
-                      "<tr><td>c</td><td>d</td><td>e</td></tr></table>");
+    auto r = ReadHtml(
+        "<table width=\"400\"><tr><td colspan=\"2\" width=\"30%\">a</td><td>b</td></tr>"
+        "<tr><td>c</td><td>d</td><td>e</td></tr></table>");
     ASSERT_TRUE(r.Ok);
     const auto rows = RowsInOrder(*r.Doc);
     ASSERT_EQ(2u, rows.size());
@@ -138,13 +143,13 @@ TEST(HtmlTables, HugeAndBrokenSpansAreClamped) {
     const std::vector<Case> cases = {
         {"colspan=\"2147483647\"", 2, 1, 0},  // 63 columns, not two thousand million
         {"colspan=\"-4\" rowspan=\"0\"", 2, 1, 0},
-        {"rowspan=\"99999999\"", 2, 2, 1},     // clamped, still a span over the next row
+        {"rowspan=\"99999999\"", 2, 2, 1},  // clamped, still a span over the next row
         {"colspan=\"x\" rowspan=\"2x\"", 2, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attrs);
-        auto r = ReadHtml(std::string("<table><tr><td ") + c.attrs +
-                          ">a</td><td>b</td></tr><tr><td>c</td></tr></table>");
+        auto r =
+            ReadHtml(std::string("<table><tr><td ") + c.attrs + ">a</td><td>b</td></tr><tr><td>c</td></tr></table>");
         ASSERT_TRUE(r.Ok);
         const auto rows = RowsInOrder(*r.Doc);
         ASSERT_EQ(2u, rows.size());

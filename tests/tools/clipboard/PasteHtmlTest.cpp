@@ -26,7 +26,8 @@ constexpr char kArialDoc[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier 
 std::string CfHtml(const std::string& fragment, const std::string& sourceUrl = "") {
     const std::string page = "<html><body>\r\n<!--StartFragment-->" + fragment + "<!--EndFragment-->\r\n</body></html>";
     const std::string source = sourceUrl.empty() ? "" : "SourceURL:" + sourceUrl + "\r\n";
-    const char* kHeader = "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n";
+    const char* kHeader =
+        "Version:0.9\r\nStartHTML:%010d\r\nEndHTML:%010d\r\nStartFragment:%010d\r\nEndFragment:%010d\r\n";
     const size_t headerSize = 105 + source.size();
     const size_t start = headerSize + page.find("<!--StartFragment-->") + 20;
     const size_t end = headerSize + page.find("<!--EndFragment-->");
@@ -76,8 +77,10 @@ TEST_F(PasteHtmlTest, HtmlComesAfterRichTextAndBeforePicturesAndText) {
     const std::vector<Case> cases = {
         {"HTML before text", {{cfHtml, html}, {CF_UNICODETEXT, Wide(L"plain ")}}, {L"Hello htmlworld."}, 0},
         {"text listed first", {{CF_UNICODETEXT, Wide(L"plain ")}, {cfHtml, html}}, {L"Hello htmlworld."}, 0},
-        {"rich text before HTML", {{cfHtml, html}, {cfRichText, Zero("{\\rtf1\\ansi rich }")}},
-         {L"Hello rich world."}, 0},
+        {"rich text before HTML",
+         {{cfHtml, html}, {cfRichText, Zero("{\\rtf1\\ansi rich }")}},
+         {L"Hello rich world."},
+         0},
         {"HTML before a picture", {{CF_DIB, DibBlock(8, 4)}, {cfHtml, html}}, {L"Hello htmlworld."}, 0},
     };
     for (const Case& c : cases) {
@@ -151,8 +154,7 @@ TEST_F(PasteHtmlTest, PicturesResolveAgainstTheSourceAddressButNeverReachAnother
         std::string source;
         int shapes;
     };
-    for (const Case& c : {Case{url + "page.html", 1}, Case{"file://host/share/page.html", 0},
-                          Case{"", 0}}) {
+    for (const Case& c : {Case{url + "page.html", 1}, Case{"file://host/share/page.html", 0}, Case{"", 0}}) {
         SCOPED_TRACE(c.source);
         Reset();
         ASSERT_TRUE(Put({{cfHtml, CfHtml("<img src=\"" + name + "\">", c.source)}}));
