@@ -179,6 +179,20 @@ TEST_F(PasteHtmlTest, APictureIsFittedToTheRoomAtThePasteTarget) {
     EXPECT_EQ(25, shape->Props->ScaleY);
 }
 
+// Column widths come from the room at the paste target: half of a 9,000-twip text width over three columns.
+TEST_F(PasteHtmlTest, ATablesWidthIsAShareOfTheRoomAtThePasteTarget) {
+    doc = FromRtf("{\\rtf1\\ansi\\paperw12240\\margl1620\\margr1620 Hello world.\\par}");
+    Place(*doc, 0, 12);
+    ASSERT_TRUE(Put({{cfHtml, CfHtml("<table width=\"50%\"><tr><td>a</td><td>b</td><td>c</td></tr></table>")}}));
+    PasteClipboard(*doc);
+    const auto rows = Rows();
+    ASSERT_EQ(1u, rows.size());
+    ASSERT_EQ(3, rows[0]->GetCellCount());
+    EXPECT_EQ(1500, rows[0]->Cells[0].RightX - rows[0]->LeftOffset);
+    EXPECT_EQ(3000, rows[0]->Cells[1].RightX - rows[0]->LeftOffset);
+    EXPECT_EQ(4500, rows[0]->Cells[2].RightX - rows[0]->LeftOffset);
+}
+
 // Another process, as a browser does, puts a copy of a real page on the clipboard; our paste reads it.
 TEST_F(PasteHtmlTest, ABrowsersCopyFromAnotherProcessIsPasted) {
     struct Case {
