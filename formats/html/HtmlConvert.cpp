@@ -100,7 +100,17 @@ struct TWalk {
     std::vector<THtmlElemState> Stack;
     const THtmlObjectSteps& Steps = HtmlObjectSteps();
 
-    explicit TWalk(THtmlReadState& s) : S(s) { Stack.reserve(kHtmlMaxDepth + 8); }
+    // The options' look of new hyperlinks, as declarations every link pushes.
+    bool LinkUnderline = false;
+    std::wstring LinkColor;
+
+    explicit TWalk(THtmlReadState& s) : S(s) {
+        Stack.reserve(kHtmlMaxDepth + 8);
+        const TCharFormatRec link = HyperlinkCharFormat();
+        LinkUnderline = link[cpUnderline] == 1;
+        if (link[cpColor] != kUndefined && link[cpColor] != kAutoColorValue)
+            LinkColor = L"#" + Utf8ToWide(ColorToHex(link[cpColor]));
+    }
 
     bool NoTables() const { return S.Doc.GetStateFlag(kNoTablesFlag) || !Steps.StartTable; }
 
@@ -189,11 +199,8 @@ struct TWalk {
         if (t == htA) {
             std::wstring href;
             if (Attr(*e.Elem, "href", href) && !href.empty() && S.CountAncestors(e.Elem, htA) == 0) {
-                const TCharFormatRec link = HyperlinkCharFormat();
-                if (link[cpUnderline] == 1) Push(cssTextDecoration, L"underline");
-                const int32_t color = link[cpColor];
-                if (color != kUndefined && color != kAutoColorValue)
-                    S.PushDeclaration(cssColor, L"#" + Utf8ToWide(ColorToHex(color)));
+                if (LinkUnderline) Push(cssTextDecoration, L"underline");
+                if (!LinkColor.empty()) S.PushDeclaration(cssColor, LinkColor);
             }
         } else if (t == htB || t == htStrong) {
             Push(cssFontWeight, L"bold");
@@ -270,7 +277,7 @@ struct TWalk {
         for (int32_t k = e.FirstDecl; k <= e.LastDecl; ++k) {
             const THtmlDecl& d = S.Decls[static_cast<size_t>(k)];
             if (d.Prop != cssListStyle && d.Prop != cssListStyleType) continue;
-            for (const std::wstring& w : HtmlSplitCssWords(LowerW(d.Value))) ListStyleWord(S.CurList->Levels[n], w, n);
+            for (const std::wstring& w : HtmlSplitCssWords(d.Lower)) ListStyleWord(S.CurList->Levels[n], w, n);
         }
     }
 
@@ -310,7 +317,9 @@ struct TWalk {
             Attributes(e);
         }
         e.LastDecl = S.DeclCount - 1;
-        S.ActiveDecls[n] = {e.FirstDecl, e.LastDecl};
+        THtmlNodeInfo& info = S.Nodes.Get(n);
+        info.FirstDecl = e.FirstDecl;
+        info.LastDecl = e.LastDecl;
         HtmlParseStyle(S, e);
         ListStyles(e);
         if (tag == htQ) {
@@ -363,7 +372,9 @@ struct TWalk {
         }
         S.CurList = e.SavedList;
         S.DeclCount = e.FirstDecl;
-        S.ActiveDecls.erase(e.Elem);
+        THtmlNodeInfo& info = S.Nodes.Get(e.Elem);
+        info.FirstDecl = 1;
+        info.LastDecl = 0;
         if (e.Tag != htBody) S.LastWasBlock = (e.Flags & hfBlock) != 0;
     }
 
@@ -433,9 +444,14 @@ void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, const std::wstring& te
             AppendCodePageRuns(*par, s.CodePageScratch, text.data() + at, static_cast<int>(end - at), ascii, false,
                                [&](uint32_t cp) {
                                    if (face != kUndefined) {
-                                       const int32_t f = fm.GetFontIndexForCharset(fm.RegFontOf(face).faceGroup,
-                                                                                   CodePageToCharset(cp));
-                                       e.Format[cpFont] = f >= 0 ? f : face;
+                                       auto& cache = s.CharsetFont;
+                                       if (cache.Face != face || cache.CodePage != cp) {
+                                           cache.Face = face;
+                                           cache.CodePage = cp;
+                                           cache.Font = fm.GetFontIndexForCharset(fm.RegFontOf(face).faceGroup,
+                                                                                  CodePageToCharset(cp));
+                                       }
+                                       e.Format[cpFont] = cache.Font >= 0 ? cache.Font : face;
                                    }
                                    HtmlFlushCharFormat(s, e);
                                });

@@ -78,8 +78,13 @@ bool Matches(const std::string& sel, const TXML& e) {
 }  // namespace
 
 void THtmlReadState::PushDeclaration(int32_t prop, const std::wstring& value) {
-    if (static_cast<size_t>(DeclCount) < Decls.size()) Decls[static_cast<size_t>(DeclCount)] = {prop, value};
-    else Decls.push_back({prop, value});
+    if (static_cast<size_t>(DeclCount) >= Decls.size()) Decls.emplace_back();
+    THtmlDecl& d = Decls[static_cast<size_t>(DeclCount)];
+    d.Prop = prop;
+    d.Value = value;
+    d.Lower = value;
+    for (wchar_t& c : d.Lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<wchar_t>(c + 32);
     ++DeclCount;
 }
 
@@ -96,41 +101,76 @@ TXML* THtmlReadState::NearestAncestorOrSelf(TXML* e, int32_t first, int32_t last
     return nullptr;
 }
 
-void HtmlReadStyleSheet(THtmlReadState& s, const std::wstring& text) {
+namespace {
+
+// The sheet without its comments and the "<!--" and "-->" that hide a sheet from old browsers.
+std::wstring WithoutComments(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (size_t k = 0; k < text.size();) {
+        if (text.compare(k, 2, L"/*") == 0) {
+            const size_t end = text.find(L"*/", k + 2);
+            k = end == std::wstring::npos ? text.size() : end + 2;
+            out += L' ';
+        } else if (text.compare(k, 4, L"<!--") == 0) {
+            k += 4;
+        } else if (text.compare(k, 3, L"-->") == 0) {
+            k += 3;
+        } else {
+            out += text[k++];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Rules in order; an at-rule (its selector starts with "@") is skipped with any blocks nested in it, so that the
+// rules of a media query or a font face do not apply as if they stood alone.
+void HtmlReadStyleSheet(THtmlReadState& s, const std::wstring& sheet) {
+    const std::wstring text = WithoutComments(sheet);
     size_t at = 0;
     while (at < text.size()) {
         const size_t open = text.find(L'{', at);
         if (open == std::wstring::npos) return;
-        size_t close = text.find(L'}', open + 1);
-        if (close == std::wstring::npos) close = text.size();
         std::string selector;
         for (wchar_t c : Trim(text.substr(at, open - at))) selector += c < 256 ? static_cast<char>(c) : '?';
+        if (!selector.empty() && selector[0] == '@') {
+            int depth = 1;
+            size_t k = open + 1;
+            for (; k < text.size() && depth > 0; ++k) {
+                if (text[k] == '{') ++depth;
+                else if (text[k] == '}') --depth;
+            }
+            at = k;
+            continue;
+        }
+        size_t close = text.find(L'}', open + 1);
+        if (close == std::wstring::npos) close = text.size();
         const std::wstring block = Trim(text.substr(open + 1, close - open - 1));
         if (!selector.empty() && !block.empty()) {
+            std::vector<std::string> matchers;
+            size_t from = selector.size();
+            for (;;) {
+                const size_t comma = from == 0 ? std::string::npos : selector.rfind(',', from - 1);
+                const size_t start = comma == std::string::npos ? 0 : comma + 1;
+                const std::string one = Trim(selector.substr(start, from - start));
+                if (!one.empty() && one.find(' ') == std::string::npos) matchers.push_back(one);
+                if (comma == std::string::npos) break;
+                from = comma;
+            }
             s.RuleSelectors.push_back(std::move(selector));
             s.RuleBlocks.push_back(block);
+            s.RuleMatchers.push_back(std::move(matchers));
         }
         at = close + 1;
     }
 }
 
 void HtmlApplyStyleRules(THtmlReadState& s, THtmlElemState& e) {
-    for (size_t r = 0; r < s.RuleSelectors.size(); ++r) {
-        const std::string& list = s.RuleSelectors[r];
-        std::vector<std::string> selectors;
-        size_t at = 0;
-        for (;;) {
-            const size_t comma = list.find(',', at);
-            selectors.push_back(list.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
-            if (comma == std::string::npos) break;
-            at = comma + 1;
-        }
-        for (size_t k = selectors.size(); k-- > 0;) {
-            const std::string sel = Trim(selectors[k]);
-            if (sel.empty() || sel.find(' ') != std::string::npos) continue;
+    for (size_t r = 0; r < s.RuleMatchers.size(); ++r)
+        for (const std::string& sel : s.RuleMatchers[r])
             if (Matches(sel, *e.Elem)) HtmlParseDeclarations(s, s.RuleBlocks[r]);
-        }
-    }
 }
 
 void HtmlParseDeclarations(THtmlReadState& s, const std::wstring& text) {

@@ -30,13 +30,6 @@ constexpr TSizeKeyword kSizeKeywords[] = {{L"xx-small", 15}, {L"x-small", 20}, {
                                           {L"large", 36},    {L"x-large", 48}, {L"xx-large", 72}};
 constexpr int kSizeKeywordCount = 7;
 
-std::wstring Lower(const std::wstring& s) {
-    std::wstring r = s;
-    for (wchar_t& c : r)
-        if (c >= 'A' && c <= 'Z') c = static_cast<wchar_t>(c + 32);
-    return r;
-}
-
 int16_t Clamp16(int64_t v) {
     return static_cast<int16_t>(std::clamp<int64_t>(v, -32767, 32767));
 }
@@ -193,7 +186,7 @@ struct TStyleRun {
     }
 
     void Apply(const THtmlDecl& d) {
-        const std::wstring v = Lower(d.Value);
+        const std::wstring& v = d.Lower;
         switch (d.Prop) {
             case cssBackground: {
                 const std::vector<std::wstring> words = HtmlSplitCssWords(v);
@@ -267,7 +260,7 @@ struct TStyleRun {
     }
 
     void Box(const THtmlDecl& d, bool ownOfE, bool ownOfB) {
-        const std::wstring v = Lower(d.Value);
+        const std::wstring& v = d.Lower;
         const int p = d.Prop;
         auto sideOf = [](int prop, int top, int right, int bottom, int left) {
             return prop == top ? kTop : prop == right ? kRight : prop == bottom ? kBottom : prop == left ? kLeft : -1;
@@ -372,8 +365,7 @@ void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e) {
     TXML* b = e.Elem;
     while (b && !(b->Tag() >= 0 && HtmlIsBlock(b->Tag())) && s.ParentOf(b)) b = s.ParentOf(b);
     int32_t bFirst = 1, bLast = 0;
-    const auto range = s.ActiveDecls.find(b);
-    if (range != s.ActiveDecls.end()) bFirst = range->second.first, bLast = range->second.second;
+    if (const THtmlNodeInfo* info = s.Nodes.Find(b)) bFirst = info->FirstDecl, bLast = info->LastDecl;
     for (int side = 0; side < 4; ++side) s.Margins[side] = s.Paddings[side] = kUndefined;
     for (int32_t k = 0; k < s.DeclCount; ++k)
         run.Box(s.Decls[static_cast<size_t>(k)], k >= e.FirstDecl && k <= e.LastDecl, k >= bFirst && k <= bLast);

@@ -70,9 +70,11 @@ THtmlTagCodes::THtmlTagCodes() : next_(kHtmlFirstNewTag) {
 }
 
 int32_t THtmlTagCodes::Code(std::string_view name) {
-    const auto [it, added] = codes_.emplace(Lower(name), next_);
-    if (added) ++next_;
-    return it->second;
+    std::string key = Lower(name);
+    const auto found = codes_.find(key);
+    if (found != codes_.end()) return found->second;
+    codes_.emplace(std::move(key), next_);
+    return next_++;
 }
 
 int32_t HtmlAttrCode(std::string_view name) {

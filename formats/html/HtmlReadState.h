@@ -3,9 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "formats/CodePageRuns.h"
@@ -89,11 +87,35 @@ struct THtmlElemState {
 
 struct THtmlDecl {
     int32_t Prop = 0;
-    std::wstring Value;
+    std::wstring Value;  // as written, trimmed at the end
+    std::wstring Lower;  // lower-cased, as most properties read it
 };
 
 // Table state the table code keeps between its steps; it owns and frees it (Release step).
 struct THtmlTableScratch;
+
+// What the reader keeps beside each node of the tree: its parent link, its depth in the child lists (elements;
+// the root 0) and, while the walk converts it, its own declarations. An open-addressing table keyed by the node,
+// grown at half load.
+struct THtmlNodeInfo {
+    const TXML* Key = nullptr;
+    TXML* Parent = nullptr;
+    int32_t Depth = 0;
+    int32_t FirstDecl = 1, LastDecl = 0;  // none
+};
+class THtmlNodeTable {
+public:
+    // The node's entry, made when it has none.
+    THtmlNodeInfo& Get(const TXML* key);
+    // Nil when the node has no entry.
+    const THtmlNodeInfo* Find(const TXML* key) const;
+    void Reserve(size_t nodes);
+
+private:
+    size_t SlotOf(const TXML* key) const;
+    std::vector<THtmlNodeInfo> slots_;
+    size_t count_ = 0;
+};
 
 struct THtmlReadState {
     explicit THtmlReadState(TDocOpenContext& ctx);
@@ -108,8 +130,7 @@ struct THtmlReadState {
     TXML* Root = nullptr;
     TXML* Current = nullptr;
     // Parent links kept apart from child lists: an implied end tag moves the link, not the child.
-    std::unordered_map<const TXML*, TXML*> Parents;
-    std::unordered_map<const TXML*, int32_t> Depths;  // of elements in the child lists; the root 0
+    THtmlNodeTable Nodes;
     TXML* ParentOf(const TXML* e) const;
     int32_t CountAncestors(const TXML* e, int32_t tag) const;
     // The nearest element from e up the parent links whose tag is in [first, last]; nil when none.
@@ -118,10 +139,10 @@ struct THtmlReadState {
     // ---- style sheets and the declaration stack
     std::vector<std::string> RuleSelectors;
     std::vector<std::wstring> RuleBlocks;
+    // Each rule's selectors that can match (trimmed, without spaces), last to first, split once.
+    std::vector<std::vector<std::string>> RuleMatchers;
     std::vector<THtmlDecl> Decls;  // entries from DeclCount on are stale
     int32_t DeclCount = 0;
-    // The own declarations (first, last) of the elements being converted.
-    std::unordered_map<const TXML*, std::pair<int32_t, int32_t>> ActiveDecls;
     void PushDeclaration(int32_t prop, const std::wstring& value);
 
     // ---- conversion
@@ -140,6 +161,11 @@ struct THtmlReadState {
     bool LastWasBlock = false;
     bool Result = true;
     TCodePageRuns CodePageScratch;
+    struct {
+        int32_t Face = kUndefined;
+        uint32_t CodePage = 0;
+        int32_t Font = -1;
+    } CharsetFont;  // the last face asked for in a code page's character set, most text being one kind
     std::unordered_set<std::wstring> BookmarkNames;  // added by this read, lower-cased
     // What the current paragraph's records have set so far, so that a run writes only what changes.
     TCharFormatRec Written{};

@@ -52,7 +52,7 @@ struct TTokenizer {
             last = NewXMLElement();
             last->SetTag(kHtmlTextTag);
             cur->Add(last);
-            S.Parents[last] = cur;
+            S.Nodes.Get(last).Parent = cur;
         }
         last->MutableText() += c;
     }
@@ -93,7 +93,7 @@ struct TTokenizer {
                 default: break;
             }
             if (!close) return;
-            S.Parents[e] = S.ParentOf(p);
+            S.Nodes.Get(e).Parent = S.ParentOf(p);
         }
     }
 
@@ -142,15 +142,15 @@ struct TTokenizer {
     void StartElement(wchar_t letter) {
         TXML* e = NewXMLElement();
         e->SetName(std::string(1, static_cast<char>(letter)));
-        const auto depth = S.Depths.find(S.Current);
-        const int32_t d = depth == S.Depths.end() ? 0 : depth->second;
+        const THtmlNodeInfo* current = S.Nodes.Find(S.Current);
+        const int32_t d = current ? current->Depth : 0;
         if (d >= kHtmlMaxDepth) {
             Sink = e;
             SinkReturn = S.Current;
         } else {
             S.Current->Add(e);
-            S.Parents[e] = S.Current;
-            S.Depths[e] = d + 1;
+            THtmlNodeInfo& info = S.Nodes.Get(e);
+            info = THtmlNodeInfo{e, S.Current, d + 1};
         }
         S.Current = e;
     }
@@ -226,8 +226,7 @@ struct TTokenizer {
             TXML* parent = S.ParentOf(e);
             if (e != S.Root && parent && parent->Count() > 0 && parent->Child(parent->Count() - 1) == e) {
                 parent->Delete(parent->Count() - 1);
-                S.Parents.erase(e);
-                S.Depths.erase(e);
+                S.Nodes.Get(e).Parent = nullptr;  // the element goes back to the pool
                 ReleaseXMLTree(e);
                 S.Current = parent;
             }
@@ -249,6 +248,11 @@ struct TTokenizer {
             return;
         }
         const wchar_t n = Next();
+        // A style sheet hidden in a comment, as pages for old browsers write it, stays the sheet's text.
+        if (n == '!' && S.Current->Tag() == htStyle && Next(2) == '-' && Next(3) == '-') {
+            AddTextChar(c);
+            return;
+        }
         if (n == '!') {
             ++At;
             if (Next() == '-' && Next(2) == '-') {
@@ -303,6 +307,51 @@ struct TTokenizer {
     }
 };
 
+}  // namespace
+
+size_t THtmlNodeTable::SlotOf(const TXML* key) const {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h >> 20) & (slots_.size() - 1);
+}
+
+void THtmlNodeTable::Reserve(size_t nodes) {
+    size_t size = 64;
+    while (size < nodes * 2) size *= 2;
+    if (size <= slots_.size()) return;
+    std::vector<THtmlNodeInfo> old;
+    old.swap(slots_);
+    slots_.assign(size, THtmlNodeInfo{});
+    for (const THtmlNodeInfo& info : old) {
+        if (!info.Key) continue;
+        size_t at = SlotOf(info.Key);
+        while (slots_[at].Key) at = (at + 1) & (slots_.size() - 1);
+        slots_[at] = info;
+    }
+}
+
+THtmlNodeInfo& THtmlNodeTable::Get(const TXML* key) {
+    if ((count_ + 1) * 2 > slots_.size()) Reserve(count_ + 1 > 32 ? (count_ + 1) * 2 : 32);
+    size_t at = SlotOf(key);
+    while (slots_[at].Key && slots_[at].Key != key) at = (at + 1) & (slots_.size() - 1);
+    if (!slots_[at].Key) {
+        slots_[at].Key = key;
+        ++count_;
+    }
+    return slots_[at];
+}
+
+const THtmlNodeInfo* THtmlNodeTable::Find(const TXML* key) const {
+    if (slots_.empty()) return nullptr;
+    size_t at = SlotOf(key);
+    while (slots_[at].Key) {
+        if (slots_[at].Key == key) return &slots_[at];
+        at = (at + 1) & (slots_.size() - 1);
+    }
+    return nullptr;
+}
+
+namespace {
+
 int HexDigit(wchar_t c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -337,8 +386,8 @@ int32_t ReferenceCode(std::wstring_view r) {
 }  // namespace
 
 TXML* THtmlReadState::ParentOf(const TXML* e) const {
-    const auto it = Parents.find(e);
-    return it == Parents.end() ? nullptr : it->second;
+    const THtmlNodeInfo* info = Nodes.Find(e);
+    return info ? info->Parent : nullptr;
 }
 
 std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
@@ -381,9 +430,10 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
 }
 
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
+    s.Nodes.Reserve(text.size() / 16);
     s.Root = NewXMLElement();
     s.Root->SetTag(kHtmlRootTag);
-    s.Depths[s.Root] = 0;
+    s.Nodes.Get(s.Root).Depth = 0;
     s.Current = s.Root;
     TTokenizer t(s, text);
     t.Run();

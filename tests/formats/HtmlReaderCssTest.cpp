@@ -278,7 +278,8 @@ struct TCellStyle {
         E.FirstDecl = s.DeclCount;
         HtmlParseDeclarations(s, style);
         E.LastDecl = s.DeclCount - 1;
-        s.ActiveDecls[E.Elem] = {E.FirstDecl, E.LastDecl};
+        s.Nodes.Get(E.Elem).FirstDecl = E.FirstDecl;
+        s.Nodes.Get(E.Elem).LastDecl = E.LastDecl;
         HtmlParseStyle(s, E);
     }
 };
@@ -322,4 +323,23 @@ TEST(HtmlReaderCss, CellShadingAlignmentAndPaddings) {
     EXPECT_EQ(cell.Cell.VertAlign, 2);
     const int32_t want[4] = {60, 15, 30, 45};
     for (int side = 0; side < 4; ++side) EXPECT_EQ(cell.Tree.State.Paddings[side], want[side]);
+}
+
+TEST(HtmlReaderCss, SheetsHiddenInCommentsAndAtRules) {
+    const char* head =
+        "<style><!--\n"
+        "/* Style Definitions */\n"
+        "p.one { font-weight: bold }\n"
+        "@media (max-width: 600px) { p { color: red } p.two { font-style: italic } }\n"
+        "@font-face { font-family: X; src: url(x.woff) }\n"
+        "p.two { text-decoration: underline }\n"
+        "--></style>";
+    auto r = ReadBody("<p class=one>a</p><p class=two>b</p>", head);
+    ASSERT_TRUE(r.Ok);
+    const TCharFormatRec a = FormatOfText(*r.Doc, L"a");
+    EXPECT_EQ(a[cpBold], 1);
+    EXPECT_EQ(a[cpColor], kAuto);
+    const TCharFormatRec b = FormatOfText(*r.Doc, L"b");
+    EXPECT_EQ(b[cpItalic], 0);
+    EXPECT_EQ(b[cpUnderline], 1);
 }
