@@ -6,6 +6,7 @@
 #include "formats/DocOpen.h"
 #include "formats/encrypted/EncryptedDocument.h"
 #include "formats/text/PlainText.h"
+#include "formats/html/HtmlPictures.h"
 #include "formats/doc/DocReader.h"
 #include "formats/doc/DocWriter.h"
 #include "formats/doc/WriteReader.h"
@@ -29,6 +30,7 @@ void InitFormatsEngine() {
     InstallRtfWriter();
     InstallEncryptedFormat();
     InstallPlainText();
+    InstallHtmlTablesAndPictures();
     InstallDocReader();
     InstallDocxReader();
     InstallOdtReader();

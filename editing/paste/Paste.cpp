@@ -44,6 +44,22 @@ const TPasteServices& PasteServices() {
 }
 
 namespace {
+TDoc* gPasteDestination = nullptr;
+}
+
+TDoc* PasteDestination() {
+    return gPasteDestination;
+}
+
+TPasteDestinationScope::TPasteDestinationScope(TDoc& doc) : saved_(gPasteDestination) {
+    gPasteDestination = &doc;
+}
+
+TPasteDestinationScope::~TPasteDestinationScope() {
+    gPasteDestination = saved_;
+}
+
+namespace {
 
 // Inside a caller's open operation the paste is part of it; otherwise it is its own step.
 void RunPaste(TDoc& doc, const TPasteData& data) {

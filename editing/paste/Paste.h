@@ -77,6 +77,22 @@ struct TPasteServices {
 TPasteServices SetPasteServices(const TPasteServices& services);  // returns the previous ones
 const TPasteServices& PasteServices();
 
+// The open frame's id of clipboard HTML, which openMemory is given for the "HTML Format".
+constexpr int32_t kClipboardHtmlFormatId = 0xF000;
+// The document a paste is reading its source for, while the source is opened; nil otherwise. A reader of
+// clipboard data takes the paste target's fonts and room from it.
+TDoc* PasteDestination();
+class TPasteDestinationScope {
+public:
+    explicit TPasteDestinationScope(TDoc& doc);
+    ~TPasteDestinationScope();
+    TPasteDestinationScope(const TPasteDestinationScope&) = delete;
+    TPasteDestinationScope& operator=(const TPasteDestinationScope&) = delete;
+
+private:
+    TDoc* saved_;
+};
+
 // Where a pasted floating shape lands: while an edge (left, top, right, bottom in that order) lies within 35 twips
 // of the same edge of a shape of the page, it moves 180 twips right (left and right edges) or down; after a move
 // the check starts again. rects: left, top, right, bottom in twips.

@@ -173,7 +173,7 @@ void TPasteRun::LoadCharacter() {
     PlainSourceText.assign(1, c);
 }
 
-// The clipboard's format by the paste's order of preference; HTML cannot be read yet, so text stands in.
+// The clipboard's format by the paste's order of preference: rich text, HTML, files or a picture, then text.
 void TPasteRun::LoadClipboard() {
     uint32_t format = 0;
     if (Data.SourceKind == psMemory) {
@@ -186,15 +186,6 @@ void TPasteRun::LoadClipboard() {
         format = f > 0 ? static_cast<uint32_t>(f) : 0;
     } else if (const auto best = PasteServices().clipBestFormat) {
         format = best();
-    }
-    if (format == HtmlFormat()) {
-        const auto text = PasteServices().clipTextFormat;
-        const int32_t f = text ? text() : -1;
-        if (f <= 0) {
-            Info.Failed = true;
-            return;
-        }
-        format = static_cast<uint32_t>(f);
     }
     if (format == 0) {
         Info.Failed = true;
@@ -268,12 +259,15 @@ void TPasteRun::LoadClipboardData() {
         data = reinterpret_cast<const uint8_t*>(rtf.data());
         length = static_cast<int32_t>(rtf.size());
     } else {
-        // Rich text is read up to its terminating zero, or to the block's end when a program left it out.
+        // Rich text and HTML are read up to their terminating zero, or to the block's end when a program left
+        // it out.
         length = static_cast<int32_t>(std::find(data, data + length, 0) - data);
     }
+    const int32_t formatId = Data.SourceKind != psMemory && format == HtmlFormat() ? kClipboardHtmlFormatId : 0;
     const auto open = PasteServices().openMemory;
     int32_t pars = 0;
-    if (length <= 0 || !open || !open(*Source, data, length, 0, pars)) {
+    TPasteDestinationScope destination(Doc);
+    if (length <= 0 || !open || !open(*Source, data, length, formatId, pars)) {
         Info.Failed = true;
         return;
     }

@@ -10,8 +10,11 @@
 #include "document/Doc.h"
 #include "editing/paste/Paste.h"
 #include "editing/text/InputLanguage.h"
+#include "formats/DocFileServices.h"
+#include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
+#include "formats/html/HtmlReadState.h"
 #include "foundation/Memory.h"
 #include "tools/clipboard/ClipboardManager.h"
 
@@ -74,7 +77,36 @@ bool ClipShortcutUrl(std::string& url) {
     return !url.empty();
 }
 
+// While clipboard HTML is read, the reader takes its base font and room from the paste's destination and
+// resolves relative picture sources against the address the clipboard data names; both are forgotten after.
+class THtmlReadScope {
+public:
+    explicit THtmlReadScope(bool html) : active_(html), saved_(HtmlPasteTarget()) {
+        if (!active_) return;
+        HtmlPasteTarget() = PasteDestination();
+        TClipboardManager* m = ClipboardManager();
+        if (m && m->IsOpen) m->ReadHtmlSource();
+    }
+    ~THtmlReadScope() {
+        if (!active_) return;
+        HtmlPasteTarget() = saved_;
+        if (TClipboardManager* m = ClipboardManager()) m->HtmlSourceUrl.clear();
+    }
+    THtmlReadScope(const THtmlReadScope&) = delete;
+    THtmlReadScope& operator=(const THtmlReadScope&) = delete;
+
+private:
+    bool active_;
+    TDoc* saved_;
+};
+
+std::string ClipboardBaseUrl() {
+    TClipboardManager* m = ClipboardManager();
+    return m ? m->HtmlSourceUrl : std::string();
+}
+
 bool OpenMemory(TDoc& doc, const uint8_t* data, int32_t length, int32_t formatId, int32_t& parCount) {
+    THtmlReadScope html(formatId == kFormatHtml);
     TDocOpeningOptions options;
     options.Source = 1;
     options.FormatId = formatId;
@@ -131,6 +163,9 @@ void InstallClipboardService() {
     paste.openFile = OpenFile;
     paste.saveMemory = SaveMemory;
     SetPasteServices(paste);
+    TDocFileServices files = DocFileServices();
+    files.clipboardBaseUrl = ClipboardBaseUrl;
+    SetDocFileServices(files);
     TInputLanguageServices language = InputLanguageServices();
     language.clipboardLocale = ClipboardLocale;
     SetInputLanguageServices(language);

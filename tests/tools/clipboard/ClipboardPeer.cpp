@@ -59,6 +59,24 @@ int PutForeignFormats() {
     return 0;
 }
 
+// A web browser's copy: one of the test executable's clipboard HTML fixtures (resource type HTMLCLIP) as
+// "HTML Format", with the plain text a browser puts beside it.
+int PutHtmlFixture(const wchar_t* name) {
+    HRSRC info = FindResourceW(nullptr, name, L"HTMLCLIP");
+    HGLOBAL loaded = info ? LoadResource(nullptr, info) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return 3;
+    if (!OpenClipboard(nullptr)) return 2;
+    EmptyClipboard();
+    std::string html(static_cast<const char*>(bytes), SizeofResource(nullptr, info));
+    html += '\0';
+    PutBlock(RegisterClipboardFormatA("HTML Format"), html.data(), html.size());
+    const wchar_t text[] = L"browser text";
+    PutBlock(CF_UNICODETEXT, text, sizeof text);
+    CloseClipboard();
+    return 0;
+}
+
 int HoldClipboard() {
     HANDLE holding = OpenEventW(EVENT_MODIFY_STATE, FALSE, kHoldingEvent);
     HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, kReleaseEvent);
@@ -102,6 +120,7 @@ struct TPeerMode {
         if (mode == L"--clip-peer-put") code = PutForeignFormats();
         if (mode == L"--clip-peer-hold") code = HoldClipboard();
         if (mode == L"--clip-peer-read" && argc > 2) code = ReadCopies(argv[2]);
+        if (mode == L"--clip-peer-put-html" && argc > 2) code = PutHtmlFixture(argv[2]);
         ExitProcess(static_cast<UINT>(code));
     }
 } gPeerMode;

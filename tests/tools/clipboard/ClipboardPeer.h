@@ -1,5 +1,5 @@
 // A second process on the clipboard: this test executable started in a peer mode, which puts another program's
-// formats on the clipboard, holds it, or reads our copies back into a file.
+// formats or a clipboard HTML fixture on the clipboard, holds it, or reads our copies back into a file.
 #pragma once
 #include <string>
 

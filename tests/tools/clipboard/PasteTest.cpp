@@ -54,12 +54,12 @@ TEST_F(PasteTest, ClipboardContentArrivesByItsFormatAndOneUndoTakesItBack) {
         {"text lines", {{CF_UNICODETEXT, Wide(L"a\r\nb\r\n")}}, pmPaste, {L"Hello a", L"b", L"world."}},
         {"as environment", {{cfRichText, Zero(rtf)}, {CF_UNICODETEXT, Wide(L"plain ")}}, pmPasteAsEnvironment,
          {L"Hello plain world."}},
-        // HTML cannot be read yet: the text that came with it is pasted.
+        // The HTML wins over the text that came with it; with lying offsets it holds nothing, and nothing is pasted.
         {"HTML with lying offsets",
          {{cfHtml, Zero("Version:0.9\r\nStartHTML:0000099999\r\nEndHTML:-000000001\r\n<b>x</b>")},
           {CF_UNICODETEXT, Wide(L"html ")}},
          pmPaste,
-         {L"Hello html world."}},
+         {L"Hello world."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
