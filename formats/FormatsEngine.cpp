@@ -12,6 +12,7 @@
 #include "formats/docx/DocxReader.h"
 #include "formats/odt/OdtReader.h"
 #include "formats/docx/DocxWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
 
@@ -34,5 +35,6 @@ void InitFormatsEngine() {
     InstallDocxWriter();
     InstallDocWriter();
     InstallWriteReader();
+    InstallHtmlWriter();
     gFormatsReady = true;
 }
