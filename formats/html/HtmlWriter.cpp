@@ -357,6 +357,14 @@ uint8_t WriteHtml(TDocSaveContext& ctx) {
     uint8_t result = 2;
     try {
         if (tempView) doc.BeginTempViewMode(vmNormal);
+        // A document read for a paste has no list labels yet; the page writes them as text.
+        for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+            const TPar& par = *doc.GetPar(i);
+            if (par.Format.AutoList != 0 && !par.ListLabel && par.GetCharCount() > 0) {
+                doc.RenumberLists();
+                break;
+            }
+        }
         doc.PaginateToEnd();
         THtmlWriteState state(ctx, HtmlPageOptions());
         state.Write();

@@ -598,6 +598,21 @@ void THtmlWriteState::WriteParagraph() {
                     case scEnSpace: Pending += "\xE2\x80\x82"; break;
                     case scEmSpace: Pending += "\xE2\x80\x83"; break;
                     case scFourPerEmSpace: Pending += "\xE2\x80\x85"; break;
+                    case scNoteReference: {
+                        // The mark at the start of a note's text links back to its reference.
+                        const TStory story = Doc.GetStoryOfPar(ParIndex);
+                        TField* reference = NoteBody ? NoteBody->Partner : nullptr;
+                        if (thisChar < 0 || !reference || OpenLink || (story != stFootnotes && story != stEndnotes))
+                            break;
+                        FlushRun();
+                        const auto it = Anchors.find(reference);
+                        Out += "<a href=\"#_" + std::to_string(it == Anchors.end() ? -1 : it->second) + "\">";
+                        Pending += (reference->Flags & 1) ? NoteNumberText(reference)
+                                                          : HtmlEscapeText(CodePageToWide(reference->NoteNumberText, 1252), false);
+                        FlushRun();
+                        Out += "</a>";
+                        break;
+                    }
                     default: break;
                 }
                 lineStart = IsBreakClass(code);

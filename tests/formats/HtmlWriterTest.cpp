@@ -1,25 +1,270 @@
-// The HTML writer: encodings, the page frame, runs, links, anchors, notes and pictures.
+// The HTML writer: encodings, the page frame, runs, links, anchors, notes, lists, borders and pictures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "DocxReaderSupport.h"
 #include "HtmlWriterSupport.h"
+#include "document/Field.h"
+#include "formats/html/HtmlClip.h"
 
 using namespace htmlwtest;
 
 namespace {
 
-const char kHead[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}}"
+const char kHead[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f1 Arial;}{\\f2\\fcharset2 Symbol;}}"
                      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}";
 
 std::string Rtf(const std::string& body) {
     return std::string(kHead) + body + "}";
 }
 
+std::string PngHex() {
+    std::string hex;
+    for (unsigned char c : docxtest::WhitePng()) {
+        char b[3];
+        std::snprintf(b, sizeof b, "%02x", c);
+        hex += b;
+    }
+    return hex;
+}
+
+std::string ReadFile(const std::string& path) {
+    TMemory m;
+    try {
+        m.LoadFromFile(path);
+    } catch (...) {
+        return {};
+    }
+    return std::string(reinterpret_cast<const char*>(m.Data()), static_cast<size_t>(m.Length()));
+}
+
+// The value of the first src attribute.
+std::string FirstSrc(const std::string& html) {
+    const size_t at = html.find("src=\"");
+    if (at == std::string::npos) return {};
+    return html.substr(at + 5, html.find('"', at + 5) - at - 5);
+}
+
 }  // namespace
 
-TEST(HtmlWriter, DumpForCalibration) {
+TEST(HtmlWriter, TextLengthsAndPathsAreEncodedForHtml) {
+    struct {
+        std::wstring text;
+        bool quotes;
+        std::string html;
+    } const texts[] = {
+        {L"a  b", false, "a\xC2\xA0 b"},
+        {L"a   b", false, "a\xC2\xA0\xC2\xA0 b"},
+        {L"<&>\"", false, "&lt;&amp;&gt;\""},
+        {L"<&>\"", true, "&lt;&amp;&gt;&quot;"},
+        {L"\u00e9\u20ac", false, "\xC3\xA9\xE2\x82\xAC"},
+    };
+    for (const auto& t : texts) EXPECT_EQ(HtmlEscapeText(t.text, t.quotes), t.html);
+    // Attribute values can never end their attribute early.
+    EXPECT_EQ(HtmlAttrText(std::wstring_view(L"a\"b<c>&d")), "a&quot;b&lt;c&gt;&amp;d");
+
+    struct {
+        int32_t twips;
+        const char* css;
+    } const lengths[] = {{1440, "72pt"}, {0, "0"}, {283, "14.2pt"}, {-283, "-14.2pt"}, {20, "1pt"}, {30, "1.5pt"},
+                         {1, "0.1pt"}};
+    for (const auto& l : lengths) EXPECT_EQ(TwipsToCss(l.twips), l.css) << l.twips;
+    EXPECT_EQ(UrlPath("my pics\\a b.png"), "my%20pics/a%20b.png");
+}
+
+TEST(HtmlWriter, DefaultFormattingGivesThePRuleAndTheHead) {
     TPageFolder folder;
-    const std::string html = PageOf(Rtf("\\pard\\fs24 plain \\b\\cf1 red bold\\b0\\cf0  and \\super sup\\nosupersub  end\\par"
-                                        "\\pard a\\tab b\\par"),
-                                    folder.Path());
-    std::printf("%s\n", html.c_str());
+    const std::string html = PageOf(Rtf("\\pard\\fs24 Hello\\par"), folder.Path());
+    EXPECT_EQ(html.rfind("<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                         "<meta name=Generator content=\"Velmoran Word Processor 4.1.2.0, ",
+                         0),
+              0u)
+        << html;
+    EXPECT_NE(html.find("<style>p{margin-top:0;margin-bottom:0;font-family:Times New Roman;font-size:12pt}</style>"
+                        "\r\n</head>\r\n<body>\r\n<p>Hello</p>\r\n</body>\r\n</html>"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.substr(html.size() - 7), "</html>");
+}
+
+TEST(HtmlWriter, ClipMarkersEncloseExactlyTheBody) {
+    TPageFolder folder;
+    const std::string rtf = Rtf("\\pard One\\par\\pard Two\\par");
+    const std::string page = PageOf(rtf, folder.Path());
+    const std::string clip = PageOf(rtf, folder.Path(), true);
+    const std::string body = BodyOf(page);
+    ASSERT_FALSE(body.empty());
+    EXPECT_EQ(BodyOf(clip), "<!--StartFragment-->\r\n\r\n" + body + "\r\n<!--EndFragment-->\r\n");
+}
+
+TEST(HtmlWriter, RunsAreSpansAroundInlineTags) {
+    struct {
+        const char* rtf;
+        const char* html;
+    } const cases[] = {
+        // bold red on a black regular base
+        {"\\pard\\fs24 plain text here \\b\\cf1 red\\b0\\cf0  more plain text\\par",
+         "plain text here <span style=\"color:red\"><b>red</b></span> more plain text"},
+        // a superscript of 12-point text
+        {"\\pard\\fs24 plain text here \\super sup\\nosupersub  more plain text\\par",
+         "<sup><span style=\"font-size:9.6pt;\">sup</span></sup>"},
+        {"\\pard plain text here \\i\\ul\\strike x\\i0\\ulnone\\strike0  more plain text\\par", "<i><s><u>x</u></s></i>"},
+        {"\\pard plain text here {\\f1 arial} more plain text\\par",
+         "<span style=\"font-family:Arial\">arial</span>"},
+        {"\\pard a  b\\par", "<p>a\xC2\xA0 b</p>"},
+        {"\\pard a\\line  b\\par", "<p>a<br>&nbsp;b</p>"},
+        {"\\pard a\\emdash b\\endash c\\~d\\par", "<p>a\xE2\x80\x94" "b\xE2\x80\x93" "c&nbsp;d</p>"},
+        {"\\pard x < y & z\\par", "<p>x &lt; y &amp; z</p>"},
+        {"\\pard text\\par\\pard\\par\\pard text\\par", "<p>&nbsp;</p>"},
+    };
+    TPageFolder folder;
+    for (const auto& c : cases) {
+        const std::string html = PageOf(Rtf(c.rtf), folder.Path());
+        EXPECT_NE(html.find(c.html), std::string::npos) << c.rtf << "\n" << html;
+    }
+}
+
+TEST(HtmlWriter, LinksAndBookmarksWriteEscapedTargetsAndIds) {
+    TPageFolder folder;
+    struct {
+        const char* instr;
+        const char* html;
+    } const cases[] = {
+        {"HYPERLINK \"www.example.com\"", "<a href=\"http://www.example.com\""},
+        {"HYPERLINK \"http://a.example/?x=1&y=2\"", "<a href=\"http://a.example/?x=1&amp;y=2\""},
+        {"HYPERLINK \"my file.doc\"", "<a href=\"my%20file.doc\""},
+        {"HYPERLINK \"sub\\\\\\\\x y.doc\"", "<a href=\"sub/x%20y.doc\""},
+        {"HYPERLINK \\\\l \"mark\"", "<a href=\"#mark\""},
+        {"HYPERLINK \"http://e.example/\" \\\\o \"say \\\\\"hi\\\\\"\"", "title=\"say &quot;hi&quot;\""},
+    };
+    for (const auto& c : cases) {
+        rtftest::TReadResult r = rtftest::ReadRtfText(
+            Rtf(std::string("\\pard {\\field{\\*\\fldinst ") + c.instr + "}{\\fldrslt link}} after\\par"));
+        ASSERT_TRUE(r.Ok);
+        r.Doc->FileName = folder.Path() + "doc.rtf";
+        const std::string html = WritePage(*r.Doc, folder.Path());
+        EXPECT_NE(html.find(c.html), std::string::npos) << c.instr << "\n" << html;
+        EXPECT_NE(html.find(">link</a> after"), std::string::npos) << html;
+    }
+
+    // A quote in a bookmark's name stays inside its attribute.
+    rtftest::TReadResult r = rtftest::ReadRtfText(Rtf("\\pard a{\\*\\bkmkstart ab}b{\\*\\bkmkend ab}c\\par"));
+    ASSERT_TRUE(r.Ok);
+    for (int i = 0; i < r.Doc->Fields.Count(); ++i) {
+        auto* f = static_cast<TField*>(r.Doc->Fields[i]);
+        if (f->Kind == fkBookmark) f->Instruction = L"a\"b";
+    }
+    EXPECT_NE(WritePage(*r.Doc, folder.Path()).find("a<a id=\"a&quot;b\"></a>b"), std::string::npos);
+}
+
+TEST(HtmlWriter, NotesLinkBothWaysAfterOneSeparatorRuleEach) {
+    TPageFolder folder;
+    const std::string html = PageOf(
+        Rtf("\\pard Text{\\chftn{\\footnote\\pard{\\chftn} Foot text.}} more{\\chftn{\\footnote\\ftnalt\\pard{\\chftn} "
+            "End text.}}\\par"),
+        folder.Path());
+    EXPECT_EQ(Count(html, "<p>&nbsp;</p>\r\n<hr align=\"left\" size=\"1\" width=\"33%\">\r\n"), 2) << html;
+    const size_t foot = html.find("<a id=\"_1\"></a><a href=\"#_0\">1</a> Foot text.");
+    const size_t end = html.find("<a id=\"_3\"></a><a href=\"#_2\">i</a> End text.");
+    EXPECT_NE(html.find("Text<a id=\"_0\"></a><a href=\"#_1\">1</a> more<a id=\"_2\"></a><a href=\"#_3\">i</a>"),
+              std::string::npos)
+        << html;
+    ASSERT_NE(foot, std::string::npos) << html;
+    ASSERT_NE(end, std::string::npos) << html;
+    EXPECT_LT(foot, end);
+}
+
+TEST(HtmlWriter, ListLabelsBordersAndShadingWrapTheParagraphs) {
+    TPageFolder folder;
+    const std::string list = PageOf(
+        Rtf("{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}"
+            "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+            "\\pard\\ls1\\fi-360\\li720 first\\par second\\par"),
+        folder.Path());
+    EXPECT_NE(list.find("<p>1.&nbsp;"), std::string::npos) << list;
+    EXPECT_NE(list.find("<p>2.&nbsp;"), std::string::npos) << list;
+
+    // Two paragraphs in one border with a line between: one outer div and one separator div.
+    const std::string borders = PageOf(
+        Rtf("\\pard\\brdrt\\brdrs\\brdrw10\\brdrb\\brdrs\\brdrw10\\brdrl\\brdrs\\brdrw10\\brdrr\\brdrs\\brdrw10"
+            "\\brdrbtw\\brdrs\\brdrw10 one\\par two\\par\\pard three\\par"),
+        folder.Path());
+    EXPECT_NE(borders.find("<div style=\"border:0.5pt solid black;padding:1pt 4pt 1pt 4pt;\">\r\n<p>one</p>\r\n"
+                           "<div style=\"border-top:0.5pt solid black;padding-bottom:1pt\"></div>\r\n<p>two</p>\r\n"
+                           "</div>\r\n<p>three</p>"),
+              std::string::npos)
+        << borders;
+
+    const std::string shaded = PageOf(Rtf("\\pard\\cbpat1 red back\\par\\pard plain\\par\\pard plain\\par"),
+                                      folder.Path());
+    EXPECT_NE(shaded.find("<div style=\"background:red\">\r\n<p>"), std::string::npos) << shaded;
+    EXPECT_EQ(Count(shaded, "<div"), Count(shaded, "</div>"));
+}
+
+TEST(HtmlWriter, TabsFillTheirLaidOutWidth) {
+    TPageFolder folder;
+    const std::string plain = BodyOf(PageOf(Rtf("\\pard a\\tab b\\par"), folder.Path()));
+    EXPECT_GE(Count(plain, "&nbsp;"), 1) << plain;
+    const std::string dots = BodyOf(PageOf(Rtf("\\pard\\tqr\\tldot\\tx5000 a\\tab b\\par"), folder.Path()));
+    const size_t a = dots.find('a'), b = dots.find('b', a);
+    ASSERT_NE(b, std::string::npos);
+    EXPECT_GE(Count(dots.substr(a, b - a), "."), 20) << dots;
+}
+
+TEST(HtmlWriter, PicturesAreCopiedBesideThePage) {
+    TPageFolder folder;
+    const std::string html = PageOf(
+        Rtf("\\pard x{\\pict\\pngblip\\picw96\\pich96\\picwgoal1440\\pichgoal720 " + PngHex() + "}y\\par"),
+        folder.Path());
+    EXPECT_NE(html.find("x<img border=\"0\" src=\"Img000001.png\" width=\"96\" height=\"48\">y"), std::string::npos)
+        << html;
+    EXPECT_EQ(ReadFile(folder.Path() + "Img000001.png"), docxtest::WhitePng());
+
+    // Symbol-font characters become glyph images; one image per distinct glyph.
+    const std::string symbols = PageOf(Rtf("\\pard {\\f2 aba}\\par"), folder.Path());
+    EXPECT_EQ(Count(symbols, "<img border=\"0\" src=\"symbol"), 3) << symbols;
+    const std::string first = FirstSrc(symbols);
+    EXPECT_EQ(ReadFile(folder.Path() + first).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(Count(symbols, first), 2);
+}
+
+TEST(HtmlWriter, AFailedPictureCopyFailsTheSaveAndEndsTheTemporaryView) {
+    TPageFolder folder;
+    rtftest::TReadResult r = rtftest::ReadRtfText(
+        Rtf("\\pard x{\\pict\\pngblip\\picw96\\pich96\\picwgoal1440\\pichgoal720 " + PngHex() + "}y\\par"));
+    ASSERT_TRUE(r.Ok);
+    // A file stands where the page's folder would be.
+    SaveStringToFile(folder.Path() + "blocker", "x");
+    const int32_t flags = r.Doc->GetFlagStackUsed();
+    EXPECT_EQ(WritePage(*r.Doc, folder.Path() + "blocker\\"), "<failed>");
+    // The temporary view has ended (a scratch document keeps the view it was written in).
+    EXPECT_FALSE(r.Doc->GetStateFlag(sfTempViewMode));
+    EXPECT_EQ(r.Doc->GetFlagStackUsed(), flags);
+}
+
+TEST(HtmlWriter, TheClipIsWrittenIntoAFreshFolderWithFilePictureSources) {
+    TPageFolder folder;
+    const std::string clipFolder = folder.Path() + "clip\\";
+    ForceFolder(clipFolder);
+    SaveStringToFile(clipFolder + "stale.png", "old");
+    rtftest::TReadResult r = rtftest::ReadRtfText(
+        Rtf("\\pard x{\\pict\\pngblip\\picw96\\pich96\\picwgoal1440\\pichgoal720 " + PngHex() + "}y\\par"));
+    ASSERT_TRUE(r.Ok);
+    formatstest::TWriterScope writer(kFormatHtml, WriteHtml);
+    TDocRangeRec range{};
+    r.Doc->GetMainTextRange(range);
+    ASSERT_TRUE(WriteHtmlClipPage(*r.Doc, range, clipFolder));
+    EXPECT_FALSE(FileExists(clipFolder + "stale.png"));
+    const std::string html = ReadFile(clipFolder + "clip.htm");
+    EXPECT_NE(html.find("<body>\r\n<!--StartFragment-->\r\n\r\n<p>x<img"), std::string::npos) << html;
+    EXPECT_NE(html.find("\r\n<!--EndFragment-->\r\n</body>"), std::string::npos);
+    // "Img", the tick count, six digits: the picture lies beside the page and is named by its full path.
+    const std::string src = FirstSrc(html);
+    ASSERT_EQ(src.rfind("file://", 0), 0u) << src;
+    const std::string name = src.substr(src.rfind('/') + 1);
+    EXPECT_EQ(name.rfind("Img", 0), 0u);
+    EXPECT_EQ(name.substr(name.size() - 10), "000001.png");
+    EXPECT_GT(name.size(), 3 + 6 + 4u);
+    EXPECT_EQ(ReadFile(clipFolder + name), docxtest::WhitePng());
 }
