@@ -72,7 +72,7 @@ void THtmlWriteState::WriteHorizontalLine(TShape& shape) {
     if (pct >= 10 && pct <= 1000) {
         const int32_t percent = pct / 10, side = (100 - percent) / 2;
         width = std::to_string(percent) + "%;margin-left:" + std::to_string(side) + "%;margin-right:" +
-                std::to_string(side) + "%;";
+                std::to_string(side) + "%";
     } else {
         const int32_t w = props.GetProp(spWidthHR);
         width = w < 1 ? std::string("100%") : TwipsToCss(w);

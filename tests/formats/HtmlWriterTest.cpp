@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "DocxReaderSupport.h"
 #include "HtmlWriterSupport.h"
 #include "document/Field.h"
+#include "document/shapes/Shape.h"
 #include "formats/html/HtmlClip.h"
 
 using namespace htmlwtest;
@@ -267,4 +269,89 @@ TEST(HtmlWriter, TheClipIsWrittenIntoAFreshFolderWithFilePictureSources) {
     EXPECT_EQ(name.substr(name.size() - 10), "000001.png");
     EXPECT_GT(name.size(), 3 + 6 + 4u);
     EXPECT_EQ(ReadFile(clipFolder + name), docxtest::WhitePng());
+}
+
+TEST(HtmlWriter, TablesShareOneGridOfEveryCellEdge) {
+    struct {
+        const char* name;
+        const char* rtf;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+        int cells;  // td elements, fillers included
+    } const cases[] = {
+        {"all rows cover all columns",
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+         "\\trowd\\cellx2000\\cellx4000\\pard\\intbl C\\cell D\\cell\\row\\pard after\\par",
+         {"<table style=\"border-spacing:0;border-collapse:collapse;width:200pt\">\r\n<tr>\r\n"
+          "<td valign=\"top\" style=\"width:100pt;padding:0;border:none\">\r\n<p>A</p>\r\n</td>",
+          "</table>\r\n<p>after</p>"},
+         {"colspan", "height:0;border:none"},
+         4},
+        {"rows split differently",
+         "\\trowd\\cellx2000\\cellx5000\\pard\\intbl A\\cell B\\cell\\row"
+         "\\trowd\\cellx3000\\cellx5000\\pard\\intbl C\\cell D\\cell\\row\\pard after\\par",
+         {"<td valign=\"top\" colspan=\"2\" style=\"padding:0;border:none\">\r\n<p>B</p>",
+          "<td valign=\"top\" colspan=\"2\" style=\"padding:0;border:none\">\r\n<p>C</p>",
+          "<tr style=\"height:0;border:none\">\r\n<td style=\"width:100pt;border:none\"></td>\r\n"
+          "<td style=\"width:50pt;border:none\"></td>\r\n<td style=\"width:100pt;border:none\"></td>\r\n</tr>"},
+         {},
+         7},
+        {"a vertical merge",
+         "\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+         "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl hidden\\cell D\\cell\\row\\pard after\\par",
+         {"<td valign=\"top\" rowspan=\"2\" style=\"width:100pt;", "<tr>\r\n<td valign=\"top\" style=\"padding:0;border:none\">\r\n<p>D</p>"},
+         {"hidden"},
+         3},
+        {"a preferred width of 100 %",
+         "\\trowd\\trftsWidth2\\trwWidth5000\\cellx2000\\cellx8000\\pard\\intbl A\\cell B\\cell\\row\\pard after\\par",
+         {"width:100%\">", "style=\"width:25.00%;", "style=\"width:75.00%;"},
+         {},
+         2},
+        {"a centred table",
+         "\\trowd\\trqc\\cellx2000\\pard\\intbl A\\cell\\row\\pard after\\par",
+         {"width:100pt;margin-left:auto;margin-right:auto\">"},
+         {},
+         1},
+        {"an indented table with cell margins, borders and shading",
+         "\\trowd\\trleft720\\trpaddl108\\trpaddfl3\\clcbpat1\\clbrdrt\\brdrs\\brdrw20\\clbrdrb\\brdrs\\brdrw20"
+         "\\cellx2720\\pard\\intbl A\\cell\\row\\pard after\\par",
+         {"margin-left:36pt;width:100pt\">", "background:red;", "border-top:1pt solid black;"},
+         {},
+         1},
+    };
+    TPageFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string html = PageOf(Rtf(c.rtf), folder.Path());
+        for (const char* p : c.present) EXPECT_NE(html.find(p), std::string::npos) << p << "\n" << html;
+        for (const char* a : c.absent) EXPECT_EQ(html.find(a), std::string::npos) << a << "\n" << html;
+        EXPECT_EQ(Count(html, "<td"), c.cells) << html;
+        EXPECT_EQ(Count(html, "<td"), Count(html, "</td>"));
+        EXPECT_EQ(Count(html, "<tr"), Count(html, "</tr>"));
+    }
+}
+
+TEST(HtmlWriter, HorizontalLinesAreStyledRules) {
+    struct {
+        std::vector<std::pair<int32_t, int32_t>> props;
+        const char* html;
+    } const cases[] = {
+        {{{spPctHR, 500}, {spAlignHR, 1}}, "<hr style=\"width:50%;margin-left:25%;margin-right:25%;height:1.5pt;"},
+        {{{spPctHR, 0}, {spWidthHR, 4500}, {spAlignHR, 2}, {spHeightHR, 40}, {spFillColor, 255}},
+         "<hr style=\"width:225pt;height:2pt;background:red;border:0;text-align:right;margin-right:0\">"},
+        {{{spPctHR, 1000}, {spAlignHR, 0}, {spHeightHR, 1}},
+         "<hr style=\"width:100%;margin-left:0%;margin-right:0%;height:1.5pt;"},
+    };
+    TPageFolder folder;
+    for (const auto& c : cases) {
+        rtftest::TReadResult r = rtftest::ReadRtfText(
+            Rtf("\\pard a{\\pict\\pngblip\\picw96\\pich96\\picwgoal1440\\pichgoal720 " + PngHex() + "}b\\par"));
+        ASSERT_TRUE(r.Ok);
+        ASSERT_EQ(r.Doc->Shapes.Count(), 1);
+        auto* shape = static_cast<TShape*>(r.Doc->Shapes[0]);
+        for (const auto& p : c.props) shape->Props->SetProp(p.first, p.second);
+        const std::string html = WritePage(*r.Doc, folder.Path());
+        EXPECT_NE(html.find(std::string("a") + c.html), std::string::npos) << html;
+        EXPECT_EQ(html.find("<img"), std::string::npos);
+    }
 }
