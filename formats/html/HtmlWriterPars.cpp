@@ -507,7 +507,12 @@ void THtmlWriteState::WriteParagraph() {
         if (at < labelEnd) labelChar += count;
         else charIndex += count;
     };
+    HighSurrogate = 0;
     for (int32_t at = 0; at < n;) {
+        if (HighSurrogate && !(p[at] == 0 && p[at + 1] == ckUnicodeChar)) {
+            Pending += "\xEF\xBF\xBD";
+            HighSurrogate = 0;
+        }
         if (p[at] != 0) {
             const int32_t run = TextRunLength(p + at, n - at);
             std::wstring text = CodePageToWide(std::string_view(reinterpret_cast<const char*>(p + at),
@@ -619,9 +624,22 @@ void THtmlWriteState::WriteParagraph() {
                 break;
             }
             case ckUnicodeChar: {
+                const wchar_t high = HighSurrogate;
+                HighSurrogate = 0;
                 const wchar_t c = static_cast<wchar_t>(value & 0xFFFF);
-                if (IsSymbolFont(Cur[cpFont])) WriteSymbolGlyph(0xF000 + (static_cast<uint32_t>(c) & 0xFF));
-                else Pending += HtmlEscapeText(std::wstring_view(&c, 1), false);
+                if (IsSymbolFont(Cur[cpFont])) {
+                    WriteSymbolGlyph(0xF000 + (static_cast<uint32_t>(c) & 0xFF));
+                } else if (c >= 0xD800 && c <= 0xDBFF) {
+                    // A character above the 16-bit range comes as two units: they are converted together.
+                    if (high) Pending += "\xEF\xBF\xBD";
+                    HighSurrogate = c;
+                    break;
+                } else if (c >= 0xDC00 && c <= 0xDFFF && high) {
+                    const wchar_t pair[2] = {high, c};
+                    Pending += HtmlEscapeText(std::wstring_view(pair, 2), false);
+                } else {
+                    Pending += HtmlEscapeText(std::wstring_view(&c, 1), false);
+                }
                 lineStart = false;
                 break;
             }
@@ -633,6 +651,8 @@ void THtmlWriteState::WriteParagraph() {
             default: lineStart = true; break;  // section break, cell end, row end
         }
     }
+    if (HighSurrogate) Pending += "\xEF\xBF\xBD";
+    HighSurrogate = 0;
     FlushRun();
     if (dropCap) Emit("</span>");
     if (OpenLink) {

@@ -1,7 +1,9 @@
 // The HTML writer: encodings, the page frame, runs, links, anchors, notes, lists, borders and pictures.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "DocxReaderSupport.h"
@@ -9,6 +11,7 @@
 #include "document/Field.h"
 #include "document/shapes/Shape.h"
 #include "formats/html/HtmlClip.h"
+#include "foundation/CodePages.h"
 
 using namespace htmlwtest;
 
@@ -119,6 +122,9 @@ TEST(HtmlWriter, RunsAreSpansAroundInlineTags) {
         {"\\pard a\\emdash b\\endash c\\~d\\par", "<p>a\xE2\x80\x94" "b\xE2\x80\x93" "c&nbsp;d</p>"},
         {"\\pard x < y & z\\par", "<p>x &lt; y &amp; z</p>"},
         {"\\pard text\\par\\pard\\par\\pard text\\par", "<p>&nbsp;</p>"},
+        // a character beyond 16 bits, and a lone half of a pair
+        {"\\pard x\\u-10179?\\u-8704?y\\par", "<p>x\xF0\x9F\x98\x80y</p>"},
+        {"\\pard x\\u-10179?y\\par", "<p>x\xEF\xBF\xBDy</p>"},
     };
     TPageFolder folder;
     for (const auto& c : cases) {
@@ -353,5 +359,89 @@ TEST(HtmlWriter, HorizontalLinesAreStyledRules) {
         const std::string html = WritePage(*r.Doc, folder.Path());
         EXPECT_NE(html.find(std::string("a") + c.html), std::string::npos) << html;
         EXPECT_EQ(html.find("<img"), std::string::npos);
+    }
+}
+
+namespace {
+
+// The text a browser shows, roughly: tags dropped, the entities we write decoded, runs of white space as one.
+std::string VisibleText(const std::string& html) {
+    std::string body = BodyOf(html), out;
+    for (size_t i = 0; i < body.size();) {
+        if (body[i] == '<') {
+            const size_t end = body.find('>', i);
+            if (end == std::string::npos) break;
+            const std::string tag = body.substr(i, end - i + 1);
+            if (tag.rfind("<p", 0) == 0 || tag.rfind("<br", 0) == 0 || tag.rfind("<td", 0) == 0 ||
+                tag.rfind("<sup", 0) == 0)
+                out += ' ';
+            i = end + 1;
+            continue;
+        }
+        static const std::pair<const char*, const char*> kEntities[] = {
+            {"&nbsp;", " "}, {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&shy;", ""}};
+        bool entity = false;
+        for (const auto& e : kEntities)
+            if (body.compare(i, std::strlen(e.first), e.first) == 0) {
+                out += e.second;
+                i += std::strlen(e.first);
+                entity = true;
+                break;
+            }
+        if (entity) continue;
+        if (body.compare(i, 2, "\xC2\xA0") == 0) {
+            out += ' ';
+            i += 2;
+            continue;
+        }
+        out += body[i] == '\r' || body[i] == '\n' ? ' ' : body[i];
+        ++i;
+    }
+    return out;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (char c : text) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+// Documents of other programs: every word of the main text reaches the page in order, and the page's elements
+// are balanced.
+TEST(HtmlWriter, FixturePagesKeepEveryWordInOrder) {
+    TPageFolder folder;
+    for (const char* name : {"PANDOC_TABLES", "PANDOC_LISTS", "PANDOC_NOTES", "PANDOC_PICTURE", "ABIWORD_SECTIONS",
+                             "ABIWORD_TABLES", "ABIWORD_NOTES", "ABIWORD_LISTTEXT"}) {
+        SCOPED_TRACE(name);
+        rtftest::TReadResult r = rtftest::ReadRtfText(formatstest::ResourceBytes(name, "RTFFIX"));
+        ASSERT_TRUE(r.Ok);
+        TDocRangeRec range{};
+        r.Doc->GetMainTextRange(range);
+        std::wstring text;
+        r.Doc->GetRangeTextW(range, 0, text);
+        const std::string html = WritePage(*r.Doc, folder.Path());
+        ASSERT_NE(html, "<failed>");
+        const std::vector<std::string> expected = Words(WideToUtf8(text)), written = Words(VisibleText(html));
+        ASSERT_FALSE(expected.empty());
+        size_t at = 0;
+        for (const std::string& w : expected) {
+            while (at < written.size() && written[at] != w) ++at;
+            ASSERT_LT(at, written.size()) << "missing or out of order: " << w << "\n" << WideToUtf8(text) << "\n" << html;
+            ++at;
+        }
+        for (const auto& tag : {std::pair<const char*, const char*>{"<p", "</p>"}, {"<td", "</td>"}, {"<tr", "</tr>"},
+                                {"<table", "</table>"}, {"<div", "</div>"}, {"<span", "</span>"}, {"<a ", "</a>"}})
+            EXPECT_EQ(Count(html, tag.first), Count(html, tag.second)) << tag.first;
     }
 }
