@@ -99,6 +99,7 @@ public:
     bool InToc = false;
     int32_t ParIndex = 0;
     bool ParLaidOut = false;
+    std::string ParTag;            // the open tag of the paragraph being written
     wchar_t HighSurrogate = 0;     // the first unit of a pair waiting for its second
     bool BorderOpen = false;       // a border div waits for the last paragraph of its span
     int32_t ParagraphsLast = 0;    // the last paragraph of the current WriteParagraphs call

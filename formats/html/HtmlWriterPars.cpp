@@ -459,7 +459,8 @@ void THtmlWriteState::WriteParagraph() {
     TParFormatRec f = SpacedFormat(i);
     RemoveEqualParProps(f, BasePar);
     const std::string css = WriteParCss(f);
-    Emit(css.empty() ? std::string("<p>") : "<p style=\"" + css + "\">");
+    ParTag = css.empty() ? std::string("<p>") : "<p style=\"" + css + "\">";
+    Emit(ParTag);
 
     // Floating pictures anchored here come first.
     Cur = DefaultCharFormat;
@@ -668,7 +669,12 @@ void THtmlWriteState::WriteParagraph() {
         WriteRunCss(mark, open, close, false);
         Emit(open + "&nbsp;" + close);
     }
-    Emit("</p>\r\n");
+    // After a rule at its end the paragraph opened again holds nothing: it goes.
+    if (par.GetCharCount() > 1 && Out.size() >= ParTag.size() &&
+        Out.compare(Out.size() - ParTag.size(), ParTag.size(), ParTag) == 0 && (par.Flags & pfHasHorizontalLines))
+        Out.resize(Out.size() - ParTag.size());
+    else
+        Emit("</p>\r\n");
     if (shaded) Emit("</div>\r\n");
     if (closeBorder && BorderOpen) {
         Emit("</div>\r\n");

@@ -85,8 +85,16 @@ void THtmlWriteState::WriteHorizontalLine(TShape& shape) {
     if (height < 2 || height > 31680) height = 30;
     int32_t fill = props.GetProp(spFillColor);
     if (fill == kUndefined) fill = 0x808080;
-    Pending += "<hr style=\"width:" + width + ";height:" + TwipsToCss(height) + ";background:" + ColorToHtml(fill) +
-               ";border:0" + align + "\">";
+    const std::string rule = "<hr style=\"width:" + width + ";height:" + TwipsToCss(height) + ";background:" +
+                             ColorToHtml(fill) + ";border:0" + align + "\">";
+    // A rule cannot stand inside a p element: the paragraph is closed around it and opened again after it, and
+    // a paragraph that holds nothing else gives the rule alone.
+    FlushRun();
+    if (Out.size() >= ParTag.size() && Out.compare(Out.size() - ParTag.size(), ParTag.size(), ParTag) == 0)
+        Out.resize(Out.size() - ParTag.size());
+    else
+        Out += "</p>\r\n";
+    Out += rule + "\r\n" + ParTag;
 }
 
 void THtmlWriteState::WritePicture(TShape& shape) {

@@ -337,7 +337,7 @@ TEST(HtmlWriter, TablesShareOneGridOfEveryCellEdge) {
     }
 }
 
-TEST(HtmlWriter, HorizontalLinesAreStyledRules) {
+TEST(HtmlWriter, HorizontalLinesAreStyledRulesBetweenParagraphs) {
     struct {
         std::vector<std::pair<int32_t, int32_t>> props;
         const char* html;
@@ -357,9 +357,21 @@ TEST(HtmlWriter, HorizontalLinesAreStyledRules) {
         auto* shape = static_cast<TShape*>(r.Doc->Shapes[0]);
         for (const auto& p : c.props) shape->Props->SetProp(p.first, p.second);
         const std::string html = WritePage(*r.Doc, folder.Path());
-        EXPECT_NE(html.find(std::string("a") + c.html), std::string::npos) << html;
+        // The paragraph is closed around the rule, which cannot stand inside it.
+        EXPECT_NE(html.find(std::string("<p>a</p>\r\n") + c.html), std::string::npos) << html;
+        EXPECT_NE(html.find("\">\r\n<p>b</p>"), std::string::npos) << html;
         EXPECT_EQ(html.find("<img"), std::string::npos);
     }
+    // A paragraph that holds only the rule gives the rule alone.
+    rtftest::TReadResult r = rtftest::ReadRtfText(
+        Rtf("\\pard a\\par\\pard {\\pict\\pngblip\\picw96\\pich96\\picwgoal1440\\pichgoal720 " + PngHex() +
+            "}\\par\\pard b\\par"));
+    ASSERT_TRUE(r.Ok);
+    static_cast<TShape*>(r.Doc->Shapes[0])->Props->SetProp(spPctHR, 1000);
+    const std::string html = WritePage(*r.Doc, folder.Path());
+    EXPECT_NE(html.find("<p>a</p>\r\n<hr style=\"width:100%;"), std::string::npos) << html;
+    EXPECT_NE(html.find("\">\r\n<p>b</p>"), std::string::npos) << html;
+    EXPECT_EQ(Count(html, "<p"), 2) << html;
 }
 
 namespace {
