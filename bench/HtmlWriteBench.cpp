@@ -1,0 +1,69 @@
+// Benchmarks of the HTML writer: the 1,000-page benchmark document written as a web page into memory (the first
+// write paginates; the timed ones find the layout done, so pagination stays apart), prose and the structured
+// variant with lists and tables.
+#include <cstdio>
+#include <string>
+
+#include "Bench.h"
+#include "RtfDocumentBuilder.h"
+#include "document/Doc.h"
+#include "formats/DocFormat.h"
+#include "formats/DocSave.h"
+#include "formats/html/HtmlWriter.h"
+#include "foundation/Files.h"
+#include "foundation/Memory.h"
+#include "foundation/ProgramFolders.h"
+#include "layout/LayoutEngine.h"
+
+namespace {
+
+constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
+
+uint8_t SavePage(TDoc& doc, TMemory& out) {
+    out.Clear();
+    TDocSavingOptions options;
+    options.Target = 1;
+    options.Memory = &out;
+    options.Flags = dsHtml;
+    doc.GetMainTextRange(options.Range);
+    return doc.Save(options);
+}
+
+void Measure(const char* label, TDoc& doc, const std::string& folder) {
+    THtmlPageOptions page;
+    page.PagePath = folder + "page.htm";
+    THtmlPageScope scope(page);
+    TMemory out;
+    if (SavePage(doc, out) != 0) {
+        std::printf("  (writing %s failed)\n", label);
+        return;
+    }
+    const std::string name = std::string("Write as a web page, ") + label + " (per document)";
+    const double seconds = Bench(name.c_str(), 1, [&] { gBenchSink = SavePage(doc, out); });
+    std::printf("  (%.1f ms per page, the budget is 500 ms; %.2f MB of HTML)\n", seconds * 1000.0,
+                static_cast<double>(out.Length()) / 1048576.0);
+}
+
+void RunHtmlWriteBenchmarks() {
+    InitLayoutEngine();
+    InstallHtmlWriter();
+    std::string folder = GetCurrentFolder();
+    AddTrailingBackslash(folder);
+    folder += "htmlwritebench\\";
+    ForceFolder(folder);
+    {
+        TDoc doc(true);
+        docbench::BuildLongDocument(doc, kParagraphs);
+        Measure("prose", doc, folder);
+    }
+    {
+        TDoc doc(true);
+        docbench::BuildStructuredDocument(doc, kParagraphs);
+        Measure("lists and tables", doc, folder);
+    }
+    DeleteFolderTree(folder);
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("html-write", RunHtmlWriteBenchmarks);
