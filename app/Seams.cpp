@@ -68,6 +68,7 @@ void InstallSeams() {
 
 void RemoveSeams() {
     RemoveWindowCommandSeams();
+    SetHtmlClipServices({});
     RemoveSaveSeams();
     TFieldCommandServices fields = FieldCommandServices();
     fields.openHyperlinkTarget = nullptr;
