@@ -99,6 +99,7 @@ public:
     bool InToc = false;
     int32_t ParIndex = 0;
     bool ParLaidOut = false;
+    int32_t LabelScale = 0;        // while a list label's picture is written: its scale
     std::string ParTag;            // the open tag of the paragraph being written
     wchar_t HighSurrogate = 0;     // the first unit of a pair waiting for its second
     bool BorderOpen = false;       // a border div waits for the last paragraph of its span

@@ -646,7 +646,11 @@ void THtmlWriteState::WriteParagraph() {
             }
             case ckAnchoredObject:
                 if (!(Ctx.Options.Flags & dsNoObjects))
-                    if (auto* shape = ObjectOf<TShape>(static_cast<THandle>(value))) WritePicture(*shape);
+                    if (auto* shape = ObjectOf<TShape>(static_cast<THandle>(value))) {
+                        LabelScale = thisChar < 0 && par.ListLabel ? par.ListLabel->LabelPictureScale : 0;
+                        WritePicture(*shape);
+                        LabelScale = 0;
+                    }
                 lineStart = false;
                 break;
             default: lineStart = true; break;  // section break, cell end, row end

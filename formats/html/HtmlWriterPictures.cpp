@@ -120,6 +120,11 @@ void THtmlWriteState::WritePicture(TShape& shape) {
     FlushRun();
     Out += "<img border=\"0\" src=\"" + HtmlAttrText(std::string_view(PictureSource(name))) + "\"";
     const TShapeProps& props = *shape.Props;
+    // A picture fitted to its room inside a cell takes the cell's width.
+    if (props.FitToPage && Doc.GetPar(ParIndex)->Format.InTable) {
+        Out += " style=\"width:100%;max-height:100%\">";
+        return;
+    }
     const bool floating = props.LayoutKind != lkInline;
     int32_t width = 0, height = 0;
     if (floating) {
@@ -146,6 +151,7 @@ void THtmlWriteState::WritePicture(TShape& shape) {
     } else {
         int32_t sx = 100, sy = 100;
         shape.GetScale(sx, sy);
+        if (LabelScale > 0) sx = sy = LabelScale;  // a picture bullet takes its label's scale
         width = static_cast<int32_t>(static_cast<int64_t>(props.NaturalWidth) * sx / 100);
         height = static_cast<int32_t>(static_cast<int64_t>(props.NaturalHeight) * sy / 100);
     }

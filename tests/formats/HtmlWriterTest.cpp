@@ -164,6 +164,15 @@ TEST(HtmlWriter, LinksAndBookmarksWriteEscapedTargetsAndIds) {
         if (f->Kind == fkBookmark) f->Instruction = L"a\"b";
     }
     EXPECT_NE(WritePage(*r.Doc, folder.Path()).find("a<a id=\"a&quot;b\"></a>b"), std::string::npos);
+
+    // A quote in a face name neither ends a span's style nor breaks the head's rule.
+    const std::string faces = PageOf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}{\\f3 Bad\"Face<x>;}}"
+                                     "\\pard plain text here {\\f3 odd} more plain text\\par}",
+                                     folder.Path());
+    EXPECT_NE(faces.find("<span style=\"font-family:BadFacex\">odd</span>"), std::string::npos) << faces;
+    const std::string headFace = PageOf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Bad\"Face<x>;}}\\pard text\\par}",
+                                        folder.Path());
+    EXPECT_NE(headFace.find("font-family:BadFacex;"), std::string::npos) << headFace;
 }
 
 TEST(HtmlWriter, NotesLinkBothWaysAfterOneSeparatorRuleEach) {
