@@ -85,7 +85,7 @@ public:
     int32_t GlyphCounter = 0;
     int32_t PictureCounter = 0;
     std::unordered_map<const TShape*, std::string> PictureNames;
-    bool PictureFolderMade = false;
+    std::unordered_map<std::string, int32_t> FillerWidths;  // tab fillers measured, by font and filler
 
     // One paragraph being written.
     TCharFormatRec Cur{};

@@ -386,9 +386,15 @@ void THtmlWriteState::WriteTab(int32_t charIndex, const TPar& par, int32_t leade
     }
     const int32_t k = charIndex - line->FirstChar;
     const int32_t width = line->X(k + 1) - line->X(k);
-    // The filler's width in twips, measured in the run's font at a size given in twips.
+    // The filler's width in twips, measured in the run's font at a size given in twips; once per font and filler.
+    const std::string key = std::to_string(Cur[cpFont]) + "/" + std::to_string(Cur[cpSize]) + "/" +
+                            std::to_string(Cur[cpBold] > 0) + std::to_string(Cur[cpItalic] > 0) + "/" +
+                            std::to_string(fill);
     int32_t charWidth = 0;
-    if (HDC dc = CreateCompatibleDC(nullptr)) {
+    const auto known = FillerWidths.find(key);
+    if (known != FillerWidths.end()) {
+        charWidth = known->second;
+    } else if (HDC dc = CreateCompatibleDC(nullptr)) {
         const int32_t halfPoints = Cur[cpSize] != kUndefined ? Cur[cpSize] : 20;
         const std::wstring face = CodePageToWide(GetFontEntryName(Cur[cpFont]), 1252);
         HFONT font = CreateFontW(-halfPoints * 10, 0, 0, 0, Cur[cpBold] > 0 ? FW_BOLD : FW_NORMAL,
@@ -402,6 +408,7 @@ void THtmlWriteState::WriteTab(int32_t charIndex, const TPar& par, int32_t leade
             DeleteObject(font);
         }
         DeleteDC(dc);
+        FillerWidths[key] = charWidth;
     }
     if (charWidth <= 0 || width <= 0) {
         Pending += "&nbsp;";

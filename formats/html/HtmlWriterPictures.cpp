@@ -175,7 +175,11 @@ void THtmlWriteState::WriteSymbolGlyph(uint32_t code) {
             break;
         }
     if (!found) {
-        glyph.Name = Page.PictureFolder + "symbol" + std::to_string(GetPositiveTickCount() + ++GlyphCounter) + ".png";
+        // Never over a file of an earlier page in the same folder.
+        do {
+            glyph.Name = Page.PictureFolder + "symbol" +
+                         std::to_string(static_cast<int64_t>(GetPositiveTickCount()) + ++GlyphCounter) + ".png";
+        } while (PathExists(PageFolder() + glyph.Name));
         const std::string path = PageFolder() + glyph.Name;
         ForceFolder(ExtractFilePath(path));
         const std::wstring face = CodePageToWide(GetFontEntryName(glyph.Font), 1252);
