@@ -466,3 +466,35 @@ TEST(HtmlWriter, FixturePagesKeepEveryWordInOrder) {
             EXPECT_EQ(Count(html, tag.first), Count(html, tag.second)) << tag.first;
     }
 }
+
+// Saved to the document's own file: the page and its pictures beside it, the document's saved state untouched.
+TEST(HtmlWriter, AFileTargetGetsThePageWithItsPicturesBesideIt) {
+    TPageFolder folder;
+    rtftest::TReadResult r = rtftest::ReadRtfText(
+        Rtf("\\pard Page {\\pict\\pngblip\\picw96\\pich96\\picwgoal1440\\pichgoal720 " + PngHex() + "}\\par"));
+    ASSERT_TRUE(r.Ok);
+    formatstest::TWriterScope writer(kFormatHtml, WriteHtml);
+    THtmlPageOptions page;
+    page.PictureFolder = "page_files\\";
+    page.Title = L"A \"title\" <here>";
+    page.Author = L"Ann \"A\" Author";
+    THtmlPageScope scope(page);
+    r.Doc->FileName = folder.Path() + "page.htm";
+    r.Doc->SetModified(true);
+    TDocSavingOptions options;
+    options.Flags = dsHtml;
+    r.Doc->GetMainTextRange(options.Range);
+    ASSERT_EQ(r.Doc->Save(options), 0);
+    r.Doc->CloseFile();
+    EXPECT_TRUE(r.Doc->NeedsSaving());
+    const std::string html = ReadFile(folder.Path() + "page.htm");
+    EXPECT_EQ(html.rfind("<html>\r\n<head>", 0), 0u) << html;
+    EXPECT_NE(html.find("<title>A &quot;title&quot; &lt;here&gt;</title>\r\n"
+                        "<meta name=\"Author\" content=\"Ann &quot;A&quot; Author\">\r\n"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("Page <img border=\"0\" src=\"page_files/Img000001.png\" width=\"96\" height=\"48\">"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(ReadFile(folder.Path() + "page_files\\Img000001.png"), docxtest::WhitePng());
+}
