@@ -227,9 +227,9 @@ void THtmlWriteState::CollectBaseFormats() {
     BaseChar[cpStrike] = 0;
     BaseChar[cpDoubleStrike] = 0;
     BaseChar[cpHighlight] = kAutoColorValue;
-    // Against the default with its colour resolved as the runs' are: automatic black text needs no rule.
+    // Against the default as a browser shows it: black text needs no rule, white text on a dark page does.
     TCharFormatRec resolvedDefault = DefaultCharFormat;
-    resolvedDefault[cpColor] = AutoTextColor(resolvedDefault[cpColor], Doc.GetStoryFirstPar(stMain));
+    resolvedDefault[cpColor] = 0;
     TCharFormatRec charDiff = BaseChar;
     RemoveEqualCharProps(charDiff, resolvedDefault);
     charDiff[cpFont] = BaseChar[cpFont] == kUndefined ? DefaultCharFormat[cpFont] : BaseChar[cpFont];

@@ -498,3 +498,41 @@ TEST(HtmlWriter, AFileTargetGetsThePageWithItsPicturesBesideIt) {
         << html;
     EXPECT_EQ(ReadFile(folder.Path() + "page_files\\Img000001.png"), docxtest::WhitePng());
 }
+
+// The page background: its colour on the body, automatic text made readable on it, its picture copied.
+TEST(HtmlWriter, ThePageBackgroundColoursTheBodyAndItsAutomaticText) {
+    TPageFolder folder;
+    const std::string picture = folder.Path() + "Back Ground.PNG";
+    SaveStringToFile(picture, docxtest::WhitePng());
+    struct {
+        int32_t color;
+        std::string picture;
+        const char* body;
+        const char* rule;
+    } const cases[] = {
+        {0x800000, "", "<body bgcolor=navy>\r\n", "font-size:12pt;color:white}"},
+        {0x00FFFF, "", "<body bgcolor=yellow>\r\n", "font-size:12pt}"},
+        {static_cast<int32_t>(0x80000000u), picture, "<body background=\"Img000001.png\">\r\n", "font-size:12pt}"},
+    };
+    for (const auto& c : cases) {
+        rtftest::TReadResult r = rtftest::ReadRtfText(Rtf("\\pard\\fs24 Text\\par"));
+        ASSERT_TRUE(r.Ok);
+        formatstest::TWriterScope writer(kFormatHtml, WriteHtml);
+        THtmlPageOptions page;
+        page.PagePath = folder.Path() + "page" + std::to_string(c.color) + ".htm";
+        page.BackColor = c.color;
+        page.BackPicture = c.picture;
+        THtmlPageScope scope(page);
+        TMemory out;
+        TDocSavingOptions options;
+        options.Target = 1;
+        options.Memory = &out;
+        options.Flags = dsHtml;
+        r.Doc->GetMainTextRange(options.Range);
+        ASSERT_EQ(r.Doc->Save(options), 0);
+        const std::string html(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Length()));
+        EXPECT_NE(html.find(c.body), std::string::npos) << html;
+        EXPECT_NE(html.find(c.rule), std::string::npos) << html;
+        if (!c.picture.empty()) EXPECT_EQ(ReadFile(folder.Path() + "Img000001.png"), docxtest::WhitePng());
+    }
+}
