@@ -2,6 +2,7 @@
 // write paginates; the timed ones find the layout done, so pagination stays apart), prose and the structured
 // variant with lists and tables.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "Bench.h"
@@ -42,6 +43,9 @@ void Measure(const char* label, TDoc& doc, const std::string& folder) {
     const double seconds = Bench(name.c_str(), 1, [&] { gBenchSink = SavePage(doc, out); });
     std::printf("  (%.1f ms per page, the budget is 500 ms; %.2f MB of HTML)\n", seconds * 1000.0,
                 static_cast<double>(out.Length()) / 1048576.0);
+    if (getenv("VELMORAN_KEEP_HTML"))
+        SaveStringToFile(folder + (label[0] == 'p' ? "long.htm" : "structured.htm"),
+                         std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Length())));
 }
 
 void RunHtmlWriteBenchmarks() {
@@ -61,7 +65,7 @@ void RunHtmlWriteBenchmarks() {
         docbench::BuildStructuredDocument(doc, kParagraphs);
         Measure("lists and tables", doc, folder);
     }
-    DeleteFolderTree(folder);
+    if (!getenv("VELMORAN_KEEP_HTML")) DeleteFolderTree(folder);
 }
 
 }  // namespace

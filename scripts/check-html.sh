@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Not in CI. Writes HTML pages through the writer (the tests' small documents and the RTF fixtures of other
-# programs), then lets xmllint (HTML mode), pandoc and LibreOffice (headless), as black boxes, read each one:
-# xmllint's complaints are counted, and the words pandoc and LibreOffice find are printed beside the words of
-# the page's own text. Needs xmllint, pandoc, python3 and (optional) soffice.
+# Not in CI. Writes HTML pages through the writer (the tests' small documents, the RTF fixtures of other
+# programs and the 1,000-page benchmark documents), then lets xmllint (HTML mode), pandoc and LibreOffice
+# (headless), as black boxes, read each one: xmllint's complaints are counted, and the words pandoc and
+# LibreOffice find are printed beside the words of the page's own text. Needs xmllint, pandoc, python3 and
+# (optional) soffice; NO_SOFFICE=1 leaves LibreOffice out.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
@@ -13,6 +14,10 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 VELMORAN_HTML_DIR=$out wine "$build_dir/tests/formats_tests.exe" --gtest_filter='HtmlWriter.*' >/dev/null
+# The 1,000-page benchmark documents as pages.
+cmake --build "$build_dir" --target velmoran_bench >/dev/null
+(cd "$build_dir" && VELMORAN_KEEP_HTML=1 wine bench/velmoran_bench.exe html-write >/dev/null \
+    && cp htmlwritebench/*.htm "$out"/ && rm -rf htmlwritebench)
 profile=$out/lo-profile
 for f in "$out"/*.htm; do
     base=${f%.htm}
