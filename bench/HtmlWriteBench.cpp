@@ -1,6 +1,8 @@
 // Benchmarks of the HTML writer: the 1,000-page benchmark document written as a web page into memory (the first
 // write paginates; the timed ones find the layout done, so pagination stays apart), prose and the structured
 // variant with lists and tables.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,13 +10,20 @@
 #include "Bench.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
+#include "document/styles/StyleList.h"
+#include "document/styles/StyleManager.h"
 #include "formats/DocFormat.h"
 #include "formats/DocSave.h"
+#include "formats/FormatsEngine.h"
+#include "formats/html/HtmlClip.h"
 #include "formats/html/HtmlWriter.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/ProgramFolders.h"
 #include "layout/LayoutEngine.h"
+#include "tools/clipboard/ClipboardManager.h"
+#include "tools/clipboard/ClipboardService.h"
+#include "tools/clipboard/CopySelection.h"
 
 namespace {
 
@@ -48,6 +57,35 @@ void Measure(const char* label, TDoc& doc, const std::string& folder) {
                          std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Length())));
 }
 
+// About 100 pages copied with the HTML clip beside the rich text.
+void RunHtmlCopyBenchmark() {
+    InitFormatsEngine();
+    InstallClipboardService();
+    const THtmlClipServices previous = SetHtmlClipServices({WriteHtmlClipPage});
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    TClipboardManager* manager = CreateClipboardManager(window);
+    TDoc source(true);
+    source.GetStyles().AssignStyles(StyleManager().DefaultStyleSheet());
+    docbench::BuildLongDocument(source, kParagraphs / 10);
+    TDocRangeRec all{};
+    source.GetMainTextRange(all);
+    source.Select(all.StartPos.ParIndex, all.StartPos.CharIndex, all.EndPos.ParIndex, all.EndPos.CharIndex);
+    Bench("copy 100 pages (RTF, HTML and text on the clipboard)", 1, [&] {
+        TClipboardOpenScope open(*manager, 10000);
+        manager->CopySelection(source, 0, nullptr);
+    });
+    size_t htmlBytes = 0;
+    {
+        TClipboardOpenScope open(*manager, 10000);
+        if (HANDLE h = GetClipboardData(cfHtml)) htmlBytes = GlobalSize(h);
+    }
+    std::printf("  (the budget is 150 ms; %.2f MB of CF_HTML)\n", static_cast<double>(htmlBytes) / 1048576.0);
+    FreeClipboardManager();
+    DestroyWindow(window);
+    SetHtmlClipServices(previous);
+}
+
+
 void RunHtmlWriteBenchmarks() {
     InitLayoutEngine();
     InstallHtmlWriter();
@@ -65,6 +103,7 @@ void RunHtmlWriteBenchmarks() {
         docbench::BuildStructuredDocument(doc, kParagraphs);
         Measure("lists and tables", doc, folder);
     }
+    RunHtmlCopyBenchmark();
     if (!getenv("VELMORAN_KEEP_HTML")) DeleteFolderTree(folder);
 }
 

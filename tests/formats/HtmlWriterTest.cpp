@@ -144,6 +144,7 @@ TEST(HtmlWriter, LinksAndBookmarksWriteEscapedTargetsAndIds) {
         {"HYPERLINK \"my file.doc\"", "<a href=\"my%20file.doc\""},
         {"HYPERLINK \"sub\\\\\\\\x y.doc\"", "<a href=\"sub/x%20y.doc\""},
         {"HYPERLINK \\\\l \"mark\"", "<a href=\"#mark\""},
+        {"PAGEREF mark \\\\h", "<a href=\"#mark\""},
         {"HYPERLINK \"http://e.example/\" \\\\o \"say \\\\\"hi\\\\\"\"", "title=\"say &quot;hi&quot;\""},
     };
     for (const auto& c : cases) {
