@@ -523,16 +523,19 @@ void THtmlWriteState::WriteParagraph() {
         }
         if (p[at] != 0) {
             const int32_t run = TextRunLength(p + at, n - at);
+            if (IsSymbolFont(Cur[cpFont])) {
+                // The byte is the glyph's place in the font: a code-page conversion would move 0x80-0x9F.
+                for (int32_t k = 0; k < run; ++k) WriteSymbolGlyph(0xF000 + p[at + k]);
+                advance(at, run);
+                at += run;
+                lineStart = false;
+                continue;
+            }
             std::wstring text = CodePageToWide(std::string_view(reinterpret_cast<const char*>(p + at),
                                                                 static_cast<size_t>(run)),
                                                static_cast<TCodePage>(CodePage));
             advance(at, run);
             at += run;
-            if (IsSymbolFont(Cur[cpFont])) {
-                for (wchar_t c : text) WriteSymbolGlyph(0xF000 + (static_cast<uint32_t>(c) & 0xFF));
-                lineStart = false;
-                continue;
-            }
             std::string piece;
             size_t lead = 0;
             if (lineStart)

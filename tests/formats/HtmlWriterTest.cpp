@@ -245,6 +245,11 @@ TEST(HtmlWriter, PicturesAreCopiedBesideThePage) {
     const std::string first = FirstSrc(symbols);
     EXPECT_EQ(ReadFile(folder.Path() + first).substr(0, 4), "\x89PNG");
     EXPECT_EQ(Count(symbols, first), 2);
+    // A byte of 0x80-0x9F is drawn from its own place in the font, not from where code page 1252 would put it.
+    const std::string high = PageOf(Rtf("\\pard {\\f2 \\'80\\'ac}\\par"), folder.Path());
+    EXPECT_EQ(Count(high, "<img border=\"0\" src=\"symbol"), 2) << high;
+    const size_t second = high.find("src=\"", high.find("src=\"") + 5);
+    EXPECT_NE(FirstSrc(high), high.substr(second + 5, high.find('"', second + 5) - second - 5));
 }
 
 TEST(HtmlWriter, AFailedPictureCopyFailsTheSaveAndEndsTheTemporaryView) {
