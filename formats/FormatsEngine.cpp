@@ -33,8 +33,8 @@ void InitFormatsEngine() {
     InstallDocxReader();
     InstallOdtReader();
     InstallDocxWriter();
+    InstallHtmlWriter();
     InstallDocWriter();
     InstallWriteReader();
-    InstallHtmlWriter();
     gFormatsReady = true;
 }
