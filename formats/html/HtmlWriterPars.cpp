@@ -302,7 +302,10 @@ void THtmlWriteState::WriteLinkStart(TField* field) {
             Out += ">";
             OpenLink = field;
             CurDirty = true;
-            if (note && (note->Flags & 1)) Pending += NoteNumberText(note);
+            // The number only where the field shows no result of its own: a result is the number already.
+            const bool hasResult = field->Range.EndPos.ParIndex != field->Range.StartPos.ParIndex ||
+                                   field->Range.EndPos.CharIndex > field->Range.StartPos.CharIndex;
+            if (note && (note->Flags & 1) && !hasResult) Pending += NoteNumberText(note);
             return;
         }
         case fkBookmark:

@@ -542,3 +542,17 @@ TEST(HtmlWriter, ThePageBackgroundColoursTheBodyAndItsAutomaticText) {
         if (!c.picture.empty()) EXPECT_EQ(ReadFile(folder.Path() + "Img000001.png"), docxtest::WhitePng());
     }
 }
+
+TEST(HtmlWriter, ANoteReferenceFieldLinksToItsNote) {
+    TPageFolder folder;
+    const std::string html = PageOf(
+        Rtf("\\pard Text{\\*\\bkmkstart n1}{\\chftn{\\footnote\\pard{\\chftn} Foot.}}{\\*\\bkmkend n1} see "
+            "{\\field{\\*\\fldinst NOTEREF n1 \\\\h}{\\fldrslt 1}} there\\par"),
+        folder.Path());
+    // To the note's text, which links back to its reference; the field's own result is the number, once.
+    EXPECT_NE(html.find("Text<a id=\"n1\"></a><a id=\"_1\"></a><a href=\"#_2\">1</a> see <a href=\"#_2\""),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find(">1</a> there"), std::string::npos) << html;
+    EXPECT_NE(html.find("<a id=\"_2\"></a><a href=\"#_1\">1</a> Foot."), std::string::npos) << html;
+}
