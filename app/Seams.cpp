@@ -13,6 +13,7 @@
 #include "document/NumberFormats.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "formats/DocFileServices.h"
+#include "formats/html/HtmlClip.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
@@ -20,6 +21,7 @@
 #include "foundation/Urls.h"
 #include "layout/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
+#include "tools/clipboard/CopySelection.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ void InstallSeams() {
     TFieldCommandServices fields = FieldCommandServices();
     fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
     SetFieldCommandServices(fields);
+    SetHtmlClipServices({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallDocWindow();  // documents shown in a window get theirs
@@ -65,6 +68,7 @@ void InstallSeams() {
 
 void RemoveSeams() {
     RemoveWindowCommandSeams();
+    SetHtmlClipServices({});
     RemoveSaveSeams();
     TFieldCommandServices fields = FieldCommandServices();
     fields.openHyperlinkTarget = nullptr;

@@ -14,6 +14,7 @@
 #include "formats/html/HtmlReader.h"
 #include "formats/odt/OdtReader.h"
 #include "formats/docx/DocxWriter.h"
+#include "formats/html/HtmlWriter.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
 
@@ -35,6 +36,7 @@ void InitFormatsEngine() {
     InstallDocxReader();
     InstallOdtReader();
     InstallDocxWriter();
+    InstallHtmlWriter();
     InstallDocWriter();
     InstallWriteReader();
     InstallHtmlReader();

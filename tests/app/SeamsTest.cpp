@@ -6,10 +6,12 @@
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
 #include "formats/DocFileServices.h"
+#include "formats/html/HtmlClip.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
 #include "layout/Pagination.h"
+#include "tools/clipboard/CopySelection.h"
 
 namespace {
 
@@ -78,4 +80,14 @@ TEST(Seams, LinkedPicturesResolveTheirAddressesAndDownloadNothingYet) {
         EXPECT_FALSE(DocFileServices().downloadFile("http://h/b.png", "C:\\nowhere\\b.png"));
     }
     EXPECT_EQ(DocFileServices().combineUrl, nullptr);
+}
+
+// The HTML part of a copy is written by the web-page writer only while the seams are installed.
+TEST(Seams, TheHtmlClipIsTheWebPageWritersSilentClip) {
+    EXPECT_EQ(HtmlClipServices().writeClipPage, nullptr);
+    {
+        TSeamsScope seams;
+        EXPECT_EQ(HtmlClipServices().writeClipPage, &WriteHtmlClipPage);
+    }
+    EXPECT_EQ(HtmlClipServices().writeClipPage, nullptr);
 }
