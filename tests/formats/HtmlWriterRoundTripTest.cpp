@@ -1,6 +1,5 @@
 // What we write as HTML, read back by our own HTML reader as a paste would: text, paragraphs, bold, italic, links,
-// list levels and cells come back. Built once the reader is part of the tree.
-#if __has_include("formats/html/HtmlReader.h")
+// list levels and cells come back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -96,4 +95,3 @@ TEST(HtmlWriterRoundTrip, APastedPageKeepsTextFormattingLinksListsAndCells) {
     EXPECT_TRUE(doc.GetPar(cell)->Format.InTable);
     EXPECT_EQ(doc.TableRows.Count(), 2);
 }
-#endif
