@@ -2,6 +2,7 @@
 // as an XML tree; the trees go into the package in the order they were made.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,6 +15,7 @@ class TField;
 class TSection;
 class TShape;
 class TXML;
+class TXMLStreamWriter;
 struct TBorderRec;
 struct TDocSaveContext;
 struct TNoteOptionsRec;
@@ -161,7 +163,18 @@ public:
     };
     std::vector<TMedia> Media;
     bool SourceReported = false;  // the zip step told the user that a picture's file could not be read
+
+    // The main part is written while it is built: each finished paragraph or table of the body goes out as
+    // text and back to the pool, so the part never lives whole as a tree. Off, the tree is written whole.
+    bool StreamMain = true;
+    std::unique_ptr<TXMLStreamWriter> MainStream;
+    std::string MainBytes;  // the main part's text once Build is done, when streamed
+    bool MainStreamed = false;
+    double StreamSeconds = 0;  // spent writing text during Build
+    void FlushMain(TXML* parent);
+    std::string PartText(const TDocxPart& part, size_t hint) const;
 };
 
 // Tests and the benchmark: the parts of the package the writer would make, without zipping.
-std::vector<std::pair<std::string, std::string>> BuildDocxParts(TDocSaveContext& ctx);
+// streamMain off builds the main part's tree whole before writing it (the bytes are the same).
+std::vector<std::pair<std::string, std::string>> BuildDocxParts(TDocSaveContext& ctx, bool streamMain = true);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "DocxWriterSupport.h"
+#include "formats/DocSave.h"
+#include "formats/docx/DocxWriterInternal.h"
 #include "document/Par.h"
 #include "document/Section.h"
 
@@ -118,5 +120,43 @@ TEST(DocxWriter, FixturesSurviveARoundTripAndWriteTheSameTwice) {
         EXPECT_EQ(once.Names, twice.Names);
         for (const auto& part : once.Parts)
             if (part.first != "docProps/core.xml") EXPECT_TRUE(part.second == twice[part.first]) << part.first;
+    }
+}
+
+// The main part goes out as text paragraph by paragraph while it is built; the bytes of every part equal those of
+// the parts built whole, for documents with tables, notes, headers, fields and pictures.
+namespace {
+std::vector<std::pair<std::string, std::string>> gStreamed, gWhole;
+uint8_t BuildBothWays(TDocSaveContext& ctx) {
+    gStreamed = BuildDocxParts(ctx, true);
+    gWhole = BuildDocxParts(ctx, false);
+    return 0;
+}
+}  // namespace
+
+TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
+    for (const char* name : {"PANDOC_BASIC", "LO_EVERYTHING", "LO_FEATURES"}) {
+        SCOPED_TRACE(name);
+        rtftest::TReadResult doc = OpenDocx(Fixture(name));
+        ASSERT_TRUE(doc.Ok);
+        formatstest::TWriterScope writer(ffWordXml, BuildBothWays);
+        TMemory out;
+        TDocSavingOptions options;
+        options.FormatId = ffWordXml;
+        options.Target = 1;
+        options.Memory = &out;
+        doc.Doc->GetMainTextRange(options.Range);
+        gStreamed.clear();
+        gWhole.clear();
+        ASSERT_EQ(doc.Doc->Save(options), 0);
+        ASSERT_EQ(gStreamed.size(), gWhole.size());
+        ASSERT_FALSE(gStreamed.empty());
+        for (size_t k = 0; k < gWhole.size(); ++k) {
+            EXPECT_EQ(gStreamed[k].first, gWhole[k].first);
+            if (gWhole[k].first != "docProps/core.xml") EXPECT_TRUE(gStreamed[k].second == gWhole[k].second) << gWhole[k].first;
+        }
+        const auto main = std::find_if(gWhole.begin(), gWhole.end(), [](const auto& p) { return p.first == "word/document.xml"; });
+        ASSERT_NE(main, gWhole.end());
+        EXPECT_GT(Count(main->second, "<w:p>") + Count(main->second, "<w:p "), 3);
     }
 }
