@@ -153,6 +153,9 @@ public:
 
     TXML* Container() const { return container_; }
     void Flush();
+    // The bytes written so far, handed over (the header among them at first); Finish returns the rest.
+    size_t TextSize() const { return out_.size(); }
+    std::string TakeText();
     // The header and the whole tree; the writer is done after it.
     std::string Finish();
 

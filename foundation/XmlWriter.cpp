@@ -270,6 +270,13 @@ void TXMLStreamWriter::Flush() {
     w.ChildrenReleased();
 }
 
+std::string TXMLStreamWriter::TakeText() {
+    std::string text;
+    text.swap(out_);
+    out_.reserve(text.size() + 65536);
+    return text;
+}
+
 std::string TXMLStreamWriter::Finish() {
     if (!finished_) {
         finished_ = true;

@@ -56,6 +56,9 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The main part goes to the deflater in pieces of about this size.
+constexpr size_t kDeflatePiece = 1u << 20;
+
 // The fastest deflate: the main part of a long document is megabytes of markup, which compresses well even so.
 constexpr int kDeflateLevel = 1;
 
@@ -187,9 +190,16 @@ void TDocxWriteState::Build() {
     WriteStyles();
     AddNamespaces(DocumentRoot);
     TXML* body = DocumentRoot->AddChild("w:body");
-    if (StreamMain)
+    if (StreamMain) {
         MainStream = std::make_unique<TXMLStreamWriter>(DocumentRoot, body, kXmlHeader,
-                                                        512u * static_cast<size_t>(Doc.GetParCount()));
+                                                        DeflateMain ? kDeflatePiece + 65536
+                                                                    : 512u * static_cast<size_t>(Doc.GetParCount()));
+        if (DeflateMain) {
+            TZipOptionsScope options;
+            ZipOptions().deflateLevel = kDeflateLevel;
+            MainDeflater = std::make_unique<TBackgroundDeflater>();
+        }
+    }
     TDocRangeRec range = Ctx.Options.Range;
     WriteBody(range, DocumentRoot, body);
     if (Doc.GetStateFlag(kFlagSavingSelection)) {
@@ -203,7 +213,8 @@ void TDocxWriteState::Build() {
     }
     if (MainStream) {
         const double t = Seconds();
-        MainBytes = MainStream->Finish();
+        if (MainDeflater) MainDeflater->Append(MainStream->Finish());
+        else MainBytes = MainStream->Finish();
         MainStreamed = true;
         MainStream.reset();
         StreamSeconds += Seconds() - t;
@@ -214,11 +225,15 @@ void TDocxWriteState::FlushMain(TXML* parent) {
     if (!MainStream || parent != MainStream->Container()) return;
     const double t = Seconds();
     MainStream->Flush();
+    if (MainDeflater && MainStream->TextSize() >= kDeflatePiece) MainDeflater->Append(MainStream->TakeText());
     StreamSeconds += Seconds() - t;
 }
 
 std::string TDocxWriteState::PartText(const TDocxPart& part, size_t hint) const {
-    if (part.Root == DocumentRoot && MainStreamed) return MainBytes;
+    if (part.Root == DocumentRoot && MainStreamed) {
+        if (MainDeflater) Abort();  // handed to the deflater: only the package has it
+        return MainBytes;
+    }
     return WriteXML(part.Root, kXmlHeader, hint);
 }
 
@@ -261,7 +276,11 @@ bool TDocxWriteState::Package(const std::string& target) {
     for (const TDocxPart& part : Parts) {
         const size_t hint = part.Root == DocumentRoot ? 512u * static_cast<size_t>(Doc.GetParCount()) : 0u;
         const bool streamed = part.Root == DocumentRoot && MainStreamed;
-        if (!add(part.Name, streamed ? std::move(MainBytes) : text(part.Root, hint))) return false;
+        if (streamed && MainDeflater) {
+            if (!MainDeflater->Finish() || !zip.AddDeflated(*MainDeflater, part.Name)) return false;
+        } else if (!add(part.Name, streamed ? std::move(MainBytes) : text(part.Root, hint))) {
+            return false;
+        }
         if (part.Rels && !add(RelsName(part.Name), text(part.Rels, 0))) return false;
     }
     // Pictures are stored: their formats are compressed already.
@@ -308,6 +327,7 @@ uint8_t WriteDocx(TDocSaveContext& ctx) {
         } timer{released};
         TXMLAttributesScope attributes;
         TDocxWriteState state(ctx);
+        state.DeflateMain = true;
         const double start = Seconds();
         state.Build();
         gTimes.Build = Seconds() - start - state.StreamSeconds;

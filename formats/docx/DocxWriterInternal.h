@@ -16,6 +16,7 @@ class TSection;
 class TShape;
 class TXML;
 class TXMLStreamWriter;
+class TBackgroundDeflater;
 struct TBorderRec;
 struct TDocSaveContext;
 struct TNoteOptionsRec;
@@ -168,6 +169,9 @@ public:
     // text and back to the pool, so the part never lives whole as a tree. Off, the tree is written whole.
     bool StreamMain = true;
     std::unique_ptr<TXMLStreamWriter> MainStream;
+    // Packaging also deflates the streamed text on a worker thread as it comes (MainBytes then stays empty).
+    bool DeflateMain = false;
+    std::unique_ptr<TBackgroundDeflater> MainDeflater;
     std::string MainBytes;  // the main part's text once Build is done, when streamed
     bool MainStreamed = false;
     double StreamSeconds = 0;  // spent writing text during Build
