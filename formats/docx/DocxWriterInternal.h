@@ -116,6 +116,7 @@ public:
 
     // ---- pictures (DocxWriterPictures.cpp)
     std::string WriteMedia(TShape& shape);
+    bool LoadSmallFile(const std::string& path, int64_t size, std::string& bytes);
     void WriteVmlPicture(TShape& shape, TXML* parent);
     void WriteDrawing(TShape& shape, TXML* run);
 
@@ -161,7 +162,12 @@ public:
         std::string Source;  // a file the zip step reads, or empty
         std::string Bytes;   // the picture's bytes when there is no source file
         const void* Graphic = nullptr;
+        int64_t Size = -1;          // of the source file
+        std::string SourceBytes;    // the source file's bytes, kept to compare later pictures with (small ones)
+        bool SourceBytesKept = false;
+        bool SourceBytesTried = false;
     };
+    int64_t KeptSourceBytes = 0;
     std::vector<TMedia> Media;
     bool SourceReported = false;  // the zip step told the user that a picture's file could not be read
 

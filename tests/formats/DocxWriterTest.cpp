@@ -6,6 +6,9 @@
 #include "formats/docx/DocxWriterInternal.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/ContentStream.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 
 using namespace docxtest;
 using namespace docxwtest;
@@ -158,5 +161,60 @@ TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
         const auto main = std::find_if(gWhole.begin(), gWhole.end(), [](const auto& p) { return p.first == "word/document.xml"; });
         ASSERT_NE(main, gWhole.end());
         EXPECT_GT(Count(main->second, "<w:p>") + Count(main->second, "<w:p "), 3);
+    }
+}
+
+// Media files are stored once per distinct content, whatever file backs each picture: equal bytes share one file,
+// bytes of the same size that differ do not, and a picture of another size never needs a comparison.
+TEST(DocxWriter, PicturesOfEqualBytesShareOneMediaFile) {
+    const std::string a = WhitePng();
+    std::string b = a;  // the same size, one byte apart
+    b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x55);
+    const std::string c = a + std::string(10, '\0');
+    const struct {
+        const char* name;
+        std::vector<const std::string*> pictures;
+        std::vector<int> media;  // the media file each picture refers to, by order of first use
+    } cases[] = {
+        {"one picture twice", {&a, &a}, {1, 1}},
+        {"equal size, other bytes", {&a, &b, &a, &b}, {1, 2, 1, 2}},
+        {"other sizes", {&a, &c, &b, &c, &a}, {1, 2, 3, 2, 1}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        rtftest::TReadResult r = OpenBody("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+        ASSERT_TRUE(r.Ok);
+        TDoc& doc = *r.Doc;
+        for (const std::string* bytes : k.pictures) {
+            auto shape = std::make_unique<TShape>(&doc);
+            ASSERT_TRUE(shape->Picture->AttachFile(std::string(), bytes->data(), static_cast<int32_t>(bytes->size())));
+            shape->Picture->SetKind(pkPng);
+            shape->Props->LayoutKind = lkInline;
+            shape->Props->NaturalWidth = shape->Props->NaturalHeight = 720;
+            TShape* s = shape.release();
+            doc.AddShape(s);
+            doc.GetPar(0)->AppendObjectChar(ckAnchoredObject, s->Handle());
+        }
+        const TPackage p = Unpack(WritePackage(doc));
+        const std::string& rels = p["word/_rels/document.xml.rels"];
+        const std::string& main = p["word/document.xml"];
+        std::vector<std::string> targets;  // media targets in the order the drawings use them
+        for (size_t at = main.find("r:embed=\""); at != std::string::npos; at = main.find("r:embed=\"", at + 1)) {
+            const std::string id = main.substr(at + 9, main.find('"', at + 9) - at - 9);
+            const size_t rel = rels.find("Id=\"" + id + "\"");
+            ASSERT_NE(rel, std::string::npos) << id;
+            const size_t t = rels.find("Target=\"", rel) + 8;
+            targets.push_back(rels.substr(t, rels.find('"', t) - t));
+        }
+        ASSERT_EQ(targets.size(), k.media.size()) << main;
+        std::vector<std::string> distinct;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (std::find(distinct.begin(), distinct.end(), targets[i]) == distinct.end()) distinct.push_back(targets[i]);
+            EXPECT_EQ(targets[i], distinct[static_cast<size_t>(k.media[i] - 1)]) << i;
+            EXPECT_TRUE(p["word/" + targets[i]] == *k.pictures[i]) << targets[i];
+        }
+        int stored = 0;
+        for (const std::string& name : p.Names) stored += name.rfind("word/media/", 0) == 0;
+        EXPECT_EQ(stored, static_cast<int>(distinct.size()));
     }
 }
