@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "DocxWriterSupport.h"
+#include "bench/RtfDocumentBuilder.h"
 #include "formats/DocSave.h"
 #include "formats/docx/DocxWriterInternal.h"
 #include "document/Par.h"
@@ -138,20 +139,17 @@ uint8_t BuildBothWays(TDocSaveContext& ctx) {
 }  // namespace
 
 TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
-    for (const char* name : {"PANDOC_BASIC", "LO_EVERYTHING", "LO_FEATURES"}) {
-        SCOPED_TRACE(name);
-        rtftest::TReadResult doc = OpenDocx(Fixture(name));
-        ASSERT_TRUE(doc.Ok);
+    auto check = [](TDoc& doc) {
         formatstest::TWriterScope writer(ffWordXml, BuildBothWays);
         TMemory out;
         TDocSavingOptions options;
         options.FormatId = ffWordXml;
         options.Target = 1;
         options.Memory = &out;
-        doc.Doc->GetMainTextRange(options.Range);
+        doc.GetMainTextRange(options.Range);
         gStreamed.clear();
         gWhole.clear();
-        ASSERT_EQ(doc.Doc->Save(options), 0);
+        ASSERT_EQ(doc.Save(options), 0);
         ASSERT_EQ(gStreamed.size(), gWhole.size());
         ASSERT_FALSE(gStreamed.empty());
         for (size_t k = 0; k < gWhole.size(); ++k) {
@@ -161,7 +159,17 @@ TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
         const auto main = std::find_if(gWhole.begin(), gWhole.end(), [](const auto& p) { return p.first == "word/document.xml"; });
         ASSERT_NE(main, gWhole.end());
         EXPECT_GT(Count(main->second, "<w:p>") + Count(main->second, "<w:p "), 3);
+    };
+    for (const char* name : {"PANDOC_BASIC", "LO_EVERYTHING", "LO_FEATURES"}) {
+        SCOPED_TRACE(name);
+        rtftest::TReadResult doc = OpenDocx(Fixture(name));
+        ASSERT_TRUE(doc.Ok);
+        check(*doc.Doc);
     }
+    SCOPED_TRACE("the benchmark's structured document");
+    TDoc built(true);
+    docbench::BuildStructuredDocument(built, 120);
+    check(built);
 }
 
 // Media files are stored once per distinct content, whatever file backs each picture: equal bytes share one file,
@@ -216,5 +224,44 @@ TEST(DocxWriter, PicturesOfEqualBytesShareOneMediaFile) {
         int stored = 0;
         for (const std::string& name : p.Names) stored += name.rfind("word/media/", 0) == 0;
         EXPECT_EQ(stored, static_cast<int>(distinct.size()));
+    }
+}
+
+// The benchmark's documents, prose and prose with lists and tables (smaller): what is written reads back with the
+// same text, tables, list paragraphs and formats of every paragraph.
+TEST(DocxWriter, BenchmarkDocumentsRoundTrip) {
+    for (int structured = 0; structured < 2; ++structured) {
+        SCOPED_TRACE(structured ? "structured" : "prose");
+        TDoc built(true);
+        if (structured)
+            docbench::BuildStructuredDocument(built, 240);
+        else
+            docbench::BuildLongDocument(built, 240);
+        const std::string zip = WritePackage(built);
+        ASSERT_FALSE(zip.empty());
+        rtftest::TReadResult back = ReadBack(zip);
+        ASSERT_TRUE(back.Ok);
+        TDoc& doc = *back.Doc;
+        EXPECT_EQ(StoryText(doc, stMain), StoryText(built, stMain));
+        ASSERT_EQ(doc.GetStoryLastPar(stMain), built.GetStoryLastPar(stMain));
+        EXPECT_EQ(doc.TableRows.Count(), built.TableRows.Count());
+        int listed = 0;
+        for (int32_t i = 0; i <= built.GetStoryLastPar(stMain); ++i) {
+            const TParFormatRec& a = built.GetPar(i)->Format;
+            const TParFormatRec& b = doc.GetPar(i)->Format;
+            EXPECT_EQ(a.InTable, b.InTable) << i;
+            EXPECT_EQ(a.AutoList != 0, b.AutoList != 0) << i;
+            EXPECT_EQ(a.ListLevel, b.ListLevel) << i;
+            EXPECT_EQ(a.LeftIndent, b.LeftIndent) << i;
+            EXPECT_EQ(a.SpaceAfter, b.SpaceAfter) << i;
+            EXPECT_EQ(a.KeepWithNext, b.KeepWithNext) << i;
+            listed += a.AutoList != 0;
+            TCharFormatRec fa{}, fb{};
+            built.GetCharFormatInPar(i, 0, fa);
+            doc.GetCharFormatInPar(i, 0, fb);
+            EXPECT_EQ(fa[cpSize], fb[cpSize]) << i;
+            EXPECT_EQ(fa[cpBold], fb[cpBold]) << i;
+        }
+        EXPECT_EQ(listed > 0, structured == 1);
     }
 }
