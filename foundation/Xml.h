@@ -169,4 +169,5 @@ private:
     std::string out_;
     std::unique_ptr<TState> state_;
     bool finished_ = false;
+    bool whole_ = false;  // the container cannot be streamed: Finish writes the whole tree
 };

@@ -172,7 +172,6 @@ public:
         }
     }
     size_t Depth() const { return stack_.size(); }
-    const TXML* Top() const { return stack_.empty() ? nullptr : stack_.back().e; }
     // The innermost element's children were given back: its next child is its first again.
     void ChildrenReleased() {
         stack_.back().next = 0;
@@ -227,11 +226,19 @@ TXMLStreamWriter::~TXMLStreamWriter() = default;
 // even where the container stays empty ("<x/>").
 bool TXMLStreamWriter::Begin() {
     if (state_) return true;
-    if (container_->Count() == 0) return false;
+    if (whole_ || container_->Count() == 0) return false;
     std::vector<const TXML*> path;
-    for (const TXML* e = container_; e && e != root_;) {
+    for (const TXML* e = container_; e != root_; e = FindParent(root_, e)) {
+        // A container outside the tree, or under a marker (written as a comment): the tree is written whole.
+        if (!e || (e->Tag() & 0xFF)) {
+            whole_ = true;
+            return false;
+        }
         path.push_back(e);
-        e = FindParent(root_, e);
+    }
+    if (root_->Tag() & 0xFF) {
+        whole_ = true;
+        return false;
     }
     path.push_back(root_);
     state_ = std::make_unique<TState>(out_, root_->SpacePreserve());

@@ -141,3 +141,27 @@ TEST(XmlStreamWriter, FlushedChildrenGoBackToThePool) {
     EXPECT_NE(text.find(" spaced 3</w:t></w:r></w:p></body></r>"), std::string::npos);
     ReleaseXMLTree(root);
 }
+
+// A container that is not in the tree, or sits under a marker comment, cannot be streamed: nothing goes out early
+// and the whole tree is written at the end.
+TEST(XmlStreamWriter, AContainerItCannotStreamLeavesTheTreeWhole) {
+    TXMLAttributesScope attributes;
+    for (int markerParent = 0; markerParent < 2; ++markerParent) {
+        TXML* root = NewXMLElement();
+        root->SetName("r");
+        TXML* outside = NewXMLElement();
+        outside->SetName("outside");
+        TXML* marker = root->AddChild("vmq:m");
+        marker->SetTag(1);
+        marker->SetText(L"v");
+        TXML* container = markerParent ? marker->AddChild("c") : outside;
+        TXMLStreamWriter stream(root, container, "<?h?>");
+        Paragraph(container, 1);
+        root->AddChild("after")->SetText(L"t");
+        stream.Flush();
+        EXPECT_EQ(container->Count(), 1) << markerParent;
+        EXPECT_EQ(stream.Finish(), WriteXML(root, "<?h?>")) << markerParent;
+        ReleaseXMLTree(root);
+        ReleaseXMLTree(outside);
+    }
+}
