@@ -1,5 +1,6 @@
 // The Word Open XML writer's working state, shared by its topic files (DocxWriter*.cpp). Every part is built
-// as an XML tree; the trees go into the package in the order they were made.
+// as an XML tree (the main part's body one paragraph or table at a time, see StreamMain); the parts go into the
+// package in the order they were made.
 #pragma once
 #include <cstdint>
 #include <memory>
