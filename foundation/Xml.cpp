@@ -3,7 +3,6 @@
 
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/CodePages.h"
