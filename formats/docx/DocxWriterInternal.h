@@ -12,6 +12,7 @@
 #include "foundation/FormatRec.h"
 
 class TDoc;
+class TDocGraphic;
 class TField;
 class TSection;
 class TShape;
@@ -117,7 +118,7 @@ public:
 
     // ---- pictures (DocxWriterPictures.cpp)
     std::string WriteMedia(TShape& shape);
-    bool LoadSmallFile(const std::string& path, int64_t size, std::string& bytes);
+    bool LoadSmallFile(const TDocGraphic& picture, int64_t size, std::vector<uint8_t>& bytes);
     void WriteVmlPicture(TShape& shape, TXML* parent);
     void WriteDrawing(TShape& shape, TXML* run);
 
@@ -162,9 +163,9 @@ public:
         std::string Name;    // "image%d.ext"
         std::string Source;  // a file the zip step reads, or empty
         std::string Bytes;   // the picture's bytes when there is no source file
-        const void* Graphic = nullptr;
+        const TDocGraphic* Graphic = nullptr;
         int64_t Size = -1;          // of the source file
-        std::string SourceBytes;    // the source file's bytes, kept to compare later pictures with (small ones)
+        std::vector<uint8_t> SourceBytes;  // the source file's bytes, kept to compare later pictures with (small ones)
         bool SourceBytesKept = false;
         bool SourceBytesTried = false;
     };

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "document/Doc.h"
@@ -13,7 +14,6 @@
 #include "formats/docx/DocxWriterInternal.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
-#include "foundation/Memory.h"
 #include "foundation/Xml.h"
 
 namespace {
@@ -41,22 +41,19 @@ std::string Emu(int64_t twips) {
 
 }  // namespace
 
-// A picture file small enough to keep for comparisons, read whole; false leaves bytes empty.
-bool TDocxWriteState::LoadSmallFile(const std::string& path, int64_t size, std::string& bytes) {
+// A picture's file small enough to keep for comparisons, read whole through the picture's own handle (opening
+// the file again costs more than reading it); false leaves bytes empty.
+bool TDocxWriteState::LoadSmallFile(const TDocGraphic& picture, int64_t size, std::vector<uint8_t>& bytes) {
     constexpr int64_t kLargestKept = 4 << 20;
     constexpr int64_t kMostKept = 64 << 20;
     bytes.clear();
     if (size <= 0 || size > kLargestKept || KeptSourceBytes + size > kMostKept) return false;
     try {
-        TMemory file;
-        file.LoadFromFile(path);
-        if (file.Length() != size) return false;
-        bytes.assign(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(size));
-    } catch (const std::exception&) {
-        bytes.clear();
-        return false;
+        if (picture.ReadFileBytes(bytes) && static_cast<int64_t>(bytes.size()) == size) return true;
+    } catch (const std::bad_alloc&) {
     }
-    return true;
+    bytes.clear();
+    return false;
 }
 
 std::string TDocxWriteState::WriteMedia(TShape& shape) {
@@ -81,12 +78,12 @@ std::string TDocxWriteState::WriteMedia(TShape& shape) {
             if (!same) {
                 if (!m.SourceBytesTried) {
                     m.SourceBytesTried = true;
-                    m.SourceBytesKept = LoadSmallFile(m.Source, m.Size, m.SourceBytes);
+                    m.SourceBytesKept = LoadSmallFile(*m.Graphic, m.Size, m.SourceBytes);
                     if (m.SourceBytesKept) KeptSourceBytes += m.Size;
                 }
                 if (!loaded) {
                     loaded = true;
-                    media.SourceBytesKept = LoadSmallFile(media.Source, media.Size, media.SourceBytes);
+                    media.SourceBytesKept = LoadSmallFile(picture, media.Size, media.SourceBytes);
                 }
                 same = m.SourceBytesKept && media.SourceBytesKept ? media.SourceBytes == m.SourceBytes
                                                                   : FileBytesEqual(m.Source, media.Source);
