@@ -3,7 +3,6 @@
 
 #include <deque>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "foundation/CodePages.h"
@@ -20,17 +19,49 @@ struct TInternTable {
     using TString = std::basic_string<Char>;
     using TView = std::basic_string_view<Char>;
     std::deque<TString> strings;
-    std::unordered_map<TView, uint32_t> index;
+    // Open addressing: each slot holds a string's hash (high half) and its index + 1 (low half), 0
+    // when free. The stored hash settles almost every probe without touching the string.
+    std::vector<uint64_t> slots;
+    size_t used = 0;
+
+    static uint32_t Hash(TView s) {
+        uint32_t h = 2166136261u;
+        for (Char c : s) h = (h ^ static_cast<uint32_t>(c)) * 16777619u;
+        return h;
+    }
+
+    void Grow() {
+        std::vector<uint64_t> old;
+        old.swap(slots);
+        slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        const size_t mask = slots.size() - 1;
+        for (uint64_t e : old) {
+            if (!e) continue;
+            size_t i = static_cast<uint32_t>(e >> 32) & mask;
+            while (slots[i]) i = (i + 1) & mask;
+            slots[i] = e;
+        }
+    }
 
     uint32_t Intern(TView s) {
         constexpr size_t kLongest = 64;
-        if (s.size() <= kLongest) {
-            const auto hit = index.find(s);
-            if (hit != index.end()) return hit->second;
+        if (s.size() > kLongest) {
+            strings.emplace_back(s);
+            return static_cast<uint32_t>(strings.size() - 1);
+        }
+        if ((used + 1) * 2 > slots.size()) Grow();
+        const uint32_t h = Hash(s);
+        const size_t mask = slots.size() - 1;
+        size_t i = h & mask;
+        for (uint64_t e; (e = slots[i]) != 0; i = (i + 1) & mask) {
+            if (static_cast<uint32_t>(e >> 32) != h) continue;
+            const uint32_t k = static_cast<uint32_t>(e) - 1;
+            if (TView(strings[k]) == s) return k;
         }
         const auto k = static_cast<uint32_t>(strings.size());
         strings.emplace_back(s);
-        if (s.size() <= kLongest) index.emplace(TView(strings.back()), k);
+        slots[i] = static_cast<uint64_t>(h) << 32 | (k + 1);
+        ++used;
         return k;
     }
 };

@@ -130,6 +130,70 @@ bool StartTag(std::string& out, const TXML& e, bool preserveMode) {
     return true;
 }
 
+// The walk shared by the whole-tree and the streaming writers: a stack of open elements, each with the
+// next child to write.
+class TXMLTextWriter {
+public:
+    explicit TXMLTextWriter(std::string& out, bool preserveMode)
+        : out_(out), lineBreaks_(XMLSwitches().lineBreaks), preserveMode_(preserveMode) {}
+
+    // Writes e (a marker comment, an empty element or a start tag with its text); an element with
+    // content stays open.
+    void Open(const TXML* e, bool parentPreserve, bool layout) {
+        if (lineBreaks_ && layout) out_ += "\r\n";
+        if (e->Tag() & 0xFF) {
+            MarkerComment(out_, *e);
+        } else if (StartTag(out_, *e, preserveMode_)) {
+            const bool preserve = PreservesSpace(*e, preserveMode_, parentPreserve);
+            stack_.push_back({e, 0, preserve, layout && !preserve && e->Text().empty(), false});
+        }
+    }
+    // Opens the next child of the innermost open element (its root when the stack is empty).
+    void OpenChild(const TXML* c) {
+        TFrame& f = stack_.back();
+        f.next++;
+        if (c) Open(c, f.preserve, f.layout);
+    }
+    // Writes until only depth elements stay open; with children, the element at that depth writes
+    // the children it has now too.
+    void Drain(size_t depth, bool childrenOfLast) {
+        while (stack_.size() > depth || (childrenOfLast && stack_.size() == depth && HasNext(stack_.back()))) {
+            TFrame& f = stack_.back();
+            if (HasNext(f)) {
+                OpenChild(f.e->Child(f.next));
+                continue;
+            }
+            if (stack_.size() == depth) break;
+            if (lineBreaks_ && f.layout && (f.e->Count() > 0 || f.hadChildren)) out_ += "\r\n";
+            out_ += "</";
+            out_ += f.e->Name();
+            out_.push_back('>');
+            stack_.pop_back();
+        }
+    }
+    size_t Depth() const { return stack_.size(); }
+    // The innermost element's children were given back: its next child is its first again.
+    void ChildrenReleased() {
+        stack_.back().next = 0;
+        stack_.back().hadChildren = true;
+    }
+
+private:
+    struct TFrame {
+        const TXML* e;
+        int next;          // the next child to write
+        bool preserve;     // under xml:space other than "default"
+        bool layout;       // line breaks may go between its children
+        bool hadChildren;  // children were written and released
+    };
+    static bool HasNext(const TFrame& f) { return f.next < f.e->Count(); }
+
+    std::string& out_;
+    const bool lineBreaks_;
+    const bool preserveMode_;
+    std::vector<TFrame> stack_;
+};
+
 }  // namespace
 
 std::string WriteXML(const TXML* root, std::string_view header, size_t capacityHint) {
@@ -137,39 +201,101 @@ std::string WriteXML(const TXML* root, std::string_view header, size_t capacityH
     out.reserve(std::max(capacityHint, header.size() + 256));
     out += header;
     if (!root || root->IsEmpty()) return out;
-    const bool lineBreaks = XMLSwitches().lineBreaks;
-    const bool preserveMode = root->SpacePreserve();
-    struct TFrame {
-        const TXML* e;
-        int next;       // the next child to write
-        bool preserve;  // under xml:space other than "default"
-        bool layout;    // line breaks may go between its children
-    };
-    std::vector<TFrame> stack;
-    auto open = [&](const TXML* e, bool parentPreserve, bool layout) {
-        if (lineBreaks && layout) out += "\r\n";
-        if (e->Tag() & 0xFF) {
-            MarkerComment(out, *e);
-        } else if (StartTag(out, *e, preserveMode)) {
-            const bool preserve = PreservesSpace(*e, preserveMode, parentPreserve);
-            stack.push_back({e, 0, preserve, layout && !preserve && e->Text().empty()});
-        }
-    };
-    open(root, false, true);
-    while (!stack.empty()) {
-        TFrame& f = stack.back();
-        if (f.next < f.e->Count()) {
-            const TXML* c = f.e->Child(f.next++);
-            if (c) open(c, f.preserve, f.layout);
-            continue;
-        }
-        if (lineBreaks && f.layout && f.e->Count() > 0) out += "\r\n";
-        out += "</";
-        out += f.e->Name();
-        out.push_back('>');
-        stack.pop_back();
-    }
+    TXMLTextWriter writer(out, root->SpacePreserve());
+    writer.Open(root, false, true);
+    writer.Drain(0, false);
     return out;
+}
+
+// ---------------------------------------------------------------- streaming
+
+struct TXMLStreamWriter::TState {
+    TState(std::string& out, bool preserveMode) : writer(out, preserveMode) {}
+    TXMLTextWriter writer;
+};
+
+TXMLStreamWriter::TXMLStreamWriter(TXML* root, TXML* container, std::string_view header, size_t capacityHint)
+    : root_(root), container_(container) {
+    out_.reserve(std::max(capacityHint, header.size() + 256));
+    out_ += header;
+}
+
+TXMLStreamWriter::~TXMLStreamWriter() = default;
+
+// Start tags go out only once the container has a child, so that the bytes equal the whole tree's
+// even where the container stays empty ("<x/>").
+bool TXMLStreamWriter::Begin() {
+    if (state_) return true;
+    if (whole_ || container_->Count() == 0) return false;
+    std::vector<const TXML*> path;
+    for (const TXML* e = container_; e != root_; e = FindParent(root_, e)) {
+        // A container outside the tree, or under a marker (written as a comment): the tree is written whole.
+        if (!e || (e->Tag() & 0xFF)) {
+            whole_ = true;
+            return false;
+        }
+        path.push_back(e);
+    }
+    if (root_->Tag() & 0xFF) {
+        whole_ = true;
+        return false;
+    }
+    path.push_back(root_);
+    state_ = std::make_unique<TState>(out_, root_->SpacePreserve());
+    TXMLTextWriter& w = state_->writer;
+    w.Open(root_, false, true);
+    for (size_t k = path.size() - 1; k-- > 0;) {
+        const TXML* parent = path[k + 1];
+        const TXML* child = path[k];
+        // Siblings before the path go out whole first.
+        const size_t depth = w.Depth();
+        for (int i = 0; i < parent->Count() && parent->Child(i) != child; ++i) {
+            w.OpenChild(parent->Child(i));
+            w.Drain(depth, false);
+        }
+        w.OpenChild(child);
+    }
+    return true;
+}
+
+const TXML* TXMLStreamWriter::FindParent(const TXML* from, const TXML* e) {
+    for (int i = 0; i < from->Count(); ++i) {
+        const TXML* c = from->Child(i);
+        if (c == e) return from;
+        if (c && !c->IsEmpty())
+            if (const TXML* found = FindParent(c, e)) return found;
+    }
+    return nullptr;
+}
+
+void TXMLStreamWriter::Flush() {
+    if (finished_ || !Begin()) return;
+    TXMLTextWriter& w = state_->writer;
+    w.Drain(w.Depth(), true);
+    for (int i = 0; i < container_->Count(); ++i) ReleaseXMLTree(container_->Child(i));
+    container_->SetCount(0);
+    w.ChildrenReleased();
+}
+
+std::string TXMLStreamWriter::TakeText() {
+    std::string text;
+    text.swap(out_);
+    out_.reserve(text.size() + 65536);
+    return text;
+}
+
+std::string TXMLStreamWriter::Finish() {
+    if (!finished_) {
+        finished_ = true;
+        if (state_) {
+            state_->writer.Drain(0, false);
+        } else {
+            // Nothing went out early: the whole tree as it is.
+            const std::string header = out_;
+            out_ = WriteXML(root_, header, out_.capacity());
+        }
+    }
+    return std::move(out_);
 }
 
 void TXML::SaveToFile(const std::string& header, int capacityHint, bool keepInMemory) {

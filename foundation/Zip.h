@@ -10,6 +10,7 @@
 #include "foundation/StringList.h"
 
 class TSafeFileStream;
+class TBackgroundDeflater;
 
 // Process-wide options of ZipFolder and TZipFile that callers set before zipping.
 struct TZipOptions {
@@ -38,6 +39,8 @@ public:
     bool Open(const std::string& fileName);
     // Adds one entry; an entry name already used gets " (2)", " (3)", ... before its extension.
     bool AddFile(const std::string& sourcePath, const std::string& entryName);
+    // Adds an entry whose data a background deflater has finished (see below); false as AddFile.
+    bool AddDeflated(const TBackgroundDeflater& data, const std::string& entryName);
     // Writes the central directory; false (and no archive) when anything failed.
     bool Close();
 
@@ -51,7 +54,8 @@ public:
 
 private:
     bool WriteEntry(void* source, const TMemory* memory, const std::string& name, uint32_t dosDateTime,
-                    uint32_t attributes, int64_t sourceSize);
+                    uint32_t attributes, int64_t sourceSize, const TBackgroundDeflater* ready = nullptr);
+    bool Added(bool ok, const std::string& name);
 
     std::string fileName_;
     TStringList names_;  // entry names written so far, sorted for the uniqueness test
@@ -60,6 +64,29 @@ private:
     std::unique_ptr<TSafeFileStream> file_;
     TMemory directory_;  // central directory records, one per entry
     int32_t count_ = 0;
+};
+
+// Deflates an entry's bytes on a worker thread while the caller is still producing them: each Append
+// hands a piece over, Finish waits for the rest. Raw deflate at the zip options' level, as TZipFile's
+// own entries. The destructor stops a worker that was not finished.
+class TBackgroundDeflater {
+public:
+    TBackgroundDeflater();
+    ~TBackgroundDeflater();
+    TBackgroundDeflater(const TBackgroundDeflater&) = delete;
+    TBackgroundDeflater& operator=(const TBackgroundDeflater&) = delete;
+
+    void Append(std::string bytes);
+    // False when deflating failed; later calls return the same.
+    bool Finish();
+    // After a successful Finish: the deflated data, the CRC-32 and size of the bytes appended.
+    const std::string& Deflated() const;
+    uint32_t Crc() const;
+    int64_t Size() const;
+
+private:
+    struct TImpl;
+    std::unique_ptr<TImpl> impl_;
 };
 
 // Zips the files of a folder tree under their paths relative to it ("/" separated), after a

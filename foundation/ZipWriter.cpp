@@ -192,6 +192,10 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& entryNa
             ok = false;
         }
     }
+    return Added(ok, name);
+}
+
+bool TZipFile::Added(bool ok, const std::string& name) {
     if (!ok) {
         failed_ = true;
         return false;
@@ -201,15 +205,30 @@ bool TZipFile::AddFile(const std::string& sourcePath, const std::string& entryNa
     return true;
 }
 
+bool TZipFile::AddDeflated(const TBackgroundDeflater& data, const std::string& entryName) {
+    if (!file_) return false;
+    const std::string name = UniqueName(names_, entryName);
+    bool ok = count_ < kMaxEntries;
+    if (ok) {
+        try {
+            ok = WriteEntry(nullptr, nullptr, name, DosDateTimeOf(INVALID_HANDLE_VALUE), FILE_ATTRIBUTE_ARCHIVE,
+                            data.Size(), &data);
+        } catch (const EAbort&) {
+            ok = false;
+        }
+    }
+    return Added(ok, name);
+}
+
 // Local header, data, then the final CRC and sizes patched into the local header and appended to
 // the central directory.
 bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string& name, uint32_t dosDateTime,
-                          uint32_t attributes, int64_t sourceSize) {
+                          uint32_t attributes, int64_t sourceSize, const TBackgroundDeflater* ready) {
     const std::string oemName = ToOem(name);
     if (oemName.size() > 0xFFFF) return false;
     const int64_t headerOffset = file_->CurrentPosition();
     if (headerOffset < 0 || headerOffset > kMaxOffset) return false;
-    const bool deflated = !store_;
+    const bool deflated = ready || !store_;
 
     uint8_t header[30] = {};
     Put32(header, kLocalHeaderSignature);
@@ -225,7 +244,7 @@ bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string
     int64_t uncompressed = 0, compressed = 0;
     std::unique_ptr<TRawDeflater> deflater;
     std::unique_ptr<uint8_t[]> out;
-    if (deflated) {
+    if (deflated && !ready) {
         deflater = std::make_unique<TRawDeflater>();
         out.reset(new uint8_t[kPieceSize]);
         deflater->Stream().next_out = out.get();
@@ -256,7 +275,16 @@ bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string
         }
     };
 
-    if (memory) {
+    if (ready) {
+        const std::string& data = ready->Deflated();
+        for (size_t at = 0; at < data.size(); at += kPieceSize) {
+            const size_t n = std::min(data.size() - at, static_cast<size_t>(kPieceSize));
+            file_->WriteBuffer(data.data() + at, static_cast<int32_t>(n));
+        }
+        compressed = static_cast<int64_t>(data.size());
+        uncompressed = ready->Size();
+        crc = ready->Crc();
+    } else if (memory) {
         if (memory->Length() > 0) feed(memory->Data(), memory->Length());
     } else {
         const bool show = gOptions.showProgress;
@@ -272,7 +300,7 @@ bool TZipFile::WriteEntry(void* source, const TMemory* memory, const std::string
             progress.Position(uncompressed);
         }
     }
-    if (deflated) {
+    if (deflater) {
         z_stream& s = deflater->Stream();
         for (;;) {
             const int r = deflate(&s, Z_FINISH);

@@ -60,6 +60,9 @@ public:
     bool AttachFile(const std::string& file, const void* bytes, int32_t length);
     const std::string& GetFileName() const { return fileName_; }
     bool HasFile() const;
+    // The backing file's bytes through the holder's own handle (no new open); false without a file or on a
+    // failed read.
+    bool ReadFileBytes(std::vector<uint8_t>& data) const;
     // Drops the decoded picture (unload) or decodes it from the backing file; nothing when already so. A
     // failure leaves the state as it was, without a message.
     void SetUnloaded(bool unload);

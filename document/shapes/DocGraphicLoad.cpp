@@ -73,6 +73,11 @@ bool TDocGraphic::HasFile() const {
     return fileHandle_ != nullptr;
 }
 
+bool TDocGraphic::ReadFileBytes(std::vector<uint8_t>& data) const {
+    data.clear();
+    return fileHandle_ && ReadWholeFile(AsHandle(fileHandle_), data);
+}
+
 // The new backing file is made and opened before the old one is given up, so that a holder can take a copy of
 // its own file, and any failure leaves the picture it had. A copy we made that cannot be opened is removed.
 bool TDocGraphic::AttachFile(const std::string& file, const void* bytes, int32_t length) {

@@ -56,6 +56,9 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The main part goes to the deflater in pieces of about this size.
+constexpr size_t kDeflatePiece = 1u << 20;
+
 // The fastest deflate: the main part of a long document is megabytes of markup, which compresses well even so.
 constexpr int kDeflateLevel = 1;
 
@@ -76,6 +79,7 @@ private:
 TDocxWriteState::TDocxWriteState(TDocSaveContext& ctx) : Ctx(ctx), Doc(*ctx.Doc) {}
 
 TDocxWriteState::~TDocxWriteState() {
+    MainStream.reset();
     for (TDocxPart& part : Parts) {
         ReleaseXMLTree(part.Rels);
         ReleaseXMLTree(part.Root);
@@ -186,6 +190,16 @@ void TDocxWriteState::Build() {
     WriteStyles();
     AddNamespaces(DocumentRoot);
     TXML* body = DocumentRoot->AddChild("w:body");
+    if (StreamMain) {
+        MainStream = std::make_unique<TXMLStreamWriter>(DocumentRoot, body, kXmlHeader,
+                                                        DeflateMain ? kDeflatePiece + 65536
+                                                                    : 512u * static_cast<size_t>(Doc.GetParCount()));
+        if (DeflateMain) {
+            TZipOptionsScope options;
+            ZipOptions().deflateLevel = kDeflateLevel;
+            MainDeflater = std::make_unique<TBackgroundDeflater>();
+        }
+    }
     TDocRangeRec range = Ctx.Options.Range;
     WriteBody(range, DocumentRoot, body);
     if (Doc.GetStateFlag(kFlagSavingSelection)) {
@@ -197,13 +211,37 @@ void TDocxWriteState::Build() {
         WriteNotes(1);
         WriteNotes(2);
     }
+    if (MainStream) {
+        const double t = Seconds();
+        if (MainDeflater) MainDeflater->Append(MainStream->Finish());
+        else MainBytes = MainStream->Finish();
+        MainStreamed = true;
+        MainStream.reset();
+        StreamSeconds += Seconds() - t;
+    }
+}
+
+void TDocxWriteState::FlushMain(TXML* parent) {
+    if (!MainStream || parent != MainStream->Container()) return;
+    const double t = Seconds();
+    MainStream->Flush();
+    if (MainDeflater && MainStream->TextSize() >= kDeflatePiece) MainDeflater->Append(MainStream->TakeText());
+    StreamSeconds += Seconds() - t;
+}
+
+std::string TDocxWriteState::PartText(const TDocxPart& part, size_t hint) const {
+    if (part.Root == DocumentRoot && MainStreamed) {
+        if (MainDeflater) Abort();  // handed to the deflater: only the package has it
+        return MainBytes;
+    }
+    return WriteXML(part.Root, kXmlHeader, hint);
 }
 
 std::vector<std::pair<std::string, std::string>> TDocxWriteState::PartBytes() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (const TDocxPart& part : Parts) {
         const size_t hint = part.Root == DocumentRoot ? 512u * static_cast<size_t>(Doc.GetParCount()) : 0u;
-        out.emplace_back(part.Name, WriteXML(part.Root, kXmlHeader, hint));
+        out.emplace_back(part.Name, PartText(part, hint));
         if (part.Rels) out.emplace_back(RelsName(part.Name), WriteXML(part.Rels, kXmlHeader));
     }
     return out;
@@ -237,7 +275,12 @@ bool TDocxWriteState::Package(const std::string& target) {
     };
     for (const TDocxPart& part : Parts) {
         const size_t hint = part.Root == DocumentRoot ? 512u * static_cast<size_t>(Doc.GetParCount()) : 0u;
-        if (!add(part.Name, text(part.Root, hint))) return false;
+        const bool streamed = part.Root == DocumentRoot && MainStreamed;
+        if (streamed && MainDeflater) {
+            if (!MainDeflater->Finish() || !zip.AddDeflated(*MainDeflater, part.Name)) return false;
+        } else if (!add(part.Name, streamed ? std::move(MainBytes) : text(part.Root, hint))) {
+            return false;
+        }
         if (part.Rels && !add(RelsName(part.Name), text(part.Rels, 0))) return false;
     }
     // Pictures are stored: their formats are compressed already.
@@ -251,7 +294,7 @@ bool TDocxWriteState::Package(const std::string& target) {
         if (!ok) return false;
     }
     const bool closed = zip.Close();
-    gTimes.Serialize = serialize;
+    gTimes.Serialize = serialize + StreamSeconds;
     gTimes.Zip = Seconds() - start - serialize;
     gTimes.Bytes = closed ? GetFileSizeByName(target) : 0;
     return closed;
@@ -261,9 +304,10 @@ const TDocxWriteTimes& LastDocxWriteTimes() {
     return gTimes;
 }
 
-std::vector<std::pair<std::string, std::string>> BuildDocxParts(TDocSaveContext& ctx) {
+std::vector<std::pair<std::string, std::string>> BuildDocxParts(TDocSaveContext& ctx, bool streamMain) {
     TXMLAttributesScope attributes;
     TDocxWriteState state(ctx);
+    state.StreamMain = streamMain;
     state.Build();
     return state.PartBytes();
 }
@@ -283,9 +327,10 @@ uint8_t WriteDocx(TDocSaveContext& ctx) {
         } timer{released};
         TXMLAttributesScope attributes;
         TDocxWriteState state(ctx);
+        state.DeflateMain = true;
         const double start = Seconds();
         state.Build();
-        gTimes.Build = Seconds() - start;
+        gTimes.Build = Seconds() - start - state.StreamSeconds;
         const std::string target = toMemory ? GetTempFileNameOfType(tftTemporary) : doc.FileName;
         const bool ok = state.Package(target);
         if (!ok) {

@@ -128,6 +128,7 @@ void TDocxWriteState::WriteRange(TDocxRangeState& rs, TXML* parent) {
             rs.Range.StartPos.ParIndex = par;
             rs.Range.StartPos.CharIndex = startChar;
             WriteTable(rs, parent);
+            FlushMain(parent);
             if (rs.Range.StartPos.ParIndex > par) {
                 par = rs.Range.StartPos.ParIndex;
                 startChar = rs.Range.StartPos.CharIndex;
@@ -138,6 +139,7 @@ void TDocxWriteState::WriteRange(TDocxRangeState& rs, TXML* parent) {
         // An empty piece at the end: the range stopped at the start of this paragraph.
         if (par == rs.LastPar && par != firstPar && end <= startChar) break;
         WriteTextRuns(par, startChar, end, parent, rs);
+        FlushMain(parent);
         startChar = 0;
         if (MainStory) {
             ++Ctx.ParsWritten;

@@ -1,7 +1,9 @@
 // The Word Open XML writer's working state, shared by its topic files (DocxWriter*.cpp). Every part is built
-// as an XML tree; the trees go into the package in the order they were made.
+// as an XML tree (the main part's body one paragraph or table at a time, see StreamMain); the parts go into the
+// package in the order they were made.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -10,10 +12,13 @@
 #include "foundation/FormatRec.h"
 
 class TDoc;
+class TDocGraphic;
 class TField;
 class TSection;
 class TShape;
 class TXML;
+class TXMLStreamWriter;
+class TBackgroundDeflater;
 struct TBorderRec;
 struct TDocSaveContext;
 struct TNoteOptionsRec;
@@ -113,6 +118,7 @@ public:
 
     // ---- pictures (DocxWriterPictures.cpp)
     std::string WriteMedia(TShape& shape);
+    bool LoadSmallFile(const TDocGraphic& picture, int64_t size, std::vector<uint8_t>& bytes);
     void WriteVmlPicture(TShape& shape, TXML* parent);
     void WriteDrawing(TShape& shape, TXML* run);
 
@@ -157,11 +163,30 @@ public:
         std::string Name;    // "image%d.ext"
         std::string Source;  // a file the zip step reads, or empty
         std::string Bytes;   // the picture's bytes when there is no source file
-        const void* Graphic = nullptr;
+        const TDocGraphic* Graphic = nullptr;
+        int64_t Size = -1;          // of the source file
+        std::vector<uint8_t> SourceBytes;  // the source file's bytes, kept to compare later pictures with (small ones)
+        bool SourceBytesKept = false;
+        bool SourceBytesTried = false;
     };
+    int64_t KeptSourceBytes = 0;
     std::vector<TMedia> Media;
     bool SourceReported = false;  // the zip step told the user that a picture's file could not be read
+
+    // The main part is written while it is built: each finished paragraph or table of the body goes out as
+    // text and back to the pool, so the part never lives whole as a tree. Off, the tree is written whole.
+    bool StreamMain = true;
+    std::unique_ptr<TXMLStreamWriter> MainStream;
+    // Packaging also deflates the streamed text on a worker thread as it comes (MainBytes then stays empty).
+    bool DeflateMain = false;
+    std::unique_ptr<TBackgroundDeflater> MainDeflater;
+    std::string MainBytes;  // the main part's text once Build is done, when streamed
+    bool MainStreamed = false;
+    double StreamSeconds = 0;  // spent writing text during Build
+    void FlushMain(TXML* parent);
+    std::string PartText(const TDocxPart& part, size_t hint) const;
 };
 
 // Tests and the benchmark: the parts of the package the writer would make, without zipping.
-std::vector<std::pair<std::string, std::string>> BuildDocxParts(TDocSaveContext& ctx);
+// streamMain off builds the main part's tree whole before writing it (the bytes are the same).
+std::vector<std::pair<std::string, std::string>> BuildDocxParts(TDocSaveContext& ctx, bool streamMain = true);

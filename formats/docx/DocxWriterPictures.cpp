@@ -1,6 +1,9 @@
 // Pictures: DrawingML for pictures in and over the text, VML for rules and picture bullets, and the media
 // files behind them, stored once per distinct picture.
+#include <windows.h>
+
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "document/Doc.h"
@@ -22,11 +25,36 @@ std::string Points(double twips) {
     return buf;
 }
 
+// The size from the file's attributes: no handle is opened, which costs far more for every picture of a long
+// document. -1 when there is no such file.
+int64_t FileSizeByAttributes(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 std::string Emu(int64_t twips) {
     return std::to_string(twips * kEmuPerTwip);
 }
 
 }  // namespace
+
+// A picture's file small enough to keep for comparisons, read whole through the picture's own handle (opening
+// the file again costs more than reading it); false leaves bytes empty.
+bool TDocxWriteState::LoadSmallFile(const TDocGraphic& picture, int64_t size, std::vector<uint8_t>& bytes) {
+    constexpr int64_t kLargestKept = 4 << 20;
+    constexpr int64_t kMostKept = 64 << 20;
+    bytes.clear();
+    if (size <= 0 || size > kLargestKept || KeptSourceBytes + size > kMostKept) return false;
+    try {
+        if (picture.ReadFileBytes(bytes) && static_cast<int64_t>(bytes.size()) == size) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    bytes.clear();
+    return false;
+}
 
 std::string TDocxWriteState::WriteMedia(TShape& shape) {
     TDocGraphic& picture = *shape.Picture;
@@ -39,15 +67,34 @@ std::string TDocxWriteState::WriteMedia(TShape& shape) {
     media.Graphic = &picture;
     if (picture.HasFile() && picture.GetKind() != pkMetafile) {
         media.Source = picture.GetFileName();
-        const int64_t size = GetFileSizeByName(media.Source);
-        for (const TMedia& m : Media) {
-            if (m.Source.empty() || GetFileSizeByName(m.Source) != size) continue;
-            if (m.Source == media.Source || FileBytesEqual(m.Source, media.Source)) {
+        media.Size = FileSizeByAttributes(media.Source);
+        // Pictures of a long document repeat a few files: a file is read only when another of its size comes,
+        // and small ones are kept to compare the next ones in memory; larger ones are compared on disk. A file
+        // that is gone is left to the zip step, which says so.
+        bool loaded = false;
+        for (TMedia& m : Media) {
+            if (media.Size < 0 || m.Source.empty() || m.Size != media.Size) continue;
+            bool same = m.Source == media.Source;
+            if (!same) {
+                if (!m.SourceBytesTried) {
+                    m.SourceBytesTried = true;
+                    m.SourceBytesKept = LoadSmallFile(*m.Graphic, m.Size, m.SourceBytes);
+                    if (m.SourceBytesKept) KeptSourceBytes += m.Size;
+                }
+                if (!loaded) {
+                    loaded = true;
+                    media.SourceBytesKept = LoadSmallFile(picture, media.Size, media.SourceBytes);
+                }
+                same = m.SourceBytesKept && media.SourceBytesKept ? media.SourceBytes == m.SourceBytes
+                                                                  : FileBytesEqual(m.Source, media.Source);
+            }
+            if (same) {
                 name = m.Name;  // the number just taken stays unused
                 media.Name.clear();
                 break;
             }
         }
+        media.SourceBytesTried = loaded;
     } else {
         for (const TMedia& m : Media)
             if (m.Graphic == &picture && m.Source.empty()) {
@@ -62,6 +109,7 @@ std::string TDocxWriteState::WriteMedia(TShape& shape) {
         }
     }
     if (!media.Name.empty()) {
+        if (media.SourceBytesKept) KeptSourceBytes += media.Size;
         MediaNames.push_back(media.Name);
         Media.push_back(std::move(media));
     }

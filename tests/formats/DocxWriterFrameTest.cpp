@@ -5,6 +5,11 @@
 #include "DocxWriterSupport.h"
 #include "SaveCommandsSupport.h"
 #include "document/Par.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
+#include "formats/DocSave.h"
+#include "formats/docx/DocxWriterInternal.h"
+#include "foundation/Xml.h"
 #include "foundation/Files.h"
 #include "foundation/SafeFileStream.h"
 
@@ -165,4 +170,67 @@ TEST(DocxWriterFrame, ALockedTargetIsReportedAndKept) {
     ASSERT_FALSE(answers.Texts().empty());
     EXPECT_NE(answers.Texts()[0].find(file.Path()), std::string::npos) << answers.Texts()[0];
     EXPECT_TRUE(doc.Modified);
+}
+
+// A picture whose file is gone by the time the package is zipped (the document holds its pictures' files open,
+// so this is the zip step's own check): the save says which file it could not open, makes no package, and the
+// file the user had stays as it was.
+namespace {
+std::string gVanished;
+uint8_t SaveWithVanishedPicture(TDocSaveContext& ctx) {
+    TXMLAttributesScope attributes;
+    TDocxWriteState state(ctx);
+    state.DeflateMain = true;
+    state.Build();
+    for (TDocxWriteState::TMedia& m : state.Media)
+        if (!m.Source.empty()) gVanished = m.Source += ".gone";
+    const bool ok = state.Package(ctx.Doc->FileName);
+    EXPECT_TRUE(ok || state.SourceReported);
+    return ok ? 0 : 2;
+}
+}  // namespace
+
+TEST(DocxWriterFrame, APictureWhoseFileVanishedFailsClearlyAndKeepsTheOldFile) {
+    const std::string drawing =
+        "<w:r><w:drawing><wp:inline><wp:extent cx=\"457200\" cy=\"457200\"/><a:graphic><a:graphicData><pic:pic>"
+        "<pic:blipFill><a:blip r:embed=\"rIdP\"/></pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline>"
+        "</w:drawing></w:r>";
+    rtftest::TReadResult r = OpenBody(Pars(3) + "<w:p>" + drawing + "</w:p>" + Pars(2),
+                                      {{"word/media/a.png", WhitePng()},
+                                       {"word/_rels/document.xml.rels", Rels(Rel("rIdP", "image", "media/a.png"))}});
+    ASSERT_TRUE(r.Ok);
+    TDoc& doc = *r.Doc;
+    ASSERT_EQ(doc.Shapes.Count(), 1);
+    TDocGraphic& picture = *static_cast<TShape*>(doc.Shapes[0])->Picture;
+    ASSERT_TRUE(picture.HasFile());
+    const std::string kept = FileBytes(picture.GetFileName());
+    TDocFile file("-", ".docx");
+    doc.FileName = file.Path();
+    ASSERT_EQ(SaveToFile(doc), 0);  // the first save has its picture
+    const std::string before = FileBytes(file.Path());
+    ASSERT_TRUE(Unpack(before)["word/media/image1.png"] == kept);
+
+    gVanished.clear();
+    {
+        formatstest::TWriterScope writer(ffWordXml, SaveWithVanishedPicture);
+        formatstest::TMessageCapture answers(mrCancel);
+        TDocSavingOptions options;
+        options.FormatId = ffWordXml;
+        doc.GetMainTextRange(options.Range);
+        doc.SetModified(true);
+        EXPECT_EQ(doc.Save(options), 2);
+        ASSERT_FALSE(gVanished.empty());
+        ASSERT_EQ(answers.Texts().size(), 1u);  // one message, naming the file
+        EXPECT_NE(answers.Texts()[0].find("Cannot open file"), std::string::npos) << answers.Texts()[0];
+        EXPECT_NE(answers.Texts()[0].find(gVanished), std::string::npos) << answers.Texts()[0];
+    }
+    EXPECT_TRUE(FileBytes(file.Path()) == before);
+    EXPECT_TRUE(doc.Modified);
+
+    // With the file there the save goes through and the package is whole.
+    EXPECT_EQ(SaveToFile(doc), 0);
+    EXPECT_FALSE(doc.Modified);
+    doc.CloseFile();
+    EXPECT_TRUE(Unpack(FileBytes(file.Path()))["word/media/image1.png"] == kept);
+    EXPECT_TRUE(ReadBack(FileBytes(file.Path())).Ok);
 }

@@ -2,8 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "DocxWriterSupport.h"
+#include "bench/RtfDocumentBuilder.h"
+#include "formats/DocSave.h"
+#include "formats/docx/DocxWriterInternal.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/ContentStream.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
 
 using namespace docxtest;
 using namespace docxwtest;
@@ -118,5 +124,144 @@ TEST(DocxWriter, FixturesSurviveARoundTripAndWriteTheSameTwice) {
         EXPECT_EQ(once.Names, twice.Names);
         for (const auto& part : once.Parts)
             if (part.first != "docProps/core.xml") EXPECT_TRUE(part.second == twice[part.first]) << part.first;
+    }
+}
+
+// The main part goes out as text paragraph by paragraph while it is built; the bytes of every part equal those of
+// the parts built whole, for documents with tables, notes, headers, fields and pictures.
+namespace {
+std::vector<std::pair<std::string, std::string>> gStreamed, gWhole;
+uint8_t BuildBothWays(TDocSaveContext& ctx) {
+    gStreamed = BuildDocxParts(ctx, true);
+    gWhole = BuildDocxParts(ctx, false);
+    return 0;
+}
+}  // namespace
+
+TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
+    auto check = [](TDoc& doc) {
+        formatstest::TWriterScope writer(ffWordXml, BuildBothWays);
+        TMemory out;
+        TDocSavingOptions options;
+        options.FormatId = ffWordXml;
+        options.Target = 1;
+        options.Memory = &out;
+        doc.GetMainTextRange(options.Range);
+        gStreamed.clear();
+        gWhole.clear();
+        ASSERT_EQ(doc.Save(options), 0);
+        ASSERT_EQ(gStreamed.size(), gWhole.size());
+        ASSERT_FALSE(gStreamed.empty());
+        for (size_t k = 0; k < gWhole.size(); ++k) {
+            EXPECT_EQ(gStreamed[k].first, gWhole[k].first);
+            if (gWhole[k].first != "docProps/core.xml") EXPECT_TRUE(gStreamed[k].second == gWhole[k].second) << gWhole[k].first;
+        }
+        const auto main = std::find_if(gWhole.begin(), gWhole.end(), [](const auto& p) { return p.first == "word/document.xml"; });
+        ASSERT_NE(main, gWhole.end());
+        EXPECT_GT(Count(main->second, "<w:p>") + Count(main->second, "<w:p "), 3);
+    };
+    for (const char* name : {"PANDOC_BASIC", "LO_EVERYTHING", "LO_FEATURES"}) {
+        SCOPED_TRACE(name);
+        rtftest::TReadResult doc = OpenDocx(Fixture(name));
+        ASSERT_TRUE(doc.Ok);
+        check(*doc.Doc);
+    }
+    SCOPED_TRACE("the benchmark's structured document");
+    TDoc built(true);
+    docbench::BuildStructuredDocument(built, 120);
+    check(built);
+}
+
+// Media files are stored once per distinct content, whatever file backs each picture: equal bytes share one file,
+// bytes of the same size that differ do not, and a picture of another size never needs a comparison.
+TEST(DocxWriter, PicturesOfEqualBytesShareOneMediaFile) {
+    const std::string a = WhitePng();
+    std::string b = a;  // the same size, one byte apart
+    b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x55);
+    const std::string c = a + std::string(10, '\0');
+    const struct {
+        const char* name;
+        std::vector<const std::string*> pictures;
+        std::vector<int> media;  // the media file each picture refers to, by order of first use
+    } cases[] = {
+        {"one picture twice", {&a, &a}, {1, 1}},
+        {"equal size, other bytes", {&a, &b, &a, &b}, {1, 2, 1, 2}},
+        {"other sizes", {&a, &c, &b, &c, &a}, {1, 2, 3, 2, 1}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        rtftest::TReadResult r = OpenBody("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+        ASSERT_TRUE(r.Ok);
+        TDoc& doc = *r.Doc;
+        for (const std::string* bytes : k.pictures) {
+            auto shape = std::make_unique<TShape>(&doc);
+            ASSERT_TRUE(shape->Picture->AttachFile(std::string(), bytes->data(), static_cast<int32_t>(bytes->size())));
+            shape->Picture->SetKind(pkPng);
+            shape->Props->LayoutKind = lkInline;
+            shape->Props->NaturalWidth = shape->Props->NaturalHeight = 720;
+            TShape* s = shape.release();
+            doc.AddShape(s);
+            doc.GetPar(0)->AppendObjectChar(ckAnchoredObject, s->Handle());
+        }
+        const TPackage p = Unpack(WritePackage(doc));
+        const std::string& rels = p["word/_rels/document.xml.rels"];
+        const std::string& main = p["word/document.xml"];
+        std::vector<std::string> targets;  // media targets in the order the drawings use them
+        for (size_t at = main.find("r:embed=\""); at != std::string::npos; at = main.find("r:embed=\"", at + 1)) {
+            const std::string id = main.substr(at + 9, main.find('"', at + 9) - at - 9);
+            const size_t rel = rels.find("Id=\"" + id + "\"");
+            ASSERT_NE(rel, std::string::npos) << id;
+            const size_t t = rels.find("Target=\"", rel) + 8;
+            targets.push_back(rels.substr(t, rels.find('"', t) - t));
+        }
+        ASSERT_EQ(targets.size(), k.media.size()) << main;
+        std::vector<std::string> distinct;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (std::find(distinct.begin(), distinct.end(), targets[i]) == distinct.end()) distinct.push_back(targets[i]);
+            EXPECT_EQ(targets[i], distinct[static_cast<size_t>(k.media[i] - 1)]) << i;
+            EXPECT_TRUE(p["word/" + targets[i]] == *k.pictures[i]) << targets[i];
+        }
+        int stored = 0;
+        for (const std::string& name : p.Names) stored += name.rfind("word/media/", 0) == 0;
+        EXPECT_EQ(stored, static_cast<int>(distinct.size()));
+    }
+}
+
+// The benchmark's documents, prose and prose with lists and tables (smaller): what is written reads back with the
+// same text, tables, list paragraphs and formats of every paragraph.
+TEST(DocxWriter, BenchmarkDocumentsRoundTrip) {
+    for (int structured = 0; structured < 2; ++structured) {
+        SCOPED_TRACE(structured ? "structured" : "prose");
+        TDoc built(true);
+        if (structured)
+            docbench::BuildStructuredDocument(built, 240);
+        else
+            docbench::BuildLongDocument(built, 240);
+        const std::string zip = WritePackage(built);
+        ASSERT_FALSE(zip.empty());
+        rtftest::TReadResult back = ReadBack(zip);
+        ASSERT_TRUE(back.Ok);
+        TDoc& doc = *back.Doc;
+        EXPECT_EQ(StoryText(doc, stMain), StoryText(built, stMain));
+        ASSERT_EQ(doc.GetStoryLastPar(stMain), built.GetStoryLastPar(stMain));
+        EXPECT_EQ(doc.TableRows.Count(), built.TableRows.Count());
+        int listed = 0;
+        for (int32_t i = 0; i <= built.GetStoryLastPar(stMain); ++i) {
+            const TParFormatRec& a = built.GetPar(i)->Format;
+            const TParFormatRec& b = doc.GetPar(i)->Format;
+            EXPECT_EQ(a.InTable, b.InTable) << i;
+            EXPECT_EQ(a.AutoList != 0, b.AutoList != 0) << i;
+            EXPECT_EQ(a.ListLevel, b.ListLevel) << i;
+            EXPECT_EQ(a.LeftIndent, b.LeftIndent) << i;
+            EXPECT_EQ(a.SpaceAfter, b.SpaceAfter) << i;
+            EXPECT_EQ(a.KeepWithNext, b.KeepWithNext) << i;
+            listed += a.AutoList != 0;
+            TCharFormatRec fa{}, fb{};
+            built.GetCharFormatInPar(i, 0, fa);
+            doc.GetCharFormatInPar(i, 0, fb);
+            EXPECT_EQ(fa[cpSize], fb[cpSize]) << i;
+            EXPECT_EQ(fa[cpBold], fb[cpBold]) << i;
+        }
+        EXPECT_EQ(listed > 0, structured == 1);
     }
 }

@@ -207,6 +207,58 @@ TEST(ZipWriter, LocalHeadersCarryTheFinalCrcAndSizes) {
     }
 }
 
+// Entries deflated on a worker while their bytes still come: whatever the pieces, the archive records the CRC
+// and size of their concatenation and gives it back; a deflater left unfinished stops without hanging.
+TEST(ZipWriter, BackgroundDeflatedEntriesHoldTheirPiecesInOrder) {
+    TestFolder dir;
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {Text(10)},
+        {Text(400000, 5), "", Noise(70000), Text(3), Text(300000, 9)},
+        {Noise(1), Noise(2, 4), Noise(3, 5)},
+    };
+    TZipFile zip;
+    ASSERT_TRUE(zip.Open(dir.Path("out.zip")));
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TBackgroundDeflater deflater;
+        std::string all;
+        for (const std::string& piece : cases[i]) {
+            all += piece;
+            deflater.Append(piece);
+        }
+        ASSERT_TRUE(deflater.Finish()) << i;
+        EXPECT_TRUE(deflater.Finish()) << i;  // again: the same result
+        EXPECT_EQ(deflater.Size(), static_cast<int64_t>(all.size())) << i;
+        ASSERT_TRUE(zip.AddDeflated(deflater, "e" + std::to_string(i))) << i;
+        expected.push_back(all);
+    }
+    ASSERT_TRUE(zip.Close());
+    const std::string z = ReadBytes(dir.Path("out.zip"));
+    const std::vector<TRecord> records = ParseArchive(z);
+    ASSERT_EQ(records.size(), cases.size());
+    TUnpackedZip back(z, "C:\\base\\");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const TRecord& r = records[i];
+        EXPECT_EQ(r.method, 8u) << i;
+        EXPECT_EQ(r.crc, UpdateCrc32(0, expected[i].data(), expected[i].size())) << i;
+        EXPECT_EQ(r.uncompressedSize, expected[i].size()) << i;
+        EXPECT_EQ(r.localCrc, r.crc) << i;
+        EXPECT_EQ(r.localCompressed, r.compressedSize) << i;
+        EXPECT_EQ(r.localUncompressed, r.uncompressedSize) << i;
+        std::string out;
+        if (!expected[i].empty()) {
+            EXPECT_TRUE(back.ExtractToMemory("C:\\base\\e" + std::to_string(i), out)) << i;
+            EXPECT_TRUE(out == expected[i]) << i;
+        }
+    }
+    {
+        TBackgroundDeflater unfinished;
+        unfinished.Append(Text(1 << 20));
+    }
+}
+
 TEST(ZipWriter, AnUnreadableSourceFailsAndLeavesNoArchive) {
     TestFolder dir;
     TBoxCatcher boxes;
@@ -634,6 +686,13 @@ TEST(ZipWriter, WritesArchivesForTheBlackBoxCheck) {
     EXPECT_TRUE(zip.AddFile(dir.Path("noise"), "noise-deflated.bin"));
     EXPECT_TRUE(zip.AddFile(dir.Path("empty"), "empty.txt"));
     EXPECT_TRUE(zip.AddFile(dir.Path("text"), "caf\xE9 na\xEFve.txt"));  // stored in the OEM code page
+    {
+        TBackgroundDeflater deflater;  // deflated on a worker, in pieces
+        deflater.Append(Text(100000));
+        deflater.Append(Text(100000, 7));
+        ASSERT_TRUE(deflater.Finish());
+        EXPECT_TRUE(zip.AddDeflated(deflater, "docs/pieces.txt"));
+    }
     ASSERT_TRUE(zip.Close());
 
     ForceFolder(dir.Path("tree\\sub"));
@@ -644,8 +703,10 @@ TEST(ZipWriter, WritesArchivesForTheBlackBoxCheck) {
     ASSERT_TRUE(ZipFolder(dir.Path("tree"), folderTarget));
 
     TUnpackedZip back(ReadBytes(target), "");
-    EXPECT_EQ(back.Count(), 5);  // the empty entry is not listed
+    EXPECT_EQ(back.Count(), 6);  // the empty entry is not listed
     std::string out;
+    EXPECT_TRUE(back.ExtractToMemory("docs\\pieces.txt", out));
+    EXPECT_TRUE(out == Text(100000) + Text(100000, 7));
     EXPECT_TRUE(back.ExtractToMemory("docs\\text (2).txt", out));
     EXPECT_EQ(out, Text(200000));
 }
