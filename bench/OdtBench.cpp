@@ -8,6 +8,7 @@
 
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/odt/OdtReader.h"
+#include "foundation/Memory.h"
 #include "foundation/Xml.h"
 #include "foundation/Zip.h"
 #include "foundation/ZipBuilder.h"
@@ -206,7 +208,31 @@ void RunOdtBenchmarks() {
     std::printf(" ms)\n");
     std::printf("  (parsing alone: %.1f ms; conversion into the model and the post-load steps: %.1f ms)\n",
                 (parse - inflate) * 1000.0, (open - parse) * 1000.0);
-    PrintPeakWorkingSet();
+    // VELMORAN_ODT_BENCH names packages another program wrote (e.g. LibreOffice's conversion of the
+    // 1,000-page RTF), separated by ';', opened the same way.
+    if (const char* others = std::getenv("VELMORAN_ODT_BENCH")) {
+        std::string list = others;
+        for (size_t from = 0; from < list.size();) {
+            size_t to = list.find(';', from);
+            if (to == std::string::npos) to = list.size();
+            const std::string path = list.substr(from, to - from);
+            from = to + 1;
+            TMemory file;
+            try {
+                file.LoadFromFile(path);
+            } catch (...) {
+                std::printf("  (cannot read %s)\n", path.c_str());
+                continue;
+            }
+            const std::string bytes(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Length()));
+            if (!PrintOpenedOnce(bytes)) continue;
+            Bench(("ODT open " + path + " (per document)").c_str(), 1, [&] {
+                std::unique_ptr<TDoc> doc = OpenFromMemory(bytes);
+                gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
+            });
+        }
+        PrintPeakWorkingSet();
+    }
     gOdtStepProbe = nullptr;
 }
 

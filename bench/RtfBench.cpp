@@ -172,6 +172,9 @@ void WriteRtfFiles() {
     RegisterDocReader(ffRtf, ReadRtf);
     InstallRtfWriter();
     const std::string folder = std::string(out) + "\\";
+    // VELMORAN_RTF_PARAGRAPHS writes longer documents (11560 gives the 1,000-page ones) for other programs to convert.
+    const char* count = std::getenv("VELMORAN_RTF_PARAGRAPHS");
+    const int paragraphs = count && std::atoi(count) > 0 ? std::atoi(count) : 1156;
     std::string summary;
     auto emit = [&](const std::string& name, TDoc& doc) {
         TMemory rtf;
@@ -184,12 +187,12 @@ void WriteRtfFiles() {
     };
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, 1156);
+        docbench::BuildLongDocument(doc, paragraphs);
         emit("prose.rtf", doc);
     }
     {
         TDoc doc(true);
-        docbench::BuildStructuredDocument(doc, 1156);
+        docbench::BuildStructuredDocument(doc, paragraphs);
         emit("structured.rtf", doc);
     }
     const char* in = std::getenv("VELMORAN_RTF_IN");
