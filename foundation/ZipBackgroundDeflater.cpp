@@ -109,12 +109,13 @@ void TBackgroundDeflater::Append(std::string bytes) {
     TImpl& d = *impl_;
     if (bytes.empty()) return;
     if (!d.threaded) {
-        if (!d.failed && !d.Deflate(bytes, false)) d.failed = true;
+        if (!d.failed && !d.done && !d.Deflate(bytes, false)) d.failed = true;
         return;
     }
     {
         std::lock_guard<std::mutex> guard(d.lock);
-        if (d.closing) return;
+        // A worker that has failed takes no more: the rest of a long part would pile up here until the end.
+        if (d.closing || d.done) return;
         d.queue.push_back(std::move(bytes));
     }
     d.wake.notify_all();
