@@ -16,6 +16,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/SafeFileStream.h"
 #include "foundation/Xml.h"
+#include "foundation/XmlStreamWriter.h"
 #include "foundation/Zip.h"
 
 namespace {

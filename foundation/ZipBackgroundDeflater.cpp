@@ -1,17 +1,17 @@
 // Deflating a zip entry on a worker thread: a long part is deflated while the rest of it is still being
 // written, instead of after. The worker only ever touches its own queue and output; when no thread can be
 // started, the pieces are deflated on the caller's thread as they come.
-#include <zlib.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
 
 #include "foundation/Crc32.h"
 #include "foundation/Zip.h"
+#include "foundation/ZipRawDeflater.h"
 
 struct TBackgroundDeflater::TImpl {
     std::mutex lock;
@@ -25,8 +25,7 @@ struct TBackgroundDeflater::TImpl {
     bool threaded = false;
 
     // Worker-side (or caller-side when not threaded) state.
-    z_stream z{};
-    bool zReady = false;
+    std::unique_ptr<TRawDeflater> deflater;  // none when zlib could not start: every piece fails
     std::string out;
     size_t used = 0;
     uint32_t crc = 0;
@@ -34,7 +33,8 @@ struct TBackgroundDeflater::TImpl {
 
     // Deflates one piece (or ends the data when finish); false on failure.
     bool Deflate(const std::string& piece, bool finish) {
-        if (!zReady) return false;
+        if (!deflater) return false;
+        z_stream& z = deflater->Stream();
         crc = UpdateCrc32(crc, piece.data(), piece.size());
         size += static_cast<int64_t>(piece.size());
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
@@ -82,9 +82,10 @@ struct TBackgroundDeflater::TImpl {
 };
 
 TBackgroundDeflater::TBackgroundDeflater() : impl_(std::make_unique<TImpl>()) {
-    const int level = ZipOptions().deflateLevel;
-    impl_->zReady = deflateInit2(&impl_->z, level >= 1 && level <= 9 ? level : 9, Z_DEFLATED, -15, 9,
-                                 Z_DEFAULT_STRATEGY) == Z_OK;
+    try {
+        impl_->deflater = std::make_unique<TRawDeflater>();
+    } catch (const std::bad_alloc&) {
+    }
     try {
         impl_->worker = std::thread([impl = impl_.get()] { impl->Run(); });
         impl_->threaded = true;
@@ -102,19 +103,19 @@ TBackgroundDeflater::~TBackgroundDeflater() {
         impl_->wake.notify_all();
         impl_->worker.join();
     }
-    if (impl_->zReady) deflateEnd(&impl_->z);
 }
 
 void TBackgroundDeflater::Append(std::string bytes) {
     TImpl& d = *impl_;
     if (bytes.empty()) return;
     if (!d.threaded) {
-        if (!d.failed && !d.Deflate(bytes, false)) d.failed = true;
+        if (!d.failed && !d.done && !d.Deflate(bytes, false)) d.failed = true;
         return;
     }
     {
         std::lock_guard<std::mutex> guard(d.lock);
-        if (d.closing) return;
+        // A worker that has failed takes no more: the rest of a long part would pile up here until the end.
+        if (d.closing || d.done) return;
         d.queue.push_back(std::move(bytes));
     }
     d.wake.notify_all();

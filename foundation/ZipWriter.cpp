@@ -21,6 +21,7 @@
 #include "foundation/SafeFileStream.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Zip.h"
+#include "foundation/ZipRawDeflater.h"
 
 namespace {
 
@@ -61,22 +62,6 @@ public:
 
 private:
     HANDLE h_;
-};
-
-// Raw deflate (no zlib header) at the options' level (9 unless a caller asks for speed), memory level 9.
-class TRawDeflater {
-public:
-    TRawDeflater() {
-        const int level = gOptions.deflateLevel >= 1 && gOptions.deflateLevel <= 9 ? gOptions.deflateLevel : 9;
-        if (deflateInit2(&s_, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-    }
-    ~TRawDeflater() { deflateEnd(&s_); }
-    TRawDeflater(const TRawDeflater&) = delete;
-    TRawDeflater& operator=(const TRawDeflater&) = delete;
-    z_stream& Stream() { return s_; }
-
-private:
-    z_stream s_{};
 };
 
 // Names are stored in the OEM code page, as the classic format expects without the Unicode flag.

@@ -22,6 +22,7 @@
 #include "foundation/Memory.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Xml.h"
+#include "foundation/XmlStreamWriter.h"
 #include "foundation/Zip.h"
 
 namespace {

@@ -118,7 +118,6 @@ public:
 
     // ---- pictures (DocxWriterPictures.cpp)
     std::string WriteMedia(TShape& shape);
-    bool LoadSmallFile(const TDocGraphic& picture, int64_t size, std::vector<uint8_t>& bytes);
     void WriteVmlPicture(TShape& shape, TXML* parent);
     void WriteDrawing(TShape& shape, TXML* run);
 
@@ -166,10 +165,10 @@ public:
         const TDocGraphic* Graphic = nullptr;
         int64_t Size = -1;          // of the source file
         std::vector<uint8_t> SourceBytes;  // the source file's bytes, kept to compare later pictures with (small ones)
-        bool SourceBytesKept = false;
         bool SourceBytesTried = false;
     };
-    int64_t KeptSourceBytes = 0;
+    int64_t KeptSourceBytes = 0;  // the SourceBytes of Media together
+    void LoadSmallFile(TMedia& m);
     std::vector<TMedia> Media;
     bool SourceReported = false;  // the zip step told the user that a picture's file could not be read
 

@@ -41,19 +41,19 @@ std::string Emu(int64_t twips) {
 
 }  // namespace
 
-// A picture's file small enough to keep for comparisons, read whole through the picture's own handle (opening
-// the file again costs more than reading it); false leaves bytes empty.
-bool TDocxWriteState::LoadSmallFile(const TDocGraphic& picture, int64_t size, std::vector<uint8_t>& bytes) {
+// Reads a picture's file once, when it is small enough to keep for comparisons, through the picture's own handle
+// (opening the file again costs more than reading it); SourceBytes stays empty otherwise.
+void TDocxWriteState::LoadSmallFile(TMedia& m) {
     constexpr int64_t kLargestKept = 4 << 20;
     constexpr int64_t kMostKept = 64 << 20;
-    bytes.clear();
-    if (size <= 0 || size > kLargestKept || KeptSourceBytes + size > kMostKept) return false;
+    if (m.SourceBytesTried) return;
+    m.SourceBytesTried = true;
+    if (m.Size <= 0 || m.Size > kLargestKept || KeptSourceBytes + m.Size > kMostKept) return;
     try {
-        if (picture.ReadFileBytes(bytes) && static_cast<int64_t>(bytes.size()) == size) return true;
+        if (m.Graphic->ReadFileBytes(m.SourceBytes) && static_cast<int64_t>(m.SourceBytes.size()) == m.Size) return;
     } catch (const std::bad_alloc&) {
     }
-    bytes.clear();
-    return false;
+    std::vector<uint8_t>().swap(m.SourceBytes);
 }
 
 std::string TDocxWriteState::WriteMedia(TShape& shape) {
@@ -71,22 +71,17 @@ std::string TDocxWriteState::WriteMedia(TShape& shape) {
         // Pictures of a long document repeat a few files: a file is read only when another of its size comes,
         // and small ones are kept to compare the next ones in memory; larger ones are compared on disk. A file
         // that is gone is left to the zip step, which says so.
-        bool loaded = false;
         for (TMedia& m : Media) {
             if (media.Size < 0 || m.Source.empty() || m.Size != media.Size) continue;
             bool same = m.Source == media.Source;
             if (!same) {
                 if (!m.SourceBytesTried) {
-                    m.SourceBytesTried = true;
-                    m.SourceBytesKept = LoadSmallFile(*m.Graphic, m.Size, m.SourceBytes);
-                    if (m.SourceBytesKept) KeptSourceBytes += m.Size;
+                    LoadSmallFile(m);
+                    KeptSourceBytes += static_cast<int64_t>(m.SourceBytes.size());
                 }
-                if (!loaded) {
-                    loaded = true;
-                    media.SourceBytesKept = LoadSmallFile(picture, media.Size, media.SourceBytes);
-                }
-                same = m.SourceBytesKept && media.SourceBytesKept ? media.SourceBytes == m.SourceBytes
-                                                                  : FileBytesEqual(m.Source, media.Source);
+                LoadSmallFile(media);  // counted once it is kept as a media file of its own
+                same = !m.SourceBytes.empty() && !media.SourceBytes.empty() ? media.SourceBytes == m.SourceBytes
+                                                                            : FileBytesEqual(m.Source, media.Source);
             }
             if (same) {
                 name = m.Name;  // the number just taken stays unused
@@ -94,7 +89,6 @@ std::string TDocxWriteState::WriteMedia(TShape& shape) {
                 break;
             }
         }
-        media.SourceBytesTried = loaded;
     } else {
         for (const TMedia& m : Media)
             if (m.Graphic == &picture && m.Source.empty()) {
@@ -109,7 +103,7 @@ std::string TDocxWriteState::WriteMedia(TShape& shape) {
         }
     }
     if (!media.Name.empty()) {
-        if (media.SourceBytesKept) KeptSourceBytes += media.Size;
+        KeptSourceBytes += static_cast<int64_t>(media.SourceBytes.size());
         MediaNames.push_back(media.Name);
         Media.push_back(std::move(media));
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Xml.h"
+#include "foundation/XmlStreamWriter.h"
 
 namespace {
 

@@ -645,3 +645,31 @@ TEST_F(XmlTest, WritesADocumentForTheBlackBoxCheck) {
     trees_.push_back(back);
     EXPECT_EQ(back->FindChild("w:body")->Count(), 4);
 }
+
+// Attribute names and values go through one shared table: thousands of distinct ones (it grows several times),
+// long ones kept outside it, and repeats all read back as they were given.
+TEST(XmlAttributes, ManyDistinctNamesAndValuesReadBackAsGiven) {
+    TXMLAttributesScope scope;
+    TXML* root = NewXMLElement();
+    root->SetName("r");
+    const std::wstring longValue(100, L'v');
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i) {
+        TXML* e = root->AddChild("e");
+        const std::string n = std::to_string(i);
+        e->AddAttr("n" + n, "v" + n);
+        e->AddWideAttr("same", longValue + std::to_wstring(i % 7));
+        e->AddAttr("x", i % 2 ? "odd" : "even");
+    }
+    for (int i = 0; i < kCount; ++i) {
+        const TXML* e = root->Child(i);
+        ASSERT_EQ(e->AttrCount(), 3) << i;
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(e->AttrName(0), "n" + n) << i;
+        EXPECT_EQ(e->AttrValue(0), L"v" + std::to_wstring(i)) << i;
+        EXPECT_EQ(e->AttrValue(1), longValue + std::to_wstring(i % 7)) << i;
+        EXPECT_EQ(e->AttrName(2), "x") << i;
+        EXPECT_EQ(e->AttrValue(2), i % 2 ? L"odd" : L"even") << i;
+    }
+    ReleaseXMLTree(root);
+}

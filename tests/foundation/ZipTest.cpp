@@ -229,6 +229,7 @@ TEST(ZipWriter, BackgroundDeflatedEntriesHoldTheirPiecesInOrder) {
             deflater.Append(piece);
         }
         ASSERT_TRUE(deflater.Finish()) << i;
+        deflater.Append(Text(100));           // too late: not taken
         EXPECT_TRUE(deflater.Finish()) << i;  // again: the same result
         EXPECT_EQ(deflater.Size(), static_cast<int64_t>(all.size())) << i;
         ASSERT_TRUE(zip.AddDeflated(deflater, "e" + std::to_string(i))) << i;
