@@ -318,6 +318,14 @@ uint8_t WriteDocx(TDocSaveContext& ctx) {
     const bool toMemory = ctx.Options.Target == 1;
     if (toMemory && !ctx.Options.Memory) return 2;
     double released = 0;
+    std::string memoryTarget;  // the temporary package of a save to memory, deleted on every path
+    struct TMemoryTargetCleanup {
+        std::string& path;
+        ~TMemoryTargetCleanup() {
+            if (!path.empty()) DeleteFileA(path.c_str());
+        }
+    } cleanup{memoryTarget};
+    bool reported = false;
     try {
         // Declared first, so gone last: it times the trees and their attributes given back.
         struct TReleaseTimer {
@@ -332,29 +340,26 @@ uint8_t WriteDocx(TDocSaveContext& ctx) {
         const double start = Seconds();
         state.Build();
         gTimes.Build = Seconds() - start - state.StreamSeconds;
-        const std::string target = toMemory ? GetTempFileNameOfType(tftTemporary) : doc.FileName;
+        if (toMemory) memoryTarget = GetTempFileNameOfType(tftTemporary);
+        const std::string target = toMemory ? memoryTarget : doc.FileName;
         const bool ok = state.Package(target);
+        reported = state.SourceReported;
         if (!ok) {
-            if (toMemory) DeleteFileA(target.c_str());
             // A failure nobody has reported yet (a locked or full target) is told here; the old file is kept.
-            if (!state.SourceReported) MsgBoxErrorFmt("Error writing file \"%s\".", toMemory ? ctx.Options.Name : doc.FileName);
+            if (!reported) MsgBoxErrorFmt("Error writing file \"%s\".", toMemory ? ctx.Options.Name : doc.FileName);
             return 2;
         }
         if (toMemory) {
             TMemory bytes;
-            try {
-                bytes.LoadFromFile(target);
-            } catch (...) {
-                DeleteFileA(target.c_str());
-                throw;
-            }
-            DeleteFileA(target.c_str());
+            bytes.LoadFromFile(target);
             ctx.Options.Memory->AppendBuffer(bytes.Data(), bytes.Length());
         }
         released = Seconds();
     } catch (const EAbort&) {
         return 2;
     } catch (const std::exception&) {
+        // Out of memory or the like while packaging: the old file is kept, and the user is told.
+        if (!reported) MsgBoxErrorFmt("Error writing file \"%s\".", toMemory ? ctx.Options.Name : doc.FileName);
         return 2;
     }
     return 0;
