@@ -13,9 +13,11 @@
 
 #include "docwindow/WheelNotches.h"
 #include "document/DocPos.h"
+#include "foundation/WinAdditions.h"
 #include "framework/dialogs/PopupForms.h"
 
 class TDoc;
+struct TDocHitTestRec;
 
 // The flag word's bits.
 enum TDocFormFlag : uint32_t {
@@ -134,6 +136,15 @@ private:
     void TypeUnits(const std::wstring& units, bool viaSymbol);
     int32_t lastSurrogate_ = 0;  // a high surrogate waiting for its low half
     std::wstring imePending_;
+
+    // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin
+public:
+    // What lies under the window point; stories limits the text search (kHit* bits, 0 any). Reads only (it may
+    // end wrap-polygon editing of a shape no longer selected). Returns OutsideSpotlight.
+    bool HitTest(int32_t x, int32_t y, TDocHitTestRec& rec, uint8_t stories);
+    // The window point in units of the document's active shape: 21600 across its rectangle, not clamped.
+    TPoint32 PointToShapeUnits(int32_t x, int32_t y) const;
+    // ==== pointer geometry and hit testing: end
 };
 
 // The form of a document; nil without one.
