@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "docwindow/DocSelection.h"
 #include "docwindow/WheelNotches.h"
 #include "document/DocPos.h"
 #include "foundation/WinAdditions.h"
@@ -145,6 +146,23 @@ public:
     // The window point in units of the document's active shape: 21600 across its rectangle, not clamped.
     TPoint32 PointToShapeUnits(int32_t x, int32_t y) const;
     // ==== pointer geometry and hit testing: end
+
+public:
+    // ---- selection extension and column block (DocFormSelection.cpp), called by the keys and the mouse
+    uint8_t SelectUnit = 0;       // kSelectUnitWord: the drag selects whole words
+    TDocRangeRec DblClickWord{};  // the word of the last double click
+    // The position the selection was last extended to; ParIndex kNoExtendPar until the first extension.
+    TDocPosRec LastExtendPos{kNoExtendPar, 0, -1, kLineToLookUp};
+    TColumnBlockState ColumnBlockState;
+    // Extends the selection from the document's anchor to pos, by words when the option or the drag asks so;
+    // Ctrl adds it as a further range.
+    void ExtendSelectionTo(const TDocPosRec& pos);
+    // The column block between block's corners, one range per laid-out line; it replaces the selection.
+    void SetColumnBlock(const TColumnBlockState& block);
+    // The paragraph shares the cell of the column block's anchor corner (or both lie outside tables).
+    bool InSameCell(int32_t parIndex);
+    // Moves the caret (off hidden paragraphs) without touching the selection or scrolling.
+    void SetCaretKeepSelection(const TDocPosRec& pos);
 };
 
 // The form of a document; nil without one.
