@@ -4,7 +4,7 @@
 //
 // Files: DocForm.cpp (life, layout, activation, painting, closing, cancel mode, the message map),
 // DocFormCaret.cpp, DocFormTyping.cpp, DocFormKeys.cpp, DocFormScroll.cpp. The mouse adds its handlers through
-// MouseMessage (nothing yet: a press only focuses the window).
+// MouseMessage (DocFormMouse*.cpp).
 #pragma once
 #include <windows.h>
 
@@ -17,6 +17,7 @@
 #include "foundation/WinAdditions.h"
 #include "framework/dialogs/PopupForms.h"
 
+class TCellBox;
 class TDoc;
 struct TDocHitTestRec;
 
@@ -163,6 +164,49 @@ public:
     bool InSameCell(int32_t parIndex);
     // Moves the caret (off hidden paragraphs) without touching the selection or scrolling.
     void SetCaretKeepSelection(const TDocPosRec& pos);
+
+    // ==== mouse clicks, moves, cursors and text drags (DocFormMouse*.cpp, rules in DocFormMouse.h): begin
+public:
+    struct TAutoScrollState {
+        uint32_t Keys = 0;     // the key state of the last move of a drag outside the inner view
+        int16_t X = 0, Y = 0;  // its window point
+        uint32_t Tick = 0;     // when auto-scroll started; 0 none
+    };
+    TDocPosRec PressPos{};          // the press that started a character-unit drag
+    TPoint32 PressScreenPt{};       // screen point of the press (the drag threshold)
+    TPoint32 HandStartScroll{}, HandStartPt{};  // Vazu Vero: scroll position and window point at the press
+    uint32_t LastDblClickTick = 0;  // of the last double click; 0 none (a triple click is a press soon after)
+    TPoint32 LastDblClickPt{};      // screen point of the last double click
+    TPoint32 LinkPressPt{};         // window point of a press on a link, followed if released there
+    TPoint32 AutoScrollOrigin{};    // where middle-button auto-scroll began
+    TDocPosRec RightClickPos{};
+    TCellBox* DragCell = nullptr;   // where a cell, row or column drag began; valid during the drag only
+    TDocRangeRec DragCellRange{};   // that cell's paragraphs and, for rows, its row
+    TDocRangeRec DragRowRange{};
+    TAutoScrollState AutoScrollState;
+    int32_t MouseCursor = 0;        // the cursor index the mouse chose last
+    uint8_t MouseExtending = 0;     // a drag is extending the selection right now
+
+    void WMLButtonDown(TMessage& m);
+    void WMLButtonDblClk(TMessage& m);
+    void WMLButtonUp(TMessage& m);
+    void WMRButtonDown(TMessage& m);
+    void WMRButtonUp(TMessage& m);
+    void WMRButtonDblClk(TMessage& m);
+    void WMMButtonDown(TMessage& m);
+    void WMMButtonUp(TMessage& m);
+    void WMMouseMove(TMessage& m);
+    void WMTimer(TMessage& m);
+    void BeginEasyHand(int32_t x, int32_t y);
+    void EasyHandDrag(int32_t x, int32_t y);
+    // kind 1 single, 2 double, 3 triple click; toggle: a paragraph to add or remove, or kNoHitPar.
+    void SelectListParagraphs(const TDocPosRec& pos, int kind, int32_t toggle);
+    // The context menu's groups for the selection (fieldType: of the field under the point, 255 none).
+    uint16_t CollectMenuGroups(uint8_t fieldType);
+    // Starts timer 3 while the point lies in the band along the view's edges, stops it elsewhere.
+    void StartDragAutoScroll(uint32_t keys, int32_t x, int32_t y);
+    void SetMouseCursor(int32_t index);
+    // ==== mouse clicks, moves, cursors and text drags: end
 };
 
 // The form of a document; nil without one.
