@@ -52,12 +52,9 @@ TPoint32 TDocForm::PointToShapeUnits(int32_t x, int32_t y) const {
     const TShape* shape = Doc ? dynamic_cast<const TShape*>(Doc->ActiveShape) : nullptr;
     if (!shape) return TPoint32{};
     ClientToDoc(x, y);
-    if (const TBox* box = shape->Box) {
-        const TBox* page = box->IsPage() ? box : box->Page;
-        if (page) {
-            x -= page->ViewBounds.left;
-            y -= page->ViewBounds.top;
-        }
+    if (const TPage* page = PageOfShape(*Doc, *shape)) {
+        x -= page->ViewBounds.left;
+        y -= page->ViewBounds.top;
     }
     const int32_t tx = Doc->PixelsToTwipsY(x), ty = Doc->PixelsToTwipsY(y);
     const TRect& r = shape->Rect;

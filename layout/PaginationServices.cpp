@@ -119,12 +119,9 @@ bool ShapeViewRect(TShape& shape, TRect& rect) {
     const TDocView& view = shape.Doc->View();
     const TRect bounds = shape.GetPixelBounds();
     int32_t dx = -view.ScrollX, dy = -view.ScrollY;
-    if (const TBox* box = shape.Box) {
-        const TBox* page = box->IsPage() ? box : box->Page;
-        if (page) {
-            dx += page->ViewBounds.left;
-            dy += page->ViewBounds.top;
-        }
+    if (const TPage* page = PageOfShape(*shape.Doc, shape)) {
+        dx += page->ViewBounds.left;
+        dy += page->ViewBounds.top;
     }
     rect = TRect{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
     return true;
