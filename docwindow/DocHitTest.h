@@ -21,6 +21,9 @@ constexpr uint8_t kHitMainStory = 0x1, kHitFootnotes = 0x2, kHitEndnotes = 0x4, 
 constexpr int32_t kNoHitPar = static_cast<int32_t>(0x80000000u);   // Pos.ParIndex when no text was hit
 constexpr int32_t kSpaceBeforeHit = static_cast<int32_t>(0x80000000u);  // PrevCharPos.CharIndex: a space
 
+// The form's flag bit that makes the hit test take the caret position instead of the point (keyboard menus).
+constexpr uint32_t dffHitAtCaret = 0x800000;
+
 // TDocHitTestRec::CellEdge.
 enum TCellEdgeHit : uint8_t { cehNone = 0, cehLeft = 4, cehRight = 5, cehBottom = 7 };
 

@@ -1,0 +1,397 @@
+// What lies under a point of a real document window: a real MDI child holding a laid-out document, asked
+// through TDocForm::HitTest with window points found from the layout's own caret placement.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "docwindow/DocForm.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocWindowInstall.h"
+#include "docwindow/DocWindowServices.h"
+#include "document/Doc.h"
+#include "document/DocTestSupport.h"
+#include "document/Field.h"
+#include "document/FormatOps.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "document/shapes/Shape.h"
+#include "formats/FormatsEngine.h"
+#include "foundation/AskUser.h"
+#include "framework/App.h"
+#include "framework/StartupClasses.h"
+#include "framework/Themes.h"
+#include "framework/msgbox/MessageBox.h"
+#include "graphics/GraphicsUnit.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+
+namespace {
+
+int AnswerNo(const std::string&, TMsgKind, uint16_t) {
+    return mrNo;
+}
+
+class DocHitTestTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitGraphics();
+        InitThemes();
+        RegisterStartupClasses();
+        InitFormatsEngine();
+        InitApplication();
+        frame_ = new TForm(nullptr);
+        frame_->SetFormStyle(fsMDIForm);
+        frame_->SetBounds(0, 0, 900, 700);
+        Application()->SetMainForm(frame_);
+        frame_->Show();
+    }
+    static void TearDownTestSuite() {
+        Application()->SetMainForm(nullptr);
+        delete frame_;
+        frame_ = nullptr;
+    }
+
+    void SetUp() override {
+        InstallDocWindow();
+        savedAsk_ = SetAskUserServices({AnswerNo});
+        savedWindow_ = SetDocWindowServices({});
+        SetToolbarsCustomizing(false);
+    }
+
+    void TearDown() override {
+        SetAltDown(false);
+        SetAskUserServices(savedAsk_);
+        SetDocWindowServices(savedWindow_);
+        if (doc_) {
+            TDocForm* form = FormOf(*doc_);
+            delete doc_;
+            delete form;
+        }
+        RemoveDocWindow();
+    }
+
+    // A new document in its window; the paragraphs are added by the caller, then Show lays it out.
+    TDoc& NewDoc() {
+        doc_ = new TDoc(false);
+        return *doc_;
+    }
+    TPar* Add(const std::string& notation) {
+        return doctest::AddParagraph(*doc_, firstUsed_, notation, stMain, DefaultParFormat);
+    }
+    TDocForm& Show() {
+        TDocForm* form = FormOf(*doc_);
+        EXPECT_NE(form, nullptr);
+        Pump();
+        SetForegroundWindow(frame_->Handle());
+        SetFocus(form->Handle());
+        doc_->MoveCaretTo(0, 0, 0, 0);
+        Pump();
+        return *form;
+    }
+    TDocForm& Open(const std::vector<std::string>& paragraphs) {
+        NewDoc();
+        for (const std::string& text : paragraphs) Add(text + "{2}");
+        return Show();
+    }
+
+    void Pump() { Application()->ProcessMessages(); }
+
+    static void SetAltDown(bool down) {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_MENU] = down ? 0x80 : 0;
+        state[VK_LMENU] = down ? 0x80 : 0;
+        SetKeyboardState(state);
+    }
+
+    // Where the layout draws the caret at the position, as a window point: its x is the character boundary,
+    // its y the middle of the caret's height.
+    POINT CaretPoint(int32_t par, int32_t ch) {
+        doc_->MoveCaretTo(par, ch, 0, 0);
+        doc_->UpdateCaretPoint();
+        const TDocView& view = doc_->View();
+        int32_t x = view.CaretX + view.CaretSize.XOffset;
+        int32_t y = view.CaretY + view.CaretSize.Height / 2;
+        FormOf(*doc_)->DocToClient(x, y);
+        return POINT{x, y};
+    }
+
+    // A view point as a window point.
+    POINT Window(int32_t x, int32_t y) {
+        FormOf(*doc_)->DocToClient(x, y);
+        return POINT{x, y};
+    }
+
+    TDocHitTestRec Hit(POINT p, uint8_t stories = 0) {
+        TDocHitTestRec rec;
+        FormOf(*doc_)->HitTest(p.x, p.y, rec, stories);
+        return rec;
+    }
+
+    static TForm* frame_;
+    TDoc* doc_ = nullptr;
+    bool firstUsed_ = false;
+    TAskUserServices savedAsk_;
+    TDocWindowServices savedWindow_;
+};
+
+TForm* DocHitTestTest::frame_ = nullptr;
+
+TEST(DocHitMetrics, ScaledOnceForTheScreenAndTheMarkerStaysOdd) {
+    struct TCase {
+        int dpi;
+        TDocHitMetrics expected;
+    };
+    const TCase cases[] = {
+        {96, {7, 8, 8, 9, 4, 20}},
+        {120, {8, 10, 10, 11, 5, 25}},
+        {144, {10, 12, 12, 13, 6, 30}},
+        {192, {14, 16, 16, 19, 8, 40}},  // 18 for the marker, made odd
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const TDocHitMetrics m = DocHitMetricsForDpi(c.dpi);
+        EXPECT_EQ(m.WrapVertexHandle, c.expected.WrapVertexHandle);
+        EXPECT_EQ(m.InlineHandle, c.expected.InlineHandle);
+        EXPECT_EQ(m.TextLeftTolerance, c.expected.TextLeftTolerance);
+        EXPECT_EQ(m.CollapseMarker, c.expected.CollapseMarker);
+        EXPECT_EQ(m.SplitterBar, c.expected.SplitterBar);
+        EXPECT_EQ(m.TableGrip, c.expected.TableGrip);
+    }
+}
+
+// A point between two boundaries lands on the nearer one, a tie on the later; the character cell is the one
+// whose left edge lies at or left of the point.
+TEST_F(DocHitTestTest, PointsBetweenBoundariesLandOnTheNearerOneAndTiesOnTheLater) {
+    Open({"Wide MWMW text here"});
+    int tested = 0;
+    for (int32_t k = 0; k + 1 < 18; ++k) {
+        const POINT a = CaretPoint(0, k), b = CaretPoint(0, k + 1);
+        const int32_t width = b.x - a.x;
+        if (width < 4 || width % 2 != 0) continue;
+        struct TCase {
+            int32_t x;
+            int32_t pos, cell;
+            const char* what;
+        };
+        const TCase cases[] = {
+            {a.x, k, k, "on the boundary"},
+            {a.x + 1, k, k, "just right of it"},
+            {a.x + width / 2 - 1, k, k, "just before the middle"},
+            {a.x + width / 2, k + 1, k, "exactly halfway: the position after"},
+            {b.x - 1, k + 1, k, "just left of the next boundary"},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "character " << k << ", " << c.what);
+            const TDocHitTestRec rec = Hit(POINT{c.x, a.y});
+            EXPECT_EQ(rec.Pos.ParIndex, 0);
+            EXPECT_EQ(rec.Pos.CharIndex, c.pos);
+            EXPECT_EQ(rec.CharPos.CharIndex, c.cell);
+            EXPECT_EQ(rec.InLineHeight, 1);
+            EXPECT_EQ(rec.InLineWidth, 1);
+            EXPECT_EQ(rec.Pos.PageIndex, 0);
+        }
+        ++tested;
+    }
+    EXPECT_GE(tested, 3) << "the line must hold characters of an even width of at least 4 pixels";
+}
+
+TEST_F(DocHitTestTest, LeftOfTheTextAndPastTheLineEnd) {
+    Open({"First line", "Second"});
+    const POINT start = CaretPoint(1, 0), end = CaretPoint(1, 6);
+    const int32_t tolerance = DocHitMetrics().TextLeftTolerance;
+    struct TCase {
+        int32_t x;
+        int32_t pos;
+        uint8_t leftOfText, inLineWidth;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {start.x - tolerance - 2, 0, 1, 0, "beyond the tolerance: left of the text"},
+        {start.x - tolerance + 2, 0, 0, 0, "within the tolerance: not yet"},
+        {end.x + 40, 6, 0, 0, "right of the end: the position before the mark"},
+        {end.x - 1, 6, 0, 1, "the last character's right half"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDocHitTestRec rec = Hit(POINT{c.x, start.y});
+        EXPECT_EQ(rec.Pos.ParIndex, 1);
+        EXPECT_EQ(rec.Pos.CharIndex, c.pos);
+        EXPECT_EQ(rec.LeftOfText, c.leftOfText);
+        EXPECT_EQ(rec.InLineWidth, c.inLineWidth);
+        EXPECT_EQ(rec.InLineHeight, 1);
+    }
+}
+
+TEST_F(DocHitTestTest, TheBandAboveAPageIsTheGapWithNoPage) {
+    std::vector<std::string> pars(90, "Filling a page with text");
+    Open(pars);
+    doc_->Paginate(0, 3);
+    ASSERT_GE(doc_->GetPageCount(), 2);
+    ASSERT_EQ(doc_->ViewMode, vmPageLayout);
+    const TRect page = doc_->GetPage(1)->ViewBounds;
+    const int32_t x = (page.left + page.right) / 2;
+    struct TCase {
+        int32_t dy;
+        uint8_t gap;
+        int32_t pageIndex;
+    };
+    const TCase cases[] = {
+        {-1, 1, -1}, {-3, 1, -1}, {-5, 1, -1},  // 1 to 5 pixels above the page
+        {-6, 0, -1},                            // above the band: between the pages, no page either
+        {2, 0, 1},                              // on the page
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.dy);
+        const TDocHitTestRec rec = Hit(Window(x, page.top + c.dy));
+        EXPECT_EQ(rec.OnPageGap, c.gap);
+        EXPECT_EQ(rec.Pos.PageIndex, c.pageIndex);
+        if (c.pageIndex < 0) {
+            EXPECT_EQ(rec.Pos.ParIndex, kNoHitPar);
+            EXPECT_EQ(rec.LineBox, nullptr);
+        }
+    }
+    // Below the previous page's bottom no page is hit.
+    const TRect previous = doc_->GetPage(0)->ViewBounds;
+    if (page.top - previous.bottom > 7) {
+        const TDocHitTestRec rec = Hit(Window(x, previous.bottom + 1));
+        EXPECT_EQ(rec.Pos.PageIndex, -1);
+        EXPECT_EQ(rec.OnPageGap, 0);
+    }
+}
+
+TEST_F(DocHitTestTest, NormalViewFindsAPageFarBesideAndBelowTheText) {
+    Open({"Only a short document"});
+    doc_->SetViewMode(vmNormal);
+    Pump();
+    ASSERT_GE(doc_->GetPageCount(), 1);
+    const TRect page = doc_->GetPage(0)->ViewBounds;
+    const int32_t last = doc_->GetPageCount() - 1;
+    const TDocHitTestRec beside = Hit(Window(page.right + 500, page.top + 2));
+    EXPECT_EQ(beside.Pos.PageIndex, 0);
+    EXPECT_EQ(beside.OnPageGap, 0);
+    const TDocHitTestRec below = Hit(Window(page.left + 10, doc_->GetPage(last)->ViewBounds.bottom + 400));
+    EXPECT_EQ(below.Pos.PageIndex, last);
+}
+
+TEST_F(DocHitTestTest, AtTheCaretTheCaretPositionStandsForThePoint) {
+    TDocForm& form = Open({"Some words", "here"});
+    doc_->MoveCaretTo(1, 2, 0, 0);
+    const TDocPosRec caret = doc_->CaretPos;
+    form.Flags |= dffHitAtCaret;
+    TDocHitTestRec rec;
+    form.HitTest(5000, -5000, rec, 0);  // the point is nowhere near the text
+    form.Flags &= ~dffHitAtCaret;
+    EXPECT_EQ(rec.InLineHeight, 1);
+    EXPECT_EQ(rec.Pos.ParIndex, caret.ParIndex);
+    EXPECT_EQ(rec.Pos.CharIndex, caret.CharIndex);
+    EXPECT_EQ(rec.CharPos.ParIndex, rec.Pos.ParIndex);
+    EXPECT_EQ(rec.CharPos.CharIndex, rec.Pos.CharIndex);
+    EXPECT_EQ(rec.OnSelection, 0);
+    EXPECT_EQ(rec.LineBox, nullptr) << "no box search at the caret";
+}
+
+// A picture placed behind the text: the text flows over it, so the text wins unless Alt is held or the point
+// is on the selected picture's frame band. One placed in front (no contour) is always taken.
+TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
+    NewDoc();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->LayoutKind = lkNoWrap;
+    shape->Props->FloatRect = TRect{0, 0, 2880, 1440};
+    shape->Props->SetProp(spBehindDocument, 1);
+    auto* anchor = new TField;
+    doc_->Fields.Add(anchor);
+    anchor->Kind = fkObjectAnchor;
+    LinkAnchorField(anchor, shape);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "]" + h + "Text flows over the picture behind it, over and over again{2}");
+    for (int i = 0; i < 4; ++i) Add("More text over the picture, line after line{2}");
+    TDocForm& form = Show();
+    ASSERT_TRUE(shape->WrapsToContour());
+    TPage* page = doc_->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->Shapes.Contains(shape)) << "the picture is placed on the first page";
+    const TRect b = shape->GetPixelBounds();
+    const int32_t left = page->ViewBounds.left + b.left, top = page->ViewBounds.top + b.top;
+    const int32_t right = page->ViewBounds.left + b.right, bottom = page->ViewBounds.top + b.bottom;
+    // Inside the picture, on its first line of text.
+    const POINT onText = CaretPoint(0, 3);
+    ASSERT_GT(onText.x, Window(left, top).x);
+    ASSERT_LT(onText.x, Window(right, bottom).x);
+    ASSERT_GT(onText.y, Window(left, top).y);
+    ASSERT_LT(onText.y, Window(right, bottom).y);
+
+    TDocHitTestRec rec = Hit(onText);
+    EXPECT_EQ(rec.Shape, nullptr) << "the text wins";
+    EXPECT_EQ(rec.InLineHeight, 1);
+    EXPECT_EQ(rec.Pos.ParIndex, 0);
+
+    SetAltDown(true);
+    rec = Hit(onText);
+    SetAltDown(false);
+    EXPECT_EQ(rec.Shape, shape) << "with Alt the picture";
+
+    // Selected, on its frame band (inside the edge by less than the tolerance).
+    doc_->SelectedShapes.Add(shape);
+    const POINT band = Window(left + 1, onText.y - Window(0, 0).y);
+    rec = Hit(band);
+    EXPECT_EQ(rec.Shape, shape) << "on the frame band";
+    rec = Hit(onText);
+    EXPECT_EQ(rec.Shape, nullptr) << "selected, but inside the band: still the text";
+    doc_->SelectedShapes.Clear();
+
+    shape->Props->SetProp(spBehindDocument, 0);
+    ASSERT_FALSE(shape->WrapsToContour());
+    rec = Hit(onText);
+    EXPECT_EQ(rec.Shape, shape) << "in front of the text, the picture is taken";
+    (void)form;
+}
+
+TEST_F(DocHitTestTest, PointToShapeUnitsSpansTheActiveShape) {
+    NewDoc();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->LayoutKind = lkSquare;
+    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
+    auto* anchor = new TField;
+    doc_->Fields.Add(anchor);
+    anchor->Kind = fkObjectAnchor;
+    LinkAnchorField(anchor, shape);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "]" + h + "Text beside the shape{2}");
+    TDocForm& form = Show();
+    TPage* page = doc_->GetPage(0);
+    ASSERT_TRUE(page && page->Shapes.Contains(shape));
+    doc_->ActiveShape = shape;
+    const TRect r = shape->Rect;  // twips on the page
+    // Corners in view pixels, through the page's place; twips back with the document's vertical resolution.
+    auto at = [&](int32_t tx, int32_t ty) {
+        const int32_t px = doc_->TwipsToPixelsY(tx), py = doc_->TwipsToPixelsY(ty);
+        return Window(page->ViewBounds.left + px, page->ViewBounds.top + py);
+    };
+    const int32_t slack = 21600 * doc_->PixelsToTwipsY(1) / std::max(1, r.right - r.left) + 1;
+    struct TCase {
+        int32_t tx, ty;
+        int32_t u, v;
+    };
+    const TCase cases[] = {
+        {r.left, r.top, 0, 0},
+        {r.right, r.bottom, 21600, 21600},
+        {(r.left + r.right) / 2, (r.top + r.bottom) / 2, 10800, 10800},
+        {r.right + (r.right - r.left), r.top - (r.bottom - r.top) / 2, 43200, -10800},  // outside: not clamped
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.u << "," << c.v);
+        const POINT p = at(c.tx, c.ty);
+        const TPoint32 units = form.PointToShapeUnits(p.x, p.y);
+        EXPECT_NEAR(units.x, c.u, slack);
+        EXPECT_NEAR(units.y, c.v, slack);
+    }
+    doc_->ActiveShape = nullptr;
+}
+
+}  // namespace
