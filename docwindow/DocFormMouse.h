@@ -118,3 +118,4 @@ uint32_t EditOptionFlags();
 
 // Installs the window's answers to the document's questions about its gesture state.
 void InstallDocMouse();
+void RemoveDocMouse();

@@ -95,3 +95,12 @@ void InstallDocMouse() {
     view.isSelecting = IsSelecting;
     SetViewServices(view);
 }
+
+void RemoveDocMouse() {
+    TStatisticsServices stats = StatisticsServices();
+    if (stats.windowState == WindowState) stats.windowState = nullptr;
+    SetStatisticsServices(stats);
+    TViewServices view = ViewServices();
+    if (view.isSelecting == IsSelecting) view.isSelecting = nullptr;
+    SetViewServices(view);
+}

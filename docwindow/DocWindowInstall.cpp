@@ -166,5 +166,5 @@ void RemoveDocWindow() {
     paint.clientOrigin = nullptr;
     paint.hideTextCaret = nullptr;
     SetDocPaintServices(paint);
-    InstallDocMouse();
+    RemoveDocMouse();
 }
