@@ -368,6 +368,7 @@ void TextPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool trip
                 form.Flags &= ~static_cast<uint32_t>(dmfDragAnnounced);
                 form.Flags |= dffPressOnSelection | (ctrl ? static_cast<uint32_t>(dffDragCopies) : dmfNotMoved);
                 form.SetCaretKeepSelection(r.Pos);
+                form.PressPos = r.Pos;
             } else {
                 PlaceCaret(doc, r.Pos);
             }
@@ -414,6 +415,28 @@ void MarginPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool tr
         doc.SetStateFlag(sfMarginParSelection, false);
     }
     form.SelectListParagraphs(r.Pos, triple ? 3 : 1, toggle);
+}
+
+// A Ctrl click inside a wholly selected cell takes that cell out of the selection; false when the cell is not
+// wholly selected.
+bool CtrlPressInSelectedCell(TDocForm& form, const TDocHitTestRec& r) {
+    TDoc& doc = *form.Doc;
+    const TDocRangeRec cell = r.Cell->CellRange;
+    TPooledFragment one;
+    one->SetSingleRange(cell.StartPos.ParIndex, cell.StartPos.CharIndex, cell.EndPos.ParIndex, cell.EndPos.CharIndex);
+    if (!doc.Selection->ContainsAll(*one)) return false;
+    doc.RememberSelectionBase();
+    TPooledFragment rest;
+    rest->Assign(*doc.SelectionBase);
+    rest->Subtract(*one);
+    doc.Selection->Assign(*rest);
+    doc.NormalizeSelection();
+    if (!doc.HasSelection()) doc.Selection->Clear();
+    doc.SelectionChanged();
+    RepaintDoc(doc);
+    RequestRefresh();
+    form.SetCaretKeepSelection(doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : r.Pos);
+    return true;
 }
 
 // C: the decision list of a left press; true when the press is to be handled again from the start.
@@ -499,6 +522,7 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
         form.ExtendSelectionTo(r.Pos);
         return false;
     }
+    if (ctrl && r.OnSelection && r.Cell && CtrlPressInSelectedCell(form, r)) return false;
     if (!r.LeftOfText || r.Shape) {
         TextPress(form, r, keys, triple);
         return false;

@@ -344,7 +344,12 @@ void TDocForm::WMMouseMove(TMessage& m) {
                     const bool outside = p.x < client.left - kOleDragMargin || p.y < client.top - kOleDragMargin ||
                                          p.x >= client.right + kOleDragMargin || p.y >= client.bottom + kOleDragMargin;
                     if (outside) {
-                        // A drag out of the window hands the selection to OLE when that is in; else it waits.
+                        // A drag out of the window hands the selection to OLE when that is in; else the drop
+                        // caret goes back to the press, and a release out there does nothing.
+                        if (Flags & dffSubstituteCaret) {
+                            SetCaretKeepSelection(PressPos);
+                            Flags &= ~static_cast<uint32_t>(dffSubstituteCaret);
+                        }
                         if (!(Flags & dffOleDragOver) && DocMouseServices().startOleDrag) {
                             if (Flags & dffAutoScrollTimer) ::KillTimer(Handle(), kAutoScrollTimer);
                             Flags &= ~static_cast<uint32_t>(dffAutoScrollTimer | dffSubstituteCaret);
@@ -454,7 +459,11 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     }
     if (doc.IsBusy()) Perform(WM_CANCELMODE, 0, 0);
     if (!IsUsable()) return;
-    if ((flags & dffPressOnSelection) && doc.HasSelection()) {
+    RECT client{};
+    if (HandleAllocated()) ::GetClientRect(Handle(), &client);
+    const bool releasedOutside = p.x < client.left - kOleDragMargin || p.y < client.top - kOleDragMargin ||
+                                 p.x >= client.right + kOleDragMargin || p.y >= client.bottom + kOleDragMargin;
+    if ((flags & dffPressOnSelection) && doc.HasSelection() && !(releasedOutside && !(flags & dmfNotMoved))) {
         const bool copy = (flags & dffDragCopies) != 0;
         const TDocRangeRec first = *doc.Selection->GetRange(0);
         const TDocPosRec drop = doc.CaretPos;

@@ -567,4 +567,45 @@ TEST_F(DocMouseTest, MarginClickSelectsTheLineAndHoverChoosesCursors) {
     EXPECT_EQ(Selected(), "1:0-1:6");
 }
 
+TEST_F(DocMouseTest, ASelectionDraggedOutOfTheWindowDoesNothing) {
+    TDocForm& form = Open({"alpha beta gamma"});
+    const POINT inBeta = At(0, 8), end = At(0, 16);
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    SelectChars(0, 6, 10);
+    Press(inBeta);
+    Mouse(WM_MOUSEMOVE, end);
+    ASSERT_TRUE(form.Flags & dffSubstituteCaret);
+    const POINT outside{client.right + 3, inBeta.y};
+    Mouse(WM_MOUSEMOVE, outside);
+    EXPECT_FALSE(form.Flags & dffSubstituteCaret) << "no drop caret out there";
+    Release(outside);
+    EXPECT_EQ(Text(0), "alpha beta gamma{2}");
+    EXPECT_EQ(Selected(), "0:6-0:10") << "the selection stays";
+    EXPECT_FALSE(Captured());
+}
+
+TEST_F(DocMouseTest, DragNearTheViewEdgeRunsTheAutoScrollTimer) {
+    std::vector<std::string> pars(400, "Some text on a line");
+    TDocForm& form = Open(pars);
+    const POINT start = At(0, 2);
+    Press(start);
+    const POINT middle{start.x, form.ViewRect.top + form.ViewRect.height / 2};
+    Mouse(WM_MOUSEMOVE, middle);
+    EXPECT_FALSE(form.Flags & dffAutoScrollTimer) << "inside the inner view: no timer";
+    const POINT band{start.x, form.ViewRect.bottom - kAutoScrollBand / 2};
+    Mouse(WM_MOUSEMOVE, band);
+    ASSERT_TRUE(form.Flags & dffAutoScrollTimer) << "in the 10-pixel band";
+    const int32_t before = doc_->View().ScrollY;
+    const int32_t reached = doc_->Selection->GetRange(0)->EndPos.ParIndex;
+    PostMessageA(form.Handle(), WM_TIMER, kAutoScrollTimer, 0);
+    Pump();
+    EXPECT_GT(doc_->View().ScrollY, before);
+    EXPECT_GT(doc_->Selection->GetRange(0)->EndPos.ParIndex, reached) << "the selection follows the scrolled view";
+    Mouse(WM_MOUSEMOVE, middle);
+    EXPECT_FALSE(form.Flags & dffAutoScrollTimer) << "back inside: the timer stops";
+    Release(middle);
+    EXPECT_FALSE(Captured());
+}
+
 }  // namespace
