@@ -18,6 +18,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
+#include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
 #include "framework/App.h"
@@ -90,6 +91,17 @@ protected:
         doc_->MoveCaretTo(0, 0, 0, 0);
         Pump();
         return *form;
+    }
+    // A document read from RTF text, shown in its window.
+    TDocForm& OpenRtf(const std::string& rtf) {
+        NewDoc();
+        TDocOpeningOptions options;
+        options.Source = 1;
+        options.FormatId = ffRtf;
+        options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
+        options.MemoryLength = static_cast<int32_t>(rtf.size());
+        EXPECT_TRUE(doc_->Open(options));
+        return Show();
     }
     TDocForm& Open(const std::vector<std::string>& paragraphs) {
         NewDoc();
@@ -392,6 +404,97 @@ TEST_F(DocHitTestTest, PointToShapeUnitsSpansTheActiveShape) {
         EXPECT_NEAR(units.y, c.v, slack);
     }
     doc_->ActiveShape = nullptr;
+}
+
+// The first-level cell boxes of the first table box on the first page, in order.
+std::vector<TCellBox*> CellsOf(TTableBox& table) {
+    std::vector<TCellBox*> cells;
+    for (int i = 0; i < table.ChildCount(); ++i) {
+        TBox* b = table.Child(i);
+        if (b->ClassIndex == bcCell && b->IsRealCell()) cells.push_back(static_cast<TCellBox*>(b));
+    }
+    return cells;
+}
+
+TTableBox* FirstTableBox(TBox& box) {
+    if (box.ClassIndex == bcTable) return static_cast<TTableBox*>(&box);
+    for (int i = 0; i < box.ChildCount(); ++i)
+        if (TTableBox* t = FirstTableBox(*box.Child(i))) return t;
+    return nullptr;
+}
+
+TRect ViewRect(const TBox& box) {
+    const TPoint32 o = box.PointToView(TPoint32{0, 0});
+    return TRect{o.x, o.y, o.x + box.ViewBounds.Width(), o.y + box.ViewBounds.Height()};
+}
+
+const char kTableRtf[] =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Before the table\\par\n"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl one\\cell two\\cell three\\cell\\row\n"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl four\\cell five\\cell six\\cell\\row\n"
+    "After the table\\par}";
+
+// Cells: their strips, the bands on their edges and the table's grips, each found at its own place.
+TEST_F(DocHitTestTest, TableCellsEdgesAndGrips) {
+    OpenRtf(kTableRtf);
+    TPage* page = doc_->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    TTableBox* table = FirstTableBox(*page);
+    ASSERT_NE(table, nullptr);
+    const std::vector<TCellBox*> cells = CellsOf(*table);
+    ASSERT_EQ(cells.size(), 6u);
+    const TRect a = ViewRect(*cells[0]), b = ViewRect(*cells[1]), e = ViewRect(*cells[4]);
+    const int32_t midY = (e.top + e.bottom) / 2;
+
+    struct TCase {
+        const char* what;
+        int32_t x, y;
+        TCellBox* cell;
+        uint8_t edge;
+        TCellBox* edgeCell;
+        uint8_t cellStrip, columnStrip;
+    };
+    const TCase cases[] = {
+        {"inside the middle cell", (e.left + e.right) / 2, midY, cells[4], cehNone, nullptr, 0, 0},
+        {"the cell's selection strip", e.left + 3, midY, cells[4], cehNone, nullptr, 1, 0},
+        {"on the shared right edge", e.right, midY, cells[5], cehLeft, cells[5], 0, 0},
+        {"just inside the right edge", e.right - 1, midY, cells[4], cehLeft, cells[5], 0, 0},
+        {"top of a first-row cell", (b.left + b.right) / 2, b.top + 2, cells[1], cehNone, nullptr, 0, 1},
+        {"top of a second-row cell", (e.left + e.right) / 2, e.top + 3, cells[4], cehNone, nullptr, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDocHitTestRec rec = Hit(Window(c.x, c.y));
+        EXPECT_EQ(rec.Cell, c.cell);
+        EXPECT_EQ(rec.OnCellSelectStrip, c.cellStrip);
+        EXPECT_EQ(rec.OnColumnSelectStrip, c.columnStrip);
+        EXPECT_EQ(rec.CellEdge, c.edge);
+        EXPECT_EQ(rec.EdgeCell, c.edgeCell);
+        EXPECT_EQ(rec.Table, table);
+    }
+    // The right edge of the last cell is its own: grabbing it keeps the offset to the edge.
+    const TRect f = ViewRect(*cells[5]);
+    TDocHitTestRec rec = Hit(Window(f.right - 1, midY));
+    EXPECT_EQ(rec.CellEdge, cehRight);
+    EXPECT_EQ(rec.EdgeCell, cells[5]);
+    EXPECT_EQ(rec.GrabDX, 1);
+    // Left of the table, a cell's row: left of that row's first cell.
+    rec = Hit(Window(a.left - 12, midY));
+    EXPECT_EQ(rec.Table, table);
+    // A row grip at the second row's top, just left of its first cell.
+    rec = Hit(Window(a.left - 1, e.top));
+    EXPECT_EQ(rec.Grip.Kind, tgkRow);
+    EXPECT_EQ(rec.Grip.Rect.right, a.left);
+    EXPECT_EQ(rec.Grip.Rect.right - rec.Grip.Rect.left, DocHitMetrics().TableGrip);
+    EXPECT_EQ(rec.Grip.Row, cells[4]->Row);
+    // A column grip on the table's top at the boundary between the first two columns.
+    rec = Hit(Window(a.right, ViewRect(*table).top));
+    EXPECT_EQ(rec.Grip.Kind, tgkColumn);
+    EXPECT_EQ(rec.Grip.ColumnEdge, 2000);
+    // Far outside the table nothing of it.
+    rec = Hit(Window(a.left - 200, midY));
+    EXPECT_EQ(rec.Table, nullptr);
+    EXPECT_EQ(rec.Grip.Kind, tgkNone);
 }
 
 }  // namespace
