@@ -12,6 +12,7 @@
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/DocTestSupport.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
@@ -495,6 +496,148 @@ TEST_F(DocHitTestTest, TableCellsEdgesAndGrips) {
     rec = Hit(Window(a.left - 200, midY));
     EXPECT_EQ(rec.Table, nullptr);
     EXPECT_EQ(rec.Grip.Kind, tgkNone);
+}
+
+// A bulleted line carries its label left of the text: the zone left of the text starts at half the tolerance
+// there, and a point over the label is in the label.
+TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
+    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+            "{\\*\\pn\\pnlvlblt\\pnindent720{\\pntxtb\\'b7}}\\fi-720\\li1440 Bulleted item\\par\\pard\n"
+            "\\li1440 Plain item\\par}");
+    TPar* bulleted = doc_->GetPar(0);
+    ASSERT_GT(bulleted->GetLineCount(), 0);
+    ASSERT_TRUE(bulleted->GetLine(0)->HasListLabel()) << "the first paragraph carries a label";
+    ASSERT_FALSE(doc_->GetPar(1)->GetLine(0)->HasListLabel());
+    const int32_t tolerance = DocHitMetrics().TextLeftTolerance;
+    const int32_t between = tolerance / 2 + 2;  // beyond half the tolerance, within the whole
+    struct TCase {
+        int32_t par, dx;
+        uint8_t leftOfText, inLabel;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {0, -between, 1, 1, "labelled: beyond half the tolerance, over the label"},
+        {1, -between, 0, 0, "plain: within the tolerance"},
+        {1, -tolerance - 2, 1, 0, "plain: beyond the tolerance"},
+        {0, -2, 0, 0, "labelled: just left of the text"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT start = CaretPoint(c.par, 0);
+        const TDocHitTestRec rec = Hit(POINT{start.x + c.dx, start.y});
+        EXPECT_EQ(rec.Pos.ParIndex, c.par);
+        EXPECT_EQ(rec.Pos.CharIndex, 0);
+        EXPECT_EQ(rec.LeftOfText, c.leftOfText);
+        EXPECT_EQ(rec.InListLabel, c.inLabel);
+        EXPECT_EQ(rec.InLineWidth, 0);
+    }
+    // Well left of the label (in the page's margin): still left of the text, no longer in the label.
+    const POINT start = CaretPoint(0, 0);
+    const TDocHitTestRec rec = Hit(POINT{start.x - 90, start.y});
+    EXPECT_EQ(rec.Pos.ParIndex, 0);
+    EXPECT_EQ(rec.LeftOfText, 1);
+    EXPECT_EQ(rec.InListLabel, 0);
+}
+
+// The vertices and edges of the polygon of the shape being edited; the highest-numbered ones win.
+TEST_F(DocHitTestTest, WrapPolygonVerticesAndEdgesOfTheShapeBeingEdited) {
+    NewDoc();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->LayoutKind = lkTight;
+    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
+    auto* anchor = new TField;
+    doc_->Fields.Add(anchor);
+    anchor->Kind = fkObjectAnchor;
+    LinkAnchorField(anchor, shape);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "]" + h + "Text around the shape{2}");
+    TDocForm& form = Show();
+    ASSERT_NE(PageOfShape(*doc_, *shape), nullptr);
+    doc_->SelectedShapes.Add(shape);
+    doc_->ActiveShape = shape;
+    std::vector<TPoint32> points;
+    shape->GetWrapPolygonPoints(points);
+    ASSERT_EQ(points.size(), 5u) << "the default square, closed";
+    auto window = [&](TPoint32 p) { return POINT{p.x + form.ViewRect.left, p.y + form.ViewRect.top}; };
+    struct TCase {
+        TPoint32 at;
+        int32_t vertex, edge;
+        const char* what;
+    };
+    const TPoint32 v0 = points[0], v1 = points[1], v2 = points[2];
+    const TCase cases[] = {
+        {v1, 1, 2, "on vertex 1: the edge starting there too"},
+        {v2, 2, 3, "on vertex 2"},
+        {v0, 0, 4, "on the first vertex: the closing edge that ends there is the higher"},
+        {TPoint32{(v0.x + v1.x) / 2, (v0.y + v1.y) / 2}, -1, 1, "the middle of edge 1"},
+        {TPoint32{(v1.x + v2.x) / 2 + 1, (v1.y + v2.y) / 2}, -1, 2, "next to edge 2, within the tolerance"},
+        {TPoint32{(v0.x + v2.x) / 2, (v0.y + v2.y) / 2}, -1, 0, "inside, away from every edge"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT p = window(c.at);
+        const TDocHitTestRec rec = Hit(p);
+        EXPECT_EQ(rec.WrapVertex, c.vertex);
+        EXPECT_EQ(rec.WrapEdge, c.edge);
+        if (c.edge > 0) {
+            const TPoint32 units = form.PointToShapeUnits(p.x, p.y);
+            EXPECT_EQ(rec.WrapPoint.x, units.x);
+            EXPECT_EQ(rec.WrapPoint.y, units.y);
+        }
+    }
+    // Not the active shape: no polygon is tested.
+    doc_->ActiveShape = nullptr;
+    const TDocHitTestRec rec = Hit(window(v1));
+    EXPECT_EQ(rec.WrapVertex, -1);
+    EXPECT_EQ(rec.WrapEdge, 0);
+    doc_->SelectedShapes.Clear();
+}
+
+TEST_F(DocHitTestTest, OutsideTheSpotlightEverythingButItsText) {
+    TDocViewServices view = DocViewServices();
+    const TDocViewServices saved = view;
+    view.getSpotlightRange = nullptr;  // the range stays as set here
+    SetDocViewServices(view);
+    Open({"Not lit", "The lit paragraph", "Not lit either"});
+    doc_->Paginate(0, 1);
+    const POINT lit = CaretPoint(1, 4), dark = CaretPoint(0, 2), below = CaretPoint(2, 2);
+    doc_->Spotlight = 1;
+    doc_->SpotlightRange = TDocRangeRec{{1, 0, -1, 0}, {1, 17, -1, 0}};
+    const TRect page = doc_->GetPage(0)->ViewBounds;
+    struct TCase {
+        POINT p;
+        bool outside;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {lit, false, "on the lit text"},
+        {dark, true, "on the paragraph above"},
+        {below, true, "on the paragraph below"},
+        {Window(page.left + 5, page.top - 2), true, "in the page gap"},
+        {POINT{lit.x + 2000, lit.y}, true, "right of every line"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocHitTestRec rec;
+        EXPECT_EQ(FormOf(*doc_)->HitTest(c.p.x, c.p.y, rec, 0), c.outside);
+        EXPECT_EQ(rec.OutsideSpotlight != 0, c.outside);
+    }
+    doc_->Spotlight = 0;
+    TDocHitTestRec rec;
+    EXPECT_FALSE(FormOf(*doc_)->HitTest(dark.x, dark.y, rec, 0)) << "without spotlight never outside";
+    SetDocViewServices(saved);
+}
+
+// A story set limits the text search: main text is not found when only the notes are asked for.
+TEST_F(DocHitTestTest, TheStorySetLimitsTheTextSearch) {
+    Open({"Main text"});
+    const POINT p = CaretPoint(0, 3);
+    EXPECT_EQ(Hit(p, kHitMainStory).Pos.ParIndex, 0);
+    const TDocHitTestRec notes = Hit(p, kHitFootnotes | kHitEndnotes);
+    EXPECT_EQ(notes.LineBox, nullptr);
+    EXPECT_EQ(notes.Pos.ParIndex, kNoHitPar);
+    EXPECT_EQ(notes.Pos.PageIndex, 0) << "the page is still hit";
 }
 
 }  // namespace
