@@ -640,4 +640,83 @@ TEST_F(DocHitTestTest, TheStorySetLimitsTheTextSearch) {
     EXPECT_EQ(notes.Pos.PageIndex, 0) << "the page is still hit";
 }
 
+// An inline picture under the point: its rectangle on the baseline at its character's x, and with it selected
+// alone, its eight handles, the nearest centre winning.
+TEST_F(DocHitTestTest, AnInlinePictureAndItsHandles) {
+    NewDoc();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->NaturalWidth = 1440;
+    shape->Props->NaturalHeight = 720;
+    Add("ab{obj:" + std::to_string(shape->Handle()) + "}cd{2}");
+    Show();
+    const POINT before = CaretPoint(0, 2), after = CaretPoint(0, 3);
+    ASSERT_GT(after.x - before.x, 40) << "the picture is laid out at its size";
+    // The baseline lies at the caret's bottom less the font's descent; aim at the picture's lower part.
+    const POINT inside{before.x + 20, before.y};
+    TDocHitTestRec rec = Hit(inside);
+    ASSERT_EQ(rec.OnInlineShape, 1);
+    EXPECT_EQ(rec.InlineShape, shape);
+    EXPECT_EQ(rec.CharPos.CharIndex, 2);
+    const TRect r = rec.InlineRect;
+    EXPECT_EQ(Window(r.left, 0).x, before.x);
+    EXPECT_EQ(r.right - r.left, doc_->TwipsToPixelsX(1440));
+    EXPECT_EQ(r.bottom - r.top, doc_->TwipsToPixelsY(720));
+    EXPECT_EQ(rec.InlineHandle, 0) << "not selected: no handles";
+    // Left of the picture's character the cell is the character before.
+    rec = Hit(POINT{before.x - 1, before.y});
+    EXPECT_EQ(rec.OnInlineShape, 0);
+
+    doc_->Selection->SetSingleRange(0, 2, 0, 3);
+    ASSERT_TRUE(doc_->IsSingleShapeSelected());
+    const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    struct TCase {
+        int32_t x, y;
+        uint8_t handle;
+    };
+    const TCase cases[] = {
+        {r.left + 1, r.top + 1, 1},  {midX, r.top + 1, 2},         {r.right - 2, r.top + 1, 3},
+        {r.left + 1, midY, 4},       {r.right - 2, midY, 5},       {r.left + 1, r.bottom - 2, 6},
+        {midX, r.bottom - 2, 7},     {r.right - 2, r.bottom - 2, 8}, {midX, midY, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.handle));
+        rec = Hit(Window(c.x, c.y));
+        EXPECT_EQ(rec.OnSelection, 1);
+        EXPECT_EQ(rec.InlineHandle, c.handle);
+    }
+}
+
+TEST_F(DocHitTestTest, HyperlinksWebAddressesAndHeadings) {
+    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+            "Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt the site}} now\\par\n"
+            "Visit www.example.com today\\par\n"
+            "\\outlinelevel1 A heading\\par}");
+    // The link's result starts after "Go " and its instruction; find its first visible character.
+    TDocRangeRec range{};
+    TField* link = nullptr;
+    for (int32_t c = 0; c < doc_->GetPar(0)->GetCharCount() && !link; ++c)
+        link = doc_->GetFieldAt(TDocPosRec{0, c, 0, 0}, &range, nullptr, ftHyperlink, fkField);
+    ASSERT_NE(link, nullptr);
+    const int32_t resultEnd = range.EndPos.CharIndex;
+    const POINT inLink = CaretPoint(0, resultEnd - 3);
+    TDocHitTestRec rec = Hit(POINT{inLink.x + 1, inLink.y});
+    EXPECT_EQ(rec.Hyperlink, link);
+    EXPECT_EQ(rec.Field, nullptr) << "a hyperlink is no plain field";
+    rec = Hit(CaretPoint(0, 1));
+    EXPECT_EQ(rec.Hyperlink, nullptr);
+
+    const POINT address = CaretPoint(1, 10);
+    rec = Hit(POINT{address.x + 1, address.y});
+    EXPECT_EQ(rec.OnWebAddress, 1);
+    EXPECT_EQ(rec.WebAddress.Pos.CharIndex, 6);
+    EXPECT_EQ(rec.WebAddress.Length, 15);
+    rec = Hit(CaretPoint(1, 2));
+    EXPECT_EQ(rec.OnWebAddress, 0);
+    EXPECT_EQ(rec.HeadingPar, nullptr);
+
+    rec = Hit(CaretPoint(2, 3));
+    EXPECT_EQ(rec.HeadingPar, doc_->GetPar(2));
+}
+
 }  // namespace
