@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocHitTest.h"
-#include "docwindow/DocWindowInstall.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
 #include "document/DocTestSupport.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocWindowInstall.h"
+#include "docwindow/DocWindowServices.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
@@ -501,9 +501,10 @@ TEST_F(DocHitTestTest, TableCellsEdgesAndGrips) {
 // A bulleted line carries its label left of the text: the zone left of the text starts at half the tolerance
 // there, and a point over the label is in the label.
 TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
-    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
-            "{\\*\\pn\\pnlvlblt\\pnindent720{\\pntxtb\\'b7}}\\fi-720\\li1440 Bulleted item\\par\\pard\n"
-            "\\li1440 Plain item\\par}");
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "{\\*\\pn\\pnlvlblt\\pnindent720{\\pntxtb\\'b7}}\\fi-720\\li1440 Bulleted item\\par\\pard\n"
+        "\\li1440 Plain item\\par}");
     TPar* bulleted = doc_->GetPar(0);
     ASSERT_GT(bulleted->GetLineCount(), 0);
     ASSERT_TRUE(bulleted->GetLine(0)->HasListLabel()) << "the first paragraph carries a label";
@@ -675,9 +676,9 @@ TEST_F(DocHitTestTest, AnInlinePictureAndItsHandles) {
         uint8_t handle;
     };
     const TCase cases[] = {
-        {r.left + 1, r.top + 1, 1},  {midX, r.top + 1, 2},         {r.right - 2, r.top + 1, 3},
-        {r.left + 1, midY, 4},       {r.right - 2, midY, 5},       {r.left + 1, r.bottom - 2, 6},
-        {midX, r.bottom - 2, 7},     {r.right - 2, r.bottom - 2, 8}, {midX, midY, 0},
+        {r.left + 1, r.top + 1, 1}, {midX, r.top + 1, 2},           {r.right - 2, r.top + 1, 3},
+        {r.left + 1, midY, 4},      {r.right - 2, midY, 5},         {r.left + 1, r.bottom - 2, 6},
+        {midX, r.bottom - 2, 7},    {r.right - 2, r.bottom - 2, 8}, {midX, midY, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.handle));
@@ -688,10 +689,11 @@ TEST_F(DocHitTestTest, AnInlinePictureAndItsHandles) {
 }
 
 TEST_F(DocHitTestTest, HyperlinksWebAddressesAndHeadings) {
-    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
-            "Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt the site}} now\\par\n"
-            "Visit www.example.com today\\par\n"
-            "\\outlinelevel1 A heading\\par}");
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt the site}} now\\par\n"
+        "Visit www.example.com today\\par\n"
+        "\\outlinelevel1 A heading\\par}");
     // The link's result starts after "Go " and its instruction; find its first visible character.
     TDocRangeRec range{};
     TField* link = nullptr;
