@@ -1,11 +1,11 @@
 // TDocForm::HitTest: what lies under a window point, step by step from the shape being edited down to the text;
 // and the conversion of a window point into a floating shape's units.
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormHitTestSteps.h"
-#include "docwindow/DocHitTest.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/shapes/Shape.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormHitTestSteps.h"
+#include "docwindow/DocHitTest.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 

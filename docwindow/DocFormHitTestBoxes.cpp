@@ -1,9 +1,9 @@
 // The boxes under the point on the hit page: the deepest box of any kind, and the box whose lines the text
 // search reads. While a header or footer is edited in place only its own box gives text.
+#include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "document/Doc.h"
 #include "layout/Box.h"
 
 namespace doc_hit {

@@ -2,15 +2,15 @@
 // the floating shape, which gives way to the text when the text wraps around its contour.
 #include <windows.h>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormHitTestSteps.h"
-#include "docwindow/DocHitTest.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormHitTestSteps.h"
+#include "docwindow/DocHitTest.h"
 #include "layout/Box.h"
 
 namespace doc_hit {

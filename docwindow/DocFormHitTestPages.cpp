@@ -1,10 +1,10 @@
 // The page under the point: only the visible pages and one on either side are tried. In page layout the thin
 // band above each page is the page gap, where no page is hit; in normal and web view pages are strips, so only
 // the height decides and a point past the last strip still finds a page.
+#include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "document/Doc.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -13,8 +13,8 @@ namespace doc_hit {
 
 namespace {
 
-constexpr int32_t kGapBand = 5;       // pixels above a page top that count as the gap
-constexpr int32_t kTopGapBand = 10;   // above the first page row, while it touches the view's top
+constexpr int32_t kGapBand = 5;      // pixels above a page top that count as the gap
+constexpr int32_t kTopGapBand = 10;  // above the first page row, while it touches the view's top
 
 TPage* PageAt(TDoc& doc, int32_t index) {
     const TList& pages = doc.View().Pages;
@@ -54,8 +54,7 @@ void FindPage(THitState& s) {
             break;
         }
     }
-    if (rec.Pos.PageIndex < 0 && !pageLayout)
-        rec.Pos.PageIndex = PageAt(doc, 0)->ViewBounds.top < s.vy ? count - 1 : 0;
+    if (rec.Pos.PageIndex < 0 && !pageLayout) rec.Pos.PageIndex = PageAt(doc, 0)->ViewBounds.top < s.vy ? count - 1 : 0;
     s.page = PageAt(doc, rec.Pos.PageIndex);
 }
 

@@ -2,11 +2,11 @@
 // itself (its frame band when selected) and the sizing handles of selected shapes.
 #include <vector>
 
+#include "document/Doc.h"
+#include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "document/Doc.h"
-#include "document/shapes/Shape.h"
 #include "graphics/DrawUtils.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -48,7 +48,8 @@ void HitWrapPolygon(THitState& s) {
     bool vertexHit = false, edgeHit = false;
     for (int n = count - 2; n >= 0; --n) {
         const TPoint32& v = points[static_cast<size_t>(n)];
-        if (!vertexHit && InRect(p.x, p.y, v.x - size / 2, v.y - size / 2, v.x - size / 2 + size, v.y - size / 2 + size)) {
+        if (!vertexHit &&
+            InRect(p.x, p.y, v.x - size / 2, v.y - size / 2, v.x - size / 2 + size, v.y - size / 2 + size)) {
             vertexHit = true;
             rec.WrapVertex = n;
             if (own)

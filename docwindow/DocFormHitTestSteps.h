@@ -18,10 +18,10 @@ struct THitState {
     TDocForm& form;
     TDoc& doc;
     TDocHitTestRec& rec;
-    int32_t x, y;         // the window point
-    int32_t vx = 0, vy = 0;  // the point in view pixels
-    TPage* page = nullptr;   // the hit page
-    bool atCaret = false;    // the caret position stands in for the point
+    int32_t x, y;              // the window point
+    int32_t vx = 0, vy = 0;    // the point in view pixels
+    TPage* page = nullptr;     // the hit page
+    bool atCaret = false;      // the caret position stands in for the point
     bool onFrameBand = false;  // on the frame band of a selected floating shape
 };
 
@@ -41,8 +41,8 @@ void HitFloatingShapes(THitState& s);           // anchor mark, shapes, their ha
 void FindBoxes(THitState& s, uint8_t stories);  // Box and LineBox
 void HitCells(THitState& s);                    // cell, strips, left of a cell
 void HitCellEdges(THitState& s);
-void HitTable(THitState& s);                    // the table near the point, its handles and grips
-void HitText(THitState& s);                     // line, character, label zone, inline object
-void HitUnderText(THitState& s);                // fields, heading, shapes under text
+void HitTable(THitState& s);      // the table near the point, its handles and grips
+void HitText(THitState& s);       // line, character, label zone, inline object
+void HitUnderText(THitState& s);  // fields, heading, shapes under text
 
 }  // namespace doc_hit

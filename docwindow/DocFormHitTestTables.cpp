@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "document/Doc.h"
+#include "document/TableRow.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "document/Doc.h"
-#include "document/TableRow.h"
 #include "foundation/List.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -192,9 +192,10 @@ void HitCells(THitState& s) {
             if (InRect(s.vx, s.vy, r.left + 2, r.top + 1, r.left + 2 + kStripWidth, r.top + 1 + r.Height() - 2))
                 rec.OnCellSelectStrip = 1;
             TBox* table = cell->Parent;
-            const bool firstRow = (cell->Flags & bfFirstRowPart) && (cell->Flags & bfNewCell) && table &&
-                                  (table->Flags & bfTableStart);
-            if (firstRow && InRect(s.vx, s.vy, r.left + 1, r.top + 1, r.left + 1 + r.Width() - 2, r.top + 1 + kStripWidth))
+            const bool firstRow =
+                (cell->Flags & bfFirstRowPart) && (cell->Flags & bfNewCell) && table && (table->Flags & bfTableStart);
+            if (firstRow &&
+                InRect(s.vx, s.vy, r.left + 1, r.top + 1, r.left + 1 + r.Width() - 2, r.top + 1 + kStripWidth))
                 rec.OnColumnSelectStrip = 1;
         }
     }
@@ -238,8 +239,7 @@ void HitTable(THitState& s) {
     const TPoint32 o = table->PointToView(TPoint32{0, 0});
     const TRect& cells = table->ViewCellBounds;
     const TRect& move = table->MoveHandle;
-    if ((table->Flags & bfTableStart) && move.right > move.left &&
-        InRect(s.vx - o.x, s.vy - o.y, move)) {
+    if ((table->Flags & bfTableStart) && move.right > move.left && InRect(s.vx - o.x, s.vy - o.y, move)) {
         rec.OnTableMoveHandle = doc.ViewMode == vmPageLayout ? 1 : 0;
         rec.GrabDX = o.x + cells.left - s.vx;
         rec.GrabDY = o.y + cells.top - s.vy;

@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormHitTestSteps.h"
-#include "docwindow/DocHitTest.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormHitTestSteps.h"
+#include "docwindow/DocHitTest.h"
 #include "foundation/Constants.h"
 #include "foundation/FormatRec.h"
 #include "foundation/Units.h"
@@ -135,7 +135,8 @@ void HitText(THitState& s) {
     if (s.atCaret) {
         line = CaretLineOf(doc, rec.Pos);
     } else {
-        const TPoint32 o = rec.LineBox->PointToView(TPoint32{rec.LineBox->ViewInsets.left, rec.LineBox->ViewInsets.top});
+        const TPoint32 o =
+            rec.LineBox->PointToView(TPoint32{rec.LineBox->ViewInsets.left, rec.LineBox->ViewInsets.top});
         line = ChooseLine(doc, *rec.LineBox, s.vx - o.x, s.vy - o.y);
         if (line) {
             rec.Pos.ParIndex = line->Par->Index;
@@ -217,13 +218,12 @@ void HitText(THitState& s) {
 
     rec.PrevCharPos = rec.Pos;
     const int32_t prev = j > 0 ? first + j - 1 : first;
-    rec.PrevCharPos.CharIndex =
-        prev < par.GetCharCount() && par.GetCharClass(prev) == ' ' ? kSpaceBeforeHit : prev;
+    rec.PrevCharPos.CharIndex = prev < par.GetCharCount() && par.GetCharClass(prev) == ' ' ? kSpaceBeforeHit : prev;
 
     doc.GetUrlAt(rec.Pos, rec.WebAddress);
     const TWordRec& url = rec.WebAddress;
-    rec.OnWebAddress = rec.InLineHeight && rec.InLineWidth && url.Length >= 1 &&
-                       rec.Pos.CharIndex < url.Pos.CharIndex + url.Length;
+    rec.OnWebAddress =
+        rec.InLineHeight && rec.InLineWidth && url.Length >= 1 && rec.Pos.CharIndex < url.Pos.CharIndex + url.Length;
 
     const int32_t cell = rec.CharPos.CharIndex - first;
     const bool cellOnLine = cell >= 0 && cell <= line->CharCount;

@@ -18,7 +18,7 @@ class TTableBox;
 
 // Story sets of the text search: bit 0 main text, 1 footnotes, 2 endnotes, 3 headers and footers; 0 any.
 constexpr uint8_t kHitMainStory = 0x1, kHitFootnotes = 0x2, kHitEndnotes = 0x4, kHitHeadersFooters = 0x8;
-constexpr int32_t kNoHitPar = static_cast<int32_t>(0x80000000u);   // Pos.ParIndex when no text was hit
+constexpr int32_t kNoHitPar = static_cast<int32_t>(0x80000000u);        // Pos.ParIndex when no text was hit
 constexpr int32_t kSpaceBeforeHit = static_cast<int32_t>(0x80000000u);  // PrevCharPos.CharIndex: a space
 
 // The form's flag bit that makes the hit test take the caret position instead of the point (keyboard menus).
@@ -28,36 +28,36 @@ constexpr uint32_t dffHitAtCaret = 0x800000;
 enum TCellEdgeHit : uint8_t { cehNone = 0, cehLeft = 4, cehRight = 5, cehBottom = 7 };
 
 struct TDocHitTestRec {
-    TBox* Box = nullptr;          // the box under the point on the hit page
-    TBox* LineBox = nullptr;      // the box whose lines hold the line under the point
+    TBox* Box = nullptr;                  // the box under the point on the hit page
+    TBox* LineBox = nullptr;              // the box whose lines hold the line under the point
     TDocPosRec Pos{kNoHitPar, 0, -1, 0};  // the caret position for the point; page -1 when no page was hit
-    TPar* HeadingPar = nullptr;   // Pos's paragraph when it is a main-story heading (level 0-8) outside tables
-    uint8_t LeftOfText = 0;       // left of the line's first character by more than the text-left tolerance
+    TPar* HeadingPar = nullptr;           // Pos's paragraph when it is a main-story heading (level 0-8) outside tables
+    uint8_t LeftOfText = 0;               // left of the line's first character by more than the text-left tolerance
     uint8_t OnSelection = 0;
     uint8_t OnWebAddress = 0;
-    uint8_t OnInlineShape = 0;    // the character under the point is an inline object
-    int32_t XInLine = 0;          // x relative to the line's box
-    TDocPosRec PrevCharPos{};     // Pos with the character before the caret; kSpaceBeforeHit when a space
-    TWordRec WebAddress{};        // length 0 = none
+    uint8_t OnInlineShape = 0;  // the character under the point is an inline object
+    int32_t XInLine = 0;        // x relative to the line's box
+    TDocPosRec PrevCharPos{};   // Pos with the character before the caret; kSpaceBeforeHit when a space
+    TWordRec WebAddress{};      // length 0 = none
     uint8_t InLineHeight = 0;
     uint8_t InLineWidth = 0;
-    uint8_t InlineHandle = 0;     // 1-8 of the selected inline picture, 0 none
+    uint8_t InlineHandle = 0;  // 1-8 of the selected inline picture, 0 none
     uint8_t InListLabel = 0;
     TShape* InlineShape = nullptr;
-    TDocPosRec CharPos{};         // the character cell under the point (page 0)
-    TRect InlineRect;             // view pixels
+    TDocPosRec CharPos{};  // the character cell under the point (page 0)
+    TRect InlineRect;      // view pixels
     uint8_t OnCollapseMarker = 0;
-    uint8_t OnPageGap = 0;        // in the band just above a page (page layout view)
+    uint8_t OnPageGap = 0;  // in the band just above a page (page layout view)
     uint8_t OnTableMoveHandle = 0;
     uint8_t OnTableSizeHandle = 0;
-    TTableBox* Table = nullptr;   // the table near the point
+    TTableBox* Table = nullptr;  // the table near the point
     uint8_t OnCellSelectStrip = 0;
     uint8_t OnColumnSelectStrip = 0;
-    uint8_t LeftOfCell = 0;       // in a table box more than 5 pixels left of a cell
-    uint8_t CellEdge = cehNone;   // TCellEdgeHit
+    uint8_t LeftOfCell = 0;      // in a table box more than 5 pixels left of a cell
+    uint8_t CellEdge = cehNone;  // TCellEdgeHit
     uint8_t OutsideSpotlight = 0;
     uint8_t OnAnchorMark = 0;
-    uint8_t ShapeHandle = 0;      // 1-8 of a selected floating shape, 0 none
+    uint8_t ShapeHandle = 0;  // 1-8 of a selected floating shape, 0 none
     TShape* HandleShape = nullptr;
     int32_t GrabDX = 0, GrabDY = 0;  // from the point to the edge or corner a drag would move
     TCellBox* Cell = nullptr;

@@ -12,10 +12,10 @@ enum TTableGripKind : uint8_t { tgkNone = 0, tgkRow = 1, tgkColumn = 2 };
 
 struct TTableGripRec {
     uint8_t Kind = tgkNone;
-    TRect Rect;                       // the grip square, view pixels
-    int32_t TablePar = 0;             // filled by the click: the table's first paragraph
-    TTableRow* TargetRow = nullptr;   // filled by the click: the new row goes before it (the last row below)
-    TTableRow* Row = nullptr;         // row grip: the row whose top edge it marks; nil below the table
-    int32_t LineLength = 0;           // grip below the table: the bottom row's width in pixels plus 2
-    int32_t ColumnEdge = 0;           // column grip: the boundary in twips
+    TRect Rect;                      // the grip square, view pixels
+    int32_t TablePar = 0;            // filled by the click: the table's first paragraph
+    TTableRow* TargetRow = nullptr;  // filled by the click: the new row goes before it (the last row below)
+    TTableRow* Row = nullptr;        // row grip: the row whose top edge it marks; nil below the table
+    int32_t LineLength = 0;          // grip below the table: the bottom row's width in pixels plus 2
+    int32_t ColumnEdge = 0;          // column grip: the boundary in twips
 };

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocHitTest.h"
-#include "docwindow/DocWindowInstall.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocWindowInstall.h"
+#include "docwindow/DocWindowServices.h"
+#include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
 #include "framework/App.h"
@@ -90,6 +92,17 @@ protected:
         doc_->MoveCaretTo(0, 0, 0, 0);
         Pump();
         return *form;
+    }
+    // A document read from RTF text, shown in its window.
+    TDocForm& OpenRtf(const std::string& rtf) {
+        NewDoc();
+        TDocOpeningOptions options;
+        options.Source = 1;
+        options.FormatId = ffRtf;
+        options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
+        options.MemoryLength = static_cast<int32_t>(rtf.size());
+        EXPECT_TRUE(doc_->Open(options));
+        return Show();
     }
     TDocForm& Open(const std::vector<std::string>& paragraphs) {
         NewDoc();
@@ -392,6 +405,320 @@ TEST_F(DocHitTestTest, PointToShapeUnitsSpansTheActiveShape) {
         EXPECT_NEAR(units.y, c.v, slack);
     }
     doc_->ActiveShape = nullptr;
+}
+
+// The first-level cell boxes of the first table box on the first page, in order.
+std::vector<TCellBox*> CellsOf(TTableBox& table) {
+    std::vector<TCellBox*> cells;
+    for (int i = 0; i < table.ChildCount(); ++i) {
+        TBox* b = table.Child(i);
+        if (b->ClassIndex == bcCell && b->IsRealCell()) cells.push_back(static_cast<TCellBox*>(b));
+    }
+    return cells;
+}
+
+TTableBox* FirstTableBox(TBox& box) {
+    if (box.ClassIndex == bcTable) return static_cast<TTableBox*>(&box);
+    for (int i = 0; i < box.ChildCount(); ++i)
+        if (TTableBox* t = FirstTableBox(*box.Child(i))) return t;
+    return nullptr;
+}
+
+TRect ViewRect(const TBox& box) {
+    const TPoint32 o = box.PointToView(TPoint32{0, 0});
+    return TRect{o.x, o.y, o.x + box.ViewBounds.Width(), o.y + box.ViewBounds.Height()};
+}
+
+const char kTableRtf[] =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Before the table\\par\n"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl one\\cell two\\cell three\\cell\\row\n"
+    "\\trowd\\cellx2000\\cellx4000\\cellx6000\\intbl four\\cell five\\cell six\\cell\\row\n"
+    "After the table\\par}";
+
+// Cells: their strips, the bands on their edges and the table's grips, each found at its own place.
+TEST_F(DocHitTestTest, TableCellsEdgesAndGrips) {
+    OpenRtf(kTableRtf);
+    TPage* page = doc_->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    TTableBox* table = FirstTableBox(*page);
+    ASSERT_NE(table, nullptr);
+    const std::vector<TCellBox*> cells = CellsOf(*table);
+    ASSERT_EQ(cells.size(), 6u);
+    const TRect a = ViewRect(*cells[0]), b = ViewRect(*cells[1]), e = ViewRect(*cells[4]);
+    const int32_t midY = (e.top + e.bottom) / 2;
+
+    struct TCase {
+        const char* what;
+        int32_t x, y;
+        TCellBox* cell;
+        uint8_t edge;
+        TCellBox* edgeCell;
+        uint8_t cellStrip, columnStrip;
+    };
+    const TCase cases[] = {
+        {"inside the middle cell", (e.left + e.right) / 2, midY, cells[4], cehNone, nullptr, 0, 0},
+        {"the cell's selection strip", e.left + 3, midY, cells[4], cehNone, nullptr, 1, 0},
+        {"on the shared right edge", e.right, midY, cells[5], cehLeft, cells[5], 0, 0},
+        {"just inside the right edge", e.right - 1, midY, cells[4], cehLeft, cells[5], 0, 0},
+        {"top of a first-row cell", (b.left + b.right) / 2, b.top + 2, cells[1], cehNone, nullptr, 0, 1},
+        {"top of a second-row cell", (e.left + e.right) / 2, e.top + 3, cells[4], cehNone, nullptr, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TDocHitTestRec rec = Hit(Window(c.x, c.y));
+        EXPECT_EQ(rec.Cell, c.cell);
+        EXPECT_EQ(rec.OnCellSelectStrip, c.cellStrip);
+        EXPECT_EQ(rec.OnColumnSelectStrip, c.columnStrip);
+        EXPECT_EQ(rec.CellEdge, c.edge);
+        EXPECT_EQ(rec.EdgeCell, c.edgeCell);
+        EXPECT_EQ(rec.Table, table);
+    }
+    // The right edge of the last cell is its own: grabbing it keeps the offset to the edge.
+    const TRect f = ViewRect(*cells[5]);
+    TDocHitTestRec rec = Hit(Window(f.right - 1, midY));
+    EXPECT_EQ(rec.CellEdge, cehRight);
+    EXPECT_EQ(rec.EdgeCell, cells[5]);
+    EXPECT_EQ(rec.GrabDX, 1);
+    // Left of the table, a cell's row: left of that row's first cell.
+    rec = Hit(Window(a.left - 12, midY));
+    EXPECT_EQ(rec.Table, table);
+    // A row grip at the second row's top, just left of its first cell.
+    rec = Hit(Window(a.left - 1, e.top));
+    EXPECT_EQ(rec.Grip.Kind, tgkRow);
+    EXPECT_EQ(rec.Grip.Rect.right, a.left);
+    EXPECT_EQ(rec.Grip.Rect.right - rec.Grip.Rect.left, DocHitMetrics().TableGrip);
+    EXPECT_EQ(rec.Grip.Row, cells[4]->Row);
+    // A column grip on the table's top at the boundary between the first two columns.
+    rec = Hit(Window(a.right, ViewRect(*table).top));
+    EXPECT_EQ(rec.Grip.Kind, tgkColumn);
+    EXPECT_EQ(rec.Grip.ColumnEdge, 2000);
+    // Far outside the table nothing of it.
+    rec = Hit(Window(a.left - 200, midY));
+    EXPECT_EQ(rec.Table, nullptr);
+    EXPECT_EQ(rec.Grip.Kind, tgkNone);
+}
+
+// A bulleted line carries its label left of the text: the zone left of the text starts at half the tolerance
+// there, and a point over the label is in the label.
+TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "{\\*\\pn\\pnlvlblt\\pnindent720{\\pntxtb\\'b7}}\\fi-720\\li1440 Bulleted item\\par\\pard\n"
+        "\\li1440 Plain item\\par}");
+    TPar* bulleted = doc_->GetPar(0);
+    ASSERT_GT(bulleted->GetLineCount(), 0);
+    ASSERT_TRUE(bulleted->GetLine(0)->HasListLabel()) << "the first paragraph carries a label";
+    ASSERT_FALSE(doc_->GetPar(1)->GetLine(0)->HasListLabel());
+    const int32_t tolerance = DocHitMetrics().TextLeftTolerance;
+    const int32_t between = tolerance / 2 + 2;  // beyond half the tolerance, within the whole
+    struct TCase {
+        int32_t par, dx;
+        uint8_t leftOfText, inLabel;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {0, -between, 1, 1, "labelled: beyond half the tolerance, over the label"},
+        {1, -between, 0, 0, "plain: within the tolerance"},
+        {1, -tolerance - 2, 1, 0, "plain: beyond the tolerance"},
+        {0, -2, 0, 0, "labelled: just left of the text"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT start = CaretPoint(c.par, 0);
+        const TDocHitTestRec rec = Hit(POINT{start.x + c.dx, start.y});
+        EXPECT_EQ(rec.Pos.ParIndex, c.par);
+        EXPECT_EQ(rec.Pos.CharIndex, 0);
+        EXPECT_EQ(rec.LeftOfText, c.leftOfText);
+        EXPECT_EQ(rec.InListLabel, c.inLabel);
+        EXPECT_EQ(rec.InLineWidth, 0);
+    }
+    // Well left of the label (in the page's margin): still left of the text, no longer in the label.
+    const POINT start = CaretPoint(0, 0);
+    const TDocHitTestRec rec = Hit(POINT{start.x - 90, start.y});
+    EXPECT_EQ(rec.Pos.ParIndex, 0);
+    EXPECT_EQ(rec.LeftOfText, 1);
+    EXPECT_EQ(rec.InListLabel, 0);
+}
+
+// The vertices and edges of the polygon of the shape being edited; the highest-numbered ones win.
+TEST_F(DocHitTestTest, WrapPolygonVerticesAndEdgesOfTheShapeBeingEdited) {
+    NewDoc();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->LayoutKind = lkTight;
+    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
+    auto* anchor = new TField;
+    doc_->Fields.Add(anchor);
+    anchor->Kind = fkObjectAnchor;
+    LinkAnchorField(anchor, shape);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "]" + h + "Text around the shape{2}");
+    TDocForm& form = Show();
+    ASSERT_NE(PageOfShape(*doc_, *shape), nullptr);
+    doc_->SelectedShapes.Add(shape);
+    doc_->ActiveShape = shape;
+    std::vector<TPoint32> points;
+    shape->GetWrapPolygonPoints(points);
+    ASSERT_EQ(points.size(), 5u) << "the default square, closed";
+    auto window = [&](TPoint32 p) { return POINT{p.x + form.ViewRect.left, p.y + form.ViewRect.top}; };
+    struct TCase {
+        TPoint32 at;
+        int32_t vertex, edge;
+        const char* what;
+    };
+    const TPoint32 v0 = points[0], v1 = points[1], v2 = points[2];
+    const TCase cases[] = {
+        {v1, 1, 2, "on vertex 1: the edge starting there too"},
+        {v2, 2, 3, "on vertex 2"},
+        {v0, 0, 4, "on the first vertex: the closing edge that ends there is the higher"},
+        {TPoint32{(v0.x + v1.x) / 2, (v0.y + v1.y) / 2}, -1, 1, "the middle of edge 1"},
+        {TPoint32{(v1.x + v2.x) / 2 + 1, (v1.y + v2.y) / 2}, -1, 2, "next to edge 2, within the tolerance"},
+        {TPoint32{(v0.x + v2.x) / 2, (v0.y + v2.y) / 2}, -1, 0, "inside, away from every edge"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT p = window(c.at);
+        const TDocHitTestRec rec = Hit(p);
+        EXPECT_EQ(rec.WrapVertex, c.vertex);
+        EXPECT_EQ(rec.WrapEdge, c.edge);
+        if (c.edge > 0) {
+            const TPoint32 units = form.PointToShapeUnits(p.x, p.y);
+            EXPECT_EQ(rec.WrapPoint.x, units.x);
+            EXPECT_EQ(rec.WrapPoint.y, units.y);
+        }
+    }
+    // Not the active shape: no polygon is tested.
+    doc_->ActiveShape = nullptr;
+    const TDocHitTestRec rec = Hit(window(v1));
+    EXPECT_EQ(rec.WrapVertex, -1);
+    EXPECT_EQ(rec.WrapEdge, 0);
+    doc_->SelectedShapes.Clear();
+}
+
+TEST_F(DocHitTestTest, OutsideTheSpotlightEverythingButItsText) {
+    TDocViewServices view = DocViewServices();
+    const TDocViewServices saved = view;
+    view.getSpotlightRange = nullptr;  // the range stays as set here
+    SetDocViewServices(view);
+    Open({"Not lit", "The lit paragraph", "Not lit either"});
+    doc_->Paginate(0, 1);
+    const POINT lit = CaretPoint(1, 4), dark = CaretPoint(0, 2), below = CaretPoint(2, 2);
+    doc_->Spotlight = 1;
+    doc_->SpotlightRange = TDocRangeRec{{1, 0, -1, 0}, {1, 17, -1, 0}};
+    const TRect page = doc_->GetPage(0)->ViewBounds;
+    struct TCase {
+        POINT p;
+        bool outside;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {lit, false, "on the lit text"},
+        {dark, true, "on the paragraph above"},
+        {below, true, "on the paragraph below"},
+        {Window(page.left + 5, page.top - 2), true, "in the page gap"},
+        {POINT{lit.x + 2000, lit.y}, true, "right of every line"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDocHitTestRec rec;
+        EXPECT_EQ(FormOf(*doc_)->HitTest(c.p.x, c.p.y, rec, 0), c.outside);
+        EXPECT_EQ(rec.OutsideSpotlight != 0, c.outside);
+    }
+    doc_->Spotlight = 0;
+    TDocHitTestRec rec;
+    EXPECT_FALSE(FormOf(*doc_)->HitTest(dark.x, dark.y, rec, 0)) << "without spotlight never outside";
+    SetDocViewServices(saved);
+}
+
+// A story set limits the text search: main text is not found when only the notes are asked for.
+TEST_F(DocHitTestTest, TheStorySetLimitsTheTextSearch) {
+    Open({"Main text"});
+    const POINT p = CaretPoint(0, 3);
+    EXPECT_EQ(Hit(p, kHitMainStory).Pos.ParIndex, 0);
+    const TDocHitTestRec notes = Hit(p, kHitFootnotes | kHitEndnotes);
+    EXPECT_EQ(notes.LineBox, nullptr);
+    EXPECT_EQ(notes.Pos.ParIndex, kNoHitPar);
+    EXPECT_EQ(notes.Pos.PageIndex, 0) << "the page is still hit";
+}
+
+// An inline picture under the point: its rectangle on the baseline at its character's x, and with it selected
+// alone, its eight handles, the nearest centre winning.
+TEST_F(DocHitTestTest, AnInlinePictureAndItsHandles) {
+    NewDoc();
+    auto* shape = new TShape(doc_);
+    doc_->AddShape(shape);
+    shape->Props->NaturalWidth = 1440;
+    shape->Props->NaturalHeight = 720;
+    Add("ab{obj:" + std::to_string(shape->Handle()) + "}cd{2}");
+    Show();
+    const POINT before = CaretPoint(0, 2), after = CaretPoint(0, 3);
+    ASSERT_GT(after.x - before.x, 40) << "the picture is laid out at its size";
+    // The baseline lies at the caret's bottom less the font's descent; aim at the picture's lower part.
+    const POINT inside{before.x + 20, before.y};
+    TDocHitTestRec rec = Hit(inside);
+    ASSERT_EQ(rec.OnInlineShape, 1);
+    EXPECT_EQ(rec.InlineShape, shape);
+    EXPECT_EQ(rec.CharPos.CharIndex, 2);
+    const TRect r = rec.InlineRect;
+    EXPECT_EQ(Window(r.left, 0).x, before.x);
+    EXPECT_EQ(r.right - r.left, doc_->TwipsToPixelsX(1440));
+    EXPECT_EQ(r.bottom - r.top, doc_->TwipsToPixelsY(720));
+    EXPECT_EQ(rec.InlineHandle, 0) << "not selected: no handles";
+    // Left of the picture's character the cell is the character before.
+    rec = Hit(POINT{before.x - 1, before.y});
+    EXPECT_EQ(rec.OnInlineShape, 0);
+
+    doc_->Selection->SetSingleRange(0, 2, 0, 3);
+    ASSERT_TRUE(doc_->IsSingleShapeSelected());
+    const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    struct TCase {
+        int32_t x, y;
+        uint8_t handle;
+    };
+    const TCase cases[] = {
+        {r.left + 1, r.top + 1, 1}, {midX, r.top + 1, 2},           {r.right - 2, r.top + 1, 3},
+        {r.left + 1, midY, 4},      {r.right - 2, midY, 5},         {r.left + 1, r.bottom - 2, 6},
+        {midX, r.bottom - 2, 7},    {r.right - 2, r.bottom - 2, 8}, {midX, midY, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.handle));
+        rec = Hit(Window(c.x, c.y));
+        EXPECT_EQ(rec.OnSelection, 1);
+        EXPECT_EQ(rec.InlineHandle, c.handle);
+    }
+}
+
+TEST_F(DocHitTestTest, HyperlinksWebAddressesAndHeadings) {
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "Go {\\field{\\*\\fldinst HYPERLINK \"http://example.org/\"}{\\fldrslt the site}} now\\par\n"
+        "Visit www.example.com today\\par\n"
+        "\\outlinelevel1 A heading\\par}");
+    // The link's result starts after "Go " and its instruction; find its first visible character.
+    TDocRangeRec range{};
+    TField* link = nullptr;
+    for (int32_t c = 0; c < doc_->GetPar(0)->GetCharCount() && !link; ++c)
+        link = doc_->GetFieldAt(TDocPosRec{0, c, 0, 0}, &range, nullptr, ftHyperlink, fkField);
+    ASSERT_NE(link, nullptr);
+    const int32_t resultEnd = range.EndPos.CharIndex;
+    const POINT inLink = CaretPoint(0, resultEnd - 3);
+    TDocHitTestRec rec = Hit(POINT{inLink.x + 1, inLink.y});
+    EXPECT_EQ(rec.Hyperlink, link);
+    EXPECT_EQ(rec.Field, nullptr) << "a hyperlink is no plain field";
+    rec = Hit(CaretPoint(0, 1));
+    EXPECT_EQ(rec.Hyperlink, nullptr);
+
+    const POINT address = CaretPoint(1, 10);
+    rec = Hit(POINT{address.x + 1, address.y});
+    EXPECT_EQ(rec.OnWebAddress, 1);
+    EXPECT_EQ(rec.WebAddress.Pos.CharIndex, 6);
+    EXPECT_EQ(rec.WebAddress.Length, 15);
+    rec = Hit(CaretPoint(1, 2));
+    EXPECT_EQ(rec.OnWebAddress, 0);
+    EXPECT_EQ(rec.HeadingPar, nullptr);
+
+    rec = Hit(CaretPoint(2, 3));
+    EXPECT_EQ(rec.HeadingPar, doc_->GetPar(2));
 }
 
 }  // namespace
