@@ -152,6 +152,12 @@ public:
     bool InSameCell(int32_t parIndex);
     // Moves the caret (off hidden paragraphs) without touching the selection or scrolling.
     void SetCaretKeepSelection(const TDocPosRec& pos);
+
+    // ---- the rest of the keys (DocFormKeys*.cpp)
+    int32_t GoalTablePar = -1;  // first paragraph of the table of the goal's cell column
+    // The navigation keys once nothing before them took the key.
+    void Navigate(TMessage& message, uint32_t key, uint8_t shift);
+    bool LongOperationRunning() const;
 };
 
 // The form of a document; nil without one.
