@@ -60,6 +60,8 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
         return;
     }
     if (vertical && !alt) {
+        // The caret moved since the last vertical key (typing, a click): the goal is taken afresh.
+        if (!SamePos(GoalCaretPos, doc.CaretPos)) GoalX = kUnsetGoalX;
         RememberGoalX(*this, doc.CaretPos);
     } else {
         GoalX = kUnsetGoalX;
@@ -189,6 +191,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
         }
         PageStep(key == VK_PRIOR, mode);
         KeepCaretAtEnd();
+        GoalCaretPos = doc.CaretPos;
         Flags &= ~dffKeyExtending;
         m.result = 1;
         return;
@@ -198,6 +201,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
         doc.MoveCaretWithKey(target, mode, static_cast<int>(key));
     }
     KeepCaretAtEnd();
+    GoalCaretPos = doc.CaretPos;
     PageKeyCaretRect = {};
     Flags &= ~dffKeyExtending;
     m.result = 1;

@@ -85,16 +85,20 @@ bool CellBlockBounds(TDoc& doc, TCellBlockBounds& b) {
     int32_t right = b.cells[static_cast<size_t>(b.anchorColumn)].right;
     const TCompoundFragment& sel = *doc.Selection;
     for (int i = 0; i < sel.GetCount(); ++i) {
-        const int32_t par = sel.GetRange(i)->StartPos.ParIndex;
-        if (!InTable(doc, par)) continue;
-        const int32_t row = doc.GetRowNumber(par);
-        b.firstRow = std::min(b.firstRow, row);
-        b.lastRow = std::max(b.lastRow, row);
-        int32_t l = 0, r = 0;
-        doc.GetCellXRange(par, l, r);
-        if (l == kCellXNone) continue;
-        left = std::min(left, l);
-        right = std::max(right, r);
+        const TDocRangeRec& range = *sel.GetRange(i);
+        // Neighbouring cells of a row run together into one range: every paragraph of it counts.
+        const int32_t last = range.EndPos.CharIndex == 0 ? range.EndPos.ParIndex - 1 : range.EndPos.ParIndex;
+        for (int32_t par = range.StartPos.ParIndex; par <= last; ++par) {
+            if (!InTable(doc, par) || doc.IsRowEndPar(par)) continue;
+            const int32_t row = doc.GetRowNumber(par);
+            b.firstRow = std::min(b.firstRow, row);
+            b.lastRow = std::max(b.lastRow, row);
+            int32_t l = 0, r = 0;
+            doc.GetCellXRange(par, l, r);
+            if (l == kCellXNone) continue;
+            left = std::min(left, l);
+            right = std::max(right, r);
+        }
     }
     b.firstColumn = b.lastColumn = b.anchorColumn;
     for (size_t i = 0; i < b.cells.size(); ++i) {
