@@ -5,6 +5,7 @@
 #include "commands/HotKeyInstall.h"
 #include "commands/HotKeyManager.h"
 #include "commands/HotKeyServices.h"
+#include "commands/ViewModeCommands.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
@@ -39,6 +40,14 @@ void RemoveClosedDoc(TDoc& doc) {
     else delete &doc;
 }
 
+bool Enabled(int32_t id) {
+    return CommandManager().IsCommandEnabled(id);
+}
+
+bool MainFullScreen() {
+    return ViewModeServices().fullScreen && ViewModeServices().fullScreen();
+}
+
 bool WindowUsable(TDoc* doc) {
     TDocForm* form = doc ? FormOf(*doc) : nullptr;
     return !form || form->IsUsable();
@@ -54,6 +63,8 @@ void InstallDocWindowCommands() {
     window.executeCommand = Execute;
     window.longOperationRunning = LongOperation;
     window.removeDoc = RemoveClosedDoc;
+    window.commandEnabled = Enabled;
+    window.fullScreen = MainFullScreen;
     SetDocWindowServices(window);
     THotKeyServices keys = HotKeyServices();
     keys.insertCharByCode = InsertByCode;

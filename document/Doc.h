@@ -458,8 +458,8 @@ public:
     std::wstring NavigationText;
     TObject* NavigationRef = nullptr;
     int32_t ColumnBlockLeft = 0, ColumnBlockRight = 0;  // equal = no column block (set by the window)
-    // For each line of the column block that took no character: the index of the range after which its empty
-    // row lies (-1: before the first), so a copy keeps the rows (set by the window).
+    // For each line of the column block that took no character: the number of the block's ranges before its
+    // empty row, so a copy keeps the rows (set by the window).
     std::vector<int32_t> ColumnBlockEmptyRows;
     TPageExtents MaxPage;  // the largest page of the sections that begin pages
     TMemory SectionPageSpans;  // TSectionPageSpan records of RecountSectionPages

@@ -165,6 +165,14 @@ public:
     // Moves the caret (off hidden paragraphs) without touching the selection or scrolling.
     void SetCaretKeepSelection(const TDocPosRec& pos);
 
+    // ---- the rest of the keys (DocFormKeys*.cpp)
+    int32_t GoalTablePar = -1;  // first paragraph of the table of the goal's cell column
+    // Where the last vertical key left the caret: the goal holds only while the caret is still there.
+    TDocPosRec GoalCaretPos{-1, 0, -1, kLineToLookUp};
+    // The navigation keys once nothing before them took the key.
+    void Navigate(TMessage& message, uint32_t key, uint8_t shift);
+    bool LongOperationRunning() const;
+
     // ==== mouse clicks, moves, cursors and text drags (DocFormMouse*.cpp, rules in DocFormMouse.h): begin
 public:
     struct TAutoScrollState {

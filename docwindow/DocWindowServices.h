@@ -23,6 +23,10 @@ struct TDocWindowServices {
     // The dispatcher removes the closed document (freeing it, or hiding one that stays loaded). Fallback: the
     // document is freed.
     void (*removeDoc)(TDoc& doc) = nullptr;
+    // ---- the keys: a command's enabled state (fallback: disabled) and the main window's full screen (fallback:
+    // not full screen)
+    bool (*commandEnabled)(int32_t id) = nullptr;
+    bool (*fullScreen)() = nullptr;
 };
 TDocWindowServices SetDocWindowServices(const TDocWindowServices& services);  // returns the previous ones
 const TDocWindowServices& DocWindowServices();
@@ -30,6 +34,8 @@ const TDocWindowServices& DocWindowServices();
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);
 void PlayDocWindowSound(int32_t eventId);
+bool DocWindowCommandEnabled(int32_t id);
+bool DocWindowFullScreen();
 // The last event PlayDocWindowSound was given (0 none): the recording hook of the sounds not built yet.
 int32_t LastDocWindowSound();
 void ClearLastDocWindowSound();

@@ -1,0 +1,300 @@
+// The navigation keys: where a movement starts when something is selected, the table of keys, the page keys
+// keeping the caret's place on the screen, and the caret kept on a selection's moving end.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormKeysInternal.h"
+#include "docwindow/DocWindowServices.h"
+#include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "framework/App.h"
+#include "layout/DocView.h"
+#include "layout/paint/Painting.h"
+
+using namespace keys_internal;
+
+namespace {
+
+constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
+constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
+constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
+
+// The end of one paragraph and offset 0 of the next are one place seen from two paragraphs.
+bool SamePlace(TDoc& doc, const TDocPosRec& a, const TDocPosRec& b) {
+    if (SamePos(a, b)) return true;
+    const TDocPosRec& first = LessPos(a, b) ? a : b;
+    const TDocPosRec& second = LessPos(a, b) ? b : a;
+    return second.ParIndex == first.ParIndex + 1 && second.CharIndex == 0 &&
+           first.CharIndex >= doc.GetParLength(first.ParIndex);
+}
+
+bool InTablePar(TDoc& doc, int32_t par) {
+    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
+}
+
+// The range holding the anchor, searched from the last; the first when none does.
+TDocRangeRec AnchorRange(TDoc& doc) {
+    const TCompoundFragment& sel = *doc.Selection;
+    for (int i = sel.GetCount() - 1; i >= 0; --i)
+        if (DocPosInRangeInclusive(doc.SelAnchor, *sel.GetRange(i))) return *sel.GetRange(i);
+    return *sel.GetRange(0);
+}
+
+}  // namespace
+
+void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
+    TDoc& doc = *Doc;
+    const int mode = (shift & 1) ? mmExtend : mmMove;
+    if (mode == mmExtend) Flags |= dffKeyExtending;
+    else Flags &= ~dffKeyExtending;
+    const bool alt = (shift & 2) != 0, ctrl = (shift & 4) != 0;
+    const bool vertical = key == VK_PRIOR || key == VK_NEXT || key == VK_UP || key == VK_DOWN;
+    if (key == VK_CAPITAL || key == VK_NUMLOCK) {
+        if (KeyPressCount <= 1) PlayDocWindowSound(key == VK_CAPITAL ? kSoundCapsLock : kSoundNumLock);
+        Flags |= key == VK_CAPITAL ? dffCapsLock : dffNumLock;
+        Flags &= ~dffKeyExtending;
+        return;
+    }
+    if (vertical && !alt) {
+        // The caret moved since the last vertical key (typing, a click): the goal is taken afresh.
+        if (!SamePos(GoalCaretPos, doc.CaretPos)) GoalX = kUnsetGoalX;
+        RememberGoalX(*this, doc.CaretPos);
+    } else {
+        GoalX = kUnsetGoalX;
+        PageKeyCaretRect = {};
+    }
+    if (alt && key >= VK_LEFT) {
+        Flags &= ~dffKeyExtending;
+        return;
+    }
+
+    // Where the movement starts when something is selected.
+    bool collapse = false, cellBlock = false;
+    if (doc.HasSelection() && doc.Selection) {
+        if (mode == mmExtend && InCellBlockMode(doc)) {
+            cellBlock = true;
+            if (!DocPosInFragmentInclusive(doc.CaretPos, *doc.Selection))
+                SetCaretKeepSelection(doc.Selection->ActiveRange()->EndPos);
+        } else {
+            const TDocRangeRec range = AnchorRange(doc);
+            TDocPosRec from;
+            if (mode == mmMove) {
+                from = IsBackwardKey(key) ? range.StartPos : range.EndPos;
+                collapse = key == VK_LEFT || key == VK_RIGHT;
+            } else if (SamePos(range.StartPos, doc.SelAnchor)) {
+                from = range.EndPos;
+            } else if (SamePos(range.EndPos, doc.SelAnchor)) {
+                from = range.StartPos;
+            } else {
+                from = InTablePar(doc, doc.SelAnchor.ParIndex) ? doc.CaretPos : range.EndPos;
+            }
+            if (!SamePlace(doc, from, doc.CaretPos)) {
+                doc.MoveCaretWithKey(from, mmKeepSelection, static_cast<int>(key));
+                if (mode == mmMove) {
+                    GoalX = kUnsetGoalX;
+                    if (vertical) RememberGoalX(*this, doc.CaretPos);
+                }
+            }
+        }
+    } else {
+        doc.SelAnchor = doc.CaretPos;
+    }
+
+    if (cellBlock && !ctrl && key >= VK_LEFT && key <= VK_DOWN && CellBlockKey(*this, key)) {
+        PageKeyCaretRect = {};
+        Flags &= ~dffKeyExtending;
+        m.result = 1;
+        return;
+    }
+
+    const TDocPosRec caret = doc.CaretPos;
+    const int32_t length = doc.GetParLength(caret.ParIndex);
+    const TStory story = doc.GetStoryOfPar(caret.ParIndex);
+    const int32_t firstPar = doc.GetStoryFirstPar(story), lastPar = doc.GetStoryLastPar(story);
+    TDocPosRec target = caret;
+    switch (key) {
+    case VK_LEFT:
+        if (collapse) break;
+        if (ctrl) {
+            doc.FindPrevWordStart(caret, target);
+        } else if (caret.CharIndex > 0) {
+            target = Pos(caret.ParIndex, caret.CharIndex - 1);
+        } else if (caret.ParIndex > firstPar) {
+            target = Pos(caret.ParIndex - 1, std::max(doc.GetParLength(caret.ParIndex - 1) - 1, 0));
+        }
+        target.LineIndex = mode == mmExtend && LessPos(doc.SelAnchor, target) ? 0 : kLastLine;
+        break;
+    case VK_RIGHT:
+        if (collapse) break;
+        if (ctrl) {
+            doc.FindNextWordStart(caret, target);
+        } else if (caret.CharIndex < (mode == mmExtend ? length : length - 1)) {
+            target = Pos(caret.ParIndex, caret.CharIndex + 1);
+        } else if (caret.ParIndex < lastPar) {
+            target = Pos(caret.ParIndex + 1, mode == mmExtend ? 1 : 0);
+        }
+        target.LineIndex = mode == mmExtend && LessPos(doc.SelAnchor, target) ? 0 : kLastLine;
+        break;
+    case VK_HOME:
+        if (ctrl) {
+            target = Pos(firstPar, 0, 0);
+        } else if (TLine* line = CaretLine(doc, caret)) {
+            target = Pos(caret.ParIndex, line->FirstChar, 0);
+        }
+        break;
+    case VK_END:
+        if (ctrl) {
+            const int32_t end = doc.GetParLength(lastPar);
+            target = Pos(lastPar, mode == mmExtend ? end : std::max(end - 1, 0), kLastLine);
+        } else if (TLine* line = CaretLine(doc, caret)) {
+            target = Pos(caret.ParIndex, LineEnd(doc, *line), kLastLine);
+        }
+        break;
+    case VK_UP:
+    case VK_DOWN: {
+        const bool up = key == VK_UP;
+        if (ctrl) {
+            if (up) {
+                target = caret.CharIndex > 0 || caret.ParIndex == firstPar ? Pos(caret.ParIndex, 0, 0)
+                                                                           : Pos(caret.ParIndex - 1, 0, 0);
+                // Extending back past the anchor from its own paragraph: the previous paragraph's end.
+                if (mode == mmExtend && LessPos(doc.SelAnchor, target) && caret.ParIndex > firstPar &&
+                    caret.CharIndex == 0)
+                    target = Pos(caret.ParIndex - 1, doc.GetParLength(caret.ParIndex - 1));
+            } else {
+                target = caret.ParIndex < lastPar ? Pos(caret.ParIndex + 1, 0, 0)
+                                                  : Pos(lastPar, std::max(doc.GetParLength(lastPar) - 1, 0));
+            }
+        } else if (mode == mmExtend) {
+            // Extending goes line by line through the paragraphs in their order; at the story's edge to its
+            // start or end.
+            target = LineStep(up, caret);
+            if (SamePos(target, caret) && target.LineIndex == caret.LineIndex) {
+                target = up ? Pos(firstPar, 0, 0) : Pos(lastPar, doc.GetParLength(lastPar), kLastLine);
+            }
+        } else {
+            target = LineAcrossBoxes(*this, up, caret);
+        }
+        break;
+    }
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (ctrl) {
+            RunDocWindowCommand(key == VK_PRIOR ? kBrowsePrevious : kBrowseNext);
+            Flags &= ~dffKeyExtending;
+            m.result = 1;
+            return;
+        }
+        PageStep(key == VK_PRIOR, mode);
+        KeepCaretAtEnd();
+        GoalCaretPos = doc.CaretPos;
+        Flags &= ~dffKeyExtending;
+        m.result = 1;
+        return;
+    default: break;
+    }
+    if (!SamePos(target, doc.CaretPos) || collapse || mode == mmMove) {
+        doc.MoveCaretWithKey(target, mode, static_cast<int>(key));
+    }
+    KeepCaretAtEnd();
+    GoalCaretPos = doc.CaretPos;
+    PageKeyCaretRect = {};
+    Flags &= ~dffKeyExtending;
+    m.result = 1;
+}
+
+// The line above or below the caret at the goal x, in paragraph order: within the paragraph, else the previous
+// paragraph's last line or the next one's first; at the story's edge the caret stays.
+TDocPosRec TDocForm::LineStep(bool up, const TDocPosRec& caret) {
+    TDoc& doc = *Doc;
+    TLine* line = CaretLine(doc, caret);
+    if (!line) return caret;
+    RememberGoalX(*this, caret);
+    const TStory story = doc.GetStoryOfPar(caret.ParIndex);
+    TPar* par = line->Par;
+    int32_t parIndex = caret.ParIndex;
+    int lineIndex = line->Index + (up ? -1 : 1);
+    if (lineIndex < 0 || lineIndex >= par->GetLineCount()) {
+        parIndex += up ? -1 : 1;
+        if (parIndex < doc.GetStoryFirstPar(story) || parIndex > doc.GetStoryLastPar(story)) return caret;
+        TDocPosRec edge = Pos(parIndex, up ? std::max(doc.GetParLength(parIndex) - 1, 0) : 0, up ? kLastLine : 0);
+        doc.LocatePosition(edge, up ? kLastLine : 0);
+        par = doc.GetPar(parIndex);
+        if (!par || par->GetLineCount() == 0) return edge;
+        lineIndex = up ? par->GetLineCount() - 1 : 0;
+    }
+    TLine* target = par->GetLine(lineIndex);
+    return Pos(parIndex, CharAtGoalX(*this, *target, true), lineIndex);
+}
+
+// A page up or down keeps the caret at its height on the screen: the view scrolls by nine tenths of its height
+// and the caret follows by as many lines as make that distance.
+void TDocForm::PageStep(bool up, int mode) {
+    TDoc& doc = *Doc;
+    TDocView& view = doc.View();
+    const int32_t step = ViewRect.height * 9 / 10;
+    const int32_t maxTop = std::max(view.DocHeight - ViewRect.height, 0);
+    const bool canScroll = up ? view.ScrollY > 0 : view.ScrollY < maxTop;
+    const TStory story = doc.GetStoryOfPar(doc.CaretPos.ParIndex);
+    if (!canScroll) {
+        const int32_t par = up ? doc.GetStoryFirstPar(story) : doc.GetStoryLastPar(story);
+        const int32_t ch = up ? 0 : std::max(doc.GetParLength(par) - 1, 0);
+        TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
+        doc.MoveCaretWithKey(Pos(par, ch, up ? 0 : kLastLine), mode, up ? VK_PRIOR : VK_NEXT);
+        return;
+    }
+    doc.UpdateCaretPoint();
+    if (PageKeyCaretRect.bottom <= PageKeyCaretRect.top) {
+        PageKeyCaretRect = RECT{view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretX - view.ScrollX + 1,
+                                view.CaretY - view.ScrollY + std::max(view.CaretSize.Height, 1)};
+        // A caret out of view starts from just inside the view's edge the key moves towards.
+        const int32_t height = PageKeyCaretRect.bottom - PageKeyCaretRect.top;
+        if (PageKeyCaretRect.top < 0 || PageKeyCaretRect.bottom > ViewRect.height) {
+            PageKeyCaretRect.top = up ? 10 : std::max(ViewRect.height - 10 - height, 0);
+            PageKeyCaretRect.bottom = PageKeyCaretRect.top + height;
+        }
+    }
+    const int32_t startTop = view.ScrollY;
+    const int32_t moveBy = up ? std::min(step, startTop) : std::min(step, maxTop - startTop);
+    const int32_t goalY = PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy);
+    TDocPosRec pos = doc.CaretPos;
+    {
+        // The caret walks line by line; the view follows once, by the step, not with every line.
+        const uint8_t savedNoScroll = view.NoCaretScrolling;
+        view.NoCaretScrolling = 1;
+        int32_t distance = std::abs(view.CaretY - goalY);
+        for (int i = 0; i < kMaxPageSteps; ++i) {
+            const TDocPosRec next = LineStep(up, pos);
+            if (SamePos(next, pos) && next.LineIndex == pos.LineIndex) break;
+            doc.MoveCaretWithKey(next, mode, up ? VK_UP : VK_DOWN);
+            doc.UpdateCaretPoint();
+            const int32_t nextDistance = std::abs(view.CaretY - goalY);
+            if (nextDistance > distance) {  // one line past the nearest: back to it
+                doc.MoveCaretWithKey(pos, mode, up ? VK_DOWN : VK_UP);
+                break;
+            }
+            distance = nextDistance;
+            pos = doc.CaretPos;
+        }
+        view.NoCaretScrolling = savedNoScroll;
+    }
+    doc.SetScrollTop(startTop + (up ? -moveBy : moveBy));
+    doc.UpdateCaretPoint();
+    doc.PlaceSystemCaret();
+    UpdateScrollBars();
+    RepaintDoc(doc);
+}
+
+// After a move, a one-range selection keeps the caret on its end away from the anchor.
+void TDocForm::KeepCaretAtEnd() {
+    TDoc& doc = *Doc;
+    if (!doc.Selection || doc.Selection->GetCount() != 1 || !doc.HasSelection()) return;
+    const TDocRangeRec range = *doc.Selection->ActiveRange();
+    if (SamePos(doc.CaretPos, range.StartPos) || SamePos(doc.CaretPos, range.EndPos)) return;
+    const TDocPosRec end = LessPos(doc.CaretPos, doc.SelAnchor) ? range.StartPos : range.EndPos;
+    doc.MoveCaretWithKey(end, mmKeepSelection, 0);
+}
