@@ -7,6 +7,7 @@
 #include "commands/HotKeyServices.h"
 #include "commands/ViewModeCommands.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 
@@ -53,6 +54,15 @@ bool WindowUsable(TDoc* doc) {
     return !form || form->IsUsable();
 }
 
+// ---- the mouse: the main window's tool and the hot-key chord a press forgets
+uint8_t MainMouseTool() {
+    return ViewModeServices().mouseTool ? static_cast<uint8_t>(ViewModeServices().mouseTool()) : 0;
+}
+
+void ClearKeyChord() {
+    HotKeyManager().Chord = 0;
+}
+
 }  // namespace
 
 void InstallDocWindowCommands() {
@@ -70,4 +80,8 @@ void InstallDocWindowCommands() {
     keys.insertCharByCode = InsertByCode;
     keys.docWindowUsable = WindowUsable;
     SetHotKeyServices(keys);
+    TDocMouseServices mouse = DocMouseServices();
+    mouse.mouseTool = MainMouseTool;
+    mouse.clearKeyChord = ClearKeyChord;
+    SetDocMouseServices(mouse);
 }

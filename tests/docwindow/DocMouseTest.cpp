@@ -36,6 +36,8 @@ int AnswerNo(const std::string&, TMsgKind, uint16_t) {
 }
 
 uint16_t gShownGroups = 0;
+uint8_t gTool = dmtNormal;
+std::vector<int32_t> gCommands;
 int gMenusShown = 0;
 std::vector<std::wstring> gFollowed;
 
@@ -69,6 +71,10 @@ protected:
             ++gMenusShown;
         };
         mouse.followLink = [](TDoc&, TField& field) { gFollowed.push_back(field.Instruction); };
+        mouse.mouseTool = [] { return gTool; };
+        TDocWindowServices window;
+        window.executeCommand = [](int32_t id) { gCommands.push_back(id); };
+        SetDocWindowServices(window);
         savedMouse_ = SetDocMouseServices(mouse);
         savedOptions_ = Options().optionFlags;
         Options().optionFlags = (savedOptions_ | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste);
@@ -79,6 +85,8 @@ protected:
         gShownGroups = 0;
         gMenusShown = 0;
         gFollowed.clear();
+        gCommands.clear();
+        gTool = dmtNormal;
     }
 
     void TearDown() override {
@@ -605,6 +613,66 @@ TEST_F(DocMouseTest, DragNearTheViewEdgeRunsTheAutoScrollTimer) {
     Mouse(WM_MOUSEMOVE, middle);
     EXPECT_FALSE(form.Flags & dffAutoScrollTimer) << "back inside: the timer stops";
     Release(middle);
+    EXPECT_FALSE(Captured());
+}
+
+TEST_F(DocMouseTest, CtrlClickSelectsTheSentenceAndAddsRanges) {
+    Open({"One two. Three four five. Six."});
+    Click(At(0, 12), MK_CONTROL);
+    EXPECT_EQ(Selected(), "0:9-0:25") << "the sentence under the point";
+    Drag(At(0, 1), At(0, 3), MK_CONTROL);
+    EXPECT_EQ(Selected(), "0:1-0:3 0:9-0:25") << "Ctrl with a selection adds a range";
+}
+
+TEST_F(DocMouseTest, ToolsChangeWhatAPressDoes) {
+    TDocForm& form = Open(std::vector<std::string>(200, "Some text on a line"));
+    const POINT p = At(2, 4);
+    // The magnifier zooms in at the point: Ctrl by 10, Shift by 100, else 25.
+    gTool = dmtMagnifier;
+    const int32_t zoom = doc_->zoom;
+    Click(p);
+    EXPECT_EQ(doc_->zoom, zoom + 25);
+    Click(p, MK_CONTROL);
+    EXPECT_EQ(doc_->zoom, zoom + 35);
+    Mouse(WM_RBUTTONDOWN, p);
+    EXPECT_EQ(doc_->zoom, zoom + 10) << "the right button zooms out";
+    doc_->SetZoom(zoom);
+    // Vazu Vero holds the page under the pointer: the view follows the drag.
+    gTool = dmtVazuVero;
+    const int32_t top = doc_->View().ScrollY;
+    Press(p);
+    EXPECT_TRUE(form.Flags & dffVazuVero);
+    EXPECT_EQ(form.MouseCursor, 18);
+    Mouse(WM_MOUSEMOVE, Offset(p, 0, -50));
+    EXPECT_EQ(doc_->View().ScrollY, top + 50);
+    Release(Offset(p, 0, -50));
+    EXPECT_FALSE(form.Flags & dffVazuVero);
+    EXPECT_FALSE(Captured());
+    Hover(p);
+    EXPECT_EQ(form.MouseCursor, 17) << "the open hand between drags";
+    // A colour tool applies itself once a selection drag ends; Pick new format returns to the pointer.
+    gTool = dmtHighlight;
+    Drag(At(3, 0), At(3, 4));
+    EXPECT_EQ(gCommands, (std::vector<int32_t>{12500}));
+    EXPECT_EQ(Selected(), "") << "the highlight leaves the caret without a selection";
+    gCommands.clear();
+    gTool = dmtPickFormat;
+    Click(p);
+    EXPECT_EQ(gCommands, (std::vector<int32_t>{700}));
+}
+
+TEST_F(DocMouseTest, MiddleButtonShowsTheScrollOriginCursorsUntilReleased) {
+    TDocForm& form = Open({"alpha beta gamma"});
+    const POINT p = At(0, 3);
+    Mouse(WM_MBUTTONDOWN, p, MK_MBUTTON);
+    EXPECT_TRUE(form.Flags & dmfMiddleAutoScroll);
+    EXPECT_TRUE(Captured());
+    Mouse(WM_MOUSEMOVE, Offset(p, 5, 30), MK_MBUTTON);
+    EXPECT_EQ(form.MouseCursor, 37) << "down; the whole width shows, so never left or right";
+    Mouse(WM_MOUSEMOVE, Offset(p, 0, 10), MK_MBUTTON);
+    EXPECT_EQ(form.MouseCursor, 34) << "within 16 pixels of the origin";
+    Mouse(WM_MBUTTONUP, p);
+    EXPECT_FALSE(form.Flags & dmfMiddleAutoScroll);
     EXPECT_FALSE(Captured());
 }
 
