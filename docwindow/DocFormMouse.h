@@ -12,6 +12,7 @@
 
 #include "foundation/WinAdditions.h"
 
+class TBox;
 class TDoc;
 class TDocForm;
 class TField;
@@ -115,6 +116,12 @@ const TDocMouseServices& DocMouseServices();
 
 uint8_t CurrentMouseTool();
 uint32_t EditOptionFlags();
+
+// The header or footer whose box holds the box, with its page; false for a box of the body.
+bool HeaderFooterOfBox(TBox* box, TField*& anchor, int32_t& page);
+// A press on another header or footer while one is edited in place moves the editing there; true when it did
+// (the press is then handled again).
+bool SwitchEditedHeaderFooter(TDoc& doc, const TDocHitTestRec& r);
 
 // Installs the window's answers to the document's questions about its gesture state.
 void InstallDocMouse();

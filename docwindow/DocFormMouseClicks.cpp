@@ -20,6 +20,7 @@
 #include "document/HandleTable.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/EncryptionManager.h"
 #include "framework/App.h"
 #include "layout/Box.h"
@@ -96,6 +97,31 @@ void SetSelectionList(TDoc& doc, const TCompoundFragment& list, bool addToBase) 
 }
 
 }  // namespace
+
+// The header or footer whose box holds the box, with its page; false for a box of the body.
+bool HeaderFooterOfBox(TBox* box, TField*& anchor, int32_t& page) {
+    TPage* root = box ? box->RootPage() : nullptr;
+    if (!root) return false;
+    for (TBox* b = box; b; b = b->Parent) {
+        if (b == root->HeaderBox || b == root->FooterBox) {
+            anchor = b == root->HeaderBox ? root->HeaderField : root->FooterField;
+            page = root->PageIndex;
+            return anchor != nullptr;
+        }
+    }
+    return false;
+}
+
+// A press on another header or footer while one is edited in place moves the editing there; true when it did
+// (the press is then handled again).
+bool SwitchEditedHeaderFooter(TDoc& doc, const TDocHitTestRec& r) {
+    TField* anchor = nullptr;
+    int32_t page = 0;
+    if (!doc.EditedHeaderFooter || !HeaderFooterOfBox(r.Box, anchor, page)) return false;
+    if (anchor == doc.EditedHeaderFooter && page == doc.EditedHeaderFooterPage) return false;
+    SetEditedHeaderFooter(doc, anchor, page);
+    return true;
+}
 
 // ---- the entry of every mouse message
 
@@ -496,7 +522,7 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
         CellStripPress(form, r, triple);
         return false;
     }
-    if (!HasTextPos(r)) return false;
+    if (!HasTextPos(r)) return SwitchEditedHeaderFooter(doc, r);
     if (AltDown() && plain && !doc.EditedHeaderFooter) {
         PlaceCaret(doc, r.Pos);
         TColumnBlockState block = form.ColumnBlockState;
@@ -594,6 +620,21 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         return;
     }
     if (r.CellEdge != cehNone || r.Grip.Kind != tgkNone) return;
+    TField* anchor = nullptr;
+    int32_t page = 0;
+    if (HeaderFooterOfBox(r.Box, anchor, page)) {
+        if (!doc.EditedHeaderFooter) {
+            TDocPosRec none{};
+            none.ParIndex = kNoHeaderFooterPosition;
+            SwitchHeaderFooterMode(doc, anchor, page, none);
+            return;
+        }
+    } else if (r.Box && doc.EditedHeaderFooter) {
+        TDocHitTestRec body;
+        HitTest(p.x, p.y, body, kHitMainStory | kHitFootnotes | kHitEndnotes);
+        if (HasTextPos(body)) SwitchHeaderFooterMode(doc, nullptr, 0, body.Pos);
+        return;
+    }
     if (!r.Box && !HasTextPos(r)) {
         if (doc.ViewMode == vmPageLayout)
             RunDocWindowCommand(r.OnPageGap ? kCommandWhiteSpace : kCommandPageSettings);

@@ -131,7 +131,10 @@ void TDocForm::WMRButtonDown(TMessage& m) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         TDocHitTestRec r;
         HitTest(p.x, p.y, r, 0);
-        if (r.Pos.ParIndex == kNoHitPar) return;
+        if (r.Pos.ParIndex == kNoHitPar) {
+            if (SwitchEditedHeaderFooter(doc, r)) continue;
+            return;
+        }
         RightClickPos = r.Pos;
         uint8_t fieldType = kNoFieldType;
         if (r.Field && r.Field->Type != kSymbolFieldType) {

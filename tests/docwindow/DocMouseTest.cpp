@@ -19,6 +19,7 @@
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
@@ -27,6 +28,7 @@
 #include "framework/Themes.h"
 #include "framework/msgbox/MessageBox.h"
 #include "graphics/GraphicsUnit.h"
+#include "layout/Box.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -674,6 +676,35 @@ TEST_F(DocMouseTest, MiddleButtonShowsTheScrollOriginCursorsUntilReleased) {
     Mouse(WM_MBUTTONUP, p);
     EXPECT_FALSE(form.Flags & dmfMiddleAutoScroll);
     EXPECT_FALSE(Captured());
+}
+
+TEST_F(DocMouseTest, DoubleClicksEnterAndLeaveHeaderEditing) {
+    Open({"Body one", "Body two"});
+    TDocPosRec none{};
+    none.ParIndex = kNoHeaderFooterPosition;
+    SwitchHeaderFooterMode(*doc_, nullptr, 0, none);  // makes the header and footer stories
+    SwitchHeaderFooterMode(*doc_, nullptr, 0, none);
+    ASSERT_EQ(doc_->EditedHeaderFooter, nullptr);
+    Pump();
+    const POINT body = At(1, 2);
+    auto* page = static_cast<TPage*>(doc_->View().Pages[0]);
+    ASSERT_NE(page->HeaderBox, nullptr);
+    const TRect& bounds = page->HeaderBox->ViewBounds;
+    const TPoint32 v = page->HeaderBox->PointToView(
+        TPoint32{(bounds.right - bounds.left) / 2, (bounds.bottom - bounds.top) / 2});
+    int32_t hx = v.x, hy = v.y;
+    Form().DocToClient(hx, hy);
+    const POINT header{hx, hy};
+    Click(header);
+    EXPECT_EQ(doc_->EditedHeaderFooter, nullptr) << "a single click does not enter";
+    Mouse(WM_LBUTTONDBLCLK, header);
+    Release(header);
+    EXPECT_EQ(doc_->EditedHeaderFooter, page->HeaderField);
+    Click(body);
+    Mouse(WM_LBUTTONDBLCLK, body);
+    Release(body);
+    EXPECT_EQ(doc_->EditedHeaderFooter, nullptr) << "a double click on the body leaves, the caret there";
+    EXPECT_EQ(Caret(), "1:2");
 }
 
 }  // namespace
