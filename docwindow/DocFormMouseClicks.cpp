@@ -20,7 +20,10 @@
 #include "document/HandleTable.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/OperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "editing/tables/TableStructure.h"
 #include "foundation/EncryptionManager.h"
 #include "framework/App.h"
 #include "layout/Box.h"
@@ -443,6 +446,28 @@ void MarginPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool tr
     form.SelectListParagraphs(r.Pos, triple ? 3 : 1, toggle);
 }
 
+// A table's insert grip: the document's table marker takes the grip, and one operation inserts the row or
+// column there.
+void InsertAtGrip(TDoc& doc, const TDocHitTestRec& r) {
+    if (!r.Table) return;
+    TDoc::TTableInsertMarker& marker = doc.TableInsertMarker;
+    marker = TDoc::TTableInsertMarker{};
+    marker.Kind = r.Grip.Kind;
+    marker.TablePar = r.Table->FirstPar;
+    if (r.Grip.Kind == tgkRow) {
+        TList rows;
+        TDocRangeRec table{};
+        doc.GetTableRows(marker.TablePar, rows, table);
+        if (rows.Count() == 0) return;
+        marker.NextRow = r.Grip.Row;
+        marker.SourceRow = r.Grip.Row ? r.Grip.Row : static_cast<TTableRow*>(rows[rows.Count() - 1]);
+    } else {
+        marker.X = r.Grip.ColumnEdge;
+        if (!CanInsertColumns(doc)) return;
+    }
+    doc.ExecuteOperation(eoInsertAtTableMarker, TOperationArgs{});
+}
+
 // A Ctrl click inside a wholly selected cell takes that cell out of the selection; false when the cell is not
 // wholly selected.
 bool CtrlPressInSelectedCell(TDocForm& form, const TDocHitTestRec& r) {
@@ -517,7 +542,10 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
         Capture(form);
         return false;
     }
-    if (r.Grip.Kind != tgkNone) return false;  // inserting at a grip comes with the table gestures
+    if (r.Grip.Kind != tgkNone) {
+        InsertAtGrip(doc, r);
+        return false;
+    }
     if ((r.OnCellSelectStrip || r.OnColumnSelectStrip || r.LeftOfCell) && plain && !AltDown()) {
         CellStripPress(form, r, triple);
         return false;
@@ -619,7 +647,11 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         RunDocWindowCommand(kCommandPictureFormat);
         return;
     }
-    if (r.CellEdge != cehNone || r.Grip.Kind != tgkNone) return;
+    if (r.CellEdge != cehNone) return;
+    if (r.Grip.Kind != tgkNone) {
+        InsertAtGrip(doc, r);
+        return;
+    }
     TField* anchor = nullptr;
     int32_t page = 0;
     if (HeaderFooterOfBox(r.Box, anchor, page)) {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/TableRow.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
@@ -113,10 +115,43 @@ protected:
         for (const std::string& text : paragraphs) Add(text + "{2}");
         return Show();
     }
-    TPar* Add(const std::string& notation, TStory story = stMain) {
-        return doctest::AddParagraph(*doc_, firstUsed_, notation, story, DefaultParFormat);
+    TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
+        return doctest::AddParagraph(*doc_, firstUsed_, notation, story, format);
     }
+    // A row of cells holding the texts, each cell 2000 twips wide, the first half an inch in from the text.
+    void AddRow(const std::vector<std::string>& texts) {
+        auto* row = new TTableRow;
+        doc_->TableRows.Add(row);
+        row->SetCellCount(static_cast<int32_t>(texts.size()));
+        row->LeftOffset = 720;
+        for (size_t c = 0; c < texts.size(); ++c) row->Cells[c].RightX = 720 + 2000 * static_cast<int32_t>(c + 1);
+        TParFormatRec inTable = DefaultParFormat;
+        inTable.InTable = 1;
+        for (const std::string& text : texts) Add(text + "{cell}", stMain, inTable);
+        Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    }
+    // The first window point (scanning from a little right of from leftwards, then upwards) that the hit test answers as wanted.
+    bool Find(POINT from, const std::function<bool(const TDocHitTestRec&)>& wanted, POINT& found) {
+        for (int dy = 0; dy <= 30; ++dy)
+            for (int dx = -12; dx <= 80; ++dx) {
+                const POINT p{from.x - dx, from.y - dy};
+                TDocHitTestRec r;
+                Form().HitTest(p.x, p.y, r, 0);
+                if (wanted(r)) {
+                    found = p;
+                    return true;
+                }
+            }
+        return false;
+    }
+    std::string RangeText(const TDocRangeRec& r) const {
+        return std::to_string(r.StartPos.ParIndex) + ":" + std::to_string(r.StartPos.CharIndex) + "-" +
+               std::to_string(r.EndPos.ParIndex) + ":" + std::to_string(r.EndPos.CharIndex);
+    }
+
     TDocForm& Show() {
+        doc_->ClearTableCache();
+        doc_->InvalidateAllPars();
         TDocForm* form = FormOf(*doc_);
         EXPECT_NE(form, nullptr);
         Pump();
@@ -133,6 +168,7 @@ protected:
     static void SetKeys(UINT keys, bool alt) {
         BYTE state[256];
         GetKeyboardState(state);
+        state[VK_LBUTTON] = (keys & MK_LBUTTON) ? 0x80 : 0;
         state[VK_SHIFT] = state[VK_LSHIFT] = (keys & MK_SHIFT) ? 0x80 : 0;
         state[VK_CONTROL] = state[VK_LCONTROL] = (keys & MK_CONTROL) ? 0x80 : 0;
         state[VK_MENU] = state[VK_LMENU] = alt ? 0x80 : 0;
@@ -152,14 +188,23 @@ protected:
         return POINT{x, y};
     }
 
-    // One mouse message at the window point, the pointer moved there first and the keys pressed for real.
+    // One mouse message at the window point, the pointer moved there first (the move the system makes of that
+    // arrives first, as it would) and the keys pressed for real.
     void Mouse(UINT msg, POINT p, UINT keys = 0, bool alt = false) {
         POINT screen = p;
         ClientToScreen(Form().Handle(), &screen);
-        SetCursorPos(screen.x, screen.y);
-        SetKeys(keys, alt);
         UINT buttons = keys;
         if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_MOUSEMOVE) buttons |= MK_LBUTTON;
+        if (msg == WM_LBUTTONUP) buttons &= ~static_cast<UINT>(MK_LBUTTON);
+        SetKeys(msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK ? buttons & ~static_cast<UINT>(MK_LBUTTON) : buttons,
+                alt);
+        POINT now{};
+        GetCursorPos(&now);
+        if (now.x != screen.x || now.y != screen.y) {
+            SetCursorPos(screen.x, screen.y);
+            Pump();
+        }
+        SetKeys(buttons, alt);
         PostMessageA(Form().Handle(), msg, buttons, MAKELPARAM(p.x, p.y));
         Pump();
     }
@@ -705,6 +750,58 @@ TEST_F(DocMouseTest, DoubleClicksEnterAndLeaveHeaderEditing) {
     Release(body);
     EXPECT_EQ(doc_->EditedHeaderFooter, nullptr) << "a double click on the body leaves, the caret there";
     EXPECT_EQ(Caret(), "1:2");
+}
+
+TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
+    doc_ = new TDoc(false);
+    firstUsed_ = false;
+    Add("Before{2}");
+    AddRow({"a0", "b0"});
+    AddRow({"a1", "b1"});
+    AddRow({"a2", "b2"});
+    Add("After{2}");
+    Show();
+    // Paragraphs: 0 before, then per row two cells and the row end: 1 2 3 | 4 5 6 | 7 8 9.
+    const int32_t b1 = 5, a1 = 4, b2 = 8;
+    const int32_t b0 = 2;
+    POINT cellStrip{}, columnStrip{};
+    ASSERT_TRUE(Find(At(b1, 0), [&](const TDocHitTestRec& r) {
+        return r.OnCellSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b1;
+    }, cellStrip));
+    ASSERT_TRUE(Find(At(b0, 1), [&](const TDocHitTestRec& r) {
+        return r.OnColumnSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b0;
+    }, columnStrip));
+    TDocRangeRec cell{}, row{};
+    doc_->GetCellRange(b1, cell);
+    doc_->GetRowRange(a1, row);
+    Click(cellStrip);
+    EXPECT_EQ(Selected(), RangeText(cell)) << "the cell strip selects the cell";
+    Click(cellStrip);
+    Mouse(WM_LBUTTONDBLCLK, cellStrip);
+    Release(cellStrip);
+    EXPECT_EQ(Selected(), RangeText(row)) << "a double click on the cell strip selects the row";
+    Click(columnStrip);
+    EXPECT_EQ(doc_->Selection->GetCount(), 3) << "the column strip selects the column's cells";
+    EXPECT_EQ(doc_->Selection->GetRange(2)->StartPos.ParIndex, b2);
+    // Ctrl on another cell's strip adds it; Ctrl on it again takes it out.
+    Click(cellStrip);
+    POINT otherStrip{};
+    ASSERT_TRUE(Find(At(b2, 0), [&](const TDocHitTestRec& r) {
+        return r.OnCellSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b2;
+    }, otherStrip));
+    Click(otherStrip, MK_CONTROL);
+    EXPECT_EQ(doc_->Selection->GetCount(), 2);
+    Click(otherStrip, MK_CONTROL);
+    EXPECT_EQ(Selected(), RangeText(cell));
+    // A row grip inserts a row at its boundary as one step.
+    POINT grip{};
+    Hover(At(a1, 0));
+    ASSERT_TRUE(Find(At(a1, 0), [](const TDocHitTestRec& r) { return r.Grip.Kind == tgkRow && r.Grip.Row; }, grip));
+    const int32_t pars = doc_->GetParCount();
+    Click(grip);
+    EXPECT_EQ(doc_->GetParCount(), pars + 3) << "two cells and a row end";
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetParCount(), pars);
 }
 
 }  // namespace
