@@ -498,6 +498,51 @@ TEST_F(DocHitTestTest, TableCellsEdgesAndGrips) {
     EXPECT_EQ(rec.Grip.Kind, tgkNone);
 }
 
+// The window's memory of the hovered table widens its reach; the cached grip under the pointer is taken as it
+// is; the move and size handles give the offset a drag keeps.
+TEST_F(DocHitTestTest, HoveredTableCachedGripAndTableHandles) {
+    OpenRtf(kTableRtf);
+    TPage* page = doc_->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    TTableBox* table = FirstTableBox(*page);
+    ASSERT_NE(table, nullptr);
+    const TRect t = ViewRect(*table);
+    const POINT above = Window((t.left + t.right) / 2, t.top - 10);
+    EXPECT_EQ(Hit(above).Table, nullptr) << "above the table it is not near";
+    TDocView& view = doc_->View();
+    view.HoveredTable = table;
+    EXPECT_EQ(Hit(above).Table, table) << "hovered, it reaches 15 pixels up";
+    EXPECT_EQ(Hit(Window((t.left + t.right) / 2, t.top - 16)).Table, nullptr);
+
+    view.HoveredGrip.Kind = tgkColumn;
+    view.HoveredGrip.Rect = TRect{t.left + 40, t.top - 30, t.left + 60, t.top - 10};
+    view.HoveredGrip.ColumnEdge = 1234;
+    TDocHitTestRec rec = Hit(Window(t.left + 45, t.top - 12));
+    EXPECT_EQ(rec.Grip.Kind, tgkColumn);
+    EXPECT_EQ(rec.Grip.ColumnEdge, 1234);
+    view.HoveredGrip = TTableGripRec{};
+
+    // The handles stand outside the table's rectangle: they are reached through the hovered table.
+    const TPoint32 o = table->PointToView(TPoint32{0, 0});
+    const TRect& cells = table->ViewCellBounds;
+    const TRect& move = table->MoveHandle;
+    ASSERT_GT(move.right, move.left) << "a table's first part shows its move handle";
+    rec = Hit(Window(o.x + move.left + 2, o.y + move.top + 3));
+    EXPECT_EQ(rec.Table, table);
+    EXPECT_EQ(rec.OnTableMoveHandle, 1);
+    EXPECT_EQ(rec.GrabDX, o.x + cells.left - (o.x + move.left + 2));
+    EXPECT_EQ(rec.GrabDY, o.y + cells.top - (o.y + move.top + 3));
+    EXPECT_EQ(rec.Grip.Kind, tgkNone) << "no grips on the move handle";
+    const TRect& size = table->SizeHandle;
+    ASSERT_GT(size.right, size.left) << "a finished table shows its size handle";
+    rec = Hit(Window(o.x + size.left + 1, o.y + size.top + 2));
+    EXPECT_EQ(rec.OnTableSizeHandle, 1);
+    EXPECT_EQ(rec.GrabDX, 1 + size.left - cells.right);
+    EXPECT_EQ(rec.GrabDY, 2 + size.top - cells.bottom);
+    view.HoveredTable = nullptr;
+    EXPECT_EQ(Hit(Window(o.x + move.left + 2, o.y + move.top + 3)).OnTableMoveHandle, 0);
+}
+
 // A bulleted line carries its label left of the text: the zone left of the text starts at half the tolerance
 // there, and a point over the label is in the label.
 TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
