@@ -22,6 +22,7 @@
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
+#include "foundation/Constants.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -767,6 +768,57 @@ TEST_F(DocHitTestTest, HyperlinksWebAddressesAndHeadings) {
 
     rec = Hit(CaretPoint(2, 3));
     EXPECT_EQ(rec.HeadingPar, doc_->GetPar(2));
+}
+
+// Left of a collapsible heading, the marker's band; a heading that cannot collapse has none.
+TEST_F(DocHitTestTest, TheCollapseMarkerLeftOfACollapsibleHeading) {
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "\\outlinelevel0\\li1440 Chapter\\par\\pard\\outlinelevel1\\li1440 Section\\par\\pard\\outlinelevel1\\li1440 "
+        "Other\\par}");
+    const int32_t marker = DocHitMetrics().CollapseMarker, tolerance = DocHitMetrics().TextLeftTolerance;
+    struct TCase {
+        int32_t par, dx;
+        uint8_t onMarker;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {0, -tolerance - 2, 1, "just beyond the text-left zone's start"},
+        {0, -2 * marker + 1, 1, "at the marker band's far edge"},
+        {0, -2 * marker - 3, 0, "left of the band"},
+        {1, -tolerance - 2, 0, "a heading followed by one of its own level"},
+        {2, -tolerance - 2, 0, "the story's last paragraph"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT start = CaretPoint(c.par, 0);
+        const TDocHitTestRec rec = Hit(POINT{start.x + c.dx, start.y});
+        EXPECT_EQ(rec.Pos.ParIndex, c.par);
+        EXPECT_EQ(rec.LeftOfText, 1);
+        EXPECT_EQ(rec.OnCollapseMarker, c.onMarker);
+    }
+    EXPECT_EQ(Hit(CaretPoint(0, 2)).HeadingPar, doc_->GetPar(0));
+}
+
+// A note reference is found through the character before the caret position; in the note, its number.
+TEST_F(DocHitTestTest, NoteReferencesAndNoteNumbers) {
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "Text with a note{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note text.}} and more\\par}");
+    // The reference's character in the main text.
+    int32_t ref = -1;
+    TPar* par = doc_->GetPar(0);
+    for (int32_t c = 0; c < par->GetCharCount() && ref < 0; ++c)
+        if (par->GetCharClass(c) == scNoteReference) ref = c;
+    ASSERT_GE(ref, 0);
+    const POINT after = CaretPoint(0, ref + 1);
+    TDocHitTestRec rec = Hit(POINT{after.x - 1, after.y});
+    ASSERT_EQ(rec.Pos.CharIndex, ref + 1) << "the right half of the reference: the position after it";
+    ASSERT_NE(rec.NoteRefField, nullptr);
+    EXPECT_EQ(rec.NoteRefField->Kind, fkNoteReference);
+    EXPECT_EQ(rec.NoteField, nullptr) << "note numbers only in the note stories";
+    rec = Hit(CaretPoint(0, 2));
+    EXPECT_EQ(rec.NoteRefField, nullptr);
 }
 
 }  // namespace
