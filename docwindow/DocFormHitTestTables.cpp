@@ -220,21 +220,22 @@ void HitCellEdges(THitState& s) {
 void HitTable(THitState& s) {
     TDoc& doc = s.doc;
     TDocHitTestRec& rec = s.rec;
+    // A table in the layer not being edited never counts.
+    auto usable = [&doc](TTableBox* t) { return t && !Inactive(doc, t->FirstPar) ? t : nullptr; };
     TTableBox* table = nullptr;
-    TBox* hovered = doc.View().HoveredTable;
-    if (TTableBox* h = AsTable(hovered); h && h->Page == s.page) {
+    if (TTableBox* h = usable(AsTable(doc.View().HoveredTable)); h && h->Page == s.page) {
         const TRect r = ViewRectOf(*h);
         if (InRect(s.vx, s.vy, r.left - kTableSideMargin, r.top - kHoverMargin, r.right + kTableSideMargin,
                    r.bottom + kHoverMargin))
             table = h;
     }
     if (!table && rec.Box) {
-        if (TTableBox* t = AsTable(rec.Box->GetTableBox())) {
+        if (TTableBox* t = usable(AsTable(rec.Box->GetTableBox()))) {
             const TRect r = ViewRectOf(*t);
             if (InRect(s.vx, s.vy, r.left - kTableSideMargin, r.top, r.right + kTableSideMargin, r.bottom)) table = t;
         }
     }
-    if (!table || Inactive(doc, table->FirstPar)) return;
+    if (!table) return;
     rec.Table = table;
     const TPoint32 o = table->PointToView(TPoint32{0, 0});
     const TRect& cells = table->ViewCellBounds;

@@ -22,6 +22,7 @@
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
+#include "foundation/Constants.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -49,6 +50,9 @@ protected:
         frame_->SetBounds(0, 0, 900, 700);
         Application()->SetMainForm(frame_);
         frame_->Show();
+        // Children of a maximised frame all open at its corner, which also restarts the cascade there: however
+        // many windows this suite opens, the suites after it get the same window sizes.
+        frame_->SetWindowState(wsMaximized);
     }
     static void TearDownTestSuite() {
         Application()->SetMainForm(nullptr);
@@ -498,6 +502,51 @@ TEST_F(DocHitTestTest, TableCellsEdgesAndGrips) {
     EXPECT_EQ(rec.Grip.Kind, tgkNone);
 }
 
+// The window's memory of the hovered table widens its reach; the cached grip under the pointer is taken as it
+// is; the move and size handles give the offset a drag keeps.
+TEST_F(DocHitTestTest, HoveredTableCachedGripAndTableHandles) {
+    OpenRtf(kTableRtf);
+    TPage* page = doc_->GetPage(0);
+    ASSERT_NE(page, nullptr);
+    TTableBox* table = FirstTableBox(*page);
+    ASSERT_NE(table, nullptr);
+    const TRect t = ViewRect(*table);
+    const POINT above = Window((t.left + t.right) / 2, t.top - 10);
+    EXPECT_EQ(Hit(above).Table, nullptr) << "above the table it is not near";
+    TDocView& view = doc_->View();
+    view.HoveredTable = table;
+    EXPECT_EQ(Hit(above).Table, table) << "hovered, it reaches 15 pixels up";
+    EXPECT_EQ(Hit(Window((t.left + t.right) / 2, t.top - 16)).Table, nullptr);
+
+    view.HoveredGrip.Kind = tgkColumn;
+    view.HoveredGrip.Rect = TRect{t.left + 40, t.top - 30, t.left + 60, t.top - 10};
+    view.HoveredGrip.ColumnEdge = 1234;
+    TDocHitTestRec rec = Hit(Window(t.left + 45, t.top - 12));
+    EXPECT_EQ(rec.Grip.Kind, tgkColumn);
+    EXPECT_EQ(rec.Grip.ColumnEdge, 1234);
+    view.HoveredGrip = TTableGripRec{};
+
+    // The handles stand outside the table's rectangle: they are reached through the hovered table.
+    const TPoint32 o = table->PointToView(TPoint32{0, 0});
+    const TRect& cells = table->ViewCellBounds;
+    const TRect& move = table->MoveHandle;
+    ASSERT_GT(move.right, move.left) << "a table's first part shows its move handle";
+    rec = Hit(Window(o.x + move.left + 2, o.y + move.top + 3));
+    EXPECT_EQ(rec.Table, table);
+    EXPECT_EQ(rec.OnTableMoveHandle, 1);
+    EXPECT_EQ(rec.GrabDX, o.x + cells.left - (o.x + move.left + 2));
+    EXPECT_EQ(rec.GrabDY, o.y + cells.top - (o.y + move.top + 3));
+    EXPECT_EQ(rec.Grip.Kind, tgkNone) << "no grips on the move handle";
+    const TRect& size = table->SizeHandle;
+    ASSERT_GT(size.right, size.left) << "a finished table shows its size handle";
+    rec = Hit(Window(o.x + size.left + 1, o.y + size.top + 2));
+    EXPECT_EQ(rec.OnTableSizeHandle, 1);
+    EXPECT_EQ(rec.GrabDX, 1 + size.left - cells.right);
+    EXPECT_EQ(rec.GrabDY, 2 + size.top - cells.bottom);
+    view.HoveredTable = nullptr;
+    EXPECT_EQ(Hit(Window(o.x + move.left + 2, o.y + move.top + 3)).OnTableMoveHandle, 0);
+}
+
 // A bulleted line carries its label left of the text: the zone left of the text starts at half the tolerance
 // there, and a point over the label is in the label.
 TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
@@ -719,6 +768,57 @@ TEST_F(DocHitTestTest, HyperlinksWebAddressesAndHeadings) {
 
     rec = Hit(CaretPoint(2, 3));
     EXPECT_EQ(rec.HeadingPar, doc_->GetPar(2));
+}
+
+// Left of a collapsible heading, the marker's band; a heading that cannot collapse has none.
+TEST_F(DocHitTestTest, TheCollapseMarkerLeftOfACollapsibleHeading) {
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "\\outlinelevel0\\li1440 Chapter\\par\\pard\\outlinelevel1\\li1440 Section\\par\\pard\\outlinelevel1\\li1440 "
+        "Other\\par}");
+    const int32_t marker = DocHitMetrics().CollapseMarker, tolerance = DocHitMetrics().TextLeftTolerance;
+    struct TCase {
+        int32_t par, dx;
+        uint8_t onMarker;
+        const char* what;
+    };
+    const TCase cases[] = {
+        {0, -tolerance - 2, 1, "just beyond the text-left zone's start"},
+        {0, -2 * marker + 1, 1, "at the marker band's far edge"},
+        {0, -2 * marker - 3, 0, "left of the band"},
+        {1, -tolerance - 2, 0, "a heading followed by one of its own level"},
+        {2, -tolerance - 2, 0, "the story's last paragraph"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const POINT start = CaretPoint(c.par, 0);
+        const TDocHitTestRec rec = Hit(POINT{start.x + c.dx, start.y});
+        EXPECT_EQ(rec.Pos.ParIndex, c.par);
+        EXPECT_EQ(rec.LeftOfText, 1);
+        EXPECT_EQ(rec.OnCollapseMarker, c.onMarker);
+    }
+    EXPECT_EQ(Hit(CaretPoint(0, 2)).HeadingPar, doc_->GetPar(0));
+}
+
+// A note reference is found through the character before the caret position; in the note, its number.
+TEST_F(DocHitTestTest, NoteReferencesAndNoteNumbers) {
+    OpenRtf(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "Text with a note{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note text.}} and more\\par}");
+    // The reference's character in the main text.
+    int32_t ref = -1;
+    TPar* par = doc_->GetPar(0);
+    for (int32_t c = 0; c < par->GetCharCount() && ref < 0; ++c)
+        if (par->GetCharClass(c) == scNoteReference) ref = c;
+    ASSERT_GE(ref, 0);
+    const POINT after = CaretPoint(0, ref + 1);
+    TDocHitTestRec rec = Hit(POINT{after.x - 1, after.y});
+    ASSERT_EQ(rec.Pos.CharIndex, ref + 1) << "the right half of the reference: the position after it";
+    ASSERT_NE(rec.NoteRefField, nullptr);
+    EXPECT_EQ(rec.NoteRefField->Kind, fkNoteReference);
+    EXPECT_EQ(rec.NoteField, nullptr) << "note numbers only in the note stories";
+    rec = Hit(CaretPoint(0, 2));
+    EXPECT_EQ(rec.NoteRefField, nullptr);
 }
 
 }  // namespace
