@@ -5,6 +5,8 @@
 
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocKeysFixture.h"
+#include "document/Field.h"
+#include "document/shapes/Shape.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {
@@ -200,6 +202,50 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         doc_->SetStateFlag(sfTempViewMode, false);
         SetDocWindowServices({});
     }
+}
+
+TEST_F(DocKeysTest, ArrowsMoveAndShiftArrowsResizeASelectedShape) {
+    New();
+    auto* shape = new TShape(doc_);
+    shape->Props->LayoutKind = lkSquare;
+    shape->Props->FloatRect = TRect{1000, 1000, 2440, 2440};
+    doc_->AddShape(shape);
+    auto* anchor = new TField;
+    anchor->Kind = fkObjectAnchor;
+    doc_->Fields.Add(anchor);
+    LinkAnchorField(anchor, shape);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "]" + h + "text beside the picture");
+    Show();
+    const std::string text = Text(0);
+    doc_->SelectedShapes.Add(shape);
+    struct TStep {
+        UINT key;
+        bool shift;
+        TRect rect;
+    };
+    const TStep steps[] = {
+        {VK_RIGHT, false, {1020, 1000, 2460, 2440}},
+        {VK_RIGHT, false, {1040, 1000, 2480, 2440}},
+        {VK_UP, false, {1040, 980, 2480, 2420}},
+        {VK_UP, true, {1020, 960, 2500, 2440}},   // grows 20 on every side (a square)
+        {VK_DOWN, true, {1040, 980, 2480, 2420}},  // and shrinks back
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << (s.shift ? " with Shift" : ""));
+        Key(s.key, s.shift);
+        ASSERT_EQ(doc_->SelectedShapes.Count(), 1) << "the shape stays selected";
+        const TRect& r = shape->Props->FloatRect;
+        EXPECT_EQ(r.left, s.rect.left);
+        EXPECT_EQ(r.top, s.rect.top);
+        EXPECT_EQ(r.right, s.rect.right);
+        EXPECT_EQ(r.bottom, s.rect.bottom);
+    }
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 0) << "the keys moved the shape, not the caret";
+    EXPECT_EQ(Text(0), text);
+    doc_->Undo(true);
+    EXPECT_EQ(shape->Props->FloatRect.bottom, 2440) << "each key is one undo step";
+    LinkAnchorField(anchor, nullptr);
 }
 
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
