@@ -11,6 +11,8 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/DocServices.h"
+#include "foundation/Options.h"
 #include "framework/App.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
 constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
+constexpr uint8_t kZoomWholePage = 3, kZoomTwoPages = 4;
+constexpr uint8_t kBrowseByPage = 4;
 
 // The end of one paragraph and offset 0 of the next are one place seen from two paragraphs.
 bool SamePlace(TDoc& doc, const TDocPosRec& a, const TDocPosRec& b) {
@@ -42,6 +46,31 @@ TDocRangeRec AnchorRange(TDoc& doc) {
     for (int i = sel.GetCount() - 1; i >= 0; --i)
         if (DocPosInRangeInclusive(doc.SelAnchor, *sel.GetRange(i))) return *sel.GetRange(i);
     return *sel.GetRange(0);
+}
+
+void RequestDocUIUpdate() {
+    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+}
+
+int32_t CaretPage(TDoc& doc) {
+    TDocPosRec pos = doc.CaretPos;
+    doc.LocatePosition(pos, pos.LineIndex);
+    return pos.PageIndex;
+}
+
+// With whole pages on the screen a page key browses by page: two at a time when two pages show.
+void BrowsePages(TDoc& doc, bool up) {
+    TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
+    uint8_t& object = Options().internal.navObjType;
+    const uint8_t savedObject = object;
+    object = kBrowseByPage;
+    const int32_t before = CaretPage(doc);
+    RunDocWindowCommand(up ? kBrowsePrevious : kBrowseNext);
+    if (doc.ZoomMode == kZoomTwoPages && std::abs(CaretPage(doc) - before) == 1)
+        RunDocWindowCommand(up ? kBrowsePrevious : kBrowseNext);
+    object = savedObject;
+    RequestDocUIUpdate();
+    RepaintDoc(doc);
 }
 
 }  // namespace
@@ -245,6 +274,10 @@ void TDocForm::PageStep(bool up, int mode) {
         const int32_t ch = up ? 0 : std::max(doc.GetParLength(par) - 1, 0);
         TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
         doc.MoveCaretWithKey(Pos(par, ch, up ? 0 : kLastLine), mode, up ? VK_PRIOR : VK_NEXT);
+        return;
+    }
+    if (doc.ViewMode == vmPageLayout && (doc.ZoomMode == kZoomWholePage || doc.ZoomMode == kZoomTwoPages)) {
+        BrowsePages(doc, up);
         return;
     }
     doc.UpdateCaretPoint();

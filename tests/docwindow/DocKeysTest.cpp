@@ -7,6 +7,9 @@
 #include "docwindow/DocKeysFixture.h"
 #include "document/Field.h"
 #include "document/shapes/Shape.h"
+#include "foundation/Options.h"
+#include "document/Line.h"
+#include "layout/Box.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {
@@ -246,6 +249,48 @@ TEST_F(DocKeysTest, ArrowsMoveAndShiftArrowsResizeASelectedShape) {
     doc_->Undo(true);
     EXPECT_EQ(shape->Props->FloatRect.bottom, 2440) << "each key is one undo step";
     LinkAnchorField(anchor, nullptr);
+}
+
+TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
+    struct TCase {
+        uint8_t zoomMode;
+        size_t commands;
+    };
+    static TDoc* gDoc = nullptr;
+    static std::vector<int32_t> gRan;
+    static std::vector<int> gObjects;
+    for (const TCase c : {TCase{3, 1}, TCase{4, 2}}) {
+        SCOPED_TRACE(testing::Message() << "zoom kind " << int(c.zoomMode));
+        std::vector<std::string> pars;
+        for (int i = 0; i < 400; ++i) pars.push_back("Line " + std::to_string(i));
+        Open(pars);
+        gDoc = doc_;
+        gRan.clear();
+        gObjects.clear();
+        TDocWindowServices services{};
+        // The browse command stands in: the caret to the next page's first line.
+        services.executeCommand = [](int32_t id) {
+            gRan.push_back(id);
+            gObjects.push_back(Options().internal.navObjType);
+            TDocPosRec pos = gDoc->CaretPos;
+            gDoc->LocatePosition(pos, pos.LineIndex);
+            gDoc->Paginate(gDoc->GetPageCount(), pos.PageIndex + 2);
+            if (TPage* page = gDoc->GetPage(pos.PageIndex + 1))
+                if (TLine* line = page->GetFirstLine(kTextStories))
+                    gDoc->MoveCaretTo(line->Par->Index, line->FirstChar, line->Index, cpfClearSelection);
+        };
+        SetDocWindowServices(services);
+        const uint8_t savedObject = Options().internal.navObjType;
+        Options().internal.navObjType = 1;
+        doc_->ZoomMode = c.zoomMode;
+        Key(VK_NEXT);
+        EXPECT_EQ(gRan, std::vector<int32_t>(c.commands, 4226));
+        EXPECT_EQ(gObjects, std::vector<int>(c.commands, 4)) << "browsing by page meanwhile";
+        EXPECT_EQ(Options().internal.navObjType, 1) << "the browse object comes back";
+        Options().internal.navObjType = savedObject;
+        doc_->ZoomMode = 0;
+        SetDocWindowServices({});
+    }
 }
 
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
