@@ -160,6 +160,7 @@ public:
     // The navigation keys once nothing before them took the key.
     void Navigate(TMessage& message, uint32_t key, uint8_t shift);
     bool LongOperationRunning() const;
+    void MoveToTextEdge(const TDocPosRec& target, int mode, bool end);
 };
 
 // The form of a document; nil without one.

@@ -153,6 +153,40 @@ TEST_F(DocKeysTest, ShiftArrowsGrowAndShrinkABlockOfCells) {
     EXPECT_TRUE(doc_->HasSelection());
 }
 
+TEST_F(DocKeysTest, ExtendingFromOutsideATableTakesWholeRows) {
+    New();
+    Add("before");
+    AddRow({"a", "b"});  // paragraphs 1-3
+    AddRow({"c", "d"});  // 4-6
+    Add("after");
+    Show();
+    Caret(0, 2);
+    doc_->SelAnchor = doc_->CaretPos;
+    struct TStep {
+        UINT key;
+        int32_t par, ch;  // where the selection ends: a paragraph's end counts as the next one's start
+    };
+    const TStep steps[] = {
+        {VK_RIGHT, 0, 3},
+        {VK_DOWN, 4, 0},  // into the table: the whole first row
+        {VK_DOWN, 7, 0},  // and the next
+        {VK_UP, 4, 0},    // back a row
+        {VK_LEFT, 1, 0},  // back past the first row: the end of the paragraph before the table
+    };
+    // The place of a position: the end of a paragraph is the start of the next.
+    const auto place = [this](TDocPosRec p) {
+        if (p.CharIndex >= doc_->GetParLength(p.ParIndex)) ++p.ParIndex, p.CharIndex = 0;
+        return std::make_pair(p.ParIndex, p.CharIndex);
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << " to " << s.par << ":" << s.ch);
+        Key(s.key, true);
+        EXPECT_EQ(place(doc_->CaretPos), std::make_pair(s.par, s.ch));
+        EXPECT_EQ(doc_->SelAnchor.ParIndex, 0);
+        EXPECT_EQ(doc_->SelAnchor.CharIndex, 2);
+    }
+}
+
 TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
     struct TCase {
         bool longOperation, customising;
