@@ -285,6 +285,46 @@ TEST_F(DocKeysTest, ArrowsMoveAndShiftArrowsResizeASelectedShape) {
     LinkAnchorField(anchor, nullptr);
 }
 
+TEST_F(DocKeysTest, TabPicksTheNextShapeInReadingOrder) {
+    New();
+    std::vector<TShape*> shapes;
+    std::vector<TField*> anchors;
+    // Two shapes on one page, the first anchored one placed lower.
+    for (int32_t top : {3000, 500}) {
+        auto* shape = new TShape(doc_);
+        shape->Props->LayoutKind = lkSquare;
+        shape->Props->FloatRect = TRect{1000, top, 2000, top + 1000};
+        doc_->AddShape(shape);
+        auto* anchor = new TField;
+        anchor->Kind = fkObjectAnchor;
+        doc_->Fields.Add(anchor);
+        LinkAnchorField(anchor, shape);
+        const std::string h = std::to_string(anchor->Handle());
+        Add("[" + h + "]" + h + "paragraph");
+        Add("between");
+        shapes.push_back(shape);
+        anchors.push_back(anchor);
+    }
+    Show();
+    doc_->PaginateToEnd();
+    ASSERT_GE(doc_->GetPageCount(), 1);
+    ASSERT_EQ(doc_->GetPage(0)->Shapes.Count(), 2) << "both placed on the first page";
+    const int upper = shapes[0]->Rect.top < shapes[1]->Rect.top ? 0 : 1;
+    const int lower = 1 - upper;
+    ASSERT_NE(shapes[0]->Rect.top, shapes[1]->Rect.top);
+    doc_->SelectedShapes.Add(shapes[static_cast<size_t>(upper)]);
+    Key(VK_TAB);
+    ASSERT_EQ(doc_->SelectedShapes.Count(), 1);
+    EXPECT_EQ(doc_->SelectedShapes[0], shapes[static_cast<size_t>(lower)]) << "the next in reading order";
+    Key(VK_TAB);
+    EXPECT_EQ(doc_->SelectedShapes[0], shapes[static_cast<size_t>(upper)]) << "wrapping round";
+    Key(VK_TAB, true);
+    EXPECT_EQ(doc_->SelectedShapes[0], shapes[static_cast<size_t>(lower)]) << "Shift+Tab: backwards, wrapping";
+    EXPECT_EQ(doc_->CaretPos.ParIndex, ShapeAnchorParIndex(shapes[static_cast<size_t>(lower)]))
+        << "the caret goes to the shape's anchor";
+    for (TField* anchor : anchors) LinkAnchorField(anchor, nullptr);
+}
+
 TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
     struct TCase {
         uint8_t zoomMode;
