@@ -8,6 +8,7 @@
 #include "document/Field.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Options.h"
+#include "document/AutoList.h"
 #include "document/Line.h"
 #include "layout/Box.h"
 #include "layout/view/CollapsedOutline.h"
@@ -323,6 +324,50 @@ TEST_F(DocKeysTest, TabPicksTheNextShapeInReadingOrder) {
     EXPECT_EQ(doc_->CaretPos.ParIndex, ShapeAnchorParIndex(shapes[static_cast<size_t>(lower)]))
         << "the caret goes to the shape's anchor";
     for (TField* anchor : anchors) LinkAnchorField(anchor, nullptr);
+}
+
+TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
+    struct TCase {
+        const char* name;
+        bool levelOption, promoteEnabled;
+        bool listStays;
+        std::vector<int32_t> commands;
+    };
+    static bool gPromote = false;
+    static std::vector<int32_t> gRan;
+    const TCase cases[] = {
+        {"plain", false, false, false, {}},
+        {"the option on, promotion enabled", true, true, true, {9340}},
+        {"the option on, promotion not enabled", true, false, false, {}},
+    };
+    const uint32_t savedFlags = Options().optionFlags;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        New();
+        auto* list = new TAutoList;
+        doc_->AutoLists.Add(list);
+        TParFormatRec listed = DefaultParFormat;
+        listed.AutoList = static_cast<int32_t>(list->Handle());
+        Add("first item", listed);
+        Add("second item", listed);
+        Show();
+        gPromote = c.promoteEnabled;
+        gRan.clear();
+        TDocWindowServices services{};
+        services.commandEnabled = [](int32_t id) { return id == 9340 && gPromote; };
+        services.executeCommand = [](int32_t id) { gRan.push_back(id); };
+        SetDocWindowServices(services);
+        Options().optionFlags = c.levelOption ? (savedFlags | 0x400) : (savedFlags & ~0x400u);
+        Caret(1, 0);
+        Key(VK_BACK);
+        const int32_t handle = doc_->GetPar(1)->Format.AutoList;
+        EXPECT_EQ(handle == listed.AutoList, c.listStays);
+        EXPECT_EQ(Text(1), "second item{2}") << "no character deleted";
+        EXPECT_EQ(doc_->GetParCount(), 2);
+        EXPECT_EQ(gRan, c.commands);
+        SetDocWindowServices({});
+    }
+    Options().optionFlags = savedFlags;
 }
 
 TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
