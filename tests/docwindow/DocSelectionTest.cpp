@@ -150,9 +150,9 @@ TEST_F(DocSelectionTest, ExtendingByCharactersAndByWords) {
         {"within the pressed word", true, 1, {{3, {0, 1, 0, 3}, 3}}},
         {"backwards", true, 8, {{2, {0, 0, 0, 10}, 0}}},
     };
+    Open({"alpha beta gamma", "next"});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Open({"alpha beta gamma", "next"});
         Options().optionFlags = c.wholeWords ? (savedFlags_ | kWholeWords) : (savedFlags_ & ~kWholeWords);
         TDocForm& form = *FormOf(*doc_);
         form.SelectUnit = 0;
