@@ -172,6 +172,7 @@ public:
     // The navigation keys once nothing before them took the key.
     void Navigate(TMessage& message, uint32_t key, uint8_t shift);
     bool LongOperationRunning() const;
+    void MoveToTextEdge(const TDocPosRec& target, int mode, bool end);
 
     // ==== mouse clicks, moves, cursors and text drags (DocFormMouse*.cpp, rules in DocFormMouse.h): begin
 public:

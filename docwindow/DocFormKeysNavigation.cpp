@@ -11,9 +11,13 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/DocServices.h"
+#include "foundation/Options.h"
 #include "framework/App.h"
 #include "layout/DocView.h"
+#include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
+#include "layout/view/CollapsedOutline.h"
 
 using namespace keys_internal;
 
@@ -22,6 +26,8 @@ namespace {
 constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
 constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
+constexpr uint8_t kZoomWholePage = 3, kZoomTwoPages = 4;
+constexpr uint8_t kBrowseByPage = 4;
 
 // The end of one paragraph and offset 0 of the next are one place seen from two paragraphs.
 bool SamePlace(TDoc& doc, const TDocPosRec& a, const TDocPosRec& b) {
@@ -42,6 +48,76 @@ TDocRangeRec AnchorRange(TDoc& doc) {
     for (int i = sel.GetCount() - 1; i >= 0; --i)
         if (DocPosInRangeInclusive(doc.SelAnchor, *sel.GetRange(i))) return *sel.GetRange(i);
     return *sel.GetRange(0);
+}
+
+// The previous or next paragraph a caret can reach (not covered by a merge or under a collapsed heading); -1
+// past the story's edge.
+int32_t ShownPar(TDoc& doc, int32_t from, int step, int32_t firstPar, int32_t lastPar) {
+    for (int32_t p = from + step; p >= firstPar && p <= lastPar; p += step)
+        if (!IsParHidden(doc, p)) return p;
+    return -1;
+}
+
+// Extending with the caret after the anchor, the caret in a table the anchor is not in: the keys take whole
+// rows (the end of the paragraph before the caret's row, or the start of the one after it). False when this
+// is not the case.
+bool AnchorRowBeyond(TDoc& doc, uint32_t key, TDocPosRec& target) {
+    int32_t caret = doc.CaretPos.ParIndex;
+    int32_t caretChar = doc.CaretPos.CharIndex;
+    const int32_t anchor = doc.SelAnchor.ParIndex;
+    if (!LessPos(doc.SelAnchor, doc.CaretPos) || !InTablePar(doc, caret)) return false;
+    TDocRangeRec caretTable{};
+    doc.GetTableRange(caret, caretTable);
+    const auto inCaretTable = [&](int32_t par) {
+        if (!InTablePar(doc, par)) return false;
+        TDocRangeRec table{};
+        doc.GetTableRange(par, table);
+        return table.StartPos.ParIndex == caretTable.StartPos.ParIndex;
+    };
+    if (inCaretTable(anchor)) return false;
+    // Past a row's end mark the caret stands at the start of the next row.
+    if (caretChar >= doc.GetParLength(caret) && inCaretTable(caret + 1)) ++caret, caretChar = 0;
+    TDocRangeRec row{};
+    doc.GetRowRange(caret, row);
+    if (key == VK_LEFT || key == VK_UP) {
+        // At the very start of its row the caret already stands at the end of the row above: that row goes.
+        if (caretChar == 0 && caret == row.StartPos.ParIndex && inCaretTable(caret - 1)) doc.GetRowRange(caret - 1, row);
+        const int32_t before = row.StartPos.ParIndex - 1;
+        if (before < 0) return false;
+        target = Pos(before, doc.GetParLength(before), kLastLine);
+    } else {
+        const int32_t last = row.EndPos.CharIndex == 0 ? row.EndPos.ParIndex - 1 : row.EndPos.ParIndex;
+        int32_t after = last + 1;
+        while (after < doc.GetParCount() && doc.IsParInMergedCell(after)) ++after;
+        if (after >= doc.GetParCount()) return false;
+        target = Pos(after, 0, 0);
+    }
+    return !SamePlace(doc, target, doc.CaretPos);
+}
+
+void RequestDocUIUpdate() {
+    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+}
+
+int32_t CaretPage(TDoc& doc) {
+    TDocPosRec pos = doc.CaretPos;
+    doc.LocatePosition(pos, pos.LineIndex);
+    return pos.PageIndex;
+}
+
+// With whole pages on the screen a page key browses by page: two at a time when two pages show.
+void BrowsePages(TDoc& doc, bool up) {
+    TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
+    uint8_t& object = Options().internal.navObjType;
+    const uint8_t savedObject = object;
+    object = kBrowseByPage;
+    const int32_t before = CaretPage(doc);
+    RunDocWindowCommand(up ? kBrowsePrevious : kBrowseNext);
+    if (doc.ZoomMode == kZoomTwoPages && std::abs(CaretPage(doc) - before) == 1)
+        RunDocWindowCommand(up ? kBrowsePrevious : kBrowseNext);
+    object = savedObject;
+    RequestDocUIUpdate();
+    RepaintDoc(doc);
 }
 
 }  // namespace
@@ -123,8 +199,8 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             doc.FindPrevWordStart(caret, target);
         } else if (caret.CharIndex > 0) {
             target = Pos(caret.ParIndex, caret.CharIndex - 1);
-        } else if (caret.ParIndex > firstPar) {
-            target = Pos(caret.ParIndex - 1, std::max(doc.GetParLength(caret.ParIndex - 1) - 1, 0));
+        } else if (const int32_t p = ShownPar(doc, caret.ParIndex, -1, firstPar, lastPar); p >= 0) {
+            target = Pos(p, std::max(doc.GetParLength(p) - 1, 0));
         }
         target.LineIndex = mode == mmExtend && LessPos(doc.SelAnchor, target) ? 0 : kLastLine;
         break;
@@ -134,8 +210,8 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             doc.FindNextWordStart(caret, target);
         } else if (caret.CharIndex < (mode == mmExtend ? length : length - 1)) {
             target = Pos(caret.ParIndex, caret.CharIndex + 1);
-        } else if (caret.ParIndex < lastPar) {
-            target = Pos(caret.ParIndex + 1, mode == mmExtend ? 1 : 0);
+        } else if (const int32_t p = ShownPar(doc, caret.ParIndex, 1, firstPar, lastPar); p >= 0) {
+            target = Pos(p, mode == mmExtend ? 1 : 0);
         }
         target.LineIndex = mode == mmExtend && LessPos(doc.SelAnchor, target) ? 0 : kLastLine;
         break;
@@ -158,16 +234,14 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
     case VK_DOWN: {
         const bool up = key == VK_UP;
         if (ctrl) {
+            const int32_t p = ShownPar(doc, caret.ParIndex, up ? -1 : 1, firstPar, lastPar);
             if (up) {
-                target = caret.CharIndex > 0 || caret.ParIndex == firstPar ? Pos(caret.ParIndex, 0, 0)
-                                                                           : Pos(caret.ParIndex - 1, 0, 0);
-                // Extending back past the anchor from its own paragraph: the previous paragraph's end.
-                if (mode == mmExtend && LessPos(doc.SelAnchor, target) && caret.ParIndex > firstPar &&
-                    caret.CharIndex == 0)
-                    target = Pos(caret.ParIndex - 1, doc.GetParLength(caret.ParIndex - 1));
+                target = caret.CharIndex > 0 || p < 0 ? Pos(caret.ParIndex, 0, 0) : Pos(p, 0, 0);
+                // Extending back towards the anchor, the anchor before the target: the previous paragraph's end.
+                if (mode == mmExtend && caret.CharIndex == 0 && p >= 0 && LessPos(doc.SelAnchor, target))
+                    target = Pos(p, doc.GetParLength(p));
             } else {
-                target = caret.ParIndex < lastPar ? Pos(caret.ParIndex + 1, 0, 0)
-                                                  : Pos(lastPar, std::max(doc.GetParLength(lastPar) - 1, 0));
+                target = p >= 0 ? Pos(p, 0, 0) : Pos(lastPar, std::max(doc.GetParLength(lastPar) - 1, 0));
             }
         } else if (mode == mmExtend) {
             // Extending goes line by line through the paragraphs in their order; at the story's edge to its
@@ -197,7 +271,10 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
         return;
     default: break;
     }
-    if (!SamePos(target, doc.CaretPos) || collapse || mode == mmMove) {
+    if (mode == mmExtend && !ctrl && key >= VK_LEFT && key <= VK_DOWN) AnchorRowBeyond(doc, key, target);
+    if ((key == VK_HOME || key == VK_END) && ctrl) {
+        MoveToTextEdge(target, mode, key == VK_END);
+    } else if (!SamePos(target, doc.CaretPos) || collapse || mode == mmMove) {
         doc.MoveCaretWithKey(target, mode, static_cast<int>(key));
     }
     KeepCaretAtEnd();
@@ -205,6 +282,28 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
     PageKeyCaretRect = {};
     Flags &= ~dffKeyExtending;
     m.result = 1;
+}
+
+// Ctrl+Home and Ctrl+End to a place out of view scroll to the very top or end first, so the view lands as a
+// reader expects rather than with the caret at an edge.
+void TDocForm::MoveToTextEdge(const TDocPosRec& target, int mode, bool end) {
+    TDoc& doc = *Doc;
+    TDocRangeRec place{};
+    DocRangeFromPositions(target, target, place);
+    const bool mainText = doc.GetStoryOfPar(doc.CaretPos.ParIndex) == stMain;
+    if (!mainText || SamePos(target, doc.CaretPos) || doc.IsRangeVisible(place)) {
+        doc.MoveCaretWithKey(target, mode, end ? VK_END : VK_HOME);
+        return;
+    }
+    {
+        TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
+        TStateFlagScope noRepaint(doc, sfNoSelectionRepaint, true);
+        doc.MoveCaretWithKey(target, mode, end ? VK_END : VK_HOME);
+        if (end || !doc.IsSpotlightActive()) doc.SetScrollTop(end ? 0x7FFFFFFF : 0);
+        doc.ScrollCaretIntoView(end ? smContextAbove : smContextBelow);
+    }
+    UpdateScrollBars();
+    RepaintDoc(doc);
 }
 
 // The line above or below the caret at the goal x, in paragraph order: within the paragraph, else the previous
@@ -245,6 +344,10 @@ void TDocForm::PageStep(bool up, int mode) {
         const int32_t ch = up ? 0 : std::max(doc.GetParLength(par) - 1, 0);
         TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
         doc.MoveCaretWithKey(Pos(par, ch, up ? 0 : kLastLine), mode, up ? VK_PRIOR : VK_NEXT);
+        return;
+    }
+    if (doc.ViewMode == vmPageLayout && (doc.ZoomMode == kZoomWholePage || doc.ZoomMode == kZoomTwoPages)) {
+        BrowsePages(doc, up);
         return;
     }
     doc.UpdateCaretPoint();

@@ -5,6 +5,12 @@
 
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocKeysFixture.h"
+#include "document/Field.h"
+#include "document/shapes/Shape.h"
+#include "foundation/Options.h"
+#include "document/AutoList.h"
+#include "document/Line.h"
+#include "layout/Box.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {
@@ -148,6 +154,40 @@ TEST_F(DocKeysTest, ShiftArrowsGrowAndShrinkABlockOfCells) {
     EXPECT_TRUE(doc_->HasSelection());
 }
 
+TEST_F(DocKeysTest, ExtendingFromOutsideATableTakesWholeRows) {
+    New();
+    Add("before");
+    AddRow({"a", "b"});  // paragraphs 1-3
+    AddRow({"c", "d"});  // 4-6
+    Add("after");
+    Show();
+    Caret(0, 2);
+    doc_->SelAnchor = doc_->CaretPos;
+    struct TStep {
+        UINT key;
+        int32_t par, ch;  // where the selection ends: a paragraph's end counts as the next one's start
+    };
+    const TStep steps[] = {
+        {VK_RIGHT, 0, 3},
+        {VK_DOWN, 4, 0},  // into the table: the whole first row
+        {VK_DOWN, 7, 0},  // and the next
+        {VK_UP, 4, 0},    // back a row
+        {VK_LEFT, 1, 0},  // back past the first row: the end of the paragraph before the table
+    };
+    // The place of a position: the end of a paragraph is the start of the next.
+    const auto place = [this](TDocPosRec p) {
+        if (p.CharIndex >= doc_->GetParLength(p.ParIndex)) ++p.ParIndex, p.CharIndex = 0;
+        return std::make_pair(p.ParIndex, p.CharIndex);
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << " to " << s.par << ":" << s.ch);
+        Key(s.key, true);
+        EXPECT_EQ(place(doc_->CaretPos), std::make_pair(s.par, s.ch));
+        EXPECT_EQ(doc_->SelAnchor.ParIndex, 0);
+        EXPECT_EQ(doc_->SelAnchor.CharIndex, 2);
+    }
+}
+
 TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
     struct TCase {
         bool longOperation, customising;
@@ -198,6 +238,176 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         Key(VK_ESCAPE);
         EXPECT_EQ(gRan, c.commands);
         doc_->SetStateFlag(sfTempViewMode, false);
+        SetDocWindowServices({});
+    }
+}
+
+TEST_F(DocKeysTest, ArrowsMoveAndShiftArrowsResizeASelectedShape) {
+    New();
+    auto* shape = new TShape(doc_);
+    shape->Props->LayoutKind = lkSquare;
+    shape->Props->FloatRect = TRect{1000, 1000, 2440, 2440};
+    doc_->AddShape(shape);
+    auto* anchor = new TField;
+    anchor->Kind = fkObjectAnchor;
+    doc_->Fields.Add(anchor);
+    LinkAnchorField(anchor, shape);
+    const std::string h = std::to_string(anchor->Handle());
+    Add("[" + h + "]" + h + "text beside the picture");
+    Show();
+    const std::string text = Text(0);
+    doc_->SelectedShapes.Add(shape);
+    struct TStep {
+        UINT key;
+        bool shift;
+        TRect rect;
+    };
+    const TStep steps[] = {
+        {VK_RIGHT, false, {1020, 1000, 2460, 2440}},
+        {VK_RIGHT, false, {1040, 1000, 2480, 2440}},
+        {VK_UP, false, {1040, 980, 2480, 2420}},
+        {VK_UP, true, {1020, 960, 2500, 2440}},   // grows 20 on every side (a square)
+        {VK_DOWN, true, {1040, 980, 2480, 2420}},  // and shrinks back
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << (s.shift ? " with Shift" : ""));
+        Key(s.key, s.shift);
+        ASSERT_EQ(doc_->SelectedShapes.Count(), 1) << "the shape stays selected";
+        const TRect& r = shape->Props->FloatRect;
+        EXPECT_EQ(r.left, s.rect.left);
+        EXPECT_EQ(r.top, s.rect.top);
+        EXPECT_EQ(r.right, s.rect.right);
+        EXPECT_EQ(r.bottom, s.rect.bottom);
+    }
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 0) << "the keys moved the shape, not the caret";
+    EXPECT_EQ(Text(0), text);
+    doc_->Undo(true);
+    EXPECT_EQ(shape->Props->FloatRect.bottom, 2440) << "each key is one undo step";
+    LinkAnchorField(anchor, nullptr);
+}
+
+TEST_F(DocKeysTest, TabPicksTheNextShapeInReadingOrder) {
+    New();
+    std::vector<TShape*> shapes;
+    std::vector<TField*> anchors;
+    // Two shapes on one page, the first anchored one placed lower.
+    for (int32_t top : {3000, 500}) {
+        auto* shape = new TShape(doc_);
+        shape->Props->LayoutKind = lkSquare;
+        shape->Props->FloatRect = TRect{1000, top, 2000, top + 1000};
+        doc_->AddShape(shape);
+        auto* anchor = new TField;
+        anchor->Kind = fkObjectAnchor;
+        doc_->Fields.Add(anchor);
+        LinkAnchorField(anchor, shape);
+        const std::string h = std::to_string(anchor->Handle());
+        Add("[" + h + "]" + h + "paragraph");
+        Add("between");
+        shapes.push_back(shape);
+        anchors.push_back(anchor);
+    }
+    Show();
+    doc_->PaginateToEnd();
+    ASSERT_GE(doc_->GetPageCount(), 1);
+    ASSERT_EQ(doc_->GetPage(0)->Shapes.Count(), 2) << "both placed on the first page";
+    const int upper = shapes[0]->Rect.top < shapes[1]->Rect.top ? 0 : 1;
+    const int lower = 1 - upper;
+    ASSERT_NE(shapes[0]->Rect.top, shapes[1]->Rect.top);
+    doc_->SelectedShapes.Add(shapes[static_cast<size_t>(upper)]);
+    Key(VK_TAB);
+    ASSERT_EQ(doc_->SelectedShapes.Count(), 1);
+    EXPECT_EQ(doc_->SelectedShapes[0], shapes[static_cast<size_t>(lower)]) << "the next in reading order";
+    Key(VK_TAB);
+    EXPECT_EQ(doc_->SelectedShapes[0], shapes[static_cast<size_t>(upper)]) << "wrapping round";
+    Key(VK_TAB, true);
+    EXPECT_EQ(doc_->SelectedShapes[0], shapes[static_cast<size_t>(lower)]) << "Shift+Tab: backwards, wrapping";
+    EXPECT_EQ(doc_->CaretPos.ParIndex, ShapeAnchorParIndex(shapes[static_cast<size_t>(lower)]))
+        << "the caret goes to the shape's anchor";
+    for (TField* anchor : anchors) LinkAnchorField(anchor, nullptr);
+}
+
+TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
+    struct TCase {
+        const char* name;
+        bool levelOption, promoteEnabled;
+        bool listStays;
+        std::vector<int32_t> commands;
+    };
+    static bool gPromote = false;
+    static std::vector<int32_t> gRan;
+    const TCase cases[] = {
+        {"plain", false, false, false, {}},
+        {"the option on, promotion enabled", true, true, true, {9340}},
+        {"the option on, promotion not enabled", true, false, false, {}},
+    };
+    const uint32_t savedFlags = Options().optionFlags;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        New();
+        auto* list = new TAutoList;
+        doc_->AutoLists.Add(list);
+        TParFormatRec listed = DefaultParFormat;
+        listed.AutoList = static_cast<int32_t>(list->Handle());
+        Add("first item", listed);
+        Add("second item", listed);
+        Show();
+        gPromote = c.promoteEnabled;
+        gRan.clear();
+        TDocWindowServices services{};
+        services.commandEnabled = [](int32_t id) { return id == 9340 && gPromote; };
+        services.executeCommand = [](int32_t id) { gRan.push_back(id); };
+        SetDocWindowServices(services);
+        Options().optionFlags = c.levelOption ? (savedFlags | 0x400) : (savedFlags & ~0x400u);
+        Caret(1, 0);
+        Key(VK_BACK);
+        const int32_t handle = doc_->GetPar(1)->Format.AutoList;
+        EXPECT_EQ(handle == listed.AutoList, c.listStays);
+        EXPECT_EQ(Text(1), "second item{2}") << "no character deleted";
+        EXPECT_EQ(doc_->GetParCount(), 2);
+        EXPECT_EQ(gRan, c.commands);
+        SetDocWindowServices({});
+    }
+    Options().optionFlags = savedFlags;
+}
+
+TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
+    struct TCase {
+        uint8_t zoomMode;
+        size_t commands;
+    };
+    static TDoc* gDoc = nullptr;
+    static std::vector<int32_t> gRan;
+    static std::vector<int> gObjects;
+    for (const TCase c : {TCase{3, 1}, TCase{4, 2}}) {
+        SCOPED_TRACE(testing::Message() << "zoom kind " << int(c.zoomMode));
+        std::vector<std::string> pars;
+        for (int i = 0; i < 400; ++i) pars.push_back("Line " + std::to_string(i));
+        Open(pars);
+        gDoc = doc_;
+        gRan.clear();
+        gObjects.clear();
+        TDocWindowServices services{};
+        // The browse command stands in: the caret to the next page's first line.
+        services.executeCommand = [](int32_t id) {
+            gRan.push_back(id);
+            gObjects.push_back(Options().internal.navObjType);
+            TDocPosRec pos = gDoc->CaretPos;
+            gDoc->LocatePosition(pos, pos.LineIndex);
+            gDoc->Paginate(gDoc->GetPageCount(), pos.PageIndex + 2);
+            if (TPage* page = gDoc->GetPage(pos.PageIndex + 1))
+                if (TLine* line = page->GetFirstLine(kTextStories))
+                    gDoc->MoveCaretTo(line->Par->Index, line->FirstChar, line->Index, cpfClearSelection);
+        };
+        SetDocWindowServices(services);
+        const uint8_t savedObject = Options().internal.navObjType;
+        Options().internal.navObjType = 1;
+        doc_->ZoomMode = c.zoomMode;
+        Key(VK_NEXT);
+        EXPECT_EQ(gRan, std::vector<int32_t>(c.commands, 4226));
+        EXPECT_EQ(gObjects, std::vector<int>(c.commands, 4)) << "browsing by page meanwhile";
+        EXPECT_EQ(Options().internal.navObjType, 1) << "the browse object comes back";
+        Options().internal.navObjType = savedObject;
+        doc_->ZoomMode = 0;
         SetDocWindowServices({});
     }
 }

@@ -9,6 +9,7 @@
 #include "docwindow/DocSelection.h"
 #include "document/Line.h"
 #include "foundation/Options.h"
+#include "layout/view/CollapsedOutline.h"
 
 namespace {
 
@@ -149,9 +150,9 @@ TEST_F(DocSelectionTest, ExtendingByCharactersAndByWords) {
         {"within the pressed word", true, 1, {{3, {0, 1, 0, 3}, 3}}},
         {"backwards", true, 8, {{2, {0, 0, 0, 10}, 0}}},
     };
+    Open({"alpha beta gamma", "next"});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Open({"alpha beta gamma", "next"});
         Options().optionFlags = c.wholeWords ? (savedFlags_ | kWholeWords) : (savedFlags_ & ~kWholeWords);
         TDocForm& form = *FormOf(*doc_);
         form.SelectUnit = 0;
@@ -197,6 +198,32 @@ TEST_F(DocSelectionTest, CaretMovesWithoutTouchingTheSelection) {
     EXPECT_EQ(doc_->CaretPos.ParIndex, 1);
     EXPECT_EQ(doc_->CaretPos.CharIndex, 2);
     EXPECT_EQ(Ranges(), (std::vector<TRange>{{0, 1, 0, 4}}));
+}
+
+TEST_F(DocSelectionTest, HiddenParagraphsAreNoPlaceForTheCaret) {
+    New();
+    TParFormatRec heading = DefaultParFormat;
+    heading.OutlineLevel = 0;
+    Add("Intro", heading);
+    Add("body one");
+    Add("body two");
+    Add("Next", heading);
+    Show();
+    ToggleHeadingCollapsed(*doc_, At(0, 0));
+    Pump();
+    ASSERT_TRUE(IsParHidden(*doc_, 1));
+    doc_->Select(3, 0, 3, 2);
+    FormOf(*doc_)->SetCaretKeepSelection(At(2, 3));
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0) << "the last shown paragraph before";
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 5) << "its end, before its mark";
+    EXPECT_EQ(Ranges(), (std::vector<TRange>{{3, 0, 3, 2}}));
+    // The arrows pass over the hidden paragraphs both ways.
+    Caret(0, 5);
+    Key(VK_RIGHT);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 3);
+    Key(VK_LEFT);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0);
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 5);
 }
 
 }  // namespace
