@@ -453,10 +453,9 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     Flags &= ~static_cast<uint32_t>(dmfLinkPending);
     const uint32_t flags = Flags;
     const bool substitute = (Flags & dffSubstituteCaret) != 0;
-    if (Flags & dmfNotMoved) {
-        doc.ClearSelection();
-        Flags &= ~static_cast<uint32_t>(dmfNotMoved);
-    }
+    // The not-moved bit outlives a cancel (the cancel mask leaves it): only a press still armed clears.
+    if ((Flags & dmfNotMoved) && (Flags & dffPressOnSelection)) doc.ClearSelection();
+    Flags &= ~static_cast<uint32_t>(dmfNotMoved);
     if (doc.IsBusy()) Perform(WM_CANCELMODE, 0, 0);
     if (!IsUsable()) return;
     RECT client{};

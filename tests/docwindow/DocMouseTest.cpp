@@ -531,6 +531,7 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         bool alt;
     };
     const TCase cases[] = {
+        {"press on the selection", true, 0, false},
         {"selection drag", true, 0, false},
         {"copy drag", true, MK_CONTROL, false},
         {"character selection", false, 0, false},
@@ -543,16 +544,18 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         if (c.onSelection) SelectChars(0, 6, 10);
         const int undoSteps = doc_->UndoList.Count();
         Press(inBeta, c.keys, c.alt);
-        Mouse(WM_MOUSEMOVE, target, c.keys);
+        const bool moves = std::string(c.gesture) != "press on the selection";
+        if (moves) Mouse(WM_MOUSEMOVE, target, c.keys);
         ASSERT_TRUE(Captured());
         ASSERT_NE(form.Flags & kAnyGestureFlags, 0u);
         PostMessageA(form.Handle(), WM_CANCELMODE, 0, 0);
         Pump();
         EXPECT_FALSE(Captured());
         EXPECT_EQ(form.Flags & kAnyGestureFlags, 0u);
-        Release(target, c.keys);
+        Release(moves ? target : inBeta, c.keys);
         EXPECT_EQ(Text(0), "alpha beta gamma{2}");
         EXPECT_EQ(Text(1), "delta epsilon{2}");
+        if (c.onSelection) EXPECT_EQ(Selected(), "0:6-0:10") << "a cancelled gesture leaves the selection";
         EXPECT_EQ(doc_->UndoList.Count(), undoSteps) << "no operation ran";
         delete doc_;
         doc_ = nullptr;
