@@ -394,10 +394,11 @@ TEST_F(DocMouseTest, TwoPixelsStartADragOnePixelDoesNot) {
         int dx;
         bool drags;
     };
+    TDocForm& form = Open({"alpha beta gamma"});
+    const POINT inBeta = At(0, 8);
     for (const TCase c : {TCase{1, false}, TCase{2, true}, TCase{-2, true}}) {
         SCOPED_TRACE(c.dx);
-        TDocForm& form = Open({"alpha beta gamma"});
-        const POINT inBeta = At(0, 8);
+        form.MouseCursor = 0;
         SelectChars(0, 6, 10);
         Press(inBeta);
         ASSERT_TRUE(form.Flags & dffPressOnSelection);
@@ -409,25 +410,21 @@ TEST_F(DocMouseTest, TwoPixelsStartADragOnePixelDoesNot) {
         EXPECT_EQ(Text(0), "alpha beta gamma{2}") << "a drop inside the selection moves nothing";
         EXPECT_EQ(Selected(), "");
         EXPECT_FALSE(Captured());
-        delete doc_;
-        doc_ = nullptr;
     }
 }
 
 TEST_F(DocMouseTest, PressAndReleaseOnTheSelectionClearsIt) {
+    Open({"alpha beta gamma"});
+    const POINT inBeta = At(0, 8);
     for (const bool dragDrop : {true, false}) {
         SCOPED_TRACE(dragDrop);
         Options().optionFlags = dragDrop ? (Options().optionFlags | kEditDragDrop)
                                          : (Options().optionFlags & ~kEditDragDrop);
-        Open({"alpha beta gamma"});
-        const POINT inBeta = At(0, 8);
         SelectChars(0, 6, 10);
         Click(inBeta);
         EXPECT_EQ(Selected(), "");
         EXPECT_EQ(Caret(), "0:8") << "the caret stays at the press point";
         EXPECT_EQ(Text(0), "alpha beta gamma{2}");
-        delete doc_;
-        doc_ = nullptr;
     }
 }
 
@@ -537,10 +534,12 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         {"character selection", false, 0, false},
         {"column block", false, 0, true},
     };
+    TDocForm& form = Open({"alpha beta gamma", "delta epsilon"});
+    const POINT inBeta = At(0, 8), target = At(1, 5);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.gesture);
-        TDocForm& form = Open({"alpha beta gamma", "delta epsilon"});
-        const POINT inBeta = At(0, 8), target = At(1, 5);
+        doc_->ClearSelection();
+        doc_->MoveCaretTo(0, 0, 0, 0);
         if (c.onSelection) SelectChars(0, 6, 10);
         const int undoSteps = doc_->UndoList.Count();
         Press(inBeta, c.keys, c.alt);
@@ -557,8 +556,6 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         EXPECT_EQ(Text(1), "delta epsilon{2}");
         if (c.onSelection) EXPECT_EQ(Selected(), "0:6-0:10") << "a cancelled gesture leaves the selection";
         EXPECT_EQ(doc_->UndoList.Count(), undoSteps) << "no operation ran";
-        delete doc_;
-        doc_ = nullptr;
     }
 }
 
@@ -615,8 +612,8 @@ TEST_F(DocMouseTest, HyperlinkFollowsWhenReleasedWithinTheThreshold) {
 
 TEST_F(DocMouseTest, MarginClickSelectsTheLineAndHoverChoosesCursors) {
     TDocForm& form = Open({"alpha beta gamma", "delta"});
-    POINT start = At(1, 0);
-    const POINT margin = Offset(start, -40, 0);
+    POINT margin{};
+    ASSERT_TRUE(Find(At(1, 0), [](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == 1; }, margin));
     Hover(margin);
     EXPECT_EQ(form.MouseCursor, 11) << "the selection-line cursor left of the text";
     Hover(At(0, 3));
@@ -805,6 +802,51 @@ TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
     EXPECT_EQ(doc_->GetParCount(), pars + 3) << "two cells and a row end";
     doc_->Undo(true);
     EXPECT_EQ(doc_->GetParCount(), pars);
+}
+
+TEST_F(DocMouseTest, DragsExtendByTheUnitThePressChose) {
+    struct TCase {
+        const char* unit;
+        int clicks;  // 1 press, 2 double click, 3 triple click
+        bool margin, ctrl;
+        int32_t fromPar, fromChar, toPar, toChar;
+        const char* selected;
+    };
+    const TCase cases[] = {
+        {"character", 1, false, false, 0, 2, 1, 3, "0:2-1:3"},
+        {"word", 2, false, false, 0, 8, 0, 13, "0:6-0:16"},
+        {"word backwards", 2, false, false, 0, 13, 0, 2, "0:0-0:16"},
+        {"paragraph", 3, false, false, 0, 8, 1, 2, "0:0-1:12"},
+        {"line", 1, true, false, 0, 0, 2, 2, "0:0-2:9"},
+        {"sentence", 1, false, true, 1, 2, 1, 9, "1:0-1:11"},
+    };
+    TDocForm& form = Open({"alpha beta gamma", "Delta. Eps.", "zeta eta"});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.unit);
+        doc_->ClearSelection();
+        form.LastDblClickTick = 0;  // each case starts without a double click behind it
+        POINT from = At(c.fromPar, c.fromChar);
+        const int32_t par = c.fromPar;
+        if (c.margin)
+            ASSERT_TRUE(Find(from, [par](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == par; },
+                             from));
+        const POINT to = At(c.toPar, c.toChar);
+        const UINT keys = c.ctrl ? MK_CONTROL : 0;
+        if (c.clicks >= 2) {
+            Click(from);
+            Mouse(WM_LBUTTONDBLCLK, from);
+        }
+        if (c.clicks == 3) {
+            Release(from);
+            Press(from);
+        } else if (c.clicks == 1) {
+            Press(from, keys);
+        }
+        Mouse(WM_MOUSEMOVE, to, keys);
+        Release(to, keys);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_FALSE(Captured());
+    }
 }
 
 }  // namespace
