@@ -24,6 +24,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/tables/TableStructure.h"
+#include "foundation/Constants.h"
 #include "foundation/EncryptionManager.h"
 #include "framework/App.h"
 #include "layout/Box.h"
@@ -468,6 +469,43 @@ void InsertAtGrip(TDoc& doc, const TDocHitTestRec& r) {
     doc.ExecuteOperation(eoInsertAtTableMarker, TOperationArgs{});
 }
 
+// A note's own number, where the model keeps it as a reference character at the start of the note's text.
+bool OnNoteOwnNumber(TDoc& doc, const TDocHitTestRec& r) {
+    if (!r.NoteBodyField || r.CharPos.ParIndex < 0 || r.CharPos.ParIndex >= doc.GetParCount()) return false;
+    const TStory story = doc.GetStoryOfPar(r.CharPos.ParIndex);
+    if (story != stFootnotes && story != stEndnotes) return false;
+    const TPar* par = doc.GetPar(r.CharPos.ParIndex);
+    return r.CharPos.CharIndex >= 0 && r.CharPos.CharIndex < par->GetCharCount() &&
+           par->GetCharClass(r.CharPos.CharIndex) == scNoteReference;
+}
+
+// A double click on a note reference goes to its note; on a note's own number, back to its reference. False when
+// the point holds neither (or the other end is gone).
+bool JumpBetweenNoteAndReference(TDoc& doc, const TDocHitTestRec& r) {
+    TField* target = nullptr;
+    bool toNote = false;
+    if (r.NoteRefField && r.NoteRefField->Partner) {
+        target = r.NoteRefField->Partner;
+        toNote = true;
+    } else if (r.NoteField || OnNoteOwnNumber(doc, r)) {
+        TField* body = r.NoteBodyField ? r.NoteBodyField : doc.GetFieldAt(r.Pos, nullptr, nullptr, 255, fkNoteBody);
+        if (body) target = body->Partner;
+    }
+    TDocRangeRec range{};
+    if (!target || !doc.GetFieldRange(target, range)) return false;
+    // Into the note's text after its number; after the reference in the text.
+    TDocPosRec at = toNote ? range.StartPos : range.EndPos;
+    if (toNote) {
+        const TPar* par = doc.GetPar(at.ParIndex);
+        while (at.CharIndex < par->GetCharCount() && par->GetCharClass(at.CharIndex) == scNoteReference) ++at.CharIndex;
+    }
+    at.LineIndex = kLineToLookUp;
+    doc.MoveCaretTo(at.ParIndex, at.CharIndex, kLineToLookUp, cpfClearSelection);
+    doc.SelAnchor = doc.CaretPos;
+    doc.ScrollCaretIntoView(1);
+    return true;
+}
+
 // A Ctrl click inside a wholly selected cell takes that cell out of the selection; false when the cell is not
 // wholly selected.
 bool CtrlPressInSelectedCell(TDocForm& form, const TDocHitTestRec& r) {
@@ -713,6 +751,7 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         static_cast<void>(kCommandLineFormat);  // horizontal lines get theirs once inline objects tell their kind
         return;
     }
+    if (!ctrl && JumpBetweenNoteAndReference(doc, r)) return;
     // A word: the one at the position, or the single character before the caret position when that lies
     // outside it (a double click on the space before a word takes the word after it).
     TWordRec word{};

@@ -22,7 +22,9 @@
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
+#include "foundation/Constants.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
@@ -150,8 +152,6 @@ protected:
     }
 
     TDocForm& Show() {
-        doc_->ClearTableCache();
-        doc_->InvalidateAllPars();
         TDocForm* form = FormOf(*doc_);
         EXPECT_NE(form, nullptr);
         Pump();
@@ -176,14 +176,17 @@ protected:
     }
 
     // The caret's place at the position as a window point: x the character boundary, y the line's middle.
+    // The caret and the view are left as they were (a point found earlier stays valid).
     POINT At(int32_t par, int32_t ch) {
         const TDocPosRec caret = doc_->CaretPos;
+        const TDocView& view = doc_->View();
+        const int32_t scrollX = view.ScrollX, scrollY = view.ScrollY;
         doc_->MoveCaretTo(par, ch, 0, 0);
         doc_->UpdateCaretPoint();
-        const TDocView& view = doc_->View();
         int32_t x = view.CaretX + view.CaretSize.XOffset;
         int32_t y = view.CaretY + view.CaretSize.Height / 2;
         doc_->MoveCaretTo(caret.ParIndex, caret.CharIndex, 0, 0);
+        doc_->ScrollTo(scrollX, scrollY);
         Form().DocToClient(x, y);
         return POINT{x, y};
     }
@@ -653,7 +656,7 @@ TEST_F(DocMouseTest, DragNearTheViewEdgeRunsTheAutoScrollTimer) {
     ASSERT_TRUE(form.Flags & dffAutoScrollTimer) << "in the 10-pixel band";
     const int32_t before = doc_->View().ScrollY;
     const int32_t reached = doc_->Selection->GetRange(0)->EndPos.ParIndex;
-    PostMessageA(form.Handle(), WM_TIMER, kAutoScrollTimer, 0);
+    for (int tick = 0; tick < 10; ++tick) PostMessageA(form.Handle(), WM_TIMER, kAutoScrollTimer, 0);
     Pump();
     EXPECT_GT(doc_->View().ScrollY, before);
     EXPECT_GT(doc_->Selection->GetRange(0)->EndPos.ParIndex, reached) << "the selection follows the scrolled view";
@@ -760,6 +763,8 @@ TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
     AddRow({"a1", "b1"});
     AddRow({"a2", "b2"});
     Add("After{2}");
+    doc_->ClearTableCache();
+    doc_->InvalidateAllPars();
     Show();
     // Paragraphs: 0 before, then per row two cells and the row end: 1 2 3 | 4 5 6 | 7 8 9.
     const int32_t b1 = 5, a1 = 4, b2 = 8;
@@ -847,6 +852,39 @@ TEST_F(DocMouseTest, DragsExtendByTheUnitThePressChose) {
         EXPECT_EQ(Selected(), c.selected);
         EXPECT_FALSE(Captured());
     }
+}
+
+TEST_F(DocMouseTest, DoubleClicksJumpBetweenANoteAndItsReference) {
+    doc_ = new TDoc(false);
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+        "Text with a note{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note text.}} and more\\par}";
+    TDocOpeningOptions options;
+    options.Source = 1;
+    options.FormatId = ffRtf;
+    options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
+    options.MemoryLength = static_cast<int32_t>(rtf.size());
+    ASSERT_TRUE(doc_->Open(options));
+    Show();
+    int32_t ref = -1;
+    const TPar* par = doc_->GetPar(0);
+    for (int32_t c = 0; c < par->GetCharCount() && ref < 0; ++c)
+        if (par->GetCharClass(c) == scNoteReference) ref = c;
+    ASSERT_GE(ref, 0);
+    const int32_t note = doc_->GetStoryFirstPar(stFootnotes);
+    ASSERT_GE(note, 0);
+    const POINT onReference = Offset(At(0, ref + 1), -1, 0);
+    Click(onReference);
+    Mouse(WM_LBUTTONDBLCLK, onReference);
+    Release(onReference);
+    EXPECT_EQ(Caret(), std::to_string(note) + ":1") << "into the note, after its number";
+    EXPECT_EQ(Selected(), "");
+    Form().LastDblClickTick = 0;
+    const POINT onNumber = Offset(At(note, 1), -1, 0);  // the note is in view now
+    Click(onNumber);
+    Mouse(WM_LBUTTONDBLCLK, onNumber);
+    Release(onNumber);
+    EXPECT_EQ(Caret(), "0:" + std::to_string(ref + 1)) << "back after the reference";
 }
 
 }  // namespace
