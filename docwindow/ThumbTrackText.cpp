@@ -128,6 +128,7 @@ std::wstring ThumbTrackText(TDoc& doc, int32_t pageIndex, int32_t maxLineWidth, 
         ++shown;
     }
     if (!text.empty() && text[0] == L'\r') text.erase(0, 1);
+    if (shown == 0 && !text.empty() && text.back() == L'\r') text.pop_back();  // no heading: no empty line
     return text;
 }
 
