@@ -167,6 +167,17 @@ TEST_F(DocFormTest, KeptCharactersAndSurrogatePairs) {
     }
 }
 
+TEST_F(DocFormTest, CharactersByCodeLeaveTheCaretAfterThem) {
+    TDocForm& form = Open({"x"});
+    form.InsertCharByCode("0233");
+    form.InsertCharByCode("X20AC");
+    Chars(L"a");
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 3);
+    std::wstring text;
+    doc_->GetParTextW(0, text);
+    EXPECT_EQ(text.substr(0, 4), L"\u00E9\u20ACax");
+}
+
 TEST_F(DocFormTest, OneCharacterIntoThreeRangesIsOneUndoStep) {
     Open({"aaa bbb ccc"});
     doc_->Selection->SetSingleRange(0, 0, 0, 3);
