@@ -5,7 +5,6 @@
 #include "commands/HotKeyInstall.h"
 #include "commands/HotKeyManager.h"
 #include "commands/HotKeyServices.h"
-#include "commands/ViewModeCommands.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
@@ -44,10 +43,6 @@ bool Enabled(int32_t id) {
     return CommandManager().IsCommandEnabled(id);
 }
 
-bool MainFullScreen() {
-    return ViewModeServices().fullScreen && ViewModeServices().fullScreen();
-}
-
 bool WindowUsable(TDoc* doc) {
     TDocForm* form = doc ? FormOf(*doc) : nullptr;
     return !form || form->IsUsable();
@@ -64,7 +59,6 @@ void InstallDocWindowCommands() {
     window.longOperationRunning = LongOperation;
     window.removeDoc = RemoveClosedDoc;
     window.commandEnabled = Enabled;
-    window.fullScreen = MainFullScreen;
     SetDocWindowServices(window);
     THotKeyServices keys = HotKeyServices();
     keys.insertCharByCode = InsertByCode;

@@ -17,6 +17,8 @@
 #include "framework/dialogs/PopupForms.h"
 
 class TDoc;
+class THintWindow;
+class TScrollBarEx;
 
 // The flag word's bits.
 enum TDocFormFlag : uint32_t {
@@ -128,7 +130,6 @@ private:
     void WMSetFocus(TMessage& m);
     void WMKillFocus(TMessage& m);
     void WMCancelMode(TMessage& m);
-    void WMScroll(TMessage& m, bool vertical);
     void WMMouseWheel(TMessage& m);
     void MouseMessage(TMessage& m);
     void Cascade();
@@ -161,6 +162,33 @@ public:
     void Navigate(TMessage& message, uint32_t key, uint8_t shift);
     bool LongOperationRunning() const;
     void MoveToTextEdge(const TDocPosRec& target, int mode, bool end);
+
+    // ==== chrome: own scroll bars, thumb-track hint, activation, display freeze, icon (DocFormScroll.cpp,
+    // DocFormChrome.cpp)
+public:
+    struct TThumbTrackHint {
+        int32_t PageIndex = kUnsetGoalX;  // last shown; kUnsetGoalX none
+        std::wstring Text;
+        THintWindow* Window = nullptr;  // owned by the window, only during a thumb drag
+        int32_t Width = 0;              // only grows during one drag
+    };
+    TScrollBarEx* VertScrollBar = nullptr;  // owned by the window
+    TScrollBarEx* HorzScrollBar = nullptr;
+    TThumbTrackHint ThumbTrackHint;
+    bool VertBarWanted = false;
+    HICON DocIcon = nullptr;  // owned
+
+    void UpdateScrollPageSizes();
+    void ScrollBarButtonClick(int32_t button);
+    void ScrollThumbTrack();
+    void ScrollThumbTrackEnd();
+    // The activation steps that store the document's view state for new documents of its kind.
+    void StoreViewDefaults();
+
+private:
+    void MakeScrollBars();
+    bool layingOut_ = false;
+    // ==== chrome: end
 };
 
 // The form of a document; nil without one.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class TDoc;
+struct TDocPosRec;
 struct TMessage;
 
 struct TDocWindowServices {
@@ -23,10 +24,24 @@ struct TDocWindowServices {
     // The dispatcher removes the closed document (freeing it, or hiding one that stays loaded). Fallback: the
     // document is freed.
     void (*removeDoc)(TDoc& doc) = nullptr;
-    // ---- the keys: a command's enabled state (fallback: disabled) and the main window's full screen (fallback:
-    // not full screen)
-    bool (*commandEnabled)(int32_t id) = nullptr;
+    // ---- chrome
+    // The main window shows in full screen. Fallback: it does not.
     bool (*fullScreen)() = nullptr;
+    // The active document (it leaves its highlight mode when another window activates). Fallback: none.
+    TDoc* (*activeDoc)() = nullptr;
+    // A document window was activated (nil: none is): the active document becomes the open document whose
+    // window it is. Fallback: nothing.
+    void (*windowActivated)(void* window) = nullptr;
+    // The window menu's list of documents is stale. Fallback: nothing.
+    void (*windowListChanged)() = nullptr;
+    // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
+    // whether it corrected something. Fallback: nothing is corrected (no autocorrect lists are loaded).
+    bool (*autoCorrectTyped)(TDoc& doc, uint8_t ch, const TDocPosRec& at) = nullptr;
+    // Spelling as you type: after a word separator the word before it is checked; inside a word the word
+    // at the caret is marked pending. Fallback: the engine's check of the typed word after a separator.
+    void (*checkSpellingAsYouType)(TDoc& doc, bool afterSeparator) = nullptr;
+    // ---- the keys: a command's enabled state. Fallback: disabled.
+    bool (*commandEnabled)(int32_t id) = nullptr;
 };
 TDocWindowServices SetDocWindowServices(const TDocWindowServices& services);  // returns the previous ones
 const TDocWindowServices& DocWindowServices();

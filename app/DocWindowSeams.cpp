@@ -1,0 +1,46 @@
+#include "app/DocWindowSeams.h"
+
+#include <windows.h>
+
+#include "app/DocDispatcher.h"
+#include "app/MainForm.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocWindowServices.h"
+#include "document/Doc.h"
+
+namespace {
+
+bool FullScreen() {
+    return MainForm() && MainForm()->FullScreen();
+}
+
+// The open document (searched from the last) whose usable window is the activated one; none otherwise.
+void WindowActivated(void* window) {
+    TDoc* found = nullptr;
+    if (window && DocDispatcher()) {
+        for (int32_t i = DocDispatcher()->DocCount() - 1; i >= 0 && !found; --i) {
+            TDoc* doc = DocDispatcher()->Doc(i);
+            TDocForm* form = doc ? FormOf(*doc) : nullptr;
+            if (form && form->IsUsable() && form->HandleAllocated() && form->Handle() == window) found = doc;
+        }
+    }
+    SetActiveDoc(found);
+}
+
+}  // namespace
+
+void InstallDocWindowSeams() {
+    TDocWindowServices window = DocWindowServices();
+    window.fullScreen = FullScreen;
+    window.activeDoc = ActiveDoc;
+    window.windowActivated = WindowActivated;
+    SetDocWindowServices(window);
+}
+
+void RemoveDocWindowSeams() {
+    TDocWindowServices window = DocWindowServices();
+    window.fullScreen = nullptr;
+    window.activeDoc = nullptr;
+    window.windowActivated = nullptr;
+    SetDocWindowServices(window);
+}
