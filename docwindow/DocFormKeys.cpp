@@ -118,7 +118,7 @@ void TDocForm::WMKeyDown(TMessage& m) {
     if (key != VK_ESCAPE) return;
     if (!(Flags & dffEscCancelledCapture)) {
         // The first that applies.
-        if (doc.ActiveShape && doc.GetStateFlag(sfKeepSelectedShapes)) {
+        if (doc.ActiveShape) {  // its wrap points are being edited
             RunDocWindowCommand(kEditShape);
         } else if (BlocksEditing() && HandleAllocated()) {
             SendMessageA(Handle(), WM_CANCELMODE, 0, 0);

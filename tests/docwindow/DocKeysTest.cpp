@@ -216,15 +216,16 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
 
 TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
     struct TCase {
-        bool fullScreen, tempView;
+        bool editingShape, fullScreen, tempView;
         std::vector<int32_t> commands;
     };
     static bool gFull = false;
     static std::vector<int32_t> gRan;
     const TCase cases[] = {
-        {true, true, {7000}},  // full screen comes first
-        {false, true, {290}},
-        {false, false, {}},
+        {true, true, true, {15088}},  // a shape's wrap points being edited come first
+        {false, true, true, {7000}},  // then full screen
+        {false, false, true, {290}},
+        {false, false, false, {}},
     };
     for (const TCase& c : cases) {
         Open({"text"});
@@ -235,7 +236,10 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
         SetDocWindowServices(services);
         doc_->SetStateFlag(sfTempViewMode, c.tempView);
+        TShape shape(doc_);
+        doc_->ActiveShape = c.editingShape ? &shape : nullptr;
         Key(VK_ESCAPE);
+        doc_->ActiveShape = nullptr;
         EXPECT_EQ(gRan, c.commands);
         doc_->SetStateFlag(sfTempViewMode, false);
         SetDocWindowServices({});
