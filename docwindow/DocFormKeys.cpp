@@ -239,12 +239,14 @@ void TDocForm::CNKeyDown(TMessage& m) {
         m.result = 1;
         return;
     }
-    // 11., 12. The hot-key manager, then the default handling.
-    if (!IsNavigationKey(key) && key != VK_CAPITAL && key != VK_NUMLOCK) {
-        if (services.hotKeyMessage) m.result = services.hotKeyMessage(keyMessage);
-        if (!m.result) TCommandForm::Dispatch(m);
+    // 11., 12. The hot-key manager (a key bound by the user, the second stroke of a chord), then the default
+    // handling; 13. the navigation keys that neither took.
+    if (services.hotKeyMessage) m.result = services.hotKeyMessage(keyMessage);
+    if (m.result) return;
+    const bool navigation = IsNavigationKey(key) || key == VK_CAPITAL || key == VK_NUMLOCK;
+    if (!navigation) {
+        TCommandForm::Dispatch(m);
         return;
     }
-    // 13.
     Navigate(m, key, shift);
 }
