@@ -49,6 +49,12 @@ TEST_F(DocKeysTest, DownStaysInTheTableColumnAcrossRowsAndPages) {
     EXPECT_EQ(Text(doc_->CaretPos.ParIndex), "After the table{2}") << "past the last row: the text after the table";
     Key(VK_UP);
     EXPECT_EQ(doc_->GetRowNumber(doc_->CaretPos.ParIndex), kRows - 1);
+    EXPECT_EQ(doc_->GetCellIndex(doc_->CaretPos.ParIndex), 1) << "back into the goal's column";
+    for (int r = kRows - 2; r >= 0; --r) Key(VK_UP);
+    EXPECT_EQ(doc_->GetRowNumber(doc_->CaretPos.ParIndex), 0) << "up the column over the page break";
+    EXPECT_EQ(doc_->GetCellIndex(doc_->CaretPos.ParIndex), 1);
+    Key(VK_UP);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0) << "above the table";
 }
 
 TEST_F(DocKeysTest, EnterAtARowEndAddsARowAndUndoes) {
