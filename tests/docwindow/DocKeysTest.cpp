@@ -1,6 +1,8 @@
 // The document window's keys in tables, on shapes and around the window's state, through real key messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "docwindow/DocFormKeysInternal.h"
@@ -420,6 +422,41 @@ TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
         doc_->ZoomMode = 0;
         SetDocWindowServices({});
     }
+}
+
+// Navigation keys in every combination over text, a table and a page break never change the text, and leave a
+// sound selection and caret.
+TEST_F(DocKeysTest, RandomNavigationKeysKeepTheDocumentSound) {
+    New();
+    for (int i = 0; i < 30; ++i) Add("Paragraph " + std::to_string(i) + " with a few words to wrap and move over");
+    for (int r = 0; r < 30; ++r) AddRow({"cell " + std::to_string(r), "x", "a longer cell text"});
+    for (int i = 0; i < 30; ++i) Add("After " + std::to_string(i));
+    Show();
+    std::vector<std::string> before;
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) before.push_back(Text(p));
+    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT};
+    // VELMORAN_KEY_SOAK=steps[,seed] runs a longer soak.
+    int steps = 80;
+    uint32_t seed = 12345;
+    if (const char* soak = std::getenv("VELMORAN_KEY_SOAK")) {
+        steps = std::max(std::atoi(soak), 1);
+        if (const char* comma = std::strchr(soak, ',')) seed = static_cast<uint32_t>(std::strtoul(comma + 1, nullptr, 10));
+    }
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < steps; ++i) {
+        const UINT key = keys[next() % 8];
+        const bool shift = next() % 3 == 0, ctrl = next() % 5 == 0;
+        SCOPED_TRACE(testing::Message() << "step " << i << " key " << key << " shift " << shift << " ctrl " << ctrl);
+        Key(key, shift, ctrl);
+        const TCompoundFragment& sel = *doc_->Selection;
+        ASSERT_EQ(sel.BrokenInvariant(), nullptr);
+        ASSERT_GE(doc_->CaretPos.ParIndex, 0);
+        ASSERT_LT(doc_->CaretPos.ParIndex, doc_->GetParCount());
+        ASSERT_GE(doc_->CaretPos.CharIndex, 0);
+        ASSERT_LE(doc_->CaretPos.CharIndex, doc_->GetParLength(doc_->CaretPos.ParIndex));
+    }
+    ASSERT_EQ(static_cast<size_t>(doc_->GetParCount()), before.size());
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
 }
 
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
