@@ -459,6 +459,41 @@ TEST_F(DocKeysTest, RandomNavigationKeysKeepTheDocumentSound) {
     for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
 }
 
+// Table keys mixed with the navigation keys (rows added by Enter and Tab, cells selected by Shift+Tab, blocks of
+// cells) are each undone exactly: undoing everything gives back the first document.
+TEST_F(DocKeysTest, RandomTableKeysUndoToTheFirstDocument) {
+    New();
+    Add("Before the table");
+    for (int r = 0; r < 4; ++r) AddRow({"a" + std::to_string(r), "b" + std::to_string(r), "c"});
+    Add("After the table");
+    Show();
+    std::vector<std::string> before;
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) before.push_back(Text(p));
+    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_TAB, VK_TAB, VK_RETURN};
+    int steps = 60;
+    uint32_t seed = 1;  // adds two rows in its 60 keys
+    if (const char* soak = std::getenv("VELMORAN_KEY_SOAK")) {
+        steps = std::max(std::atoi(soak), 1);
+        if (const char* comma = std::strchr(soak, ',')) seed = static_cast<uint32_t>(std::strtoul(comma + 1, nullptr, 10));
+    }
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    Caret(1, 0);
+    for (int i = 0; i < steps; ++i) {
+        UINT key = keys[next() % 9];
+        const bool shift = next() % 3 == 0;
+        // Enter only where it adds a row; elsewhere it would type.
+        if (key == VK_RETURN && (doc_->HasSelection() || !doc_->IsRowEndPar(doc_->CaretPos.ParIndex))) key = VK_DOWN;
+        SCOPED_TRACE(testing::Message() << "step " << i << " key " << key << " shift " << shift);
+        Key(key, key == VK_RETURN ? false : shift);
+        ASSERT_EQ(doc_->Selection->BrokenInvariant(), nullptr);
+        ASSERT_LT(doc_->CaretPos.ParIndex, doc_->GetParCount());
+    }
+    if (!std::getenv("VELMORAN_KEY_SOAK")) EXPECT_GT(RowCount(1), 4) << "the keys added rows";
+    while (doc_->UndoIndex >= 0) doc_->Undo(true);
+    ASSERT_EQ(static_cast<size_t>(doc_->GetParCount()), before.size());
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
+}
+
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
     struct TCase {
         uint32_t start, now;
