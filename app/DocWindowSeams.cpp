@@ -4,6 +4,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
+#include "commands/CommandManager.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
@@ -27,6 +28,10 @@ void WindowActivated(void* window) {
     SetActiveDoc(found);
 }
 
+std::string CommandName(int32_t id) {
+    return CommandManager().GetCommandHint(id, false, false, false);
+}
+
 }  // namespace
 
 void InstallDocWindowSeams() {
@@ -34,6 +39,7 @@ void InstallDocWindowSeams() {
     window.fullScreen = FullScreen;
     window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
+    window.commandName = CommandName;
     SetDocWindowServices(window);
 }
 
@@ -42,5 +48,6 @@ void RemoveDocWindowSeams() {
     window.fullScreen = nullptr;
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;
+    window.commandName = nullptr;
     SetDocWindowServices(window);
 }

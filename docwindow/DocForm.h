@@ -153,6 +153,7 @@ public:
 
     void UpdateScrollPageSizes();
     void ScrollBarButtonClick(int32_t button);
+    void ScrollBarHint(int32_t part);
     void ScrollThumbTrack();
     void ScrollThumbTrackEnd();
     // The activation steps that store the document's view state for new documents of its kind.

@@ -4,6 +4,7 @@
 // the sounds are only recorded (the last event played, for whoever listens).
 #pragma once
 #include <cstdint>
+#include <string>
 
 class TDoc;
 struct TDocPosRec;
@@ -32,6 +33,8 @@ struct TDocWindowServices {
     // A document window was activated (nil: none is): the active document becomes the open document whose
     // window it is. Fallback: nothing.
     void (*windowActivated)(void* window) = nullptr;
+    // The name of a command for its hint (the browse buttons'). Fallback: none, and no hint shows.
+    std::string (*commandName)(int32_t id) = nullptr;
     // The window menu's list of documents is stale. Fallback: nothing.
     void (*windowListChanged)() = nullptr;
     // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
