@@ -3,17 +3,12 @@
 #include <windows.h>
 
 #include "app/DocDispatcher.h"
-#include "app/MainForm.h"
 #include "commands/CommandManager.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 
 namespace {
-
-bool FullScreen() {
-    return MainForm() && MainForm()->FullScreen();
-}
 
 // The open document (searched from the last) whose usable window is the activated one; none otherwise.
 void WindowActivated(void* window) {
@@ -36,7 +31,6 @@ std::string CommandName(int32_t id) {
 
 void InstallDocWindowSeams() {
     TDocWindowServices window = DocWindowServices();
-    window.fullScreen = FullScreen;
     window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
@@ -45,7 +39,6 @@ void InstallDocWindowSeams() {
 
 void RemoveDocWindowSeams() {
     TDocWindowServices window = DocWindowServices();
-    window.fullScreen = nullptr;
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;
     window.commandName = nullptr;

@@ -25,9 +25,11 @@ struct TDocWindowServices {
     // The dispatcher removes the closed document (freeing it, or hiding one that stays loaded). Fallback: the
     // document is freed.
     void (*removeDoc)(TDoc& doc) = nullptr;
-    // ---- chrome
-    // The main window shows in full screen. Fallback: it does not.
+    // ---- the keys: a command's enabled state (fallback: disabled) and the main window's full screen (fallback:
+    // not full screen)
+    bool (*commandEnabled)(int32_t id) = nullptr;
     bool (*fullScreen)() = nullptr;
+    // ---- chrome
     // The active document (it leaves its highlight mode when another window activates). Fallback: none.
     TDoc* (*activeDoc)() = nullptr;
     // A document window was activated (nil: none is): the active document becomes the open document whose
@@ -50,6 +52,8 @@ const TDocWindowServices& DocWindowServices();
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);
 void PlayDocWindowSound(int32_t eventId);
+bool DocWindowCommandEnabled(int32_t id);
+bool DocWindowFullScreen();
 // The last event PlayDocWindowSound was given (0 none): the recording hook of the sounds not built yet.
 int32_t LastDocWindowSound();
 void ClearLastDocWindowSound();
