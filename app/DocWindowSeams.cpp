@@ -3,16 +3,12 @@
 #include <windows.h>
 
 #include "app/DocDispatcher.h"
-#include "app/MainForm.h"
+#include "commands/CommandManager.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 
 namespace {
-
-bool FullScreen() {
-    return MainForm() && MainForm()->FullScreen();
-}
 
 // The open document (searched from the last) whose usable window is the activated one; none otherwise.
 void WindowActivated(void* window) {
@@ -27,20 +23,24 @@ void WindowActivated(void* window) {
     SetActiveDoc(found);
 }
 
+std::string CommandName(int32_t id) {
+    return CommandManager().GetCommandHint(id, false, false, false);
+}
+
 }  // namespace
 
 void InstallDocWindowSeams() {
     TDocWindowServices window = DocWindowServices();
-    window.fullScreen = FullScreen;
     window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
+    window.commandName = CommandName;
     SetDocWindowServices(window);
 }
 
 void RemoveDocWindowSeams() {
     TDocWindowServices window = DocWindowServices();
-    window.fullScreen = nullptr;
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;
+    window.commandName = nullptr;
     SetDocWindowServices(window);
 }

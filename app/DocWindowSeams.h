@@ -1,5 +1,5 @@
-// The document window's questions about the main window and the open documents: full screen, the active
-// document and which document an activated window shows.
+// The document window's questions about the open documents and the commands: the active document, which
+// document an activated window shows, and a command's name for a hint.
 #pragma once
 
 void InstallDocWindowSeams();

@@ -434,12 +434,6 @@ void TDocForm::WMCancelMode(TMessage& m) {
 
 // ---- the message map
 
-void TDocForm::MouseMessage(TMessage& m) {
-    // The mouse gestures come with their own handlers; a press focuses the window meanwhile.
-    if (m.msg == WM_LBUTTONDOWN && HandleAllocated() && GetFocus() != Handle()) ::SetFocus(Handle());
-    TCommandForm::Dispatch(m);
-}
-
 void TDocForm::Dispatch(TMessage& m) {
     switch (m.msg) {
     case WM_DOCSHOW:
@@ -476,7 +470,14 @@ void TDocForm::Dispatch(TMessage& m) {
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: MouseMessage(m); return;
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_TIMER: MouseMessage(m); return;  // DocFormMouse*.cpp
     default: break;
     }
     TCommandForm::Dispatch(m);

@@ -95,6 +95,17 @@ void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
     RebuildCaret();
 }
 
+// The browse buttons name their commands in the bar's hint; the rest of the bar has none.
+void TDocForm::ScrollBarHint(int32_t part) {
+    if (!VertScrollBar) return;
+    const int32_t id = part == 4 ? kBrowsePrevious : part == 5 ? kSelectBrowseObject : part == 6 ? kBrowseNext : 0;
+    const auto name = DocWindowServices().commandName;
+    const std::string text = id && name ? name(id) : std::string();
+    if (text == VertScrollBar->Hint()) return;
+    VertScrollBar->SetHint(text);
+    if (Application()) Application()->CancelHint();  // the next pause shows the new text
+}
+
 void TDocForm::ScrollBarButtonClick(int32_t button) {
     if (!IsUsable()) return;
     switch (button) {
@@ -162,6 +173,9 @@ void TDocForm::MakeScrollBars() {
     };
     VertScrollBar->OnEndScroll = [this](TObject*) { ScrollThumbTrackEnd(); };
     VertScrollBar->OnButtonClick = [this](TObject*, int32_t button) { ScrollBarButtonClick(button); };
+    VertScrollBar->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
+        ScrollBarHint(VertScrollBar->PartAt(x, y));
+    };
     HorzScrollBar = new TScrollBarEx(this);
     HorzScrollBar->SmallChange = kLineStep;
     HorzScrollBar->SetVisible(false);

@@ -401,9 +401,17 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
     TDocWindowServices services = DocWindowServices();
     services.executeCommand = RecordCommand;
     const TDocWindowServices before = SetDocWindowServices(services);
+    services.commandName = [](int32_t id) { return "command " + std::to_string(id); };
+    SetDocWindowServices(services);
     for (int32_t button : {4, 5, 6, 2}) vertical.OnButtonClick(&vertical, button);
-    SetDocWindowServices(before);
     EXPECT_EQ(commands, (std::vector<int32_t>{4225, 4227, 4226}));
+    const std::pair<int32_t, const char*> hints[] = {
+        {4, "command 4225"}, {5, "command 4227"}, {6, "command 4226"}, {2, ""}, {0, ""}};
+    for (const auto& [part, want] : hints) {
+        form.ScrollBarHint(part);
+        EXPECT_EQ(vertical.Hint(), want) << "part " << part;
+    }
+    SetDocWindowServices(before);
 }
 
 TEST_F(DocFormTest, ThumbTrackHintNamesThePageOnlyForSeveralPages) {
