@@ -19,6 +19,8 @@
 
 class TCellBox;
 class TDoc;
+class THintWindow;
+class TScrollBarEx;
 struct TDocHitTestRec;
 
 // The flag word's bits.
@@ -131,7 +133,6 @@ private:
     void WMSetFocus(TMessage& m);
     void WMKillFocus(TMessage& m);
     void WMCancelMode(TMessage& m);
-    void WMScroll(TMessage& m, bool vertical);
     void WMMouseWheel(TMessage& m);
     void MouseMessage(TMessage& m);
     void Cascade();
@@ -139,6 +140,33 @@ private:
     int32_t lastSurrogate_ = 0;  // a high surrogate waiting for its low half
     std::wstring imePending_;
 
+    // ==== chrome: own scroll bars, thumb-track hint, activation, display freeze, icon (DocFormScroll.cpp,
+    // DocFormChrome.cpp)
+public:
+    struct TThumbTrackHint {
+        int32_t PageIndex = kUnsetGoalX;  // last shown; kUnsetGoalX none
+        std::wstring Text;
+        THintWindow* Window = nullptr;  // owned by the window, only during a thumb drag
+        int32_t Width = 0;              // only grows during one drag
+    };
+    TScrollBarEx* VertScrollBar = nullptr;  // owned by the window
+    TScrollBarEx* HorzScrollBar = nullptr;
+    TThumbTrackHint ThumbTrackHint;
+    bool VertBarWanted = false;
+    HICON DocIcon = nullptr;  // owned
+
+    void UpdateScrollPageSizes();
+    void ScrollBarButtonClick(int32_t button);
+    void ScrollBarHint(int32_t part);
+    void ScrollThumbTrack();
+    void ScrollThumbTrackEnd();
+    // The activation steps that store the document's view state for new documents of its kind.
+    void StoreViewDefaults();
+
+private:
+    void MakeScrollBars();
+    bool layingOut_ = false;
+    // ==== chrome: end
     // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin
 public:
     // What lies under the window point; stories limits the text search (kHit* bits, 0 any). Reads only (it may

@@ -118,7 +118,7 @@ void TDocForm::WMKeyDown(TMessage& m) {
     if (key != VK_ESCAPE) return;
     if (!(Flags & dffEscCancelledCapture)) {
         // The first that applies.
-        if (doc.ActiveShape && doc.GetStateFlag(sfKeepSelectedShapes)) {
+        if (doc.ActiveShape) {  // its wrap points are being edited
             RunDocWindowCommand(kEditShape);
         } else if (BlocksEditing() && HandleAllocated()) {
             SendMessageA(Handle(), WM_CANCELMODE, 0, 0);
@@ -164,7 +164,7 @@ void TDocForm::CNKeyDown(TMessage& m) {
     const uint32_t key = static_cast<uint32_t>(m.wParam);
     const uint8_t shift = KeyShift(m.lParam);
     TMessage keyMessage{WM_KEYDOWN, m.wParam, m.lParam, 0};
-    // 1. While the toolbars are customised only F1 (the dialog's help) is taken.
+    // While the toolbars are customised only F1 (the dialog's help) is taken.
     if (ToolbarsCustomizing()) {
         if (key == VK_F1 && services.hotKeyMessage) m.result = services.hotKeyMessage(keyMessage);
         if (!m.result) TCommandForm::Dispatch(m);
@@ -176,7 +176,7 @@ void TDocForm::CNKeyDown(TMessage& m) {
     }
     TDoc& doc = *Doc;
 
-    // 2. Every key.
+    // Every key.
     if (IsNavigationKey(key)) doc.DeactivateOvertypeMulSelection();
     if (!IsModifierKey(key)) {
         ++KeyPressCount;
@@ -189,18 +189,18 @@ void TDocForm::CNKeyDown(TMessage& m) {
     const bool plain = shift == 0, shiftOnly = (shift & ~1) == 0;
     const bool textSelected = doc.HasSelection();
     TPar* caretPar = doc.GetPar(std::clamp(doc.CaretPos.ParIndex, 0, doc.GetParCount() - 1));
-    // 4. Enter at a row's end mark adds a row.
+    // Enter at a row's end mark adds a row.
     if (key == VK_RETURN && plain && EnterAtRowEnd(*this)) {
         m.result = 1;
         return;
     }
-    // 5. Enter while the selected text's instances are shown selects them all.
+    // Enter while the selected text's instances are shown selects them all.
     if (key == VK_RETURN && plain && (Options().optionFlags & kEnterSelectsInstances) && ShowsSelInstances(doc)) {
         SelectSelInstances(doc);
         m.result = 1;
         return;
     }
-    // 6., 7. Selected floating shapes: Tab picks the next, arrows nudge.
+    // Selected floating shapes: Tab picks the next, arrows nudge.
     if (!textSelected && shiftOnly && HasSelectedFloatingShapes(doc)) {
         if (key == VK_TAB) {
             SelectNextShape(*this, shift & 1);
@@ -213,12 +213,12 @@ void TDocForm::CNKeyDown(TMessage& m) {
             return;
         }
     }
-    // 8. Tab in a table.
+    // Tab in a table.
     if (key == VK_TAB && shiftOnly && TabInTable(*this, shift & 1)) {
         m.result = 1;
         return;
     }
-    // 9. Tab and Backspace at a paragraph's start change list levels when the option asks.
+    // Tab and Backspace at a paragraph's start change list levels when the option asks.
     if ((key == VK_TAB || key == VK_BACK) && plain && (Options().optionFlags & kTabChangesListLevels) &&
         !textSelected && doc.CaretPos.CharIndex == 0) {
         const bool promote = DocWindowCommandEnabled(kPromoteListItem);
@@ -233,18 +233,20 @@ void TDocForm::CNKeyDown(TMessage& m) {
             return;
         }
     }
-    // 10. Backspace at a list paragraph's start removes its list.
+    // Backspace at a list paragraph's start removes its list.
     if (key == VK_BACK && plain && !textSelected && doc.CaretPos.CharIndex == 0 && caretPar && HasList(*caretPar)) {
         if (doc.CanFormatListDirectly()) doc.ExecuteOperation(eoRemoveList, TOperationArgs{});
         m.result = 1;
         return;
     }
-    // 11., 12. The hot-key manager, then the default handling.
-    if (!IsNavigationKey(key) && key != VK_CAPITAL && key != VK_NUMLOCK) {
-        if (services.hotKeyMessage) m.result = services.hotKeyMessage(keyMessage);
-        if (!m.result) TCommandForm::Dispatch(m);
+    // The hot-key manager (a key bound by the user, the second stroke of a chord), then the default handling;
+    // the navigation keys that neither took.
+    if (services.hotKeyMessage) m.result = services.hotKeyMessage(keyMessage);
+    if (m.result) return;
+    const bool navigation = IsNavigationKey(key) || key == VK_CAPITAL || key == VK_NUMLOCK;
+    if (!navigation) {
+        TCommandForm::Dispatch(m);
         return;
     }
-    // 13.
     Navigate(m, key, shift);
 }

@@ -243,11 +243,11 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             } else {
                 target = p >= 0 ? Pos(p, 0, 0) : Pos(lastPar, std::max(doc.GetParLength(lastPar) - 1, 0));
             }
-        } else if (mode == mmExtend) {
-            // Extending goes line by line through the paragraphs in their order; at the story's edge to its
-            // start or end.
+        } else if (mode == mmExtend || doc.EditedHeaderFooter) {
+            // Extending, and a header or footer edited in place, go line by line through the paragraphs in
+            // their order; extending at the story's edge goes to its start or end.
             target = LineStep(up, caret);
-            if (SamePos(target, caret) && target.LineIndex == caret.LineIndex) {
+            if (mode == mmExtend && SamePos(target, caret) && target.LineIndex == caret.LineIndex) {
                 target = up ? Pos(firstPar, 0, 0) : Pos(lastPar, doc.GetParLength(lastPar), kLastLine);
             }
         } else {

@@ -62,6 +62,13 @@ struct TSearch {
     int32_t goal;  // absolute goal x
 };
 
+// Only paragraphs beyond the caret's in the key's direction: a heading row repeated on a later page, or a line
+// laid out out of order, never sends the caret back.
+bool Beyond(const TSearch& s, const TLine& line) {
+    const int32_t from = s.from.Par->Index, to = line.Par->Index;
+    return s.up ? to < from : to > from;
+}
+
 bool InGoalColumn(const TSearch& s, const TLine& line) {
     const TCellBox* cell = CellBoxOf(line);
     return cell && cell->CellIndex == s.form.GoalCellColumn && TableParOf(cell) == s.form.GoalTablePar;
@@ -76,7 +83,7 @@ TLine* NearestOnPage(const TSearch& s, TPage& page, const int32_t* referenceTop,
     for (int i = 0; i < lines->Count(); ++i) {
         auto* line = static_cast<TLine*>((*lines)[i]);
         if (!line || line == &s.from || !line->Par || line->Par->Doc != &s.doc) continue;
-        if (s.doc.GetStoryOfPar(line->Par->Index) != s.story) continue;
+        if (s.doc.GetStoryOfPar(line->Par->Index) != s.story || !Beyond(s, *line)) continue;
         if (column && !InGoalColumn(s, *line)) continue;
         const TLineGeometry g = Geometry(s.doc, *line);
         if (referenceTop && (s.up ? g.top >= *referenceTop : g.top <= *referenceTop)) continue;
@@ -94,6 +101,7 @@ TLine* NearestOnPage(const TSearch& s, TPage& page, const int32_t* referenceTop,
     for (int i = 0; i < lines->Count(); ++i) {
         auto* line = static_cast<TLine*>((*lines)[i]);
         if (!line || line == &s.from || !line->Par || s.doc.GetStoryOfPar(line->Par->Index) != s.story) continue;
+        if (!Beyond(s, *line)) continue;
         if (column && !InGoalColumn(s, *line)) continue;
         const TLineGeometry g = Geometry(s.doc, *line);
         if (referenceTop && (s.up ? g.top >= *referenceTop : g.top <= *referenceTop)) continue;

@@ -245,6 +245,7 @@ void TDocForm::SetColumnBlock(const TColumnBlockState& next) {
     } else {
         addParLines(firstPar, firstLine->Index, doc.GetPar(firstPar)->GetLineCount() - 1);
         for (int32_t p = firstPar + 1; p < lastPar; ++p) {
+            if (IsParHidden(doc, p)) continue;  // never laid out: no lines to take
             TPar* par = doc.GetPar(p);
             if (par->GetLineCount() == 0) {
                 TDocPosRec at{};

@@ -1,6 +1,8 @@
 // The document window's keys in tables, on shapes and around the window's state, through real key messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "docwindow/DocFormKeysInternal.h"
@@ -49,6 +51,12 @@ TEST_F(DocKeysTest, DownStaysInTheTableColumnAcrossRowsAndPages) {
     EXPECT_EQ(Text(doc_->CaretPos.ParIndex), "After the table{2}") << "past the last row: the text after the table";
     Key(VK_UP);
     EXPECT_EQ(doc_->GetRowNumber(doc_->CaretPos.ParIndex), kRows - 1);
+    EXPECT_EQ(doc_->GetCellIndex(doc_->CaretPos.ParIndex), 1) << "back into the goal's column";
+    for (int r = kRows - 2; r >= 0; --r) Key(VK_UP);
+    EXPECT_EQ(doc_->GetRowNumber(doc_->CaretPos.ParIndex), 0) << "up the column over the page break";
+    EXPECT_EQ(doc_->GetCellIndex(doc_->CaretPos.ParIndex), 1);
+    Key(VK_UP);
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 0) << "above the table";
 }
 
 TEST_F(DocKeysTest, EnterAtARowEndAddsARowAndUndoes) {
@@ -216,15 +224,16 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
 
 TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
     struct TCase {
-        bool fullScreen, tempView;
+        bool editingShape, fullScreen, tempView;
         std::vector<int32_t> commands;
     };
     static bool gFull = false;
     static std::vector<int32_t> gRan;
     const TCase cases[] = {
-        {true, true, {7000}},  // full screen comes first
-        {false, true, {290}},
-        {false, false, {}},
+        {true, true, true, {15088}},  // a shape's wrap points being edited come first
+        {false, true, true, {7000}},  // then full screen
+        {false, false, true, {290}},
+        {false, false, false, {}},
     };
     for (const TCase& c : cases) {
         Open({"text"});
@@ -235,7 +244,10 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
         SetDocWindowServices(services);
         doc_->SetStateFlag(sfTempViewMode, c.tempView);
+        TShape shape(doc_);
+        doc_->ActiveShape = c.editingShape ? &shape : nullptr;
         Key(VK_ESCAPE);
+        doc_->ActiveShape = nullptr;
         EXPECT_EQ(gRan, c.commands);
         doc_->SetStateFlag(sfTempViewMode, false);
         SetDocWindowServices({});
@@ -410,6 +422,76 @@ TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
         doc_->ZoomMode = 0;
         SetDocWindowServices({});
     }
+}
+
+// Navigation keys in every combination over text, a table and a page break never change the text, and leave a
+// sound selection and caret.
+TEST_F(DocKeysTest, RandomNavigationKeysKeepTheDocumentSound) {
+    New();
+    for (int i = 0; i < 30; ++i) Add("Paragraph " + std::to_string(i) + " with a few words to wrap and move over");
+    for (int r = 0; r < 30; ++r) AddRow({"cell " + std::to_string(r), "x", "a longer cell text"});
+    for (int i = 0; i < 30; ++i) Add("After " + std::to_string(i));
+    Show();
+    std::vector<std::string> before;
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) before.push_back(Text(p));
+    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT};
+    // VELMORAN_KEY_SOAK=steps[,seed] runs a longer soak.
+    int steps = 80;
+    uint32_t seed = 12345;
+    if (const char* soak = std::getenv("VELMORAN_KEY_SOAK")) {
+        steps = std::max(std::atoi(soak), 1);
+        if (const char* comma = std::strchr(soak, ',')) seed = static_cast<uint32_t>(std::strtoul(comma + 1, nullptr, 10));
+    }
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int i = 0; i < steps; ++i) {
+        const UINT key = keys[next() % 8];
+        const bool shift = next() % 3 == 0, ctrl = next() % 5 == 0;
+        SCOPED_TRACE(testing::Message() << "step " << i << " key " << key << " shift " << shift << " ctrl " << ctrl);
+        Key(key, shift, ctrl);
+        const TCompoundFragment& sel = *doc_->Selection;
+        ASSERT_EQ(sel.BrokenInvariant(), nullptr);
+        ASSERT_GE(doc_->CaretPos.ParIndex, 0);
+        ASSERT_LT(doc_->CaretPos.ParIndex, doc_->GetParCount());
+        ASSERT_GE(doc_->CaretPos.CharIndex, 0);
+        ASSERT_LE(doc_->CaretPos.CharIndex, doc_->GetParLength(doc_->CaretPos.ParIndex));
+    }
+    ASSERT_EQ(static_cast<size_t>(doc_->GetParCount()), before.size());
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
+}
+
+// Table keys mixed with the navigation keys (rows added by Enter and Tab, cells selected by Shift+Tab, blocks of
+// cells) are each undone exactly: undoing everything gives back the first document.
+TEST_F(DocKeysTest, RandomTableKeysUndoToTheFirstDocument) {
+    New();
+    Add("Before the table");
+    for (int r = 0; r < 4; ++r) AddRow({"a" + std::to_string(r), "b" + std::to_string(r), "c"});
+    Add("After the table");
+    Show();
+    std::vector<std::string> before;
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) before.push_back(Text(p));
+    const UINT keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_TAB, VK_TAB, VK_RETURN};
+    int steps = 60;
+    uint32_t seed = 1;  // adds two rows in its 60 keys
+    if (const char* soak = std::getenv("VELMORAN_KEY_SOAK")) {
+        steps = std::max(std::atoi(soak), 1);
+        if (const char* comma = std::strchr(soak, ',')) seed = static_cast<uint32_t>(std::strtoul(comma + 1, nullptr, 10));
+    }
+    const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    Caret(1, 0);
+    for (int i = 0; i < steps; ++i) {
+        UINT key = keys[next() % 9];
+        const bool shift = next() % 3 == 0;
+        // Enter only where it adds a row; elsewhere it would type.
+        if (key == VK_RETURN && (doc_->HasSelection() || !doc_->IsRowEndPar(doc_->CaretPos.ParIndex))) key = VK_DOWN;
+        SCOPED_TRACE(testing::Message() << "step " << i << " key " << key << " shift " << shift);
+        Key(key, key == VK_RETURN ? false : shift);
+        ASSERT_EQ(doc_->Selection->BrokenInvariant(), nullptr);
+        ASSERT_LT(doc_->CaretPos.ParIndex, doc_->GetParCount());
+    }
+    if (!std::getenv("VELMORAN_KEY_SOAK")) EXPECT_GT(RowCount(1), 4) << "the keys added rows";
+    while (doc_->UndoIndex >= 0) doc_->Undo(true);
+    ASSERT_EQ(static_cast<size_t>(doc_->GetParCount()), before.size());
+    for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
 }
 
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
