@@ -95,7 +95,7 @@ int32_t LeftOfTextCursor(uint8_t tool, bool inListLabel, bool onCollapseMarker);
 // What the mouse asks of the windows above the document window. Until installed: the normal pointer is the
 // tool, edit options come from the options record, commands with data and the format palette do nothing, the
 // context menu is the combined pop-up of the groups' menu resources, no OLE drag starts (a selection dragged out
-// of the window does nothing), hyperlinks are not followed and nothing forwards the mouse.
+// of the window does nothing), links are followed by the document's own following and nothing forwards the mouse.
 struct TDocMouseServices {
     uint8_t (*mouseTool)() = nullptr;
     void (*executeCommandWithData)(int32_t id, const std::string& data) = nullptr;
@@ -104,7 +104,7 @@ struct TDocMouseServices {
     void (*showContextMenu)(TDocForm& form, int32_t x, int32_t y, uint16_t groups) = nullptr;
     // Runs the OLE drag of the selection; true when it ran (the window's selection drag is then over).
     bool (*startOleDrag)(TDocForm& form) = nullptr;
-    // Follows the link field (a hyperlink, a page or note reference).
+    // Follows the link field (a hyperlink, a page or note reference). Fallback: the document's own following.
     void (*followLink)(TDoc& doc, TField& field) = nullptr;
     // The main window forwards mouse moves to the document during middle-button auto-scroll.
     void (*forwardMouseMoves)(TDocForm* form) = nullptr;

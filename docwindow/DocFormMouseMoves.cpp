@@ -16,10 +16,13 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/Field.h"
+#include "document/FieldInstr.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "editing/EditOperationCodes.h"
+#include "editing/fields/Bookmarks.h"
+#include "editing/fields/Hyperlinks.h"
 #include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "foundation/EncryptionManager.h"
@@ -41,6 +44,7 @@ constexpr int32_t kCommandApplyBrush = 15550, kCommandHighlight = 12500, kComman
 constexpr uint32_t kDropFlags = 0x102, kDropWholeWords = 0x40, kDropSeveralRanges = 0x80;
 constexpr uint32_t kShapeDragDelayMs = 200;  // a content or shape drag scrolls only after this long at the edge
 constexpr uint8_t kClassColumnBreak = 6, kClassPageBreak = 8;
+constexpr uint8_t kHyperlinkFieldType = 88, kPageRefFieldType = 37, kNoteRefFieldType = 72;
 constexpr uint32_t kMouseKeys = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL;
 constexpr char kNoteEndMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
@@ -233,6 +237,38 @@ bool SelectionHasBreakOrNoteRef(TDoc& doc) {
         if (refs.Count() > 0) return true;
     }
     return false;
+}
+
+std::string AnsiName(const std::wstring& name) {
+    if (name.empty()) return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+    if (n > 0) WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// Following a link field: a hyperlink to its target, a page reference to its bookmark, a note reference to the
+// note its bookmark marks (entering the link history).
+void FollowLinkField(TDoc& doc, TField& field) {
+    if (DocMouseServices().followLink) {
+        DocMouseServices().followLink(doc, field);
+        return;
+    }
+    if (field.Type == kHyperlinkFieldType) {
+        FollowHyperlink(doc, &field);
+    } else if (field.Type == kPageRefFieldType) {
+        GoToBookmark(doc, AnsiName(ParseRefFieldInstr(field.Instruction).Bookmark), false, &field);
+    } else if (field.Type == kNoteRefFieldType) {
+        const std::string name = ParseNoteRefInstr(AnsiName(field.Instruction)).Bookmark;
+        if (!GoToBookmark(doc, name, false, nullptr)) return;
+        PushHyperlinkHistory(doc, &field);
+        TField* reference = doc.GetFieldAt(doc.CaretPos, nullptr, nullptr, 255, fkNoteReference);
+        TDocRangeRec note{};
+        if (reference && reference->Partner && doc.GetFieldRange(reference->Partner, note)) {
+            doc.MoveCaretTo(note.StartPos.ParIndex, note.StartPos.CharIndex, kLineToLookUp, cpfClearSelection);
+            doc.ScrollCaretIntoView(1);
+        }
+    }
 }
 
 }  // namespace
@@ -447,7 +483,7 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         !MovedByThreshold(LinkPressPt, p)) {
         if (doc.IsBusy()) Perform(WM_CANCELMODE, 0, 0);
         TField* link = r.Hyperlink ? r.Hyperlink : r.Field;
-        if (link && DocMouseServices().followLink) DocMouseServices().followLink(doc, *link);
+        if (link) FollowLinkField(doc, *link);
         if (!IsUsable()) return;
     }
     Flags &= ~static_cast<uint32_t>(dmfLinkPending);

@@ -887,4 +887,28 @@ TEST_F(DocMouseTest, DoubleClicksJumpBetweenANoteAndItsReference) {
     EXPECT_EQ(Caret(), "0:" + std::to_string(ref + 1)) << "back after the reference";
 }
 
+TEST_F(DocMouseTest, AClickedLinkToABookmarkTakesTheCaretThere) {
+    TDocMouseServices mouse = DocMouseServices();
+    mouse.followLink = nullptr;  // the document's own following
+    SetDocMouseServices(mouse);
+    doc_ = new TDoc(false);
+    firstUsed_ = false;
+    auto* link = new TField;
+    link->Kind = fkField;
+    link->Type = 88;
+    link->Instruction = L"HYPERLINK \\l \"Mark\"";
+    doc_->Fields.Add(link);
+    auto* mark = new TField;
+    mark->Kind = fkBookmark;
+    mark->Instruction = L"Mark";
+    doc_->Fields.Add(mark);
+    const std::string l = std::to_string(link->Handle()), b = std::to_string(mark->Handle());
+    Add("see [" + l + "the mark]" + l + " now{2}");
+    Add("text [" + b + "here]" + b + " after{2}");
+    doc_->ReindexFields();
+    Show();
+    Click(At(0, 7));
+    EXPECT_EQ(doc_->CaretPos.ParIndex, 1) << "at the bookmark";
+}
+
 }  // namespace
