@@ -19,10 +19,10 @@ constexpr int32_t kWheelDeadZone = 16;  // pixels from the origin in which the v
 // 0 for the normal pointer, 1 Format Brush, 2 Highlight, 3 Font color: the variant of a selecting cursor.
 int ColourToolVariant(uint8_t tool) {
     switch (tool) {
-    case dmtFormatBrush: return 1;
-    case dmtHighlight: return 2;
-    case dmtFontColor: return 3;
-    default: return 0;
+        case dmtFormatBrush: return 1;
+        case dmtHighlight: return 2;
+        case dmtFontColor: return 3;
+        default: return 0;
     }
 }
 
@@ -46,11 +46,15 @@ int32_t ToolTextCursor(uint8_t tool, bool italic) {
 
 int32_t HandleCursor(int handle) {
     switch (handle) {
-    case 1: case 8: return kSizeNWSE;
-    case 2: case 7: return kSizeNS;
-    case 3: case 6: return kSizeNESW;
-    case 4: case 5: return kSizeWE;
-    default: return kArrow;
+        case 1:
+        case 8: return kSizeNWSE;
+        case 2:
+        case 7: return kSizeNS;
+        case 3:
+        case 6: return kSizeNESW;
+        case 4:
+        case 5: return kSizeWE;
+        default: return kArrow;
     }
 }
 

@@ -19,8 +19,8 @@ class TField;
 struct TDocHitTestRec;
 
 // Gesture bits of the window's flag word that TDocFormFlag does not name yet.
-constexpr uint32_t dmfDragAnnounced = 0x20;      // the drag-start sound was played
-constexpr uint32_t dmfNotMoved = 0x200;          // with dffPressOnSelection: the pointer has not left the press area
+constexpr uint32_t dmfDragAnnounced = 0x20;  // the drag-start sound was played
+constexpr uint32_t dmfNotMoved = 0x200;      // with dffPressOnSelection: the pointer has not left the press area
 constexpr uint32_t dmfInlineResize = 0x400;
 constexpr uint32_t dmfTableDrag = 0x800;
 constexpr uint32_t dmfMiddleAutoScroll = 0x80000;
@@ -41,28 +41,52 @@ constexpr int32_t kOleDragMargin = 2;    // pixels outside the client area befor
 
 // TDocForm::SelectUnit.
 enum TSelectUnit : uint8_t {
-    suCharacter = 0, suSentence = 1, suLine = 2, suParagraph = 3, suWord = 4, suCell = 5, suColumn = 6, suRow = 7
+    suCharacter = 0,
+    suSentence = 1,
+    suLine = 2,
+    suParagraph = 3,
+    suWord = 4,
+    suCell = 5,
+    suColumn = 6,
+    suRow = 7
 };
 
 // The main window's mouse tools (command 700 + tool switches one on).
 enum TDocMouseTool : uint8_t {
-    dmtNormal = 0, dmtVazuVero = 1, dmtFormatBrush = 2, dmtMagnifier = 3, dmtHighlight = 4, dmtFontColor = 5,
+    dmtNormal = 0,
+    dmtVazuVero = 1,
+    dmtFormatBrush = 2,
+    dmtMagnifier = 3,
+    dmtHighlight = 4,
+    dmtFontColor = 5,
     dmtPickFormat = 6
 };
 
 // Bits of the edit options word the mouse reads.
 enum : uint32_t {
-    kEditDragDrop = 0x1,         // "&Drag && Drop"
-    kEditWholeWords = 0x10,      // "Select &whole words automatically"
-    kEditSmartCutPaste = 0x20,   // "&Smart Cut && Paste"
+    kEditDragDrop = 0x1,           // "&Drag && Drop"
+    kEditWholeWords = 0x10,        // "Select &whole words automatically"
+    kEditSmartCutPaste = 0x20,     // "&Smart Cut && Paste"
     kEditCtrlClickLinks = 0x8000,  // "Us&e Ctrl+Click to follow hyperlink"
 };
 
 // Context menu groups, shown in bit order.
 enum TMenuGroup : uint16_t {
-    mgClipboard = 0x0001, mgTextFormat = 0x0002, mgPicture = 0x0004, mgHorizontalLine = 0x0008, mgField = 0x0010,
-    mgHyperlink = 0x0020, mgContents = 0x0040, mgFootnote = 0x0080, mgEndnote = 0x0100, mgFootEndnote = 0x0200,
-    mgBulletList = 0x0400, mgNumberList = 0x0800, mgTable = 0x1000, mgIndex = 0x2000, mgHeading = 0x4000,
+    mgClipboard = 0x0001,
+    mgTextFormat = 0x0002,
+    mgPicture = 0x0004,
+    mgHorizontalLine = 0x0008,
+    mgField = 0x0010,
+    mgHyperlink = 0x0020,
+    mgContents = 0x0040,
+    mgFootnote = 0x0080,
+    mgEndnote = 0x0100,
+    mgFootEndnote = 0x0200,
+    mgBulletList = 0x0400,
+    mgNumberList = 0x0800,
+    mgTable = 0x1000,
+    mgIndex = 0x2000,
+    mgHeading = 0x4000,
     mgDropCap = 0x8000
 };
 constexpr int kMenuGroupCount = 16;

@@ -8,11 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormMouse.h"
-#include "docwindow/DocHitTest.h"
-#include "docwindow/DocSelection.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -20,6 +15,11 @@
 #include "document/HandleTable.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocSelection.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
@@ -131,17 +131,17 @@ bool SwitchEditedHeaderFooter(TDoc& doc, const TDocHitTestRec& r) {
 
 void TDocForm::MouseMessage(TMessage& m) {
     switch (m.msg) {
-    case WM_LBUTTONDOWN: WMLButtonDown(m); return;
-    case WM_LBUTTONDBLCLK: WMLButtonDblClk(m); return;
-    case WM_LBUTTONUP: WMLButtonUp(m); return;
-    case WM_RBUTTONDOWN: WMRButtonDown(m); return;
-    case WM_RBUTTONUP: WMRButtonUp(m); return;
-    case WM_RBUTTONDBLCLK: WMRButtonDblClk(m); return;
-    case WM_MBUTTONDOWN: WMMButtonDown(m); return;
-    case WM_MBUTTONUP: WMMButtonUp(m); return;
-    case WM_MOUSEMOVE: WMMouseMove(m); return;
-    case WM_TIMER: WMTimer(m); return;
-    default: TCommandForm::Dispatch(m); return;
+        case WM_LBUTTONDOWN: WMLButtonDown(m); return;
+        case WM_LBUTTONDBLCLK: WMLButtonDblClk(m); return;
+        case WM_LBUTTONUP: WMLButtonUp(m); return;
+        case WM_RBUTTONDOWN: WMRButtonDown(m); return;
+        case WM_RBUTTONUP: WMRButtonUp(m); return;
+        case WM_RBUTTONDBLCLK: WMRButtonDblClk(m); return;
+        case WM_MBUTTONDOWN: WMMButtonDown(m); return;
+        case WM_MBUTTONUP: WMMButtonUp(m); return;
+        case WM_MOUSEMOVE: WMMouseMove(m); return;
+        case WM_TIMER: WMTimer(m); return;
+        default: TCommandForm::Dispatch(m); return;
     }
 }
 
@@ -205,7 +205,8 @@ TDocRangeRec LineRange(TDoc& doc, const TDocPosRec& at) {
         SetDocRange(pos.ParIndex, 0, pos.ParIndex, length, range);
         return range;
     }
-    SetDocRange(pos.ParIndex, line->FirstChar, pos.ParIndex, std::min(line->FirstChar + line->CharCount, length), range);
+    SetDocRange(pos.ParIndex, line->FirstChar, pos.ParIndex, std::min(line->FirstChar + line->CharCount, length),
+                range);
     return range;
 }
 
@@ -273,7 +274,8 @@ void CellStripPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
         doc.GetTableRange(r.Cell ? r.Cell->CellRange.StartPos.ParIndex : r.Pos.ParIndex, table);
         {
             TStateFlagScope rows(doc, sfRowsNotCells, true);
-            doc.Select(table.StartPos.ParIndex, table.StartPos.CharIndex, table.EndPos.ParIndex, table.EndPos.CharIndex);
+            doc.Select(table.StartPos.ParIndex, table.StartPos.CharIndex, table.EndPos.ParIndex,
+                       table.EndPos.CharIndex);
         }
         form.SetCaretKeepSelection(table.StartPos);
         return;
@@ -410,7 +412,8 @@ void TextPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool trip
     if (r.OnInlineShape) {
         TDocRangeRec object{};
         SetCharDocRange(r.CharPos.ParIndex, r.CharPos.CharIndex, object);
-        doc.Select(object.StartPos.ParIndex, object.StartPos.CharIndex, object.EndPos.ParIndex, object.EndPos.CharIndex);
+        doc.Select(object.StartPos.ParIndex, object.StartPos.CharIndex, object.EndPos.ParIndex,
+                   object.EndPos.CharIndex);
         tagRECT rect{r.InlineRect.left, r.InlineRect.top, r.InlineRect.right, r.InlineRect.bottom};
         int32_t x = 0, y = 0;
         doc.CalcScrollToShow(rect, 0, false, x, y);
@@ -549,12 +552,14 @@ bool LeftPressDecision(TDocForm& form, TDocHitTestRec& r, uint32_t keys, bool tr
     if (r.Shape && !r.OnSelection) {
         const bool toggle = (keys & (MK_SHIFT | MK_CONTROL)) != 0;
         const int index = doc.SelectedShapes.IndexOf(r.Shape);
-        const bool lastIsThis = doc.SelectedShapes.Count() > 0 &&
-                                doc.SelectedShapes[doc.SelectedShapes.Count() - 1] == r.Shape;
+        const bool lastIsThis =
+            doc.SelectedShapes.Count() > 0 && doc.SelectedShapes[doc.SelectedShapes.Count() - 1] == r.Shape;
         if (!(lastIsThis && !toggle)) {
             if (toggle) {
-                if (index >= 0) doc.SelectedShapes.Delete(index);
-                else doc.SelectedShapes.Add(r.Shape);
+                if (index >= 0)
+                    doc.SelectedShapes.Delete(index);
+                else
+                    doc.SelectedShapes.Add(r.Shape);
             } else if (index < 0) {
                 doc.SelectedShapes.Clear();
                 doc.SelectedShapes.Add(r.Shape);
@@ -640,16 +645,16 @@ void TDocForm::WMLButtonDown(TMessage& m) {
     LastExtendPos.ParIndex = kNoExtendPar;
     const uint8_t tool = CurrentMouseTool();
     switch (tool) {
-    case dmtVazuVero: BeginEasyHand(p.x, p.y); return;
-    case dmtMagnifier: ZoomAtPoint(p.x, p.y, true, keys); return;
-    case dmtPickFormat: {
-        TDocHitTestRec r;
-        HitTest(p.x, p.y, r, 0);
-        if (HasTextPos(r) && DocMouseServices().addFormatToPalette) DocMouseServices().addFormatToPalette(doc, r);
-        RunDocWindowCommand(kCommandNormalPointer);
-        return;
-    }
-    default: break;
+        case dmtVazuVero: BeginEasyHand(p.x, p.y); return;
+        case dmtMagnifier: ZoomAtPoint(p.x, p.y, true, keys); return;
+        case dmtPickFormat: {
+            TDocHitTestRec r;
+            HitTest(p.x, p.y, r, 0);
+            if (HasTextPos(r) && DocMouseServices().addFormatToPalette) DocMouseServices().addFormatToPalette(doc, r);
+            RunDocWindowCommand(kCommandNormalPointer);
+            return;
+        }
+        default: break;
     }
     if (Flags & dmfLinkPending) Flags &= ~static_cast<uint32_t>(dmfLinkPending);
     for (int again = 0; again < 2; ++again) {
@@ -706,8 +711,7 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         return;
     }
     if (!r.Box && !HasTextPos(r)) {
-        if (doc.ViewMode == vmPageLayout)
-            RunDocWindowCommand(r.OnPageGap ? kCommandWhiteSpace : kCommandPageSettings);
+        if (doc.ViewMode == vmPageLayout) RunDocWindowCommand(r.OnPageGap ? kCommandWhiteSpace : kCommandPageSettings);
         return;
     }
     if (!HasTextPos(r)) return;
@@ -855,8 +859,7 @@ void TDocForm::SelectListParagraphs(const TDocPosRec& pos, int kind, int32_t tog
         }
         for (int32_t p = area.StartPos.ParIndex; list != 0 && p <= area.EndPos.ParIndex; ++p) {
             const TPar* par = doc.GetPar(p);
-            if (par->Format.AutoList == list && (anyLevel || par->Format.ListLevel == at->Format.ListLevel))
-                addOnce(p);
+            if (par->Format.AutoList == list && (anyLevel || par->Format.ListLevel == at->Format.ListLevel)) addOnce(p);
         }
         std::sort(pars.begin(), pars.end());
     }

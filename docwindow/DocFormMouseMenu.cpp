@@ -7,11 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormMouse.h"
-#include "docwindow/DocHitTest.h"
-#include "docwindow/DocSelection.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -19,6 +14,11 @@
 #include "document/FieldIndex.h"
 #include "document/HandleTable.h"
 #include "document/Par.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocSelection.h"
+#include "docwindow/DocWindowServices.h"
 #include "foundation/EncryptionManager.h"
 #include "framework/App.h"
 #include "framework/menus/Menu.h"
@@ -108,6 +108,11 @@ void TDocForm::WMRButtonDown(TMessage& m) {
     doc.DeactivateOvertypeMulSelection();
     if (ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
     TStateFlagScope press(doc, kFlagMousePress, true);
+    // Whatever the press does, a spotlight re-centring it asked for is not wanted.
+    struct TClearCentring {
+        TDoc& doc;
+        ~TClearCentring() { doc.SetStateFlag(sfCentreSpotlight, false); }
+    } clearCentring{doc};
     const uint8_t tool = CurrentMouseTool();
     if (tool == dmtMagnifier) {
         ZoomAtPoint(p.x, p.y, false, static_cast<uint32_t>(m.wParam));

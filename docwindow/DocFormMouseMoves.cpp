@@ -7,11 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormMouse.h"
-#include "docwindow/DocHitTest.h"
-#include "docwindow/DocSelection.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -20,10 +15,15 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/Words.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocSelection.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/EditOperationCodes.h"
+#include "editing/OperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/Hyperlinks.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "foundation/EncryptionManager.h"
 #include "framework/App.h"
@@ -36,7 +36,8 @@
 
 namespace {
 
-constexpr int32_t kArrowCursor = 1, kCursorDragText = 8, kCursorDupText = 12, kCursorHand = 17, kCursorFist = 18;
+constexpr int32_t kArrowCursor = 1, kIBeamCursor = 9, kCursorDragText = 8, kCursorDupText = 12;
+constexpr int32_t kCursorHand = 17, kCursorFist = 18;
 constexpr int32_t kCursorMagnifier = 19, kCursorLink = 20, kCursorFootnote = 43, kCursorShowWhiteSpace = 44;
 constexpr int32_t kCursorHideWhiteSpace = 45, kCursorInlineObject = 58, kCursorSpotlight = 57;
 constexpr int32_t kSoundDrop = 10020;
@@ -120,85 +121,85 @@ void ExtendByUnit(TDocForm& form, const TDocHitTestRec& r, bool add) {
     const TDocPosRec& p = r.Pos;
     const bool back = Before(p, anchor);
     switch (form.SelectUnit) {
-    case suCharacter:
-    case suWord:
-        if (form.SelectUnit == suCharacter && CompareDocPos(p, form.PressPos) == 0 && Before(anchor, p)) {
-            form.ExtendSelectionTo(anchor);
-        } else {
-            form.ExtendSelectionTo(p);
-        }
-        break;
-    case suSentence: {
-        TDocRangeRec from{}, to{};
-        doc.GetSentenceRange(anchor, from);
-        doc.GetSentenceRange(p, to);
-        const TDocPosRec a = back ? from.EndPos : from.StartPos;
-        const TDocPosRec c = back ? to.StartPos : to.EndPos;
-        TDocRangeRec wanted{};
-        DocRangeFromPositions(back ? c : a, back ? a : c, wanted);
-        if (doc.Selection->GetCount() == 1 && DocRangesEqual(*doc.Selection->GetRange(0), wanted)) break;
-        SelectKeepingAnchor(form, a, c, add);
-        break;
-    }
-    case suLine: {
-        const TDocPosRec a = Pos(anchor.ParIndex, LineStart(doc, anchor, back));
-        const TDocPosRec c = Pos(p.ParIndex, LineStart(doc, p, !back));
-        SelectKeepingAnchor(form, a, c, add);
-        break;
-    }
-    case suParagraph: {
-        const TDocPosRec a = Pos(anchor.ParIndex, back ? doc.GetParLength(anchor.ParIndex) : 0);
-        const TDocPosRec c = Pos(p.ParIndex, back ? 0 : doc.GetParLength(p.ParIndex));
-        SelectKeepingAnchor(form, a, c, add);
-        break;
-    }
-    case suCell:
-        if (DocPosInRange(p, form.DragCellRange)) {
-            SelectKeepingAnchor(form, form.DragCellRange.StartPos, form.DragCellRange.EndPos, add);
-        } else {
-            form.ExtendSelectionTo(p);
-        }
-        break;
-    case suColumn: {
-        TDocRangeRec table{};
-        doc.GetTableRange(form.DragCellRange.StartPos.ParIndex, table);
-        if (!DocPosInRange(p, table)) {
-            form.ExtendSelectionTo(p);
+        case suCharacter:
+        case suWord:
+            if (form.SelectUnit == suCharacter && CompareDocPos(p, form.PressPos) == 0 && Before(anchor, p)) {
+                form.ExtendSelectionTo(anchor);
+            } else {
+                form.ExtendSelectionTo(p);
+            }
+            break;
+        case suSentence: {
+            TDocRangeRec from{}, to{};
+            doc.GetSentenceRange(anchor, from);
+            doc.GetSentenceRange(p, to);
+            const TDocPosRec a = back ? from.EndPos : from.StartPos;
+            const TDocPosRec c = back ? to.StartPos : to.EndPos;
+            TDocRangeRec wanted{};
+            DocRangeFromPositions(back ? c : a, back ? a : c, wanted);
+            if (doc.Selection->GetCount() == 1 && DocRangesEqual(*doc.Selection->GetRange(0), wanted)) break;
+            SelectKeepingAnchor(form, a, c, add);
             break;
         }
-        int32_t left1, right1, left2, right2;
-        doc.GetCellXRange(form.DragCellRange.StartPos.ParIndex, left1, right1);
-        doc.GetCellXRange(p.ParIndex, left2, right2);
-        TCompoundFragment* block =
-            doc.GetCellBlock(table, kUndefined, kUndefined, std::min(left1, left2), std::max(right1, right2));
-        TPooledFragment combined;
-        combined->Assign(*doc.SelectionBase);
-        if (IsFragmentEmpty(combined.get())) combined->SetCount(0);
-        combined->AppendRanges(*block);
-        ReleaseFragment(block);
-        doc.Selection->Assign(*combined);
-        doc.NormalizeSelection();
-        doc.SelectionChanged();
-        RequestRefresh();
-        RepaintDoc(doc);
-        break;
-    }
-    case suRow: {
-        TDocRangeRec table{};
-        doc.GetTableRange(form.DragRowRange.StartPos.ParIndex, table);
-        if (!DocPosInRange(p, table)) {
-            form.ExtendSelectionTo(p);
+        case suLine: {
+            const TDocPosRec a = Pos(anchor.ParIndex, LineStart(doc, anchor, back));
+            const TDocPosRec c = Pos(p.ParIndex, LineStart(doc, p, !back));
+            SelectKeepingAnchor(form, a, c, add);
             break;
         }
-        TDocRangeRec row{};
-        doc.GetRowRange(p.ParIndex, row);
-        TStateFlagScope rows(doc, sfRowsNotCells, true);
-        const bool up = Before(row.StartPos, form.DragRowRange.StartPos);
-        SelectKeepingAnchor(form, up ? form.DragRowRange.EndPos : form.DragRowRange.StartPos,
-                            up ? row.StartPos : row.EndPos, add);
-        break;
-    }
-    default: break;
+        case suParagraph: {
+            const TDocPosRec a = Pos(anchor.ParIndex, back ? doc.GetParLength(anchor.ParIndex) : 0);
+            const TDocPosRec c = Pos(p.ParIndex, back ? 0 : doc.GetParLength(p.ParIndex));
+            SelectKeepingAnchor(form, a, c, add);
+            break;
+        }
+        case suCell:
+            if (DocPosInRange(p, form.DragCellRange)) {
+                SelectKeepingAnchor(form, form.DragCellRange.StartPos, form.DragCellRange.EndPos, add);
+            } else {
+                form.ExtendSelectionTo(p);
+            }
+            break;
+        case suColumn: {
+            TDocRangeRec table{};
+            doc.GetTableRange(form.DragCellRange.StartPos.ParIndex, table);
+            if (!DocPosInRange(p, table)) {
+                form.ExtendSelectionTo(p);
+                break;
+            }
+            int32_t left1, right1, left2, right2;
+            doc.GetCellXRange(form.DragCellRange.StartPos.ParIndex, left1, right1);
+            doc.GetCellXRange(p.ParIndex, left2, right2);
+            TCompoundFragment* block =
+                doc.GetCellBlock(table, kUndefined, kUndefined, std::min(left1, left2), std::max(right1, right2));
+            TPooledFragment combined;
+            combined->Assign(*doc.SelectionBase);
+            if (IsFragmentEmpty(combined.get())) combined->SetCount(0);
+            combined->AppendRanges(*block);
+            ReleaseFragment(block);
+            doc.Selection->Assign(*combined);
+            doc.NormalizeSelection();
+            doc.SelectionChanged();
+            RequestRefresh();
+            RepaintDoc(doc);
+            break;
+        }
+        case suRow: {
+            TDocRangeRec table{};
+            doc.GetTableRange(form.DragRowRange.StartPos.ParIndex, table);
+            if (!DocPosInRange(p, table)) {
+                form.ExtendSelectionTo(p);
+                break;
+            }
+            TDocRangeRec row{};
+            doc.GetRowRange(p.ParIndex, row);
+            TStateFlagScope rows(doc, sfRowsNotCells, true);
+            const bool up = Before(row.StartPos, form.DragRowRange.StartPos);
+            SelectKeepingAnchor(form, up ? form.DragRowRange.EndPos : form.DragRowRange.StartPos,
+                                up ? row.StartPos : row.EndPos, add);
+            break;
+        }
+        default: break;
     }
 }
 
@@ -241,9 +242,11 @@ bool SelectionHasBreakOrNoteRef(TDoc& doc) {
 
 std::string AnsiName(const std::wstring& name) {
     if (name.empty()) return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
-    if (n > 0) WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), out.data(), n, nullptr, nullptr);
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, name.data(), static_cast<int>(name.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
@@ -311,8 +314,8 @@ void TDocForm::EasyHandDrag(int32_t x, int32_t y) {
         ::ClientToScreen(Handle(), &a);
         ::ClientToScreen(Handle(), &b);
     }
-    RECT screen{std::max<LONG>(a.x, 0), std::max<LONG>(a.y, 0),
-                std::min<LONG>(b.x, GetSystemMetrics(SM_CXSCREEN)), std::min<LONG>(b.y, GetSystemMetrics(SM_CYSCREEN))};
+    RECT screen{std::max<LONG>(a.x, 0), std::max<LONG>(a.y, 0), std::min<LONG>(b.x, GetSystemMetrics(SM_CXSCREEN)),
+                std::min<LONG>(b.y, GetSystemMetrics(SM_CYSCREEN))};
     ClipCursor(&screen);
     if (x != HandStartPt.x || y != HandStartPt.y) {
         Doc->ScrollTo(HandStartScroll.x + HandStartPt.x - x, HandStartScroll.y + HandStartPt.y - y);
@@ -350,8 +353,12 @@ void TDocForm::WMMouseMove(TMessage& m) {
         const bool ctrl = (keys & MK_CONTROL) != 0;
         if (!IsObjectHit(r) || (Flags & kAnyGestureFlags)) {
             if (!HasTextPos(r) && !(Flags & kNoTextGestureFlags)) {
+                TField* anchor = nullptr;
+                int32_t page = 0;
                 if (!(Flags & kScrollOnlyGestureFlags)) {
-                    if (r.OnPageGap) {
+                    if (doc.EditedHeaderFooter && HeaderFooterOfBox(r.Box, anchor, page)) {
+                        c = doc.IsSpotlightActive() ? kCursorSpotlight : kIBeamCursor;
+                    } else if (r.OnPageGap) {
                         c = HidesWhiteSpace(doc) ? kCursorHideWhiteSpace : kCursorShowWhiteSpace;
                     } else {
                         c = kArrowCursor;
@@ -430,8 +437,8 @@ void TDocForm::WMMouseMove(TMessage& m) {
                         c = kCursorFootnote;
                     } else if (r.OnSelection) {
                         c = tool == dmtPickFormat ? ToolTextCursor(tool, false)
-                            : r.OnInlineShape ? HandleCursor(r.InlineHandle)
-                                              : kArrowCursor;
+                            : r.OnInlineShape     ? HandleCursor(r.InlineHandle)
+                                                  : kArrowCursor;
                     } else if (r.OnInlineShape) {
                         c = kCursorInlineObject;
                     } else if (r.OnWebAddress && ctrl && !doc.HasSelection()) {
@@ -447,8 +454,8 @@ void TDocForm::WMMouseMove(TMessage& m) {
             c = ObjectHoverCursor(r, tool, ctrl, true);
         }
         // B4: the painter draws the handles of the hovered table and grip.
-        if (!(Flags & kAnyGestureFlags) && (tool == dmtNormal || tool == dmtFormatBrush || tool == dmtHighlight ||
-                                            tool == dmtFontColor)) {
+        if (!(Flags & kAnyGestureFlags) &&
+            (tool == dmtNormal || tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor)) {
             TDocView& view = doc.View();
             const bool gripDiffers = view.HoveredGrip.Kind != r.Grip.Kind ||
                                      view.HoveredGrip.Rect.left != r.Grip.Rect.left ||
@@ -479,8 +486,7 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     // A link is followed when the release comes where the press was, within the drag threshold (exact equality
     // would miss it on most presses of a real hand).
     if (OnLinkField(r) && (Flags & dmfLinkPending) &&
-        (!(EditOptionFlags() & kEditCtrlClickLinks) || (keys & MK_CONTROL)) &&
-        !MovedByThreshold(LinkPressPt, p)) {
+        (!(EditOptionFlags() & kEditCtrlClickLinks) || (keys & MK_CONTROL)) && !MovedByThreshold(LinkPressPt, p)) {
         if (doc.IsBusy()) Perform(WM_CANCELMODE, 0, 0);
         TField* link = r.Hyperlink ? r.Hyperlink : r.Field;
         if (link) FollowLinkField(doc, *link);
@@ -502,10 +508,9 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         const bool copy = (flags & dffDragCopies) != 0;
         const TDocRangeRec first = *doc.Selection->GetRange(0);
         const TDocPosRec drop = doc.CaretPos;
-        const bool outside = doc.Selection->GetCount() > 1 || Before(drop, first.StartPos) ||
-                             Before(first.EndPos, drop) ||
-                             (copy && (CompareDocPos(drop, first.StartPos) == 0 ||
-                                       CompareDocPos(drop, first.EndPos) == 0));
+        const bool outside =
+            doc.Selection->GetCount() > 1 || Before(drop, first.StartPos) || Before(first.EndPos, drop) ||
+            (copy && (CompareDocPos(drop, first.StartPos) == 0 || CompareDocPos(drop, first.EndPos) == 0));
         if (!substitute) {
             // Released where it was pressed: the pressed range leaves a multiple selection, a single one goes.
             TStateFlagScope keep(doc, sfKeepSelectedShapes, true);
@@ -556,13 +561,13 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     if (!IsUsable()) return;
     if (flags & (dffUnitSelecting | dffColumnBlock)) {
         switch (CurrentMouseTool()) {
-        case dmtFormatBrush: RunDocWindowCommand(kCommandApplyBrush); break;
-        case dmtHighlight:
-        case dmtFontColor:
-            RunDocWindowCommand(CurrentMouseTool() == dmtHighlight ? kCommandHighlight : kCommandFontColor);
-            if (IsUsable()) doc.SetCaretPos(doc.CaretPos, cpfClearSelection);
-            break;
-        default: break;
+            case dmtFormatBrush: RunDocWindowCommand(kCommandApplyBrush); break;
+            case dmtHighlight:
+            case dmtFontColor:
+                RunDocWindowCommand(CurrentMouseTool() == dmtHighlight ? kCommandHighlight : kCommandFontColor);
+                if (IsUsable()) doc.SetCaretPos(doc.CaretPos, cpfClearSelection);
+                break;
+            default: break;
         }
     }
     if (!IsUsable()) return;

@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormMouse.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "layout/Pagination.h"
@@ -17,7 +17,7 @@ namespace {
 TDocMouseServices gServices;
 
 const char* const kMenuGroupNames[kMenuGroupCount] = {
-    "CLIPBRD", "TXTFMT", "PIC",   "HR",    "FIELD", "HLINK",   "TOC",     "FOOTNOTE",
+    "CLIPBRD", "TXTFMT",      "PIC",   "HR",    "FIELD", "HLINK", "TOC",     "FOOTNOTE",
     "ENDNOTE", "FOOTENDNOTE", "BLIST", "NLIST", "TABLE", "INDEX", "HEADING", "DROPCAP",
 };
 

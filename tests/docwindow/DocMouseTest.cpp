@@ -10,22 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormMouse.h"
-#include "docwindow/DocHitTest.h"
-#include "docwindow/DocWindowInstall.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
+#include "docwindow/DocWindowInstall.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
-#include "foundation/Constants.h"
 #include "foundation/AskUser.h"
+#include "foundation/Constants.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
@@ -132,7 +132,8 @@ protected:
         for (const std::string& text : texts) Add(text + "{cell}", stMain, inTable);
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
     }
-    // The first window point (scanning from a little right of from leftwards, then upwards) that the hit test answers as wanted.
+    // The first window point (scanning from a little right of from leftwards, then upwards) that the hit test answers
+    // as wanted.
     bool Find(POINT from, const std::function<bool(const TDocHitTestRec&)>& wanted, POINT& found) {
         for (int dy = 0; dy <= 30; ++dy)
             for (int dx = -12; dx <= 80; ++dx) {
@@ -318,9 +319,9 @@ TEST(DocMouseRules, CursorsOfToolsWheelAndMargin) {
         bool italic;
         int32_t cursor;
     };
-    for (const TText c : {TText{dmtNormal, false, 9}, TText{dmtNormal, true, 10}, TText{dmtFormatBrush, true, 14},
-                          TText{dmtHighlight, false, 21}, TText{dmtFontColor, true, 26},
-                          TText{dmtPickFormat, true, 29}}) {
+    for (const TText c :
+         {TText{dmtNormal, false, 9}, TText{dmtNormal, true, 10}, TText{dmtFormatBrush, true, 14},
+          TText{dmtHighlight, false, 21}, TText{dmtFontColor, true, 26}, TText{dmtPickFormat, true, 29}}) {
         EXPECT_EQ(ToolTextCursor(c.tool, c.italic), c.cursor) << int(c.tool);
     }
     struct TWheel {
@@ -372,9 +373,9 @@ TEST(DocMouseRules, ObjectHoverCursorsByWhatLiesUnderThePointer) {
 TEST(DocMouseRules, EveryOwnCursorLoadsFromTheResources) {
     InitApplication();
     // The indices the document window chooses that are not system cursors.
-    const int32_t own[] = {8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
-                           31, 32, 33, 34, 35, 36, 37, 38, 39, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53,
-                           54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+    const int32_t own[] = {8,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27,
+                           28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 42, 43, 44, 45, 46, 47,
+                           48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
     for (int32_t index : own) {
         HCURSOR cursor = Application()->GetCursorHandle(index);
         EXPECT_NE(cursor, nullptr) << index;
@@ -421,8 +422,8 @@ TEST_F(DocMouseTest, PressAndReleaseOnTheSelectionClearsIt) {
     const POINT inBeta = At(0, 8);
     for (const bool dragDrop : {true, false}) {
         SCOPED_TRACE(dragDrop);
-        Options().optionFlags = dragDrop ? (Options().optionFlags | kEditDragDrop)
-                                         : (Options().optionFlags & ~kEditDragDrop);
+        Options().optionFlags =
+            dragDrop ? (Options().optionFlags | kEditDragDrop) : (Options().optionFlags & ~kEditDragDrop);
         SelectChars(0, 6, 10);
         Click(inBeta);
         EXPECT_EQ(Selected(), "");
@@ -531,10 +532,8 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         bool alt;
     };
     const TCase cases[] = {
-        {"press on the selection", true, 0, false},
-        {"selection drag", true, 0, false},
-        {"copy drag", true, MK_CONTROL, false},
-        {"character selection", false, 0, false},
+        {"press on the selection", true, 0, false}, {"selection drag", true, 0, false},
+        {"copy drag", true, MK_CONTROL, false},     {"character selection", false, 0, false},
         {"column block", false, 0, true},
     };
     TDocForm& form = Open({"alpha beta gamma", "delta epsilon"});
@@ -616,7 +615,8 @@ TEST_F(DocMouseTest, HyperlinkFollowsWhenReleasedWithinTheThreshold) {
 TEST_F(DocMouseTest, MarginClickSelectsTheLineAndHoverChoosesCursors) {
     TDocForm& form = Open({"alpha beta gamma", "delta"});
     POINT margin{};
-    ASSERT_TRUE(Find(At(1, 0), [](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == 1; }, margin));
+    ASSERT_TRUE(Find(
+        At(1, 0), [](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == 1; }, margin));
     Hover(margin);
     EXPECT_EQ(form.MouseCursor, 11) << "the selection-line cursor left of the text";
     Hover(At(0, 3));
@@ -738,8 +738,8 @@ TEST_F(DocMouseTest, DoubleClicksEnterAndLeaveHeaderEditing) {
     auto* page = static_cast<TPage*>(doc_->View().Pages[0]);
     ASSERT_NE(page->HeaderBox, nullptr);
     const TRect& bounds = page->HeaderBox->ViewBounds;
-    const TPoint32 v = page->HeaderBox->PointToView(
-        TPoint32{(bounds.right - bounds.left) / 2, (bounds.bottom - bounds.top) / 2});
+    const TPoint32 v =
+        page->HeaderBox->PointToView(TPoint32{(bounds.right - bounds.left) / 2, (bounds.bottom - bounds.top) / 2});
     int32_t hx = v.x, hy = v.y;
     Form().DocToClient(hx, hy);
     const POINT header{hx, hy};
@@ -770,12 +770,18 @@ TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
     const int32_t b1 = 5, a1 = 4, b2 = 8;
     const int32_t b0 = 2;
     POINT cellStrip{}, columnStrip{};
-    ASSERT_TRUE(Find(At(b1, 0), [&](const TDocHitTestRec& r) {
-        return r.OnCellSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b1;
-    }, cellStrip));
-    ASSERT_TRUE(Find(At(b0, 1), [&](const TDocHitTestRec& r) {
-        return r.OnColumnSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b0;
-    }, columnStrip));
+    ASSERT_TRUE(Find(
+        At(b1, 0),
+        [&](const TDocHitTestRec& r) {
+            return r.OnCellSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b1;
+        },
+        cellStrip));
+    ASSERT_TRUE(Find(
+        At(b0, 1),
+        [&](const TDocHitTestRec& r) {
+            return r.OnColumnSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b0;
+        },
+        columnStrip));
     TDocRangeRec cell{}, row{};
     doc_->GetCellRange(b1, cell);
     doc_->GetRowRange(a1, row);
@@ -791,9 +797,12 @@ TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
     // Ctrl on another cell's strip adds it; Ctrl on it again takes it out.
     Click(cellStrip);
     POINT otherStrip{};
-    ASSERT_TRUE(Find(At(b2, 0), [&](const TDocHitTestRec& r) {
-        return r.OnCellSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b2;
-    }, otherStrip));
+    ASSERT_TRUE(Find(
+        At(b2, 0),
+        [&](const TDocHitTestRec& r) {
+            return r.OnCellSelectStrip && r.Cell && r.Cell->CellRange.StartPos.ParIndex == b2;
+        },
+        otherStrip));
     Click(otherStrip, MK_CONTROL);
     EXPECT_EQ(doc_->Selection->GetCount(), 2);
     Click(otherStrip, MK_CONTROL);
@@ -801,7 +810,8 @@ TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
     // A row grip inserts a row at its boundary as one step.
     POINT grip{};
     Hover(At(a1, 0));
-    ASSERT_TRUE(Find(At(a1, 0), [](const TDocHitTestRec& r) { return r.Grip.Kind == tgkRow && r.Grip.Row; }, grip));
+    ASSERT_TRUE(Find(
+        At(a1, 0), [](const TDocHitTestRec& r) { return r.Grip.Kind == tgkRow && r.Grip.Row; }, grip));
     const int32_t pars = doc_->GetParCount();
     Click(grip);
     EXPECT_EQ(doc_->GetParCount(), pars + 3) << "two cells and a row end";
@@ -833,8 +843,8 @@ TEST_F(DocMouseTest, DragsExtendByTheUnitThePressChose) {
         POINT from = At(c.fromPar, c.fromChar);
         const int32_t par = c.fromPar;
         if (c.margin)
-            ASSERT_TRUE(Find(from, [par](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == par; },
-                             from));
+            ASSERT_TRUE(Find(
+                from, [par](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == par; }, from));
         const POINT to = At(c.toPar, c.toChar);
         const UINT keys = c.ctrl ? MK_CONTROL : 0;
         if (c.clicks >= 2) {
