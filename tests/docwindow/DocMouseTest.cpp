@@ -30,6 +30,8 @@
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/MenuResources.h"
 #include "framework/msgbox/MessageBox.h"
 #include "graphics/GraphicsUnit.h"
 #include "layout/Box.h"
@@ -311,6 +313,15 @@ TEST(DocMouseRules, MenuGroupsJoinWithSeparatorsExceptFieldLinkAndContents) {
         }
         EXPECT_EQ(text, c.layout) << c.groups;
     }
+}
+
+TEST(DocMouseRules, EveryMenuGroupIsAMenuOfTheProgram) {
+    for (int i = 0; i < kMenuGroupCount; ++i) {
+        TPopupMenu menu(nullptr);
+        LoadMenuFromResource(menu, MenuGroupName(i));
+        EXPECT_GT(menu.Items()->GetCount(), 0) << MenuGroupName(i);
+    }
+    EXPECT_STREQ(MenuGroupName(kMenuGroupCount), "");
 }
 
 TEST(DocMouseRules, CursorsOfToolsWheelAndMargin) {
