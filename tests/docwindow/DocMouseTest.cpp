@@ -85,7 +85,8 @@ protected:
         SetDocWindowServices(window);
         savedMouse_ = SetDocMouseServices(mouse);
         savedOptions_ = Options().optionFlags;
-        Options().optionFlags = (savedOptions_ | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste);
+        Options().optionFlags =
+            (savedOptions_ | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste | kEditCtrlClickLinks);
         // A press soon after a double click is a triple click; the window's rule is tested, not the test's speed.
         savedDoubleClick_ = GetDoubleClickTime();
         SetDoubleClickTime(60000);
@@ -621,6 +622,13 @@ TEST_F(DocMouseTest, HyperlinkFollowsWhenReleasedWithinTheThreshold) {
         EXPECT_EQ(gFollowed.size(), c.followed);
         doc_->ClearSelection();
     }
+    // With "Use Ctrl+Click to follow hyperlink" a plain click only places the caret.
+    Options().optionFlags |= kEditCtrlClickLinks;
+    gFollowed.clear();
+    Click(inLink);
+    EXPECT_TRUE(gFollowed.empty());
+    Click(inLink, MK_CONTROL);
+    EXPECT_EQ(gFollowed.size(), 1u);
 }
 
 TEST_F(DocMouseTest, MarginClickSelectsTheLineAndHoverChoosesCursors) {
