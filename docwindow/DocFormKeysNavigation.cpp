@@ -13,7 +13,9 @@
 #include "document/Par.h"
 #include "document/DocServices.h"
 #include "foundation/Options.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "framework/App.h"
+#include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
@@ -93,6 +95,30 @@ bool AnchorRowBeyond(TDoc& doc, uint32_t key, TDocPosRec& target) {
         target = Pos(after, 0, 0);
     }
     return !SamePlace(doc, target, doc.CaretPos);
+}
+
+// Up at the top of a header or footer edited in place, or Down at its end: the header (or footer) of the page
+// before or after becomes the edited one, the caret on its first line at the goal x. False when there is none.
+bool StepHeaderFooter(TDocForm& form, bool up) {
+    TDoc& doc = *form.Doc;
+    const int32_t pageIndex = doc.EditedHeaderFooterPage;
+    TPage* page = doc.GetPage(pageIndex);
+    if (!page || !doc.EditedHeaderFooter) return false;
+    const bool header = page->HeaderField == doc.EditedHeaderFooter;
+    const int32_t targetIndex = pageIndex + (up ? -1 : 1);
+    if (targetIndex < 0) return false;
+    if (targetIndex >= doc.GetPageCount() && !doc.View().FullyPaginated)
+        doc.Paginate(doc.GetPageCount(), targetIndex + 1);
+    TPage* target = doc.GetPage(targetIndex);
+    TField* anchor = target ? (header ? target->HeaderField : target->FooterField) : nullptr;
+    if (!anchor) return false;
+    SetEditedHeaderFooter(doc, anchor, targetIndex);
+    TDocRangeRec range{};
+    if (!doc.GetFieldRange(anchor, range)) return true;
+    TDocPosRec pos = Pos(range.StartPos.ParIndex, 0, 0);
+    if (TLine* line = CaretLine(doc, pos)) pos = Pos(pos.ParIndex, CharAtGoalX(form, *line, true), line->Index);
+    doc.MoveCaretWithKey(pos, mmMove, up ? VK_UP : VK_DOWN);
+    return true;
 }
 
 void RequestDocUIUpdate() {
@@ -247,8 +273,15 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             // Extending, and a header or footer edited in place, go line by line through the paragraphs in
             // their order; extending at the story's edge goes to its start or end.
             target = LineStep(up, caret);
-            if (mode == mmExtend && SamePos(target, caret) && target.LineIndex == caret.LineIndex) {
+            const bool atEdge = SamePos(target, caret) && target.LineIndex == caret.LineIndex;
+            if (atEdge && mode == mmExtend) {
                 target = up ? Pos(firstPar, 0, 0) : Pos(lastPar, doc.GetParLength(lastPar), kLastLine);
+            } else if (atEdge && doc.EditedHeaderFooter && StepHeaderFooter(*this, up)) {
+                GoalCaretPos = doc.CaretPos;
+                PageKeyCaretRect = {};
+                Flags &= ~dffKeyExtending;
+                m.result = 1;
+                return;
             }
         } else {
             target = LineAcrossBoxes(*this, up, caret);
@@ -314,12 +347,22 @@ TDocPosRec TDocForm::LineStep(bool up, const TDocPosRec& caret) {
     if (!line) return caret;
     RememberGoalX(*this, caret);
     const TStory story = doc.GetStoryOfPar(caret.ParIndex);
+    int32_t firstPar = doc.GetStoryFirstPar(story), lastPar = doc.GetStoryLastPar(story);
+    if (doc.EditedHeaderFooter) {
+        // The edited header or footer is its own story among the others of its kind.
+        TDocRangeRec edited{};
+        doc.GetEditedHeaderFooterRange(edited);
+        if (caret.ParIndex >= edited.StartPos.ParIndex && caret.ParIndex <= edited.EndPos.ParIndex) {
+            firstPar = edited.StartPos.ParIndex;
+            lastPar = edited.EndPos.ParIndex;
+        }
+    }
     TPar* par = line->Par;
     int32_t parIndex = caret.ParIndex;
     int lineIndex = line->Index + (up ? -1 : 1);
     if (lineIndex < 0 || lineIndex >= par->GetLineCount()) {
         parIndex += up ? -1 : 1;
-        if (parIndex < doc.GetStoryFirstPar(story) || parIndex > doc.GetStoryLastPar(story)) return caret;
+        if (parIndex < firstPar || parIndex > lastPar) return caret;
         TDocPosRec edge = Pos(parIndex, up ? std::max(doc.GetParLength(parIndex) - 1, 0) : 0, up ? kLastLine : 0);
         doc.LocatePosition(edge, up ? kLastLine : 0);
         par = doc.GetPar(parIndex);
