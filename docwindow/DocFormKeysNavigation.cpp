@@ -28,6 +28,7 @@ namespace {
 constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
 constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
+constexpr int kMaxPaginationSteps = 8;  // pages a page key builds ahead at most
 constexpr uint8_t kZoomWholePage = 3, kZoomTwoPages = 4;
 constexpr uint8_t kBrowseByPage = 4;
 
@@ -379,6 +380,14 @@ void TDocForm::PageStep(bool up, int mode) {
     TDoc& doc = *Doc;
     TDocView& view = doc.View();
     const int32_t step = ViewRect.height * 9 / 10;
+    // The pages below must exist before the view can tell whether it may scroll down a page.
+    for (int n = 0; !up && n < kMaxPaginationSteps && !view.FullyPaginated && !view.PaginationStalled &&
+                    view.DocHeight < view.ScrollY + step + ViewRect.height;
+         ++n) {
+        const int32_t count = doc.GetPageCount();
+        doc.Paginate(count, count + 1);
+        if (doc.GetPageCount() == count) break;
+    }
     const int32_t maxTop = std::max(view.DocHeight - ViewRect.height, 0);
     const bool canScroll = up ? view.ScrollY > 0 : view.ScrollY < maxTop;
     const TStory story = doc.GetStoryOfPar(doc.CaretPos.ParIndex);
@@ -406,33 +415,38 @@ void TDocForm::PageStep(bool up, int mode) {
     }
     const int32_t startTop = view.ScrollY;
     const int32_t moveBy = up ? std::min(step, startTop) : std::min(step, maxTop - startTop);
-    const int32_t goalY = PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy);
-    TDocPosRec pos = doc.CaretPos;
-    {
-        // The caret walks line by line; the view follows once, by the step, not with every line.
-        const uint8_t savedNoScroll = view.NoCaretScrolling;
-        view.NoCaretScrolling = 1;
-        int32_t distance = std::abs(view.CaretY - goalY);
-        for (int i = 0; i < kMaxPageSteps; ++i) {
-            const TDocPosRec next = LineStep(up, pos);
-            if (SamePos(next, pos) && next.LineIndex == pos.LineIndex) break;
-            doc.MoveCaretWithKey(next, mode, up ? VK_UP : VK_DOWN);
-            doc.UpdateCaretPoint();
-            const int32_t nextDistance = std::abs(view.CaretY - goalY);
-            if (nextDistance > distance) {  // one line past the nearest: back to it
-                doc.MoveCaretWithKey(pos, mode, up ? VK_DOWN : VK_UP);
-                break;
-            }
-            distance = nextDistance;
-            pos = doc.CaretPos;
-        }
-        view.NoCaretScrolling = savedNoScroll;
-    }
+    // The caret takes the line nearest the kept height once the view has moved by the step.
+    WalkLinesTo(up, mode, PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy));
     doc.SetScrollTop(startTop + (up ? -moveBy : moveBy));
     doc.UpdateCaretPoint();
     doc.PlaceSystemCaret();
     UpdateScrollBars();
     RepaintDoc(doc);
+}
+
+// The caret walks line by line to the line nearest the goal height; the view follows once, by the step.
+void TDocForm::WalkLinesTo(bool up, int mode, int32_t goalY) {
+    TDoc& doc = *Doc;
+    TDocView& view = doc.View();
+    doc.UpdateCaretPoint();
+    TDocPosRec pos = doc.CaretPos;
+    const uint8_t savedNoScroll = view.NoCaretScrolling;
+    view.NoCaretScrolling = 1;
+    int32_t distance = std::abs(view.CaretY - goalY);
+    for (int i = 0; i < kMaxPageSteps; ++i) {
+        const TDocPosRec next = LineStep(up, pos);
+        if (SamePos(next, pos) && next.LineIndex == pos.LineIndex) break;
+        doc.MoveCaretWithKey(next, mode, up ? VK_UP : VK_DOWN);
+        doc.UpdateCaretPoint();
+        const int32_t nextDistance = std::abs(view.CaretY - goalY);
+        if (nextDistance > distance) {  // one line past the nearest: back to it
+            doc.MoveCaretWithKey(pos, mode, up ? VK_DOWN : VK_UP);
+            break;
+        }
+        distance = nextDistance;
+        pos = doc.CaretPos;
+    }
+    view.NoCaretScrolling = savedNoScroll;
 }
 
 // After a move, a one-range selection keeps the caret on its end away from the anchor.
