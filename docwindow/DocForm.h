@@ -201,6 +201,7 @@ public:
     void Navigate(TMessage& message, uint32_t key, uint8_t shift);
     bool LongOperationRunning() const;
     void MoveToTextEdge(const TDocPosRec& target, int mode, bool end);
+    void WalkLinesTo(bool up, int mode, int32_t goalY);
 
     // ==== mouse clicks, moves, cursors and text drags (DocFormMouse*.cpp, rules in DocFormMouse.h): begin
 public:

@@ -13,7 +13,9 @@
 #include "document/Par.h"
 #include "document/DocServices.h"
 #include "foundation/Options.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "framework/App.h"
+#include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
@@ -26,6 +28,7 @@ namespace {
 constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
 constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
+constexpr int kMaxPaginationSteps = 8;  // pages a page key builds ahead at most
 constexpr uint8_t kZoomWholePage = 3, kZoomTwoPages = 4;
 constexpr uint8_t kBrowseByPage = 4;
 
@@ -93,6 +96,30 @@ bool AnchorRowBeyond(TDoc& doc, uint32_t key, TDocPosRec& target) {
         target = Pos(after, 0, 0);
     }
     return !SamePlace(doc, target, doc.CaretPos);
+}
+
+// Up at the top of a header or footer edited in place, or Down at its end: the header (or footer) of the page
+// before or after becomes the edited one, the caret on its first line at the goal x. False when there is none.
+bool StepHeaderFooter(TDocForm& form, bool up) {
+    TDoc& doc = *form.Doc;
+    const int32_t pageIndex = doc.EditedHeaderFooterPage;
+    TPage* page = doc.GetPage(pageIndex);
+    if (!page || !doc.EditedHeaderFooter) return false;
+    const bool header = page->HeaderField == doc.EditedHeaderFooter;
+    const int32_t targetIndex = pageIndex + (up ? -1 : 1);
+    if (targetIndex < 0) return false;
+    if (targetIndex >= doc.GetPageCount() && !doc.View().FullyPaginated)
+        doc.Paginate(doc.GetPageCount(), targetIndex + 1);
+    TPage* target = doc.GetPage(targetIndex);
+    TField* anchor = target ? (header ? target->HeaderField : target->FooterField) : nullptr;
+    if (!anchor) return false;
+    SetEditedHeaderFooter(doc, anchor, targetIndex);
+    TDocRangeRec range{};
+    if (!doc.GetFieldRange(anchor, range)) return true;
+    TDocPosRec pos = Pos(range.StartPos.ParIndex, 0, 0);
+    if (TLine* line = CaretLine(doc, pos)) pos = Pos(pos.ParIndex, CharAtGoalX(form, *line, true), line->Index);
+    doc.MoveCaretWithKey(pos, mmMove, up ? VK_UP : VK_DOWN);
+    return true;
 }
 
 void RequestDocUIUpdate() {
@@ -247,8 +274,15 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             // Extending, and a header or footer edited in place, go line by line through the paragraphs in
             // their order; extending at the story's edge goes to its start or end.
             target = LineStep(up, caret);
-            if (mode == mmExtend && SamePos(target, caret) && target.LineIndex == caret.LineIndex) {
+            const bool atEdge = SamePos(target, caret) && target.LineIndex == caret.LineIndex;
+            if (atEdge && mode == mmExtend) {
                 target = up ? Pos(firstPar, 0, 0) : Pos(lastPar, doc.GetParLength(lastPar), kLastLine);
+            } else if (atEdge && doc.EditedHeaderFooter && StepHeaderFooter(*this, up)) {
+                GoalCaretPos = doc.CaretPos;
+                PageKeyCaretRect = {};
+                Flags &= ~dffKeyExtending;
+                m.result = 1;
+                return;
             }
         } else {
             target = LineAcrossBoxes(*this, up, caret);
@@ -314,12 +348,22 @@ TDocPosRec TDocForm::LineStep(bool up, const TDocPosRec& caret) {
     if (!line) return caret;
     RememberGoalX(*this, caret);
     const TStory story = doc.GetStoryOfPar(caret.ParIndex);
+    int32_t firstPar = doc.GetStoryFirstPar(story), lastPar = doc.GetStoryLastPar(story);
+    if (doc.EditedHeaderFooter) {
+        // The edited header or footer is its own story among the others of its kind.
+        TDocRangeRec edited{};
+        doc.GetEditedHeaderFooterRange(edited);
+        if (caret.ParIndex >= edited.StartPos.ParIndex && caret.ParIndex <= edited.EndPos.ParIndex) {
+            firstPar = edited.StartPos.ParIndex;
+            lastPar = edited.EndPos.ParIndex;
+        }
+    }
     TPar* par = line->Par;
     int32_t parIndex = caret.ParIndex;
     int lineIndex = line->Index + (up ? -1 : 1);
     if (lineIndex < 0 || lineIndex >= par->GetLineCount()) {
         parIndex += up ? -1 : 1;
-        if (parIndex < doc.GetStoryFirstPar(story) || parIndex > doc.GetStoryLastPar(story)) return caret;
+        if (parIndex < firstPar || parIndex > lastPar) return caret;
         TDocPosRec edge = Pos(parIndex, up ? std::max(doc.GetParLength(parIndex) - 1, 0) : 0, up ? kLastLine : 0);
         doc.LocatePosition(edge, up ? kLastLine : 0);
         par = doc.GetPar(parIndex);
@@ -336,6 +380,14 @@ void TDocForm::PageStep(bool up, int mode) {
     TDoc& doc = *Doc;
     TDocView& view = doc.View();
     const int32_t step = ViewRect.height * 9 / 10;
+    // The pages below must exist before the view can tell whether it may scroll down a page.
+    for (int n = 0; !up && n < kMaxPaginationSteps && !view.FullyPaginated && !view.PaginationStalled &&
+                    view.DocHeight < view.ScrollY + step + ViewRect.height;
+         ++n) {
+        const int32_t count = doc.GetPageCount();
+        doc.Paginate(count, count + 1);
+        if (doc.GetPageCount() == count) break;
+    }
     const int32_t maxTop = std::max(view.DocHeight - ViewRect.height, 0);
     const bool canScroll = up ? view.ScrollY > 0 : view.ScrollY < maxTop;
     const TStory story = doc.GetStoryOfPar(doc.CaretPos.ParIndex);
@@ -363,33 +415,38 @@ void TDocForm::PageStep(bool up, int mode) {
     }
     const int32_t startTop = view.ScrollY;
     const int32_t moveBy = up ? std::min(step, startTop) : std::min(step, maxTop - startTop);
-    const int32_t goalY = PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy);
-    TDocPosRec pos = doc.CaretPos;
-    {
-        // The caret walks line by line; the view follows once, by the step, not with every line.
-        const uint8_t savedNoScroll = view.NoCaretScrolling;
-        view.NoCaretScrolling = 1;
-        int32_t distance = std::abs(view.CaretY - goalY);
-        for (int i = 0; i < kMaxPageSteps; ++i) {
-            const TDocPosRec next = LineStep(up, pos);
-            if (SamePos(next, pos) && next.LineIndex == pos.LineIndex) break;
-            doc.MoveCaretWithKey(next, mode, up ? VK_UP : VK_DOWN);
-            doc.UpdateCaretPoint();
-            const int32_t nextDistance = std::abs(view.CaretY - goalY);
-            if (nextDistance > distance) {  // one line past the nearest: back to it
-                doc.MoveCaretWithKey(pos, mode, up ? VK_DOWN : VK_UP);
-                break;
-            }
-            distance = nextDistance;
-            pos = doc.CaretPos;
-        }
-        view.NoCaretScrolling = savedNoScroll;
-    }
+    // The caret takes the line nearest the kept height once the view has moved by the step.
+    WalkLinesTo(up, mode, PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy));
     doc.SetScrollTop(startTop + (up ? -moveBy : moveBy));
     doc.UpdateCaretPoint();
     doc.PlaceSystemCaret();
     UpdateScrollBars();
     RepaintDoc(doc);
+}
+
+// The caret walks line by line to the line nearest the goal height; the view follows once, by the step.
+void TDocForm::WalkLinesTo(bool up, int mode, int32_t goalY) {
+    TDoc& doc = *Doc;
+    TDocView& view = doc.View();
+    doc.UpdateCaretPoint();
+    TDocPosRec pos = doc.CaretPos;
+    const uint8_t savedNoScroll = view.NoCaretScrolling;
+    view.NoCaretScrolling = 1;
+    int32_t distance = std::abs(view.CaretY - goalY);
+    for (int i = 0; i < kMaxPageSteps; ++i) {
+        const TDocPosRec next = LineStep(up, pos);
+        if (SamePos(next, pos) && next.LineIndex == pos.LineIndex) break;
+        doc.MoveCaretWithKey(next, mode, up ? VK_UP : VK_DOWN);
+        doc.UpdateCaretPoint();
+        const int32_t nextDistance = std::abs(view.CaretY - goalY);
+        if (nextDistance > distance) {  // one line past the nearest: back to it
+            doc.MoveCaretWithKey(pos, mode, up ? VK_DOWN : VK_UP);
+            break;
+        }
+        distance = nextDistance;
+        pos = doc.CaretPos;
+    }
+    view.NoCaretScrolling = savedNoScroll;
 }
 
 // After a move, a one-range selection keeps the caret on its end away from the anchor.

@@ -9,6 +9,7 @@
 #include "docwindow/DocKeysFixture.h"
 #include "document/Field.h"
 #include "document/shapes/Shape.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Line.h"
@@ -492,6 +493,37 @@ TEST_F(DocKeysTest, RandomTableKeysUndoToTheFirstDocument) {
     while (doc_->UndoIndex >= 0) doc_->Undo(true);
     ASSERT_EQ(static_cast<size_t>(doc_->GetParCount()), before.size());
     for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
+}
+
+TEST_F(DocKeysTest, UpAndDownAtAHeadersEdgeGoToTheNeighbouringPagesHeader) {
+    std::vector<std::string> pars;
+    for (int i = 0; i < 150; ++i) pars.push_back("Line " + std::to_string(i));
+    Open(pars);
+    doc_->PaginateToEnd();
+    ASSERT_GE(doc_->GetPageCount(), 3);
+    SwitchHeaderFooterMode(*doc_, nullptr, 0, TDocPosRec{kNoHeaderFooterPosition, 0, 0, 0});
+    Pump();
+    ASSERT_NE(doc_->EditedHeaderFooter, nullptr);
+    ASSERT_EQ(doc_->EditedHeaderFooterPage, 0);
+    struct TStep {
+        UINT key;
+        int32_t page;
+    };
+    const TStep steps[] = {
+        {VK_UP, 0},    // no page before the first
+        {VK_DOWN, 1},  // the header has one line: Down leaves it for the next page's
+        {VK_DOWN, 2},
+        {VK_UP, 1},
+    };
+    for (const TStep& s : steps) {
+        SCOPED_TRACE(testing::Message() << "key " << s.key << " to page " << s.page);
+        Key(s.key);
+        EXPECT_EQ(doc_->EditedHeaderFooterPage, s.page);
+        ASSERT_NE(doc_->EditedHeaderFooter, nullptr);
+        EXPECT_EQ(doc_->EditedHeaderFooter, doc_->GetPage(s.page)->HeaderField) << "a header again";
+        EXPECT_EQ(doc_->GetStoryOfPar(doc_->CaretPos.ParIndex), stHeadersFooters) << "the caret in it";
+    }
+    SwitchHeaderFooterMode(*doc_, nullptr, 0, TDocPosRec{kNoHeaderFooterPosition, 0, 0, 0});
 }
 
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
