@@ -415,9 +415,18 @@ void TDocForm::PageStep(bool up, int mode) {
     }
     const int32_t startTop = view.ScrollY;
     const int32_t moveBy = up ? std::min(step, startTop) : std::min(step, maxTop - startTop);
-    // The caret takes the line nearest the kept height once the view has moved by the step.
+    // The caret takes the line nearest the kept height once the view has moved by the step; the view then
+    // moves by the step give or take what puts that line at the kept height (a page gap may lie in between).
+    const TDocPosRec from = doc.CaretPos;
     WalkLinesTo(up, mode, PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy));
-    doc.SetScrollTop(startTop + (up ? -moveBy : moveBy));
+    int32_t top = startTop + (up ? -moveBy : moveBy);
+    if (!SamePos(from, doc.CaretPos)) {
+        doc.UpdateCaretPoint();
+        const int32_t kept = view.CaretY - PageKeyCaretRect.top;
+        const int32_t maxNow = std::max(view.DocHeight - ViewRect.height, 0);
+        if (up ? kept < startTop : kept > startTop) top = std::clamp(kept, 0, maxNow);
+    }
+    doc.SetScrollTop(top);
     doc.UpdateCaretPoint();
     doc.PlaceSystemCaret();
     UpdateScrollBars();

@@ -526,6 +526,28 @@ TEST_F(DocKeysTest, UpAndDownAtAHeadersEdgeGoToTheNeighbouringPagesHeader) {
     SwitchHeaderFooterMode(*doc_, nullptr, 0, TDocPosRec{kNoHeaderFooterPosition, 0, 0, 0});
 }
 
+// A long document is paginated while it is read: the page keys build the pages below before deciding the view
+// cannot scroll, so the caret stays in view at about its height instead of jumping to the end of the text.
+TEST_F(DocKeysTest, PageDownGoesOnWhilePagesAreStillBeingBuilt) {
+    std::vector<std::string> pars;
+    for (int i = 0; i < 600; ++i) pars.push_back("Line " + std::to_string(i));
+    TDocForm& form = Open(pars);
+    TDocView& view = doc_->View();
+    ASSERT_FALSE(view.FullyPaginated) << "the test needs pages still to build";
+    int32_t lastTop = view.ScrollY;
+    for (int press = 1; press <= 4; ++press) {
+        SCOPED_TRACE(testing::Message() << "PageDown " << press);
+        Key(VK_NEXT);
+        doc_->UpdateCaretPoint();
+        EXPECT_LT(doc_->CaretPos.ParIndex, 500) << "not the end of the text";
+        EXPECT_GT(view.ScrollY, lastTop) << "the view went on";
+        const int32_t y = view.CaretY - view.ScrollY;
+        EXPECT_GE(y, 0);
+        EXPECT_LT(y, form.ViewRect.height) << "the caret stays in view";
+        lastTop = view.ScrollY;
+    }
+}
+
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
     struct TCase {
         uint32_t start, now;
