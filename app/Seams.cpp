@@ -4,6 +4,7 @@
 // the program knows both sides, so the wiring lives here, in one place.
 #include "app/Seams.h"
 
+#include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/SaveSeams.h"
 #include "app/WindowCommandSeams.h"
@@ -64,9 +65,11 @@ void InstallSeams() {
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallDocWindow();  // documents shown in a window get theirs
+    InstallDocWindowSeams();
 }
 
 void RemoveSeams() {
+    RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     SetHtmlClipServices({});
     RemoveSaveSeams();

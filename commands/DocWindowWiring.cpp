@@ -5,7 +5,9 @@
 #include "commands/HotKeyInstall.h"
 #include "commands/HotKeyManager.h"
 #include "commands/HotKeyServices.h"
+#include "commands/ViewModeCommands.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 
@@ -39,9 +41,26 @@ void RemoveClosedDoc(TDoc& doc) {
     else delete &doc;
 }
 
+bool Enabled(int32_t id) {
+    return CommandManager().IsCommandEnabled(id);
+}
+
+bool MainFullScreen() {
+    return ViewModeServices().fullScreen && ViewModeServices().fullScreen();
+}
+
 bool WindowUsable(TDoc* doc) {
     TDocForm* form = doc ? FormOf(*doc) : nullptr;
     return !form || form->IsUsable();
+}
+
+// ---- the mouse: the main window's tool and the hot-key chord a press forgets
+uint8_t MainMouseTool() {
+    return ViewModeServices().mouseTool ? static_cast<uint8_t>(ViewModeServices().mouseTool()) : 0;
+}
+
+void ClearKeyChord() {
+    HotKeyManager().Chord = 0;
 }
 
 }  // namespace
@@ -54,9 +73,15 @@ void InstallDocWindowCommands() {
     window.executeCommand = Execute;
     window.longOperationRunning = LongOperation;
     window.removeDoc = RemoveClosedDoc;
+    window.commandEnabled = Enabled;
+    window.fullScreen = MainFullScreen;
     SetDocWindowServices(window);
     THotKeyServices keys = HotKeyServices();
     keys.insertCharByCode = InsertByCode;
     keys.docWindowUsable = WindowUsable;
     SetHotKeyServices(keys);
+    TDocMouseServices mouse = DocMouseServices();
+    mouse.mouseTool = MainMouseTool;
+    mouse.clearKeyChord = ClearKeyChord;
+    SetDocMouseServices(mouse);
 }

@@ -458,6 +458,9 @@ public:
     std::wstring NavigationText;
     TObject* NavigationRef = nullptr;
     int32_t ColumnBlockLeft = 0, ColumnBlockRight = 0;  // equal = no column block (set by the window)
+    // For each line of the column block that took no character: the number of the block's ranges before its
+    // empty row, so a copy keeps the rows (set by the window).
+    std::vector<int32_t> ColumnBlockEmptyRows;
     TPageExtents MaxPage;  // the largest page of the sections that begin pages
     TMemory SectionPageSpans;  // TSectionPageSpan records of RecountSectionPages
     // ==== selection, cell blocks, sections, zoom and document coordinates: end

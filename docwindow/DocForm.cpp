@@ -15,8 +15,14 @@
 #include "framework/ClassRegistry.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Options.h"
+#include "foundation/TempFiles.h"
+#include "framework/ToolbarLook.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "layout/DocView.h"
+#include "layout/paint/DisplayFreeze.h"
 #include "layout/paint/Painting.h"
+#include "layout/view/HighlightMode.h"
 
 namespace {
 
@@ -48,10 +54,14 @@ const TClassInfo& TDocForm::StaticClass() {
     return info;
 }
 
-TDocForm::TDocForm(TComponent* owner) : TCommandForm(owner) {}
+TDocForm::TDocForm(TComponent* owner) : TCommandForm(owner) {
+    MakeScrollBars();
+}
 
 TDocForm::~TDocForm() {
     Destroying = true;
+    ScrollThumbTrackEnd();
+    if (DocIcon) DestroyIcon(DocIcon);
     if (Doc && Doc->Form == this) Doc->Form = nullptr;
 }
 
@@ -83,7 +93,7 @@ bool TDocForm::IsUsable() const {
 
 void TDocForm::CreateWindowHandle(const TWindowParams& params) {
     TWindowParams p = params;
-    p.style |= WS_VSCROLL | WS_HSCROLL;
+    p.style = (p.style & ~static_cast<uint32_t>(WS_VSCROLL | WS_HSCROLL)) | WS_CLIPCHILDREN;  // own bars
     TCommandForm::CreateWindowHandle(p);
     if (HandleAllocated() && (FormFlags() & kMDIWindow)) Cascade();
 }
@@ -111,11 +121,49 @@ void TDocForm::Cascade() {
 
 // ---- layout
 
+// No rulers or split yet: the client area less the shown scroll bars.
 tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
-    return client;  // no rulers yet; the window's own scroll bars lie outside its client area
+    tagRECT r = client;
+    if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
+    if (HorzScrollBar && HorzScrollBar->Visible()) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    return r;
 }
 
 void TDocForm::LayoutClientArea(const tagRECT& client) {
+    if (layingOut_) return;
+    layingOut_ = true;
+    if (Doc && HandleAllocated() && VertScrollBar) {
+        const bool customizing = ToolbarsCustomizing();
+        const uint8_t bars = Options().view.scrollBars;
+        const bool fullScreen = DocWindowServices().fullScreen && DocWindowServices().fullScreen();
+        const bool barsMayShow = !customizing && (!fullScreen || (Options().view.fsGui & 0x8));
+        VertBarWanted = barsMayShow && (bars == 2 || bars == 3);
+        const int32_t vertWidth = GetSystemMetrics(SM_CXVSCROLL), horzHeight = GetSystemMetrics(SM_CYHSCROLL);
+        const int32_t width = client.right - client.left, height = client.bottom - client.top;
+        const TDocView& view = Doc->View();
+        const bool fitZoom = Doc->ZoomMode >= 1 && Doc->ZoomMode <= 4;
+        const bool horzWanted = barsMayShow && (bars == 1 || bars == 3) &&
+                                (Doc->ViewMode != vmPageLayout || !fitZoom) &&
+                                view.DocWidth > width - (VertBarWanted ? vertWidth : 0);
+        if (VertScrollBar->Parent() != this) VertScrollBar->SetParent(this);
+        if (HorzScrollBar->Parent() != this) HorzScrollBar->SetParent(this);
+        if (horzWanted) {
+            const int32_t extent = std::max(width - (VertBarWanted ? vertWidth : 0), 0);
+            HorzScrollBar->SetBounds(client.left, client.bottom - horzHeight, extent, horzHeight);
+            HorzScrollBar->Layout(extent);
+        }
+        HorzScrollBar->SetVisible(horzWanted);
+        const bool vertShown = VertBarWanted && view.DocHeight - 1 > 0;
+        if (vertShown) {
+            // Beside a shown horizontal bar the corner square stays free.
+            const int32_t extent = std::max(height - (horzWanted ? horzHeight : 0), 0);
+            VertScrollBar->SetBounds(client.right - vertWidth, client.top, vertWidth, extent);
+            VertScrollBar->Layout(extent);
+        }
+        VertScrollBar->SetVisible(vertShown);
+    }
     const tagRECT r = GetDocViewRect(client);
     ViewRect.left = r.left;
     ViewRect.top = r.top;
@@ -123,6 +171,8 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
     ViewRect.bottom = r.bottom;
     ViewRect.width = r.right - r.left;
     ViewRect.height = r.bottom - r.top;
+    UpdateScrollPageSizes();
+    layingOut_ = false;
     UpdateScrollBars();
 }
 
@@ -179,10 +229,34 @@ void TDocForm::WMSize(TMessage& m) {
 
 void TDocForm::WMMDIActivate(TMessage& m) {
     TCommandForm::Dispatch(m);
-    const bool activating = reinterpret_cast<HWND>(m.lParam) == Handle();
-    if (!activating || !IsUsable()) return;
-    ::SetFocus(Handle());
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    const HWND activated = reinterpret_cast<HWND>(m.lParam);
+    const TDocWindowServices& services = DocWindowServices();
+    if (IsUsable()) {
+        if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
+        if (activated == Handle()) {
+            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+            ::SetFocus(Handle());
+            StoreViewDefaults();
+            if (services.windowListChanged) services.windowListChanged();
+            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+        }
+    }
+    // Whether usable or not: the active document follows the activated window (none when nothing is).
+    if (services.windowActivated) services.windowActivated(activated);
+}
+
+// New documents of this kind open as this one is seen now: print preview leaves its zoom and the mode it
+// interrupted; plain text keeps its own view mode.
+void TDocForm::StoreViewDefaults() {
+    TOptions& options = Options();
+    uint8_t mode = Doc->ViewMode;
+    if (Doc->PrintPreview) {
+        options.defaultZoom = Doc->zoom;
+        options.defaultZoomMode = Doc->ZoomMode;
+        mode = Doc->View().PreviewSavedViewMode;
+    }
+    if (Doc->FormatId == ffPlainText) options.general.viewModeTxt = mode;
+    else options.defaultViewMode = mode;
 }
 
 void TDocForm::WMSetFocus(TMessage& m) {
@@ -225,6 +299,22 @@ void TDocForm::PaintWindow(HDC dc) {
     TDocView& view = Doc->View();
     if (view.PaintingHeld || Doc->OpenOperations.Count() > 0) {
         ScheduleDocRepaint(*Doc, 0);  // the edit repaints when it ends
+        return;
+    }
+    if (DisplayFrozen()) {
+        // A print job has the view: the copy of the main window taken when the freeze began shows instead.
+        TForm* frame = Application() ? Application()->MainForm() : nullptr;
+        POINT origin{0, 0}, frameOrigin{0, 0};
+        ::ClientToScreen(Handle(), &origin);
+        if (frame && frame->HandleAllocated()) ::ClientToScreen(frame->Handle(), &frameOrigin);
+        RECT client;
+        ::GetClientRect(Handle(), &client);
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(source, DisplaySnapshot());
+        BitBlt(dc, 0, 0, client.right, client.bottom, source, origin.x - frameOrigin.x, origin.y - frameOrigin.y,
+               SRCCOPY);
+        SelectObject(source, old);
+        DeleteDC(source);
         return;
     }
     PaintDoc(*Doc, dc, nullptr);
@@ -279,13 +369,54 @@ void TDocForm::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags)
     RepaintDoc(*Doc);
 }
 
+// The shell's small icon of the file type, drawn fully opaque over the toolbar colour. A document with no
+// file on disk asks about an empty temporary file of the same extension.
 void TDocForm::UpdateDocIcon() {
     if (!Doc || !HandleAllocated()) return;
+    std::string path = Doc->FileName;
+    std::string temporary;
+    if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const size_t dot = path.find_last_of('.');
+        const size_t slash = path.find_last_of("\\/");
+        const std::string extension =
+            dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot) : ".rtf";
+        temporary = GetUniqueTempFileName(extension);
+        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        path = temporary;
+    }
     SHFILEINFOA info{};
-    const std::string path = Doc->FileName.empty() ? std::string("x.rtf") : Doc->FileName;
-    if (SHGetFileInfoA(path.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                       SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES) && info.hIcon)
-        SetIcon(info.hIcon);
+    const bool found = SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon;
+    if (!temporary.empty()) DeleteFileA(temporary.c_str());
+    if (!found) return;
+    const int32_t cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP color = CreateCompatibleBitmap(screen, cx, cy);
+    HBITMAP mask = CreateBitmap(cx, cy, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(dc, color);
+    const RECT all{0, 0, cx, cy};
+    HBRUSH background = CreateSolidBrush(ResolveColor(CurrentToolbarLook().barColor));
+    FillRect(dc, &all, background);
+    DeleteObject(background);
+    DrawIconEx(dc, 0, 0, info.hIcon, cx, cy, 0, nullptr, DI_NORMAL);
+    SelectObject(dc, mask);
+    PatBlt(dc, 0, 0, cx, cy, BLACKNESS);  // all opaque
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    DestroyIcon(info.hIcon);
+    ICONINFO made{};
+    made.fIcon = TRUE;
+    made.hbmColor = color;
+    made.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&made);
+    DeleteObject(color);
+    DeleteObject(mask);
+    if (!icon) return;
+    SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    if (DocIcon) DestroyIcon(DocIcon);
+    DocIcon = icon;
 }
 
 // ---- cancel mode
@@ -303,12 +434,6 @@ void TDocForm::WMCancelMode(TMessage& m) {
 
 // ---- the message map
 
-void TDocForm::MouseMessage(TMessage& m) {
-    // The mouse gestures come with their own handlers; a press focuses the window meanwhile.
-    if (m.msg == WM_LBUTTONDOWN && HandleAllocated() && GetFocus() != Handle()) ::SetFocus(Handle());
-    TCommandForm::Dispatch(m);
-}
-
 void TDocForm::Dispatch(TMessage& m) {
     switch (m.msg) {
     case WM_DOCSHOW:
@@ -316,7 +441,7 @@ void TDocForm::Dispatch(TMessage& m) {
             const std::string& path = Doc->FileName;
             const size_t slash = path.find_last_of("\\/");
             SetCaption(path.empty() ? std::string("Untitled") : path.substr(slash == std::string::npos ? 0 : slash + 1));
-                    UpdateDocIcon();
+            UpdateDocIcon();
             Relayout();
             RepaintDoc(*Doc);
         }
@@ -330,8 +455,6 @@ void TDocForm::Dispatch(TMessage& m) {
     case WM_SETFOCUS: WMSetFocus(m); return;
     case WM_KILLFOCUS: WMKillFocus(m); return;
     case WM_CANCELMODE: WMCancelMode(m); return;
-    case WM_VSCROLL: WMScroll(m, true); return;
-    case WM_HSCROLL: WMScroll(m, false); return;
     case WM_MOUSEWHEEL: WMMouseWheel(m); return;
     case WM_IME_CHAR: WMImeChar(m); return;
     case WM_KEYDOWN: WMKeyDown(m); return;
@@ -347,7 +470,14 @@ void TDocForm::Dispatch(TMessage& m) {
         return;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: MouseMessage(m); return;
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_TIMER: MouseMessage(m); return;  // DocFormMouse*.cpp
     default: break;
     }
     TCommandForm::Dispatch(m);

@@ -4,18 +4,24 @@
 //
 // Files: DocForm.cpp (life, layout, activation, painting, closing, cancel mode, the message map),
 // DocFormCaret.cpp, DocFormTyping.cpp, DocFormKeys.cpp, DocFormScroll.cpp. The mouse adds its handlers through
-// MouseMessage (nothing yet: a press only focuses the window).
+// MouseMessage (DocFormMouse*.cpp).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 #include <string>
 
+#include "docwindow/DocSelection.h"
 #include "docwindow/WheelNotches.h"
 #include "document/DocPos.h"
+#include "foundation/WinAdditions.h"
 #include "framework/dialogs/PopupForms.h"
 
+class TCellBox;
 class TDoc;
+class THintWindow;
+class TScrollBarEx;
+struct TDocHitTestRec;
 
 // The flag word's bits.
 enum TDocFormFlag : uint32_t {
@@ -127,13 +133,118 @@ private:
     void WMSetFocus(TMessage& m);
     void WMKillFocus(TMessage& m);
     void WMCancelMode(TMessage& m);
-    void WMScroll(TMessage& m, bool vertical);
     void WMMouseWheel(TMessage& m);
     void MouseMessage(TMessage& m);
     void Cascade();
     void TypeUnits(const std::wstring& units, bool viaSymbol);
     int32_t lastSurrogate_ = 0;  // a high surrogate waiting for its low half
     std::wstring imePending_;
+
+    // ==== chrome: own scroll bars, thumb-track hint, activation, display freeze, icon (DocFormScroll.cpp,
+    // DocFormChrome.cpp)
+public:
+    struct TThumbTrackHint {
+        int32_t PageIndex = kUnsetGoalX;  // last shown; kUnsetGoalX none
+        std::wstring Text;
+        THintWindow* Window = nullptr;  // owned by the window, only during a thumb drag
+        int32_t Width = 0;              // only grows during one drag
+    };
+    TScrollBarEx* VertScrollBar = nullptr;  // owned by the window
+    TScrollBarEx* HorzScrollBar = nullptr;
+    TThumbTrackHint ThumbTrackHint;
+    bool VertBarWanted = false;
+    HICON DocIcon = nullptr;  // owned
+
+    void UpdateScrollPageSizes();
+    void ScrollBarButtonClick(int32_t button);
+    void ScrollBarHint(int32_t part);
+    void ScrollThumbTrack();
+    void ScrollThumbTrackEnd();
+    // The activation steps that store the document's view state for new documents of its kind.
+    void StoreViewDefaults();
+
+private:
+    void MakeScrollBars();
+    bool layingOut_ = false;
+    // ==== chrome: end
+    // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin
+public:
+    // What lies under the window point; stories limits the text search (kHit* bits, 0 any). Reads only (it may
+    // end wrap-polygon editing of a shape no longer selected). Returns OutsideSpotlight.
+    bool HitTest(int32_t x, int32_t y, TDocHitTestRec& rec, uint8_t stories);
+    // The window point in units of the document's active shape: 21600 across its rectangle, not clamped.
+    TPoint32 PointToShapeUnits(int32_t x, int32_t y) const;
+    // ==== pointer geometry and hit testing: end
+
+public:
+    // ---- selection extension and column block (DocFormSelection.cpp), called by the keys and the mouse
+    uint8_t SelectUnit = 0;       // kSelectUnitWord: the drag selects whole words
+    TDocRangeRec DblClickWord{};  // the word of the last double click
+    // The position the selection was last extended to; ParIndex kNoExtendPar until the first extension.
+    TDocPosRec LastExtendPos{kNoExtendPar, 0, -1, kLineToLookUp};
+    TColumnBlockState ColumnBlockState;
+    // Extends the selection from the document's anchor to pos, by words when the option or the drag asks so;
+    // Ctrl adds it as a further range.
+    void ExtendSelectionTo(const TDocPosRec& pos);
+    // The column block between block's corners, one range per laid-out line; it replaces the selection.
+    void SetColumnBlock(const TColumnBlockState& block);
+    // The paragraph shares the cell of the column block's anchor corner (or both lie outside tables).
+    bool InSameCell(int32_t parIndex);
+    // Moves the caret (off hidden paragraphs) without touching the selection or scrolling.
+    void SetCaretKeepSelection(const TDocPosRec& pos);
+
+    // ---- the rest of the keys (DocFormKeys*.cpp)
+    int32_t GoalTablePar = -1;  // first paragraph of the table of the goal's cell column
+    // Where the last vertical key left the caret: the goal holds only while the caret is still there.
+    TDocPosRec GoalCaretPos{-1, 0, -1, kLineToLookUp};
+    // The navigation keys once nothing before them took the key.
+    void Navigate(TMessage& message, uint32_t key, uint8_t shift);
+    bool LongOperationRunning() const;
+    void MoveToTextEdge(const TDocPosRec& target, int mode, bool end);
+    void WalkLinesTo(bool up, int mode, int32_t goalY);
+
+    // ==== mouse clicks, moves, cursors and text drags (DocFormMouse*.cpp, rules in DocFormMouse.h): begin
+public:
+    struct TAutoScrollState {
+        uint32_t Keys = 0;     // the key state of the last move of a drag outside the inner view
+        int16_t X = 0, Y = 0;  // its window point
+        uint32_t Tick = 0;     // when auto-scroll started; 0 none
+    };
+    TDocPosRec PressPos{};          // the press that started a character-unit drag
+    TPoint32 PressScreenPt{};       // screen point of the press (the drag threshold)
+    TPoint32 HandStartScroll{}, HandStartPt{};  // Vazu Vero: scroll position and window point at the press
+    uint32_t LastDblClickTick = 0;  // of the last double click; 0 none (a triple click is a press soon after)
+    TPoint32 LastDblClickPt{};      // screen point of the last double click
+    TPoint32 LinkPressPt{};         // window point of a press on a link, followed if released there
+    TPoint32 AutoScrollOrigin{};    // where middle-button auto-scroll began
+    TDocPosRec RightClickPos{};
+    TCellBox* DragCell = nullptr;   // where a cell, row or column drag began; valid during the drag only
+    TDocRangeRec DragCellRange{};   // that cell's paragraphs and, for rows, its row
+    TDocRangeRec DragRowRange{};
+    TAutoScrollState AutoScrollState;
+    int32_t MouseCursor = 0;        // the cursor index the mouse chose last
+    uint8_t MouseExtending = 0;     // a drag is extending the selection right now
+
+    void WMLButtonDown(TMessage& m);
+    void WMLButtonDblClk(TMessage& m);
+    void WMLButtonUp(TMessage& m);
+    void WMRButtonDown(TMessage& m);
+    void WMRButtonUp(TMessage& m);
+    void WMRButtonDblClk(TMessage& m);
+    void WMMButtonDown(TMessage& m);
+    void WMMButtonUp(TMessage& m);
+    void WMMouseMove(TMessage& m);
+    void WMTimer(TMessage& m);
+    void BeginEasyHand(int32_t x, int32_t y);
+    void EasyHandDrag(int32_t x, int32_t y);
+    // kind 1 single, 2 double, 3 triple click; toggle: a paragraph to add or remove, or kNoHitPar.
+    void SelectListParagraphs(const TDocPosRec& pos, int kind, int32_t toggle);
+    // The context menu's groups for the selection (fieldType: of the field under the point, 255 none).
+    uint16_t CollectMenuGroups(uint8_t fieldType);
+    // Starts timer 3 while the point lies in the band along the view's edges, stops it elsewhere.
+    void StartDragAutoScroll(uint32_t keys, int32_t x, int32_t y);
+    void SetMouseCursor(int32_t index);
+    // ==== mouse clicks, moves, cursors and text drags: end
 };
 
 // The form of a document; nil without one.

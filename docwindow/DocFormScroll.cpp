@@ -1,20 +1,27 @@
-// Scrolling: the window's scroll bars follow the view, their changes scroll the document; the wheel scrolls by
-// notches, zooms with Ctrl.
+// Scrolling: the window's own two scroll bars follow the view and their changes scroll the document; the
+// vertical bar's browse buttons run the browse commands; while its thumb is dragged a hint names the page under
+// the view's middle and its outline path; the wheel scrolls by notches and zooms with Ctrl.
 #include <windows.h>
 
 #include <algorithm>
 
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/ThumbTrackText.h"
 #include "document/Doc.h"
+#include "foundation/Options.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
+#include "framework/HintWindow.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "layout/DocView.h"
 
 namespace {
 
 constexpr int32_t kLineStep = 16;
 constexpr int32_t kZoomIn = 6196, kZoomOut = 6195;
+constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226, kSelectBrowseObject = 4227;
+constexpr uint8_t kBrowseButtons = 0x70;
 
 }  // namespace
 
@@ -22,34 +29,59 @@ int32_t TDocForm::VerticalPageStep() const {
     return std::max(ViewRect.height, 1);
 }
 
+// The bars take the view's extent and position; the engine's own update never feeds back into a scroll.
 void TDocForm::UpdateScrollBars() {
-    if (!Doc || !HandleAllocated()) return;
+    if (!Doc || !HandleAllocated() || !VertScrollBar) return;
     const TDocView& view = Doc->View();
     Flags |= dffEngineScrolling;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = std::max(view.DocHeight - 1, 0);
-    info.nPage = static_cast<UINT>(std::max(ViewRect.height, 0));
-    info.nPos = view.ScrollY;
-    SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
-    info.nMax = std::max(view.DocWidth - 1, 0);
-    info.nPage = static_cast<UINT>(std::max(ViewRect.width, 0));
-    info.nPos = view.ScrollX;
-    SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
+    const auto sync = [](TScrollBarEx* bar, int32_t extent, int32_t page, int32_t position, int32_t pageStep) {
+        const int32_t max = std::max(extent - 1, 0);
+        if (bar->Max == max && bar->PageSize == std::min(page, max) && bar->Position == position &&
+            bar->LargeChange == pageStep)
+            return;
+        bar->Min = 0;
+        bar->Max = max;
+        bar->PageSize = page;
+        bar->Position = position;
+        bar->SmallChange = kLineStep;
+        bar->LargeChange = pageStep;
+        bar->Layout();
+        if (bar->Visible()) bar->Invalidate();
+    };
+    sync(VertScrollBar, view.DocHeight, std::max(ViewRect.height, 0), view.ScrollY, VerticalPageStep());
+    sync(HorzScrollBar, view.DocWidth, std::max(ViewRect.width, 0), view.ScrollX, std::max(ViewRect.width, 1));
     Flags &= ~dffEngineScrolling;
+    // A vertical bar that comes or goes changes the view's width.
+    const bool wantShown = VertBarWanted && VertScrollBar->Max > VertScrollBar->Min;
+    if (wantShown != VertScrollBar->Visible() && !layingOut_) {
+        RECT client;
+        ::GetClientRect(Handle(), &client);
+        LayoutClientArea(client);
+    }
+}
+
+void TDocForm::UpdateScrollPageSizes() {
+    if (!VertScrollBar) return;
+    if (VertScrollBar->PageSize != ViewRect.height) {
+        VertScrollBar->PageSize = std::max(ViewRect.height, 0);
+        VertScrollBar->LargeChange = VerticalPageStep();
+        VertScrollBar->Layout();
+        if (VertScrollBar->Visible()) VertScrollBar->Invalidate();
+    }
+    if (HorzScrollBar->PageSize != ViewRect.width) {
+        HorzScrollBar->PageSize = std::max(ViewRect.width, 0);
+        HorzScrollBar->LargeChange = std::max(ViewRect.width, 1);
+        HorzScrollBar->Layout();
+        if (HorzScrollBar->Visible()) HorzScrollBar->Invalidate();
+    }
 }
 
 void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
     if ((Flags & dffEngineScrolling) || !IsUsable()) return;
     TDocView& view = Doc->View();
     if (vertical) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE;
-        GetScrollInfo(Handle(), SB_VERT, &info);
-        if (position > info.nMax / 10 * 9 && !view.FullyPaginated) {
+        const int32_t max = VertScrollBar ? VertScrollBar->Max : view.DocHeight;
+        if (position > max / 10 * 9 && !view.FullyPaginated) {
             // A quarter more pages, and at least one: a short document's range grows too.
             const int32_t pages = Doc->GetPageCount();
             Doc->Paginate(pages, pages + std::max(pages / 4, 1));
@@ -63,32 +95,91 @@ void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
     RebuildCaret();
 }
 
-void TDocForm::WMScroll(TMessage& m, bool vertical) {
-    if (!IsUsable()) {
-        TCommandForm::Dispatch(m);
+// The browse buttons name their commands in the bar's hint; the rest of the bar has none.
+void TDocForm::ScrollBarHint(int32_t part) {
+    if (!VertScrollBar) return;
+    const int32_t id = part == 4 ? kBrowsePrevious : part == 5 ? kSelectBrowseObject : part == 6 ? kBrowseNext : 0;
+    const auto name = DocWindowServices().commandName;
+    const std::string text = id && name ? name(id) : std::string();
+    if (text == VertScrollBar->Hint()) return;
+    VertScrollBar->SetHint(text);
+    if (Application()) Application()->CancelHint();  // the next pause shows the new text
+}
+
+void TDocForm::ScrollBarButtonClick(int32_t button) {
+    if (!IsUsable()) return;
+    switch (button) {
+    case 4: RunDocWindowCommand(kBrowsePrevious); break;
+    case 5: RunDocWindowCommand(kSelectBrowseObject); break;
+    case 6: RunDocWindowCommand(kBrowseNext); break;
+    default: break;
+    }
+}
+
+void TDocForm::ScrollThumbTrack() {
+    if (!IsUsable() || Doc->GetPageCount() <= 1 || !VertScrollBar) return;
+    TThumbTrackHint& hint = ThumbTrackHint;
+    if (!(Flags & dffThumbHint)) {
+        Flags |= dffThumbHint;
+        hint.PageIndex = kUnsetGoalX;
+        hint.Text.clear();
+        hint.Window = new THintWindow(this);
+        hint.Window->SetColor(static_cast<TColorValue>(0x80000018));  // clInfoBk
+    }
+    const int32_t page = PageAtViewMiddle(*Doc, VertScrollBar->Position + ViewRect.height / 2);
+    if (page < 0) return;
+    if (Doc->ViewMode == vmPageLayout && page == hint.PageIndex) return;
+    hint.PageIndex = page;
+    const int32_t screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring text = ThumbTrackText(*Doc, page, screenWidth * 2 / 5, dc);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    if (text == hint.Text) return;
+    hint.Text = text;
+    if (text.empty()) {
+        if (hint.Window->HandleAllocated()) ShowWindow(hint.Window->Handle(), SW_HIDE);
         return;
     }
-    const int bar = vertical ? SB_VERT : SB_HORZ;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    GetScrollInfo(Handle(), bar, &info);
-    int32_t pos = info.nPos;
-    const int32_t page = static_cast<int32_t>(info.nPage);
-    switch (LOWORD(m.wParam)) {
-    case SB_LINEUP: pos -= kLineStep; break;
-    case SB_LINEDOWN: pos += kLineStep; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = info.nTrackPos; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = info.nMax; break;
-    default: return;
-    }
-    pos = std::clamp(pos, 0, std::max(info.nMax - page + 1, 0));
-    ScrollBarChange(vertical, pos);
-    m.result = 0;
+    std::wstring shown = text;
+    TRect r = hint.Window->CalcHintRect(screenWidth / 2, shown, nullptr);
+    hint.Width = std::max(hint.Width, r.Width() + 4);
+    POINT corner{ViewRect.right, ViewRect.top};
+    ::ClientToScreen(Handle(), &corner);
+    const int32_t left = std::max<int32_t>(0, corner.x - hint.Width);
+    hint.Window->ActivateHint({left, corner.y, left + hint.Width, corner.y + r.Height() + 4}, shown);
+    hint.Window->Repaint();
+}
+
+void TDocForm::ScrollThumbTrackEnd() {
+    if (!(Flags & dffThumbHint)) return;
+    delete ThumbTrackHint.Window;
+    ThumbTrackHint.Window = nullptr;
+    ThumbTrackHint.Width = 0;
+    Flags &= ~dffThumbHint;
+}
+
+// The bars and their callbacks, made with the window.
+void TDocForm::MakeScrollBars() {
+    VertScrollBar = new TScrollBarEx(this);
+    VertScrollBar->Vertical = true;
+    VertScrollBar->RequestedParts = kScrollArrowParts | kBrowseButtons;
+    VertScrollBar->SmallChange = kLineStep;
+    VertScrollBar->SetVisible(false);
+    VertScrollBar->OnChange = [this](TObject*) { ScrollBarChange(true, VertScrollBar->Position); };
+    VertScrollBar->OnTrack = [this](TObject*) {
+        if (VertScrollBar->PressedPart == 2) ScrollThumbTrack();
+    };
+    VertScrollBar->OnEndScroll = [this](TObject*) { ScrollThumbTrackEnd(); };
+    VertScrollBar->OnButtonClick = [this](TObject*, int32_t button) { ScrollBarButtonClick(button); };
+    VertScrollBar->OnMouseMove = [this](TObject*, TShiftState, int x, int y) {
+        ScrollBarHint(VertScrollBar->PartAt(x, y));
+    };
+    HorzScrollBar = new TScrollBarEx(this);
+    HorzScrollBar->SmallChange = kLineStep;
+    HorzScrollBar->SetVisible(false);
+    HorzScrollBar->OnChange = [this](TObject*) { ScrollBarChange(false, HorzScrollBar->Position); };
 }
 
 void TDocForm::MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int direction) {

@@ -16,12 +16,33 @@
 #include "editing/commands/FontSearch.h"
 #include "editing/undo/Operation.h"
 #include "foundation/AskUser.h"
+#include "foundation/Options.h"
 #include "framework/App.h"
+#include "layout/Pagination.h"
 
 namespace {
 
 constexpr int32_t kSoundCapsNumLock = 12470, kSoundKeystroke = 12000, kSoundSpace = 12300;
 constexpr int32_t kSoundFirstLetter = 12100, kSoundFirstDigit = 12200;
+constexpr int32_t kSoundAutoCorrect = 2200;
+constexpr uint32_t kAutocorrectAsYouType = 0x1;
+
+// The engine's special characters below 32 separate words; the apostrophe does not.
+bool IsWordSeparator(uint32_t c) {
+    if (c >= 256) return false;
+    if ((c >= 2 && c <= 14) || c == 16 || (c >= 18 && c <= 20)) return true;
+    if ((c >= 32 && c <= 37) || (c >= 40 && c <= 47) || (c >= 58 && c <= 64)) return true;
+    if ((c >= 91 && c <= 95) || (c >= 123 && c <= 126)) return true;
+    switch (c) {
+    case 128: case 130: case 132: case 133: case 147: case 148: case 153: case 169: case 171: case 174: case 187:
+        return true;
+    default: return false;
+    }
+}
+
+bool IsAutoCorrectTrigger(uint32_t c) {
+    return c == 39 || IsWordSeparator(c);
+}
 
 bool IsHighSurrogate(uint32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -51,21 +72,53 @@ bool LessPos(const TDocPosRec& a, const TDocPosRec& b) {
 class TLinkedTyping {
 public:
     explicit TLinkedTyping(TDoc& doc) : doc_(doc) {}
-    void Run(uint8_t code, const TOperationArgs& args, uint8_t typedFlag) {
+    // True when the operation was carried out.
+    bool Run(uint8_t code, const TOperationArgs& args, uint8_t typedFlag) {
+        return Link([&] { doc_.ExecuteOperation(code, args); }, typedFlag);
+    }
+    template <class TAction>
+    bool Link(const TAction& action, uint8_t flag = 0) {
         TOperation* const before = NewestOperation(doc_);
         const int32_t index = doc_.UndoIndex;
-        doc_.ExecuteOperation(code, args);
+        action();
         TOperation* const made = NewestOperation(doc_);
-        if (!made || (made == before && doc_.UndoIndex == index)) return;
-        made->Flags |= typedFlag;
+        if (!made || (made == before && doc_.UndoIndex == index)) return false;
+        made->Flags |= flag;
         if (ran_) made->Flags |= ofLinked;
         ran_ = true;
+        return true;
     }
 
 private:
     TDoc& doc_;
     bool ran_ = false;
 };
+
+// The ANSI code of a typed unit; 0 for one the code page lacks.
+uint32_t AnsiCode(wchar_t unit) {
+    if (unit < 0x80) return unit;
+    char byte = 0;
+    BOOL lossy = FALSE;
+    if (WideCharToMultiByte(CP_ACP, 0, &unit, 1, &byte, 1, nullptr, &lossy) != 1 || lossy) return 0;
+    return static_cast<uint8_t>(byte);
+}
+
+// What follows a typed character that went in: autocorrection (linked into the character's undo step) and
+// spelling as you type.
+void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass) {
+    const TDocWindowServices& services = DocWindowServices();
+    if ((Options().misc.autocorrectFlags & kAutocorrectAsYouType) && IsAutoCorrectTrigger(code) &&
+        services.autoCorrectTyped) {
+        const TDocPosRec at = doc.CaretPos;
+        bool corrected = false;
+        typing.Link([&] { corrected = services.autoCorrectTyped(doc, static_cast<uint8_t>(code), at); });
+        if (corrected && firstPass) PlayDocWindowSound(kSoundAutoCorrect);
+    }
+    if (!(Options().spellViewFlags & svCheckWhileTyping)) return;
+    const bool separator = IsWordSeparator(code);
+    if (services.checkSpellingAsYouType) services.checkSpellingAsYouType(doc, separator);
+    else if (separator && ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+}
 
 }  // namespace
 
@@ -80,6 +133,7 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
     }
     TLinkedTyping typing(doc);
     const uint8_t typedFlag = LastKeyCode == 32 ? ofTypedSpace : ofTypedChar;
+    bool firstPass = true;
     const auto typeOnce = [&] {
         Flags &= ~(dffCapsLock | dffNumLock);
         if (viaSymbol) {
@@ -101,7 +155,9 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
             flags = ifUnicode;
         }
         void* const items[] = {&text, &flags};
-        typing.Run(eoTypeText, MakeOperationArgs(items), typedFlag);
+        const bool typed = typing.Run(eoTypeText, MakeOperationArgs(items), typedFlag);
+        if (typed && units.size() == 1) AfterTyped(doc, typing, AnsiCode(units[0]), firstPass);
+        firstPass = false;
     };
     if (targets.empty()) {
         typeOnce();

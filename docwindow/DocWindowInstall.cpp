@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
@@ -138,6 +139,7 @@ void InstallDocWindow() {
     paint.clientOrigin = ClientOrigin;
     paint.hideTextCaret = HideDocCaret;
     SetDocPaintServices(paint);
+    InstallDocMouse();
 }
 
 void RemoveDocWindow() {
@@ -164,4 +166,5 @@ void RemoveDocWindow() {
     paint.clientOrigin = nullptr;
     paint.hideTextCaret = nullptr;
     SetDocPaintServices(paint);
+    RemoveDocMouse();
 }

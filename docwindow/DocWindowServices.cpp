@@ -33,3 +33,11 @@ int32_t LastDocWindowSound() {
 void ClearLastDocWindowSound() {
     gLastSound = 0;
 }
+
+bool DocWindowCommandEnabled(int32_t id) {
+    return gServices.commandEnabled && gServices.commandEnabled(id);
+}
+
+bool DocWindowFullScreen() {
+    return gServices.fullScreen && gServices.fullScreen();
+}

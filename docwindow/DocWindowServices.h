@@ -4,8 +4,10 @@
 // the sounds are only recorded (the last event played, for whoever listens).
 #pragma once
 #include <cstdint>
+#include <string>
 
 class TDoc;
+struct TDocPosRec;
 struct TMessage;
 
 struct TDocWindowServices {
@@ -23,6 +25,26 @@ struct TDocWindowServices {
     // The dispatcher removes the closed document (freeing it, or hiding one that stays loaded). Fallback: the
     // document is freed.
     void (*removeDoc)(TDoc& doc) = nullptr;
+    // ---- the keys: a command's enabled state (fallback: disabled) and the main window's full screen (fallback:
+    // not full screen)
+    bool (*commandEnabled)(int32_t id) = nullptr;
+    bool (*fullScreen)() = nullptr;
+    // ---- chrome
+    // The active document (it leaves its highlight mode when another window activates). Fallback: none.
+    TDoc* (*activeDoc)() = nullptr;
+    // A document window was activated (nil: none is): the active document becomes the open document whose
+    // window it is. Fallback: nothing.
+    void (*windowActivated)(void* window) = nullptr;
+    // The name of a command for its hint (the browse buttons'). Fallback: none, and no hint shows.
+    std::string (*commandName)(int32_t id) = nullptr;
+    // The window menu's list of documents is stale. Fallback: nothing.
+    void (*windowListChanged)() = nullptr;
+    // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
+    // whether it corrected something. Fallback: nothing is corrected (no autocorrect lists are loaded).
+    bool (*autoCorrectTyped)(TDoc& doc, uint8_t ch, const TDocPosRec& at) = nullptr;
+    // Spelling as you type: after a word separator the word before it is checked; inside a word the word
+    // at the caret is marked pending. Fallback: the engine's check of the typed word after a separator.
+    void (*checkSpellingAsYouType)(TDoc& doc, bool afterSeparator) = nullptr;
 };
 TDocWindowServices SetDocWindowServices(const TDocWindowServices& services);  // returns the previous ones
 const TDocWindowServices& DocWindowServices();
@@ -30,6 +52,8 @@ const TDocWindowServices& DocWindowServices();
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);
 void PlayDocWindowSound(int32_t eventId);
+bool DocWindowCommandEnabled(int32_t id);
+bool DocWindowFullScreen();
 // The last event PlayDocWindowSound was given (0 none): the recording hook of the sounds not built yet.
 int32_t LastDocWindowSound();
 void ClearLastDocWindowSound();

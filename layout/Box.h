@@ -285,6 +285,10 @@ public:
     TMemory* ShapeRects = nullptr;   // owned copy of the rectangles of Shapes, made when the page is finished
 };
 
+// The built page whose floating shapes hold the shape (its placement box's page while it is being placed);
+// nil when none does (PageQueries.cpp).
+TPage* PageOfShape(const TDoc& doc, const TShape& shape);
+
 // ---- pools (BoxPools.cpp)
 void InitBoxPools();
 // A box of the class from its pool, reset, or a new one; the caller adds it to the parent. For bcPage use

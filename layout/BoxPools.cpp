@@ -95,6 +95,7 @@ TBox* TakePooled(uint8_t classIndex) {
 void ForgetAsTableBox(TBox& box) {
     TDocView* view = box.Doc ? MadeDocView(*box.Doc) : nullptr;
     if (view && view->CurrentTableBox == &box) view->CurrentTableBox = nullptr;
+    if (view && view->HoveredTable == &box) view->HoveredTable = nullptr;
 }
 
 }  // namespace

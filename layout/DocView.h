@@ -10,6 +10,7 @@
 #include "foundation/List.h"
 #include "foundation/Memory.h"
 #include "graphics/GraphicsTypes.h"
+#include "layout/TableGrip.h"
 
 class TBox;
 class TCompoundFragment;
@@ -98,6 +99,12 @@ public:
         int32_t left = 0, top = 0, right = 0, bottom = 0;
     };
     TAnchorMarkRect AnchorMark;  // view pixels of the selected shape's anchor mark (TPage::CalcAnchorMarkRect)
+
+    // ==== pointer hover: begin
+    // What the document window's mouse moves found under the pointer, read by its hit test and the painter.
+    TBox* HoveredTable = nullptr;  // a table box; cleared when that box goes
+    TTableGripRec HoveredGrip;     // the insert grip under the pointer; Kind 0 none
+    // ==== pointer hover: end
 
     // ==== page painter: begin
     // A table-size drag of the document window: set by the window, its feedback drawn by the page painter.

@@ -8,6 +8,7 @@
 #include "document/Section.h"
 #include "document/shapes/Shape.h"
 #include "layout/Box.h"
+#include "layout/DocView.h"
 
 namespace {
 
@@ -87,4 +88,14 @@ void TPage::ShapesToPageCoords() {
         }
         shape->Box = nullptr;
     }
+}
+
+TPage* PageOfShape(const TDoc& doc, const TShape& shape) {
+    if (const TBox* box = shape.Box) return box->IsPage() ? static_cast<TPage*>(const_cast<TBox*>(box)) : box->Page;
+    const TList& pages = doc.View().Pages;
+    for (int i = 0; i < pages.Count(); ++i) {
+        auto* page = static_cast<TPage*>(pages[i]);
+        if (page->Shapes.Contains(const_cast<TShape*>(&shape))) return page;
+    }
+    return nullptr;
 }

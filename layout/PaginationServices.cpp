@@ -113,13 +113,17 @@ bool IsRangeVisible(TDoc& doc, const TDocRangeRec& range) {
     return doc.IsRangeVisible(range);
 }
 
-// Until painting answers from the boxes: the shape's pixel rectangle less the scroll, which the view keeps.
+// The shape's pixel rectangle is kept on its page: moved by the page's place in the view, less the scroll.
 bool ShapeViewRect(TShape& shape, TRect& rect) {
     if (!shape.Doc) return false;
     const TDocView& view = shape.Doc->View();
     const TRect bounds = shape.GetPixelBounds();
-    rect = TRect{bounds.left - view.ScrollX, bounds.top - view.ScrollY, bounds.right - view.ScrollX,
-                 bounds.bottom - view.ScrollY};
+    int32_t dx = -view.ScrollX, dy = -view.ScrollY;
+    if (const TPage* page = PageOfShape(*shape.Doc, shape)) {
+        dx += page->ViewBounds.left;
+        dy += page->ViewBounds.top;
+    }
+    rect = TRect{bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
     return true;
 }
 

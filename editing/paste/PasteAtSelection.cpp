@@ -312,6 +312,10 @@ void TPasteRun::PasteAtSelection() {
             inserted.StartPos = inserted.EndPos;
             inserted.StartPos.CharIndex = std::max(inserted.EndPos.CharIndex - 1, 0);
             AdaptFormatting(inserted, Doc.GetPar(inserted.StartPos.ParIndex)->Format, typing, nullptr);
+            // Formatting the character leaves the caret on it; typing goes on after it.
+            TPostActions& post = Doc.GetPostActions();
+            post.CaretPos = inserted.EndPos;
+            post.Selection->Clear();
         }
         return;
     }

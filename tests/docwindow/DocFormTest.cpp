@@ -10,20 +10,29 @@
 #include <vector>
 
 #include "docwindow/DocForm.h"
+#include "docwindow/ThumbTrackText.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "editing/EditOperationCodes.h"
+#include "editing/OperationArgs.h"
+#include "editing/undo/Operation.h"
+#include "foundation/Memory.h"
+#include "foundation/Options.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "graphics/GraphicsUnit.h"
+#include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/paint/DisplayFreeze.h"
 
 namespace {
 
@@ -156,6 +165,17 @@ TEST_F(DocFormTest, KeptCharactersAndSurrogatePairs) {
         while (doc_->UndoIndex >= 0) doc_->Undo(true);
         ASSERT_EQ(Text(0), "x{2}");
     }
+}
+
+TEST_F(DocFormTest, CharactersByCodeLeaveTheCaretAfterThem) {
+    TDocForm& form = Open({"x"});
+    form.InsertCharByCode("0233");
+    form.InsertCharByCode("X20AC");
+    Chars(L"a");
+    EXPECT_EQ(doc_->CaretPos.CharIndex, 3);
+    std::wstring text;
+    doc_->GetParTextW(0, text);
+    EXPECT_EQ(text.substr(0, 4), L"\u00E9\u20ACax");
 }
 
 TEST_F(DocFormTest, OneCharacterIntoThreeRangesIsOneUndoStep) {
@@ -330,6 +350,281 @@ TEST_F(DocFormTest, CancelModeReleasesCaptureAndClearsGestures) {
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(form.Flags & kCancelModeFlags, 0u);
     EXPECT_EQ(Text(0), "text{2}");
+}
+
+// ---- chrome: own scroll bars, thumb-track hint, activation, paint freeze, icon, typing hooks
+
+std::vector<int32_t>* gCommands = nullptr;
+void RecordCommand(int32_t id) {
+    gCommands->push_back(id);
+}
+
+TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
+    struct TCase {
+        uint8_t option;
+        bool vertical;
+    };
+    const TCase cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
+    const uint8_t saved = Options().view.scrollBars;
+    std::vector<std::string> pars(400, "Line of text");
+    TDocForm& form = Open(pars);
+    ASSERT_NE(form.VertScrollBar, nullptr);
+    EXPECT_FALSE(GetWindowLongA(form.Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << "no system bars";
+    RECT client;
+    GetClientRect(form.Handle(), &client);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ScrollBars " << int(c.option));
+        Options().view.scrollBars = c.option;
+        form.LayoutClientArea(client);
+        EXPECT_EQ(form.VertScrollBar->Visible(), c.vertical);
+        const int32_t bar = c.vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        EXPECT_EQ(form.ViewRect.width, client.right - bar) << "the view ends at the shown bar";
+    }
+    Options().view.scrollBars = saved;
+    form.LayoutClientArea(client);
+    TScrollBarEx& vertical = *form.VertScrollBar;
+    EXPECT_EQ(vertical.ShownParts & 0x70, 0x70) << "the three browse buttons";
+    EXPECT_EQ(vertical.Max, doc_->View().DocHeight - 1);
+    EXPECT_EQ(vertical.PageSize, form.ViewRect.height);
+
+    vertical.SetPosition(200);
+    EXPECT_EQ(doc_->View().ScrollY, 200) << "a change of the bar scrolls the document";
+    form.MouseWheel(0, 120, 3, 1);
+    EXPECT_EQ(vertical.Position, 200 + 3 * 16) << "a scroll of the document moves the bar";
+    form.Flags |= dffEngineScrolling;
+    form.ScrollBarChange(true, 0);
+    form.Flags &= ~dffEngineScrolling;
+    EXPECT_EQ(doc_->View().ScrollY, 200 + 3 * 16) << "the engine's own update does not feed back";
+
+    std::vector<int32_t> commands;
+    gCommands = &commands;
+    TDocWindowServices services = DocWindowServices();
+    services.executeCommand = RecordCommand;
+    const TDocWindowServices before = SetDocWindowServices(services);
+    services.commandName = [](int32_t id) { return "command " + std::to_string(id); };
+    SetDocWindowServices(services);
+    for (int32_t button : {4, 5, 6, 2}) vertical.OnButtonClick(&vertical, button);
+    EXPECT_EQ(commands, (std::vector<int32_t>{4225, 4227, 4226}));
+    const std::pair<int32_t, const char*> hints[] = {
+        {4, "command 4225"}, {5, "command 4227"}, {6, "command 4226"}, {2, ""}, {0, ""}};
+    for (const auto& [part, want] : hints) {
+        form.ScrollBarHint(part);
+        EXPECT_EQ(vertical.Hint(), want) << "part " << part;
+    }
+    SetDocWindowServices(before);
+}
+
+TEST_F(DocFormTest, ThumbTrackHintNamesThePageOnlyForSeveralPages) {
+    TDocForm& one = Open({"Short"});
+    one.VertScrollBar->PressedPart = 2;
+    one.ScrollThumbTrack();
+    EXPECT_FALSE(one.Flags & dffThumbHint) << "a one-page document shows no hint";
+    one.VertScrollBar->PressedPart = kScrollPartNone;
+    delete doc_;
+    delete &one;
+    doc_ = nullptr;
+
+    std::vector<std::string> pars(300, "Text of a paragraph that fills the pages");
+    TDocForm& form = Open(pars);
+    doc_->Paginate(doc_->GetPageCount(), 4);
+    form.UpdateScrollBars();
+    ASSERT_GT(doc_->GetPageCount(), 2);
+    const TPage* second = doc_->GetPage(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(PageAtViewMiddle(*doc_, (second->ViewBounds.top + second->ViewBounds.bottom) / 2), 1);
+    EXPECT_EQ(ThumbTrackText(*doc_, 1, 1000, nullptr), L"Page 2") << "no heading: the page alone";
+    form.VertScrollBar->SetPosition(second->ViewBounds.top);
+    form.ScrollThumbTrack();
+    ASSERT_TRUE(form.Flags & dffThumbHint);
+    ASSERT_NE(form.ThumbTrackHint.Window, nullptr);
+    EXPECT_EQ(form.ThumbTrackHint.Text.rfind(L"Page ", 0), 0u);
+    form.ScrollThumbTrackEnd();
+    EXPECT_FALSE(form.Flags & dffThumbHint);
+    EXPECT_EQ(form.ThumbTrackHint.Window, nullptr);
+}
+
+HWND gActivated = reinterpret_cast<HWND>(1);
+void RecordActivated(void* window) {
+    gActivated = static_cast<HWND>(window);
+}
+
+TEST_F(DocFormTest, ActivationStoresTheViewModeOfTheDocumentsKind) {
+    struct TCase {
+        int32_t format;
+        uint8_t mode;
+        uint8_t wantTxt, wantOther;
+    };
+    const TCase cases[] = {
+        {ffPlainText, vmWeb, 2, 0},  // plain text in web view: "ViewModeTXT" only
+        {ffPlainText, vmNormal, 1, 0},
+        {ffRtf, vmNormal, 0, 1},     // other kinds: "ViewMode" only
+    };
+    TOptions& options = Options();
+    const uint8_t savedTxt = options.general.viewModeTxt, savedOther = options.defaultViewMode;
+    TDocForm& form = Open({"text"});
+    TDocWindowServices services = DocWindowServices();
+    services.windowActivated = RecordActivated;
+    const TDocWindowServices before = SetDocWindowServices(services);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << c.format << " mode " << int(c.mode));
+        options.general.viewModeTxt = 0;
+        options.defaultViewMode = 0;
+        doc_->FormatId = c.format;
+        doc_->ViewMode = c.mode;
+        SendMessageA(form.Handle(), WM_MDIACTIVATE, 0, reinterpret_cast<LPARAM>(form.Handle()));
+        EXPECT_EQ(options.general.viewModeTxt, c.wantTxt);
+        EXPECT_EQ(options.defaultViewMode, c.wantOther);
+        EXPECT_EQ(gActivated, form.Handle()) << "the active document follows the window";
+    }
+    doc_->ViewMode = vmPageLayout;
+    options.defaultViewMode = 7;
+    SendMessageA(form.Handle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(form.Handle()), 0);
+    EXPECT_EQ(options.defaultViewMode, 7) << "deactivation stores nothing";
+    EXPECT_EQ(gActivated, nullptr) << "no window activated: no active document";
+    SetDocWindowServices(before);
+    options.general.viewModeTxt = savedTxt;
+    options.defaultViewMode = savedOther;
+}
+
+// The colour of the middle pixel after the window painted into a bitmap first filled with the marker.
+COLORREF PaintedMiddle(TDocForm& form, COLORREF marker) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, form.ViewRect.width, form.ViewRect.height);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBRUSH brush = CreateSolidBrush(marker);
+    const RECT all{0, 0, form.ViewRect.width, form.ViewRect.height};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    form.PaintWindow(dc);
+    const COLORREF middle = GetPixel(dc, form.ViewRect.width / 2, 5);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return middle;
+}
+
+TEST_F(DocFormTest, PaintDuringAnEditOnlyMarksAndAFreezeShowsTheCopy) {
+    TDocForm& form = Open({"text"});
+    TDocView& view = doc_->View();
+    const COLORREF marker = RGB(1, 2, 3);
+    view.RepaintPending = 0;
+    view.PaintingHeld = 1;
+    EXPECT_EQ(PaintedMiddle(form, marker), marker) << "nothing painted during the edit";
+    EXPECT_TRUE(view.RepaintPending) << "the edit repaints when it ends";
+    view.PaintingHeld = 0;
+    EXPECT_NE(PaintedMiddle(form, marker), marker);
+
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, 2000, 2000);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, copy);
+    HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+    const RECT all{0, 0, 2000, 2000};
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    BeginDisplayFreeze(copy);
+    const COLORREF frozen = PaintedMiddle(form, marker);
+    EndDisplayFreeze();
+    EXPECT_EQ(frozen, RGB(200, 0, 0)) << "the copy taken when the freeze began";
+}
+
+TEST_F(DocFormTest, NavigationMarksAloneCloseWithoutAsking) {
+    struct TCase {
+        int nameIndex;  // of the only operation since saving; -1 the typing's own
+        int asked;
+    };
+    const TCase cases[] = {{67, 0}, {65, 0}, {-1, 1}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.nameIndex);
+        TDocForm& form = Open({"text"});
+        Chars(L"z");
+        ASSERT_TRUE(doc_->Modified);
+        doc_->SavedMarker = doc_->UndoIndex - 1;
+        auto* last = static_cast<TOperation*>(doc_->UndoList[doc_->UndoIndex]);
+        if (c.nameIndex >= 0) last->NameIndex = static_cast<uint8_t>(c.nameIndex);
+        gAnswer = mrNo;
+        gAsked = 0;
+        bool canClose = false;
+        form.FormCloseQuery(nullptr, canClose);
+        EXPECT_TRUE(canClose);
+        EXPECT_EQ(gAsked, c.asked);
+        delete doc_;
+        delete &form;
+        doc_ = nullptr;
+    }
+}
+
+TEST_F(DocFormTest, UnsavedDocumentGetsItsTypesIcon) {
+    TDocForm& form = Open({"text"});
+    form.UpdateDocIcon();
+    EXPECT_NE(SendMessageA(form.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
+    const HICON first = form.DocIcon;
+    form.UpdateDocIcon();
+    EXPECT_NE(form.DocIcon, first) << "the previous icon is replaced (and destroyed)";
+}
+
+struct THookLog {
+    std::vector<int> corrected;     // characters autocorrection saw
+    std::vector<bool> spelling;     // after a separator?
+};
+THookLog* gHooks = nullptr;
+
+// Autocorrection of a space turns the word before it into upper case "X" (one operation of its own).
+bool CorrectSpace(TDoc& doc, uint8_t ch, const TDocPosRec&) {
+    gHooks->corrected.push_back(ch);
+    if (ch != ' ') return false;
+    TMemory text;
+    text.AppendBuffer("X", 1);
+    int32_t flags = 0;
+    void* const items[] = {&text, &flags};
+    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    return true;
+}
+
+void RecordSpelling(TDoc&, bool afterSeparator) {
+    gHooks->spelling.push_back(afterSeparator);
+}
+
+TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
+    THookLog log;
+    gHooks = &log;
+    TOptions& options = Options();
+    const uint32_t savedAuto = options.misc.autocorrectFlags;
+    const uint8_t savedSpell = options.spellViewFlags;
+    options.misc.autocorrectFlags |= 1;
+    options.spellViewFlags |= svCheckWhileTyping;
+    Open({""});
+    TDocWindowServices services = DocWindowServices();
+    services.autoCorrectTyped = CorrectSpace;
+    services.checkSpellingAsYouType = RecordSpelling;
+    services.playSound = nullptr;
+    const TDocWindowServices before = SetDocWindowServices(services);
+    ClearLastDocWindowSound();
+    Chars(L"ab");
+    EXPECT_TRUE(log.corrected.empty()) << "letters trigger no autocorrection";
+    Chars(L"'");
+    Chars(L" ");
+    EXPECT_EQ(log.corrected, (std::vector<int>{'\'', ' '}));
+    EXPECT_EQ(log.spelling, (std::vector<bool>{false, false, false, true})) << "the apostrophe separates no words";
+    EXPECT_EQ(LastDocWindowSound(), 2200) << "the autocorrection sound";
+    EXPECT_EQ(Text(0), "ab' X{2}");
+    doc_->Undo(true);
+    EXPECT_EQ(Text(0), "ab'{2}") << "the character and its correction are one undo step";
+
+    options.misc.autocorrectFlags &= ~1u;
+    options.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
+    log = THookLog{};
+    Chars(L" ");
+    EXPECT_TRUE(log.corrected.empty());
+    EXPECT_TRUE(log.spelling.empty()) << "both off: neither runs";
+    SetDocWindowServices(before);
+    options.misc.autocorrectFlags = savedAuto;
+    options.spellViewFlags = savedSpell;
 }
 
 }  // namespace

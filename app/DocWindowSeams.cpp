@@ -1,0 +1,46 @@
+#include "app/DocWindowSeams.h"
+
+#include <windows.h>
+
+#include "app/DocDispatcher.h"
+#include "commands/CommandManager.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocWindowServices.h"
+#include "document/Doc.h"
+
+namespace {
+
+// The open document (searched from the last) whose usable window is the activated one; none otherwise.
+void WindowActivated(void* window) {
+    TDoc* found = nullptr;
+    if (window && DocDispatcher()) {
+        for (int32_t i = DocDispatcher()->DocCount() - 1; i >= 0 && !found; --i) {
+            TDoc* doc = DocDispatcher()->Doc(i);
+            TDocForm* form = doc ? FormOf(*doc) : nullptr;
+            if (form && form->IsUsable() && form->HandleAllocated() && form->Handle() == window) found = doc;
+        }
+    }
+    SetActiveDoc(found);
+}
+
+std::string CommandName(int32_t id) {
+    return CommandManager().GetCommandHint(id, false, false, false);
+}
+
+}  // namespace
+
+void InstallDocWindowSeams() {
+    TDocWindowServices window = DocWindowServices();
+    window.activeDoc = ActiveDoc;
+    window.windowActivated = WindowActivated;
+    window.commandName = CommandName;
+    SetDocWindowServices(window);
+}
+
+void RemoveDocWindowSeams() {
+    TDocWindowServices window = DocWindowServices();
+    window.activeDoc = nullptr;
+    window.windowActivated = nullptr;
+    window.commandName = nullptr;
+    SetDocWindowServices(window);
+}

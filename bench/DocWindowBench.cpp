@@ -1,0 +1,248 @@
+// Benchmarks of the document window itself, shown under the display (run under Xvfb): a document of about
+// 1,000 Letter pages in a real MDI child of a real frame, fed real messages through the program's own loop.
+// - a keystroke on page 500: from the posted character to the loop idle with the text painted and the caret
+//   shown;
+// - a page down by the PageDown key, and by a click in the vertical scroll bar's track, to painted;
+// - the first page shown after open: from an RTF file of the 1,000 pages read into a new windowed document to
+//   its first page painted.
+// Each figure is timed per operation; the median and the worst of the rounds are printed.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "BenchHelpers.h"
+#include "DocumentBuilder.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocWindowInstall.h"
+#include "document/Doc.h"
+#include "document/FormatOps.h"
+#include "document/Line.h"
+#include "document/Par.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "formats/DocSave.h"
+#include "formats/FormatsEngine.h"
+#include "foundation/Memory.h"
+#include "framework/App.h"
+#include "framework/Form.h"
+#include "framework/StartupClasses.h"
+#include "framework/Themes.h"
+#include "framework/panels/ScrollBarEx.h"
+#include "graphics/GraphicsUnit.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/paint/Painting.h"
+
+namespace {
+
+constexpr int32_t kTargetPage = 499;  // page 500
+TForm* gFrame = nullptr;
+
+void BuildDocument(TDoc& doc) {
+    docbench::TProseOptions options;
+    options.paragraphs = 11400;
+    options.wordsPerParagraph = 56;
+    docbench::BuildProse(doc, options);
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->Format = DefaultParFormat;
+        par->Format.SpaceAfter = 240;
+    }
+}
+
+// The loop until idle: no message waits, no repaint is due, and the caret shows when it may.
+void RunUntilIdle(TDoc& doc) {
+    TDocForm* form = FormOf(doc);
+    for (int guard = 0; guard < 10000; ++guard) {
+        Application()->ProcessMessages();
+        const bool painted = RepaintIfDue(doc, GetTickCount());
+        const bool caretWaits = form && (form->Flags & dffCaretPending) && form->CaretMayShow();
+        if (!painted && !caretWaits && !GetQueueStatus(QS_ALLINPUT)) return;
+    }
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Report(const char* name, const std::vector<double>& ms, double target) {
+    const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
+    std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu rounds", name, Median(ms), worst, ms.size());
+    if (target > 0) std::printf("; target %.0f ms", target);
+    std::printf(")\n");
+}
+
+int32_t FirstParOfPage(TDoc& doc, int32_t page) {
+    const TPage* p = doc.GetPage(page);
+    const TLine* line = p ? p->GetFirstLine(StorySetOf(stMain)) : nullptr;
+    return line && line->Par ? line->Par->Index : 0;
+}
+
+void BenchKeystroke(TDoc& doc, TDocForm& form) {
+    const int32_t par = FirstParOfPage(doc, kTargetPage) + 1;
+    doc.MoveCaretTo(par, 10, -1, 0);
+    doc.ScrollCaretIntoView(0);
+    RunUntilIdle(doc);
+    std::vector<double> ms;
+    for (int round = 0; round < 41; ++round) {
+        const double t0 = Seconds();
+        PostMessageW(form.Handle(), WM_CHAR, round % 2 ? L'e' : L'a', 1);
+        RunUntilIdle(doc);
+        const double t1 = Seconds();
+        if (round > 0) ms.push_back((t1 - t0) * 1e3);  // the first warms up
+        if (round % 10 == 9) {
+            while (doc.UndoIndex >= 0) doc.Undo(true);  // the page keeps its text
+            RunUntilIdle(doc);
+        }
+    }
+    Report("Window: keystroke on page 500 to idle, text and caret painted", ms, 16);
+    while (doc.UndoIndex >= 0) doc.Undo(true);
+    RunUntilIdle(doc);
+}
+
+void BenchPageDownKey(TDoc& doc, TDocForm& form) {
+    std::vector<double> ms;
+    for (int round = 0; round < 41; ++round) {
+        const bool down = round % 2 == 0;  // down and back up: the view stays near page 500
+        const double t0 = Seconds();
+        PostMessageA(form.Handle(), WM_KEYDOWN, down ? VK_NEXT : VK_PRIOR, 1);
+        PostMessageA(form.Handle(), WM_KEYUP, down ? VK_NEXT : VK_PRIOR, static_cast<LPARAM>(0xC0000001u));
+        RunUntilIdle(doc);
+        const double t1 = Seconds();
+        if (round > 0 && down) ms.push_back((t1 - t0) * 1e3);
+    }
+    Report("Window: PageDown key on page 500 to painted", ms, 10);
+}
+
+// A click in the track below (or above) the thumb: the pointer put there for real, the press and release posted.
+void BenchPageDownBar(TDoc& doc, TDocForm& form) {
+    TScrollBarEx* bar = form.VertScrollBar;
+    if (!bar || !bar->Visible()) {
+        std::printf("Window: page down by the scroll bar: the bar is not shown\n");
+        return;
+    }
+    std::vector<double> ms;
+    for (int round = 0; round < 41; ++round) {
+        const bool down = round % 2 == 0;
+        const TRect& thumb = bar->PartRect(2);
+        const TRect& track = bar->PartRect(1);
+        POINT at{(track.left + track.right) / 2, down ? (thumb.bottom + track.bottom) / 2 : (track.top + thumb.top) / 2};
+        if (down && thumb.bottom >= track.bottom - 1) at.y = track.bottom - 1;
+        POINT screen = at;
+        ClientToScreen(bar->Handle(), &screen);
+        SetCursorPos(screen.x, screen.y);
+        const LPARAM where = MAKELPARAM(at.x, at.y);
+        const double t0 = Seconds();
+        PostMessageA(bar->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, where);
+        PostMessageA(bar->Handle(), WM_LBUTTONUP, 0, where);
+        RunUntilIdle(doc);
+        const double t1 = Seconds();
+        if (round > 0 && down) ms.push_back((t1 - t0) * 1e3);
+    }
+    Report("Window: page down by a click in the scroll bar's track to painted", ms, 10);
+}
+
+void BenchFirstPageAfterOpen(const std::string& path) {
+    std::vector<double> openMs, shownMs;
+    for (int round = 0; round < 4; ++round) {
+        const double t0 = Seconds();
+        auto* doc = new TDoc(false);
+        TDocOpeningOptions options;
+        options.FileName = path;
+        options.FormatId = kFormatDetect;
+        if (!doc->Open(options)) {
+            std::printf("Window: the 1,000-page file did not open\n");
+            TDocForm* form = FormOf(*doc);
+            delete doc;
+            delete form;
+            return;
+        }
+        const double t1 = Seconds();
+        TDocForm* form = FormOf(*doc);
+        for (int guard = 0; guard < 100000 && !doc->View().PaintedOnce; ++guard) {
+            Application()->ProcessMessages();
+            RepaintIfDue(*doc, GetTickCount());
+            if (!doc->View().PaintedOnce) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+        const double t2 = Seconds();
+        if (round == 0) {
+            std::printf("  (the file: %d paragraphs read, %d pages laid out when the first showed)\n",
+                        doc->GetParCount(), doc->GetPageCount());
+        }
+        if (round > 0) {
+            openMs.push_back((t1 - t0) * 1e3);
+            shownMs.push_back((t2 - t1) * 1e3);
+        }
+        delete doc;
+        delete form;
+        Application()->ProcessMessages();
+    }
+    Report("Window: 1,000-page RTF read into a new document (the open)", openMs, 0);
+    Report("Window: after the open, to the first page painted", shownMs, 0);
+}
+
+void RunDocWindowBenchmarks() {
+    InitGraphics();
+    InitThemes();
+    RegisterStartupClasses();
+    InitFormatsEngine();
+    InitApplication();
+    InstallDocWindow();
+    gFrame = new TForm(nullptr);
+    gFrame->SetFormStyle(fsMDIForm);
+    gFrame->SetBounds(0, 0, 1000, 1000);
+    Application()->SetMainForm(gFrame);
+    gFrame->Show();
+    Application()->ProcessMessages();
+
+    auto* doc = new TDoc(false);
+    BuildDocument(*doc);
+    TDocForm* form = FormOf(*doc);
+    if (!form) {
+        std::printf("Window: no document window (no display?)\n");
+        return;
+    }
+    ShowWindow(form->Handle(), SW_MAXIMIZE);
+    RunUntilIdle(*doc);
+    SetForegroundWindow(gFrame->Handle());
+    SetFocus(form->Handle());
+    doc->PaginateToEnd();
+    form->UpdateScrollBars();
+    RunUntilIdle(*doc);
+    std::printf("  (%d pages; view %d x %d)\n", doc->GetPageCount(), form->ViewRect.width, form->ViewRect.height);
+    BenchKeystroke(*doc, *form);
+    BenchPageDownKey(*doc, *form);
+    BenchPageDownBar(*doc, *form);
+
+    // The same pages as an RTF file.
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string path = std::string(temp) + "velmoran-bench-1000-pages.rtf";
+    TMemory rtf;
+    TDocSavingOptions saving;
+    saving.FormatId = ffRtf;
+    saving.Target = 1;
+    saving.Memory = &rtf;
+    doc->GetMainTextRange(saving.Range);
+    const bool saved = doc->Save(saving) == 0 && rtf.Length() > 0;
+    if (saved) rtf.SaveToFile(path);
+    delete doc;
+    delete form;
+    Application()->ProcessMessages();
+    if (saved) BenchFirstPageAfterOpen(path);
+    else std::printf("Window: the 1,000-page file could not be written\n");
+    DeleteFileA(path.c_str());
+    Application()->SetMainForm(nullptr);
+    delete gFrame;
+    gFrame = nullptr;
+    RemoveDocWindow();
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("docwindow", RunDocWindowBenchmarks);

@@ -1,0 +1,102 @@
+// The document window's hit test on a document of about 1,000 Letter pages, scrolled to page 500: the
+// question every mouse move asks. Points over the text, in the margins and in the gap above the page, in page
+// layout and in normal view.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "Bench.h"
+#include "BenchHelpers.h"
+#include "DocumentBuilder.h"
+#include "document/Doc.h"
+#include "document/DocViewServices.h"
+#include "document/FormatOps.h"
+#include "document/Par.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocHitTest.h"
+#include "layout/Box.h"
+#include "layout/DocView.h"
+#include "layout/LayoutEngine.h"
+#include "layout/Pagination.h"
+
+namespace {
+
+constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
+constexpr int32_t kTargetPage = 499;  // page 500
+constexpr int kGrid = 20;             // points across and down the window
+
+void BuildDocument(TDoc& doc) {
+    docbench::TProseOptions options;
+    options.paragraphs = 11400;
+    options.wordsPerParagraph = 56;
+    docbench::BuildProse(doc, options);
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->Format = DefaultParFormat;
+        par->Format.SpaceAfter = 240;
+    }
+}
+
+void ScrollToPage(TDoc& doc, int32_t index) {
+    RECT r;
+    doc.GetPageRect(index, r);
+    doc.View().ScrollX = 0;
+    doc.View().ScrollY = r.top - kPageGap;
+}
+
+// A grid of points over the whole window, each asked once per round.
+void BenchGrid(TDocForm& form, const char* name) {
+    Bench(name, kGrid * kGrid, [&] {
+        for (int i = 0; i < kGrid; ++i)
+            for (int j = 0; j < kGrid; ++j) {
+                TDocHitTestRec rec;
+                form.HitTest(i * kClientWidth / kGrid + 3, j * kClientHeight / kGrid + 3, rec, 0);
+                gBenchSink += static_cast<uintptr_t>(rec.Pos.CharIndex);
+            }
+    });
+}
+
+void RunHitTestBenchmarks() {
+    InitLayoutEngine();
+    const TDocViewServices savedView = DocViewServices();
+    TDocViewServices view = savedView;
+    view.clientSize = BenchClient;
+    SetDocViewServices(view);
+
+    TDoc doc(true);
+    BuildDocument(doc);
+    doc.PaginateToEnd();
+    std::printf("  (%d pages; window %d x %d)\n", doc.GetPageCount(), kClientWidth, kClientHeight);
+    {
+        // A window object without a handle: the hit test reads only its document, flags and view rectangle.
+        TDocForm form(nullptr);
+        form.Doc = &doc;
+        form.ViewRect = TDocFormRect{0, 0, kClientWidth, kClientHeight, kClientWidth, kClientHeight};
+        ScrollToPage(doc, kTargetPage);
+        BenchGrid(form, "Hit test: a point of page 500 in page layout (20 x 20 grid)");
+        RECT r;
+        doc.GetPageRect(kTargetPage, r);
+        const int32_t x = (r.left + r.right) / 2 - doc.View().ScrollX, y = r.top - 2 - doc.View().ScrollY;
+        Bench("Hit test: the gap above page 500", 1000, [&] {
+            for (int i = 0; i < 1000; ++i) {
+                TDocHitTestRec rec;
+                form.HitTest(x, y, rec, 0);
+                gBenchSink += rec.OnPageGap;
+            }
+        });
+
+        doc.ViewMode = vmNormal;
+        doc.InvalidateAllPars();
+        doc.ClearPages();
+        doc.PaginateToEnd();
+        ScrollToPage(doc, std::min(kTargetPage, doc.GetPageCount() - 1));
+        BenchGrid(form, "Hit test: a point in normal view (20 x 20 grid)");
+        form.Doc = nullptr;
+    }
+    doc.ClearPages();
+    SetDocViewServices(savedView);
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("hittest", RunHitTestBenchmarks);

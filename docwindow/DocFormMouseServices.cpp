@@ -1,0 +1,106 @@
+// The mouse's seam with its fallbacks, the menu groups' layout, the drag threshold, and the answers the window
+// gives the document about its gestures.
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "document/Doc.h"
+#include "document/DocStatistics.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "foundation/Options.h"
+#include "foundation/Units.h"
+#include "layout/Pagination.h"
+
+namespace {
+
+TDocMouseServices gServices;
+
+const char* const kMenuGroupNames[kMenuGroupCount] = {
+    "CLIPBRD", "TXTFMT",      "PIC",   "HR",    "FIELD", "HLINK", "TOC",     "FOOTNOTE",
+    "ENDNOTE", "FOOTENDNOTE", "BLIST", "NLIST", "TABLE", "INDEX", "HEADING", "DROPCAP",
+};
+
+TDocForm* UsableForm(TDoc& doc) {
+    TDocForm* form = FormOf(doc);
+    return form && form->IsUsable() ? form : nullptr;
+}
+
+uint32_t WindowState(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form ? form->Flags : 0;
+}
+
+bool IsSelecting(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form && (form->Flags & (dffUnitSelecting | dffColumnBlock)) != 0;
+}
+
+}  // namespace
+
+TDocMouseServices SetDocMouseServices(const TDocMouseServices& services) {
+    const TDocMouseServices previous = gServices;
+    gServices = services;
+    return previous;
+}
+
+const TDocMouseServices& DocMouseServices() {
+    return gServices;
+}
+
+uint8_t CurrentMouseTool() {
+    return gServices.mouseTool ? gServices.mouseTool() : static_cast<uint8_t>(dmtNormal);
+}
+
+uint32_t EditOptionFlags() {
+    return Options().optionFlags;
+}
+
+const char* MenuGroupName(int index) {
+    return index >= 0 && index < kMenuGroupCount ? kMenuGroupNames[index] : "";
+}
+
+std::vector<std::string> MenuGroupLayout(uint16_t groups) {
+    std::vector<std::string> layout;
+    for (int i = 0; i < kMenuGroupCount; ++i) {
+        const uint16_t bit = static_cast<uint16_t>(1u << i);
+        if (!(groups & bit)) continue;
+        const bool joinsField = bit == mgHyperlink && (groups & mgField);
+        const bool joinsLink = bit == mgContents && (groups & (mgField | mgHyperlink));
+        if (!layout.empty() && !joinsField && !joinsLink) layout.emplace_back();
+        layout.emplace_back(kMenuGroupNames[i]);
+    }
+    return layout;
+}
+
+int32_t TextDragThresholdForDpi(int dpi) {
+    return 2 * dpi / 96;
+}
+
+int32_t TextDragThreshold() {
+    static const int32_t threshold = TextDragThresholdForDpi(ScreenDpi());
+    return threshold;
+}
+
+bool MovedByThreshold(const TPoint32& from, const TPoint32& to) {
+    const int32_t t = TextDragThreshold();
+    return std::abs(to.x - from.x) >= t || std::abs(to.y - from.y) >= t;
+}
+
+void InstallDocMouse() {
+    TStatisticsServices stats = StatisticsServices();
+    stats.windowState = WindowState;
+    SetStatisticsServices(stats);
+    TViewServices view = ViewServices();
+    view.isSelecting = IsSelecting;
+    SetViewServices(view);
+}
+
+void RemoveDocMouse() {
+    TStatisticsServices stats = StatisticsServices();
+    if (stats.windowState == WindowState) stats.windowState = nullptr;
+    SetStatisticsServices(stats);
+    TViewServices view = ViewServices();
+    if (view.isSelecting == IsSelecting) view.isSelecting = nullptr;
+    SetViewServices(view);
+}

@@ -1,0 +1,289 @@
+// The program itself, started on an RTF file, driven by real keyboard input from this process (the same
+// wineserver, the same display): typing, selecting, bold with undo and redo, hot-key chords, Alt codes, full
+// screen, saving and closing. The saved file, read back, must hold exactly those changes.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "formats/FormatsEngine.h"
+#include "document/Par.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "foundation/Files.h"
+#include "foundation/FormatRec.h"
+#include "foundation/ProgramFolders.h"
+#include "graphics/GraphicsUnit.h"
+
+namespace {
+
+constexpr char kFixture[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+    "Alpha beta gamma\\par Delete this line\\par Centre me\\par Last\\par}";
+
+struct TProgram {
+    PROCESS_INFORMATION pi{};
+    HWND main = nullptr;
+    HWND client = nullptr;  // the MDI client
+};
+
+struct TFind {
+    DWORD process;
+    HWND found;
+};
+
+// The program's main window: visible, of its process, with an MDI client.
+BOOL CALLBACK FindMain(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFind*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->process || !IsWindowVisible(window)) return TRUE;
+    if (!FindWindowExA(window, nullptr, "MDIClient", nullptr)) return TRUE;
+    f->found = window;
+    return FALSE;
+}
+
+HWND ActiveChild(const TProgram& p) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(p.client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return reinterpret_cast<HWND>(result);
+}
+
+// Lets the program work through what it was sent: its queue is served in order, so a sent message that
+// returns after a pause has seen the input before it.
+void Settle(const TProgram& p, int rounds = 4) {
+    for (int i = 0; i < rounds; ++i) {
+        Sleep(25);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(p.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+}
+
+void KeyEvent(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    // The keypad's digits keep scan code 0: the display's layout maps them to other keys' codes.
+    const bool keypad = vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9;
+    in.ki.wScan = keypad ? 0 : static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    const bool extended = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_HOME ||
+                          vk == VK_END || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_DELETE;
+    if (extended) in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &in, sizeof in);
+}
+
+// A key with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU), pressed and released in order.
+void Press(const TProgram& p, WORD vk, std::vector<WORD> modifiers = {}) {
+    for (WORD m : modifiers) KeyEvent(m, false);
+    KeyEvent(vk, false);
+    KeyEvent(vk, true);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) KeyEvent(*m, true);
+    Settle(p, 1);
+}
+
+// Letters, digits and spaces as the keys that make them.
+void Type(const TProgram& p, const std::string& text) {
+    for (char c : text) {
+        if (c >= 'A' && c <= 'Z') Press(p, static_cast<WORD>(c), {VK_SHIFT});
+        else if (c >= 'a' && c <= 'z') Press(p, static_cast<WORD>(c - 'a' + 'A'));
+        else Press(p, static_cast<WORD>(c));  // digits and the space bar share their characters' codes
+    }
+}
+
+// Alt held over the keys, as the system reports it: system key messages with the Alt context bit, into the
+// program's own queue (the display's layout gives SendInput's keypad keys with Alt other keys' codes).
+void AltCode(HWND window, std::vector<WORD> keys) {
+    const auto lparam = [](WORD vk, bool up, bool alt) {
+        uint32_t l = 1 | (MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16);
+        if (alt) l |= 1u << 29;
+        if (up) l |= 3u << 30;
+        return static_cast<LPARAM>(l);
+    };
+    PostMessageA(window, WM_SYSKEYDOWN, VK_MENU, lparam(VK_MENU, false, true));
+    for (WORD key : keys) {
+        PostMessageA(window, WM_SYSKEYDOWN, key, lparam(key, false, true));
+        PostMessageA(window, WM_SYSKEYUP, key, lparam(key, true, true));
+    }
+    PostMessageA(window, WM_SYSKEYUP, VK_MENU, lparam(VK_MENU, true, false));
+}
+
+// The display's NumLock, kept by the window server across programs: our own window in front takes a key, and
+// our keyboard state then holds the toggles as they are.
+bool DisplayNumLock() {
+    HWND probe = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "probe", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(probe);
+    SetFocus(probe);
+    KeyEvent(VK_SHIFT, false);
+    KeyEvent(VK_SHIFT, true);
+    bool seen = false;
+    for (int i = 0; i < 200 && !seen; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_KEYUP) seen = true;
+            DispatchMessageA(&msg);
+        }
+        if (!seen) Sleep(10);
+    }
+    const bool on = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+    DestroyWindow(probe);
+    return on;
+}
+
+// Until the program's keyboard focus is on the window.
+bool WaitForFocus(const TProgram& p, HWND window) {
+    const DWORD thread = GetWindowThreadProcessId(p.main, nullptr);
+    for (int i = 0; i < 400; ++i) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetGUIThreadInfo(thread, &info) && info.hwndFocus == window && GetForegroundWindow() == p.main) {
+            Settle(p);
+            return true;
+        }
+        Sleep(25);
+    }
+    return false;
+}
+
+bool Start(TProgram& p, const std::string& file) {
+    std::string folder = ProgramFolder();
+    folder.pop_back();
+    const std::string exe = ExtractFilePath(folder) + "Velmoran.exe";  // the build folder holds both
+    std::string cmd = "\"" + exe + "\" -dls -dss \"" + file + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p.pi)) return false;
+    WaitForInputIdle(p.pi.hProcess, 20000);
+    for (int i = 0; i < 400 && !p.main; ++i) {
+        TFind f{p.pi.dwProcessId, nullptr};
+        EnumWindows(FindMain, reinterpret_cast<LPARAM>(&f));
+        p.main = f.found;
+        if (!p.main) Sleep(50);
+    }
+    if (!p.main) return false;
+    p.client = FindWindowExA(p.main, nullptr, "MDIClient", nullptr);
+    for (int i = 0; i < 400 && !ActiveChild(p); ++i) Sleep(50);
+    return ActiveChild(p) != nullptr;
+}
+
+std::unique_ptr<TDoc> ReadBack(const std::string& path) {
+    auto doc = std::make_unique<TDoc>(true);
+    TDocOpeningOptions options;
+    options.FileName = path;
+    options.FormatId = kFormatDetect;
+    if (!doc->Open(options)) return nullptr;
+    return doc;
+}
+
+std::wstring ParText(TDoc& doc, int32_t par) {
+    std::wstring text;
+    doc.GetParTextW(par, text);
+    while (!text.empty() && text.back() < 32) text.pop_back();
+    return text;
+}
+
+// One character a letter: 'b' bold, '.' not.
+std::string BoldMap(TDoc& doc, int32_t par) {
+    std::string map;
+    const int32_t length = static_cast<int32_t>(ParText(doc, par).size());
+    for (int32_t i = 0; i < length; ++i) {
+        TCharFormatRec format{};
+        TDocPosRec pos{};
+        pos.ParIndex = par;
+        pos.CharIndex = i + 1;  // the format of the character before the position
+        pos.LineIndex = -1;
+        doc.GetCharFormatAtPos(pos, format);
+        const int32_t bold = format[cpBold];
+        map += bold != kUndefined && bold != 0 && bold != 400 ? 'b' : '.';
+    }
+    return map;
+}
+
+class EndToEndTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitGraphics();
+        InitFormatsEngine();
+    }
+};
+
+TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
+    // Beside the tests, not in the temporary folder: a document from there is saved under a new name.
+    const std::string path = ProgramFolder() + "EndToEnd.rtf";
+    {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, kFixture, sizeof kFixture - 1, &written, nullptr);
+        CloseHandle(f);
+    }
+    TProgram p;
+    const bool numLock = DisplayNumLock();
+    ASSERT_TRUE(Start(p, path)) << "the program shows the document";
+    SetForegroundWindow(p.main);
+    HWND docWindow = ActiveChild(p);
+    ASSERT_TRUE(WaitForFocus(p, docWindow)) << "the document window takes the keys";
+
+    // A typed word, selected from the keyboard, bold, undone and redone.
+    Type(p, "New ");
+    Press(p, VK_LEFT);
+    for (int i = 0; i < 3; ++i) Press(p, VK_LEFT, {VK_SHIFT});
+    Press(p, 'B', {VK_CONTROL});
+    Press(p, 'Z', {VK_CONTROL});
+    Press(p, 'Y', {VK_CONTROL});
+    // The next line's text goes with a chord; its paragraph is centred.
+    Press(p, VK_DOWN);
+    Press(p, 'K', {VK_CONTROL});
+    Press(p, 'Y');
+    Press(p, 'E', {VK_CONTROL});
+    // "é" by its ANSI code on the numeric keypad, "€" by its Unicode code after Alt+X.
+    if (!numLock) Press(p, VK_NUMLOCK);
+    AltCode(docWindow, {VK_NUMPAD0, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD3});
+    // Alt held: X, then the hexadecimal digits from the keypad and the letter keys.
+    AltCode(docWindow, {'X', VK_NUMPAD2, VK_NUMPAD0, 'A', 'C'});
+    Settle(p);
+    // Full screen and back.
+    RECT normal{}, full{}, back{};
+    GetWindowRect(p.main, &normal);
+    Press(p, VK_F9);
+    Settle(p);
+    GetWindowRect(p.main, &full);
+    Press(p, VK_ESCAPE);
+    Settle(p);
+    GetWindowRect(p.main, &back);
+    EXPECT_LE(full.left, 0);
+    EXPECT_LE(full.top, 0);
+    EXPECT_GE(full.right, GetSystemMetrics(SM_CXSCREEN)) << "F9 fills the screen";
+    EXPECT_GE(full.bottom, GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_TRUE(EqualRect(&back, &normal)) << "Esc leaves full screen";
+    Press(p, 'S', {VK_CONTROL});
+    Settle(p);
+    PostMessageA(p.main, WM_CLOSE, 0, 0);
+    const bool ended = WaitForSingleObject(p.pi.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(p.pi.hProcess, 1);
+    CloseHandle(p.pi.hThread);
+    CloseHandle(p.pi.hProcess);
+    EXPECT_TRUE(ended) << "the saved document closes without a question";
+
+    std::unique_ptr<TDoc> doc = ReadBack(path);
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::wstring> texts;
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) texts.push_back(ParText(*doc, i));
+    // The chord took the line's text, its paragraph stayed and was centred; the codes typed into it.
+    const std::vector<std::wstring> want = {L"New Alpha beta gamma", L"\u00E9\u20AC", L"Centre me", L"Last"};
+    EXPECT_EQ(texts, want);
+    ASSERT_EQ(texts.size(), want.size());
+    EXPECT_EQ(BoldMap(*doc, 0), "bbb.................") << "exactly the typed word is bold";
+    EXPECT_EQ(BoldMap(*doc, 1), "..");
+    const int8_t alignments[] = {0, 1, 0, 0};  // centred: 1
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc->GetPar(i)->Format.Alignment, alignments[i]) << i;
+    DeleteFileA(path.c_str());
+}
+
+}  // namespace
