@@ -41,6 +41,28 @@ struct TProgram {
     }
 };
 
+// This test program's own windows (frames other suites keep) stay out of the way of the pointer and the keys
+// while the program runs, and come back afterwards.
+class TOwnWindowsHidden {
+public:
+    TOwnWindowsHidden() { EnumWindows(Hide, reinterpret_cast<LPARAM>(this)); }
+    ~TOwnWindowsHidden() {
+        for (HWND window : hidden_) ShowWindow(window, SW_SHOWNA);
+    }
+
+private:
+    static BOOL CALLBACK Hide(HWND window, LPARAM self) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+            ShowWindow(window, SW_HIDE);
+            reinterpret_cast<TOwnWindowsHidden*>(self)->hidden_.push_back(window);
+        }
+        return TRUE;
+    }
+    std::vector<HWND> hidden_;
+};
+
 struct TFind {
     DWORD process;
     HWND found;
@@ -361,6 +383,7 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
         CloseHandle(f);
     }
     TProgram p;
+    TOwnWindowsHidden hidden;
     const bool numLock = DisplayNumLock();
     ASSERT_TRUE(Start(p, path)) << "the program shows the document";
     SetForegroundWindow(p.main);
@@ -378,6 +401,11 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     Settle(p);
     const std::vector<RECT> words = WordsOfFirstLine(docWindow, p.client);
     ASSERT_GE(words.size(), 4u) << "the first line on the screen: New Alpha beta gamma";
+    POINT target{words[1].left, words[1].top};
+    ClientToScreen(docWindow, &target);
+    DWORD under = 0;
+    GetWindowThreadProcessId(WindowFromPoint(target), &under);
+    ASSERT_EQ(under, p.pi.dwProcessId) << "the word lies under the pointer in the program's window";
     DragOver(p, docWindow, words[1]);
     Press(p, 'I', {VK_CONTROL});
     // The next line's text goes with a chord; its paragraph is centred.
