@@ -261,6 +261,7 @@ void TDocForm::StoreViewDefaults() {
 
 void TDocForm::WMSetFocus(TMessage& m) {
     TCommandForm::Dispatch(m);
+    caretShape_ = 0;  // the thread's caret may have been another window's meanwhile
     if (!IsUsable()) return;
     if (CaretMayShow()) RebuildCaret();
     if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
@@ -270,6 +271,7 @@ void TDocForm::WMKillFocus(TMessage& m) {
     TCommandForm::Dispatch(m);
     HideTextCaret();
     DestroyCaret();
+    caretShape_ = 0;
     Flags &= ~dffCaretPending;
     if (!(Flags & dffOleDragFromHere)) Flags &= ~kFocusLossFlags;
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();

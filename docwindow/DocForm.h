@@ -166,6 +166,7 @@ public:
 private:
     void MakeScrollBars();
     bool layingOut_ = false;
+    uint64_t caretShape_ = 0;  // of the system caret this window made; 0 none
     // ==== chrome: end
     // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin
 public:

@@ -2,6 +2,8 @@
 // at idle time so a burst of keys does not make it flicker, and never hidden more often than shown.
 #include <windows.h>
 
+#include <vector>
+
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
 #include "foundation/Options.h"
@@ -15,6 +17,23 @@ namespace {
 constexpr uint8_t kStatePrinting = 3;
 constexpr uint32_t kSpotlightHidesCaret = 0x100;
 constexpr uint32_t WM_DOCIDLE = WM_APP + 0x222;  // posted when the caret waits to show
+
+// The caret's size, hot spot and pixels in one number (never 0).
+uint64_t CaretShapeKey(const TDocView::TCaretSizeRec& size, HBITMAP bitmap) {
+    uint64_t key = 1469598103934665603ull;
+    const auto mix = [&key](uint64_t value) { key = (key ^ value) * 1099511628211ull; };
+    mix(static_cast<uint32_t>(size.Width));
+    mix(static_cast<uint32_t>(size.Height));
+    mix(static_cast<uint32_t>(size.XOffset));
+    mix(static_cast<uint32_t>(size.YOffset));
+    BITMAP info{};
+    if (bitmap && GetObjectA(bitmap, sizeof info, &info) && info.bmWidthBytes > 0 && info.bmHeight > 0) {
+        std::vector<uint8_t> bits(static_cast<size_t>(info.bmWidthBytes) * static_cast<size_t>(info.bmHeight));
+        const LONG read = GetBitmapBits(bitmap, static_cast<LONG>(bits.size()), bits.data());
+        for (LONG i = 0; i < read; ++i) mix(bits[static_cast<size_t>(i)]);
+    }
+    return key | 1;
+}
 
 }  // namespace
 
@@ -53,20 +72,22 @@ void TDocForm::HideTextCaret() {
     Flags &= ~dffCaretShown;
 }
 
+// A caret whose shape did not change is only moved: making the system caret again costs more than the rest of
+// a scroll step.
 void TDocForm::RebuildCaret() {
     if (!IsUsable() || Doc->View().PaintingHeld || Doc->OpenOperations.Count() > 0) return;
     const bool focus = HasFocus();
-    if (focus) {
-        HideTextCaret();
-        DestroyCaret();
-    }
+    if (focus) HideTextCaret();
     Doc->UpdateCaretBitmap();
     if (focus) {
         const TDocView::TCaretSizeRec& size = Doc->View().CaretSize;
-        if (size.Width > 0 && size.Height > 0) {
-            CreateCaret(Handle(), SharedCaretBitmap().RequireHandle(), 0, 0);
-        } else {
-            CreateCaret(Handle(), nullptr, 2, 16);
+        const bool fromBitmap = size.Width > 0 && size.Height > 0;
+        const uint64_t shape = CaretShapeKey(size, fromBitmap ? SharedCaretBitmap().RequireHandle() : nullptr);
+        if (shape != caretShape_) {
+            DestroyCaret();
+            if (fromBitmap) CreateCaret(Handle(), SharedCaretBitmap().RequireHandle(), 0, 0);
+            else CreateCaret(Handle(), nullptr, 2, 16);
+            caretShape_ = shape;
         }
     }
     Doc->UpdateCaretPoint();

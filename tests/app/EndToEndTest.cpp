@@ -1,10 +1,12 @@
 // The program itself, started on an RTF file, driven by real keyboard input from this process (the same
 // wineserver, the same display): typing, selecting, bold with undo and redo, hot-key chords, Alt codes, full
-// screen, saving and closing. The saved file, read back, must hold exactly those changes.
+// screen, a word selected by dragging the mouse, saving and closing. The saved file, read back, must hold exactly
+// those changes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,35 @@ struct TProgram {
     PROCESS_INFORMATION pi{};
     HWND main = nullptr;
     HWND client = nullptr;  // the MDI client
+    // A test that stops early leaves no program behind (a later start would hand its file to it).
+    ~TProgram() {
+        if (!pi.hProcess) return;
+        if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+};
+
+// This test program's own windows (frames other suites keep) stay out of the way of the pointer and the keys
+// while the program runs, and come back afterwards.
+class TOwnWindowsHidden {
+public:
+    TOwnWindowsHidden() { EnumWindows(Hide, reinterpret_cast<LPARAM>(this)); }
+    ~TOwnWindowsHidden() {
+        for (HWND window : hidden_) ShowWindow(window, SW_SHOWNA);
+    }
+
+private:
+    static BOOL CALLBACK Hide(HWND window, LPARAM self) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+            ShowWindow(window, SW_HIDE);
+            reinterpret_cast<TOwnWindowsHidden*>(self)->hidden_.push_back(window);
+        }
+        return TRUE;
+    }
+    std::vector<HWND> hidden_;
 };
 
 struct TFind {
@@ -151,14 +182,134 @@ bool WaitForFocus(const TProgram& p, HWND window) {
     return false;
 }
 
+// Moves the pointer for real to the window's client point, with the button held or not.
+void MouseTo(HWND window, POINT client, DWORD extra = 0) {
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | extra;
+    SendInput(1, &in, sizeof in);
+}
+
+// The words of the first line of text the window shows, as the ink on the screen has them: runs of dark
+// columns within the line's rows, split where at least four columns stay light.
+std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame) {
+    RECT client, shown;
+    GetClientRect(window, &client);
+    GetClientRect(frame, &shown);
+    POINT frameOrigin{0, 0};
+    ClientToScreen(frame, &frameOrigin);
+    POINT windowOrigin{0, 0};
+    ClientToScreen(window, &windowOrigin);
+    // Only what the frame shows of the window.
+    const int w = std::min<int>(client.right, frameOrigin.x + shown.right - windowOrigin.x);
+    const int h = std::min<int>(client.bottom, frameOrigin.y + shown.bottom - windowOrigin.y);
+    if (w <= 0 || h <= 0) return {};
+    // From the screen: another program's window is read as the display shows it.
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC dc = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    const auto dark = [&](int x, int y) {
+        const uint32_t c = px[y * w + x];
+        return (c & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90;
+    };
+    // The display may show less of the frame than the frame's own size says: the rest reads pure black.
+    int shownWidth = w;
+    for (int x = 0; x < w && shownWidth == w; ++x) {
+        bool black = true;
+        for (int y = 0; y < h && black; y += 7) black = (px[y * w + x] & 0xFFFFFF) == 0;
+        if (black) shownWidth = x;
+    }
+    // A row of text has some dark pixels; a rule or a frame across the window is no text.
+    const auto rowInk = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < shownWidth; ++x) count += dark(x, y) ? 1 : 0;
+        return count > 0 && count < shownWidth / 3;
+    };
+    std::vector<RECT> words;
+    int top = 0;
+    while (top < h && !rowInk(top)) ++top;
+    int bottom = top;
+    while (bottom < h && rowInk(bottom)) ++bottom;
+    int gap = 1000;
+    for (int x = 0; x < shownWidth; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y) ink = dark(x, y);
+        if (ink) {
+            if (gap >= 4) words.push_back(RECT{x, top, x + 1, bottom});
+            words.back().right = x + 1;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, dc);
+    return words;
+}
+
+// A drag with the left button over the word, from just before its first ink to just after its last.
+void DragOver(const TProgram& p, HWND window, const RECT& word) {
+    const int y = (word.top + word.bottom) / 2;
+    MouseTo(window, POINT{word.left - 1, y});
+    Settle(p, 1);
+    MouseTo(window, POINT{word.left - 1, y}, MOUSEEVENTF_LEFTDOWN);
+    Settle(p, 1);
+    for (int x = word.left + 4; x < word.right; x += 6) {
+        MouseTo(window, POINT{x, y});
+        Settle(p, 1);
+    }
+    MouseTo(window, POINT{word.right + 1, y});
+    Settle(p, 1);
+    MouseTo(window, POINT{word.right + 1, y}, MOUSEEVENTF_LEFTUP);
+    Settle(p);
+}
+
 bool Start(TProgram& p, const std::string& file) {
     std::string folder = ProgramFolder();
     folder.pop_back();
     const std::string exe = ExtractFilePath(folder) + "Velmoran.exe";  // the build folder holds both
     std::string cmd = "\"" + exe + "\" -dls -dss \"" + file + "\"";
+    // A temporary folder of its own, emptied first: safe copies left by a program stopped early would be offered.
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string own = std::string(temp) + "e2e-program\\";
+    CreateDirectoryA(own.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((own + "*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((own + found.cFileName).c_str());
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    const std::string savedTmp = temp;
+    SetEnvironmentVariableA("TMP", own.c_str());
+    SetEnvironmentVariableA("TEMP", own.c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p.pi)) return false;
+    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p.pi);
+    SetEnvironmentVariableA("TMP", savedTmp.c_str());
+    SetEnvironmentVariableA("TEMP", savedTmp.c_str());
+    if (!started) return false;
     WaitForInputIdle(p.pi.hProcess, 20000);
     for (int i = 0; i < 400 && !p.main; ++i) {
         TFind f{p.pi.dwProcessId, nullptr};
@@ -188,8 +339,8 @@ std::wstring ParText(TDoc& doc, int32_t par) {
     return text;
 }
 
-// One character a letter: 'b' bold, '.' not.
-std::string BoldMap(TDoc& doc, int32_t par) {
+// One character a letter: the letter where the property is on, '.' where not.
+std::string PropertyMap(TDoc& doc, int32_t par, int prop, char on) {
     std::string map;
     const int32_t length = static_cast<int32_t>(ParText(doc, par).size());
     for (int32_t i = 0; i < length; ++i) {
@@ -199,10 +350,18 @@ std::string BoldMap(TDoc& doc, int32_t par) {
         pos.CharIndex = i + 1;  // the format of the character before the position
         pos.LineIndex = -1;
         doc.GetCharFormatAtPos(pos, format);
-        const int32_t bold = format[cpBold];
-        map += bold != kUndefined && bold != 0 && bold != 400 ? 'b' : '.';
+        const int32_t value = format[prop];
+        map += value != kUndefined && value != 0 && value != 400 ? on : '.';
     }
     return map;
+}
+
+std::string BoldMap(TDoc& doc, int32_t par) {
+    return PropertyMap(doc, par, cpBold, 'b');
+}
+
+std::string ItalicMap(TDoc& doc, int32_t par) {
+    return PropertyMap(doc, par, cpItalic, 'i');
 }
 
 class EndToEndTest : public testing::Test {
@@ -224,6 +383,7 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
         CloseHandle(f);
     }
     TProgram p;
+    TOwnWindowsHidden hidden;
     const bool numLock = DisplayNumLock();
     ASSERT_TRUE(Start(p, path)) << "the program shows the document";
     SetForegroundWindow(p.main);
@@ -237,6 +397,17 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     Press(p, 'B', {VK_CONTROL});
     Press(p, 'Z', {VK_CONTROL});
     Press(p, 'Y', {VK_CONTROL});
+    // Another word selected by dragging the mouse over it, and made italic (so the file shows what it took).
+    Settle(p);
+    const std::vector<RECT> words = WordsOfFirstLine(docWindow, p.client);
+    ASSERT_GE(words.size(), 4u) << "the first line on the screen: New Alpha beta gamma";
+    POINT target{words[1].left, words[1].top};
+    ClientToScreen(docWindow, &target);
+    DWORD under = 0;
+    GetWindowThreadProcessId(WindowFromPoint(target), &under);
+    ASSERT_EQ(under, p.pi.dwProcessId) << "the word lies under the pointer in the program's window";
+    DragOver(p, docWindow, words[1]);
+    Press(p, 'I', {VK_CONTROL});
     // The next line's text goes with a chord; its paragraph is centred.
     Press(p, VK_DOWN);
     Press(p, 'K', {VK_CONTROL});
@@ -266,9 +437,6 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     Settle(p);
     PostMessageA(p.main, WM_CLOSE, 0, 0);
     const bool ended = WaitForSingleObject(p.pi.hProcess, 30000) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(p.pi.hProcess, 1);
-    CloseHandle(p.pi.hThread);
-    CloseHandle(p.pi.hProcess);
     EXPECT_TRUE(ended) << "the saved document closes without a question";
 
     std::unique_ptr<TDoc> doc = ReadBack(path);
@@ -280,6 +448,7 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     EXPECT_EQ(texts, want);
     ASSERT_EQ(texts.size(), want.size());
     EXPECT_EQ(BoldMap(*doc, 0), "bbb.................") << "exactly the typed word is bold";
+    EXPECT_EQ(ItalicMap(*doc, 0), "....iiiii...........") << "exactly the dragged word";
     EXPECT_EQ(BoldMap(*doc, 1), "..");
     const int8_t alignments[] = {0, 1, 0, 0};  // centred: 1
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc->GetPar(i)->Format.Alignment, alignments[i]) << i;
