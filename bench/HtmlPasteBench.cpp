@@ -157,7 +157,7 @@ void TimeSteps(const std::string& clip, std::vector<double> (&phases)[4]) {
             TXML* style = head->Child(i);
             if (style->Tag() != htStyle) continue;
             for (int k = 0; k < style->Count(); ++k)
-                if (style->Child(k)->Tag() < 0) HtmlReadStyleSheet(s, style->Child(k)->Text());
+                if (style->Child(k)->Tag() < 0) HtmlReadStyleSheet(s, std::wstring(s.TextOf(style->Child(k))));
         }
         HtmlConvert(s, html->FindChildByTag(htBody));
     }));

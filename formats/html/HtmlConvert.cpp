@@ -301,7 +301,8 @@ struct TWalk {
     bool Enter(TXML* n) {
         const int32_t tag = n->Tag();
         // Scripts, and style sheets outside the head, are no text.
-        if (tag == htScript || tag == htStyle || (tag < 0 && tag != kHtmlRootTag && n->Text().empty())) return false;
+        const std::wstring_view text = S.TextOf(n);
+        if (tag == htScript || tag == htStyle || (tag < 0 && tag != kHtmlRootTag && text.empty())) return false;
         if (Stack.size() >= Stack.capacity()) return false;
         Stack.emplace_back();
         THtmlElemState& e = Stack.back();
@@ -329,7 +330,7 @@ struct TWalk {
             e.QuoteText = e.Quotes[2 * level + 1];
             e.InQuote = true;
         }
-        if (!n->Text().empty()) HtmlAppendText(S, e, n->Text());
+        if (!text.empty()) HtmlAppendText(S, e, text);
         if (tag == htA) Link(e);
         else if (tag == htBr) {
             HtmlFlushCharFormat(S, e);
@@ -423,7 +424,7 @@ void HtmlFlushCharFormat(THtmlReadState& s, THtmlElemState& e) {
     }
 }
 
-void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, const std::wstring& text) {
+void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, std::wstring_view text) {
     if (text.empty()) return;
     TFontManager& fm = FontManager();
     const int32_t face = e.Format[cpFont];

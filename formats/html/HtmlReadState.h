@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -102,6 +103,7 @@ struct THtmlNodeInfo {
     TXML* Parent = nullptr;
     int32_t Depth = 0;
     int32_t FirstDecl = 1, LastDecl = 0;  // none
+    uint32_t TextAt = 0, TextLength = 0;  // a text node's span of the state's Texts
 };
 class THtmlNodeTable {
 public:
@@ -135,6 +137,12 @@ struct THtmlReadState {
     int32_t CountAncestors(const TXML* e, int32_t tag) const;
     // The nearest element from e up the parent links whose tag is in [first, last]; nil when none.
     TXML* NearestAncestorOrSelf(TXML* e, int32_t first, int32_t last) const;
+    // The text of every text node, one span after another: a page's text is one block, not a string per node
+    // that would leave the heap in thousands of small holes between the document's paragraphs when the read
+    // ends. The whitespace pass only ever shortens a span.
+    std::wstring Texts;
+    // A text node's span; an element's own text (an img's NUL).
+    std::wstring_view TextOf(const TXML* node) const;
 
     // ---- style sheets and the declaration stack
     std::vector<std::string> RuleSelectors;
@@ -176,7 +184,7 @@ struct THtmlReadState {
 void HtmlNewParagraph(THtmlReadState& s);
 // Writes the element's defined character properties in front of what follows.
 void HtmlFlushCharFormat(THtmlReadState& s, THtmlElemState& e);
-void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, const std::wstring& text);
+void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, std::wstring_view text);
 // Parses a length against the element's current size (em) and the base size (rem).
 TCssLength HtmlParseLength(const THtmlReadState& s, const std::wstring& text, const THtmlElemState* e);
 // False leaves color unchanged. The text is lower-case.

@@ -15,6 +15,8 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end);
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text);
 // Character references of the text decoded in place.
 void HtmlDecodeCharRef(std::wstring& text);
+// The same on n characters; returns the decoded length, never more than n.
+size_t HtmlDecodeCharRef(wchar_t* text, size_t n);
 
 // Whitespace pass over the whole tree.
 void HtmlFoldWhitespace(THtmlReadState& s);

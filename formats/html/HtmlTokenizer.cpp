@@ -6,6 +6,7 @@
 // implied end tag moves up; end tags and the choice of the node that receives new children follow parent links
 // only. The tree is at most kHtmlMaxDepth deep in its child lists: a start tag below that depth makes no element
 // and its text joins the deepest element, so no later walk can run out of stack.
+#include <algorithm>
 #include <string>
 
 #include "formats/html/HtmlNames.h"
@@ -45,16 +46,38 @@ struct TTokenizer {
     // double quotes do.
     wchar_t Quote() const { return !Value.empty() && (Value[0] == '"' || Value[0] == '\'') ? Value[0] : 0; }
 
+    // The text node being written: its span runs from OpenAt to the end of S.Texts.
+    TXML* OpenText = nullptr;
+    size_t OpenAt = 0;
+
+    void CloseText() {
+        if (!OpenText) return;
+        S.Nodes.Get(OpenText).TextLength = static_cast<uint32_t>(S.Texts.size() - OpenAt);
+        OpenText = nullptr;
+    }
+
     void AddTextChar(wchar_t c) {
         TXML* cur = S.Current;
         TXML* last = cur->Count() > 0 ? cur->Child(cur->Count() - 1) : nullptr;
-        if (!last || last->Tag() >= 0) {
-            last = NewXMLElement();
-            last->SetTag(kHtmlTextTag);
-            cur->Add(last);
-            S.Nodes.Get(last).Parent = cur;
+        if (last != OpenText || !last) {
+            CloseText();
+            OpenAt = S.Texts.size();
+            if (!last || last->Tag() >= 0) {
+                last = NewXMLElement();
+                last->SetTag(kHtmlTextTag);
+                cur->Add(last);
+                THtmlNodeInfo& info = S.Nodes.Get(last);
+                info.Parent = cur;
+                info.TextAt = static_cast<uint32_t>(OpenAt);
+            } else {
+                // An earlier text node takes more: its span moves to the end, so that it stays one span.
+                THtmlNodeInfo& info = S.Nodes.Get(last);
+                S.Texts.append(S.Texts, info.TextAt, info.TextLength);
+                info.TextAt = static_cast<uint32_t>(OpenAt);
+            }
+            OpenText = last;
         }
-        last->MutableText() += c;
+        S.Texts += c;
     }
 
     void StoreAttribute() {
@@ -215,6 +238,7 @@ struct TTokenizer {
                     break;
             }
         }
+        CloseText();
         // An unfinished start tag at the end: its element stays without the pending attribute; a sink goes.
         if (Sink) {
             S.Current = SinkReturn;
@@ -431,6 +455,8 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
 
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
     s.Nodes.Reserve(text.size() / 16);
+    s.Texts.clear();
+    s.Texts.reserve(text.size());
     s.Root = NewXMLElement();
     s.Root->SetTag(kHtmlRootTag);
     s.Nodes.Get(s.Root).Depth = 0;
@@ -440,25 +466,49 @@ void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
 }
 
 void HtmlDecodeCharRef(std::wstring& text) {
-    for (size_t at = text.find(L'&'); at != std::wstring::npos; at = text.find(L'&', at + 1)) {
+    text.resize(HtmlDecodeCharRef(text.data(), text.size()));
+}
+
+// A reference is at least "&x;" and decodes to one or two characters, so the text is rewritten in place; a
+// decoded character is not read again as the start of a reference.
+size_t HtmlDecodeCharRef(wchar_t* text, size_t n) {
+    const wchar_t* amp = std::find(text, text + n, L'&');
+    if (amp == text + n) return n;
+    size_t out = static_cast<size_t>(amp - text);
+    size_t at = out;
+    while (at < n) {
+        if (text[at] != '&') {
+            text[out++] = text[at++];
+            continue;
+        }
         size_t k = at + 1;
         bool closed = false;
-        while (k < text.size() && !closed) {
+        while (k < n && !closed) {
             const wchar_t c = text[k];
             if (c == ';') closed = true;
             else if (!(c == '#' || (c >= '0' && c <= '9') || IsLetter(c))) break;
             ++k;
         }
-        if (!closed || k - at - 1 < 2) continue;
-        const int32_t code = ReferenceCode(std::wstring_view(text).substr(at + 1, k - at - 2));
-        if (code < 32 || (code >= 0xD800 && code <= 0xDFFF)) continue;
-        std::wstring with;
-        if (code >= 0x10000) {
-            with += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-            with += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            with += static_cast<wchar_t>(code);
+        const int32_t code =
+            closed && k - at - 1 >= 2 ? ReferenceCode(std::wstring_view(text + at + 1, k - at - 2)) : -1;
+        if (code < 32 || (code >= 0xD800 && code <= 0xDFFF)) {
+            text[out++] = text[at++];
+            continue;
         }
-        text.replace(at, k - at, with);
+        if (code >= 0x10000) {
+            text[out++] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            text[out++] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            text[out++] = static_cast<wchar_t>(code);
+        }
+        at = k;
     }
+    return out;
+}
+
+std::wstring_view THtmlReadState::TextOf(const TXML* node) const {
+    if (node->Tag() != kHtmlTextTag) return node->Text();
+    const THtmlNodeInfo* info = Nodes.Find(node);
+    if (!info) return {};
+    return std::wstring_view(Texts).substr(info->TextAt, info->TextLength);
 }
