@@ -96,8 +96,9 @@ struct THtmlDecl {
 struct THtmlTableScratch;
 
 // What the reader keeps beside each node of the tree: its parent link, its depth in the child lists (elements;
-// the root 0) and, while the walk converts it, its own declarations. An open-addressing table keyed by the node,
-// grown at half load.
+// the root 0) and, while the walk converts it, its own declarations. The entries lie in the order the nodes were
+// made, which is the order the walks visit them; an open-addressing index keyed by the node, grown at half load,
+// finds them. An entry's reference holds until the next new entry.
 struct THtmlNodeInfo {
     const TXML* Key = nullptr;
     TXML* Parent = nullptr;
@@ -114,9 +115,13 @@ public:
     void Reserve(size_t nodes);
 
 private:
+    struct TSlot {
+        const TXML* Key = nullptr;
+        uint32_t Index = 0;
+    };
     size_t SlotOf(const TXML* key) const;
-    std::vector<THtmlNodeInfo> slots_;
-    size_t count_ = 0;
+    std::vector<TSlot> slots_;
+    std::vector<THtmlNodeInfo> infos_;
 };
 
 struct THtmlReadState {

@@ -342,33 +342,31 @@ void THtmlNodeTable::Reserve(size_t nodes) {
     size_t size = 64;
     while (size < nodes * 2) size *= 2;
     if (size <= slots_.size()) return;
-    std::vector<THtmlNodeInfo> old;
-    old.swap(slots_);
-    slots_.assign(size, THtmlNodeInfo{});
-    for (const THtmlNodeInfo& info : old) {
-        if (!info.Key) continue;
-        size_t at = SlotOf(info.Key);
+    infos_.reserve(nodes);
+    slots_.assign(size, TSlot{});
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        size_t at = SlotOf(infos_[i].Key);
         while (slots_[at].Key) at = (at + 1) & (slots_.size() - 1);
-        slots_[at] = info;
+        slots_[at] = TSlot{infos_[i].Key, static_cast<uint32_t>(i)};
     }
 }
 
 THtmlNodeInfo& THtmlNodeTable::Get(const TXML* key) {
-    if ((count_ + 1) * 2 > slots_.size()) Reserve(count_ + 1 > 32 ? (count_ + 1) * 2 : 32);
+    if ((infos_.size() + 1) * 2 > slots_.size()) Reserve(infos_.size() + 1 > 32 ? (infos_.size() + 1) * 2 : 32);
     size_t at = SlotOf(key);
     while (slots_[at].Key && slots_[at].Key != key) at = (at + 1) & (slots_.size() - 1);
     if (!slots_[at].Key) {
-        slots_[at].Key = key;
-        ++count_;
+        slots_[at] = TSlot{key, static_cast<uint32_t>(infos_.size())};
+        infos_.emplace_back().Key = key;
     }
-    return slots_[at];
+    return infos_[slots_[at].Index];
 }
 
 const THtmlNodeInfo* THtmlNodeTable::Find(const TXML* key) const {
     if (slots_.empty()) return nullptr;
     size_t at = SlotOf(key);
     while (slots_[at].Key) {
-        if (slots_[at].Key == key) return &slots_[at];
+        if (slots_[at].Key == key) return &infos_[slots_[at].Index];
         at = (at + 1) & (slots_.size() - 1);
     }
     return nullptr;
@@ -454,7 +452,7 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
 }
 
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
-    s.Nodes.Reserve(text.size() / 16);
+    s.Nodes.Reserve(text.size() / 64);
     s.Texts.clear();
     s.Texts.reserve(text.size());
     s.Root = NewXMLElement();
