@@ -321,7 +321,7 @@ struct TWalk {
         THtmlNodeInfo& info = S.Nodes.Get(n);
         info.FirstDecl = e.FirstDecl;
         info.LastDecl = e.LastDecl;
-        HtmlParseStyle(S, e);
+        HtmlParseStyle(S, e, Stack.size() > 1 ? &Stack[Stack.size() - 2] : nullptr);
         ListStyles(e);
         if (tag == htQ) {
             const size_t level = static_cast<size_t>(S.CountAncestors(n, htQ));

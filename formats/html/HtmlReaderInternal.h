@@ -27,7 +27,8 @@ void HtmlApplyStyleRules(THtmlReadState& s, THtmlElemState& e);
 void HtmlParseDeclarations(THtmlReadState& s, const std::wstring& text);
 bool HtmlParseNumber(std::wstring_view text, long double& number);
 TCssLength HtmlParseLengthIn(const THtmlReadState& s, const std::wstring& text, int32_t sizeHalfPoints);
-void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e);
+// parent: the element the walk entered e from, whose stack result e may start from; nil applies the whole stack.
+void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e, const THtmlElemState* parent = nullptr);
 
 // The conversion walk from the start node.
 void HtmlConvert(THtmlReadState& s, TXML* start);
