@@ -318,9 +318,12 @@ struct TWalk {
             Attributes(e);
         }
         e.LastDecl = S.DeclCount - 1;
-        THtmlNodeInfo& info = S.Nodes.Get(n);
-        info.FirstDecl = e.FirstDecl;
-        info.LastDecl = e.LastDecl;
+        // The style computation reads these of block ancestors only: text nodes keep none.
+        if (tag != kHtmlTextTag) {
+            THtmlNodeInfo& info = S.Nodes.Get(n);
+            info.FirstDecl = e.FirstDecl;
+            info.LastDecl = e.LastDecl;
+        }
         HtmlParseStyle(S, e, Stack.size() > 1 ? &Stack[Stack.size() - 2] : nullptr);
         ListStyles(e);
         if (tag == htQ) {
@@ -373,9 +376,11 @@ struct TWalk {
         }
         S.CurList = e.SavedList;
         S.DeclCount = e.FirstDecl;
-        THtmlNodeInfo& info = S.Nodes.Get(e.Elem);
-        info.FirstDecl = 1;
-        info.LastDecl = 0;
+        if (e.Tag != kHtmlTextTag) {
+            THtmlNodeInfo& info = S.Nodes.Get(e.Elem);
+            info.FirstDecl = 1;
+            info.LastDecl = 0;
+        }
         if (e.Tag != htBody) S.LastWasBlock = (e.Flags & hfBlock) != 0;
     }
 

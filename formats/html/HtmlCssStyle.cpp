@@ -364,7 +364,7 @@ void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e, const THtmlElemState* 
     } else {
         e.Format[cpHighlight] = static_cast<int32_t>(e.Background);
     }
-    for (TXML* p = e.Elem; p; p = s.ParentOf(p))
+    for (TXML* p = s.MayHold(htSub) || s.MayHold(htSup) ? e.Elem : nullptr; p; p = s.ParentOf(p))
         if (p->Tag() == htSub || p->Tag() == htSup) {
             e.Format[cpVertPos] = p->Tag() == htSub ? 2 : 1;
             break;

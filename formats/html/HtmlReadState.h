@@ -156,6 +156,11 @@ struct THtmlReadState {
     std::wstring Texts;
     // A text node's span; an element's own text (an img's NUL).
     std::wstring_view TextOf(const TXML* node) const;
+    // The known tags the tokeniser made elements of, so that a walk up the parent links looking for a tag the
+    // page never uses is skipped; empty (every tag may be there) until a tokeniser fills it.
+    std::vector<bool> TagsMade;
+    void NoteTag(int32_t tag);
+    bool MayHold(int32_t tag) const;
 
     // ---- style sheets and the declaration stack
     std::vector<std::string> RuleSelectors;

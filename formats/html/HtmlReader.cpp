@@ -111,6 +111,7 @@ bool Read(THtmlReadState& s) {
     if (start->IsEmpty()) {
         start = s.Root;
         start->SetTag(htBody);
+        s.NoteTag(htBody);
     }
     HtmlConvert(s, start);
     if (s.LastWasBlock && ctx.CurPar->GetCharCount() > 0) HtmlNewParagraph(s);

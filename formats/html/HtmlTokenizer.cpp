@@ -134,6 +134,7 @@ struct TTokenizer {
     void SelfClose() {
         TXML* e = S.Current;
         e->SetTag(Codes.Code(e->Name()));
+        S.NoteTag(e->Tag());
         if (e != Sink) AutoClose(e);
         LeaveElement(e);
         ++At;  // the ">"
@@ -144,6 +145,7 @@ struct TTokenizer {
         TXML* e = S.Current;
         const int32_t code = Codes.Code(e->Name());
         e->SetTag(code);
+        S.NoteTag(code);
         if (e == Sink) {
             LeaveElement(e);
             return;
@@ -455,6 +457,8 @@ void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
     s.Nodes.Reserve(text.size() / 64);
     s.Texts.clear();
     s.Texts.reserve(text.size());
+    s.TagsMade.assign(kHtmlTagCount, false);
+    s.TagsMade[htA] = true;  // an element holds code 0 until its start tag ends
     s.Root = NewXMLElement();
     s.Root->SetTag(kHtmlRootTag);
     s.Nodes.Get(s.Root).Depth = 0;
