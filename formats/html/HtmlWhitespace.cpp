@@ -1,8 +1,10 @@
 // The clipboard HTML reader's whitespace pass: character references decoded in text, line breaks folded outside
 // pre, and runs of spaces in the inline content of blocks shrunk to one, dropped at a block's edges and next to a
 // br. The tree is at most kHtmlMaxDepth deep, which bounds the recursion here.
+//
+// One walk does it all: a node's text is decoded and its line breaks folded when the walk reaches it, and the
+// inline leaves of a run (the leaves between two blocks) are folded once the walk knows where the run ends.
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "formats/html/HtmlNames.h"
@@ -13,94 +15,79 @@ namespace {
 
 // A node's text to change in place: a text node's span of the state's texts, or an element's own text (an
 // img's NUL). Changes only ever shorten it.
-struct TTextRef {
+struct TLeaf {
     wchar_t* Data = nullptr;
     size_t Length = 0;
     THtmlNodeInfo* Info = nullptr;
     std::wstring* Own = nullptr;
+    bool Br = false;
 
-    TTextRef(THtmlReadState& s, TXML* node) {
-        if (node->Tag() == kHtmlTextTag) {
-            Info = &s.Nodes.Get(node);
-            Data = s.Texts.data() + Info->TextAt;
-            Length = Info->TextLength;
-        } else {
-            Own = &node->MutableText();
-            Data = Own->data();
-            Length = Own->size();
-        }
-    }
     void SetLength(size_t n) {
         Length = n;
         if (Info) Info->TextLength = static_cast<uint32_t>(n);
-        else Own->resize(n);
+        else if (Own) Own->resize(n);
     }
 };
 
-void FoldLineBreaks(THtmlReadState& s, TXML* node, int preDepth) {
-    TTextRef t(s, node);
-    if (t.Length > 0) {
-        t.SetLength(HtmlDecodeCharRef(t.Data, t.Length));
-        if (node->Tag() == htPre) ++preDepth;
-        const wchar_t* cr = preDepth == 0 ? std::find(t.Data, t.Data + t.Length, L'\r') : t.Data + t.Length;
-        if (cr != t.Data + t.Length) {
-            size_t out = static_cast<size_t>(cr - t.Data);
-            for (size_t k = out; k < t.Length; ++k) {
-                if (t.Data[k] != '\r') {
-                    t.Data[out++] = t.Data[k];
-                    continue;
-                }
-                while (out > 0 && t.Data[out - 1] == ' ') --out;
-                t.Data[out++] = ' ';
-                while (k + 1 < t.Length && t.Data[k + 1] == ' ') ++k;
-            }
-            t.SetLength(out);
+TLeaf LeafOf(THtmlReadState& s, TXML* node) {
+    TLeaf t;
+    t.Br = node->Tag() == htBr;
+    if (node->Tag() == kHtmlTextTag) {
+        if (const THtmlNodeInfo* found = s.Nodes.Find(node)) {
+            t.Info = const_cast<THtmlNodeInfo*>(found);
+            t.Data = s.Texts.data() + t.Info->TextAt;
+            t.Length = t.Info->TextLength;
         }
-    } else if (node->Tag() == htPre) {
-        ++preDepth;
+    } else {
+        t.Own = &node->MutableText();
+        t.Data = t.Own->data();
+        t.Length = t.Own->size();
     }
-    for (int i = 0; i < node->Count(); ++i) FoldLineBreaks(s, node->Child(i), preDepth);
+    return t;
 }
 
-struct TSpaceFolder {
-    THtmlReadState& S;
-    std::unordered_set<const TXML*> WithBlock;  // nodes that are or hold a block element
-
-    explicit TSpaceFolder(THtmlReadState& s) : S(s) {}
-
-    bool MarkBlocks(const TXML* node) {
-        bool block = node->Tag() >= 0 && HtmlIsBlock(node->Tag());
-        for (int i = 0; i < node->Count(); ++i) block = MarkBlocks(node->Child(i)) || block;
-        if (block) WithBlock.insert(node);
-        return block;
-    }
-
-    bool ContainsBlock(const TXML* node) const { return WithBlock.count(node) != 0; }
-
-    void CollectInlineLeaves(TXML* node, std::vector<TXML*>& leaves) const {
-        if (!S.TextOf(node).empty() || node->Tag() == htBr) {
-            leaves.push_back(node);
-            return;
+// References decoded; outside pre each line break with the spaces around it becomes one space.
+void FoldLineBreaks(TLeaf& t, bool inPre) {
+    t.SetLength(HtmlDecodeCharRef(t.Data, t.Length));
+    if (inPre) return;
+    const wchar_t* cr = std::find(t.Data, t.Data + t.Length, L'\r');
+    if (cr == t.Data + t.Length) return;
+    size_t out = static_cast<size_t>(cr - t.Data);
+    for (size_t k = out; k < t.Length; ++k) {
+        if (t.Data[k] != '\r') {
+            t.Data[out++] = t.Data[k];
+            continue;
         }
-        for (int i = 0; i < node->Count(); ++i) CollectInlineLeaves(node->Child(i), leaves);
+        while (out > 0 && t.Data[out - 1] == ' ') --out;
+        t.Data[out++] = ' ';
+        while (k + 1 < t.Length && t.Data[k + 1] == ' ') ++k;
+    }
+    t.SetLength(out);
+}
+
+struct TFolder {
+    THtmlReadState& S;
+    std::vector<TLeaf> Leaves;  // the runs still open, outermost first
+
+    // A pre and everything in it: references only.
+    void DecodeOnly(TXML* node) {
+        TLeaf t = LeafOf(S, node);
+        if (t.Length > 0) FoldLineBreaks(t, true);
+        for (int i = 0; i < node->Count(); ++i) DecodeOnly(node->Child(i));
     }
 
-    // Leaves in order; before a leaf is folded the earlier ones are, the later ones are not (so they still hold
-    // their text, a br none).
-    void FoldRun(const std::vector<TXML*>& leaves) {
-        int lastWithText = -1;  // the nearest earlier leaf with text or a br
-        for (size_t i = 0; i < leaves.size(); ++i) {
-            TXML* leaf = leaves[i];
-            TTextRef t(S, leaf);
+    // Leaves from..to of one run, in order; before a leaf is folded the earlier ones are, the later ones are not
+    // (so they still hold their text, a br none).
+    void FoldRun(size_t from, size_t to) {
+        size_t lastWithText = to;  // the nearest earlier leaf with text or a br; to: none
+        for (size_t i = from; i < to; ++i) {
+            TLeaf& t = Leaves[i];
             if (t.Length > 0) {
                 wchar_t before = ' ';
-                if (lastWithText >= 0 && leaves[static_cast<size_t>(lastWithText)]->Tag() != htBr)
-                    before = S.TextOf(leaves[static_cast<size_t>(lastWithText)]).back();
+                if (lastWithText < to && !Leaves[lastWithText].Br)
+                    before = Leaves[lastWithText].Data[Leaves[lastWithText].Length - 1];
                 wchar_t after = ' ';
-                if (i + 1 < leaves.size() && leaves[i + 1]->Tag() != htBr) {
-                    const std::wstring_view next = S.TextOf(leaves[i + 1]);
-                    if (!next.empty()) after = next.front();
-                }
+                if (i + 1 < to && !Leaves[i + 1].Br && Leaves[i + 1].Length > 0) after = Leaves[i + 1].Data[0];
                 size_t n = t.Length;
                 for (size_t k = n; k-- > 0;) {
                     if (t.Data[k] != ' ') continue;
@@ -113,32 +100,43 @@ struct TSpaceFolder {
                 }
                 t.SetLength(n);
             }
-            if (t.Length > 0 || leaf->Tag() == htBr) lastWithText = static_cast<int>(i);
+            if (t.Length > 0 || t.Br) lastWithText = i;
         }
     }
 
-    void FoldSpaces(TXML* node) {
-        if (!ContainsBlock(node) || node->Tag() == htPre) return;
-        std::vector<TXML*> leaves;
-        for (int i = 0; i < node->Count(); ++i) {
-            TXML* c = node->Child(i);
-            if (ContainsBlock(c)) {
-                FoldRun(leaves);
-                leaves.clear();
-                FoldSpaces(c);
-            } else {
-                CollectInlineLeaves(c, leaves);
-            }
+    // True when the node is or holds a block: the runs in it are folded then, and its leaves leave the list.
+    // Otherwise its inline leaves stay at the end of the list, part of the run around it.
+    bool Walk(TXML* node) {
+        const int32_t tag = node->Tag();
+        TLeaf self = LeafOf(S, node);
+        if (self.Length > 0) FoldLineBreaks(self, tag == htPre);
+        if (self.Length > 0 || self.Br) {
+            Leaves.push_back(self);
+            return false;
         }
-        FoldRun(leaves);
+        if (tag == htPre) {
+            for (int i = 0; i < node->Count(); ++i) DecodeOnly(node->Child(i));
+            return true;
+        }
+        const size_t runStart = Leaves.size();
+        bool holds = tag >= 0 && HtmlIsBlock(tag);
+        for (int i = 0; i < node->Count(); ++i) {
+            const size_t childStart = Leaves.size();
+            if (!Walk(node->Child(i))) continue;
+            holds = true;
+            FoldRun(runStart, childStart);
+            Leaves.resize(runStart);
+        }
+        if (!holds) return false;
+        FoldRun(runStart, Leaves.size());
+        Leaves.resize(runStart);
+        return true;
     }
 };
 
 }  // namespace
 
 void HtmlFoldWhitespace(THtmlReadState& s) {
-    FoldLineBreaks(s, s.Root, 0);
-    TSpaceFolder folder(s);
-    folder.MarkBlocks(s.Root);
-    folder.FoldSpaces(s.Root);
+    TFolder folder{s, {}};
+    folder.Walk(s.Root);
 }
