@@ -100,6 +100,8 @@ struct TWalk {
     std::vector<THtmlElemState> Stack;
     const THtmlObjectSteps& Steps = HtmlObjectSteps();
 
+    size_t Hint = 0;  // the walk's place in the node table, which it visits in order
+
     // The options' look of new hyperlinks, as declarations every link pushes.
     bool LinkUnderline = false;
     std::wstring LinkColor;
@@ -301,7 +303,7 @@ struct TWalk {
     bool Enter(TXML* n) {
         const int32_t tag = n->Tag();
         // Scripts, and style sheets outside the head, are no text.
-        const std::wstring_view text = S.TextOf(n);
+        const std::wstring_view text = S.TextOf(n, Hint);
         if (tag == htScript || tag == htStyle || (tag < 0 && tag != kHtmlRootTag && text.empty())) return false;
         if (Stack.size() >= Stack.capacity()) return false;
         Stack.emplace_back();
@@ -320,7 +322,8 @@ struct TWalk {
         e.LastDecl = S.DeclCount - 1;
         // The style computation reads these of block ancestors only: text nodes keep none.
         if (tag != kHtmlTextTag) {
-            THtmlNodeInfo& info = S.Nodes.Get(n);
+            e.Entry = S.Nodes.IndexOf(n, Hint);
+            THtmlNodeInfo& info = e.Entry != THtmlNodeTable::kNone ? S.Nodes.At(e.Entry) : S.Nodes.Get(n);
             info.FirstDecl = e.FirstDecl;
             info.LastDecl = e.LastDecl;
         }
@@ -377,7 +380,8 @@ struct TWalk {
         S.CurList = e.SavedList;
         S.DeclCount = e.FirstDecl;
         if (e.Tag != kHtmlTextTag) {
-            THtmlNodeInfo& info = S.Nodes.Get(e.Elem);
+            THtmlNodeInfo& info =
+                e.Entry < S.Nodes.Count() && S.Nodes.At(e.Entry).Key == e.Elem ? S.Nodes.At(e.Entry) : S.Nodes.Get(e.Elem);
             info.FirstDecl = 1;
             info.LastDecl = 0;
         }

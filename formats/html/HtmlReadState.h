@@ -84,6 +84,7 @@ struct THtmlElemState {
     int32_t ParCountAtChildren = 0, CharCountAtChildren = 0;
     int32_t FirstDecl = 0, LastDecl = -1;  // the element's own declarations on the stack
     int32_t Child = 0;                     // the next child the walk converts
+    size_t Entry = ~size_t{0};             // the node's entry in the state's node table; none for text
     // What the declarations on the stack gave before the element's own adjustments: a child whose own
     // declarations follow the element's starts from it instead of applying the whole stack again. Inheritable
     // is false when a declaration on the stack acts beyond the format (line heights on the paragraph, the font
@@ -121,6 +122,13 @@ public:
     // Nil when the node has no entry.
     const THtmlNodeInfo* Find(const TXML* key) const;
     void Reserve(size_t nodes);
+    // The index of the node's entry, or kNone. A walk that visits the nodes in the order they were made (the
+    // tokeniser appends each node after every node before it) passes the index after the last entry it found:
+    // the entry there is tried before the index is searched.
+    static constexpr size_t kNone = ~size_t{0};
+    size_t IndexOf(const TXML* key, size_t& hint) const;
+    THtmlNodeInfo& At(size_t index) { return infos_[index]; }
+    size_t Count() const { return infos_.size(); }
 
 private:
     struct TSlot {
@@ -156,6 +164,8 @@ struct THtmlReadState {
     std::wstring Texts;
     // A text node's span; an element's own text (an img's NUL).
     std::wstring_view TextOf(const TXML* node) const;
+    // The same for a walk in the order the nodes were made (THtmlNodeTable::IndexOf).
+    std::wstring_view TextOf(const TXML* node, size_t& hint) const;
     // The known tags the tokeniser made elements of, so that a walk up the parent links looking for a tag the
     // page never uses is skipped; empty (every tag may be there) until a tokeniser fills it.
     std::vector<bool> TagsMade;

@@ -46,13 +46,14 @@ struct TTokenizer {
     // double quotes do.
     wchar_t Quote() const { return !Value.empty() && (Value[0] == '"' || Value[0] == '\'') ? Value[0] : 0; }
 
-    // The text node being written: its span runs from OpenAt to the end of S.Texts.
+    // The text node being written (and its entry): its span runs from OpenAt to the end of S.Texts.
     TXML* OpenText = nullptr;
+    size_t OpenEntry = 0;
     size_t OpenAt = 0;
 
     void CloseText() {
         if (!OpenText) return;
-        S.Nodes.Get(OpenText).TextLength = static_cast<uint32_t>(S.Texts.size() - OpenAt);
+        S.Nodes.At(OpenEntry).TextLength = static_cast<uint32_t>(S.Texts.size() - OpenAt);
         OpenText = nullptr;
     }
 
@@ -75,6 +76,8 @@ struct TTokenizer {
                 S.Texts.append(S.Texts, info.TextAt, info.TextLength);
                 info.TextAt = static_cast<uint32_t>(OpenAt);
             }
+            size_t hint = S.Nodes.Count() - 1;
+            OpenEntry = S.Nodes.IndexOf(last, hint);
             OpenText = last;
         }
         S.Texts += c;
@@ -364,6 +367,20 @@ THtmlNodeInfo& THtmlNodeTable::Get(const TXML* key) {
     return infos_[slots_[at].Index];
 }
 
+size_t THtmlNodeTable::IndexOf(const TXML* key, size_t& hint) const {
+    if (hint < infos_.size() && infos_[hint].Key == key) return hint++;
+    if (slots_.empty()) return kNone;
+    size_t at = SlotOf(key);
+    while (slots_[at].Key) {
+        if (slots_[at].Key == key) {
+            hint = slots_[at].Index + size_t{1};
+            return slots_[at].Index;
+        }
+        at = (at + 1) & (slots_.size() - 1);
+    }
+    return kNone;
+}
+
 const THtmlNodeInfo* THtmlNodeTable::Find(const TXML* key) const {
     if (slots_.empty()) return nullptr;
     size_t at = SlotOf(key);
@@ -513,4 +530,12 @@ std::wstring_view THtmlReadState::TextOf(const TXML* node) const {
     const THtmlNodeInfo* info = Nodes.Find(node);
     if (!info) return {};
     return std::wstring_view(Texts).substr(info->TextAt, info->TextLength);
+}
+
+std::wstring_view THtmlReadState::TextOf(const TXML* node, size_t& hint) const {
+    if (node->Tag() != kHtmlTextTag) return node->Text();
+    const size_t at = Nodes.IndexOf(node, hint);
+    if (at == THtmlNodeTable::kNone) return {};
+    const THtmlNodeInfo& info = const_cast<THtmlNodeTable&>(Nodes).At(at);
+    return std::wstring_view(Texts).substr(info.TextAt, info.TextLength);
 }

@@ -29,16 +29,19 @@ struct TLeaf {
     }
 };
 
-TLeaf LeafOf(THtmlReadState& s, TXML* node) {
+// hint: the walk's place in the node table, which it visits in order.
+TLeaf LeafOf(THtmlReadState& s, TXML* node, size_t& hint) {
     TLeaf t;
     t.Br = node->Tag() == htBr;
     if (node->Tag() == kHtmlTextTag) {
-        if (const THtmlNodeInfo* found = s.Nodes.Find(node)) {
-            t.Info = const_cast<THtmlNodeInfo*>(found);
+        const size_t at = s.Nodes.IndexOf(node, hint);
+        if (at != THtmlNodeTable::kNone) {
+            t.Info = &s.Nodes.At(at);
             t.Data = s.Texts.data() + t.Info->TextAt;
             t.Length = t.Info->TextLength;
         }
     } else {
+        if (hint < s.Nodes.Count() && s.Nodes.At(hint).Key == node) ++hint;
         t.Own = &node->MutableText();
         t.Data = t.Own->data();
         t.Length = t.Own->size();
@@ -68,10 +71,11 @@ void FoldLineBreaks(TLeaf& t, bool inPre) {
 struct TFolder {
     THtmlReadState& S;
     std::vector<TLeaf> Leaves;  // the runs still open, outermost first
+    size_t Hint = 0;            // the place in the node table
 
     // A pre and everything in it: references only.
     void DecodeOnly(TXML* node) {
-        TLeaf t = LeafOf(S, node);
+        TLeaf t = LeafOf(S, node, Hint);
         if (t.Length > 0) FoldLineBreaks(t, true);
         for (int i = 0; i < node->Count(); ++i) DecodeOnly(node->Child(i));
     }
@@ -108,7 +112,7 @@ struct TFolder {
     // Otherwise its inline leaves stay at the end of the list, part of the run around it.
     bool Walk(TXML* node) {
         const int32_t tag = node->Tag();
-        TLeaf self = LeafOf(S, node);
+        TLeaf self = LeafOf(S, node, Hint);
         if (self.Length > 0) FoldLineBreaks(self, tag == htPre);
         if (self.Length > 0 || self.Br) {
             Leaves.push_back(self);
@@ -137,6 +141,6 @@ struct TFolder {
 }  // namespace
 
 void HtmlFoldWhitespace(THtmlReadState& s) {
-    TFolder folder{s, {}};
+    TFolder folder{s, {}, 0};
     folder.Walk(s.Root);
 }
