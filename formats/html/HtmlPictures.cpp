@@ -223,10 +223,10 @@ void HorizontalRule(THtmlReadState& s, THtmlElemState& e) {
             const int32_t color = e.Format[cpColor];
             if (color != kUndefined && (static_cast<uint32_t>(color) & 0xFF000000u) == 0) p.SetProp(spFillColor, color);
         } else if (d.Prop == cssHeight) {
-            const TCssLength len = HtmlParseLength(s, Lower(d.Value), &e);
+            const TCssLength len = HtmlParseLength(s, d.Lower, &e);
             if (len.Valid && len.Twips != kUndefined && len.Twips >= 2) p.SetProp(spHeightHR, len.Twips);
         } else if (d.Prop == cssWidth) {
-            const TCssLength len = HtmlParseLength(s, Lower(d.Value), &e);
+            const TCssLength len = HtmlParseLength(s, d.Lower, &e);
             if (!len.Valid) return;
             if (len.Unit == cuPercent) {
                 if (len.Number > 0 && len.Number <= 1000) {
@@ -317,9 +317,10 @@ TShape* PictureFromSource(THtmlReadState& s, const std::wstring& source) {
 
 // Twips of a width or height declaration as a scale of the natural size; kUndefined for "auto"; unchanged for
 // percentages and what does not read.
-void ApplyScale(const THtmlReadState& s, const THtmlElemState& e, const std::wstring& value, int32_t natural,
+// lower: the declaration's lower-cased value.
+void ApplyScale(const THtmlReadState& s, const THtmlElemState& e, const std::wstring& lower, int32_t natural,
                 int32_t& scale) {
-    const std::wstring v = Lower(TrimW(value));
+    const std::wstring v = TrimW(lower);
     if (v == L"auto") {
         scale = kUndefined;
         return;
@@ -342,16 +343,16 @@ void Picture(THtmlReadState& s, THtmlElemState& e) {
     bool floating = false;
     ForOwnDeclarations(s, e, [&](const THtmlDecl& d) {
         if (d.Prop == cssFloat) {
-            const std::wstring v = Lower(TrimW(d.Value));
+            const std::wstring v = TrimW(d.Lower);
             floating = v == L"left" || v == L"right";
             if (floating)
                 p.SetProp(spPosH, v == L"left" ? 1 : 3);
             else
                 p.RemoveProp(spPosH);
         } else if (d.Prop == cssWidth) {
-            ApplyScale(s, e, d.Value, p.NaturalWidth, scaleX);
+            ApplyScale(s, e, d.Lower, p.NaturalWidth, scaleX);
         } else if (d.Prop == cssHeight) {
-            ApplyScale(s, e, d.Value, p.NaturalHeight, scaleY);
+            ApplyScale(s, e, d.Lower, p.NaturalHeight, scaleY);
         }
     });
     FitHtmlPictureScales(p.NaturalWidth, p.NaturalHeight, s.AvailWidth, s.AvailHeight, scaleX, scaleY);

@@ -235,7 +235,3 @@ struct THtmlObjectSteps {
     void (*Picture)(THtmlReadState&, THtmlElemState&) = nullptr;
 };
 THtmlObjectSteps& HtmlObjectSteps();
-
-// The document being pasted into, which lends the base font, language, size and available room; the paste sets it
-// around the load (nil: none, the 8.5 by 11 inch defaults).
-TDoc*& HtmlPasteTarget();

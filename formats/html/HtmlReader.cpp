@@ -15,6 +15,7 @@
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
 #include "editing/commands/PictureShapes.h"
+#include "editing/paste/Paste.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/html/HtmlNames.h"
@@ -46,8 +47,10 @@ int64_t StartOffset(const uint8_t* cur, const uint8_t* end) {
     return n;
 }
 
+// The document being pasted into lends the base font, language, size and available room; without one the
+// 8.5 by 11 inch defaults stay.
 void TakePasteTarget(THtmlReadState& s) {
-    TDoc* target = HtmlPasteTarget();
+    TDoc* target = PasteDestination();
     if (!target) return;
     TCharFormatRec f;
     if (target->Selection && target->Selection->GetCount() > 0 && target->HasSelection())
@@ -123,11 +126,6 @@ bool Read(THtmlReadState& s) {
 THtmlObjectSteps& HtmlObjectSteps() {
     static THtmlObjectSteps steps;
     return steps;
-}
-
-TDoc*& HtmlPasteTarget() {
-    static TDoc* target = nullptr;
-    return target;
 }
 
 THtmlReadState::THtmlReadState(TDocOpenContext& ctx) : Ctx(ctx), Doc(*ctx.Doc) {}

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
@@ -346,9 +345,7 @@ void Widths(THtmlReadState& s, THtmlElemState& e) {
     for (int32_t i = std::max(e.FirstDecl, 0); i <= last; ++i) {
         const THtmlDecl& d = s.Decls[static_cast<size_t>(i)];
         if (d.Prop != cssWidth) continue;
-        std::wstring v = d.Value;
-        for (wchar_t& c : v) c = static_cast<wchar_t>(towlower(c));
-        const TCssLength len = HtmlParseLength(s, v, &e);
+        const TCssLength len = HtmlParseLength(s, d.Lower, &e);
         if (!len.Valid) continue;
         ApplyHtmlWidth(*target, len.Unit == cuPercent, static_cast<double>(len.Number), len.Twips);
     }

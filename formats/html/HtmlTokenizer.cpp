@@ -8,9 +8,11 @@
 // and its text joins the deepest element, so no later walk can run out of stack.
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "formats/html/HtmlNames.h"
 #include "formats/html/HtmlReaderInternal.h"
+#include "foundation/CodePages.h"
 #include "foundation/Xml.h"
 
 namespace {
@@ -432,42 +434,8 @@ TXML* THtmlReadState::ParentOf(const TXML* e) const {
 }
 
 std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
-    std::wstring out;
-    out.reserve(static_cast<size_t>(end - p));
-    while (p < end) {
-        const uint8_t b = *p;
-        if (b == 0) break;
-        if (b < 0x80) {
-            out += static_cast<wchar_t>(b);
-            ++p;
-            continue;
-        }
-        int need = 0;
-        uint32_t cp = 0, min = 0;
-        if (b >= 0xC2 && b <= 0xDF) need = 1, cp = b & 0x1F, min = 0x80;
-        else if (b >= 0xE0 && b <= 0xEF) need = 2, cp = b & 0x0F, min = 0x800;
-        else if (b >= 0xF0 && b <= 0xF4) need = 3, cp = b & 0x07, min = 0x10000;
-        bool ok = need > 0 && end - p > need;
-        for (int k = 1; ok && k <= need; ++k) {
-            if ((p[k] & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (p[k] & 0x3F);
-        }
-        if (ok && (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out += static_cast<wchar_t>(0xFFFD);
-            ++p;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (cp >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(cp);
-        }
-        p += need + 1;
-    }
-    return out;
+    const uint8_t* stop = std::find(p, end, uint8_t{0});
+    return Utf8ToWide(std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(stop - p)));
 }
 
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {

@@ -244,6 +244,18 @@ void THtmlWriteState::WriteLinkStart(TField* field) {
         const auto it = Anchors.find(f);
         return it == Anchors.end() ? -1 : it->second;
     };
+    // A reference with an automatic number writes it and closes the link; otherwise the link stays open over the
+    // field's own text.
+    auto noteLink = [&](TField* f, const TField* reference) {
+        if (reference->Flags & 1) {
+            Pending += NoteNumberText(reference);
+            FlushRun();
+            Out += "</a>";
+        } else {
+            OpenLink = f;
+            CurDirty = true;
+        }
+    };
     switch (field->Kind) {
         case fkField: {
             if (field->Type == ftToc) {
@@ -329,14 +341,7 @@ void THtmlWriteState::WriteLinkStart(TField* field) {
                 return;
             }
             Out += "<a id=\"" + id + "\"></a><a href=\"#_" + std::to_string(anchor(field->Partner)) + "\">";
-            if (field->Flags & 1) {
-                Pending += NoteNumberText(field);
-                FlushRun();
-                Out += "</a>";
-            } else {
-                OpenLink = field;
-                CurDirty = true;
-            }
+            noteLink(field, field);
             return;
         }
         case fkNoteNumber: {
@@ -346,14 +351,7 @@ void THtmlWriteState::WriteLinkStart(TField* field) {
             if (!reference) return;
             FlushRun();
             Out += "<a href=\"#_" + std::to_string(anchor(reference)) + "\">";
-            if (reference->Flags & 1) {
-                Pending += NoteNumberText(reference);
-                FlushRun();
-                Out += "</a>";
-            } else {
-                OpenLink = field;
-                CurDirty = true;
-            }
+            noteLink(field, reference);
             return;
         }
         default: return;

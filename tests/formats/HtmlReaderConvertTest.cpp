@@ -10,6 +10,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
+#include "editing/paste/Paste.h"
 
 using namespace htmltest;
 
@@ -219,10 +220,7 @@ TEST(HtmlReaderConvert, ThePasteTargetLendsFontLanguageAndSize) {
     target.TypingFormat[cpLanguage] = 1031;
     StyleManager().CopyStylesTo(target.GetStyles());
     target.GetStyles().GetStyle(0)->CharFormat[cpSize] = 22;
-    struct TTargetScope {
-        explicit TTargetScope(TDoc* doc) { HtmlPasteTarget() = doc; }
-        ~TTargetScope() { HtmlPasteTarget() = nullptr; }
-    } scope(&target);
+    TPasteDestinationScope scope(target);
     const auto r = ReadBody("<p>plain <code>mono</code> <span style=\"font-size:larger\">big</span></p>");
     ASSERT_TRUE(r.Ok);
     const TCharFormatRec plain = FormatOf(*r.Doc, 0, 0);

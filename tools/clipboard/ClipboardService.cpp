@@ -14,7 +14,6 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
-#include "formats/html/HtmlReadState.h"
 #include "foundation/Memory.h"
 #include "tools/clipboard/ClipboardManager.h"
 
@@ -77,19 +76,17 @@ bool ClipShortcutUrl(std::string& url) {
     return !url.empty();
 }
 
-// While clipboard HTML is read, the reader takes its base font and room from the paste's destination and
-// resolves relative picture sources against the address the clipboard data names; both are forgotten after.
+// While clipboard HTML is read, the reader resolves relative picture sources against the address the clipboard
+// data names; it is forgotten after.
 class THtmlReadScope {
 public:
-    explicit THtmlReadScope(bool html) : active_(html), saved_(HtmlPasteTarget()) {
+    explicit THtmlReadScope(bool html) : active_(html) {
         if (!active_) return;
-        HtmlPasteTarget() = PasteDestination();
         TClipboardManager* m = ClipboardManager();
         if (m && m->IsOpen) m->ReadHtmlSource();
     }
     ~THtmlReadScope() {
         if (!active_) return;
-        HtmlPasteTarget() = saved_;
         if (TClipboardManager* m = ClipboardManager()) m->HtmlSourceUrl.clear();
     }
     THtmlReadScope(const THtmlReadScope&) = delete;
@@ -97,8 +94,9 @@ public:
 
 private:
     bool active_;
-    TDoc* saved_;
 };
+
+static_assert(kClipboardHtmlFormatId == kFormatHtml, "paste names clipboard HTML by the open frame's id");
 
 std::string ClipboardBaseUrl() {
     TClipboardManager* m = ClipboardManager();
