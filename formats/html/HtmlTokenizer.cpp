@@ -59,7 +59,9 @@ struct TTokenizer {
         OpenText = nullptr;
     }
 
-    void AddTextChar(wchar_t c) {
+    void AddTextChar(wchar_t c) { AddText(&c, 1); }
+
+    void AddText(const wchar_t* text, size_t n) {
         TXML* cur = S.Current;
         TXML* last = cur->Count() > 0 ? cur->Child(cur->Count() - 1) : nullptr;
         if (last != OpenText || !last) {
@@ -82,7 +84,7 @@ struct TTokenizer {
             OpenEntry = S.Nodes.IndexOf(last, hint);
             OpenText = last;
         }
-        S.Texts += c;
+        S.Texts.append(text, n);
     }
 
     void StoreAttribute() {
@@ -189,7 +191,17 @@ struct TTokenizer {
         for (; At < In.size(); ++At) {
             const wchar_t c = In[At];
             switch (State) {
-                case tsText: Text(c); break;
+                case tsText:
+                    if (c > 0x20 && c != '<') {
+                        // A run of ordinary characters goes in at once.
+                        size_t end = At + 1;
+                        while (end < In.size() && In[end] > 0x20 && In[end] != '<') ++end;
+                        AddText(In.data() + At, end - At);
+                        At = end - 1;
+                    } else {
+                        Text(c);
+                    }
+                    break;
                 case tsTagName:
                     if (c >= 1 && c <= 0x20) {
                         AttrName.clear();
