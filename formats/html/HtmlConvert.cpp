@@ -157,9 +157,10 @@ struct TWalk {
     // Structure test: flags of a block element, and whether it takes part in list or table building.
     void StructureTest(THtmlElemState& e) {
         TXML* n = e.Elem;
-        if (!S.ParentOf(n) || e.Tag < 0 || !HtmlIsBlock(e.Tag)) return;
+        if (e.Tag < 0 || !HtmlIsBlock(e.Tag)) return;
+        const TXML* parent = e.Entry != THtmlNodeTable::kNone ? S.Nodes.At(e.Entry).Parent : S.ParentOf(n);
+        if (!parent) return;
         e.Flags |= hfBlock;
-        const TXML* parent = S.ParentOf(n);
         bool part = true;
         switch (e.Tag) {
             case htLi: part = S.CurList && IsList(parent->Tag()); break;
@@ -303,13 +304,22 @@ struct TWalk {
     bool Enter(TXML* n) {
         const int32_t tag = n->Tag();
         // Scripts, and style sheets outside the head, are no text.
-        const std::wstring_view text = S.TextOf(n, Hint);
+        const size_t entry = S.Nodes.IndexOf(n, Hint);
+        std::wstring_view text = n->Text();
+        if (tag == kHtmlTextTag) {
+            text = {};
+            if (entry != THtmlNodeTable::kNone) {
+                const THtmlNodeInfo& info = S.Nodes.At(entry);
+                text = std::wstring_view(S.Texts).substr(info.TextAt, info.TextLength);
+            }
+        }
         if (tag == htScript || tag == htStyle || (tag < 0 && tag != kHtmlRootTag && text.empty())) return false;
         if (Stack.size() >= Stack.capacity()) return false;
         Stack.emplace_back();
         THtmlElemState& e = Stack.back();
         e.Elem = n;
         e.Tag = tag;
+        e.Entry = entry;
         e.FirstDecl = S.DeclCount;
         e.SavedList = S.CurList;
         StructureTest(e);
@@ -322,7 +332,6 @@ struct TWalk {
         e.LastDecl = S.DeclCount - 1;
         // The style computation reads these of block ancestors only: text nodes keep none.
         if (tag != kHtmlTextTag) {
-            e.Entry = S.Nodes.IndexOf(n, Hint);
             THtmlNodeInfo& info = e.Entry != THtmlNodeTable::kNone ? S.Nodes.At(e.Entry) : S.Nodes.Get(n);
             info.FirstDecl = e.FirstDecl;
             info.LastDecl = e.LastDecl;

@@ -84,7 +84,7 @@ struct THtmlElemState {
     int32_t ParCountAtChildren = 0, CharCountAtChildren = 0;
     int32_t FirstDecl = 0, LastDecl = -1;  // the element's own declarations on the stack
     int32_t Child = 0;                     // the next child the walk converts
-    size_t Entry = ~size_t{0};             // the node's entry in the state's node table; none for text
+    size_t Entry = ~size_t{0};             // the node's entry in the state's node table
     // What the declarations on the stack gave before the element's own adjustments: a child whose own
     // declarations follow the element's starts from it instead of applying the whole stack again. Inheritable
     // is false when a declaration on the stack acts beyond the format (line heights on the paragraph, the font

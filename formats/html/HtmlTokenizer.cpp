@@ -397,6 +397,7 @@ size_t THtmlNodeTable::IndexOf(const TXML* key, size_t& hint) const {
 
 const THtmlNodeInfo* THtmlNodeTable::Find(const TXML* key) const {
     if (slots_.empty()) return nullptr;
+    if (!infos_.empty() && infos_.back().Key == key) return &infos_.back();  // the tokeniser asks most about the newest node
     size_t at = SlotOf(key);
     while (slots_[at].Key) {
         if (slots_[at].Key == key) return &infos_[slots_[at].Index];
