@@ -185,8 +185,9 @@ void RunHtmlPasteBenchmarks() {
         TMemory out;
         WritePage(doc, out);  // paginates once; the measured writes find the layout done
         {
+            TMemory fresh;  // the page's own buffer counts
             TMemoryWatch watch;
-            if (!WritePage(doc, out)) {
+            if (!WritePage(doc, fresh)) {
                 std::printf("  (writing the page failed)\n");
                 return;
             }
@@ -215,16 +216,25 @@ void RunHtmlPasteBenchmarks() {
                 pasted);
 
     {
+        auto open = [&](TDoc& doc) {
+            TDocOpeningOptions options;
+            options.Source = 1;
+            options.FormatId = kFormatHtml;
+            options.Memory = reinterpret_cast<const uint8_t*>(clip.data());
+            options.MemoryLength = static_cast<int32_t>(clip.size());
+            gBenchSink = doc.Open(options);
+        };
+        {
+            TDoc doc(true);
+            TMemoryWatch watch;
+            open(doc);
+            watch.Print("the read alone, its document kept");
+        }
         std::vector<double> opens;
         for (int i = 0; i < kRounds; ++i)
             opens.push_back(TimeOnce([&] {
                 TDoc doc(true);
-                TDocOpeningOptions options;
-                options.Source = 1;
-                options.FormatId = kFormatHtml;
-                options.Memory = reinterpret_cast<const uint8_t*>(clip.data());
-                options.MemoryLength = static_cast<int32_t>(clip.size());
-                gBenchSink = doc.Open(options);
+                open(doc);
             }));
         std::printf("%-52s %9.1f ms (median of %d)\n", "  open the CF_HTML into a scratch document", Median(opens),
                     kRounds);

@@ -452,7 +452,7 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
 }
 
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
-    s.Nodes.Reserve(text.size() / 64);
+    s.Nodes.Reserve(text.size() / 16);
     s.Texts.clear();
     s.Texts.reserve(text.size());
     s.TagsMade.assign(kHtmlTagCount, false);
