@@ -163,22 +163,14 @@ void TimeSteps(const std::string& clip, std::vector<double> (&phases)[4]) {
     }));
 }
 
-void RunHtmlPasteBenchmarks() {
-    InitLayoutEngine();
-    InitFormatsEngine();
-    InstallClipboardService();
-    InstallHtmlWriter();
-    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    CreateClipboardManager(window);
-    std::string folder = GetCurrentFolder();
-    AddTrailingBackslash(folder);
-    folder += "htmlpastebench\\";
-    ForceFolder(folder);
-
+// The page of one variant of the benchmark document written, put on the clipboard alone and pasted.
+void Measure(const char* label, bool structured, HWND window, const std::string& folder) {
+    std::printf("  (%s)\n", label);
     std::string clip;
     {
         TDoc doc(true);
-        docbench::BuildLongDocument(doc, kParagraphs);
+        if (structured) docbench::BuildStructuredDocument(doc, kParagraphs);
+        else docbench::BuildLongDocument(doc, kParagraphs);
         THtmlPageOptions page;
         page.PagePath = folder + "page.htm";
         THtmlPageScope scope(page);
@@ -196,7 +188,7 @@ void RunHtmlPasteBenchmarks() {
         std::vector<double> times;
         for (int i = 0; i < kRounds; ++i) times.push_back(TimeOnce([&] { WritePage(doc, out); }));
         std::printf("%-52s %9.1f ms (median of %d; the budget is 500 ms; %.2f MB of HTML)\n",
-                    "write 1,000 pages as a web page", Median(times), kRounds, Megabytes(out.Length()));
+                    (std::string("write 1,000 pages as a web page, ") + label).c_str(), Median(times), kRounds, Megabytes(out.Length()));
         clip = BuildHtmlClip(std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Length())));
     }
     if (clip.empty() || !PutOnClipboard(window, clip)) {
@@ -212,7 +204,7 @@ void RunHtmlPasteBenchmarks() {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) times.push_back(TimeOnce([&] { pasted = Paste(); }));
     std::printf("%-52s %9.1f ms (median of %d; the budget is 400 ms; %.2f MB of CF_HTML, %d paragraphs)\n",
-                "paste the page as CF_HTML", Median(times), kRounds, Megabytes(static_cast<int64_t>(clip.size())),
+                (std::string("paste it as CF_HTML, ") + label).c_str(), Median(times), kRounds, Megabytes(static_cast<int64_t>(clip.size())),
                 pasted);
 
     {
@@ -246,6 +238,21 @@ void RunHtmlPasteBenchmarks() {
     for (int k = 0; k < 4; ++k)
         std::printf("%-52s %9.1f ms (median of %d)\n", kNames[k], Median(phases[k]), kRounds);
 
+}
+
+void RunHtmlPasteBenchmarks() {
+    InitLayoutEngine();
+    InitFormatsEngine();
+    InstallClipboardService();
+    InstallHtmlWriter();
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    CreateClipboardManager(window);
+    std::string folder = GetCurrentFolder();
+    AddTrailingBackslash(folder);
+    folder += "htmlpastebench\\";
+    ForceFolder(folder);
+    Measure("prose", false, window, folder);
+    Measure("lists and tables", true, window, folder);
     FreeClipboardManager();
     DestroyWindow(window);
     DeleteFolderTree(folder);
