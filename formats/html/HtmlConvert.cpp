@@ -100,6 +100,8 @@ struct TWalk {
     std::vector<THtmlElemState> Stack;
     const THtmlObjectSteps& Steps = HtmlObjectSteps();
 
+    size_t Hint = 0;  // the walk's place in the node table, which it visits in order
+
     // The options' look of new hyperlinks, as declarations every link pushes.
     bool LinkUnderline = false;
     std::wstring LinkColor;
@@ -155,9 +157,10 @@ struct TWalk {
     // Structure test: flags of a block element, and whether it takes part in list or table building.
     void StructureTest(THtmlElemState& e) {
         TXML* n = e.Elem;
-        if (!S.ParentOf(n) || e.Tag < 0 || !HtmlIsBlock(e.Tag)) return;
+        if (e.Tag < 0 || !HtmlIsBlock(e.Tag)) return;
+        const TXML* parent = e.Entry != THtmlNodeTable::kNone ? S.Nodes.At(e.Entry).Parent : S.ParentOf(n);
+        if (!parent) return;
         e.Flags |= hfBlock;
-        const TXML* parent = S.ParentOf(n);
         bool part = true;
         switch (e.Tag) {
             case htLi: part = S.CurList && IsList(parent->Tag()); break;
@@ -301,12 +304,22 @@ struct TWalk {
     bool Enter(TXML* n) {
         const int32_t tag = n->Tag();
         // Scripts, and style sheets outside the head, are no text.
-        if (tag == htScript || tag == htStyle || (tag < 0 && tag != kHtmlRootTag && n->Text().empty())) return false;
+        const size_t entry = S.Nodes.IndexOf(n, Hint);
+        std::wstring_view text = n->Text();
+        if (tag == kHtmlTextTag) {
+            text = {};
+            if (entry != THtmlNodeTable::kNone) {
+                const THtmlNodeInfo& info = S.Nodes.At(entry);
+                text = std::wstring_view(S.Texts).substr(info.TextAt, info.TextLength);
+            }
+        }
+        if (tag == htScript || tag == htStyle || (tag < 0 && tag != kHtmlRootTag && text.empty())) return false;
         if (Stack.size() >= Stack.capacity()) return false;
         Stack.emplace_back();
         THtmlElemState& e = Stack.back();
         e.Elem = n;
         e.Tag = tag;
+        e.Entry = entry;
         e.FirstDecl = S.DeclCount;
         e.SavedList = S.CurList;
         StructureTest(e);
@@ -317,10 +330,13 @@ struct TWalk {
             Attributes(e);
         }
         e.LastDecl = S.DeclCount - 1;
-        THtmlNodeInfo& info = S.Nodes.Get(n);
-        info.FirstDecl = e.FirstDecl;
-        info.LastDecl = e.LastDecl;
-        HtmlParseStyle(S, e);
+        // The style computation reads these of block ancestors only: text nodes keep none.
+        if (tag != kHtmlTextTag) {
+            THtmlNodeInfo& info = e.Entry != THtmlNodeTable::kNone ? S.Nodes.At(e.Entry) : S.Nodes.Get(n);
+            info.FirstDecl = e.FirstDecl;
+            info.LastDecl = e.LastDecl;
+        }
+        HtmlParseStyle(S, e, Stack.size() > 1 ? &Stack[Stack.size() - 2] : nullptr);
         ListStyles(e);
         if (tag == htQ) {
             const size_t level = static_cast<size_t>(S.CountAncestors(n, htQ));
@@ -329,7 +345,7 @@ struct TWalk {
             e.QuoteText = e.Quotes[2 * level + 1];
             e.InQuote = true;
         }
-        if (!n->Text().empty()) HtmlAppendText(S, e, n->Text());
+        if (!text.empty()) HtmlAppendText(S, e, text);
         if (tag == htA) Link(e);
         else if (tag == htBr) {
             HtmlFlushCharFormat(S, e);
@@ -372,9 +388,12 @@ struct TWalk {
         }
         S.CurList = e.SavedList;
         S.DeclCount = e.FirstDecl;
-        THtmlNodeInfo& info = S.Nodes.Get(e.Elem);
-        info.FirstDecl = 1;
-        info.LastDecl = 0;
+        if (e.Tag != kHtmlTextTag) {
+            THtmlNodeInfo& info =
+                e.Entry < S.Nodes.Count() && S.Nodes.At(e.Entry).Key == e.Elem ? S.Nodes.At(e.Entry) : S.Nodes.Get(e.Elem);
+            info.FirstDecl = 1;
+            info.LastDecl = 0;
+        }
         if (e.Tag != htBody) S.LastWasBlock = (e.Flags & hfBlock) != 0;
     }
 
@@ -423,7 +442,7 @@ void HtmlFlushCharFormat(THtmlReadState& s, THtmlElemState& e) {
     }
 }
 
-void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, const std::wstring& text) {
+void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, std::wstring_view text) {
     if (text.empty()) return;
     TFontManager& fm = FontManager();
     const int32_t face = e.Format[cpFont];

@@ -88,7 +88,17 @@ void THtmlReadState::PushDeclaration(int32_t prop, const std::wstring& value) {
     ++DeclCount;
 }
 
+void THtmlReadState::NoteTag(int32_t tag) {
+    if (tag >= 0 && tag < static_cast<int32_t>(TagsMade.size())) TagsMade[static_cast<size_t>(tag)] = true;
+}
+
+bool THtmlReadState::MayHold(int32_t tag) const {
+    return TagsMade.empty() || tag < 0 || tag >= static_cast<int32_t>(TagsMade.size()) ||
+           TagsMade[static_cast<size_t>(tag)];
+}
+
 int32_t THtmlReadState::CountAncestors(const TXML* e, int32_t tag) const {
+    if (!MayHold(tag)) return 0;
     int32_t n = 0;
     for (const TXML* p = ParentOf(e); p; p = ParentOf(p))
         if (p->Tag() == tag) ++n;
@@ -96,6 +106,9 @@ int32_t THtmlReadState::CountAncestors(const TXML* e, int32_t tag) const {
 }
 
 TXML* THtmlReadState::NearestAncestorOrSelf(TXML* e, int32_t first, int32_t last) const {
+    bool may = false;
+    for (int32_t tag = first; tag <= last && !may; ++tag) may = MayHold(tag);
+    if (!may) return nullptr;
     for (TXML* p = e; p; p = ParentOf(p))
         if (p->Tag() >= first && p->Tag() <= last) return p;
     return nullptr;

@@ -335,14 +335,25 @@ struct TStyleRun {
 
 }  // namespace
 
-void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e) {
+void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e, const THtmlElemState* parent) {
     TPar* par = s.Ctx.CurPar;
-    e.Format = s.BaseFormat;
-    e.Background = kAuto;
-    TStyleRun run{s, e, int64_t(s.BaseFormat[cpSize]) * kScale};
+    const bool inherit = parent && parent->StackInheritable && e.FirstDecl == parent->LastDecl + 1 &&
+                         s.DeclCount == e.LastDecl + 1;
+    e.Format = inherit ? parent->StackFormat : s.BaseFormat;
+    e.Background = inherit ? parent->StackBackground : kAuto;
+    TStyleRun run{s, e, inherit ? parent->StackSize : int64_t(s.BaseFormat[cpSize]) * kScale};
     const bool newPar = ((e.Flags & hfBlock) && !(e.Flags & hfLineBreak)) || par->GetCharCount() == 0;
     if (newPar) par->Format = DefaultParFormat;
-    for (int32_t k = 0; k < s.DeclCount; ++k) run.Apply(s.Decls[static_cast<size_t>(k)]);
+    bool inheritable = true;
+    for (int32_t k = inherit ? e.FirstDecl : 0; k < s.DeclCount; ++k) {
+        const THtmlDecl& d = s.Decls[static_cast<size_t>(k)];
+        if (d.Prop == cssLineHeight || d.Prop == cssFont || d.Prop == cssQuotes) inheritable = false;
+        run.Apply(d);
+    }
+    e.StackFormat = e.Format;
+    e.StackSize = run.Size;
+    e.StackBackground = e.Background;
+    e.StackInheritable = inheritable;
     e.Format[cpSize] = static_cast<int32_t>(std::clamp<int64_t>(run.Size / kScale, 2, 2000));
 
     const bool cell = run.IsCell();
@@ -353,7 +364,7 @@ void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e) {
     } else {
         e.Format[cpHighlight] = static_cast<int32_t>(e.Background);
     }
-    for (TXML* p = e.Elem; p; p = s.ParentOf(p))
+    for (TXML* p = s.MayHold(htSub) || s.MayHold(htSup) ? e.Elem : nullptr; p; p = s.ParentOf(p))
         if (p->Tag() == htSub || p->Tag() == htSup) {
             e.Format[cpVertPos] = p->Tag() == htSub ? 2 : 1;
             break;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -83,6 +84,15 @@ struct THtmlElemState {
     int32_t ParCountAtChildren = 0, CharCountAtChildren = 0;
     int32_t FirstDecl = 0, LastDecl = -1;  // the element's own declarations on the stack
     int32_t Child = 0;                     // the next child the walk converts
+    size_t Entry = ~size_t{0};             // the node's entry in the state's node table
+    // What the declarations on the stack gave before the element's own adjustments: a child whose own
+    // declarations follow the element's starts from it instead of applying the whole stack again. Inheritable
+    // is false when a declaration on the stack acts beyond the format (line heights on the paragraph, the font
+    // shorthand, quotes), which a child must apply again.
+    TCharFormatRec StackFormat{};
+    int64_t StackSize = 0;
+    uint32_t StackBackground = 0;
+    bool StackInheritable = false;
 };
 
 struct THtmlDecl {
@@ -95,13 +105,15 @@ struct THtmlDecl {
 struct THtmlTableScratch;
 
 // What the reader keeps beside each node of the tree: its parent link, its depth in the child lists (elements;
-// the root 0) and, while the walk converts it, its own declarations. An open-addressing table keyed by the node,
-// grown at half load.
+// the root 0) and, while the walk converts it, its own declarations. The entries lie in the order the nodes were
+// made, which is the order the walks visit them; an open-addressing index keyed by the node, grown at half load,
+// finds them. An entry's reference holds until the next new entry.
 struct THtmlNodeInfo {
     const TXML* Key = nullptr;
     TXML* Parent = nullptr;
     int32_t Depth = 0;
     int32_t FirstDecl = 1, LastDecl = 0;  // none
+    uint32_t TextAt = 0, TextLength = 0;  // a text node's span of the state's Texts
 };
 class THtmlNodeTable {
 public:
@@ -110,11 +122,22 @@ public:
     // Nil when the node has no entry.
     const THtmlNodeInfo* Find(const TXML* key) const;
     void Reserve(size_t nodes);
+    // The index of the node's entry, or kNone. A walk that visits the nodes in the order they were made (the
+    // tokeniser appends each node after every node before it) passes the index after the last entry it found:
+    // the entry there is tried before the index is searched.
+    static constexpr size_t kNone = ~size_t{0};
+    size_t IndexOf(const TXML* key, size_t& hint) const;
+    THtmlNodeInfo& At(size_t index) { return infos_[index]; }
+    size_t Count() const { return infos_.size(); }
 
 private:
+    struct TSlot {
+        const TXML* Key = nullptr;
+        uint32_t Index = 0;
+    };
     size_t SlotOf(const TXML* key) const;
-    std::vector<THtmlNodeInfo> slots_;
-    size_t count_ = 0;
+    std::vector<TSlot> slots_;
+    std::vector<THtmlNodeInfo> infos_;
 };
 
 struct THtmlReadState {
@@ -135,6 +158,19 @@ struct THtmlReadState {
     int32_t CountAncestors(const TXML* e, int32_t tag) const;
     // The nearest element from e up the parent links whose tag is in [first, last]; nil when none.
     TXML* NearestAncestorOrSelf(TXML* e, int32_t first, int32_t last) const;
+    // The text of every text node, one span after another: a page's text is one block, not a string per node
+    // that would leave the heap in thousands of small holes between the document's paragraphs when the read
+    // ends. The whitespace pass only ever shortens a span.
+    std::wstring Texts;
+    // A text node's span; an element's own text (an img's NUL).
+    std::wstring_view TextOf(const TXML* node) const;
+    // The same for a walk in the order the nodes were made (THtmlNodeTable::IndexOf).
+    std::wstring_view TextOf(const TXML* node, size_t& hint) const;
+    // The known tags the tokeniser made elements of, so that a walk up the parent links looking for a tag the
+    // page never uses is skipped; empty (every tag may be there) until a tokeniser fills it.
+    std::vector<bool> TagsMade;
+    void NoteTag(int32_t tag);
+    bool MayHold(int32_t tag) const;
 
     // ---- style sheets and the declaration stack
     std::vector<std::string> RuleSelectors;
@@ -176,7 +212,7 @@ struct THtmlReadState {
 void HtmlNewParagraph(THtmlReadState& s);
 // Writes the element's defined character properties in front of what follows.
 void HtmlFlushCharFormat(THtmlReadState& s, THtmlElemState& e);
-void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, const std::wstring& text);
+void HtmlAppendText(THtmlReadState& s, THtmlElemState& e, std::wstring_view text);
 // Parses a length against the element's current size (em) and the base size (rem).
 TCssLength HtmlParseLength(const THtmlReadState& s, const std::wstring& text, const THtmlElemState* e);
 // False leaves color unchanged. The text is lower-case.

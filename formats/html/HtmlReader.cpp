@@ -108,12 +108,13 @@ bool Read(THtmlReadState& s) {
         TXML* style = head->Child(i);
         if (style->Tag() != htStyle) continue;
         for (int k = 0; k < style->Count(); ++k)
-            if (style->Child(k)->Tag() < 0) HtmlReadStyleSheet(s, style->Child(k)->Text());
+            if (style->Child(k)->Tag() < 0) HtmlReadStyleSheet(s, std::wstring(s.TextOf(style->Child(k))));
     }
     TXML* start = html->FindChildByTag(htBody);
     if (start->IsEmpty()) {
         start = s.Root;
         start->SetTag(htBody);
+        s.NoteTag(htBody);
     }
     HtmlConvert(s, start);
     if (s.LastWasBlock && ctx.CurPar->GetCharCount() > 0) HtmlNewParagraph(s);

@@ -15,6 +15,8 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end);
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text);
 // Character references of the text decoded in place.
 void HtmlDecodeCharRef(std::wstring& text);
+// The same on n characters; returns the decoded length, never more than n.
+size_t HtmlDecodeCharRef(wchar_t* text, size_t n);
 
 // Whitespace pass over the whole tree.
 void HtmlFoldWhitespace(THtmlReadState& s);
@@ -25,7 +27,8 @@ void HtmlApplyStyleRules(THtmlReadState& s, THtmlElemState& e);
 void HtmlParseDeclarations(THtmlReadState& s, const std::wstring& text);
 bool HtmlParseNumber(std::wstring_view text, long double& number);
 TCssLength HtmlParseLengthIn(const THtmlReadState& s, const std::wstring& text, int32_t sizeHalfPoints);
-void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e);
+// parent: the element the walk entered e from, whose stack result e may start from; nil applies the whole stack.
+void HtmlParseStyle(THtmlReadState& s, THtmlElemState& e, const THtmlElemState* parent = nullptr);
 
 // The conversion walk from the start node.
 void HtmlConvert(THtmlReadState& s, TXML* start);

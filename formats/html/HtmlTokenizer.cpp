@@ -48,16 +48,43 @@ struct TTokenizer {
     // double quotes do.
     wchar_t Quote() const { return !Value.empty() && (Value[0] == '"' || Value[0] == '\'') ? Value[0] : 0; }
 
-    void AddTextChar(wchar_t c) {
+    // The text node being written (and its entry): its span runs from OpenAt to the end of S.Texts.
+    TXML* OpenText = nullptr;
+    size_t OpenEntry = 0;
+    size_t OpenAt = 0;
+
+    void CloseText() {
+        if (!OpenText) return;
+        S.Nodes.At(OpenEntry).TextLength = static_cast<uint32_t>(S.Texts.size() - OpenAt);
+        OpenText = nullptr;
+    }
+
+    void AddTextChar(wchar_t c) { AddText(&c, 1); }
+
+    void AddText(const wchar_t* text, size_t n) {
         TXML* cur = S.Current;
         TXML* last = cur->Count() > 0 ? cur->Child(cur->Count() - 1) : nullptr;
-        if (!last || last->Tag() >= 0) {
-            last = NewXMLElement();
-            last->SetTag(kHtmlTextTag);
-            cur->Add(last);
-            S.Nodes.Get(last).Parent = cur;
+        if (last != OpenText || !last) {
+            CloseText();
+            OpenAt = S.Texts.size();
+            if (!last || last->Tag() >= 0) {
+                last = NewXMLElement();
+                last->SetTag(kHtmlTextTag);
+                cur->Add(last);
+                THtmlNodeInfo& info = S.Nodes.Get(last);
+                info.Parent = cur;
+                info.TextAt = static_cast<uint32_t>(OpenAt);
+            } else {
+                // An earlier text node takes more: its span moves to the end, so that it stays one span.
+                THtmlNodeInfo& info = S.Nodes.Get(last);
+                S.Texts.append(S.Texts, info.TextAt, info.TextLength);
+                info.TextAt = static_cast<uint32_t>(OpenAt);
+            }
+            size_t hint = S.Nodes.Count() - 1;
+            OpenEntry = S.Nodes.IndexOf(last, hint);
+            OpenText = last;
         }
-        last->MutableText() += c;
+        S.Texts.append(text, n);
     }
 
     void StoreAttribute() {
@@ -114,6 +141,7 @@ struct TTokenizer {
     void SelfClose() {
         TXML* e = S.Current;
         e->SetTag(Codes.Code(e->Name()));
+        S.NoteTag(e->Tag());
         if (e != Sink) AutoClose(e);
         LeaveElement(e);
         ++At;  // the ">"
@@ -124,6 +152,7 @@ struct TTokenizer {
         TXML* e = S.Current;
         const int32_t code = Codes.Code(e->Name());
         e->SetTag(code);
+        S.NoteTag(code);
         if (e == Sink) {
             LeaveElement(e);
             return;
@@ -162,7 +191,17 @@ struct TTokenizer {
         for (; At < In.size(); ++At) {
             const wchar_t c = In[At];
             switch (State) {
-                case tsText: Text(c); break;
+                case tsText:
+                    if (c > 0x20 && c != '<') {
+                        // A run of ordinary characters goes in at once.
+                        size_t end = At + 1;
+                        while (end < In.size() && In[end] > 0x20 && In[end] != '<') ++end;
+                        AddText(In.data() + At, end - At);
+                        At = end - 1;
+                    } else {
+                        Text(c);
+                    }
+                    break;
                 case tsTagName:
                     if (c >= 1 && c <= 0x20) {
                         AttrName.clear();
@@ -218,6 +257,7 @@ struct TTokenizer {
                     break;
             }
         }
+        CloseText();
         // An unfinished start tag at the end: its element stays without the pending attribute; a sink goes.
         if (Sink) {
             S.Current = SinkReturn;
@@ -321,33 +361,46 @@ void THtmlNodeTable::Reserve(size_t nodes) {
     size_t size = 64;
     while (size < nodes * 2) size *= 2;
     if (size <= slots_.size()) return;
-    std::vector<THtmlNodeInfo> old;
-    old.swap(slots_);
-    slots_.assign(size, THtmlNodeInfo{});
-    for (const THtmlNodeInfo& info : old) {
-        if (!info.Key) continue;
-        size_t at = SlotOf(info.Key);
+    infos_.reserve(nodes);
+    slots_.assign(size, TSlot{});
+    for (size_t i = 0; i < infos_.size(); ++i) {
+        size_t at = SlotOf(infos_[i].Key);
         while (slots_[at].Key) at = (at + 1) & (slots_.size() - 1);
-        slots_[at] = info;
+        slots_[at] = TSlot{infos_[i].Key, static_cast<uint32_t>(i)};
     }
 }
 
 THtmlNodeInfo& THtmlNodeTable::Get(const TXML* key) {
-    if ((count_ + 1) * 2 > slots_.size()) Reserve(count_ + 1 > 32 ? (count_ + 1) * 2 : 32);
+    if ((infos_.size() + 1) * 2 > slots_.size()) Reserve(infos_.size() + 1 > 32 ? (infos_.size() + 1) * 2 : 32);
     size_t at = SlotOf(key);
     while (slots_[at].Key && slots_[at].Key != key) at = (at + 1) & (slots_.size() - 1);
     if (!slots_[at].Key) {
-        slots_[at].Key = key;
-        ++count_;
+        slots_[at] = TSlot{key, static_cast<uint32_t>(infos_.size())};
+        infos_.emplace_back().Key = key;
     }
-    return slots_[at];
+    return infos_[slots_[at].Index];
+}
+
+size_t THtmlNodeTable::IndexOf(const TXML* key, size_t& hint) const {
+    if (hint < infos_.size() && infos_[hint].Key == key) return hint++;
+    if (slots_.empty()) return kNone;
+    size_t at = SlotOf(key);
+    while (slots_[at].Key) {
+        if (slots_[at].Key == key) {
+            hint = slots_[at].Index + size_t{1};
+            return slots_[at].Index;
+        }
+        at = (at + 1) & (slots_.size() - 1);
+    }
+    return kNone;
 }
 
 const THtmlNodeInfo* THtmlNodeTable::Find(const TXML* key) const {
     if (slots_.empty()) return nullptr;
+    if (!infos_.empty() && infos_.back().Key == key) return &infos_.back();  // the tokeniser asks most about the newest node
     size_t at = SlotOf(key);
     while (slots_[at].Key) {
-        if (slots_[at].Key == key) return &slots_[at];
+        if (slots_[at].Key == key) return &infos_[slots_[at].Index];
         at = (at + 1) & (slots_.size() - 1);
     }
     return nullptr;
@@ -400,6 +453,10 @@ std::wstring HtmlDecodeUtf8(const uint8_t* p, const uint8_t* end) {
 
 void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
     s.Nodes.Reserve(text.size() / 16);
+    s.Texts.clear();
+    s.Texts.reserve(text.size());
+    s.TagsMade.assign(kHtmlTagCount, false);
+    s.TagsMade[htA] = true;  // an element holds code 0 until its start tag ends
     s.Root = NewXMLElement();
     s.Root->SetTag(kHtmlRootTag);
     s.Nodes.Get(s.Root).Depth = 0;
@@ -409,25 +466,57 @@ void HtmlTokenize(THtmlReadState& s, const std::wstring& text) {
 }
 
 void HtmlDecodeCharRef(std::wstring& text) {
-    for (size_t at = text.find(L'&'); at != std::wstring::npos; at = text.find(L'&', at + 1)) {
+    text.resize(HtmlDecodeCharRef(text.data(), text.size()));
+}
+
+// A reference is at least "&x;" and decodes to one or two characters, so the text is rewritten in place; a
+// decoded character is not read again as the start of a reference.
+size_t HtmlDecodeCharRef(wchar_t* text, size_t n) {
+    const wchar_t* amp = std::find(text, text + n, L'&');
+    if (amp == text + n) return n;
+    size_t out = static_cast<size_t>(amp - text);
+    size_t at = out;
+    while (at < n) {
+        if (text[at] != '&') {
+            text[out++] = text[at++];
+            continue;
+        }
         size_t k = at + 1;
         bool closed = false;
-        while (k < text.size() && !closed) {
+        while (k < n && !closed) {
             const wchar_t c = text[k];
             if (c == ';') closed = true;
             else if (!(c == '#' || (c >= '0' && c <= '9') || IsLetter(c))) break;
             ++k;
         }
-        if (!closed || k - at - 1 < 2) continue;
-        const int32_t code = ReferenceCode(std::wstring_view(text).substr(at + 1, k - at - 2));
-        if (code < 32 || (code >= 0xD800 && code <= 0xDFFF)) continue;
-        std::wstring with;
-        if (code >= 0x10000) {
-            with += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-            with += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            with += static_cast<wchar_t>(code);
+        const int32_t code =
+            closed && k - at - 1 >= 2 ? ReferenceCode(std::wstring_view(text + at + 1, k - at - 2)) : -1;
+        if (code < 32 || (code >= 0xD800 && code <= 0xDFFF)) {
+            text[out++] = text[at++];
+            continue;
         }
-        text.replace(at, k - at, with);
+        if (code >= 0x10000) {
+            text[out++] = static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
+            text[out++] = static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            text[out++] = static_cast<wchar_t>(code);
+        }
+        at = k;
     }
+    return out;
+}
+
+std::wstring_view THtmlReadState::TextOf(const TXML* node) const {
+    if (node->Tag() != kHtmlTextTag) return node->Text();
+    const THtmlNodeInfo* info = Nodes.Find(node);
+    if (!info) return {};
+    return std::wstring_view(Texts).substr(info->TextAt, info->TextLength);
+}
+
+std::wstring_view THtmlReadState::TextOf(const TXML* node, size_t& hint) const {
+    if (node->Tag() != kHtmlTextTag) return node->Text();
+    const size_t at = Nodes.IndexOf(node, hint);
+    if (at == THtmlNodeTable::kNone) return {};
+    const THtmlNodeInfo& info = const_cast<THtmlNodeTable&>(Nodes).At(at);
+    return std::wstring_view(Texts).substr(info.TextAt, info.TextLength);
 }

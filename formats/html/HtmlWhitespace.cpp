@@ -1,7 +1,10 @@
 // The clipboard HTML reader's whitespace pass: character references decoded in text, line breaks folded outside
 // pre, and runs of spaces in the inline content of blocks shrunk to one, dropped at a block's edges and next to a
 // br. The tree is at most kHtmlMaxDepth deep, which bounds the recursion here.
-#include <unordered_set>
+//
+// One walk does it all: a node's text is decoded and its line breaks folded when the walk reaches it, and the
+// inline leaves of a run (the leaves between two blocks) are folded once the walk knows where the run ends.
+#include <algorithm>
 #include <vector>
 
 #include "formats/html/HtmlNames.h"
@@ -10,98 +13,134 @@
 
 namespace {
 
-void FoldLineBreaks(TXML* node, int preDepth) {
-    std::wstring& t = node->MutableText();
-    if (!t.empty()) {
-        HtmlDecodeCharRef(t);
-        if (node->Tag() == htPre) ++preDepth;
-        if (preDepth == 0 && t.find(L'\r') != std::wstring::npos) {
-            std::wstring out;
-            out.reserve(t.size());
-            for (size_t k = 0; k < t.size(); ++k) {
-                if (t[k] != '\r') {
-                    out += t[k];
-                    continue;
-                }
-                while (!out.empty() && out.back() == ' ') out.pop_back();
-                out += ' ';
-                while (k + 1 < t.size() && t[k + 1] == ' ') ++k;
-            }
-            t = std::move(out);
-        }
-    } else if (node->Tag() == htPre) {
-        ++preDepth;
+// A node's text to change in place: a text node's span of the state's texts, or an element's own text (an
+// img's NUL). Changes only ever shorten it.
+struct TLeaf {
+    wchar_t* Data = nullptr;
+    size_t Length = 0;
+    THtmlNodeInfo* Info = nullptr;
+    std::wstring* Own = nullptr;
+    bool Br = false;
+
+    void SetLength(size_t n) {
+        Length = n;
+        if (Info) Info->TextLength = static_cast<uint32_t>(n);
+        else if (Own) Own->resize(n);
     }
-    for (int i = 0; i < node->Count(); ++i) FoldLineBreaks(node->Child(i), preDepth);
+};
+
+// hint: the walk's place in the node table, which it visits in order.
+TLeaf LeafOf(THtmlReadState& s, TXML* node, size_t& hint) {
+    TLeaf t;
+    t.Br = node->Tag() == htBr;
+    if (node->Tag() == kHtmlTextTag) {
+        const size_t at = s.Nodes.IndexOf(node, hint);
+        if (at != THtmlNodeTable::kNone) {
+            t.Info = &s.Nodes.At(at);
+            t.Data = s.Texts.data() + t.Info->TextAt;
+            t.Length = t.Info->TextLength;
+        }
+    } else {
+        if (hint < s.Nodes.Count() && s.Nodes.At(hint).Key == node) ++hint;
+        t.Own = &node->MutableText();
+        t.Data = t.Own->data();
+        t.Length = t.Own->size();
+    }
+    return t;
 }
 
-struct TSpaceFolder {
-    std::unordered_set<const TXML*> WithBlock;  // nodes that are or hold a block element
-
-    bool MarkBlocks(const TXML* node) {
-        bool block = node->Tag() >= 0 && HtmlIsBlock(node->Tag());
-        for (int i = 0; i < node->Count(); ++i) block = MarkBlocks(node->Child(i)) || block;
-        if (block) WithBlock.insert(node);
-        return block;
-    }
-
-    bool ContainsBlock(const TXML* node) const { return WithBlock.count(node) != 0; }
-
-    static void CollectInlineLeaves(TXML* node, std::vector<TXML*>& leaves) {
-        if (!node->Text().empty() || node->Tag() == htBr) {
-            leaves.push_back(node);
-            return;
+// References decoded; outside pre each line break with the spaces around it becomes one space.
+void FoldLineBreaks(TLeaf& t, bool inPre) {
+    t.SetLength(HtmlDecodeCharRef(t.Data, t.Length));
+    if (inPre) return;
+    const wchar_t* cr = std::find(t.Data, t.Data + t.Length, L'\r');
+    if (cr == t.Data + t.Length) return;
+    size_t out = static_cast<size_t>(cr - t.Data);
+    for (size_t k = out; k < t.Length; ++k) {
+        if (t.Data[k] != '\r') {
+            t.Data[out++] = t.Data[k];
+            continue;
         }
-        for (int i = 0; i < node->Count(); ++i) CollectInlineLeaves(node->Child(i), leaves);
+        while (out > 0 && t.Data[out - 1] == ' ') --out;
+        t.Data[out++] = ' ';
+        while (k + 1 < t.Length && t.Data[k + 1] == ' ') ++k;
+    }
+    t.SetLength(out);
+}
+
+struct TFolder {
+    THtmlReadState& S;
+    std::vector<TLeaf> Leaves;  // the runs still open, outermost first
+    size_t Hint = 0;            // the place in the node table
+
+    // A pre and everything in it: references only.
+    void DecodeOnly(TXML* node) {
+        TLeaf t = LeafOf(S, node, Hint);
+        if (t.Length > 0) FoldLineBreaks(t, true);
+        for (int i = 0; i < node->Count(); ++i) DecodeOnly(node->Child(i));
     }
 
-    // Leaves in order; before a leaf is folded the earlier ones are, the later ones are not (so they still hold
-    // their text, a br none).
-    static void FoldRun(const std::vector<TXML*>& leaves) {
-        int lastWithText = -1;  // the nearest earlier leaf with text or a br
-        for (size_t i = 0; i < leaves.size(); ++i) {
-            TXML* leaf = leaves[i];
-            std::wstring& t = leaf->MutableText();
-            if (!t.empty()) {
+    // Leaves from..to of one run, in order; before a leaf is folded the earlier ones are, the later ones are not
+    // (so they still hold their text, a br none).
+    void FoldRun(size_t from, size_t to) {
+        size_t lastWithText = to;  // the nearest earlier leaf with text or a br; to: none
+        for (size_t i = from; i < to; ++i) {
+            TLeaf& t = Leaves[i];
+            if (t.Length > 0) {
                 wchar_t before = ' ';
-                if (lastWithText >= 0 && leaves[static_cast<size_t>(lastWithText)]->Tag() != htBr)
-                    before = leaves[static_cast<size_t>(lastWithText)]->Text().back();
+                if (lastWithText < to && !Leaves[lastWithText].Br)
+                    before = Leaves[lastWithText].Data[Leaves[lastWithText].Length - 1];
                 wchar_t after = ' ';
-                if (i + 1 < leaves.size() && leaves[i + 1]->Tag() != htBr && !leaves[i + 1]->Text().empty())
-                    after = leaves[i + 1]->Text().front();
-                for (size_t k = t.size(); k-- > 0;) {
-                    if (t[k] != ' ') continue;
-                    const wchar_t prev = k > 0 ? t[k - 1] : before;
-                    const wchar_t next = k + 1 < t.size() ? t[k + 1] : after;
-                    if (prev == ' ' || next == ' ') t.erase(k, 1);
+                if (i + 1 < to && !Leaves[i + 1].Br && Leaves[i + 1].Length > 0) after = Leaves[i + 1].Data[0];
+                size_t n = t.Length;
+                for (size_t k = n; k-- > 0;) {
+                    if (t.Data[k] != ' ') continue;
+                    const wchar_t prev = k > 0 ? t.Data[k - 1] : before;
+                    const wchar_t next = k + 1 < n ? t.Data[k + 1] : after;
+                    if (prev == ' ' || next == ' ') {
+                        std::copy(t.Data + k + 1, t.Data + n, t.Data + k);
+                        --n;
+                    }
                 }
+                t.SetLength(n);
             }
-            if (!t.empty() || leaf->Tag() == htBr) lastWithText = static_cast<int>(i);
+            if (t.Length > 0 || t.Br) lastWithText = i;
         }
     }
 
-    void FoldSpaces(TXML* node) {
-        if (!ContainsBlock(node) || node->Tag() == htPre) return;
-        std::vector<TXML*> leaves;
-        for (int i = 0; i < node->Count(); ++i) {
-            TXML* c = node->Child(i);
-            if (ContainsBlock(c)) {
-                FoldRun(leaves);
-                leaves.clear();
-                FoldSpaces(c);
-            } else {
-                CollectInlineLeaves(c, leaves);
-            }
+    // True when the node is or holds a block: the runs in it are folded then, and its leaves leave the list.
+    // Otherwise its inline leaves stay at the end of the list, part of the run around it.
+    bool Walk(TXML* node) {
+        const int32_t tag = node->Tag();
+        TLeaf self = LeafOf(S, node, Hint);
+        if (self.Length > 0) FoldLineBreaks(self, tag == htPre);
+        if (self.Length > 0 || self.Br) {
+            Leaves.push_back(self);
+            return false;
         }
-        FoldRun(leaves);
+        if (tag == htPre) {
+            for (int i = 0; i < node->Count(); ++i) DecodeOnly(node->Child(i));
+            return true;
+        }
+        const size_t runStart = Leaves.size();
+        bool holds = tag >= 0 && HtmlIsBlock(tag);
+        for (int i = 0; i < node->Count(); ++i) {
+            const size_t childStart = Leaves.size();
+            if (!Walk(node->Child(i))) continue;
+            holds = true;
+            FoldRun(runStart, childStart);
+            Leaves.resize(runStart);
+        }
+        if (!holds) return false;
+        FoldRun(runStart, Leaves.size());
+        Leaves.resize(runStart);
+        return true;
     }
 };
 
 }  // namespace
 
 void HtmlFoldWhitespace(THtmlReadState& s) {
-    FoldLineBreaks(s.Root, 0);
-    TSpaceFolder folder;
-    folder.MarkBlocks(s.Root);
-    folder.FoldSpaces(s.Root);
+    TFolder folder{s, {}, 0};
+    folder.Walk(s.Root);
 }

@@ -50,6 +50,10 @@ TEST(HtmlReaderConvert, TextAndBreaks) {
         {"<ul><li><p>a</p><p>b</p>c</li></ul>", "a#7b#7c|"},
         {"<h1>T</h1>text", "T|text"},
         {"<q>quoted</q> <q>a <q>b</q></q>", "\"quoted\" \"a \"b\"\""},
+        // Runs end at blocks however deep: an inline element that holds a block splits the run around it.
+        {"<div> x <span> q <div> w </div> e </span> r</div>", "xq|w|er|"},
+        {"<p> a <b> b <i> </i></b> c</p>", "a b c|"},
+        {"<pre> a  b <p> c   d </p></pre> e  f", " a  b | c   d |e f"},  // nothing folds in a pre, blocks or not
     };
     for (const auto& c : cases) {
         const auto r = ReadBody(c.body);

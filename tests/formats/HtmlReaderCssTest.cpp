@@ -211,6 +211,49 @@ TEST(HtmlReaderCss, InheritanceRunsDownTheStack) {
     EXPECT_EQ(FormatAtText(*r.Doc, 0, L"c")[cpColor], 0x0000FF);
 }
 
+// Children start from their parent's result; what they show must be what the whole stack applied again gives.
+TEST(HtmlReaderCss, NestedElementsShowTheWholeStack) {
+    const struct {
+        const char* body;
+        const wchar_t* text;
+        int prop;
+        int32_t value;
+    } cases[] = {
+        {"<div style=\"font-size:20pt\"><span style=\"font-size:150%\">a<b style=\"font-size:larger\">b</b>c</span>d</div>",
+         L"a", cpSize, 60},
+        {"<div style=\"font-size:20pt\"><span style=\"font-size:150%\">a<b style=\"font-size:larger\">b</b>c</span>d</div>",
+         L"b", cpSize, 79},
+        {"<div style=\"font-size:20pt\"><span style=\"font-size:150%\">a<b style=\"font-size:larger\">b</b>c</span>d</div>",
+         L"c", cpSize, 60},
+        {"<div style=\"font-size:20pt\"><span style=\"font-size:150%\">a<b style=\"font-size:larger\">b</b>c</span>d</div>",
+         L"d", cpSize, 40},
+        {"<div style=\"font-size:20pt\"><span style=\"font-size:150%\">a<b style=\"font-size:larger\">b</b>c</span>d</div>",
+         L"b", cpBold, 1},
+        {"<div style=\"background:yellow;color:red\"><i>x<u style=\"color:blue\">y</u>z</i></div>", L"y", cpHighlight,
+         0x00FFFF},
+        {"<div style=\"background:yellow;color:red\"><i>x<u style=\"color:blue\">y</u>z</i></div>", L"y", cpColor,
+         0xFF0000},
+        {"<div style=\"background:yellow;color:red\"><i>x<u style=\"color:blue\">y</u>z</i></div>", L"z", cpColor,
+         0x0000FF},
+        {"<div style=\"background:yellow;color:red\"><i>x<u style=\"color:blue\">y</u>z</i></div>", L"z", cpItalic, 1},
+        {"<div style=\"background:yellow;color:red\"><i>x<u style=\"color:blue\">y</u>z</i></div>", L"z", cpUnderline,
+         0},
+        {"<div style=\"font:italic 10pt serif\"><span style=\"font-size:2em\">x<b>y</b></span></div>", L"y", cpSize,
+         40},
+        {"<div style=\"font:italic 10pt serif\"><span style=\"font-size:2em\">x<b>y</b></span></div>", L"y", cpItalic,
+         1},
+    };
+    for (const auto& c : cases) {
+        auto r = ReadBody(c.body);
+        ASSERT_TRUE(r.Ok) << c.body;
+        EXPECT_EQ(FormatAtText(*r.Doc, 0, c.text)[c.prop], c.value) << c.body << " at " << WideToUtf8(c.text);
+    }
+    // A line height on the paragraph reaches its text again after a child's own.
+    auto r = ReadBody("<p style=\"line-height:200%\">a<span style=\"line-height:300%\">b</span>c</p>");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Doc->GetPar(0)->Format.LineSpacing, 480);
+}
+
 TEST(HtmlReaderCss, StyleSheetSelectors) {
     const char* head =
         "<style>"

@@ -52,13 +52,13 @@ struct TTree {
 };
 
 // Elements as name(children), text nodes as "text" (the tree's shape by child lists).
-inline std::string Shape(const TXML* e) {
+inline std::string Shape(const THtmlReadState& s, const TXML* e) {
     std::string out;
     for (int i = 0; i < e->Count(); ++i) {
         const TXML* c = e->Child(i);
         if (!out.empty()) out += ' ';
-        if (c->Tag() < 0) out += '"' + WideToUtf8(c->Text()) + '"';
-        else out += c->Name() + (c->Count() ? "(" + Shape(c) + ")" : "");
+        if (c->Tag() < 0) out += '"' + WideToUtf8(s.TextOf(c)) + '"';
+        else out += c->Name() + (c->Count() ? "(" + Shape(s, c) + ")" : "");
     }
     return out;
 }

@@ -130,7 +130,7 @@ TEST(HtmlReaderCharRefs, InAttributeValuesAndText) {
     std::wstring title;
     ASSERT_TRUE(a->GetAttr("title", title));
     EXPECT_EQ(title, L"<A&lt;");
-    EXPECT_EQ(a->Child(0)->Text(), L"x B &euro");
+    EXPECT_EQ(t.State.TextOf(a->Child(0)), L"x B &euro");
 }
 
 TEST(HtmlReaderTree, Shapes) {
@@ -155,7 +155,7 @@ TEST(HtmlReaderTree, Shapes) {
     };
     for (const auto& c : cases) {
         TTree t(c.html);
-        EXPECT_EQ(Shape(t.Root()), c.shape) << c.html;
+        EXPECT_EQ(Shape(t.State, t.Root()), c.shape) << c.html;
     }
 }
 
@@ -214,7 +214,7 @@ TEST(HtmlReaderTree, NestingStopsAtItsLimitAndKeepsTheText) {
     }
     EXPECT_EQ(depth, kHtmlMaxDepth);
     ASSERT_EQ(e->Count(), 1);
-    EXPECT_EQ(e->Child(0)->Text(), L"deep");
+    EXPECT_EQ(t.State.TextOf(e->Child(0)), L"deep");
 }
 
 TEST(HtmlReaderTree, DeepPagesReadWhole) {
