@@ -16,6 +16,7 @@
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocWindowFixture.h"
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
@@ -33,85 +34,12 @@
 
 namespace {
 
-int AnswerNo(const std::string&, TMsgKind, uint16_t) {
-    return mrNo;
-}
-
-class DocHitTestTest : public testing::Test {
+class DocHitTestTest : public docwindowtest::DocWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitFormatsEngine();
-        InitApplication();
-        frame_ = new TForm(nullptr);
-        frame_->SetFormStyle(fsMDIForm);
-        frame_->SetBounds(0, 0, 900, 700);
-        Application()->SetMainForm(frame_);
-        frame_->Show();
-    }
-    static void TearDownTestSuite() {
-        Application()->SetMainForm(nullptr);
-        delete frame_;
-        frame_ = nullptr;
-    }
-
-    void SetUp() override {
-        InstallDocWindow();
-        savedAsk_ = SetAskUserServices({AnswerNo});
-        savedWindow_ = SetDocWindowServices({});
-        SetToolbarsCustomizing(false);
-    }
-
     void TearDown() override {
         SetAltDown(false);
-        SetAskUserServices(savedAsk_);
-        SetDocWindowServices(savedWindow_);
-        if (doc_) {
-            TDocForm* form = FormOf(*doc_);
-            delete doc_;
-            delete form;
-        }
-        RemoveDocWindow();
+        DocWindowFixture::TearDown();
     }
-
-    // A new document in its window; the paragraphs are added by the caller, then Show lays it out.
-    TDoc& NewDoc() {
-        doc_ = new TDoc(false);
-        return *doc_;
-    }
-    TPar* Add(const std::string& notation) {
-        return doctest::AddParagraph(*doc_, firstUsed_, notation, stMain, DefaultParFormat);
-    }
-    TDocForm& Show() {
-        TDocForm* form = FormOf(*doc_);
-        EXPECT_NE(form, nullptr);
-        Pump();
-        SetForegroundWindow(frame_->Handle());
-        SetFocus(form->Handle());
-        doc_->MoveCaretTo(0, 0, 0, 0);
-        Pump();
-        return *form;
-    }
-    // A document read from RTF text, shown in its window.
-    TDocForm& OpenRtf(const std::string& rtf) {
-        NewDoc();
-        TDocOpeningOptions options;
-        options.Source = 1;
-        options.FormatId = ffRtf;
-        options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-        options.MemoryLength = static_cast<int32_t>(rtf.size());
-        EXPECT_TRUE(doc_->Open(options));
-        return Show();
-    }
-    TDocForm& Open(const std::vector<std::string>& paragraphs) {
-        NewDoc();
-        for (const std::string& text : paragraphs) Add(text + "{2}");
-        return Show();
-    }
-
-    void Pump() { Application()->ProcessMessages(); }
 
     static void SetAltDown(bool down) {
         BYTE state[256];
@@ -144,15 +72,7 @@ protected:
         FormOf(*doc_)->HitTest(p.x, p.y, rec, stories);
         return rec;
     }
-
-    static TForm* frame_;
-    TDoc* doc_ = nullptr;
-    bool firstUsed_ = false;
-    TAskUserServices savedAsk_;
-    TDocWindowServices savedWindow_;
 };
-
-TForm* DocHitTestTest::frame_ = nullptr;
 
 TEST(DocHitMetrics, ScaledOnceForTheScreenAndTheMarkerStaysOdd) {
     struct TCase {
@@ -311,7 +231,7 @@ TEST_F(DocHitTestTest, AtTheCaretTheCaretPositionStandsForThePoint) {
 // A picture placed behind the text: the text flows over it, so the text wins unless Alt is held or the point
 // is on the selected picture's frame band. One placed in front (no contour) is always taken.
 TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
-    NewDoc();
+    New();
     auto* shape = new TShape(doc_);
     doc_->AddShape(shape);
     shape->Props->LayoutKind = lkNoWrap;
@@ -366,7 +286,7 @@ TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
 }
 
 TEST_F(DocHitTestTest, PointToShapeUnitsSpansTheActiveShape) {
-    NewDoc();
+    New();
     auto* shape = new TShape(doc_);
     doc_->AddShape(shape);
     shape->Props->LayoutKind = lkSquare;
@@ -588,7 +508,7 @@ TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
 
 // The vertices and edges of the polygon of the shape being edited; the highest-numbered ones win.
 TEST_F(DocHitTestTest, WrapPolygonVerticesAndEdgesOfTheShapeBeingEdited) {
-    NewDoc();
+    New();
     auto* shape = new TShape(doc_);
     doc_->AddShape(shape);
     shape->Props->LayoutKind = lkTight;
@@ -690,7 +610,7 @@ TEST_F(DocHitTestTest, TheStorySetLimitsTheTextSearch) {
 // An inline picture under the point: its rectangle on the baseline at its character's x, and with it selected
 // alone, its eight handles, the nearest centre winning.
 TEST_F(DocHitTestTest, AnInlinePictureAndItsHandles) {
-    NewDoc();
+    New();
     auto* shape = new TShape(doc_);
     doc_->AddShape(shape);
     shape->Props->NaturalWidth = 1440;
