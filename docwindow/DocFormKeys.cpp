@@ -77,14 +77,6 @@ TDocPosRec Pos(int32_t par, int32_t ch, int32_t line) {
     return TDocPosRec{par, ch, -1, line};
 }
 
-bool LessPos(const TDocPosRec& a, const TDocPosRec& b) {
-    return a.ParIndex != b.ParIndex ? a.ParIndex < b.ParIndex : a.CharIndex < b.CharIndex;
-}
-
-bool SamePos(const TDocPosRec& a, const TDocPosRec& b) {
-    return a.ParIndex == b.ParIndex && a.CharIndex == b.CharIndex;
-}
-
 TLine* CaretLine(TDoc& doc, const TDocPosRec& pos) {
     TDocPosRec located = pos;
     doc.LocatePosition(located, pos.LineIndex == kLineToLookUp ? 0 : pos.LineIndex);
