@@ -232,17 +232,10 @@ TEST_F(DocHitTestTest, AtTheCaretTheCaretPositionStandsForThePoint) {
 // is on the selected picture's frame band. One placed in front (no contour) is always taken.
 TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
     New();
-    auto* shape = new TShape(doc_);
-    doc_->AddShape(shape);
-    shape->Props->LayoutKind = lkNoWrap;
-    shape->Props->FloatRect = TRect{0, 0, 2880, 1440};
+    const TAnchoredShape anchored = NewAnchoredShape(lkNoWrap, TRect{0, 0, 2880, 1440});
+    TShape* shape = anchored.Shape;
     shape->Props->SetProp(spBehindDocument, 1);
-    auto* anchor = new TField;
-    doc_->Fields.Add(anchor);
-    anchor->Kind = fkObjectAnchor;
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "Text flows over the picture behind it, over and over again{2}");
+    Add(anchored.Notation + "Text flows over the picture behind it, over and over again{2}");
     for (int i = 0; i < 4; ++i) Add("More text over the picture, line after line{2}");
     TDocForm& form = Show();
     ASSERT_TRUE(shape->WrapsToContour());
@@ -287,16 +280,9 @@ TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
 
 TEST_F(DocHitTestTest, PointToShapeUnitsSpansTheActiveShape) {
     New();
-    auto* shape = new TShape(doc_);
-    doc_->AddShape(shape);
-    shape->Props->LayoutKind = lkSquare;
-    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
-    auto* anchor = new TField;
-    doc_->Fields.Add(anchor);
-    anchor->Kind = fkObjectAnchor;
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "Text beside the shape{2}");
+    const TAnchoredShape anchored = NewAnchoredShape(lkSquare, TRect{0, 0, 2880, 2880});
+    TShape* shape = anchored.Shape;
+    Add(anchored.Notation + "Text beside the shape{2}");
     TDocForm& form = Show();
     TPage* page = doc_->GetPage(0);
     ASSERT_TRUE(page && page->Shapes.Contains(shape));
@@ -509,16 +495,9 @@ TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
 // The vertices and edges of the polygon of the shape being edited; the highest-numbered ones win.
 TEST_F(DocHitTestTest, WrapPolygonVerticesAndEdgesOfTheShapeBeingEdited) {
     New();
-    auto* shape = new TShape(doc_);
-    doc_->AddShape(shape);
-    shape->Props->LayoutKind = lkTight;
-    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
-    auto* anchor = new TField;
-    doc_->Fields.Add(anchor);
-    anchor->Kind = fkObjectAnchor;
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "Text around the shape{2}");
+    const TAnchoredShape anchored = NewAnchoredShape(lkTight, TRect{0, 0, 2880, 2880});
+    TShape* shape = anchored.Shape;
+    Add(anchored.Notation + "Text around the shape{2}");
     TDocForm& form = Show();
     ASSERT_NE(PageOfShape(*doc_, *shape), nullptr);
     doc_->SelectedShapes.Add(shape);

@@ -14,9 +14,11 @@
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
+#include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
@@ -97,6 +99,25 @@ protected:
         inTable.InTable = 1;
         for (const std::string& text : texts) Add(text + "{cell}", stMain, inTable);
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
+    }
+    // A floating shape of the layout kind at the rectangle (twips) and the field anchoring it; Notation, put
+    // in a paragraph's text, anchors it there.
+    struct TAnchoredShape {
+        TShape* Shape;
+        TField* Anchor;
+        std::string Notation;
+    };
+    TAnchoredShape NewAnchoredShape(int32_t layoutKind, const TRect& floatRect) {
+        auto* shape = new TShape(doc_);
+        doc_->AddShape(shape);
+        shape->Props->LayoutKind = layoutKind;
+        shape->Props->FloatRect = floatRect;
+        auto* anchor = new TField;
+        doc_->Fields.Add(anchor);
+        anchor->Kind = fkObjectAnchor;
+        LinkAnchorField(anchor, shape);
+        const std::string h = std::to_string(anchor->Handle());
+        return {shape, anchor, "[" + h + "]" + h};
     }
     TDocForm& Show() {
         TDocForm* form = FormOf(*doc_);
