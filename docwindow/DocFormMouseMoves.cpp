@@ -110,7 +110,7 @@ TDocPosRec Pos(int32_t par, int32_t chr) {
     return TDocPosRec{par, chr, -1, kLineToLookUp};
 }
 
-// C1: selecting by dragging, one step to the pointer.
+// Selecting by dragging, one step to the pointer.
 void ExtendByUnit(TDocForm& form, const TDocHitTestRec& r, bool add) {
     TDoc& doc = *form.Doc;
     const TDocPosRec anchor = doc.SelAnchor;
@@ -423,7 +423,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                 }
                 c = ColumnBlockCursor(tool);
             } else if (!(Flags & kAnyGestureFlags)) {
-                // B3: the text cursor.
+                // The text cursor.
                 if (r.LeftOfText) {
                     c = LeftOfTextCursor(tool, r.InListLabel, r.OnCollapseMarker);
                 } else {
@@ -450,7 +450,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
         } else {
             c = ObjectHoverCursor(r, tool, ctrl, true);
         }
-        // B4: the painter draws the handles of the hovered table and grip.
+        // The painter draws the handles of the hovered table and grip.
         if (!(Flags & kAnyGestureFlags) &&
             (tool == dmtNormal || tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor)) {
             TDocView& view = doc.View();
