@@ -17,6 +17,7 @@ class TDoc;
 class TDocForm;
 class TField;
 struct TDocHitTestRec;
+struct TDocPosRec;
 
 // Gesture bits of the window's flag word that TDocFormFlag does not name yet.
 constexpr uint32_t dmfDragAnnounced = 0x20;  // the drag-start sound was played
@@ -102,6 +103,12 @@ int32_t TextDragThreshold();
 int32_t TextDragThresholdForDpi(int dpi);
 // The pointer moved by the threshold from the point (either axis).
 bool MovedByThreshold(const TPoint32& from, const TPoint32& to);
+// The hit found a text position.
+bool HasTextPos(const TDocHitTestRec& r);
+// The hit lies on a hyperlink, or on a field with a hyperlink switch.
+bool OnLinkField(const TDocHitTestRec& r);
+// The caret at pos with the selection cleared, the anchor there too.
+void PlaceCaret(TDoc& doc, const TDocPosRec& pos);
 
 // ---- the cursor rules (DocCursors.cpp); indices of the framework's cursor table
 // The text cursor of the tool (italic: the character format at the point is italic).

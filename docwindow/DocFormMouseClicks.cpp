@@ -60,10 +60,6 @@ bool AltDown() {
     return GetKeyState(VK_MENU) < 0;
 }
 
-bool HasTextPos(const TDocHitTestRec& r) {
-    return r.Pos.ParIndex != kNoHitPar;
-}
-
 bool IsColourTool(uint8_t tool) {
     return tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor;
 }
@@ -170,12 +166,6 @@ void FocusWithoutScroll(TDocForm& form) {
 
 void Capture(TDocForm& form) {
     form.SetMouseCapture(true);
-}
-
-// The caret at pos with the selection cleared, the anchor there too.
-void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
-    doc.SetCaretPos(pos, cpfClearSelection);
-    doc.SelAnchor = doc.CaretPos;
 }
 
 void SelectRange(TDocForm& form, const TDocRangeRec& range, bool add) {
@@ -322,10 +312,6 @@ void CtrlCellStripPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     RememberDragCell(form, r);
     form.SetCaretKeepSelection(doc.Selection->ActiveRange()->StartPos);
     if (!remove && !table) ArmUnitDrag(form, unit);
-}
-
-bool OnLinkField(const TDocHitTestRec& r) {
-    return r.Hyperlink || (r.Field && FieldHasHyperlinkSwitch(*r.Field));
 }
 
 // A Ctrl click.

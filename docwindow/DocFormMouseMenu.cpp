@@ -66,11 +66,6 @@ bool IsColourOrNormalTool(uint8_t tool) {
     return tool == dmtNormal || tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor;
 }
 
-void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
-    doc.SetCaretPos(pos, cpfClearSelection);
-    doc.SelAnchor = doc.CaretPos;
-}
-
 }  // namespace
 
 uint16_t TDocForm::CollectMenuGroups(uint8_t fieldType) {

@@ -61,14 +61,6 @@ TPoint32 ToScreen(const TDocForm& form, const TPoint32& p) {
     return TPoint32{s.x, s.y};
 }
 
-bool HasTextPos(const TDocHitTestRec& r) {
-    return r.Pos.ParIndex != kNoHitPar;
-}
-
-bool OnLinkField(const TDocHitTestRec& r) {
-    return r.Hyperlink || (r.Field && FieldHasHyperlinkSwitch(*r.Field));
-}
-
 bool IsObjectHit(const TDocHitTestRec& r) {
     return r.Shape || r.ShapeHandle || r.OnAnchorMark || r.WrapVertex >= 0 || r.WrapEdge > 0 || r.OnTableMoveHandle ||
            r.OnTableSizeHandle || r.OnCellSelectStrip || r.OnColumnSelectStrip || r.LeftOfCell ||
