@@ -77,6 +77,10 @@ TDocPosRec Pos(int32_t par, int32_t ch, int32_t line) {
     return TDocPosRec{par, ch, -1, line};
 }
 
+bool InTablePar(TDoc& doc, int32_t par) {
+    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
+}
+
 TLine* CaretLine(TDoc& doc, const TDocPosRec& pos) {
     TDocPosRec located = pos;
     doc.LocatePosition(located, pos.LineIndex == kLineToLookUp ? 0 : pos.LineIndex);

@@ -41,10 +41,6 @@ bool SamePlace(TDoc& doc, const TDocPosRec& a, const TDocPosRec& b) {
            first.CharIndex >= doc.GetParLength(first.ParIndex);
 }
 
-bool InTablePar(TDoc& doc, int32_t par) {
-    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
-}
-
 // The range holding the anchor, searched from the last; the first when none does.
 TDocRangeRec AnchorRange(TDoc& doc) {
     const TCompoundFragment& sel = *doc.Selection;
