@@ -452,7 +452,11 @@ void TDocForm::PageStep(bool up, int mode) {
         const int32_t maxNow = std::max(view.DocHeight - ViewRect.height, 0);
         if (up ? kept < startTop : kept > startTop) top = std::clamp(kept, 0, maxNow);
     }
-    doc.SetScrollTop(top);
+    {
+        // The whole view is painted once below; the scroll itself only stores the new top.
+        TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
+        doc.SetScrollTop(top);
+    }
     doc.UpdateCaretPoint();
     doc.PlaceSystemCaret();
     UpdateScrollBars();
