@@ -99,16 +99,19 @@ void TDocForm::CreateWindowHandle(const TWindowParams& params) {
 }
 
 // Each new child a frame-and-caption step down and right of the last, back to the corner when the next would
-// leave less than twice the smallest window.
+// leave less than twice the smallest window, or when it is the frame's only child (all others were closed).
 void TDocForm::Cascade() {
-    static int32_t offset = -1;  // of the last child placed; the first goes to the corner
+    static int32_t offset = -1;  // of the last child placed
     TForm* frame = Application() ? Application()->MainForm() : nullptr;
     if (!frame || !frame->ClientHandle()) return;
     RECT area;
     ::GetClientRect(frame->ClientHandle(), &area);
     const int32_t width = area.right - area.left, height = area.bottom - area.top;
     const int32_t step = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE);
-    offset = frame->HandleAllocated() && IsZoomed(frame->Handle()) ? 0 : offset < 0 ? 0 : offset + step;
+    bool alone = true;
+    for (HWND child = GetWindow(frame->ClientHandle(), GW_CHILD); child && alone; child = GetWindow(child, GW_HWNDNEXT))
+        alone = child == Handle();
+    offset = (frame->HandleAllocated() && IsZoomed(frame->Handle())) || alone || offset < 0 ? 0 : offset + step;
     if (2 * kMinDocWindowSize + offset >= width || 2 * kMinDocWindowSize + offset >= height) offset = 0;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;

@@ -252,6 +252,7 @@ TEST_F(DocFormTest, PageDownKeepsTheCaretsScreenHeight) {
 TEST_F(DocFormTest, WheelGathersSmallDeltasAndCtrlZooms) {
     std::vector<std::string> pars(200, "Text");
     TDocForm& form = Open(pars);
+    doc_->PaginateToEnd();  // room for two pages of scrolling in any window size, before background pagination
     TDocView& view = doc_->View();
     const int32_t top = view.ScrollY;
     form.MouseWheel(0, 40, 3, 1);

@@ -50,9 +50,6 @@ protected:
         frame_->SetBounds(0, 0, 900, 700);
         Application()->SetMainForm(frame_);
         frame_->Show();
-        // Children of a maximised frame all open at its corner, which also restarts the cascade there: however
-        // many windows this suite opens, the suites after it get the same window sizes.
-        frame_->SetWindowState(wsMaximized);
     }
     static void TearDownTestSuite() {
         Application()->SetMainForm(nullptr);

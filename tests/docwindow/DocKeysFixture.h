@@ -46,9 +46,6 @@ protected:
         frame_->SetBounds(0, 0, 900, 700);
         Application()->SetMainForm(frame_);
         frame_->Show();
-        // Children of a maximised frame open at its corner, which restarts the cascade there: however many
-        // windows these suites open, the suites after them get the same window sizes.
-        frame_->SetWindowState(wsMaximized);
     }
     static void TearDownTestSuite() {
         Application()->SetMainForm(nullptr);
