@@ -579,11 +579,12 @@ TEST_F(DocKeysTest, PageKeysKeepTheCaretsHeightOverUnevenLines) {
             EXPECT_EQ(doc_->Selection->GetRange(0)->StartPos.ParIndex, 3) << "the selection runs from the anchor";
         }
         Key(VK_PRIOR, shift);
-        // A selection shows the caret in the text's own format, which may shift it a little from where the key
-        // started: back to the line it started on, or the one below.
+        doc_->UpdateCaretPoint();
+        // The view lands by the step give or take what keeps the caret's height: back on the line it started
+        // on, or the next when the first step's landing put the view that much lower.
         EXPECT_GE(doc_->CaretPos.ParIndex, 3) << "back near the line it started on";
-        EXPECT_LE(doc_->CaretPos.ParIndex, shift ? 4 : 3);
-        if (!shift) EXPECT_EQ(view.ScrollY, 0);
+        EXPECT_LE(doc_->CaretPos.ParIndex, 4);
+        EXPECT_EQ(view.CaretY - view.ScrollY, before) << "at the kept height again";
         if (shift) EXPECT_EQ(doc_->SelAnchor.ParIndex, 3);
     }
 }
