@@ -77,12 +77,8 @@ TDocPosRec Pos(int32_t par, int32_t ch, int32_t line) {
     return TDocPosRec{par, ch, -1, line};
 }
 
-bool LessPos(const TDocPosRec& a, const TDocPosRec& b) {
-    return a.ParIndex != b.ParIndex ? a.ParIndex < b.ParIndex : a.CharIndex < b.CharIndex;
-}
-
-bool SamePos(const TDocPosRec& a, const TDocPosRec& b) {
-    return a.ParIndex == b.ParIndex && a.CharIndex == b.CharIndex;
+bool InTablePar(TDoc& doc, int32_t par) {
+    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
 }
 
 TLine* CaretLine(TDoc& doc, const TDocPosRec& pos) {

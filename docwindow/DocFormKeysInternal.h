@@ -19,8 +19,8 @@ bool IsBackwardKey(uint32_t key);
 // 1 Shift, 2 Alt (from the key data), 4 Ctrl.
 uint8_t KeyShift(intptr_t keyData);
 TDocPosRec Pos(int32_t par, int32_t ch, int32_t line = kLineToLookUp);
-bool LessPos(const TDocPosRec& a, const TDocPosRec& b);
-bool SamePos(const TDocPosRec& a, const TDocPosRec& b);
+// The paragraph exists and lies in a table.
+bool InTablePar(TDoc& doc, int32_t par);
 // The position's line, laid out first; nil when its paragraph has none.
 TLine* CaretLine(TDoc& doc, const TDocPosRec& pos);
 // The last place on the line a caret may take: before a break that ends it, before the paragraph's mark.

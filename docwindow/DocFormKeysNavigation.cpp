@@ -36,15 +36,11 @@ constexpr uint8_t kBrowseByPage = 4;
 
 // The end of one paragraph and offset 0 of the next are one place seen from two paragraphs.
 bool SamePlace(TDoc& doc, const TDocPosRec& a, const TDocPosRec& b) {
-    if (SamePos(a, b)) return true;
-    const TDocPosRec& first = LessPos(a, b) ? a : b;
-    const TDocPosRec& second = LessPos(a, b) ? b : a;
+    if (CompareDocPos(a, b) == 0) return true;
+    const TDocPosRec& first = CompareDocPos(a, b) < 0 ? a : b;
+    const TDocPosRec& second = CompareDocPos(a, b) < 0 ? b : a;
     return second.ParIndex == first.ParIndex + 1 && second.CharIndex == 0 &&
            first.CharIndex >= doc.GetParLength(first.ParIndex);
-}
-
-bool InTablePar(TDoc& doc, int32_t par) {
-    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
 }
 
 // The range holding the anchor, searched from the last; the first when none does.
@@ -70,7 +66,7 @@ bool AnchorRowBeyond(TDoc& doc, uint32_t key, TDocPosRec& target) {
     int32_t caret = doc.CaretPos.ParIndex;
     int32_t caretChar = doc.CaretPos.CharIndex;
     const int32_t anchor = doc.SelAnchor.ParIndex;
-    if (!LessPos(doc.SelAnchor, doc.CaretPos) || !InTablePar(doc, caret)) return false;
+    if (CompareDocPos(doc.SelAnchor, doc.CaretPos) >= 0 || !InTablePar(doc, caret)) return false;
     TDocRangeRec caretTable{};
     doc.GetTableRange(caret, caretTable);
     const auto inCaretTable = [&](int32_t par) {
@@ -199,7 +195,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
     }
     if (vertical && !alt) {
         // The caret moved since the last vertical key (typing, a click): the goal is taken afresh.
-        if (!SamePos(GoalCaretPos, doc.CaretPos)) GoalX = kUnsetGoalX;
+        if (CompareDocPos(GoalCaretPos, doc.CaretPos) != 0) GoalX = kUnsetGoalX;
         RememberGoalX(*this, doc.CaretPos);
     } else {
         GoalX = kUnsetGoalX;
@@ -223,9 +219,9 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             if (mode == mmMove) {
                 from = IsBackwardKey(key) ? range.StartPos : range.EndPos;
                 collapse = key == VK_LEFT || key == VK_RIGHT;
-            } else if (SamePos(range.StartPos, doc.SelAnchor)) {
+            } else if (CompareDocPos(range.StartPos, doc.SelAnchor) == 0) {
                 from = range.EndPos;
-            } else if (SamePos(range.EndPos, doc.SelAnchor)) {
+            } else if (CompareDocPos(range.EndPos, doc.SelAnchor) == 0) {
                 from = range.StartPos;
             } else {
                 from = InTablePar(doc, doc.SelAnchor.ParIndex) ? doc.CaretPos : range.EndPos;
@@ -264,7 +260,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
         } else if (const int32_t p = ShownPar(doc, caret.ParIndex, -1, firstPar, lastPar); p >= 0) {
             target = Pos(p, std::max(doc.GetParLength(p) - 1, 0));
         }
-        target.LineIndex = mode == mmExtend && LessPos(doc.SelAnchor, target) ? 0 : kLastLine;
+        target.LineIndex = mode == mmExtend && CompareDocPos(doc.SelAnchor, target) < 0 ? 0 : kLastLine;
         break;
     case VK_RIGHT:
         if (collapse) break;
@@ -275,7 +271,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
         } else if (const int32_t p = ShownPar(doc, caret.ParIndex, 1, firstPar, lastPar); p >= 0) {
             target = Pos(p, mode == mmExtend ? 1 : 0);
         }
-        target.LineIndex = mode == mmExtend && LessPos(doc.SelAnchor, target) ? 0 : kLastLine;
+        target.LineIndex = mode == mmExtend && CompareDocPos(doc.SelAnchor, target) < 0 ? 0 : kLastLine;
         break;
     case VK_HOME:
         if (ctrl) {
@@ -300,7 +296,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             if (up) {
                 target = caret.CharIndex > 0 || p < 0 ? Pos(caret.ParIndex, 0, 0) : Pos(p, 0, 0);
                 // Extending back towards the anchor, the anchor before the target: the previous paragraph's end.
-                if (mode == mmExtend && caret.CharIndex == 0 && p >= 0 && LessPos(doc.SelAnchor, target))
+                if (mode == mmExtend && caret.CharIndex == 0 && p >= 0 && CompareDocPos(doc.SelAnchor, target) < 0)
                     target = Pos(p, doc.GetParLength(p));
             } else {
                 target = p >= 0 ? Pos(p, 0, 0) : Pos(lastPar, std::max(doc.GetParLength(lastPar) - 1, 0));
@@ -309,7 +305,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
             // Extending, and a header or footer edited in place, go line by line through the paragraphs in
             // their order; extending at the story's edge goes to its start or end.
             target = LineStep(up, caret);
-            const bool atEdge = SamePos(target, caret) && target.LineIndex == caret.LineIndex;
+            const bool atEdge = CompareDocPos(target, caret) == 0 && target.LineIndex == caret.LineIndex;
             if (atEdge && mode == mmExtend) {
                 target = up ? Pos(firstPar, 0, 0) : Pos(lastPar, doc.GetParLength(lastPar), kLastLine);
             } else if (atEdge && doc.EditedHeaderFooter && StepHeaderFooter(*this, up)) {
@@ -343,7 +339,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
     if (mode == mmExtend && !ctrl && key >= VK_LEFT && key <= VK_DOWN) AnchorRowBeyond(doc, key, target);
     if ((key == VK_HOME || key == VK_END) && ctrl) {
         MoveToTextEdge(target, mode, key == VK_END);
-    } else if (!SamePos(target, doc.CaretPos) || collapse || mode == mmMove) {
+    } else if (CompareDocPos(target, doc.CaretPos) != 0 || collapse || mode == mmMove) {
         doc.MoveCaretWithKey(target, mode, static_cast<int>(key));
     }
     KeepCaretAtEnd();
@@ -360,7 +356,7 @@ void TDocForm::MoveToTextEdge(const TDocPosRec& target, int mode, bool end) {
     TDocRangeRec place{};
     DocRangeFromPositions(target, target, place);
     const bool mainText = doc.GetStoryOfPar(doc.CaretPos.ParIndex) == stMain;
-    if (!mainText || SamePos(target, doc.CaretPos) || doc.IsRangeVisible(place)) {
+    if (!mainText || CompareDocPos(target, doc.CaretPos) == 0 || doc.IsRangeVisible(place)) {
         doc.MoveCaretWithKey(target, mode, end ? VK_END : VK_HOME);
         return;
     }
@@ -446,7 +442,7 @@ void TDocForm::PageStep(bool up, int mode) {
     const TDocPosRec from = doc.CaretPos;
     WalkLinesTo(up, mode, PageKeyCaretRect.top + startTop + (up ? -moveBy : moveBy));
     int32_t top = startTop + (up ? -moveBy : moveBy);
-    if (!SamePos(from, doc.CaretPos)) {
+    if (CompareDocPos(from, doc.CaretPos) != 0) {
         doc.UpdateCaretPoint();
         const int32_t kept = view.CaretY - PageKeyCaretRect.top;
         const int32_t maxNow = std::max(view.DocHeight - ViewRect.height, 0);
@@ -502,7 +498,7 @@ void TDocForm::KeepCaretAtEnd() {
     TDoc& doc = *Doc;
     if (!doc.Selection || doc.Selection->GetCount() != 1 || !doc.HasSelection()) return;
     const TDocRangeRec range = *doc.Selection->ActiveRange();
-    if (SamePos(doc.CaretPos, range.StartPos) || SamePos(doc.CaretPos, range.EndPos)) return;
-    const TDocPosRec end = LessPos(doc.CaretPos, doc.SelAnchor) ? range.StartPos : range.EndPos;
+    if (CompareDocPos(doc.CaretPos, range.StartPos) == 0 || CompareDocPos(doc.CaretPos, range.EndPos) == 0) return;
+    const TDocPosRec end = CompareDocPos(doc.CaretPos, doc.SelAnchor) < 0 ? range.StartPos : range.EndPos;
     doc.MoveCaretWithKey(end, mmKeepSelection, 0);
 }

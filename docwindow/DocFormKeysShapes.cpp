@@ -53,14 +53,6 @@ std::vector<TShape*> PageShapes(TDoc& doc, TPage& page, TStory story) {
     return shapes;
 }
 
-int PageOfShape(TDoc& doc, const TShape& shape) {
-    for (int p = 0; p < doc.GetPageCount(); ++p) {
-        TPage* page = doc.GetPage(p);
-        if (page && page->Shapes.IndexOf(const_cast<TShape*>(&shape)) >= 0) return p;
-    }
-    return -1;
-}
-
 }  // namespace
 
 namespace keys_internal {
@@ -156,7 +148,8 @@ void SelectNextShape(TDocForm& form, bool back) {
     const int32_t anchorPar = ShapeAnchorParIndex(current);
     const TStory story = doc.GetStoryOfPar(anchorPar >= 0 ? anchorPar : doc.CaretPos.ParIndex);
     const int pageCount = doc.GetPageCount();
-    const int start = PageOfShape(doc, *current);
+    const TPage* currentPage = PageOfShape(doc, *current);
+    const int start = currentPage ? currentPage->PageIndex : -1;
     if (start < 0 || pageCount == 0) return;
     TShape* found = nullptr;
     // The next on its page, then the pages after it (before it going back), wrapping round.

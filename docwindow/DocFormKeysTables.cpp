@@ -19,10 +19,6 @@ using namespace keys_internal;
 
 namespace {
 
-bool InTable(TDoc& doc, int32_t par) {
-    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
-}
-
 // The paragraph the cell keys start from: a selected cell's first paragraph, else the caret's.
 int32_t CellKeyPar(TDoc& doc) {
     return doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos.ParIndex : doc.CaretPos.ParIndex;
@@ -70,7 +66,7 @@ struct TCellBlockBounds {
 
 bool CellBlockBounds(TDoc& doc, TCellBlockBounds& b) {
     const int32_t anchor = doc.SelAnchor.ParIndex;
-    if (!InTable(doc, anchor)) return false;
+    if (!InTablePar(doc, anchor)) return false;
     TList rows;
     doc.GetTableRows(anchor, rows, b.table);
     b.rowCount = rows.Count();
@@ -89,7 +85,7 @@ bool CellBlockBounds(TDoc& doc, TCellBlockBounds& b) {
         // Neighbouring cells of a row run together into one range: every paragraph of it counts.
         const int32_t last = range.EndPos.CharIndex == 0 ? range.EndPos.ParIndex - 1 : range.EndPos.ParIndex;
         for (int32_t par = range.StartPos.ParIndex; par <= last; ++par) {
-            if (!InTable(doc, par) || doc.IsRowEndPar(par)) continue;
+            if (!InTablePar(doc, par) || doc.IsRowEndPar(par)) continue;
             const int32_t row = doc.GetRowNumber(par);
             b.firstRow = std::min(b.firstRow, row);
             b.lastRow = std::max(b.lastRow, row);
@@ -153,7 +149,7 @@ void LeaveTable(TDocForm& form, const TCellBlockBounds& b, bool up) {
 
 void SelectPreviousCell(TDoc& doc) {
     const int32_t par = CellKeyPar(doc);
-    if (!InTable(doc, par)) return;
+    if (!InTablePar(doc, par)) return;
     GoToPrevCell(doc, par);
 }
 
@@ -162,7 +158,7 @@ namespace keys_internal {
 bool EnterAtRowEnd(TDocForm& form) {
     TDoc& doc = *form.Doc;
     const int32_t par = doc.CaretPos.ParIndex;
-    if (doc.HasSelection() || !InTable(doc, par) || !doc.IsRowEndPar(par)) return false;
+    if (doc.HasSelection() || !InTablePar(doc, par) || !doc.IsRowEndPar(par)) return false;
     doc.ExecuteOperation(eoInsertRowsBelow, TOperationArgs{});
     return true;
 }
@@ -170,7 +166,7 @@ bool EnterAtRowEnd(TDocForm& form) {
 bool TabInTable(TDocForm& form, bool back) {
     TDoc& doc = *form.Doc;
     int32_t par = CellKeyPar(doc);
-    if (!InTable(doc, par)) return false;
+    if (!InTablePar(doc, par)) return false;
     if (back) {
         SelectPreviousCell(doc);
     } else {

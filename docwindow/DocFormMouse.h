@@ -17,6 +17,7 @@ class TDoc;
 class TDocForm;
 class TField;
 struct TDocHitTestRec;
+struct TDocPosRec;
 
 // Gesture bits of the window's flag word that TDocFormFlag does not name yet.
 constexpr uint32_t dmfDragAnnounced = 0x20;  // the drag-start sound was played
@@ -29,7 +30,8 @@ constexpr uint32_t dmfShapeMove = 0x2000000;
 constexpr uint32_t dmfShapeResize = 0x4000000;
 constexpr uint32_t dmfAnchorMove = 0x8000000;
 constexpr uint32_t dmfWrapVertexDrag = 0x10000000;
-// Any gesture (B1 of the move), the gestures that keep the text cursor away, those that only auto-scroll.
+// Any gesture (while one runs, an object under the pointer gets no hover cursor), the gestures that keep the
+// text cursor away, those that only auto-scroll.
 constexpr uint32_t kAnyGestureFlags = 0x1E000D42;
 constexpr uint32_t kNoTextGestureFlags = 0x1E000C02;
 constexpr uint32_t kScrollOnlyGestureFlags = 0xE000D42;
@@ -101,13 +103,19 @@ int32_t TextDragThreshold();
 int32_t TextDragThresholdForDpi(int dpi);
 // The pointer moved by the threshold from the point (either axis).
 bool MovedByThreshold(const TPoint32& from, const TPoint32& to);
+// The hit found a text position.
+bool HasTextPos(const TDocHitTestRec& r);
+// The hit lies on a hyperlink, or on a field with a hyperlink switch.
+bool OnLinkField(const TDocHitTestRec& r);
+// The caret at pos with the selection cleared, the anchor there too.
+void PlaceCaret(TDoc& doc, const TDocPosRec& pos);
 
 // ---- the cursor rules (DocCursors.cpp); indices of the framework's cursor table
 // The text cursor of the tool (italic: the character format at the point is italic).
 int32_t ToolTextCursor(uint8_t tool, bool italic);
 // The cursor over a sizing handle (1-8) of a shape or inline picture; 1 (arrow) for none.
 int32_t HandleCursor(int handle);
-// Over an object with no gesture running (B2 of the move); 0 when the record names no object.
+// Over an object with no gesture running; 0 when the record names no object.
 int32_t ObjectHoverCursor(const TDocHitTestRec& r, uint8_t tool, bool ctrl, bool vertexDeletable);
 // The middle button's auto-scroll cursor for the pointer's offset from the origin.
 int32_t WheelScrollCursor(int32_t dx, int32_t dy, bool fixedWidth);

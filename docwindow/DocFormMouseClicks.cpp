@@ -60,10 +60,6 @@ bool AltDown() {
     return GetKeyState(VK_MENU) < 0;
 }
 
-bool HasTextPos(const TDocHitTestRec& r) {
-    return r.Pos.ParIndex != kNoHitPar;
-}
-
 bool IsColourTool(uint8_t tool) {
     return tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor;
 }
@@ -172,12 +168,6 @@ void Capture(TDocForm& form) {
     form.SetMouseCapture(true);
 }
 
-// The caret at pos with the selection cleared, the anchor there too.
-void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
-    doc.SetCaretPos(pos, cpfClearSelection);
-    doc.SelAnchor = doc.CaretPos;
-}
-
 void SelectRange(TDocForm& form, const TDocRangeRec& range, bool add) {
     TDoc& doc = *form.Doc;
     if (add && IsFragmentEmpty(doc.SelectionBase)) doc.RememberSelectionBase();
@@ -262,7 +252,7 @@ uint8_t StripUnit(const TDocHitTestRec& r) {
     return suRow;
 }
 
-// C8: a plain click on a cell strip.
+// A plain click on a cell strip.
 void CellStripPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     TDoc& doc = *form.Doc;
     if (triple && (r.OnColumnSelectStrip || r.LeftOfCell)) {
@@ -296,7 +286,7 @@ void CellStripPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     ArmUnitDrag(form, unit);
 }
 
-// D1 on a cell strip: the unit is added as a further range, or removed when the selection holds all of it.
+// A Ctrl click on a cell strip: the unit is added as a further range, or removed when the selection holds all of it.
 void CtrlCellStripPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     TDoc& doc = *form.Doc;
     const bool table = triple && r.OnCellSelectStrip;
@@ -324,11 +314,7 @@ void CtrlCellStripPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     if (!remove && !table) ArmUnitDrag(form, unit);
 }
 
-bool OnLinkField(const TDocHitTestRec& r) {
-    return r.Hyperlink || (r.Field && FieldHasHyperlinkSwitch(*r.Field));
-}
-
-// D1: a Ctrl click.
+// A Ctrl click.
 void CtrlPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     TDoc& doc = *form.Doc;
     const bool selected = doc.HasSelection() || doc.SelectedShapes.Count() > 0;
@@ -377,7 +363,7 @@ void CtrlPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
     ArmUnitDrag(form, suSentence);
 }
 
-// D2: a click in text.
+// A click in text.
 void TextPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool triple) {
     TDoc& doc = *form.Doc;
     const bool ctrl = (keys & MK_CONTROL) != 0;
@@ -426,7 +412,7 @@ void TextPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool trip
     ArmUnitDrag(form, suCharacter);
 }
 
-// C11 left of the text: the line (or the story), list paragraphs, the collapse marker.
+// A click left of the text: the line (or the story), list paragraphs, the collapse marker.
 void MarginPress(TDocForm& form, const TDocHitTestRec& r, uint32_t keys, bool triple, uint8_t tool) {
     TDoc& doc = *form.Doc;
     if (r.OnCollapseMarker) return;  // collapsing headings comes with the outline view

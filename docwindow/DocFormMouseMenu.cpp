@@ -62,17 +62,8 @@ void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
     ShowCombinedPopup(x, y, menus, nullptr, static_cast<int>(menus.size()) - 1);
 }
 
-bool SamePos(const TDocPosRec& a, const TDocPosRec& b) {
-    return a.ParIndex == b.ParIndex && a.CharIndex == b.CharIndex;
-}
-
 bool IsColourOrNormalTool(uint8_t tool) {
     return tool == dmtNormal || tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor;
-}
-
-void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
-    doc.SetCaretPos(pos, cpfClearSelection);
-    doc.SelAnchor = doc.CaretPos;
 }
 
 }  // namespace
@@ -148,9 +139,9 @@ void TDocForm::WMRButtonDown(TMessage& m) {
                 PlaceCaret(doc, r.CharPos);
                 continue;
             }
-            if (!doc.HasSelection() && !SamePos(doc.CaretPos, r.CharPos)) {
+            if (!doc.HasSelection() && CompareDocPos(doc.CaretPos, r.CharPos) != 0) {
                 doc.MoveCaretTo(r.CharPos.ParIndex, r.CharPos.CharIndex, kLineToLookUp, 0);
-                if (!SamePos(doc.CaretPos, r.CharPos)) continue;
+                if (CompareDocPos(doc.CaretPos, r.CharPos) != 0) continue;
             }
         }
         uint16_t groups = CollectMenuGroups(fieldType);
@@ -167,7 +158,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
             SetCharDocRange(r.CharPos.ParIndex, r.CharPos.CharIndex, object);
             const bool onlyObject = doc.Selection->GetCount() == 1 &&
                                     DocRangesEqual(*doc.Selection->GetRange(0), object) &&
-                                    !SamePos(doc.CaretPos, doc.SelAnchor);
+                                    CompareDocPos(doc.CaretPos, doc.SelAnchor) != 0;
             if (!onlyObject) {
                 doc.Select(object.StartPos.ParIndex, object.StartPos.CharIndex, object.EndPos.ParIndex,
                            object.EndPos.CharIndex);
@@ -184,9 +175,9 @@ void TDocForm::WMRButtonDown(TMessage& m) {
             doc.CheckActiveShape();
             groups |= mgPicture;
         } else {
-            if (doc.HasSelection() || !SamePos(doc.CaretPos, r.Pos)) {
+            if (doc.HasSelection() || CompareDocPos(doc.CaretPos, r.Pos) != 0) {
                 PlaceCaret(doc, r.Pos);
-                if (!SamePos(doc.CaretPos, r.Pos) && attempt < 2) continue;
+                if (CompareDocPos(doc.CaretPos, r.Pos) != 0 && attempt < 2) continue;
                 groups = CollectMenuGroups(fieldType);
             }
             groups |= mgTextFormat;

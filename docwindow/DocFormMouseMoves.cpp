@@ -61,14 +61,6 @@ TPoint32 ToScreen(const TDocForm& form, const TPoint32& p) {
     return TPoint32{s.x, s.y};
 }
 
-bool HasTextPos(const TDocHitTestRec& r) {
-    return r.Pos.ParIndex != kNoHitPar;
-}
-
-bool OnLinkField(const TDocHitTestRec& r) {
-    return r.Hyperlink || (r.Field && FieldHasHyperlinkSwitch(*r.Field));
-}
-
 bool IsObjectHit(const TDocHitTestRec& r) {
     return r.Shape || r.ShapeHandle || r.OnAnchorMark || r.WrapVertex >= 0 || r.WrapEdge > 0 || r.OnTableMoveHandle ||
            r.OnTableSizeHandle || r.OnCellSelectStrip || r.OnColumnSelectStrip || r.LeftOfCell ||
@@ -110,20 +102,17 @@ TDocPosRec Pos(int32_t par, int32_t chr) {
     return TDocPosRec{par, chr, -1, kLineToLookUp};
 }
 
-bool Before(const TDocPosRec& a, const TDocPosRec& b) {
-    return CompareDocPos(a, b) < 0;
-}
-
-// C1: selecting by dragging, one step to the pointer.
+// Selecting by dragging, one step to the pointer.
 void ExtendByUnit(TDocForm& form, const TDocHitTestRec& r, bool add) {
     TDoc& doc = *form.Doc;
     const TDocPosRec anchor = doc.SelAnchor;
     const TDocPosRec& p = r.Pos;
-    const bool back = Before(p, anchor);
+    const bool back = CompareDocPos(p, anchor) < 0;
     switch (form.SelectUnit) {
         case suCharacter:
         case suWord:
-            if (form.SelectUnit == suCharacter && CompareDocPos(p, form.PressPos) == 0 && Before(anchor, p)) {
+            if (form.SelectUnit == suCharacter && CompareDocPos(p, form.PressPos) == 0 &&
+                CompareDocPos(anchor, p) < 0) {
                 form.ExtendSelectionTo(anchor);
             } else {
                 form.ExtendSelectionTo(p);
@@ -194,7 +183,7 @@ void ExtendByUnit(TDocForm& form, const TDocHitTestRec& r, bool add) {
             TDocRangeRec row{};
             doc.GetRowRange(p.ParIndex, row);
             TStateFlagScope rows(doc, sfRowsNotCells, true);
-            const bool up = Before(row.StartPos, form.DragRowRange.StartPos);
+            const bool up = CompareDocPos(row.StartPos, form.DragRowRange.StartPos) < 0;
             SelectKeepingAnchor(form, up ? form.DragRowRange.EndPos : form.DragRowRange.StartPos,
                                 up ? row.StartPos : row.EndPos, add);
             break;
@@ -426,7 +415,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                 }
                 c = ColumnBlockCursor(tool);
             } else if (!(Flags & kAnyGestureFlags)) {
-                // B3: the text cursor.
+                // The text cursor.
                 if (r.LeftOfText) {
                     c = LeftOfTextCursor(tool, r.InListLabel, r.OnCollapseMarker);
                 } else {
@@ -453,7 +442,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
         } else {
             c = ObjectHoverCursor(r, tool, ctrl, true);
         }
-        // B4: the painter draws the handles of the hovered table and grip.
+        // The painter draws the handles of the hovered table and grip.
         if (!(Flags & kAnyGestureFlags) &&
             (tool == dmtNormal || tool == dmtFormatBrush || tool == dmtHighlight || tool == dmtFontColor)) {
             TDocView& view = doc.View();
@@ -509,7 +498,8 @@ void TDocForm::WMLButtonUp(TMessage& m) {
         const TDocRangeRec first = *doc.Selection->GetRange(0);
         const TDocPosRec drop = doc.CaretPos;
         const bool outside =
-            doc.Selection->GetCount() > 1 || Before(drop, first.StartPos) || Before(first.EndPos, drop) ||
+            doc.Selection->GetCount() > 1 || CompareDocPos(drop, first.StartPos) < 0 ||
+            CompareDocPos(first.EndPos, drop) < 0 ||
             (copy && (CompareDocPos(drop, first.StartPos) == 0 || CompareDocPos(drop, first.EndPos) == 0));
         if (!substitute) {
             // Released where it was pressed: the pressed range leaves a multiple selection, a single one goes.

@@ -8,6 +8,8 @@
 #include "document/DocStatistics.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/DocHitTest.h"
+#include "document/Field.h"
 #include "foundation/Options.h"
 #include "foundation/Units.h"
 #include "layout/Pagination.h"
@@ -85,6 +87,19 @@ int32_t TextDragThreshold() {
 bool MovedByThreshold(const TPoint32& from, const TPoint32& to) {
     const int32_t t = TextDragThreshold();
     return std::abs(to.x - from.x) >= t || std::abs(to.y - from.y) >= t;
+}
+
+bool HasTextPos(const TDocHitTestRec& r) {
+    return r.Pos.ParIndex != kNoHitPar;
+}
+
+bool OnLinkField(const TDocHitTestRec& r) {
+    return r.Hyperlink || (r.Field && FieldHasHyperlinkSwitch(*r.Field));
+}
+
+void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
+    doc.SetCaretPos(pos, cpfClearSelection);
+    doc.SelAnchor = doc.CaretPos;
 }
 
 void InstallDocMouse() {

@@ -18,14 +18,6 @@ namespace {
 
 constexpr uint32_t kSelectWholeWords = 0x10;  // "Select &whole words automatically"
 
-int ComparePos(const TDocPosRec& a, const TDocPosRec& b) {
-    return CompareDocPos(a, b);
-}
-
-bool SameRange(const TDocRangeRec& a, const TDocRangeRec& b) {
-    return ComparePos(a.StartPos, b.StartPos) == 0 && ComparePos(a.EndPos, b.EndPos) == 0;
-}
-
 // The word at pos as a range; the empty range at pos when there is none.
 TDocRangeRec WordRangeAt(TDoc& doc, const TDocPosRec& pos) {
     TWordRec word{};
@@ -49,7 +41,7 @@ void AdjustEnds(TDoc& doc, TDocPosRec& s, TDocPosRec& e) {
     if (OutsideTables(doc, s.ParIndex) && s.ParIndex < e.ParIndex && s.CharIndex == doc.GetParLength(s.ParIndex)) {
         SetDocPos(s.ParIndex + 1, 0, s);
     }
-    if (OutsideTables(doc, e.ParIndex) && e.CharIndex == 0 && ComparePos(e, s) > 0 && e.ParIndex > 0) {
+    if (OutsideTables(doc, e.ParIndex) && e.CharIndex == 0 && CompareDocPos(e, s) > 0 && e.ParIndex > 0) {
         SetDocPos(e.ParIndex - 1, doc.GetParLength(e.ParIndex - 1), e);
     }
 }
@@ -99,7 +91,7 @@ void TDocForm::SetCaretKeepSelection(const TDocPosRec& pos) {
     }
     TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
     doc.LocatePosition(p, p.LineIndex);
-    if (ComparePos(p, doc.CaretPos) != 0) doc.SetCaretPos(p, 0);
+    if (CompareDocPos(p, doc.CaretPos) != 0) doc.SetCaretPos(p, 0);
 }
 
 void TDocForm::ExtendSelectionTo(const TDocPosRec& target) {
@@ -120,7 +112,7 @@ void TDocForm::ExtendSelectionTo(const TDocPosRec& target) {
 
     // Word-wise.
     TDocPosRec a = A, p = P;
-    const int order = ComparePos(A, P);
+    const int order = CompareDocPos(A, P);
     if (order < 0) AdjustEnds(doc, a, p);
     else if (order > 0) AdjustEnds(doc, p, a);
 
@@ -129,23 +121,23 @@ void TDocForm::ExtendSelectionTo(const TDocPosRec& target) {
         w1 = DblClickWord;
     } else {
         w1 = WordRangeAt(doc, a);
-        if ((order > 0 && ComparePos(w1.StartPos, a) >= 0) || (order < 0 && ComparePos(w1.EndPos, a) <= 0))
+        if ((order > 0 && CompareDocPos(w1.StartPos, a) >= 0) || (order < 0 && CompareDocPos(w1.EndPos, a) <= 0))
             SetCollapsedDocRange(a.ParIndex, a.CharIndex, w1);
     }
     TDocRangeRec w2 = WordRangeAt(doc, p);
-    if ((order < 0 && ComparePos(w2.StartPos, p) >= 0) || (order > 0 && ComparePos(w2.EndPos, p) <= 0))
+    if ((order < 0 && CompareDocPos(w2.StartPos, p) >= 0) || (order > 0 && CompareDocPos(w2.EndPos, p) <= 0))
         SetCollapsedDocRange(p.ParIndex, p.CharIndex, w2);
 
     TDocRangeRec r{};
-    if (ComparePos(w1.StartPos, w2.StartPos) < 0) DocRangeFromPositions(w1.StartPos, w2.EndPos, r);
+    if (CompareDocPos(w1.StartPos, w2.StartPos) < 0) DocRangeFromPositions(w1.StartPos, w2.EndPos, r);
     else DocRangeFromPositions(w2.StartPos, w1.EndPos, r);
 
     if (SelectUnit != kSelectUnitWord) {
-        if (SameRange(w1, w2)) {
+        if (DocRangesEqual(w1, w2)) {
             DocRangeFromPositions(order <= 0 ? a : p, order <= 0 ? p : a, r);
         } else if (doc.HasSelection() && !IsDocRangeEmpty(w2) && LastExtendPos.ParIndex == p.ParIndex) {
             const TDocRangeRec lastWord = WordRangeAt(doc, LastExtendPos);
-            if (ComparePos(lastWord.StartPos, w2.StartPos) == 0) {
+            if (CompareDocPos(lastWord.StartPos, w2.StartPos) == 0) {
                 // The range the last extension reached.
                 const TCompoundFragment& sel = *doc.Selection;
                 TDocRangeRec s = *sel.GetRange(0);
@@ -155,17 +147,17 @@ void TDocForm::ExtendSelectionTo(const TDocPosRec& target) {
                         break;
                     }
                 }
-                const int toLast = ComparePos(p, LastExtendPos);
+                const int toLast = CompareDocPos(p, LastExtendPos);
                 if (order < 0) {
                     const bool endsInside =
-                        ComparePos(s.EndPos, w2.StartPos) > 0 && ComparePos(s.EndPos, w2.EndPos) < 0;
-                    if (toLast < 0 || (toLast == 0 && ComparePos(s.EndPos, LastExtendPos) == 0) ||
+                        CompareDocPos(s.EndPos, w2.StartPos) > 0 && CompareDocPos(s.EndPos, w2.EndPos) < 0;
+                    if (toLast < 0 || (toLast == 0 && CompareDocPos(s.EndPos, LastExtendPos) == 0) ||
                         (toLast > 0 && endsInside))
                         r.EndPos = p;
                 } else {
                     const bool startsInside =
-                        ComparePos(s.StartPos, w2.StartPos) > 0 && ComparePos(s.StartPos, w2.EndPos) < 0;
-                    if (toLast > 0 || (toLast == 0 && ComparePos(s.StartPos, LastExtendPos) == 0) ||
+                        CompareDocPos(s.StartPos, w2.StartPos) > 0 && CompareDocPos(s.StartPos, w2.EndPos) < 0;
+                    if (toLast > 0 || (toLast == 0 && CompareDocPos(s.StartPos, LastExtendPos) == 0) ||
                         (toLast < 0 && startsInside))
                         r.StartPos = p;
                 }
@@ -175,7 +167,7 @@ void TDocForm::ExtendSelectionTo(const TDocPosRec& target) {
     }
 
     const TCompoundFragment& sel = *doc.Selection;
-    if (sel.GetCount() > 1 || add || !SameRange(r, *sel.GetRange(0))) {
+    if (sel.GetCount() > 1 || add || !DocRangesEqual(r, *sel.GetRange(0))) {
         doc.Select(r.StartPos.ParIndex, r.StartPos.CharIndex, r.EndPos.ParIndex, r.EndPos.CharIndex, addFlag);
         if (doc.HasSelection()) SetCaretKeepSelection(order > 0 ? r.StartPos : r.EndPos);
         else SetCaretKeepSelection(A);
@@ -202,16 +194,16 @@ void TDocForm::SetColumnBlock(const TColumnBlockState& next) {
     if (!Doc) return;
     TDoc& doc = *Doc;
     TColumnBlockState& c = ColumnBlockState;
-    if (ComparePos(next.MovingCorner, c.MovingCorner) == 0 && next.MovingX == c.MovingX) return;
+    if (CompareDocPos(next.MovingCorner, c.MovingCorner) == 0 && next.MovingX == c.MovingX) return;
 
     // The old span, grown to take in the new moving corner.
-    TDocPosRec oldFirst = ComparePos(c.AnchorCorner, c.MovingCorner) <= 0 ? c.AnchorCorner : c.MovingCorner;
-    TDocPosRec oldLast = ComparePos(c.AnchorCorner, c.MovingCorner) <= 0 ? c.MovingCorner : c.AnchorCorner;
-    if (ComparePos(next.MovingCorner, oldFirst) < 0) oldFirst = next.MovingCorner;
-    if (ComparePos(next.MovingCorner, oldLast) > 0) oldLast = next.MovingCorner;
+    TDocPosRec oldFirst = CompareDocPos(c.AnchorCorner, c.MovingCorner) <= 0 ? c.AnchorCorner : c.MovingCorner;
+    TDocPosRec oldLast = CompareDocPos(c.AnchorCorner, c.MovingCorner) <= 0 ? c.MovingCorner : c.AnchorCorner;
+    if (CompareDocPos(next.MovingCorner, oldFirst) < 0) oldFirst = next.MovingCorner;
+    if (CompareDocPos(next.MovingCorner, oldLast) > 0) oldLast = next.MovingCorner;
 
     c = next;
-    const bool anchorFirst = ComparePos(c.AnchorCorner, c.MovingCorner) <= 0;
+    const bool anchorFirst = CompareDocPos(c.AnchorCorner, c.MovingCorner) <= 0;
     c.FirstPos = anchorFirst ? c.AnchorCorner : c.MovingCorner;
     c.LastPos = anchorFirst ? c.MovingCorner : c.AnchorCorner;
     TLine* firstLine = LineOf(doc, c.FirstPos);

@@ -16,6 +16,7 @@
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocWindowFixture.h"
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
@@ -33,85 +34,12 @@
 
 namespace {
 
-int AnswerNo(const std::string&, TMsgKind, uint16_t) {
-    return mrNo;
-}
-
-class DocHitTestTest : public testing::Test {
+class DocHitTestTest : public docwindowtest::DocWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitFormatsEngine();
-        InitApplication();
-        frame_ = new TForm(nullptr);
-        frame_->SetFormStyle(fsMDIForm);
-        frame_->SetBounds(0, 0, 900, 700);
-        Application()->SetMainForm(frame_);
-        frame_->Show();
-    }
-    static void TearDownTestSuite() {
-        Application()->SetMainForm(nullptr);
-        delete frame_;
-        frame_ = nullptr;
-    }
-
-    void SetUp() override {
-        InstallDocWindow();
-        savedAsk_ = SetAskUserServices({AnswerNo});
-        savedWindow_ = SetDocWindowServices({});
-        SetToolbarsCustomizing(false);
-    }
-
     void TearDown() override {
         SetAltDown(false);
-        SetAskUserServices(savedAsk_);
-        SetDocWindowServices(savedWindow_);
-        if (doc_) {
-            TDocForm* form = FormOf(*doc_);
-            delete doc_;
-            delete form;
-        }
-        RemoveDocWindow();
+        DocWindowFixture::TearDown();
     }
-
-    // A new document in its window; the paragraphs are added by the caller, then Show lays it out.
-    TDoc& NewDoc() {
-        doc_ = new TDoc(false);
-        return *doc_;
-    }
-    TPar* Add(const std::string& notation) {
-        return doctest::AddParagraph(*doc_, firstUsed_, notation, stMain, DefaultParFormat);
-    }
-    TDocForm& Show() {
-        TDocForm* form = FormOf(*doc_);
-        EXPECT_NE(form, nullptr);
-        Pump();
-        SetForegroundWindow(frame_->Handle());
-        SetFocus(form->Handle());
-        doc_->MoveCaretTo(0, 0, 0, 0);
-        Pump();
-        return *form;
-    }
-    // A document read from RTF text, shown in its window.
-    TDocForm& OpenRtf(const std::string& rtf) {
-        NewDoc();
-        TDocOpeningOptions options;
-        options.Source = 1;
-        options.FormatId = ffRtf;
-        options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-        options.MemoryLength = static_cast<int32_t>(rtf.size());
-        EXPECT_TRUE(doc_->Open(options));
-        return Show();
-    }
-    TDocForm& Open(const std::vector<std::string>& paragraphs) {
-        NewDoc();
-        for (const std::string& text : paragraphs) Add(text + "{2}");
-        return Show();
-    }
-
-    void Pump() { Application()->ProcessMessages(); }
 
     static void SetAltDown(bool down) {
         BYTE state[256];
@@ -144,15 +72,7 @@ protected:
         FormOf(*doc_)->HitTest(p.x, p.y, rec, stories);
         return rec;
     }
-
-    static TForm* frame_;
-    TDoc* doc_ = nullptr;
-    bool firstUsed_ = false;
-    TAskUserServices savedAsk_;
-    TDocWindowServices savedWindow_;
 };
-
-TForm* DocHitTestTest::frame_ = nullptr;
 
 TEST(DocHitMetrics, ScaledOnceForTheScreenAndTheMarkerStaysOdd) {
     struct TCase {
@@ -311,18 +231,11 @@ TEST_F(DocHitTestTest, AtTheCaretTheCaretPositionStandsForThePoint) {
 // A picture placed behind the text: the text flows over it, so the text wins unless Alt is held or the point
 // is on the selected picture's frame band. One placed in front (no contour) is always taken.
 TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
-    NewDoc();
-    auto* shape = new TShape(doc_);
-    doc_->AddShape(shape);
-    shape->Props->LayoutKind = lkNoWrap;
-    shape->Props->FloatRect = TRect{0, 0, 2880, 1440};
+    New();
+    const TAnchoredShape anchored = NewAnchoredShape(lkNoWrap, TRect{0, 0, 2880, 1440});
+    TShape* shape = anchored.Shape;
     shape->Props->SetProp(spBehindDocument, 1);
-    auto* anchor = new TField;
-    doc_->Fields.Add(anchor);
-    anchor->Kind = fkObjectAnchor;
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "Text flows over the picture behind it, over and over again{2}");
+    Add(anchored.Notation + "Text flows over the picture behind it, over and over again{2}");
     for (int i = 0; i < 4; ++i) Add("More text over the picture, line after line{2}");
     TDocForm& form = Show();
     ASSERT_TRUE(shape->WrapsToContour());
@@ -366,17 +279,10 @@ TEST_F(DocHitTestTest, OverAContourWrappedPictureTheTextWins) {
 }
 
 TEST_F(DocHitTestTest, PointToShapeUnitsSpansTheActiveShape) {
-    NewDoc();
-    auto* shape = new TShape(doc_);
-    doc_->AddShape(shape);
-    shape->Props->LayoutKind = lkSquare;
-    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
-    auto* anchor = new TField;
-    doc_->Fields.Add(anchor);
-    anchor->Kind = fkObjectAnchor;
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "Text beside the shape{2}");
+    New();
+    const TAnchoredShape anchored = NewAnchoredShape(lkSquare, TRect{0, 0, 2880, 2880});
+    TShape* shape = anchored.Shape;
+    Add(anchored.Notation + "Text beside the shape{2}");
     TDocForm& form = Show();
     TPage* page = doc_->GetPage(0);
     ASSERT_TRUE(page && page->Shapes.Contains(shape));
@@ -588,17 +494,10 @@ TEST_F(DocHitTestTest, TheZoneLeftOfALabelledLineIsHalfAsWide) {
 
 // The vertices and edges of the polygon of the shape being edited; the highest-numbered ones win.
 TEST_F(DocHitTestTest, WrapPolygonVerticesAndEdgesOfTheShapeBeingEdited) {
-    NewDoc();
-    auto* shape = new TShape(doc_);
-    doc_->AddShape(shape);
-    shape->Props->LayoutKind = lkTight;
-    shape->Props->FloatRect = TRect{0, 0, 2880, 2880};
-    auto* anchor = new TField;
-    doc_->Fields.Add(anchor);
-    anchor->Kind = fkObjectAnchor;
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "Text around the shape{2}");
+    New();
+    const TAnchoredShape anchored = NewAnchoredShape(lkTight, TRect{0, 0, 2880, 2880});
+    TShape* shape = anchored.Shape;
+    Add(anchored.Notation + "Text around the shape{2}");
     TDocForm& form = Show();
     ASSERT_NE(PageOfShape(*doc_, *shape), nullptr);
     doc_->SelectedShapes.Add(shape);
@@ -690,7 +589,7 @@ TEST_F(DocHitTestTest, TheStorySetLimitsTheTextSearch) {
 // An inline picture under the point: its rectangle on the baseline at its character's x, and with it selected
 // alone, its eight handles, the nearest centre winning.
 TEST_F(DocHitTestTest, AnInlinePictureAndItsHandles) {
-    NewDoc();
+    New();
     auto* shape = new TShape(doc_);
     doc_->AddShape(shape);
     shape->Props->NaturalWidth = 1440;

@@ -257,16 +257,9 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
 
 TEST_F(DocKeysTest, ArrowsMoveAndShiftArrowsResizeASelectedShape) {
     New();
-    auto* shape = new TShape(doc_);
-    shape->Props->LayoutKind = lkSquare;
-    shape->Props->FloatRect = TRect{1000, 1000, 2440, 2440};
-    doc_->AddShape(shape);
-    auto* anchor = new TField;
-    anchor->Kind = fkObjectAnchor;
-    doc_->Fields.Add(anchor);
-    LinkAnchorField(anchor, shape);
-    const std::string h = std::to_string(anchor->Handle());
-    Add("[" + h + "]" + h + "text beside the picture");
+    const TAnchoredShape anchored = NewAnchoredShape(lkSquare, TRect{1000, 1000, 2440, 2440});
+    TShape* shape = anchored.Shape;
+    Add(anchored.Notation + "text beside the picture");
     Show();
     const std::string text = Text(0);
     doc_->SelectedShapes.Add(shape);
@@ -296,7 +289,7 @@ TEST_F(DocKeysTest, ArrowsMoveAndShiftArrowsResizeASelectedShape) {
     EXPECT_EQ(Text(0), text);
     doc_->Undo(true);
     EXPECT_EQ(shape->Props->FloatRect.bottom, 2440) << "each key is one undo step";
-    LinkAnchorField(anchor, nullptr);
+    LinkAnchorField(anchored.Anchor, nullptr);
 }
 
 TEST_F(DocKeysTest, TabPicksTheNextShapeInReadingOrder) {
@@ -305,19 +298,11 @@ TEST_F(DocKeysTest, TabPicksTheNextShapeInReadingOrder) {
     std::vector<TField*> anchors;
     // Two shapes on one page, the first anchored one placed lower.
     for (int32_t top : {3000, 500}) {
-        auto* shape = new TShape(doc_);
-        shape->Props->LayoutKind = lkSquare;
-        shape->Props->FloatRect = TRect{1000, top, 2000, top + 1000};
-        doc_->AddShape(shape);
-        auto* anchor = new TField;
-        anchor->Kind = fkObjectAnchor;
-        doc_->Fields.Add(anchor);
-        LinkAnchorField(anchor, shape);
-        const std::string h = std::to_string(anchor->Handle());
-        Add("[" + h + "]" + h + "paragraph");
+        const TAnchoredShape anchored = NewAnchoredShape(lkSquare, TRect{1000, top, 2000, top + 1000});
+        Add(anchored.Notation + "paragraph");
         Add("between");
-        shapes.push_back(shape);
-        anchors.push_back(anchor);
+        shapes.push_back(anchored.Shape);
+        anchors.push_back(anchored.Anchor);
     }
     Show();
     doc_->PaginateToEnd();

@@ -17,6 +17,7 @@
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/DocWindowFixture.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowInstall.h"
@@ -39,40 +40,16 @@
 
 namespace {
 
-int AnswerNo(const std::string&, TMsgKind, uint16_t) {
-    return mrNo;
-}
-
 uint16_t gShownGroups = 0;
 uint8_t gTool = dmtNormal;
 std::vector<int32_t> gCommands;
 int gMenusShown = 0;
 std::vector<std::wstring> gFollowed;
 
-class DocMouseTest : public testing::Test {
+class DocMouseTest : public docwindowtest::DocWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitFormatsEngine();
-        InitApplication();
-        frame_ = new TForm(nullptr);
-        frame_->SetFormStyle(fsMDIForm);
-        frame_->SetBounds(0, 0, 900, 700);
-        Application()->SetMainForm(frame_);
-        frame_->Show();
-    }
-    static void TearDownTestSuite() {
-        Application()->SetMainForm(nullptr);
-        delete frame_;
-        frame_ = nullptr;
-    }
-
     void SetUp() override {
-        InstallDocWindow();
-        savedAsk_ = SetAskUserServices({AnswerNo});
-        savedWindow_ = SetDocWindowServices({});
+        DocWindowFixture::SetUp();
         TDocMouseServices mouse;
         mouse.showContextMenu = [](TDocForm&, int32_t, int32_t, uint16_t groups) {
             gShownGroups = groups;
@@ -90,7 +67,6 @@ protected:
         // A press soon after a double click is a triple click; the window's rule is tested, not the test's speed.
         savedDoubleClick_ = GetDoubleClickTime();
         SetDoubleClickTime(60000);
-        SetToolbarsCustomizing(false);
         gShownGroups = 0;
         gMenusShown = 0;
         gFollowed.clear();
@@ -103,38 +79,12 @@ protected:
         SetDoubleClickTime(savedDoubleClick_);
         Options().optionFlags = savedOptions_;
         SetDocMouseServices(savedMouse_);
-        SetAskUserServices(savedAsk_);
-        SetDocWindowServices(savedWindow_);
-        if (doc_) {
-            TDocForm* form = FormOf(*doc_);
-            if (form && form->HandleAllocated() && GetCapture() == form->Handle()) ReleaseCapture();
-            delete doc_;
-            delete form;
-        }
-        RemoveDocWindow();
+        if (doc_ && FormOf(*doc_) && Form().HandleAllocated() && GetCapture() == Form().Handle()) ReleaseCapture();
+        DocWindowFixture::TearDown();
     }
 
-    TDocForm& Open(const std::vector<std::string>& paragraphs) {
-        doc_ = new TDoc(false);
-        firstUsed_ = false;
-        for (const std::string& text : paragraphs) Add(text + "{2}");
-        return Show();
-    }
-    TPar* Add(const std::string& notation, TStory story = stMain, const TParFormatRec& format = DefaultParFormat) {
-        return doctest::AddParagraph(*doc_, firstUsed_, notation, story, format);
-    }
     // A row of cells holding the texts, each cell 2000 twips wide, the first half an inch in from the text.
-    void AddRow(const std::vector<std::string>& texts) {
-        auto* row = new TTableRow;
-        doc_->TableRows.Add(row);
-        row->SetCellCount(static_cast<int32_t>(texts.size()));
-        row->LeftOffset = 720;
-        for (size_t c = 0; c < texts.size(); ++c) row->Cells[c].RightX = 720 + 2000 * static_cast<int32_t>(c + 1);
-        TParFormatRec inTable = DefaultParFormat;
-        inTable.InTable = 1;
-        for (const std::string& text : texts) Add(text + "{cell}", stMain, inTable);
-        Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
-    }
+    void AddRow(const std::vector<std::string>& texts) { DocWindowFixture::AddRow(texts, 2000, 720); }
     // The first window point (scanning from a little right of from leftwards, then upwards) that the hit test answers
     // as wanted.
     bool Find(POINT from, const std::function<bool(const TDocHitTestRec&)>& wanted, POINT& found) {
@@ -154,20 +104,6 @@ protected:
         return std::to_string(r.StartPos.ParIndex) + ":" + std::to_string(r.StartPos.CharIndex) + "-" +
                std::to_string(r.EndPos.ParIndex) + ":" + std::to_string(r.EndPos.CharIndex);
     }
-
-    TDocForm& Show() {
-        TDocForm* form = FormOf(*doc_);
-        EXPECT_NE(form, nullptr);
-        Pump();
-        SetForegroundWindow(frame_->Handle());
-        SetFocus(form->Handle());
-        doc_->MoveCaretTo(0, 0, 0, 0);
-        Pump();
-        return *form;
-    }
-    TDocForm& Form() { return *FormOf(*doc_); }
-
-    void Pump() { Application()->ProcessMessages(); }
 
     static void SetKeys(UINT keys, bool alt) {
         BYTE state[256];
@@ -262,17 +198,11 @@ protected:
     }
     bool Captured() { return GetCapture() == Form().Handle(); }
 
-    static TForm* frame_;
-    TDoc* doc_ = nullptr;
-    bool firstUsed_ = false;
-    TAskUserServices savedAsk_;
-    TDocWindowServices savedWindow_;
     TDocMouseServices savedMouse_;
     uint32_t savedOptions_ = 0;
     UINT savedDoubleClick_ = 500;
 };
 
-TForm* DocMouseTest::frame_ = nullptr;
 
 // ---- the rules without a window
 
@@ -599,8 +529,7 @@ TEST_F(DocMouseTest, RightClickMovesTheCaretUnlessOnTheSelectionAndShowsTheGroup
 }
 
 TEST_F(DocMouseTest, HyperlinkFollowsWhenReleasedWithinTheThreshold) {
-    doc_ = new TDoc(false);
-    firstUsed_ = false;
+    New();
     auto* link = new TField;
     link->Kind = fkField;
     link->Type = 88;
@@ -775,8 +704,7 @@ TEST_F(DocMouseTest, DoubleClicksEnterAndLeaveHeaderEditing) {
 }
 
 TEST_F(DocMouseTest, CellStripsSelectCellsAndRowsAndGripsInsert) {
-    doc_ = new TDoc(false);
-    firstUsed_ = false;
+    New();
     Add("Before{2}");
     AddRow({"a0", "b0"});
     AddRow({"a1", "b1"});
@@ -884,17 +812,8 @@ TEST_F(DocMouseTest, DragsExtendByTheUnitThePressChose) {
 }
 
 TEST_F(DocMouseTest, DoubleClicksJumpBetweenANoteAndItsReference) {
-    doc_ = new TDoc(false);
-    const std::string rtf =
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
-        "Text with a note{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note text.}} and more\\par}";
-    TDocOpeningOptions options;
-    options.Source = 1;
-    options.FormatId = ffRtf;
-    options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.MemoryLength = static_cast<int32_t>(rtf.size());
-    ASSERT_TRUE(doc_->Open(options));
-    Show();
+    OpenRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 "
+            "Text with a note{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note text.}} and more\\par}");
     int32_t ref = -1;
     const TPar* par = doc_->GetPar(0);
     for (int32_t c = 0; c < par->GetCharCount() && ref < 0; ++c)
@@ -920,8 +839,7 @@ TEST_F(DocMouseTest, AClickedLinkToABookmarkTakesTheCaretThere) {
     TDocMouseServices mouse = DocMouseServices();
     mouse.followLink = nullptr;  // the document's own following
     SetDocMouseServices(mouse);
-    doc_ = new TDoc(false);
-    firstUsed_ = false;
+    New();
     auto* link = new TField;
     link->Kind = fkField;
     link->Type = 88;
