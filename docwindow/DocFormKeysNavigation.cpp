@@ -16,7 +16,9 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "framework/App.h"
 #include "layout/Box.h"
+#include "layout/CaretBaseline.h"
 #include "layout/DocView.h"
+#include "layout/Flow.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/CollapsedOutline.h"
@@ -116,6 +118,39 @@ bool StepHeaderFooter(TDocForm& form, bool up) {
     if (TLine* line = CaretLine(doc, pos)) pos = Pos(pos.ParIndex, CharAtGoalX(form, *line, true), line->Index);
     doc.MoveCaretWithKey(pos, mmMove, up ? VK_UP : VK_DOWN);
     return true;
+}
+
+// The paragraphs a line step walks through: the caret's story, or the header or footer edited in place (its own
+// story among the others of its kind).
+void LineStepBounds(TDoc& doc, const TDocPosRec& caret, int32_t& firstPar, int32_t& lastPar) {
+    const TStory story = doc.GetStoryOfPar(caret.ParIndex);
+    firstPar = doc.GetStoryFirstPar(story);
+    lastPar = doc.GetStoryLastPar(story);
+    if (!doc.EditedHeaderFooter) return;
+    TDocRangeRec edited{};
+    doc.GetEditedHeaderFooterRange(edited);
+    if (caret.ParIndex >= edited.StartPos.ParIndex && caret.ParIndex <= edited.EndPos.ParIndex) {
+        firstPar = edited.StartPos.ParIndex;
+        lastPar = edited.EndPos.ParIndex;
+    }
+}
+
+// The line below or above in paragraph order: within the paragraph, else the next paragraph's first line or the
+// previous one's last, laid out first; paragraphs without lines or hidden from the flow are passed over. Nil at
+// the edge.
+TLine* AdjacentLine(TDoc& doc, const TLine& line, bool up, int32_t firstPar, int32_t lastPar) {
+    TPar* par = line.Par;
+    const int index = line.Index + (up ? -1 : 1);
+    if (index >= 0 && index < par->GetLineCount()) return par->GetLine(index);
+    const int step = up ? -1 : 1;
+    for (int32_t p = par->Index + step; p >= firstPar && p <= lastPar; p += step) {
+        TDocPosRec edge = Pos(p, up ? std::max(doc.GetParLength(p) - 1, 0) : 0, up ? kLastLine : 0);
+        doc.LocatePosition(edge, up ? kLastLine : 0);
+        TPar* next = doc.GetPar(p);
+        if (next && next->GetLineCount() > 0 && !IsParHiddenForFlow(doc, p))
+            return next->GetLine(up ? next->GetLineCount() - 1 : 0);
+    }
+    return nullptr;
 }
 
 void RequestDocUIUpdate() {
@@ -343,17 +378,8 @@ TDocPosRec TDocForm::LineStep(bool up, const TDocPosRec& caret) {
     TLine* line = CaretLine(doc, caret);
     if (!line) return caret;
     RememberGoalX(*this, caret);
-    const TStory story = doc.GetStoryOfPar(caret.ParIndex);
-    int32_t firstPar = doc.GetStoryFirstPar(story), lastPar = doc.GetStoryLastPar(story);
-    if (doc.EditedHeaderFooter) {
-        // The edited header or footer is its own story among the others of its kind.
-        TDocRangeRec edited{};
-        doc.GetEditedHeaderFooterRange(edited);
-        if (caret.ParIndex >= edited.StartPos.ParIndex && caret.ParIndex <= edited.EndPos.ParIndex) {
-            firstPar = edited.StartPos.ParIndex;
-            lastPar = edited.EndPos.ParIndex;
-        }
-    }
+    int32_t firstPar = 0, lastPar = 0;
+    LineStepBounds(doc, caret, firstPar, lastPar);
     TPar* par = line->Par;
     int32_t parIndex = caret.ParIndex;
     int lineIndex = line->Index + (up ? -1 : 1);
@@ -422,35 +448,48 @@ void TDocForm::PageStep(bool up, int mode) {
         const int32_t maxNow = std::max(view.DocHeight - ViewRect.height, 0);
         if (up ? kept < startTop : kept > startTop) top = std::clamp(kept, 0, maxNow);
     }
-    doc.SetScrollTop(top);
+    {
+        // The whole view is painted once below; the scroll itself only stores the new top.
+        TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
+        doc.SetScrollTop(top);
+    }
     doc.UpdateCaretPoint();
     doc.PlaceSystemCaret();
     UpdateScrollBars();
     RepaintDoc(doc);
 }
 
-// The caret walks line by line to the line nearest the goal height; the view follows once, by the step.
+// The caret goes to the line nearest the goal height, found from the lines' places alone: the lines are stepped
+// through in paragraph order while they come nearer, and the caret is moved once. The caret's shift by its own
+// font is taken as it stands.
 void TDocForm::WalkLinesTo(bool up, int mode, int32_t goalY) {
     TDoc& doc = *Doc;
     TDocView& view = doc.View();
     doc.UpdateCaretPoint();
-    TDocPosRec pos = doc.CaretPos;
+    const TDocPosRec from = doc.CaretPos;
+    TLine* line = CaretLine(doc, from);
+    if (!line || !line->Box || !line->Par) return;
+    RememberGoalX(*this, from);
+    int32_t firstPar = 0, lastPar = 0;
+    LineStepBounds(doc, from, firstPar, lastPar);
+    const int32_t shift = view.CaretY - CaretBaselineY(doc, *line);
+    int32_t y = view.CaretY;
+    int32_t distance = std::abs(y - goalY);
+    TLine* nearest = nullptr;
+    for (int i = 0; i < kMaxPageSteps; ++i) {
+        TLine* next = AdjacentLine(doc, *line, up, firstPar, lastPar);
+        if (!next) break;
+        if (next->Box) y = CaretBaselineY(doc, *next) + shift;  // a line not yet placed counts at the last height
+        const int32_t nextDistance = std::abs(y - goalY);
+        if (nextDistance > distance) break;  // one line past the nearest
+        distance = nextDistance;
+        line = nearest = next;
+    }
+    if (!nearest) return;
     const uint8_t savedNoScroll = view.NoCaretScrolling;
     view.NoCaretScrolling = 1;
-    int32_t distance = std::abs(view.CaretY - goalY);
-    for (int i = 0; i < kMaxPageSteps; ++i) {
-        const TDocPosRec next = LineStep(up, pos);
-        if (CompareDocPos(next, pos) == 0 && next.LineIndex == pos.LineIndex) break;
-        doc.MoveCaretWithKey(next, mode, up ? VK_UP : VK_DOWN);
-        doc.UpdateCaretPoint();
-        const int32_t nextDistance = std::abs(view.CaretY - goalY);
-        if (nextDistance > distance) {  // one line past the nearest: back to it
-            doc.MoveCaretWithKey(pos, mode, up ? VK_DOWN : VK_UP);
-            break;
-        }
-        distance = nextDistance;
-        pos = doc.CaretPos;
-    }
+    doc.MoveCaretWithKey(Pos(nearest->Par->Index, CharAtGoalX(*this, *nearest, true), nearest->Index), mode,
+                         up ? VK_UP : VK_DOWN);
     view.NoCaretScrolling = savedNoScroll;
 }
 

@@ -15,6 +15,7 @@
 #include "graphics/Canvas.h"
 #include "layout/Box.h"
 #include "layout/CaretBitmap.h"
+#include "layout/CaretBaseline.h"
 #include "layout/DisplayFont.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -50,6 +51,23 @@ int32_t Zoomed(const TDoc& doc, int32_t docUnits) {
 
 // The caret stands on the line's baseline (or, with exact spacing, 80 % down the spacing) and is shifted by the
 // caret font's metrics so that its bitmap covers the font's ascent and descent, raised or lowered text included.
+int32_t CaretBaselineY(const TDoc& doc, const TLine& line) {
+    const TBox* box = line.Box;
+    const TPoint32 o = box->PointToView(TPoint32{box->ViewInsets.left, box->ViewInsets.top});
+    const TParFormatRec& pf = line.Par->Format;
+    const bool dropCap = (line.Flags & lfDropCap) != 0;
+    int32_t y;
+    if (pf.LineSpacingMultiple || pf.LineSpacing >= 0 || dropCap) {
+        y = doc.TwipsToPixelsY(line.Top + line.GetSpaceAbove()) + o.y + Zoomed(doc, line.Ascent);
+        if (pf.LineSpacingMultiple && pf.LineSpacing < 240 && !dropCap)
+            y -= MulDiv(Zoomed(doc, line.PlainAscent), 240 - pf.LineSpacing, 240);
+    } else {
+        const int32_t spacing = pf.LineSpacing < 0 ? -pf.LineSpacing : pf.LineSpacing;
+        y = doc.TwipsToPixelsY(line.Top + line.GetSpaceAbove() + spacing * 80 / 100) + o.y;
+    }
+    return y;
+}
+
 void TDoc::UpdateCaretPoint() {
     TDocView& view = View();
     TLine* line = CaretLine(*this);
@@ -58,17 +76,7 @@ void TDoc::UpdateCaretPoint() {
     const TPoint32 o = box->PointToView(TPoint32{box->ViewInsets.left, box->ViewInsets.top});
     view.CaretX = ScaleByZoomY(line->GetCharX(CaretPos.CharIndex - line->FirstChar)) + o.x - view.CaretSize.XOffset;
 
-    const TParFormatRec& pf = line->Par->Format;
-    const bool dropCap = (line->Flags & lfDropCap) != 0;
-    int32_t y;
-    if (pf.LineSpacingMultiple || pf.LineSpacing >= 0 || dropCap) {
-        y = TwipsToPixelsY(line->Top + line->GetSpaceAbove()) + o.y + Zoomed(*this, line->Ascent);
-        if (pf.LineSpacingMultiple && pf.LineSpacing < 240 && !dropCap)
-            y -= MulDiv(Zoomed(*this, line->PlainAscent), 240 - pf.LineSpacing, 240);
-    } else {
-        const int32_t spacing = pf.LineSpacing < 0 ? -pf.LineSpacing : pf.LineSpacing;
-        y = TwipsToPixelsY(line->Top + line->GetSpaceAbove() + spacing * 80 / 100) + o.y;
-    }
+    int32_t y = CaretBaselineY(*this, *line);
     int32_t a = view.CaretFont.Ascent, d = view.CaretFont.Descent;
     if (IsOn(view.CaretFormat[cpSmallCaps])) {
         a = MulDiv(a, 100, 80);

@@ -533,6 +533,47 @@ TEST_F(DocKeysTest, PageDownGoesOnWhilePagesAreStillBeingBuilt) {
     }
 }
 
+// Lines of unequal spacing and paragraphs of several lines: a page key puts the caret on the line at its
+// screen height, moving or extending from the anchor, and the key the other way brings it back.
+TEST_F(DocKeysTest, PageKeysKeepTheCaretsHeightOverUnevenLines) {
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "extending" : "moving");
+        New();
+        for (int i = 0; i < 300; ++i) {
+            TParFormatRec format = DefaultParFormat;
+            format.SpaceBefore = static_cast<int16_t>(i % 5 == 0 ? 300 : i % 3 == 0 ? 90 : 0);
+            std::string text = "Line " + std::to_string(i);
+            if (i % 7 == 0) text += " and more words " + std::string(40, 'x') + " to wrap it onto a next line and on";
+            Add(text, format);
+        }
+        TDocForm& form = Show();
+        TDocView& view = doc_->View();
+        Caret(3, 0);
+        doc_->UpdateCaretPoint();
+        const int32_t before = view.CaretY - view.ScrollY;
+        Key(VK_NEXT, shift);
+        doc_->UpdateCaretPoint();
+        EXPECT_GT(view.ScrollY, 0);
+        EXPECT_GT(doc_->CaretPos.ParIndex, 12) << "a screen further down";
+        EXPECT_EQ(view.CaretY - view.ScrollY, before) << "the view follows the caret's line to the kept height";
+        EXPECT_LT(view.CaretY - view.ScrollY, form.ViewRect.height);
+        EXPECT_EQ(doc_->HasSelection(), shift);
+        if (shift) {
+            EXPECT_EQ(doc_->SelAnchor.ParIndex, 3) << "extending keeps the anchor";
+            EXPECT_EQ(doc_->SelAnchor.CharIndex, 0);
+            EXPECT_EQ(doc_->Selection->GetRange(0)->StartPos.ParIndex, 3) << "the selection runs from the anchor";
+        }
+        Key(VK_PRIOR, shift);
+        doc_->UpdateCaretPoint();
+        // The view lands by the step give or take what keeps the caret's height: back on the line it started
+        // on, or the next when the first step's landing put the view that much lower.
+        EXPECT_GE(doc_->CaretPos.ParIndex, 3) << "back near the line it started on";
+        EXPECT_LE(doc_->CaretPos.ParIndex, 4);
+        EXPECT_EQ(view.CaretY - view.ScrollY, before) << "at the kept height again";
+        if (shift) EXPECT_EQ(doc_->SelAnchor.ParIndex, 3);
+    }
+}
+
 TEST(NudgeTest, StepsGrowAfterTwoSeconds) {
     struct TCase {
         uint32_t start, now;
