@@ -10,6 +10,8 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "foundation/Heap.h"
+#include "layout/DocView.h"
+#include "layout/Pagination.h"
 
 double Seconds() {
     static const double frequency = [] {
@@ -76,4 +78,11 @@ bool PrintOpenedOnce(const std::string& bytes) {
                 once->GetParCount(), once->TableRows.Count(), CountWords(*once),
                 Megabytes(HeapAllocatedBytes() - heapBefore));
     return true;
+}
+
+void ScrollViewToPage(TDoc& doc, int32_t index) {
+    RECT r;
+    doc.GetPageRect(index, r);
+    doc.View().ScrollX = 0;
+    doc.View().ScrollY = r.top - kPageGap;
 }

@@ -34,3 +34,6 @@ std::unique_ptr<TDoc> OpenFromMemory(const std::string& bytes);
 
 // Opens the bytes once and prints what was read and the heap it takes; false (and says so) when opening fails.
 bool PrintOpenedOnce(const std::string& bytes);
+
+// The view's top at the page's top, less the gap above it.
+void ScrollViewToPage(TDoc& doc, int32_t index);

@@ -42,18 +42,6 @@ namespace {
 constexpr int32_t kTargetPage = 499;  // page 500
 TForm* gFrame = nullptr;
 
-void BuildDocument(TDoc& doc) {
-    docbench::TProseOptions options;
-    options.paragraphs = 11400;
-    options.wordsPerParagraph = 56;
-    docbench::BuildProse(doc, options);
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        TPar* par = doc.GetPar(i);
-        par->Format = DefaultParFormat;
-        par->Format.SpaceAfter = 240;
-    }
-}
-
 // The loop until idle: no message waits, no repaint is due, and the caret shows when it may.
 void RunUntilIdle(TDoc& doc) {
     TDocForm* form = FormOf(doc);
@@ -201,7 +189,7 @@ void RunDocWindowBenchmarks() {
     Application()->ProcessMessages();
 
     auto* doc = new TDoc(false);
-    BuildDocument(*doc);
+    docbench::BuildSpacedProse(*doc);
     TDocForm* form = FormOf(*doc);
     if (!form) {
         std::printf("Window: no document window (no display?)\n");

@@ -77,6 +77,20 @@ inline void BuildProse(TDoc& doc, const TProseOptions& options = {}) {
 constexpr int kLongDocumentParagraphs = 9800;
 constexpr int kLongDocumentHeadingEvery = 20;
 
+// The 1,000 pages of the paint, hit-test and window benchmarks: prose in the default paragraph format with
+// 12 pt after each paragraph.
+inline void BuildSpacedProse(TDoc& doc) {
+    TProseOptions options;
+    options.paragraphs = 11400;
+    options.wordsPerParagraph = 56;
+    BuildProse(doc, options);
+    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->Format = DefaultParFormat;
+        par->Format.SpaceAfter = 240;
+    }
+}
+
 inline void BuildLongDocument(TDoc& doc, int paragraphs = kLongDocumentParagraphs) {
     TProseOptions options;
     options.paragraphs = paragraphs;

@@ -25,25 +25,6 @@ constexpr int32_t kClientWidth = 840, kClientHeight = 1000;
 constexpr int32_t kTargetPage = 499;  // page 500
 constexpr int kGrid = 20;             // points across and down the window
 
-void BuildDocument(TDoc& doc) {
-    docbench::TProseOptions options;
-    options.paragraphs = 11400;
-    options.wordsPerParagraph = 56;
-    docbench::BuildProse(doc, options);
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        TPar* par = doc.GetPar(i);
-        par->Format = DefaultParFormat;
-        par->Format.SpaceAfter = 240;
-    }
-}
-
-void ScrollToPage(TDoc& doc, int32_t index) {
-    RECT r;
-    doc.GetPageRect(index, r);
-    doc.View().ScrollX = 0;
-    doc.View().ScrollY = r.top - kPageGap;
-}
-
 // A grid of points over the whole window, each asked once per round.
 void BenchGrid(TDocForm& form, const char* name) {
     Bench(name, kGrid * kGrid, [&] {
@@ -51,7 +32,7 @@ void BenchGrid(TDocForm& form, const char* name) {
             for (int j = 0; j < kGrid; ++j) {
                 TDocHitTestRec rec;
                 form.HitTest(i * kClientWidth / kGrid + 3, j * kClientHeight / kGrid + 3, rec, 0);
-                gBenchSink += static_cast<uintptr_t>(rec.Pos.CharIndex);
+                gBenchSink = gBenchSink + static_cast<uintptr_t>(rec.Pos.CharIndex);
             }
     });
 }
@@ -64,7 +45,7 @@ void RunHitTestBenchmarks() {
     SetDocViewServices(view);
 
     TDoc doc(true);
-    BuildDocument(doc);
+    docbench::BuildSpacedProse(doc);
     doc.PaginateToEnd();
     std::printf("  (%d pages; window %d x %d)\n", doc.GetPageCount(), kClientWidth, kClientHeight);
     {
@@ -72,7 +53,7 @@ void RunHitTestBenchmarks() {
         TDocForm form(nullptr);
         form.Doc = &doc;
         form.ViewRect = TDocFormRect{0, 0, kClientWidth, kClientHeight, kClientWidth, kClientHeight};
-        ScrollToPage(doc, kTargetPage);
+        ScrollViewToPage(doc, kTargetPage);
         BenchGrid(form, "Hit test: a point of page 500 in page layout (20 x 20 grid)");
         RECT r;
         doc.GetPageRect(kTargetPage, r);
@@ -81,7 +62,7 @@ void RunHitTestBenchmarks() {
             for (int i = 0; i < 1000; ++i) {
                 TDocHitTestRec rec;
                 form.HitTest(x, y, rec, 0);
-                gBenchSink += rec.OnPageGap;
+                gBenchSink = gBenchSink + rec.OnPageGap;
             }
         });
 
@@ -89,7 +70,7 @@ void RunHitTestBenchmarks() {
         doc.InvalidateAllPars();
         doc.ClearPages();
         doc.PaginateToEnd();
-        ScrollToPage(doc, std::min(kTargetPage, doc.GetPageCount() - 1));
+        ScrollViewToPage(doc, std::min(kTargetPage, doc.GetPageCount() - 1));
         BenchGrid(form, "Hit test: a point in normal view (20 x 20 grid)");
         form.Doc = nullptr;
     }

@@ -37,26 +37,7 @@ void* BenchWindow(TDoc&) {
     return gWindow;
 }
 
-void BuildDocument(TDoc& doc) {
-    docbench::TProseOptions options;
-    options.paragraphs = 11400;
-    options.wordsPerParagraph = 56;
-    docbench::BuildProse(doc, options);
-    for (int32_t i = 0; i < doc.GetParCount(); ++i) {
-        TPar* par = doc.GetPar(i);
-        par->Format = DefaultParFormat;
-        par->Format.SpaceAfter = 240;
-    }
-}
-
 // The view's top at the page's top, less the gap above it.
-void ScrollToPage(TDoc& doc, int32_t index) {
-    RECT r;
-    doc.GetPageRect(index, r);
-    doc.View().ScrollX = 0;
-    doc.View().ScrollY = r.top - kPageGap;
-}
-
 // The paint of one view, timed; the invalid region is the whole window each time.
 void BenchViewPaint(TDoc& doc, const char* name, long ops) {
     Bench(name, ops, [&] {
@@ -120,12 +101,12 @@ void RunPaintBenchmarks() {
     SetViewServices(queries);
 
     TDoc doc(true);
-    BuildDocument(doc);
+    docbench::BuildSpacedProse(doc);
     doc.PaginateToEnd();
     std::printf("  (%d pages; window %d x %d; the page and line painters as built at this commit)\n",
                 doc.GetPageCount(), kClientWidth, kClientHeight);
 
-    ScrollToPage(doc, kTargetPage);
+    ScrollViewToPage(doc, kTargetPage);
     BenchViewPaint(doc, "Paint: one dense page at 100 % into the bitmap", 200);
 
     gWindow = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, kClientWidth, kClientHeight, nullptr, nullptr,
@@ -138,7 +119,7 @@ void RunPaintBenchmarks() {
     gWindow = nullptr;
 
     doc.SetZoom(400);
-    ScrollToPage(doc, kTargetPage);
+    ScrollViewToPage(doc, kTargetPage);
     BenchViewPaint(doc, "Paint: the page at 400 %", 100);
     doc.SetZoom(100);
 
@@ -146,7 +127,7 @@ void RunPaintBenchmarks() {
     doc.InvalidateAllPars();
     doc.ClearPages();
     doc.PaginateToEnd();
-    ScrollToPage(doc, std::min(kTargetPage, doc.GetPageCount() - 1));
+    ScrollViewToPage(doc, std::min(kTargetPage, doc.GetPageCount() - 1));
     BenchViewPaint(doc, "Paint: normal view at 100 %", 200);
 
     BenchFullWindowTint();
