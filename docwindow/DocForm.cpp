@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -428,7 +429,7 @@ void TDocForm::UpdateDocIcon() {
 
 void TDocForm::WMCancelMode(TMessage& m) {
     const bool blocked = BlocksEditing();
-    if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), 3);
+    if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), kAutoScrollTimer);
     if (Flags & dffVazuVero) PlayDocWindowSound(10060);
     Flags &= ~kCancelModeFlags;
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
