@@ -175,7 +175,6 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
     ViewRect.bottom = r.bottom;
     ViewRect.width = r.right - r.left;
     ViewRect.height = r.bottom - r.top;
-    UpdateScrollPageSizes();
     layingOut_ = false;
     UpdateScrollBars();
 }

@@ -155,7 +155,6 @@ public:
     bool VertBarWanted = false;
     HICON DocIcon = nullptr;  // owned
 
-    void UpdateScrollPageSizes();
     void ScrollBarButtonClick(int32_t button);
     void ScrollBarHint(int32_t part);
     void ScrollThumbTrack();

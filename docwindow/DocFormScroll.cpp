@@ -60,22 +60,6 @@ void TDocForm::UpdateScrollBars() {
     }
 }
 
-void TDocForm::UpdateScrollPageSizes() {
-    if (!VertScrollBar) return;
-    if (VertScrollBar->PageSize != ViewRect.height) {
-        VertScrollBar->PageSize = std::max(ViewRect.height, 0);
-        VertScrollBar->LargeChange = VerticalPageStep();
-        VertScrollBar->Layout();
-        if (VertScrollBar->Visible()) VertScrollBar->Invalidate();
-    }
-    if (HorzScrollBar->PageSize != ViewRect.width) {
-        HorzScrollBar->PageSize = std::max(ViewRect.width, 0);
-        HorzScrollBar->LargeChange = std::max(ViewRect.width, 1);
-        HorzScrollBar->Layout();
-        if (HorzScrollBar->Visible()) HorzScrollBar->Invalidate();
-    }
-}
-
 void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
     if ((Flags & dffEngineScrolling) || !IsUsable()) return;
     TDocView& view = Doc->View();
