@@ -237,7 +237,6 @@ void TDocForm::WMMDIActivate(TMessage& m) {
     if (IsUsable()) {
         if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
         if (activated == Handle()) {
-            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
             ::SetFocus(Handle());
             StoreViewDefaults();
             if (services.windowListChanged) services.windowListChanged();
