@@ -557,4 +557,41 @@ TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
     options.spellViewFlags = savedSpell;
 }
 
+// Which typed characters end a word for spelling and trigger autocorrection.
+TEST_F(DocFormTest, TypedWordSeparators) {
+    struct TCase {
+        std::wstring unit;
+        bool separator, triggers;
+    };
+    const TCase cases[] = {
+        {L"a", false, false},       {L"7", false, false},     {L"&", false, false},
+        {L"-", true, true},         {L".", true, true},       {L"?", true, true},
+        {L"\u201C", true, true},    // a curly opening quote
+        {L"`", false, false},       {L"'", false, true},      // apostrophes stay inside words
+    };
+    THookLog log;
+    gHooks = &log;
+    TOptions& options = Options();
+    const uint32_t savedAuto = options.misc.autocorrectFlags;
+    const uint8_t savedSpell = options.spellViewFlags;
+    options.misc.autocorrectFlags |= 1;
+    options.spellViewFlags |= svCheckWhileTyping;
+    Open({""});
+    TDocWindowServices services = DocWindowServices();
+    services.autoCorrectTyped = CorrectSpace;
+    services.checkSpellingAsYouType = RecordSpelling;
+    services.playSound = nullptr;
+    const TDocWindowServices before = SetDocWindowServices(services);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit[0]));
+        log = THookLog{};
+        Chars(c.unit);
+        EXPECT_EQ(log.spelling, std::vector<bool>{c.separator});
+        EXPECT_EQ(log.corrected.size(), c.triggers ? 1u : 0u);
+    }
+    SetDocWindowServices(before);
+    options.misc.autocorrectFlags = savedAuto;
+    options.spellViewFlags = savedSpell;
+}
+
 }  // namespace
