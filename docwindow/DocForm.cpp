@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -174,7 +175,6 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
     ViewRect.bottom = r.bottom;
     ViewRect.width = r.right - r.left;
     ViewRect.height = r.bottom - r.top;
-    UpdateScrollPageSizes();
     layingOut_ = false;
     UpdateScrollBars();
 }
@@ -237,7 +237,6 @@ void TDocForm::WMMDIActivate(TMessage& m) {
     if (IsUsable()) {
         if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
         if (activated == Handle()) {
-            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
             ::SetFocus(Handle());
             StoreViewDefaults();
             if (services.windowListChanged) services.windowListChanged();
@@ -428,7 +427,7 @@ void TDocForm::UpdateDocIcon() {
 
 void TDocForm::WMCancelMode(TMessage& m) {
     const bool blocked = BlocksEditing();
-    if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), 3);
+    if ((Flags & dffAutoScrollTimer) && HandleAllocated()) ::KillTimer(Handle(), kAutoScrollTimer);
     if (Flags & dffVazuVero) PlayDocWindowSound(10060);
     Flags &= ~kCancelModeFlags;
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();

@@ -140,8 +140,8 @@ private:
     int32_t lastSurrogate_ = 0;  // a high surrogate waiting for its low half
     std::wstring imePending_;
 
-    // ==== chrome: own scroll bars, thumb-track hint, activation, display freeze, icon (DocFormScroll.cpp,
-    // DocFormChrome.cpp)
+    // ==== chrome: own scroll bars, thumb-track hint (DocFormScroll.cpp), activation, display freeze, icon
+    // (DocForm.cpp)
 public:
     struct TThumbTrackHint {
         int32_t PageIndex = kUnsetGoalX;  // last shown; kUnsetGoalX none
@@ -155,7 +155,6 @@ public:
     bool VertBarWanted = false;
     HICON DocIcon = nullptr;  // owned
 
-    void UpdateScrollPageSizes();
     void ScrollBarButtonClick(int32_t button);
     void ScrollBarHint(int32_t part);
     void ScrollThumbTrack();

@@ -23,6 +23,11 @@ constexpr int32_t kZoomIn = 6196, kZoomOut = 6195;
 constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226, kSelectBrowseObject = 4227;
 constexpr uint8_t kBrowseButtons = 0x70;
 
+// The command of a browse button of the vertical bar (parts 4 to 6); 0 for any other part.
+int32_t BrowseCommand(int32_t part) {
+    return part == 4 ? kBrowsePrevious : part == 5 ? kSelectBrowseObject : part == 6 ? kBrowseNext : 0;
+}
+
 }  // namespace
 
 int32_t TDocForm::VerticalPageStep() const {
@@ -60,22 +65,6 @@ void TDocForm::UpdateScrollBars() {
     }
 }
 
-void TDocForm::UpdateScrollPageSizes() {
-    if (!VertScrollBar) return;
-    if (VertScrollBar->PageSize != ViewRect.height) {
-        VertScrollBar->PageSize = std::max(ViewRect.height, 0);
-        VertScrollBar->LargeChange = VerticalPageStep();
-        VertScrollBar->Layout();
-        if (VertScrollBar->Visible()) VertScrollBar->Invalidate();
-    }
-    if (HorzScrollBar->PageSize != ViewRect.width) {
-        HorzScrollBar->PageSize = std::max(ViewRect.width, 0);
-        HorzScrollBar->LargeChange = std::max(ViewRect.width, 1);
-        HorzScrollBar->Layout();
-        if (HorzScrollBar->Visible()) HorzScrollBar->Invalidate();
-    }
-}
-
 void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
     if ((Flags & dffEngineScrolling) || !IsUsable()) return;
     TDocView& view = Doc->View();
@@ -98,7 +87,7 @@ void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
 // The browse buttons name their commands in the bar's hint; the rest of the bar has none.
 void TDocForm::ScrollBarHint(int32_t part) {
     if (!VertScrollBar) return;
-    const int32_t id = part == 4 ? kBrowsePrevious : part == 5 ? kSelectBrowseObject : part == 6 ? kBrowseNext : 0;
+    const int32_t id = BrowseCommand(part);
     const auto name = DocWindowServices().commandName;
     const std::string text = id && name ? name(id) : std::string();
     if (text == VertScrollBar->Hint()) return;
@@ -108,12 +97,7 @@ void TDocForm::ScrollBarHint(int32_t part) {
 
 void TDocForm::ScrollBarButtonClick(int32_t button) {
     if (!IsUsable()) return;
-    switch (button) {
-    case 4: RunDocWindowCommand(kBrowsePrevious); break;
-    case 5: RunDocWindowCommand(kSelectBrowseObject); break;
-    case 6: RunDocWindowCommand(kBrowseNext); break;
-    default: break;
-    }
+    if (const int32_t id = BrowseCommand(button)) RunDocWindowCommand(id);
 }
 
 void TDocForm::ScrollThumbTrack() {

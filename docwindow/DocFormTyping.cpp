@@ -16,6 +16,7 @@
 #include "editing/commands/FontSearch.h"
 #include "editing/undo/Operation.h"
 #include "foundation/AskUser.h"
+#include "foundation/Constants.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
 #include "layout/Pagination.h"
@@ -27,17 +28,10 @@ constexpr int32_t kSoundFirstLetter = 12100, kSoundFirstDigit = 12200;
 constexpr int32_t kSoundAutoCorrect = 2200;
 constexpr uint32_t kAutocorrectAsYouType = 0x1;
 
-// The engine's special characters below 32 separate words; the apostrophe does not.
+// The typed code separates words as the word tables say (the apostrophe does not); 0, a unit the code page
+// lacks, is no separator here.
 bool IsWordSeparator(uint32_t c) {
-    if (c >= 256) return false;
-    if ((c >= 2 && c <= 14) || c == 16 || (c >= 18 && c <= 20)) return true;
-    if ((c >= 32 && c <= 37) || (c >= 40 && c <= 47) || (c >= 58 && c <= 64)) return true;
-    if ((c >= 91 && c <= 95) || (c >= 123 && c <= 126)) return true;
-    switch (c) {
-    case 128: case 130: case 132: case 133: case 147: case 148: case 153: case 169: case 171: case 174: case 187:
-        return true;
-    default: return false;
-    }
+    return c > 0 && c < WordSeparators.size() && WordSeparators[c] != 0;
 }
 
 bool IsAutoCorrectTrigger(uint32_t c) {

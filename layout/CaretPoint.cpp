@@ -49,8 +49,7 @@ int32_t Zoomed(const TDoc& doc, int32_t docUnits) {
 
 }  // namespace
 
-// The caret stands on the line's baseline (or, with exact spacing, 80 % down the spacing) and is shifted by the
-// caret font's metrics so that its bitmap covers the font's ascent and descent, raised or lowered text included.
+// The line's baseline, or with exact spacing 80 % down the spacing.
 int32_t CaretBaselineY(const TDoc& doc, const TLine& line) {
     const TBox* box = line.Box;
     const TPoint32 o = box->PointToView(TPoint32{box->ViewInsets.left, box->ViewInsets.top});
@@ -68,6 +67,8 @@ int32_t CaretBaselineY(const TDoc& doc, const TLine& line) {
     return y;
 }
 
+// The caret stands on its line's caret baseline and is shifted by the caret font's metrics so that its bitmap
+// covers the font's ascent and descent, raised or lowered text included.
 void TDoc::UpdateCaretPoint() {
     TDocView& view = View();
     TLine* line = CaretLine(*this);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "docwindow/DocForm.h"
+#include "docwindow/DocKeysFixture.h"
 #include "docwindow/ThumbTrackText.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
@@ -43,77 +44,12 @@ int AnswerBox(const std::string&, TMsgKind, uint16_t) {
     return gAnswer;
 }
 
-class DocFormTest : public testing::Test {
+class DocFormTest : public keystest::DocKeysFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitGraphics();
-        InitThemes();
-        RegisterStartupClasses();
-        InitFormatsEngine();
-        InitApplication();
-        // One frame for the suite: destroying a shown frame costs seconds under Wine.
-        frame_ = new TForm(nullptr);
-        frame_->SetFormStyle(fsMDIForm);
-        frame_->SetBounds(0, 0, 900, 700);
-        Application()->SetMainForm(frame_);
-        frame_->Show();
-    }
-    static void TearDownTestSuite() {
-        Application()->SetMainForm(nullptr);
-        delete frame_;
-        frame_ = nullptr;
-    }
-
     void SetUp() override {
-        InstallDocWindow();
-        savedAsk_ = SetAskUserServices({AnswerBox});
-        // The window alone: no hot keys, commands or long operation of other suites' command systems.
-        savedWindow_ = SetDocWindowServices({});
-        SetToolbarsCustomizing(false);
+        DocKeysFixture::SetUp();
+        SetAskUserServices({AnswerBox});  // the fixture keeps the services it found and puts them back
         gAsked = 0;
-    }
-
-    void TearDown() override {
-        SetAskUserServices(savedAsk_);
-        SetDocWindowServices(savedWindow_);
-        if (doc_) {
-            TDocForm* form = FormOf(*doc_);
-            delete doc_;
-            delete form;
-        }
-        RemoveDocWindow();
-    }
-
-    // A document of the paragraphs (plain text), shown in its window with the focus.
-    TDocForm& Open(const std::vector<std::string>& paragraphs) {
-        doc_ = new TDoc(false);
-        bool first = false;
-        for (const std::string& text : paragraphs)
-            doctest::AddParagraph(*doc_, first, text + "{2}", stMain, DefaultParFormat);
-        TDocForm* form = FormOf(*doc_);
-        EXPECT_NE(form, nullptr);
-        Pump();
-        SetForegroundWindow(frame_->Handle());
-        SetFocus(form->Handle());
-        doc_->MoveCaretTo(0, 0, 0, 0);
-        Pump();
-        return *form;
-    }
-
-    void Pump() { Application()->ProcessMessages(); }
-
-    void Key(UINT vk, bool shift = false, bool ctrl = false) {
-        BYTE state[256];
-        GetKeyboardState(state);
-        state[VK_SHIFT] = shift ? 0x80 : 0;
-        state[VK_CONTROL] = ctrl ? 0x80 : 0;
-        SetKeyboardState(state);
-        TDocForm* form = FormOf(*doc_);
-        PostMessageA(form->Handle(), WM_KEYDOWN, vk, 1);
-        PostMessageA(form->Handle(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
-        Pump();
-        state[VK_SHIFT] = state[VK_CONTROL] = 0;
-        SetKeyboardState(state);
     }
 
     void Chars(const std::wstring& units) {
@@ -126,14 +62,7 @@ protected:
         static const std::regex props("<[0-9]+=-?[0-9]+>");
         return std::regex_replace(doctest::Dump(*doc_->GetPar(par)), props, "");
     }
-
-    static TForm* frame_;  // a plain MDI frame: the main window's own machinery is not under test
-    TDoc* doc_ = nullptr;
-    TAskUserServices savedAsk_;
-    TDocWindowServices savedWindow_;
 };
-
-TForm* DocFormTest::frame_ = nullptr;
 
 TEST_F(DocFormTest, TypedBurstLandsAndUndoesInSteps) {
     Open({"Start"});
@@ -623,6 +552,43 @@ TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
     Chars(L" ");
     EXPECT_TRUE(log.corrected.empty());
     EXPECT_TRUE(log.spelling.empty()) << "both off: neither runs";
+    SetDocWindowServices(before);
+    options.misc.autocorrectFlags = savedAuto;
+    options.spellViewFlags = savedSpell;
+}
+
+// Which typed characters end a word for spelling and trigger autocorrection.
+TEST_F(DocFormTest, TypedWordSeparators) {
+    struct TCase {
+        std::wstring unit;
+        bool separator, triggers;
+    };
+    const TCase cases[] = {
+        {L"a", false, false},       {L"7", false, false},     {L"&", false, false},
+        {L"-", true, true},         {L".", true, true},       {L"?", true, true},
+        {L"\u201C", true, true},    // a curly opening quote
+        {L"`", false, false},       {L"'", false, true},      // apostrophes stay inside words
+    };
+    THookLog log;
+    gHooks = &log;
+    TOptions& options = Options();
+    const uint32_t savedAuto = options.misc.autocorrectFlags;
+    const uint8_t savedSpell = options.spellViewFlags;
+    options.misc.autocorrectFlags |= 1;
+    options.spellViewFlags |= svCheckWhileTyping;
+    Open({""});
+    TDocWindowServices services = DocWindowServices();
+    services.autoCorrectTyped = CorrectSpace;
+    services.checkSpellingAsYouType = RecordSpelling;
+    services.playSound = nullptr;
+    const TDocWindowServices before = SetDocWindowServices(services);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.unit[0]));
+        log = THookLog{};
+        Chars(c.unit);
+        EXPECT_EQ(log.spelling, std::vector<bool>{c.separator});
+        EXPECT_EQ(log.corrected.size(), c.triggers ? 1u : 0u);
+    }
     SetDocWindowServices(before);
     options.misc.autocorrectFlags = savedAuto;
     options.spellViewFlags = savedSpell;
