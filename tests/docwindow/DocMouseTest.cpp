@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -246,11 +247,24 @@ TEST(DocMouseRules, MenuGroupsJoinWithSeparatorsExceptFieldLinkAndContents) {
     }
 }
 
+// Each group names one of the program's own menus, whose items the pop-up shows: a wrong or misspelt name
+// loads nothing.
 TEST(DocMouseRules, EveryMenuGroupIsAMenuOfTheProgram) {
+    struct TGroup {
+        const char* name;
+        int items;
+    };
+    const TGroup groups[] = {
+        {"CLIPBRD", 9}, {"TXTFMT", 7},   {"PIC", 1},    {"HR", 1},         {"FIELD", 1}, {"HLINK", 1},
+        {"TOC", 1},     {"FOOTNOTE", 1}, {"ENDNOTE", 1}, {"FOOTENDNOTE", 1}, {"BLIST", 1}, {"NLIST", 1},
+        {"TABLE", 12},  {"INDEX", 1},    {"HEADING", 1}, {"DROPCAP", 1},
+    };
+    ASSERT_EQ(kMenuGroupCount, static_cast<int>(std::size(groups)));
     for (int i = 0; i < kMenuGroupCount; ++i) {
+        EXPECT_STREQ(MenuGroupName(i), groups[i].name);
         TPopupMenu menu(nullptr);
         LoadMenuFromResource(menu, MenuGroupName(i));
-        EXPECT_GT(menu.Items()->GetCount(), 0) << MenuGroupName(i);
+        EXPECT_EQ(menu.Items()->GetCount(), groups[i].items) << MenuGroupName(i);
     }
     EXPECT_STREQ(MenuGroupName(kMenuGroupCount), "");
 }
@@ -498,7 +512,9 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         Release(moves ? target : inBeta, c.keys);
         EXPECT_EQ(Text(0), "alpha beta gamma{2}");
         EXPECT_EQ(Text(1), "delta epsilon{2}");
-        if (c.onSelection) EXPECT_EQ(Selected(), "0:6-0:10") << "a cancelled gesture leaves the selection";
+        if (c.onSelection) {
+            EXPECT_EQ(Selected(), "0:6-0:10") << "a cancelled gesture leaves the selection";
+        }
         EXPECT_EQ(doc_->UndoList.Count(), undoSteps) << "no operation ran";
     }
 }
@@ -789,9 +805,10 @@ TEST_F(DocMouseTest, DragsExtendByTheUnitThePressChose) {
         form.LastDblClickTick = 0;  // each case starts without a double click behind it
         POINT from = At(c.fromPar, c.fromChar);
         const int32_t par = c.fromPar;
-        if (c.margin)
+        if (c.margin) {
             ASSERT_TRUE(Find(
                 from, [par](const TDocHitTestRec& r) { return r.LeftOfText && r.Pos.ParIndex == par; }, from));
+        }
         const POINT to = At(c.toPar, c.toChar);
         const UINT keys = c.ctrl ? MK_CONTROL : 0;
         if (c.clicks >= 2) {

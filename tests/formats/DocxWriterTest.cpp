@@ -123,7 +123,9 @@ TEST(DocxWriter, FixturesSurviveARoundTripAndWriteTheSameTwice) {
         const TPackage once = Unpack(zip), twice = Unpack(WritePackage(*first.Doc));
         EXPECT_EQ(once.Names, twice.Names);
         for (const auto& part : once.Parts)
-            if (part.first != "docProps/core.xml") EXPECT_TRUE(part.second == twice[part.first]) << part.first;
+            if (part.first != "docProps/core.xml") {
+                EXPECT_TRUE(part.second == twice[part.first]) << part.first;
+            }
     }
 }
 
@@ -154,11 +156,15 @@ TEST(DocxWriter, StreamedMainPartEqualsTheWholeTree) {
         ASSERT_FALSE(gStreamed.empty());
         for (size_t k = 0; k < gWhole.size(); ++k) {
             EXPECT_EQ(gStreamed[k].first, gWhole[k].first);
-            if (gWhole[k].first != "docProps/core.xml") EXPECT_TRUE(gStreamed[k].second == gWhole[k].second) << gWhole[k].first;
+            if (gWhole[k].first != "docProps/core.xml") {
+                EXPECT_TRUE(gStreamed[k].second == gWhole[k].second) << gWhole[k].first;
+            }
         }
         const auto main = std::find_if(gWhole.begin(), gWhole.end(), [](const auto& p) { return p.first == "word/document.xml"; });
         ASSERT_NE(main, gWhole.end());
-        EXPECT_GT(Count(main->second, "<w:p>") + Count(main->second, "<w:p "), 3);
+        // One w:p per paragraph of the main story; a table row's end mark writes none.
+        EXPECT_EQ(Count(main->second, "<w:p>") + Count(main->second, "<w:p "),
+                  doc.StoryParCounts[stMain] - static_cast<int>(doc.TableRows.Count()));
     };
     for (const char* name : {"PANDOC_BASIC", "LO_EVERYTHING", "LO_FEATURES"}) {
         SCOPED_TRACE(name);
