@@ -136,8 +136,9 @@ TEST_F(MainFormTest, MenusComeFromTheirResourcesOncePerSlot) {
     ASSERT_NE(form_->MainMenu(), nullptr);
     EXPECT_EQ(form_->Menu(), form_->MainMenu());
     TMenuItem* root = form_->MainMenu()->Items();
-    ASSERT_GT(root->GetCount(), 5);
-    EXPECT_EQ("&File", root->GetItem(0)->Caption());
+    std::vector<std::string> captions;
+    for (int i = 0; i < root->GetCount(); ++i) captions.push_back(root->GetItem(i)->Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&File", "&Edit", "F&ormat", "&Insert", "&View", "&Tools", "&Help"}));
     TMenu* band = form_->GetMenuFromResource(msToolbarBand, "TBAR");
     ASSERT_NE(band, nullptr);
     // The band's context menu as "TBAR" lists it: Show, Hide, Autohide, a separator, Style, Position, the list

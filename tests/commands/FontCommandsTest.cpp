@@ -174,7 +174,7 @@ TEST_F(FontCommandsTest, SizeStepsAndOffsetsAreOneStepEach) {
     Select(0, 0, 0, 9);
     const int32_t size = ValueAt(0, 2, cpSize);
     Run(12240);
-    EXPECT_GT(ValueAt(0, 2, cpSize), size);
+    EXPECT_EQ(ValueAt(0, 2, cpSize), size + 2) << "one step up";
     EXPECT_EQ(1, Steps());
     Run(12380);
     EXPECT_EQ(2, Steps());

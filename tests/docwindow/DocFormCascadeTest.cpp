@@ -36,8 +36,9 @@ TEST_F(DocFormCascadeTest, WindowsStepWhileOthersAreOpenAndRestartAtTheCornerWhe
     const RECT alone = Placed(*doc_);
     TDoc* second = OpenSecond();
     const RECT stepped = Placed(*second);
-    EXPECT_GT(stepped.left, alone.left) << "a step right of the open window";
-    EXPECT_GT(stepped.top, alone.top) << "and down";
+    const int32_t step = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE);  // a frame and a caption
+    EXPECT_EQ(stepped.left - alone.left, step) << "a step right of the open window";
+    EXPECT_EQ(stepped.top - alone.top, step) << "and down";
     EXPECT_EQ(stepped.left - alone.left, stepped.top - alone.top);
     CloseSecond(second);
     Close();

@@ -520,20 +520,46 @@ void RecordSpelling(TDoc&, bool afterSeparator) {
     gHooks->spelling.push_back(afterSeparator);
 }
 
+// Turns autocorrection and spelling-as-you-type on and routes both into a log; restores everything on exit,
+// also when an assertion ends the test early. The hooks go in after the document opens, as typing needs them.
+class TTypingHooks {
+public:
+    explicit TTypingHooks(THookLog& log)
+        : options_(Options()), savedAuto_(options_.misc.autocorrectFlags), savedSpell_(options_.spellViewFlags) {
+        gHooks = &log;
+        options_.misc.autocorrectFlags |= 1;
+        options_.spellViewFlags |= svCheckWhileTyping;
+    }
+    ~TTypingHooks() {
+        if (routed_) SetDocWindowServices(before_);
+        options_.misc.autocorrectFlags = savedAuto_;
+        options_.spellViewFlags = savedSpell_;
+    }
+    TTypingHooks(const TTypingHooks&) = delete;
+    TTypingHooks& operator=(const TTypingHooks&) = delete;
+
+    void Route() {
+        TDocWindowServices services = DocWindowServices();
+        services.autoCorrectTyped = CorrectSpace;
+        services.checkSpellingAsYouType = RecordSpelling;
+        services.playSound = nullptr;
+        before_ = SetDocWindowServices(services);
+        routed_ = true;
+    }
+
+private:
+    TOptions& options_;
+    const uint32_t savedAuto_;
+    const uint8_t savedSpell_;
+    TDocWindowServices before_{};
+    bool routed_ = false;
+};
+
 TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
     THookLog log;
-    gHooks = &log;
-    TOptions& options = Options();
-    const uint32_t savedAuto = options.misc.autocorrectFlags;
-    const uint8_t savedSpell = options.spellViewFlags;
-    options.misc.autocorrectFlags |= 1;
-    options.spellViewFlags |= svCheckWhileTyping;
+    TTypingHooks hooks(log);
     Open({""});
-    TDocWindowServices services = DocWindowServices();
-    services.autoCorrectTyped = CorrectSpace;
-    services.checkSpellingAsYouType = RecordSpelling;
-    services.playSound = nullptr;
-    const TDocWindowServices before = SetDocWindowServices(services);
+    hooks.Route();
     ClearLastDocWindowSound();
     Chars(L"ab");
     EXPECT_TRUE(log.corrected.empty()) << "letters trigger no autocorrection";
@@ -546,15 +572,12 @@ TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
     doc_->Undo(true);
     EXPECT_EQ(Text(0), "ab'{2}") << "the character and its correction are one undo step";
 
-    options.misc.autocorrectFlags &= ~1u;
-    options.spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
+    Options().misc.autocorrectFlags &= ~1u;
+    Options().spellViewFlags &= static_cast<uint8_t>(~svCheckWhileTyping);
     log = THookLog{};
     Chars(L" ");
     EXPECT_TRUE(log.corrected.empty());
     EXPECT_TRUE(log.spelling.empty()) << "both off: neither runs";
-    SetDocWindowServices(before);
-    options.misc.autocorrectFlags = savedAuto;
-    options.spellViewFlags = savedSpell;
 }
 
 // Which typed characters end a word for spelling and trigger autocorrection.
@@ -570,18 +593,9 @@ TEST_F(DocFormTest, TypedWordSeparators) {
         {L"`", false, false},       {L"'", false, true},      // apostrophes stay inside words
     };
     THookLog log;
-    gHooks = &log;
-    TOptions& options = Options();
-    const uint32_t savedAuto = options.misc.autocorrectFlags;
-    const uint8_t savedSpell = options.spellViewFlags;
-    options.misc.autocorrectFlags |= 1;
-    options.spellViewFlags |= svCheckWhileTyping;
+    TTypingHooks hooks(log);
     Open({""});
-    TDocWindowServices services = DocWindowServices();
-    services.autoCorrectTyped = CorrectSpace;
-    services.checkSpellingAsYouType = RecordSpelling;
-    services.playSound = nullptr;
-    const TDocWindowServices before = SetDocWindowServices(services);
+    hooks.Route();
     for (const TCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.unit[0]));
         log = THookLog{};
@@ -589,9 +603,6 @@ TEST_F(DocFormTest, TypedWordSeparators) {
         EXPECT_EQ(log.spelling, std::vector<bool>{c.separator});
         EXPECT_EQ(log.corrected.size(), c.triggers ? 1u : 0u);
     }
-    SetDocWindowServices(before);
-    options.misc.autocorrectFlags = savedAuto;
-    options.spellViewFlags = savedSpell;
 }
 
 }  // namespace
