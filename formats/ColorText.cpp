@@ -40,3 +40,20 @@ std::string ColorToHtml(int32_t color) {
         if (static_cast<uint32_t>(color) == ToColorRef(c.rgb)) return c.name;
     return "#" + ColorToHex(color);
 }
+
+bool HtmlColorFromName(std::string_view name, int32_t& color) {
+    for (const TNamedColor& c : kHtmlColors) {
+        const std::string_view known(c.name);
+        if (known.size() != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i) {
+            const char ch = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] + 32) : name[i];
+            same = ch == known[i];
+        }
+        if (same) {
+            color = static_cast<int32_t>(ToColorRef(c.rgb));
+            return true;
+        }
+    }
+    return false;
+}

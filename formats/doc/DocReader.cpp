@@ -383,8 +383,6 @@ bool TWordReader::Read() {
     }
     // Story lengths are summed in 64 bits; a story beyond what the pieces hold reads nothing.
     ReadStory(0, 0, static_cast<uint32_t>(std::min<uint64_t>(ccpText, 0x7FFFFFFF)));
-    const uint32_t mainEnd = static_cast<uint32_t>(std::min<uint64_t>(ccpText, 0x7FFFFFFF));
-    (void)mainEnd;
     if (Section) ApplySectionProps(*Section, -1);
     // An empty last paragraph after a section break: the break becomes a paragraph end, one section fewer.
     const int32_t count = Doc.GetParCount();
@@ -478,7 +476,7 @@ void TWordReader::ReadStory(int story, uint32_t base, uint32_t length) {
         }
         const uint32_t start = std::max(piece.cpStart, base), end = std::min(piece.cpEnd, StoryLimit);
         const uint32_t fc = piece.fc + (start - piece.cpStart) * (piece.compressed ? 1 : 2);
-        ReadCharacters(start, fc, end - start, piece.compressed, story);
+        ReadCharacters(start, fc, end - start, piece.compressed);
     }
     HandleCpEvents(StoryLimit);
     FinishStory();

@@ -159,7 +159,7 @@ public:
     std::wstring GetSttbString(TDocCursor table, int index) const;
 
     // ---- text (DocReaderText.cpp)
-    void ReadCharacters(uint32_t cp, uint32_t fc, uint32_t bytes, bool compressed, int story);
+    void ReadCharacters(uint32_t cp, uint32_t fc, uint32_t bytes, bool compressed);
     void EmitCharChanges();
     void StoreParFormat();
     void EndParagraph(bool withMark);

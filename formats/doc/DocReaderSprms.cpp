@@ -265,8 +265,7 @@ void TabHeight(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     s.row.height = o.S16();
 }
 // The definition: itcMac (at most 63 taken), the boundaries, then whole cell descriptors only.
-void DefTable(TWordReader& r, TWordParState& s, const TOperand& o, bool word97) {
-    (void)r;
+void DefTable(TWordReader&, TWordParState& s, const TOperand& o, bool word97) {
     const size_t base = 2;  // after the 16-bit length
     const int count = std::min<int>(o.U8(base), kWordMaxCells);
     const int declared = o.U8(base);

@@ -898,8 +898,7 @@ void TWordReader::AppendChar(uint16_t ch) {
     if (b >= 32) Par->AppendText(std::string_view(reinterpret_cast<const char*>(&b), 1));
 }
 
-void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool compressed, int story) {
-    (void)story;
+void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool compressed) {
     if (count == 0) return;
     const uint32_t perChar = compressed ? 1 : 2;
     if (uint64_t(fc) + uint64_t(count) * perChar > word_.size()) return;

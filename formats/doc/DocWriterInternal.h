@@ -133,7 +133,7 @@ struct TWordWriter {
     void WriteDropCapEnd(TPar& par, TField& dropCap, uint32_t parStart);
     void EncodeParagraph(const TParFormatRec& f, int32_t styleIndex, TBytes& out);
     void WriteTableRowProps(int32_t parIndex, TBytes& out);
-    void WriteFieldChars(uint8_t kind, TField* field, TPar& par);
+    void WriteFieldChars(uint8_t kind, TField* field);
     void AddPapx(uint32_t first, uint32_t end, TBytes& props);
     void SetGroupStyle(int32_t styleIndex);
     void AddEmptyBookmark(const std::wstring& name);

@@ -453,8 +453,7 @@ void TWordWriter::WriteParProps(TPar& par) {
 
 // ---------------------------------------------------------------- fields and bookmarks
 
-void TWordWriter::WriteFieldChars(uint8_t kind, TField* field, TPar& par) {
-    (void)par;
+void TWordWriter::WriteFieldChars(uint8_t kind, TField* field) {
     const bool start = kind == ckFieldStart;
     if (!start) {
         auto it = std::find(OpenObjects.begin(), OpenObjects.end(), field);
@@ -678,14 +677,14 @@ void TWordWriter::WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t en
                         }
                         break;
                     }
-                    WriteFieldChars(kind, field, par);
+                    WriteFieldChars(kind, field);
                 }
                 break;
             default: break;
         }
     }
     if (lastOfRange) {
-        while (!OpenObjects.empty()) WriteFieldChars(ckFieldEnd, OpenObjects.back(), par);
+        while (!OpenObjects.empty()) WriteFieldChars(ckFieldEnd, OpenObjects.back());
     }
     if (!endedWithMark) {
         if (lastOfRange) WriteStateBookmarks();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "formats/ColorText.h"
 #include "foundation/Xml.h"
 
 namespace {
@@ -60,15 +61,6 @@ const TNamedValue kHighlights[] = {
     {"darkYellow", Rgb(128, 128, 0)}, {"green", Rgb(0, 255, 0)},      {"lightGray", Rgb(192, 192, 192)},
     {"magenta", Rgb(255, 0, 255)},    {"none", kAuto},                {"red", Rgb(255, 0, 0)},
     {"white", Rgb(255, 255, 255)},    {"yellow", Rgb(255, 255, 0)},
-};
-
-const TNamedValue kHtmlColors[] = {
-    {"black", Rgb(0, 0, 0)},      {"silver", Rgb(192, 192, 192)}, {"gray", Rgb(128, 128, 128)},
-    {"white", Rgb(255, 255, 255)}, {"maroon", Rgb(128, 0, 0)},    {"red", Rgb(255, 0, 0)},
-    {"purple", Rgb(128, 0, 128)}, {"fuchsia", Rgb(255, 0, 255)},  {"green", Rgb(0, 128, 0)},
-    {"lime", Rgb(0, 255, 0)},     {"olive", Rgb(128, 128, 0)},    {"yellow", Rgb(255, 255, 0)},
-    {"navy", Rgb(0, 0, 128)},     {"blue", Rgb(0, 0, 255)},       {"teal", Rgb(0, 128, 128)},
-    {"aqua", Rgb(0, 255, 255)},
 };
 
 // The Word binary format's underline kinds.
@@ -229,9 +221,8 @@ int32_t HighlightColor(const std::string& name) {
 }
 
 int32_t HtmlColor(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return Lookup(kHtmlColors, lower, static_cast<int32_t>(0x80000000u));
+    int32_t color;
+    return HtmlColorFromName(name, color) ? color : static_cast<int32_t>(0x80000000u);
 }
 
 int32_t UnderlineCode(const std::string& name) {

@@ -138,7 +138,7 @@ void TDocxWriteState::WriteRange(TDocxRangeState& rs, TXML* parent) {
         const int32_t end = par == rs.LastPar ? rs.Range.EndPos.CharIndex : -1;
         // An empty piece at the end: the range stopped at the start of this paragraph.
         if (par == rs.LastPar && par != firstPar && end <= startChar) break;
-        WriteTextRuns(par, startChar, end, parent, rs);
+        WriteTextRuns(par, startChar, end, parent);
         FlushMain(parent);
         startChar = 0;
         if (MainStory) {
@@ -151,9 +151,7 @@ void TDocxWriteState::WriteRange(TDocxRangeState& rs, TXML* parent) {
     rs.Range.StartPos.CharIndex = 0;
 }
 
-void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end, TXML* parent,
-                                    TDocxRangeState& rs) {
-    (void)rs;
+void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end, TXML* parent) {
     TPar& par = *Doc.GetPar(parIndex);
     par.NormalizeContent();
     TDocxParState ps;

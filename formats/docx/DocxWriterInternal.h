@@ -98,7 +98,7 @@ public:
     // ---- body (DocxWriterBody.cpp)
     void WriteBody(const TDocRangeRec& range, TXML* partRoot, TXML* parent);
     void WriteRange(TDocxRangeState& rs, TXML* parent);
-    void WriteTextRuns(int32_t parIndex, int32_t start, int32_t end, TXML* parent, TDocxRangeState& rs);
+    void WriteTextRuns(int32_t parIndex, int32_t start, int32_t end, TXML* parent);
     TXML* CurrentRun(TDocxParState& ps);
     TXML* CurrentText(TDocxParState& ps);
     TXML* EnsurePPr(TDocxParState& ps);

@@ -50,7 +50,7 @@ void DateChild(TXML* parent, const char* name, double time, bool typed) {
 std::wstring LevelText(const std::wstring& text) {
     std::wstring out;
     for (wchar_t c : text) {
-        if (c >= 0 && c <= 8) {
+        if (c <= 8) {  // level placeholders 0 to 8
             out.push_back(L'%');
             out.push_back(static_cast<wchar_t>(L'1' + c));
         } else {

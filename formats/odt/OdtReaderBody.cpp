@@ -41,7 +41,7 @@ const int cText = Code("content:vmq"), cP = Code("text:p"), cH = Code("text:h"),
           cHeader = Code("text:list-header"), cNote = Code("text:note"), cBm = Code("text:bookmark"),
           cBmStart = Code("text:bookmark-start"), cBmEnd = Code("text:bookmark-end"),
           cFrame = Code("draw:frame"), cSection = Code("text:section"), cToc = Code("text:table-of-content"),
-          cTitle = Code("dc:title"), cPrint = Code("meta:print-date"), cTable = Code("table:table"),
+          cTable = Code("table:table"),
           cRow = Code("table:table-row"), cCell = Code("table:table-cell"), cCol = Code("table:table-column"),
           cHeaderRows = Code("table:table-header-rows");
 
@@ -181,8 +181,7 @@ void TOdtReadState::ReadBody(TXML& e) {
             InToc = true;
             ReadFieldResult(c, f);
             InToc = saved;
-        } else if ((code >= cTitle && code <= cTitle) || !std::strncmp(name, "dc:", 3) || !std::strncmp(name, "meta:", 5)) {
-            (void)cPrint;
+        } else if (!std::strncmp(name, "dc:", 3) || !std::strncmp(name, "meta:", 5)) {
             ReadMeta(c, code);
         } else if (!std::strncmp(name, "text:", 5) || !std::strcmp(name, "draw:g")) {
             ReadField(c, code);

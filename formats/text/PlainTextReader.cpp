@@ -107,9 +107,9 @@ private:
     TDoc& doc_;
     int32_t encoding_;
     TPar* par_ = nullptr;
-    TPar* pending_ = nullptr;
+    TPar* pending_ = nullptr;  // the paragraph being filled, not yet in the document (owned)
     TCodePage tableCodePage_ = kNoCodePage;
-    const uint8_t* table_ = nullptr;  // CodePageBytes(tableCodePage_)  // the paragraph being filled, not yet in the document (owned)
+    const uint8_t* table_ = nullptr;  // CodePageBytes(tableCodePage_)
     std::string text_;  // bytes waiting for the paragraph
     TCharFormatRec start_{};
     TParFormatRec parFormat_{};

@@ -295,7 +295,7 @@ TEST(DocReaderFixturesTest, NotesHeadersAndBookmarks) {
         if (f->Kind == fkNoteBody) EXPECT_NE(nullptr, f->Partner);
     }
     // The PAGE field and the DATE field of the body.
-    EXPECT_GE(CountFields(doc, fkField), 2);
+    EXPECT_EQ(2, CountFields(doc, fkField));
 }
 
 // ---- crafted files

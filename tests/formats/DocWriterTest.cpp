@@ -148,7 +148,8 @@ TEST(DocWriterFileTest, NotesStoryAndTables) {
         Saved("\\pard one{\\chftn{\\footnote\\pard\\chftn  first note\\par}} two"
               "{\\chftn{\\footnote\\pard\\chftn  second note\\par}}\\par");
     const uint32_t ccpText = f.Fib32(0x4C), ccpFtn = f.Fib32(0x50);
-    EXPECT_GT(ccpFtn, 0u);
+    // Each note: its mark, " first note" or " second note", its paragraph and its end; then the closing mark.
+    EXPECT_EQ(30u, ccpFtn);
     const std::vector<uint32_t> refs = f.PlcCps(0xAA, 2);
     ASSERT_EQ(3u, refs.size());
     EXPECT_EQ(ccpText + ccpFtn + 1, refs[2]);

@@ -66,7 +66,7 @@ TEST(DocxFixtures, HeadersListsAndStylesOfTheFeaturesDocument) {
     EXPECT_GE(r.Doc->GetStyles().IndexOfName("heading 1"), 0);
     const auto basic = OpenDocx(Fixture("PANDOC_BASIC"));
     ASSERT_TRUE(basic.Ok);
-    EXPECT_GT(basic.Doc->AutoLists.Count(), 0);
+    EXPECT_EQ(3, basic.Doc->AutoLists.Count());
     int listed = 0;
     for (int i = 0; i <= basic.Doc->GetStoryLastPar(stMain); ++i) listed += basic.Doc->GetPar(i)->Format.AutoList != 0;
     EXPECT_EQ(4, listed);

@@ -78,7 +78,16 @@ TEST(DocxWriterParts, ColoursAsHexAndHtmlNames) {
     for (const auto& c : cases) {
         EXPECT_EQ(ColorToHex(c.color), c.hex) << c.color;
         EXPECT_EQ(ColorToHtml(c.color), c.html) << c.color;
+        int32_t back = -1;
+        const bool named = c.html[0] != '#';
+        EXPECT_EQ(HtmlColorFromName(c.html, back), named) << c.html;
+        if (named) EXPECT_EQ(back, c.color) << c.html;
     }
+    int32_t color = -1;
+    EXPECT_TRUE(HtmlColorFromName("AQUA", color));
+    EXPECT_EQ(0xFFFF00, color);
+    EXPECT_FALSE(HtmlColorFromName("grey", color));
+    EXPECT_FALSE(HtmlColorFromName("aqu", color));
 }
 
 TEST(DocxWriterParts, StyleIdsAreLettersAndDigitsUniqueFromTheLastStyle) {
