@@ -23,6 +23,14 @@ constexpr uint8_t kHashKey[16] = {0x7A, 0x41, 0xC0, 0x9E, 0x3D, 0x58, 0xB2, 0x6F
                                   0x14, 0xE7, 0xA0, 0xD9, 0x3C, 0x5B, 0x8E, 0x21};
 constexpr int kHashExtraRounds = 160;
 
+// One keystream round on the state's two persistent words: t is replaced, the round's result returned.
+inline uint16_t PC1Round(uint16_t& si, uint16_t& x1a2, int round, uint16_t& t) {
+    x1a2 = static_cast<uint16_t>(si + static_cast<uint16_t>(x1a2 + round) * 0x4E35u + t * 0x015Au);
+    si = static_cast<uint16_t>(t * 0x015Au);
+    t = static_cast<uint16_t>(t * 0x4E35u + 1);
+    return static_cast<uint16_t>(t ^ x1a2);
+}
+
 inline void MixKey(uint8_t* key, uint8_t value) {
     uint64_t word;
     const uint64_t mask = 0x0101010101010101ull * value;
@@ -49,25 +57,17 @@ inline uint8_t Decipher(TPC1State& s, uint8_t c) {
 }  // namespace
 
 uint16_t PC1Code(TPC1State& s, int round, uint16_t& t) {
-    const uint16_t x1a2 = static_cast<uint16_t>(s.Si + static_cast<uint16_t>(s.X1a2 + round) * 0x4E35u +
-                                                t * 0x015Au);
-    s.Si = static_cast<uint16_t>(t * 0x015Au);
-    s.X1a2 = x1a2;
-    t = static_cast<uint16_t>(t * 0x4E35u + 1);
-    return static_cast<uint16_t>(t ^ x1a2);
+    return PC1Round(s.Si, s.X1a2, round, t);
 }
 
 uint8_t PC1CipherByte(TPC1State& s, uint8_t value) {
     const uint8_t* k = s.Key;
     uint16_t si = s.Si, x1a2 = s.X1a2;
     uint16_t x = 0, inter = 0;
-    // PC1Code unrolled on locals: the words stay in registers.
+    // The rounds on locals: the words stay in registers.
     for (int i = 0; i < 8; ++i) {
         x ^= static_cast<uint16_t>(k[2 * i] << 8 | k[2 * i + 1]);
-        x1a2 = static_cast<uint16_t>(si + static_cast<uint16_t>(x1a2 + i) * 0x4E35u + x * 0x015Au);
-        si = static_cast<uint16_t>(x * 0x015Au);
-        x = static_cast<uint16_t>(x * 0x4E35u + 1);
-        inter ^= static_cast<uint16_t>(x ^ x1a2);
+        inter ^= PC1Round(si, x1a2, i, x);
     }
     s.Si = si;
     s.X1a2 = x1a2;
@@ -106,8 +106,6 @@ void TEncryptionManager::MixKeyB(uint8_t value) {
     MixKey(b_.Key, value);
 }
 
-// The two passes run in one loop: each state sees its own stream in the same order, and the processor overlaps
-// the two independent chains of multiplications.
 // The two passes run in one loop: each state sees its own stream in the same order, and the processor overlaps
 // the two independent chains of multiplications. The states are worked on as locals, which the byte stores
 // cannot alias.

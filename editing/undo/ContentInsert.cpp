@@ -173,9 +173,9 @@ void TInsDelOperation::InsertAcrossPars() {
         EndChar = CountStreamChars(frag + fl.remainderOffset, fl.remainderLength);
     }
     Content.Clear();
-    // A paragraph arriving with a collapsed mark may hide others: the spans cannot trust the count alone.
-    const int32_t firstNew = appended ? StartPar : StartPar + 1;
-    for (int32_t i = firstNew; i < firstNew + n && i < Doc->GetParCount(); ++i)
+    // A paragraph arriving with a collapsed mark may hide others: the spans cannot trust the count alone. The
+    // split paragraph counts too, it may have taken the fragment's first format.
+    for (int32_t i = StartPar; i < StartPar + n + (appended ? 0 : 1) && i < Doc->GetParCount(); ++i)
         if (Doc->GetPar(i)->Format.Collapsed > 0) Doc->CollapsedRangesDirty = 1;
     Doc->SetStateFlag(ufSectionIndexStale, true);
     if (story == stMain && (Doc->Sections.Count() != sectionCount || EndsSectionBefore(*Doc, StartPar, n))) {

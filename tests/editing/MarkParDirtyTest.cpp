@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/TableRow.h"
+#include "editing/EditPrimitives.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/FormatRecords.h"
@@ -389,6 +390,42 @@ TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHidde
         doc->EndOperation();
         EXPECT_EQ(c.hidden, hidden());
     }
+}
+
+// A fragment whose first paragraph carries a collapsed heading's format, inserted inside a paragraph of a
+// document with no collapsed mark anywhere: the paragraph split there becomes the heading and hides its body
+// at once.
+TEST_F(MarkParDirtyTest, AFragmentMakingTheSplitParagraphACollapsedHeadingHidesWhatFollows) {
+    Add("one{2}");
+    Add("two{2}");
+    Add("three{2}");
+    Paginate();
+    auto hidden = [this] {
+        std::string out;
+        for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
+            int32_t first = -1, last = -1;
+            out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+        }
+        return out;
+    };
+    ASSERT_EQ(". . .", hidden());
+    TParFormatRec collapsed = DefaultParFormat;
+    collapsed.OutlineLevel = 0;
+    collapsed.Collapsed = 1;
+    TMemory fragment;
+    fragment.AppendBuffer("ab", 2);
+    fragment.AppendByte(kFragmentParEnd);
+    fragment.AppendByte(kFragmentParFormat);
+    fragment.AppendBuffer(&collapsed, sizeof collapsed);
+    TDocPosRec pos{};
+    SetDocPos(0, 1, pos);
+    TOperation op(doc.get(), 0);
+    doc->BeginOperation(&op);
+    doc->InsertContent(fragment, pos, 1, stMain, ifFormatted);
+    doc->EndOperation();
+    ASSERT_EQ(4, doc->StoryParCounts[stMain]);
+    EXPECT_EQ(1, doc->GetPar(0)->Format.Collapsed);
+    EXPECT_EQ(". x x x", hidden());
 }
 
 // Paragraphs that take a section break past another reorder the sections: every paragraph from the start of
