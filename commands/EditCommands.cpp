@@ -3,6 +3,8 @@
 #include "commands/EditCommands.h"
 #include "commands/FileProcedures.h"
 
+#include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/Procedures.h"
@@ -33,10 +35,12 @@ bool IsBuiltEditCommand(int32_t id) {
     if (id >= 4260 && id <= 4300) return true;
     switch (id) {
         case 3200: case 3220: case 3240: case 3260: case 3280: case 3300: case 3320:
-        case 3486: case 3500: case 3540: case 3560: case 3510: case 3511: case 3570: case 3571: case 3600: case 3675:
+        case 3486: case 3500: case 3540: case 3560: case 3510: case 3511: case 3570: case 3571: case 3675:
         case 3740: case 3745: case 3760: case 3780: case 3785: case 3800: case 3810:
         case 3840: case 3860: case 3880: case 3900:
         case 3920: case 3925: case 3930: case 3931: case 3935: case 3936:
+        case kCmdUppercase: case kCmdLowercase: case kCmdInvertCapitals: case kCmdChangeCaseSentences:
+        case kCmdChangeCaseHeadings:
         case 4534: case 4535: case 5315: case 5316: case 5800: case 5801: case 5802: case 5803:
         case 4510: case 4511: case 4550: case 4560: case 4561: case 4565: case 4640: case 4650: case 4655:
         case 4910: case 4920: case 4925: case 5332: case 5334: case 5335:
@@ -90,6 +94,7 @@ bool EditCommandHandles(int32_t id) {
     if ((id == 3340 || id == 3420) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
     if (id == 3620 && FileCommandServices().openDialog) return true;
+    if (id == kCmdInsertPicture && IsCommandImplemented(kInsertPictureData)) return true;
     if ((id == 4531 || id == 4537) && FileCommandServices().editString) return true;
     if ((id == 4225 || id == 4226) && BrowseObjectBuilt(Options().internal.navObjType)) return true;
     return IsBuiltEditCommand(id) || CommandHook(id) != nullptr;
@@ -115,7 +120,7 @@ void ExecuteEditCommand(int32_t id, void*) {
         ToggleInstanceHighlighting(doc);
     } else if (id == 5801) {
         ToggleExactInstances(doc);
-    } else if (id == 3600) {
+    } else if (id == kCmdInsertPicture) {
         if (ProcedureServices().executeDataCommand) ProcedureServices().executeDataCommand(kInsertPictureData, nullptr);
     } else if (doc && id == 3620 && FileCommandServices().openDialog) {
         InsertFiles(*doc);

@@ -2,6 +2,7 @@
 // formatting pasted as one step, and the table of Edit identifiers that run a procedure here.
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "foundation/Options.h"
 #include "document/Doc.h"
@@ -10,6 +11,7 @@
 #include "document/Section.h"
 #include "document/Words.h"
 #include "editing/EditOperationCodes.h"
+#include "editing/commands/ChangeCase.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 
@@ -260,6 +262,22 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
             RunParagraphOperation(doc, eoSortParagraphs, first, last, id - 3930);
+            return true;
+        }
+        case kCmdUppercase:
+        case kCmdLowercase:
+        case kCmdInvertCapitals:
+        case kCmdChangeCaseSentences:
+        case kCmdChangeCaseHeadings: {
+            // Over every range of the selection, which stays as it was.
+            uint8_t kind = id == kCmdUppercase             ? ckUpper
+                           : id == kCmdLowercase           ? ckLower
+                           : id == kCmdInvertCapitals      ? ckInvert
+                           : id == kCmdChangeCaseSentences ? ckSentence
+                                                           : ckHeading;
+            int32_t param = 0, flags = ccRestoreSelection;
+            void* const items[] = {doc.Selection, nullptr, &kind, &param, &flags};
+            doc.ExecuteOperation(eoChangeCase, MakeOperationArgs(items));
             return true;
         }
         case 3935:

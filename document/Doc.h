@@ -65,6 +65,7 @@ enum TDocStateFlag : uint8_t {
     sfNoCaretScroll = 39,
     sfNavigateEditable = 41,    // word navigation runs over the editable text, not only the caret's story
     sfNeverSaved = 50,          // a new document: needs saving, never taken for a template
+    sfLoading = 52,             // the open frame is reading into the document
     sfHeadless = 65,
     sfHasWindow = 67,
     sfNoWrap = 69,              // lines are measured without wrapping (drop caps)

@@ -169,6 +169,10 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
         VertScrollBar->SetVisible(vertShown);
     }
     const tagRECT r = GetDocViewRect(client);
+    // A bar that went leaves its strip to the view, which paints it: nothing else would, and the old pixels stay.
+    const bool moved = r.left != ViewRect.left || r.top != ViewRect.top || r.right != ViewRect.right ||
+                       r.bottom != ViewRect.bottom;
+    if (moved && HandleAllocated()) ::InvalidateRect(Handle(), &r, FALSE);
     ViewRect.left = r.left;
     ViewRect.top = r.top;
     ViewRect.right = r.right;
@@ -184,14 +188,14 @@ void TDocForm::Relayout() {
     RECT client;
     ::GetClientRect(Handle(), &client);
     LayoutClientArea(client);
-    ReapplyFitZoom();
+    ReapplyZoom();
     RebuildCaret();
 }
 
-// The fit-to-window zooms follow the window's size; a fixed zoom stays as it is (applying it again would lay
-// the whole document out again for nothing).
-void TDocForm::ReapplyFitZoom() {
-    if (Doc->ZoomMode != 0) Doc->SetZoom(Doc->zoom);
+// The zoom applied again arranges the pages for the window's new width (a narrower window must not keep pages
+// where a wider one centred them) and lets the fit-to-window zooms follow; in print layout that is no new layout.
+void TDocForm::ReapplyZoom() {
+    Doc->SetZoom(Doc->zoom);
 }
 
 void TDocForm::ClientToDoc(int32_t& x, int32_t& y) const {
@@ -222,7 +226,7 @@ void TDocForm::WMSize(TMessage& m) {
     ::GetClientRect(Handle(), &client);
     LayoutClientArea(client);
     Doc->UpdateCaretPoint();
-    ReapplyFitZoom();
+    ReapplyZoom();
     UpdateScrollBars();
     RepaintDoc(*Doc);
     if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
@@ -339,7 +343,7 @@ void TDocForm::FormCloseQuery(TObject*, bool& canClose) {
     if (answer == mrCancel || answer == mrNone) {
         canClose = false;
     } else if (answer == mrYes) {
-        canClose = FileSave(*Doc) != 0 && !Doc->Modified;
+        canClose = FileSave(*Doc) == scSaved && !Doc->Modified;
     }
 }
 
@@ -423,6 +427,27 @@ void TDocForm::UpdateDocIcon() {
     DocIcon = icon;
 }
 
+// A document saved under another name shows it, with the icon of its new type.
+void TDocForm::UpdateCaption() {
+    if (!Doc) return;
+    const std::string& path = Doc->FileName;
+    const size_t slash = path.find_last_of("\\/");
+    const std::string caption =
+        path.empty() ? std::string("Untitled") : path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (caption == GetCaption()) return;
+    SetCaption(caption);
+    UpdateDocIcon();
+}
+
+void TDocForm::ShowDocument() {
+    if (!IsUsable()) return;
+    documentShown_ = true;
+    UpdateCaption();
+    if (!DocIcon) UpdateDocIcon();
+    Relayout();
+    RepaintDoc(*Doc);
+}
+
 // ---- cancel mode
 
 void TDocForm::WMCancelMode(TMessage& m) {
@@ -441,14 +466,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
 void TDocForm::Dispatch(TMessage& m) {
     switch (m.msg) {
     case WM_DOCSHOW:
-        if (IsUsable()) {
-            const std::string& path = Doc->FileName;
-            const size_t slash = path.find_last_of("\\/");
-            SetCaption(path.empty() ? std::string("Untitled") : path.substr(slash == std::string::npos ? 0 : slash + 1));
-            UpdateDocIcon();
-            Relayout();
-            RepaintDoc(*Doc);
-        }
+        if (IsUsable() && !documentShown_ && !Doc->GetStateFlag(sfLoading)) ShowDocument();
         return;
     case WM_APP + 0x222: ShowPendingCaret(); return;
     case WM_PAINT: WMPaint(m); return;

@@ -293,13 +293,13 @@ public:
     explicit TLoadScope(TDoc& doc, bool ownBuffer) : doc_(doc), savedProgress_(gShowProgress) {
         if (ownBuffer) swap_ = new TLoadBufferSwap;
         ++gLoadDepth;
-        doc.SetStateFlag(52, true);
+        doc.SetStateFlag(sfLoading, true);
     }
     ~TLoadScope() {
         --gLoadDepth;
         delete swap_;
         gShowProgress = savedProgress_;
-        doc_.SetStateFlag(52, false);
+        doc_.SetStateFlag(sfLoading, false);
     }
     TLoadScope(const TLoadScope&) = delete;
     TLoadScope& operator=(const TLoadScope&) = delete;
