@@ -649,10 +649,12 @@ TEST_F(BoxPaint, TableHandlesAndSizeDragFeedback) {
     EXPECT_EQ(Pixel(move.left, move.top), kWhite);
 }
 
-// The header edited in place on its page paints its own layout: its text shows on the page, in ink, as typed.
+// The header edited in place on its page paints its own layout: its text shows on the page, in ink, as typed,
+// also after the page's footer was laid out again for the paint.
 TEST_F(BoxPaint, TheHeaderEditedOnItsPageShowsItsText) {
     AddLines(5);
     TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Headline words");
+    AddHeaderFooter(Section(0), hfOddFooter, "Footline");
     Paginate();
     doc->EditedHeaderFooter = header;
     doc->EditedHeaderFooterPage = 0;
