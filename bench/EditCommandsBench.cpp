@@ -15,6 +15,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/commands/Calculator.h"
 #include "editing/commands/ChangeCase.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -45,7 +46,7 @@ void RunCaseChange() {
         int32_t param = 0, flags = 0;
         void* const items[] = {nullptr, &range, &kind, &param, &flags};
         best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoChangeCase, MakeOperationArgs(items)); }));
-        changed = changed && doc.UndoList.Count() == 1;
+        changed = changed && doc.UndoHistory().Count() == 1;
         bestUndo = std::min(bestUndo, TimeOnce([&] { doc.Undo(true); }));
         doc.ClearPages();
     }

@@ -27,6 +27,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/TableOfContents.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -277,9 +278,9 @@ TFieldUpdateRound BenchUpdateFields() {
     SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), all);
     TFieldTypeSet types = UpdatableFieldTypes();
     void* const items[] = {nullptr, &all, &types};
-    const int undoBefore = doc.UndoList.Count();
+    const int undoBefore = doc.UndoHistory().Count();
     round.update = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
-    round.changedSteps = doc.UndoList.Count() - undoBefore;
+    round.changedSteps = doc.UndoHistory().Count() - undoBefore;
     TField* firstPage = nullptr;
     TField* lastPage = nullptr;
     for (int i = 0; i < doc.Fields.Count(); ++i) {
@@ -294,15 +295,15 @@ TFieldUpdateRound BenchUpdateFields() {
     round.redo = TimeOnce([&] { doc.Redo(); });
     // The longer results moved text to later pages: the page numbers and counts settle in a few more updates.
     for (int settle = 0; settle < 4; ++settle) {
-        const int steps = doc.UndoList.Count();
+        const int steps = doc.UndoHistory().Count();
         doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
         doc.PaginateToEnd();
-        if (doc.UndoList.Count() == steps) break;
+        if (doc.UndoHistory().Count() == steps) break;
         ++round.settling;
     }
-    const int steps = doc.UndoList.Count();
+    const int steps = doc.UndoHistory().Count();
     round.unchanged = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
-    round.unchangedRecorded = doc.UndoList.Count() != steps;
+    round.unchangedRecorded = doc.UndoHistory().Count() != steps;
     doc.ClearPages();
     return round;
 }

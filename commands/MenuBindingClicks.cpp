@@ -9,6 +9,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
+#include "editing/undo/UndoHistory.h"
 #include "framework/menus/Menu.h"
 #include "foundation/StringList.h"
 #include "layout/Pagination.h"
@@ -34,10 +35,10 @@ void LanguageItemClick(TObject* sender) {
     format[cpLanguage] = language;
     uint8_t options = 0;
     void* const items[] = {doc->Selection, nullptr, &format, &options};
-    const uint8_t saved = doc->OperationNameOverride;
-    doc->OperationNameOverride = OperationNameIndex("change language");
+    const uint8_t saved = doc->UndoHistory().NameOverride();
+    doc->UndoHistory().SetNameOverride(OperationNameIndex("change language"));
     doc->ExecuteOperation(eoFontFormat, MakeOperationArgs(items));
-    doc->OperationNameOverride = saved;
+    doc->UndoHistory().SetNameOverride(saved);
     LangManager().AddToHistory(language);
 }
 

@@ -20,6 +20,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "layout/Pagination.h"
@@ -83,10 +84,10 @@ void ApplyMouseToolToSelection(TDoc& doc) {
     if (tool == mtFormatBrush) {
         Execute(kApplyBrush);
     } else if (tool == mtHighlight) {
-        doc.OperationNameOverride = kHighlightOperationName;
+        doc.UndoHistory().SetNameOverride(kHighlightOperationName);
         Execute(kHighlightCommand);
     } else if (tool == mtFontColor) {
-        doc.OperationNameOverride = kFontColorOperationName;
+        doc.UndoHistory().SetNameOverride(kFontColorOperationName);
         Execute(kFontColorCommand);
     }
 }
