@@ -2,6 +2,7 @@
 // document's own undo methods, which forward here.
 #include "editing/undo/UndoHistory.h"
 
+#include <cassert>
 #include <memory>
 
 #include "document/Doc.h"
@@ -102,6 +103,10 @@ void TUndoHistory::DropAfterFailure() {
     doc_.InvalidateAllPars();
     doc_.GetPostActions().FirstDirtyPage = 0;
     RequestUIRefresh();
+}
+
+void TUndoHistory::CheckInvariant() const {
+    assert(!BrokenInvariant());
 }
 
 const char* TUndoHistory::BrokenInvariant() const {

@@ -2,7 +2,6 @@
 // the last save, safe copy and backup saw, the operations open while a command runs and the name the command
 // asked for. The document owns it (TDoc::UndoState); it is made on first use, and only its own methods change it.
 #pragma once
-#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -85,7 +84,7 @@ private:
     TOperation* StepRun(std::vector<TOperation*>& completed, bool undo);
     void TakeBackCompleted(const std::vector<TOperation*>& completed, bool undo, bool broken);
     void EndRun();
-    void CheckInvariant() const { assert(!BrokenInvariant()); }  // after each change, where assertions are on
+    void CheckInvariant() const;  // asserts BrokenInvariant() in builds with assertions
 
     TDoc& doc_;
     TList list_;          // of TOperation, owned
