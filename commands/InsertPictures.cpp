@@ -10,8 +10,7 @@
 #include "commands/CommandManager.h"
 #include "commands/FileProcedures.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "foundation/Files.h"
 
@@ -34,8 +33,7 @@ void ExecuteInsertPictures(int32_t, void* data) {
         TPasteData paste;
         paste.SourceKind = psFile;
         paste.Path = path;
-        void* const items[] = {&paste};
-        doc->ExecuteOperation(eoPaste, MakeOperationArgs(items));
+        RunOperation(*doc, TPasteArgs{.data = &paste});
     }
 }
 

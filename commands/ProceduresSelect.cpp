@@ -10,10 +10,10 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/Words.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/commands/ChangeCase.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace {
 
@@ -59,16 +59,9 @@ void SelectedParagraphs(TDoc& doc, int32_t& first, int32_t& last) {
     if (last > first && active.EndPos.CharIndex == 0) --last;
 }
 
-void RunParagraphOperation(TDoc& doc, uint8_t code, int32_t first, int32_t last, int32_t extra) {
-    uint8_t direction = static_cast<uint8_t>(extra);
-    void* const items[] = {&first, &last, &direction};
-    doc.ExecuteOperation(code, MakeOperationArgs(items));
-}
-
 void InsertPageField(TDoc& doc, uint8_t type) {
     const std::string instruction;
-    void* const items[] = {&type, const_cast<std::string*>(&instruction)};
-    doc.ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+    RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
 }
 
 }  // namespace
@@ -80,11 +73,11 @@ void ApplyMouseModeToSelection(TDoc& doc) {
             RunNested(15550);
             break;
         case kMouseHighlight:
-            doc.OperationNameOverride = kCaptionHighlight;
+            doc.UndoHistory().SetNameOverride(kCaptionHighlight);
             RunNested(12500);
             break;
         case kMouseFontColor:
-            doc.OperationNameOverride = kCaptionFontColor;
+            doc.UndoHistory().SetNameOverride(kCaptionFontColor);
             RunNested(12520);
             break;
         default:
@@ -142,16 +135,17 @@ void SelectUnit(TDoc& doc, int32_t id) {
 }
 
 void PasteAllFormatting(TDoc& doc) {
-    const int32_t indexBefore = doc.UndoIndex;
+    const TUndoHistory& history = doc.UndoHistory();
+    const int32_t indexBefore = history.Index();
     RunNested(9040);
     RunNested(12040);
     // The steps the two pastes left: those after the index the command started from.
-    const int32_t added = doc.UndoIndex - indexBefore;
+    const int32_t added = history.Index() - indexBefore;
     if (added <= 0) return;
-    auto* newest = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
+    TOperation* newest = history.Newest();
     newest->NameIndex = kCaptionPasteFormatting;
     if (added == 2) {
-        auto* previous = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex - 1]);
+        TOperation* previous = history.At(history.Index() - 1);
         previous->NameIndex = kCaptionPasteFormatting;
         newest->Flags |= ofLinked;
     }
@@ -246,14 +240,14 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoJoinParagraphs, first, last, 0);
+            RunOperation(doc, TJoinParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
         case 3925: {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoSplitParagraphs, first, last, 0);
+            RunOperation(doc, TSplitParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
         case 3930:
@@ -261,7 +255,8 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoSortParagraphs, first, last, id - 3930);
+            const auto descending = static_cast<uint8_t>(id - 3930);
+            RunOperation(doc, TSortParagraphsArgs{.firstPar = first, .lastPar = last, .descending = descending});
             return true;
         }
         case kCmdUppercase:
@@ -270,21 +265,17 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
         case kCmdChangeCaseSentences:
         case kCmdChangeCaseHeadings: {
             // Over every range of the selection, which stays as it was.
-            uint8_t kind = id == kCmdUppercase             ? ckUpper
-                           : id == kCmdLowercase           ? ckLower
-                           : id == kCmdInvertCapitals      ? ckInvert
-                           : id == kCmdChangeCaseSentences ? ckSentence
-                                                           : ckHeading;
-            int32_t param = 0, flags = ccRestoreSelection;
-            void* const items[] = {doc.Selection, nullptr, &kind, &param, &flags};
-            doc.ExecuteOperation(eoChangeCase, MakeOperationArgs(items));
+            const uint8_t kind = id == kCmdUppercase             ? ckUpper
+                                 : id == kCmdLowercase           ? ckLower
+                                 : id == kCmdInvertCapitals      ? ckInvert
+                                 : id == kCmdChangeCaseSentences ? ckSentence
+                                                                 : ckHeading;
+            RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = kind, .flags = ccRestoreSelection});
             return true;
         }
         case 3935:
         case 3936: {
-            int32_t direction = id == 3935 ? -1 : 1;
-            void* const items[] = {&direction};
-            doc.ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+            RunOperation(doc, TMoveParagraphsArgs{.direction = id == 3935 ? -1 : 1});
             return true;
         }
         default:
