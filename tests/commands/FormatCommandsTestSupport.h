@@ -15,6 +15,7 @@
 #include "editing/format/FormatBrush.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 namespace fmtcmdtest {
 inline TDoc* gActive = nullptr;
@@ -72,8 +73,6 @@ protected:
         TypingModeState().brushCharFormat = savedBrush_;
         FormatBrushState() = savedBrushState_;
         ParFormatClipboard().parFormat = savedParClip_;
-        Options().view = savedOptions_;
-        Options().viewFlags = savedViewFlags_;
         SetAskUserServices(savedAsk_);
         SetCommandServices(savedServices_);
         InvalidateCommandContext();
@@ -99,7 +98,9 @@ protected:
     TCharFormatRec savedBrush_{};
     TFormatBrushState savedBrushState_;
     TParFormatRec savedParClip_{};
+    // The view options as the test found them; the whole record goes back after it.
     TViewOptions savedOptions_;
     uint32_t savedViewFlags_ = 0;
+    TOptionsScope options_;
 };
 }  // namespace fmtcmdtest

@@ -10,6 +10,7 @@
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Progress.h"
 #include "foundation/ServicesScope.h"
 
@@ -45,10 +46,6 @@ protected:
         Add("{2}");
         Options().groupUndo = true;
     }
-    void TearDown() override {
-        Options().groupUndo = true;
-        UndoFixture::TearDown();
-    }
 
     TInsDelOperation* InsertText(int32_t par, int32_t chr, const std::string& text) {
         auto* record = new TInsDelOperation(doc.get());
@@ -78,6 +75,9 @@ protected:
         Perform({DeleteText(0, at - 1, at)}, ofTypedChar, ogKeyDeletion);
     }
     void Command() { Perform({new TProbeRecord(doc.get())}); }
+
+private:
+    TOptionsScope options_;
 };
 
 TEST_F(UndoStackTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfter) {
