@@ -72,6 +72,7 @@ protected:
         FreeSharedServices();
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
+        InvalidateCommandContext();  // the states are read anew from the options put back
     }
 
     TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
