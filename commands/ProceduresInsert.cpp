@@ -15,9 +15,8 @@
 #include "document/DatePicture.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "foundation/DateTime.h"
@@ -49,20 +48,16 @@ TOperation* NewestOperation(TDoc& doc) {
 void TypeWide(TDoc& doc, const std::wstring& text) {
     TMemory buffer;
     buffer.AppendWideString(text);
-    int32_t flags = ifUnicode;
-    void* const items[] = {&buffer, &flags};
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &buffer, .flags = ifUnicode});
 }
 
 void TypeParagraphMark(TDoc& doc, const TDocPosRec& at) {
     doc.MoveCaretTo(at.ParIndex, at.CharIndex, 0, cpfClearSelection);
     TMemory mark;
     mark.AppendByte(13);
-    int32_t flags = 0;
-    void* const items[] = {&mark, &flags};
     const uint8_t saved = doc.OperationNameOverride;
     doc.OperationNameOverride = kCaptionParagraphMark;
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &mark});
     doc.OperationNameOverride = saved;
 }
 
@@ -86,10 +81,8 @@ void InsertDateTime(TDoc& doc, int32_t id) {
         // An updating field: DATE for the language's date formats, TIME for the others.
         const bool date = index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != 3560;
         const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
-        uint8_t type = date ? kDateFieldType : kTimeFieldType;
-        TField* field = nullptr;
-        void* const items[] = {&type, const_cast<std::string*>(&instruction), &field};
-        doc.ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+        const uint8_t type = date ? kDateFieldType : kTimeFieldType;
+        RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
     } else {
         const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
         TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
@@ -164,10 +157,10 @@ void DuplicateSelection(TDoc& doc) {
             SetDocPos(endPar + 1, 0, target);
         }
     }
-    TDocPosRec start = source.GetRange(0)->StartPos;
-    TDocPosRec end = source.ActiveRange()->EndPos;
-    void* const items[] = {&source, &start, &end, &target, &flags};
-    doc.ExecuteOperation(eoDragDrop, MakeOperationArgs(items));
+    const TDocPosRec start = source.GetRange(0)->StartPos;
+    const TDocPosRec end = source.ActiveRange()->EndPos;
+    RunOperation(doc,
+                 TDragDropArgs{.ranges = &source, .start = &start, .end = &end, .target = &target, .flags = flags});
     TOperation* copied = NewestOperation(doc);
     if (typedMark && copied && copied != typedMark) {
         copied->Flags |= ofLinked;
@@ -177,9 +170,7 @@ void DuplicateSelection(TDoc& doc) {
             TDocPosRec from{}, to{};
             SetDocPos(leftover, doc.GetParLength(leftover) - 1, from);
             SetDocPos(leftover + 1, 0, to);
-            int32_t deleteFlags = 0;
-            void* const erase[] = {nullptr, &from, &to, &deleteFlags};
-            doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
+            RunOperation(doc, TDeleteTextArgs{.start = &from, .end = &to});
             if (TOperation* erased = NewestOperation(doc); erased && erased != copied) erased->Flags |= ofLinked;
         }
     }
