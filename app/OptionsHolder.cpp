@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/SettingsTable.h"
+#include "commands/CommandContext.h"
 #include "foundation/AskUser.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/Compression.h"
@@ -18,6 +19,7 @@
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/IniFile.h"
+#include "foundation/OptionFlagWords.h"
 #include "foundation/Options.h"
 #include "foundation/OverusedWordsData.h"
 #include "foundation/ProgramFolders.h"
@@ -173,20 +175,15 @@ void TakeFlagsIntoFields(TOptions& o) {
 }
 
 void PutFieldsIntoFlags(TOptions& o) {
-    SetBit(o.optionFlags, 0x02, o.groupUndo);
-    SetBit(o.optionFlags, 0x04, o.undoAfterSave);
-    SetBit(o.optionFlags, 0x10000, o.hideSelInstances);
+    o.optionFlags = CurrentEditFlags(o);
     uint32_t general = o.general.flags;
     SetBit(general, 0x08, o.showFullPaths);
     o.general.flags = static_cast<uint8_t>(general);
     SetBit(o.loadSave.flags, 0x80, o.useHomeFolder);
-    SetBit(o.viewFlags, 0x01, o.hidePictures);
+    o.viewFlags = CurrentViewFlags(o);
     SetBit(o.spotlightFlags, 0x20, !o.spotlightCurrentLine);
-    SetBit(o.internal.flags, 0x40000, o.indexEntrySort);
-    uint32_t spell = o.misc.spellFlags;
-    SetBit(spell, 0x80, (o.spellViewFlags & svCheckWhileTyping) != 0);
-    SetBit(spell, 0x100, (o.spellViewFlags & svShowMarks) != 0);
-    o.misc.spellFlags = static_cast<uint16_t>(spell);
+    o.internal.flags = CurrentInternalFlags(o);
+    o.misc.spellFlags = CurrentSpellFlags(o);
 }
 
 // The store to read from: no store at all with DontLoadSettings; the named ini file (a missing one is
@@ -232,6 +229,7 @@ TSettingsStorage& TOptionsHolder::GetLoadStorage() {
 void TOptionsHolder::LoadOptions() {
     ReadOptions(Options(), FrameworkSettings(), GetLoadStorage());
     ApplyViewParts(normalParts);
+    InvalidateCommandContext();  // the command states read the options
 }
 
 void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framework, TSettingsStorage& store) {
@@ -673,4 +671,5 @@ void TOptionsHolder::ApplyOptions() {
     if (findReplace.replaces.size() > keep) findReplace.replaces.resize(keep);
     const auto handlers = gApplyHandlers;  // a handler may unregister itself
     for (auto* h : handlers) h();
+    InvalidateCommandContext();
 }

@@ -13,6 +13,7 @@
 #include "document/styles/StyleList.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
+#include "foundation/OptionFlagWords.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -162,6 +163,34 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.indexes = fields.indexes.Count();
     c.dropCaps = fields.dropCaps.Count();
 }
+
+// The options the rules read, as the record holds them now.
+void FillFromOptions(const TOptions& o, TCommandContext& c) {
+    c.viewFlags = CurrentViewFlags(o);
+    c.editFlags = CurrentEditFlags(o);
+    c.internalFlags = CurrentInternalFlags(o);
+    c.spellFlags2 = CurrentSpellFlags(o);
+    c.browseObject = o.internal.navObjType;
+    c.safeguardMinutes = o.loadSave.autoSave;
+    const TViewOptions& v = o.view;
+    c.toolbars = v.toolbars;
+    c.toolbarStyle = v.toolbarStyle;
+    c.toolbarAlign = v.toolbarAlign;
+    c.statusBar = v.statusBar;
+    c.controlBoard = v.controlBoard;
+    c.docBar = v.docBar;
+    c.docBarAlign = v.docBarAlign;
+    c.cbAlign = v.cbAlign;
+    c.docMapLevels = static_cast<uint8_t>(v.docMapLvls);
+    c.docMapFontSize = v.docMapFntSize;
+    c.fsGui = v.fsGui;
+    c.hRuler = v.ruler;
+    c.vRuler = v.verticalRuler;
+    c.scrollBars = v.scrollBars;
+    c.cbTabs2 = v.cbTabs2;
+    c.disCbTabs = v.disCBTabs;
+}
+
 // The clipboard is opened only after it changed; when another program holds it, the cached answer stays and a
 // later refresh tries again.
 void ReadClipboardIfChanged(const TCommandServices& services) {
@@ -199,8 +228,7 @@ void FillCommandContext(TCommandContext& context) {
     ReadClipboardIfChanged(services);
     context.pasteAvailable = CommandManager().PasteAvailable;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;
-    context.viewFlags = Options().viewFlags;
-    context.editFlags = Options().optionFlags;
+    FillFromOptions(Options(), context);
     if (services.fillContext) services.fillContext(context);
     context.filled = true;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "commands/CommandContext.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "foundation/UserActivity.h"
@@ -96,9 +97,21 @@ void PrepareCommand() {
     if (TDoc* doc = CurrentDoc()) CancelHighlightMode(*doc);
 }
 
+// An executor may switch an option, which moves no stamp of the snapshot: the states are read anew after it,
+// also when it throws.
+class TStaleSnapshotAfter {
+public:
+    TStaleSnapshotAfter() = default;
+    ~TStaleSnapshotAfter() { InvalidateCommandContext(); }
+    TStaleSnapshotAfter(const TStaleSnapshotAfter&) = delete;
+    TStaleSnapshotAfter& operator=(const TStaleSnapshotAfter&) = delete;
+};
+
 void RunExecutor(int32_t id, void* data) {
     const TCommandExecutor* executor = FindCommandExecutor(id);
-    if (executor && (!executor->handles || executor->handles(id))) executor->execute(id, data);
+    if (!executor || (executor->handles && !executor->handles(id))) return;
+    TStaleSnapshotAfter stale;
+    executor->execute(id, data);
 }
 }  // namespace
 

@@ -20,7 +20,6 @@ enum : uint32_t {
     kEditEnterSelectsInstances = 1u << 18,
     kEditNoHoverPreview = 1u << 19,
     kInternalSortBookmarksByName = 1u << 17,
-    kInternalSortIndexEntries = 1u << 18,
 };
 
 constexpr int32_t kInsertPictureData = 204500;
@@ -67,8 +66,9 @@ bool RunOptionCommand(int32_t id) {
         case 5803: options.optionFlags ^= kEditNoHoverPreview; break;
         case 4534: options.internal.flags |= kInternalSortBookmarksByName; break;
         case 4535: options.internal.flags &= ~kInternalSortBookmarksByName; break;
-        case 5315: options.internal.flags |= kInternalSortIndexEntries; break;
-        case 5316: options.internal.flags &= ~kInternalSortIndexEntries; break;
+        // The index pane reads the engine's field; the stored word takes it when the options are written.
+        case 5315: options.indexEntrySort = true; break;
+        case 5316: options.indexEntrySort = false; break;
         default:
             if (id < 4230 || id > 4242) return false;
             options.internal.navObjType = static_cast<uint8_t>(id - 4230);

@@ -76,9 +76,7 @@ TDocForm* TDocForm::Make(TDoc& doc) {
         form->Show();  // an MDI child exists only shown; the document fills it before the first paint
     }
     if (form->HandleAllocated()) {
-        RECT client;
-        ::GetClientRect(form->Handle(), &client);
-        form->LayoutClientArea(client);
+        form->LayoutClientArea(form->WindowClientRect());
         PostMessageA(form->Handle(), WM_DOCSHOW, 0, 0);
     }
     return form;
@@ -126,9 +124,15 @@ void TDocForm::Cascade() {
 
 // ---- layout
 
+TRect TDocForm::WindowClientRect() const {
+    RECT client{};
+    if (HandleAllocated()) ::GetClientRect(Handle(), &client);
+    return TRect{client.left, client.top, client.right, client.bottom};
+}
+
 // No rulers or split yet: the client area less the shown scroll bars.
-tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
-    tagRECT r = client;
+TRect TDocForm::GetDocViewRect(const TRect& client) const {
+    TRect r = client;
     if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (HorzScrollBar && HorzScrollBar->Visible()) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
     r.right = std::max(r.right, r.left);
@@ -136,7 +140,7 @@ tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
     return r;
 }
 
-void TDocForm::LayoutClientArea(const tagRECT& client) {
+void TDocForm::LayoutClientArea(const TRect& client) {
     if (layingOut_) return;
     layingOut_ = true;
     if (Doc && HandleAllocated() && VertScrollBar) {
@@ -169,7 +173,7 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
         }
         VertScrollBar->SetVisible(vertShown);
     }
-    const tagRECT r = GetDocViewRect(client);
+    const TRect r = GetDocViewRect(client);
     ViewRect.left = r.left;
     ViewRect.top = r.top;
     ViewRect.right = r.right;
@@ -182,9 +186,7 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
 
 void TDocForm::Relayout() {
     if (!IsUsable() || !HandleAllocated()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     ReapplyFitZoom();
     RebuildCaret();
 }
@@ -219,9 +221,7 @@ void TDocForm::WMWindowPosChanging(TMessage& m) {
 void TDocForm::WMSize(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (!IsUsable()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
     ReapplyFitZoom();
     UpdateScrollBars();

@@ -15,6 +15,7 @@
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/RegistryStore.h"
 #include "foundation/Settings.h"
@@ -168,6 +169,10 @@ TEST_P(OptionsStores, OutOfRangeValuesTakeTheTablesLimits) {
         {"View", "Spotlight", 70000, 65535},
         {"Internal\\TOC", "TabLeader", -5, -1},
         {"General", "DocsToKeep", 99, 30},
+        {"OverusedWords", "x", -5, 0},
+        {"OverusedWords", "y", -1, 0},
+        {"OverusedWords", "x", INT32_MIN, INT32_MIN},  // not placed
+        {"OverusedWords", "y", 40, 40},
     };
     for (const auto& c : cases) {
         ClearRegistry();
@@ -554,20 +559,21 @@ TEST(EbookMeta, MissingFilesDropOnlyWhereTheProgramsDriveSaysSo) {
 }
 
 TEST(OptionsHolder, ViewPartsBecomeCurrent) {
-    const TViewOptions saved = Options().view;
-    TOptionsHolder holder;
-    holder.ApplyViewParts({0, 1, 2, 0, 4});
-    EXPECT_FALSE(Options().view.ruler);
-    EXPECT_TRUE(Options().view.verticalRuler);
-    EXPECT_EQ(Options().view.scrollBars, 2);
-    EXPECT_FALSE(Options().view.statusBar);
-    Options().view = saved;
+    {
+        TOptionsScope options;
+        TOptionsHolder holder;
+        holder.ApplyViewParts({0, 1, 2, 0, 4});
+        EXPECT_FALSE(Options().view.ruler);
+        EXPECT_TRUE(Options().view.verticalRuler);
+        EXPECT_EQ(Options().view.scrollBars, 2);
+        EXPECT_FALSE(Options().view.statusBar);
+    }
+    TOptionsScope options;
     Options().view.toolbarStyle = 1;
     Options().view.toolbarAlign = 2;
     EXPECT_EQ(ToolbarAlign(), 0);
     Options().view.toolbarStyle = 0;
     EXPECT_EQ(ToolbarAlign(), 2);
-    Options().view = saved;
 }
 
 TEST(OptionsHolder, TheInitialFolderIsTheCurrentOne) {
@@ -589,14 +595,13 @@ TEST(OptionsHolder, ApplyingOptionsCutsHistoriesAndTellsThePartsThatFollow) {
     calls = 0;
     auto handler = [] { ++calls; };
     AddApplyOptionsHandler(handler);
-    const int32_t saved = Options().recentFilesCount;
+    TOptionsScope options;
     Options().recentFilesCount = 1;
     TOptionsHolder holder;
     holder.findReplace.finds = {L"a", L"b", L"c"};
     holder.ApplyOptions();
     RemoveApplyOptionsHandler(handler);
     holder.ApplyOptions();
-    Options().recentFilesCount = saved;
     EXPECT_EQ(holder.findReplace.finds, std::vector<std::wstring>{L"a"});
     EXPECT_EQ(calls, 1);
 }

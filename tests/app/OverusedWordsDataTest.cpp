@@ -7,6 +7,7 @@
 #include "app/OptionsHolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/OverusedWordsData.h"
 #include "foundation/Stream.h"
 
@@ -79,7 +80,7 @@ TEST(OverusedWords, CacheIsReadAndADamagedOneIgnored) {
 }
 
 TEST(OverusedWords, HolderStoresOnlyChangedLanguages) {
-    const auto saved = Options().misc.langCustomData;
+    TOptionsScope options;
     Options().misc.langCustomData.clear();
     std::vector<uint8_t> packed;
     {
@@ -99,5 +100,4 @@ TEST(OverusedWords, HolderStoresOnlyChangedLanguages) {
         EXPECT_TRUE(en.InSameGroup("big", "large", en.userGroupIndex));
         EXPECT_TRUE(Options().misc.langCustomData.empty());
     }
-    Options().misc.langCustomData = saved;
 }

@@ -7,9 +7,12 @@
 #include <sstream>
 #include <string>
 
+#include "commands/CommandContext.h"
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
+#include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Resources.h"
 
 namespace {
@@ -79,8 +82,15 @@ TEST(CommandTableTest, IdentifiersNamedAtRunTimeHaveNoStoredName) {
     TResourceBlock hints = LoadRawResource("COMMANDHINTS", "COMMANDHINTS");
     for (int32_t id : {660, 4225, 4226}) EXPECT_EQ("", LookupPackedString(hints, id)) << id;
     EXPECT_EQ("Install to removable drive", CommandManager().GetCommandHint(660, false, false, false));
-    EXPECT_EQ("Previous find", CommandManager().GetCommandHint(4225, false, false, false));
-    EXPECT_EQ("Next find", CommandManager().GetCommandHint(4226, false, false, false));
+    {
+        // The browse names follow the browse object of the options.
+        TOptionsScope options;
+        Options().internal.navObjType = 0;
+        InvalidateCommandContext();
+        EXPECT_EQ("Previous find", CommandManager().GetCommandHint(4225, false, false, false));
+        EXPECT_EQ("Next find", CommandManager().GetCommandHint(4226, false, false, false));
+    }
+    InvalidateCommandContext();
 }
 
 TEST(CommandTableTest, TooltipBodiesAreThe419Listed) {
