@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "commands/CommandExecution.h"
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
@@ -73,6 +74,89 @@ TEST(CommandTableTest, NamesOfTellingIdentifiers) {
     };
     for (const Case& c : cases) EXPECT_EQ(c.name, CommandManager().GetCommandHint(c.id, false, false, false)) << c.id;
     EXPECT_EQ("", CommandManager().GetCommandHint(4228, false, false, true));
+}
+
+namespace {
+// The identifiers the code names beside the listed commands, as the source rows give them: id -> symbol.
+std::map<int32_t, std::string> SourceIdentifiers() {
+    TResourceBlock block = LoadRawResource("COMMANDTABLE", "COMMANDTEXT");
+    std::map<int32_t, std::string> ids;
+    if (!block.Found()) return ids;
+    std::istringstream in(std::string(reinterpret_cast<const char*>(block.data), block.size));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        if (section != "[identifiers]") continue;
+        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        ids[std::stoi(line.substr(0, a))] = line.substr(a + 1, b == std::string::npos ? b : b - a - 1);
+    }
+    return ids;
+}
+
+// The first identifier of the family range an identifier lies in, or 0.
+int32_t FamilyOf(int32_t id) {
+    const int32_t families[][2] = {
+        {kCmdFirstFile, kCmdLastFile},         {kCmdFirstEdit, kCmdLastEdit},
+        {kCmdFirstView, kCmdLastView},         {kCmdFirstParagraph, kCmdLastParagraph},
+        {kCmdFirstFont, kCmdLastFont},         {kCmdFirstObject, kCmdLastObject},
+        {kCmdFirstWindow, kCmdLastWindow},     {kCmdFirstHelp, kCmdLastHelp},
+        {kCmdFirstFileData, kCmdLastFileData}, {kCmdFirstEditData, kCmdLastEditData},
+        {kCmdFirstViewData, kCmdLastViewData}, {kCmdFirstParagraphData, kCmdLastParagraphData},
+        {kCmdFirstFontData, kCmdLastFontData}, {kCmdFirstObjectData, kCmdLastObjectData},
+    };
+    for (const auto& f : families)
+        if (id >= f[0] && id <= f[1]) return f[0];
+    return 0;
+}
+}  // namespace
+
+// Naming an identifier gives it no stored name, tooltip or hot key: the compiled resources stay those of the list.
+TEST(CommandTableTest, FurtherIdentifiersAreNamedOnly) {
+    TResourceBlock hints = LoadRawResource("COMMANDHINTS", "COMMANDHINTS");
+    TResourceBlock bodies = LoadRawResource("COMMANDEXTHINTS", "COMMANDHINTS");
+    const std::map<int32_t, std::string> ids = SourceIdentifiers();
+    const std::map<int32_t, std::string> listed = SourceNames();
+    ASSERT_GT(ids.size(), 100u);
+    for (const auto& [id, symbol] : ids) {
+        EXPECT_EQ(0u, listed.count(id)) << symbol;
+        EXPECT_EQ("", LookupPackedString(hints, id)) << symbol;
+        EXPECT_EQ("", LookupPackedString(bodies, id)) << symbol;
+        EXPECT_EQ(0u, FirstDefaultHotKey(id)) << symbol;
+    }
+    EXPECT_EQ("NewBookmarkOnBoard", ids.at(kCmdNewBookmarkOnBoard));
+    EXPECT_EQ("New bookmark", CommandManager().GetCommandHint(kCmdNewBookmarkOnBoard, false, false, false));
+}
+
+// Every range of identifiers lies inside one family, so its commands run through one family's executors.
+TEST(CommandTableTest, RangesLieInsideOneFamily) {
+    struct Case {
+        int32_t first, last;
+    };
+    const Case cases[] = {
+        {kCmdFirstMouseTool, kCmdLastMouseTool},
+        {kCmdFirstNewDocumentOfFormat, kCmdLastNewDocumentOfFormat},
+        {kCmdFirstBrowseObject, kCmdLastBrowseObject},
+        {kCmdFirstDateTimeFormat, kCmdLastDateTimeFormat},
+        {kCmdFirstBoardPanelItem, kCmdLastBoardPanelItem},
+        {kCmdFirstZoomChoice, kCmdLastZoomChoice},
+        {kCmdFirstUnderline, kCmdLastUnderline},
+        {kCmdFirstCellAlignment, kCmdLastCellAlignment},
+        {kCmdFirstActivateDocument, kCmdLastActivateDocument},
+        {kCmdFirstFontData, kCmdLastFontData},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LE(c.first, c.last) << c.first;
+        EXPECT_NE(0, FamilyOf(c.first)) << c.first;
+        EXPECT_EQ(FamilyOf(c.first), FamilyOf(c.last)) << c.first;
+        EXPECT_TRUE(IsPlainCommandId(c.last) || IsDataCommandId(c.last)) << c.last;
+    }
+    EXPECT_EQ(kCmdFind4230, kCmdFirstBrowseObject);  // the browse objects start with Find
+    EXPECT_EQ(kCmdTable, kCmdLastBrowseObject);
 }
 
 TEST(CommandTableTest, IdentifiersNamedAtRunTimeHaveNoStoredName) {
@@ -156,6 +240,28 @@ TEST(CommandTableTest, HotKeyTableHoldsTheBuiltInKeysAscendingByCommand) {
     EXPECT_EQ(0u, FirstDefaultHotKey(0));
     EXPECT_EQ(0u, FirstDefaultHotKey(3025));
     EXPECT_EQ("", HotKeyText(0));
+}
+
+// The table's reason symbols name the codes its texts are stored under.
+TEST(CommandTableTest, ReasonNamesHoldTheirCodesAndTexts) {
+    struct Case {
+        uint8_t name;
+        uint8_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kReasonNoActiveDocument, 0, "there is no active document"},
+        {kReasonOnlyRowEnds, 8, "the selected fragment in the active document contains only \"end of row\" characters"},
+        {kReasonNoMisspeltWord, 79, "no misspelt word selected"},
+        {kReasonObjectsSelected, 108, "it is inapplicable to the selected objects"},
+        {kReasonBlankFirstParagraph, 111,
+         "the first selected paragraph is blank, or begins with a space or special character"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.code, c.name) << c.text;
+        EXPECT_EQ(c.text, ReasonText(c.name)) << int(c.code);
+    }
+    EXPECT_EQ(kReasonCount, kReasonBlankFirstParagraph + 1);  // the last symbol names the last text
 }
 
 TEST(CommandTableTest, TheReasonsReadBack) {
