@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -221,7 +222,7 @@ void TWordReader::ReadInlinePicture() {
     shape->Props->ScaleY = std::clamp<int32_t>(my / 10, 1, 1000);
     shape->Props->FitToPage = (fit & 0x0F) == 1;
     Doc.AddShape(shape);
-    Par->AppendObjectChar(28, shape->Handle());
+    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 // ---- drawn objects: character 8, anchored to a shape of the drawing tables
@@ -388,24 +389,24 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     for (const auto& [id, value] : shape.props) p.SetProp(id, value);
     if (!shape.polygon.empty()) p.SetWrapPolygon(shape.polygon.data(), static_cast<int>(shape.polygon.size()));
     const bool inShapeField = !FieldLevels.empty() && FieldLevels.back().field && FieldLevels.back().field->Type == 95;
-    if (!Doc.GetStateFlag(57) && !inShapeField) p.LayoutKind = (flags >> 5) & 0x0F;
+    if (!Doc.GetStateFlag(sfReadInNote) && !inShapeField) p.LayoutKind = (flags >> 5) & 0x0F;
     if (Story == 2) picture->Layer = kHeaderFooterLayer;
     if (p.LayoutKind == lkInline) {
         Doc.AddShape(picture);
-        Par->AppendObjectChar(28, picture->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, picture->Handle());
         return false;
     }
     p.FloatRect = TRect{left, top, right, bottom};
     p.WrapSide = (flags >> 9) & 0x0F;
-    p.SetProp(912, (flags >> 1) & 3);
-    p.SetProp(914, (flags >> 3) & 3);
-    if (flags & 0x4000) p.SetProp(954, 1);
+    p.SetProp(spPosRelH, (flags >> 1) & 3);
+    p.SetProp(spPosRelV, (flags >> 3) & 3);
+    if (flags & 0x4000) p.SetProp(spBehindDocument, 1);
     Doc.AddShape(picture);
     auto* anchor = new TField;
     anchor->Kind = fkObjectAnchor;
     Doc.Fields.Add(anchor);
     LinkAnchorField(anchor, picture);
-    Par->AppendFieldMark(29, anchor->Handle());
-    Par->AppendFieldMark(30, anchor->Handle());
+    Par->AppendFieldMark(ckFieldStart, anchor->Handle());
+    Par->AppendFieldMark(ckFieldEnd, anchor->Handle());
     return false;
 }
