@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
@@ -212,7 +213,7 @@ bool BrowseObjectBuilt(uint8_t object) {
 void BrowseObject(TDoc& doc, int32_t id) {
     const uint8_t object = Options().internal.navObjType;
     if (!BrowseObjectBuilt(object)) return;
-    const bool next = id == 4226;
+    const bool next = id == kCmdNextBrowseObject;
     TBrowsingFlag browsing;
     if (doc.EditedHeaderFooter && ProcedureServices().executeCommand)
         ProcedureServices().executeCommand(kLeaveHeaderFooter);

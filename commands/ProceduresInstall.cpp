@@ -1,6 +1,7 @@
 // Plugs the executors, the procedures' nested commands and the menus' binding into the command manager.
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"
@@ -136,14 +137,14 @@ void FillFacts(TMenuFacts& f) {
 
 void InstallCommandExecutors() {
     TCommandExecutor file;
-    file.first = 100;
-    file.last = 2999;
+    file.first = kCmdCreateANewDocument;
+    file.last = kCmdLastFile;
     file.execute = ExecuteFileCommand;
     file.handles = FileCommandHandles;
     RegisterCommandExecutor(file);
     TCommandExecutor edit;
-    edit.first = 3000;
-    edit.last = 5999;
+    edit.first = kCmdInsertParagraphEndMark;
+    edit.last = kCmdLastEdit;
     edit.execute = ExecuteEditCommand;
     edit.handles = EditCommandHandles;
     RegisterCommandExecutor(edit);
