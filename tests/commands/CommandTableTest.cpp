@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "commands/CommandExecution.h"
 #include "commands/CommandIds.h"
@@ -14,26 +15,56 @@
 #include "foundation/Resources.h"
 
 namespace {
-// The source rows of the table, as the test's own copy of the resource: id -> name (empty for run-time names).
-std::map<int32_t, std::string> SourceNames() {
+// The rows of one section of the table's source text, as the test's own copy of the resource, split at tabs.
+std::vector<std::vector<std::string>> SourceRows(const std::string& section) {
     TResourceBlock block = LoadRawResource("COMMANDTABLE", "COMMANDTEXT");
-    std::map<int32_t, std::string> names;
-    if (!block.Found()) return names;
+    std::vector<std::vector<std::string>> rows;
+    if (!block.Found()) return rows;
     std::istringstream in(std::string(reinterpret_cast<const char*>(block.data), block.size));
-    std::string line;
-    bool commands = false;
+    std::string line, current;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '[') {
-            commands = line == "[commands]";
+            current = line;
             continue;
         }
-        if (!commands) continue;
-        size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
-        names[std::stoi(line.substr(0, a))] = line.substr(b + 1, c - b - 1);
+        if (current != section) continue;
+        std::vector<std::string>& fields = rows.emplace_back();
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
     }
+    return rows;
+}
+
+// The listed commands: id -> name (empty for run-time names).
+std::map<int32_t, std::string> SourceNames() {
+    std::map<int32_t, std::string> names;
+    for (const auto& row : SourceRows("[commands]")) names[std::stoi(row.at(0))] = row.size() > 2 ? row[2] : "";
     return names;
+}
+
+// The identifiers the code names beside the listed commands: id -> symbol.
+std::map<int32_t, std::string> SourceIdentifiers() {
+    std::map<int32_t, std::string> ids;
+    for (const auto& row : SourceRows("[identifiers]")) ids[std::stoi(row.at(0))] = row.at(1);
+    return ids;
+}
+
+// The first identifier of the family range an identifier lies in, or 0.
+int32_t FamilyOf(int32_t id) {
+    const int32_t families[][2] = {
+        {kCmdFirstFile, kCmdLastFile},         {kCmdFirstEdit, kCmdLastEdit},
+        {kCmdFirstView, kCmdLastView},         {kCmdFirstParagraph, kCmdLastParagraph},
+        {kCmdFirstFont, kCmdLastFont},         {kCmdFirstObject, kCmdLastObject},
+        {kCmdFirstWindow, kCmdLastWindow},     {kCmdFirstHelp, kCmdLastHelp},
+        {kCmdFirstFileData, kCmdLastFileData}, {kCmdFirstEditData, kCmdLastEditData},
+        {kCmdFirstViewData, kCmdLastViewData}, {kCmdFirstParagraphData, kCmdLastParagraphData},
+        {kCmdFirstFontData, kCmdLastFontData}, {kCmdFirstObjectData, kCmdLastObjectData},
+    };
+    for (const auto& f : families)
+        if (id >= f[0] && id <= f[1]) return f[0];
+    return 0;
 }
 }  // namespace
 
@@ -57,63 +88,18 @@ TEST(CommandTableTest, NamesOfTellingIdentifiers) {
         const char* name;
     };
     const Case cases[] = {
-        {100, "Create a new document"},
-        {kCmdSaveDocument, "Save document"},
-        {3025, "Insert Em Space"},
-        {3440, "Append to Derodi Zori"},
+        {100, "Create a new document"},  {kCmdSaveDocument, "Save document"},
+        {3025, "Insert Em Space"},       {3440, "Append to Derodi Zori"},
         {4537, "New bookmark"},  // a second identifier of 4531
-        {5301, "New index entry"},
-        {9520, "Associate style \"%s\" with highlighted list format"},
-        {90113, "Activate document #9"},
-        {150101, "Toolbar row break"},
-        {212200, "Font size"},
-        {4230, "Find"},
+        {5301, "New index entry"},       {9520, "Associate style \"%s\" with highlighted list format"},
+        {90113, "Activate document #9"}, {150101, "Toolbar row break"},
+        {212200, "Font size"},           {4230, "Find"},
         {4228, "Unknown command"},  // between two stored identifiers
-        {0, "Unknown command"},
-        {-180, "Unknown command"},
+        {0, "Unknown command"},          {-180, "Unknown command"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.name, CommandManager().GetCommandHint(c.id, false, false, false)) << c.id;
     EXPECT_EQ("", CommandManager().GetCommandHint(4228, false, false, true));
 }
-
-namespace {
-// The identifiers the code names beside the listed commands, as the source rows give them: id -> symbol.
-std::map<int32_t, std::string> SourceIdentifiers() {
-    TResourceBlock block = LoadRawResource("COMMANDTABLE", "COMMANDTEXT");
-    std::map<int32_t, std::string> ids;
-    if (!block.Found()) return ids;
-    std::istringstream in(std::string(reinterpret_cast<const char*>(block.data), block.size));
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == '[') {
-            section = line;
-            continue;
-        }
-        if (section != "[identifiers]") continue;
-        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        ids[std::stoi(line.substr(0, a))] = line.substr(a + 1, b == std::string::npos ? b : b - a - 1);
-    }
-    return ids;
-}
-
-// The first identifier of the family range an identifier lies in, or 0.
-int32_t FamilyOf(int32_t id) {
-    const int32_t families[][2] = {
-        {kCmdFirstFile, kCmdLastFile},         {kCmdFirstEdit, kCmdLastEdit},
-        {kCmdFirstView, kCmdLastView},         {kCmdFirstParagraph, kCmdLastParagraph},
-        {kCmdFirstFont, kCmdLastFont},         {kCmdFirstObject, kCmdLastObject},
-        {kCmdFirstWindow, kCmdLastWindow},     {kCmdFirstHelp, kCmdLastHelp},
-        {kCmdFirstFileData, kCmdLastFileData}, {kCmdFirstEditData, kCmdLastEditData},
-        {kCmdFirstViewData, kCmdLastViewData}, {kCmdFirstParagraphData, kCmdLastParagraphData},
-        {kCmdFirstFontData, kCmdLastFontData}, {kCmdFirstObjectData, kCmdLastObjectData},
-    };
-    for (const auto& f : families)
-        if (id >= f[0] && id <= f[1]) return f[0];
-    return 0;
-}
-}  // namespace
 
 // Naming an identifier gives it no stored name, tooltip or hot key: the compiled resources stay those of the list.
 TEST(CommandTableTest, FurtherIdentifiersAreNamedOnly) {
