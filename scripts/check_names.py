@@ -70,6 +70,8 @@ COMMAND_NAMES = re.compile(r'^(id|cmd|command|commandId|\w+Command|Tag)$')
 COMMAND_FIELD = re.compile(r'^(id|first|last|cmd|command|commandId|\w+Command)$')
 REASON_NAMES = re.compile(r'^\w*[Rr]eason\w*$')
 KIND_SOURCES = re.compile(r'^RecordKind$')
+# Declared types whose values (or whose member) hold a family: type -> (member or None, family).
+TYPED_DECLS = {'TShapePropPair': ('Id', 'prop'), 'TShapePropId': (None, 'prop')}
 # The names of a family, as a switch's labels name it: read from the enums that declare the kinds and properties.
 NAME_PREFIX = {'command': re.compile(r'^kCmd[A-Z]'), 'reason': re.compile(r'^kReason[A-Z]')}
 ENUMS = {'kind': (('document/ContentStream.h', 'TContentKind'), ('foundation/FormatRec.h', 'TCharProp')),
@@ -285,6 +287,7 @@ class Checker:
         self.positions = []
         self.typed_locals = self.collect_typed_locals()
         self.structs = self.collect_structs()
+        self.typed_names = self.collect_typed_names()
         tokens = self.tokens
         self.check_returns()
         for i, t in enumerate(tokens):
@@ -359,6 +362,21 @@ class Checker:
                 typed = re.fullmatch(r'(\w+\+)?1', inner) is not None
             if typed:
                 names.setdefault(name, []).append((i, self.block_end(i)))
+        return names
+
+    def collect_typed_names(self):
+        """Names declared of a type that holds a family: a TShapePropPair's Id, a TShapePropId; with their blocks."""
+        names = {}
+        t = self.tokens
+        for i in range(len(t) - 2):
+            if t[i].text not in TYPED_DECLS:
+                continue
+            k = i + 1
+            while k < len(t) and t[k].text in ('&', '*', 'const'):
+                k += 1
+            if k < len(t) and t[k].kind == 'ident':
+                member, family = TYPED_DECLS[t[i].text]
+                names.setdefault(t[k].text, []).append((i, self.block_end(i), member, family))
         return names
 
     def block_end(self, i):
@@ -642,6 +660,11 @@ class Checker:
         if KIND_SOURCES.match(key) and operand[-1].text == ')':
             self.flag(i, 'kind')
             return
+        for start, end, member, typed in self.typed_names.get(operand[0].text, ()):
+            shape = [operand[0].text] + ([member] if member else [])
+            if start < i < end and [x.text for x in operand if x.text != '.'] == shape:
+                self.flag(i, typed)
+                return
         family = self.family_of_name(key, i, len(operand) == 1)
         if family == 'command' and not self.is_listed_command(value):
             return
@@ -782,6 +805,7 @@ MUST_FLAG = [
     ('TStateFlagScope(doc, 13, true);', 'flag'),
     ('container->AddIntAttr("distL", props.GetProp(900));', 'prop'),
     ('if (HasAttr(*container, kDist[k])) p.SetProp(900 + k, 0);', 'prop'),
+    ('const TShapePropPair& pair = props.Pair(i);\nif (pair.Id <= 262 || pair.Id == 944) continue;', 'prop'),
 ]
 MUST_PASS = [
     'switch (id) {\n    case kCmdSaveDocument:\n        return true;\n}',
@@ -819,6 +843,7 @@ MUST_PASS = [
     'std::clamp(zoom, 10, 500);',
     'ExecuteCommand(ids[2]);',
     'ExecuteCommand(CommandOfItem(3));',
+    'const TShapePropPair& pair = props.Pair(i);\nif (pair.Value == 944 || pair.Id == spPib) continue;',
     'int32_t Width() {\n    if (a) return kCmdPaste;\n    return 2;\n}',  # 2 is no command
     'struct TSpan {\n    int32_t first, last;\n};\nconst TSpan kSpans[] = {{1, 7}, {8, 9}};',
     'struct TRange {\n    uint16_t first, last;\n};\nconst TRange kPages[] = {{280, 290}};',

@@ -216,8 +216,8 @@ void AddShapeContainer(TEscherRecord& group, TShape& shape, uint32_t spid, uint3
     TMemory complex;
     for (int i = 0; i < props.PairCount(); ++i) {
         const TShapePropPair& pair = props.Pair(i);
-        if (pair.Id <= 262 || pair.Id == 944 || pair.Id == 954) continue;
-        if (pair.Id == 0x383) continue;  // the wrap polygon goes as complex data below
+        if (pair.Id <= spPibFlags || pair.Id == spLayoutInCell || pair.Id == spBehindDocument) continue;
+        if (pair.Id == spWrapPolygonVertices) continue;  // the wrap polygon goes as complex data below
         opt->AddProperty(static_cast<uint16_t>(pair.Id), static_cast<uint32_t>(pair.Value));
     }
     if (props.HasWrapPolygon()) {
