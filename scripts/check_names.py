@@ -869,7 +869,8 @@ def self_test(command_values):
 def main(argv):
     table = os.path.join(ROOT, 'resources', 'commands', 'commands.txt')
     command_values = read_command_values(table)
-    # identifiers the self-test uses
+    # the identifiers the self-test's lines use (8166 stands for a typo), with 1024 as a member of a range only:
+    # a comparison must not take it for an identifier
     listed = command_values[0] | {100, 180, 816, 3340, 3360, 3380, 3680, 3700, 4230, 4242, 704, 705, 8166, 15050,
                                   15081, 15095, 206000, 208999, 212100, 12120, 12140, 9080}
     test_values = (listed, command_values[1] | listed | {15082, 3382, 1024})
