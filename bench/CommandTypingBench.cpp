@@ -24,9 +24,8 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
-#include "editing/OperationArgs.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -93,9 +92,7 @@ TRound RunRound(bool describe) {
         round.raw.push_back(TimeOnce([&] {
             TMemory text;
             text.AppendByte('\'');
-            int32_t flags = 0;
-            void* const items[] = {&text, &flags};
-            doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+            RunOperation(doc, TTypeTextArgs{.text = &text});
         }) * 1e3);
         TCommandContext context;
         round.fills.push_back(TimeOnce([&] { FillCommandContext(context); }) * 1e3);
@@ -111,9 +108,7 @@ TRound RunRound(bool describe) {
         round.rawEnters.push_back(TimeOnce([&] {
             TMemory text;
             text.AppendByte('\r');
-            int32_t flags = 0;
-            void* const items[] = {&text, &flags};
-            doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+            RunOperation(doc, TTypeTextArgs{.text = &text});
         }) * 1e3);
     }
     round.changed = std::none_of(round.characters.begin(), round.characters.end(), [](double t) { return t < 0; }) &&

@@ -18,8 +18,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/StyleRecords.h"
@@ -132,8 +131,7 @@ void ApplyStyleByName(TDoc& doc, const std::string& name) {
             StyleManager().IdentifyBuiltInStyles(*copy);
             info->NewStyles = copy;
             info->StyleToApply = added;
-            void* const items[] = {info.release()};
-            doc.ExecuteOperation(eoChangeStyleList, MakeOperationArgs(items));
+            RunOperation(doc, TChangeStyleListArgs{.info = info.release()});
             StyleManager().IdentifyBuiltInStyles(doc.GetStyles());
             CommandManager().Flags |= cfStyleListChanged;
             return;
@@ -145,8 +143,7 @@ void ApplyStyleByName(TDoc& doc, const std::string& name) {
     }
     auto info = std::make_unique<TFormatStyleListInfo>();
     info->StyleToApply = index;
-    void* const items[] = {info.release()};
-    doc.ExecuteOperation(eoChangeStyleList, MakeOperationArgs(items));
+    RunOperation(doc, TChangeStyleListArgs{.info = info.release()});
     StyleManager().IdentifyBuiltInStyles(doc.GetStyles());
 }
 
@@ -255,10 +252,8 @@ void ExecuteFontData(int32_t id, void* data) {
     for (int i = 0; i < kCharPropCount; ++i)
         if (change[i] == doc->CurCharFormat[i]) change[i] = kUndefined;
     change[cpLanguage] = kUndefined;
-    uint8_t options = 0;
     TCompoundFragment* target = doc->HasSelection() ? doc->Selection : nullptr;  // nil: the caret
-    void* const items[] = {target, nullptr, &change, &options};
-    doc->ExecuteOperation(eoFontFormat, MakeOperationArgs(items));
+    RunOperation(*doc, TFontFormatArgs{.ranges = target, .format = &change});
 }
 
 bool HandlesFontData(int32_t id) {

@@ -6,8 +6,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
 #include "framework/menus/Menu.h"
 #include "foundation/StringList.h"
@@ -32,11 +31,9 @@ void LanguageItemClick(TObject* sender) {
     const int32_t language = -item->Tag();
     TCharFormatRec format = UndefinedCharFormat;
     format[cpLanguage] = language;
-    uint8_t options = 0;
-    void* const items[] = {doc->Selection, nullptr, &format, &options};
     const uint8_t saved = doc->OperationNameOverride;
     doc->OperationNameOverride = OperationNameIndex("change language");
-    doc->ExecuteOperation(eoFontFormat, MakeOperationArgs(items));
+    RunOperation(*doc, TFontFormatArgs{.ranges = doc->Selection, .format = &format});
     doc->OperationNameOverride = saved;
     LangManager().AddToHistory(language);
 }

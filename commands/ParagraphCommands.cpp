@@ -16,8 +16,7 @@
 #include "document/Par.h"
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -158,14 +157,12 @@ void ToggleList(TDoc& doc, int32_t id) {
             return;
         }
         if (TAutoList* neighbour = doc.FindNeighbourList(gallery.get(), nullptr)) {
-            void* const items[] = {neighbour};
-            doc.ExecuteOperation(eoApplyList, MakeOperationArgs(items));
+            RunOperation(doc, TApplyListArgs{.list = neighbour});
         } else {
-            void* const items[] = {gallery.get()};
-            doc.ExecuteOperation(eoApplyListCopy, MakeOperationArgs(items));
+            RunOperation(doc, TApplyListCopyArgs{.list = gallery.get()});
         }
     } else {
-        doc.ExecuteOperation(eoRemoveList, TOperationArgs{});
+        RunOperation(doc, TRemoveListArgs{});
     }
 }
 
@@ -175,12 +172,11 @@ void DirectListCommand(TDoc& doc, int32_t id) {
     {
         TStateFlagScope listFlag(doc, sfKeepMarginSelection, true);
         if (id >= kCmdDecreaseBulletSize && id <= kCmdIncreaseNumberSize) {
-            uint8_t grow = id == kCmdIncreaseBulletSize || id == kCmdIncreaseNumberSize ? 1 : 0;
+            const uint8_t grow = id == kCmdIncreaseBulletSize || id == kCmdIncreaseNumberSize ? 1 : 0;
             uint8_t changed = 0;
-            void* const items[] = {&grow, &changed};
-            doc.ExecuteOperation(eoFormatListLevel, MakeOperationArgs(items));
+            RunOperation(doc, TFormatListLevelArgs{.grow = grow, .changed = &changed});
         } else {
-            doc.ExecuteOperation(eoRemoveList, TOperationArgs{});
+            RunOperation(doc, TRemoveListArgs{});
         }
     }
     if (doc.GetStateFlag(sfMarginParSelection) && !ListAtCaret(doc)) doc.SelectionChanged();
@@ -215,14 +211,14 @@ bool ListParagraphRanges(TDoc& doc, const TAutoList* list, int32_t level, int32_
 }
 
 // Runs a list operation on the given paragraphs as if they were selected; the user's selection comes back.
-void ApplyListToParagraphs(TDoc& doc, uint8_t code, TAutoList* list, const TCompoundFragment& ranges) {
+template <class Args>
+void ApplyListToParagraphs(TDoc& doc, const Args& args, const TCompoundFragment& ranges) {
     TPooledFragment selection;
     selection->Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
     doc.Selection->Assign(ranges);
-    void* const items[] = {list};
     try {
-        doc.ExecuteOperation(code, MakeOperationArgs(items));
+        RunOperation(doc, args);
     } catch (...) {
         doc.Selection->Assign(*selection);
         doc.CaretPos = caret;
@@ -249,17 +245,21 @@ void ContinueList(TDoc& doc, int32_t id) {
         }
         if (!target) return;
     }
-    const uint8_t code = id == kCmdStartNewList ? eoApplyListCopy : eoApplyList;
-    TDocRangeRec span;
-    doc.Selection->GetSpan(span);
-    if (doc.HasSelection() && span.StartPos.ParIndex != span.EndPos.ParIndex) {
-        void* const items[] = {target};
-        doc.ExecuteOperation(code, MakeOperationArgs(items));
-        return;
-    }
-    TPooledFragment ranges;
-    if (ListParagraphRanges(doc, list, -1, id == kCmdStartNewList ? caretPar : first, last, *ranges))
-        ApplyListToParagraphs(doc, code, target, *ranges);
+    const auto apply = [&](const auto& args) {
+        TDocRangeRec span;
+        doc.Selection->GetSpan(span);
+        if (doc.HasSelection() && span.StartPos.ParIndex != span.EndPos.ParIndex) {
+            RunOperation(doc, args);
+            return;
+        }
+        TPooledFragment ranges;
+        if (ListParagraphRanges(doc, list, -1, id == kCmdStartNewList ? caretPar : first, last, *ranges))
+            ApplyListToParagraphs(doc, args, *ranges);
+    };
+    if (id == kCmdStartNewList)
+        apply(TApplyListCopyArgs{.list = target});
+    else
+        apply(TApplyListArgs{.list = target});
 }
 
 // 9562, 9563 the caret's list; 9564, 9565 its level: the paragraphs of the story become the selection.
@@ -284,15 +284,11 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             return true;
         case kCmdResetParagraphFormat: {
             TOwnedRanges target(doc.GetSelectionOrCaretPar());
-            uint8_t kind = 0;  // the paragraph format
-            void* const items[] = {target.get(), nullptr, &kind};
-            doc.ExecuteOperation(eoResetToStyle, MakeOperationArgs(items));
+            RunOperation(doc, TResetToStyleArgs{.ranges = target.get(), .kind = 0});  // the paragraph format
             return true;
         }
         case kCmdUpdateStyle: {
-            int32_t style = -1;  // the current style
-            void* const items[] = {&style};
-            doc.ExecuteOperation(eoUpdateStyle, MakeOperationArgs(items));
+            RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
         case kCmdBullets:
@@ -312,8 +308,7 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
         case kCmdSelectListLevel9565: SelectList(doc, id); return true;
         case kCmdConvertToManualList9380:
         case kCmdConvertToManualList9381: {
-            void* const items[] = {ListAtCaret(doc)};
-            if (items[0]) doc.ExecuteOperation(eoListNumbersToText, MakeOperationArgs(items));
+            if (TAutoList* list = ListAtCaret(doc)) RunOperation(doc, TListNumbersToTextArgs{.list = list});
             return true;
         }
         default: return false;
@@ -338,8 +333,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
             // ends on its own
         } else if (NudgeOfCommand(id, nudgeKind, amount)) {
             TOwnedRanges target(doc->GetSelectionOrCaretPar());
-            void* const items[] = {target.get(), nullptr, &nudgeKind, &amount};
-            doc->ExecuteOperation(eoNudgeParagraph, MakeOperationArgs(items));
+            RunOperation(*doc, TNudgeParagraphArgs{.ranges = target.get(), .kind = nudgeKind, .step = amount});
         } else {
             if (id == kCmdPasteParagraphFormat) {
                 change = ParFormatClipboard().parFormat;
@@ -353,8 +347,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
                 RemoveEqualParProps(change, current);
                 if (!IsParFormatClear(change)) {
                     TOwnedRanges target(doc->GetSelectionOrCaretPar());
-                    void* const items[] = {target.get(), nullptr, &change};
-                    doc->ExecuteOperation(eoFormatParagraph, MakeOperationArgs(items));
+                    RunOperation(*doc, TFormatParagraphArgs{.ranges = target.get(), .format = &change});
                 }
             }
         }

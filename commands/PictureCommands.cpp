@@ -15,8 +15,8 @@
 #include "document/DocPos.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -117,9 +117,7 @@ void LayoutPictures(TDoc& doc, int32_t id) {
         copies.push_back(std::move(copy));
     }
     if (changed.Count() == 0) return;
-    uint8_t mode = sfkProperties;
-    void* const items[] = {&changed, &mode, &props};
-    doc.ExecuteOperation(eoFormatShapes, MakeOperationArgs(items));
+    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
 }
 
 // 15045 the selected pictures, 15115 the selected horizontal lines become the selection: in-line ones by
@@ -177,10 +175,9 @@ void DeleteObjects(TDoc& doc, int32_t id) {
     if (!doc.HasSelection() && doc.SelectedShapes.Count() == 0) return;
     TDocRangeRec span;
     doc.Selection->GetSpan(span);
-    TDocPosRec start = span.StartPos, end = span.EndPos;
-    int32_t flags = 0x10000;  // the selected shapes go too
-    void* const items[] = {doc.Selection, &start, &end, &flags};
-    doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    const TDocPosRec start = span.StartPos, end = span.EndPos;
+    RunOperation(doc,
+                 TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfSelectedShapes});
 }
 
 // 15046: the pictures are copied by themselves and the user's selection comes back.
@@ -206,9 +203,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
         doc->AccumulateEditTime();
         doc->DeactivateOvertypeMulSelection();
         if (id >= kCmdFirstReduceColors && id <= kCmdLastReduceColors) {
-            uint8_t depth = static_cast<uint8_t>(id - kCmdFirstReduceColors);
-            void* const items[] = {&depth};
-            doc->ExecuteOperation(eoFormatPicture, MakeOperationArgs(items));
+            RunOperation(*doc, TFormatPictureArgs{.depth = static_cast<uint8_t>(id - kCmdFirstReduceColors)});
         } else if ((id >= kCmdFirstPictureWrap && id <= kCmdResetWrapPoints) ||
                    (id >= kCmdMoveWithText && id <= kCmdLastPicturePosition)) {
             LayoutPictures(*doc, id);
@@ -216,16 +211,12 @@ void ExecuteObjectCommand(int32_t id, void*) {
             const std::vector<TShape*> pictures = SelectedPictures(*doc);
             TList shapes;
             for (TShape* shape : pictures) shapes.Add(shape);
-            uint8_t mode = sfkStacking, order = static_cast<uint8_t>(id - kCmdBringForward);
-            if (shapes.Count() > 0) {
-                void* const items[] = {&shapes, &mode, &order};
-                doc->ExecuteOperation(eoFormatShapes, MakeOperationArgs(items));
-            }
+            const uint8_t order = static_cast<uint8_t>(id - kCmdBringForward);
+            if (shapes.Count() > 0)
+                RunOperation(*doc, TFormatShapesArgs{.shapes = &shapes, .kind = sfkStacking, .data = &order});
         } else if (id >= kCmdFirstSectionBreakKind && id <= kCmdLastSectionBreakKind) {
-            int32_t par = doc->CaretPos.ParIndex;
-            uint8_t kind = static_cast<uint8_t>(id - kCmdFirstSectionBreakKind);
-            void* const items[] = {&par, &kind};
-            doc->ExecuteOperation(eoChangeSectionBreak, MakeOperationArgs(items));
+            const auto kind = static_cast<TSectionBreakKind>(id - kCmdFirstSectionBreakKind);
+            RunOperation(*doc, TChangeSectionBreakArgs{.par = doc->CaretPos.ParIndex, .kind = kind});
         } else {
             switch (id) {
                 case kCmdSelectPicture:
@@ -233,9 +224,9 @@ void ExecuteObjectCommand(int32_t id, void*) {
                 case kCmdCopyPicture: CopyObjects(*doc); break;
                 case kCmdDeletePicture:
                 case kCmdDeleteHorizontalLine: DeleteObjects(*doc, id); break;
-                case kCmdRemoveDropCap: doc->ExecuteOperation(eoDropCap, TOperationArgs{}); break;
+                case kCmdRemoveDropCap: RunOperation(*doc, TDropCapArgs{}); break;
                 case kCmdApplyFormatBrush:
-                    doc->ExecuteOperation(eoFormatBrush, TOperationArgs{});
+                    RunOperation(*doc, TFormatBrushArgs{});
                     if (!(CommandManager().Flags & cfBrushForPalette)) {
                         const TDocPosRec caret = doc->CaretPos;
                         doc->Selection->SetSingleRange(caret.ParIndex, caret.CharIndex, caret.ParIndex,
@@ -249,10 +240,9 @@ void ExecuteObjectCommand(int32_t id, void*) {
                     TSection* here = doc->GetSectionOfPar(par);
                     TSection* next = par + 1 < doc->GetParCount() ? doc->GetSectionOfPar(par + 1) : nullptr;
                     if (!here || !next || here == next) break;
-                    void* const items[] = {
-                        id == kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne ? next : here,
-                        id == kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne ? here : next};
-                    doc->ExecuteOperation(eoAssignSectionFormat, MakeOperationArgs(items));
+                    const bool intoPrevious = id == kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne;
+                    RunOperation(*doc, TAssignSectionFormatArgs{.target = intoPrevious ? next : here,
+                                                                .source = intoPrevious ? here : next});
                     break;
                 }
                 default: break;  // no case: the refresh only

@@ -9,9 +9,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"
@@ -126,18 +125,15 @@ void DeleteFieldMarksAndText(TDoc& doc, const std::vector<TField*>& fields, bool
     for (TField* field : fields) list.Add(field);
     const uint8_t savedName = doc.OperationNameOverride;
     doc.OperationNameOverride = kCaptionDeleteText;
-    void* const remove[] = {&list};
     if (tableOfContents)
-        doc.ExecuteOperation(eoRemoveTOC, TOperationArgs{});
+        RunOperation(doc, TRemoveTOCArgs{});
     else
-        doc.ExecuteOperation(eoRemoveFields, MakeOperationArgs(remove));
+        RunOperation(doc, TRemoveFieldsArgs{.fields = &list});
     doc.OperationNameOverride = savedName;
     TOperation* const removed = NewestOperation(doc);
-    TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
-    TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
-    int32_t flags = dfFinalParRules;
-    void* const erase[] = {doc.Selection, &start, &end, &flags};
-    doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
+    const TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
+    const TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
+    RunOperation(doc, TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfFinalParRules});
     TOperation* const deleted = NewestOperation(doc);
     if (removed && deleted && deleted != removed) deleted->Flags |= ofLinked;
 }
@@ -168,11 +164,10 @@ void SelectNotes(TDoc& doc, int32_t id) {
     if (chosen.empty()) return;
     SelectFieldList(doc, chosen);
     if (id >= kCmdDeleteFootnotesAndEndnotes && id <= kCmdDeleteEndnote) {
-        TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
-        TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
-        int32_t flags = dfFinalParRules;
-        void* const erase[] = {doc.Selection, &start, &end, &flags};
-        doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
+        const TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
+        const TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
+        RunOperation(doc,
+                     TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfFinalParRules});
     }
 }
 
@@ -223,23 +218,21 @@ bool RunFieldListProcedure(TDoc& doc, int32_t id) {
             if (fields.empty()) return true;
             TList list;
             for (TField* field : fields) list.Add(field);
-            void* const items[] = {&list};
-            doc.ExecuteOperation(eoRemoveFields, MakeOperationArgs(items));
+            RunOperation(doc, TRemoveFieldsArgs{.fields = &list});
             return true;
         }
         case kCmdPreviousBookmark: GoToNeighbourBookmark(doc, false); return true;
         case kCmdNextBookmark: GoToNeighbourBookmark(doc, true); return true;
-        case kCmdDeactivateHyperlink: doc.ExecuteOperation(eoDeactivateHyperlinks, TOperationArgs{}); return true;
-        case kCmdConvertHyperlinkToURL: doc.ExecuteOperation(eoHyperlinkAddressAsText, TOperationArgs{}); return true;
-        case kCmdDeactivateTableOfContents: doc.ExecuteOperation(eoRemoveTOC, TOperationArgs{}); return true;
+        case kCmdDeactivateHyperlink: RunOperation(doc, TDeactivateHyperlinksArgs{}); return true;
+        case kCmdConvertHyperlinkToURL: RunOperation(doc, THyperlinkAddressAsTextArgs{}); return true;
+        case kCmdDeactivateTableOfContents: RunOperation(doc, TRemoveTOCArgs{}); return true;
         case kCmdConvertToFootnote:
         case kCmdConvertToEndnote:
         case kCmdSwapFootnotesAndEndnotes: {
             TList notes;
             const TList& selected = SelectionFields(doc).notes;
             for (int i = 0; i < selected.Count(); ++i) notes.Add(selected[i]);
-            void* const items[] = {&notes};
-            doc.ExecuteOperation(eoConvertNotes, MakeOperationArgs(items));
+            RunOperation(doc, TConvertNotesArgs{.notes = &notes});
             return true;
         }
         case kCmdDeleteFootnotesAndEndnotes:
@@ -268,12 +261,7 @@ bool RunFieldListProcedure(TDoc& doc, int32_t id) {
             if (id == kCmdLockSelection)
                 for (int i = 0; i < doc.Fields.Count(); ++i)
                     if (static_cast<TField*>(doc.Fields[i])->Kind == fkLockedRange) locked.Add(doc.Fields[i]);
-            if (locked.Count() > 0) {
-                void* const items[] = {&locked};
-                doc.ExecuteOperation(eoLockSelection, MakeOperationArgs(items));
-            } else {
-                doc.ExecuteOperation(eoLockSelection, TOperationArgs{});
-            }
+            RunOperation(doc, TLockSelectionArgs{.fields = locked.Count() > 0 ? &locked : nullptr});
             return true;
         }
         default:

@@ -16,9 +16,8 @@
 #include "document/DatePicture.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "foundation/DateTime.h"
@@ -50,20 +49,16 @@ TOperation* NewestOperation(TDoc& doc) {
 void TypeWide(TDoc& doc, const std::wstring& text) {
     TMemory buffer;
     buffer.AppendWideString(text);
-    int32_t flags = ifUnicode;
-    void* const items[] = {&buffer, &flags};
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &buffer, .flags = ifUnicode});
 }
 
 void TypeParagraphMark(TDoc& doc, const TDocPosRec& at) {
     doc.MoveCaretTo(at.ParIndex, at.CharIndex, 0, cpfClearSelection);
     TMemory mark;
     mark.AppendByte(13);
-    int32_t flags = 0;
-    void* const items[] = {&mark, &flags};
     const uint8_t saved = doc.OperationNameOverride;
     doc.OperationNameOverride = kCaptionParagraphMark;
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &mark});
     doc.OperationNameOverride = saved;
 }
 
@@ -90,10 +85,8 @@ void InsertDateTime(TDoc& doc, int32_t id) {
         const bool date =
             index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != kCmdInsertCurrentTime;
         const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
-        uint8_t type = date ? kDateFieldType : kTimeFieldType;
-        TField* field = nullptr;
-        void* const items[] = {&type, const_cast<std::string*>(&instruction), &field};
-        doc.ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+        const uint8_t type = date ? kDateFieldType : kTimeFieldType;
+        RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
     } else {
         const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
         TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
@@ -168,10 +161,10 @@ void DuplicateSelection(TDoc& doc) {
             SetDocPos(endPar + 1, 0, target);
         }
     }
-    TDocPosRec start = source.GetRange(0)->StartPos;
-    TDocPosRec end = source.ActiveRange()->EndPos;
-    void* const items[] = {&source, &start, &end, &target, &flags};
-    doc.ExecuteOperation(eoDragDrop, MakeOperationArgs(items));
+    const TDocPosRec start = source.GetRange(0)->StartPos;
+    const TDocPosRec end = source.ActiveRange()->EndPos;
+    RunOperation(doc,
+                 TDragDropArgs{.ranges = &source, .start = &start, .end = &end, .target = &target, .flags = flags});
     TOperation* copied = NewestOperation(doc);
     if (typedMark && copied && copied != typedMark) {
         copied->Flags |= ofLinked;
@@ -181,9 +174,7 @@ void DuplicateSelection(TDoc& doc) {
             TDocPosRec from{}, to{};
             SetDocPos(leftover, doc.GetParLength(leftover) - 1, from);
             SetDocPos(leftover + 1, 0, to);
-            int32_t deleteFlags = 0;
-            void* const erase[] = {nullptr, &from, &to, &deleteFlags};
-            doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
+            RunOperation(doc, TDeleteTextArgs{.start = &from, .end = &to});
             if (TOperation* erased = NewestOperation(doc); erased && erased != copied) erased->Flags |= ofLinked;
         }
     }

@@ -11,8 +11,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "foundation/Options.h"
@@ -25,7 +24,7 @@ constexpr int32_t kSplitTableCommand = 16112;
 // typing needs before the table commands' executor exists: it runs the split itself until then.
 void NestedCommand(int32_t id) {
     if (id == kSplitTableCommand && !IsCommandImplemented(id)) {
-        if (TDoc* doc = CurrentDoc()) doc->ExecuteOperation(eoSplitTable, TOperationArgs{});
+        if (TDoc* doc = CurrentDoc()) RunOperation(*doc, TSplitTableArgs{});
         return;
     }
     CommandManager().ExecuteCommand(id);

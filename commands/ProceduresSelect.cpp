@@ -10,8 +10,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/Words.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/undo/Operation.h"
 
 namespace {
@@ -58,16 +57,9 @@ void SelectedParagraphs(TDoc& doc, int32_t& first, int32_t& last) {
     if (last > first && active.EndPos.CharIndex == 0) --last;
 }
 
-void RunParagraphOperation(TDoc& doc, uint8_t code, int32_t first, int32_t last, int32_t extra) {
-    uint8_t direction = static_cast<uint8_t>(extra);
-    void* const items[] = {&first, &last, &direction};
-    doc.ExecuteOperation(code, MakeOperationArgs(items));
-}
-
 void InsertPageField(TDoc& doc, uint8_t type) {
     const std::string instruction;
-    void* const items[] = {&type, const_cast<std::string*>(&instruction)};
-    doc.ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+    RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
 }
 
 }  // namespace
@@ -214,14 +206,14 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoJoinParagraphs, first, last, 0);
+            RunOperation(doc, TJoinParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
         case kCmdSplitParagraphs: {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoSplitParagraphs, first, last, 0);
+            RunOperation(doc, TSplitParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
         case kCmdSortInAscendingOrder:
@@ -229,14 +221,13 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoSortParagraphs, first, last, id - kCmdSortInAscendingOrder);
+            const auto descending = static_cast<uint8_t>(id - kCmdSortInAscendingOrder);
+            RunOperation(doc, TSortParagraphsArgs{.firstPar = first, .lastPar = last, .descending = descending});
             return true;
         }
         case kCmdMoveParagraphsUp:
         case kCmdMoveParagraphsDown: {
-            int32_t direction = id == kCmdMoveParagraphsUp ? -1 : 1;
-            void* const items[] = {&direction};
-            doc.ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+            RunOperation(doc, TMoveParagraphsArgs{.direction = id == kCmdMoveParagraphsUp ? -1 : 1});
             return true;
         }
         default:

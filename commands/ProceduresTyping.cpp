@@ -8,9 +8,8 @@
 #include "commands/ProceduresClipboard.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "foundation/Memory.h"
 
@@ -95,19 +94,17 @@ void LinkToSplit(TDoc& doc, TOperation* split) {
 }
 
 void TypeBytes(TDoc& doc, const TMemory& text, int32_t flags) {
-    int32_t insertFlags = flags;
-    void* const items[] = {const_cast<TMemory*>(&text), &insertFlags};
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &text, .flags = flags});
 }
 
-// AutoCorrect as you type over what was just typed at the position.
-void AutoCorrectTyped(TDoc& doc, const TDocPosRec& at, bool oneRange) {
+// AutoCorrect as you type over the character just typed at the position. The character goes as the input byte
+// the document window passes too: a code the code page lacks is 0.
+void AutoCorrectTyped(TDoc& doc, uint16_t code, const TDocPosRec& at, bool oneRange) {
     if (!(AutocorrectFlags() & acfAsYouType) || !oneRange) return;
     const int32_t before = doc.UndoIndex;
     TOperation* const previous = NewestOperation(doc);
-    TDocPosRec pos = at;
-    void* const items[] = {&pos};
-    doc.ExecuteOperation(eoAutoCorrectTyped, MakeOperationArgs(items));
+    const auto ch = static_cast<uint8_t>(code <= 0xFF ? code : 0);
+    RunOperation(doc, TAutoCorrectTypedArgs{.ch = ch, .pos = &at});
     if (doc.UndoIndex != before || NewestOperation(doc) != previous) Play(psAutoCorrected);
 }
 
@@ -145,7 +142,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
         const TDocPosRec at = InsertionPoint(doc);
         if (ClipboardCommandServices().pasteCharacter) {
             ClipboardCommandServices().pasteCharacter(doc, code);
-            AutoCorrectTyped(doc, at, oneRange);
+            AutoCorrectTyped(doc, code, at, oneRange);
             return;
         }
         // Typed instead; those outside the code page go in as UTF-16.
@@ -159,7 +156,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
             text.AppendBuffer(&c, 1);
         }
         TypeBytes(doc, text, flags);
-        AutoCorrectTyped(doc, at, oneRange);
+        AutoCorrectTyped(doc, code, at, oneRange);
         return;
     }
     ShortenSelectionAtTableEnd(doc);
@@ -179,7 +176,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
     if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
-    AutoCorrectTyped(doc, at, oneRange);
+    AutoCorrectTyped(doc, code, at, oneRange);
     LinkToSplit(doc, split);
 }
 

@@ -10,9 +10,8 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/FontSearch.h"
 #include "editing/undo/Operation.h"
 #include "foundation/AskUser.h"
@@ -67,8 +66,9 @@ class TLinkedTyping {
 public:
     explicit TLinkedTyping(TDoc& doc) : doc_(doc) {}
     // True when the operation was carried out.
-    bool Run(uint8_t code, const TOperationArgs& args, uint8_t typedFlag) {
-        return Link([&] { doc_.ExecuteOperation(code, args); }, typedFlag);
+    template <class Args>
+    bool Run(const Args& args, uint8_t typedFlag) {
+        return Link([&] { RunOperation(doc_, args); }, typedFlag);
     }
     template <class TAction>
     bool Link(const TAction& action, uint8_t flag = 0) {
@@ -131,12 +131,9 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
     const auto typeOnce = [&] {
         Flags &= ~(dffCapsLock | dffNumLock);
         if (viaSymbol) {
-            int32_t ch = units[0];
+            const int32_t ch = units[0];
             const std::string font = FindFontForChar(doc, static_cast<uint32_t>(ch), -1);
-            const char* fontText = font.c_str();
-            uint8_t kind = 2;
-            void* const items[] = {&ch, &fontText, &kind};
-            typing.Run(eoInsertSymbol, MakeOperationArgs(items), typedFlag);
+            typing.Run(TInsertSymbolArgs{.character = ch, .fontName = font.c_str(), .keyboard = 2}, typedFlag);
             return;
         }
         TMemory text;
@@ -148,8 +145,7 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
             text.AppendBuffer(reinterpret_cast<const uint8_t*>(units.data()), static_cast<int32_t>(units.size() * 2));
             flags = ifUnicode;
         }
-        void* const items[] = {&text, &flags};
-        const bool typed = typing.Run(eoTypeText, MakeOperationArgs(items), typedFlag);
+        const bool typed = typing.Run(TTypeTextArgs{.text = &text, .flags = flags}, typedFlag);
         if (typed && units.size() == 1) AfterTyped(doc, typing, AnsiCode(units[0]), firstPass);
         firstPass = false;
     };

@@ -15,9 +15,8 @@
 #include "document/Section.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
@@ -84,6 +83,11 @@ void RunLinked(TDoc& doc, uint8_t code, const TOperationArgs& args, uint8_t name
     }
 }
 
+template <class Args>
+void RunLinked(TDoc& doc, const Args& args, uint8_t nameIndex) {
+    RunLinked(doc, Args::kCode, args.Wire(), nameIndex);
+}
+
 // The index entries with the pages they stand on, sorted by identity so two collections compare entry by entry.
 std::vector<TIndexEntryPlace> CollectIndexEntries(TDoc& doc) {
     std::vector<TIndexEntryPlace> entries;
@@ -146,8 +150,7 @@ std::vector<std::string> CollectTocBookmarks(TDoc& doc) {
 void OfferBookmarkRemoval(TDoc& doc, std::vector<std::string>& names) {
     if (names.empty() || !MsgBoxOptional(kTocBookmarksQuestion, kTocBookmarksQuestionId)) return;
     for (std::string& name : names) {
-        void* const items[] = {&name};
-        RunLinked(doc, eoDeleteBookmark, MakeOperationArgs(items), 48);
+        RunLinked(doc, TDeleteBookmarkArgs{.name = &name}, 48);
     }
 }
 
@@ -168,8 +171,7 @@ void UpdateTocPageRefs(TDoc& doc) {
         if (bookmark && doc.GetFieldRange(bookmark, bookmarkRange))
             doc.PaginateThroughPar(bookmarkRange.StartPos.ParIndex);
         TFieldTypeSet types{kPageRefFieldType};
-        void* const items[] = {nullptr, &tocRange, &types};
-        RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 46);
+        RunLinked(doc, TUpdateFieldsArgs{.range = &tocRange, .types = &types}, 46);
         return;
     }
 }
@@ -191,8 +193,7 @@ void UpdatePageNumberFields(TDoc& doc) {
     TDocRangeRec range;
     SetDocRange(first->FirstPar, 0, last->LastPar, std::max(0, doc.GetPar(last->LastPar)->GetCharCount() - 1), range);
     TFieldTypeSet types{kPageFieldType, kPageRefFieldType};
-    void* const items[] = {nullptr, &range, &types};
-    RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 53);
+    RunLinked(doc, TUpdateFieldsArgs{.range = &range, .types = &types}, 53);
 }
 
 bool SameClasses(const TPar& a, const TPar& b) {
@@ -280,8 +281,9 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
             locals.tempView = true;
         }
         locals.indexBefore = CollectIndexEntries(doc);
-        void* const items[] = {args.At(0), &locals.indexBefore};
-        locals.result = routine(doc, MakeOperationArgs(items));
+        TBuildIndexArgs index = TBuildIndexArgs::Read(args);
+        index.places = &locals.indexBefore;
+        locals.result = routine(doc, index.Wire());
         return;
     }
     default:
@@ -339,8 +341,7 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
         TDocRangeRec range;
         if (!field || !doc.GetFieldRange(field, range)) break;
         TFieldTypeSet types{field->Type};
-        void* const items[] = {nullptr, &range, &types};
-        RunLinked(doc, eoUpdateFields, MakeOperationArgs(items), 47);
+        RunLinked(doc, TUpdateFieldsArgs{.range = &range, .types = &types}, 47);
         doc.GetFieldRange(field, range);  // the result the update gave it, longer or shorter than the placeholder
         doc.MoveCaretTo(range.EndPos.ParIndex, range.EndPos.CharIndex, 0, 0);
         if (TOperation* last = LastOperation(doc)) last->CaretAfter = doc.CaretPos;
@@ -349,10 +350,8 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
     case eoInsertSymbol: {
         const uint32_t saved = Options().optionFlags;
         Options().optionFlags &= ~ofFormatWithoutSelection;
-        uint8_t optionByte = 0;
-        void* const items[] = {doc.Selection, nullptr, &locals.typingFormat, &optionByte};
         try {
-            RunLinked(doc, eoFontFormat, MakeOperationArgs(items), 16);
+            RunLinked(doc, TFontFormatArgs{.ranges = doc.Selection, .format = &locals.typingFormat}, 16);
         } catch (...) {
             Options().optionFlags = saved;
             throw;
@@ -387,7 +386,10 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
             if (const auto clear = DispatchServices().clearStatusMessage) clear();
         break;
     case eoSortParagraphs:
-        if (locals.ranRoutine && locals.result) OfferDuplicateSelection(doc, args.Int(0), args.Int(1));
+        if (locals.ranRoutine && locals.result) {
+            const TSortParagraphsArgs sort = TSortParagraphsArgs::Read(args);
+            OfferDuplicateSelection(doc, sort.firstPar, sort.lastPar);
+        }
         break;
     case eoTableOfContents:
         if (locals.ranRoutine && locals.result == 0) MsgBoxInfo(kNoHeadingsMessage);
@@ -398,8 +400,7 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
     case eoSplitCells: {
         // A split that was refused (or found nothing to split) leaves the rows' heights alone too.
         if (!locals.ranRoutine || !doc.GetStateFlag(dsfCommitted)) break;
-        void* const items[] = {nullptr};
-        RunLinked(doc, eoDistributeRows, MakeOperationArgs(items), 62);
+        RunLinked(doc, TDistributeRowsArgs{}, 62);
         break;
     }
     default:

@@ -10,10 +10,9 @@
 #include "document/FieldIndex.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/UndoServices.h"
 
@@ -297,26 +296,25 @@ void InstallFieldMarkServices() {
 
 namespace {
 
-intptr_t DeleteBookmarkRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* name = args.Ref<const std::string>(0);
-    if (name) DeleteBookmark(doc, *name);
+intptr_t DeleteBookmarkRoutine(TDoc& doc, const TDeleteBookmarkArgs& args) {
+    if (args.name) DeleteBookmark(doc, *args.name);
     return 0;
 }
 
-intptr_t RemoveFieldsRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* fields = args.Ref<const TList>(0)) RemoveFields(doc, *fields);
+intptr_t RemoveFieldsRoutine(TDoc& doc, const TRemoveFieldsArgs& args) {
+    if (args.fields) RemoveFields(doc, *args.fields);
     return 0;
 }
 
-intptr_t LockSelectionRoutine(TDoc& doc, const TOperationArgs& args) {
-    LockSelection(doc, args.Ref<const TList>(0));
+intptr_t LockSelectionRoutine(TDoc& doc, const TLockSelectionArgs& args) {
+    LockSelection(doc, args.fields);
     return 0;
 }
 
 }  // namespace
 
 void RegisterFieldMarkRoutines() {
-    RegisterEditRoutine(eoDeleteBookmark, DeleteBookmarkRoutine);
-    RegisterEditRoutine(eoRemoveFields, RemoveFieldsRoutine);
-    RegisterEditRoutine(eoLockSelection, LockSelectionRoutine);
+    RegisterEditRoutine<TDeleteBookmarkArgs, DeleteBookmarkRoutine>();
+    RegisterEditRoutine<TRemoveFieldsArgs, RemoveFieldsRoutine>();
+    RegisterEditRoutine<TLockSelectionArgs, LockSelectionRoutine>();
 }

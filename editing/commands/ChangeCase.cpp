@@ -18,10 +18,9 @@
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/fonts/FontManager.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParContentRecord.h"
@@ -480,16 +479,14 @@ bool PickLayouts(TDoc& doc, int32_t param, TCaseRun& run) {
     return true;
 }
 
-intptr_t ChangeCaseRoutine(TDoc& doc, const TOperationArgs& args) {
+intptr_t ChangeCaseRoutine(TDoc& doc, const TChangeCaseArgs& args) {
     doc.SetStateFlag(kNoCaseRestore, false);
-    const auto* list = args.Ref<const TCompoundFragment>(0);
-    const auto* range = args.Ref<const TDocRangeRec>(1);
-    ChangeCase(doc, list, range, args.Int(3), args.Last >= 4 ? args.Int(4) : 0, args.Byte(2));
+    ChangeCase(doc, args.ranges, args.range, args.param, args.flags, args.kind);
     return 0;
 }
 
-intptr_t DefaultLanguageRoutine(TDoc& doc, const TOperationArgs& args) {
-    SetDefaultLanguage(doc, args.Int(0));
+intptr_t DefaultLanguageRoutine(TDoc& doc, const TChangeDefaultLanguageArgs& args) {
+    SetDefaultLanguage(doc, args.language);
     return 0;
 }
 
@@ -628,6 +625,6 @@ void GoToLastEdit(TDoc& doc) {
 }
 
 void InstallChangeCase() {
-    RegisterEditRoutine(eoChangeCase, ChangeCaseRoutine);
-    RegisterEditRoutine(eoChangeDefaultLanguage, DefaultLanguageRoutine);
+    RegisterEditRoutine<TChangeCaseArgs, ChangeCaseRoutine>();
+    RegisterEditRoutine<TChangeDefaultLanguageArgs, DefaultLanguageRoutine>();
 }

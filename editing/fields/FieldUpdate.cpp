@@ -16,11 +16,10 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldUpdateInternal.h"
 #include "editing/fields/FieldsInternal.h"
@@ -239,10 +238,8 @@ void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundF
     }
 }
 
-intptr_t UpdateFieldsRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* types = args.Ref<const TFieldTypeSet>(2);
-    UpdateFields(doc, args.Ref<const TCompoundFragment>(0), args.Ref<const TDocRangeRec>(1),
-                 types ? *types : UpdatableFieldTypes());
+intptr_t UpdateFieldsRoutine(TDoc& doc, const TUpdateFieldsArgs& args) {
+    UpdateFields(doc, args.ranges, args.range, args.types ? *args.types : UpdatableFieldTypes());
     return 0;
 }
 
@@ -382,9 +379,8 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* 
 void UpdateFieldsInRange(TDoc& doc, const TCompoundFragment* ranges, const TDocRangeRec* range) {
     if (doc.Fields.Count() == 0) return;
     doc.PaginateToEnd();
-    TFieldTypeSet types = UpdatableFieldTypes();
-    void* const items[] = {const_cast<TCompoundFragment*>(ranges), const_cast<TDocRangeRec*>(range), &types};
-    doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
+    const TFieldTypeSet types = UpdatableFieldTypes();
+    RunOperation(doc, TUpdateFieldsArgs{.ranges = ranges, .range = range, .types = &types});
     doc.PaginateToEnd();
 }
 
@@ -485,7 +481,7 @@ void AutoUpdateFields(TDoc& doc, bool force) {
 }
 
 void InstallFieldUpdate() {
-    RegisterEditRoutine(eoUpdateFields, UpdateFieldsRoutine);
+    RegisterEditRoutine<TUpdateFieldsArgs, UpdateFieldsRoutine>();
     TFlowServices flow = FlowServices();
     flow.updateHeaderFooterFields = HeaderFooterHook;
     SetFlowServices(flow);

@@ -6,9 +6,8 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
 #include "foundation/AskUser.h"
@@ -26,8 +25,8 @@ uint32_t Registered(const char* name) {
     return RegisterClipboardFormatA(name);
 }
 
-intptr_t PasteRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* data = args.Ref<const TPasteData>(0)) doc.Paste(*data);
+intptr_t PasteRoutine(TDoc& doc, const TPasteArgs& args) {
+    if (args.data) doc.Paste(*args.data);
     return 0;
 }
 
@@ -67,8 +66,7 @@ void RunPaste(TDoc& doc, const TPasteData& data) {
         doc.Paste(data);
         return;
     }
-    void* const items[] = {const_cast<TPasteData*>(&data)};
-    doc.ExecuteOperation(eoPaste, MakeOperationArgs(items));
+    RunOperation(doc, TPasteArgs{.data = &data});
 }
 
 void PasteFile(TDoc& doc, const std::string& path, int32_t formatId) {
@@ -92,7 +90,7 @@ void PasteChar(TDoc& doc, int32_t character, const std::string& fontName, uint8_
 }  // namespace
 
 void InstallPaste() {
-    RegisterEditRoutine(eoPaste, PasteRoutine);
+    RegisterEditRoutine<TPasteArgs, PasteRoutine>();
     TPasteBridgeServices bridge = PasteBridgeServices();
     bridge.pasteFile = PasteFile;
     bridge.pasteChar = PasteChar;

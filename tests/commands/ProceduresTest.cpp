@@ -16,8 +16,8 @@
 #include "document/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditRoutines.h"
 #include "editing/UndoTestSupport.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
@@ -784,6 +784,63 @@ TEST_F(ProceduresTest, PageOrientationAndAutomaticHyphenationSwitchInOneStepEach
     EXPECT_EQ(automatic, doc->Hyphenation.AutoHyphenate);
     EXPECT_EQ(portrait.PageWidth, static_cast<TSection*>(doc->Sections[0])->PageParams.PageWidth);
     EXPECT_EQ(before, undotest::Snapshot(*doc));
+}
+
+}  // namespace
+
+namespace {
+
+// What the AutoCorrect routine was given; the routine itself comes with the writing tools.
+struct TCorrected {
+    int calls = 0;
+    uint8_t ch = 0;
+    TDocPosRec pos{};
+    bool hasPos = false;
+};
+TCorrected gCorrected;
+
+intptr_t RecordAutoCorrect(TDoc&, const TAutoCorrectTypedArgs& args) {
+    ++gCorrected.calls;
+    gCorrected.ch = args.ch;
+    gCorrected.hasPos = args.pos != nullptr;
+    if (args.pos) gCorrected.pos = *args.pos;
+    return 0;
+}
+
+uint32_t AsYouType() {
+    return acfAsYouType;
+}
+
+// The code's arguments are the typed character and where it was typed, in that order: a routine that reads them
+// must find the character first.
+TEST_F(ProceduresTest, AutoCorrectAsYouTypeGetsTheTypedCharacterAndItsPlace) {
+    const struct {
+        int32_t id;
+        uint8_t ch;
+    } cases[] = {
+        {3011, 151},  // em dash, typed
+        {3000, 13},   // Enter, a break
+        {3025, 0},    // em space: outside the code page
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Add("ab{2}");
+        Caret(0, 1);
+        TProcedureServices s = ProcedureServices();
+        s.autocorrectFlags = AsYouType;
+        TProcedureScope scope(s);
+        const TEditRoutine saved = RegisterEditRoutine<TAutoCorrectTypedArgs, RecordAutoCorrect>();
+        gCorrected = TCorrected{};
+        Run(c.id);
+        RegisterEditRoutine(eoAutoCorrectTyped, saved);
+        ASSERT_EQ(1, gCorrected.calls) << c.id;
+        EXPECT_EQ(c.ch, gCorrected.ch) << c.id;
+        ASSERT_TRUE(gCorrected.hasPos) << c.id;
+        EXPECT_EQ(0, gCorrected.pos.ParIndex) << c.id;
+        EXPECT_EQ(1, gCorrected.pos.CharIndex) << c.id;
+        TearDown();
+    }
+    SetUp();
 }
 
 }  // namespace
