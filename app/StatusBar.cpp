@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int32_t kZoomCommand = 6200;
-constexpr int32_t kApplyZoomCommand = 206100;
-constexpr int32_t kSaveCommand = 180;
+constexpr int32_t kZoomCommand = kCmdShowZoomDialog;
+constexpr int32_t kApplyZoomCommand = kCmdZoom;
+constexpr int32_t kSaveCommand = kCmdSaveDocument;
 constexpr uint32_t kFirstRepeatMs = 350;
 constexpr uint32_t kNextRepeatMs = 50;
 

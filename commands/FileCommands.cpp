@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kLeaveHeaderFooter = 7200;
+constexpr int32_t kLeaveHeaderFooter = kCmdHeaderAndFooter;
 constexpr int32_t kPreviewSwitchedSound = 2100;
 
 bool IsBuiltFileCommand(int32_t id) {

@@ -31,7 +31,7 @@ enum : int32_t {
 constexpr uint8_t kAlwaysShowTemplates = 0x02;  // General flags: New shows the templates window
 constexpr int32_t kTemplateFormat = 7;
 constexpr uint8_t kOpenNotRecent = 0x04;
-constexpr int32_t kCloseProject = 1315;
+constexpr int32_t kCloseProject = kCmdCloseDocumentProject;
 
 void Sound(int32_t event) {
     if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);

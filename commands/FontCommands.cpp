@@ -14,7 +14,7 @@
 #include "editing/format/FormatBrush.h"
 
 namespace {
-constexpr int32_t kFirstFontCommand = 12000, kLastFontCommand = 14999;
+constexpr int32_t kFirstFontCommand = kCmdFirstFont, kLastFontCommand = kCmdLastFont;
 
 struct TToggleRow {
     int32_t id;

@@ -23,7 +23,7 @@
 #include "foundation/Options.h"
 
 namespace {
-constexpr int32_t kFirstParagraphCommand = 9000, kLastParagraphCommand = 11999;
+constexpr int32_t kFirstParagraphCommand = kCmdFirstParagraph, kLastParagraphCommand = kCmdLastParagraph;
 
 enum : int {
     ppFirstIndent = 0, ppLeftIndent = 1, ppLineSpacing = 2, ppLineRule = 3, ppAlignment = 5, ppKeepWithNext = 6,

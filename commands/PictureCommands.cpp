@@ -23,8 +23,10 @@
 #include "foundation/List.h"
 
 namespace {
-constexpr int32_t kFirstObjectCommand = 15000, kLastObjectCommand = 15835;
-constexpr int32_t kBehindProp = 954, kPosH = 911, kPosRelH = 912, kPosV = 913, kPosRelV = 914;
+constexpr int32_t kFirstObjectCommand = kCmdFirstObject;
+constexpr int32_t kLastObjectCommand = kCmdApplyHighlightedFormatToDocumentSelection;
+constexpr int32_t kBehindProp = spBehindDocument, kPosH = spPosH, kPosRelH = spPosRelH;
+constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 
 // The commands whose every path needs a dialog, the band, a side pane, the Format Palette or page numbers.
 bool NeedsMissingNeighbour(int32_t id) {

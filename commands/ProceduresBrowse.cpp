@@ -22,7 +22,7 @@ enum TBrowseObject : uint8_t {
     boFind = 0, boGraphic = 1, boHeading = 2, boSection = 3, boPage = 4, boField = 5, boHyperlink = 6,
     boBookmark = 7, boFootnote = 8, boEndnote = 9, boRepetition = 10, boLongSentence = 11, boTable = 12,
 };
-constexpr int32_t kLeaveHeaderFooter = 7200;
+constexpr int32_t kLeaveHeaderFooter = kCmdHeaderAndFooter;
 constexpr uint8_t kIndexEntryType = 4;
 
 class TBrowsingFlag {

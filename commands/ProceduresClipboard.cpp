@@ -16,7 +16,7 @@ namespace {
 TClipboardCommandServices gServices;
 
 constexpr uint32_t kClipboardTimeoutMs = 10000;
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 
 void Play(int32_t event) {
     if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);

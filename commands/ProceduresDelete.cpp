@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 
 void Play(int32_t event) {

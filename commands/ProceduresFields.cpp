@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kCopyCommand = 3340;
+constexpr int32_t kCopyCommand = kCmdCopy;
 constexpr uint8_t kCaptionDeleteText = 20;
 constexpr uint8_t kIndexFieldType = 8;
 

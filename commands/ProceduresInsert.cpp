@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int32_t kFirstNumberedFormat = 4260;
+constexpr int32_t kFirstNumberedFormat = kCmdFirstDateTimeFormat;
 constexpr uint8_t kDateFieldType = 31;
 constexpr uint8_t kTimeFieldType = 32;
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kSplitTableCommand = 16112;
+constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
 // A nested command through the manager. Splitting a table for Enter or a break is the one nested command the
 // typing needs before the table commands' executor exists: it runs the split itself until then.

@@ -18,7 +18,7 @@ namespace {
 
 TProcedureServices gServices;
 
-constexpr int32_t kSplitTableCommand = 16112;
+constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
 // Characters of the commands 3000..3027, in identifier order.
 constexpr uint16_t kSpecialCharacters[] = {
@@ -26,8 +26,8 @@ constexpr uint16_t kSpecialCharacters[] = {
     133, 151, 150, 39, 145, 146, 147, 148, 171, 187,       // 3010..3019
     132, 147, 15, 167, 182, 0x2003, 0x2002, 0x2005,        // 3020..3027
 };
-constexpr int32_t kFirstCharacterCommand = 3000;
-constexpr int32_t kLastCharacterCommand = 3027;
+constexpr int32_t kFirstCharacterCommand = kCmdFirstInsertCharacter;
+constexpr int32_t kLastCharacterCommand = kCmdLastInsertCharacter;
 
 bool IsBreakCommand(int32_t id) {
     return id == kCmdInsertParagraphEndMark || id == kCmdInsertLineBreak || id == kCmdInsertPageBreak ||

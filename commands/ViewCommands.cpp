@@ -15,7 +15,7 @@
 #include "foundation/Options.h"
 
 namespace {
-constexpr int32_t kFirstViewCommand = 6000, kLastViewCommand = 6591;
+constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdCollapseHyperBox;
 TViewCommandHooks gHooks;
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kShapeTypeProp = 1;
+constexpr int32_t kShapeTypeProp = spShapeType;
 constexpr int32_t kPictureFrame = 75;
 
 void CleanPolygon(TShapeProps& props) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kPropShapeType = 1, kPropPib = 260, kPropWrapPolygon = 899;
+constexpr int32_t kPropShapeType = spShapeType, kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr int32_t kShapePictureFrame = 75, kShapeTextBox = 202;
 constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldShape = 95;
