@@ -1,6 +1,7 @@
 // Filling the state snapshot from the current document and the shell, and keeping it fresh.
 #include "commands/CommandContext.h"
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
@@ -91,13 +92,13 @@ void FillListState(TDoc& doc, TCommandContext& c) {
     };
     c.listPromoteReason = levelReason(level - 1, 42);
     c.listDemoteReason = levelReason(level + 1, 43);
-    if (!c.hasLists) c.listPromoteReason = 42, c.listDemoteReason = 43;
+    if (!c.hasLists) c.listPromoteReason = kReasonNoListItemToPromote, c.listDemoteReason = kReasonNoListItemToDemote;
     if (styled) {
-        c.listStartNewReason = c.listResumeReason = 46;
+        c.listStartNewReason = c.listResumeReason = kReasonStyleControlledList;
         return;
     }
-    c.listStartNewReason = 47;
-    c.listResumeReason = 48;
+    c.listStartNewReason = kReasonListBeginning;
+    c.listResumeReason = kReasonNoListToResume;
     bool numbered = false;
     for (int i = list->UsedLevelCount() - 1; i >= 0 && !numbered; --i) numbered = list->IsNumberingLevel(i);
     if (!numbered) return;
@@ -109,19 +110,19 @@ void FillListState(TDoc& doc, TCommandContext& c) {
         const int32_t handle = doc.GetPar(p)->Format.AutoList;
         if (handle == 0 || handle == kUndefined) continue;
         if (handle == par.AutoList) {
-            c.listStartNewReason = 0;
-        } else if (c.listResumeReason != 0) {
+            c.listStartNewReason = kReasonNoActiveDocument;
+        } else if (c.listResumeReason != kReasonNoActiveDocument) {
             const TAutoList* other = ObjectOf<TAutoList>(handle);
-            if (other && SameAutoLists(*other, *list, slOnlyFormats)) c.listResumeReason = 0;
+            if (other && SameAutoLists(*other, *list, slOnlyFormats)) c.listResumeReason = kReasonNoActiveDocument;
         }
-        if (c.listStartNewReason == 0 && c.listResumeReason == 0) break;
+        if (c.listStartNewReason == kReasonNoActiveDocument && c.listResumeReason == kReasonNoActiveDocument) break;
     }
 }
 
 void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.needsSaving = doc.NeedsSaving();
     c.hasFile = !doc.FileName.empty();
-    c.isDerodiZori = doc.GetStateFlag(106);
+    c.isDerodiZori = doc.GetStateFlag(sfDerodiZori);
     c.hasSelection = doc.HasSelection();
     c.singleRange = !c.hasSelection || doc.IsSingleNormalizedRange();
     c.multiPar = doc.CaretPos.ParIndex != doc.SelAnchor.ParIndex;

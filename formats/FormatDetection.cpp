@@ -69,7 +69,7 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     if (ctx.Options.Source == 1 || ctx.Options.FileName.empty()) return false;
     if (StgIsStorageFile(Wide(ctx.Options.FileName).c_str()) != S_OK) return false;
     if (!CompoundFileHeaderFits(ctx.Options.FileName)) return false;  // a cut file can hang the storage layer
-    const bool readOnly = ctx.Doc->GetStateFlag(2);
+    const bool readOnly = ctx.Doc->GetStateFlag(sfReadOnly);
     const bool hadCopy = ctx.CopyMade;
     std::string path;
     if (readOnly) {

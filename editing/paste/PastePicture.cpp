@@ -219,7 +219,7 @@ void TPasteRun::LoadClipboardPicture() {
         Info.Failed = true;
         return;
     }
-    shape->Props->SetProp(120, 1);
+    shape->Props->SetProp(spLockAspectRatio, 1);
     FitToAvailableSize(*shape);
     Info.Picture = true;
     Info.ParCount = 0;

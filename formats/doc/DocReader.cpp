@@ -345,7 +345,7 @@ bool TWordReader::Read() {
     if (!LoadStreams()) return false;
     ReadDocProperties();
     ReadSummaryInfo();
-    if (Doc.GetStateFlag(136)) return true;
+    if (Doc.GetStateFlag(sfPropertiesOnly)) return true;
     ReadFonts();
     ReadLists();
     ReadStyles();
@@ -365,10 +365,10 @@ bool TWordReader::Read() {
     // Text boxes first (Word 97: only drawn objects lay them in), with tables off; their paragraphs wait aside.
     const uint64_t ccpTxbx = Fib.Value[fibCcpTxbx], ccpHdrTxbx = Fib.Value[fibCcpHdrTxbx];
     const uint64_t boxBase = ccpText + ccpFtn + ccpHdd + ccpAtn + ccpEdn;
-    if (Fib.word97 && !Doc.GetStateFlag(55) && Par) {
+    if (Fib.word97 && !Doc.GetStateFlag(sfReadOutsideMain) && Par) {
         TPar* mainFirst = Par;
         const TCharFormatRec mainChar = LastChar;
-        TStateFlagScope noTables(Doc, 59, true);
+        TStateFlagScope noTables(Doc, sfReadNoTables, true);
         if (ccpTxbx > 0 && boxBase + ccpTxbx < 0x7FFFFFFF)
             ReadStory(5, static_cast<uint32_t>(boxBase), static_cast<uint32_t>(ccpTxbx));
         if (ccpHdrTxbx > 0 && boxBase + ccpTxbx + ccpHdrTxbx < 0x7FFFFFFF)
@@ -407,7 +407,7 @@ bool TWordReader::Read() {
         }
     }
     TPar* mainLast = Par;
-    if (!Doc.GetStateFlag(55)) {
+    if (!Doc.GetStateFlag(sfReadOutsideMain)) {
         const uint64_t limit = 0x7FFFFFFF;
         if (ccpFtn > 0 && ccpText + ccpFtn < limit) ReadStory(1, static_cast<uint32_t>(ccpText), static_cast<uint32_t>(ccpFtn));
         const uint64_t ednBase = ccpText + ccpFtn + ccpHdd + ccpAtn;
@@ -489,7 +489,7 @@ bool ReadDoc(TDocOpenContext& ctx) {
     if (fib.encrypted) {
         MsgBoxInfoFmt("Document \"%s\" cannot be opened because Velmoran doesn't support MS Word encrypted documents.",
                       ctx.Options.FileName);
-        ctx.Doc->SetStateFlag(176, true);  // the user has been told
+        ctx.Doc->SetStateFlag(sfErrorReported, true);  // the user has been told
         return false;
     }
     bool ok = false;
@@ -499,7 +499,7 @@ bool ReadDoc(TDocOpenContext& ctx) {
     }
     CloseOpenObjects(ctx);
     ReleaseWordStorage(ctx);
-    if (ctx.Doc->GetStateFlag(2) && ctx.CopyMade) {
+    if (ctx.Doc->GetStateFlag(sfReadOnly) && ctx.CopyMade) {
         DeleteFileA(ctx.CopyPath.c_str());
         ctx.CopyMade = false;
     } else if (ok) {

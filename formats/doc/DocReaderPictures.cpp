@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -131,11 +132,11 @@ void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
                     limit = value < limit ? limit - value : 0;
                     continue;
                 }
-                if (pid == 120 || pid == 385 || pid == 443 || pid == 508 || (pid >= 915 && pid <= 918) ||
-                    (pid >= 946 && pid <= 948))
+                if (pid == spLockAspectRatio || pid == spFillColor || pid == spFilled || pid == spLine ||
+                    (pid >= spPctHR && pid <= spWidthHR) || (pid >= spStandardHR && pid <= spHorizRule))
                     props.push_back({pid, static_cast<int32_t>(value)});
-                else if (pid == 127 && (value & 0x80))
-                    props.push_back({120, 1});
+                else if (pid == spLockBooleans && (value & 0x80))
+                    props.push_back({spLockAspectRatio, 1});
             }
         }
         at += 8 + length;
@@ -221,7 +222,7 @@ void TWordReader::ReadInlinePicture() {
     shape->Props->ScaleY = std::clamp<int32_t>(my / 10, 1, 1000);
     shape->Props->FitToPage = (fit & 0x0F) == 1;
     Doc.AddShape(shape);
-    Par->AppendObjectChar(28, shape->Handle());
+    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 // ---- drawn objects: character 8, anchored to a shape of the drawing tables
@@ -271,7 +272,7 @@ void ReadShapeProperties(const TRecord& opt, TFoundShape& shape) {
         const uint32_t value = c.U32At(i * 6 + 2);
         const int32_t pid = id & 0x3FFF;
         if (id & 0x8000) {  // complex: its data follow the table
-            if (pid == 899 && value >= 6 && c.Fits(complexAt, value)) {
+            if (pid == spWrapPolygonVertices && value >= 6 && c.Fits(complexAt, value)) {
                 const uint16_t n = c.U16At(complexAt), cb = c.U16At(complexAt + 4);
                 const size_t size = cb == 0xFFF0 ? 4 : cb;
                 for (size_t k = 0; k < n && (size == 4 || size == 8) && c.Fits(complexAt + 6 + k * size, size); ++k) {
@@ -287,11 +288,12 @@ void ReadShapeProperties(const TRecord& opt, TFoundShape& shape) {
         }
         if (id & 0x4000) {  // a blip id
             shape.blip = static_cast<int32_t>(value) - 1;
-        } else if (pid == 120 || (pid >= 900 && pid <= 903) || (pid >= 911 && pid <= 914) || pid == 944) {
+        } else if (pid == spLockAspectRatio || (pid >= spWrapDistLeft && pid <= spWrapDistBottom) ||
+                   (pid >= spPosH && pid <= spPosRelV) || pid == spLayoutInCell) {
             shape.props.push_back({pid, static_cast<int32_t>(value)});
-        } else if (pid == 127 && (value & 0x80)) {
-            shape.props.push_back({120, 1});
-        } else if (pid == 128) {
+        } else if (pid == spLockBooleans && (value & 0x80)) {
+            shape.props.push_back({spLockAspectRatio, 1});
+        } else if (pid == spTextBoxId) {
             shape.textBox = static_cast<int32_t>(value / 65536) - 1;
         }
     }
@@ -388,24 +390,24 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     for (const auto& [id, value] : shape.props) p.SetProp(id, value);
     if (!shape.polygon.empty()) p.SetWrapPolygon(shape.polygon.data(), static_cast<int>(shape.polygon.size()));
     const bool inShapeField = !FieldLevels.empty() && FieldLevels.back().field && FieldLevels.back().field->Type == 95;
-    if (!Doc.GetStateFlag(57) && !inShapeField) p.LayoutKind = (flags >> 5) & 0x0F;
+    if (!Doc.GetStateFlag(sfReadInNote) && !inShapeField) p.LayoutKind = (flags >> 5) & 0x0F;
     if (Story == 2) picture->Layer = kHeaderFooterLayer;
     if (p.LayoutKind == lkInline) {
         Doc.AddShape(picture);
-        Par->AppendObjectChar(28, picture->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, picture->Handle());
         return false;
     }
     p.FloatRect = TRect{left, top, right, bottom};
     p.WrapSide = (flags >> 9) & 0x0F;
-    p.SetProp(912, (flags >> 1) & 3);
-    p.SetProp(914, (flags >> 3) & 3);
-    if (flags & 0x4000) p.SetProp(954, 1);
+    p.SetProp(spPosRelH, (flags >> 1) & 3);
+    p.SetProp(spPosRelV, (flags >> 3) & 3);
+    if (flags & 0x4000) p.SetProp(spBehindDocument, 1);
     Doc.AddShape(picture);
     auto* anchor = new TField;
     anchor->Kind = fkObjectAnchor;
     Doc.Fields.Add(anchor);
     LinkAnchorField(anchor, picture);
-    Par->AppendFieldMark(29, anchor->Handle());
-    Par->AppendFieldMark(30, anchor->Handle());
+    Par->AppendFieldMark(ckFieldStart, anchor->Handle());
+    Par->AppendFieldMark(ckFieldEnd, anchor->Handle());
     return false;
 }

@@ -135,9 +135,9 @@ void ParJc(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     SetPar(s, 5, o.U8() < 4 ? o.U8() : 0);
 }
 void ParInTable(TWordReader& r, TWordParState& s, const TOperand& o, bool) {
-    if (r.Doc.GetStateFlag(59)) return;
+    if (r.Doc.GetStateFlag(sfReadNoTables)) return;
     SetPar(s, 20, o.U8());
-    r.Doc.SetStateFlag(66, true);
+    r.Doc.SetStateFlag(sfHasTables, true);
 }
 void ParTtp(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     s.row.rowEnd = o.U8();

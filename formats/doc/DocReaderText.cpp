@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
@@ -407,7 +408,7 @@ TPar* TWordReader::PrevPar() const {
 }
 
 void TWordReader::NoteReference(bool endnote, int32_t index) {
-    if (Doc.GetStateFlag(55) || index != static_cast<int32_t>(NoteRefs[endnote].size())) return;
+    if (Doc.GetStateFlag(sfReadOutsideMain) || index != static_cast<int32_t>(NoteRefs[endnote].size())) return;
     if (CharState.extra[ceDeleted] == 1) {
         NoteRefs[endnote].push_back(nullptr);
         return;
@@ -418,9 +419,9 @@ void TWordReader::NoteReference(bool endnote, int32_t index) {
     if (NoteAuto[endnote][static_cast<size_t>(index)] != 0) reference->Flags |= 1;
     Doc.Fields.Add(reference);
     NoteRefs[endnote].push_back(reference);
-    Par->AppendFieldMark(29, reference->Handle());
+    Par->AppendFieldMark(ckFieldStart, reference->Handle());
     Par->AppendSpecialChar(16);
-    Par->AppendFieldMark(30, reference->Handle());
+    Par->AppendFieldMark(ckFieldEnd, reference->Handle());
 }
 
 // Body j of a note story begins here; the one before ends in the paragraph before.
@@ -435,7 +436,7 @@ void TWordReader::NoteText(bool endnote, int32_t j) {
             EndParagraph(false);
             BeginParagraph(0, false);
         }
-        target->AppendFieldMark(30, body->Handle());
+        target->AppendFieldMark(ckFieldEnd, body->Handle());
         OpenBody = -1;
     }
     const size_t refs = NoteRefs[endnote].size();
@@ -450,7 +451,7 @@ void TWordReader::NoteText(bool endnote, int32_t j) {
     Doc.Fields.Add(body);
     if (NoteBodies[endnote].size() <= static_cast<size_t>(j)) NoteBodies[endnote].resize(static_cast<size_t>(j) + 1);
     NoteBodies[endnote][static_cast<size_t>(j)] = body;
-    Par->AppendFieldMark(29, body->Handle());
+    Par->AppendFieldMark(ckFieldStart, body->Handle());
     OpenBody = j;
 }
 
@@ -471,7 +472,7 @@ void TWordReader::CloseHeader() {
         EndParagraph(false);
         BeginParagraph(0, false);
     }
-    target->AppendFieldMark(30, OpenHeader->Handle());
+    target->AppendFieldMark(ckFieldEnd, OpenHeader->Handle());
     OpenHeader = nullptr;
 }
 
@@ -485,7 +486,7 @@ void TWordReader::HandleEvent(const TWordEvent& e) {
             field->Instruction = BookmarkNames[e.index];
             Doc.Fields.Add(field);
             if (Ctx.OpenObjects) Ctx.OpenObjects->Add(field);
-            Par->AppendFieldMark(29, field->Handle());
+            Par->AppendFieldMark(ckFieldStart, field->Handle());
             Bookmarks[e.index] = field;
             return;
         }
@@ -494,7 +495,7 @@ void TWordReader::HandleEvent(const TWordEvent& e) {
             if (!field || !Ctx.OpenObjects || Ctx.OpenObjects->IndexOf(field) < 0) return;
             TPar* target = Par;
             if (Par->GetCharCount() == 0 && !ParHasObjectStart(Ctx, field) && PrevPar()) target = PrevPar();
-            target->AppendFieldMark(30, field->Handle());
+            target->AppendFieldMark(ckFieldEnd, field->Handle());
             Ctx.OpenObjects->Remove(field);
             return;
         }
@@ -527,7 +528,7 @@ void TWordReader::HandleEvent(const TWordEvent& e) {
             field->Kind = fkHeaderFooter;
             Doc.Fields.Add(field);
             static_cast<TSection*>(Doc.Sections[section])->HeadersFooters[entry % 6] = field;
-            Par->AppendFieldMark(29, field->Handle());
+            Par->AppendFieldMark(ckFieldStart, field->Handle());
             OpenHeader = field;
             HeaderStartIndex = Par->Index;
             return;
@@ -551,7 +552,7 @@ void TWordReader::FinishStory() {
     if (Story == 2) CloseHeader();
     while (!FieldLevels.empty()) {
         if (TField* field = FieldLevels.back().field) {
-            Par->AppendFieldMark(30, field->Handle());
+            Par->AppendFieldMark(ckFieldEnd, field->Handle());
             if (Ctx.OpenObjects) Ctx.OpenObjects->Remove(field);
         }
         FieldLevels.pop_back();
@@ -644,7 +645,7 @@ void TWordReader::FieldEnd() {
                 Par->AppendText(" ");
             TPar* target = Par;
             if (Par->GetCharCount() == 0 && field->Type != 4 && PrevPar()) target = PrevPar();
-            target->AppendFieldMark(30, field->Handle());
+            target->AppendFieldMark(ckFieldEnd, field->Handle());
             if (Ctx.OpenObjects) Ctx.OpenObjects->Remove(field);
         }
     }
@@ -673,7 +674,7 @@ bool TWordReader::MakeDropCap() {
     const int32_t value = ParState.dropCap;
     if (value == kUndefined || ((value & 7) != 1 && (value & 7) != 2)) return false;
     if (Par->GetCharCount() == 0 || Par->Format.InTable == 1 || Story != 0) return false;
-    if (Doc.GetStateFlag(55) || Doc.GetStateFlag(58)) return false;
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable)) return false;
     const TParFormatRec& f = Par->Format;
     const bool exact = f.LineSpacingMultiple == 0 && f.LineSpacing < 0 && f.LineSpacing != static_cast<int16_t>(0x8000);
     struct {
@@ -690,9 +691,9 @@ bool TWordReader::MakeDropCap() {
     field->DropCapData = std::make_unique<TMemory>();
     field->DropCapData->SetData(&rec, sizeof rec);
     Doc.Fields.Add(field);
-    InsertFormatRecord(Par->Content, 0, 29, static_cast<int32_t>(field->Handle()));
+    InsertFormatRecord(Par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
     return true;
 }
 
@@ -717,12 +718,12 @@ bool TWordReader::IsSectionEnd(uint32_t cp) const {
 }
 
 void TWordReader::SectionBreak(uint32_t cp) {
-    if (Doc.GetStateFlag(55) || Doc.GetStateFlag(58) || Par->Format.InTable == 1) {
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) || Par->Format.InTable == 1) {
         EndParagraph(true);
         return;
     }
     TSection* ended = Section;
-    Par->AppendObjectChar(25, ended->Handle());
+    Par->AppendObjectChar(ckSectionBreak, ended->Handle());
     auto* next = new TSection(&Doc);
     next->Assign(*ended);
     Doc.Sections.Add(next);
@@ -745,7 +746,7 @@ void TWordReader::SectionBreak(uint32_t cp) {
 
 // A cell mark. Row-end marks build the row; the row's cell paragraphs always match its cell count.
 void TWordReader::CellMark() {
-    if (Doc.GetStateFlag(59)) {
+    if (Doc.GetStateFlag(sfReadNoTables)) {
         if (ParState.row.rowEnd != 1) EndParagraph(true);
         return;
     }
@@ -842,7 +843,7 @@ void TWordReader::BuildRow() {
     Par->Classes.Clear();
     Par->Format.InTable = 1;
     Doc.TableRows.Add(row);
-    Par->AppendObjectChar(27, row->Handle());
+    Par->AppendObjectChar(ckRowEnd, row->Handle());
     RowCells.clear();
     EndParagraph(false);
 }
@@ -860,9 +861,9 @@ void TWordReader::AppendSymbolField(uint16_t code, uint16_t fontNumber) {
     field->Type = ftSymbol;
     field->Instruction = CodePageToWide(BuildSymbolInstr(code, fontName), 1252);
     Doc.Fields.Add(field);
-    Par->AppendFieldMark(29, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
     AppendChar(code);
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 void TWordReader::AppendChar(uint16_t ch) {
@@ -971,7 +972,10 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
                     SectionBreak(here);
                     BeginParagraph(nextFc, more);
                 } else {
-                    Par->AppendSpecialChar(Doc.GetStateFlag(55) || Doc.GetStateFlag(58) || Par->Format.InTable == 1 ? 7 : 8);
+                    Par->AppendSpecialChar(Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) ||
+                                                   Par->Format.InTable == 1
+                                               ? 7
+                                               : 8);
                 }
                 break;
             case 13:
@@ -980,7 +984,10 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
                 ++ReadProgress;
                 break;
             case 14:
-                Par->AppendSpecialChar(Doc.GetStateFlag(55) || Doc.GetStateFlag(58) || Par->Format.InTable == 1 ? 7 : 6);
+                Par->AppendSpecialChar(Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) ||
+                                               Par->Format.InTable == 1
+                                           ? 7
+                                           : 6);
                 break;
             case 30: Par->AppendSpecialChar(12); break;
             case 31: Par->AppendSpecialChar(15); break;

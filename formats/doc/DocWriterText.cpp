@@ -753,8 +753,8 @@ void TWordWriter::WriteStateBookmarks() {
         BookmarkEnds.push_back(Cp(TextEnd()));
     }
     const bool copy = (Ctx.Options.Flags & dsCopy) != 0;
-    const bool safeCopy = Doc.GetStateFlag(77), backup = Doc.GetStateFlag(79);
-    const bool caretWanted = safeCopy || Doc.GetStateFlag(107) || ((Options().loadSave.flags & 8) && !copy);
+    const bool safeCopy = Doc.GetStateFlag(sfWritingSafeCopy), backup = Doc.GetStateFlag(sfWritingBackup);
+    const bool caretWanted = safeCopy || Doc.GetStateFlag(sfDerodiOwnFile) || ((Options().loadSave.flags & 8) && !copy);
     const TDocPosRec caret = Doc.CaretPos;
     auto absent = [&](const char* name) {
         const TStringList& list = Doc.GetBookmarkList();
@@ -765,7 +765,7 @@ void TWordWriter::WriteStateBookmarks() {
     if (caretWanted && (caret.ParIndex > 0 || caret.CharIndex > 0) && absent("_CursorPos_"))
         AddEmptyBookmark(ModelNameToWide("_CursorPos_" + std::to_string(caret.ParIndex) + "_" +
                                          std::to_string(caret.CharIndex)));
-    const bool targetWanted = !copy || safeCopy || backup || Doc.GetStateFlag(106);
+    const bool targetWanted = !copy || safeCopy || backup || Doc.GetStateFlag(sfDerodiZori);
     if (targetWanted && Doc.WritingTargetValue != 0 && Doc.WritingTargetBase != INT32_MAX &&
         absent("_WritingTarget_"))
         AddEmptyBookmark(ModelNameToWide("_WritingTarget_" + std::to_string(Doc.WritingTargetKind) + "_" +
@@ -825,7 +825,7 @@ bool TWordWriter::WriteNotes(int kind) {
 }
 
 bool TWordWriter::WriteHeaders() {
-    if (Doc.GetStateFlag(53) && Doc.EditedHeaderFooter) return false;
+    if (Doc.GetStateFlag(sfSavingSelection) && Doc.EditedHeaderFooter) return false;
     std::vector<TSection*> sections;
     for (int i = 0; i < Doc.Sections.Count(); ++i) {
         auto* s = static_cast<TSection*>(Doc.Sections[i]);

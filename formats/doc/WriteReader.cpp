@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -215,7 +216,7 @@ void TWriteReader::ReadPicture() {
     shape->Props->ScaleX = std::clamp<int32_t>(U16(at + 36) / 10, 1, 1000);
     shape->Props->ScaleY = std::clamp<int32_t>(U16(at + 38) / 10, 1, 1000);
     Doc.AddShape(shape);
-    Par->AppendObjectChar(28, shape->Handle());
+    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 // Header and footer paragraphs are left out; picture paragraphs give their picture.

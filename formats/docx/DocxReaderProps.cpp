@@ -262,9 +262,10 @@ void TDocxReader::ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList
             }
             case deTabs: ReadTabs(c, f); break;
             default:
-                if (InBodyParProps && !Doc.GetStateFlag(55) && !Doc.GetStateFlag(58) && c.Name() == "w15:collapsed") {
+                if (InBodyParProps && !Doc.GetStateFlag(sfReadOutsideMain) && !Doc.GetStateFlag(sfReadInTable) &&
+                    c.Name() == "w15:collapsed") {
                     f.Collapsed = 1;
-                    Doc.SetStateFlag(169, true);
+                    Doc.SetStateFlag(sfHasCollapsedHeadings, true);
                 }
                 break;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 #include <cstring>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
@@ -55,7 +56,7 @@ THandle RecordHandle(const TPar& par, int32_t at) {
 // The offset of the field's object-start record in the paragraph, -1 when it holds none.
 int32_t StartRecordOf(const TPar& par, const TField& field) {
     for (int32_t at : RecordOffsets(par))
-        if (RecordKind(par, at) == 29 && RecordHandle(par, at) == field.Handle()) return at;
+        if (RecordKind(par, at) == ckFieldStart && RecordHandle(par, at) == field.Handle()) return at;
     return -1;
 }
 
@@ -75,11 +76,11 @@ bool MovePictureIntoLink(TPar& par, const TField& field) {
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (*it >= start) continue;
         const uint8_t kind = RecordKind(par, *it);
-        if (kind == 30) {
+        if (kind == ckFieldEnd) {
             const TField* other = ObjectOf<TField>(RecordHandle(par, *it));
             if (other && other->Kind == fkField && other->Type == ftHyperlink) return false;
         }
-        if (kind != 28) continue;
+        if (kind != ckAnchoredObject) continue;
         uint8_t rec[7];
         std::memcpy(rec, par.Content.Data() + *it, 7);
         par.Content.Delete(*it, 7);
@@ -145,7 +146,7 @@ void TRtfReader::ReadField() {
                     shape->Picture->SetKind(pkPng);
                     shape->Props->NaturalWidth = shape->Props->NaturalHeight = 1440;
                     Doc.AddShape(shape);
-                    Par->AppendObjectChar(28, shape->Handle());
+                    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
                     break;
                 }
                 case kFieldPrivate:
@@ -174,7 +175,7 @@ void TRtfReader::ReadField() {
                 const int at = pars.IndexOf(Par);
                 if (at > 0) target = static_cast<TPar*>(pars[at - 1]);
             }
-            target->AppendFieldMark(30, field->Handle());
+            target->AppendFieldMark(ckFieldEnd, field->Handle());
         }
     }
     Flags = static_cast<uint16_t>((Flags & ~rfHyperlinkFilter) | savedFilter);
@@ -204,7 +205,7 @@ void TRtfReader::ReadBookmarkStart() {
     field->Instruction = name;
     Doc.Fields.Add(field);
     if (Ctx.OpenObjects) Ctx.OpenObjects->Add(field);
-    Par->AppendFieldMark(29, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
     BookmarkNames.insert(name);
 }
 
@@ -221,7 +222,7 @@ void TRtfReader::ReadBookmarkEnd() {
             const int at = pars.IndexOf(Par);
             if (at > 0) target = static_cast<TPar*>(pars[at - 1]);
         }
-        target->AppendFieldMark(30, field->Handle());
+        target->AppendFieldMark(ckFieldEnd, field->Handle());
         Ctx.OpenObjects->Delete(i);
         return;
     }
@@ -247,9 +248,9 @@ void TRtfReader::ReadFootnote() {
     // The reference encloses the mark: its start before the last character, its end after it.
     {
         const int32_t at = Par->CharToStreamOffset(Par->GetCharCount() - 1);
-        InsertFormatRecord(Par->Content, at, 29, static_cast<int32_t>(reference->Handle()));
+        InsertFormatRecord(Par->Content, at, ckFieldStart, static_cast<int32_t>(reference->Handle()));
         Par->ContentChanged();
-        Par->AppendFieldMark(30, reference->Handle());
+        Par->AppendFieldMark(ckFieldEnd, reference->Handle());
     }
 
     TPar* savedPar = Par;
@@ -260,13 +261,13 @@ void TRtfReader::ReadFootnote() {
     body->Partner = reference;
     reference->Partner = body;
     Doc.Fields.Add(body);
-    Par->AppendFieldMark(29, body->Handle());
+    Par->AppendFieldMark(ckFieldStart, body->Handle());
 
     ReadGroupBody(false);
 
     Par->Format.InTable = 0;
     Par->AppendParEnd();
-    Par->AppendFieldMark(30, body->Handle());
+    Par->AppendFieldMark(ckFieldEnd, body->Handle());
 
     const bool endnote = Flags & rfEndnoteNext;
     if (endnote) {
@@ -313,7 +314,7 @@ void TRtfReader::ReadHeaderFooter(int slot) {
     TList* pars = BeginStory();
     auto* field = new TField;
     field->Kind = fkHeaderFooter;
-    Par->AppendFieldMark(29, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
 
     ReadGroupBody(false);
 
@@ -329,7 +330,7 @@ void TRtfReader::ReadHeaderFooter(int slot) {
         last->Format.InTable = 0;
         const int32_t n = last->GetCharCount();
         if (n == 0 || last->GetCharClass(n - 1) != 2) last->AppendParEnd();
-        last->AppendFieldMark(30, field->Handle());
+        last->AppendFieldMark(ckFieldEnd, field->Handle());
         if (Section->HeadersFooters[slot]) {
             // A second header for one slot: the earlier one keeps its story, the section takes the new one.
         }
@@ -457,8 +458,8 @@ void TRtfReader::ReadIndexEntry() {
     field->Type = kFieldXe;
     field->Instruction = instr;
     Doc.Fields.Add(field);
-    Par->AppendFieldMark(29, field->Handle());
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 // ---- Unicode alternatives

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int32_t kPropShapeType = 1, kPropPib = 260, kPropWrapPolygon = 899;
+constexpr int32_t kPropShapeType = spShapeType, kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr int32_t kShapePictureFrame = 75, kShapeTextBox = 202;
 constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldShape = 95;
@@ -210,7 +211,7 @@ void TRtfReader::ReadPict() {
     if (Flags & rfListPictures)
         PictureBullets.Add(shape);
     else
-        Par->AppendObjectChar(28, shape->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 void TRtfReader::ReadShape() {
@@ -240,7 +241,7 @@ void TRtfReader::ReadShape() {
         static_cast<TField*>(Ctx.OpenObjects->Last())->Type == kFieldShape) {
         shape->Props->LayoutKind = lkInline;
         Doc.AddShape(shape);
-        Par->AppendObjectChar(28, shape->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
         return;
     }
     if (shape->Props->LayoutKind <= 0) shape->Props->LayoutKind = 2;
@@ -250,8 +251,8 @@ void TRtfReader::ReadShape() {
     anchor->Kind = fkObjectAnchor;
     Doc.Fields.Add(anchor);
     LinkAnchorField(anchor, shape);
-    Par->AppendFieldMark(29, anchor->Handle());
-    Par->AppendFieldMark(30, anchor->Handle());
+    Par->AppendFieldMark(ckFieldStart, anchor->Handle());
+    Par->AppendFieldMark(ckFieldEnd, anchor->Handle());
 }
 
 void TRtfReader::ReadShapeValue() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "foundation/Memory.h"
@@ -342,7 +343,7 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
         case rw_wrttargrelto: Doc.WritingTargetBase = n; return true;
         case rw_wrttargtype: Doc.WritingTargetKind = n; return true;
         case rw_tblseltype: Doc.TableSelKind = static_cast<uint8_t>(n & 0xFF); return true;
-        case rw_vavirebank: Doc.SetStateFlag(106, true); return true;
+        case rw_vavirebank: Doc.SetStateFlag(sfDerodiZori, true); return true;
         case rw_shpsel:
             if (!ShapesSuppressed()) Doc.SelectedShapesOnly = 1;
             return true;
@@ -507,8 +508,8 @@ void TRtfReader::MakeDropCap() {
     field->DropCapData = std::make_unique<TMemory>();
     field->DropCapData->SetData(&rec, sizeof rec);
     Doc.Fields.Add(field);
-    InsertFormatRecord(Par->Content, 0, 29, static_cast<int32_t>(field->Handle()));
+    InsertFormatRecord(Par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
     Flags |= rfDropCapMade;
 }
