@@ -92,6 +92,33 @@ TEST(RtfReaderObjects, PicturesWithoutGoalTakeTheirPixelSize) {
     EXPECT_EQ(0, none.Doc->Shapes.Count());
 }
 
+// Without goal sizes the size comes from the picture's own header; data cut short of it gives no picture.
+TEST(RtfReaderObjects, PictureDataCutShortOfItsSizeIsDropped) {
+    const std::string png = kPng100x50;
+    const std::string jpeg = "ffd8ffc00011080032006403012200021101031101";
+    struct Case {
+        const char* name;
+        std::string pict;
+        int shapes;
+    } cases[] = {
+        {"a whole PNG", "{\\pict\\pngblip " + png + "}", 1},
+        {"a PNG cut in its height", "{\\pict\\pngblip " + png.substr(0, 46) + "}", 0},
+        {"a PNG cut in its signature", "{\\pict\\pngblip " + png.substr(0, 10) + "}", 0},
+        {"a whole JPEG frame header", "{\\pict\\jpegblip " + jpeg + "}", 1},
+        {"a JPEG cut in its frame header", "{\\pict\\jpegblip " + jpeg.substr(0, 18) + "}", 0},
+        {"a JPEG cut in its start mark", "{\\pict\\jpegblip " + jpeg.substr(0, 2) + "}", 0},
+    };
+    for (const Case& c : cases) {
+        const TReadResult r = ReadRtfText("{\\rtf1 a" + c.pict + "b\\par}");
+        ASSERT_TRUE(r.Ok) << c.name;
+        ASSERT_EQ(c.shapes, r.Doc->Shapes.Count()) << c.name;
+        if (c.shapes == 0) continue;
+        const auto* shape = static_cast<TShape*>(r.Doc->Shapes[0]);
+        EXPECT_EQ(1500, shape->Props->NaturalWidth) << c.name;
+        EXPECT_EQ(750, shape->Props->NaturalHeight) << c.name;
+    }
+}
+
 TEST(RtfReaderObjects, ShapesKeepOnlyPicturesAndTextBoxesKeepTheirText) {
     const TReadResult r = ReadRtfText(
         "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom1000\\shpwr4{\\sp{\\sn shapeType}{\\sv 75}}"
