@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
@@ -676,19 +677,12 @@ bool TWordReader::MakeDropCap() {
     if (Doc.GetStateFlag(55) || Doc.GetStateFlag(58)) return false;
     const TParFormatRec& f = Par->Format;
     const bool exact = f.LineSpacingMultiple == 0 && f.LineSpacing < 0 && f.LineSpacing != static_cast<int16_t>(0x8000);
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{static_cast<uint8_t>(value & 7), static_cast<uint8_t>((value >> 3) & 0x1F),
-          static_cast<int16_t>(ParState.dropDistance == kUndefined ? 0 : ParState.dropDistance),
-          exact ? -f.LineSpacing : 0};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    const int32_t distance = ParState.dropDistance == kUndefined ? 0 : ParState.dropDistance;
+    if (!MakeDropCapRecord(value & 7, (value >> 3) & 0x1F, distance, exact ? -f.LineSpacing : 0, rec)) return false;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
     InsertFormatRecord(Par->Content, 0, 29, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();
