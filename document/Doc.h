@@ -10,6 +10,7 @@
 
 #include "document/DocPos.h"
 #include "document/DocProps.h"
+#include "document/DropCapRecord.h"
 #include "document/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
@@ -964,7 +965,7 @@ public:
     struct TDropCapSuspension {
         bool Active = false;
         int32_t ParIndex = 0, Length = 0;
-        uint8_t Params[8] = {};
+        TDropCapRecord Params;
         TCharFormatRec Format{};
     } SuspendedDropCap;
     // Set only while field results are computed: the page being laid out (1-based) and the section.

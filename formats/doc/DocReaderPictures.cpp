@@ -66,10 +66,10 @@ std::vector<uint8_t> DibToPng(const uint8_t* p, size_t n) {
 // A blip record at p (its 8-byte header first), n bytes in all.
 TBlip LoadBlip(const uint8_t* p, size_t n) {
     TBlip blip;
-    TDocCursor c(p, n);
+    TByteReader c(p, n);
     const uint16_t verInst = c.U16At(0), type = c.U16At(2);
     const uint32_t length = c.U32At(4);
-    if (c.Faulted() || length > n - 8) return blip;
+    if (!c.Ok() || length > n - 8) return blip;
     const uint16_t instance = verInst >> 4;
     size_t at = 8 + 16;
     switch (type) {
@@ -115,7 +115,7 @@ using TShapePropList = std::vector<std::pair<int32_t, int32_t>>;
 
 // The properties an inline shape keeps from its property tables: aspect lock, fill and line, horizontal line.
 void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
-    TDocCursor c(p, n);
+    TByteReader c(p, n);
     size_t at = 0;
     for (int records = 0; records < 64 && at + 8 <= n; ++records) {
         const uint16_t verInst = c.U16At(at), type = c.U16At(at + 2);
@@ -145,7 +145,7 @@ void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
 
 // The records after a PICF: a shape container gives its properties; the first blip store entry the picture.
 TBlip ReadInlineShape(const uint8_t* p, size_t n, TShapePropList& props) {
-    TDocCursor c(p, n);
+    TByteReader c(p, n);
     size_t at = 0;
     for (int records = 0; records < 64 && at + 8 <= n; ++records) {
         const uint16_t type = c.U16At(at + 2);
@@ -186,11 +186,11 @@ void TWordReader::ReadInlinePicture() {
     if (CharState.extra[ceOle] == 1) return;
     const int32_t location = CharState.extra[cePicLocation];
     if (location == kUndefined || location < 0) return;
-    TDocCursor d(data_.data(), data_.size());
+    TByteReader d(data_.data(), data_.size());
     const size_t at = static_cast<uint32_t>(location);
     const uint32_t lcb = d.U32At(at);
     const uint16_t cbHeader = d.U16At(at + 4);
-    if (d.Faulted() || lcb < 0x44 || cbHeader < 0x44 || cbHeader > lcb || !d.Fits(at, lcb)) return;
+    if (!d.Ok() || lcb < 0x44 || cbHeader < 0x44 || cbHeader > lcb || !d.Fits(at, lcb)) return;
     const uint16_t mm = d.U16At(at + 6);
     const int16_t dxaGoal = static_cast<int16_t>(d.U16At(at + 28)), dyaGoal = static_cast<int16_t>(d.U16At(at + 30));
     const uint16_t mx = d.U16At(at + 32), my = d.U16At(at + 34);
@@ -244,7 +244,7 @@ template <class F>
 void ForEachRecord(const uint8_t* p, size_t n, F fn) {
     size_t at = 0;
     for (int count = 0; at + 8 <= n && count < kMaxRecords; ++count) {
-        TDocCursor c(p + at, n - at);
+        TByteReader c(p + at, n - at);
         const uint16_t verInst = c.U16At(0), type = c.U16At(2);
         const uint32_t length = c.U32At(4);
         if (length == 0 || length > n - at - 8) return;
@@ -264,7 +264,7 @@ struct TFoundShape {
 
 // The property table of an OPT record: simple properties, then the complex ones' data in the same order.
 void ReadShapeProperties(const TRecord& opt, TFoundShape& shape) {
-    TDocCursor c(opt.body, opt.length);
+    TByteReader c(opt.body, opt.length);
     const size_t count = std::min<size_t>(opt.verInst >> 4, opt.length / 6);
     size_t complexAt = count * 6;
     for (size_t i = 0; i < count; ++i) {
@@ -306,7 +306,7 @@ void FindShape(const uint8_t* p, size_t n, uint32_t spid, int depth, TFoundShape
         if ((r.type == 0xF003 || r.type == 0xF004) && depth < kMaxRecordDepth) {
             FindShape(r.body, r.length, spid, depth + 1, out);
         } else if (r.type == 0xF00A && r.length >= 8) {
-            TDocCursor c(r.body, r.length);
+            TByteReader c(r.body, r.length);
             matched = c.U32At(0) == spid && (r.verInst >> 4) == kShapeTypePictureFrame;
             if (matched) out.found = true;
         } else if (matched && (r.type == 0xF00B || r.type == 0xF121 || r.type == 0xF122)) {
@@ -318,12 +318,12 @@ void FindShape(const uint8_t* p, size_t n, uint32_t spid, int depth, TFoundShape
 
 // The blip of a blip store entry: after its FBSE and name, or in "WordDocument" at foDelay.
 TBlip ReadStoreBlip(const std::vector<uint8_t>& word, const uint8_t* bse, size_t n) {
-    TDocCursor c(bse, n);
+    TByteReader c(bse, n);
     if (n < 36) return {};
     const uint32_t size = c.U32At(20), foDelay = c.U32At(28);
     const uint8_t cbName = c.U8At(33);
     if (foDelay > 0 && foDelay != 0xFFFFFFFFu) {
-        TDocCursor w(word.data(), word.size());
+        TByteReader w(word.data(), word.size());
         if (!w.Fits(foDelay, size) || size < 8) return {};
         return LoadBlip(word.data() + foDelay, size);
     }
@@ -338,7 +338,7 @@ TBlip ReadStoreBlip(const std::vector<uint8_t>& word, const uint8_t* bse, size_t
 // floating where its anchor says and the story allows.
 bool TWordReader::ReadDrawnObject(uint32_t cp) {
     if (!Fib.word97 || (Story != 0 && Story != 2)) return false;
-    TDocCursor plc = Table(Story == 2 ? fibPlcSpaHdr : fibPlcSpaMom);
+    TByteReader plc = Table(Story == 2 ? fibPlcSpaHdr : fibPlcSpaMom);
     const size_t count = plc.Size() >= 4 ? (plc.Size() - 4) / 30 : 0;
     const uint32_t local = cp - StoryBase;
     size_t entry = count;
@@ -353,8 +353,8 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     const int32_t left = static_cast<int32_t>(plc.U32At(fspa + 4)), top = static_cast<int32_t>(plc.U32At(fspa + 8));
     const int32_t right = static_cast<int32_t>(plc.U32At(fspa + 12)), bottom = static_cast<int32_t>(plc.U32At(fspa + 16));
     const uint16_t flags = plc.U16At(fspa + 20);
-    if (plc.Faulted()) return false;
-    TDocCursor dgg = Table(fibDggInfo);
+    if (!plc.Ok()) return false;
+    TByteReader dgg = Table(fibDggInfo);
     if (dgg.Size() == 0) return false;
     // The blip store entries, in order, and the shape in the drawings.
     std::vector<std::pair<const uint8_t*, size_t>> blips;

@@ -6,6 +6,7 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
@@ -46,7 +47,7 @@ void DropLastItem(TPar& par) {
 // ---- document-wide tables
 
 void TWordReader::ReadFonts() {
-    TDocCursor t = Table(fibSttbfFfn);
+    TByteReader t = Table(fibSttbfFfn);
     if (t.Size() == 0) return;
     size_t at = Fib.word97 ? 4 : 2;
     TFontManager& fm = FontManager();
@@ -99,7 +100,7 @@ void TWordReader::ReadFonts() {
 // Paragraph styles of the style sheet: a style whose name the document's list already holds takes the file's
 // formats and number; others are added. Character styles are not read (runs keep their own formats).
 void TWordReader::ReadStyles() {
-    TDocCursor t = Table(fibStshf);
+    TByteReader t = Table(fibStshf);
     if (t.Size() < 2) return;
     Ctx.StyleFormatsComplete = false;
     TStyleList& styles = Doc.GetStyles();
@@ -115,12 +116,12 @@ void TWordReader::ReadStyles() {
     };
     std::vector<TRead> read;
     size_t at = 2u + cbStshi;
-    for (uint16_t istd = 0; istd < cstd && !t.Faulted() && at + 2 <= t.Size(); ++istd) {
+    for (uint16_t istd = 0; istd < cstd && t.Ok() && at + 2 <= t.Size(); ++istd) {
         const uint16_t cb = t.U16At(at);
         const size_t std = at + 2;
         at = std + cb;
         if (cb == 0 || !t.Fits(std, cb)) continue;
-        TDocCursor d(t.Data() + std, cb);
+        TByteReader d(t.Data() + std, cb);
         const uint16_t sti = d.U16At(0) & 0x0FFF;
         const uint8_t sgc = d.U16At(2) & 0x0F;
         const uint16_t istdBase = d.U16At(2) >> 4;
@@ -140,7 +141,7 @@ void TWordReader::ReadStyles() {
             for (uint8_t k = 0; k < length; ++k) name.push_back(static_cast<char>(d.U8At(nameAt + 1 + k)));
             upx = nameAt + length + 2;
         }
-        if (d.Faulted()) continue;
+        if (!d.Ok()) continue;
         if (!name.empty() && name[0] != ',') name = name.substr(0, name.find(','));
         if (sgc == 2) {
             // A built-in character style takes the program's name of its id.
@@ -155,7 +156,7 @@ void TWordReader::ReadStyles() {
         for (int block = 0; block < 2; ++block) {
             if (upx & 1) ++upx;
             const uint16_t length = d.U16At(upx);
-            if (d.Faulted() || !d.Fits(upx + 2, length)) break;
+            if (!d.Ok() || !d.Fits(upx + 2, length)) break;
             const uint8_t* p = d.Data() + upx + 2;
             if (block == 0) {
                 InitBorderSet(Borders);
@@ -207,13 +208,13 @@ void TWordReader::ReadStyles() {
 
 // A character style goes to the imported styles (their source number is the style number), with the character
 // format of its one property block.
-void TWordReader::ReadCharacterStyle(TDocCursor& d, size_t upx, uint16_t istd, uint16_t istdBase,
+void TWordReader::ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, uint16_t istdBase,
                                      const std::string& name) {
     if (upx & 1) ++upx;
     const uint16_t length = d.U16At(upx);
     TWordCharState chr;
     chr.Clear();
-    if (!d.Faulted() && d.Fits(upx + 2, length)) ApplyCharSprm(d.Data() + upx + 2, length, chr);
+    if (d.Ok() && d.Fits(upx + 2, length)) ApplyCharSprm(d.Data() + upx + 2, length, chr);
     if (!Ctx.ImportedStyles) Ctx.ImportedStyles = new TStyleList(nullptr);
     TStyleList& imported = *Ctx.ImportedStyles;
     auto style = std::make_unique<TStyle>(&imported);
@@ -234,10 +235,10 @@ void TWordReader::ReadCharacterStyle(TDocCursor& d, size_t upx, uint16_t istd, u
 }
 
 void TWordReader::ReadDocProperties() {
-    TDocCursor dop = Table(fibDop);
+    TByteReader dop = Table(fibDop);
     uint8_t buffer[500] = {};
     if (dop.Size() > 0) std::memcpy(buffer, dop.Data(), std::min<size_t>(500, dop.Size()));
-    TDocCursor d(buffer, sizeof buffer);
+    TByteReader d(buffer, sizeof buffer);
     const int16_t tab = static_cast<int16_t>(d.U16At(0x0A));
     if (tab > 0) Doc.DefaultTab = tab;
     const uint16_t zoomWord = d.U16At(0x52);
@@ -304,7 +305,7 @@ void TWordReader::PrepareEvents() {
 }
 
 void TWordReader::PrepareBookmarkEvents() {
-    TDocCursor names = Table(fibSttbfBkmk), bkf = Table(fibPlcfBkf), bkl = Table(fibPlcfBkl);
+    TByteReader names = Table(fibSttbfBkmk), bkf = Table(fibPlcfBkf), bkl = Table(fibPlcfBkl);
     if (bkl.Size() < 8) return;
     const size_t count = bkl.Size() / 4 - 1;
     // String table: extended form (0xFFFF, count, extra size, UTF-16 strings) or byte strings.
@@ -321,11 +322,11 @@ void TWordReader::PrepareBookmarkEvents() {
     } else {
         at = 2;
     }
-    for (size_t i = 0; i < count && !names.Faulted(); ++i) {
+    for (size_t i = 0; i < count && names.Ok(); ++i) {
         std::wstring name;
         if (wide) {
             const uint16_t n = names.U16At(at);
-            for (uint16_t k = 0; k < n && !names.Faulted(); ++k) name.push_back(static_cast<wchar_t>(names.U16At(at + 2 + 2u * k)));
+            for (uint16_t k = 0; k < n && names.Ok(); ++k) name.push_back(static_cast<wchar_t>(names.U16At(at + 2 + 2u * k)));
             at += 2 + 2u * n + extra;
         } else {
             const uint8_t n = names.U8At(at);
@@ -334,7 +335,7 @@ void TWordReader::PrepareBookmarkEvents() {
             name = CodePageToWide(s, 1252);
             at += 1u + n + extra;
         }
-        if (names.Faulted()) break;
+        if (!names.Ok()) break;
         BookmarkNames.push_back(name);
     }
     const size_t nStart = bkf.Size() >= 4 ? (bkf.Size() - 4) / 8 : 0;
@@ -349,7 +350,7 @@ void TWordReader::PrepareBookmarkEvents() {
 
 // Note references: one event per reference; note texts: one per body start, and one at the end of the last.
 void TWordReader::AddNoteEvents(TFibField refs, TFibField texts, uint8_t refKind, uint8_t textKind, uint32_t textBase) {
-    TDocCursor ref = Table(refs), txt = Table(texts);
+    TByteReader ref = Table(refs), txt = Table(texts);
     const size_t nTxt = txt.Size() >= 4 ? txt.Size() / 4 - 1 : 0;  // CPs of the texts, the last one the end
     const size_t nRef = ref.Size() >= 4 ? (ref.Size() - 4) / 6 : 0;
     const size_t n = std::min(nRef, nTxt);
@@ -367,7 +368,7 @@ void TWordReader::AddNoteEvents(TFibField refs, TFibField texts, uint8_t refKind
 // Header and footer entries: six separators, then six per section, each (even header, odd header, even footer,
 // odd footer, first header, first footer).
 void TWordReader::AddHeaderEvents(uint32_t base) {
-    TDocCursor hdd = Table(fibPlcfHdd);
+    TByteReader hdd = Table(fibPlcfHdd);
     const size_t n = std::min<size_t>(hdd.Size() >= 4 ? hdd.Size() / 4 - 1 : 0, 6 + 6 * 4096);
     std::vector<uint32_t> cps;
     for (size_t i = 0; i <= n && n > 0; ++i) cps.push_back(hdd.U32At(i * 4));
@@ -677,19 +678,12 @@ bool TWordReader::MakeDropCap() {
     if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable)) return false;
     const TParFormatRec& f = Par->Format;
     const bool exact = f.LineSpacingMultiple == 0 && f.LineSpacing < 0 && f.LineSpacing != static_cast<int16_t>(0x8000);
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{static_cast<uint8_t>(value & 7), static_cast<uint8_t>((value >> 3) & 0x1F),
-          static_cast<int16_t>(ParState.dropDistance == kUndefined ? 0 : ParState.dropDistance),
-          exact ? -f.LineSpacing : 0};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    const int32_t distance = ParState.dropDistance == kUndefined ? 0 : ParState.dropDistance;
+    if (!MakeDropCapRecord(value & 7, (value >> 3) & 0x1F, distance, exact ? -f.LineSpacing : 0, rec)) return false;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
     InsertFormatRecord(Par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();

@@ -6,6 +6,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
@@ -222,17 +223,12 @@ void TDocxReader::MakeDropCap() {
     if (par->Format.LineSpacingMultiple == 0 && par->Format.LineSpacing < 0 &&
         par->Format.LineSpacing != static_cast<int16_t>(0x8000))
         DropCap.LineHeight = -par->Format.LineSpacing;
-    struct {
-        uint8_t kind;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{DropCap.Kind, DropCap.Lines, DropCap.Distance, DropCap.LineHeight};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    // Asked for only when dropped or in the margin.
+    if (!MakeDropCapRecord(DropCap.Kind, DropCap.Lines, DropCap.Distance, DropCap.LineHeight, rec)) return;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
     InsertFormatRecord(par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     par->ContentChanged();

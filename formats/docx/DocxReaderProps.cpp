@@ -168,8 +168,8 @@ void TDocxReader::ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList
                 c.GetWordAttr("dropCap", kind);
                 DropCap.Kind = kind == "drop" ? 1 : kind == "margin" ? 2 : 0;
                 if (DropCap.Kind) {
-                    DropCap.Lines = static_cast<uint8_t>(std::clamp(WordIntAttr(c, "lines", 0), 0, 10));
-                    DropCap.Distance = Clamp16(WordIntAttr(c, "hSpace", 0));
+                    DropCap.Lines = WordIntAttr(c, "lines", 0);
+                    DropCap.Distance = WordIntAttr(c, "hSpace", 0);
                 }
                 break;
             }

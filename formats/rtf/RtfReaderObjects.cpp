@@ -16,6 +16,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
+#include "formats/rtf/RtfGroupWalker.h"
 #include "formats/rtf/RtfReaderInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
@@ -352,28 +353,36 @@ void TRtfReader::ReadHeaderFooter(int slot) {
 
 void TRtfReader::ReadNoteSeparator(int index) {
     bool hasMark = false;
-    int depth = 1;
-    while (depth > 0 && Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (AtControlWord()) {
-            TRtfTokenRec token;
-            const int word = ScanControlWord(token);
-            if (word == rw_chftnsep || word == rw_chftnsepc) hasMark = true;
-            if (IsRtfBinWord(token) && !token.Negative)
-                SkipBytes(token.Magnitude);
-        } else if (c == '\\') {
-            Skip(std::min<size_t>(2, Avail()));
-        } else {
-            if (c == '{') ++depth;
-            if (c == '}') --depth;
-            Skip(1);
+    TRtfGroupWalker<TRtfReader> walk(*this);
+    for (bool done = false; !done;) {
+        switch (walk.Next()) {
+            case giWord: {
+                const int word = LookupRtfControlWord(walk.Word());
+                if (word == rw_chftnsep || word == rw_chftnsepc) hasMark = true;
+                break;
+            }
+            case giOpen: walk.Enter(); break;
+            case giEnd:
+                Skip(1);
+                done = true;
+                break;
+            case giEndOfData: done = true; break;
+            default: break;
         }
-        MaybeRefill();
     }
     if (!hasMark) Doc.NoteSeparators &= static_cast<uint8_t>(~(index == rw_ftnsep ? 1 : 2));
 }
 
 // ---- index entries
+
+namespace {
+
+// The bytes an index entry keeps of its text: control bytes are left out.
+bool IsPrintable(uint8_t c) {
+    return c >= 32;
+}
+
+}  // namespace
 
 void TRtfReader::ReadIndexEntry() {
     if (SkipText || (Flags & (rfFieldInstruction | rfInHeaderFooter))) {
@@ -382,38 +391,28 @@ void TRtfReader::ReadIndexEntry() {
     }
     std::wstring text, reading, range, crossRef, switches;
     std::wstring* target = &text;
-    int nested = 0;
     auto appendNarrow = [&](const uint8_t* p, size_t n) {
         target->append(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p), n), CurrentFontCodePage()));
     };
-    while (Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (c == '}') {
-            Skip(1);
-            if (nested == 0) break;
-            --nested;
-            PopState();
-        } else if (c == '{') {
-            const int index = LookupDestination();
-            if (index == rw_rxe || index == rw_txe) {
-                Skip(1);
-                while (Ensure(1) && (*In.Cur == '\\' && PeekAt(1) == '*')) Skip(2);
-                TRtfTokenRec token;
-                ScanWord(token);
-                ReadStringDestination(nullptr, index == rw_rxe ? &range : &crossRef);
-            } else if (index != kRtfNoWord ||
-                       IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
-                SkipGroup();
-            } else {
-                EnterTextGroup(nested);
+    TRtfGroupWalker<TRtfReader> walk(*this);
+    for (bool done = false; !done;) {
+        switch (walk.Next()) {
+            case giText:
+                ForEachKeptRun(walk.Text(), walk.TextLength(), IsPrintable, appendNarrow);
+                break;
+            case giByte: {
+                const uint8_t b = walk.Byte();
+                appendNarrow(&b, 1);
+                break;
             }
-        } else if (c == '\\') {
-            const int next = PeekAt(1);
-            if (next < 0) {
-                Skip(1);
-            } else if (AtControlWord()) {
-                TRtfTokenRec token;
-                const int index = ScanControlWord(token);
+            case giSymbol: {
+                const uint8_t b = walk.Byte();
+                if (b == ':' || b == '\\' || b == '{' || b == '}') target->push_back(static_cast<wchar_t>(b));
+                break;
+            }
+            case giWord: {
+                const TRtfTokenRec& token = walk.Word();
+                const int index = LookupRtfControlWord(token);
                 if (index == rw_bxe) switches += L" \\b";
                 else if (index == rw_ixe) switches += L" \\i";
                 else if (index == rw_yxe) target = &reading;
@@ -423,30 +422,33 @@ void TRtfReader::ReadIndexEntry() {
                 } else {
                     HandleWord(token, index);
                 }
-            } else if (next == '\'') {
-                if (Ensure(4) && HexDigitValues[In.Cur[2]] != 255 && HexDigitValues[In.Cur[3]] != 255) {
-                    const uint8_t b = static_cast<uint8_t>(HexDigitValues[In.Cur[2]] << 4 | HexDigitValues[In.Cur[3]]);
-                    appendNarrow(&b, 1);
-                    Skip(4);
-                } else {
-                    Skip(2);
-                }
-            } else {
-                Skip(2);
-                if (next == ':' || next == '\\' || next == '{' || next == '}') target->push_back(static_cast<wchar_t>(next));
+                break;
             }
-        } else if (c < 32) {
-            Skip(1);
-        } else {
-            size_t n = 0;
-            const size_t avail = Avail();
-            while (n < avail && In.Cur[n] >= 32 && In.Cur[n] != '\\' && In.Cur[n] != '{' && In.Cur[n] != '}') ++n;
-            appendNarrow(In.Cur, n);
-            Skip(n);
+            case giOpen: {
+                const int index = LookupDestination();
+                if (index == rw_rxe || index == rw_txe) {
+                    Skip(1);
+                    while (Ensure(1) && (*In.Cur == '\\' && PeekAt(1) == '*')) Skip(2);
+                    TRtfTokenRec token;
+                    ScanWord(token);
+                    ReadStringDestination(nullptr, index == rw_rxe ? &range : &crossRef);
+                } else if (index != kRtfNoWord || IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur),
+                                                                      reinterpret_cast<const char*>(In.End))) {
+                    SkipGroup();
+                } else {
+                    EnterTextGroup(walk);
+                }
+                break;
+            }
+            case giClose: PopState(); break;
+            case giEnd:
+                Skip(1);
+                done = true;
+                break;
+            case giEndOfData: done = true; break;
         }
-        MaybeRefill();
     }
-    while (nested-- > 0) PopState();
+    for (int64_t i = walk.Depth(); i > 0; --i) PopState();
     if (text.empty()) return;
     std::wstring instr = L"XE \"" + EscapeFieldText(text) + L"\"";
     if (!range.empty()) instr += L" \\r \"" + EscapeFieldText(range) + L"\"";

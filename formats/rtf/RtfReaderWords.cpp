@@ -6,6 +6,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "foundation/Memory.h"
 #include "document/FormatOps.h"
@@ -495,18 +496,12 @@ void TRtfReader::MakeDropCap() {
     if (Par->Format.LineSpacingMultiple == 0 && Par->Format.LineSpacing < 0 &&
         Par->Format.LineSpacing != static_cast<int16_t>(0x8000))
         DropCapLineHeight = -Par->Format.LineSpacing;
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{static_cast<uint8_t>(DropCapType), static_cast<uint8_t>(std::clamp(DropCapLines, 1, 10)),
-          static_cast<int16_t>(std::clamp(DropCapDistance, -kMaxTwips, kMaxTwips)), DropCapLineHeight};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    // Asked for only when dropped or in the margin.
+    if (!MakeDropCapRecord(DropCapType, DropCapLines, DropCapDistance, DropCapLineHeight, rec)) return;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
     InsertFormatRecord(Par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();

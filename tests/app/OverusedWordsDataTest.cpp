@@ -70,6 +70,15 @@ TEST(OverusedWords, CacheIsReadAndADamagedOneIgnored) {
     ASSERT_EQ(index.size(), 2u);
     EXPECT_EQ(index[1].first, "went");
 
+    // Cut at any byte, the cache is ignored.
+    for (size_t n = 0; n < block.size(); ++n) {
+        write(block.substr(0, n));
+        index.clear();
+        lines = LoadGroupData(index, "NO_SUCH_GROUPS_9", cache, 9);
+        EXPECT_TRUE(lines.empty()) << n;
+        EXPECT_TRUE(index.empty()) << n;
+    }
+
     block[block.size() - 1] = 5;  // a group line that does not exist
     write(block);
     index.clear();
