@@ -1,5 +1,6 @@
 // TDocDispatcher: the list of open documents, the active document, closing, and the answers the document model
-// asks of the dispatcher (an open document by path, the templates folder, a document going, writing records).
+// asks of the dispatcher (an open document by path, the templates folder, a document going, writing records, a
+// saved document for the recent list).
 #include "app/DocDispatcher.h"
 
 #include <shlobj.h>
@@ -16,6 +17,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
 #include "document/WritingRecords.h"
+#include "formats/DocFileServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/FileList.h"
@@ -45,6 +47,15 @@ bool IsInTemplatesFolderAnswer(const std::string& path) {
 // A document freed by anyone stops being the active one and leaves the list, so nothing keeps a freed pointer.
 void DocumentClosingAnswer(TDoc& doc, bool) {
     if (gActiveDoc == &doc) gActiveDoc = nullptr;
+}
+
+// A saved document goes to the top of the recent documents; the menus' list and the captions follow at the next
+// refresh.
+void AddSavedToRecentAnswer(const std::string& path) {
+    if (!gDispatcher) return;
+    gDispatcher->RecentDocs->AddRecent(path);
+    if (gServices.updateDocCaptions) gServices.updateDocCaptions();
+    RequestDispatcherUIUpdate();
 }
 
 // The writing records live in the options holder's sorted list, so that they are stored with the options.
@@ -110,6 +121,9 @@ void InstallDispatcherDocServices() {
     shell.documentClosing = DocumentClosingAnswer;
     SetDocShellServices(shell);
     SetWritingRecordServices({RecordOfAnswer});
+    TDocFileServices files = DocFileServices();
+    files.addRecentFile = AddSavedToRecentAnswer;
+    SetDocFileServices(files);
 }
 
 void RemoveDispatcherDocServices() {
@@ -119,6 +133,9 @@ void RemoveDispatcherDocServices() {
     shell.documentClosing = nullptr;
     SetDocShellServices(shell);
     SetWritingRecordServices({});
+    TDocFileServices files = DocFileServices();
+    files.addRecentFile = nullptr;
+    SetDocFileServices(files);
 }
 
 TDocDispatcher::TDocDispatcher()

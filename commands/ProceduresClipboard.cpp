@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
@@ -15,7 +16,7 @@ namespace {
 TClipboardCommandServices gServices;
 
 constexpr uint32_t kClipboardTimeoutMs = 10000;
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 
 void Play(int32_t event) {
     if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
@@ -68,7 +69,7 @@ bool ClipboardCommandsAvailable() {
 }
 
 bool PasteCommandAvailable(int32_t id) {
-    return gServices.paste && (id == 3360 || (id >= 3380 && id <= 3384));
+    return gServices.paste && (id == kCmdPaste || (id >= kCmdPasteAsEnvironment && id <= kCmdPasteAsCellContents));
 }
 
 void PasteCommand(TDoc& doc, int32_t id) {

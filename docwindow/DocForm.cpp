@@ -10,6 +10,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
@@ -76,9 +77,7 @@ TDocForm* TDocForm::Make(TDoc& doc) {
         form->Show();  // an MDI child exists only shown; the document fills it before the first paint
     }
     if (form->HandleAllocated()) {
-        RECT client;
-        ::GetClientRect(form->Handle(), &client);
-        form->LayoutClientArea(client);
+        form->LayoutClientArea(form->WindowClientRect());
         PostMessageA(form->Handle(), WM_DOCSHOW, 0, 0);
     }
     return form;
@@ -126,9 +125,15 @@ void TDocForm::Cascade() {
 
 // ---- layout
 
+TRect TDocForm::WindowClientRect() const {
+    RECT client{};
+    if (HandleAllocated()) ::GetClientRect(Handle(), &client);
+    return TRect{client.left, client.top, client.right, client.bottom};
+}
+
 // No rulers or split yet: the client area less the shown scroll bars.
-tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
-    tagRECT r = client;
+TRect TDocForm::GetDocViewRect(const TRect& client) const {
+    TRect r = client;
     if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (HorzScrollBar && HorzScrollBar->Visible()) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
     r.right = std::max(r.right, r.left);
@@ -136,7 +141,7 @@ tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
     return r;
 }
 
-void TDocForm::LayoutClientArea(const tagRECT& client) {
+void TDocForm::LayoutClientArea(const TRect& client) {
     if (layingOut_) return;
     layingOut_ = true;
     if (Doc && HandleAllocated() && VertScrollBar) {
@@ -169,11 +174,14 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
         }
         VertScrollBar->SetVisible(vertShown);
     }
-    const tagRECT r = GetDocViewRect(client);
+    const TRect r = GetDocViewRect(client);
     // A bar that went leaves its strip to the view, which paints it: nothing else would, and the old pixels stay.
     const bool moved = r.left != ViewRect.left || r.top != ViewRect.top || r.right != ViewRect.right ||
                        r.bottom != ViewRect.bottom;
-    if (moved && HandleAllocated()) ::InvalidateRect(Handle(), &r, FALSE);
+    if (moved && HandleAllocated()) {
+        const RECT strip{r.left, r.top, r.right, r.bottom};
+        ::InvalidateRect(Handle(), &strip, FALSE);
+    }
     ViewRect.left = r.left;
     ViewRect.top = r.top;
     ViewRect.right = r.right;
@@ -186,9 +194,7 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
 
 void TDocForm::Relayout() {
     if (!IsUsable() || !HandleAllocated()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     ReapplyZoom();
     RebuildCaret();
 }
@@ -223,9 +229,7 @@ void TDocForm::WMWindowPosChanging(TMessage& m) {
 void TDocForm::WMSize(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (!IsUsable()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
     ReapplyZoom();
     UpdateScrollBars();
@@ -467,7 +471,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
 void TDocForm::Dispatch(TMessage& m) {
     switch (m.msg) {
     case WM_DOCSHOW:
-        if (IsUsable() && !documentShown_ && !Doc->GetStateFlag(sfLoading)) ShowDocument();
+        if (IsUsable() && !documentShown_ && !Doc->GetStateFlag(sfBookmarksCurrent)) ShowDocument();  // set while the open frame reads
         return;
     case WM_APP + 0x222: ShowPendingCaret(); return;
     case WM_PAINT: WMPaint(m); return;

@@ -19,6 +19,7 @@
 #include "document/Words.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
@@ -558,7 +559,7 @@ void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* ra
         TrimParagraphMarks(doc, current);
         if (CompareDocPos(current.StartPos, current.EndPos) >= 0) continue;
         {
-            TStateFlagScope replacing(doc, 84, true);
+            TStateFlagScope replacing(doc, sfNoReplacementLift, true);
             for (int32_t p = current.StartPos.ParIndex; p <= current.EndPos.ParIndex; ++p) {
                 const int32_t from = p == current.StartPos.ParIndex ? current.StartPos.CharIndex : 0;
                 const int32_t to = p == current.EndPos.ParIndex ? current.EndPos.CharIndex
@@ -599,14 +600,14 @@ void GoToLastEdit(TDoc& doc) {
     if (services.takeLastEdit && services.takeLastEdit(other, ranges, parIndex, charIndex) && other) {
         if (services.activate) services.activate(*other);
         {
-            TStateFlagScope placing(*other, 39, true);
+            TStateFlagScope placing(*other, sfNoCaretScroll, true);
             TDocPosRec pos{};
             SetDocPos(parIndex, charIndex, pos);
             other->SetCaretPos(pos, 4);
         }
         if (ranges && other->Selection) other->Selection->Assign(*ranges);
         {
-            TStateFlagScope scrolling(*other, 13, true);
+            TStateFlagScope scrolling(*other, sfScrollStoreOnly, true);
             other->ScrollCaretIntoView(1);
         }
         if (services.requestRefresh) services.requestRefresh();

@@ -25,6 +25,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "framework/App.h"
@@ -60,7 +61,6 @@ protected:
         gAsked.clear();
         gAnswer = mrCancel;
         asking_ = SetAskUserServices({AnswerBox});
-        savedFlags_ = Options().general.flags;
         Options().general.flags = 0;
         InitApplication();
         CreateDocDispatcher();
@@ -77,7 +77,6 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         ShellState() = saved_;
-        Options().general.flags = savedFlags_;
         SetAskUserServices(asking_);
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
@@ -97,7 +96,7 @@ protected:
     TShellState saved_;
     TAskUserServices asking_;
     std::string folder_;
-    uint8_t savedFlags_ = 0;
+    TOptionsScope options_;
 };
 
 // Each command through the shell's entry: whether it ran, the reason when it did not, the documents after it.

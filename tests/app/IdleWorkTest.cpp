@@ -27,6 +27,7 @@
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "foundation/UserActivity.h"
@@ -61,7 +62,6 @@ protected:
         idleServices_ = SetIdleServices(idle);
         SetUserActivityTickSource([] { return gClock; });
         ResetIdleState();
-        savedOptions_ = Options();
         Options().general.flags = 0;
         InstallDispatcherDocServices();
         CreateDocDispatcher();
@@ -70,7 +70,6 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetActiveDoc(nullptr);
-        Options() = savedOptions_;
         SetUserActivityTickSource(nullptr);
         SetIdleServices(idleServices_);
         SetAskUserServices(asking_);
@@ -103,7 +102,7 @@ protected:
     std::string folder_;
     TAskUserServices asking_;
     TIdleServices idleServices_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
 };
 
 // Throws from inside an edit, as a fault in a command would.

@@ -16,6 +16,7 @@
 #include "editing/commands/PictureShapes.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ServicesScope.h"
 
 namespace {
@@ -133,10 +134,8 @@ protected:
         procedures.requestUIUpdate = nullptr;
         procedureScope = std::make_unique<TProcScope>(procedures);
         fileScope = std::make_unique<TFileScope>(StubServices());
-        savedOptions = Options();
     }
     void TearDown() override {
-        Options() = savedOptions;
         fileScope.reset();
         procedureScope.reset();
         gStub = nullptr;
@@ -153,7 +152,7 @@ protected:
     std::vector<std::unique_ptr<TDoc>> docs;
     std::unique_ptr<TProcScope> procedureScope;
     std::unique_ptr<TFileScope> fileScope;
-    TOptions savedOptions;
+    TOptionsScope options;
 };
 
 TEST_F(FileProceduresTest, CommandsWaitForTheServicesTheyNeed) {

@@ -26,6 +26,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ServicesScope.h"
 #include "layout/Pagination.h"
 
@@ -464,7 +465,7 @@ TEST_F(ProceduresTest, DateTextTakesTheCaseFormat) {
 }
 
 TEST_F(ProceduresTest, WithUpdatingDatesTheDateAndTimeAreFieldsUndoneInOneStep) {
-    TOptions saved = Options();
+    TOptionsScope options;
     Options().misc.updDtTm = true;
     Options().misc.lastUsedDateTimeCaseFormat = 2;
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(doc->GetCurrentLanguage());
@@ -498,7 +499,6 @@ TEST_F(ProceduresTest, WithUpdatingDatesTheDateAndTimeAreFieldsUndoneInOneStep) 
         TearDown();
     }
     SetUp();
-    Options() = saved;
 }
 
 }  // namespace
@@ -695,7 +695,7 @@ std::string Where(TDoc& doc) {
 // 0 "Title" (a heading), 1 body with bookmark "First" over "alpha" and a PAGE field at 6, 2 a heading, 3 body
 // with a hyperlink field at 0 and bookmark "Second" over "delta".
 TEST_F(ProceduresTest, BrowsingMovesToTheNeighbouringObjectOfTheChosenKind) {
-    TOptions saved = Options();
+    TOptionsScope options;
     const struct {
         uint8_t object;
         int32_t id;
@@ -757,7 +757,6 @@ TEST_F(ProceduresTest, BrowsingMovesToTheNeighbouringObjectOfTheChosenKind) {
         TearDown();
     }
     SetUp();
-    Options() = saved;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using doctest::Append;
 using doctest::BrokenDocumentInvariants;
@@ -47,6 +48,7 @@ protected:
     void TearDown() override { SetDocShellServices(old_); }
 
     TDocShellServices old_;
+    TOptionsScope options_;
 };
 
 }  // namespace
@@ -286,7 +288,6 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     s.findOpenDoc = [](const std::string& path) { return gOpenPaths.count(path) > 0 ? gAnyOpenDoc : nullptr; };
     SetDocShellServices(s);
     const std::string folder = GetDocumentFolder();
-    const int32_t oldCounter = Options().newDocCounter;
     auto doc = NewDoc();
     gAnyOpenDoc = doc.get();
     std::string name;
@@ -311,7 +312,6 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     Options().newDocCounter = 5000;  // a counter from damaged settings starts again at 1
     doc->MakeNewDocumentName(name);
     EXPECT_EQ(name, folder + "Doc01.txt");
-    Options().newDocCounter = oldCounter;
     gAnyOpenDoc = nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "PaintTestSupport.h"
 #include "document/ColorManager.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
@@ -66,7 +67,6 @@ protected:
         savedView_ = DocViewServices();
         savedPaint_ = DocPaintServices();
         savedQueries_ = ViewServices();
-        savedOptions_ = Options();
         savedScheme_.Assign(CurrentInterfaceScheme());
         gClientWidth = 1000;
         gClientHeight = 600;
@@ -104,7 +104,6 @@ protected:
         SetDocViewServices(savedView_);
         SetDocPaintServices(savedPaint_);
         SetViewServices(savedQueries_);
-        Options() = savedOptions_;
         CurrentInterfaceScheme().Assign(savedScheme_);
         ColorManager().ApplyCurrentScheme();
         PageFixture::TearDown();
@@ -159,7 +158,7 @@ private:
     TDocViewServices savedView_;
     TDocPaintServices savedPaint_;
     TViewServices savedQueries_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
     TColorScheme savedScheme_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
+#include "foundation/OptionsScope.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
@@ -66,8 +67,6 @@ class LinePaint : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        savedViewFlags_ = Options().viewFlags;
-        savedMarkKinds_ = Options().markKinds;
         TLinePaintServices services;
         services.textOut = RecordTextOut;
         savedServices_ = SetLinePaintServices(services);
@@ -80,8 +79,6 @@ protected:
     void TearDown() override {
         FreeRegions();
         SetLinePaintServices(savedServices_);
-        Options().viewFlags = savedViewFlags_;
-        Options().markKinds = savedMarkKinds_;
         PageFixture::TearDown();
     }
 
@@ -135,7 +132,7 @@ protected:
     }
 
 private:
-    uint32_t savedViewFlags_ = 0, savedMarkKinds_ = 0;
+    TOptionsScope options_;
     TLinePaintServices savedServices_;
 };
 
