@@ -18,6 +18,7 @@
 #include "framework/ClassRegistry.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "framework/ToolbarLook.h"
@@ -341,7 +342,8 @@ void TDocForm::FormCloseQuery(TObject*, bool& canClose) {
     canClose = true;
     if (!Doc || !Doc->Modified || OnlyNavigationSinceSave(*Doc)) return;
     if (HandleAllocated()) BringWindowToTop(Handle());
-    const std::string name = Doc->FileName.empty() ? std::string("Untitled") : Doc->FileName;
+    // The question names the file without its folder, as the caption does.
+    const std::string name = ShownName();
     char text[1024];
     std::snprintf(text, sizeof text, OptionalMessage(kCloseQueryMessage).text, name.c_str());
     const int answer = MsgBoxOptional(text, mkConfirmation, kCloseQueryMessage);
@@ -433,12 +435,13 @@ void TDocForm::UpdateDocIcon() {
 }
 
 // A document saved under another name shows it, with the icon of its new type.
+std::string TDocForm::ShownName() const {
+    return Doc->FileName.empty() ? std::string("Untitled") : ExtractFileName(Doc->FileName);
+}
+
 void TDocForm::UpdateCaption() {
     if (!Doc) return;
-    const std::string& path = Doc->FileName;
-    const size_t slash = path.find_last_of("\\/");
-    const std::string caption =
-        path.empty() ? std::string("Untitled") : path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string caption = ShownName();
     if (caption == GetCaption()) return;
     SetCaption(caption);
     UpdateDocIcon();

@@ -97,6 +97,8 @@ public:
     // The caption: the document's file name without its folder, "Untitled" without one; a new one brings the icon
     // of its type.
     void UpdateCaption();
+    // The document's file name without its folder, "Untitled" without one.
+    std::string ShownName() const;
     // The document read into the window shows: caption, icon, layout and a repaint. Once the window is made it
     // runs from the message loop, but not while the document is still being read (a question asked during the
     // load runs the loop); the dispatcher runs it once the document is read.
