@@ -31,6 +31,7 @@
 #include "commands/Procedures.h"
 #include "commands/ProceduresClipboard.h"
 #include "dialogs/AboutForm.h"
+#include "docwindow/DocForm.h"
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
@@ -56,6 +57,14 @@ void FillWindowContext(TCommandContext& c) {
         c.docBarSelected = static_cast<int32_t>(d->SelectedDocs.size());
         c.sideBySide = (d->Flags & dfSideBySide) != 0;
     }
+    // The checked switches follow what exists: the status bar and the scroll bars their options; the rulers, the
+    // command bars and the document bar are not built, so none of them shows.
+    const TViewOptions& view = Options().view;
+    c.statusBar = view.statusBar;
+    c.scrollBars = view.scrollBars;
+    c.hRuler = c.vRuler = false;
+    c.toolbars = 0;
+    c.docBar = false;
     if (TMainForm* form = MainForm()) {
         c.fullScreen = form->FullScreen();
         c.mouseTool = form->MouseMode;
@@ -186,9 +195,12 @@ int HotKeyMouseMode() {
 bool DocIsOpen(TDoc* doc) {
     return DocDispatcher() && doc && DocDispatcher()->IndexOf(doc) >= 0;
 }
+// The window list, Ctrl+Tab and the document bar: the document becomes the active one and its window comes to the
+// front.
 void ActivateDocument(TDoc* doc) {
     if (!DocIsOpen(doc)) return;
     SetActiveDoc(doc);
+    if (DispatcherServices().activateDoc) DispatcherServices().activateDoc(*doc);
     RequestRefresh();
 }
 
@@ -243,7 +255,9 @@ bool RunShellCommand(int32_t id) {
     return true;
 }
 
+// A document shown in a window asks through the window's close query, the one question of its kind.
 bool DocumentMayClose(TDoc& doc) {
+    if (TDocForm* form = FormOf(doc)) return form->CloseQuery();
     if (!doc.Modified) return true;
     const int answer = MsgBox(Format(kDocumentModified, {ExtractFileName(doc.FileName)}), mkConfirmation,
                               mbYes | mbNo | mbCancel);
@@ -252,11 +266,12 @@ bool DocumentMayClose(TDoc& doc) {
     return FileSave(doc) == scSaved;
 }
 
+// The frame's close query has asked every document window already: only documents without one ask here.
 bool AllDocumentsMayClose() {
     TDocDispatcher* d = DocDispatcher();
     if (!d) return true;
     for (int32_t i = 0; i < d->DocCount(); ++i)
-        if (!DocumentMayClose(*d->Doc(i))) return false;
+        if (!FormOf(*d->Doc(i)) && !DocumentMayClose(*d->Doc(i))) return false;
     return true;
 }
 

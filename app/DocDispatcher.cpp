@@ -15,6 +15,7 @@
 #include "commands/TableCommands.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocViewServices.h"
 #include "document/WritingRecords.h"
 #include "formats/DocFileServices.h"
 #include "foundation/AskUser.h"
@@ -202,7 +203,10 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
 }
 
 // The windows lay themselves out again on the refresh; documents without one have nothing to lay out.
+// Each document's window lays its parts out again (rulers, scroll bars, the view), then the interface follows.
 void TDocDispatcher::RelayoutAllDocs() {
+    if (DocViewServices().relayoutWindow)
+        for (TDoc* doc : docs_) DocViewServices().relayoutWindow(*doc);
     RequestDispatcherUIUpdate();
 }
 

@@ -23,6 +23,16 @@ void WindowActivated(void* window) {
     SetActiveDoc(found);
 }
 
+// The document the dispatcher made active comes to the front in its window; one just read shows in it now.
+void ActivateDocWindow(TDoc& doc) {
+    TDocForm* form = FormOf(doc);
+    if (!form || !form->IsUsable() || !form->HandleAllocated()) return;
+    if (!form->DocumentShown()) form->ShowDocument();
+    HWND window = static_cast<HWND>(form->Handle());
+    if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_MDICHILD)
+        SendMessageA(GetParent(window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+}
+
 std::string CommandName(int32_t id) {
     return CommandManager().GetCommandHint(id, false, false, false);
 }
@@ -35,9 +45,15 @@ void InstallDocWindowSeams() {
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
     SetDocWindowServices(window);
+    TDispatcherServices dispatcher = DispatcherServices();
+    dispatcher.activateDoc = ActivateDocWindow;
+    SetDispatcherServices(dispatcher);
 }
 
 void RemoveDocWindowSeams() {
+    TDispatcherServices dispatcher = DispatcherServices();
+    if (dispatcher.activateDoc == ActivateDocWindow) dispatcher.activateDoc = nullptr;
+    SetDispatcherServices(dispatcher);
     TDocWindowServices window = DocWindowServices();
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;

@@ -9,6 +9,7 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
+#include "document/DocServices.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
 
@@ -116,6 +117,10 @@ void InstallMainWindowServices() {
     TDispatcherServices docs = DispatcherServices();
     docs.requestUIUpdate = RequestRefresh;
     SetDispatcherServices(docs);
+    // Edits, selection changes and the modified mark of every document ask for the refresh that shows them.
+    TDocShellServices shell = DocShellServices();
+    shell.requestUIUpdate = RequestRefresh;
+    SetDocShellServices(shell);
 }
 
 void RemoveMainWindowServices() {
@@ -129,4 +134,7 @@ void RemoveMainWindowServices() {
     TDispatcherServices docs = DispatcherServices();
     docs.requestUIUpdate = nullptr;
     SetDispatcherServices(docs);
+    TDocShellServices shell = DocShellServices();
+    if (shell.requestUIUpdate == RequestRefresh) shell.requestUIUpdate = nullptr;
+    SetDocShellServices(shell);
 }

@@ -11,6 +11,7 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
+#include "editing/fields/FieldUpdate.h"
 #include "foundation/Options.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
@@ -30,6 +31,7 @@ constexpr uint32_t kStatisticsPauseMs = 50;
 constexpr int32_t kStatisticsBudgetMs = 10;
 constexpr int32_t kLargeDocumentPars = 16384;
 constexpr uint32_t kLargeDocumentIdleMs = 10000;
+constexpr uint32_t kFieldUpdateIdleMs = 5000;
 
 TIdleServices gServices;
 bool gPrintingInProgress = false;
@@ -52,10 +54,12 @@ bool Terminating() {
     return Application() && Application()->Terminated();
 }
 
-// Pagination of one document in the background (timer 1).
+// Pagination of one document in the background (timer 1); once the user has rested five seconds, the page-count
+// and statistics fields take the numbers of the finished pagination ("Page 2 of 3", the contents' page numbers).
 void PaginateDocument(TDoc& doc) {
     if (doc.IsBusy()) return;
     PaginateInBackground(doc, UserIdleTime());
+    if (UserIdleFor(kFieldUpdateIdleMs)) AutoUpdateFields(doc, false);
 }
 
 // Step 6 of timer 100: every "AutoSave" minutes a safe copy of each open document; a very long document only

@@ -119,6 +119,7 @@ private:
     void WMStartupDone(TMessage& m);
     void WMQueryEndSession(TMessage& m);
     void WMDeviceChange(TMessage& m);
+    void WMMenuSelect(const TMessage& m);
     void JoinClipboardChain();
     void WatchProgramDrive();
     // Leaves the clipboard chain, stops the timers and the drive watch: before the window goes, whichever way.

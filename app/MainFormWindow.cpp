@@ -14,6 +14,7 @@
 #include "app/MainForm.h"
 #include "app/RunningInstance.h"
 #include "app/ShellState.h"
+#include "app/StatusBar.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/UserActivity.h"
@@ -142,6 +143,7 @@ void TMainForm::WindowProcedure(TMessage& m) {
                 mainMenu_->MenuChar(reinterpret_cast<HMENU>(m.lParam), LOWORD(m.wParam), HIWORD(m.wParam), m.result))
                 return;
             break;
+        case WM_MENUSELECT: WMMenuSelect(m); break;
         case WM_DEVICECHANGE:
             WMDeviceChange(m);
             if (m.result != 0) return;
@@ -188,6 +190,22 @@ void TMainForm::Dispatch(TMessage& m) {
         default: break;
     }
     TForm::Dispatch(m);
+}
+
+// A highlighted menu command that cannot run says why on the status bar; another item, or the menu closing,
+// gives the bar its sections back.
+void TMainForm::WMMenuSelect(const TMessage& m) {
+    TStatusBar* bar = MainStatusBar();
+    if (!bar) return;
+    const UINT flags = HIWORD(m.wParam);
+    std::string reason;
+    if (mainMenu_ && m.lParam && !(flags & MF_POPUP) && (flags & (MF_GRAYED | MF_DISABLED)))
+        if (TMenuItem* item = mainMenu_->FindItem(LOWORD(m.wParam), TMenu::fkCommand); item && item->Tag() > 0)
+            reason = CommandManager().UnavailableText(item->Tag());
+    if (!reason.empty())
+        bar->SetMessage(smMessage, reason);
+    else if (bar->MessageMode == smMessage)
+        bar->SetMessage(smSections, {});
 }
 
 // The drive the program runs from: a removal query closes the program when it can, else refuses; a completed

@@ -4,6 +4,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
+#include "app/MainForm.h"
 #include "commands/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "commands/ProceduresHooks.h"
@@ -34,10 +35,14 @@ std::string PictureFilter() {
     return filter;
 }
 
+// Documents go through the main window's save dialog, whose type change gives the name the chosen type's
+// extension (and whose default extension makes a name typed without one take it); pictures through a plain one.
 bool RunCommonSaveDialog(TSaveDialogRequest& request) {
-    TSaveDialog dialog(nullptr);
-    dialog.Title = request.Title;
     const bool picture = request.Kind == sdkPicture;
+    TSaveDialog plain(nullptr);
+    TOpenDialog* own = !picture && MainForm() ? MainForm()->SaveAsDlg : nullptr;
+    TOpenDialog& dialog = own ? *own : plain;
+    dialog.Title = request.Title;
     dialog.Filter = picture ? PictureFilter() : SaveDocFilter();
     dialog.SetFilterIndex(picture ? request.FormatId + 1 : FormatToSaveFilterIndex(request.FormatId));
     dialog.SetInitialDir(ExtractFilePath(request.FileName));

@@ -13,6 +13,7 @@
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
 #include "editing/fields/FieldCommandServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlClip.h"
 #include "framework/CurrentScreen.h"
@@ -78,6 +79,8 @@ void InstallSeams() {
     SetDocFileServices(files);
     TFieldCommandServices fields = FieldCommandServices();
     fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
+    // A field update that paginated again lays the header or footer edited in place out for its page anew.
+    fields.refreshEditedHeaderFooter = RefreshEditedHeaderFooter;
     SetFieldCommandServices(fields);
     SetHtmlClipServices({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
@@ -93,6 +96,7 @@ void RemoveSeams() {
     RemoveSaveSeams();
     TFieldCommandServices fields = FieldCommandServices();
     fields.openHyperlinkTarget = nullptr;
+    fields.refreshEditedHeaderFooter = nullptr;
     SetFieldCommandServices(fields);
     TDocFileServices files = DocFileServices();
     files.combineUrl = nullptr;

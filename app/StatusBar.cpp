@@ -342,8 +342,35 @@ void TStatusBar::ShowHint(TMessage& message) {
     message.result = 0;
 }
 
+std::string TStatusBar::ShownText() const {
+    if (MessageMode != smSections) return MessageText;
+    std::string text;
+    for (int s = 0; s < kStatusSectionCount; ++s) {
+        if (!((Panels() >> s) & 1u) || ((AutoHidden >> s) & 1u) || Sections[s].Text.empty()) continue;
+        if (!text.empty()) text += '\t';
+        text += Sections[s].Text;
+    }
+    return text;
+}
+
 void TStatusBar::WindowProcedure(TMessage& message) {
     switch (message.msg) {
+        // Other programs (screen readers, the scenario tests) read the bar as one text.
+        case WM_GETTEXTLENGTH: message.result = static_cast<LRESULT>(ShownText().size()); return;
+        case WM_GETTEXT: {
+            const std::string text = ShownText();
+            auto* buffer = reinterpret_cast<char*>(message.lParam);
+            const size_t room = static_cast<size_t>(message.wParam);
+            if (!buffer || room == 0) {
+                message.result = 0;
+                return;
+            }
+            const size_t n = std::min(text.size(), room - 1);
+            text.copy(buffer, n);
+            buffer[n] = '\0';
+            message.result = static_cast<LRESULT>(n);
+            return;
+        }
         case WM_CANCELMODE: CancelMode(); break;
         case FM_MOUSEENTER:
             MouseInside = true;

@@ -54,6 +54,9 @@ public:
 
     // The hint of a point, empty for none.
     std::string HintAt(int32_t x, int32_t y) const;
+    // What the bar shows, as its window text: the message while one shows, else the texts of the shown sections
+    // separated by tabs.
+    std::string ShownText() const;
 
     uint32_t Panels() const;  // "SBarPanels3"
     const TRect& SectionRect(int section) const { return rects_[section]; }

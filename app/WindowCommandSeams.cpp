@@ -17,6 +17,7 @@
 #include "foundation/Options.h"
 #include "framework/CurrentScreen.h"
 #include "layout/Pagination.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 
@@ -42,6 +43,22 @@ void RelayoutOneDoc(TDoc&) {
 
 void RelayoutEveryDoc() {
     if (TDocDispatcher* d = DocDispatcher()) d->RelayoutAllDocs();
+}
+
+// A view flag changed what the lines show: the windows paint everything again (only the active one when it is
+// maximised, the others being hidden behind it).
+void RepaintOpenDocs(bool activeOnly) {
+    TDocDispatcher* d = DocDispatcher();
+    if (!d) return;
+    for (int32_t i = 0; i < d->DocCount(); ++i)
+        if (!activeOnly || d->Doc(i) == ActiveDoc()) RepaintDoc(*d->Doc(i));
+}
+
+bool ActiveDocMaximised() {
+    HWND client = ShellMdiClient();
+    BOOL maximised = FALSE;
+    if (client) SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
+    return maximised != FALSE;
 }
 
 void PaintingGuard(bool raise) {
@@ -148,6 +165,8 @@ void InstallWindowCommandSeams() {
 
     TViewCommandHooks hooks;
     hooks.relayoutAllDocs = RelayoutEveryDoc;
+    hooks.repaintDocs = RepaintOpenDocs;
+    hooks.activeDocMaximised = ActiveDocMaximised;
     hooks.storeViewParts = StoreViewParts;
     gOldHooks = SetViewCommandHooks(hooks);
 

@@ -161,6 +161,14 @@ std::string TCommandManager::GetCommandTooltip(int32_t id, int32_t& helpTopic) {
     return tip;
 }
 
+std::string TCommandManager::UnavailableText(int32_t id) {
+    if (IsCommandEnabled(id)) return {};
+    const std::string name = GetCommandHint(id, false, false, true);
+    const std::string reason = GetDisabledReasonText();
+    return name.empty() ? Format("This command is currently unavailable because %s.", {reason})
+                        : Format("The \"%s\" command is currently unavailable because %s.", {name, reason});
+}
+
 std::string TCommandManager::FormatCommandParam(int kind, const TVarCommandParam& param) const {
     switch (kind) {
         case 0: return Format("Font (%s)", {param.text});

@@ -8,6 +8,7 @@
 #include "commands/DocWindowWiring.h"
 #include "commands/HotKeyInstall.h"
 #include "commands/HelpCommands.h"
+#include "commands/InsertPictures.h"
 #include "commands/WindowCommands.h"
 #include "commands/ViewModeCommands.h"
 #include "commands/TableCommands.h"
@@ -26,6 +27,7 @@ void InstallCommandSystem() {
     InstallDocSetServices();
     InstallDataCommands();
     InstallBackupCommands();
+    InstallInsertPictures();
     InstallWindowCommands();
     InstallHelpCommands();
     InstallViewModeCommands();

@@ -4,6 +4,7 @@
 #include "commands/CommandIds.h"
 #include "commands/FileProcedures.h"
 
+#include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/Procedures.h"
@@ -47,7 +48,6 @@ bool IsBuiltEditCommand(int32_t id) {
         case kCmdPasteAllFormatting:
         case kCmdInsertPageNumber:
         case kCmdInsertNumberOfPages:
-        case kCmdInsertPicture:
         case kCmdFindInSidePanel:
         case kCmdSelectAll:
         case kCmdInvertSelection:
@@ -60,6 +60,11 @@ bool IsBuiltEditCommand(int32_t id) {
         case kCmdRedo:
         case kCmdUndoAll:
         case kCmdRedoAll:
+        case kCmdUppercase:
+        case kCmdLowercase:
+        case kCmdInvertCapitals:
+        case kCmdChangeCaseSentences:
+        case kCmdChangeCaseHeadings:
         case kCmdJoinParagraphs:
         case kCmdSplitParagraphs:
         case kCmdSortInAscendingOrder:
@@ -161,6 +166,7 @@ bool EditCommandHandles(int32_t id) {
     if ((id == kCmdCopy || id == kCmdCut) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
     if (id == kCmdInsertFile && FileCommandServices().openDialog) return true;
+    if (id == kCmdInsertPicture && IsCommandImplemented(kInsertPictureData)) return true;
     if ((id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && FileCommandServices().editString) return true;
     if ((id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
         BrowseObjectBuilt(Options().internal.navObjType))

@@ -51,13 +51,8 @@ private:
 };
 
 void ShowUnavailable(int32_t command) {
-    TCommandManager& manager = CommandManager();
-    const std::string name = manager.GetCommandHint(command, false, false, true);
-    const std::string reason = manager.GetDisabledReasonText();
-    const std::string text = name.empty()
-                                 ? Format("This command is currently unavailable because %s.", {reason})
-                                 : Format("The \"%s\" command is currently unavailable because %s.", {name, reason});
-    MsgBoxOptional(text, mkInformation, kMsgCommandUnavailable);
+    const std::string text = CommandManager().UnavailableText(command);
+    if (!text.empty()) MsgBoxOptional(text, mkInformation, kMsgCommandUnavailable);
 }
 
 TDoc* ActiveDoc() {

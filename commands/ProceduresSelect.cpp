@@ -11,6 +11,7 @@
 #include "document/Section.h"
 #include "document/Words.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/commands/ChangeCase.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 
@@ -225,6 +226,20 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             SelectedParagraphs(doc, first, last);
             const auto descending = static_cast<uint8_t>(id - kCmdSortInAscendingOrder);
             RunOperation(doc, TSortParagraphsArgs{.firstPar = first, .lastPar = last, .descending = descending});
+            return true;
+        }
+        case kCmdUppercase:
+        case kCmdLowercase:
+        case kCmdInvertCapitals:
+        case kCmdChangeCaseSentences:
+        case kCmdChangeCaseHeadings: {
+            // Over every range of the selection, which stays as it was.
+            const uint8_t kind = id == kCmdUppercase             ? ckUpper
+                                 : id == kCmdLowercase           ? ckLower
+                                 : id == kCmdInvertCapitals      ? ckInvert
+                                 : id == kCmdChangeCaseSentences ? ckSentence
+                                                                 : ckHeading;
+            RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = kind, .flags = ccRestoreSelection});
             return true;
         }
         case kCmdMoveParagraphsUp:

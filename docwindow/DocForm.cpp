@@ -10,6 +10,7 @@
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
@@ -17,6 +18,7 @@
 #include "framework/ClassRegistry.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "framework/ToolbarLook.h"
@@ -174,6 +176,13 @@ void TDocForm::LayoutClientArea(const TRect& client) {
         VertScrollBar->SetVisible(vertShown);
     }
     const TRect r = GetDocViewRect(client);
+    // A bar that went leaves its strip to the view, which paints it: nothing else would, and the old pixels stay.
+    const bool moved = r.left != ViewRect.left || r.top != ViewRect.top || r.right != ViewRect.right ||
+                       r.bottom != ViewRect.bottom;
+    if (moved && HandleAllocated()) {
+        const RECT strip{r.left, r.top, r.right, r.bottom};
+        ::InvalidateRect(Handle(), &strip, FALSE);
+    }
     ViewRect.left = r.left;
     ViewRect.top = r.top;
     ViewRect.right = r.right;
@@ -187,14 +196,14 @@ void TDocForm::LayoutClientArea(const TRect& client) {
 void TDocForm::Relayout() {
     if (!IsUsable() || !HandleAllocated()) return;
     LayoutClientArea(WindowClientRect());
-    ReapplyFitZoom();
+    ReapplyZoom();
     RebuildCaret();
 }
 
-// The fit-to-window zooms follow the window's size; a fixed zoom stays as it is (applying it again would lay
-// the whole document out again for nothing).
-void TDocForm::ReapplyFitZoom() {
-    if (Doc->ZoomMode != 0) Doc->SetZoom(Doc->zoom);
+// The zoom applied again arranges the pages for the window's new width (a narrower window must not keep pages
+// where a wider one centred them) and lets the fit-to-window zooms follow; in print layout that is no new layout.
+void TDocForm::ReapplyZoom() {
+    Doc->SetZoom(Doc->zoom);
 }
 
 void TDocForm::ClientToDoc(int32_t& x, int32_t& y) const {
@@ -223,7 +232,7 @@ void TDocForm::WMSize(TMessage& m) {
     if (!IsUsable()) return;
     LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
-    ReapplyFitZoom();
+    ReapplyZoom();
     UpdateScrollBars();
     RepaintDoc(*Doc);
     if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
@@ -333,14 +342,15 @@ void TDocForm::FormCloseQuery(TObject*, bool& canClose) {
     canClose = true;
     if (!Doc || !Doc->Modified || OnlyNavigationSinceSave(*Doc)) return;
     if (HandleAllocated()) BringWindowToTop(Handle());
-    const std::string name = Doc->FileName.empty() ? std::string("Untitled") : Doc->FileName;
+    // The question names the file without its folder, as the caption does.
+    const std::string name = ShownName();
     char text[1024];
     std::snprintf(text, sizeof text, OptionalMessage(kCloseQueryMessage).text, name.c_str());
     const int answer = MsgBoxOptional(text, mkConfirmation, kCloseQueryMessage);
     if (answer == mrCancel || answer == mrNone) {
         canClose = false;
     } else if (answer == mrYes) {
-        canClose = FileSave(*Doc) != 0 && !Doc->Modified;
+        canClose = FileSave(*Doc) == scSaved && !Doc->Modified;
     }
 }
 
@@ -424,6 +434,28 @@ void TDocForm::UpdateDocIcon() {
     DocIcon = icon;
 }
 
+// A document saved under another name shows it, with the icon of its new type.
+std::string TDocForm::ShownName() const {
+    return Doc->FileName.empty() ? std::string("Untitled") : ExtractFileName(Doc->FileName);
+}
+
+void TDocForm::UpdateCaption() {
+    if (!Doc) return;
+    const std::string caption = ShownName();
+    if (caption == GetCaption()) return;
+    SetCaption(caption);
+    UpdateDocIcon();
+}
+
+void TDocForm::ShowDocument() {
+    if (!IsUsable()) return;
+    documentShown_ = true;
+    UpdateCaption();
+    if (!DocIcon) UpdateDocIcon();
+    Relayout();
+    RepaintDoc(*Doc);
+}
+
 // ---- cancel mode
 
 void TDocForm::WMCancelMode(TMessage& m) {
@@ -442,14 +474,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
 void TDocForm::Dispatch(TMessage& m) {
     switch (m.msg) {
     case WM_DOCSHOW:
-        if (IsUsable()) {
-            const std::string& path = Doc->FileName;
-            const size_t slash = path.find_last_of("\\/");
-            SetCaption(path.empty() ? std::string("Untitled") : path.substr(slash == std::string::npos ? 0 : slash + 1));
-            UpdateDocIcon();
-            Relayout();
-            RepaintDoc(*Doc);
-        }
+        if (IsUsable() && !documentShown_ && !Doc->GetStateFlag(sfBookmarksCurrent)) ShowDocument();  // set while the open frame reads
         return;
     case WM_APP + 0x222: ShowPendingCaret(); return;
     case WM_PAINT: WMPaint(m); return;

@@ -86,7 +86,7 @@ public:
     TRect WindowClientRect() const;
     void LayoutClientArea(const TRect& client);
     void Relayout();
-    void ReapplyFitZoom();
+    void ReapplyZoom();
     TRect GetDocViewRect(const TRect& client) const;
     void ClientToDoc(int32_t& x, int32_t& y) const;
     void DocToClient(int32_t& x, int32_t& y) const;
@@ -94,6 +94,16 @@ public:
     void FormClose(TObject* sender, TCloseAction& action);
     void ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags);
     void UpdateDocIcon();
+    // The caption: the document's file name without its folder, "Untitled" without one; a new one brings the icon
+    // of its type.
+    void UpdateCaption();
+    // The document's file name without its folder, "Untitled" without one.
+    std::string ShownName() const;
+    // The document read into the window shows: caption, icon, layout and a repaint. Once the window is made it
+    // runs from the message loop, but not while the document is still being read (a question asked during the
+    // load runs the loop); the dispatcher runs it once the document is read.
+    void ShowDocument();
+    bool DocumentShown() const { return documentShown_; }
     bool BlocksEditing() const { return (Flags & kEditBlockingFlags) != 0; }
 
     // ---- caret (DocFormCaret.cpp)
@@ -167,6 +177,7 @@ public:
 private:
     void MakeScrollBars();
     bool layingOut_ = false;
+    bool documentShown_ = false;
     uint64_t caretShape_ = 0;  // of the system caret this window made; 0 none
     // ==== chrome: end
     // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin

@@ -46,7 +46,8 @@ void TPage::ClearEditedHeaderFooterBox() {
 void TPage::LayoutHeaderFooter(TField* field) {
     if (!Doc || !field) return;
     TDoc& doc = *Doc;
-    ClearEditedHeaderFooterBox();
+    // Only the target box is laid out anew: the header edited in place keeps its layout while the page's footer
+    // is laid out for a paint, and the other way round.
     TDocRangeRec range{};
     if (!HeaderFooterRange(doc, field, PageIndex, range)) return;
     TBox* target = field == HeaderField ? HeaderBox : (field == FooterField ? FooterBox : nullptr);

@@ -195,7 +195,7 @@ public:
     void ReadListOverride();
     void ReadLfoLevel();
     void ReadParNumbering(TParFormatRec& target);
-    void ReadInfoDate(double& slot);
+    void ReadInfoDate(double& slot, bool presentWhenEmpty = true);
     void ReadOrigFormat();
 
     // ---- fields, bookmarks, notes, headers and footers (RtfReaderObjects.cpp)

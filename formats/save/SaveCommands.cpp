@@ -214,8 +214,12 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
             const std::string name = ProposedName(doc);
             if (!name.empty()) target = ExtractFilePath(target) + name + "." + FormatExtension(format);
         }
+        // The home folder is the suggestion for a document that has no folder yet; one read from a file is proposed
+        // where it lies, as the user found it.
         std::string start = folder;
-        if (start.empty() && Options().useHomeFolder && !doc.GetStateFlag(sfFromSafeCopy)) start = GetDocumentFolder();
+        if (start.empty() && Options().useHomeFolder && !doc.GetStateFlag(sfFromSafeCopy) &&
+            doc.GetStateFlag(sfNeverSaved))
+            start = GetDocumentFolder();
         if (!start.empty()) {
             AddTrailingBackslash(start);
             target = start + ExtractFileName(target);

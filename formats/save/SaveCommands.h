@@ -63,5 +63,7 @@ bool ConfirmFormattingLoss(TDoc& doc, const TDocRangeRec* range, int32_t format)
 bool CanSaveFormat(int32_t format);
 // "rtf", "doc", "docx", "odt", "cod", "wri", "txt"; empty outside.
 std::string FormatExtension(int32_t format);
+// The path with the format's extension in place of its own.
+std::string ChangeExtension(const std::string& path, int32_t format);
 // The default save format of the options.
 int32_t DefaultSaveFormat();

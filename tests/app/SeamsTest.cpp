@@ -5,6 +5,8 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
+#include "editing/fields/FieldCommandServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlClip.h"
 #include "framework/CurrentScreen.h"
@@ -90,4 +92,14 @@ TEST(Seams, TheHtmlClipIsTheWebPageWritersSilentClip) {
         EXPECT_EQ(HtmlClipServices().writeClipPage, &WriteHtmlClipPage);
     }
     EXPECT_EQ(HtmlClipServices().writeClipPage, nullptr);
+}
+
+// A field update's new pagination lays the header or footer edited in place out again, once the seams are in.
+TEST(Seams, AFieldUpdateRefreshesTheHeaderEditedInPlace) {
+    EXPECT_EQ(FieldCommandServices().refreshEditedHeaderFooter, nullptr);
+    {
+        TSeamsScope seams;
+        EXPECT_EQ(FieldCommandServices().refreshEditedHeaderFooter, &RefreshEditedHeaderFooter);
+    }
+    EXPECT_EQ(FieldCommandServices().refreshEditedHeaderFooter, nullptr);
 }

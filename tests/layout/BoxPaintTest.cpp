@@ -648,3 +648,28 @@ TEST_F(BoxPaint, TableHandlesAndSizeDragFeedback) {
     EXPECT_EQ(Pixel(f.right - 10, f.bottom - 10), ColorManager().CurrentPalette().Color(sePageBackground));
     EXPECT_EQ(Pixel(move.left, move.top), kWhite);
 }
+
+// The header edited in place on its page paints its own layout: its text shows on the page, in ink, as typed,
+// also after the page's footer was laid out again for the paint.
+TEST_F(BoxPaint, TheHeaderEditedOnItsPageShowsItsText) {
+    AddLines(5);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Headline words");
+    AddHeaderFooter(Section(0), hfOddFooter, "Footline");
+    Paginate();
+    doc->EditedHeaderFooter = header;
+    doc->EditedHeaderFooterPage = 0;
+    Page(0)->LayoutHeaderFooter(header);  // as the editing lays it out on its page
+    TBox* box = Page(0)->HeaderBox;
+    ASSERT_NE(box, nullptr);
+    painttest::ClearBitmap();
+    PaintPage(0);
+    const TRect r = DeviceRect(*box);
+    const painttest::TBitmapShot shot;
+    int dark = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            if (shot.Holds(x, y) && (shot.At(x, y) & 0xFF) < 0x60) ++dark;
+    EXPECT_GT(dark, 40) << "the edited header shows no text in " << r.left << "," << r.top << "-" << r.right << ","
+                        << r.bottom;
+    doc->EditedHeaderFooter = nullptr;
+}
