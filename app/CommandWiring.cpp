@@ -282,7 +282,7 @@ void InstallCommandWiring() {
     }();
     (void)started;
 
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     commands.activeDoc = ActiveDoc;
     commands.fillContext = FillWindowContext;
     commands.readClipboard = ReadClipboardState;
@@ -290,9 +290,9 @@ void InstallCommandWiring() {
     commands.requestUIUpdate = RequestRefresh;
     commands.updateUI = RefreshNow;
     commands.runsPortable = RunsPortable;
-    gOldCommands = SetCommandServices(commands);
+    gOldCommands = Install<TCommandServices>(commands);
 
-    TDynamicMenuServices menus = DynamicMenuServices();
+    TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
     menus.recentFiles = RecentFiles;
     menus.openDocCount = OpenDocCount;
@@ -300,48 +300,48 @@ void InstallCommandWiring() {
     menus.activeDocIndex = ActiveDocIndex;
     menus.openFile = OpenAnyFile;
     menus.openDocument = OpenRecentDocument;
-    gOldMenus = SetDynamicMenuServices(menus);
+    gOldMenus = Install<TDynamicMenuServices>(menus);
 
-    TProcedureServices procedures = ProcedureServices();
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.mouseMode = MouseMode;
     procedures.forEachOpenDoc = ForEachOpenDoc;
-    SetProcedureServices(procedures);
+    Install<TProcedureServices>(procedures);
 
-    TClipboardCommandServices clipboard = ClipboardCommandServices();
+    TClipboardCommandServices clipboard = Answers<TClipboardCommandServices>();
     clipboard.open = ClipOpen;
     clipboard.close = ClipClose;
     clipboard.copySelection = ClipCopySelection;
     clipboard.paste = ClipPaste;
     clipboard.pasteCharacter = ClipPasteCharacter;
-    gOldClipboard = SetClipboardCommandServices(clipboard);
+    gOldClipboard = Install<TClipboardCommandServices>(clipboard);
 
-    THotKeyServices keys = HotKeyServices();
+    THotKeyServices keys = Answers<THotKeyServices>();
     keys.mainWindow = MainWindowHandle;
     keys.fullScreen = MainFullScreen;
     keys.mouseMode = HotKeyMouseMode;
-    gOldHotKeys = SetHotKeyServices(keys);
-    THelpServices help = HelpServices();
+    gOldHotKeys = Install<THotKeyServices>(keys);
+    THelpServices help = Answers<THelpServices>();
     help.openLink = OpenHyperlinkTarget;
-    gOldHelp = SetHelpServices(help);
-    TDocSetServices docSet = DocSetServices();
+    gOldHelp = Install<THelpServices>(help);
+    TDocSetServices docSet = Answers<TDocSetServices>();
     docSet.isOpen = DocIsOpen;
     docSet.activateDoc = ActivateDocument;
-    gOldDocSet = SetDocSetServices(docSet);
+    gOldDocSet = Install<TDocSetServices>(docSet);
 
-    TStatusBarServices status = StatusBarServices();
+    TStatusBarServices status = Answers<TStatusBarServices>();
     status.executeCommand = StatusExecute;
     status.executeCommandWithData = StatusExecuteWithData;
     status.commandEnabled = CommandEnabled;
-    gOldStatus = SetStatusBarServices(status);
-    TRefreshServices refresh = RefreshServices();
+    gOldStatus = Install<TStatusBarServices>(status);
+    TRefreshServices refresh = Answers<TRefreshServices>();
     refresh.commandEnabled = CommandEnabled;
-    gOldRefresh = SetRefreshServices(refresh);
+    gOldRefresh = Install<TRefreshServices>(refresh);
 
-    TDispatcherServices docs = DispatcherServices();
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
     docs.docListChanged = DocListChanged;
     docs.updateDocCaptions = DocCaptionsChanged;
-    SetDispatcherServices(docs);
+    Install<TDispatcherServices>(docs);
 
     TCommandExecutor about;
     about.first = about.last = kCmdAboutVelmoran;
@@ -362,21 +362,21 @@ void RemoveCommandWiring() {
         none.first = none.last = kCmdAboutVelmoran;
         RegisterCommandExecutor(none);
     }
-    TDispatcherServices docs = DispatcherServices();
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = nullptr;
     docs.docListChanged = nullptr;
     docs.updateDocCaptions = nullptr;
-    SetDispatcherServices(docs);
-    SetRefreshServices(gOldRefresh);
-    SetStatusBarServices(gOldStatus);
-    SetDocSetServices(gOldDocSet);
-    SetHelpServices(gOldHelp);
-    SetHotKeyServices(gOldHotKeys);
-    SetClipboardCommandServices(gOldClipboard);
-    TProcedureServices procedures = ProcedureServices();
+    Install<TDispatcherServices>(docs);
+    Install<TRefreshServices>(gOldRefresh);
+    Install<TStatusBarServices>(gOldStatus);
+    Install<TDocSetServices>(gOldDocSet);
+    Install<THelpServices>(gOldHelp);
+    Install<THotKeyServices>(gOldHotKeys);
+    Install<TClipboardCommandServices>(gOldClipboard);
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.mouseMode = nullptr;
     procedures.forEachOpenDoc = nullptr;
-    SetProcedureServices(procedures);
-    SetDynamicMenuServices(gOldMenus);
-    SetCommandServices(gOldCommands);
+    Install<TProcedureServices>(procedures);
+    Install<TDynamicMenuServices>(gOldMenus);
+    Install<TCommandServices>(gOldCommands);
 }

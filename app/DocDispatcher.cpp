@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint8_t kFlagDerodiZori = 106;
 
-TDispatcherServices gServices;
 std::unique_ptr<TDocDispatcher> gDispatcher;
 TDoc* gActiveDoc = nullptr;
 
@@ -64,22 +63,12 @@ TWritingRecord* RecordOfAnswer(const std::string& fileName, bool make) {
 
 }  // namespace
 
-TDispatcherServices SetDispatcherServices(const TDispatcherServices& services) {
-    const TDispatcherServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TDispatcherServices& DispatcherServices() {
-    return gServices;
-}
-
 // The dispatcher's own answer, else the one the documents use.
 void RequestDispatcherUIUpdate() {
-    if (gServices.requestUIUpdate)
-        gServices.requestUIUpdate();
-    else if (DocShellServices().requestUIUpdate)
-        DocShellServices().requestUIUpdate();
+    if (Answers<TDispatcherServices>().requestUIUpdate)
+        Answers<TDispatcherServices>().requestUIUpdate();
+    else if (Answers<TDocShellServices>().requestUIUpdate)
+        Answers<TDocShellServices>().requestUIUpdate();
 }
 
 TDocDispatcher* DocDispatcher() {
@@ -103,21 +92,21 @@ void SetActiveDoc(TDoc* doc) {
 }
 
 void InstallDispatcherDocServices() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
     shell.documentClosing = DocumentClosingAnswer;
-    SetDocShellServices(shell);
-    SetWritingRecordServices({RecordOfAnswer});
+    Install<TDocShellServices>(shell);
+    Install<TWritingRecordServices>({RecordOfAnswer});
 }
 
 void RemoveDispatcherDocServices() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = nullptr;
     shell.isInTemplatesFolder = nullptr;
     shell.documentClosing = nullptr;
-    SetDocShellServices(shell);
-    SetWritingRecordServices({});
+    Install<TDocShellServices>(shell);
+    Install<TWritingRecordServices>({});
 }
 
 TDocDispatcher::TDocDispatcher()
@@ -168,7 +157,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     const auto selected = std::find(SelectedDocs.begin(), SelectedDocs.end(), doc);
     if (selected != SelectedDocs.end()) SelectedDocs.erase(selected);
     if (SelectedDocs.size() == 1) SelectedDocs.clear();
-    if (gServices.docListChanged) gServices.docListChanged();
+    if (Answers<TDispatcherServices>().docListChanged) Answers<TDispatcherServices>().docListChanged();
     const bool wasActive = gActiveDoc == doc;
     if (wasActive) gActiveDoc = nullptr;
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
@@ -179,7 +168,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     }
     if (wasActive && !docs_.empty()) {
         gActiveDoc = docs_.back();
-        if (gServices.activateDoc) gServices.activateDoc(*gActiveDoc);
+        if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*gActiveDoc);
     }
     RequestDispatcherUIUpdate();
 }
@@ -213,7 +202,7 @@ void TDocDispatcher::RestoreWritingData(TDoc& doc) {
 // Joins the open documents and becomes the active one (its window, when it has one, is activated by the shell).
 void TDocDispatcher::Adopt(TDoc* doc, bool) {
     docs_.push_back(doc);
-    if (gServices.docListChanged) gServices.docListChanged();
+    if (Answers<TDispatcherServices>().docListChanged) Answers<TDispatcherServices>().docListChanged();
     gActiveDoc = doc;
-    if (gServices.activateDoc) gServices.activateDoc(*doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TFileList;
 
@@ -50,8 +52,6 @@ struct TDispatcherServices {
     // A document project; fallback: it cannot be opened.
     bool (*openProject)(const std::string& path) = nullptr;
 };
-TDispatcherServices SetDispatcherServices(const TDispatcherServices& services);  // returns the previous ones
-const TDispatcherServices& DispatcherServices();
 // requestUIUpdate, else the documents' own request of the shell.
 void RequestDispatcherUIUpdate();
 

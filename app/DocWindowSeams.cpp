@@ -30,17 +30,17 @@ std::string CommandName(int32_t id) {
 }  // namespace
 
 void InstallDocWindowSeams() {
-    TDocWindowServices window = DocWindowServices();
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
-    SetDocWindowServices(window);
+    Install<TDocWindowServices>(window);
 }
 
 void RemoveDocWindowSeams() {
-    TDocWindowServices window = DocWindowServices();
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;
     window.commandName = nullptr;
-    SetDocWindowServices(window);
+    Install<TDocWindowServices>(window);
 }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TObject;
 struct HWND__;
@@ -24,8 +26,6 @@ struct TIdleServices {
     // Tests move time: a non-null source replaces GetTickCount.
     uint32_t (*tickCount)() = nullptr;
 };
-TIdleServices SetIdleServices(const TIdleServices& services);  // returns the previous ones
-const TIdleServices& IdleServices();
 
 // The main window's idle handler (the application's OnIdle).
 void AppIdle();

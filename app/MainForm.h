@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/MainFormGeometry.h"
+#include "foundation/Seam.h"
 #include "framework/Form.h"
 
 class TMainMenu;
@@ -149,7 +150,6 @@ struct TDriveWatchServices {
     void* (*registerNotification)(HWND window, void* filter) = nullptr;  // HDEVNOTIFY, nil when refused
     void (*unregisterNotification)(void* notification) = nullptr;
 };
-TDriveWatchServices SetDriveWatchServices(const TDriveWatchServices& services);  // returns the previous ones
 
 // The main window; nil before it is made and after it is freed.
 TMainForm* MainForm();

@@ -45,23 +45,23 @@ TPreviewColors PaletteColors() {
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
-    TColorManagerServices colors = ColorManagerServices();
+    TColorManagerServices colors = Answers<TColorManagerServices>();
     colors.picturesStale = FreePreviewPictures;
-    SetColorManagerServices(colors);
-    SetPreviewPictureServices({PaletteColors});
-    TViewServices view = ViewServices();
+    Install<TColorManagerServices>(colors);
+    Install<TPreviewPictureServices>({PaletteColors});
+    TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
-    SetViewServices(view);
+    Install<TViewServices>(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
-    SetListNumberTextServices({FormatListNumberText});  // numeric edits show list numbers as lists do
-    TDocFileServices files = DocFileServices();
+    Install<TListNumberTextServices>({FormatListNumberText});  // numeric edits show list numbers as lists do
+    TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.downloadFile = DownloadFile;
-    SetDocFileServices(files);
-    TFieldCommandServices fields = FieldCommandServices();
+    Install<TDocFileServices>(files);
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
-    SetFieldCommandServices(fields);
-    SetHtmlClipServices({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
+    Install<TFieldCommandServices>(fields);
+    Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallDocWindow();  // documents shown in a window get theirs
@@ -71,22 +71,22 @@ void InstallSeams() {
 void RemoveSeams() {
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
-    SetHtmlClipServices({});
+    Install<THtmlClipServices>({});
     RemoveSaveSeams();
-    TFieldCommandServices fields = FieldCommandServices();
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = nullptr;
-    SetFieldCommandServices(fields);
-    TDocFileServices files = DocFileServices();
+    Install<TFieldCommandServices>(fields);
+    TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = nullptr;
     files.downloadFile = nullptr;
-    SetDocFileServices(files);
-    SetListNumberTextServices({});
+    Install<TDocFileServices>(files);
+    Install<TListNumberTextServices>({});
     RemoveMessageBox();
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.screenHeight = nullptr;
-    SetViewServices(view);
-    SetPreviewPictureServices({});
-    TColorManagerServices colors = ColorManagerServices();
+    Install<TViewServices>(view);
+    Install<TPreviewPictureServices>({});
+    TColorManagerServices colors = Answers<TColorManagerServices>();
     colors.picturesStale = nullptr;
-    SetColorManagerServices(colors);
+    Install<TColorManagerServices>(colors);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StatusBarLayout.h"
+#include "foundation/Seam.h"
 #include "framework/CustomControl.h"
 
 class TDoc;
@@ -21,8 +22,6 @@ struct TStatusBarServices {
     // Tests move time: a non-null source replaces GetTickCount.
     uint32_t (*tickCount)() = nullptr;
 };
-TStatusBarServices SetStatusBarServices(const TStatusBarServices& services);  // returns the previous ones
-const TStatusBarServices& StatusBarServices();
 
 enum TStatusMessageMode : uint8_t { smSections = 0, smProgress = 1, smMessage = 2 };
 

@@ -143,19 +143,19 @@ void Report(const char* what, std::vector<double> micros) {
 
 void RunCommandTypingBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices savedView = DocViewServices();
+    const TDocViewServices savedView = Answers<TDocViewServices>();
     TDocViewServices view = savedView;
     view.clientSize = BenchClient;
     view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
     TCommandServices shell;
     shell.activeDoc = [] { return gDoc; };
-    const TCommandServices savedShell = SetCommandServices(shell);
+    const TCommandServices savedShell = Install<TCommandServices>(shell);
     InstallCommandExecutors();
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
-    SetCommandServices(savedShell);
-    SetDocViewServices(savedView);
+    Install<TCommandServices>(savedShell);
+    Install<TDocViewServices>(savedView);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");
     Report("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));

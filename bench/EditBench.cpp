@@ -161,14 +161,14 @@ void TypeAndUndo(TDoc& doc, TRound& round) {
 
 // The same typing, on page 300 (away from the typed paragraph), with the repaint into the off-screen bitmap.
 void TypeWithPaint(TDoc& doc, const TDocViewServices& painting, TRound& round) {
-    const TDocViewServices quiet = SetDocViewServices(painting);
+    const TDocViewServices quiet = Install<TDocViewServices>(painting);
     doc.PaginateToEnd();
     if (PlaceCaretOnPage(doc, kPaintedTypingPage)) {
         round.painted = TypeTimed(doc, ProseToType(kPaintedChars));
         doc.UndoAll();
     }
     doc.ClearUndo();
-    SetDocViewServices(quiet);
+    Install<TDocViewServices>(quiet);
 }
 
 // From the first line of page 250 to the first line of page 750, selected with the view on its end, and deleted
@@ -253,15 +253,15 @@ const char* YesNo(bool b) {
 
 void RunEditBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = DocViewServices();
+    const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = BenchClient;
     const TDocViewServices painting = view;
     view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(painting, i == 0));
-    SetDocViewServices(saved);
+    Install<TDocViewServices>(saved);
 
     const TRound& r = rounds.back();
     if (!r.placed) {

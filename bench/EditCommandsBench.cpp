@@ -66,22 +66,22 @@ void RunCalculator() {
     }
     const int32_t last = doc.GetParCount() - 1;
     doc.Selection->SetSingleRange(0, 0, last, doc.GetParLength(last) - 1);
-    const TCalculatorServices saved = SetCalculatorServices(TCalculatorServices{KeepResult, nullptr, nullptr});
+    const TCalculatorServices saved = Install<TCalculatorServices>(TCalculatorServices{KeepResult, nullptr, nullptr});
     Bench("Commands: calculate 10,000 selected numbers", 1, [&] { CalculateExpression(doc); });
-    SetCalculatorServices(saved);
+    Install<TCalculatorServices>(saved);
     std::printf("  (total %s)\n", gResult.c_str());
 }
 
 void RunEditCommandsBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = DocViewServices();
+    const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = BenchClient;
     view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
     RunCaseChange();
     RunCalculator();
-    SetDocViewServices(saved);
+    Install<TDocViewServices>(saved);
 }
 
 }  // namespace

@@ -39,10 +39,10 @@ void BenchGrid(TDocForm& form, const char* name) {
 
 void RunHitTestBenchmarks() {
     InitLayoutEngine();
-    const TDocViewServices savedView = DocViewServices();
+    const TDocViewServices savedView = Answers<TDocViewServices>();
     TDocViewServices view = savedView;
     view.clientSize = BenchClient;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
 
     TDoc doc(true);
     docbench::BuildSpacedProse(doc);
@@ -75,7 +75,7 @@ void RunHitTestBenchmarks() {
         form.Doc = nullptr;
     }
     doc.ClearPages();
-    SetDocViewServices(savedView);
+    Install<TDocViewServices>(savedView);
 }
 
 }  // namespace

@@ -91,14 +91,14 @@ void BenchFullWindowTint() {
 
 void RunPaintBenchmarks() {
     InitLayoutEngine();
-    const TDocViewServices savedView = DocViewServices();
-    const TViewServices savedQueries = ViewServices();
+    const TDocViewServices savedView = Answers<TDocViewServices>();
+    const TViewServices savedQueries = Answers<TViewServices>();
     TDocViewServices view = savedView;
     view.clientSize = BenchClient;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
     TViewServices queries = savedQueries;
     queries.windowHandle = BenchWindow;
-    SetViewServices(queries);
+    Install<TViewServices>(queries);
 
     TDoc doc(true);
     docbench::BuildSpacedProse(doc);
@@ -133,8 +133,8 @@ void RunPaintBenchmarks() {
     BenchFullWindowTint();
 
     doc.ClearPages();
-    SetDocViewServices(savedView);
-    SetViewServices(savedQueries);
+    Install<TDocViewServices>(savedView);
+    Install<TViewServices>(savedQueries);
 }
 
 }  // namespace

@@ -121,10 +121,10 @@ void WritePpm(const char* path, int32_t width, int32_t height) {
 
 void RunPaintSnapshot() {
     InitLayoutEngine();
-    const TDocViewServices saved = DocViewServices();
+    const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = SnapshotClient;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
     const TOptions savedOptions = Options();
     Options().viewFlags |= vfFormattingMarks;
     {
@@ -140,7 +140,7 @@ void RunPaintSnapshot() {
         WritePpm("paint-snapshot.ppm", kWidth, kHeight);
     }
     Options() = savedOptions;
-    SetDocViewServices(saved);
+    Install<TDocViewServices>(saved);
 }
 
 const TBenchRegistration registration("snapshot", RunPaintSnapshot, true);

@@ -330,16 +330,16 @@ void RunFieldUpdateBenchmark() {
 
 void RunStructureBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = DocViewServices();
+    const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = BenchClient;
     view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
     RunTocBenchmark();
     RunIndexBenchmark();
     RunTableBenchmark();
     RunFieldUpdateBenchmark();
-    SetDocViewServices(saved);
+    Install<TDocViewServices>(saved);
 }
 
 }  // namespace

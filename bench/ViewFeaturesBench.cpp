@@ -73,7 +73,7 @@ void BenchSpans(TDoc& doc) {
         }
         gBenchSink = spans;
     });
-    const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+    const auto spanOfPar = Answers<TDocViewServices>().collapsedSpanOfPar;
     Bench("Outline: the span question for every paragraph", last + 1, [&] {
         int32_t first = 0, end = 0;
         uintptr_t hidden = 0;

@@ -19,9 +19,9 @@ bool CaretMarkerState() { return (CommandManager().Flags & cfCaretMarker) != 0; 
 }  // namespace
 
 void InstallCommandSystem() {
-    TCaretBitmapServices caret = CaretBitmapServices();
+    TCaretBitmapServices caret = Answers<TCaretBitmapServices>();
     caret.markerState = CaretMarkerState;
-    SetCaretBitmapServices(caret);
+    Install<TCaretBitmapServices>(caret);
     InstallHotKeyManager();
     InstallDocSetServices();
     InstallDataCommands();

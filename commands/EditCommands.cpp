@@ -54,7 +54,7 @@ bool IsBuiltEditCommand(int32_t id) {
 }
 
 void RequestRefresh() {
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
 // The commands that only change options.
@@ -82,15 +82,15 @@ bool RunOptionCommand(int32_t id) {
 
 // Renaming a clip needs the clip library and its name dialog.
 static bool ClipRenameAvailable() {
-    return ClipLibraryServices().highlightedClip && ClipLibraryServices().editClipName;
+    return Answers<TClipLibraryServices>().highlightedClip && Answers<TClipLibraryServices>().editClipName;
 }
 
 bool EditCommandHandles(int32_t id) {
     if (id == 5212 && ClipRenameAvailable()) return true;
     if ((id == 3340 || id == 3420) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
-    if (id == 3620 && FileCommandServices().openDialog) return true;
-    if ((id == 4531 || id == 4537) && FileCommandServices().editString) return true;
+    if (id == 3620 && Answers<TFileCommandServices>().openDialog) return true;
+    if ((id == 4531 || id == 4537) && Answers<TFileCommandServices>().editString) return true;
     if ((id == 4225 || id == 4226) && BrowseObjectBuilt(Options().internal.navObjType)) return true;
     return IsBuiltEditCommand(id) || CommandHook(id) != nullptr;
 }
@@ -116,10 +116,11 @@ void ExecuteEditCommand(int32_t id, void*) {
     } else if (id == 5801) {
         ToggleExactInstances(doc);
     } else if (id == 3600) {
-        if (ProcedureServices().executeDataCommand) ProcedureServices().executeDataCommand(kInsertPictureData, nullptr);
-    } else if (doc && id == 3620 && FileCommandServices().openDialog) {
+        if (Answers<TProcedureServices>().executeDataCommand)
+            Answers<TProcedureServices>().executeDataCommand(kInsertPictureData, nullptr);
+    } else if (doc && id == 3620 && Answers<TFileCommandServices>().openDialog) {
         InsertFiles(*doc);
-    } else if (doc && (id == 4531 || id == 4537) && FileCommandServices().editString) {
+    } else if (doc && (id == 4531 || id == 4537) && Answers<TFileCommandServices>().editString) {
         NewBookmark(*doc);
     } else if (doc && (id == 4225 || id == 4226) && BrowseObjectBuilt(Options().internal.navObjType)) {
         BrowseObject(*doc, id);

@@ -19,10 +19,11 @@ bool IsBuiltFileCommand(int32_t id) {
 }
 
 void TogglePrintPreview(TDoc& doc) {
-    if (!doc.PrintPreview && doc.EditedHeaderFooter && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kLeaveHeaderFooter);
+    if (!doc.PrintPreview && doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.SetPrintPreview(!doc.PrintPreview);
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(kPreviewSwitchedSound);
+    if (Answers<TProcedureServices>().playEventSound)
+        Answers<TProcedureServices>().playEventSound(kPreviewSwitchedSound);
 }
 
 }  // namespace
@@ -39,5 +40,5 @@ void ExecuteFileCommand(int32_t id, void*) {
     } else if (TCommandHook hook = CommandHook(id)) {
         hook(id);
     }
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }

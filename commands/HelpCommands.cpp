@@ -32,17 +32,16 @@ const char* const kLinks[] = {
 constexpr int32_t kLinkCount = static_cast<int32_t>(sizeof kLinks / sizeof kLinks[0]);
 const char kSupportLink[] = "https://www.velmoran.net/en/support.htm";
 
-THelpCommandServices gServices;
-
 void OpenLink(const std::string& address) {
-    if (HelpServices().openLink)
-        HelpServices().openLink(address);
+    if (Answers<THelpServices>().openLink)
+        Answers<THelpServices>().openLink(address);
     else
         ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool UpdateCheckUsable() {
-    return gServices.runUpdateCheck && gServices.updateCheckAvailable && gServices.updateCheckAvailable();
+    return Answers<THelpCommandServices>().runUpdateCheck && Answers<THelpCommandServices>().updateCheckAvailable &&
+           Answers<THelpCommandServices>().updateCheckAvailable();
 }
 
 // Every identifier of the range runs (those without a case do nothing) but the update check without its dialog.
@@ -58,10 +57,10 @@ void ExecuteHelp(int32_t id, void*) {
     } else if (id >= kTopicsFirst && id <= kTopicsLast) {
         HelpManager().ShowTopic(id);
     } else if (id == kUpdateCheck) {
-        if (UpdateCheckUsable()) gServices.runUpdateCheck();
+        if (UpdateCheckUsable()) Answers<THelpCommandServices>().runUpdateCheck();
     } else if (id == kAbout) {
-        if (gServices.showAboutBox)
-            gServices.showAboutBox();
+        if (Answers<THelpCommandServices>().showAboutBox)
+            Answers<THelpCommandServices>().showAboutBox();
         else
             ShowAboutBox();
     }
@@ -73,16 +72,6 @@ const char* HelpLinkOf(int32_t id) {
     if (id == kSupport) return kSupportLink;
     if (id >= kLinksFirst && id < kLinksFirst + kLinkCount) return kLinks[id - kLinksFirst];
     return nullptr;
-}
-
-THelpCommandServices SetHelpCommandServices(const THelpCommandServices& services) {
-    const THelpCommandServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THelpCommandServices& HelpCommandServices() {
-    return gServices;
 }
 
 void InstallHelpCommands() {

@@ -11,22 +11,16 @@
 const char kHelpBaseAddress[] = "https://www.velmoran.net/en/help/";
 
 namespace {
-THelpServices gServices;
+
 constexpr int32_t kHelpSound = 8300;
 constexpr int32_t kRepeatInterval = 3000;
 
-int32_t Now() { return gServices.tickCount ? gServices.tickCount() : GetPositiveTickCount(); }
+int32_t Now() {
+    return Answers<THelpServices>().tickCount ? Answers<THelpServices>().tickCount() : GetPositiveTickCount();
+}
 
 bool gOpenedOnce = false;
 }  // namespace
-
-THelpServices SetHelpServices(const THelpServices& services) {
-    THelpServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THelpServices& HelpServices() { return gServices; }
 
 THelpManager& HelpManager() {
     static THelpManager manager;
@@ -56,8 +50,8 @@ void THelpManager::OpenHelpPage(const std::string& page) {
     const int32_t now = Now();
     if (gOpenedOnce && now - LastOpening < kRepeatInterval) return;
     const std::string address = kHelpBaseAddress + page;
-    if (gServices.openLink)
-        gServices.openLink(address);
+    if (Answers<THelpServices>().openLink)
+        Answers<THelpServices>().openLink(address);
     else
         ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     PlayEventSound(kHelpSound);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 // Where the help pages live; every page name is appended to it.
 extern const char kHelpBaseAddress[];
 
@@ -12,8 +14,6 @@ struct THelpServices {
     void (*openLink)(const std::string& address) = nullptr;
     int32_t (*tickCount)() = nullptr;
 };
-THelpServices SetHelpServices(const THelpServices& services);  // returns the previous ones
-const THelpServices& HelpServices();
 
 class THelpManager {
 public:

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TMenu;
 class TMenuItem;
 class TObject;
@@ -55,8 +57,6 @@ struct TMenuBindingServices {
     // Bit 0x100 of the manager's flags: the running command came from a pop-up menu item.
     void (*setPopupCommand)(bool on) = nullptr;
 };
-TMenuBindingServices SetMenuBindingServices(const TMenuBindingServices& services);  // the previous ones
-const TMenuBindingServices& MenuBindingServices();
 
 // The accelerator of a caption, upper-cased; 0 for none ("&&" is a literal ampersand).
 char AcceleratorOf(const std::string& caption);

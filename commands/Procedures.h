@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TField;
 
@@ -56,8 +58,6 @@ struct TProcedureServices {
     // Visits every open document. Fallback: the current document alone.
     void (*forEachOpenDoc)(void (*visit)(TDoc& doc)) = nullptr;
 };
-TProcedureServices SetProcedureServices(const TProcedureServices& services);  // returns the previous ones
-const TProcedureServices& ProcedureServices();
 
 // The per-command state of the Edit executor: the table-join flag the deletions set for the epilogue.
 struct TEditRun {

@@ -214,8 +214,8 @@ void BrowseObject(TDoc& doc, int32_t id) {
     if (!BrowseObjectBuilt(object)) return;
     const bool next = id == 4226;
     TBrowsingFlag browsing;
-    if (doc.EditedHeaderFooter && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kLeaveHeaderFooter);
+    if (doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.ReindexFields();
     switch (object) {
         case boHeading: BrowseHeading(doc, next); break;

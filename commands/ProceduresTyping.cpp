@@ -15,8 +15,6 @@
 
 namespace {
 
-TProcedureServices gServices;
-
 constexpr int32_t kSplitTableCommand = 16112;
 
 // Characters of the commands 3000..3027, in identifier order.
@@ -47,15 +45,15 @@ TOperation* NewestOperation(TDoc& doc) {
 }
 
 void RunNested(int32_t id) {
-    if (gServices.executeCommand) gServices.executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void Play(int32_t event) {
-    if (gServices.playEventSound) gServices.playEventSound(event);
+    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
 }
 
 uint32_t AutocorrectFlags() {
-    return gServices.autocorrectFlags ? gServices.autocorrectFlags() : 0;
+    return Answers<TProcedureServices>().autocorrectFlags ? Answers<TProcedureServices>().autocorrectFlags() : 0;
 }
 
 // Step one of typing a break: a selection whose last range takes in the end of a table's last paragraph gives
@@ -111,16 +109,6 @@ void AutoCorrectTyped(TDoc& doc, const TDocPosRec& at, bool oneRange) {
 
 }  // namespace
 
-TProcedureServices SetProcedureServices(const TProcedureServices& services) {
-    const TProcedureServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TProcedureServices& ProcedureServices() {
-    return gServices;
-}
-
 uint16_t SpecialCharacterCode(int32_t id) {
     if (id < kFirstCharacterCommand || id > kLastCharacterCommand) return 0;
     return kSpecialCharacters[id - kFirstCharacterCommand];
@@ -141,8 +129,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     const bool oneRange = doc.Selection->GetCount() == 1;
     if (!IsBreakCommand(id)) {
         const TDocPosRec at = InsertionPoint(doc);
-        if (ClipboardCommandServices().pasteCharacter) {
-            ClipboardCommandServices().pasteCharacter(doc, code);
+        if (Answers<TClipboardCommandServices>().pasteCharacter) {
+            Answers<TClipboardCommandServices>().pasteCharacter(doc, code);
             AutoCorrectTyped(doc, at, oneRange);
             return;
         }
@@ -175,7 +163,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     TMemory buffer;
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
-    if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
+    if (Answers<TProcedureServices>().typingSoundsOn && Answers<TProcedureServices>().typingSoundsOn())
+        Play(psEnterTyped);
     AutoCorrectTyped(doc, at, oneRange);
     LinkToSplit(doc, split);
 }
@@ -188,6 +177,7 @@ void InsertSectionBreak(TDoc& doc, int32_t id, TEditRun&) {
     TMemory buffer;
     buffer.AppendBuffer(text, 3);
     TypeBytes(doc, buffer, 0);
-    if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
+    if (Answers<TProcedureServices>().typingSoundsOn && Answers<TProcedureServices>().typingSoundsOn())
+        Play(psEnterTyped);
     LinkToSplit(doc, split);
 }

@@ -15,7 +15,6 @@
 
 namespace {
 constexpr int32_t kFirstViewCommand = 6000, kLastViewCommand = 6591;
-TViewCommandHooks gHooks;
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
@@ -36,7 +35,8 @@ void Call(void (*hook)()) {
 
 void StoreViewParts() {
     TDoc* doc = CurrentDoc();
-    if (gHooks.storeViewParts) gHooks.storeViewParts(doc && doc->PrintPreview);
+    if (Answers<TViewCommandHooks>().storeViewParts)
+        Answers<TViewCommandHooks>().storeViewParts(doc && doc->PrintPreview);
 }
 
 TControlBoardLayout ReadLayout() {
@@ -61,7 +61,8 @@ void WriteLayout(const TControlBoardLayout& layout, const TBoardEffects& effects
     view.cbTabs2 = layout.secondBoard;
     view.cbCx = (layout.width[0] & 0xFFFF) | (layout.width[1] << 16);
     for (int board = 0; board < 2; ++board)
-        if (effects.layout[board] && gHooks.layoutBoard) gHooks.layoutBoard(board, effects.activate[board]);
+        if (effects.layout[board] && Answers<TViewCommandHooks>().layoutBoard)
+            Answers<TViewCommandHooks>().layoutBoard(board, effects.activate[board]);
 }
 
 void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
@@ -69,7 +70,8 @@ void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
 void ExecuteViewCommand(int32_t id, void*) {
     TViewOptions& view = Options().view;
     TDoc* doc = CurrentDoc();
-    const bool maximised = gHooks.activeDocMaximised && gHooks.activeDocMaximised();
+    const bool maximised =
+        Answers<TViewCommandHooks>().activeDocMaximised && Answers<TViewCommandHooks>().activeDocMaximised();
     uint16_t percent = 0;
     uint8_t fitMode = 0;
     if (id >= 6420 && id <= 6430) {
@@ -90,10 +92,10 @@ void ExecuteViewCommand(int32_t id, void*) {
         CommandManager().ExecuteCommandWithData(206100, &zoom);
     } else if (id >= 6075 && id <= 6077) {
         view.toolbarAlign = static_cast<uint8_t>(id - 6075);
-        Call(gHooks.arrangeBars);
+        Call(Answers<TViewCommandHooks>().arrangeBars);
     } else if (id >= 6120 && id <= 6124) {
         view.docBarAlign = static_cast<uint8_t>(id - 6120);
-        Call(gHooks.arrangeBars);
+        Call(Answers<TViewCommandHooks>().arrangeBars);
     } else if (id >= 6520 && id <= 6528) {
         view.docMapLvls = id - 6520;
     } else if (id >= 6560 && id <= 6564) {
@@ -102,48 +104,55 @@ void ExecuteViewCommand(int32_t id, void*) {
         switch (id) {
             case 6000:
                 ToggleViewFlag(0x40);
-                if (gHooks.repaintDocs) gHooks.repaintDocs(maximised);
+                if (Answers<TViewCommandHooks>().repaintDocs) Answers<TViewCommandHooks>().repaintDocs(maximised);
                 break;
             case 6020:
                 ToggleViewFlag(0x20);
-                if (maximised && gHooks.repaintDocs)
-                    gHooks.repaintDocs(true);
+                if (maximised && Answers<TViewCommandHooks>().repaintDocs)
+                    Answers<TViewCommandHooks>().repaintDocs(true);
                 else
-                    Call(gHooks.relayoutAllDocs);
+                    Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
             case 6060: case 6065:
                 if (id == 6060) view.ruler = !view.ruler; else view.verticalRuler = !view.verticalRuler;
                 StoreViewParts();
-                Call(gHooks.relayoutAllDocs);
+                Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
             case 6070: case 6071: case 6072: {
-                const bool bandShown = gHooks.bandVisible && gHooks.bandVisible();
-                if ((view.toolbars == 2 || id == 6072) && bandShown) Call(gHooks.invalidateBand);
+                const bool bandShown =
+                    Answers<TViewCommandHooks>().bandVisible && Answers<TViewCommandHooks>().bandVisible();
+                if ((view.toolbars == 2 || id == 6072) && bandShown) Call(Answers<TViewCommandHooks>().invalidateBand);
                 view.toolbars = static_cast<uint8_t>(id - 6070);
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             }
             case 6078: case 6079:
                 view.toolbarStyle = static_cast<uint8_t>(id - 6078);
-                Call(gHooks.rebuildCommandBars);
+                Call(Answers<TViewCommandHooks>().rebuildCommandBars);
                 break;
             case 6080: case 6081:
                 view.scrollBars ^= id == 6080 ? 0x1 : 0x2;
                 StoreViewParts();
-                Call(gHooks.relayoutAllDocs);
+                Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
             case 6100: view.docBar = !view.docBar; break;
-            case 6131: ToggleViewFlag(0x80); Call(gHooks.arrangeBars); break;
-            case 6133: ToggleViewFlag(0x800); Call(gHooks.arrangeBars); break;
+            case 6131:
+                ToggleViewFlag(0x80);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                break;
+            case 6133:
+                ToggleViewFlag(0x800);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                break;
             case 6132:
                 ToggleViewFlag(0x400);
-                Call(gHooks.arrangeBars);
-                Call(gHooks.rebuildDocBar);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                Call(Answers<TViewCommandHooks>().rebuildDocBar);
                 break;
             case 6140:
                 view.statusBar = !view.statusBar;
                 StoreViewParts();
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             case 6195: case 6196:
                 if (doc) {
@@ -155,7 +164,7 @@ void ExecuteViewCommand(int32_t id, void*) {
             case 6500:
                 view.controlBoard = !view.controlBoard;
                 if (!view.controlBoard) {
-                    Call(gHooks.focusActiveDoc);
+                    Call(Answers<TViewCommandHooks>().focusActiveDoc);
                     if (CurrentCommandContext().mouseTool == mtPickFormat) CommandManager().ExecuteCommand(700);
                 }
                 break;
@@ -163,7 +172,7 @@ void ExecuteViewCommand(int32_t id, void*) {
             default: break;  // no case: the refresh only
         }
     }
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.updateUI) services.updateUI();
 }
 
@@ -303,12 +312,6 @@ bool ZoomOfCommand(int32_t id, uint16_t& percent, uint8_t& fitMode) {
         return true;
     }
     return false;
-}
-
-TViewCommandHooks SetViewCommandHooks(const TViewCommandHooks& hooks) {
-    TViewCommandHooks previous = gHooks;
-    gHooks = hooks;
-    return previous;
 }
 
 void InstallFormatViewCommands() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct HWND__;
 
@@ -92,8 +94,6 @@ struct TViewModeServices {
     // Re-arranges the bars, refreshes, invalidates the band and repaints.
     void (*arrangeAfterFullScreen)() = nullptr;
 };
-TViewModeServices SetViewModeServices(const TViewModeServices& services);  // returns the previous ones
-const TViewModeServices& ViewModeServices();
 
 // Registers the executor of these view identifiers.
 void InstallViewModeCommands();

@@ -11,20 +11,9 @@
 
 namespace {
 
-TColorManagerServices gServices;
 TColorManager* gColorManager = nullptr;
 
 }  // namespace
-
-TColorManagerServices SetColorManagerServices(const TColorManagerServices& services) {
-    const TColorManagerServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TColorManagerServices& ColorManagerServices() {
-    return gServices;
-}
 
 // ---------------------------------------------------------------- palette colours
 
@@ -101,8 +90,8 @@ void TColorManager::UseBuiltInPalette() {
 void TColorManager::ApplyCurrentScheme() {
     defaultPalette_.ApplyScheme(CurrentInterfaceScheme());
     if (builtInPalette_) builtInPalette_->ApplyScheme(BuiltInFixedScheme());
-    if (gServices.picturesStale) gServices.picturesStale();
-    if (gServices.relayoutAllDocs) gServices.relayoutAllDocs();
+    if (Answers<TColorManagerServices>().picturesStale) Answers<TColorManagerServices>().picturesStale();
+    if (Answers<TColorManagerServices>().relayoutAllDocs) Answers<TColorManagerServices>().relayoutAllDocs();
 }
 
 uint32_t TColorManager::AdjustToBackground(uint32_t color) {

@@ -7,6 +7,7 @@
 
 #include "document/ColorScheme.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 
 // A colour of a palette with its solid brush, made on first use.
@@ -47,8 +48,6 @@ struct TColorManagerServices {
     // The interface pictures drawn in the palette's colours are stale (the scheme changed).
     void (*picturesStale)() = nullptr;
 };
-TColorManagerServices SetColorManagerServices(const TColorManagerServices& services);  // returns the previous ones
-const TColorManagerServices& ColorManagerServices();
 
 class TColorManager : public TObject {
 public:

@@ -77,7 +77,7 @@ TDoc::TDoc(bool headless) {
     if (headless) {
         SetStateFlag(sfHeadless, true);
     } else {
-        if (DocShellServices().createForm) Form = DocShellServices().createForm(*this);
+        if (Answers<TDocShellServices>().createForm) Form = Answers<TDocShellServices>().createForm(*this);
         SetStateFlag(sfNoView, false);
         SetStateFlag(sfHasWindow, true);
     }
@@ -101,9 +101,10 @@ TDoc::~TDoc() {
         if (!HeldFileName.empty()) DeleteFileA(HeldFileName.c_str());
         HeldFileHandle = nullptr;
     }
-    const bool terminating = DocShellServices().applicationTerminating && DocShellServices().applicationTerminating();
-    if (DocShellServices().documentClosing)
-        DocShellServices().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
+    const bool terminating =
+        Answers<TDocShellServices>().applicationTerminating && Answers<TDocShellServices>().applicationTerminating();
+    if (Answers<TDocShellServices>().documentClosing)
+        Answers<TDocShellServices>().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
     Form = nullptr;
     // ==== undo: the operations first, while the objects their records refer to still exist
     UndoList.FreeObjects();
@@ -172,7 +173,7 @@ void TDoc::SetUpNewDocument() {
         first->AppendParEnd();
     }
     StyleManager().CopyStylesTo(GetStyles());
-    if (DocShellServices().finishNewDocument) DocShellServices().finishNewDocument(*this);
+    if (Answers<TDocShellServices>().finishNewDocument) Answers<TDocShellServices>().finishNewDocument(*this);
     for (uint8_t id : {uint8_t{8}, uint8_t{11}, uint8_t{37}, uint8_t{6}, uint8_t{sfNeverSaved}, uint8_t{51}})
         SetStateFlag(id, true);
 }

@@ -27,8 +27,6 @@ constexpr uint8_t kFollowSpace = 1;
 constexpr int kMaxPlaceholder = kListLevelCount - 1;
 constexpr int kLanguageMask = 0x3FF;
 
-TListLabelServices gLabelServices;
-
 TAutoList* ListOfPar(const TPar& par) {
     return par.Format.AutoList ? ObjectOf<TAutoList>(static_cast<THandle>(par.Format.AutoList)) : nullptr;
 }
@@ -166,16 +164,16 @@ bool SameBytes(const TMemory& a, const TMemory& b) {
 }
 
 void LabelChanged(TDoc& doc, TPar& owner) {
-    if (gLabelServices.labelChanged)
-        gLabelServices.labelChanged(doc, owner.Index);
+    if (Answers<TListLabelServices>().labelChanged)
+        Answers<TListLabelServices>().labelChanged(doc, owner.Index);
     else
         owner.DropLayout();
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    if (Answers<TDocViewServices>().updateUI) Answers<TDocViewServices>().updateUI();
 }
 
 void LayOutLabel(TPar& label) {
     label.LabelShift = 0;
-    if (gLabelServices.layOutLabel) gLabelServices.layOutLabel(label);
+    if (Answers<TListLabelServices>().layOutLabel) Answers<TListLabelServices>().layOutLabel(label);
 }
 
 // A paragraph outside the lists keeps its label paragraph, empty.
@@ -260,8 +258,9 @@ int32_t TDoc::GetListLabelAsText(int32_t parIndex, TMemory& content) {
         const uint8_t kind = p[off + 1];
         if (kind == ckAnchoredObject) {
             auto* shape = ObjectOf<TShape>(static_cast<THandle>(RecordValue(p + off)));
-            TShape* copy =
-                shape && PictureBulletServices().copyShape ? PictureBulletServices().copyShape(this, shape) : nullptr;
+            TShape* copy = shape && Answers<TPictureBulletServices>().copyShape
+                               ? Answers<TPictureBulletServices>().copyShape(this, shape)
+                               : nullptr;
             if (copy) {
                 copy->Props->ScaleX = copy->Props->ScaleY = label->LabelPictureScale;
                 AppendFormatRecord(content, ckAnchoredObject, static_cast<int32_t>(copy->Handle()));
@@ -358,14 +357,4 @@ void TDoc::RenumberLists(bool atCommandEnd) {
         if (Selection && PostActions[0]->Selection) PostActions[0]->Selection->Assign(*Selection);
         PostActions[0]->CaretPos = CaretPos;
     }
-}
-
-TListLabelServices SetListLabelServices(const TListLabelServices& services) {
-    const TListLabelServices old = gLabelServices;
-    gLabelServices = services;
-    return old;
-}
-
-const TListLabelServices& ListLabelServices() {
-    return gLabelServices;
 }

@@ -12,11 +12,11 @@ using namespace view_internal;
 namespace {
 
 void RequestUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 void ClearSelInstances(TDoc& doc) {
-    if (DocViewServices().clearSelInstances) DocViewServices().clearSelInstances(doc);
+    if (Answers<TDocViewServices>().clearSelInstances) Answers<TDocViewServices>().clearSelInstances(doc);
 }
 
 // The old range was one object character (a shape) that the new one still contains.
@@ -86,7 +86,7 @@ void TDoc::Select(int32_t anchorPar, int32_t anchorChar, int32_t caretPar, int32
     SpellIgnoreEnabled = 0;
     StatisticsMarker = 0x7FFFFFFF;
     if (!(flags & slNoUIRefresh)) RequestUIUpdate();
-    if (DocViewServices().selectionNotified) DocViewServices().selectionNotified(*this);
+    if (Answers<TDocViewServices>().selectionNotified) Answers<TDocViewServices>().selectionNotified(*this);
     if (!GetStateFlag(sfKeepNavigationItems)) {
         for (TObject*& item : NavigationItems) item = nullptr;
         NavigationText.clear();
@@ -111,15 +111,15 @@ void TDoc::InvertSelection() {
     if (!HasSelection()) Selection->Clear();
     SelectionChanged();
     RequestUIUpdate();
-    if (DocViewServices().repaint) DocViewServices().repaint(*this);
+    if (Answers<TDocViewServices>().repaint) Answers<TDocViewServices>().repaint(*this);
 }
 
 // Without the caret code the caret is simply put there.
 void TDoc::MoveCaretToSelectionStart() {
     const TDocPosRec start = Selection->GetRange(0)->StartPos;
     SelAnchor = start;
-    if (DocViewServices().moveCaretTo) {
-        DocViewServices().moveCaretTo(*this, start, 0, kLineToLookUp);
+    if (Answers<TDocViewServices>().moveCaretTo) {
+        Answers<TDocViewServices>().moveCaretTo(*this, start, 0, kLineToLookUp);
     } else {
         SetDocPos(start.ParIndex, start.CharIndex, CaretPos);
     }
@@ -162,7 +162,7 @@ void TDoc::SwapSelectionSets() {
 
 // When cutting out collapsed text leaves nothing selected, the caret's formats are taken as for no selection.
 void TDoc::SelectionChanged() {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     if (!GetStateFlag(sfKeepSelectedShapes) && SelectedShapes.Count() > 0) {
         SelectedShapes.Clear();
         if (view.scheduleRepaint) view.scheduleRepaint(*this, 0);
@@ -222,7 +222,7 @@ void TDoc::RepaintRanges(const TDocRangeRec* range, const TCompoundFragment* lis
         list = one.get();
     }
     if (!list || IsFragmentEmpty(list)) return;
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     bool whole = false;
     if (TableRows.Count() > 0) {
         for (int k = 0; k < list->GetCount() && !whole; ++k) {

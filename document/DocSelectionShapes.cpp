@@ -76,7 +76,7 @@ void TDoc::CheckActiveShape() {
     const int32_t layout = LayoutKindOf(ActiveShape);
     if (SelectedShapes.Contains(ActiveShape) && (layout == lkTight || layout == lkThrough)) return;
     ActiveShape = nullptr;
-    if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
+    if (Answers<TDocViewServices>().scheduleRepaint) Answers<TDocViewServices>().scheduleRepaint(*this, 0);
 }
 
 void TDoc::CollectAnchoredShapes(const TCompoundFragment& list, TList& objects) {

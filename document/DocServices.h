@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TDocForm;
 
@@ -20,6 +22,3 @@ struct TDocShellServices {
     // The rest of a new document's set-up: page parameters, default styles, the caret.
     void (*finishNewDocument)(TDoc& doc) = nullptr;
 };
-
-TDocShellServices SetDocShellServices(const TDocShellServices& services);  // returns the previous ones
-const TDocShellServices& DocShellServices();

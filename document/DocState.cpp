@@ -75,7 +75,7 @@ void TDoc::SetModified(bool modified) {
     const uint8_t value = modified ? 1 : 0;
     if (value == Modified) return;
     Modified = value;
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 bool TDoc::NeedsSaving() const {
@@ -84,7 +84,8 @@ bool TDoc::NeedsSaving() const {
 
 bool TDoc::IsTemplate() const {
     if (GetStateFlag(sfNeverSaved)) return false;
-    return DocShellServices().isInTemplatesFolder && DocShellServices().isInTemplatesFolder(FileName);
+    return Answers<TDocShellServices>().isInTemplatesFolder &&
+           Answers<TDocShellServices>().isInTemplatesFolder(FileName);
 }
 
 // The destructor calls this: a freed document must not stay the one an emergency save would write.

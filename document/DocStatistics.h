@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TDocPosRec;
 
@@ -54,8 +56,6 @@ struct TStatisticsServices {
     // The statistics box (kind 4) with its caption.
     void (*showStatisticsBox)(const std::string& caption, const std::string& text) = nullptr;
 };
-TStatisticsServices SetStatisticsServices(const TStatisticsServices& services);  // returns the previous ones
-const TStatisticsServices& StatisticsServices();
 
 // The name of a file format (TDoc::FormatId); empty for an id without one.
 std::string FileFormatName(int32_t formatId);

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TCompoundFragment;
 class TDoc;
 class TObject;
@@ -97,9 +99,6 @@ struct TDocViewServices {
     // The default printer's minimum margins for a paper size, in twips; false when unknown.
     bool (*printerMinMargins)(int32_t paperSize, tagRECT& margins) = nullptr;
 };
-
-TDocViewServices SetDocViewServices(const TDocViewServices& services);  // returns the previous ones
-const TDocViewServices& DocViewServices();
 
 // The default printer's minimum margins for a paper size (twips); all zero when the printing code is not there.
 void GetPrinterMinMargins(int32_t paperSize, tagRECT& margins);

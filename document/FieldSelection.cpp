@@ -18,7 +18,7 @@ bool IsHeadingPar(const TPar* par) {
 
 bool HiddenUnderCollapsedHeading(TDoc& doc, int32_t par) {
     int32_t first = 0, last = 0;
-    const auto span = DocViewServices().collapsedSpanOfPar;
+    const auto span = Answers<TDocViewServices>().collapsedSpanOfPar;
     return span && span(doc, par, first, last);
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TBox;
 class TLine;
 class TPar;
@@ -25,5 +27,3 @@ struct TLineLayoutServices {
     // nothing.
     void (*clearBoxSlot)(TBox& box, int index) = nullptr;
 };
-TLineLayoutServices SetLineLayoutServices(const TLineLayoutServices& services);  // returns the previous ones
-const TLineLayoutServices& LineLayoutServices();

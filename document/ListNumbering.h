@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TPar;
 
@@ -38,5 +40,3 @@ struct TListLabelServices {
     // The owner's label changed: the paragraph is marked dirty for pagination and its layout reset.
     void (*labelChanged)(TDoc& doc, int32_t parIndex) = nullptr;
 };
-TListLabelServices SetListLabelServices(const TListLabelServices& services);  // returns the previous ones
-const TListLabelServices& ListLabelServices();

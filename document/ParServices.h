@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TField;
 class TObject;
 class TPar;
@@ -14,8 +16,6 @@ struct TSpellcheckServices {
     int32_t (*changeCount)() = nullptr;
     int (*spellcheckerCount)() = nullptr;  // the installed spellcheckers
 };
-TSpellcheckServices SetSpellcheckServices(const TSpellcheckServices& services);  // returns the previous ones
-const TSpellcheckServices& SpellcheckServices();
 int32_t SpellcheckChangeCount();
 int InstalledSpellcheckerCount();
 
@@ -33,8 +33,6 @@ struct TAnchoredObjectServices {
     // Records where the object stands; field is nil for an anchored-object character.
     void (*placeObject)(TObject* shape, TPar* par, int32_t charIndex, TField* field) = nullptr;
 };
-TAnchoredObjectServices SetAnchoredObjectServices(const TAnchoredObjectServices& services);
-const TAnchoredObjectServices& AnchoredObjectServices();
 // The answers with their fallbacks.
 bool IsHorizontalLineObject(TObject* shape);
 TObject* AnchoredObjectOfField(TField* field);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/List.h"
+#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 
 // One item of the list: where the word or phrase stands.
@@ -74,8 +75,6 @@ struct TWordListServices {
     bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
     std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
 };
-TWordListServices SetWordListServices(const TWordListServices& services);  // returns the previous ones
-const TWordListServices& WordListServices();
 
 // Phrases are runs of at most this many words after their first.
 constexpr int kMaxPhraseWords = 32;

@@ -148,8 +148,8 @@ void TDoc::SelectSimilarlyFormatted(bool byChar, bool byPar) {
         Selection->Assign(*result);
         SelectionChanged();
         MoveCaretToSelectionStart();
-        if (DocViewServices().repaint) DocViewServices().repaint(*this);
+        if (Answers<TDocViewServices>().repaint) Answers<TDocViewServices>().repaint(*this);
         MsgBox(Format("%d similarly formatted fragment(s) found.", {found}), mkInformation, mbOK);
     }
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }

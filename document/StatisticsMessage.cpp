@@ -48,14 +48,14 @@ bool IsUnsaved(const TDoc& doc) {
 }
 
 std::string EncodingName(int32_t encoding) {
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     return services.encodingName ? services.encodingName(encoding) : Format("%d", {encoding});
 }
 
 std::string FileSizeText(const TDoc& doc) {
     if (IsUnsaved(doc)) return "(unsaved document)";
     int64_t size;
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     if (doc.GetStateFlag(kFlagVavireBankDoc) && services.vavireBankFileName)
         size = GetFileSizeByName(services.vavireBankFileName());
     else if (doc.LoadedFileSize > 0)
@@ -68,7 +68,7 @@ std::string FileSizeText(const TDoc& doc) {
 }  // namespace
 
 std::string FileFormatName(int32_t formatId) {
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     if (services.formatName) return services.formatName(formatId);
     return formatId >= 0 && formatId <= ffPlainText ? kFormatNames[formatId] : "";
 }
@@ -112,7 +112,7 @@ std::string StatisticsMessage(TDoc& doc, const TStatisticsRec& stats) {
 void TDoc::ShowStatistics() {
     TStatisticsRec stats;
     CollectStatistics(true, stats);
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     if (services.playEventSound) services.playEventSound(kStatisticsSoundEvent);
     const std::string text = StatisticsMessage(*this, stats);
     if (services.showStatisticsBox)

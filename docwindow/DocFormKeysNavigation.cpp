@@ -154,7 +154,7 @@ TLine* AdjacentLine(TDoc& doc, const TLine& line, bool up, int32_t firstPar, int
 }
 
 void RequestDocUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 int32_t CaretPage(TDoc& doc) {

@@ -65,7 +65,7 @@ bool IsColourTool(uint8_t tool) {
 }
 
 void ClearKeyChord() {
-    if (DocMouseServices().clearKeyChord) DocMouseServices().clearKeyChord();
+    if (Answers<TDocMouseServices>().clearKeyChord) Answers<TDocMouseServices>().clearKeyChord();
 }
 
 // The laid-out line of a hit position, or nil.
@@ -77,7 +77,7 @@ TLine* LineOfPos(TDoc& doc, TDocPosRec& pos) {
 }
 
 void RequestRefresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 // Replaces the selection by the list (and what the base keeps when adding), in one repaint.
@@ -155,7 +155,7 @@ bool PressPrologue(TDocForm& form, TMessage& m) {
 // The left and right presses: a multiple selection leaves overtype, the search marker and highlight mode end.
 void LeftRightPressSetup(TDoc& doc, bool right) {
     doc.DeactivateOvertypeMulSelection();
-    if (right && ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+    if (right && Answers<TViewServices>().checkTypedWord) Answers<TViewServices>().checkTypedWord(doc);
 }
 
 void FocusWithoutScroll(TDocForm& form) {
@@ -353,8 +353,8 @@ void CtrlPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
         std::string address;
         doc.GetPlainText(r.WebAddress, address);
         PlayDocWindowSound(kSoundLinkClick);
-        if (DocMouseServices().executeCommandWithData)
-            DocMouseServices().executeCommandWithData(kCommandOpenAddress, address);
+        if (Answers<TDocMouseServices>().executeCommandWithData)
+            Answers<TDocMouseServices>().executeCommandWithData(kCommandOpenAddress, address);
         return;
     }
     TDocRangeRec sentence{};
@@ -636,7 +636,8 @@ void TDocForm::WMLButtonDown(TMessage& m) {
         case dmtPickFormat: {
             TDocHitTestRec r;
             HitTest(p.x, p.y, r, 0);
-            if (HasTextPos(r) && DocMouseServices().addFormatToPalette) DocMouseServices().addFormatToPalette(doc, r);
+            if (HasTextPos(r) && Answers<TDocMouseServices>().addFormatToPalette)
+                Answers<TDocMouseServices>().addFormatToPalette(doc, r);
             RunDocWindowCommand(kCommandNormalPointer);
             return;
         }
@@ -772,7 +773,7 @@ void TDocForm::WMMButtonDown(TMessage& m) {
         Flags |= dmfMiddleAutoScroll;
         AutoScrollOrigin = MessagePoint(m);
         Capture(*this);
-        if (DocMouseServices().forwardMouseMoves) DocMouseServices().forwardMouseMoves(this);
+        if (Answers<TDocMouseServices>().forwardMouseMoves) Answers<TDocMouseServices>().forwardMouseMoves(this);
     }
     TCommandForm::Dispatch(m);
 }
@@ -781,7 +782,7 @@ void TDocForm::WMMButtonUp(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (Flags & dmfMiddleAutoScroll) {
         Perform(WM_CANCELMODE, 0, 0);
-        if (DocMouseServices().forwardMouseMoves) DocMouseServices().forwardMouseMoves(nullptr);
+        if (Answers<TDocMouseServices>().forwardMouseMoves) Answers<TDocMouseServices>().forwardMouseMoves(nullptr);
     }
 }
 

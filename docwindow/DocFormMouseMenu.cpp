@@ -46,8 +46,8 @@ TPopupMenu* GroupMenu(int index) {
 }
 
 void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
-    if (DocMouseServices().showContextMenu) {
-        DocMouseServices().showContextMenu(form, x, y, groups);
+    if (Answers<TDocMouseServices>().showContextMenu) {
+        Answers<TDocMouseServices>().showContextMenu(form, x, y, groups);
         return;
     }
     std::vector<TPopupMenu*> menus;
@@ -92,12 +92,12 @@ uint16_t TDocForm::CollectMenuGroups(uint8_t fieldType) {
 void TDocForm::WMRButtonDown(TMessage& m) {
     const TPoint32 p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(p.x + p.y));
-    if (DocMouseServices().clearKeyChord) DocMouseServices().clearKeyChord();
+    if (Answers<TDocMouseServices>().clearKeyChord) Answers<TDocMouseServices>().clearKeyChord();
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing() || !IsUsable()) return;
     TDoc& doc = *Doc;
     doc.DeactivateOvertypeMulSelection();
-    if (ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+    if (Answers<TViewServices>().checkTypedWord) Answers<TViewServices>().checkTypedWord(doc);
     TStateFlagScope press(doc, kFlagMousePress, true);
     // Whatever the press does, a spotlight re-centring it asked for is not wanted.
     struct TClearCentring {
@@ -190,7 +190,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         }
         if (doc.SelectionInOneTable()) groups |= mgTable;
         if (!doc.HasSelection() && CaretMayShow()) ShowTextCaret();
-        if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+        if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
         POINT screen{p.x, p.y};
         if (HandleAllocated()) ::ClientToScreen(Handle(), &screen);
         ShowGroups(*this, screen.x, screen.y, groups);

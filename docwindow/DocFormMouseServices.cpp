@@ -16,8 +16,6 @@
 
 namespace {
 
-TDocMouseServices gServices;
-
 const char* const kMenuGroupNames[kMenuGroupCount] = {
     "CLIPBRD", "TXTFMT",      "PIC",   "HR",    "FIELD", "HLINK", "TOC",     "FOOTNOTE",
     "ENDNOTE", "FOOTENDNOTE", "BLIST", "NLIST", "TABLE", "INDEX", "HEADING", "DROPCAP",
@@ -40,18 +38,9 @@ bool IsSelecting(TDoc& doc) {
 
 }  // namespace
 
-TDocMouseServices SetDocMouseServices(const TDocMouseServices& services) {
-    const TDocMouseServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TDocMouseServices& DocMouseServices() {
-    return gServices;
-}
-
 uint8_t CurrentMouseTool() {
-    return gServices.mouseTool ? gServices.mouseTool() : static_cast<uint8_t>(dmtNormal);
+    return Answers<TDocMouseServices>().mouseTool ? Answers<TDocMouseServices>().mouseTool()
+                                                  : static_cast<uint8_t>(dmtNormal);
 }
 
 uint32_t EditOptionFlags() {
@@ -103,19 +92,19 @@ void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
 }
 
 void InstallDocMouse() {
-    TStatisticsServices stats = StatisticsServices();
+    TStatisticsServices stats = Answers<TStatisticsServices>();
     stats.windowState = WindowState;
-    SetStatisticsServices(stats);
-    TViewServices view = ViewServices();
+    Install<TStatisticsServices>(stats);
+    TViewServices view = Answers<TViewServices>();
     view.isSelecting = IsSelecting;
-    SetViewServices(view);
+    Install<TViewServices>(view);
 }
 
 void RemoveDocMouse() {
-    TStatisticsServices stats = StatisticsServices();
+    TStatisticsServices stats = Answers<TStatisticsServices>();
     if (stats.windowState == WindowState) stats.windowState = nullptr;
-    SetStatisticsServices(stats);
-    TViewServices view = ViewServices();
+    Install<TStatisticsServices>(stats);
+    TViewServices view = Answers<TViewServices>();
     if (view.isSelecting == IsSelecting) view.isSelecting = nullptr;
-    SetViewServices(view);
+    Install<TViewServices>(view);
 }

@@ -260,7 +260,7 @@ void TDocForm::SetColumnBlock(const TColumnBlockState& next) {
     doc.ColumnBlockLeft = c.AnchorX;
     doc.ColumnBlockRight = c.MovingX;
     doc.SelectionChanged();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 
     // The old span widened to whole lines.
     TLine* oldFirstLine = LineOf(doc, oldFirst);

@@ -100,7 +100,7 @@ uint32_t AnsiCode(wchar_t unit) {
 // What follows a typed character that went in: autocorrection (linked into the character's undo step) and
 // spelling as you type.
 void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass) {
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if ((Options().misc.autocorrectFlags & kAutocorrectAsYouType) && IsAutoCorrectTrigger(code) &&
         services.autoCorrectTyped) {
         const TDocPosRec at = doc.CaretPos;
@@ -111,7 +111,8 @@ void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass)
     if (!(Options().spellViewFlags & svCheckWhileTyping)) return;
     const bool separator = IsWordSeparator(code);
     if (services.checkSpellingAsYouType) services.checkSpellingAsYouType(doc, separator);
-    else if (separator && ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+    else if (separator && Answers<TViewServices>().checkTypedWord)
+        Answers<TViewServices>().checkTypedWord(doc);
 }
 
 }  // namespace
@@ -166,7 +167,7 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
 }
 
 void TDocForm::CNChar(TMessage& m) {
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (services.longOperationRunning && services.longOperationRunning()) {
         m.result = 1;  // dropped: a long operation runs
         return;

@@ -35,11 +35,11 @@ void DocumentClosing(TDoc& doc, bool freeWindow) {
 // The dispatcher installs its closing answer after the window's start-up; the window's own goes in front of
 // whichever is there when a window is made, so no window outlives its document.
 void ChainClosing() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     if (shell.documentClosing == DocumentClosing) return;
     gPreviousClosing = shell.documentClosing;
     shell.documentClosing = DocumentClosing;
-    SetDocShellServices(shell);
+    Install<TDocShellServices>(shell);
 }
 
 TDocForm* MakeForm(TDoc& doc) {
@@ -118,15 +118,15 @@ void ClientOrigin(TDoc& doc, int32_t& x, int32_t& y) {
 
 void InstallDocWindow() {
     RegisterClassList({&TDocForm::StaticClass()});
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.createForm = MakeForm;
-    SetDocShellServices(shell);
-    TViewServices view = ViewServices();
+    Install<TDocShellServices>(shell);
+    TViewServices view = Answers<TViewServices>();
     view.windowHandle = WindowHandle;
     view.hasFocus = FormHasFocus;
     view.markCaretPending = MarkPending;
-    SetViewServices(view);
-    TDocViewServices docView = DocViewServices();
+    Install<TViewServices>(view);
+    TDocViewServices docView = Answers<TDocViewServices>();
     docView.clientSize = ClientSize;
     docView.hideCaret = HideDocCaret;
     docView.rebuildCaret = RebuildDocCaret;
@@ -134,26 +134,26 @@ void InstallDocWindow() {
     docView.layoutClientArea = LayoutDocClient;
     docView.updateScrollBars = UpdateDocScrollBars;
     docView.isCurrentDoc = IsCurrent;
-    SetDocViewServices(docView);
-    TDocPaintServices paint = DocPaintServices();
+    Install<TDocViewServices>(docView);
+    TDocPaintServices paint = Answers<TDocPaintServices>();
     paint.clientOrigin = ClientOrigin;
     paint.hideTextCaret = HideDocCaret;
-    SetDocPaintServices(paint);
+    Install<TDocPaintServices>(paint);
     InstallDocMouse();
 }
 
 void RemoveDocWindow() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.createForm = nullptr;
     if (shell.documentClosing == DocumentClosing) shell.documentClosing = gPreviousClosing;
     gPreviousClosing = nullptr;
-    SetDocShellServices(shell);
-    TViewServices view = ViewServices();
+    Install<TDocShellServices>(shell);
+    TViewServices view = Answers<TViewServices>();
     view.windowHandle = nullptr;
     view.hasFocus = nullptr;
     view.markCaretPending = nullptr;
-    SetViewServices(view);
-    TDocViewServices docView = DocViewServices();
+    Install<TViewServices>(view);
+    TDocViewServices docView = Answers<TDocViewServices>();
     docView.clientSize = nullptr;
     docView.hideCaret = nullptr;
     docView.rebuildCaret = nullptr;
@@ -161,10 +161,10 @@ void RemoveDocWindow() {
     docView.layoutClientArea = nullptr;
     docView.updateScrollBars = nullptr;
     docView.isCurrentDoc = nullptr;
-    SetDocViewServices(docView);
-    TDocPaintServices paint = DocPaintServices();
+    Install<TDocViewServices>(docView);
+    TDocPaintServices paint = Answers<TDocPaintServices>();
     paint.clientOrigin = nullptr;
     paint.hideTextCaret = nullptr;
-    SetDocPaintServices(paint);
+    Install<TDocPaintServices>(paint);
     RemoveDocMouse();
 }

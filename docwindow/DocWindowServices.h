@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TDocPosRec;
 struct TMessage;
@@ -46,8 +48,6 @@ struct TDocWindowServices {
     // at the caret is marked pending. Fallback: the engine's check of the typed word after a separator.
     void (*checkSpellingAsYouType)(TDoc& doc, bool afterSeparator) = nullptr;
 };
-TDocWindowServices SetDocWindowServices(const TDocWindowServices& services);  // returns the previous ones
-const TDocWindowServices& DocWindowServices();
 
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TShape;
@@ -50,8 +51,6 @@ struct TDispatchServices {
     // The shape has its place on a page. Fallback: TShape::IsPlaced.
     bool (*shapePlaced)(TDoc& doc, TShape* shape) = nullptr;
 };
-TDispatchServices SetDispatchServices(const TDispatchServices& services);  // returns the previous ones
-const TDispatchServices& DispatchServices();
 
 // The answers with their fallbacks.
 bool MsgBoxOptional(const std::string& text, int32_t identifier);

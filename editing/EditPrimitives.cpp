@@ -31,11 +31,6 @@ constexpr std::array<uint8_t, 256> BuildTextInputTable() {
 }
 constexpr std::array<uint8_t, 256> kTextInputTable = BuildTextInputTable();
 
-TEditPrimitiveServices& Services() {
-    static TEditPrimitiveServices services;
-    return services;
-}
-
 }  // namespace
 
 uint8_t TextInputCode(uint8_t byte) {
@@ -48,7 +43,7 @@ void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos) {
     if (record.Direction == idRemove) {
         SetDocPos(record.EndPar, record.EndChar, pos);
         int32_t first = -1, last = -1;
-        const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+        const auto spanOfPar = Answers<TDocViewServices>().collapsedSpanOfPar;
         TDoc& doc = *record.Doc;
         if (spanOfPar && record.EndPar < doc.GetParCount() && spanOfPar(doc, record.EndPar, first, last) &&
             first > 0 && first >= record.StartPar)
@@ -58,16 +53,6 @@ void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos) {
     }
     pos.PageIndex = 0;
     pos.LineIndex = 0;
-}
-
-TEditPrimitiveServices SetEditPrimitiveServices(const TEditPrimitiveServices& services) {
-    const TEditPrimitiveServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const TEditPrimitiveServices& EditPrimitiveServices() {
-    return Services();
 }
 
 namespace {
@@ -88,7 +73,7 @@ void FixNoteOrderOf(TDoc& doc) {
 
 void InstallEditPrimitives() {
     RegisterEditRoutine(eoDeleteText, DeleteTextRoutine);
-    TFieldMarkServices marks = FieldMarkServices();
+    TFieldMarkServices marks = Answers<TFieldMarkServices>();
     marks.fixNoteOrder = FixNoteOrderOf;
-    SetFieldMarkServices(marks);
+    Install<TFieldMarkServices>(marks);
 }

@@ -25,7 +25,7 @@ constexpr int32_t kShapePagingStep = 8;
 constexpr int kShapePagingRounds = 64;
 
 TField* EditedInPlace(TDoc& doc) {
-    if (const auto edited = UndoServices().editedField) return edited(doc);
+    if (const auto edited = Answers<TUndoServices>().editedField) return edited(doc);
     return doc.EditedHeaderFooter;
 }
 
@@ -146,7 +146,7 @@ void ScrollToShapes(TDoc& doc) {
 
 void TDoc::ProcessPostActions() {
     TPostActions& post = GetPostActions();
-    const TDispatchServices& hooks = DispatchServices();
+    const TDispatchServices& hooks = Answers<TDispatchServices>();
     // 1
     SetStateFlag(dsfProcessing, true);
     SetStateFlag(dsfFloatingShapesKnown, false);
@@ -247,13 +247,13 @@ void TDoc::ProcessPostActions() {
     // 11
     SelectionChanged();
     LocatePosition(CaretPos, CaretPos.LineIndex);
-    if (ViewServices().hasFocus && ViewServices().hasFocus(*this) && hooks.hideWindowCaret)
+    if (Answers<TViewServices>().hasFocus && Answers<TViewServices>().hasFocus(*this) && hooks.hideWindowCaret)
         hooks.hideWindowCaret(*this);
     UpdateCaretBitmap();
     UpdateCaretPoint();
     const int32_t scrollXBefore = View().ScrollX, scrollYBefore = View().ScrollY;
     TDocRangeRec spotlightBefore{};
-    const auto spotlightRange = DocViewServices().getSpotlightRange;
+    const auto spotlightRange = Answers<TDocViewServices>().getSpotlightRange;
     if (IsSpotlightActive() && spotlightRange) spotlightRange(*this, spotlightBefore);
     // 12
     if (HasSelection() || SelectedShapes.Count() == 0) {
@@ -284,7 +284,7 @@ void TDoc::ProcessPostActions() {
         TPooledFragment ranges;
         ranges->SetSingleRange(post.RepaintRange.StartPos.ParIndex, post.RepaintRange.StartPos.CharIndex,
                                post.RepaintRange.EndPos.ParIndex, post.RepaintRange.EndPos.CharIndex);
-        if (const auto paint = DocViewServices().paint) paint(*this, partial ? ranges.get() : nullptr);
+        if (const auto paint = Answers<TDocViewServices>().paint) paint(*this, partial ? ranges.get() : nullptr);
     }
     // 14
     post.Reset();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TStringList;
 
@@ -36,8 +38,6 @@ struct TDocFileServices {
     std::string (*combineUrl)(const std::string& base, const std::string& url) = nullptr;
     bool (*downloadFile)(const std::string& url, const std::string& file) = nullptr;
 };
-TDocFileServices SetDocFileServices(const TDocFileServices& services);  // returns the previous ones
-const TDocFileServices& DocFileServices();
 
 // The answers with their fallbacks.
 bool FilesQuiet();

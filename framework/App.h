@@ -14,6 +14,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/ProductName.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "framework/FrameworkMessages.h"
 #include "graphics/GdiHandles.h"
@@ -241,5 +242,3 @@ void SetToolbarsCustomizing(bool on);
 struct TAppMessageBoxServices {
     int (*messageBox)(const std::string& text, const std::string& caption, uint32_t flags) = nullptr;
 };
-TAppMessageBoxServices SetAppMessageBoxServices(const TAppMessageBoxServices& services);  // returns the old ones
-const TAppMessageBoxServices& AppMessageBoxServices();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -35,5 +36,3 @@ struct TTaskbarServices {
     // True when a task bar hides itself; edge then holds ABE_LEFT, ABE_TOP, ABE_RIGHT or ABE_BOTTOM.
     bool (*autoHideEdge)(uint32_t& edge) = nullptr;
 };
-TTaskbarServices SetTaskbarServices(const TTaskbarServices& services);  // returns the previous ones
-const TTaskbarServices& TaskbarServices();

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 // The message-beep types.
 constexpr uint32_t kBeepHand = 0x10, kBeepQuestion = 0x20, kBeepExclamation = 0x30, kBeepAsterisk = 0x40;
 
@@ -15,5 +17,3 @@ struct TSystemBeepServices {
     bool (*schemeHasSound)(const char* eventName) = nullptr;
     void (*messageBeep)(uint32_t type) = nullptr;
 };
-TSystemBeepServices SetSystemBeepServices(const TSystemBeepServices& services);  // returns the previous ones
-const TSystemBeepServices& SystemBeepServices();

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -32,9 +33,6 @@ struct TToolbarLookServices {
     void (*drawImage)(HDC dc, int32_t index, int32_t x, int32_t y) = nullptr;
     void (*playEventSound)(int32_t eventId) = nullptr;
 };
-
-TToolbarLookServices SetToolbarLookServices(const TToolbarLookServices& services);  // returns the previous ones
-const TToolbarLookServices& ToolbarLookServices();
 
 // The installed look, or one of system colours.
 TToolbarLook CurrentToolbarLook();

@@ -20,17 +20,17 @@ namespace {
 constexpr uint8_t kFlagCaretKeyMove = 9;
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TViewServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
 bool HasFocus(TDoc& doc) {
-    const auto focus = ViewServices().hasFocus;
+    const auto focus = Answers<TViewServices>().hasFocus;
     return focus && focus(doc) && WindowOf(doc);
 }
 
 void RequestUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 // Classes 2 to 8: paragraph, section, cell and row ends, column, line and page breaks.
@@ -47,7 +47,7 @@ const TLine* LineOf(const TDoc& doc, const TDocPosRec& pos) {
 bool CaretPointInWindow(TDoc& doc) {
     const TDocView& view = doc.View();
     int32_t width = 0, height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TDocViewServices>().clientSize;
     if (!size || !size(doc, false, width, height)) return true;
     return view.CaretX >= view.ScrollX && view.CaretY >= view.ScrollY && view.CaretX < view.ScrollX + width &&
            view.CaretY < view.ScrollY + height;
@@ -57,10 +57,10 @@ bool CaretPointInWindow(TDoc& doc) {
 
 void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     TDocView& view = View();
-    const TViewServices& q = ViewServices();
+    const TViewServices& q = Answers<TViewServices>();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();
-        if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
+        if (Answers<TDocViewServices>().scheduleRepaint) Answers<TDocViewServices>().scheduleRepaint(*this, 0);
     }
     CheckActiveShape();
 
@@ -137,7 +137,7 @@ void TDoc::MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, ui
 
 void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
     TDocView& view = View();
-    const TViewServices& q = ViewServices();
+    const TViewServices& q = Answers<TViewServices>();
     RequestSpotlightCentering();
     TStateFlagScope keyMove(*this, kFlagCaretKeyMove, true);
     TDocPosRec pos = target;

@@ -23,7 +23,7 @@
 namespace {
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TViewServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
@@ -113,9 +113,9 @@ void TDoc::UpdateCaretBitmap() {
         metrics.italic = tm.tmItalic != 0;
     }
     uint32_t flags = 0;
-    const auto isCurrent = DocViewServices().isCurrentDoc;
+    const auto isCurrent = Answers<TDocViewServices>().isCurrentDoc;
     if (isCurrent && isCurrent(*this)) flags |= cbBuildBitmap;
-    const TViewServices& q = ViewServices();
+    const TViewServices& q = Answers<TViewServices>();
     if (q.alternativeCaret && q.alternativeCaret()) flags |= cbAlternative;
     TCaretGeometry geometry;
     BuildCaretBitmap(Options().caret, view.CaretFormat, metrics, geometry, flags);

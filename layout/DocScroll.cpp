@@ -13,7 +13,8 @@ namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    if (DocViewServices().clientSize && !DocViewServices().clientSize(doc, false, width, height)) width = height = 0;
+    if (Answers<TDocViewServices>().clientSize && !Answers<TDocViewServices>().clientSize(doc, false, width, height))
+        width = height = 0;
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
     int32_t width, height;
     ClientSize(*this, width, height);
     int32_t columnLeft = 0;
-    const auto columnArea = DocViewServices().caretColumnAreaLeft;
+    const auto columnArea = Answers<TDocViewServices>().caretColumnAreaLeft;
     if (ViewMode == vmWeb && ZoomMode == 2 && columnArea && columnArea(*this, columnLeft)) {
         x = columnLeft - 20;
     } else {
@@ -36,7 +37,7 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
 }
 
 void TDoc::ScrollTo(int32_t x, int32_t y) {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     TDocView& state = View();
     ClampScrollPos(x, y);
     if (x != state.ScrollX || y != state.ScrollY) {
@@ -64,7 +65,7 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
             state.ScrollY = y;
             if (view.repaint) view.repaint(*this);
         }
-        if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+        if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
     }
     if (view.updateScrollBars) view.updateScrollBars(*this);
     if (GetStateFlag(kFlagRebuildCaret) && view.rebuildRulers) view.rebuildRulers(*this);

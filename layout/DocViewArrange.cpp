@@ -24,12 +24,12 @@ namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TDocViewServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
 }
 
 int32_t HalfScreen() {
-    const auto height = ViewServices().screenHeight;
+    const auto height = Answers<TViewServices>().screenHeight;
     return (height ? height() : 768) / 2;
 }
 
@@ -129,7 +129,7 @@ void TDoc::ArrangePages() {
     }
     state.ArrangedPixelsPerInchX = PixelsPerInchX;
     state.ArrangedPixelsPerInchY = PixelsPerInchY;
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     if (!state.KeepClientLayout && view.layoutClientArea) view.layoutClientArea(*this);
     TPageExtents extents;
     GetPageExtents(extents);
@@ -292,7 +292,7 @@ void TDoc::ArrangePages() {
     if (view.updateScrollBars) view.updateScrollBars(*this);
     if (GetStateFlag(sfHasWindow)) {
         UpdateCaretPoint();
-        const auto focus = ViewServices().hasFocus;
+        const auto focus = Answers<TViewServices>().hasFocus;
         if (focus && focus(*this)) PlaceSystemCaret();
     }
     if (state.KeepClientLayout && state.DocWidth != oldWidth) state.WindowLayoutPending = 1;

@@ -16,7 +16,7 @@ namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TDocViewServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
 }
 
@@ -41,13 +41,13 @@ bool TwoPageZoom(const TDoc& doc) {
 }
 
 void Repaint(TDoc& doc) {
-    if (DocViewServices().repaint) DocViewServices().repaint(doc);
+    if (Answers<TDocViewServices>().repaint) Answers<TDocViewServices>().repaint(doc);
 }
 
 // A short scroll moves what is on the screen and repaints only the strip that came into view.
 void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t windowExtent, bool vertical) {
     TDocView& view = doc.View();
-    const TViewServices& q = ViewServices();
+    const TViewServices& q = Answers<TViewServices>();
     HWND window = q.windowHandle ? static_cast<HWND>(q.windowHandle(doc)) : nullptr;
     const bool split = q.isSplit && q.isSplit(doc);
     if (window && !split && std::abs(distance) < windowExtent * 17 / 20) {

@@ -12,10 +12,10 @@ namespace {
 bool IsShapeInWindow(TDoc& doc, TObject* object) {
     const TShape* shape = dynamic_cast<TShape*>(object);
     int32_t width = 0, height = 0;
-    const auto clientSize = DocViewServices().clientSize;
+    const auto clientSize = Answers<TDocViewServices>().clientSize;
     if (!shape || !clientSize || !clientSize(doc, false, width, height)) return true;
     TRect rect;
-    const auto viewRect = ShapeLayoutServices().viewRect;
+    const auto viewRect = Answers<TShapeLayoutServices>().viewRect;
     if (!viewRect || !viewRect(const_cast<TShape&>(*shape), rect)) {
         const TDocView& state = doc.View();
         rect = shape->GetPixelBounds();
@@ -27,7 +27,7 @@ bool IsShapeInWindow(TDoc& doc, TObject* object) {
 
 // 1: every selected item is in view; 0: none is; -1: some are. Ranges count only when something is selected.
 int SelectionVisibility(TDoc& doc) {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     if (view.paginateToEnd) view.paginateToEnd(doc);
     bool anyIn = false, anyOut = false;
     if (doc.HasSelection()) {

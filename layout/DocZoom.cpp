@@ -28,15 +28,15 @@ int32_t ClampZoom(int32_t percent) {
 
 bool PageRect(TDoc& doc, int32_t page, RECT& rect) {
     rect = RECT{0, 0, 0, 0};
-    return DocViewServices().getPageRect && DocViewServices().getPageRect(doc, page, rect);
+    return Answers<TDocViewServices>().getPageRect && Answers<TDocViewServices>().getPageRect(doc, page, rect);
 }
 
 void UpdateUI() {
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    if (Answers<TDocViewServices>().updateUI) Answers<TDocViewServices>().updateUI();
 }
 
 void ReformatAll(TDoc& doc) {
-    if (DocViewServices().reformatAll) DocViewServices().reformatAll(doc);
+    if (Answers<TDocViewServices>().reformatAll) Answers<TDocViewServices>().reformatAll(doc);
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void TDoc::SetZoom(int32_t percent) {
 // The percentage is held to 10..500 on every path, headless documents included: a zoom of 0 would divide by
 // zero in every unzoomed conversion.
 void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     TDocView& state = View();
     const int32_t oldZoom = zoom > 0 ? zoom : 100;
     int32_t page = 0;
@@ -128,7 +128,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
 
 // Without a window, or when the largest page is not known yet (no width to divide by), the zoom stays.
 int32_t TDoc::GetFitZoom() {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     int32_t result = zoom;
     int32_t w = 0, h = 0;
     const bool fresh = (ZoomMode == 3 || ZoomMode == 4) && !GetStateFlag(kFlagKeepClientSize);
@@ -188,7 +188,7 @@ void TDoc::SetViewMode(uint8_t mode) {
     {
         TStateFlagScope a(*this, sfScrollStoreOnly, true), b(*this, kFlagKeepClientSize, true),
             c(*this, kFlagNoRepaint, true);
-        if (DocViewServices().relayoutWindow) DocViewServices().relayoutWindow(*this);
+        if (Answers<TDocViewServices>().relayoutWindow) Answers<TDocViewServices>().relayoutWindow(*this);
     }
     if (EditedHeaderFooter) {
         ReformatAll(*this);
@@ -202,7 +202,7 @@ void TDoc::SetViewMode(uint8_t mode) {
 // Preview forces page-layout view without making it the user's default view.
 void TDoc::SetPrintPreview(bool on) {
     if ((PrintPreview != 0) == on) return;
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     TDocView& state = View();
     if (view.joinSplitView) view.joinSplitView(*this);
     if (view.setPaintingHeld) view.setPaintingHeld(true);
@@ -255,7 +255,7 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
     PushStateFlagOn(kFlagKeepClientSize);
     PushStateFlagOn(kFlagNoRepaint);
     PushStateFlagOff(kFlagRebuildCaret);
-    if (DocViewServices().invalidateLayout) DocViewServices().invalidateLayout(*this, false);
+    if (Answers<TDocViewServices>().invalidateLayout) Answers<TDocViewServices>().invalidateLayout(*this, false);
     SetStateFlag(sfTempViewMode, true);
 }
 
@@ -263,7 +263,7 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
 void TDoc::EndTempViewMode(bool restore) {
     if (!GetStateFlag(sfTempViewMode)) return;
     TDocView& state = View();
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
     if (restore) {
         ViewMode = state.TempViewMode;
         if (view.invalidateLayout) view.invalidateLayout(*this, false);

@@ -78,12 +78,12 @@ int32_t PictureScaleOf(const TPar& label) {
 }  // namespace
 
 void InstallListLabelLayout() {
-    TListLabelServices services = ListLabelServices();
+    TListLabelServices services = Answers<TListLabelServices>();
     services.layOutLabel = LayOutLabel;
     services.labelChanged = LabelChanged;
-    SetListLabelServices(services);
-    TLineLayoutServices queries = LineLayoutServices();
+    Install<TListLabelServices>(services);
+    TLineLayoutServices queries = Answers<TLineLayoutServices>();
     queries.labelAlignShift = LabelShiftOf;
     queries.pictureBulletScale = PictureScaleOf;
-    SetLineLayoutServices(queries);
+    Install<TLineLayoutServices>(queries);
 }

@@ -16,7 +16,7 @@ bool PaginateInBackground(TDoc& doc, uint32_t idleMs) {
         const int32_t count = doc.GetPageCount();
         if (count >= kBackgroundPageLimit) {
             view.BackgroundStop = 1;
-            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+            if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
             break;
         }
         doc.Paginate(count, count + kBackgroundStep);

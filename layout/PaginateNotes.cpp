@@ -21,7 +21,7 @@ TCompoundFragment*& PendingOf(TPage& page, uint8_t story) {
 }
 
 bool IsNoteShown(TDoc& doc, int32_t par) {
-    const auto collapsed = DocViewServices().isNoteAnchorCollapsed;
+    const auto collapsed = Answers<TDocViewServices>().isNoteAnchorCollapsed;
     return !collapsed || !collapsed(doc, par);
 }
 

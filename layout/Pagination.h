@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TPageParamsRec;
 
@@ -86,8 +88,6 @@ struct TViewServices {
     // TDoc.MarkParDirty of the undo machinery. Fallback: MarkParDirtyForLayout.
     void (*markParDirty)(TDoc& doc, int32_t parIndex) = nullptr;
 };
-TViewServices SetViewServices(const TViewServices& services);  // returns the previous ones
-const TViewServices& ViewServices();
 
 // The answers with their fallbacks.
 uint32_t DisplayFlags();

@@ -17,7 +17,7 @@ int32_t PageOfPos(TDoc& doc, const TDocPosRec& pos) {
 }  // namespace
 
 void InstallStatisticsPages() {
-    TStatisticsServices services = StatisticsServices();
+    TStatisticsServices services = Answers<TStatisticsServices>();
     services.pageOfPos = PageOfPos;
-    SetStatisticsServices(services);
+    Install<TStatisticsServices>(services);
 }

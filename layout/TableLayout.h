@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TBox;
 class TCellBox;
 class TDoc;
@@ -25,8 +27,6 @@ struct TTableLayoutServices {
     // cells. Fallback: false.
     bool (*keepRelativeWidths)(TDoc& doc) = nullptr;
 };
-TTableLayoutServices SetTableLayoutServices(const TTableLayoutServices& services);  // returns the previous ones
-const TTableLayoutServices& TableLayoutServices();
 
 // Plugs the table branch into the flow (engine start-up).
 void InstallTableLayout();

@@ -17,6 +17,7 @@
 #include "foundation/FunctionRef.h"
 #include "foundation/Invariants.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 #include "graphics/GdiHandles.h"
 
@@ -95,8 +96,6 @@ struct TFontReloadServices {
     void (*reformatAllDocs)() = nullptr;     // the document dispatcher lays out every open document again
     void (*refreshSymbolFonts)() = nullptr;  // the symbols window, when open, refills its font box
 };
-TFontReloadServices SetFontReloadServices(const TFontReloadServices& services);  // returns the previous ones
-const TFontReloadServices& FontReloadServices();
 
 // The settings value of the font history and its default (names separated by "||").
 inline constexpr const char* kFontHistorySetting = "FontHistory";

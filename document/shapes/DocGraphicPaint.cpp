@@ -45,7 +45,7 @@ int32_t TwipsToDeviceY(const TDoc* doc, int32_t twips) {
 
 void AddSelectionRect(TDoc& doc, const TRect& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    if (const auto add = ShapeLayoutServices().addSelectionRect) {
+    if (const auto add = Answers<TShapeLayoutServices>().addSelectionRect) {
         add(doc, rect);
         return;
     }

@@ -12,6 +12,7 @@
 #include "document/HandleTable.h"
 #include "foundation/Memory.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
@@ -167,8 +168,6 @@ private:
 struct TShapeReaderServices {
     bool (*firstShapeProps)(const std::string& rtf, TShapeProps& props) = nullptr;
 };
-TShapeReaderServices SetShapeReaderServices(const TShapeReaderServices& services);  // returns the previous ones
-const TShapeReaderServices& ShapeReaderServices();
 
 // The default wrap polygon: (21600, 0), (21600, 21600), (0, 21600), (0, 0).
 extern const TPoint32 kDefaultWrapPolygon[4];
@@ -212,8 +211,6 @@ struct TShapeLayoutServices {
     // document is fully paginated).
     bool (*paginateMore)(TDoc& doc, int32_t pages) = nullptr;
 };
-TShapeLayoutServices SetShapeLayoutServices(const TShapeLayoutServices& services);  // returns the previous ones
-const TShapeLayoutServices& ShapeLayoutServices();
 
 // The sizing handles: 1 top-left, 2 top, 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom, 8 bottom-right.
 constexpr int kSizingHandleCount = 8;

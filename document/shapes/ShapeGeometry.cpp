@@ -21,8 +21,6 @@
 
 namespace {
 
-
-TShapeLayoutServices gLayoutServices;
 // Shape-anchor field handle to shape handle; handles are never reused, so a dead end reads as no link.
 std::unordered_map<THandle, THandle> gAnchorLinks;
 
@@ -123,18 +121,7 @@ int64_t VerticalTop(int32_t posv, int32_t rel, const TVerticalInputs& in) {
     }
 }
 
-
 }  // namespace
-
-TShapeLayoutServices SetShapeLayoutServices(const TShapeLayoutServices& services) {
-    const TShapeLayoutServices old = gLayoutServices;
-    gLayoutServices = services;
-    return old;
-}
-
-const TShapeLayoutServices& ShapeLayoutServices() {
-    return gLayoutServices;
-}
 
 int32_t ShapeAnchorParIndex(const TObject* object) {
     const auto* shape = dynamic_cast<const TShape*>(object);
@@ -241,8 +228,8 @@ TLine* LaidOutLineOf(const TShape& shape) {
 TLine* TShape::GetAnchorLine() const {
     TLine* line = LaidOutLineOf(*this);
     if ((line && line->Box) || !Doc || !AnchorPar) return line;
-    if (const auto more = ShapeLayoutServices().paginateMore) {
-        const auto pageCount = DocViewServices().pageCount;
+    if (const auto more = Answers<TShapeLayoutServices>().paginateMore) {
+        const auto pageCount = Answers<TDocViewServices>().pageCount;
         int32_t pages = pageCount ? pageCount(*Doc) : 0;
         while (more(*Doc, kAnchorPaginationStep)) {
             line = LaidOutLineOf(*this);
@@ -255,7 +242,7 @@ TLine* TShape::GetAnchorLine() const {
         }
         return LaidOutLineOf(*this);
     }
-    if (const auto paginate = DocViewServices().paginateThroughPar) {
+    if (const auto paginate = Answers<TDocViewServices>().paginateThroughPar) {
         paginate(*Doc, AnchorPar->Index);
         line = LaidOutLineOf(*this);
     }

@@ -140,7 +140,7 @@ void TShape::GetWrapPolygonPoints(std::vector<TPoint32>& points) const {
     }
     polygon.push_back(polygon.front());
     TRect screen;
-    const auto viewRect = ShapeLayoutServices().viewRect;
+    const auto viewRect = Answers<TShapeLayoutServices>().viewRect;
     if (!viewRect || !viewRect(const_cast<TShape&>(*this), screen)) screen = GetPixelBounds();
     points.reserve(polygon.size());
     for (const TPoint32& v : polygon) points.push_back(MapVertex(v, screen));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // The currency words, in the order they are matched and removed.
@@ -40,5 +42,3 @@ struct TCalculatorServices {
     void (*playSound)(int32_t eventId) = nullptr;
     void (*refreshInterface)() = nullptr;
 };
-TCalculatorServices SetCalculatorServices(const TCalculatorServices& services);  // the previous ones
-const TCalculatorServices& CalculatorServices();

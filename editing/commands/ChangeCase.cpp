@@ -425,14 +425,9 @@ void SystemActivate(int index) {
     if (index >= 0 && index < static_cast<int>(list.size())) ActivateKeyboardLayout(list[index], 0);
 }
 
-TKeyboardLayoutServices& LayoutServicesSlot() {
-    static TKeyboardLayoutServices services;
-    return services;
-}
-
 const TKeyboardLayoutServices& Layouts() {
     static TKeyboardLayoutServices effective;
-    const TKeyboardLayoutServices& s = LayoutServicesSlot();
+    const TKeyboardLayoutServices& s = Answers<TKeyboardLayoutServices>();
     effective.count = s.count ? s.count : SystemCount;
     effective.current = s.current ? s.current : SystemCurrent;
     effective.indexOfLanguage = s.indexOfLanguage ? s.indexOfLanguage : SystemIndexOfLanguage;
@@ -441,11 +436,6 @@ const TKeyboardLayoutServices& Layouts() {
     effective.activate = s.activate ? s.activate : SystemActivate;
     effective.confirm = s.confirm;
     return effective;
-}
-
-TLastEditServices& LastEditSlot() {
-    static TLastEditServices services;
-    return services;
 }
 
 // Picks the layouts of a conversion; false when the command stops.
@@ -493,26 +483,6 @@ intptr_t DefaultLanguageRoutine(TDoc& doc, const TOperationArgs& args) {
 }
 
 }  // namespace
-
-TKeyboardLayoutServices SetKeyboardLayoutServices(const TKeyboardLayoutServices& services) {
-    const TKeyboardLayoutServices old = LayoutServicesSlot();
-    LayoutServicesSlot() = services;
-    return old;
-}
-
-const TKeyboardLayoutServices& KeyboardLayoutServices() {
-    return LayoutServicesSlot();
-}
-
-TLastEditServices SetLastEditServices(const TLastEditServices& services) {
-    const TLastEditServices old = LastEditSlot();
-    LastEditSlot() = services;
-    return old;
-}
-
-const TLastEditServices& LastEditServices() {
-    return LastEditSlot();
-}
 
 void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* range, int32_t param, int32_t flags,
                 uint8_t kind) {
@@ -593,7 +563,7 @@ void SetDefaultLanguage(TDoc& doc, int32_t language) {
 }
 
 void GoToLastEdit(TDoc& doc) {
-    const TLastEditServices& services = LastEditSlot();
+    const TLastEditServices& services = Answers<TLastEditServices>();
     if (services.setManagerFlag) services.setManagerFlag(0x100000, true);
     TDoc* other = nullptr;
     TCompoundFragment* ranges = nullptr;

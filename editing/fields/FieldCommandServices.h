@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 struct TFieldCommandServices {
@@ -23,5 +25,3 @@ struct TFieldCommandServices {
     // The document window is painted again. Fallback: nothing.
     void (*repaint)(TDoc& doc) = nullptr;
 };
-TFieldCommandServices SetFieldCommandServices(const TFieldCommandServices& services);  // returns the previous ones
-const TFieldCommandServices& FieldCommandServices();

@@ -110,7 +110,7 @@ TField* HistoryField(TDoc& doc, int32_t index) {
 
 void LeaveHeaderFooter(TDoc& doc) {
     if (doc.EditedHeaderFooter)
-        if (const auto leave = FieldCommandServices().leaveHeaderFooterEditing) leave(doc);
+        if (const auto leave = Answers<TFieldCommandServices>().leaveHeaderFooterEditing) leave(doc);
 }
 
 intptr_t RemoveHyperlinkRoutine(TDoc& doc, const TOperationArgs&) {
@@ -332,7 +332,7 @@ void FollowHyperlink(TDoc& doc, TField* link) {
         if (!parsed.Bookmark.empty()) GoToBookmark(doc, NameFromWide(parsed.Bookmark), false, link);
         return;
     }
-    const TFieldCommandServices& services = FieldCommandServices();
+    const TFieldCommandServices& services = Answers<TFieldCommandServices>();
     if (services.playSound) services.playSound(kFollowSoundEvent);
     const std::string address8 = NameFromWide(parsed.Address);
     const bool web = IsHyperlinkAddress(address8) && parsed.Address.find(L"file://") == std::wstring::npos;
@@ -378,7 +378,7 @@ int SelectBrokenHyperlinks(TDoc& doc) {
     }
     doc.SelectionChanged();
     doc.ScrollCaretIntoView(smPlain);
-    if (const auto repaint = FieldCommandServices().repaint) repaint(doc);
+    if (const auto repaint = Answers<TFieldCommandServices>().repaint) repaint(doc);
     RequestUIRefresh();
     return static_cast<int>(broken.size());
 }

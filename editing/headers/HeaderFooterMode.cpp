@@ -33,8 +33,6 @@ using namespace headers_internal;
 
 namespace {
 
-THeaderFooterServices gServices;
-
 // State flags the mode pushes or sets.
 constexpr uint8_t kFlagSpellRestartsHeld = 101;
 constexpr uint8_t kFlagScrollNearTop = 155;
@@ -48,11 +46,11 @@ bool IsHeaderSlot(int slot) {
 }
 
 void Repaint(TDoc& doc) {
-    if (const auto repaint = DocViewServices().repaint) repaint(doc);
+    if (const auto repaint = Answers<TDocViewServices>().repaint) repaint(doc);
 }
 
 void RefreshInterface() {
-    if (const auto update = DocViewServices().updateUI) update();
+    if (const auto update = Answers<TDocViewServices>().updateUI) update();
 }
 
 TSection* FirstSection(TDoc& doc) {
@@ -111,7 +109,7 @@ void UpdateEditedFields(TDoc& doc, TDocRangeRec& range) {
     TStateFlagScope updating(doc, sfUpdatingHeaderFooter, true);
     const TDocPosRec caret = doc.CaretPos;
     bool done = false;
-    if (const auto update = FlowServices().updateHeaderFooterFields) {
+    if (const auto update = Answers<TFlowServices>().updateHeaderFooterFields) {
         doc.BeginOperation(nullptr);
         try {
             done = update(doc, doc.EditedHeaderFooter, doc.EditedHeaderFooterPage, range);
@@ -187,7 +185,8 @@ bool RunOperation(TDoc& doc, uint8_t nameIndex, bool linked, const std::function
 }
 
 void RunHeaderFooterCommand(TDoc& doc, int32_t command) {
-    if (gServices.runCommand && gServices.runCommand(doc, command)) return;
+    if (Answers<THeaderFooterServices>().runCommand && Answers<THeaderFooterServices>().runCommand(doc, command))
+        return;
     switch (command) {
     case kCmdPrintPreview:
         doc.SetPrintPreview(false);
@@ -219,16 +218,6 @@ int32_t CaretPage(TDoc& doc) {
 
 }  // namespace headers_internal
 
-THeaderFooterServices SetHeaderFooterServices(const THeaderFooterServices& services) {
-    const THeaderFooterServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const THeaderFooterServices& HeaderFooterServices() {
-    return gServices;
-}
-
 void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const TDocPosRec& position) {
     doc.DeactivateOvertypeMulSelection();
     if (doc.EditedHeaderFooter) {
@@ -246,19 +235,19 @@ void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const 
     }
     if (doc.PrintPreview) RunHeaderFooterCommand(doc, kCmdPrintPreview);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
-    if (FlowServices().whiteSpaceHidden && FlowServices().whiteSpaceHidden(doc))
+    if (Answers<TFlowServices>().whiteSpaceHidden && Answers<TFlowServices>().whiteSpaceHidden(doc))
         RunHeaderFooterCommand(doc, kCmdWhiteSpace);
     RunOperation(doc, kHeaderFooterOperationName, false, [&] { CreateMissingStories(doc); });
     SetEditedHeaderFooter(doc, anchor, pageIndex);
 }
 
 void SetEditedHeaderFooter(TDoc& doc, TField* anchor, int32_t pageIndex) {
-    if (gServices.hideSearchWindows) gServices.hideSearchWindows(doc);
+    if (Answers<THeaderFooterServices>().hideSearchWindows) Answers<THeaderFooterServices>().hideSearchWindows(doc);
     doc.DeactivateOvertypeMulSelection();
     TStateFlagScope noRepaint(doc, sfNoSelectionRepaint, true);
     TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
     doc.ClearSelection();
-    if (gServices.forgetPendingDoc) gServices.forgetPendingDoc(doc);
+    if (Answers<THeaderFooterServices>().forgetPendingDoc) Answers<THeaderFooterServices>().forgetPendingDoc(doc);
     if (doc.EditedHeaderFooter)
         if (TPage* page = doc.GetPage(doc.EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
     if (!anchor) {
@@ -297,7 +286,7 @@ void ShowEditedHeaderFooter(TDoc& doc) {
     const TPoint32 topLeft = box->PointToView(TPoint32{0, 0});
     const int32_t height = box->ViewBounds.bottom - box->ViewBounds.top;
     int32_t clientWidth = 0, clientHeight = 0;
-    if (const auto size = DocViewServices().clientSize) size(doc, false, clientWidth, clientHeight);
+    if (const auto size = Answers<TDocViewServices>().clientSize) size(doc, false, clientWidth, clientHeight);
     const int32_t margin = std::min(kViewMarginPixels, clientHeight / 8);
     tagRECT rect;
     rect.left = doc.View().ScrollX + kStripOffsetPixels;
@@ -346,11 +335,11 @@ int32_t GetEditedFooterOffset(TDoc& doc) {
 }
 
 void InstallHeaderFooterEditing() {
-    TDocPaintServices paint = DocPaintServices();
+    TDocPaintServices paint = Answers<TDocPaintServices>();
     paint.leaveHeaderFooterEditing = [](TDoc& doc) {
         TDocPosRec none{};
         none.ParIndex = kNoHeaderFooterPosition;
         SwitchHeaderFooterMode(doc, nullptr, 0, none);
     };
-    SetDocPaintServices(paint);
+    Install<TDocPaintServices>(paint);
 }

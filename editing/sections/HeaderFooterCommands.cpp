@@ -57,7 +57,7 @@ bool IsPageSection(const TSection& section) {
 // The page section of the page whose header or footer is edited; without laid-out pages, the first section
 // holding the edited anchor.
 TSection* EditedPageSection(TDoc& doc) {
-    if (const auto sectionOfPage = DocViewServices().sectionOfPage)
+    if (const auto sectionOfPage = Answers<TDocViewServices>().sectionOfPage)
         if (TSection* section = sectionOfPage(doc, doc.EditedHeaderFooterPage))
             return const_cast<TSection*>(section->GetPageSection());
     for (int i = 0; i < doc.Sections.Count(); ++i) {

@@ -71,7 +71,7 @@ void InstallTableCommands() {
     RegisterEditRoutine(eoAlignTableAbove, AlignTableAboveRoutine);
     RegisterEditRoutine(eoTableToText, TableToTextRoutine);
     RegisterEditRoutine(eoTextToTable, TextToTableRoutine);
-    TEditPrimitiveServices primitives = EditPrimitiveServices();
+    TEditPrimitiveServices primitives = Answers<TEditPrimitiveServices>();
     primitives.normalizeTable = NormalizeTouchedTable;
-    SetEditPrimitiveServices(primitives);
+    Install<TEditPrimitiveServices>(primitives);
 }

@@ -113,7 +113,7 @@ void InstallTableStructureCommands() {
     RegisterEditRoutine(eoInsertColumnsLeft, InsertColumnsLeftRoutine);
     RegisterEditRoutine(eoInsertColumnsRight, InsertColumnsRightRoutine);
     RegisterEditRoutine(eoInsertCells, InsertCellsRoutine);
-    TTextCommandServices text = TextCommandServices();
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.deleteTableParts = DeleteSelectedTableParts;
-    SetTextCommandServices(text);
+    Install<TTextCommandServices>(text);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // State flag ids that choose the source of the input language.
@@ -25,5 +27,3 @@ struct TInputLanguageServices {
     // The document's own default language, set by the language command; 0 when none is set. Fallback: none.
     int32_t (*documentLanguage)(TDoc& doc) = nullptr;
 };
-TInputLanguageServices SetInputLanguageServices(const TInputLanguageServices& services);  // the previous ones
-const TInputLanguageServices& InputLanguageServices();

@@ -32,7 +32,7 @@ bool IsUpdatableType(uint8_t type) {
 }
 
 TField* EditedField(TDoc& doc) {
-    if (UndoServices().editedField) return UndoServices().editedField(doc);
+    if (Answers<TUndoServices>().editedField) return Answers<TUndoServices>().editedField(doc);
     return doc.EditedHeaderFooter;
 }
 
@@ -143,7 +143,7 @@ void TOperation::RestoreFieldTexts(const TWideStringList* list, TField* field) {
     Doc->SetStateFlag(ufRestoringFieldTexts, true);
     Doc->BeginOperation(nullptr);
     try {
-        if (UndoServices().updateFieldsOf) UndoServices().updateFieldsOf(*Doc, field);
+        if (Answers<TUndoServices>().updateFieldsOf) Answers<TUndoServices>().updateFieldsOf(*Doc, field);
     } catch (...) {
         Doc->EndOperation();
         Doc->SetStateFlag(ufRestoringFieldTexts, false);
@@ -173,7 +173,8 @@ void TOperation::Apply(bool undo) {
     }
     Doc->CaretPos = caret;
 
-    const bool show = ShowsProgress() && !(UndoServices().progressSuppressed && UndoServices().progressSuppressed());
+    const bool show = ShowsProgress() &&
+                      !(Answers<TUndoServices>().progressSuppressed && Answers<TUndoServices>().progressSuppressed());
     char message[160];
     std::snprintf(message, sizeof message, undo ? "Undoing %s ..." : "Redoing %s ...", OperationName(NameIndex));
     TProgressScope progress(Count(), message, show);
@@ -241,7 +242,7 @@ void TOperation::Undo() {
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
-            if (UndoServices().activateDocument) UndoServices().activateDocument(DocAfterUndo);
+            if (Answers<TUndoServices>().activateDocument) Answers<TUndoServices>().activateDocument(DocAfterUndo);
         }
     }
 }
@@ -263,7 +264,7 @@ void TOperation::Redo() {
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
-            if (UndoServices().activateDocument) UndoServices().activateDocument(DocAfterRedo);
+            if (Answers<TUndoServices>().activateDocument) Answers<TUndoServices>().activateDocument(DocAfterRedo);
         }
     }
 }

@@ -130,7 +130,7 @@ void TFormatStyleListOperation::ExchangeStyleLists() {
     TStyleList* installed = Doc->Styles.release();
     Doc->Styles.reset(Info->NewStyles);
     Info->NewStyles = installed;
-    if (UndoServices().refreshStyleViews) UndoServices().refreshStyleViews(*Doc);
+    if (Answers<TUndoServices>().refreshStyleViews) Answers<TUndoServices>().refreshStyleViews(*Doc);
 }
 
 // Runs in the inner operation: list definitions first, then the paragraphs.

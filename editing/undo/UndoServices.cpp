@@ -4,40 +4,28 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 
-namespace {
-TUndoServices gServices;
-}
-
-TUndoServices SetUndoServices(const TUndoServices& services) {
-    const TUndoServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TUndoServices& UndoServices() {
-    return gServices;
-}
+namespace {}
 
 void RestartSpellCheck(TDoc& doc) {
-    if (gServices.restartSpellCheck) gServices.restartSpellCheck(doc);
+    if (Answers<TUndoServices>().restartSpellCheck) Answers<TUndoServices>().restartSpellCheck(doc);
 }
 
 void RequestUIRefresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 void UpdateUINow() {
-    if (gServices.updateUI) {
-        gServices.updateUI();
+    if (Answers<TUndoServices>().updateUI) {
+        Answers<TUndoServices>().updateUI();
     } else {
         RequestUIRefresh();
     }
 }
 
 bool InHyperlinkHistory(TDoc& doc, TField* field) {
-    return gServices.inHyperlinkHistory && gServices.inHyperlinkHistory(doc, field);
+    return Answers<TUndoServices>().inHyperlinkHistory && Answers<TUndoServices>().inHyperlinkHistory(doc, field);
 }
 
 void RefreshSectionViews(TDoc& doc) {
-    if (gServices.refreshSectionViews) gServices.refreshSectionViews(doc);
+    if (Answers<TUndoServices>().refreshSectionViews) Answers<TUndoServices>().refreshSectionViews(doc);
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TList;
 class TField;
@@ -38,8 +40,6 @@ struct TUndoServices {
     void (*refreshSectionViews)(TDoc& doc) = nullptr;
     void (*refreshStyleViews)(TDoc& doc) = nullptr;
 };
-TUndoServices SetUndoServices(const TUndoServices& services);  // returns the previous ones
-const TUndoServices& UndoServices();
 
 // The answers with their fallbacks.
 void RestartSpellCheck(TDoc& doc);

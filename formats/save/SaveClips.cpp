@@ -71,7 +71,7 @@ bool IsUnsafeInName(uint8_t c) {
 }
 
 std::string ClipFolder() {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     std::string folder = s.clipLibraryFolder ? s.clipLibraryFolder() : std::string();
     if (!folder.empty()) AddTrailingBackslash(folder);
     return folder;
@@ -99,7 +99,7 @@ void WarnOutsideClips(const std::string& clips) {
 }
 
 void Refresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 void AddDocumentClip(TDoc& doc, const std::string& clips) {
@@ -139,7 +139,7 @@ void AddDocumentClip(TDoc& doc, const std::string& clips) {
         }
         if (gClipFormat == ffEncrypted && !AskPasswordForSave(doc)) break;
         if (SaveSelectionToFile(doc, path, gClipFormat)) {
-            if (SaveCommandServices().playSound) SaveCommandServices().playSound(kSoundSaved);
+            if (Answers<TSaveCommandServices>().playSound) Answers<TSaveCommandServices>().playSound(kSoundSaved);
             Options().misc.recentClip = path;
             sub = RelativeFolder(path, clips);
             Refresh();

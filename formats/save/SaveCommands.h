@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TCompoundFragment;
 struct TDocRangeRec;
@@ -34,8 +36,6 @@ struct TSaveCommandServices {
     // A sound event (nothing).
     void (*playSound)(int32_t event) = nullptr;
 };
-TSaveCommandServices SetSaveCommandServices(const TSaveCommandServices& services);  // returns the previous ones
-const TSaveCommandServices& SaveCommandServices();
 
 uint8_t FileSave(TDoc& doc);
 // With ask false: to the path in the document's format, without a dialog. folder (may be empty) replaces the

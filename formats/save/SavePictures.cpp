@@ -134,7 +134,7 @@ void SavePictureToFile(TDocGraphic& picture, const std::string& path, int32_t ty
             }
         }
     }
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.clipLibraryFolder && s.clipLibraryChanged && PathInFolder(path, s.clipLibraryFolder()))
         s.clipLibraryChanged();
 }

@@ -67,7 +67,7 @@ bool SaveSelectionToFile(TDoc& doc, const std::string& path, int32_t format) {
     const bool scratchNeeded = !doc.HasSingleRangeSelection() || shapes ||
                                (format == ffWordXml && doc.CurParFormat.InTable > 0);
     std::unique_ptr<TDoc> scratch;
-    const TSaveCommandServices& services = SaveCommandServices();
+    const TSaveCommandServices& services = Answers<TSaveCommandServices>();
     if (scratchNeeded && services.selectionDocument) scratch.reset(services.selectionDocument(doc));
     TDoc& written = scratch ? *scratch : doc;
     TDocRangeRec range;
@@ -155,14 +155,14 @@ void FileSaveSelectionAs(TDoc& doc) {
         }
         if (PromptDocumentProperties(doc, true) && SaveSelectionToFile(doc, path, format)) {
             Options().internal.saveSelAsDefDocFmt = format;
-            if (SaveCommandServices().playSound) SaveCommandServices().playSound(kSoundSaved);
+            if (Answers<TSaveCommandServices>().playSound) Answers<TSaveCommandServices>().playSound(kSoundSaved);
         }
         break;
     }
     doc.Password = password;
     doc.DocProps = props;
-    if (DocFileServices().clipLibraryChanged) DocFileServices().clipLibraryChanged();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocFileServices>().clipLibraryChanged) Answers<TDocFileServices>().clipLibraryChanged();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 std::string ProposeNameFromText(TDoc& doc) {

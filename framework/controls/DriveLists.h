@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ListBox.h"
 
@@ -25,8 +26,6 @@ struct TDriveQueryServices {
     bool (*volumeLabel)(char letter, std::string& label) = nullptr;     // false when it cannot be read
     bool (*remoteName)(char letter, std::string& name) = nullptr;       // a network drive's share
 };
-TDriveQueryServices SetDriveQueryServices(const TDriveQueryServices& services);  // returns the previous ones
-const TDriveQueryServices& DriveQueryServices();
 // The entries with the system's answers where the services have none.
 uint32_t QueryLogicalDrives();
 uint32_t QueryDriveType(char letter);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "framework/Form.h"
 
 class TDlgButtons;
@@ -57,7 +58,5 @@ struct TDialogBaseServices {
     // The help manager shows a topic; the fallback only records it (LastHelpTopic).
     void (*showHelpTopic)(int32_t topic) = nullptr;
 };
-TDialogBaseServices SetDialogBaseServices(const TDialogBaseServices& services);  // returns the previous ones
-const TDialogBaseServices& DialogBaseServices();
 // The last topic the fallback of showHelpTopic recorded; 0 for none.
 int32_t LastHelpTopic();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/AskUser.h"
+#include "foundation/Seam.h"
 
 constexpr uint8_t kMsgUnset = 255;
 constexpr int kMsgButtonCount = 11;
@@ -76,7 +77,5 @@ struct TMessageBoxServices {
     // Each box's form right before it shows (tests make it show without activation).
     void (*formMade)(TForm& form) = nullptr;
 };
-TMessageBoxServices SetMessageBoxServices(const TMessageBoxServices& services);  // returns the previous ones
-const TMessageBoxServices& MessageBoxServices();
 // How often Help was asked for without a help service.
 int UnansweredHelpRequests();

@@ -29,7 +29,6 @@ using docpaint::TPaintFrame;
 
 namespace {
 
-TDocPaintServices gPaintServices;
 // The dispatcher's painting flag (0x10) and the document whose paint it marks.
 bool gPainting = false;
 TDoc* gPaintingDoc = nullptr;
@@ -135,15 +134,15 @@ private:
 };
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TViewServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
 TRect ClientRect(TDoc& doc) {
     int32_t width = 0, height = 0, x = 0, y = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TDocViewServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
-    if (gPaintServices.clientOrigin) gPaintServices.clientOrigin(doc, x, y);
+    if (Answers<TDocPaintServices>().clientOrigin) Answers<TDocPaintServices>().clientOrigin(doc, x, y);
     return TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
 }
 
@@ -215,7 +214,7 @@ void DeferPaint(TDoc& doc) {
 // One paint; true when it stopped to centre the spotlight band and must run again.
 bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     TDocView& view = doc.View();
-    const TDocPaintServices& hooks = gPaintServices;
+    const TDocPaintServices& hooks = Answers<TDocPaintServices>();
     TInvalidRegionEnd invalidEnd(view);
     const TRect client = ClientRect(doc);
     if (!dc && (client.right <= client.left || client.bottom <= client.top)) return false;  // nothing shows
@@ -226,7 +225,8 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (full) ranges = nullptr;
     const bool plain = Options().plainDesk;
     const bool normal = doc.ViewMode != vmPageLayout;
-    if (spotlight && DocViewServices().getSpotlightRange) DocViewServices().getSpotlightRange(doc, doc.SpotlightRange);
+    if (spotlight && Answers<TDocViewServices>().getSpotlightRange)
+        Answers<TDocViewServices>().getSpotlightRange(doc, doc.SpotlightRange);
     TPaintRegionsScope regions(view, !full);
     if (!view.Regions.Invalid) view.Regions.Invalid = NewRegion(client);
 
@@ -296,10 +296,11 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (!aborted) {
         if (hooks.activeDoc && hooks.applyColorMode)
             if (TDoc* active = hooks.activeDoc()) hooks.applyColorMode(*active);
-        const TViewServices& window = ViewServices();
+        const TViewServices& window = Answers<TViewServices>();
         if (view.CaretUpdateAfterPaint && window.hasFocus && window.hasFocus(doc) && window.markCaretPending)
             window.markCaretPending(doc);
-        if (doc.GetPageCount() != pagesBefore && DocViewServices().updateUI) DocViewServices().updateUI();
+        if (doc.GetPageCount() != pagesBefore && Answers<TDocViewServices>().updateUI)
+            Answers<TDocViewServices>().updateUI();
         view.PaintedOnce = 1;
         if (!printer) view.FindHighlightShown = HighlightPassShown(doc, hpFindMatches) ? 1 : 0;
     }
@@ -307,16 +308,6 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
 }
 
 }  // namespace
-
-TDocPaintServices SetDocPaintServices(const TDocPaintServices& services) {
-    const TDocPaintServices old = gPaintServices;
-    gPaintServices = services;
-    return old;
-}
-
-const TDocPaintServices& DocPaintServices() {
-    return gPaintServices;
-}
 
 bool DocPaintInProgress() {
     return gPainting;
@@ -335,14 +326,14 @@ void PaintDoc(TDoc& doc, HDC__* dc, const TCompoundFragment* ranges) {
     if (!aborted) return;
     // The view scrolled to centre the spotlight band: everything is painted again where it now stands.
     PaintDoc(doc, nullptr, nullptr);
-    if (const auto rebuild = DocViewServices().rebuildCaret) rebuild(doc);
+    if (const auto rebuild = Answers<TDocViewServices>().rebuildCaret) rebuild(doc);
 }
 
 void RepaintDoc(TDoc& doc) {
     const TDocView& view = doc.View();
     if (view.PaintingHeld || docpaint::PaintingHeldEverywhere()) return;
     PaintDoc(doc, nullptr, nullptr);
-    if (!view.KeepRulers && gPaintServices.repaintRulers) gPaintServices.repaintRulers(doc);
+    if (!view.KeepRulers && Answers<TDocPaintServices>().repaintRulers) Answers<TDocPaintServices>().repaintRulers(doc);
 }
 
 void FreePaintRegions(TDocView& view) {

@@ -58,9 +58,9 @@ bool RepaintIfDue(TDoc& doc, uint32_t tick) {
 }
 
 void ReformatAllDoc(TDoc& doc) {
-    const auto window = ViewServices().windowHandle;
+    const auto window = Answers<TViewServices>().windowHandle;
     if (HWND handle = window ? static_cast<HWND>(window(doc)) : nullptr) SendMessageW(handle, WM_CANCELMODE, 0, 0);
-    const TDocPaintServices& hooks = DocPaintServices();
+    const TDocPaintServices& hooks = Answers<TDocPaintServices>();
     if (doc.EditedHeaderFooter && hooks.leaveHeaderFooterEditing) hooks.leaveHeaderFooterEditing(doc);
     doc.InvalidateAllPars();
     doc.ClearPages();
@@ -75,15 +75,15 @@ void ReformatAllDoc(TDoc& doc) {
 }
 
 void InstallPaintServices() {
-    TDocViewServices view = DocViewServices();
+    TDocViewServices view = Answers<TDocViewServices>();
     view.paint = PaintRanges;
     view.repaint = RepaintDoc;
     view.scheduleRepaint = ScheduleDocRepaint;
     view.reformatAll = ReformatAllDoc;
     view.setPaintingHeld = SetPaintingHeld;
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
 
-    TShapeLayoutServices shapes = ShapeLayoutServices();
+    TShapeLayoutServices shapes = Answers<TShapeLayoutServices>();
     shapes.addSelectionRect = AddSelectionRect;
-    SetShapeLayoutServices(shapes);
+    Install<TShapeLayoutServices>(shapes);
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 struct TLineDecorationServices {
@@ -24,8 +26,6 @@ struct TLineDecorationServices {
     // (fraction dropped) and made odd.
     int32_t (*outlineButtonSize)() = nullptr;
 };
-TLineDecorationServices SetLineDecorationServices(const TLineDecorationServices& services);  // the previous ones
-const TLineDecorationServices& LineDecorationServices();
 
 // The section-break and break captions of the formatting marks: page break 0, column break 1, a section break
 // its break kind + 2; nil outside 0 to 5.

@@ -310,7 +310,7 @@ void PaintOutlineButton(TLinePaintState& s) {
     if (!OnScreen(s) || !s.line || !s.line->Par || !s.doc || InListLabelPar(s)) return;
     TDoc& doc = *s.doc;
     const TPar& par = *s.line->Par;
-    const TLineDecorationServices& services = LineDecorationServices();
+    const TLineDecorationServices& services = Answers<TLineDecorationServices>();
     if (doc.EditedHeaderFooter || !s.line->IsLabelLine()) return;
     if (!services.isCollapsibleHeading || !services.isCollapsibleHeading(doc, par.Index)) return;
     const bool collapsed = par.Format.Collapsed > 0;

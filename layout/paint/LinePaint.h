@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -36,8 +37,6 @@ struct TLinePaintServices {
     // Sees every device text call. Fallback: nothing.
     void (*textOut)(const TLineTextOut& call) = nullptr;
 };
-TLinePaintServices SetLinePaintServices(const TLinePaintServices& services);  // returns the previous ones
-const TLinePaintServices& LinePaintServices();
 
 // Outline buttons are hidden in every document (process-wide; false at start).
 bool OutlineButtonsHidden();

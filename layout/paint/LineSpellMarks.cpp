@@ -51,7 +51,7 @@ void PaintSpellMarks(TLinePaintState& s) {
     TDoc& doc = *s.doc;
     TPar& par = *s.line->Par;
     if (line_internal::IsListLabelPar(par) || (par.Flags & pfAuxiliary)) return;
-    const TLineDecorationServices& services = LineDecorationServices();
+    const TLineDecorationServices& services = Answers<TLineDecorationServices>();
     const bool background = services.spellcheckInBackground && services.spellcheckInBackground();
     const uint8_t view = Options().spellViewFlags;
     if (!((view & svCheckWhileTyping) || background) || !(view & svShowMarks)) return;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -19,8 +20,6 @@ struct TPagePaintServices {
     // The document window shows only the header or footer edited in place, without the body. Fallback: false.
     bool (*bodyHidden)(TDoc& doc) = nullptr;
 };
-TPagePaintServices SetPagePaintServices(const TPagePaintServices& services);  // returns the previous ones
-const TPagePaintServices& PagePaintServices();
 
 // Screen measures in pixels, set once at start-up for the screen's resolution: the band a selected shape's
 // frame takes around it (8 at 96 dots per inch) and the width of the frame's strips (6).

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TCompoundFragment;
@@ -62,8 +63,6 @@ struct TDocPaintServices {
     // In-place header and footer editing ends (before the whole document is laid out again).
     void (*leaveHeaderFooterEditing)(TDoc& doc) = nullptr;
 };
-TDocPaintServices SetDocPaintServices(const TDocPaintServices& services);  // returns the previous ones
-const TDocPaintServices& DocPaintServices();
 
 // The dispatcher's painting flag: a document paint is in progress (process-wide; paints never nest).
 bool DocPaintInProgress();

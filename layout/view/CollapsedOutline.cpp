@@ -130,7 +130,7 @@ void Rebuild(TDoc& doc) {
 
 // What hid or showed text elsewhere follows the new spans: spell marks, the instances, the find panel.
 void AfterSpansChanged(TDoc& doc) {
-    const TViewFeatureServices& services = ViewFeatureServices();
+    const TViewFeatureServices& services = Answers<TViewFeatureServices>();
     if (services.restartSpellcheck) services.restartSpellcheck(doc);
     ResetSelInstances(doc);
     ClearFindHighlight(doc);
@@ -167,7 +167,7 @@ const TDocView::THiddenNote* HiddenNoteOf(TDoc& doc, int32_t par) {
 }
 
 void DropWordFrequencies(TDoc& doc) {
-    if (ViewFeatureServices().dropWordFrequencies) ViewFeatureServices().dropWordFrequencies(doc);
+    if (Answers<TViewFeatureServices>().dropWordFrequencies) Answers<TViewFeatureServices>().dropWordFrequencies(doc);
 }
 
 // The heading to expand so that the paragraph shows: the one whose span holds it, or holds its note's

@@ -19,8 +19,6 @@
 
 namespace {
 
-TViewFeatureServices gServices;
-
 int CollapsedSpanCount(TDoc& doc) {
     return GetCollapsedRangeCount(doc);
 }
@@ -49,18 +47,8 @@ bool IsSplit(TDoc& doc) {
 
 }  // namespace
 
-TViewFeatureServices SetViewFeatureServices(const TViewFeatureServices& services) {
-    const TViewFeatureServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TViewFeatureServices& ViewFeatureServices() {
-    return gServices;
-}
-
 uint32_t ViewFeatureTick() {
-    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+    return Answers<TViewFeatureServices>().tickCount ? Answers<TViewFeatureServices>().tickCount() : GetTickCount();
 }
 
 void ReleaseViewFeatures(TDocView& view) {
@@ -79,7 +67,7 @@ void ReleaseViewFeatures(TDocView& view) {
 }
 
 void InstallViewFeatures() {
-    TDocViewServices docView = DocViewServices();
+    TDocViewServices docView = Answers<TDocViewServices>();
     docView.clearSelInstances = ClearSelInstances;
     docView.collapsedSpanCount = CollapsedSpanCount;
     docView.collapsedSpan = CollapsedSpanByIndex;
@@ -87,16 +75,16 @@ void InstallViewFeatures() {
     docView.isNoteAnchorCollapsed = IsNoteAnchorCollapsed;
     docView.getSpotlightRange = GetSpotlightRange;
     docView.joinSplitView = JoinSplitView;
-    SetDocViewServices(docView);
+    Install<TDocViewServices>(docView);
 
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.findSelInstances = FindSelInstances;
     view.isSplit = IsSplit;
-    SetViewServices(view);
+    Install<TViewServices>(view);
 
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.isParHidden = IsParHidden;
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
 }
 
 namespace features_internal {
@@ -114,33 +102,33 @@ void ScheduleRepaint(TDoc& doc, int32_t delay) {
 }
 
 void RequestUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
 }
 
 void UpdateUI() {
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    if (Answers<TDocViewServices>().updateUI) Answers<TDocViewServices>().updateUI();
 }
 
 void RelayoutWindow(TDoc& doc) {
-    if (DocViewServices().relayoutWindow) DocViewServices().relayoutWindow(doc);
+    if (Answers<TDocViewServices>().relayoutWindow) Answers<TDocViewServices>().relayoutWindow(doc);
 }
 
 void RebuildCaret(TDoc& doc) {
-    if (DocViewServices().rebuildCaret) DocViewServices().rebuildCaret(doc);
+    if (Answers<TDocViewServices>().rebuildCaret) Answers<TDocViewServices>().rebuildCaret(doc);
 }
 
 void LeaveHeaderFooterEditing(TDoc& doc) {
-    const auto leave = DocPaintServices().leaveHeaderFooterEditing;
+    const auto leave = Answers<TDocPaintServices>().leaveHeaderFooterEditing;
     if (doc.EditedHeaderFooter && leave) leave(doc);
 }
 
 void InvalidateWindow(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TViewServices>().windowHandle;
     if (HWND window = handle ? static_cast<HWND>(handle(doc)) : nullptr) InvalidateRect(window, nullptr, FALSE);
 }
 
 bool IsCurrentDoc(TDoc& doc) {
-    return DocViewServices().isCurrentDoc && DocViewServices().isCurrentDoc(doc);
+    return Answers<TDocViewServices>().isCurrentDoc && Answers<TDocViewServices>().isCurrentDoc(doc);
 }
 
 void TakeSelection(TDoc& doc, const TCompoundFragment& list) {

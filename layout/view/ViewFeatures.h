@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -51,8 +52,6 @@ struct TViewFeatureServices {
     bool (*isFindScopeDoc)(TDoc& doc) = nullptr;
     void (*setFindRestartTick)(uint32_t tick) = nullptr;
 };
-TViewFeatureServices SetViewFeatureServices(const TViewFeatureServices& services);  // returns the previous ones
-const TViewFeatureServices& ViewFeatureServices();
 
 uint32_t ViewFeatureTick();
 

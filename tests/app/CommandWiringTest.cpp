@@ -59,7 +59,7 @@ protected:
         SetTemplatesFolderForTest(folder_ + "Templates\\");
         gAsked.clear();
         gAnswer = mrCancel;
-        asking_ = SetAskUserServices({AnswerBox});
+        asking_ = Install<TAskUserServices>({AnswerBox});
         savedFlags_ = Options().general.flags;
         Options().general.flags = 0;
         InitApplication();
@@ -78,7 +78,7 @@ protected:
         RemoveDispatcherDocServices();
         ShellState() = saved_;
         Options().general.flags = savedFlags_;
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
     }

@@ -49,7 +49,7 @@ protected:
         gStartingUp = false;
         gAsked.clear();
         gAnswer = mrNo;
-        asking_ = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+        asking_ = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
             gAsked.push_back(text);
             return gAnswer;
         }});
@@ -58,7 +58,7 @@ protected:
         idle.terminating = [] { return false; };
         idle.hasMainWindow = [] { return true; };
         idle.tickCount = [] { return gClock; };
-        idleServices_ = SetIdleServices(idle);
+        idleServices_ = Install<TIdleServices>(idle);
         SetUserActivityTickSource([] { return gClock; });
         ResetIdleState();
         savedOptions_ = Options();
@@ -72,8 +72,8 @@ protected:
         SetActiveDoc(nullptr);
         Options() = savedOptions_;
         SetUserActivityTickSource(nullptr);
-        SetIdleServices(idleServices_);
-        SetAskUserServices(asking_);
+        Install<TIdleServices>(idleServices_);
+        Install<TAskUserServices>(asking_);
         DeleteFolderTree(folder_);
     }
 
@@ -275,13 +275,13 @@ bool gRefreshPending = false;
 }  // namespace
 
 TEST_F(IdleWorkTest, IdleRefreshesWhenAskedAndShowsQueuedBoxesOnlyOnceStarted) {
-    TIdleServices idle = IdleServices();
+    TIdleServices idle = Answers<TIdleServices>();
     idle.refreshPending = [] { return gRefreshPending; };
     idle.updateUI = [] {
         ++gRefreshes;
         gRefreshPending = false;
     };
-    SetIdleServices(idle);
+    Install<TIdleServices>(idle);
     const struct {
         bool startingUp, pending, printing;
         int refreshes;

@@ -206,10 +206,10 @@ TEST_F(MainFormTest, ARefreshDuringAnEditWaitsForIdle) {
     form_->UpdateUI();
     const int before = form_->UpdateCount();
     ASSERT_FALSE(form_->UIUpdatePending());
-    TDispatchServices services = DispatchServices();
+    TDispatchServices services = Answers<TDispatchServices>();
     const TDispatchServices saved = services;
     services.commandStarts = RefreshInsideEdit;
-    SetDispatchServices(services);
+    Install<TDispatchServices>(services);
     gCountInsideEdit = -1;
     try {
         TMemory text;
@@ -219,7 +219,7 @@ TEST_F(MainFormTest, ARefreshDuringAnEditWaitsForIdle) {
         doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
     } catch (...) {
     }
-    SetDispatchServices(saved);
+    Install<TDispatchServices>(saved);
     EXPECT_EQ(before, gCountInsideEdit);  // skipped inside the edit
     EXPECT_TRUE(gPendingInsideEdit);      // and still asked for
     Application()->Idle();
@@ -312,7 +312,7 @@ TEST_F(MainFormTest, AnExceptionInsideAnEditReachesTheEmergencySaveThroughTheLoo
     const TEditRoutine old = RegisterEditRoutine(
         eoChangeCase, [](TDoc&, const TOperationArgs&) -> intptr_t { throw std::runtime_error("Access violation"); });
     gLoopAsked.clear();
-    const TAskUserServices asking = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+    const TAskUserServices asking = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
         gLoopAsked.push_back(text);
         return static_cast<int>(mrNo);
     }});
@@ -321,7 +321,7 @@ TEST_F(MainFormTest, AnExceptionInsideAnEditReachesTheEmergencySaveThroughTheLoo
     PostMessageA(control->GetHandle(), WM_APP + 7, 0, 0);
     while (Application()->ProcessMessage()) {
     }
-    SetAskUserServices(asking);
+    Install<TAskUserServices>(asking);
     RegisterEditRoutine(eoChangeCase, old);
     ASSERT_FALSE(gLoopAsked.empty());
     EXPECT_NE(std::string::npos, gLoopAsked[0].find("Access violation")) << gLoopAsked[0];
@@ -365,12 +365,13 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     static int registered = 0;
     registered = 0;
     const TDriveWatchServices saved =
-        SetDriveWatchServices({[](HWND, void* filter) -> void* {
-                                   const auto* f = static_cast<const DEV_BROADCAST_HANDLE*>(filter);
-                                   registered = f->dbch_devicetype == DBT_DEVTYP_HANDLE && f->dbch_handle ? 1 : -1;
-                                   return &registered;
-                               },
-                               [](void*) { registered = 2; }});
+        Install<TDriveWatchServices>({[](HWND, void* filter) -> void* {
+                                          const auto* f = static_cast<const DEV_BROADCAST_HANDLE*>(filter);
+                                          registered =
+                                              f->dbch_devicetype == DBT_DEVTYP_HANDLE && f->dbch_handle ? 1 : -1;
+                                          return &registered;
+                                      },
+                                      [](void*) { registered = 2; }});
     form_.reset();
     ShellState().runsFromRemovableDrive = true;
     form_.reset(NewForm<TMainForm>(nullptr));
@@ -392,5 +393,5 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     Application()->SetMainForm(nullptr);
     form_.reset();
     EXPECT_EQ(2, registered);  // given back with the window
-    SetDriveWatchServices(saved);
+    Install<TDriveWatchServices>(saved);
 }

@@ -63,7 +63,7 @@ void Edit(TDoc& doc, const std::string& text) {
 class TDispatcherScope {
 public:
     static int AnswerNo(const std::string&, TMsgKind, uint16_t) { return mrNo; }
-    TDispatcherScope() : asking_(SetAskUserServices(TAskUserServices{&AnswerNo})) {
+    TDispatcherScope() : asking_(Install<TAskUserServices>(TAskUserServices{&AnswerNo})) {
         flags_ = Options().loadSave.flags;
         Options().loadSave.flags &= ~0x10u;  // no backups
         InstallDispatcherDocServices();
@@ -73,7 +73,7 @@ public:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         Options().loadSave.flags = flags_;
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
     }
 
 private:

@@ -30,13 +30,13 @@ protected:
         gSaveEnabled = false;
         panels_ = Options().view.sbarPanels;
         Options().view.sbarPanels = (1 << kStatusSectionCount) - 1;
-        services_ = SetStatusBarServices({[](int32_t id) { gRan.push_back(id); },
-                                          [](int32_t id, int32_t data) {
-                                              gRan.push_back(id);
-                                              gZooms.push_back(data);
-                                              ActiveDoc()->zoom = data;
-                                          },
-                                          [](int32_t) { return gSaveEnabled; }, [] { return gClock; }});
+        services_ = Install<TStatusBarServices>({[](int32_t id) { gRan.push_back(id); },
+                                                 [](int32_t id, int32_t data) {
+                                                     gRan.push_back(id);
+                                                     gZooms.push_back(data);
+                                                     ActiveDoc()->zoom = data;
+                                                 },
+                                                 [](int32_t) { return gSaveEnabled; }, [] { return gClock; }});
         doc_ = std::make_unique<TDoc>(true);
         SetActiveDoc(doc_.get());
         bar_ = std::make_unique<TStatusBar>(nullptr);
@@ -47,7 +47,7 @@ protected:
         bar_.reset();
         SetActiveDoc(nullptr);
         doc_.reset();
-        SetStatusBarServices(services_);
+        Install<TStatusBarServices>(services_);
         Options().view.sbarPanels = panels_;
     }
     void Click(int32_t x, int32_t y) {

@@ -8,22 +8,22 @@
 #include "layout/CaretBitmap.h"
 
 TEST(CommandSystemTest, CaretMarkerStateAndStyleHotKeyTextsComeFromTheCommandSystem) {
-    TCaretBitmapServices savedCaret = CaretBitmapServices();
-    TStyleServices savedStyles = StyleServices();
+    TCaretBitmapServices savedCaret = Answers<TCaretBitmapServices>();
+    TStyleServices savedStyles = Answers<TStyleServices>();
     uint32_t savedFlags = CommandManager().Flags;
     const std::vector<TCommandExecutor> savedExecutors = RegisteredCommandExecutors();
     InstallCommandSystem();
-    ASSERT_NE(nullptr, CaretBitmapServices().markerState);
+    ASSERT_NE(nullptr, Answers<TCaretBitmapServices>().markerState);
     CommandManager().Flags &= ~cfCaretMarker;
-    EXPECT_FALSE(CaretBitmapServices().markerState());
+    EXPECT_FALSE(Answers<TCaretBitmapServices>().markerState());
     CommandManager().Flags |= cfCaretMarker;
-    EXPECT_TRUE(CaretBitmapServices().markerState());
-    ASSERT_NE(nullptr, StyleServices().hotKeyText);
-    EXPECT_EQ("Ctrl+Shift+Alt+1", StyleServices().hotKeyText(0x3107));
-    EXPECT_EQ("", StyleServices().hotKeyText(0));
+    EXPECT_TRUE(Answers<TCaretBitmapServices>().markerState());
+    ASSERT_NE(nullptr, Answers<TStyleServices>().hotKeyText);
+    EXPECT_EQ("Ctrl+Shift+Alt+1", Answers<TStyleServices>().hotKeyText(0x3107));
+    EXPECT_EQ("", Answers<TStyleServices>().hotKeyText(0));
     CommandManager().Flags = savedFlags;
-    SetCaretBitmapServices(savedCaret);
-    SetStyleServices(savedStyles);
+    Install<TCaretBitmapServices>(savedCaret);
+    Install<TStyleServices>(savedStyles);
     RestoreCommandExecutors(savedExecutors);
 }
 

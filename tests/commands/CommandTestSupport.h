@@ -36,7 +36,7 @@ protected:
         TCommandServices services;
         services.activeDoc = [] { return gLog->active; };
         services.closeTypingPopups = [] { ++gLog->popupsClosed; };
-        savedServices = SetCommandServices(services);
+        savedServices = Install<TCommandServices>(services);
         SetAsideNarrowerExecutors();
         for (auto [first, last] : kFamilies) saved.push_back(RegisterCommandExecutor({first, last, RecordExecution}));
         SetUserActivityTickSource([] { return gLog->tick; });
@@ -55,7 +55,7 @@ protected:
         }
         for (const TCommandExecutor& executor : setAside) RegisterCommandExecutor(executor);
         setAside.clear();
-        SetCommandServices(savedServices);
+        Install<TCommandServices>(savedServices);
         ToolbarCustomizing = 0;
         CommandManager().Flags = savedFlags;
         gLog = nullptr;

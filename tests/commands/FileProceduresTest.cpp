@@ -16,7 +16,7 @@
 #include "editing/commands/PictureShapes.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ protected:
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         stub.tempFolder = temp;
-        TProcedureServices procedures = ProcedureServices();
+        TProcedureServices procedures = Answers<TProcedureServices>();
         procedures.playEventSound = [](int32_t event) { gStub->sounds.push_back(event); };
         procedures.executeCommand = [](int32_t id) { gStub->nested.push_back(id); };
         procedures.requestUIUpdate = nullptr;
@@ -147,8 +147,8 @@ protected:
     }
     TDoc* Doc(int i) { return docs[static_cast<size_t>(i)].get(); }
 
-    using TProcScope = TServicesScope<TProcedureServices, SetProcedureServices>;
-    using TFileScope = TServicesScope<TFileCommandServices, SetFileCommandServices>;
+    using TProcScope = TSeamScope<TProcedureServices>;
+    using TFileScope = TSeamScope<TFileCommandServices>;
     TStub stub;
     std::vector<std::unique_ptr<TDoc>> docs;
     std::unique_ptr<TProcScope> procedureScope;
@@ -366,7 +366,7 @@ TEST_F(FileProceduresTest, InsertFilesPastesEachChosenFileWithTheFilterAsHint) {
     bridge.pasteFile = [](TDoc&, const std::string& path, int32_t format) {
         gPasted.push_back(path + " " + std::to_string(format));
     };
-    TServicesScope<TPasteBridgeServices, SetPasteBridgeServices> pasting(bridge);
+    TSeamScope<TPasteBridgeServices> pasting(bridge);
     gPasted.clear();
     stub.chosenFiles = {"a.rtf", "b.png"};
     TCurrentDocScope current(Doc(0));

@@ -39,7 +39,7 @@ protected:
             c.controlBoard = Options().view.controlBoard;
         };
         services.requestUIUpdate = [] { ++gRefreshRequests; };
-        savedServices_ = SetCommandServices(services);
+        savedServices_ = Install<TCommandServices>(services);
         for (auto [first, last] : kRanges) {
             TCommandExecutor none;
             none.first = first;
@@ -53,7 +53,7 @@ protected:
             gMessages.push_back(text);
             return static_cast<int>(mrNo);
         };
-        savedAsk_ = SetAskUserServices(ask);
+        savedAsk_ = Install<TAskUserServices>(ask);
         savedBrush_ = TypingModeState().brushCharFormat;
         savedBrushState_ = FormatBrushState();
         savedParClip_ = ParFormatClipboard().parFormat;
@@ -74,8 +74,8 @@ protected:
         ParFormatClipboard().parFormat = savedParClip_;
         Options().view = savedOptions_;
         Options().viewFlags = savedViewFlags_;
-        SetAskUserServices(savedAsk_);
-        SetCommandServices(savedServices_);
+        Install<TAskUserServices>(savedAsk_);
+        Install<TCommandServices>(savedServices_);
         InvalidateCommandContext();
         gActive = nullptr;
         FormatFixture::TearDown();

@@ -4,7 +4,7 @@
 
 #include "ExecutorTestSupport.h"
 #include "commands/HelpManager.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
         services.tickCount = [] { return gTick; };
         return services;
     }
-    TServicesScope<THelpServices, SetHelpServices> help_{Services()};
+    TSeamScope<THelpServices> help_{Services()};
 };
 
 TEST_F(HelpCommandsTest, EachLinkCommandOpensItsAddress) {
@@ -78,7 +78,7 @@ TEST_F(HelpCommandsTest, TheUpdateCheckNeedsItsDialogAndTheInternetLibrary) {
     THelpCommandServices services;
     services.updateCheckAvailable = [] { return library; };
     services.runUpdateCheck = [] { ++gChecks; };
-    TServicesScope<THelpCommandServices, SetHelpCommandServices> scope(services);
+    TSeamScope<THelpCommandServices> scope(services);
     library = false;
     Run(101210);
     EXPECT_EQ(0, gChecks);
@@ -92,7 +92,7 @@ TEST_F(HelpCommandsTest, AboutShowsTheAboutBox) {
     shown = 0;
     THelpCommandServices services;
     services.showAboutBox = [] { ++shown; };
-    TServicesScope<THelpCommandServices, SetHelpCommandServices> scope(services);
+    TSeamScope<THelpCommandServices> scope(services);
     Run(101220);
     EXPECT_EQ(1, shown);
 }

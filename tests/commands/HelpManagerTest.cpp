@@ -25,12 +25,12 @@ protected:
         THelpServices services;
         services.openLink = [](const std::string& address) { gHelp->links.push_back(address); };
         services.tickCount = [] { return gHelp->tick; };
-        saved = SetHelpServices(services);
+        saved = Install<THelpServices>(services);
         // far from any earlier opening
         log.tick = HelpManager().LastOpening + 1000000;
     }
     void TearDown() override {
-        SetHelpServices(saved);
+        Install<THelpServices>(saved);
         gHelp = nullptr;
     }
     THelpLog log;

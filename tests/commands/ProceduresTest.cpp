@@ -25,13 +25,13 @@
 #include "foundation/CodePages.h"
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/Pagination.h"
 
 namespace {
 
-using TProcedureScope = TServicesScope<TProcedureServices, SetProcedureServices>;
-using TAskScope = TServicesScope<TAskUserServices, SetAskUserServices>;
+using TProcedureScope = TSeamScope<TProcedureServices>;
+using TAskScope = TSeamScope<TAskUserServices>;
 
 std::vector<int32_t> gNested;
 std::vector<int32_t> gSounds;
@@ -249,7 +249,7 @@ TEST_F(ProceduresTest, DeletingTheParagraphBetweenTwoTablesAlignsTheLowerOne) {
         AddRow({"a", "b"}, {1000, 2000});
         Add("{2}");
         AddRow({"c", "d"}, {1500, 3000});
-        TProcedureServices s = ProcedureServices();
+        TProcedureServices s = Answers<TProcedureServices>();
         s.autocorrectFlags = AutocorrectFlags;
         TProcedureScope scope(s);
         gAutocorrect = option ? static_cast<uint32_t>(acfAlignJoinedTables) : 0u;
@@ -616,7 +616,7 @@ TEST_F(ProceduresTest, BookmarkNamesAreCheckedWithTheirReasons) {
     doc->ReindexFields();
     TFileCommandServices services;
     services.highlightBookmark = [](const std::string& name) { gHighlighted.push_back(name); };
-    TServicesScope<TFileCommandServices, SetFileCommandServices> scope(services);
+    TSeamScope<TFileCommandServices> scope(services);
     TCurrentDocScope current(doc.get());
     const struct {
         const char* name;
@@ -660,7 +660,7 @@ TEST_F(ProceduresTest, ANewBookmarkTakesTheEditedNameInOneStep) {
             return validate(text);
         };
         services.highlightBookmark = [](const std::string& name) { gHighlighted.push_back(name); };
-        TServicesScope<TFileCommandServices, SetFileCommandServices> scope(services);
+        TSeamScope<TFileCommandServices> scope(services);
         TCurrentDocScope current(doc.get());
         NewBookmark(*doc);
         EXPECT_EQ("New bookmark|Total_sum|40", gProposedName);

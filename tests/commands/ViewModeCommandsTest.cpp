@@ -7,7 +7,7 @@
 #include "MdiTestFrame.h"
 #include "commands/PartlyBuiltCommands.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ViewModeCommandsTest, HeaderAndFooterWithWhiteSpaceHiddenShowsWhiteSpaceFirst) {
     Add("text{2}");
-    TServicesScope<TViewModeServices, SetViewModeServices> scope(Services());
+    TSeamScope<TViewModeServices> scope(Services());
     gViewFlags = 0x8 | 0x4;
     Run(7200);
     EXPECT_EQ((std::vector<uint32_t>{0x4}), gFlagWrites);
@@ -104,7 +104,7 @@ TEST_F(ViewModeCommandsTest, ViewFlagCommandsWaitForTheShellsFlagsWord) {
         EXPECT_FALSE(Enabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, Reason()) << id;
     }
-    TServicesScope<TViewModeServices, SetViewModeServices> scope(Services());
+    TSeamScope<TViewModeServices> scope(Services());
     Run(8131);
     Run(8132);
     EXPECT_EQ(0x6000u, gViewFlags);
@@ -178,10 +178,10 @@ protected:
             gGuard += raise ? 1 : -1;
             gGuardMax = std::max(gGuardMax, gGuard);
         };
-        saved_ = SetViewModeServices(s);
+        saved_ = Install<TViewModeServices>(s);
     }
     void TearDown() override {
-        SetViewModeServices(saved_);
+        Install<TViewModeServices>(saved_);
         mditest::DestroyMdiFrame(gFrame);
         gFrame = nullptr;
         ExecutorFixture::TearDown();

@@ -10,7 +10,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/EncryptionManager.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
 #include "framework/dialogs/DlgButtons.h"
@@ -31,7 +31,7 @@ public:
 
 private:
     TLoadSaveOptions saved_;
-    TServicesScope<TAskUserServices, SetAskUserServices> boxes_;
+    TSeamScope<TAskUserServices> boxes_;
 };
 
 std::string Remembered(bool saving) {

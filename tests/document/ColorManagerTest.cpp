@@ -180,11 +180,11 @@ TEST(ColorManager, ApplyingTheCurrentSchemeRepaintsEverything) {
     TColorPalette* builtIn = &manager.GetBuiltInPalette();
     TColorManagerServices services;
     services.relayoutAllDocs = [] { ++gRelayouts; };
-    const TColorManagerServices old = SetColorManagerServices(services);
+    const TColorManagerServices old = Install<TColorManagerServices>(services);
     gRelayouts = 0;
     CurrentInterfaceScheme().SetRaw(seAutoText, static_cast<int32_t>(Rgb(9, 8, 7)));
     manager.ApplyCurrentScheme();
-    SetColorManagerServices(old);
+    Install<TColorManagerServices>(old);
     EXPECT_EQ(gRelayouts, 1);
     EXPECT_EQ(manager.DefaultPalette().Color(seAutoText), Rgb(9, 8, 7));
     // The built-in palette painting holds stays valid and keeps the fixed colours.

@@ -43,8 +43,8 @@ std::unique_ptr<TDoc> DocWithStories() {
 // Replaces the shell's services for a test and puts the old ones back.
 class ShellFixture : public testing::Test {
 protected:
-    void SetUp() override { old_ = DocShellServices(); }
-    void TearDown() override { SetDocShellServices(old_); }
+    void SetUp() override { old_ = Answers<TDocShellServices>(); }
+    void TearDown() override { Install<TDocShellServices>(old_); }
 
     TDocShellServices old_;
 };
@@ -263,7 +263,7 @@ TEST_F(ShellFixture, ModifiedMarkAndSaving) {
     TDocShellServices s;
     s.requestUIUpdate = [] { ++gUIUpdates; };
     s.isInTemplatesFolder = [](const std::string& path) { return path.find("\\Templates\\") != std::string::npos; };
-    SetDocShellServices(s);
+    Install<TDocShellServices>(s);
     gUIUpdates = 0;
     auto doc = NewDoc();
     EXPECT_FALSE(doc->NeedsSaving());
@@ -284,7 +284,7 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     TDocShellServices s;
     // Any document stands for the open one: only whether one is found counts.
     s.findOpenDoc = [](const std::string& path) { return gOpenPaths.count(path) > 0 ? gAnyOpenDoc : nullptr; };
-    SetDocShellServices(s);
+    Install<TDocShellServices>(s);
     const std::string folder = GetDocumentFolder();
     const int32_t oldCounter = Options().newDocCounter;
     auto doc = NewDoc();
@@ -380,7 +380,7 @@ TEST_F(ShellFixture, SettingUpANewDocument) {
     finished = false;
     TDocShellServices s;
     s.finishNewDocument = [](TDoc& doc) { finished = doc.GetStateFlag(sfNoView); };
-    SetDocShellServices(s);
+    Install<TDocShellServices>(s);
     Options().userName = L"Ada";
     auto doc = NewDoc();
     doc->SetUpNewDocument();

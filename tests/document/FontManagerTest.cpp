@@ -339,9 +339,9 @@ TEST(FontManager, ApplyFontName) {
         answer = c.answer;
         int focused = 0;
         int32_t property = c.property;
-        const TAskUserServices old = SetAskUserServices({box});
+        const TAskUserServices old = Install<TAskUserServices>({box});
         const bool result = m->ApplyFontName(property, c.typed, [&] { ++focused; });
-        SetAskUserServices(old);
+        Install<TAskUserServices>(old);
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(shown, c.message) << c.what;
         EXPECT_EQ(focused, shown.empty() ? 0 : 1) << c.what;
@@ -378,10 +378,10 @@ TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 
     m.Fonts().SetFaces({{"Arial", 0}, {"Times New Roman", 0}, {"Fresh Serif", 0}, {"Wingdings", 2}});
-    const TFontReloadServices old = SetFontReloadServices({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
+    const TFontReloadServices old = Install<TFontReloadServices>({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
     gReformats = gSymbolRefreshes = 0;
     m->ReloadFonts();
-    SetFontReloadServices(old);
+    Install<TFontReloadServices>(old);
     EXPECT_EQ(gReformats, 1);
     EXPECT_EQ(gSymbolRefreshes, 1);
     EXPECT_STREQ(m->BrokenInvariant(), nullptr);

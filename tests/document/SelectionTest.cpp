@@ -572,9 +572,9 @@ TEST(Selection, LockedRangesShowOnlyOutsidePreview) {
 }
 
 TEST(Selection, HeadingsInRanges) {
-    TDocViewServices noStyleSheet = DocViewServices();
+    TDocViewServices noStyleSheet = Answers<TDocViewServices>();
     noStyleSheet.isHeadingStyle = nullptr;  // the fallback: the outline level tells
-    const TDocViewServices old = SetDocViewServices(noStyleSheet);
+    const TDocViewServices old = Install<TDocViewServices>(noStyleSheet);
     auto doc = FourPars();
     doc->GetPar(2)->Format.OutlineLevel = 1;
     TPooledFragment list;
@@ -584,7 +584,7 @@ TEST(Selection, HeadingsInRanges) {
     EXPECT_TRUE(doc->RangesHaveHeading(*list));
     SetDocPos(2, 1, doc->CaretPos);
     EXPECT_TRUE(doc->SelectionHasHeading());  // the caret's paragraph
-    SetDocViewServices(old);
+    Install<TDocViewServices>(old);
 }
 
 // The model's start-up lets the style sheet answer: a heading style makes a heading, an outline level alone not.

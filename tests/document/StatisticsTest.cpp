@@ -12,13 +12,13 @@
 #include "document/WritingRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/Format.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using doctest::DocOf;
 
 namespace {
 
-using TStatisticsScope = TServicesScope<TStatisticsServices, SetStatisticsServices>;
+using TStatisticsScope = TSeamScope<TStatisticsServices>;
 
 std::unique_ptr<TDoc> DocOfPars(const std::vector<std::string>& pars) {
     auto doc = std::make_unique<TDoc>(true);

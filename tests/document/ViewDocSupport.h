@@ -12,7 +12,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace viewtest {
 
@@ -85,6 +85,6 @@ public:
 };
 
 // Installs view services for a test and puts the old ones back.
-using TViewServicesScope = TServicesScope<TDocViewServices, SetDocViewServices>;
+using TViewServicesScope = TSeamScope<TDocViewServices>;
 
 }  // namespace viewtest

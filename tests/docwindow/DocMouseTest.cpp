@@ -60,8 +60,8 @@ protected:
         mouse.mouseTool = [] { return gTool; };
         TDocWindowServices window;
         window.executeCommand = [](int32_t id) { gCommands.push_back(id); };
-        SetDocWindowServices(window);
-        savedMouse_ = SetDocMouseServices(mouse);
+        Install<TDocWindowServices>(window);
+        savedMouse_ = Install<TDocMouseServices>(mouse);
         savedOptions_ = Options().optionFlags;
         Options().optionFlags =
             (savedOptions_ | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste | kEditCtrlClickLinks);
@@ -79,7 +79,7 @@ protected:
         SetKeys(0, false);
         SetDoubleClickTime(savedDoubleClick_);
         Options().optionFlags = savedOptions_;
-        SetDocMouseServices(savedMouse_);
+        Install<TDocMouseServices>(savedMouse_);
         if (doc_ && FormOf(*doc_) && Form().HandleAllocated() && GetCapture() == Form().Handle()) ReleaseCapture();
         DocWindowFixture::TearDown();
     }
@@ -853,9 +853,9 @@ TEST_F(DocMouseTest, DoubleClicksJumpBetweenANoteAndItsReference) {
 }
 
 TEST_F(DocMouseTest, AClickedLinkToABookmarkTakesTheCaretThere) {
-    TDocMouseServices mouse = DocMouseServices();
+    TDocMouseServices mouse = Answers<TDocMouseServices>();
     mouse.followLink = nullptr;  // the document's own following
-    SetDocMouseServices(mouse);
+    Install<TDocMouseServices>(mouse);
     New();
     auto* link = new TField;
     link->Kind = fkField;

@@ -18,7 +18,7 @@
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "foundation/CodePages.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -683,13 +683,13 @@ namespace {
 
 // Paragraphs 1 and 2 hidden under a collapsed heading: an insertion ending there leaves the caret before them.
 TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBeforeIt) {
-    TDocViewServices services = DocViewServices();
+    TDocViewServices services = Answers<TDocViewServices>();
     services.collapsedSpanOfPar = [](TDoc&, int32_t par, int32_t& first, int32_t& last) {
         first = 1;
         last = 2;
         return par >= 1 && par <= 2;
     };
-    TServicesScope<TDocViewServices, SetDocViewServices> scope(services);
+    TSeamScope<TDocViewServices> scope(services);
     Add("xy{2}");
     Add("hidden{2}");
     TDocPosRec caret{};
@@ -711,7 +711,7 @@ std::vector<TDocRangeRec> repairedTables;
 TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
     TEditPrimitiveServices services;
     services.normalizeTable = [](TDoc&, const TDocRangeRec& table) { repairedTables.push_back(table); };
-    TServicesScope<TEditPrimitiveServices, SetEditPrimitiveServices> scope(services);
+    TSeamScope<TEditPrimitiveServices> scope(services);
     repairedTables.clear();
     Add("one{2}");
     Add("two{2}");

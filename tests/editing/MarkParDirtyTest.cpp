@@ -319,7 +319,8 @@ TEST_F(MarkParDirtyTest, ReorderedParagraphsHideWhatNowFollowsACollapsedHeading)
             std::string out;
             for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
                 int32_t first = -1, last = -1;
-                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                out += std::string(p ? " " : "") +
+                       (Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
             }
             return out;
         };
@@ -377,7 +378,8 @@ TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHidde
             std::string out;
             for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
                 int32_t first = -1, last = -1;
-                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                out += std::string(p ? " " : "") +
+                       (Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
             }
             return out;
         };
@@ -404,7 +406,8 @@ TEST_F(MarkParDirtyTest, AFragmentMakingTheSplitParagraphACollapsedHeadingHidesW
         std::string out;
         for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
             int32_t first = -1, last = -1;
-            out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+            out += std::string(p ? " " : "") +
+                   (Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
         }
         return out;
     };
@@ -468,12 +471,12 @@ TEST_F(MarkParDirtyTest, AParagraphAfterAStallAsksForPaginationFromTheLastPage) 
     inTable.InTable = 1;
     TPar* stuck = Add(pagetest::Words(2), stMain, inTable);
     AddLines(2);
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.layoutTable = [](TRangeLayout& layout) {
         if (!(layout.result & frPart)) layout.result |= frNothing;
         return false;
     };
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
     Paginate();
     ASSERT_TRUE(doc->View().PaginationStalled);
     ASSERT_EQ(2, doc->GetPageCount());

@@ -13,7 +13,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/ContentRecord.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -56,17 +56,17 @@ protected:
         doc->SetStateFlag(dsfKeepsNoUndo, false);
         gPaints = TPaintLog{};
         gPost = TPostPlan{};
-        TDocViewServices view = DocViewServices();
+        TDocViewServices view = Answers<TDocViewServices>();
         view.paint = [](TDoc&, const TCompoundFragment* ranges) {
             ++gPaints.paints;
             gPaints.partial = ranges != nullptr;
         };
-        oldView_ = SetDocViewServices(view);
+        oldView_ = Install<TDocViewServices>(view);
         oldRoutine_ = RegisterEditRoutine(eoFormatBrush, CommandWithPostActions);
     }
     void TearDown() override {
         RegisterEditRoutine(eoFormatBrush, oldRoutine_);
-        SetDocViewServices(oldView_);
+        Install<TDocViewServices>(oldView_);
         UndoFixture::TearDown();
     }
     void Run() { doc->ExecuteOperation(eoFormatBrush, TOperationArgs{}); }
@@ -132,12 +132,12 @@ TEST_F(PostActionsTest, UndoEndsAsACommandDoes) {
 TEST_F(PostActionsTest, PagingForAShapeThatIsNeverPlacedEnds) {
     static int asked = 0;
     asked = 0;
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.shapePlaced = [](TDoc&, TShape*) {
         ++asked;
         return false;
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     TShape shape(doc.get());
     doc->SelectedShapes.Add(&shape);
     doc->SetStateFlag(sfKeepSelectedShapes, true);  // the command selected the shape

@@ -314,9 +314,9 @@ TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
     TField* header = NewField(fkHeaderFooter);
     Add("[" + H(header) + "Top <2=1>line{2}]" + H(header), stHeadersFooters);
     Section(0)->HeadersFooters[hfOddHeader] = header;
-    TDocViewServices services = DocViewServices();
+    TDocViewServices services = Answers<TDocViewServices>();
     services.sectionOfPage = SectionOfPage;
-    const TDocViewServices previous = SetDocViewServices(services);
+    const TDocViewServices previous = Install<TDocViewServices>(services);
     gPageSection = Section(1);
     doc->EditedHeaderFooter = header;
     doc->EditedHeaderFooterPage = 1;
@@ -359,7 +359,7 @@ TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
     // The first section has no previous one to show: its own header stays.
     gPageSection = Section(0);
     EXPECT_FALSE(toggle(nullptr));
-    SetDocViewServices(previous);
+    Install<TDocViewServices>(previous);
 }
 
 }  // namespace

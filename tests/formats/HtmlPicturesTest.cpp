@@ -9,7 +9,7 @@
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlPictures.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using namespace htmltest;
 
@@ -258,11 +258,11 @@ struct TDownloads {
 };
 
 TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.downloadPictures = TDownloads::Allowed;
     services.clipboardBaseUrl = TDownloads::Base;
     services.downloadFile = TDownloads::Download;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
     TDownloads::gBase = "http://example.org/docs/page.html";
     struct Case {
@@ -286,11 +286,11 @@ TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
 
 // Without the shell's answer the load-and-save option itself decides.
 TEST(HtmlPictures, TheLoadAndSaveOptionAllowsDownloads) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.downloadPictures = nullptr;
     services.clipboardBaseUrl = nullptr;
     services.downloadFile = TDownloads::Download;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
     const uint32_t saved = Options().loadSave.flags;
     for (const bool on : {false, true}) {

@@ -14,7 +14,7 @@
 #include "formats/save/SaveCommands.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace savetest {
 
@@ -96,13 +96,13 @@ private:
         return true;
     }
     static TDocDialogServices Services() {
-        TDocDialogServices s = DocDialogServices();
+        TDocDialogServices s = Answers<TDocDialogServices>();
         s.saveDialog = Run;
         s.askSavePassword = Password;
         s.chooseSaveEncoding = Encoding;
         return s;
     }
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope_;
+    TSeamScope<TDocDialogServices> scope_;
 };
 
 }  // namespace savetest
@@ -132,7 +132,7 @@ private:
         return s;
     }
     uint32_t flags_;
-    TServicesScope<TSaveCommandServices, SetSaveCommandServices> services_;
+    TSeamScope<TSaveCommandServices> services_;
 };
 
 }  // namespace savetest

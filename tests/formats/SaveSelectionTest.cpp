@@ -102,9 +102,9 @@ TEST(SaveSelection, OneRangeIsWrittenDirectlyOthersThroughAScratchCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSaveEnvironment env;
-        TSaveCommandServices s = SaveCommandServices();
+        TSaveCommandServices s = Answers<TSaveCommandServices>();
         s.selectionDocument = c.scratchInstalled ? ScratchCopy : nullptr;
-        TServicesScope<TSaveCommandServices, SetSaveCommandServices> scratch(s);
+        TSeamScope<TSaveCommandServices> scratch(s);
         TDocFile own("", ".rtf"), target("-", ".txt");
         auto doc = DocAtFile(kText, own.Path());
         const std::string ownBytes = FileBytes(own.Path());
@@ -135,13 +135,13 @@ TEST(SaveSelection, AnEncodingChosenForTheSelectionIsNotKept) {
     auto doc = DocAtFile(kText, own.Path());
     doc->TextEncoding = 0;
     SelectRanges(*doc, {Range(0, 6, 0, 11)});
-    TDocDialogServices d = DocDialogServices();
+    TDocDialogServices d = Answers<TDocDialogServices>();
     d.chooseSaveEncoding = [](const std::wstring& preview, int32_t& encoding, uint8_t&, int32_t) {
         EXPECT_EQ(preview.substr(0, 5), L"world");
         encoding = 2;
         return true;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> dialogs(d);
+    TSeamScope<TDocDialogServices> dialogs(d);
     const int32_t option = Options().loadSave.txtEncoding;
     Options().loadSave.txtEncoding = -1;
     EXPECT_TRUE(SaveSelectionToFile(*doc, target.Path(), ffPlainText));
@@ -243,9 +243,9 @@ TEST(SaveSelection, ClipsStayInsideTheClipLibraryFolder) {
     CreateDirectoryA((root.Path() + "Clips2").c_str(), nullptr);
     CreateDirectoryA(gClipFolder.c_str(), nullptr);
     CreateDirectoryA((gClipFolder + "\\Mine").c_str(), nullptr);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     files.clipLibraryFolder = ClipFolderOfTest;
-    TServicesScope<TDocFileServices, SetDocFileServices> clipScope(files);
+    TSeamScope<TDocFileServices> clipScope(files);
     const std::string recent = Options().misc.recentClip, sub = Options().misc.addTextClipFolder;
     Options().misc.addTextClipFolder.clear();
 

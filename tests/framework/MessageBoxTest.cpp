@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "framework/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/SystemBeep.h"
@@ -89,8 +89,7 @@ protected:
         }
         return -1;
     }
-    TServicesScope<TMessageBoxServices, SetMessageBoxServices> services{{&RecordSound, nullptr, nullptr, nullptr,
-                                                                         &QuietBox}};
+    TSeamScope<TMessageBoxServices> services{{&RecordSound, nullptr, nullptr, nullptr, &QuietBox}};
 
 private:
     std::vector<std::function<void()>> steps_;
@@ -361,7 +360,7 @@ void RecordBeep(uint32_t type) {
 }  // namespace
 
 TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
-    TServicesScope<TSystemBeepServices, SetSystemBeepServices> scope({&HasSchemeSound, &RecordBeep});
+    TSeamScope<TSystemBeepServices> scope({&HasSchemeSound, &RecordBeep});
     struct TCase {
         std::vector<std::string> scheme;
         uint32_t type;

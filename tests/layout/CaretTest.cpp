@@ -39,13 +39,13 @@ protected:
         gHeight = 300;
         gOverlap = 0;
         gCentres = false;
-        TDocViewServices view = DocViewServices();
+        TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
-        SetDocViewServices(view);
-        TViewServices q = ViewServices();
+        Install<TDocViewServices>(view);
+        TViewServices q = Answers<TViewServices>();
         q.toolbarOverlap = FakeOverlap;
         q.spotlightCentres = FakeCentres;
-        SetViewServices(q);
+        Install<TViewServices>(q);
     }
 
     TDocPosRec Pos(int32_t par, int32_t chr, int32_t line = kLineToLookUp) {

@@ -56,7 +56,7 @@ protected:
         std::string out;
         for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
             int32_t first = -1, last = -1;
-            const bool in = DocViewServices().collapsedSpanOfPar(*doc, p, first, last);
+            const bool in = Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last);
             out += (p ? " " : "") + (in ? std::to_string(first) + "-" + std::to_string(last) : std::string("."));
         }
         return out;

@@ -63,9 +63,9 @@ class DocPaintTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        savedView_ = DocViewServices();
-        savedPaint_ = DocPaintServices();
-        savedQueries_ = ViewServices();
+        savedView_ = Answers<TDocViewServices>();
+        savedPaint_ = Answers<TDocPaintServices>();
+        savedQueries_ = Answers<TViewServices>();
         savedOptions_ = Options();
         savedScheme_.Assign(CurrentInterfaceScheme());
         gClientWidth = 1000;
@@ -75,21 +75,21 @@ protected:
         gDuringPaint = nullptr;
         gRulerRepaints = gUIUpdates = gStatusUpdates = 0;
 
-        TDocViewServices view = DocViewServices();
+        TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
         view.getSpotlightRange = nullptr;  // the range stays as the test sets it
         view.rebuildCaret = nullptr;
         view.updateUI = [] { ++gUIUpdates; };
-        SetDocViewServices(view);
+        Install<TDocViewServices>(view);
         TDocPaintServices paint;
         paint.clientOrigin = FakeOrigin;
         paint.hideTextCaret = DuringPaint;
         paint.repaintRulers = [](TDoc&) { ++gRulerRepaints; };
         paint.requestStatusUpdate = [] { ++gStatusUpdates; };
-        SetDocPaintServices(paint);
-        TViewServices queries = ViewServices();
+        Install<TDocPaintServices>(paint);
+        TViewServices queries = Answers<TViewServices>();
         queries.windowHandle = FakeWindow;
-        SetViewServices(queries);
+        Install<TViewServices>(queries);
 
         TColorScheme& scheme = CurrentInterfaceScheme();
         scheme.SetRaw(seSelection, static_cast<int32_t>(kSelection));
@@ -101,9 +101,9 @@ protected:
     }
     void TearDown() override {
         gDuringPaint = nullptr;
-        SetDocViewServices(savedView_);
-        SetDocPaintServices(savedPaint_);
-        SetViewServices(savedQueries_);
+        Install<TDocViewServices>(savedView_);
+        Install<TDocPaintServices>(savedPaint_);
+        Install<TViewServices>(savedQueries_);
         Options() = savedOptions_;
         CurrentInterfaceScheme().Assign(savedScheme_);
         ColorManager().ApplyCurrentScheme();
@@ -514,17 +514,17 @@ TEST_F(DocPaintTest, AScheduledRepaintIsDueAfterItsDelay) {
     ScheduleDocRepaint(*doc, 0);
     for (uint32_t tick : {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) EXPECT_TRUE(IsRepaintDue(*doc, tick)) << tick;
     // Nothing is due while painting is held.
-    DocViewServices().setPaintingHeld(true);
+    Answers<TDocViewServices>().setPaintingHeld(true);
     EXPECT_FALSE(IsRepaintDue(*doc, GetTickCount()));
-    DocViewServices().setPaintingHeld(false);
+    Answers<TDocViewServices>().setPaintingHeld(false);
     EXPECT_TRUE(IsRepaintDue(*doc, GetTickCount()));
 }
 
 TEST_F(DocPaintTest, RepaintPaintsAndRepaintsTheRulersUnlessHeld) {
     Paginate();
-    DocViewServices().setPaintingHeld(true);
+    Answers<TDocViewServices>().setPaintingHeld(true);
     RepaintDoc(*doc);
-    DocViewServices().setPaintingHeld(false);
+    Answers<TDocViewServices>().setPaintingHeld(false);
     EXPECT_FALSE(doc->View().PaintedOnce);
     EXPECT_EQ(gRulerRepaints, 0);
     RepaintDoc(*doc);
@@ -539,7 +539,7 @@ TEST_F(DocPaintTest, ReformatAllLaysTheDocumentOutAgainAndPaints) {
     AddLines(20);
     Paginate();
     const int32_t pages = doc->GetPageCount();
-    DocViewServices().reformatAll(*doc);
+    Answers<TDocViewServices>().reformatAll(*doc);
     EXPECT_EQ(doc->GetPageCount(), pages);
     EXPECT_TRUE(doc->GetPar(0)->IsPlaced());
     EXPECT_TRUE(doc->View().PaintedOnce);

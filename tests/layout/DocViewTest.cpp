@@ -108,7 +108,7 @@ TEST(DocView, APooledBoxNamesNoDocument) {
 // A selected shape at 96 to 192 pixels in a window of 400 x 300: in view while any of it shows, by the layout
 // engine's answer for its view rectangle and by the fallback without one.
 TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
-    TDocViewServices services = DocViewServices();
+    TDocViewServices services = Answers<TDocViewServices>();
     services.clientSize = FakeClient;
     viewtest::TViewServicesScope scope(services);
     TDoc doc(true);
@@ -122,9 +122,9 @@ TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
     const Case cases[] = {
         {0, 0, true}, {100, 100, true}, {0, 191, true}, {0, 192, false}, {192, 0, false}, {0, 5000, false},
     };
-    const TShapeLayoutServices layout = ShapeLayoutServices();
+    const TShapeLayoutServices layout = Answers<TShapeLayoutServices>();
     for (bool answered : {true, false}) {
-        SetShapeLayoutServices(answered ? layout : TShapeLayoutServices{});
+        Install<TShapeLayoutServices>(answered ? layout : TShapeLayoutServices{});
         for (const Case& c : cases) {
             doc.View().ScrollX = c.scrollX;
             doc.View().ScrollY = c.scrollY;
@@ -132,6 +132,6 @@ TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
             EXPECT_EQ(doc.IsSelectionOutOfView(), !c.inView) << c.scrollX << "," << c.scrollY << " " << answered;
         }
     }
-    SetShapeLayoutServices(layout);
+    Install<TShapeLayoutServices>(layout);
     doc.SelectedShapes.Clear();
 }

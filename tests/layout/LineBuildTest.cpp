@@ -499,7 +499,7 @@ TEST_F(LineBuild, ALineLeavingItsBoxClearsItsSlot) {
         gClearedBox = &box;
         gClearedIndex = index;
     };
-    SetLineLayoutServices(queries);
+    Install<TLineLayoutServices>(queries);
     TPar* par = LaidOut("abc def{2}", 9000);
     auto* box = reinterpret_cast<TBox*>(par);  // only handed back to the query
     TLine* line = par->GetLine(0);

@@ -19,7 +19,7 @@
 #include "document/fonts/SharedFont.h"
 #include "foundation/IntMath.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
@@ -552,7 +552,7 @@ TEST_F(LineDecorations, TheOutlineButtonShowsAPlusWhileCollapsed) {
     services.isCollapsibleHeading = [](TDoc&, int32_t) { return true; };
     services.outlineButtonPar = [](TDoc&) { return buttonPar; };
     services.outlineButtonSize = [] { return int32_t{9}; };
-    TServicesScope<TLineDecorationServices, SetLineDecorationServices> scope(services);
+    TSeamScope<TLineDecorationServices> scope(services);
     PaintOutlineButton(s);
     const int32_t left = LineCharX(s, 0) - 18;
     const TRect ink = InkBounds();

@@ -116,7 +116,7 @@ TEST_F(LineMetrics, APixelHeightClosesTheGapToTheNextLineOfTheBox) {
     queries.boxLine = [](const TBox&, int index) -> TLine* {
         return index < gBoxPar->GetLineCount() ? gBoxPar->GetLine(index) : nullptr;
     };
-    SetLineLayoutServices(queries);
+    Install<TLineLayoutServices>(queries);
     auto* box = reinterpret_cast<TBox*>(par);  // only handed back to the query
     for (int i = 0; i < par->GetLineCount(); ++i) {
         par->GetLine(i)->Box = box;
@@ -134,7 +134,7 @@ TEST_F(LineMetrics, APixelHeightClosesTheGapToTheNextLineOfTheBox) {
     par->GetLine(2)->Top = 300;
     EXPECT_EQ(first->GetPixelHeight(), 20);
     for (int i = 0; i < par->GetLineCount(); ++i) par->GetLine(i)->Box = nullptr;
-    SetLineLayoutServices({});
+    Install<TLineLayoutServices>({});
 }
 
 // Trailing spaces and the closing mark do not count in the free space.

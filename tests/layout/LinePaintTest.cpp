@@ -70,7 +70,7 @@ protected:
         savedMarkKinds_ = Options().markKinds;
         TLinePaintServices services;
         services.textOut = RecordTextOut;
-        savedServices_ = SetLinePaintServices(services);
+        savedServices_ = Install<TLinePaintServices>(services);
         gCalls.clear();
         gThrowOnLine = nullptr;
         gThrowOnPar = nullptr;
@@ -79,7 +79,7 @@ protected:
     }
     void TearDown() override {
         FreeRegions();
-        SetLinePaintServices(savedServices_);
+        Install<TLinePaintServices>(savedServices_);
         Options().viewFlags = savedViewFlags_;
         Options().markKinds = savedMarkKinds_;
         PageFixture::TearDown();
@@ -232,12 +232,12 @@ TEST_F(LinePaint, DimmedLinesHaveNoInkDarkerThanTheAdjustedGrey) {
     paintAndCheck(LineOf(0), true, "before the spotlight");
     paintAndCheck(LineOf(1), false, "in the spotlight");
     // A suspended spotlight dims nothing.
-    TDocPaintServices paint = DocPaintServices();
+    TDocPaintServices paint = Answers<TDocPaintServices>();
     const TDocPaintServices saved = paint;
     paint.spotlightSuspended = [] { return true; };
-    SetDocPaintServices(paint);
+    Install<TDocPaintServices>(paint);
     paintAndCheck(LineOf(0), false, "spotlight suspended");
-    SetDocPaintServices(saved);
+    Install<TDocPaintServices>(saved);
 }
 
 // On screen a line outside the pending invalid region is not painted at all.
@@ -563,9 +563,9 @@ TEST_F(LinePaint, TheListLabelEndsWhereTheTextStarts) {
     EXPECT_FALSE(labelLine->Flags & lfPainting);
 
     // In the list-label selection mode a selected label is the selection, its text is not.
-    TLinePaintServices services = LinePaintServices();
+    TLinePaintServices services = Answers<TLinePaintServices>();
     services.listLabelSelection = [](TDoc&) { return true; };
-    SetLinePaintServices(services);
+    Install<TLinePaintServices>(services);
     MakeSelectionRegions();
     doc->Selection->SetSingleRange(0, 0, 0, 4);
     PaintLine(line);
@@ -670,9 +670,9 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
     ASSERT_EQ(line->LineNumber, 1);
     enum Where { kPicture, kFirstRun, kLabel, kNoteNumber, kLineNumber };
     for (Where where : {kPicture, kFirstRun, kLabel, kNoteNumber, kLineNumber}) {
-        TLinePaintServices services = LinePaintServices();
+        TLinePaintServices services = Answers<TLinePaintServices>();
         services.paintPicture = where == kPicture ? ThrowingPicture : nullptr;
-        SetLinePaintServices(services);
+        Install<TLinePaintServices>(services);
         gThrowOnLine = where == kPicture ? nullptr : where == kLabel ? labelLine : line;
         gThrowAtChar = where == kFirstRun ? 0 : where == kNoteNumber ? line->CharCount - 2 : -1;
         gThrowOnPar = where == kLineNumber ? doc->LineNumberPar : nullptr;
@@ -695,7 +695,7 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
         }
     }
     // And the next paint draws the marks and the note number again.
-    SetLinePaintServices({nullptr, nullptr, nullptr, RecordTextOut});
+    Install<TLinePaintServices>({nullptr, nullptr, nullptr, RecordTextOut});
     gThrowOnLine = nullptr;
     gThrowOnPar = nullptr;
     gCalls.clear();

@@ -32,13 +32,13 @@ class LineFixture : public testing::Test {
 protected:
     // The layout queries' fallbacks (the format's own spacing, the border run) whatever the flow installed.
     void SetUp() override {
-        savedQueries_ = SetLineLayoutServices({});
+        savedQueries_ = Install<TLineLayoutServices>({});
         doc = std::make_unique<TDoc>(true);
         doc->ViewMode = vmNormal;
     }
     void TearDown() override {
         doc.reset();
-        SetLineLayoutServices(savedQueries_);
+        Install<TLineLayoutServices>(savedQueries_);
     }
 
     // The document's first paragraph, or a new one appended to the main story, holding the notation.

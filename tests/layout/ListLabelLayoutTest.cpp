@@ -18,8 +18,8 @@ class ListLabelLayout : public LineFixture {
 protected:
     void SetUp() override {
         LineFixture::SetUp();
-        savedLabels_ = ListLabelServices();
-        savedQueries_ = LineLayoutServices();
+        savedLabels_ = Answers<TListLabelServices>();
+        savedQueries_ = Answers<TLineLayoutServices>();
         InstallListLabelLayout();
         list = new TAutoList;
         doc->AutoLists.Add(list);
@@ -27,8 +27,8 @@ protected:
         list->Levels[0].NumberFormat = nfDecimal;
     }
     void TearDown() override {
-        SetListLabelServices(savedLabels_);
-        SetLineLayoutServices(savedQueries_);
+        Install<TListLabelServices>(savedLabels_);
+        Install<TLineLayoutServices>(savedQueries_);
         LineFixture::TearDown();
     }
 

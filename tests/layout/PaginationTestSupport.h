@@ -28,14 +28,17 @@ namespace pagetest {
 class TPaginationScope {
 public:
     TPaginationScope()
-        : view_(DocViewServices()), flow_(FlowServices()), shapes_(ShapeLayoutServices()), queries_(ViewServices()) {
+        : view_(Answers<TDocViewServices>()),
+          flow_(Answers<TFlowServices>()),
+          shapes_(Answers<TShapeLayoutServices>()),
+          queries_(Answers<TViewServices>()) {
         InstallPaginationServices();
     }
     ~TPaginationScope() {
-        SetDocViewServices(view_);
-        SetFlowServices(flow_);
-        SetShapeLayoutServices(shapes_);
-        SetViewServices(queries_);
+        Install<TDocViewServices>(view_);
+        Install<TFlowServices>(flow_);
+        Install<TShapeLayoutServices>(shapes_);
+        Install<TViewServices>(queries_);
     }
     TPaginationScope(const TPaginationScope&) = delete;
     TPaginationScope& operator=(const TPaginationScope&) = delete;

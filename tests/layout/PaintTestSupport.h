@@ -19,7 +19,7 @@
 #include "document/DocViewInternal.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -30,7 +30,7 @@ namespace painttest {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kOrigin = 8;  // device x and y at which the tests paint a page
 
-using TPagePaintScope = TServicesScope<TPagePaintServices, SetPagePaintServices>;
+using TPagePaintScope = TSeamScope<TPagePaintServices>;
 
 // The pixel as a COLORREF (the bitmap stores 0x00RRGGBB).
 inline uint32_t Pixel(int32_t x, int32_t y) {

@@ -13,9 +13,9 @@
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "document/shapes/Shape.h"
+#include "foundation/Seam.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
-#include "foundation/ServicesScope.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool Covered(const std::vector<TRect>& rects, int32_t x, int32_t y) {
     return false;
 }
 
-using TShapeLayoutScope = TServicesScope<TShapeLayoutServices, SetShapeLayoutServices>;
+using TShapeLayoutScope = TSeamScope<TShapeLayoutServices>;
 
 // An empty box standing alone: the shape code only asks whether a line has one, and a line leaving for the pool
 // looks into it for its entry.

@@ -57,7 +57,7 @@ TEST_F(SplitView, SplittingCopiesTheLivePaneAndJoiningDropsIt) {
     EXPECT_TRUE(view.SplitOn);
     EXPECT_TRUE(view.SplitVertical);
     EXPECT_EQ(view.SplitPosition, 5000);
-    EXPECT_TRUE(ViewServices().isSplit(*doc));
+    EXPECT_TRUE(Answers<TViewServices>().isSplit(*doc));
     EXPECT_EQ(Other(), "3:0-3:2 3:2 100");
     EXPECT_EQ(view.OtherPane->ScrollX, 0);
     EXPECT_EQ(view.OtherPane->Zoom, doc->zoom);
@@ -66,7 +66,7 @@ TEST_F(SplitView, SplittingCopiesTheLivePaneAndJoiningDropsIt) {
 
     ToggleSplitView(*doc);
     EXPECT_FALSE(view.SplitOn);
-    EXPECT_FALSE(ViewServices().isSplit(*doc));
+    EXPECT_FALSE(Answers<TViewServices>().isSplit(*doc));
     EXPECT_EQ(Other(), "none");
 }
 
@@ -111,7 +111,7 @@ TEST_F(SplitView, SwitchingPanesExchangesTheirStates) {
 }
 
 TEST_F(SplitView, TheInactivePaneIsPaintedIntoItsBitmapDimmedOnRequest) {
-    TViewFeatureServices services = ViewFeatureServices();
+    TViewFeatureServices services = Answers<TViewFeatureServices>();
     services.inactivePaneRect = FakePaneRect;
     TFeatureServicesScope scope(services);
     TServiceBitmap& shared = ServiceBitmap();
@@ -161,7 +161,7 @@ TEST_F(SplitView, PrintPreviewJoinsThePanesAndSplittingLeavesIt) {
     ToggleSplitView(*doc);  // joining does not need to leave it
     EXPECT_EQ(gCommands.size(), 1u);
 
-    TViewFeatureServices services = ViewFeatureServices();
+    TViewFeatureServices services = Answers<TViewFeatureServices>();
     services.executeCommand = nullptr;  // without the command system the document leaves preview itself
     TFeatureServicesScope scope(services);
     ToggleSplitView(*doc);

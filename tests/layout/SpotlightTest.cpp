@@ -48,7 +48,7 @@ protected:
             SetRanges(*doc->Selection, {selection});
         }
         TDocRangeRec spot{};
-        DocViewServices().getSpotlightRange(*doc, spot);
+        Answers<TDocViewServices>().getSpotlightRange(*doc, spot);
         return Str(spot);
     }
 

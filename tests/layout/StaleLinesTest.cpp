@@ -90,9 +90,9 @@ class StaleLinesTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        TDocViewServices view = DocViewServices();
+        TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
-        SetDocViewServices(view);
+        Install<TDocViewServices>(view);
         for (int i = 0; i < kParagraphs; ++i) Add(Words(20));
         Paginate();
         original = DumpLayout(*doc);

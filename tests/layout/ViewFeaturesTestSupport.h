@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PaginationTestSupport.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/view/ViewFeatures.h"
 
 namespace featuretest {
@@ -42,7 +42,7 @@ inline std::string PosStr(const TDocPosRec& pos) {
     return std::to_string(pos.ParIndex) + ":" + std::to_string(pos.CharIndex);
 }
 
-using TFeatureServicesScope = TServicesScope<TViewFeatureServices, SetViewFeatureServices>;
+using TFeatureServicesScope = TSeamScope<TViewFeatureServices>;
 
 inline TViewFeatureServices FakeFeatureServices() {
     TViewFeatureServices services;
@@ -62,12 +62,12 @@ protected:
         gTick = 1000;
         gCommands.clear();
         gNextItemShown = 0;
-        TDocViewServices view = DocViewServices();
+        TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
-        SetDocViewServices(view);
-        TViewServices q = ViewServices();
+        Install<TDocViewServices>(view);
+        TViewServices q = Answers<TViewServices>();
         q.displayFlags = FakeDisplayFlags;
-        SetViewServices(q);
+        Install<TViewServices>(q);
     }
 
     // n one-line paragraphs, paginated.

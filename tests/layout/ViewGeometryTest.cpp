@@ -53,13 +53,13 @@ protected:
         gWindowHeight = 600;
         gRepaints = 0;
         gDisplayFlags = 0;
-        TDocViewServices view = DocViewServices();
+        TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
         view.repaint = CountRepaint;
-        SetDocViewServices(view);
-        TViewServices q = ViewServices();
+        Install<TDocViewServices>(view);
+        TViewServices q = Answers<TViewServices>();
         q.displayFlags = FakeDisplayFlags;
-        SetViewServices(q);
+        Install<TViewServices>(q);
     }
 
     RECT PageRect(int i) {
@@ -289,10 +289,10 @@ TEST_F(ViewGeometryTest, VisiblePagesFollowTheScrollPosition) {
 TEST_F(ViewGeometryTest, ShortScrollsMoveTheWindowContents) {
     gWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(gWindow, nullptr);
-    TViewServices q = ViewServices();
+    TViewServices q = Answers<TViewServices>();
     q.windowHandle = FakeWindow;
     q.isSplit = FakeSplit;
-    SetViewServices(q);
+    Install<TViewServices>(q);
     AddLines(60);
     gWindowHeight = 300;
     Paginate();

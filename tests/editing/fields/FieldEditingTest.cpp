@@ -17,7 +17,7 @@
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/Hyperlinks.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -51,12 +51,12 @@ protected:
 };
 
 TEST_F(FieldEditingTest, RemovingATableOfContentsKeepsTheHeadingBookmarksWhenTheUserSaysSo) {
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.msgBoxOptional = [](const std::string&, int32_t) {
         ++gAnswers.asked;
         return gAnswers.yes;
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         SetUp();
@@ -131,7 +131,7 @@ TEST_F(FieldEditingTest, LinksToVanishedBookmarksAreOfferedForSelection) {
         gAnswers.text = text;
         return static_cast<int>(mrYes);
     };
-    TServicesScope<TAskUserServices, SetAskUserServices> scope(ask);
+    TSeamScope<TAskUserServices> scope(ask);
     TField* kept = Named(fkBookmark, 0, L"Here");
     TField* good = Named(fkField, ftHyperlink, BuildHyperlinkInstr(L"", L"Here", L""));
     TField* broken = Named(fkField, ftHyperlink, BuildHyperlinkInstr(L"", L"Gone", L""));

@@ -20,12 +20,12 @@ class AdvComboBoxTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        TToolbarLookServices services = ToolbarLookServices();
+        TToolbarLookServices services = Answers<TToolbarLookServices>();
         services.playEventSound = [](int32_t id) {
             ++gSounds;
             gLastSound = id;
         };
-        previous_ = SetToolbarLookServices(services);
+        previous_ = Install<TToolbarLookServices>(services);
         gSounds = 0;
         gLastSound = 0;
         savedIdle_ = app->OnIdle;
@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         ReleaseKeys();
         app->OnIdle = savedIdle_;
-        SetToolbarLookServices(previous_);
+        Install<TToolbarLookServices>(previous_);
         PanelTest::TearDown();
     }
     TAdvComboBox* Combo(TComboBoxStyle style, int left = 10) {
