@@ -12,6 +12,7 @@
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
 #include "foundation/Options.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
 #include "framework/msgbox/MessageBox.h"
@@ -39,7 +40,7 @@ uint32_t gLastStatisticsTick = 0;
 uint8_t gAnimationFrame = 0;
 
 uint32_t Now() {
-    return Answers<TIdleServices>().tickCount ? Answers<TIdleServices>().tickCount() : GetTickCount();
+    return TickCount();
 }
 
 bool StartingUp() {

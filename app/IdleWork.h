@@ -23,8 +23,6 @@ struct TIdleServices {
     void (*restoreMainWindow)(int state) = nullptr;
     // The nesting of pushed status messages returns to 0.
     void (*resetStatusMessages)() = nullptr;
-    // Tests move time: a non-null source replaces GetTickCount.
-    uint32_t (*tickCount)() = nullptr;
 };
 
 // The main window's idle handler (the application's OnIdle).

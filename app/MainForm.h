@@ -145,8 +145,8 @@ private:
     int32_t minWidth_ = 370, minHeight_ = 370;
 };
 
-// The device notification of the program's drive; null entries use the system's (loaded by name).
-struct TDriveWatchServices {
+// Tests only: the device notification of the program's drive; null entries use the system's (loaded by name).
+struct TDriveWatchTestHooks {
     void* (*registerNotification)(HWND window, void* filter) = nullptr;  // HDEVNOTIFY, nil when refused
     void (*unregisterNotification)(void* notification) = nullptr;
 };

@@ -37,16 +37,16 @@ using TRegisterNotification = HDEVNOTIFY(WINAPI*)(HANDLE, LPVOID, DWORD);
 using TUnregisterNotification = BOOL(WINAPI*)(HDEVNOTIFY);
 
 void* RegisterDriveNotification(HWND window, void* filter) {
-    if (Answers<TDriveWatchServices>().registerNotification)
-        return Answers<TDriveWatchServices>().registerNotification(window, filter);
+    if (Answers<TDriveWatchTestHooks>().registerNotification)
+        return Answers<TDriveWatchTestHooks>().registerNotification(window, filter);
     auto reg = reinterpret_cast<TRegisterNotification>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "RegisterDeviceNotificationA")));
     return reg ? reg(window, filter, DEVICE_NOTIFY_WINDOW_HANDLE) : nullptr;
 }
 
 void UnregisterDriveNotification(void* notification) {
-    if (Answers<TDriveWatchServices>().unregisterNotification) {
-        Answers<TDriveWatchServices>().unregisterNotification(notification);
+    if (Answers<TDriveWatchTestHooks>().unregisterNotification) {
+        Answers<TDriveWatchTestHooks>().unregisterNotification(notification);
         return;
     }
     auto unreg = reinterpret_cast<TUnregisterNotification>(
@@ -257,7 +257,7 @@ void TMainForm::WMGetMinMaxInfo(TMessage& m) {
         in.cyMenu = GetSystemMetrics(SM_CYMENU);
         in.keepTaskbar = (Options().view.fsGui & kFsKeepTaskbar) != 0;
         in.keepMenu = (Options().view.fsGui & kFsKeepMenu) != 0;
-        if (const auto edge = Answers<TTaskbarServices>().autoHideEdge) {
+        if (const auto edge = Answers<TTaskbarTestHooks>().autoHideEdge) {
             in.autoHideTaskbar = edge(in.autoHideEdge);
         } else {
             APPBARDATA bar = {};

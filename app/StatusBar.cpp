@@ -11,6 +11,7 @@
 #include "foundation/Format.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
+#include "foundation/TickClock.h"
 #include "foundation/Units.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
@@ -109,7 +110,7 @@ int32_t TStatusBar::CharHeight() const {
 }
 
 uint32_t TStatusBar::Now() const {
-    return Answers<TStatusBarServices>().tickCount ? Answers<TStatusBarServices>().tickCount() : GetTickCount();
+    return TickCount();
 }
 
 TZoomSlider TStatusBar::Slider() const {

@@ -19,8 +19,6 @@ struct TStatusBarServices {
     void (*executeCommandWithData)(int32_t id, int32_t data) = nullptr;
     // Whether a command is enabled (section 2 is clickable only while 180 is); fallback: 180 when modified.
     bool (*commandEnabled)(int32_t id) = nullptr;
-    // Tests move time: a non-null source replaces GetTickCount.
-    uint32_t (*tickCount)() = nullptr;
 };
 
 enum TStatusMessageMode : uint8_t { smSections = 0, smProgress = 1, smMessage = 2 };

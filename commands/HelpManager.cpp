@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "foundation/Resources.h"
+#include "foundation/TickClock.h"
 #include "foundation/WinAdditions.h"
 #include "framework/ToolbarLook.h"
 
@@ -16,7 +17,7 @@ constexpr int32_t kHelpSound = 8300;
 constexpr int32_t kRepeatInterval = 3000;
 
 int32_t Now() {
-    return Answers<THelpServices>().tickCount ? Answers<THelpServices>().tickCount() : GetPositiveTickCount();
+    return PositiveTickCount();
 }
 
 bool gOpenedOnce = false;

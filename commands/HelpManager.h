@@ -12,7 +12,6 @@ extern const char kHelpBaseAddress[];
 // The shell's answers: its link opener and the clock. Fallbacks: the system's "open" and its tick count.
 struct THelpServices {
     void (*openLink)(const std::string& address) = nullptr;
-    int32_t (*tickCount)() = nullptr;
 };
 
 class THelpManager {

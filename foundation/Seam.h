@@ -3,6 +3,9 @@
 // A lower folder declares what it asks as a struct of plain function pointers next to the code that asks; a
 // higher folder installs the answers at start-up; the asker reads them through Answers<T>(). A null entry means
 // "not installed", and the asker's documented fallback holds.
+//
+// A struct named T<Name>TestHooks uses the same storage for another purpose: it stands in for the system in
+// tests (the tick count, the drives, the task bar) and nothing in the program installs it.
 #pragma once
 
 template <class T>

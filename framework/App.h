@@ -238,7 +238,7 @@ const tagMSG& LastCharMessageW();
 bool ToolbarsCustomizing();
 void SetToolbarsCustomizing(bool on);
 
-// What TApp::MessageBox asks instead of the system's box (tests install an answer); until then the system's box.
-struct TAppMessageBoxServices {
+// Tests only: an answer TApp::MessageBox gives instead of showing the system's box.
+struct TAppMessageBoxTestHooks {
     int (*messageBox)(const std::string& text, const std::string& caption, uint32_t flags) = nullptr;
 };

@@ -64,7 +64,7 @@ void TApp::HandleException(TObject* sender, std::exception_ptr error) {
 
 int TApp::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
     TModalBoxScope scope;
-    if (Answers<TAppMessageBoxServices>().messageBox)
-        return Answers<TAppMessageBoxServices>().messageBox(text, caption, flags);
+    if (Answers<TAppMessageBoxTestHooks>().messageBox)
+        return Answers<TAppMessageBoxTestHooks>().messageBox(text, caption, flags);
     return ::MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
 }

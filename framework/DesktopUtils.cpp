@@ -44,7 +44,7 @@ TRect GetWorkArea() {
 
 void AllowForAutoHideTaskbar(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
     uint32_t edge = 0;
-    if (!(Answers<TTaskbarServices>().autoHideEdge ? Answers<TTaskbarServices>().autoHideEdge
+    if (!(Answers<TTaskbarTestHooks>().autoHideEdge ? Answers<TTaskbarTestHooks>().autoHideEdge
                                                    : SystemAutoHideEdge)(edge))
         return;
     switch (edge) {

@@ -29,15 +29,15 @@ bool SchemeHasSound(const char* eventName) {
 }
 
 void Beep(uint32_t type) {
-    if (Answers<TSystemBeepServices>().messageBeep) {
-        Answers<TSystemBeepServices>().messageBeep(type);
+    if (Answers<TSystemBeepTestHooks>().messageBeep) {
+        Answers<TSystemBeepTestHooks>().messageBeep(type);
     } else {
         MessageBeep(type);
     }
 }
 
 bool HasSound(const char* eventName) {
-    return Answers<TSystemBeepServices>().schemeHasSound ? Answers<TSystemBeepServices>().schemeHasSound(eventName)
+    return Answers<TSystemBeepTestHooks>().schemeHasSound ? Answers<TSystemBeepTestHooks>().schemeHasSound(eventName)
                                                          : SchemeHasSound(eventName);
 }
 

@@ -12,7 +12,7 @@ constexpr uint32_t kBeepHand = 0x10, kBeepQuestion = 0x20, kBeepExclamation = 0x
 void PlaySystemBeep(uint32_t type);
 
 // What the beep asks of the system; tests answer without a sound card. A null entry takes the system's.
-struct TSystemBeepServices {
+struct TSystemBeepTestHooks {
     // The scheme names a sound for the event ("Exclamation", "Hand", "Asterisk", "Question").
     bool (*schemeHasSound)(const char* eventName) = nullptr;
     void (*messageBeep)(uint32_t type) = nullptr;

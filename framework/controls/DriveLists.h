@@ -19,7 +19,7 @@ class TFont;
 
 // What the lists ask of the system about drives; tests answer with drives of their own. A null entry
 // asks the system.
-struct TDriveQueryServices {
+struct TDriveQueryTestHooks {
     uint32_t (*logicalDrives)() = nullptr;                               // bit 0 A:, bit 25 Z:
     uint32_t (*driveType)(char letter) = nullptr;                        // DRIVE_FIXED, DRIVE_CDROM, ...
     bool (*isRemovable)(char letter) = nullptr;                          // removable media or a USB disk

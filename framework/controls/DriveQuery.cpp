@@ -16,22 +16,22 @@ std::string RootOf(char letter) {
 }  // namespace
 
 uint32_t QueryLogicalDrives() {
-    return Answers<TDriveQueryServices>().logicalDrives ? Answers<TDriveQueryServices>().logicalDrives()
+    return Answers<TDriveQueryTestHooks>().logicalDrives ? Answers<TDriveQueryTestHooks>().logicalDrives()
                                                         : GetLogicalDrives();
 }
 
 uint32_t QueryDriveType(char letter) {
-    if (Answers<TDriveQueryServices>().driveType) return Answers<TDriveQueryServices>().driveType(letter);
+    if (Answers<TDriveQueryTestHooks>().driveType) return Answers<TDriveQueryTestHooks>().driveType(letter);
     return GetDriveTypeA(RootOf(letter).c_str());
 }
 
 bool QueryIsRemovable(char letter) {
-    if (Answers<TDriveQueryServices>().isRemovable) return Answers<TDriveQueryServices>().isRemovable(letter);
+    if (Answers<TDriveQueryTestHooks>().isRemovable) return Answers<TDriveQueryTestHooks>().isRemovable(letter);
     return IsRemovableDrive(RootOf(letter));
 }
 
 bool QueryVolumeLabel(char letter, std::string& label) {
-    if (Answers<TDriveQueryServices>().volumeLabel) return Answers<TDriveQueryServices>().volumeLabel(letter, label);
+    if (Answers<TDriveQueryTestHooks>().volumeLabel) return Answers<TDriveQueryTestHooks>().volumeLabel(letter, label);
     // No "insert a disk" box for an empty drive.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     char name[MAX_PATH + 1] = {};
@@ -44,7 +44,7 @@ bool QueryVolumeLabel(char letter, std::string& label) {
 }
 
 bool QueryRemoteName(char letter, std::string& name) {
-    if (Answers<TDriveQueryServices>().remoteName) return Answers<TDriveQueryServices>().remoteName(letter, name);
+    if (Answers<TDriveQueryTestHooks>().remoteName) return Answers<TDriveQueryTestHooks>().remoteName(letter, name);
     const std::string local = std::string(1, letter) + ":";
     std::string buffer(MAX_PATH, '\0');
     DWORD size = static_cast<DWORD>(buffer.size());

@@ -74,7 +74,9 @@ struct TMessageBoxServices {
     void (*afterBox)() = nullptr;
     // The Help button of an optional message (its id, 255 for none); only counted when null.
     void (*showHelp)(uint8_t optionalMsgId) = nullptr;
-    // Each box's form right before it shows (tests make it show without activation).
+};
+// Tests only: each box's form right before it shows (they make it show without activation).
+struct TMessageBoxTestHooks {
     void (*formMade)(TForm& form) = nullptr;
 };
 // How often Help was asked for without a help service.

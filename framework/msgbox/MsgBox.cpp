@@ -144,7 +144,7 @@ int ExecuteMessageDlg() {
         if (stored >= 0) return stored;
     }
     std::unique_ptr<TMessageDlgForm> form(new TMessageDlgForm(nullptr));
-    if (Answers<TMessageBoxServices>().formMade) Answers<TMessageBoxServices>().formMade(*form);
+    if (const auto made = Answers<TMessageBoxTestHooks>().formMade) made(*form);
     int result = form->ShowModal();
     const uint16_t set = form->Buttons();
     if (result == mrCancel && !(set & mbCancel)) {

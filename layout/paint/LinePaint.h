@@ -34,7 +34,9 @@ struct TLinePaintServices {
     bool (*bookmarkShownWhileEditing)(TDoc& doc, const TField& bookmark) = nullptr;
     // Paints an inline picture. Fallback: TShape::PaintPicture.
     void (*paintPicture)(TShape& shape, HDC__* dc, const TRect& target, uint32_t pageColor, uint8_t flags) = nullptr;
-    // Sees every device text call. Fallback: nothing.
+};
+// Tests only: sees every device text call of the line painter.
+struct TLinePaintTestHooks {
     void (*textOut)(const TLineTextOut& call) = nullptr;
 };
 

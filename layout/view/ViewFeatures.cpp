@@ -6,6 +6,7 @@
 
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "foundation/TickClock.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
@@ -48,7 +49,7 @@ bool IsSplit(TDoc& doc) {
 }  // namespace
 
 uint32_t ViewFeatureTick() {
-    return Answers<TViewFeatureServices>().tickCount ? Answers<TViewFeatureServices>().tickCount() : GetTickCount();
+    return TickCount();
 }
 
 void ReleaseViewFeatures(TDocView& view) {

@@ -30,7 +30,6 @@ enum : int {
 // scroll bars, no next selected item, no spell checking, no word
 // frequencies, and no find panel (its highlight is never shown).
 struct TViewFeatureServices {
-    uint32_t (*tickCount)() = nullptr;
     // TCommandManager.ExecuteCommand against the document.
     void (*executeCommand)(TDoc& doc, int command) = nullptr;
     void (*setBusy)(bool busy) = nullptr;  // the main window's busy flag

@@ -29,6 +29,7 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/DocView.h"
@@ -57,9 +58,7 @@ protected:
         idle.startingUp = [] { return gStartingUp; };
         idle.terminating = [] { return false; };
         idle.hasMainWindow = [] { return true; };
-        idle.tickCount = [] { return gClock; };
         idleServices_ = Install<TIdleServices>(idle);
-        SetUserActivityTickSource([] { return gClock; });
         ResetIdleState();
         savedOptions_ = Options();
         Options().general.flags = 0;
@@ -71,7 +70,6 @@ protected:
         RemoveDispatcherDocServices();
         SetActiveDoc(nullptr);
         Options() = savedOptions_;
-        SetUserActivityTickSource(nullptr);
         Install<TIdleServices>(idleServices_);
         Install<TAskUserServices>(asking_);
         DeleteFolderTree(folder_);
@@ -103,6 +101,7 @@ protected:
     std::string folder_;
     TAskUserServices asking_;
     TIdleServices idleServices_;
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     TOptions savedOptions_;
 };
 

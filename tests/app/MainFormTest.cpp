@@ -364,8 +364,8 @@ TEST_F(MainFormTest, FullScreenAnswersItsMaximisedRectangle) {
 TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     static int registered = 0;
     registered = 0;
-    const TDriveWatchServices saved =
-        Install<TDriveWatchServices>({[](HWND, void* filter) -> void* {
+    const TDriveWatchTestHooks saved =
+        Install<TDriveWatchTestHooks>({[](HWND, void* filter) -> void* {
                                           const auto* f = static_cast<const DEV_BROADCAST_HANDLE*>(filter);
                                           registered =
                                               f->dbch_devicetype == DBT_DEVTYP_HANDLE && f->dbch_handle ? 1 : -1;
@@ -393,5 +393,5 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     Application()->SetMainForm(nullptr);
     form_.reset();
     EXPECT_EQ(2, registered);  // given back with the window
-    Install<TDriveWatchServices>(saved);
+    Install<TDriveWatchTestHooks>(saved);
 }

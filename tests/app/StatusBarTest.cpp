@@ -11,6 +11,7 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "foundation/Options.h"
+#include "foundation/TickClock.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
 
@@ -36,7 +37,7 @@ protected:
                                                      gZooms.push_back(data);
                                                      ActiveDoc()->zoom = data;
                                                  },
-                                                 [](int32_t) { return gSaveEnabled; }, [] { return gClock; }});
+                                                 [](int32_t) { return gSaveEnabled; }});
         doc_ = std::make_unique<TDoc>(true);
         SetActiveDoc(doc_.get());
         bar_ = std::make_unique<TStatusBar>(nullptr);
@@ -58,6 +59,7 @@ protected:
 
     int32_t panels_ = 0;
     TStatusBarServices services_;
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     std::unique_ptr<TDoc> doc_;
     std::unique_ptr<TStatusBar> bar_;
 };

@@ -5,6 +5,7 @@
 #include "ExecutorTestSupport.h"
 #include "commands/HelpManager.h"
 #include "foundation/Seam.h"
+#include "foundation/TickClock.h"
 
 namespace {
 
@@ -24,10 +25,10 @@ protected:
     THelpServices Services() {
         THelpServices services;
         services.openLink = [](const std::string& address) { gLinks.push_back(address); };
-        services.tickCount = [] { return gTick; };
         return services;
     }
     TSeamScope<THelpServices> help_{Services()};
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return static_cast<uint32_t>(gTick); }}};
 };
 
 TEST_F(HelpCommandsTest, EachLinkCommandOpensItsAddress) {

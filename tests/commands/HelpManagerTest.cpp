@@ -9,6 +9,7 @@
 
 #include "commands/HelpManager.h"
 #include "foundation/Resources.h"
+#include "foundation/TickClock.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ protected:
         gHelp = &log;
         THelpServices services;
         services.openLink = [](const std::string& address) { gHelp->links.push_back(address); };
-        services.tickCount = [] { return gHelp->tick; };
         saved = Install<THelpServices>(services);
         // far from any earlier opening
         log.tick = HelpManager().LastOpening + 1000000;
@@ -35,6 +35,7 @@ protected:
     }
     THelpLog log;
     THelpServices saved;
+    TSeamScope<TTickClockTestHooks> clock{{[] { return static_cast<uint32_t>(gHelp->tick); }}};
 };
 
 }  // namespace

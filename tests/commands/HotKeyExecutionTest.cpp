@@ -65,7 +65,6 @@ protected:
         savedServices = Install<THotKeyServices>(services);
         THelpServices help;
         help.openLink = [](const std::string& address) { gHk->links.push_back(address); };
-        help.tickCount = [] { return static_cast<int32_t>(cmdtest::gLog->tick); };
         savedHelp = Install<THelpServices>(help);
         // the value commands record their value
         dataSaved = RegisterCommandExecutor({212000, 214999, [](int32_t id, void* data) {

@@ -89,7 +89,8 @@ protected:
         }
         return -1;
     }
-    TSeamScope<TMessageBoxServices> services{{&RecordSound, nullptr, nullptr, nullptr, &QuietBox}};
+    TSeamScope<TMessageBoxServices> services{{&RecordSound}};
+    TSeamScope<TMessageBoxTestHooks> quiet{{&QuietBox}};
 
 private:
     std::vector<std::function<void()>> steps_;
@@ -360,7 +361,7 @@ void RecordBeep(uint32_t type) {
 }  // namespace
 
 TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
-    TSeamScope<TSystemBeepServices> scope({&HasSchemeSound, &RecordBeep});
+    TSeamScope<TSystemBeepTestHooks> scope({&HasSchemeSound, &RecordBeep});
     struct TCase {
         std::vector<std::string> scheme;
         uint32_t type;

@@ -68,9 +68,8 @@ protected:
         PageFixture::SetUp();
         savedViewFlags_ = Options().viewFlags;
         savedMarkKinds_ = Options().markKinds;
-        TLinePaintServices services;
-        services.textOut = RecordTextOut;
-        savedServices_ = Install<TLinePaintServices>(services);
+        savedServices_ = Install<TLinePaintServices>({});
+        savedHooks_ = Install<TLinePaintTestHooks>({RecordTextOut});
         gCalls.clear();
         gThrowOnLine = nullptr;
         gThrowOnPar = nullptr;
@@ -79,6 +78,7 @@ protected:
     }
     void TearDown() override {
         FreeRegions();
+        Install<TLinePaintTestHooks>(savedHooks_);
         Install<TLinePaintServices>(savedServices_);
         Options().viewFlags = savedViewFlags_;
         Options().markKinds = savedMarkKinds_;
@@ -137,6 +137,7 @@ protected:
 private:
     uint32_t savedViewFlags_ = 0, savedMarkKinds_ = 0;
     TLinePaintServices savedServices_;
+    TLinePaintTestHooks savedHooks_;
 };
 
 // ---------------------------------------------------------------- geometry and colour
@@ -695,7 +696,7 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
         }
     }
     // And the next paint draws the marks and the note number again.
-    Install<TLinePaintServices>({nullptr, nullptr, nullptr, RecordTextOut});
+    Install<TLinePaintServices>({});
     gThrowOnLine = nullptr;
     gThrowOnPar = nullptr;
     gCalls.clear();

@@ -8,6 +8,7 @@
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
+#include "foundation/TickClock.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
@@ -103,7 +104,7 @@ TEST(SelInstances, SettingsAndSelectionShapesThatArmNoSearch) {
 // Each slice searches one paragraph at least, a budget of 0 giving one paragraph a slice; the next slice is
 // due kInstancesSliceMs after the last one ended.
 TEST(SelInstances, TheSearchGoesOnInSlices) {
-    featuretest::TFeatureServicesScope clock(featuretest::FakeFeatureServices());
+    TSeamScope<TTickClockTestHooks> clock({featuretest::FakeTick});
     featuretest::gTick = 5000;
     auto doc = DocOf({"cat{2}", "no{2}", "cat{2}"});
     EXPECT_FALSE(InstancesSearchDue(*doc, featuretest::gTick));

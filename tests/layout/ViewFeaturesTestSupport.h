@@ -8,6 +8,7 @@
 
 #include "PaginationTestSupport.h"
 #include "foundation/Seam.h"
+#include "foundation/TickClock.h"
 #include "layout/view/ViewFeatures.h"
 
 namespace featuretest {
@@ -46,7 +47,6 @@ using TFeatureServicesScope = TSeamScope<TViewFeatureServices>;
 
 inline TViewFeatureServices FakeFeatureServices() {
     TViewFeatureServices services;
-    services.tickCount = FakeTick;
     services.executeCommand = FakeCommand;
     services.showNextSelectedItem = CountNextItem;
     return services;
@@ -77,6 +77,7 @@ protected:
     }
 
     TFeatureServicesScope features{FakeFeatureServices()};
+    TSeamScope<TTickClockTestHooks> clock{{FakeTick}};
 };
 
 }  // namespace featuretest
