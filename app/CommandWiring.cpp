@@ -208,10 +208,6 @@ bool CommandEnabled(int32_t id) {
 
 // ---- the dispatcher: list changes mark the menus' lists stale; a closed document leaves fast navigation
 
-void DocListChanged() {
-    CommandManager().Flags |= cfWindowListStale;
-    RequestRefresh();
-}
 void DocCaptionsChanged() {
     CommandManager().Flags |= cfRecentStale | cfWindowListStale;
     RequestRefresh();
@@ -339,7 +335,6 @@ void InstallCommandWiring() {
 
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
-    docs.docListChanged = DocListChanged;
     docs.updateDocCaptions = DocCaptionsChanged;
     Install<TDispatcherServices>(docs);
 
@@ -364,7 +359,6 @@ void RemoveCommandWiring() {
     }
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = nullptr;
-    docs.docListChanged = nullptr;
     docs.updateDocCaptions = nullptr;
     Install<TDispatcherServices>(docs);
     Install<TRefreshServices>(gOldRefresh);

@@ -14,6 +14,7 @@
 #include "commands/TableCommands.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/WritingRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
@@ -41,9 +42,15 @@ bool IsInTemplatesFolderAnswer(const std::string& path) {
 }
 
 // A document freed by anyone stops being the active one and leaves the list, so nothing keeps a freed pointer.
-void DocumentClosingAnswer(TDoc& doc, bool) {
-    if (gActiveDoc == &doc) gActiveDoc = nullptr;
-}
+class TDispatcherWatcher final : public TDocWatcher {
+public:
+    void Closing(TDoc& doc, bool) override {
+        if (gActiveDoc == &doc) gActiveDoc = nullptr;
+    }
+};
+
+TDispatcherWatcher gWatcher;
+bool gWatching = false;
 
 // The writing records live in the options holder's sorted list, so that they are stored with the options.
 TWritingRecord* RecordOfAnswer(const std::string& fileName, bool make) {
@@ -67,8 +74,8 @@ TWritingRecord* RecordOfAnswer(const std::string& fileName, bool make) {
 void RequestDispatcherUIUpdate() {
     if (Answers<TDispatcherServices>().requestUIUpdate)
         Answers<TDispatcherServices>().requestUIUpdate();
-    else if (Answers<TDocShellServices>().requestUIUpdate)
-        Answers<TDocShellServices>().requestUIUpdate();
+    else
+        Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 TDocDispatcher* DocDispatcher() {
@@ -95,8 +102,9 @@ void InstallDispatcherDocServices() {
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
-    shell.documentClosing = DocumentClosingAnswer;
     Install<TDocShellServices>(shell);
+    if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
+    gWatching = true;
     Install<TWritingRecordServices>({RecordOfAnswer});
 }
 
@@ -104,8 +112,9 @@ void RemoveDispatcherDocServices() {
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = nullptr;
     shell.isInTemplatesFolder = nullptr;
-    shell.documentClosing = nullptr;
     Install<TDocShellServices>(shell);
+    if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
+    gWatching = false;
     Install<TWritingRecordServices>({});
 }
 
@@ -157,7 +166,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     const auto selected = std::find(SelectedDocs.begin(), SelectedDocs.end(), doc);
     if (selected != SelectedDocs.end()) SelectedDocs.erase(selected);
     if (SelectedDocs.size() == 1) SelectedDocs.clear();
-    if (Answers<TDispatcherServices>().docListChanged) Answers<TDispatcherServices>().docListChanged();
+    Tell(&TDocWatcher::DocListChanged);
     const bool wasActive = gActiveDoc == doc;
     if (wasActive) gActiveDoc = nullptr;
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
@@ -202,7 +211,7 @@ void TDocDispatcher::RestoreWritingData(TDoc& doc) {
 // Joins the open documents and becomes the active one (its window, when it has one, is activated by the shell).
 void TDocDispatcher::Adopt(TDoc* doc, bool) {
     docs_.push_back(doc);
-    if (Answers<TDispatcherServices>().docListChanged) Answers<TDispatcherServices>().docListChanged();
+    Tell(&TDocWatcher::DocListChanged);
     gActiveDoc = doc;
     if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
 }

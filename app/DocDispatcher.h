@@ -36,8 +36,6 @@ constexpr int kMaxOpenDocuments = 100;
 struct TDispatcherServices {
     // Runs a command; fallback: 100 (New) makes a document from the default template, the rest are refused.
     bool (*executeCommand)(int32_t id) = nullptr;
-    // The list of open documents changed (the document bar, the window menu); fallback: nothing.
-    void (*docListChanged)() = nullptr;
     // Window captions and the recent-file menus; fallback: nothing.
     void (*updateDocCaptions)() = nullptr;
     // Brings the window of the document that just became ActiveDoc to the front; fallback: nothing.

@@ -7,6 +7,7 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/SaveSeams.h"
+#include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
 #include "docwindow/DocWindowInstall.h"
 #include "document/ColorManager.h"
@@ -45,9 +46,7 @@ TPreviewColors PaletteColors() {
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
-    TColorManagerServices colors = Answers<TColorManagerServices>();
-    colors.picturesStale = FreePreviewPictures;
-    Install<TColorManagerServices>(colors);
+    InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
     Install<TPreviewPictureServices>({PaletteColors});
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
@@ -86,7 +85,5 @@ void RemoveSeams() {
     view.screenHeight = nullptr;
     Install<TViewServices>(view);
     Install<TPreviewPictureServices>({});
-    TColorManagerServices colors = Answers<TColorManagerServices>();
-    colors.picturesStale = nullptr;
-    Install<TColorManagerServices>(colors);
+    RemoveShellWatcher();
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "document/ColorNames.h"
+#include "document/DocWatcher.h"
 #include "foundation/BasicColors.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
@@ -90,8 +91,7 @@ void TColorManager::UseBuiltInPalette() {
 void TColorManager::ApplyCurrentScheme() {
     defaultPalette_.ApplyScheme(CurrentInterfaceScheme());
     if (builtInPalette_) builtInPalette_->ApplyScheme(BuiltInFixedScheme());
-    if (Answers<TColorManagerServices>().picturesStale) Answers<TColorManagerServices>().picturesStale();
-    if (Answers<TColorManagerServices>().relayoutAllDocs) Answers<TColorManagerServices>().relayoutAllDocs();
+    Tell(&TDocWatcher::ColorsChanged);
 }
 
 uint32_t TColorManager::AdjustToBackground(uint32_t color) {

@@ -7,7 +7,6 @@
 
 #include "document/ColorScheme.h"
 #include "foundation/Object.h"
-#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 
 // A colour of a palette with its solid brush, made on first use.
@@ -39,14 +38,6 @@ public:
 
 private:
     TPaletteColor colors_[kSchemeColorCount];
-};
-
-// What the colour manager asks of the document dispatcher; installed when the dispatcher exists.
-struct TColorManagerServices {
-    // Lays out every document window that is not minimised again (the interface colours changed).
-    void (*relayoutAllDocs)() = nullptr;
-    // The interface pictures drawn in the palette's colours are stale (the scheme changed).
-    void (*picturesStale)() = nullptr;
 };
 
 class TColorManager : public TObject {

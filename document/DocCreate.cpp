@@ -6,6 +6,7 @@
 #include "document/DocEngine.h"
 #include "document/DocInternal.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -103,8 +104,7 @@ TDoc::~TDoc() {
     }
     const bool terminating =
         Answers<TDocShellServices>().applicationTerminating && Answers<TDocShellServices>().applicationTerminating();
-    if (Answers<TDocShellServices>().documentClosing)
-        Answers<TDocShellServices>().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
+    Tell(&TDocWatcher::Closing, *this, GetStateFlag(sfFreeWindowOnClose) || terminating);
     Form = nullptr;
     // ==== undo: the operations first, while the objects their records refer to still exist
     UndoList.FreeObjects();

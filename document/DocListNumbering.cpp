@@ -10,6 +10,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/ListNumbering.h"
 #include "document/NumberFormats.h"
@@ -168,7 +169,7 @@ void LabelChanged(TDoc& doc, TPar& owner) {
         Answers<TListLabelServices>().labelChanged(doc, owner.Index);
     else
         owner.DropLayout();
-    if (Answers<TDocViewServices>().updateUI) Answers<TDocViewServices>().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void LayOutLabel(TPar& label) {

@@ -5,6 +5,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/shapes/Shape.h"
 
 using namespace view_internal;
@@ -12,7 +13,7 @@ using namespace view_internal;
 namespace {
 
 void RequestUIUpdate() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void ClearSelInstances(TDoc& doc) {
@@ -86,7 +87,7 @@ void TDoc::Select(int32_t anchorPar, int32_t anchorChar, int32_t caretPar, int32
     SpellIgnoreEnabled = 0;
     StatisticsMarker = 0x7FFFFFFF;
     if (!(flags & slNoUIRefresh)) RequestUIUpdate();
-    if (Answers<TDocViewServices>().selectionNotified) Answers<TDocViewServices>().selectionNotified(*this);
+    Tell(&TDocWatcher::SelectionChanged, *this);
     if (!GetStateFlag(sfKeepNavigationItems)) {
         for (TObject*& item : NavigationItems) item = nullptr;
         NavigationText.clear();

@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "foundation/Heap.h"
 
 namespace {
@@ -75,7 +76,7 @@ void TDoc::SetModified(bool modified) {
     const uint8_t value = modified ? 1 : 0;
     if (value == Modified) return;
     Modified = value;
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::ModifiedChanged, *this);
 }
 
 bool TDoc::NeedsSaving() const {

@@ -70,13 +70,8 @@ struct TDocViewServices {
     void (*relayoutWindow)(TDoc& doc) = nullptr;
     void (*layoutClientArea)(TDoc& doc) = nullptr;
     void (*updateScrollBars)(TDoc& doc) = nullptr;  // page sizes and positions
-    void (*rebuildRulers)(TDoc& doc) = nullptr;
 
     // ---- the main window and the dispatcher
-    void (*updateUI)() = nullptr;
-    // The main window's selection-changed byte is set and the typing pop-ups close.
-    void (*selectionNotified)(TDoc& doc) = nullptr;
-    void (*statusChanged)() = nullptr;
     void (*setPaintingHeld)(bool held) = nullptr;
     bool (*isOpenDoc)(TDoc& doc) = nullptr;  // one of the dispatcher's open documents
     // The main window's current (active) document: the one that scrolls its partner and owns the shared caret.

@@ -5,6 +5,7 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/RevealedFormatting.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -151,5 +152,5 @@ void TDoc::SelectSimilarlyFormatted(bool byChar, bool byPar) {
         if (Answers<TDocViewServices>().repaint) Answers<TDocViewServices>().repaint(*this);
         MsgBox(Format("%d similarly formatted fragment(s) found.", {found}), mkInformation, mbOK);
     }
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }

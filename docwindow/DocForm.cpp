@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
@@ -226,7 +227,7 @@ void TDocForm::WMSize(TMessage& m) {
     ReapplyFitZoom();
     UpdateScrollBars();
     RepaintDoc(*Doc);
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // ---- activation and focus
@@ -240,8 +241,8 @@ void TDocForm::WMMDIActivate(TMessage& m) {
         if (activated == Handle()) {
             ::SetFocus(Handle());
             StoreViewDefaults();
-            if (services.windowListChanged) services.windowListChanged();
-            if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+            Tell(&TDocWatcher::DocListChanged);
+            Tell(&TDocWatcher::InterfaceStale, false);
         }
     }
     // Whether usable or not: the active document follows the activated window (none when nothing is).
@@ -267,7 +268,7 @@ void TDocForm::WMSetFocus(TMessage& m) {
     caretShape_ = 0;  // the thread's caret may have been another window's meanwhile
     if (!IsUsable()) return;
     if (CaretMayShow()) RebuildCaret();
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void TDocForm::WMKillFocus(TMessage& m) {

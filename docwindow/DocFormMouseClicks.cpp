@@ -11,6 +11,7 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/HandleTable.h"
 #include "document/Line.h"
@@ -77,7 +78,7 @@ TLine* LineOfPos(TDoc& doc, TDocPosRec& pos) {
 }
 
 void RequestRefresh() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // Replaces the selection by the list (and what the base keeps when adding), in one repaint.

@@ -10,6 +10,7 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/HandleTable.h"
@@ -190,7 +191,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         }
         if (doc.SelectionInOneTable()) groups |= mgTable;
         if (!doc.HasSelection() && CaretMayShow()) ShowTextCaret();
-        if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+        Tell(&TDocWatcher::InterfaceStale, false);
         POINT screen{p.x, p.y};
         if (HandleAllocated()) ::ClientToScreen(Handle(), &screen);
         ShowGroups(*this, screen.x, screen.y, groups);

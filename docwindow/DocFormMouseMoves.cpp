@@ -10,6 +10,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/Line.h"
@@ -75,7 +76,7 @@ bool IsItalicAt(TDoc& doc, const TDocPosRec& pos) {
 }
 
 void RequestRefresh() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 int32_t LineStart(TDoc& doc, const TDocPosRec& at, bool end) {

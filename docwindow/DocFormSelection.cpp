@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocSelection.h"
 #include "document/Doc.h"
@@ -260,7 +261,7 @@ void TDocForm::SetColumnBlock(const TColumnBlockState& next) {
     doc.ColumnBlockLeft = c.AnchorX;
     doc.ColumnBlockRight = c.MovingX;
     doc.SelectionChanged();
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 
     // The old span widened to whole lines.
     TLine* oldFirstLine = LineOf(doc, oldFirst);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "document/Doc.h"
@@ -19,31 +20,23 @@ TDocForm* UsableForm(TDoc& doc) {
     return form && form->IsUsable() ? form : nullptr;
 }
 
-void (*gPreviousClosing)(TDoc&, bool) = nullptr;
-
-// The document is going: its window lets go of it and goes too, then whoever listened before hears of it.
-void DocumentClosing(TDoc& doc, bool freeWindow) {
-    if (TDocForm* form = FormOf(doc)) {
-        form->HideTextCaret();
-        form->Doc = nullptr;
-        doc.Form = nullptr;
-        form->Release();
+// The document is going: its window lets go of it and goes too, so no window outlives its document.
+class TWindowWatcher final : public TDocWatcher {
+public:
+    void Closing(TDoc& doc, bool) override {
+        if (TDocForm* form = FormOf(doc)) {
+            form->HideTextCaret();
+            form->Doc = nullptr;
+            doc.Form = nullptr;
+            form->Release();
+        }
     }
-    if (gPreviousClosing) gPreviousClosing(doc, freeWindow);
-}
+};
 
-// The dispatcher installs its closing answer after the window's start-up; the window's own goes in front of
-// whichever is there when a window is made, so no window outlives its document.
-void ChainClosing() {
-    TDocShellServices shell = Answers<TDocShellServices>();
-    if (shell.documentClosing == DocumentClosing) return;
-    gPreviousClosing = shell.documentClosing;
-    shell.documentClosing = DocumentClosing;
-    Install<TDocShellServices>(shell);
-}
+TWindowWatcher gWatcher;
+bool gWatching = false;
 
 TDocForm* MakeForm(TDoc& doc) {
-    ChainClosing();
     return TDocForm::Make(doc);
 }
 
@@ -118,6 +111,8 @@ void ClientOrigin(TDoc& doc, int32_t& x, int32_t& y) {
 
 void InstallDocWindow() {
     RegisterClassList({&TDocForm::StaticClass()});
+    if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
+    gWatching = true;
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.createForm = MakeForm;
     Install<TDocShellServices>(shell);
@@ -145,8 +140,8 @@ void InstallDocWindow() {
 void RemoveDocWindow() {
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.createForm = nullptr;
-    if (shell.documentClosing == DocumentClosing) shell.documentClosing = gPreviousClosing;
-    gPreviousClosing = nullptr;
+    if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
+    gWatching = false;
     Install<TDocShellServices>(shell);
     TViewServices view = Answers<TViewServices>();
     view.windowHandle = nullptr;

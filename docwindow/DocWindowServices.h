@@ -39,8 +39,6 @@ struct TDocWindowServices {
     void (*windowActivated)(void* window) = nullptr;
     // The name of a command for its hint (the browse buttons'). Fallback: none, and no hint shows.
     std::string (*commandName)(int32_t id) = nullptr;
-    // The window menu's list of documents is stale. Fallback: nothing.
-    void (*windowListChanged)() = nullptr;
     // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
     // whether it corrected something. Fallback: nothing is corrected (no autocorrect lists are loaded).
     bool (*autoCorrectTyped)(TDoc& doc, uint8_t ch, const TDocPosRec& at) = nullptr;

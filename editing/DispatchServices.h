@@ -19,11 +19,6 @@ struct TIndexEntryPlace {
 };
 
 struct TDispatchServices {
-    // A command starts: unless a drag and drop is in progress, the dispatcher forgets its last-edited
-    // document. Fallback: nothing.
-    void (*commandStarts)(TDoc& doc) = nullptr;
-    // Both rulers drop their cached marker data and are repainted. Fallback: nothing.
-    void (*rulerMarkersChanged)(TDoc& doc) = nullptr;
     // The command manager's paste-target document (nil after the paste). Fallback: nothing.
     void (*setPasteTarget)(TDoc* doc) = nullptr;
     // The status bar's message is cleared (mode 0). Fallback: nothing.
@@ -32,20 +27,9 @@ struct TDispatchServices {
     bool (*msgBoxOptional)(const std::string& text, int32_t identifier) = nullptr;
     // The document window may show its caret (TDocForm.CaretMayShow). Fallback: false.
     bool (*caretMayShow)(TDoc& doc) = nullptr;
-    // The find panel drops its match highlight of the document and, for the active document, restarts its
-    // incremental-search timing. Fallback: nothing.
-    void (*findPanelCommandEnds)(TDoc& doc) = nullptr;
     // The document window hides its text caret and destroys the system caret, when it has the focus.
     // Fallback: nothing.
     void (*hideWindowCaret)(TDoc& doc) = nullptr;
-    // The main window's selection-changed flag is set. Fallback: nothing.
-    void (*selectionChangedNotice)(TDoc& doc) = nullptr;
-    // The typing-time word state of word completion and autocorrection is cleared. Fallback: nothing.
-    void (*clearTypingWordState)(TDoc& doc) = nullptr;
-    // The pending word of word completion is forgotten. Fallback: nothing.
-    void (*resetPendingWord)(TDoc& doc) = nullptr;
-    // The compare-formatting command goes back to idle. Fallback: nothing.
-    void (*resetCompareFormatting)() = nullptr;
     // The document's index entries, rebuilt (the document is paginated to its end first). Fallback: none.
     void (*collectIndexEntries)(TDoc& doc, std::vector<TIndexEntryPlace>& entries) = nullptr;
     // The shape has its place on a page. Fallback: TShape::IsPlaced.

@@ -8,6 +8,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
@@ -430,7 +431,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfCommitted, false);
     SetStateFlag(dsfRebuildCaret, false);
     if (!GetStateFlag(dsfKeepMarginSelection)) SetStateFlag(dsfMarginParSelection, false);
-    if (const auto starts = Answers<TDispatchServices>().commandStarts) starts(*this);
+    Tell(&TDocWatcher::CommandStarts, *this);
     MarkUserActivity();  // until the command manager marks every command it runs, the edits mark themselves
 
     auto* op = new TOperation(this, 0);
@@ -461,8 +462,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
         throw;  // the change count stays raised for the exception handler's emergency save
     }
     EndOperation();
-    if (GetStateFlag(dsfRulersChanged))
-        if (const auto rulers = Answers<TDispatchServices>().rulerMarkersChanged) rulers(*this);
+    if (GetStateFlag(dsfRulersChanged)) Tell(&TDocWatcher::RulersStale, *this, rcMarkersChanged);
 
     const bool committed = op->Count() > 0 && !GetStateFlag(dsfKeepsNoUndo);
     if (!committed) {

@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
@@ -151,7 +152,7 @@ void TDoc::ProcessPostActions() {
     SetStateFlag(dsfProcessing, true);
     SetStateFlag(dsfFloatingShapesKnown, false);
     ClearSelInstances(*this);
-    if (hooks.findPanelCommandEnds) hooks.findPanelCommandEnds(*this);
+    Tell(&TDocWatcher::CommandEnding, *this);
     // 2
     if (GetStateFlag(dsfRenumberLists)) RenumberLists(true);
     // 3
@@ -297,14 +298,16 @@ void TDoc::ProcessPostActions() {
     if (!scroll) PopStateFlag();
     // 16
     SetStateFlag(dsfCharFormatPinned, false);
-    if (!GetStateFlag(dsfKeepPendingWord) && hooks.resetPendingWord) hooks.resetPendingWord(*this);
     RequestUIRefresh();
-    if (hooks.selectionChangedNotice) hooks.selectionChangedNotice(*this);
+    Tell(&TDocWatcher::SelectionChanged, *this);
     // 17
-    if (!GetStateFlag(dsfKeepTypingWords) && hooks.clearTypingWordState) hooks.clearTypingWordState(*this);
     StatisticsMarker = 0x7FFFFFFF;
     if (PrevSelection) PrevSelection->Clear();
-    if (!GetStateFlag(dsfKeepCompareFormatting) && hooks.resetCompareFormatting) hooks.resetCompareFormatting();
+    TCommandEnd end;
+    end.keepsPendingWord = GetStateFlag(dsfKeepPendingWord);
+    end.keepsTypingWords = GetStateFlag(dsfKeepTypingWords);
+    end.keepsCompareFormatting = GetStateFlag(dsfKeepCompareFormatting);
+    Tell(&TDocWatcher::CommandEnded, *this, end);
     // 18
     SetStateFlag(dsfKeepCaretOnSelection, false);
     SetStateFlag(dsfNoUIRefreshWhileEnding, false);

@@ -30,7 +30,6 @@ struct TDocFileServices {
     int32_t (*defaultZoom)() = nullptr;     // percent (>0) or negated fit mode (<0); 0 none (0)
     void (*addRecentFile)(const std::string& path) = nullptr;
     std::string (*clipLibraryFolder)() = nullptr;  // empty: none
-    void (*clipLibraryChanged)() = nullptr;
     // Linked pictures: the option to download them (false), the clipboard HTML's base address (empty),
     // CombineUrl (fallback: the address unchanged) and DownloadFile (fallback: fails, as if downloading were off).
     bool (*downloadPictures)() = nullptr;

@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -345,13 +346,11 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
     if (toFile && result == 0) LoadedFileSize = ctx.Output.BytesWritten;
     CountUp(ctx, result);
     if (showStatus && Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
-    if (result == 0 && Answers<TDocFileServices>().clipLibraryChanged &&
-        Answers<TDocFileServices>().clipLibraryFolder) {
+    if (result == 0 && Answers<TDocFileServices>().clipLibraryFolder) {
         const std::string clips = Answers<TDocFileServices>().clipLibraryFolder();
-        if (!clips.empty() && ExtractFilePath(FileName).rfind(clips, 0) == 0)
-            Answers<TDocFileServices>().clipLibraryChanged();
+        if (!clips.empty() && ExtractFilePath(FileName).rfind(clips, 0) == 0) Tell(&TDocWatcher::ClipLibraryChanged);
     }
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
     ShowProgressFlag() = savedProgress;
     return result;
 }

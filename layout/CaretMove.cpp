@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
@@ -30,7 +31,7 @@ bool HasFocus(TDoc& doc) {
 }
 
 void RequestUIUpdate() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // Classes 2 to 8: paragraph, section, cell and row ends, column, line and page breaks.

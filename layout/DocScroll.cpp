@@ -5,6 +5,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "layout/DocView.h"
 
 using namespace view_internal;
@@ -65,11 +66,11 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
             state.ScrollY = y;
             if (view.repaint) view.repaint(*this);
         }
-        if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+        Tell(&TDocWatcher::InterfaceStale, false);
     }
     if (view.updateScrollBars) view.updateScrollBars(*this);
-    if (GetStateFlag(kFlagRebuildCaret) && view.rebuildRulers) view.rebuildRulers(*this);
-    if (view.statusChanged) view.statusChanged();
+    if (GetStateFlag(kFlagRebuildCaret)) Tell(&TDocWatcher::RulersStale, *this, rcRebuild);
+    Tell(&TDocWatcher::StatusChanged);
     // The partner is not current and its flag 10 is clear, so it does not scroll this document back.
     TDoc* partner = view.syncScrollPartner ? view.syncScrollPartner(*this) : nullptr;
     if (partner && partner != this &&

@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Par.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -57,7 +58,7 @@ void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t wi
         } else {
             view.ScrollX -= dx;
         }
-        if (q.refreshRulers) q.refreshRulers(doc, vertical);
+        Tell(&TDocWatcher::RulersStale, doc, vertical ? rcScrolledVertically : rcScrolledHorizontally);
         UpdateWindow(window);
         return;
     }

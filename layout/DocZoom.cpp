@@ -10,6 +10,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
 #include "foundation/Options.h"
@@ -32,7 +33,7 @@ bool PageRect(TDoc& doc, int32_t page, RECT& rect) {
 }
 
 void UpdateUI() {
-    if (Answers<TDocViewServices>().updateUI) Answers<TDocViewServices>().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void ReformatAll(TDoc& doc) {

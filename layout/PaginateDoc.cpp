@@ -13,6 +13,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
@@ -389,8 +390,7 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
         }
         view.StallFromPage = view.Pages.Count() - stalled;
     }
-    if (GetStateFlag(sfHasWindow) && Answers<TDocShellServices>().requestUIUpdate)
-        Answers<TDocShellServices>().requestUIUpdate();
+    if (GetStateFlag(sfHasWindow)) Tell(&TDocWatcher::InterfaceStale, false);
     // The pages before the first one built stand as they were, unless the header or footer edited in place went
     // back into one of them.
     if (!EditedHeaderFooter) view.PagesKeptForArrange = std::min(fromPage, view.Pages.Count());

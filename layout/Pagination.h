@@ -64,8 +64,6 @@ struct TViewServices {
     bool (*isSplit)(TDoc& doc) = nullptr;
     // The window's selecting state (a mouse selection in progress).
     bool (*isSelecting)(TDoc& doc) = nullptr;
-    // The rulers follow a scroll: both for a vertical one, the horizontal ruler for a horizontal one.
-    void (*refreshRulers)(TDoc& doc, bool vertical) = nullptr;
     void (*markCaretPending)(TDoc& doc) = nullptr;
     uint32_t (*displayFlags)() = nullptr;
     bool (*anticipatoryScrolling)() = nullptr;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/fonts/FontQueries.h"
 #include "document/fonts/SharedFont.h"
@@ -514,8 +515,7 @@ void TFontManager::ReloadFonts() {
         r->list = nullptr;
         r->coverage.reset();
     }
-    if (Answers<TFontReloadServices>().reformatAllDocs) Answers<TFontReloadServices>().reformatAllDocs();
-    if (Answers<TFontReloadServices>().refreshSymbolFonts) Answers<TFontReloadServices>().refreshSymbolFonts();
+    Tell(&TDocWatcher::FontsReloaded);
 }
 
 // ---------------------------------------------------------------- the process-wide manager

@@ -17,7 +17,6 @@
 #include "foundation/FunctionRef.h"
 #include "foundation/Invariants.h"
 #include "foundation/Object.h"
-#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 #include "graphics/GdiHandles.h"
 
@@ -89,12 +88,6 @@ class TGdiFontEnumerator : public TFontEnumerator {
 public:
     void EnumFamilies(std::vector<TEnumFontEntry>& out) override;
     void EnumFaces(std::vector<TEnumFontEntry>& out) override;
-};
-
-// What a font reload asks of the rest of the program; empty entries do nothing.
-struct TFontReloadServices {
-    void (*reformatAllDocs)() = nullptr;     // the document dispatcher lays out every open document again
-    void (*refreshSymbolFonts)() = nullptr;  // the symbols window, when open, refills its font box
 };
 
 // The settings value of the font history and its default (names separated by "||").

@@ -8,6 +8,7 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/DocWatcher.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "editing/DispatchServices.h"
@@ -119,7 +120,7 @@ void CalculateExpression(TDoc& doc) {
     else
         PutOnSystemClipboard(result);
     if (Answers<TCalculatorServices>().playSound) Answers<TCalculatorServices>().playSound(kCalculateSound);
-    if (Answers<TCalculatorServices>().refreshInterface) Answers<TCalculatorServices>().refreshInterface();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 bool DetectExpression(TDoc& doc) {

@@ -14,6 +14,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Words.h"
@@ -581,7 +582,7 @@ void GoToLastEdit(TDoc& doc) {
             TStateFlagScope scrolling(*other, 13, true);
             other->ScrollCaretIntoView(1);
         }
-        if (services.requestRefresh) services.requestRefresh();
+        Tell(&TDocWatcher::InterfaceStale, false);
     } else if (doc.UndoList.Count() == 0) {
         doc.SetCaretPos(doc.CaretPos, 4);
     } else {

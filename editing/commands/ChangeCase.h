@@ -53,7 +53,6 @@ struct TLastEditServices {
     // The document and the place of a last edit elsewhere; false when none. Forgets it.
     bool (*takeLastEdit)(TDoc*& doc, TCompoundFragment*& ranges, int32_t& parIndex, int32_t& charIndex) = nullptr;
     void (*activate)(TDoc& doc) = nullptr;
-    void (*requestRefresh)() = nullptr;
     void (*setCaretMoved)() = nullptr;
     void (*setManagerFlag)(uint32_t flag, bool on) = nullptr;
 };

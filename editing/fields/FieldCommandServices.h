@@ -22,6 +22,4 @@ struct TFieldCommandServices {
     void (*followIntoNextPane)(TDoc& doc) = nullptr;
     // The header or footer being edited in place shows its new content. Fallback: nothing.
     void (*refreshEditedHeaderFooter)(TDoc& doc) = nullptr;
-    // The document window is painted again. Fallback: nothing.
-    void (*repaint)(TDoc& doc) = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
@@ -479,7 +480,7 @@ void AutoUpdateFields(TDoc& doc, bool force) {
             doc.MoveCaretTo(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, doc.CaretPos.LineIndex, 0);
         }
     }
-    if (const auto repaint = Answers<TFieldCommandServices>().repaint) repaint(doc);
+    if (const auto repaint = Answers<TDocViewServices>().repaint) repaint(doc);
     doc.SetStateFlag(sfForceAutoUpdate, false);
     doc.SetStateFlag(sfFieldsNeedPass, false);
 }

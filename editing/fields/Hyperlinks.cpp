@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
@@ -378,7 +379,7 @@ int SelectBrokenHyperlinks(TDoc& doc) {
     }
     doc.SelectionChanged();
     doc.ScrollCaretIntoView(smPlain);
-    if (const auto repaint = Answers<TFieldCommandServices>().repaint) repaint(doc);
+    if (const auto repaint = Answers<TDocViewServices>().repaint) repaint(doc);
     RequestUIRefresh();
     return static_cast<int>(broken.size());
 }

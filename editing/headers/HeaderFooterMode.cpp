@@ -6,6 +6,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/FormatOps.h"
@@ -50,7 +51,7 @@ void Repaint(TDoc& doc) {
 }
 
 void RefreshInterface() {
-    if (const auto update = Answers<TDocViewServices>().updateUI) update();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 TSection* FirstSection(TDoc& doc) {

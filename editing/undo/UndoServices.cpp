@@ -2,24 +2,18 @@
 #include "editing/undo/UndoServices.h"
 
 #include "document/Doc.h"
-#include "document/DocServices.h"
-
-namespace {}
+#include "document/DocWatcher.h"
 
 void RestartSpellCheck(TDoc& doc) {
     if (Answers<TUndoServices>().restartSpellCheck) Answers<TUndoServices>().restartSpellCheck(doc);
 }
 
 void RequestUIRefresh() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void UpdateUINow() {
-    if (Answers<TUndoServices>().updateUI) {
-        Answers<TUndoServices>().updateUI();
-    } else {
-        RequestUIRefresh();
-    }
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 bool InHyperlinkHistory(TDoc& doc, TField* field) {
@@ -27,5 +21,5 @@ bool InHyperlinkHistory(TDoc& doc, TField* field) {
 }
 
 void RefreshSectionViews(TDoc& doc) {
-    if (Answers<TUndoServices>().refreshSectionViews) Answers<TUndoServices>().refreshSectionViews(doc);
+    Tell(&TDocWatcher::SectionsChanged, doc);
 }

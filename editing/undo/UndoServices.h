@@ -16,8 +16,6 @@ struct TDocRangeRec;
 struct TUndoServices {
     // End-of-command processing (TDoc.ProcessPostActions). Fallback: nothing.
     void (*processPostActions)(TDoc& doc) = nullptr;
-    // The main window's immediate interface refresh. Fallback: the shell's refresh request.
-    void (*updateUI)() = nullptr;
     // The main window's progress is suppressed. Fallback: not suppressed.
     bool (*progressSuppressed)() = nullptr;
     // The main window activates a document (after undoing or redoing a linked pair). Fallback: nothing.
@@ -36,9 +34,6 @@ struct TUndoServices {
     bool (*inHyperlinkHistory)(TDoc& doc, TField* field) = nullptr;
     // Rebuilds a shape's colour picture (a horizontal line's). Fallback: nothing.
     void (*rebuildShapePicture)(TShape* shape) = nullptr;
-    // The main window refreshes its section, style and list views. Fallback: nothing.
-    void (*refreshSectionViews)(TDoc& doc) = nullptr;
-    void (*refreshStyleViews)(TDoc& doc) = nullptr;
 };
 
 // The answers with their fallbacks.

@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocDialogs.h"
@@ -99,7 +100,7 @@ void WarnOutsideClips(const std::string& clips) {
 }
 
 void Refresh() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void AddDocumentClip(TDoc& doc, const std::string& clips) {

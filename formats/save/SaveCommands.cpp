@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
@@ -278,7 +279,7 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
     else
         HoldFile(doc);
     DropRestoredSafeCopy(doc);
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
     return scSaved;
 }
 

@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
@@ -161,8 +162,8 @@ void FileSaveSelectionAs(TDoc& doc) {
     }
     doc.Password = password;
     doc.DocProps = props;
-    if (Answers<TDocFileServices>().clipLibraryChanged) Answers<TDocFileServices>().clipLibraryChanged();
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::ClipLibraryChanged);
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 std::string ProposeNameFromText(TDoc& doc) {

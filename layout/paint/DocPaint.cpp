@@ -17,6 +17,7 @@
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
@@ -258,7 +259,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
             if (view.FullyPaginated) break;
             doc.Paginate(doc.GetPageCount(), last);
             last = view.ShowsSinglePage ? first : doc.GetLastVisiblePage();
-            if (!printer && hooks.requestStatusUpdate) hooks.requestStatusUpdate();
+            if (!printer) Tell(&TDocWatcher::StatusChanged);
             if (i >= doc.GetPageCount()) break;
         }
         target.Get();
@@ -299,8 +300,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
         const TViewServices& window = Answers<TViewServices>();
         if (view.CaretUpdateAfterPaint && window.hasFocus && window.hasFocus(doc) && window.markCaretPending)
             window.markCaretPending(doc);
-        if (doc.GetPageCount() != pagesBefore && Answers<TDocViewServices>().updateUI)
-            Answers<TDocViewServices>().updateUI();
+        if (doc.GetPageCount() != pagesBefore) Tell(&TDocWatcher::InterfaceStale, true);
         view.PaintedOnce = 1;
         if (!printer) view.FindHighlightShown = HighlightPassShown(doc, hpFindMatches) ? 1 : 0;
     }
@@ -333,7 +333,7 @@ void RepaintDoc(TDoc& doc) {
     const TDocView& view = doc.View();
     if (view.PaintingHeld || docpaint::PaintingHeldEverywhere()) return;
     PaintDoc(doc, nullptr, nullptr);
-    if (!view.KeepRulers && Answers<TDocPaintServices>().repaintRulers) Answers<TDocPaintServices>().repaintRulers(doc);
+    if (!view.KeepRulers) Tell(&TDocWatcher::RulersStale, doc, rcRepaint);
 }
 
 void FreePaintRegions(TDocView& view) {

@@ -53,9 +53,6 @@ struct TDocPaintServices {
     void (*clientOrigin)(TDoc& doc, int32_t& x, int32_t& y) = nullptr;
     void (*hideTextCaret)(TDoc& doc) = nullptr;  // the window's drawn text caret goes while painting
     void (*eraseFeedback)(TDoc& doc) = nullptr;  // drawn feedback: drag rectangles, ruler line, hint
-    void (*repaintRulers)(TDoc& doc) = nullptr;
-    // The main window shows the status again soon: painting had to paginate further.
-    void (*requestStatusUpdate)() = nullptr;
     // The dispatcher makes the colour mode and the colour scheme of the document's kind current.
     void (*applyColorMode)(TDoc& doc) = nullptr;
     TDoc* (*activeDoc)() = nullptr;

@@ -6,6 +6,7 @@
 
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "foundation/TickClock.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/view/CollapsedOutline.h"
@@ -103,11 +104,11 @@ void ScheduleRepaint(TDoc& doc, int32_t delay) {
 }
 
 void RequestUIUpdate() {
-    if (Answers<TDocShellServices>().requestUIUpdate) Answers<TDocShellServices>().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void UpdateUI() {
-    if (Answers<TDocViewServices>().updateUI) Answers<TDocViewServices>().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void RelayoutWindow(TDoc& doc) {

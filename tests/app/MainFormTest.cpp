@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
+#include "document/DocWatcher.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
@@ -84,12 +86,16 @@ TMainForm* gForm = nullptr;
 int gCountInsideEdit = -1;
 bool gPendingInsideEdit = false;
 
-void RefreshInsideEdit(TDoc&) {
-    gForm->RequestUIUpdate();
-    gForm->UpdateUI();
-    gCountInsideEdit = gForm->UpdateCount();
-    gPendingInsideEdit = gForm->UIUpdatePending();
-}
+// Refreshes as a command starts, inside the edit.
+class TRefreshInsideEdit final : public TDocWatcher {
+public:
+    void CommandStarts(TDoc&) override {
+        gForm->RequestUIUpdate();
+        gForm->UpdateUI();
+        gCountInsideEdit = gForm->UpdateCount();
+        gPendingInsideEdit = gForm->UIUpdatePending();
+    }
+};
 
 }  // namespace
 
@@ -206,10 +212,8 @@ TEST_F(MainFormTest, ARefreshDuringAnEditWaitsForIdle) {
     form_->UpdateUI();
     const int before = form_->UpdateCount();
     ASSERT_FALSE(form_->UIUpdatePending());
-    TDispatchServices services = Answers<TDispatchServices>();
-    const TDispatchServices saved = services;
-    services.commandStarts = RefreshInsideEdit;
-    Install<TDispatchServices>(services);
+    TRefreshInsideEdit refresh;
+    std::optional<TWatching<TDocWatcher>> watching(std::in_place, refresh);
     gCountInsideEdit = -1;
     try {
         TMemory text;
@@ -219,7 +223,7 @@ TEST_F(MainFormTest, ARefreshDuringAnEditWaitsForIdle) {
         doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
     } catch (...) {
     }
-    Install<TDispatchServices>(saved);
+    watching.reset();
     EXPECT_EQ(before, gCountInsideEdit);  // skipped inside the edit
     EXPECT_TRUE(gPendingInsideEdit);      // and still asked for
     Application()->Idle();

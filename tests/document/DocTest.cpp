@@ -16,6 +16,7 @@
 #include "document/DocServices.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
+#include "document/NoticeLog.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -254,25 +255,23 @@ TEST(DocState, ChangesInProgress) {
 }
 
 namespace {
-int gUIUpdates = 0;
 std::set<std::string> gOpenPaths;
 TDoc* gAnyOpenDoc = nullptr;
 }  // namespace
 
 TEST_F(ShellFixture, ModifiedMarkAndSaving) {
+    TNoticeLog notices;
     TDocShellServices s;
-    s.requestUIUpdate = [] { ++gUIUpdates; };
     s.isInTemplatesFolder = [](const std::string& path) { return path.find("\\Templates\\") != std::string::npos; };
     Install<TDocShellServices>(s);
-    gUIUpdates = 0;
     auto doc = NewDoc();
     EXPECT_FALSE(doc->NeedsSaving());
     doc->SetModified(true);
     doc->SetModified(true);
-    EXPECT_EQ(gUIUpdates, 1);  // only a change asks for a refresh
+    EXPECT_EQ(notices.modified, 1);  // only a change is told
     EXPECT_TRUE(doc->NeedsSaving());
     doc->SetModified(false);
-    EXPECT_EQ(gUIUpdates, 2);
+    EXPECT_EQ(notices.modified, 2);
     doc->FileName = "C:\\Users\\me\\Templates\\Letter.rtf";
     EXPECT_TRUE(doc->IsTemplate());
     doc->SetStateFlag(sfNeverSaved, true);

@@ -18,6 +18,7 @@
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
 #include "document/ColorManager.h"
+#include "document/NoticeLog.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/DocPaintInternal.h"
@@ -53,7 +54,6 @@ using painttest::gOriginY;
 using painttest::gWindow;
 
 std::function<void(TDoc&)> gDuringPaint;
-int gRulerRepaints = 0, gUIUpdates = 0, gStatusUpdates = 0;
 
 void DuringPaint(TDoc& doc) {
     if (gDuringPaint) gDuringPaint(doc);
@@ -73,19 +73,15 @@ protected:
         gOriginX = gOriginY = 0;
         gWindow = nullptr;
         gDuringPaint = nullptr;
-        gRulerRepaints = gUIUpdates = gStatusUpdates = 0;
 
         TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
         view.getSpotlightRange = nullptr;  // the range stays as the test sets it
         view.rebuildCaret = nullptr;
-        view.updateUI = [] { ++gUIUpdates; };
         Install<TDocViewServices>(view);
         TDocPaintServices paint;
         paint.clientOrigin = FakeOrigin;
         paint.hideTextCaret = DuringPaint;
-        paint.repaintRulers = [](TDoc&) { ++gRulerRepaints; };
-        paint.requestStatusUpdate = [] { ++gStatusUpdates; };
         Install<TDocPaintServices>(paint);
         TViewServices queries = Answers<TViewServices>();
         queries.windowHandle = FakeWindow;
@@ -154,6 +150,8 @@ protected:
             SwapHighlightPass(d, pass);
         };
     }
+
+    TNoticeLog notices_;
 
 private:
     TDocViewServices savedView_;
@@ -526,13 +524,13 @@ TEST_F(DocPaintTest, RepaintPaintsAndRepaintsTheRulersUnlessHeld) {
     RepaintDoc(*doc);
     Answers<TDocViewServices>().setPaintingHeld(false);
     EXPECT_FALSE(doc->View().PaintedOnce);
-    EXPECT_EQ(gRulerRepaints, 0);
+    EXPECT_EQ(notices_.Count(rcRepaint), 0);
     RepaintDoc(*doc);
     EXPECT_TRUE(doc->View().PaintedOnce);
-    EXPECT_EQ(gRulerRepaints, 1);
+    EXPECT_EQ(notices_.Count(rcRepaint), 1);
     doc->View().KeepRulers = 1;
     RepaintDoc(*doc);
-    EXPECT_EQ(gRulerRepaints, 1);
+    EXPECT_EQ(notices_.Count(rcRepaint), 1);
 }
 
 TEST_F(DocPaintTest, ReformatAllLaysTheDocumentOutAgainAndPaints) {
@@ -543,7 +541,7 @@ TEST_F(DocPaintTest, ReformatAllLaysTheDocumentOutAgainAndPaints) {
     EXPECT_EQ(doc->GetPageCount(), pages);
     EXPECT_TRUE(doc->GetPar(0)->IsPlaced());
     EXPECT_TRUE(doc->View().PaintedOnce);
-    EXPECT_EQ(gRulerRepaints, 1);
+    EXPECT_EQ(notices_.Count(rcRepaint), 1);
 }
 
 // The live GDI objects are counted (Wine's GetGuiResources answers 0, so LiveGdiObjects reads the handle table),
@@ -606,10 +604,10 @@ TEST_F(DocPaintTest, EmptyDocumentsAndExtremeZoomsPaintSafely) {
         doc->RebuildSectionIndex();
         doc->UpdateSectionPixelMetrics();
         doc->ClearPages();
-        gUIUpdates = 0;
+        notices_.refreshesNow = 0;
         Paint();  // paginates as far as the window shows
         ASSERT_GE(doc->GetPageCount(), 1);
-        EXPECT_EQ(gUIUpdates, 1);  // the page count changed
+        EXPECT_EQ(notices_.refreshesNow, 1);  // the page count changed
         if (c.viewMode == vmPageLayout && c.zoom <= 100) ExpectPagesFramed(true);
         Paint();
         EXPECT_EQ(doc->View().Regions.Invalid, nullptr);
