@@ -23,6 +23,7 @@
 #include "commands/EditCommands.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditingEngine.h"
@@ -146,8 +147,11 @@ void RunCommandTypingBenchmarks() {
     const TDocViewServices savedView = Answers<TDocViewServices>();
     TDocViewServices view = savedView;
     view.clientSize = BenchClient;
-    view.paint = nullptr;
     Install<TDocViewServices>(view);
+    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = savedLayout;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     TCommandServices shell;
     shell.activeDoc = [] { return gDoc; };
     const TCommandServices savedShell = Install<TCommandServices>(shell);
@@ -155,6 +159,7 @@ void RunCommandTypingBenchmarks() {
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
     Install<TCommandServices>(savedShell);
+    Install<TModelLayoutServices>(savedLayout);
     Install<TDocViewServices>(savedView);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");

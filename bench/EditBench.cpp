@@ -30,6 +30,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
@@ -160,15 +161,15 @@ void TypeAndUndo(TDoc& doc, TRound& round) {
 }
 
 // The same typing, on page 300 (away from the typed paragraph), with the repaint into the off-screen bitmap.
-void TypeWithPaint(TDoc& doc, const TDocViewServices& painting, TRound& round) {
-    const TDocViewServices quiet = Install<TDocViewServices>(painting);
+void TypeWithPaint(TDoc& doc, const TModelLayoutServices& painting, TRound& round) {
+    const TModelLayoutServices quiet = Install<TModelLayoutServices>(painting);
     doc.PaginateToEnd();
     if (PlaceCaretOnPage(doc, kPaintedTypingPage)) {
         round.painted = TypeTimed(doc, ProseToType(kPaintedChars));
         doc.UndoAll();
     }
     doc.ClearUndo();
-    Install<TDocViewServices>(quiet);
+    Install<TModelLayoutServices>(quiet);
 }
 
 // From the first line of page 250 to the first line of page 750, selected with the view on its end, and deleted
@@ -202,7 +203,7 @@ void DeletePages(TDoc& doc, TRound& round) {
     round.deletionBytes = UndoListBytes(doc);
 }
 
-TRound RunRound(const TDocViewServices& painting, bool describe) {
+TRound RunRound(const TModelLayoutServices& painting, bool describe) {
     TRound round;
     TDoc doc(true);
     doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
@@ -256,11 +257,14 @@ void RunEditBenchmarks() {
     const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = BenchClient;
-    const TDocViewServices painting = view;
-    view.paint = nullptr;
     Install<TDocViewServices>(view);
+    const TModelLayoutServices painting = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = painting;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(painting, i == 0));
+    Install<TModelLayoutServices>(painting);
     Install<TDocViewServices>(saved);
 
     const TRound& r = rounds.back();

@@ -9,6 +9,7 @@
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditingEngine.h"
@@ -77,10 +78,14 @@ void RunEditCommandsBenchmarks() {
     const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = BenchClient;
-    view.paint = nullptr;
     Install<TDocViewServices>(view);
+    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = savedLayout;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     RunCaseChange();
     RunCalculator();
+    Install<TModelLayoutServices>(savedLayout);
     Install<TDocViewServices>(saved);
 }
 

@@ -18,6 +18,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -333,12 +334,16 @@ void RunStructureBenchmarks() {
     const TDocViewServices saved = Answers<TDocViewServices>();
     TDocViewServices view = saved;
     view.clientSize = BenchClient;
-    view.paint = nullptr;
     Install<TDocViewServices>(view);
+    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = savedLayout;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     RunTocBenchmark();
     RunIndexBenchmark();
     RunTableBenchmark();
     RunFieldUpdateBenchmark();
+    Install<TModelLayoutServices>(savedLayout);
     Install<TDocViewServices>(saved);
 }
 

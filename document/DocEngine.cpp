@@ -66,8 +66,6 @@ void InstallModelServices() {
     Install<TPictureBulletServices>({SamePicture, CopyBulletShape});
     TDocViewServices view = Answers<TDocViewServices>();
     view.isHeadingStyle = IsHeadingStyle;
-    view.similarFormatSelectionRunning = SimilarFormatSelectionRunning;  // ==== revealed formatting
-    view.revealedFormattingStale = RevealedFormattingStale;              // ==== revealed formatting
     Install<TDocViewServices>(view);
 }
 

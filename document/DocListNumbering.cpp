@@ -13,6 +13,7 @@
 #include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/NumberFormats.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
@@ -165,8 +166,8 @@ bool SameBytes(const TMemory& a, const TMemory& b) {
 }
 
 void LabelChanged(TDoc& doc, TPar& owner) {
-    if (Answers<TListLabelServices>().labelChanged)
-        Answers<TListLabelServices>().labelChanged(doc, owner.Index);
+    if (Answers<TModelLayoutServices>().labelChanged)
+        Answers<TModelLayoutServices>().labelChanged(doc, owner.Index);
     else
         owner.DropLayout();
     Tell(&TDocWatcher::InterfaceStale, true);
@@ -174,7 +175,7 @@ void LabelChanged(TDoc& doc, TPar& owner) {
 
 void LayOutLabel(TPar& label) {
     label.LabelShift = 0;
-    if (Answers<TListLabelServices>().layOutLabel) Answers<TListLabelServices>().layOutLabel(label);
+    if (Answers<TModelLayoutServices>().layOutLabel) Answers<TModelLayoutServices>().layOutLabel(label);
 }
 
 // A paragraph outside the lists keeps its label paragraph, empty.

@@ -14,6 +14,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/StatisticsInternal.h"
 #include "document/TableRow.h"
@@ -94,11 +95,11 @@ int32_t CountLines(const TPar& par, int32_t from, int32_t to) {
 
 // The page of the range's last character (the page of its end would be the next one after a page break).
 void CollectPages(TDoc& doc, const TDocRangeRec& range, std::vector<bool>& pages) {
-    if (!Answers<TStatisticsServices>().pageOfPos) return;
+    if (!Answers<TModelLayoutServices>().pageOfPos) return;
     TDocPosRec last = range.EndPos;
     if (last.CharIndex > 0 && CompareDocPos(range.StartPos, range.EndPos) < 0) --last.CharIndex;
-    const int32_t first = Answers<TStatisticsServices>().pageOfPos(doc, range.StartPos);
-    const int32_t end = Answers<TStatisticsServices>().pageOfPos(doc, last);
+    const int32_t first = Answers<TModelLayoutServices>().pageOfPos(doc, range.StartPos);
+    const int32_t end = Answers<TModelLayoutServices>().pageOfPos(doc, last);
     if (first < 0 || end < first) return;
     if (pages.size() <= static_cast<size_t>(end)) pages.resize(static_cast<size_t>(end) + 1, false);
     for (int32_t p = first; p <= end; ++p) pages[static_cast<size_t>(p)] = true;
@@ -118,7 +119,7 @@ int32_t LastNotesPar(const TDoc& doc) {
 
 bool IsParHidden(TDoc& doc, int32_t par) {
     int32_t first = 0, last = 0;
-    const TDocViewServices& view = Answers<TDocViewServices>();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     return view.collapsedSpanOfPar && view.collapsedSpanOfPar(doc, par, first, last);
 }
 
@@ -147,7 +148,7 @@ void CountParPart(TDoc& doc, int32_t par, int32_t from, int32_t to, uint32_t fla
 void TDoc::CollectStatistics(bool progress, TStatisticsRec& stats) {
     const bool wordCountOnly = GetStateFlag(kFlagWordCountOnly);
     const bool wordsAndChars = wordCountOnly || GetStateFlag(kFlagWordsAndChars);
-    if (!wordCountOnly && Answers<TDocViewServices>().paginateToEnd) Answers<TDocViewServices>().paginateToEnd(*this);
+    if (!wordCountOnly && Answers<TModelLayoutServices>().paginateToEnd) Answers<TModelLayoutServices>().paginateToEnd(*this);
     stats = TStatisticsRec{};
 
     TPooledFragment ranges;

@@ -46,8 +46,6 @@ struct TStatisticsServices {
     // The document window's state word, and whether one of its two in-place edit boxes is active.
     uint32_t (*windowState)(TDoc& doc) = nullptr;
     bool (*inPlaceEditActive)(TDoc& doc) = nullptr;
-    // The index of the laid-out page holding a position; -1 when unknown.
-    int32_t (*pageOfPos)(TDoc& doc, const TDocPosRec& pos) = nullptr;
     std::string (*formatName)(int32_t formatId) = nullptr;
     std::string (*encodingName)(int32_t encoding) = nullptr;
     void (*playEventSound)(int32_t event) = nullptr;

@@ -3,6 +3,7 @@
 
 #include "document/ContentStream.h"
 #include "document/LineServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
@@ -20,7 +21,7 @@ int64_t gAcquiredLines = 0;  // never reset: callers compare two readings
 // A line leaving its box leaves no dangling entry in the box's line list. Where the box can be asked, only an
 // entry that is this very line is cleared: another line's entry stays, whatever the stale index says.
 void ClearBoxSlot(TLine& line) {
-    const TLineLayoutServices& queries = Answers<TLineLayoutServices>();
+    const TModelLayoutServices& queries = Answers<TModelLayoutServices>();
     if (line.Box && queries.clearBoxSlot && (!queries.boxLine || queries.boxLine(*line.Box, line.BoxIndex) == &line))
         queries.clearBoxSlot(*line.Box, line.BoxIndex);
     line.Box = nullptr;

@@ -6,6 +6,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "document/RevealedFormatting.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -149,7 +150,7 @@ void TDoc::SelectSimilarlyFormatted(bool byChar, bool byPar) {
         Selection->Assign(*result);
         SelectionChanged();
         MoveCaretToSelectionStart();
-        if (Answers<TDocViewServices>().repaint) Answers<TDocViewServices>().repaint(*this);
+        if (Answers<TModelLayoutServices>().repaint) Answers<TModelLayoutServices>().repaint(*this);
         MsgBox(Format("%d similarly formatted fragment(s) found.", {found}), mkInformation, mbOK);
     }
     Tell(&TDocWatcher::InterfaceStale, false);

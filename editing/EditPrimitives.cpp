@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
@@ -43,7 +44,7 @@ void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos) {
     if (record.Direction == idRemove) {
         SetDocPos(record.EndPar, record.EndChar, pos);
         int32_t first = -1, last = -1;
-        const auto spanOfPar = Answers<TDocViewServices>().collapsedSpanOfPar;
+        const auto spanOfPar = Answers<TModelLayoutServices>().collapsedSpanOfPar;
         TDoc& doc = *record.Doc;
         if (spanOfPar && record.EndPar < doc.GetParCount() && spanOfPar(doc, record.EndPar, first, last) &&
             first > 0 && first >= record.StartPar)

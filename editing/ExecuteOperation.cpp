@@ -12,6 +12,7 @@
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/DispatchFlags.h"
@@ -179,7 +180,7 @@ void UpdateTocPageRefs(TDoc& doc) {
 void UpdatePageNumberFields(TDoc& doc) {
     TSection* first = nullptr;
     TSection* last = nullptr;
-    const auto sectionOfPage = Answers<TDocViewServices>().sectionOfPage;
+    const auto sectionOfPage = Answers<TModelLayoutServices>().sectionOfPage;
     if (doc.EditedHeaderFooter && sectionOfPage) first = last = sectionOfPage(doc, doc.EditedHeaderFooterPage);
     if (!first && !IsFragmentEmpty(doc.Selection)) {
         TDocRangeRec span;
@@ -218,7 +219,7 @@ void OfferDuplicateSelection(TDoc& doc, int32_t firstPar, int32_t lastPar) {
     doc.Selection->SortAndMerge();
     doc.SelectionChanged();
     RequestUIRefresh();
-    if (const auto paint = Answers<TDocViewServices>().paint) paint(doc, nullptr);
+    if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
 }
 
 // Only the hyperlinks of the selection go, each as a recorded removal, from the last.
@@ -308,7 +309,7 @@ void FinishIndexBuild(TDoc& doc, const TOperationArgs& args, TEntryLocals& local
         locals.tempView = false;
     }
     doc.ArrangePages();
-    if (const auto paint = Answers<TDocViewServices>().paint) paint(doc, nullptr);
+    if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
     if (stable || !committed || gIndexRebuilds >= kIndexRebuildLimit) return;
     const int32_t par = std::max(0, doc.CaretPos.ParIndex - 1);
     doc.MoveCaretTo(par, std::max(0, doc.GetPar(par)->GetCharCount() - 1), 0, 4);
@@ -379,7 +380,7 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
         break;
     case eoShrinkPageCount:
         if (!locals.ranRoutine || locals.result) break;
-        if (const auto paint = Answers<TDocViewServices>().paint) paint(doc, nullptr);
+        if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
         MsgBoxInfo("Cannot shrink page count.");
         break;
     case eoPaste:

@@ -8,6 +8,7 @@
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
@@ -254,7 +255,7 @@ void TDoc::ProcessPostActions() {
     UpdateCaretPoint();
     const int32_t scrollXBefore = View().ScrollX, scrollYBefore = View().ScrollY;
     TDocRangeRec spotlightBefore{};
-    const auto spotlightRange = Answers<TDocViewServices>().getSpotlightRange;
+    const auto spotlightRange = Answers<TModelLayoutServices>().getSpotlightRange;
     if (IsSpotlightActive() && spotlightRange) spotlightRange(*this, spotlightBefore);
     // 12
     if (HasSelection() || SelectedShapes.Count() == 0) {
@@ -285,7 +286,7 @@ void TDoc::ProcessPostActions() {
         TPooledFragment ranges;
         ranges->SetSingleRange(post.RepaintRange.StartPos.ParIndex, post.RepaintRange.StartPos.CharIndex,
                                post.RepaintRange.EndPos.ParIndex, post.RepaintRange.EndPos.CharIndex);
-        if (const auto paint = Answers<TDocViewServices>().paint) paint(*this, partial ? ranges.get() : nullptr);
+        if (const auto paint = Answers<TModelLayoutServices>().paint) paint(*this, partial ? ranges.get() : nullptr);
     }
     // 14
     post.Reset();

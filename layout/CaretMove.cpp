@@ -9,6 +9,7 @@
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "layout/Box.h"
@@ -61,7 +62,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     const TViewServices& q = Answers<TViewServices>();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();
-        if (Answers<TDocViewServices>().scheduleRepaint) Answers<TDocViewServices>().scheduleRepaint(*this, 0);
+        if (Answers<TModelLayoutServices>().scheduleRepaint) Answers<TModelLayoutServices>().scheduleRepaint(*this, 0);
     }
     CheckActiveShape();
 

@@ -6,6 +6,7 @@
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "layout/DocView.h"
 
 using namespace view_internal;
@@ -28,7 +29,7 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
     int32_t width, height;
     ClientSize(*this, width, height);
     int32_t columnLeft = 0;
-    const auto columnArea = Answers<TDocViewServices>().caretColumnAreaLeft;
+    const auto columnArea = Answers<TModelLayoutServices>().caretColumnAreaLeft;
     if (ViewMode == vmWeb && ZoomMode == 2 && columnArea && columnArea(*this, columnLeft)) {
         x = columnLeft - 20;
     } else {
@@ -39,6 +40,7 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
 
 void TDoc::ScrollTo(int32_t x, int32_t y) {
     const TDocViewServices& view = Answers<TDocViewServices>();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     ClampScrollPos(x, y);
     if (x != state.ScrollX || y != state.ScrollY) {
@@ -48,23 +50,23 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
         } else if (IsSpotlightActive()) {
             state.ScrollX = x;
             state.ScrollY = y;
-            if (view.repaint) view.repaint(*this);
+            if (layout.repaint) layout.repaint(*this);
         } else if (y == state.ScrollY) {
-            if (view.scrollWindowX) {
-                view.scrollWindowX(*this, x);
+            if (layout.scrollWindowX) {
+                layout.scrollWindowX(*this, x);
             } else {
                 state.ScrollX = x;
             }
         } else if (x == state.ScrollX) {
-            if (view.scrollWindowY) {
-                view.scrollWindowY(*this, y);
+            if (layout.scrollWindowY) {
+                layout.scrollWindowY(*this, y);
             } else {
                 state.ScrollY = y;
             }
         } else {
             state.ScrollX = x;
             state.ScrollY = y;
-            if (view.repaint) view.repaint(*this);
+            if (layout.repaint) layout.repaint(*this);
         }
         Tell(&TDocWatcher::InterfaceStale, false);
     }

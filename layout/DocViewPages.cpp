@@ -8,6 +8,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -42,7 +43,7 @@ bool TwoPageZoom(const TDoc& doc) {
 }
 
 void Repaint(TDoc& doc) {
-    if (Answers<TDocViewServices>().repaint) Answers<TDocViewServices>().repaint(doc);
+    if (Answers<TModelLayoutServices>().repaint) Answers<TModelLayoutServices>().repaint(doc);
 }
 
 // A short scroll moves what is on the screen and repaints only the strip that came into view.

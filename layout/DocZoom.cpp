@@ -11,6 +11,7 @@
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
 #include "foundation/Options.h"
@@ -29,7 +30,7 @@ int32_t ClampZoom(int32_t percent) {
 
 bool PageRect(TDoc& doc, int32_t page, RECT& rect) {
     rect = RECT{0, 0, 0, 0};
-    return Answers<TDocViewServices>().getPageRect && Answers<TDocViewServices>().getPageRect(doc, page, rect);
+    return Answers<TModelLayoutServices>().getPageRect && Answers<TModelLayoutServices>().getPageRect(doc, page, rect);
 }
 
 void UpdateUI() {
@@ -37,7 +38,7 @@ void UpdateUI() {
 }
 
 void ReformatAll(TDoc& doc) {
-    if (Answers<TDocViewServices>().reformatAll) Answers<TDocViewServices>().reformatAll(doc);
+    if (Answers<TModelLayoutServices>().reformatAll) Answers<TModelLayoutServices>().reformatAll(doc);
 }
 
 }  // namespace
@@ -50,12 +51,13 @@ void TDoc::SetZoom(int32_t percent) {
 // zero in every unzoomed conversion.
 void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     const TDocViewServices& view = Answers<TDocViewServices>();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     const int32_t oldZoom = zoom > 0 ? zoom : 100;
     int32_t page = 0;
     RECT area{0, 0, 0, 0};  // unzoomed; top relative to the page's top when no rectangle was given
     if (!GetStateFlag(sfNoView)) {
-        page = view.mostVisiblePage ? view.mostVisiblePage(*this) : 0;
+        page = layout.mostVisiblePage ? layout.mostVisiblePage(*this) : 0;
         RECT pageRect;
         PageRect(*this, page, pageRect);
         if (rect) {
@@ -83,9 +85,9 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         TStateFlagScope storeOnly(*this, sfScrollStoreOnly, true);
         if (ViewMode == vmWeb && zoom != oldZoom) {
             TStateFlagScope keepShapes(*this, sfKeepSelectedShapes, true);
-            if (view.invalidateLayout) view.invalidateLayout(*this, true);
-        } else if (view.arrangePages) {
-            view.arrangePages(*this);
+            if (layout.invalidateLayout) layout.invalidateLayout(*this, true);
+        } else if (layout.arrangePages) {
+            layout.arrangePages(*this);
         }
         if (!GetStateFlag(sfKeepScrollOnZoom)) {
             int32_t width = 0, height = 0;
@@ -103,7 +105,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
             } else {
                 RECT show;
                 if (perRowBefore > 1 || state.PagesPerRow > 1) {
-                    PageRect(*this, view.caretPage ? view.caretPage(*this) : 0, show);
+                    PageRect(*this, layout.caretPage ? layout.caretPage(*this) : 0, show);
                 } else {
                     RECT pageRect;
                     PageRect(*this, page, pageRect);
@@ -113,7 +115,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
                     show.bottom = show.top + (MulDiv(area.bottom, zoom, 100) - MulDiv(area.top, zoom, 100));
                 }
                 int32_t x = show.left, y = show.top;
-                if (view.calcScrollToShow) view.calcScrollToShow(*this, show, x, y);
+                if (layout.calcScrollToShow) layout.calcScrollToShow(*this, show, x, y);
                 ScrollTo(x, y);
             }
         }
@@ -124,7 +126,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     }
     if (GetStateFlag(kFlagRebuildCaret) && view.rebuildCaret) view.rebuildCaret(*this);
     RequestSpotlightCentering();
-    if (!GetStateFlag(kFlagNoRepaint) && view.repaint) view.repaint(*this);
+    if (!GetStateFlag(kFlagNoRepaint) && layout.repaint) layout.repaint(*this);
 }
 
 // Without a window, or when the largest page is not known yet (no width to divide by), the zoom stays.
@@ -204,9 +206,10 @@ void TDoc::SetViewMode(uint8_t mode) {
 void TDoc::SetPrintPreview(bool on) {
     if ((PrintPreview != 0) == on) return;
     const TDocViewServices& view = Answers<TDocViewServices>();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
-    if (view.joinSplitView) view.joinSplitView(*this);
-    if (view.setPaintingHeld) view.setPaintingHeld(true);
+    if (layout.joinSplitView) layout.joinSplitView(*this);
+    if (layout.setPaintingHeld) layout.setPaintingHeld(true);
     PushStateFlagOn(sfScrollStoreOnly);
     PushStateFlagOn(kFlagNoRepaint);
     if (on) {
@@ -232,7 +235,7 @@ void TDoc::SetPrintPreview(bool on) {
     }
     PopStateFlag();
     if (view.layoutClientArea) view.layoutClientArea(*this);
-    if (view.arrangePages) view.arrangePages(*this);
+    if (layout.arrangePages) layout.arrangePages(*this);
     if (on) {
         if (view.updateFieldsForPreview) view.updateFieldsForPreview(*this, Options().previewUpdateFields);
     } else {
@@ -240,8 +243,8 @@ void TDoc::SetPrintPreview(bool on) {
     }
     UpdateUI();
     PopStateFlag();
-    if (view.setPaintingHeld) view.setPaintingHeld(false);
-    if (view.repaint) view.repaint(*this);
+    if (layout.setPaintingHeld) layout.setPaintingHeld(false);
+    if (layout.repaint) layout.repaint(*this);
 }
 
 void TDoc::BeginTempViewMode(uint8_t mode) {
@@ -256,7 +259,7 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
     PushStateFlagOn(kFlagKeepClientSize);
     PushStateFlagOn(kFlagNoRepaint);
     PushStateFlagOff(kFlagRebuildCaret);
-    if (Answers<TDocViewServices>().invalidateLayout) Answers<TDocViewServices>().invalidateLayout(*this, false);
+    if (Answers<TModelLayoutServices>().invalidateLayout) Answers<TModelLayoutServices>().invalidateLayout(*this, false);
     SetStateFlag(sfTempViewMode, true);
 }
 
@@ -264,7 +267,7 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
 void TDoc::EndTempViewMode(bool restore) {
     if (!GetStateFlag(sfTempViewMode)) return;
     TDocView& state = View();
-    const TDocViewServices& view = Answers<TDocViewServices>();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     if (restore) {
         ViewMode = state.TempViewMode;
         if (view.invalidateLayout) view.invalidateLayout(*this, false);

@@ -1,5 +1,6 @@
 // The flow's seams and shared pieces: the services other parts install, the layout marks, keep-with-next and
 // the answers the boxes give to line breaking.
+#include "document/ModelLayoutServices.h"
 #include "layout/Flow.h"
 
 #include "document/ContentStream.h"
@@ -61,8 +62,8 @@ int32_t NormalViewTextWidth(TDoc& doc) {
 bool IsParHiddenForFlow(TDoc& doc, int32_t parIndex) {
     if (Answers<TFlowServices>().isParHidden) return Answers<TFlowServices>().isParHidden(doc, parIndex);
     int32_t first, last;
-    return Answers<TDocViewServices>().collapsedSpanOfPar &&
-           Answers<TDocViewServices>().collapsedSpanOfPar(doc, parIndex, first, last);
+    return Answers<TModelLayoutServices>().collapsedSpanOfPar &&
+           Answers<TModelLayoutServices>().collapsedSpanOfPar(doc, parIndex, first, last);
 }
 
 bool IsWhiteSpaceHidden(TDoc& doc) {
@@ -73,10 +74,12 @@ void InstallFlowQueries() {
     TLineLayoutServices queries = Answers<TLineLayoutServices>();
     queries.spaceBefore = StoredSpaceBefore;
     queries.spaceAfter = StoredSpaceAfter;
-    queries.boxLine = BoxLine;
     queries.boxHasColumns = BoxHasColumns;
-    queries.clearBoxSlot = ClearBoxSlot;
     Install<TLineLayoutServices>(queries);
+    TModelLayoutServices boxes = Answers<TModelLayoutServices>();
+    boxes.boxLine = BoxLine;
+    boxes.clearBoxSlot = ClearBoxSlot;
+    Install<TModelLayoutServices>(boxes);
 }
 
 // ---- layout marks

@@ -9,6 +9,7 @@
 #include "document/Line.h"
 #include "document/LineServices.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
 #include "layout/LineInternal.h"
@@ -78,10 +79,10 @@ int32_t PictureScaleOf(const TPar& label) {
 }  // namespace
 
 void InstallListLabelLayout() {
-    TListLabelServices services = Answers<TListLabelServices>();
-    services.layOutLabel = LayOutLabel;
-    services.labelChanged = LabelChanged;
-    Install<TListLabelServices>(services);
+    TModelLayoutServices labels = Answers<TModelLayoutServices>();
+    labels.layOutLabel = LayOutLabel;
+    labels.labelChanged = LabelChanged;
+    Install<TModelLayoutServices>(labels);
     TLineLayoutServices queries = Answers<TLineLayoutServices>();
     queries.labelAlignShift = LabelShiftOf;
     queries.pictureBulletScale = PictureScaleOf;

@@ -16,6 +16,7 @@
 #include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/shapes/Shape.h"
@@ -49,7 +50,7 @@ TLine* LastMainLineOfPage(const TPage& page) {
 }
 
 bool CollapsedSpanAt(TDoc& doc, int32_t par, int32_t& last) {
-    const auto span = Answers<TDocViewServices>().collapsedSpanOfPar;
+    const auto span = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     int32_t first = 0;
     return span && par < doc.GetParCount() && span(doc, par, first, last) && first == par && last >= par;
 }
@@ -115,7 +116,7 @@ bool HasPendingNotes(const TPage& page) {
 bool IsMainStoryPlaced(TDoc& doc) {
     int32_t last = doc.GetStoryLastPar(stMain);
     if (last < 0) return true;
-    const auto span = Answers<TDocViewServices>().collapsedSpanOfPar;
+    const auto span = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     int32_t first = 0, spanLast = 0;
     if (span && span(doc, last, first, spanLast) && first > 0) last = first - 1;  // the heading hiding it
     const TPar* par = doc.GetPar(last);

@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Options.h"
@@ -156,7 +157,7 @@ bool HidesWhiteSpace(TDoc& doc) {
 }
 
 void InstallPaginationServices() {
-    TDocViewServices view = Answers<TDocViewServices>();
+    TModelLayoutServices view = Answers<TModelLayoutServices>();
     view.paginateThroughPar = PaginateThroughPar;
     view.paginateToEnd = PaginateToEnd;
     view.pageCount = PageCount;
@@ -174,15 +175,12 @@ void InstallPaginationServices() {
     view.scrollWindowY = ScrollWindowY;
     view.moveCaretTo = MoveCaretTo;
     view.isRangeVisible = IsRangeVisible;
-    Install<TDocViewServices>(view);
+    view.paginateMore = PaginateMore;
+    view.shapeViewRect = ShapeViewRect;
+    Install<TModelLayoutServices>(view);
 
     TFlowServices flow = Answers<TFlowServices>();
     flow.normalViewWidth = WrapWidth;
     flow.whiteSpaceHidden = HidesWhiteSpace;
     Install<TFlowServices>(flow);
-
-    TShapeLayoutServices shapes = Answers<TShapeLayoutServices>();
-    shapes.paginateMore = PaginateMore;
-    shapes.viewRect = ShapeViewRect;
-    Install<TShapeLayoutServices>(shapes);
 }

@@ -196,22 +196,6 @@ struct TPlacementFrame {
     int32_t FirstLineTop = static_cast<int32_t>(0x80000000u);
 };
 
-// What shapes ask of layout, painting and the document window; each installs its answers when built. Until
-// then nothing is laid out: an anchor has no position and a shape's view rectangle is its pixel rectangle (the
-// layout engine, which keeps the scroll position, answers with that rectangle less the scroll).
-struct TShapeLayoutServices {
-    // The anchor character's x in its line, and its line's top plus its space above and the paragraph's offset.
-    bool (*anchorPosition)(TShape& shape, int32_t& x, int32_t& top) = nullptr;
-    // The shape's rectangle in window pixels (its box's cached layout, the box's position, the scroll).
-    bool (*viewRect)(TShape& shape, TRect& rect) = nullptr;
-    // TDoc.AddSelectionRect: a rectangle (pixels) joins the current selection region. Fallback: the
-    // document's SelRegion when there is one.
-    void (*addSelectionRect)(TDoc& doc, const TRect& rect) = nullptr;
-    // TDoc.Paginate from the page count on, that many pages further; false when no page could be added (the
-    // document is fully paginated).
-    bool (*paginateMore)(TDoc& doc, int32_t pages) = nullptr;
-};
-
 // The sizing handles: 1 top-left, 2 top, 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom, 8 bottom-right.
 constexpr int kSizingHandleCount = 8;
 

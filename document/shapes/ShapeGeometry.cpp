@@ -10,6 +10,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
@@ -228,8 +229,8 @@ TLine* LaidOutLineOf(const TShape& shape) {
 TLine* TShape::GetAnchorLine() const {
     TLine* line = LaidOutLineOf(*this);
     if ((line && line->Box) || !Doc || !AnchorPar) return line;
-    if (const auto more = Answers<TShapeLayoutServices>().paginateMore) {
-        const auto pageCount = Answers<TDocViewServices>().pageCount;
+    if (const auto more = Answers<TModelLayoutServices>().paginateMore) {
+        const auto pageCount = Answers<TModelLayoutServices>().pageCount;
         int32_t pages = pageCount ? pageCount(*Doc) : 0;
         while (more(*Doc, kAnchorPaginationStep)) {
             line = LaidOutLineOf(*this);
@@ -242,7 +243,7 @@ TLine* TShape::GetAnchorLine() const {
         }
         return LaidOutLineOf(*this);
     }
-    if (const auto paginate = Answers<TDocViewServices>().paginateThroughPar) {
+    if (const auto paginate = Answers<TModelLayoutServices>().paginateThroughPar) {
         paginate(*Doc, AnchorPar->Index);
         line = LaidOutLineOf(*this);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
@@ -353,7 +354,7 @@ void TShapeProps::ConvertLayout(TShape& shape, bool toFloating) {
     }
     SetProp(spShapeType, kShapeTypePictureFrame);
     int32_t x = 0, top = 0;
-    if (Answers<TShapeLayoutServices>().anchorPosition) Answers<TShapeLayoutServices>().anchorPosition(shape, x, top);
+    if (Answers<TModelLayoutServices>().anchorPosition) Answers<TModelLayoutServices>().anchorPosition(shape, x, top);
     const int32_t sx = UniformScale ? CommonScale : ScaleX;
     const int32_t sy = UniformScale ? CommonScale : ScaleY;
     const int32_t w = ClampToInt32(static_cast<int64_t>(NaturalWidth) * sx / 100);

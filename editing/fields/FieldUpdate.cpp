@@ -15,6 +15,7 @@
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditOperationCodes.h"
@@ -480,7 +481,7 @@ void AutoUpdateFields(TDoc& doc, bool force) {
             doc.MoveCaretTo(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, doc.CaretPos.LineIndex, 0);
         }
     }
-    if (const auto repaint = Answers<TDocViewServices>().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
     doc.SetStateFlag(sfForceAutoUpdate, false);
     doc.SetStateFlag(sfFieldsNeedPass, false);
 }

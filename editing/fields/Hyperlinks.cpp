@@ -13,6 +13,7 @@
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "document/Words.h"
@@ -379,7 +380,7 @@ int SelectBrokenHyperlinks(TDoc& doc) {
     }
     doc.SelectionChanged();
     doc.ScrollCaretIntoView(smPlain);
-    if (const auto repaint = Answers<TDocViewServices>().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
     RequestUIRefresh();
     return static_cast<int>(broken.size());
 }

@@ -10,6 +10,7 @@
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "document/Section.h"
@@ -47,7 +48,7 @@ bool IsHeaderSlot(int slot) {
 }
 
 void Repaint(TDoc& doc) {
-    if (const auto repaint = Answers<TDocViewServices>().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
 }
 
 void RefreshInterface() {

@@ -18,6 +18,7 @@
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
@@ -226,8 +227,8 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (full) ranges = nullptr;
     const bool plain = Options().plainDesk;
     const bool normal = doc.ViewMode != vmPageLayout;
-    if (spotlight && Answers<TDocViewServices>().getSpotlightRange)
-        Answers<TDocViewServices>().getSpotlightRange(doc, doc.SpotlightRange);
+    if (spotlight && Answers<TModelLayoutServices>().getSpotlightRange)
+        Answers<TModelLayoutServices>().getSpotlightRange(doc, doc.SpotlightRange);
     TPaintRegionsScope regions(view, !full);
     if (!view.Regions.Invalid) view.Regions.Invalid = NewRegion(client);
 

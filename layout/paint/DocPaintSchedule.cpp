@@ -4,6 +4,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
@@ -75,15 +76,12 @@ void ReformatAllDoc(TDoc& doc) {
 }
 
 void InstallPaintServices() {
-    TDocViewServices view = Answers<TDocViewServices>();
+    TModelLayoutServices view = Answers<TModelLayoutServices>();
     view.paint = PaintRanges;
     view.repaint = RepaintDoc;
     view.scheduleRepaint = ScheduleDocRepaint;
     view.reformatAll = ReformatAllDoc;
     view.setPaintingHeld = SetPaintingHeld;
-    Install<TDocViewServices>(view);
-
-    TShapeLayoutServices shapes = Answers<TShapeLayoutServices>();
-    shapes.addSelectionRect = AddSelectionRect;
-    Install<TShapeLayoutServices>(shapes);
+    view.addSelectionRect = AddSelectionRect;
+    Install<TModelLayoutServices>(view);
 }

@@ -7,6 +7,7 @@
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "foundation/TickClock.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/view/CollapsedOutline.h"
@@ -69,7 +70,7 @@ void ReleaseViewFeatures(TDocView& view) {
 }
 
 void InstallViewFeatures() {
-    TDocViewServices docView = Answers<TDocViewServices>();
+    TModelLayoutServices docView = Answers<TModelLayoutServices>();
     docView.clearSelInstances = ClearSelInstances;
     docView.collapsedSpanCount = CollapsedSpanCount;
     docView.collapsedSpan = CollapsedSpanByIndex;
@@ -77,7 +78,7 @@ void InstallViewFeatures() {
     docView.isNoteAnchorCollapsed = IsNoteAnchorCollapsed;
     docView.getSpotlightRange = GetSpotlightRange;
     docView.joinSplitView = JoinSplitView;
-    Install<TDocViewServices>(docView);
+    Install<TModelLayoutServices>(docView);
 
     TViewServices view = Answers<TViewServices>();
     view.findSelInstances = FindSelInstances;

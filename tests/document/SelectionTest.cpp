@@ -48,9 +48,9 @@ void RecordPaint(TDoc&, const TCompoundFragment* ranges) {
     gPainted.push_back(ranges ? Str(*ranges) : "all");
 }
 
-TDocViewServices PaintRecorder() {
-    TDocViewServices services;
-    services.paint = RecordPaint;
+viewtest::TViewFakes PaintRecorder() {
+    viewtest::TViewFakes services;
+    services.layout.paint = RecordPaint;
     return services;
 }
 
@@ -251,10 +251,10 @@ bool SpanOfPar(TDoc&, int32_t par, int32_t& first, int32_t& last) {
 }  // namespace
 
 TEST(Selection, CollapsedTextIsNotSelectedButKeptInThePreviousSelection) {
-    TDocViewServices services;
-    services.collapsedSpanCount = OneSpan;
-    services.collapsedSpan = SpanByIndex;
-    services.collapsedSpanOfPar = SpanOfPar;
+    viewtest::TViewFakes services;
+    services.layout.collapsedSpanCount = OneSpan;
+    services.layout.collapsedSpan = SpanByIndex;
+    services.layout.collapsedSpanOfPar = SpanOfPar;
     viewtest::TViewServicesScope scope(services);
     auto doc = DocOf({"Head{2}", "body{2}", "more{2}", "tail{2}"});
     doc->Select(0, 0, 3, 0);  // the heading and its hidden body

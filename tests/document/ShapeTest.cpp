@@ -35,7 +35,7 @@ std::string RectText(const TRect& r) {
 }
 
 // Installs layout answers for a test and puts the old ones back.
-using TShapeLayoutScope = TSeamScope<TShapeLayoutServices>;
+using TShapeLayoutScope = TSeamScope<TModelLayoutServices>;
 
 }  // namespace
 
@@ -331,7 +331,7 @@ TEST(ShapeProps, GoingInlineTakesThePictureSizeAndTheFloatingSizeAsScales) {
 }
 
 TEST(ShapeProps, GoingFloatingKeepsThePlaceOnTheLine) {
-    TShapeLayoutServices services;
+    TModelLayoutServices services = viewtest::WithoutShapeLayout();
     services.anchorPosition = [](TShape&, int32_t& x, int32_t& top) {
         x = 720;
         top = 2000;

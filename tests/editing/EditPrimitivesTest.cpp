@@ -10,6 +10,7 @@
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/FieldInstr.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Section.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditOperationCodes.h"
@@ -683,13 +684,13 @@ namespace {
 
 // Paragraphs 1 and 2 hidden under a collapsed heading: an insertion ending there leaves the caret before them.
 TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBeforeIt) {
-    TDocViewServices services = Answers<TDocViewServices>();
+    TModelLayoutServices services = Answers<TModelLayoutServices>();
     services.collapsedSpanOfPar = [](TDoc&, int32_t par, int32_t& first, int32_t& last) {
         first = 1;
         last = 2;
         return par >= 1 && par <= 2;
     };
-    TSeamScope<TDocViewServices> scope(services);
+    TSeamScope<TModelLayoutServices> scope(services);
     Add("xy{2}");
     Add("hidden{2}");
     TDocPosRec caret{};

@@ -6,6 +6,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/ContentFragment.h"
@@ -320,7 +321,7 @@ TEST_F(MarkParDirtyTest, ReorderedParagraphsHideWhatNowFollowsACollapsedHeading)
             for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
                 int32_t first = -1, last = -1;
                 out += std::string(p ? " " : "") +
-                       (Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                       (Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
             }
             return out;
         };
@@ -379,7 +380,7 @@ TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHidde
             for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
                 int32_t first = -1, last = -1;
                 out += std::string(p ? " " : "") +
-                       (Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                       (Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
             }
             return out;
         };
@@ -407,7 +408,7 @@ TEST_F(MarkParDirtyTest, AFragmentMakingTheSplitParagraphACollapsedHeadingHidesW
         for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
             int32_t first = -1, last = -1;
             out += std::string(p ? " " : "") +
-                   (Answers<TDocViewServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                   (Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
         }
         return out;
     };

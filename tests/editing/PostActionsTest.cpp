@@ -6,6 +6,7 @@
 
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
@@ -56,23 +57,23 @@ protected:
         doc->SetStateFlag(dsfKeepsNoUndo, false);
         gPaints = TPaintLog{};
         gPost = TPostPlan{};
-        TDocViewServices view = Answers<TDocViewServices>();
-        view.paint = [](TDoc&, const TCompoundFragment* ranges) {
+        TModelLayoutServices layout = Answers<TModelLayoutServices>();
+        layout.paint = [](TDoc&, const TCompoundFragment* ranges) {
             ++gPaints.paints;
             gPaints.partial = ranges != nullptr;
         };
-        oldView_ = Install<TDocViewServices>(view);
+        oldLayout_ = Install<TModelLayoutServices>(layout);
         oldRoutine_ = RegisterEditRoutine(eoFormatBrush, CommandWithPostActions);
     }
     void TearDown() override {
         RegisterEditRoutine(eoFormatBrush, oldRoutine_);
-        Install<TDocViewServices>(oldView_);
+        Install<TModelLayoutServices>(oldLayout_);
         UndoFixture::TearDown();
     }
     void Run() { doc->ExecuteOperation(eoFormatBrush, TOperationArgs{}); }
 
 private:
-    TDocViewServices oldView_;
+    TModelLayoutServices oldLayout_;
     TEditRoutine oldRoutine_ = nullptr;
 };
 

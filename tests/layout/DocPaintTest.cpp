@@ -18,6 +18,7 @@
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
 #include "document/ColorManager.h"
+#include "document/ModelLayoutServices.h"
 #include "document/NoticeLog.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
@@ -76,9 +77,11 @@ protected:
 
         TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
-        view.getSpotlightRange = nullptr;  // the range stays as the test sets it
         view.rebuildCaret = nullptr;
         Install<TDocViewServices>(view);
+        TModelLayoutServices layout = Answers<TModelLayoutServices>();
+        layout.getSpotlightRange = nullptr;  // the range stays as the test sets it
+        Install<TModelLayoutServices>(layout);
         TDocPaintServices paint;
         paint.clientOrigin = FakeOrigin;
         paint.hideTextCaret = DuringPaint;
@@ -512,17 +515,17 @@ TEST_F(DocPaintTest, AScheduledRepaintIsDueAfterItsDelay) {
     ScheduleDocRepaint(*doc, 0);
     for (uint32_t tick : {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) EXPECT_TRUE(IsRepaintDue(*doc, tick)) << tick;
     // Nothing is due while painting is held.
-    Answers<TDocViewServices>().setPaintingHeld(true);
+    Answers<TModelLayoutServices>().setPaintingHeld(true);
     EXPECT_FALSE(IsRepaintDue(*doc, GetTickCount()));
-    Answers<TDocViewServices>().setPaintingHeld(false);
+    Answers<TModelLayoutServices>().setPaintingHeld(false);
     EXPECT_TRUE(IsRepaintDue(*doc, GetTickCount()));
 }
 
 TEST_F(DocPaintTest, RepaintPaintsAndRepaintsTheRulersUnlessHeld) {
     Paginate();
-    Answers<TDocViewServices>().setPaintingHeld(true);
+    Answers<TModelLayoutServices>().setPaintingHeld(true);
     RepaintDoc(*doc);
-    Answers<TDocViewServices>().setPaintingHeld(false);
+    Answers<TModelLayoutServices>().setPaintingHeld(false);
     EXPECT_FALSE(doc->View().PaintedOnce);
     EXPECT_EQ(notices_.Count(rcRepaint), 0);
     RepaintDoc(*doc);
@@ -537,7 +540,7 @@ TEST_F(DocPaintTest, ReformatAllLaysTheDocumentOutAgainAndPaints) {
     AddLines(20);
     Paginate();
     const int32_t pages = doc->GetPageCount();
-    Answers<TDocViewServices>().reformatAll(*doc);
+    Answers<TModelLayoutServices>().reformatAll(*doc);
     EXPECT_EQ(doc->GetPageCount(), pages);
     EXPECT_TRUE(doc->GetPar(0)->IsPlaced());
     EXPECT_TRUE(doc->View().PaintedOnce);

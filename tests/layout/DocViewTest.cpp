@@ -108,8 +108,8 @@ TEST(DocView, APooledBoxNamesNoDocument) {
 // A selected shape at 96 to 192 pixels in a window of 400 x 300: in view while any of it shows, by the layout
 // engine's answer for its view rectangle and by the fallback without one.
 TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
-    TDocViewServices services = Answers<TDocViewServices>();
-    services.clientSize = FakeClient;
+    viewtest::TViewFakes services{Answers<TModelLayoutServices>(), Answers<TDocViewServices>()};
+    services.window.clientSize = FakeClient;
     viewtest::TViewServicesScope scope(services);
     TDoc doc(true);
     TShape shape(&doc);
@@ -122,9 +122,9 @@ TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
     const Case cases[] = {
         {0, 0, true}, {100, 100, true}, {0, 191, true}, {0, 192, false}, {192, 0, false}, {0, 5000, false},
     };
-    const TShapeLayoutServices layout = Answers<TShapeLayoutServices>();
+    const TModelLayoutServices layout = Answers<TModelLayoutServices>();
     for (bool answered : {true, false}) {
-        Install<TShapeLayoutServices>(answered ? layout : TShapeLayoutServices{});
+        Install<TModelLayoutServices>(answered ? layout : viewtest::WithoutShapeLayout(layout));
         for (const Case& c : cases) {
             doc.View().ScrollX = c.scrollX;
             doc.View().ScrollY = c.scrollY;
@@ -132,6 +132,6 @@ TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
             EXPECT_EQ(doc.IsSelectionOutOfView(), !c.inView) << c.scrollX << "," << c.scrollY << " " << answered;
         }
     }
-    Install<TShapeLayoutServices>(layout);
+    Install<TModelLayoutServices>(layout);
     doc.SelectedShapes.Clear();
 }

@@ -12,6 +12,7 @@
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/LineServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/fonts/SharedFont.h"
 #include "foundation/Units.h"
@@ -33,11 +34,16 @@ protected:
     // The layout queries' fallbacks (the format's own spacing, the border run) whatever the flow installed.
     void SetUp() override {
         savedQueries_ = Install<TLineLayoutServices>({});
+        TModelLayoutServices boxes = Answers<TModelLayoutServices>();
+        boxes.boxLine = nullptr;  // a line has no box
+        boxes.clearBoxSlot = nullptr;
+        savedBoxes_ = Install<TModelLayoutServices>(boxes);
         doc = std::make_unique<TDoc>(true);
         doc->ViewMode = vmNormal;
     }
     void TearDown() override {
         doc.reset();
+        Install<TModelLayoutServices>(savedBoxes_);
         Install<TLineLayoutServices>(savedQueries_);
     }
 
@@ -84,6 +90,7 @@ protected:
 private:
     bool first_ = true;
     TLineLayoutServices savedQueries_;
+    TModelLayoutServices savedBoxes_;
 };
 
 // The characters of a line as class bytes ("{n}" for codes below 32).

@@ -7,6 +7,7 @@
 #include "LineTestSupport.h"
 #include "document/AutoList.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/NumberFormats.h"
 #include "layout/ListLabelLayout.h"
 
@@ -18,7 +19,7 @@ class ListLabelLayout : public LineFixture {
 protected:
     void SetUp() override {
         LineFixture::SetUp();
-        savedLabels_ = Answers<TListLabelServices>();
+        savedLabels_ = Answers<TModelLayoutServices>();
         savedQueries_ = Answers<TLineLayoutServices>();
         InstallListLabelLayout();
         list = new TAutoList;
@@ -27,7 +28,7 @@ protected:
         list->Levels[0].NumberFormat = nfDecimal;
     }
     void TearDown() override {
-        Install<TListLabelServices>(savedLabels_);
+        Install<TModelLayoutServices>(savedLabels_);
         Install<TLineLayoutServices>(savedQueries_);
         LineFixture::TearDown();
     }
@@ -51,7 +52,7 @@ protected:
     TAutoList* list = nullptr;
 
 private:
-    TListLabelServices savedLabels_;
+    TModelLayoutServices savedLabels_;
     TLineLayoutServices savedQueries_;
 };
 

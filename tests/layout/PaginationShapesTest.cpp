@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "layout/DocView.h"
 #include "layout/LayoutDump.h"
 
@@ -129,7 +130,7 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     doc->LocatePosition(pos, 0);
     EXPECT_EQ(doc->GetPageCount(), pages);
     EXPECT_FALSE(PaginateInBackground(*doc, kBackgroundIdleMs));
-    EXPECT_FALSE(Answers<TShapeLayoutServices>().paginateMore(*doc, 8));
+    EXPECT_FALSE(Answers<TModelLayoutServices>().paginateMore(*doc, 8));
     EXPECT_EQ(doc->GetPageCount(), pages);
     // From the start again: the same pages.
     doc->Paginate(0, 0x7FFFFFFF);

@@ -14,6 +14,7 @@
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/shapes/Shape.h"
@@ -29,15 +30,15 @@ class TPaginationScope {
 public:
     TPaginationScope()
         : view_(Answers<TDocViewServices>()),
+          layout_(Answers<TModelLayoutServices>()),
           flow_(Answers<TFlowServices>()),
-          shapes_(Answers<TShapeLayoutServices>()),
           queries_(Answers<TViewServices>()) {
         InstallPaginationServices();
     }
     ~TPaginationScope() {
         Install<TDocViewServices>(view_);
+        Install<TModelLayoutServices>(layout_);
         Install<TFlowServices>(flow_);
-        Install<TShapeLayoutServices>(shapes_);
         Install<TViewServices>(queries_);
     }
     TPaginationScope(const TPaginationScope&) = delete;
@@ -45,8 +46,8 @@ public:
 
 private:
     TDocViewServices view_;
+    TModelLayoutServices layout_;
     TFlowServices flow_;
-    TShapeLayoutServices shapes_;
     TViewServices queries_;
 };
 

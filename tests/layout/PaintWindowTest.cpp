@@ -21,6 +21,7 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Options.h"
@@ -688,9 +689,9 @@ TEST_F(PaintWindow, APartialRepaintStaysNearTheChangeAndLeavesTheWindowAsAFullPa
     for (int i = 0; i < 40; ++i) Add("\xC9gal \xC5jpqy " + std::to_string(i) + "{2}");
     TDibSurface target(gOriginX + gClientWidth + 8, gOriginY + gClientHeight + 8, kMagenta);
     TDibSurface reference(gOriginX + gClientWidth + 8, gOriginY + gClientHeight + 8, kMagenta);
-    TDocViewServices view = Answers<TDocViewServices>();
-    view.paint = PaintIntoTarget;
-    Install<TDocViewServices>(view);
+    TModelLayoutServices layout = Answers<TModelLayoutServices>();
+    layout.paint = PaintIntoTarget;
+    Install<TModelLayoutServices>(layout);
     struct TSel {
         bool any;
         int32_t p0, c0, p1, c1;

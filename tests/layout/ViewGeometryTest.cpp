@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
 
@@ -55,8 +56,10 @@ protected:
         gDisplayFlags = 0;
         TDocViewServices view = Answers<TDocViewServices>();
         view.clientSize = FakeClient;
-        view.repaint = CountRepaint;
         Install<TDocViewServices>(view);
+        TModelLayoutServices layout = Answers<TModelLayoutServices>();
+        layout.repaint = CountRepaint;
+        Install<TModelLayoutServices>(layout);
         TViewServices q = Answers<TViewServices>();
         q.displayFlags = FakeDisplayFlags;
         Install<TViewServices>(q);

@@ -38,13 +38,13 @@ void ScrolledY(TDoc& doc, int32_t y) {
     doc.View().ScrollY = y;
 }
 
-TDocViewServices WindowServices() {
-    TDocViewServices services;
-    services.clientSize = FakeClient;
-    services.repaint = Repainted;
-    services.reformatAll = Reformatted;
-    services.scrollWindowX = ScrolledX;
-    services.scrollWindowY = ScrolledY;
+viewtest::TViewFakes WindowServices() {
+    viewtest::TViewFakes services;
+    services.window.clientSize = FakeClient;
+    services.layout.repaint = Repainted;
+    services.layout.reformatAll = Reformatted;
+    services.layout.scrollWindowX = ScrolledX;
+    services.layout.scrollWindowY = ScrolledY;
     return services;
 }
 
@@ -273,8 +273,8 @@ bool ColumnArea(TDoc&, int32_t& x) {
 }  // namespace
 
 TEST(Zoom, ClampingTheScrollPosition) {
-    TDocViewServices services = WindowServices();
-    services.caretColumnAreaLeft = ColumnArea;
+    viewtest::TViewFakes services = WindowServices();
+    services.layout.caretColumnAreaLeft = ColumnArea;
     viewtest::TViewServicesScope scope(services);
     gClientWidth = 500;
     gClientHeight = 400;
@@ -326,9 +326,9 @@ bool IsLeader(TDoc& doc) {
 }  // namespace
 
 TEST(Zoom, ScrollingMovesTheWindowAndTheSideBySidePartner) {
-    TDocViewServices services = WindowServices();
-    services.syncScrollPartner = Partner;
-    services.isCurrentDoc = IsLeader;
+    viewtest::TViewFakes services = WindowServices();
+    services.window.syncScrollPartner = Partner;
+    services.window.isCurrentDoc = IsLeader;
     viewtest::TViewServicesScope scope(services);
     gClientWidth = 500;
     gClientHeight = 400;
@@ -372,8 +372,8 @@ bool LetterMargins(int32_t paperSize, RECT& margins) {
 }  // namespace
 
 TEST(Zoom, WholePageFitScrollsToThePageTop) {
-    TDocViewServices services = WindowServices();
-    services.getPageRect = PageAt500;
+    viewtest::TViewFakes services = WindowServices();
+    services.layout.getPageRect = PageAt500;
     viewtest::TViewServicesScope scope(services);
     gClientWidth = 2000;
     gClientHeight = 20 + TwipsToPixels(15840) / 2;
@@ -397,8 +397,8 @@ TEST(Zoom, PrinterMinimumMarginsComeFromThePrintingCode) {
     RECT margins{1, 2, 3, 4};
     GetPrinterMinMargins(1, margins);
     EXPECT_EQ(margins.left | margins.top | margins.right | margins.bottom, 0);  // no printing code: none
-    TDocViewServices services;
-    services.printerMinMargins = LetterMargins;
+    viewtest::TViewFakes services;
+    services.window.printerMinMargins = LetterMargins;
     viewtest::TViewServicesScope scope(services);
     GetPrinterMinMargins(1, margins);
     EXPECT_EQ(margins.left, 360);
