@@ -29,6 +29,7 @@
 #include "editing/EditingEngine.h"
 #include "editing/OperationArgs.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -144,10 +145,10 @@ void Report(const char* what, std::vector<double> micros) {
 
 void RunCommandTypingBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices savedView = Answers<TDocViewServices>();
-    TDocViewServices view = savedView;
+    const TLayoutWindowServices savedView = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = savedView;
     view.clientSize = BenchClient;
-    Install<TDocViewServices>(view);
+    Install<TLayoutWindowServices>(view);
     const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
     TModelLayoutServices quiet = savedLayout;
     quiet.paint = nullptr;
@@ -160,7 +161,7 @@ void RunCommandTypingBenchmarks() {
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
     Install<TCommandServices>(savedShell);
     Install<TModelLayoutServices>(savedLayout);
-    Install<TDocViewServices>(savedView);
+    Install<TLayoutWindowServices>(savedView);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");
     Report("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));

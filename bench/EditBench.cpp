@@ -42,6 +42,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -254,10 +255,10 @@ const char* YesNo(bool b) {
 
 void RunEditBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = Answers<TDocViewServices>();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = BenchClient;
-    Install<TDocViewServices>(view);
+    Install<TLayoutWindowServices>(view);
     const TModelLayoutServices painting = Answers<TModelLayoutServices>();
     TModelLayoutServices quiet = painting;
     quiet.paint = nullptr;
@@ -265,7 +266,7 @@ void RunEditBenchmarks() {
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(painting, i == 0));
     Install<TModelLayoutServices>(painting);
-    Install<TDocViewServices>(saved);
+    Install<TLayoutWindowServices>(saved);
 
     const TRound& r = rounds.back();
     if (!r.placed) {

@@ -17,6 +17,7 @@
 #include "editing/commands/Calculator.h"
 #include "editing/commands/ChangeCase.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void RunCalculator() {
     }
     const int32_t last = doc.GetParCount() - 1;
     doc.Selection->SetSingleRange(0, 0, last, doc.GetParLength(last) - 1);
-    const TCalculatorServices saved = Install<TCalculatorServices>(TCalculatorServices{KeepResult, nullptr, nullptr});
+    const TCalculatorServices saved = Install<TCalculatorServices>(TCalculatorServices{KeepResult, nullptr});
     Bench("Commands: calculate 10,000 selected numbers", 1, [&] { CalculateExpression(doc); });
     Install<TCalculatorServices>(saved);
     std::printf("  (total %s)\n", gResult.c_str());
@@ -75,10 +76,10 @@ void RunCalculator() {
 
 void RunEditCommandsBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = Answers<TDocViewServices>();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = BenchClient;
-    Install<TDocViewServices>(view);
+    Install<TLayoutWindowServices>(view);
     const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
     TModelLayoutServices quiet = savedLayout;
     quiet.paint = nullptr;
@@ -86,7 +87,7 @@ void RunEditCommandsBenchmarks() {
     RunCaseChange();
     RunCalculator();
     Install<TModelLayoutServices>(savedLayout);
-    Install<TDocViewServices>(saved);
+    Install<TLayoutWindowServices>(saved);
 }
 
 }  // namespace

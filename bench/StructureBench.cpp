@@ -29,6 +29,7 @@
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/TableOfContents.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -331,10 +332,10 @@ void RunFieldUpdateBenchmark() {
 
 void RunStructureBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = Answers<TDocViewServices>();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = BenchClient;
-    Install<TDocViewServices>(view);
+    Install<TLayoutWindowServices>(view);
     const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
     TModelLayoutServices quiet = savedLayout;
     quiet.paint = nullptr;
@@ -344,7 +345,7 @@ void RunStructureBenchmarks() {
     RunTableBenchmark();
     RunFieldUpdateBenchmark();
     Install<TModelLayoutServices>(savedLayout);
-    Install<TDocViewServices>(saved);
+    Install<TLayoutWindowServices>(saved);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ void ZoomDocument(TDoc& doc, const TZoomParam& param) {
     }
     if (doc.PrintPreview && Answers<TDataCommandHooks>().rememberPreviewZoom)
         Answers<TDataCommandHooks>().rememberPreviewZoom(doc.zoom, doc.ZoomMode);
-    if (before != doc.ZoomMode && Answers<TDocViewServices>().layoutClientArea)
-        Answers<TDocViewServices>().layoutClientArea(doc);
+    if (before != doc.ZoomMode && Answers<TLayoutWindowServices>().layoutClientArea)
+        Answers<TLayoutWindowServices>().layoutClientArea(doc);
     if (Answers<TDataCommandHooks>().sideBySidePartner) {
         if (TDoc* partner = Answers<TDataCommandHooks>().sideBySidePartner(doc)) {
             TZoomParam mirrored{static_cast<uint16_t>(doc.zoom), doc.ZoomMode};
@@ -77,7 +78,7 @@ void ZoomStep(TDoc& doc, const TZoomStepParam& param) {
     uint8_t before = doc.ZoomMode;
     doc.SetZoomMode(0);
     doc.ApplyZoom(target, param.anchor);
-    if (before != 0 && Answers<TDocViewServices>().layoutClientArea) Answers<TDocViewServices>().layoutClientArea(doc);
+    if (before != 0 && Answers<TLayoutWindowServices>().layoutClientArea) Answers<TLayoutWindowServices>().layoutClientArea(doc);
 }
 
 void ExecuteViewData(int32_t id, void* data) {

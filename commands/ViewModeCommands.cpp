@@ -22,6 +22,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/SplitView.h"
@@ -206,9 +207,9 @@ void SameAsPrevious(TDoc& doc) {
 // The last page whose top lies above the window's bottom (the page at the top without a window).
 int32_t LastVisiblePage(TDoc& doc, int32_t scroll) {
     int32_t height = 0;
-    if (Answers<TViewServices>().windowHandle) {
+    if (Answers<TLayoutWindowServices>().windowHandle) {
         RECT client{};
-        if (GetClientRect(static_cast<HWND>(Answers<TViewServices>().windowHandle(doc)), &client))
+        if (GetClientRect(static_cast<HWND>(Answers<TLayoutWindowServices>().windowHandle(doc)), &client))
             height = client.bottom;
     }
     int32_t last = 0;

@@ -9,6 +9,7 @@
 #include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
+#include "document/ModelWindowServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -78,7 +79,7 @@ TDoc::TDoc(bool headless) {
     if (headless) {
         SetStateFlag(sfHeadless, true);
     } else {
-        if (Answers<TDocShellServices>().createForm) Form = Answers<TDocShellServices>().createForm(*this);
+        if (Answers<TModelWindowServices>().createForm) Form = Answers<TModelWindowServices>().createForm(*this);
         SetStateFlag(sfNoView, false);
         SetStateFlag(sfHasWindow, true);
     }

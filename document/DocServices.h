@@ -13,8 +13,6 @@ struct TDocShellServices {
     // The open document with this path, or nil.
     TDoc* (*findOpenDoc)(const std::string& path) = nullptr;
     bool (*isInTemplatesFolder)(const std::string& path) = nullptr;
-    // The window of a new document that is not headless.
-    TDocForm* (*createForm)(TDoc& doc) = nullptr;
     bool (*applicationTerminating)() = nullptr;
     // The rest of a new document's set-up: page parameters, default styles, the caret.
     void (*finishNewDocument)(TDoc& doc) = nullptr;

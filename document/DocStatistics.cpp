@@ -15,6 +15,7 @@
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/ModelLayoutServices.h"
+#include "document/ModelWindowServices.h"
 #include "document/Par.h"
 #include "document/StatisticsInternal.h"
 #include "document/TableRow.h"
@@ -209,15 +210,15 @@ void TDoc::CollectStatistics(bool progress, TStatisticsRec& stats) {
 }
 
 bool TDoc::IsBusy() {
-    if (Answers<TStatisticsServices>().windowState &&
-        (Answers<TStatisticsServices>().windowState(*this) & kBusyWindowStates))
+    if (Answers<TModelWindowServices>().windowState &&
+        (Answers<TModelWindowServices>().windowState(*this) & kBusyWindowStates))
         return true;
-    return Answers<TStatisticsServices>().inPlaceEditActive && Answers<TStatisticsServices>().inPlaceEditActive(*this);
+    return Answers<TModelWindowServices>().inPlaceEditActive && Answers<TModelWindowServices>().inPlaceEditActive(*this);
 }
 
 bool TDoc::IsEditBlocked() {
-    if (Answers<TStatisticsServices>().windowState &&
-        (Answers<TStatisticsServices>().windowState(*this) & kEditBlockingWindowStates))
+    if (Answers<TModelWindowServices>().windowState &&
+        (Answers<TModelWindowServices>().windowState(*this) & kEditBlockingWindowStates))
         return true;
-    return Answers<TStatisticsServices>().inPlaceEditActive && Answers<TStatisticsServices>().inPlaceEditActive(*this);
+    return Answers<TModelWindowServices>().inPlaceEditActive && Answers<TModelWindowServices>().inPlaceEditActive(*this);
 }

@@ -43,9 +43,6 @@ constexpr int32_t kStatisticsSoundEvent = 2160;
 // installed: no window (never busy), no page known (no page counted), no sound, the format names of the file
 // formats' table and the code page's number as the encoding's name, and the statistics box without a caption.
 struct TStatisticsServices {
-    // The document window's state word, and whether one of its two in-place edit boxes is active.
-    uint32_t (*windowState)(TDoc& doc) = nullptr;
-    bool (*inPlaceEditActive)(TDoc& doc) = nullptr;
     std::string (*formatName)(int32_t formatId) = nullptr;
     std::string (*encodingName)(int32_t encoding) = nullptr;
     void (*playEventSound)(int32_t event) = nullptr;

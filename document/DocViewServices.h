@@ -17,16 +17,6 @@ struct TDocRangeRec;
 struct tagRECT;
 
 struct TDocViewServices {
-    // ---- the document window
-    // False without a window; fresh asks for the client size read from the window now.
-    bool (*clientSize)(TDoc& doc, bool fresh, int32_t& width, int32_t& height) = nullptr;
-    int32_t (*normalViewMargin)(TDoc& doc) = nullptr;
-    void (*hideCaret)(TDoc& doc) = nullptr;
-    void (*rebuildCaret)(TDoc& doc) = nullptr;
-    void (*relayoutWindow)(TDoc& doc) = nullptr;
-    void (*layoutClientArea)(TDoc& doc) = nullptr;
-    void (*updateScrollBars)(TDoc& doc) = nullptr;  // page sizes and positions
-
     // ---- the main window and the dispatcher
     bool (*isOpenDoc)(TDoc& doc) = nullptr;  // one of the dispatcher's open documents
     // The main window's current (active) document: the one that scrolls its partner and owns the shared caret.

@@ -154,6 +154,3 @@ bool HeaderFooterOfBox(TBox* box, TField*& anchor, int32_t& page);
 // (the press is then handled again).
 bool SwitchEditedHeaderFooter(TDoc& doc, const TDocHitTestRec& r);
 
-// Installs the window's answers to the document's questions about its gesture state.
-void InstallDocMouse();
-void RemoveDocMouse();

@@ -21,21 +21,6 @@ const char* const kMenuGroupNames[kMenuGroupCount] = {
     "ENDNOTE", "FOOTENDNOTE", "BLIST", "NLIST", "TABLE", "INDEX", "HEADING", "DROPCAP",
 };
 
-TDocForm* UsableForm(TDoc& doc) {
-    TDocForm* form = FormOf(doc);
-    return form && form->IsUsable() ? form : nullptr;
-}
-
-uint32_t WindowState(TDoc& doc) {
-    TDocForm* form = UsableForm(doc);
-    return form ? form->Flags : 0;
-}
-
-bool IsSelecting(TDoc& doc) {
-    TDocForm* form = UsableForm(doc);
-    return form && (form->Flags & (dffUnitSelecting | dffColumnBlock)) != 0;
-}
-
 }  // namespace
 
 uint8_t CurrentMouseTool() {
@@ -89,22 +74,4 @@ bool OnLinkField(const TDocHitTestRec& r) {
 void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
     doc.SetCaretPos(pos, cpfClearSelection);
     doc.SelAnchor = doc.CaretPos;
-}
-
-void InstallDocMouse() {
-    TStatisticsServices stats = Answers<TStatisticsServices>();
-    stats.windowState = WindowState;
-    Install<TStatisticsServices>(stats);
-    TViewServices view = Answers<TViewServices>();
-    view.isSelecting = IsSelecting;
-    Install<TViewServices>(view);
-}
-
-void RemoveDocMouse() {
-    TStatisticsServices stats = Answers<TStatisticsServices>();
-    if (stats.windowState == WindowState) stats.windowState = nullptr;
-    Install<TStatisticsServices>(stats);
-    TViewServices view = Answers<TViewServices>();
-    if (view.isSelecting == IsSelecting) view.isSelecting = nullptr;
-    Install<TViewServices>(view);
 }

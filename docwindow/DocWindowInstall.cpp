@@ -1,8 +1,10 @@
+// The document window's answers to the model and to the layout engine, installed at the window's start-up.
 #include "docwindow/DocWindowInstall.h"
 
 #include <windows.h>
 
 #include "document/DocWatcher.h"
+#include "document/ModelWindowServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "document/Doc.h"
@@ -10,6 +12,7 @@
 #include "document/DocViewServices.h"
 #include "framework/App.h"
 #include "framework/ClassRegistry.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 
@@ -100,11 +103,37 @@ bool IsCurrent(TDoc& doc) {
     return form->HasFocus();
 }
 
-void ClientOrigin(TDoc& doc, int32_t& x, int32_t& y) {
-    if (TDocForm* form = UsableForm(doc)) {
-        x = form->ViewRect.left;
-        y = form->ViewRect.top;
-    }
+bool ClientArea(TDoc& doc, TRect& area) {
+    TDocForm* form = UsableForm(doc);
+    if (!form || !form->HandleAllocated()) return false;
+    const TDocFormRect& r = form->ViewRect;
+    area = TRect{r.left, r.top, r.left + r.width, r.top + r.height};
+    return true;
+}
+
+// Until the window draws feedback of its own (drag rectangles, the ruler line, hints) only its caret goes.
+bool BeginPaint(TDoc& doc, TWindowPaint& paint) {
+    TDocForm* form = UsableForm(doc);
+    if (!form) return false;
+    paint.window = form->HandleAllocated() ? form->Handle() : nullptr;
+    paint.focused = form->HasFocus();
+    form->HideTextCaret();
+    return true;
+}
+
+bool CaretMayShow(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form && form->CaretMayShow();
+}
+
+uint32_t WindowState(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form ? form->Flags : 0;
+}
+
+bool IsSelecting(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form && (form->Flags & (dffUnitSelecting | dffColumnBlock)) != 0;
 }
 
 }  // namespace
@@ -113,53 +142,36 @@ void InstallDocWindow() {
     RegisterClassList({&TDocForm::StaticClass()});
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
-    TDocShellServices shell = Answers<TDocShellServices>();
-    shell.createForm = MakeForm;
-    Install<TDocShellServices>(shell);
-    TViewServices view = Answers<TViewServices>();
-    view.windowHandle = WindowHandle;
-    view.hasFocus = FormHasFocus;
-    view.markCaretPending = MarkPending;
-    Install<TViewServices>(view);
+    Install<TModelWindowServices>({
+        .createForm = MakeForm,
+        .windowState = WindowState,
+    });
+    Install<TLayoutWindowServices>({
+        .windowHandle = WindowHandle,
+        .hasFocus = FormHasFocus,
+        .clientSize = ClientSize,
+        .clientArea = ClientArea,
+        .relayoutWindow = RelayoutDocWindow,
+        .layoutClientArea = LayoutDocClient,
+        .updateScrollBars = UpdateDocScrollBars,
+        .beginPaint = BeginPaint,
+        .markCaretPending = MarkPending,
+        .hideCaret = HideDocCaret,
+        .rebuildCaret = RebuildDocCaret,
+        .caretMayShow = CaretMayShow,
+        .isSelecting = IsSelecting,
+    });
     TDocViewServices docView = Answers<TDocViewServices>();
-    docView.clientSize = ClientSize;
-    docView.hideCaret = HideDocCaret;
-    docView.rebuildCaret = RebuildDocCaret;
-    docView.relayoutWindow = RelayoutDocWindow;
-    docView.layoutClientArea = LayoutDocClient;
-    docView.updateScrollBars = UpdateDocScrollBars;
     docView.isCurrentDoc = IsCurrent;
     Install<TDocViewServices>(docView);
-    TDocPaintServices paint = Answers<TDocPaintServices>();
-    paint.clientOrigin = ClientOrigin;
-    paint.hideTextCaret = HideDocCaret;
-    Install<TDocPaintServices>(paint);
-    InstallDocMouse();
 }
 
 void RemoveDocWindow() {
-    TDocShellServices shell = Answers<TDocShellServices>();
-    shell.createForm = nullptr;
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
     gWatching = false;
-    Install<TDocShellServices>(shell);
-    TViewServices view = Answers<TViewServices>();
-    view.windowHandle = nullptr;
-    view.hasFocus = nullptr;
-    view.markCaretPending = nullptr;
-    Install<TViewServices>(view);
+    Install<TModelWindowServices>({});
+    Install<TLayoutWindowServices>({});
     TDocViewServices docView = Answers<TDocViewServices>();
-    docView.clientSize = nullptr;
-    docView.hideCaret = nullptr;
-    docView.rebuildCaret = nullptr;
-    docView.relayoutWindow = nullptr;
-    docView.layoutClientArea = nullptr;
-    docView.updateScrollBars = nullptr;
     docView.isCurrentDoc = nullptr;
     Install<TDocViewServices>(docView);
-    TDocPaintServices paint = Answers<TDocPaintServices>();
-    paint.clientOrigin = nullptr;
-    paint.hideTextCaret = nullptr;
-    Install<TDocPaintServices>(paint);
-    RemoveDocMouse();
 }

@@ -25,11 +25,6 @@ struct TDispatchServices {
     void (*clearStatusMessage)() = nullptr;
     // A confirmation the user may switch off under the identifier; true for Yes. Fallback: a Yes/No box.
     bool (*msgBoxOptional)(const std::string& text, int32_t identifier) = nullptr;
-    // The document window may show its caret (TDocForm.CaretMayShow). Fallback: false.
-    bool (*caretMayShow)(TDoc& doc) = nullptr;
-    // The document window hides its text caret and destroys the system caret, when it has the focus.
-    // Fallback: nothing.
-    void (*hideWindowCaret)(TDoc& doc) = nullptr;
     // The document's index entries, rebuilt (the document is paginated to its end first). Fallback: none.
     void (*collectIndexEntries)(TDoc& doc, std::vector<TIndexEntryPlace>& entries) = nullptr;
     // The shape has its place on a page. Fallback: TShape::IsPlaced.

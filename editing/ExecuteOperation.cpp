@@ -30,6 +30,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/UserActivity.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -374,7 +375,7 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
     case eoGrowShrinkFont:
     case eoResetToStyle:
         if (doc.GetStateFlag(dsfTypingFormatChanged)) {
-            if (const auto rebuild = Answers<TDocViewServices>().rebuildCaret) rebuild(doc);
+            if (const auto rebuild = Answers<TLayoutWindowServices>().rebuildCaret) rebuild(doc);
             RequestUIRefresh();
         }
         break;
@@ -508,8 +509,8 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfHoldRepaint, false);
     Messages(*this, code, args, locals);
     if (GetStateFlag(dsfRebuildCaret)) {
-        const auto mayShow = Answers<TDispatchServices>().caretMayShow;
+        const auto mayShow = Answers<TLayoutWindowServices>().caretMayShow;
         if (mayShow && mayShow(*this))
-            if (const auto rebuild = Answers<TDocViewServices>().rebuildCaret) rebuild(*this);
+            if (const auto rebuild = Answers<TLayoutWindowServices>().rebuildCaret) rebuild(*this);
     }
 }

@@ -11,11 +11,12 @@
 #include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
-#include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
+#include "editing/DispatchFlags.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/view/SelInstances.h"
@@ -148,7 +149,7 @@ void ScrollToShapes(TDoc& doc) {
 
 void TDoc::ProcessPostActions() {
     TPostActions& post = GetPostActions();
-    const TDispatchServices& hooks = Answers<TDispatchServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     // 1
     SetStateFlag(dsfProcessing, true);
     SetStateFlag(dsfFloatingShapesKnown, false);
@@ -249,8 +250,7 @@ void TDoc::ProcessPostActions() {
     // 11
     SelectionChanged();
     LocatePosition(CaretPos, CaretPos.LineIndex);
-    if (Answers<TViewServices>().hasFocus && Answers<TViewServices>().hasFocus(*this) && hooks.hideWindowCaret)
-        hooks.hideWindowCaret(*this);
+    if (window.hasFocus && window.hasFocus(*this) && window.hideCaret) window.hideCaret(*this);
     UpdateCaretBitmap();
     UpdateCaretPoint();
     const int32_t scrollXBefore = View().ScrollX, scrollYBefore = View().ScrollY;

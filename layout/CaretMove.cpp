@@ -15,6 +15,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -22,12 +23,12 @@ namespace {
 constexpr uint8_t kFlagCaretKeyMove = 9;
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = Answers<TViewServices>().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
 bool HasFocus(TDoc& doc) {
-    const auto focus = Answers<TViewServices>().hasFocus;
+    const auto focus = Answers<TLayoutWindowServices>().hasFocus;
     return focus && focus(doc) && WindowOf(doc);
 }
 
@@ -49,7 +50,7 @@ const TLine* LineOf(const TDoc& doc, const TDocPosRec& pos) {
 bool CaretPointInWindow(TDoc& doc) {
     const TDocView& view = doc.View();
     int32_t width = 0, height = 0;
-    const auto size = Answers<TDocViewServices>().clientSize;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
     if (!size || !size(doc, false, width, height)) return true;
     return view.CaretX >= view.ScrollX && view.CaretY >= view.ScrollY && view.CaretX < view.ScrollX + width &&
            view.CaretY < view.ScrollY + height;
@@ -60,6 +61,7 @@ bool CaretPointInWindow(TDoc& doc) {
 void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     TDocView& view = View();
     const TViewServices& q = Answers<TViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();
         if (Answers<TModelLayoutServices>().scheduleRepaint) Answers<TModelLayoutServices>().scheduleRepaint(*this, 0);
@@ -76,7 +78,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     if (CaretPos.LineIndex == 0 && (par->Flags & pfStartsWithDropCap) && par->GetLineCount() > 1 &&
         CaretPos.CharIndex >= par->GetLine(0)->FirstChar + par->GetLine(0)->CharCount)
         CaretPos.LineIndex = 1;
-    const bool selecting = q.isSelecting && q.isSelecting(*this);
+    const bool selecting = window.isSelecting && window.isSelecting(*this);
     if (!(flags & cpfKeepLineEnd) && (!HasSelection() || selecting)) {
         // A caret after a line's closing break would stand at the start of the next line.
         const TLine* line = LineOf(*this, CaretPos);
@@ -114,7 +116,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
             view.ScrollX = sx;
         }
         PlaceSystemCaret();
-        if (q.markCaretPending) q.markCaretPending(*this);
+        if (window.markCaretPending) window.markCaretPending(*this);
         RequestUIUpdate();
     }
 
@@ -140,6 +142,7 @@ void TDoc::MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, ui
 void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
     TDocView& view = View();
     const TViewServices& q = Answers<TViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     RequestSpotlightCentering();
     TStateFlagScope keyMove(*this, kFlagCaretKeyMove, true);
     TDocPosRec pos = target;
@@ -151,7 +154,7 @@ void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
     if (q.anticipatoryScrolling && q.anticipatoryScrolling() && key >= VK_END && key <= VK_DOWN)
         view.SmoothScrolling = 1;
     // End names the end of the line it was pressed on, not the start of the next one.
-    LocatePosition(pos, key == VK_END ? 1 : q.columnSelectionHint ? q.columnSelectionHint(*this) : 0);
+    LocatePosition(pos, key == VK_END ? 1 : window.columnSelectionHint ? window.columnSelectionHint(*this) : 0);
     const bool hadSelection = HasSelection();
     if (mode == 1) {
         SetCaretPos(pos, cpfNoRefresh | cpfClearSelection);

@@ -18,12 +18,13 @@
 #include "layout/CaretBaseline.h"
 #include "layout/DisplayFont.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = Answers<TViewServices>().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 

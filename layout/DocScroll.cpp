@@ -8,6 +8,7 @@
 #include "document/DocWatcher.h"
 #include "document/ModelLayoutServices.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 using namespace view_internal;
 
@@ -15,7 +16,7 @@ namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    if (Answers<TDocViewServices>().clientSize && !Answers<TDocViewServices>().clientSize(doc, false, width, height))
+    if (Answers<TLayoutWindowServices>().clientSize && !Answers<TLayoutWindowServices>().clientSize(doc, false, width, height))
         width = height = 0;
 }
 
@@ -40,6 +41,7 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
 
 void TDoc::ScrollTo(int32_t x, int32_t y) {
     const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     ClampScrollPos(x, y);
@@ -70,7 +72,7 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
         }
         Tell(&TDocWatcher::InterfaceStale, false);
     }
-    if (view.updateScrollBars) view.updateScrollBars(*this);
+    if (window.updateScrollBars) window.updateScrollBars(*this);
     if (GetStateFlag(kFlagRebuildCaret)) Tell(&TDocWatcher::RulersStale, *this, rcRebuild);
     Tell(&TDocWatcher::StatusChanged);
     // The partner is not current and its flag 10 is clear, so it does not scroll this document back.

@@ -12,13 +12,14 @@
 #include "document/Par.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    const auto size = Answers<TDocViewServices>().clientSize;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
 }
 
@@ -50,7 +51,8 @@ void Repaint(TDoc& doc) {
 void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t windowExtent, bool vertical) {
     TDocView& view = doc.View();
     const TViewServices& q = Answers<TViewServices>();
-    HWND window = q.windowHandle ? static_cast<HWND>(q.windowHandle(doc)) : nullptr;
+    const TLayoutWindowServices& windowAnswers = Answers<TLayoutWindowServices>();
+    HWND window = windowAnswers.windowHandle ? static_cast<HWND>(windowAnswers.windowHandle(doc)) : nullptr;
     const bool split = q.isSplit && q.isSplit(doc);
     if (window && !split && std::abs(distance) < windowExtent * 17 / 20) {
         ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);

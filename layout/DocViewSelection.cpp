@@ -5,6 +5,7 @@
 #include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ namespace {
 bool IsShapeInWindow(TDoc& doc, TObject* object) {
     const TShape* shape = dynamic_cast<TShape*>(object);
     int32_t width = 0, height = 0;
-    const auto clientSize = Answers<TDocViewServices>().clientSize;
+    const auto clientSize = Answers<TLayoutWindowServices>().clientSize;
     if (!shape || !clientSize || !clientSize(doc, false, width, height)) return true;
     TRect rect;
     const auto viewRect = Answers<TModelLayoutServices>().shapeViewRect;

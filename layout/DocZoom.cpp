@@ -16,6 +16,7 @@
 #include "document/Section.h"
 #include "foundation/Options.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 using namespace view_internal;
 
@@ -51,6 +52,7 @@ void TDoc::SetZoom(int32_t percent) {
 // zero in every unzoomed conversion.
 void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     const int32_t oldZoom = zoom > 0 ? zoom : 100;
@@ -65,7 +67,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
             area.top = MulDiv(rect->top, 100, oldZoom);
         } else {
             int32_t width = 0, height = 0;
-            if (view.clientSize) view.clientSize(*this, false, width, height);
+            if (window.clientSize) window.clientSize(*this, false, width, height);
             area.left = MulDiv(state.ScrollX, 100, oldZoom);
             area.top = MulDiv(state.ScrollY - pageRect.top, 100, oldZoom);
             area.right = MulDiv(state.ScrollX + width, 100, oldZoom);
@@ -79,7 +81,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     UpdateSectionPixelMetrics();
     if (GetStateFlag(sfNoView)) return;
 
-    if (view.hideCaret) view.hideCaret(*this);
+    if (window.hideCaret) window.hideCaret(*this);
     const int32_t perRowBefore = state.PagesPerRow;
     {
         TStateFlagScope storeOnly(*this, sfScrollStoreOnly, true);
@@ -91,7 +93,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         }
         if (!GetStateFlag(sfKeepScrollOnZoom)) {
             int32_t width = 0, height = 0;
-            if (view.clientSize) view.clientSize(*this, false, width, height);
+            if (window.clientSize) window.clientSize(*this, false, width, height);
             if (rect) {
                 const int32_t x = MulDiv(area.left, zoom, 100);
                 const int32_t y = MulDiv(area.top, zoom, 100);
@@ -124,14 +126,14 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         Options().defaultZoom = zoom;
         Options().defaultZoomMode = ZoomMode;
     }
-    if (GetStateFlag(kFlagRebuildCaret) && view.rebuildCaret) view.rebuildCaret(*this);
+    if (GetStateFlag(kFlagRebuildCaret) && window.rebuildCaret) window.rebuildCaret(*this);
     RequestSpotlightCentering();
     if (!GetStateFlag(kFlagNoRepaint) && layout.repaint) layout.repaint(*this);
 }
 
 // Without a window, or when the largest page is not known yet (no width to divide by), the zoom stays.
 int32_t TDoc::GetFitZoom() {
-    const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& view = Answers<TLayoutWindowServices>();
     int32_t result = zoom;
     int32_t w = 0, h = 0;
     const bool fresh = (ZoomMode == 3 || ZoomMode == 4) && !GetStateFlag(kFlagKeepClientSize);
@@ -191,7 +193,7 @@ void TDoc::SetViewMode(uint8_t mode) {
     {
         TStateFlagScope a(*this, sfScrollStoreOnly, true), b(*this, kFlagKeepClientSize, true),
             c(*this, kFlagNoRepaint, true);
-        if (Answers<TDocViewServices>().relayoutWindow) Answers<TDocViewServices>().relayoutWindow(*this);
+        if (Answers<TLayoutWindowServices>().relayoutWindow) Answers<TLayoutWindowServices>().relayoutWindow(*this);
     }
     if (EditedHeaderFooter) {
         ReformatAll(*this);
@@ -206,6 +208,7 @@ void TDoc::SetViewMode(uint8_t mode) {
 void TDoc::SetPrintPreview(bool on) {
     if ((PrintPreview != 0) == on) return;
     const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     if (layout.joinSplitView) layout.joinSplitView(*this);
@@ -234,7 +237,7 @@ void TDoc::SetPrintPreview(bool on) {
         }
     }
     PopStateFlag();
-    if (view.layoutClientArea) view.layoutClientArea(*this);
+    if (window.layoutClientArea) window.layoutClientArea(*this);
     if (layout.arrangePages) layout.arrangePages(*this);
     if (on) {
         if (view.updateFieldsForPreview) view.updateFieldsForPreview(*this, Options().previewUpdateFields);

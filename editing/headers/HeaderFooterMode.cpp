@@ -28,6 +28,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 
@@ -288,7 +289,7 @@ void ShowEditedHeaderFooter(TDoc& doc) {
     const TPoint32 topLeft = box->PointToView(TPoint32{0, 0});
     const int32_t height = box->ViewBounds.bottom - box->ViewBounds.top;
     int32_t clientWidth = 0, clientHeight = 0;
-    if (const auto size = Answers<TDocViewServices>().clientSize) size(doc, false, clientWidth, clientHeight);
+    if (const auto size = Answers<TLayoutWindowServices>().clientSize) size(doc, false, clientWidth, clientHeight);
     const int32_t margin = std::min(kViewMarginPixels, clientHeight / 8);
     tagRECT rect;
     rect.left = doc.View().ScrollX + kStripOffsetPixels;

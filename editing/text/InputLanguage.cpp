@@ -7,6 +7,7 @@
 #include "document/fonts/FontManager.h"
 #include "editing/undo/UndoFlags.h"
 #include "foundation/CodePages.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ void TDoc::GetInputLanguageAndFont(int32_t font, int32_t& language, int32_t& lan
     uint32_t locale = 0;
     if (GetStateFlag(sfPastingFromClipboard) && Answers<TInputLanguageServices>().clipboardLocale)
         locale = Answers<TInputLanguageServices>().clipboardLocale();
-    if (locale == 0 && GetStateFlag(sfUseInputLocale) && Answers<TInputLanguageServices>().rememberedInputLocale)
-        locale = Answers<TInputLanguageServices>().rememberedInputLocale(*this);
+    if (locale == 0 && GetStateFlag(sfUseInputLocale) && Answers<TLayoutWindowServices>().rememberedInputLocale)
+        locale = Answers<TLayoutWindowServices>().rememberedInputLocale(*this);
     if (locale == 0) {
         const uint32_t keyboard = KeyboardLocale();
         const int32_t typed = TypingFormat[cpLanguage];

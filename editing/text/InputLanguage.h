@@ -20,8 +20,6 @@ struct TInputLanguageServices {
     // The clipboard's locale, the clipboard opened for the question when it was not open and closed again.
     // Fallback: 0, none.
     uint32_t (*clipboardLocale)() = nullptr;
-    // The input locale the document window remembered for the document. Fallback: 0, none.
-    uint32_t (*rememberedInputLocale)(TDoc& doc) = nullptr;
     // The locale of the active keyboard layout. Fallback: the active layout of the calling thread.
     uint32_t (*keyboardLocale)() = nullptr;
     // The document's own default language, set by the language command; 0 when none is set. Fallback: none.

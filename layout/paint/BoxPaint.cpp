@@ -26,6 +26,7 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/BoxPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/paint/LinePaintState.h"
@@ -98,7 +99,7 @@ namespace {
 constexpr uint8_t kFlagHeaderFooterFields = 33;  // pushed while a header's fields take a page's values
 
 bool BodyHidden(TDoc& doc) {
-    return Answers<TPagePaintServices>().bodyHidden && Answers<TPagePaintServices>().bodyHidden(doc);
+    return Answers<TLayoutWindowServices>().bodyHidden && Answers<TLayoutWindowServices>().bodyHidden(doc);
 }
 
 bool IsHeaderOrFooterBox(const TBox& box) {

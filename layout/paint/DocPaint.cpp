@@ -22,6 +22,7 @@
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -135,17 +136,8 @@ private:
     int saved_ = 0;
 };
 
-HWND WindowOf(TDoc& doc) {
-    const auto handle = Answers<TViewServices>().windowHandle;
-    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
-}
-
 TRect ClientRect(TDoc& doc) {
-    int32_t width = 0, height = 0, x = 0, y = 0;
-    const auto size = Answers<TDocViewServices>().clientSize;
-    if (!size || !size(doc, false, width, height)) width = height = 0;
-    if (Answers<TDocPaintServices>().clientOrigin) Answers<TDocPaintServices>().clientOrigin(doc, x, y);
-    return TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    return WindowDocumentArea(doc);
 }
 
 TRect Intersect(const TRect& a, const TRect& b) {
@@ -247,10 +239,12 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
         Fill(printer, client, frame.rows, sePageBackground);
     }
 
-    if (hooks.hideTextCaret) hooks.hideTextCaret(doc);
-    if (hooks.eraseFeedback) hooks.eraseFeedback(doc);
+    // Drawing starts: the window's drawn caret and feedback go, and it tells its handle and focus.
+    TWindowPaint window;
+    const auto begin = Answers<TLayoutWindowServices>().beginPaint;
+    if (!begin || !begin(doc, window)) window = TWindowPaint{};
     TStateFlagScope noCaretUpdates(doc, view_internal::kFlagRebuildCaret, false);
-    TTargetDC target(dc, dc ? nullptr : WindowOf(doc), printer ? nullptr : view.Regions.Invalid);
+    TTargetDC target(dc, dc ? nullptr : static_cast<HWND>(window.window), printer ? nullptr : view.Regions.Invalid);
 
     const int32_t pagesBefore = doc.GetPageCount();
     const int32_t first = doc.GetFirstVisiblePage();
@@ -298,9 +292,8 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (!aborted) {
         if (hooks.activeDoc && hooks.applyColorMode)
             if (TDoc* active = hooks.activeDoc()) hooks.applyColorMode(*active);
-        const TViewServices& window = Answers<TViewServices>();
-        if (view.CaretUpdateAfterPaint && window.hasFocus && window.hasFocus(doc) && window.markCaretPending)
-            window.markCaretPending(doc);
+        if (view.CaretUpdateAfterPaint && window.focused)
+            if (const auto mark = Answers<TLayoutWindowServices>().markCaretPending) mark(doc);
         if (doc.GetPageCount() != pagesBefore) Tell(&TDocWatcher::InterfaceStale, true);
         view.PaintedOnce = 1;
         if (!printer) view.FindHighlightShown = HighlightPassShown(doc, hpFindMatches) ? 1 : 0;
@@ -327,7 +320,7 @@ void PaintDoc(TDoc& doc, HDC__* dc, const TCompoundFragment* ranges) {
     if (!aborted) return;
     // The view scrolled to centre the spotlight band: everything is painted again where it now stands.
     PaintDoc(doc, nullptr, nullptr);
-    if (const auto rebuild = Answers<TDocViewServices>().rebuildCaret) rebuild(doc);
+    if (const auto rebuild = Answers<TLayoutWindowServices>().rebuildCaret) rebuild(doc);
 }
 
 void RepaintDoc(TDoc& doc) {

@@ -6,6 +6,7 @@
 #include "document/DocViewServices.h"
 #include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -59,7 +60,7 @@ bool RepaintIfDue(TDoc& doc, uint32_t tick) {
 }
 
 void ReformatAllDoc(TDoc& doc) {
-    const auto window = Answers<TViewServices>().windowHandle;
+    const auto window = Answers<TLayoutWindowServices>().windowHandle;
     if (HWND handle = window ? static_cast<HWND>(window(doc)) : nullptr) SendMessageW(handle, WM_CANCELMODE, 0, 0);
     const TDocPaintServices& hooks = Answers<TDocPaintServices>();
     if (doc.EditedHeaderFooter && hooks.leaveHeaderFooterEditing) hooks.leaveHeaderFooterEditing(doc);

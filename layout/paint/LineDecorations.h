@@ -20,8 +20,6 @@ struct TLineDecorationServices {
     bool (*printsFieldShading)(TDoc& doc) = nullptr;
     // The paragraph is a heading whose text below can be collapsed. Fallback: false (no outline buttons).
     bool (*isCollapsibleHeading)(TDoc& doc, int32_t parIndex) = nullptr;
-    // The paragraph the document window keeps as the one showing its outline button; -1 for none. Fallback: -1.
-    int32_t (*outlineButtonPar)(TDoc& doc) = nullptr;
     // The process-wide outline-button size in pixels. Fallback: 9 at 96 dots per inch, scaled to the screen
     // (fraction dropped) and made odd.
     int32_t (*outlineButtonSize)() = nullptr;

@@ -32,6 +32,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/LineInternal.h"
 #include "layout/paint/LinePaintInternal.h"
 #include "layout/paint/Painting.h"
@@ -370,7 +371,7 @@ void TLinePainter::AddSelectionRects() {
         if (index < edited.StartPos.ParIndex || index > edited.EndPos.ParIndex) return;
     }
     const bool labelSelection =
-        Answers<TLinePaintServices>().listLabelSelection && Answers<TLinePaintServices>().listLabelSelection(*doc);
+        Answers<TLayoutWindowServices>().listLabelSelection && Answers<TLayoutWindowServices>().listLabelSelection(*doc);
     TDocRangeRec span{};
     SetDocRange(index, line->FirstChar, index, line->FirstChar + line->CharCount, span);
     for (int pass = hpSelection; pass < kHighlightPasses; ++pass) {

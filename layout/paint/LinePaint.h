@@ -28,8 +28,6 @@ struct TLineTextOut {
 
 // A null entry keeps the fallback named beside it.
 struct TLinePaintServices {
-    // The document is in its list-label selection mode (a list label selected as such). Fallback: never.
-    bool (*listLabelSelection)(TDoc& doc) = nullptr;
     // The bookmark is of the kind the document shows while editing. Fallback: none is.
     bool (*bookmarkShownWhileEditing)(TDoc& doc, const TField& bookmark) = nullptr;
     // Paints an inline picture. Fallback: TShape::PaintPicture.

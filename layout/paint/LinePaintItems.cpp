@@ -30,6 +30,7 @@
 #include "foundation/Units.h"
 #include "graphics/GdiScope.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/LineInternal.h"
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/LinePaintInternal.h"
@@ -454,7 +455,7 @@ void TLinePainter::PaintListLabel() {
         TStandInLine standIn(*labelLine, *line);
         labelLine->Paint(dc, x + doc->ScaleByZoomY(ownerStart - labelEnd), y);
     }
-    const TLinePaintServices& services = Answers<TLinePaintServices>();
+    const TLayoutWindowServices& services = Answers<TLayoutWindowServices>();
     if (!onScreen || !services.listLabelSelection || !services.listLabelSelection(*doc) || !InDocument()) return;
     TDocPosRec start{};
     SetDocPos(docPar->Index, 0, start);

@@ -17,8 +17,6 @@ struct TPagePaintServices {
     void (*paintShape)(TShape& shape, HDC__* dc, const TRect& target, uint32_t pageColor, uint8_t flags) = nullptr;
     // Draws a caption of an edited header or footer with the font and colours selected. Fallback: ExtTextOutW.
     void (*drawCaption)(HDC__* dc, int32_t x, int32_t y, std::wstring_view text) = nullptr;
-    // The document window shows only the header or footer edited in place, without the body. Fallback: false.
-    bool (*bodyHidden)(TDoc& doc) = nullptr;
 };
 
 // Screen measures in pixels, set once at start-up for the screen's resolution: the band a selected shape's

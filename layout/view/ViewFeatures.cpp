@@ -10,6 +10,7 @@
 #include "document/ModelLayoutServices.h"
 #include "foundation/TickClock.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
@@ -113,11 +114,11 @@ void UpdateUI() {
 }
 
 void RelayoutWindow(TDoc& doc) {
-    if (Answers<TDocViewServices>().relayoutWindow) Answers<TDocViewServices>().relayoutWindow(doc);
+    if (Answers<TLayoutWindowServices>().relayoutWindow) Answers<TLayoutWindowServices>().relayoutWindow(doc);
 }
 
 void RebuildCaret(TDoc& doc) {
-    if (Answers<TDocViewServices>().rebuildCaret) Answers<TDocViewServices>().rebuildCaret(doc);
+    if (Answers<TLayoutWindowServices>().rebuildCaret) Answers<TLayoutWindowServices>().rebuildCaret(doc);
 }
 
 void LeaveHeaderFooterEditing(TDoc& doc) {
@@ -126,7 +127,7 @@ void LeaveHeaderFooterEditing(TDoc& doc) {
 }
 
 void InvalidateWindow(TDoc& doc) {
-    const auto handle = Answers<TViewServices>().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     if (HWND window = handle ? static_cast<HWND>(handle(doc)) : nullptr) InvalidateRect(window, nullptr, FALSE);
 }
 

@@ -33,11 +33,6 @@ struct TViewFeatureServices {
     // TCommandManager.ExecuteCommand against the document.
     void (*executeCommand)(TDoc& doc, int command) = nullptr;
     void (*setBusy)(bool busy) = nullptr;  // the main window's busy flag
-    // The inactive pane's rectangle in the window's client coordinates, with the window laid out for it.
-    bool (*inactivePaneRect)(TDoc& doc, TRect& rect) = nullptr;
-    // Paints the rulers (their caches cleared first) and the visible scroll bars of the window's current pane
-    // into a pane bitmap's context.
-    void (*paintPaneChrome)(TDoc& doc, HDC__* dc) = nullptr;
     // TDoc.ShowNextSelectedItem: the highlight mode's next item comes into view.
     void (*showNextSelectedItem)(TDoc& doc) = nullptr;
     // Spell checking starts again (unless the document forbids it).

@@ -476,7 +476,7 @@ TEST(DocSections, WholeDocumentSectionAndNotes) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(s.Section(i)->Format.ColumnCount, counts[i]);
 
     viewtest::TViewFakes services;
-    services.window.formatNotes = RecordNotes;
+    services.view.formatNotes = RecordNotes;
     viewtest::TViewServicesScope scope(services);
     gNotesFormatted = 0;
     EXPECT_TRUE(s.doc->ApplySectionFormat(atThisSection, nullptr, sfkNoteOptions, &columns, 7, nullptr));

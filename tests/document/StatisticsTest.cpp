@@ -9,6 +9,7 @@
 #include "ViewDocSupport.h"
 #include "document/DocStatistics.h"
 #include "document/Field.h"
+#include "document/ModelWindowServices.h"
 #include "document/WritingRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/Format.h"
@@ -223,12 +224,12 @@ TEST(Statistics, ShowStatisticsPlaysItsSoundAndShowsOneBox) {
 TEST(Statistics, BusyAndEditBlockedByTheWindowsState) {
     static uint32_t state = 0;
     static bool editing = false;
-    TStatisticsServices services;
+    TModelWindowServices services;
     services.windowState = [](TDoc&) { return state; };
     services.inPlaceEditActive = [](TDoc&) { return editing; };
     auto doc = DocOf({"{2}"});
     EXPECT_FALSE(doc->IsBusy());  // no window: never busy
-    TStatisticsScope scope(services);
+    TSeamScope<TModelWindowServices> scope(services);
     struct Case {
         uint32_t state;
         bool editing, busy, blocked;

@@ -131,21 +131,21 @@ inline TModelLayoutServices WithoutShapeLayout(TModelLayoutServices s = Answers<
     return s;
 }
 
-// A test's stand-in view: the layout engine's answers it gives (WithoutView to start with) and the window's and
-// the shell's (none to start with).
+// A test's stand-in view: the layout engine's answers it gives (WithoutView to start with) and the model's other
+// view questions (none to start with).
 struct TViewFakes {
     TModelLayoutServices layout = WithoutView();
-    TDocViewServices window;
+    TDocViewServices view;
 };
 
 // Installs a stand-in view for a test and puts the old answers back.
 class TViewServicesScope {
 public:
-    explicit TViewServicesScope(const TViewFakes& fakes) : layout_(fakes.layout), window_(fakes.window) {}
+    explicit TViewServicesScope(const TViewFakes& fakes) : layout_(fakes.layout), view_(fakes.view) {}
 
 private:
     TSeamScope<TModelLayoutServices> layout_;
-    TSeamScope<TDocViewServices> window_;
+    TSeamScope<TDocViewServices> view_;
 };
 
 }  // namespace viewtest

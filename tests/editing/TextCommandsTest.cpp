@@ -28,6 +28,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/Seam.h"
+#include "layout/LayoutWindowServices.h"
 
 using undotest::Snapshot;
 
@@ -919,8 +920,14 @@ TEST_F(TextCommandsTest, TheInputLanguageComesFromTheClipboardTheWindowOrTheKeyb
         {"the document's own language", 0x409, 0x419, 0, 0, 0x415, {}, 0x415, 0x419},
         {"kept", 0x409, 0x419, 0, 0, 0, {sfKeepInputLanguage}, -1, 0},
     };
-    TSeamScope<TInputLanguageServices> services({[] { return gClipboard; }, [](TDoc&) { return gRemembered; },
-                                                 [] { return gKeyboard; }, [](TDoc&) { return gDocLanguage; }});
+    TInputLanguageServices languages;
+    languages.clipboardLocale = [] { return gClipboard; };
+    languages.keyboardLocale = [] { return gKeyboard; };
+    languages.documentLanguage = [](TDoc&) { return gDocLanguage; };
+    TSeamScope<TInputLanguageServices> services(languages);
+    TLayoutWindowServices windowAnswers = Answers<TLayoutWindowServices>();
+    windowAnswers.rememberedInputLocale = [](TDoc&) { return gRemembered; };
+    TSeamScope<TLayoutWindowServices> window(windowAnswers);
     TFontManager& fonts = FontManager();
     const int32_t times = fonts.TimesNewRomanFont();
     for (const Case& c : cases) {
@@ -949,7 +956,9 @@ TEST_F(TextCommandsTest, TheInputLanguageComesFromTheClipboardTheWindowOrTheKeyb
 }
 
 TEST_F(TextCommandsTest, ReplacedTextTakesTheLanguageOfTheKeyboard) {
-    TSeamScope<TInputLanguageServices> services({nullptr, nullptr, [] { return uint32_t{0x419}; }, nullptr});
+    TInputLanguageServices languages;
+    languages.keyboardLocale = [] { return uint32_t{0x419}; };
+    TSeamScope<TInputLanguageServices> services(languages);
     Add("<22=1033>one two{2}");
     TDocPosRec start{}, end{};
     SetDocPos(0, 4, start);

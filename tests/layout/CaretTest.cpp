@@ -8,6 +8,7 @@
 
 #include "PaginationTestSupport.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ protected:
         gHeight = 300;
         gOverlap = 0;
         gCentres = false;
-        TDocViewServices view = Answers<TDocViewServices>();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        Install<TDocViewServices>(view);
+        Install<TLayoutWindowServices>(view);
         TViewServices q = Answers<TViewServices>();
         q.toolbarOverlap = FakeOverlap;
         q.spotlightCentres = FakeCentres;

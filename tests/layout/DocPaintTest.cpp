@@ -22,6 +22,7 @@
 #include "document/NoticeLog.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
@@ -45,9 +46,9 @@ constexpr uint32_t Grey(uint32_t v) {
     return v * 0x010101u;
 }
 
+using painttest::FakeArea;
+using painttest::FakeBeginPaint;
 using painttest::FakeClient;
-using painttest::FakeOrigin;
-using painttest::FakeWindow;
 using painttest::gClientHeight;
 using painttest::gClientWidth;
 using painttest::gOriginX;
@@ -75,20 +76,19 @@ protected:
         gWindow = nullptr;
         gDuringPaint = nullptr;
 
-        TDocViewServices view = Answers<TDocViewServices>();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
+        view.clientArea = FakeArea;
+        view.beginPaint = [](TDoc& doc, TWindowPaint& paint) {
+            DuringPaint(doc);
+            return FakeBeginPaint(doc, paint);
+        };
         view.rebuildCaret = nullptr;
-        Install<TDocViewServices>(view);
+        Install<TLayoutWindowServices>(view);
         TModelLayoutServices layout = Answers<TModelLayoutServices>();
         layout.getSpotlightRange = nullptr;  // the range stays as the test sets it
         Install<TModelLayoutServices>(layout);
-        TDocPaintServices paint;
-        paint.clientOrigin = FakeOrigin;
-        paint.hideTextCaret = DuringPaint;
-        Install<TDocPaintServices>(paint);
-        TViewServices queries = Answers<TViewServices>();
-        queries.windowHandle = FakeWindow;
-        Install<TViewServices>(queries);
+        Install<TDocPaintServices>({});
 
         TColorScheme& scheme = CurrentInterfaceScheme();
         scheme.SetRaw(seSelection, static_cast<int32_t>(kSelection));

@@ -17,6 +17,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ TEST(DocView, APooledBoxNamesNoDocument) {
 // A selected shape at 96 to 192 pixels in a window of 400 x 300: in view while any of it shows, by the layout
 // engine's answer for its view rectangle and by the fallback without one.
 TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
-    viewtest::TViewFakes services{Answers<TModelLayoutServices>(), Answers<TDocViewServices>()};
-    services.window.clientSize = FakeClient;
-    viewtest::TViewServicesScope scope(services);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.clientSize = FakeClient;
+    TSeamScope<TLayoutWindowServices> scope(window);
     TDoc doc(true);
     TShape shape(&doc);
     shape.Rect = TRect{1440, 1440, 2880, 2880};

@@ -23,6 +23,7 @@
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/LineDecorations.h"
 #include "layout/paint/LineDecorationsInternal.h"
 #include "layout/paint/LinePaintState.h"
@@ -550,9 +551,11 @@ TEST_F(LineDecorations, TheOutlineButtonShowsAPlusWhileCollapsed) {
     static int32_t buttonPar = -1;
     TLineDecorationServices services;
     services.isCollapsibleHeading = [](TDoc&, int32_t) { return true; };
-    services.outlineButtonPar = [](TDoc&) { return buttonPar; };
     services.outlineButtonSize = [] { return int32_t{9}; };
     TSeamScope<TLineDecorationServices> scope(services);
+    TLayoutWindowServices window;
+    window.outlineButtonPar = [](TDoc&) { return buttonPar; };
+    TSeamScope<TLayoutWindowServices> windowScope(window);
     PaintOutlineButton(s);
     const int32_t left = LineCharX(s, 0) - 18;
     const TRect ink = InkBounds();

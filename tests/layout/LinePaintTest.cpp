@@ -22,6 +22,7 @@
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/Painting.h"
 
@@ -564,9 +565,9 @@ TEST_F(LinePaint, TheListLabelEndsWhereTheTextStarts) {
     EXPECT_FALSE(labelLine->Flags & lfPainting);
 
     // In the list-label selection mode a selected label is the selection, its text is not.
-    TLinePaintServices services = Answers<TLinePaintServices>();
-    services.listLabelSelection = [](TDoc&) { return true; };
-    Install<TLinePaintServices>(services);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.listLabelSelection = [](TDoc&) { return true; };
+    TSeamScope<TLayoutWindowServices> labelSelection(window);
     MakeSelectionRegions();
     doc->Selection->SetSingleRange(0, 0, 0, 4);
     PaintLine(line);

@@ -21,6 +21,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace pagetest {
@@ -30,6 +31,7 @@ class TPaginationScope {
 public:
     TPaginationScope()
         : view_(Answers<TDocViewServices>()),
+          window_(Answers<TLayoutWindowServices>()),
           layout_(Answers<TModelLayoutServices>()),
           flow_(Answers<TFlowServices>()),
           queries_(Answers<TViewServices>()) {
@@ -37,6 +39,7 @@ public:
     }
     ~TPaginationScope() {
         Install<TDocViewServices>(view_);
+        Install<TLayoutWindowServices>(window_);
         Install<TModelLayoutServices>(layout_);
         Install<TFlowServices>(flow_);
         Install<TViewServices>(queries_);
@@ -46,6 +49,7 @@ public:
 
 private:
     TDocViewServices view_;
+    TLayoutWindowServices window_;
     TModelLayoutServices layout_;
     TFlowServices flow_;
     TViewServices queries_;

@@ -23,6 +23,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/PagePaint.h"
 
 namespace painttest {
@@ -135,7 +136,7 @@ inline int CountColor(const TRect& r, uint32_t color) {
 }
 
 // The document window the window painter sees (its document area in the window's coordinates, and its handle),
-// for the hooks of TDocViewServices::clientSize, TDocPaintServices::clientOrigin and TViewServices::windowHandle.
+// for the window's answers clientSize, clientArea and beginPaint.
 inline int32_t gClientWidth = 1000, gClientHeight = 600, gOriginX = 0, gOriginY = 0;
 inline HWND gWindow = nullptr;
 
@@ -150,6 +151,14 @@ inline void FakeOrigin(TDoc&, int32_t& x, int32_t& y) {
 }
 inline void* FakeWindow(TDoc&) {
     return gWindow;
+}
+inline bool FakeArea(TDoc&, TRect& area) {
+    area = TRect{gOriginX, gOriginY, gOriginX + gClientWidth, gOriginY + gClientHeight};
+    return true;
+}
+inline bool FakeBeginPaint(TDoc&, TWindowPaint& paint) {
+    paint.window = gWindow;
+    return true;
 }
 
 // The regions the window painter makes for one paint, freed afterwards.

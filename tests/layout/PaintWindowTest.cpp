@@ -27,6 +27,7 @@
 #include "foundation/Options.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
@@ -147,18 +148,16 @@ protected:
         gPartialPaints = 0;
         gPartialSeen = CreateRectRgn(0, 0, 0, 0);
 
-        TDocViewServices view = Answers<TDocViewServices>();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = painttest::FakeClient;
+        view.clientArea = painttest::FakeArea;
+        view.beginPaint = painttest::FakeBeginPaint;
         view.rebuildCaret = nullptr;
-        Install<TDocViewServices>(view);
+        Install<TLayoutWindowServices>(view);
         TDocPaintServices paint;
-        paint.clientOrigin = painttest::FakeOrigin;
         paint.applyColorMode = [](TDoc&) {};
         paint.activeDoc = SeeEndOfPaint;
         Install<TDocPaintServices>(paint);
-        TViewServices queries = Answers<TViewServices>();
-        queries.windowHandle = painttest::FakeWindow;
-        Install<TViewServices>(queries);
 
         TColorScheme& scheme = CurrentInterfaceScheme();
         scheme.SetRaw(seSelection, static_cast<int32_t>(kSelection));

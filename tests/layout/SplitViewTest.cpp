@@ -5,6 +5,7 @@
 #include "ViewFeaturesTestSupport.h"
 #include "document/ViewDocSupport.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/view/SplitView.h"
 
 using namespace featuretest;
@@ -111,9 +112,9 @@ TEST_F(SplitView, SwitchingPanesExchangesTheirStates) {
 }
 
 TEST_F(SplitView, TheInactivePaneIsPaintedIntoItsBitmapDimmedOnRequest) {
-    TViewFeatureServices services = Answers<TViewFeatureServices>();
-    services.inactivePaneRect = FakePaneRect;
-    TFeatureServicesScope scope(services);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.inactivePaneRect = FakePaneRect;
+    TSeamScope<TLayoutWindowServices> scope(window);
     TServiceBitmap& shared = ServiceBitmap();
     for (bool dim : {false, true}) {
         gDisplayFlags = dim ? uint32_t{dfDimInactivePane} : 0u;

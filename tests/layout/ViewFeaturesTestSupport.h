@@ -9,6 +9,7 @@
 #include "PaginationTestSupport.h"
 #include "foundation/Seam.h"
 #include "foundation/TickClock.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/view/ViewFeatures.h"
 
 namespace featuretest {
@@ -62,9 +63,9 @@ protected:
         gTick = 1000;
         gCommands.clear();
         gNextItemShown = 0;
-        TDocViewServices view = Answers<TDocViewServices>();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        Install<TDocViewServices>(view);
+        Install<TLayoutWindowServices>(view);
         TViewServices q = Answers<TViewServices>();
         q.displayFlags = FakeDisplayFlags;
         Install<TViewServices>(q);

@@ -12,6 +12,7 @@
 #include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ protected:
         gWindowHeight = 600;
         gRepaints = 0;
         gDisplayFlags = 0;
-        TDocViewServices view = Answers<TDocViewServices>();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        Install<TDocViewServices>(view);
+        Install<TLayoutWindowServices>(view);
         TModelLayoutServices layout = Answers<TModelLayoutServices>();
         layout.repaint = CountRepaint;
         Install<TModelLayoutServices>(layout);
@@ -293,9 +294,11 @@ TEST_F(ViewGeometryTest, ShortScrollsMoveTheWindowContents) {
     gWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(gWindow, nullptr);
     TViewServices q = Answers<TViewServices>();
-    q.windowHandle = FakeWindow;
     q.isSplit = FakeSplit;
     Install<TViewServices>(q);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.windowHandle = FakeWindow;
+    Install<TLayoutWindowServices>(window);
     AddLines(60);
     gWindowHeight = 300;
     Paginate();

@@ -12,6 +12,7 @@
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -40,13 +41,26 @@ void ScrolledY(TDoc& doc, int32_t y) {
 
 viewtest::TViewFakes WindowServices() {
     viewtest::TViewFakes services;
-    services.window.clientSize = FakeClient;
     services.layout.repaint = Repainted;
     services.layout.reformatAll = Reformatted;
     services.layout.scrollWindowX = ScrolledX;
     services.layout.scrollWindowY = ScrolledY;
     return services;
 }
+
+// The document window of these tests: its client area is the given size.
+class TWindowScope {
+public:
+    TWindowScope() : scope_(Fakes()) {}
+
+private:
+    static TLayoutWindowServices Fakes() {
+        TLayoutWindowServices window;
+        window.clientSize = FakeClient;
+        return window;
+    }
+    TSeamScope<TLayoutWindowServices> scope_;
+};
 
 // Keeps the options these tests change.
 class OptionsFixture : public testing::Test {
@@ -62,6 +76,7 @@ private:
 
 TEST(Zoom, FitModesAndTheirLimits) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     auto doc = std::make_unique<TDoc>(true);
     doc->zoom = 150;
     const int32_t page = TwipsToPixels(12240), pageHeight = TwipsToPixels(15840), text = TwipsToPixels(9360);
@@ -98,6 +113,7 @@ TEST(Zoom, FitWithoutAWindowOrAPageKeepsTheZoom) {
     doc->ZoomMode = 1;
     EXPECT_EQ(doc->GetFitZoom(), 130);  // no window
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     gClientWidth = 800;
     static_cast<TSection*>(doc->Sections[0])->PageParams.PageWidth = 0;  // nothing to divide by
     doc->SetStateFlag(sfSectionIndexStale, true);
@@ -129,6 +145,7 @@ TEST(Zoom, SettingTheZoomSetsResolutionsAndSectionMetrics) {
 
 TEST(Zoom, AWindowedDocumentFitsAndRepaints) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     auto doc = std::make_unique<TDoc>(false);
     ASSERT_FALSE(doc->GetStateFlag(sfNoView));
     doc->ZoomMode = 1;
@@ -167,6 +184,7 @@ TEST_F(OptionsFixture, ZoomSettings) {
 
 TEST_F(OptionsFixture, ViewModesAreTheDefaultsOfTheirKindOfDocument) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     auto doc = std::make_unique<TDoc>(true);
     Options().defaultViewMode = vmPageLayout;
     Options().defaultTextViewMode = vmPageLayout;
@@ -188,6 +206,7 @@ TEST_F(OptionsFixture, ViewModesAreTheDefaultsOfTheirKindOfDocument) {
 
 TEST_F(OptionsFixture, PrintPreviewOnAndOffRestoresViewZoomAndScroll) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     gClientWidth = 400;
     gClientHeight = 300;
     auto doc = std::make_unique<TDoc>(true);
@@ -276,6 +295,7 @@ TEST(Zoom, ClampingTheScrollPosition) {
     viewtest::TViewFakes services = WindowServices();
     services.layout.caretColumnAreaLeft = ColumnArea;
     viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
     gClientWidth = 500;
     gClientHeight = 400;
     auto doc = std::make_unique<TDoc>(true);
@@ -327,9 +347,10 @@ bool IsLeader(TDoc& doc) {
 
 TEST(Zoom, ScrollingMovesTheWindowAndTheSideBySidePartner) {
     viewtest::TViewFakes services = WindowServices();
-    services.window.syncScrollPartner = Partner;
-    services.window.isCurrentDoc = IsLeader;
+    services.view.syncScrollPartner = Partner;
+    services.view.isCurrentDoc = IsLeader;
     viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
     gClientWidth = 500;
     gClientHeight = 400;
     auto doc = std::make_unique<TDoc>(true);
@@ -375,6 +396,7 @@ TEST(Zoom, WholePageFitScrollsToThePageTop) {
     viewtest::TViewFakes services = WindowServices();
     services.layout.getPageRect = PageAt500;
     viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
     gClientWidth = 2000;
     gClientHeight = 20 + TwipsToPixels(15840) / 2;
     auto doc = std::make_unique<TDoc>(false);
@@ -398,7 +420,7 @@ TEST(Zoom, PrinterMinimumMarginsComeFromThePrintingCode) {
     GetPrinterMinMargins(1, margins);
     EXPECT_EQ(margins.left | margins.top | margins.right | margins.bottom, 0);  // no printing code: none
     viewtest::TViewFakes services;
-    services.window.printerMinMargins = LetterMargins;
+    services.view.printerMinMargins = LetterMargins;
     viewtest::TViewServicesScope scope(services);
     GetPrinterMinMargins(1, margins);
     EXPECT_EQ(margins.left, 360);
