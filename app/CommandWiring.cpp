@@ -32,6 +32,7 @@
 #include "commands/ProceduresClipboard.h"
 #include "dialogs/AboutForm.h"
 #include "document/Doc.h"
+#include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "foundation/AskUser.h"
@@ -191,6 +192,9 @@ void ActivateDocument(TDoc* doc) {
     SetActiveDoc(doc);
     RequestRefresh();
 }
+void ActivateEditedDocument(TDoc& doc) {
+    ActivateDocument(&doc);
+}
 
 // ---- the status bar and the refresh
 
@@ -226,6 +230,7 @@ TClipboardCommandServices gOldClipboard;
 THotKeyServices gOldHotKeys;
 THelpServices gOldHelp;
 TDocSetServices gOldDocSet;
+TDispatchServices gOldDispatch;
 TStatusBarServices gOldStatus;
 TRefreshServices gOldRefresh;
 TCommandExecutor gOldAbout;
@@ -321,6 +326,9 @@ void InstallCommandWiring() {
     docSet.isOpen = DocIsOpen;
     docSet.activateDoc = ActivateDocument;
     gOldDocSet = Install<TDocSetServices>(docSet);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.activateDoc = ActivateEditedDocument;  // going to the last edit in another document
+    gOldDispatch = Install<TDispatchServices>(dispatch);
 
     TStatusBarServices status = Answers<TStatusBarServices>();
     status.executeCommand = StatusExecute;
@@ -362,6 +370,9 @@ void RemoveCommandWiring() {
     Install<TRefreshServices>(gOldRefresh);
     Install<TStatusBarServices>(gOldStatus);
     Install<TDocSetServices>(gOldDocSet);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.activateDoc = gOldDispatch.activateDoc;
+    Install<TDispatchServices>(dispatch);
     Install<THelpServices>(gOldHelp);
     Install<THotKeyServices>(gOldHotKeys);
     Install<TClipboardCommandServices>(gOldClipboard);

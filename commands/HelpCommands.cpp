@@ -9,6 +9,7 @@
 #include "commands/CommandExecution.h"
 #include "commands/HelpManager.h"
 #include "dialogs/AboutForm.h"
+#include "framework/dialogs/FormEx.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ void ExecuteHelp(int32_t id, void*) {
     }
 }
 
+// A dialog's Help button and F1 open the page of its context, as the help commands do.
+void ShowDialogHelp(int32_t topic) {
+    HelpManager().ShowTopic(topic);
+}
+
 }  // namespace
 
 const char* HelpLinkOf(int32_t id) {
@@ -76,4 +82,5 @@ const char* HelpLinkOf(int32_t id) {
 
 void InstallHelpCommands() {
     RegisterCommandExecutor({kHelpFirst, kHelpLast, ExecuteHelp, HandlesHelp});
+    Install<TDialogBaseServices>({ShowDialogHelp});
 }

@@ -17,5 +17,5 @@ struct THelpCommandServices {
     void (*showAboutBox)() = nullptr;
 };
 
-// Registers the executor of the help identifiers.
+// Registers the executor of the help identifiers and answers the dialogs' help with the help manager.
 void InstallHelpCommands();

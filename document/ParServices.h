@@ -3,6 +3,7 @@
 // fallbacks of the anchored objects.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "foundation/Seam.h"
 
@@ -10,11 +11,17 @@ class TField;
 class TObject;
 class TPar;
 
-// What paragraphs and the language manager ask of the spell-check manager. Until installed: change count 0, no
-// spellchecker.
+// What paragraphs, their word lists and the language manager ask of the spell-check manager. Until installed:
+// change count 0 and no spellchecker, so no word is accepted, words keep their form, a number is digits (with ","
+// "." "/" ":" between digits) optionally followed by letters, and a word is its own dictionary form.
 struct TSpellcheckServices {
     int32_t (*changeCount)() = nullptr;
     int (*spellcheckerCount)() = nullptr;  // the installed spellcheckers
+    // The spellchecker of the language accepts the word.
+    bool (*acceptsWord)(int32_t language, const std::string& word) = nullptr;
+    std::string (*normalizeWord)(const std::string& word) = nullptr;  // NormalizeWordForSpellcheck
+    bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
+    std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
 };
 int32_t SpellcheckChangeCount();
 int InstalledSpellcheckerCount();

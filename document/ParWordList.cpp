@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "document/ParWordList.h"
 #include "document/Words.h"
 #include "document/WritingToolsQueries.h"
@@ -172,24 +173,24 @@ private:
         if (link.Length > 0 && link.Pos.CharIndex <= wordStart_ && wordStart_ < link.Pos.CharIndex + link.Length)
             return;
         if (wordLanguage_ != kNoProofingLanguage) {
-            while (w.size() > 1 && w[0] == '\'' && Answers<TWordListServices>().acceptsWord &&
-                   Answers<TWordListServices>().acceptsWord(wordLanguage_, w.substr(1)))
+            while (w.size() > 1 && w[0] == '\'' && Answers<TSpellcheckServices>().acceptsWord &&
+                   Answers<TSpellcheckServices>().acceptsWord(wordLanguage_, w.substr(1)))
                 w.erase(0, 1);
             if (!w.empty() && w.back() == '\'')
                 w.pop_back();
-            else if (Answers<TWordListServices>().normalizeWord)
-                w = Answers<TWordListServices>().normalizeWord(w);
+            else if (Answers<TSpellcheckServices>().normalizeWord)
+                w = Answers<TSpellcheckServices>().normalizeWord(w);
         }
         std::erase(w, '&');
         if (w.empty()) return;
         TFoundWord found;
         found.entry = TWordListEntry{parIndex_, wordStart_, end, 0, 0, 0, 0};
-        found.entry.Number = (Answers<TWordListServices>().isNumberWord ? Answers<TWordListServices>().isNumberWord(w)
+        found.entry.Number = (Answers<TSpellcheckServices>().isNumberWord ? Answers<TSpellcheckServices>().isNumberWord(w)
                                                                         : LooksLikeNumber(w))
                                  ? 1
                                  : 0;
-        if (Answers<TWordListServices>().dictionaryForm)
-            w = Answers<TWordListServices>().dictionaryForm(w, wordLanguage_);
+        if (Answers<TSpellcheckServices>().dictionaryForm)
+            w = Answers<TSpellcheckServices>().dictionaryForm(w, wordLanguage_);
         if (w.empty()) return;
         std::string& text = list_.Items.MutableText();
         if (!sentence_.empty()) text += wordSep_;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "foundation/List.h"
-#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 
 // One item of the list: where the word or phrase stands.
@@ -63,17 +62,6 @@ struct TParWordList {
     std::vector<TWordListEntry> Entries;
     TStringList SortedItems;  // valid while SortedValid
     bool SortedValid = false;
-};
-
-// What the word list asks of the spellcheck manager. Until installed no spellchecker exists: no word is
-// accepted, words keep their form, a number is digits (with "," "." "/" ":" between digits) optionally
-// followed by letters, and a word is its own dictionary form.
-struct TWordListServices {
-    // The spellchecker of the language accepts the word.
-    bool (*acceptsWord)(int32_t language, const std::string& word) = nullptr;
-    std::string (*normalizeWord)(const std::string& word) = nullptr;  // NormalizeWordForSpellcheck
-    bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
-    std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
 };
 
 // Phrases are runs of at most this many words after their first.

@@ -9,6 +9,7 @@
 #include "document/DocPos.h"
 #include "foundation/Seam.h"
 
+class TCompoundFragment;
 class TDoc;
 class TShape;
 
@@ -29,6 +30,17 @@ struct TDispatchServices {
     void (*collectIndexEntries)(TDoc& doc, std::vector<TIndexEntryPlace>& entries) = nullptr;
     // The shape has its place on a page. Fallback: TShape::IsPlaced.
     bool (*shapePlaced)(TDoc& doc, TShape* shape) = nullptr;
+
+    // ---- going to the last edit
+    // The place of a last edit made in another document (a drop there), forgotten once taken; false when none is
+    // remembered (the fallback).
+    bool (*takeLastEdit)(TDoc*& doc, TCompoundFragment*& ranges, int32_t& parIndex, int32_t& charIndex) = nullptr;
+    // The document becomes the active one, its window in front. Fallback: nothing.
+    void (*activateDoc)(TDoc& doc) = nullptr;
+    // The command manager's caret-marker flag: the caret is drawn with its marker while it is on. Fallback: nothing.
+    void (*setCaretMarker)(bool on) = nullptr;
+    // The main window rebuilds the active window's caret at its next idle time. Fallback: nothing.
+    void (*caretMoved)() = nullptr;
 };
 
 // The answers with their fallbacks.

@@ -28,11 +28,6 @@ TTableRow& RowAt(const TList& rows, int i) {
 
 }  // namespace
 
-bool table_layout::KeepRelativeTableWidths(TDoc& doc) {
-    return Answers<TTableLayoutServices>().keepRelativeWidths &&
-           Answers<TTableLayoutServices>().keepRelativeWidths(doc);
-}
-
 void InstallTableLayout() {
     TFlowServices services = Answers<TFlowServices>();
     services.layoutTable = LayoutTable;

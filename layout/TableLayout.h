@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/Seam.h"
-
 class TBox;
 class TCellBox;
 class TDoc;
@@ -20,13 +18,6 @@ constexpr uint8_t sfHiddenCellLayout = 5;
 constexpr int32_t kRowEndGap = 20;
 // The row-end box is this percentage of the mark's width wide.
 constexpr int32_t kRowEndWidthPercent = 110;
-
-// What the table layout asks of the rest of the document; installed when built.
-struct TTableLayoutServices {
-    // The document's table-width rule for DistributeTableCellWidths: rows with a relative width keep their
-    // cells. Fallback: false.
-    bool (*keepRelativeWidths)(TDoc& doc) = nullptr;
-};
 
 // Plugs the table branch into the flow (engine start-up).
 void InstallTableLayout();

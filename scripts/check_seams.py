@@ -12,15 +12,14 @@ An answer is found where the table is installed (Install<T>(...) somewhere in pr
 entry is given a value that is not null: `set.entry = Answer;` on a variable, reference or pointer of the
 table's type, or an initializer of the table (`Install<T>({A, B})`, `T set{.entry = A}`).
 
---list prints every entry with the place that answers it; the totals are printed always.
+--list prints every entry with the place that answers it; the totals are printed always. --root DIR audits
+another tree (the audit's own tests).
 """
 import os
 import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LAYERS = os.path.join(ROOT, 'cmake', 'layers.txt')
-WAITING = os.path.join(ROOT, 'cmake', 'waiting-seams.txt')
 # Code outside the program: its answers do not count, but they tell a table nobody installs at all.
 NOT_PRODUCTION = ('tests', 'bench')
 SOURCE_EXTS = ('.cpp', '.h')
@@ -29,9 +28,9 @@ TABLE = re.compile(r'\bstruct\s+(T\w+(?:Services|Hooks))\s*\{')
 NULL_VALUES = {'nullptr', 'NULL', '0', '{}', 'nullptr}'}
 
 
-def production_folders():
+def production_folders(root):
     folders = []
-    with open(LAYERS, encoding='utf-8') as f:
+    with open(os.path.join(root, 'cmake', 'layers.txt'), encoding='utf-8') as f:
         for line in f:
             line = line.split('#', 1)[0].strip()
             if ':' in line:
@@ -151,7 +150,7 @@ BRACED = [re.compile(p) for p in (
     r'\bTServicesScope\s*<\s*(T\w+)\s*,\s*\w+\s*>\s*\w+\s*[({]\s*\{')]
 
 
-def scan_answers(tables, rel, code, production):
+def scan_answers(tables, aliases, rel, code, production):
     """Marks the tables this file installs and the entries it answers."""
 
     def answered(table, entry, offset):
@@ -164,9 +163,6 @@ def scan_answers(tables, rel, code, production):
 
     if 'Services' not in code and 'Hooks' not in code:
         return
-    aliases = {}
-    for m in ALIAS.finditer(code):
-        aliases[m.group(1)] = m.group(2) or m.group(3)
     for m in INSTALL.finditer(code):
         if m.group(4):
             name = 'T' + m.group(4)
@@ -181,7 +177,7 @@ def scan_answers(tables, rel, code, production):
             table.elsewhere = True
     for alias, name in aliases.items():
         table = tables.get(name)
-        if table and re.search(r'\b' + alias + r'\s+\w+\s*[({]', code):
+        if table and alias in code and re.search(r'\b' + alias + r'\s+\w+\s*[({]', code):
             if production:
                 table.installed = True
             else:
@@ -208,8 +204,8 @@ def scan_answers(tables, rel, code, production):
         name = m.group(1)
         name = aliases.get(name) or ('T' + name if m.re is BRACED[1] else name)
         table = tables.get(name)
-        if not table:
-            continue
+        if not table or re.search(r'\b(?:struct|class)\s*$', code[max(0, m.start() - 20):m.start()]):
+            continue  # no table at all, or its own declaration
         body, _ = balanced(code, m.end() - 1)
         for position, item in enumerate(split_top(body, ',')):
             item = item.strip()
@@ -222,12 +218,13 @@ def scan_answers(tables, rel, code, production):
                 answered(table, entry, m.start())
 
 
-def read_waiting():
+def read_waiting(root):
     waiting = {}
     problems = []
-    if not os.path.exists(WAITING):
+    path = os.path.join(root, 'cmake', 'waiting-seams.txt')
+    if not os.path.exists(path):
         return waiting, problems
-    with open(WAITING, encoding='utf-8') as f:
+    with open(path, encoding='utf-8') as f:
         for number, line in enumerate(f, 1):
             text = line.split('#', 1)[0].strip()
             if not text:
@@ -245,25 +242,28 @@ def read_waiting():
 
 def main(argv):
     listing = '--list' in argv
-    folders = production_folders()
+    root = argv[argv.index('--root') + 1] if '--root' in argv else ROOT
+    folders = production_folders(root)
     production, other = [], []
-    for top in sorted(os.listdir(ROOT)):
-        path = os.path.join(ROOT, top)
+    for top in sorted(os.listdir(root)):
+        path = os.path.join(root, top)
         if not os.path.isdir(path) or (top not in folders and top not in NOT_PRODUCTION):
             continue
         for file in source_files(path):
-            rel = os.path.relpath(file, ROOT).replace(os.sep, '/')
+            rel = os.path.relpath(file, root).replace(os.sep, '/')
             with open(file, encoding='latin-1') as f:
                 code = strip_code(f.read())
             (production if top in folders else other).append((rel, code))
 
     tables = read_tables(production)
+    # Scopes named once in a header serve every file.
+    aliases = {m.group(1): m.group(2) or m.group(3) for _, code in production + other for m in ALIAS.finditer(code)}
     for rel, code in production:
-        scan_answers(tables, rel, code, True)
+        scan_answers(tables, aliases, rel, code, True)
     for rel, code in other:
-        scan_answers(tables, rel, code, False)
+        scan_answers(tables, aliases, rel, code, False)
 
-    waiting, problems = read_waiting()
+    waiting, problems = read_waiting(root)
     used = set()
     entries = 0
     unanswered_tables = []

@@ -19,6 +19,7 @@
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/fonts/FontManager.h"
+#include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/undo/FormatRecords.h"
@@ -562,13 +563,13 @@ void SetDefaultLanguage(TDoc& doc, int32_t language) {
 }
 
 void GoToLastEdit(TDoc& doc) {
-    const TLastEditServices& services = Answers<TLastEditServices>();
-    if (services.setManagerFlag) services.setManagerFlag(0x100000, true);
+    const TDispatchServices& services = Answers<TDispatchServices>();
+    if (services.setCaretMarker) services.setCaretMarker(true);
     TDoc* other = nullptr;
     TCompoundFragment* ranges = nullptr;
     int32_t parIndex = 0, charIndex = 0;
     if (services.takeLastEdit && services.takeLastEdit(other, ranges, parIndex, charIndex) && other) {
-        if (services.activate) services.activate(*other);
+        if (services.activateDoc) services.activateDoc(*other);
         {
             TStateFlagScope placing(*other, 39, true);
             TDocPosRec pos{};
@@ -591,8 +592,8 @@ void GoToLastEdit(TDoc& doc) {
             doc.GetStoryOfPar(target.ParIndex) == doc.GetStoryOfPar(doc.CaretPos.ParIndex))
             doc.MoveCaretTo(target.ParIndex, target.CharIndex, target.LineIndex, 4);
     }
-    if (services.setManagerFlag) services.setManagerFlag(0x100000, false);
-    if (services.setCaretMoved) services.setCaretMoved();
+    if (services.setCaretMarker) services.setCaretMarker(false);
+    if (services.caretMoved) services.caretMoved();
 }
 
 void InstallChangeCase() {

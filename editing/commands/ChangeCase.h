@@ -47,15 +47,5 @@ struct TKeyboardLayoutServices {
     bool (*confirm)(int& from, int& to) = nullptr;
 };
 
-// Where the last edit made elsewhere is remembered (a drop into another document); installed by the document
-// dispatcher. A null entry: none is remembered.
-struct TLastEditServices {
-    // The document and the place of a last edit elsewhere; false when none. Forgets it.
-    bool (*takeLastEdit)(TDoc*& doc, TCompoundFragment*& ranges, int32_t& parIndex, int32_t& charIndex) = nullptr;
-    void (*activate)(TDoc& doc) = nullptr;
-    void (*setCaretMoved)() = nullptr;
-    void (*setManagerFlag)(uint32_t flag, bool on) = nullptr;
-};
-
 // Registers codes 23 and 24.
 void InstallChangeCase();

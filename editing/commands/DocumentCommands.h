@@ -24,13 +24,12 @@ struct TEnvelopeSettings {
     int32_t AddressLeft = 4500, AddressTop = 4500;
     int32_t ReturnLeft = 300, ReturnTop = 500;
 };
-// What the envelope asks of the options and the readers. Null entries: the defaults above, no stored template,
-// the RTF reader the list gallery uses.
+// What the envelope asks of the options. Null entries: the defaults above, no stored template. Templates are
+// read with the RTF reader the list gallery uses.
 struct TEnvelopeServices {
     void (*settings)(TEnvelopeSettings& settings) = nullptr;
     std::string (*storedTemplate)() = nullptr;
     void (*storeTemplate)(const std::string& rtf) = nullptr;
-    bool (*openRtf)(TDoc& doc, const uint8_t* data, uint32_t size) = nullptr;
 };
 // Code 48: *A0 and *A1 const char* address and return address (nil or empty: none), *A2 1 when the envelope
 // may take the document's only section.

@@ -40,8 +40,8 @@ int32_t MulDivTwips(int32_t size, int32_t fraction) {
 }
 
 bool OpenTemplate(TDoc& scratch, const std::string& rtf) {
-    auto open = Answers<TEnvelopeServices>().openRtf ? Answers<TEnvelopeServices>().openRtf
-                                                     : Answers<TListGalleryServices>().openRtf;
+    // The RTF reader the list gallery reads its templates with.
+    const auto open = Answers<TListGalleryServices>().openRtf;
     if (!open || rtf.empty()) return false;
     if (!open(scratch, reinterpret_cast<const uint8_t*>(rtf.data()), static_cast<uint32_t>(rtf.size()))) return false;
     const TStyleList& styles = scratch.GetStyles();
