@@ -12,6 +12,10 @@ bool MsgBoxOptional(const std::string& text, int32_t identifier) {
     return MsgBox(text, mkConfirmation, mbYes | mbNo) == mrYes;
 }
 
+void ActivateDoc(TDoc* doc) {
+    if (doc && Answers<TDispatchServices>().activateDoc) Answers<TDispatchServices>().activateDoc(*doc);
+}
+
 bool IsShapePlaced(TDoc& doc, TShape* shape) {
     if (Answers<TDispatchServices>().shapePlaced) return Answers<TDispatchServices>().shapePlaced(doc, shape);
     return shape->IsPlaced();

@@ -35,7 +35,8 @@ struct TDispatchServices {
     // The place of a last edit made in another document (a drop there), forgotten once taken; false when none is
     // remembered (the fallback).
     bool (*takeLastEdit)(TDoc*& doc, TCompoundFragment*& ranges, int32_t& parIndex, int32_t& charIndex) = nullptr;
-    // The document becomes the active one, its window in front. Fallback: nothing.
+    // The document becomes the active one, its window in front (the last edit's, a linked undo's). Fallback:
+    // nothing.
     void (*activateDoc)(TDoc& doc) = nullptr;
     // The command manager's caret-marker flag: the caret is drawn with its marker while it is on. Fallback: nothing.
     void (*setCaretMarker)(bool on) = nullptr;
@@ -46,3 +47,5 @@ struct TDispatchServices {
 // The answers with their fallbacks.
 bool MsgBoxOptional(const std::string& text, int32_t identifier);
 bool IsShapePlaced(TDoc& doc, TShape* shape);
+// Nothing for nil.
+void ActivateDoc(TDoc* doc);

@@ -569,7 +569,7 @@ void GoToLastEdit(TDoc& doc) {
     TCompoundFragment* ranges = nullptr;
     int32_t parIndex = 0, charIndex = 0;
     if (services.takeLastEdit && services.takeLastEdit(other, ranges, parIndex, charIndex) && other) {
-        if (services.activateDoc) services.activateDoc(*other);
+        ActivateDoc(other);
         {
             TStateFlagScope placing(*other, 39, true);
             TDocPosRec pos{};

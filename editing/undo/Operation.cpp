@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "editing/DispatchServices.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoFlags.h"
@@ -240,7 +241,7 @@ void TOperation::Undo() {
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
-            if (Answers<TUndoServices>().activateDocument) Answers<TUndoServices>().activateDocument(DocAfterUndo);
+            ActivateDoc(DocAfterUndo);
         }
     }
 }
@@ -262,7 +263,7 @@ void TOperation::Redo() {
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
-            if (Answers<TUndoServices>().activateDocument) Answers<TUndoServices>().activateDocument(DocAfterRedo);
+            ActivateDoc(DocAfterRedo);
         }
     }
 }

@@ -18,8 +18,6 @@ struct TUndoServices {
     void (*processPostActions)(TDoc& doc) = nullptr;
     // The main window's progress is suppressed. Fallback: not suppressed.
     bool (*progressSuppressed)() = nullptr;
-    // The main window activates a document (after undoing or redoing a linked pair). Fallback: nothing.
-    void (*activateDocument)(TDoc* doc) = nullptr;
     // TDoc.RestartSpellCheck. Fallback: nothing (no spellchecker is built yet).
     void (*restartSpellCheck)(TDoc& doc) = nullptr;
     // TDoc.UpdateFields of the updatable types in the field's range, unrecorded. Fallback: nothing.
