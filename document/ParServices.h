@@ -7,6 +7,7 @@
 
 #include "foundation/Seam.h"
 
+class TDoc;
 class TField;
 class TObject;
 class TPar;
@@ -22,6 +23,19 @@ struct TSpellcheckServices {
     std::string (*normalizeWord)(const std::string& word) = nullptr;  // NormalizeWordForSpellcheck
     bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
     std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
+
+    // ---- checking (until installed nothing is checked and the marks already stored are drawn)
+    // TDoc.RestartSpellCheck: checking starts again, unless the document forbids it.
+    void (*restart)(TDoc& doc) = nullptr;
+    // Spelling as you type: after a word separator the word before it is checked; inside a word the word at the
+    // caret is marked pending. Without it a separator checks the typed word (checkTypedWord).
+    void (*checkWhileTyping)(TDoc& doc, bool afterSeparator) = nullptr;
+    // TDoc.CheckTypedWord: the word typed before the caret left it.
+    void (*checkTypedWord)(TDoc& doc) = nullptr;
+    // A span of a paragraph at once (the check manager's mode 2); the caller has pushed state flags 122 and 123.
+    void (*checkSpan)(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) = nullptr;
+    // The spellchecker checks in the background: its marks show without checking while typing. Fallback: false.
+    bool (*checksInBackground)() = nullptr;
 };
 int32_t SpellcheckChangeCount();
 int InstalledSpellcheckerCount();

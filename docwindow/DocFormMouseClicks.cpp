@@ -16,6 +16,7 @@
 #include "document/HandleTable.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -155,7 +156,7 @@ bool PressPrologue(TDocForm& form, TMessage& m) {
 // The left and right presses: a multiple selection leaves overtype, the search marker and highlight mode end.
 void LeftRightPressSetup(TDoc& doc, bool right) {
     doc.DeactivateOvertypeMulSelection();
-    if (right && Answers<TViewServices>().checkTypedWord) Answers<TViewServices>().checkTypedWord(doc);
+    if (right && Answers<TSpellcheckServices>().checkTypedWord) Answers<TSpellcheckServices>().checkTypedWord(doc);
 }
 
 void FocusWithoutScroll(TDocForm& form) {

@@ -15,6 +15,7 @@
 #include "document/FieldIndex.h"
 #include "document/HandleTable.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -98,7 +99,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
     if (ToolbarsCustomizing() || !IsUsable()) return;
     TDoc& doc = *Doc;
     doc.DeactivateOvertypeMulSelection();
-    if (Answers<TViewServices>().checkTypedWord) Answers<TViewServices>().checkTypedWord(doc);
+    if (Answers<TSpellcheckServices>().checkTypedWord) Answers<TSpellcheckServices>().checkTypedWord(doc);
     TStateFlagScope press(doc, kFlagMousePress, true);
     // Whatever the press does, a spotlight re-centring it asked for is not wanted.
     struct TClearCentring {

@@ -10,6 +10,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
+#include "document/ParServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/commands/FontSearch.h"
@@ -107,9 +108,9 @@ void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass)
     }
     if (!(Options().spellViewFlags & svCheckWhileTyping)) return;
     const bool separator = IsWordSeparator(code);
-    if (services.checkSpellingAsYouType) services.checkSpellingAsYouType(doc, separator);
-    else if (separator && Answers<TViewServices>().checkTypedWord)
-        Answers<TViewServices>().checkTypedWord(doc);
+    const TSpellcheckServices& spelling = Answers<TSpellcheckServices>();
+    if (spelling.checkWhileTyping) spelling.checkWhileTyping(doc, separator);
+    else if (separator && spelling.checkTypedWord) spelling.checkTypedWord(doc);
 }
 
 }  // namespace

@@ -42,9 +42,6 @@ struct TDocWindowServices {
     // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
     // whether it corrected something. Fallback: nothing is corrected (no autocorrect lists are loaded).
     bool (*autoCorrectTyped)(TDoc& doc, uint8_t ch, const TDocPosRec& at) = nullptr;
-    // Spelling as you type: after a word separator the word before it is checked; inside a word the word
-    // at the caret is marked pending. Fallback: the engine's check of the typed word after a separator.
-    void (*checkSpellingAsYouType)(TDoc& doc, bool afterSeparator) = nullptr;
 };
 
 // The answers with their fallbacks.

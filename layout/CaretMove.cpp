@@ -11,6 +11,7 @@
 #include "document/Line.h"
 #include "document/ModelLayoutServices.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "document/TableRow.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -120,7 +121,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
         RequestUIUpdate();
     }
 
-    if (q.checkTypedWord) q.checkTypedWord(*this);
+    if (const auto check = Answers<TSpellcheckServices>().checkTypedWord) check(*this);
     if (view.RememberedCell != static_cast<int32_t>(0x80000000u)) {
         TDocRangeRec cell{};
         if (par->Format.InTable > 0) GetCellRange(CaretPos.ParIndex, cell);

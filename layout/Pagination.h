@@ -72,8 +72,6 @@ struct TViewServices {
     // spotlight viewing is active and its settings centre the band.
     bool (*spotlightCentres)(TDoc& doc) = nullptr;
     void (*requestSpotlightCentring)(TDoc& doc) = nullptr;
-    // Spell-checks the word typed before the caret left it (TDoc.CheckTypedWord).
-    void (*checkTypedWord)(TDoc& doc) = nullptr;
     // Looks for instances of the selected text (TDoc.FindSelInstances).
     void (*findSelInstances)(TDoc& doc) = nullptr;
     // TDoc.MarkParDirty of the undo machinery. Fallback: MarkParDirtyForLayout.

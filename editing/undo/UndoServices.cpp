@@ -3,9 +3,10 @@
 
 #include "document/Doc.h"
 #include "document/DocWatcher.h"
+#include "document/ParServices.h"
 
 void RestartSpellCheck(TDoc& doc) {
-    if (Answers<TUndoServices>().restartSpellCheck) Answers<TUndoServices>().restartSpellCheck(doc);
+    if (const auto restart = Answers<TSpellcheckServices>().restart) restart(doc);
 }
 
 void RequestUIRefresh() {

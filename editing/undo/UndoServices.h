@@ -18,8 +18,6 @@ struct TUndoServices {
     void (*processPostActions)(TDoc& doc) = nullptr;
     // The main window's progress is suppressed. Fallback: not suppressed.
     bool (*progressSuppressed)() = nullptr;
-    // TDoc.RestartSpellCheck. Fallback: nothing (no spellchecker is built yet).
-    void (*restartSpellCheck)(TDoc& doc) = nullptr;
     // TDoc.UpdateFields of the updatable types in the field's range, unrecorded. Fallback: nothing.
     void (*updateFieldsOf)(TDoc& doc, TField* field) = nullptr;
     // TDoc.LiftSpanMarks / TDoc.RestoreSpanMarks (moving paragraphs with their marks). Fallback: nothing.

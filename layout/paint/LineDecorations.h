@@ -9,11 +9,6 @@
 class TDoc;
 
 struct TLineDecorationServices {
-    // Spell-checks a span of a paragraph at once (the check manager's mode 2); the caller has pushed state flags
-    // 122 and 123. Fallback: nothing is checked, the marks already stored are drawn.
-    void (*checkSpelling)(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) = nullptr;
-    // The spellchecker checks in the background (its marks show without checking while typing). Fallback: false.
-    bool (*spellcheckInBackground)() = nullptr;
     // The document is shown in its plain-reading mode. Fallback: false.
     bool (*readingMode)(TDoc& doc) = nullptr;
     // The document prints field shading. Fallback: false.

@@ -35,8 +35,6 @@ struct TViewFeatureServices {
     void (*setBusy)(bool busy) = nullptr;  // the main window's busy flag
     // TDoc.ShowNextSelectedItem: the highlight mode's next item comes into view.
     void (*showNextSelectedItem)(TDoc& doc) = nullptr;
-    // Spell checking starts again (unless the document forbids it).
-    void (*restartSpellcheck)(TDoc& doc) = nullptr;
     // The last word-frequency result (TDoc.CollectWordFrequencies) is not reused.
     void (*dropWordFrequencies)(TDoc& doc) = nullptr;
     // The find panel: the Control Board shows its page, it is visible with match highlighting on, the document

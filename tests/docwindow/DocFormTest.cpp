@@ -18,6 +18,7 @@
 #include "document/DocTestSupport.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
@@ -533,7 +534,10 @@ public:
         options_.spellViewFlags |= svCheckWhileTyping;
     }
     ~TTypingHooks() {
-        if (routed_) Install<TDocWindowServices>(before_);
+        if (routed_) {
+            Install<TDocWindowServices>(before_);
+            Install<TSpellcheckServices>(spellingBefore_);
+        }
         options_.misc.autocorrectFlags = savedAuto_;
         options_.spellViewFlags = savedSpell_;
     }
@@ -543,9 +547,11 @@ public:
     void Route() {
         TDocWindowServices services = Answers<TDocWindowServices>();
         services.autoCorrectTyped = CorrectSpace;
-        services.checkSpellingAsYouType = RecordSpelling;
         services.playSound = nullptr;
         before_ = Install<TDocWindowServices>(services);
+        TSpellcheckServices spelling = Answers<TSpellcheckServices>();
+        spelling.checkWhileTyping = RecordSpelling;
+        spellingBefore_ = Install<TSpellcheckServices>(spelling);
         routed_ = true;
     }
 
@@ -554,6 +560,7 @@ private:
     const uint32_t savedAuto_;
     const uint8_t savedSpell_;
     TDocWindowServices before_{};
+    TSpellcheckServices spellingBefore_{};
     bool routed_ = false;
 };
 
