@@ -66,7 +66,7 @@ void RunCalculator() {
     }
     const int32_t last = doc.GetParCount() - 1;
     doc.Selection->SetSingleRange(0, 0, last, doc.GetParLength(last) - 1);
-    const TCalculatorServices saved = Install<TCalculatorServices>(TCalculatorServices{KeepResult, nullptr});
+    const TCalculatorServices saved = Install<TCalculatorServices>(TCalculatorServices{KeepResult});
     Bench("Commands: calculate 10,000 selected numbers", 1, [&] { CalculateExpression(doc); });
     Install<TCalculatorServices>(saved);
     std::printf("  (total %s)\n", gResult.c_str());

@@ -11,6 +11,7 @@
 #include "document/DocPos.h"
 #include "foundation/Files.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ std::string DocumentsStatisticsText(const std::vector<TDoc*>& docs) {
 
 void ShowDocumentsStatistics(const std::vector<TDoc*>& docs) {
     const std::string text = DocumentsStatisticsText(docs);
-    if (Answers<TProcedureServices>().playEventSound)
-        Answers<TProcedureServices>().playEventSound(kStatisticsSoundEvent);
+    PlayEventSound(kStatisticsSoundEvent);
     if (Answers<TStatisticsServices>().showStatisticsBox)
         Answers<TStatisticsServices>().showStatisticsBox("Selected Documents Statistics", text);
 }

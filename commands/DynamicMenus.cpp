@@ -15,6 +15,7 @@
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ShellLinks.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/StringList.h"
 #include "framework/menus/Menu.h"
 
@@ -161,7 +162,7 @@ int32_t IndexFromTag(const TObject* sender) {
 }
 
 void Play(int32_t event) {
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
+    PlayEventSound(event);
 }
 
 }  // namespace

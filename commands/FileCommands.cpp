@@ -8,6 +8,7 @@
 #include "commands/Procedures.h"
 #include "commands/ProceduresHooks.h"
 #include "document/Doc.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ void TogglePrintPreview(TDoc& doc) {
     if (!doc.PrintPreview && doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
         Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.SetPrintPreview(!doc.PrintPreview);
-    if (Answers<TProcedureServices>().playEventSound)
-        Answers<TProcedureServices>().playEventSound(kPreviewSwitchedSound);
+    PlayEventSound(kPreviewSwitchedSound);
 }
 
 }  // namespace

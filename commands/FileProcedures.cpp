@@ -12,6 +12,7 @@
 #include "document/PageParams.h"
 #include "document/SectionApply.h"
 #include "editing/EditOperationArgs.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/StringList.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
@@ -31,7 +32,7 @@ constexpr uint8_t kOpenNotRecent = 0x04;
 constexpr int32_t kCloseProject = 1315;
 
 void Sound(int32_t event) {
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
+    PlayEventSound(event);
 }
 
 std::vector<TDoc*> OpenDocs() {

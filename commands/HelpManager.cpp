@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "foundation/Resources.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/TickClock.h"
 #include "foundation/WinAdditions.h"
 #include "framework/ToolbarLook.h"

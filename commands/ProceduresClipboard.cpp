@@ -9,6 +9,7 @@
 #include "document/Doc.h"
 #include "foundation/AskUser.h"
 #include "foundation/Errors.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr uint32_t kClipboardTimeoutMs = 10000;
 constexpr int32_t kDeleteCellsCommand = 16150;
 
 void Play(int32_t event) {
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
+    PlayEventSound(event);
 }
 
 // Copies with the clipboard open; reports a failure when asked to. True when the copy was made.

@@ -11,6 +11,7 @@
 #include "editing/EditPrimitives.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int32_t kDeleteCellsCommand = 16150;
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 
 void Play(int32_t event) {
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
+    PlayEventSound(event);
 }
 
 void RunNested(int32_t id) {

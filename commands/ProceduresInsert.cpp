@@ -23,6 +23,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
 #include "foundation/AskUser.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 #include "layout/view/SelInstances.h"
 
@@ -83,7 +84,7 @@ void InsertDateTime(TDoc& doc, int32_t id) {
         const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
         TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
     }
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(psDateInserted);
+    PlayEventSound(psDateInserted);
 }
 
 std::string DateTimeFieldInstruction(const std::string& picture, uint8_t caseFormat) {

@@ -12,6 +12,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void RunNested(int32_t id) {
 }
 
 void Play(int32_t event) {
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
+    PlayEventSound(event);
 }
 
 TDocPosRec UnitPosition(TDoc& doc) {

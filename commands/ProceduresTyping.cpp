@@ -12,6 +12,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/Memory.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void RunNested(int32_t id) {
 }
 
 void Play(int32_t event) {
-    if (Answers<TProcedureServices>().playEventSound) Answers<TProcedureServices>().playEventSound(event);
+    PlayEventSound(event);
 }
 
 uint32_t AutocorrectFlags() {
@@ -156,7 +157,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     TMemory buffer;
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
-    if (Answers<TProcedureServices>().typingSoundsOn && Answers<TProcedureServices>().typingSoundsOn())
+    if (TypingSoundsOn())
         Play(psEnterTyped);
     AutoCorrectTyped(doc, code, at, oneRange);
     LinkToSplit(doc, split);
@@ -170,7 +171,7 @@ void InsertSectionBreak(TDoc& doc, int32_t id, TEditRun&) {
     TMemory buffer;
     buffer.AppendBuffer(text, 3);
     TypeBytes(doc, buffer, 0);
-    if (Answers<TProcedureServices>().typingSoundsOn && Answers<TProcedureServices>().typingSoundsOn())
+    if (TypingSoundsOn())
         Play(psEnterTyped);
     LinkToSplit(doc, split);
 }

@@ -18,6 +18,7 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -87,7 +88,7 @@ bool HasViewFlags() {
 
 bool HasFullScreen() {
     const TViewModeServices& s = Answers<TViewModeServices>();
-    return s.mdiClient && s.mainWindow && s.playSound && s.closeBarOverflows && s.sideBySideDoc &&
+    return s.mdiClient && s.mainWindow && s.closeBarOverflows && s.sideBySideDoc &&
            s.setSideBySide && s.keepSideBySide && s.noteRestoreSideBySide && s.setMdiChild && s.setMainBorderless &&
            s.fullScreen && s.setFullScreen && s.fullScreenKeepsControlBoard && s.mouseTool &&
            s.arrangeAfterFullScreen;
@@ -95,7 +96,7 @@ bool HasFullScreen() {
 
 void ToggleFullScreen() {
     const TViewModeServices& s = Answers<TViewModeServices>();
-    s.playSound(kFullScreenSound);
+    PlayEventSound(kFullScreenSound);
     s.closeBarOverflows();
     RelayoutAll();
     const bool entering = !s.fullScreen();

@@ -71,8 +71,6 @@ struct TViewModeServices {
     // ---- full screen (all of them needed)
     HWND__* (*mdiClient)() = nullptr;
     HWND__* (*mainWindow)() = nullptr;
-    // Plays an event sound.
-    void (*playSound)(int32_t event) = nullptr;
     // Every command bar closes its overflow pop-up, last bar first.
     void (*closeBarOverflows)() = nullptr;
     // The side-by-side pair (which 0, 1), the copy kept across full screen, and SetSideBySide.

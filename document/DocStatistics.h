@@ -45,7 +45,6 @@ constexpr int32_t kStatisticsSoundEvent = 2160;
 struct TStatisticsServices {
     std::string (*formatName)(int32_t formatId) = nullptr;
     std::string (*encodingName)(int32_t encoding) = nullptr;
-    void (*playEventSound)(int32_t event) = nullptr;
     // The path of the Derodi Zori's file.
     std::string (*vavireBankFileName)() = nullptr;
     // The statistics box (kind 4) with its caption.

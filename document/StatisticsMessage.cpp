@@ -10,6 +10,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void TDoc::ShowStatistics() {
     TStatisticsRec stats;
     CollectStatistics(true, stats);
     const TStatisticsServices& services = Answers<TStatisticsServices>();
-    if (services.playEventSound) services.playEventSound(kStatisticsSoundEvent);
+    PlayEventSound(kStatisticsSoundEvent);
     const std::string text = StatisticsMessage(*this, stats);
     if (services.showStatisticsBox)
         services.showStatisticsBox(StatisticsCaption(*this), text);

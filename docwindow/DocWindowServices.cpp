@@ -12,7 +12,7 @@ void RunDocWindowCommand(int32_t id) {
 
 void PlayDocWindowSound(int32_t eventId) {
     gLastSound = eventId;
-    if (Answers<TDocWindowServices>().playSound) Answers<TDocWindowServices>().playSound(eventId);
+    PlayEventSound(eventId);
 }
 
 int32_t LastDocWindowSound() {
@@ -30,3 +30,5 @@ bool DocWindowCommandEnabled(int32_t id) {
 bool DocWindowFullScreen() {
     return Answers<TDocWindowServices>().fullScreen && Answers<TDocWindowServices>().fullScreen();
 }
+
+#include "foundation/SoundEvents.h"

@@ -23,7 +23,6 @@ struct TDocWindowServices {
     void (*executeCommand)(int32_t id) = nullptr;
     // A long operation that Esc may interrupt is running.
     bool (*longOperationRunning)() = nullptr;
-    void (*playSound)(int32_t eventId) = nullptr;
     // The dispatcher removes the closed document (freeing it, or hiding one that stays loaded). Fallback: the
     // document is freed.
     void (*removeDoc)(TDoc& doc) = nullptr;

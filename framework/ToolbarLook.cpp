@@ -38,6 +38,3 @@ void DrawToolbarImage(HDC dc, int32_t index, int32_t x, int32_t y) {
         Answers<TToolbarLookServices>().drawImage(dc, index, x, y);
 }
 
-void PlayEventSound(int32_t eventId) {
-    if (Answers<TToolbarLookServices>().playEventSound) Answers<TToolbarLookServices>().playEventSound(eventId);
-}

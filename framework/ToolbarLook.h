@@ -31,7 +31,6 @@ struct TToolbarLookServices {
     // The toolbar image strip's square size and the drawing of one image.
     int32_t (*imageSize)() = nullptr;
     void (*drawImage)(HDC dc, int32_t index, int32_t x, int32_t y) = nullptr;
-    void (*playEventSound)(int32_t eventId) = nullptr;
 };
 
 // The installed look, or one of system colours.
@@ -40,4 +39,3 @@ bool ToolbarLookDark();
 // The image strip's size, 0 without images; drawing is then nothing.
 int32_t ToolbarImageSize();
 void DrawToolbarImage(HDC dc, int32_t index, int32_t x, int32_t y);
-void PlayEventSound(int32_t eventId);

@@ -14,6 +14,7 @@
 #include "editing/DispatchServices.h"
 #include "editing/commands/Calculator.h"
 #include "foundation/AskUser.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void CalculateExpression(TDoc& doc) {
         Answers<TCalculatorServices>().putResult(result);
     else
         PutOnSystemClipboard(result);
-    if (Answers<TCalculatorServices>().playSound) Answers<TCalculatorServices>().playSound(kCalculateSound);
+    PlayEventSound(kCalculateSound);
     Tell(&TDocWatcher::InterfaceStale, true);
 }
 

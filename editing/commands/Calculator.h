@@ -39,5 +39,4 @@ bool DetectExpression(TDoc& doc);
 struct TCalculatorServices {
     // Puts the text on the clipboard with the "Non-whole Words" marker; false when the clipboard is busy.
     bool (*putResult)(const std::string& text) = nullptr;
-    void (*playSound)(int32_t eventId) = nullptr;
 };

@@ -33,6 +33,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 
 using namespace fields_internal;
@@ -333,7 +334,7 @@ void FollowHyperlink(TDoc& doc, TField* link) {
         return;
     }
     const TFieldCommandServices& services = Answers<TFieldCommandServices>();
-    if (services.playSound) services.playSound(kFollowSoundEvent);
+    PlayEventSound(kFollowSoundEvent);
     const std::string address8 = NameFromWide(parsed.Address);
     const bool web = IsHyperlinkAddress(address8) && parsed.Address.find(L"file://") == std::wstring::npos;
     if (!web) {

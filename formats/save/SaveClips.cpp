@@ -23,6 +23,7 @@
 #include "foundation/List.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void AddDocumentClip(TDoc& doc, const std::string& clips) {
         }
         if (gClipFormat == ffEncrypted && !AskPasswordForSave(doc)) break;
         if (SaveSelectionToFile(doc, path, gClipFormat)) {
-            if (Answers<TSaveCommandServices>().playSound) Answers<TSaveCommandServices>().playSound(kSoundSaved);
+            PlayEventSound(kSoundSaved);
             Options().misc.recentClip = path;
             sub = RelativeFolder(path, clips);
             Refresh();

@@ -33,8 +33,6 @@ struct TSaveCommandServices {
     // A new document holding a copy of the source's selection, which the caller frees (nil: the document
     // itself is written with its selection's first range).
     TDoc* (*selectionDocument)(TDoc& source) = nullptr;
-    // A sound event (nothing).
-    void (*playSound)(int32_t event) = nullptr;
 };
 
 uint8_t FileSave(TDoc& doc);

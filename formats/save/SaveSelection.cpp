@@ -22,6 +22,7 @@
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void FileSaveSelectionAs(TDoc& doc) {
         }
         if (PromptDocumentProperties(doc, true) && SaveSelectionToFile(doc, path, format)) {
             Options().internal.saveSelAsDefDocFmt = format;
-            if (Answers<TSaveCommandServices>().playSound) Answers<TSaveCommandServices>().playSound(kSoundSaved);
+            PlayEventSound(kSoundSaved);
         }
         break;
     }

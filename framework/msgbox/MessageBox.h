@@ -66,8 +66,6 @@ int QueuedMsgBoxCount();
 // The neighbours the box reaches. A null entry means "not built yet" and its fallback holds.
 class TForm;
 struct TMessageBoxServices {
-    // The event sound of a kind (1000 + kind); silent when null.
-    void (*playEventSound)(int eventId) = nullptr;
     // While a box is up (true, then false): spell checking as you type waits; nothing when null.
     void (*boxShowing)(bool up) = nullptr;
     // After every box: the main window refreshes its interface; nothing when null.

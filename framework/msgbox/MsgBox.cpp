@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/ProductName.h"
+#include "foundation/SoundEvents.h"
 #include "framework/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
@@ -113,8 +114,7 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
     TApp* app = Application();
     if (show && app && !app->Terminated()) app->BringToFront();
     const bool appVisible = app && app->Handle() && IsWindowVisible(app->Handle());
-    if (show && kind < mkPlain && Answers<TMessageBoxServices>().playEventSound)
-        Answers<TMessageBoxServices>().playEventSound(1000 + kind);
+    if (show && kind < mkPlain) PlayEventSound(1000 + kind);  // the event sound of the kind
     int answer = mrCancel;
     if (Terminating()) {
         SystemBox(text);

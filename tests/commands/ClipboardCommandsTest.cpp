@@ -16,6 +16,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -54,8 +55,9 @@ protected:
         clip.derodiZoriCollects = [] { return gLog->collects; };
         clipScope_ = std::make_unique<TSeamScope<TClipboardCommandServices>>(clip);
         TProcedureServices procedures;
-        procedures.playEventSound = [](int32_t event) { gLog->sounds.push_back(event); };
         proceduresScope_ = std::make_unique<TSeamScope<TProcedureServices>>(procedures);
+        soundsScope_ = std::make_unique<TSeamScope<TSoundServices>>(
+            TSoundServices{[](int32_t event) { gLog->sounds.push_back(event); }});
         TAskUserServices ask;
         ask.msgBox = [](const std::string& text, TMsgKind, uint16_t) {
             gLog->messages.push_back(text);
@@ -69,6 +71,7 @@ protected:
     void TearDown() override {
         CommandManager().Flags = savedFlags_;
         askScope_.reset();
+        soundsScope_.reset();
         proceduresScope_.reset();
         clipScope_.reset();
         gLog = nullptr;
@@ -79,6 +82,7 @@ protected:
 private:
     std::unique_ptr<TSeamScope<TClipboardCommandServices>> clipScope_;
     std::unique_ptr<TSeamScope<TProcedureServices>> proceduresScope_;
+    std::unique_ptr<TSeamScope<TSoundServices>> soundsScope_;
     std::unique_ptr<TSeamScope<TAskUserServices>> askScope_;
     uint32_t savedFlags_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -128,16 +129,18 @@ protected:
         GetTempPathA(MAX_PATH, temp);
         stub.tempFolder = temp;
         TProcedureServices procedures = Answers<TProcedureServices>();
-        procedures.playEventSound = [](int32_t event) { gStub->sounds.push_back(event); };
         procedures.executeCommand = [](int32_t id) { gStub->nested.push_back(id); };
         procedures.requestUIUpdate = nullptr;
         procedureScope = std::make_unique<TProcScope>(procedures);
+        soundScope = std::make_unique<TSeamScope<TSoundServices>>(
+            TSoundServices{[](int32_t event) { gStub->sounds.push_back(event); }});
         fileScope = std::make_unique<TFileScope>(StubServices());
         savedOptions = Options();
     }
     void TearDown() override {
         Options() = savedOptions;
         fileScope.reset();
+        soundScope.reset();
         procedureScope.reset();
         gStub = nullptr;
     }
@@ -152,6 +155,7 @@ protected:
     TStub stub;
     std::vector<std::unique_ptr<TDoc>> docs;
     std::unique_ptr<TProcScope> procedureScope;
+    std::unique_ptr<TSeamScope<TSoundServices>> soundScope;
     std::unique_ptr<TFileScope> fileScope;
     TOptions savedOptions;
 };

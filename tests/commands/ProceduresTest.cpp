@@ -27,6 +27,7 @@
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/Options.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -72,14 +73,15 @@ protected:
         doc->SetStateFlag(sfHeadless, false);
         TProcedureServices s;
         s.executeCommand = RecordNested;
-        s.playEventSound = RecordSound;
         procedures_ = std::make_unique<TProcedureScope>(s);
+        sounds_ = std::make_unique<TSeamScope<TSoundServices>>(TSoundServices{RecordSound});
         TAskUserServices ask;
         ask.msgBox = RecordMessage;
         ask_ = std::make_unique<TAskScope>(ask);
     }
     void TearDown() override {
         ask_.reset();
+        sounds_.reset();
         procedures_.reset();
         gDoc = nullptr;
         UndoFixture::TearDown();
@@ -98,6 +100,7 @@ protected:
 
 private:
     std::unique_ptr<TProcedureScope> procedures_;
+    std::unique_ptr<TSeamScope<TSoundServices>> sounds_;
     std::unique_ptr<TAskScope> ask_;
 };
 

@@ -161,7 +161,6 @@ protected:
         TViewModeServices s;
         s.mdiClient = [] { return gClient; };
         s.mainWindow = [] { return gFrame; };
-        s.playSound = [](int32_t) {};
         s.closeBarOverflows = [] {};
         s.sideBySideDoc = [](int) -> TDoc* { return nullptr; };
         s.setSideBySide = [](TDoc*, TDoc*) {};

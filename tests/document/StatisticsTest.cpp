@@ -14,6 +14,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Format.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 using doctest::DocOf;
 
@@ -203,12 +204,12 @@ TEST(Statistics, ShowStatisticsPlaysItsSoundAndShowsOneBox) {
     static int32_t sound = 0;
     shown.clear();
     TStatisticsServices services;
-    services.playEventSound = [](int32_t event) { sound = event; };
     services.showStatisticsBox = [](const std::string& caption, const std::string& text) {
         shown.push_back(caption);
         shown.push_back(text);
     };
     TStatisticsScope scope(services);
+    TSeamScope<TSoundServices> sounds({[](int32_t event) { sound = event; }});
     auto doc = DocOf({"Two words.{2}"});
     doc->SetStateFlag(sfNeverSaved, true);
     TField headerFooter;

@@ -547,7 +547,6 @@ public:
     void Route() {
         TDocWindowServices services = Answers<TDocWindowServices>();
         services.autoCorrectTyped = CorrectSpace;
-        services.playSound = nullptr;
         before_ = Install<TDocWindowServices>(services);
         TSpellcheckServices spelling = Answers<TSpellcheckServices>();
         spelling.checkWhileTyping = RecordSpelling;

@@ -12,6 +12,7 @@
 #include "FormTestSupport.h"
 #include "foundation/Resources.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/Stream.h"
 #include "foundation/Units.h"
 #include "framework/App.h"

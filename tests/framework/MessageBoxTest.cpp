@@ -12,6 +12,7 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "framework/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/SystemBeep.h"
@@ -89,7 +90,7 @@ protected:
         }
         return -1;
     }
-    TSeamScope<TMessageBoxServices> services{{&RecordSound}};
+    TSeamScope<TSoundServices> sounds{{&RecordSound}};
     TSeamScope<TMessageBoxTestHooks> quiet{{&QuietBox}};
 
 private:
