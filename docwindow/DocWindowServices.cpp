@@ -1,5 +1,7 @@
 #include "docwindow/DocWindowServices.h"
 
+#include "foundation/SoundEvents.h"
+
 namespace {
 
 int32_t gLastSound = 0;
@@ -30,5 +32,3 @@ bool DocWindowCommandEnabled(int32_t id) {
 bool DocWindowFullScreen() {
     return Answers<TDocWindowServices>().fullScreen && Answers<TDocWindowServices>().fullScreen();
 }
-
-#include "foundation/SoundEvents.h"
