@@ -9,7 +9,7 @@
 #include "commands/CommandExecution.h"
 #include "commands/HelpManager.h"
 #include "dialogs/AboutForm.h"
-#include "framework/dialogs/FormEx.h"
+#include "framework/dialogs/DialogHelp.h"
 
 namespace {
 

@@ -61,7 +61,6 @@ bool CaretPointInWindow(TDoc& doc) {
 
 void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     TDocView& view = View();
-    const TViewServices& q = Answers<TViewServices>();
     const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();

@@ -131,6 +131,7 @@ void Rebuild(TDoc& doc) {
 
 // What hid or showed text elsewhere follows the new spans: spell marks, the instances, the find panel.
 void AfterSpansChanged(TDoc& doc) {
+    const TViewFeatureServices& services = Answers<TViewFeatureServices>();
     if (const auto restart = Answers<TSpellcheckServices>().restart) restart(doc);
     ResetSelInstances(doc);
     ClearFindHighlight(doc);

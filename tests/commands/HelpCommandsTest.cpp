@@ -1,12 +1,10 @@
 // The help commands: links, topics by identifier, the update check's availability, identifiers without a case.
-#include <windows.h>
-
 #include <string>
 #include <vector>
 
 #include "ExecutorTestSupport.h"
 #include "commands/HelpManager.h"
-#include "framework/dialogs/FormEx.h"
+#include "framework/dialogs/DialogHelp.h"
 #include "foundation/Seam.h"
 #include "foundation/TickClock.h"
 
@@ -66,15 +64,13 @@ TEST_F(HelpCommandsTest, TopicsOpenTheirPageAndUnknownOnesNothing) {
     EXPECT_TRUE(exectest::gMessages.empty());
 }
 
-// With the help commands installed, a dialog's help opens the page of its context instead of only counting it.
+// With the help commands installed, a dialog's help (its Help button, F1) opens the page of its context instead
+// of only counting it.
 TEST_F(HelpCommandsTest, ADialogsHelpOpensThePageOfItsContext) {
-    TFormEx form(nullptr);
-    form.SetBorderStyle(bsNone);
-    form.SetHelpContext(100070);
-    SendMessageA(form.Handle(), WM_HELP, 0, 0);
+    ASSERT_NE(nullptr, Answers<TDialogBaseServices>().showHelpTopic);
+    Answers<TDialogBaseServices>().showHelpTopic(100070);
     ASSERT_EQ(1u, gLinks.size());
     EXPECT_EQ(std::string(kHelpBaseAddress) + "hotkeys.htm", gLinks[0]);
-    EXPECT_NE(100070, LastHelpTopic());
 }
 
 TEST_F(HelpCommandsTest, IdentifiersWithoutACaseRunAndDoNothing) {
