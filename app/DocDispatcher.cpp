@@ -1,5 +1,6 @@
 // TDocDispatcher: the list of open documents, the active document, closing, and the answers the document model
-// asks of the dispatcher (an open document by path, the templates folder, a document going, writing records).
+// asks of the dispatcher (an open document by path, the templates folder, a document going, writing records, a
+// saved document for the recent list).
 #include "app/DocDispatcher.h"
 
 #include <shlobj.h>
@@ -16,6 +17,7 @@
 #include "document/DocServices.h"
 #include "document/DocWatcher.h"
 #include "document/WritingRecords.h"
+#include "formats/DocFileServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/FileList.h"
@@ -51,6 +53,15 @@ public:
 
 TDispatcherWatcher gWatcher;
 bool gWatching = false;
+
+// A saved document goes to the top of the recent documents; the menus' list and the captions follow at the next
+// refresh.
+void AddSavedToRecentAnswer(const std::string& path) {
+    if (!gDispatcher) return;
+    gDispatcher->RecentDocs->AddRecent(path);
+    if (Answers<TDispatcherServices>().updateDocCaptions) Answers<TDispatcherServices>().updateDocCaptions();
+    RequestDispatcherUIUpdate();
+}
 
 // The writing records live in the options holder's sorted list, so that they are stored with the options.
 TWritingRecord* RecordOfAnswer(const std::string& fileName, bool make) {
@@ -106,6 +117,9 @@ void InstallDispatcherDocServices() {
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
     Install<TWritingRecordServices>({RecordOfAnswer});
+    TDocFileServices files = Answers<TDocFileServices>();
+    files.addRecentFile = AddSavedToRecentAnswer;
+    Install<TDocFileServices>(files);
 }
 
 void RemoveDispatcherDocServices() {
@@ -116,6 +130,9 @@ void RemoveDispatcherDocServices() {
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
     gWatching = false;
     Install<TWritingRecordServices>({});
+    TDocFileServices files = Answers<TDocFileServices>();
+    files.addRecentFile = nullptr;
+    Install<TDocFileServices>(files);
 }
 
 TDocDispatcher::TDocDispatcher()

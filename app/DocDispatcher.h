@@ -126,7 +126,7 @@ void SetActiveDoc(TDoc* doc);
 TDoc* NewBlankDocument();
 
 // The document services the dispatcher answers (find an open document, the templates folder, a document
-// closing); installed by the start-up, removed at shut-down.
+// closing, a saved document for the recent list); installed by the start-up, removed at shut-down.
 void InstallDispatcherDocServices();
 void RemoveDispatcherDocServices();
 

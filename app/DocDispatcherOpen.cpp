@@ -8,6 +8,7 @@
 #include "app/DocFormats.h"
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFormat.h"
@@ -224,7 +225,7 @@ TDoc* NewBlankDocument() {
     } restore{flags, saved};
     const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (s.executeCommand)
-        s.executeCommand(100);
+        s.executeCommand(kCmdCreateANewDocument);
     else
         d->NewDocument(std::string(), Options().general.templates.defDocFmt, 0);
     return d->DocCount() > 0 ? d->Doc(d->DocCount() - 1) : nullptr;

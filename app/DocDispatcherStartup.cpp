@@ -5,6 +5,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/SafeCopies.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "foundation/CmdLineSwitches.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr uint8_t kOptionalSafeCopies = 4;
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
-constexpr int32_t kPrintCommand = 280;
+constexpr int32_t kPrintCommand = kCmdPrintDocument;
 
 std::string AbsolutePath(const std::string& path) {
     char full[MAX_PATH * 2];

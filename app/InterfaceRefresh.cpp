@@ -2,6 +2,7 @@
 // refresh computes it cheaply and tests need no windows.
 #include "app/InterfaceRefresh.h"
 
+#include "commands/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/FieldIndex.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-constexpr int32_t kBackCommand = 4546;
-constexpr int32_t kForwardCommand = 4547;
-constexpr int32_t kSectionBreakTypeCommand = 15640;
+constexpr int32_t kBackCommand = kCmdBack;
+constexpr int32_t kForwardCommand = kCmdForward;
+constexpr int32_t kSectionBreakTypeCommand = kCmdChangeSectionBreakType;
 
 bool gInUpdateUI = false;
 

@@ -4,6 +4,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "commands/ProceduresHooks.h"
 #include "dialogs/BackupForms.h"
@@ -85,10 +86,6 @@ std::string DefaultClipLibraryFolder() {
     return folder + "Clip Library";
 }
 
-constexpr int32_t kCmdSaveSelectionAs = 3680;
-constexpr int32_t kCmdSavePictureAs = 3700;
-constexpr int32_t kCmdAddSelectionToClipLibrary = 5250;
-
 void RunSelectionCommand(int32_t id) {
     TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
     if (!doc) return;
@@ -96,14 +93,14 @@ void RunSelectionCommand(int32_t id) {
         FileSaveSelectionAs(*doc);
     else if (id == kCmdSavePictureAs)
         FileSavePictures(*doc);
-    else if (id == kCmdAddSelectionToClipLibrary)
+    else if (id == kCmdAddDocumentSelectionToClipLibrary)
         FileAddToClipLibrary(*doc);
 }
 
 }  // namespace
 
 void InstallSaveSeams() {
-    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddSelectionToClipLibrary})
+    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         SetCommandHook(id, RunSelectionCommand);
     TDocFileServices files = Answers<TDocFileServices>();
     if (!files.clipLibraryFolder) files.clipLibraryFolder = DefaultClipLibraryFolder;
@@ -124,7 +121,7 @@ void InstallSaveSeams() {
 }
 
 void RemoveSaveSeams() {
-    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddSelectionToClipLibrary})
+    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         if (CommandHook(id) == RunSelectionCommand) SetCommandHook(id, nullptr);
     TDocFileServices files = Answers<TDocFileServices>();
     if (files.clipLibraryFolder == DefaultClipLibraryFolder) files.clipLibraryFolder = nullptr;

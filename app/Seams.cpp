@@ -20,12 +20,27 @@
 #include "framework/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Options.h"
 #include "foundation/Urls.h"
 #include "layout/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
 
 namespace {
+
+// Load/save flags the open frame and the RTF writer ask for.
+constexpr uint32_t kSupercompactRtf = 0x0001;  // "Save s&upercompact RTF documents"
+constexpr uint32_t kCaretPosition = 0x0008;    // "Save cursor &position": saved, and restored on opening
+
+bool LoadSaveFlag(uint32_t flag) {
+    return (Options().loadSave.flags & flag) != 0;
+}
+bool CaretPositionOption() {
+    return LoadSaveFlag(kCaretPosition);
+}
+bool SupercompactRtfOption() {
+    return LoadSaveFlag(kSupercompactRtf);
+}
 
 std::string CombineAddress(const std::string& base, const std::string& url) {
     return CombineUrl(base, url);
@@ -56,6 +71,9 @@ void InstallSeams() {
     TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.downloadFile = DownloadFile;
+    files.restoreCaret = CaretPositionOption;
+    files.saveCaret = CaretPositionOption;
+    files.supercompactRtf = SupercompactRtfOption;
     Install<TDocFileServices>(files);
     TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
@@ -78,6 +96,9 @@ void RemoveSeams() {
     TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = nullptr;
     files.downloadFile = nullptr;
+    files.restoreCaret = nullptr;
+    files.saveCaret = nullptr;
+    files.supercompactRtf = nullptr;
     Install<TDocFileServices>(files);
     Install<TListNumberTextServices>({});
     RemoveMessageBox();

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/DocDispatcher.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
@@ -21,17 +22,34 @@
 
 namespace {
 
-constexpr int32_t kZoomCommand = 6200;
-constexpr int32_t kApplyZoomCommand = 206100;
-constexpr int32_t kSaveCommand = 180;
+constexpr int32_t kZoomCommand = kCmdShowZoomDialog;
+constexpr int32_t kApplyZoomCommand = kCmdZoom;
+constexpr int32_t kSaveCommand = kCmdSaveDocument;
 constexpr uint32_t kFirstRepeatMs = 350;
 constexpr uint32_t kNextRepeatMs = 50;
 
 TStatusBar* gMainBar = nullptr;
 
 // Commands of the click table by section (0: none or handled apart).
-constexpr int32_t kClickCommands[kStatusSectionCount] = {
-    0, 0, kSaveCommand, 3720, 0, 12440, 0, 600, 600, 600, 600, 0, 0, 0, 8100, 8102, 8101, 0, kZoomCommand};
+constexpr int32_t kClickCommands[kStatusSectionCount] = {0,
+                                                         0,
+                                                         kSaveCommand,
+                                                         kCmdToggleInsertOverwriteMode,
+                                                         0,
+                                                         kCmdLanguage,
+                                                         0,
+                                                         kCmdWordCount,
+                                                         kCmdWordCount,
+                                                         kCmdWordCount,
+                                                         kCmdWordCount,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         kCmdDraftView,
+                                                         kCmdDraftViewWrapToWindow,
+                                                         kCmdPrintLayoutView,
+                                                         0,
+                                                         kZoomCommand};
 
 void Execute(int32_t id) {
     if (Answers<TStatusBarServices>().executeCommand) Answers<TStatusBarServices>().executeCommand(id);

@@ -98,7 +98,6 @@ void RefreshAnew() {
 
 void FillWindowStates(TCommandContext& c) {
     if (gOuterFill) gOuterFill(c);
-    c.fsGui = Options().view.fsGui;
     HWND client = ShellMdiClient();
     if (!client) return;
     int32_t minimizable = 0;

@@ -7,6 +7,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
@@ -61,7 +62,7 @@ void ZoomDocument(TDoc& doc, const TZoomParam& param) {
                 Answers<TDataCommandHooks>().setSideBySideMirroring(false);
             {
                 TCurrentDocScope scope(partner);
-                CommandManager().ExecuteCommandWithData(206100, &mirrored);
+                CommandManager().ExecuteCommandWithData(kCmdZoom, &mirrored);
             }
             if (Answers<TDataCommandHooks>().setSideBySideMirroring)
                 Answers<TDataCommandHooks>().setSideBySideMirroring(true);
@@ -85,11 +86,13 @@ void ExecuteViewData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc || !data) return;
     PrepareChange(*doc);
-    if (id == 206100) ZoomDocument(*doc, *static_cast<const TZoomParam*>(data));
-    if (id == 206200) ZoomStep(*doc, *static_cast<const TZoomStepParam*>(data));
+    if (id == kCmdZoom) ZoomDocument(*doc, *static_cast<const TZoomParam*>(data));
+    if (id == kCmdZoomStep) ZoomStep(*doc, *static_cast<const TZoomStepParam*>(data));
 }
 
-bool HandlesViewData(int32_t id) { return id == 206100 || id == 206200; }
+bool HandlesViewData(int32_t id) {
+    return id == kCmdZoom || id == kCmdZoomStep;
+}
 
 // Looks the name up as shown, then as stored, ignoring case.
 int FindStyle(TStyleList& styles, const std::string& name) {
@@ -202,11 +205,13 @@ void ExecuteParagraphData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc || !data) return;
     PrepareChange(*doc);
-    if (id == 209050) ApplyStyleByName(*doc, static_cast<const TStyleParam*>(data)->name);
-    if (id == 209150) ApplyOutlineLevel(*doc, *static_cast<const int32_t*>(data));
+    if (id == kCmdStyle209050) ApplyStyleByName(*doc, static_cast<const TStyleParam*>(data)->name);
+    if (id == kCmdOutlineLevel) ApplyOutlineLevel(*doc, *static_cast<const int32_t*>(data));
 }
 
-bool HandlesParagraphData(int32_t id) { return id == 209050 || id == 209150; }
+bool HandlesParagraphData(int32_t id) {
+    return id == kCmdStyle209050 || id == kCmdOutlineLevel;
+}
 
 void ExecuteFontData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
@@ -219,7 +224,7 @@ void ExecuteFontData(int32_t id, void* data) {
     else
         for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     switch (id) {
-        case 212100: {
+        case kCmdFont: {
             const std::string& name = static_cast<const TFontParam*>(data)->name;
             int32_t font = brush ? (name.empty() ? kUndefined : doc->DocDefaultCharFormat[cpFont])
                                  : doc->CurCharFormat[cpFont];
@@ -227,10 +232,19 @@ void ExecuteFontData(int32_t id, void* data) {
             change[cpFont] = font;
             break;
         }
-        case 212200: change[cpSize] = *static_cast<const int32_t*>(data); break;
-        case 212300: change[cpColor] = *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data); break;
-        case 212400: change[cpUnderline] = *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data); break;
-        case 212500: change[cpUnderlineColor] = *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data); break;
+        case kCmdFontSize: change[cpSize] = *static_cast<const int32_t*>(data); break;
+        case kCmdFontColorValue:
+            change[cpColor] =
+                *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data);
+            break;
+        case kCmdUnderlineKind:
+            change[cpUnderline] =
+                *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data);
+            break;
+        case kCmdUnderlineColorValue:
+            change[cpUnderlineColor] =
+                *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data);
+            break;
         default: return;
     }
     if (brush) {
@@ -246,11 +260,14 @@ void ExecuteFontData(int32_t id, void* data) {
     RunOperation(*doc, TFontFormatArgs{.ranges = target, .format = &change});
 }
 
-bool HandlesFontData(int32_t id) { return id >= 212100 && id <= 212500 && id % 100 == 0; }
+bool HandlesFontData(int32_t id) {
+    return id >= kCmdFont && id <= kCmdUnderlineColorValue && id % 100 == 0;
+}
 }  // namespace
 
 void InstallDataCommands() {
-    RegisterCommandExecutor({206000, 208999, ExecuteViewData, HandlesViewData});
-    RegisterCommandExecutor({209000, 211999, ExecuteParagraphData, HandlesParagraphData});
-    RegisterCommandExecutor({212000, 214999, ExecuteFontData, HandlesFontData});
+    RegisterCommandExecutor({kCmdFirstViewData, kCmdLastViewData, ExecuteViewData, HandlesViewData});
+    RegisterCommandExecutor(
+        {kCmdFirstParagraphData, kCmdLastParagraphData, ExecuteParagraphData, HandlesParagraphData});
+    RegisterCommandExecutor({kCmdFirstFontData, kCmdLastFontData, ExecuteFontData, HandlesFontData});
 }

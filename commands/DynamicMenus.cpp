@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/MenuBinding.h"
 #include "commands/Procedures.h"
@@ -221,10 +222,10 @@ void BuildRecentItems(TMenuItem* parent, int position) {
         root.Add(item);
     }
     root.Add(NewItem("-", 0));
-    TMenuItem* obsolete = NewItem("Remove Obsolete", 340);
+    TMenuItem* obsolete = NewItem("Remove Obsolete", kCmdRemoveObsoleteRecentDocuments);
     obsolete->OnClick = CommandItemClick;
     root.Add(obsolete);
-    TMenuItem* all = NewItem("Remove All", 343);
+    TMenuItem* all = NewItem("Remove All", kCmdRemoveAllRecentDocuments);
     all->OnClick = CommandItemClick;
     root.Add(all);
     root.Add(NewItem("-", 0));

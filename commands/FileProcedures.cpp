@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
@@ -29,7 +30,7 @@ enum : int32_t {
 constexpr uint8_t kAlwaysShowTemplates = 0x02;  // General flags: New shows the templates window
 constexpr int32_t kTemplateFormat = 7;
 constexpr uint8_t kOpenNotRecent = 0x04;
-constexpr int32_t kCloseProject = 1315;
+constexpr int32_t kCloseProject = kCmdCloseDocumentProject;
 
 void Sound(int32_t event) {
     PlayEventSound(event);
@@ -160,8 +161,10 @@ void TrimList(int32_t id) {
     static const struct {
         int32_t obsolete, all;
         TFileListKind list;
-    } kLists[] = {{340, 343, flRecentDocs}, {345, 346, flInsertedFiles}, {349, 350, flInsertedPictures},
-                  {351, 352, flRecentFolders}};
+    } kLists[] = {{kCmdRemoveObsoleteRecentDocuments, kCmdRemoveAllRecentDocuments, flRecentDocs},
+                  {kCmdRemoveObsoleteInsertedFiles, kCmdRemoveAllInsertedFiles, flInsertedFiles},
+                  {kCmdRemoveObsoleteInsertedPictures, kCmdRemoveAllInsertedPictures, flInsertedPictures},
+                  {kCmdRemoveObsoleteRecentFolders, kCmdRemoveAllRecentFolders, flRecentFolders}};
     for (const auto& l : kLists) {
         if (id != l.obsolete && id != l.all) continue;
         Answers<TFileCommandServices>().trimFileList(l.list, id == l.all);
@@ -170,7 +173,9 @@ void TrimList(int32_t id) {
 }
 
 bool IsTrimCommand(int32_t id) {
-    return id == 340 || id == 343 || id == 345 || id == 346 || (id >= 349 && id <= 352);
+    return id == kCmdRemoveObsoleteRecentDocuments || id == kCmdRemoveAllRecentDocuments ||
+           id == kCmdRemoveObsoleteInsertedFiles || id == kCmdRemoveAllInsertedFiles ||
+           (id >= kCmdRemoveObsoleteInsertedPictures && id <= kCmdRemoveAllRecentFolders);
 }
 
 // The orientation of the sections at the caret or of the selection switched, page runs whole.
@@ -257,30 +262,39 @@ bool FileProcedureReady(int32_t id) {
     const TFileCommandServices& s = Answers<TFileCommandServices>();
     const bool docs = s.openDocs != nullptr;
     const bool closing = s.removeDoc != nullptr;
-    if (id >= 1000 && id <= 1099) return s.newDocument != nullptr;
+    if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) return s.newDocument != nullptr;
     if (IsTrimCommand(id)) return s.trimFileList != nullptr;
     switch (id) {
-        case 100: return s.newDocument && (!(Options().general.flags & kAlwaysShowTemplates) || s.chooseTemplate);
-        case 105: return s.newDocument && s.chooseTemplate;
-        case 120: return s.openDocument && s.openDialog;
-        case 125: return s.openDocument && s.chooseTemplate;
-        case 140: return closing;
-        case 160: return closing && docs;
-        case 1427: return closing && s.selectedDocs;
-        case 180: return s.fileSave != nullptr;
-        case 200: return s.fileSaveAs != nullptr;
-        case 203: return s.fileSaveCopyAs != nullptr;
-        case 205: return s.fileSaveAsTemplate != nullptr;
-        case 220: return s.fileSave && docs;
-        case 202: case 225: case 1422: return s.zipSaveDialog && s.zipDocuments && docs && s.selectedDocs;
-        case 305: case 325: case 1424:
+        case kCmdCreateANewDocument:
+            return s.newDocument && (!(Options().general.flags & kAlwaysShowTemplates) || s.chooseTemplate);
+        case kCmdCreateNewDocumentFromTemplate: return s.newDocument && s.chooseTemplate;
+        case kCmdOpenDocument: return s.openDocument && s.openDialog;
+        case kCmdDocumentTemplates: return s.openDocument && s.chooseTemplate;
+        case kCmdCloseActiveDocument: return closing;
+        case kCmdCloseAllDocuments: return closing && docs;
+        case kCmdCloseSelectedDocuments: return closing && s.selectedDocs;
+        case kCmdSaveDocument: return s.fileSave != nullptr;
+        case kCmdSaveDocumentAs: return s.fileSaveAs != nullptr;
+        case kCmdSaveCopyOfDocumentAs: return s.fileSaveCopyAs != nullptr;
+        case kCmdSaveDocumentAsTemplate: return s.fileSaveAsTemplate != nullptr;
+        case kCmdSaveAllDocuments: return s.fileSave && docs;
+        case kCmdSaveDocumentAsZip:
+        case kCmdSaveAllDocumentsAsZip:
+        case kCmdZipSelectedDocuments: return s.zipSaveDialog && s.zipDocuments && docs && s.selectedDocs;
+        case kCmdSendDocumentByEmailZipped:
+        case kCmdSendAllDocumentsByEmailZipped:
+        case kCmdMailSelectedDocumentsZipped:
             return s.zipDocuments && s.sendFilesByMail && s.tempFolder && docs && s.selectedDocs;
-        case 300: case 320: case 1423: return s.mailDocuments && docs && s.selectedDocs;
-        case 360: return s.closeMainWindow != nullptr;
-        case 265: case 600: case 875: return true;
-        case 1426: return s.selectedDocs != nullptr;
-        case 1420: return s.setSelectedDocs && docs;
-        case 1421: return s.setSelectedDocs != nullptr;
+        case kCmdSendDocumentByEmail:
+        case kCmdSendAllDocumentsByEmail:
+        case kCmdMailSelectedDocuments: return s.mailDocuments && docs && s.selectedDocs;
+        case kCmdExit: return s.closeMainWindow != nullptr;
+        case kCmdChangePageOrientation:
+        case kCmdWordCount:
+        case kCmdToggleAutomaticHyphenation: return true;
+        case kCmdCountWordsOfSelectedDocuments: return s.selectedDocs != nullptr;
+        case kCmdSelectAllDocuments: return s.setSelectedDocs && docs;
+        case kCmdDeselectAllDocuments: return s.setSelectedDocs != nullptr;
         default: return false;
     }
 }
@@ -288,8 +302,8 @@ bool FileProcedureReady(int32_t id) {
 bool RunFileProcedure(TDoc* doc, int32_t id) {
     if (!FileProcedureReady(id)) return false;
     const TFileCommandServices& s = Answers<TFileCommandServices>();
-    if (id >= 1000 && id <= 1099) {
-        NewDocument(id - 1000);
+    if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) {
+        NewDocument(id - kCmdFirstNewDocumentOfFormat);
         return true;
     }
     if (IsTrimCommand(id)) {
@@ -297,55 +311,62 @@ bool RunFileProcedure(TDoc* doc, int32_t id) {
         return true;
     }
     switch (id) {
-        case 100:
+        case kCmdCreateANewDocument:
             if (Options().general.flags & kAlwaysShowTemplates)
                 NewFromTemplate();
             else
                 NewDocument(Options().general.templates.defDocFmt);
             break;
-        case 105: NewFromTemplate(); break;
-        case 120: OpenDocuments(); break;
-        case 125: EditTemplate(); break;
-        case 140:
+        case kCmdCreateNewDocumentFromTemplate: NewFromTemplate(); break;
+        case kCmdOpenDocument: OpenDocuments(); break;
+        case kCmdDocumentTemplates: EditTemplate(); break;
+        case kCmdCloseActiveDocument:
             if (doc) CloseOne(*doc);
             break;
-        case 160:
-        case 1427: {
+        case kCmdCloseAllDocuments:
+        case kCmdCloseSelectedDocuments: {
             // Ctrl from a menu keeps the current document; a hot key with Ctrl in it does not.
             TDoc* keep = nullptr;
-            if (id == 160 && s.ctrlDown && s.ctrlDown() && !(s.fromHotKey && s.fromHotKey())) keep = doc;
-            if (CloseDocuments(id == 160 ? OpenDocs() : SelectedDocs(), keep)) AskAboutProject();
+            if (id == kCmdCloseAllDocuments && s.ctrlDown && s.ctrlDown() && !(s.fromHotKey && s.fromHotKey()))
+                keep = doc;
+            if (CloseDocuments(id == kCmdCloseAllDocuments ? OpenDocs() : SelectedDocs(), keep)) AskAboutProject();
             break;
         }
-        case 180:
+        case kCmdSaveDocument:
             if (doc) SaveWith(s.fileSave, *doc);
             break;
-        case 200:
+        case kCmdSaveDocumentAs:
             if (doc) SaveWith(s.fileSaveAs, *doc);
             break;
-        case 203:
+        case kCmdSaveCopyOfDocumentAs:
             if (doc) SaveWith(s.fileSaveCopyAs, *doc);
             break;
-        case 205:
+        case kCmdSaveDocumentAsTemplate:
             if (doc) SaveWith(s.fileSaveAsTemplate, *doc);
             break;
-        case 220: SaveAllDocuments(); break;
-        case 202: case 225: case 1422: ZipDocuments(DocsOfColumn(doc, id, 202, 225)); break;
-        case 305: case 325: case 1424: MailZipped(DocsOfColumn(doc, id, 305, 325)); break;
-        case 300: case 320: case 1423: Mail(DocsOfColumn(doc, id, 300, 320)); break;
-        case 360: s.closeMainWindow(); break;
-        case 600:
+        case kCmdSaveAllDocuments: SaveAllDocuments(); break;
+        case kCmdSaveDocumentAsZip:
+        case kCmdSaveAllDocumentsAsZip:
+        case kCmdZipSelectedDocuments: ZipDocuments(DocsOfColumn(doc, id, 202, 225)); break;
+        case kCmdSendDocumentByEmailZipped:
+        case kCmdSendAllDocumentsByEmailZipped:
+        case kCmdMailSelectedDocumentsZipped: MailZipped(DocsOfColumn(doc, id, 305, 325)); break;
+        case kCmdSendDocumentByEmail:
+        case kCmdSendAllDocumentsByEmail:
+        case kCmdMailSelectedDocuments: Mail(DocsOfColumn(doc, id, 300, 320)); break;
+        case kCmdExit: s.closeMainWindow(); break;
+        case kCmdWordCount:
             if (doc) doc->ShowStatistics();
             break;
-        case 265:
+        case kCmdChangePageOrientation:
             if (doc) TogglePageOrientation(*doc);
             break;
-        case 875:
+        case kCmdToggleAutomaticHyphenation:
             if (doc) ToggleAutoHyphenation(*doc);
             break;
-        case 1426: ShowDocumentsStatistics(SelectedDocs()); break;
-        case 1420: s.setSelectedDocs(OpenDocs()); break;
-        case 1421: s.setSelectedDocs({}); break;
+        case kCmdCountWordsOfSelectedDocuments: ShowDocumentsStatistics(SelectedDocs()); break;
+        case kCmdSelectAllDocuments: s.setSelectedDocs(OpenDocs()); break;
+        case kCmdDeselectAllDocuments: s.setSelectedDocs({}); break;
         default: return false;
     }
     return true;

@@ -7,19 +7,20 @@
 #include <string>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/HelpManager.h"
 #include "dialogs/AboutForm.h"
 #include "framework/dialogs/DialogHelp.h"
 
 namespace {
 
-constexpr int32_t kHelpFirst = 100000, kHelpLast = 102999;
-constexpr int32_t kHelpContents = 100000;
+constexpr int32_t kHelpFirst = kCmdFirstHelp, kHelpLast = kCmdLastHelp;
+constexpr int32_t kHelpContents = kCmdHelp;
 constexpr int32_t kTopicsFirst = 100060, kTopicsLast = 101000;
 constexpr int32_t kSupport = 100090;
-constexpr int32_t kLinksFirst = 101120;
-constexpr int32_t kUpdateCheck = 101210;
-constexpr int32_t kAbout = 101220;
+constexpr int32_t kLinksFirst = kCmdHomeSite;
+constexpr int32_t kUpdateCheck = kCmdCheckForUpdates;
+constexpr int32_t kAbout = kCmdAboutVelmoran;
 
 // Indexed by identifier minus 101120.
 const char* const kLinks[] = {

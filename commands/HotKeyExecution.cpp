@@ -1,6 +1,7 @@
 // From a key to its action: one- and two-stroke chords, then command, style, symbol or value, in that order.
 #include <windows.h>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DataCommands.h"
@@ -22,7 +23,13 @@ constexpr uint8_t kMsgCommandUnavailable = 52;
 // Commands whose keys are pressed so often while unavailable that a message would only nag.
 bool IsSilentCommand(int32_t id) {
     switch (id) {
-        case 140: case 180: case 220: case 3840: case 3860: case 4225: case 4226: return true;
+        case kCmdCloseActiveDocument:
+        case kCmdSaveDocument:
+        case kCmdSaveAllDocuments:
+        case kCmdUndo:
+        case kCmdRedo:
+        case kCmdPreviousBrowseObject:
+        case kCmdNextBrowseObject: return true;
         default: return false;
     }
 }
@@ -66,9 +73,9 @@ void ApplyColorKey(int kind, int32_t value, TDoc& doc) {
     if (services.repaintCommandControls) services.repaintCommandControls();
     const int mode = services.mouseMode ? services.mouseMode() : 0;
     if (mode != (font ? 5 : 4))
-        CommandManager().ExecuteCommand(font ? 705 : 704);
+        CommandManager().ExecuteCommand(font ? kCmdFontColor : kCmdHighlight);
     else if (doc.HasSelection())
-        CommandManager().ExecuteCommand(font ? 12520 : 12500);
+        CommandManager().ExecuteCommand(font ? kCmdApplyFontColor : kCmdApplyHighlight);
 }
 }  // namespace
 
@@ -142,10 +149,10 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
         HotKeyFlags |= hfActedOn;
         if (kind == ckFont) {
             TFontParam data{param.text};
-            CommandManager().ExecuteCommandWithData(212100, &data);
+            CommandManager().ExecuteCommandWithData(kCmdFont, &data);
         } else if (kind == ckFontSize) {
             int32_t size = param.value;
-            CommandManager().ExecuteCommandWithData(212200, &size);
+            CommandManager().ExecuteCommandWithData(kCmdFontSize, &size);
         } else {
             ApplyColorKey(kind, param.value, *doc);
         }

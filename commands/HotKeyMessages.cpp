@@ -7,6 +7,7 @@
 // just pressed, which it must not type twice.
 #include <windows.h>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/HotKeyManager.h"
@@ -39,7 +40,7 @@ void THotKeyManager::CNKeyDown(TMessage& message) {
     AltKeypadKey = false;  // a plain key-down: no character of the system's Alt entry follows
     const THotKeyServices& services = Answers<THotKeyServices>();
     if (key == VK_ESCAPE && services.fullScreen && services.fullScreen()) {
-        CommandManager().ExecuteCommand(7000);
+        CommandManager().ExecuteCommand(kCmdFullScreen);
         message.result = 1;
         return;
     }

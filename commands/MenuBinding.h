@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "commands/CommandIds.h"
 
 #include "foundation/Seam.h"
 
@@ -35,7 +36,7 @@ struct TMenuFacts {
     std::string otherDocName;        // with two open: the other one's file name
     int32_t docBarSelected = 0;
     int32_t defaultDocFormat = 0;
-    int32_t defaultPasteCommand = 3360;
+    int32_t defaultPasteCommand = kCmdPaste;
     std::string defaultPasteCaption = "&Paste";
     bool overtype = false;
     bool removableDrive = false;

@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr uint32_t kClipboardTimeoutMs = 10000;
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 
 void Play(int32_t event) {
     PlayEventSound(event);
@@ -58,7 +59,7 @@ bool ClipboardCommandsAvailable() {
 }
 
 bool PasteCommandAvailable(int32_t id) {
-    return Answers<TClipboardCommandServices>().paste && (id == 3360 || (id >= 3380 && id <= 3384));
+    return Answers<TClipboardCommandServices>().paste && (id == kCmdPaste || (id >= kCmdPasteAsEnvironment && id <= kCmdPasteAsCellContents));
 }
 
 void PasteCommand(TDoc& doc, int32_t id) {

@@ -3,6 +3,7 @@
 // goes only with its reference.
 #include <algorithm>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Line.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 
 void Play(int32_t event) {
@@ -195,7 +196,7 @@ void DeleteWordCommand(TDoc& doc, int32_t id) {
     const TDocPosRec from =
         doc.HasSingleRangeSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
     TDocPosRec to{};
-    if (id == 3240)
+    if (id == kCmdDeletePreviousWord)
         doc.FindPrevWordStart(from, to);
     else
         doc.FindNextWordStart(from, to);
@@ -208,7 +209,7 @@ void DeleteWordCommand(TDoc& doc, int32_t id) {
         return;
     }
     doc.ClearSelection();
-    DeleteRecorded(doc, nullptr, range.StartPos, range.EndPos, id == 3260 ? dfFinalParRules : 0);
+    DeleteRecorded(doc, nullptr, range.StartPos, range.EndPos, id == kCmdDeleteNextWord ? dfFinalParRules : 0);
     Play(psDeleted);
 }
 
@@ -221,9 +222,9 @@ void DeleteLinePart(TDoc& doc, int32_t id) {
     int32_t lineEnd = first + count;
     if (lineEnd > first && lineEnd >= par->GetCharCount()) lineEnd = par->GetCharCount() - 1;
     int32_t start = first, end = lineEnd;
-    if (id == 3300) end = at.CharIndex;
-    if (id == 3320) start = at.CharIndex;
-    if (id == 3280 && first + count < par->GetCharCount()) end = first + count;
+    if (id == kCmdDeleteToBeginningOfLine) end = at.CharIndex;
+    if (id == kCmdDeleteToEndOfLine) start = at.CharIndex;
+    if (id == kCmdDeleteCurrentLine && first + count < par->GetCharCount()) end = first + count;
     if (end <= start) return;
     TDocRangeRec range{};
     SetDocRange(at.ParIndex, start, at.ParIndex, end, range);
@@ -232,7 +233,7 @@ void DeleteLinePart(TDoc& doc, int32_t id) {
         return;
     }
     DeleteRecorded(doc, nullptr, range.StartPos, range.EndPos, dfFinalParRules);
-    if (id == 3280 || id == 3300)
+    if (id == kCmdDeleteCurrentLine || id == kCmdDeleteToBeginningOfLine)
         doc.MoveCaretTo(at.ParIndex, std::min(start, doc.GetParLength(at.ParIndex) - 1), 0, 0);
     Play(psDeleted);
 }

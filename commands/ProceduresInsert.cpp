@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/FileProcedures.h"
 #include "commands/Procedures.h"
 #include "document/FieldInstr.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int32_t kFirstNumberedFormat = 4260;
+constexpr int32_t kFirstNumberedFormat = kCmdFirstDateTimeFormat;
 constexpr uint8_t kDateFieldType = 31;
 constexpr uint8_t kTimeFieldType = 32;
 
@@ -71,12 +72,15 @@ bool IsLastOfStory(TDoc& doc, int32_t par) {
 void InsertDateTime(TDoc& doc, int32_t id) {
     const int32_t language = doc.GetCurrentLanguage();
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
-    const int32_t index = id == 3540 ? info.defaultDate : id == 3560 ? info.defaultTime : id - kFirstNumberedFormat;
-    const std::string picture = DateTimePictureOf(info, language, index, id == 3560);
+    const int32_t index = id == kCmdInsertCurrentDate   ? info.defaultDate
+                          : id == kCmdInsertCurrentTime ? info.defaultTime
+                                                        : id - kFirstNumberedFormat;
+    const std::string picture = DateTimePictureOf(info, language, index, id == kCmdInsertCurrentTime);
     const uint8_t caseFormat = Options().misc.lastUsedDateTimeCaseFormat;
     if (Options().misc.updDtTm) {
         // An updating field: DATE for the language's date formats, TIME for the others.
-        const bool date = index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != 3560;
+        const bool date =
+            index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != kCmdInsertCurrentTime;
         const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
         const uint8_t type = date ? kDateFieldType : kTimeFieldType;
         RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});

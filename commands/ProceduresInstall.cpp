@@ -1,6 +1,7 @@
 // Plugs the executors, the procedures' nested commands and the menus' binding into the command manager.
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kSplitTableCommand = 16112;
+constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
 // A nested command through the manager. Splitting a table for Enter or a break is the one nested command the
 // typing needs before the table commands' executor exists: it runs the split itself until then.
@@ -136,14 +137,14 @@ void FillFacts(TMenuFacts& f) {
 
 void InstallCommandExecutors() {
     TCommandExecutor file;
-    file.first = 100;
-    file.last = 2999;
+    file.first = kCmdCreateANewDocument;
+    file.last = kCmdLastFile;
     file.execute = ExecuteFileCommand;
     file.handles = FileCommandHandles;
     RegisterCommandExecutor(file);
     TCommandExecutor edit;
-    edit.first = 3000;
-    edit.last = 5999;
+    edit.first = kCmdInsertParagraphEndMark;
+    edit.last = kCmdLastEdit;
     edit.execute = ExecuteEditCommand;
     edit.handles = EditCommandHandles;
     RegisterCommandExecutor(edit);

@@ -3,6 +3,7 @@
 // both the split and the break.
 #include <cstring>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "commands/ProceduresClipboard.h"
 #include "document/Doc.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr int32_t kSplitTableCommand = 16112;
+
+constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
 // Characters of the commands 3000..3027, in identifier order.
 constexpr uint16_t kSpecialCharacters[] = {
@@ -24,11 +26,12 @@ constexpr uint16_t kSpecialCharacters[] = {
     133, 151, 150, 39, 145, 146, 147, 148, 171, 187,       // 3010..3019
     132, 147, 15, 167, 182, 0x2003, 0x2002, 0x2005,        // 3020..3027
 };
-constexpr int32_t kFirstCharacterCommand = 3000;
-constexpr int32_t kLastCharacterCommand = 3027;
+constexpr int32_t kFirstCharacterCommand = kCmdFirstInsertCharacter;
+constexpr int32_t kLastCharacterCommand = kCmdLastInsertCharacter;
 
 bool IsBreakCommand(int32_t id) {
-    return id == 3000 || id == 3001 || id == 3002 || id == 3022;
+    return id == kCmdInsertParagraphEndMark || id == kCmdInsertLineBreak || id == kCmdInsertPageBreak ||
+           id == kCmdInsertColumnBreak;
 }
 
 bool ParInTable(TDoc& doc, int32_t par) {
@@ -111,7 +114,7 @@ uint16_t SpecialCharacterCode(int32_t id) {
 void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     const uint16_t code = SpecialCharacterCode(id);
     if (!code) return;
-    if (id == 3000 && !doc.HasSelection() && ParInTable(doc, doc.CaretPos.ParIndex)) {
+    if (id == kCmdInsertParagraphEndMark && !doc.HasSelection() && ParInTable(doc, doc.CaretPos.ParIndex)) {
         TDocRangeRec table{};
         doc.GetTableRange(doc.CaretPos.ParIndex, table);
         if (CompareDocPos(table.StartPos, doc.CaretPos) == 0) {
@@ -143,7 +146,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
         return;
     }
     ShortenSelectionAtTableEnd(doc);
-    TOperation* const split = id == 3002 || id == 3022 ? SplitTableForBreak(doc) : nullptr;
+    TOperation* const split =
+        id == kCmdInsertPageBreak || id == kCmdInsertColumnBreak ? SplitTableForBreak(doc) : nullptr;
     if (doc.Selection->GetCount() > 1) {
         const TDocRangeRec first = *doc.Selection->GetRange(0);
         doc.Select(first.StartPos.ParIndex, first.StartPos.CharIndex, first.EndPos.ParIndex, first.EndPos.CharIndex,
@@ -151,9 +155,9 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     }
     const TDocPosRec at = InsertionPoint(doc);
     std::string text;
-    if ((id == 3002 || id == 3022) && at.CharIndex > 0) text += '\r';
+    if ((id == kCmdInsertPageBreak || id == kCmdInsertColumnBreak) && at.CharIndex > 0) text += '\r';
     text += static_cast<char>(code);
-    if (id == 3002) text += '\r';
+    if (id == kCmdInsertPageBreak) text += '\r';
     TMemory buffer;
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
@@ -164,10 +168,10 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
 }
 
 void InsertSectionBreak(TDoc& doc, int32_t id, TEditRun&) {
-    if (id < 3080 || id > 3083) return;
+    if (id < kCmdFirstInsertSectionBreak || id > kCmdLastInsertSectionBreak) return;
     ShortenSelectionAtTableEnd(doc);
     TOperation* const split = SplitTableForBreak(doc);
-    const char text[3] = {12, 0, static_cast<char>(id - 3080)};
+    const char text[3] = {12, 0, static_cast<char>(id - kCmdFirstInsertSectionBreak)};
     TMemory buffer;
     buffer.AppendBuffer(text, 3);
     TypeBytes(doc, buffer, 0);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandServices.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t kTableFirst = 15900, kTableLast = 17005;
+constexpr int32_t kTableFirst = kCmdInsertTable, kTableLast = kCmdCompareFormatting;
 enum : int32_t {
     kInsertTable = 15900, kInsertRowsAbove = 15910, kInsertRowsBelow = 15911, kInsertColumnsLeft = 15920,
     kInsertColumnsRight = 15921, kInsertCells = 15930, kInsertItem = 15940, kSelectItem = 15950,

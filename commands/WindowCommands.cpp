@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DocSetServices.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kWindowFirst = 90000, kWindowLast = 92999;
+constexpr int32_t kWindowFirst = kCmdFirstWindow, kWindowLast = kCmdLastWindow;
 enum : int32_t {
     kCascade = 90000, kTileHorizontal = 90020, kTileVertical = 90040, kMinimizeAll = 90060,
     kUndoMinimizeAll = 90080, kActivateDocument = 90100, kActivateFirst = 90105, kActivateLast = 90113,

@@ -8,6 +8,7 @@
 #include "document/DocServices.h"
 #include "document/DocWatcher.h"
 #include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/FormatOps.h"
 #include "document/ModelWindowServices.h"
 #include "document/Par.h"
@@ -83,7 +84,8 @@ TDoc::TDoc(bool headless) {
         SetStateFlag(sfNoView, false);
         SetStateFlag(sfHasWindow, true);
     }
-    for (uint8_t id : {uint8_t{sfSectionIndexStale}, uint8_t{sfSectionFormatsStale}, uint8_t{92}, uint8_t{128}})
+    for (uint8_t id : {uint8_t{sfSectionIndexStale}, uint8_t{sfSectionFormatsStale}, uint8_t{sfFieldMarksDirty},
+                       uint8_t{sfParLayoutChanged}})
         SetStateFlag(id, true);
     SetStateFlag(sfConstructing, false);
 }
@@ -155,8 +157,8 @@ void TDoc::FreeContent() {
 void TDoc::SetUpNewDocument() {
     DocProps.Author = DocProps.Auto.LastSavedBy = Options().userName;
     DocProps.Auto.Created = DocProps.Auto.Revised = Now();
-    SetStateFlag(11, false);
-    SetStateFlag(24, false);
+    SetStateFlag(sfCaretFollowsView, false);
+    SetStateFlag(sfFullyPaginated, false);
     static const uint8_t kWhileSettingUp[] = {sfScrollStoreOnly, 14, 16, sfNoView, sfNoCaretScroll};
     // Turned off again on every exit path.
     struct TSettingUp {
@@ -175,6 +177,6 @@ void TDoc::SetUpNewDocument() {
     }
     StyleManager().CopyStylesTo(GetStyles());
     if (Answers<TDocShellServices>().finishNewDocument) Answers<TDocShellServices>().finishNewDocument(*this);
-    for (uint8_t id : {uint8_t{8}, uint8_t{11}, uint8_t{37}, uint8_t{6}, uint8_t{sfNeverSaved}, uint8_t{51}})
+    for (uint8_t id : {sfReadyB, sfCaretFollowsView, sfUndoListChanged, sfReadyA, sfNeverSaved, sfAskProperties})
         SetStateFlag(id, true);
 }

@@ -77,9 +77,7 @@ TDocForm* TDocForm::Make(TDoc& doc) {
         form->Show();  // an MDI child exists only shown; the document fills it before the first paint
     }
     if (form->HandleAllocated()) {
-        RECT client;
-        ::GetClientRect(form->Handle(), &client);
-        form->LayoutClientArea(client);
+        form->LayoutClientArea(form->WindowClientRect());
         PostMessageA(form->Handle(), WM_DOCSHOW, 0, 0);
     }
     return form;
@@ -128,9 +126,15 @@ void TDocForm::Cascade() {
 
 // ---- layout
 
+TRect TDocForm::WindowClientRect() const {
+    RECT client{};
+    if (HandleAllocated()) ::GetClientRect(Handle(), &client);
+    return TRect{client.left, client.top, client.right, client.bottom};
+}
+
 // No rulers or split yet: the client area less the shown scroll bars.
-tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
-    tagRECT r = client;
+TRect TDocForm::GetDocViewRect(const TRect& client) const {
+    TRect r = client;
     if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (HorzScrollBar && HorzScrollBar->Visible()) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
     r.right = std::max(r.right, r.left);
@@ -138,7 +142,7 @@ tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
     return r;
 }
 
-void TDocForm::LayoutClientArea(const tagRECT& client) {
+void TDocForm::LayoutClientArea(const TRect& client) {
     if (layingOut_) return;
     layingOut_ = true;
     if (Doc && HandleAllocated() && VertScrollBar) {
@@ -171,7 +175,7 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
         }
         VertScrollBar->SetVisible(vertShown);
     }
-    const tagRECT r = GetDocViewRect(client);
+    const TRect r = GetDocViewRect(client);
     ViewRect.left = r.left;
     ViewRect.top = r.top;
     ViewRect.right = r.right;
@@ -184,9 +188,7 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
 
 void TDocForm::Relayout() {
     if (!IsUsable() || !HandleAllocated()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     ReapplyFitZoom();
     RebuildCaret();
 }
@@ -221,9 +223,7 @@ void TDocForm::WMWindowPosChanging(TMessage& m) {
 void TDocForm::WMSize(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (!IsUsable()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
     ReapplyFitZoom();
     UpdateScrollBars();

@@ -6,8 +6,6 @@
 // DocFormCaret.cpp, DocFormTyping.cpp, DocFormKeys.cpp, DocFormScroll.cpp. The mouse adds its handlers through
 // MouseMessage (DocFormMouse*.cpp).
 #pragma once
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 
@@ -16,6 +14,8 @@
 #include "document/DocPos.h"
 #include "foundation/WinAdditions.h"
 #include "framework/dialogs/PopupForms.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 class TCellBox;
 class TDoc;
@@ -72,7 +72,7 @@ public:
     int32_t GoalX = kUnsetGoalX;
     int32_t GoalLineX = 0;
     int32_t GoalCellColumn = -1;
-    tagRECT PageKeyCaretRect{};
+    TRect PageKeyCaretRect{};
     int32_t LastKeyCode = 0;
     int32_t KeyPressCount = 0;
     int32_t LastSoundKey = 0;
@@ -82,10 +82,12 @@ public:
 
     // ---- life and layout (DocForm.cpp)
     bool IsUsable() const;
-    void LayoutClientArea(const tagRECT& client);
+    // The window's client rectangle as the system gives it (empty while minimised).
+    TRect WindowClientRect() const;
+    void LayoutClientArea(const TRect& client);
     void Relayout();
     void ReapplyFitZoom();
-    tagRECT GetDocViewRect(const tagRECT& client) const;
+    TRect GetDocViewRect(const TRect& client) const;
     void ClientToDoc(int32_t& x, int32_t& y) const;
     void DocToClient(int32_t& x, int32_t& y) const;
     void FormCloseQuery(TObject* sender, bool& canClose);

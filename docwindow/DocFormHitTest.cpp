@@ -1,5 +1,7 @@
 // TDocForm::HitTest: what lies under a window point, step by step from the shape being edited down to the text;
 // and the conversion of a window point into a floating shape's units.
+#include <windows.h>
+
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/ModelLayoutServices.h"

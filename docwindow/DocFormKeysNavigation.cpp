@@ -427,8 +427,8 @@ void TDocForm::PageStep(bool up, int mode) {
     }
     doc.UpdateCaretPoint();
     if (PageKeyCaretRect.bottom <= PageKeyCaretRect.top) {
-        PageKeyCaretRect = RECT{view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretX - view.ScrollX + 1,
-                                view.CaretY - view.ScrollY + std::max(view.CaretSize.Height, 1)};
+        PageKeyCaretRect = TRect{view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretX - view.ScrollX + 1,
+                                 view.CaretY - view.ScrollY + std::max(view.CaretSize.Height, 1)};
         // A caret out of view starts from just inside the view's edge the key moves towards.
         const int32_t height = PageKeyCaretRect.bottom - PageKeyCaretRect.top;
         if (PageKeyCaretRect.top < 0 || PageKeyCaretRect.bottom > ViewRect.height) {

@@ -652,7 +652,7 @@ void TDocForm::WMLButtonDown(TMessage& m) {
     }
     if (Flags & dmfLinkPending) LinkPressPt = p;
     GoalX = kUnsetGoalX;
-    PageKeyCaretRect = tagRECT{};
+    PageKeyCaretRect = TRect{};
     doc.SetStateFlag(sfCentreSpotlight, false);
 }
 

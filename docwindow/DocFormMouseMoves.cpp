@@ -365,7 +365,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                 if (SelectUnit == suCharacter || SelectUnit == suSentence || SelectUnit == suWord)
                     c = ToolTextCursor(tool, IsItalicAt(doc, r.Pos));
                 GoalX = kUnsetGoalX;
-                PageKeyCaretRect = tagRECT{};
+                PageKeyCaretRect = TRect{};
                 MouseExtending = 0;
             } else if ((Flags & dffPressOnSelection) && !(Flags & kObjectGestureFlags)) {
                 const bool moved = (Flags & dffSubstituteCaret) || MovedByThreshold(PressScreenPt, screen);
@@ -398,7 +398,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                             MouseExtending = 0;
                             Flags |= dffSubstituteCaret;
                             GoalX = kUnsetGoalX;
-                            PageKeyCaretRect = tagRECT{};
+                            PageKeyCaretRect = TRect{};
                         }
                         c = (Flags & dffDragCopies) ? kCursorDupText : kCursorDragText;
                     }

@@ -58,11 +58,7 @@ void TDocForm::UpdateScrollBars() {
     Flags &= ~dffEngineScrolling;
     // A vertical bar that comes or goes changes the view's width.
     const bool wantShown = VertBarWanted && VertScrollBar->Max > VertScrollBar->Min;
-    if (wantShown != VertScrollBar->Visible() && !layingOut_) {
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        LayoutClientArea(client);
-    }
+    if (wantShown != VertScrollBar->Visible() && !layingOut_) LayoutClientArea(WindowClientRect());
 }
 
 void TDocForm::ScrollBarChange(bool vertical, int32_t position) {

@@ -1,5 +1,7 @@
 // Turning a position the mouse or the keys reached into a selection: extension from the anchor (by words when
 // asked), the column block between two corners, and moving the caret without touching the selection.
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdlib>
 

@@ -60,11 +60,7 @@ void MarkPending(TDoc& doc) {
 bool ClientSize(TDoc& doc, bool fresh, int32_t& width, int32_t& height) {
     TDocForm* form = UsableForm(doc);
     if (!form || !form->HandleAllocated()) return false;
-    if (fresh) {
-        RECT client;
-        ::GetClientRect(form->Handle(), &client);
-        form->LayoutClientArea(client);
-    }
+    if (fresh) form->LayoutClientArea(form->WindowClientRect());
     width = form->ViewRect.width;
     height = form->ViewRect.height;
     return true;
@@ -85,9 +81,7 @@ void RelayoutDocWindow(TDoc& doc) {
 void LayoutDocClient(TDoc& doc) {
     TDocForm* form = UsableForm(doc);
     if (!form || !form->HandleAllocated()) return;
-    RECT client;
-    ::GetClientRect(form->Handle(), &client);
-    form->LayoutClientArea(client);
+    form->LayoutClientArea(form->WindowClientRect());
 }
 
 void UpdateDocScrollBars(TDoc& doc) {

@@ -27,6 +27,10 @@ struct TDocFileServices {
     TDoc* (*defaultTemplateDoc)(int32_t formatId) = nullptr;
     bool (*isOpenDocument)(const TDoc* doc) = nullptr;
     bool (*restoreCaret)() = nullptr;       // the load option to restore the caret position (false)
+    // The RTF writer's load/save options: "Save cursor &position" (the same option restoreCaret reads) and
+    // "Save s&upercompact RTF documents" (false: the caret stays out, the text is written in full).
+    bool (*saveCaret)() = nullptr;
+    bool (*supercompactRtf)() = nullptr;
     int32_t (*defaultZoom)() = nullptr;     // percent (>0) or negated fit mode (<0); 0 none (0)
     void (*addRecentFile)(const std::string& path) = nullptr;
     std::string (*clipLibraryFolder)() = nullptr;  // empty: none

@@ -15,6 +15,7 @@
 #include "document/Section.h"
 #include "document/TabTable.h"
 #include "document/styles/StyleList.h"
+#include "editing/fields/Bookmarks.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -201,7 +202,7 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
                 CloseHandle(h);
                 h = OpenShared(name, false);
                 if (h == InvalidFileHandle()) continue;
-                doc.SetStateFlag(2, true);
+                doc.SetStateFlag(sfReadOnly, true);
             }
             doc.CloseFile();
             doc.FileHandle = h;
@@ -211,7 +212,8 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
         }
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION) {
-            const bool noAsk = doc.GetStateFlag(108) || ServiceFlag(Answers<TDocFileServices>().copyWithoutAsking) ||
+            const bool noAsk = doc.GetStateFlag(sfCopyWithoutAsking) ||
+                               ServiceFlag(Answers<TDocFileServices>().copyWithoutAsking) ||
                                ServiceFlag(Answers<TDocFileServices>().shuttingDown);
             if (!noAsk && AskOptional(0, Fmt("File \"%s\" is used by another program. Make a copy?", name)) != mrYes)
                 return false;
@@ -223,7 +225,7 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
                 doc.FileHandle = h;
                 ctx.FileOpen = true;
                 ctx.ReadPath = ctx.CopyPath;
-                doc.SetStateFlag(1, true);
+                doc.SetStateFlag(sfOpenedFromCopy, true);
                 return true;
             }
         } else if (error == ERROR_ACCESS_DENIED || error == ERROR_NETWORK_ACCESS_DENIED) {
@@ -233,7 +235,7 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
                 doc.FileHandle = h;
                 ctx.FileOpen = true;
                 ctx.ReadPath = name;
-                doc.SetStateFlag(2, true);
+                doc.SetStateFlag(sfReadOnly, true);
                 return true;
             }
         }
@@ -294,13 +296,13 @@ public:
     explicit TLoadScope(TDoc& doc, bool ownBuffer) : doc_(doc), savedProgress_(gShowProgress) {
         if (ownBuffer) swap_ = new TLoadBufferSwap;
         ++gLoadDepth;
-        doc.SetStateFlag(52, true);
+        doc.SetStateFlag(sfBookmarksCurrent, true);
     }
     ~TLoadScope() {
         --gLoadDepth;
         delete swap_;
         gShowProgress = savedProgress_;
-        doc_.SetStateFlag(52, false);
+        doc_.SetStateFlag(sfBookmarksCurrent, false);
     }
     TLoadScope(const TLoadScope&) = delete;
     TLoadScope& operator=(const TLoadScope&) = delete;
@@ -354,7 +356,7 @@ int32_t SettleFormat(TDocOpenContext& ctx) {
     int32_t id = ctx.Options.FormatId;
     if (id >= kFormatDetect && id != kFormatHtml) return DetectFormat(ctx);
     if (IsFormat(id, ctx)) return id;
-    if (ctx.Doc->GetStateFlag(110)) return kFormatRefused;
+    if (ctx.Doc->GetStateFlag(sfFixedFormat)) return kFormatRefused;
     if (ctx.Options.Source == 0) {
         const std::string text = Fmt2(
             "File \"%s\" is not a valid file in format \"%s\". Attempt to detect real format of the file?",
@@ -447,7 +449,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         FormatId = options.FormatId;
         if (fromFile && ctx.WordTestState == 1 && options.FormatId != ffWord) {
             ReleaseWordStorage(ctx);
-            if (GetStateFlag(2) && ctx.CopyMade) {
+            if (GetStateFlag(sfReadOnly) && ctx.CopyMade) {
                 DeleteFileA(ctx.CopyPath.c_str());
                 ctx.CopyMade = false;
             }
@@ -507,9 +509,9 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         } else {
             if (fromFile) {
                 FailCleanup(ctx);
-                if (!GetStateFlag(176)) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
+                if (!GetStateFlag(sfErrorReported)) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
             }
-            SetStateFlag(176, false);
+            SetStateFlag(sfErrorReported, false);
         }
     } catch (const EAbort&) {
         FailCleanup(ctx);

@@ -238,24 +238,26 @@ void CountUp(TDocSaveContext& ctx, uint8_t result) {
     auto addRecent = [&] {
         if (s.addRecentFile) s.addRecentFile(doc.FileName);
     };
-    if (doc.GetStateFlag(53)) {
+    if (doc.GetStateFlag(sfSavingSelection)) {
         addRecent();
         return;
     }
-    const bool derodi = doc.GetStateFlag(106);
-    if ((ctx.Options.Flags & dsCopy) && !(derodi && !doc.GetStateFlag(77) && !doc.GetStateFlag(79))) return;
+    const bool derodi = doc.GetStateFlag(sfDerodiZori);
+    if ((ctx.Options.Flags & dsCopy) &&
+        !(derodi && !doc.GetStateFlag(sfWritingSafeCopy) && !doc.GetStateFlag(sfWritingBackup)))
+        return;
     bool saved = true;
     const std::string clips = s.clipLibraryFolder ? s.clipLibraryFolder() : std::string();
     const bool inClips = !clips.empty() && ExtractFilePath(doc.FileName).rfind(clips, 0) == 0;
     if (!inClips) {
         if (derodi) {
-            saved = doc.GetStateFlag(107);
+            saved = doc.GetStateFlag(sfDerodiOwnFile);
             if (!saved) addRecent();
         } else {
-            doc.SetStateFlag(50, false);
-            doc.SetStateFlag(72, false);
+            doc.SetStateFlag(sfNeverSaved, false);
+            doc.SetStateFlag(sfFromSafeCopy, false);
             doc.FormatId = ctx.Options.FormatId;
-            doc.SetStateFlag(117, true);
+            doc.SetStateFlag(sfFieldsAwaitLayout, true);
             addRecent();
         }
     }
@@ -273,7 +275,7 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
     const bool savedProgress = ShowProgressFlag();
     ShowProgressFlag() = true;
     ComputeNoteFlags(ctx);
-    TStateFlagScope saving(*this, 78, true);
+    TStateFlagScope saving(*this, sfSaving, true);
     DocProps.Auto.LastSavedBy = Options().userName;
     const bool toFile = options.Target == 0;
     const bool showStatus = toFile && !FilesQuiet() && !FilesSilent();
@@ -282,15 +284,15 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
     uint8_t result = 2;
     try {
         if (toFile) {
-            if (!GetStateFlag(77) && !(options.Flags & dsCopy)) DocProps.Auto.Revised = Now();
+            if (!GetStateFlag(sfWritingSafeCopy) && !(options.Flags & dsCopy)) DocProps.Auto.Revised = Now();
             if (showStatus && Answers<TProgressServices>().beginProgress) {
-                const char* fmt = GetStateFlag(79)   ? "Creating backup for \"%s\" ..."
-                                  : GetStateFlag(77) ? "Creating a Safe Copy for \"%s\" ..."
-                                                     : "Saving document \"%s\" ...";
-                const std::string& name = GetStateFlag(79) || GetStateFlag(77) ? options.Name : FileName;
-                Answers<TProgressServices>().beginProgress(
-                    options.Range.EndPos.ParIndex - options.Range.StartPos.ParIndex + 1,
-                    Fmt(fmt, AbbreviateProgressPath(name)));
+                const char* fmt = GetStateFlag(sfWritingBackup)     ? "Creating backup for \"%s\" ..."
+                                  : GetStateFlag(sfWritingSafeCopy) ? "Creating a Safe Copy for \"%s\" ..."
+                                                                    : "Saving document \"%s\" ...";
+                const std::string& name =
+                    GetStateFlag(sfWritingBackup) || GetStateFlag(sfWritingSafeCopy) ? options.Name : FileName;
+                Answers<TProgressServices>().beginProgress(options.Range.EndPos.ParIndex - options.Range.StartPos.ParIndex + 1,
+                                                 Fmt(fmt, AbbreviateProgressPath(name)));
             }
             if (SaveBuffer().Length() < 65536) SaveBuffer().SetSize(65536);
             held = std::make_unique<THeldFileRelease>(*this);

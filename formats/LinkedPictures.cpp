@@ -153,7 +153,7 @@ bool IsBlankPicture(TShape* shape) {
 void LoadLinkedPictures(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
     const TDocFileServices& s = Answers<TDocFileServices>();
-    TStateFlagScope noSpell(doc, 101, true);
+    TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
     std::vector<std::string> downloaded, downloadFiles;
     std::vector<TField*> links;
     for (int i = doc.Fields.Count() - 1; i >= 0; --i) {

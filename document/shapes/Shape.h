@@ -41,7 +41,10 @@ class TPar;
 enum TShapePropId : int32_t {
     spShapeType = 1,
     spLockAspectRatio = 120,
+    spLockBooleans = 127,  // read only: bit 0x80 locks the aspect ratio
+    spTextBoxId = 128,     // read only
     spPib = 260,
+    spPibFlags = 262,  // the last of the picture's properties
     spFillColor = 385,
     spFilled = 443,
     spLine = 508,

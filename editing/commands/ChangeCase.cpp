@@ -21,6 +21,7 @@
 #include "document/fonts/FontManager.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
@@ -530,7 +531,7 @@ void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* ra
         TrimParagraphMarks(doc, current);
         if (CompareDocPos(current.StartPos, current.EndPos) >= 0) continue;
         {
-            TStateFlagScope replacing(doc, 84, true);
+            TStateFlagScope replacing(doc, sfNoReplacementLift, true);
             for (int32_t p = current.StartPos.ParIndex; p <= current.EndPos.ParIndex; ++p) {
                 const int32_t from = p == current.StartPos.ParIndex ? current.StartPos.CharIndex : 0;
                 const int32_t to = p == current.EndPos.ParIndex ? current.EndPos.CharIndex
@@ -571,14 +572,14 @@ void GoToLastEdit(TDoc& doc) {
     if (services.takeLastEdit && services.takeLastEdit(other, ranges, parIndex, charIndex) && other) {
         ActivateDoc(other);
         {
-            TStateFlagScope placing(*other, 39, true);
+            TStateFlagScope placing(*other, sfNoCaretScroll, true);
             TDocPosRec pos{};
             SetDocPos(parIndex, charIndex, pos);
             other->SetCaretPos(pos, 4);
         }
         if (ranges && other->Selection) other->Selection->Assign(*ranges);
         {
-            TStateFlagScope scrolling(*other, 13, true);
+            TStateFlagScope scrolling(*other, sfScrollStoreOnly, true);
             other->ScrollCaretIntoView(1);
         }
         Tell(&TDocWatcher::InterfaceStale, false);

@@ -392,7 +392,7 @@ bool UpdateHeaderFooterFields(TDoc& doc, TField* anchor, int32_t pageIndex, TDoc
     if (!anchor || !doc.GetFieldRange(anchor, range)) return false;
     if (anchor->Kind != fkHeaderFooter) return true;  // no header or footer story: nothing to update
     TStateFlagScope f93(doc, sfUpdatingHeaderFooter, true);
-    TStateFlagScope f101(doc, 101, true);
+    TStateFlagScope f101(doc, sfNoSpellRestart, true);
     TStateFlagScope f94(doc, sfNoSelectionAdjust, true);
     TStateFlagScope f135(doc, sfNoNoteOrder, true);
     TStateFlagScope f18(doc, sfKeepSelectedShapes, true);
@@ -460,9 +460,9 @@ void AutoUpdateFields(TDoc& doc, bool force) {
         }
         doc.SetStateFlag(sfUseStoredCounts, true);
         try {
-            TStateFlagScope f11(doc, 11, false);
-            TStateFlagScope f14(doc, 14, true);
-            TStateFlagScope f31(doc, 31, true);
+            TStateFlagScope f11(doc, sfCaretFollowsView, false);
+            TStateFlagScope f14(doc, sfKeepClientSize, true);
+            TStateFlagScope f31(doc, sfPaginating, true);
             doc.Paginate(0, INT32_MAX);
         } catch (...) {
             doc.SetStateFlag(sfUseStoredCounts, false);

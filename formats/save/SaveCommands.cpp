@@ -112,17 +112,17 @@ bool AskPasswordForSave(TDoc& doc) {
 bool PromptDocumentProperties(TDoc& doc, bool force) {
     const bool wanted = Answers<TSaveCommandServices>().propertiesBeforeFirstSave &&
                         Answers<TSaveCommandServices>().propertiesBeforeFirstSave();
-    if (!wanted || doc.FormatId >= ffPlainText || !(force || doc.GetStateFlag(51))) return true;
+    if (!wanted || doc.FormatId >= ffPlainText || !(force || doc.GetStateFlag(sfAskProperties))) return true;
     const bool ok = EditDocumentProperties(doc);
-    doc.SetStateFlag(51, false);
+    doc.SetStateFlag(sfAskProperties, false);
     return ok;
 }
 
 uint8_t FileSave(TDoc& doc) {
-    if (!doc.GetStateFlag(50) && !PromptDocumentProperties(doc, false)) return scNotSaved;
+    if (!doc.GetStateFlag(sfNeverSaved) && !PromptDocumentProperties(doc, false)) return scNotSaved;
     uint8_t result = scNotSaved;
     const std::string path = doc.FileName;
-    if (doc.GetStateFlag(1)) {
+    if (doc.GetStateFlag(sfOpenedFromCopy)) {
         HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const bool shared = GetLastError() == ERROR_SHARING_VIOLATION;
@@ -142,24 +142,24 @@ uint8_t FileSave(TDoc& doc) {
             else if (answer == mrNo)
                 result = FileSaveAs(doc, path, true);
         }
-    } else if (doc.GetStateFlag(2)) {
+    } else if (doc.GetStateFlag(sfReadOnly)) {
         MsgBoxInfo(FillText("Document \"%s\" was opened as read-only.", {path}));
         result = FileSaveAs(doc, path, true);
-    } else if (doc.GetStateFlag(50) || doc.GetStateFlag(72) || InTemporaryFolder(path)) {
+    } else if (doc.GetStateFlag(sfNeverSaved) || doc.GetStateFlag(sfFromSafeCopy) || InTemporaryFolder(path)) {
         std::string proposal = path;
-        if (!doc.GetStateFlag(50) && !doc.GetStateFlag(72)) {
+        if (!doc.GetStateFlag(sfNeverSaved) && !doc.GetStateFlag(sfFromSafeCopy)) {
             const std::string home = Options().useHomeFolder ? GetDocumentFolder() : GetAppFolder(kAppFolderDocuments);
             std::string folder = home;
             AddTrailingBackslash(folder);
             proposal = folder + ExtractFileName(path);
         }
         result = FileSaveAs(doc, proposal, true);
-        if (result == scSaved) doc.SetStateFlag(60, false);
+        if (result == scSaved) doc.SetStateFlag(sfFormattingLossAccepted, false);
     } else if (ConfirmFormattingLoss(doc, nullptr, doc.FormatId)) {
-        doc.SetStateFlag(61, true);
+        doc.SetStateFlag(sfSavingInDefaultFormat, true);
         result = SaveAsInFormat(doc, ChangeExtension(path, DefaultSaveFormat()), true, {}, DefaultSaveFormat());
-        doc.SetStateFlag(61, false);
-        if (result == scSaved) doc.SetStateFlag(60, false);
+        doc.SetStateFlag(sfSavingInDefaultFormat, false);
+        if (result == scSaved) doc.SetStateFlag(sfFormattingLossAccepted, false);
     } else if (!doc.FileHandle || !RewindFileHandle(doc.FileHandle)) {
         doc.CloseFile();
         result = FileSaveAs(doc, path, false);
@@ -195,17 +195,17 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
         TSaveDialogRequest request;
         request.Kind = sdkDocument;
         request.Title = "Save Document As";
-        if (!doc.GetStateFlag(61) && !CanSaveFormat(format)) {
+        if (!doc.GetStateFlag(sfSavingInDefaultFormat) && !CanSaveFormat(format)) {
             format = DefaultSaveFormat();
             target = ChangeExtension(target, format);
         }
         if (ExtractFileName(target).find('.') == std::string::npos) target += ".";
-        if (doc.GetStateFlag(50)) {
+        if (doc.GetStateFlag(sfNeverSaved)) {
             const std::string name = ProposedName(doc);
             if (!name.empty()) target = ExtractFilePath(target) + name + "." + FormatExtension(format);
         }
         std::string start = folder;
-        if (start.empty() && Options().useHomeFolder && !doc.GetStateFlag(72)) start = GetDocumentFolder();
+        if (start.empty() && Options().useHomeFolder && !doc.GetStateFlag(sfFromSafeCopy)) start = GetDocumentFolder();
         if (!start.empty()) {
             AddTrailingBackslash(start);
             target = start + ExtractFileName(target);
@@ -221,9 +221,9 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
             const bool own = lstrcmpiA(request.FileName.c_str(), doc.FileName.c_str()) == 0;
             if (OtherOpenDocumentAt(doc, request.FileName, false)) {
                 WarnOpenDocument(request.FileName);
-            } else if (own && doc.GetStateFlag(1)) {
+            } else if (own && doc.GetStateFlag(sfOpenedFromCopy)) {
                 MsgBoxWarning(FillText("File \"%s\" is used by another program.", {request.FileName}));
-            } else if (own && doc.GetStateFlag(2)) {
+            } else if (own && doc.GetStateFlag(sfReadOnly)) {
                 MsgBoxInfo(FillText("Document \"%s\" was opened as read-only.", {request.FileName}));
             } else {
                 break;
@@ -234,17 +234,17 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
         format = request.FormatId;
     }
     if (format == ffPlainText && !ChooseTextEncoding(doc, nullptr)) return scNotSaved;
-    if (ask && !doc.GetStateFlag(61) && ConfirmFormattingLoss(doc, nullptr, format)) {
-        doc.SetStateFlag(61, true);
+    if (ask && !doc.GetStateFlag(sfSavingInDefaultFormat) && ConfirmFormattingLoss(doc, nullptr, format)) {
+        doc.SetStateFlag(sfSavingInDefaultFormat, true);
         const int32_t replacement = DefaultSaveFormat();
         const uint8_t result = SaveAsInFormat(doc, ChangeExtension(target, replacement), true, folder, replacement);
-        doc.SetStateFlag(61, false);
-        if (result == scSaved) doc.SetStateFlag(60, false);
+        doc.SetStateFlag(sfSavingInDefaultFormat, false);
+        if (result == scSaved) doc.SetStateFlag(sfFormattingLossAccepted, false);
         return result;
     }
     if (!FilesQuiet() && FileExists(target) && !CreateBackup(doc, target, target, false)) return scNotSaved;
     const std::string oldPassword = doc.Password;
-    const bool keepsPassword = doc.GetStateFlag(50) && doc.FormatId == ffEncrypted && !doc.Password.empty();
+    const bool keepsPassword = doc.GetStateFlag(sfNeverSaved) && doc.FormatId == ffEncrypted && !doc.Password.empty();
     if (format == ffEncrypted && ask && !keepsPassword && !AskPasswordForSave(doc)) return scNotSaved;
 
     const std::string oldPath = doc.FileName;
@@ -272,8 +272,8 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
         if (heldOld && !doc.FileHandle) HoldFile(doc);
         return scNotSaved;
     }
-    doc.SetStateFlag(1, false);
-    doc.SetStateFlag(2, false);
+    doc.SetStateFlag(sfOpenedFromCopy, false);
+    doc.SetStateFlag(sfReadOnly, false);
     doc.CreatedAt = Now();
     if (FilesQuiet() || IsRemovableDrive(target))
         doc.CloseFile();
@@ -285,7 +285,7 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
 }
 
 uint8_t SaveToFile(TDoc& doc, const std::string& path, uint8_t bits) {
-    TStateFlagScope copying(doc, 54, true);
+    TStateFlagScope copying(doc, sfSavingToFile, true);
     const std::string oldPath = doc.FileName;
     void* held = doc.FileHandle;
     // The copy must not take the document's file from it: the frame lets a held file go and reopens the target.

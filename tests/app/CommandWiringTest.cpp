@@ -27,6 +27,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "framework/App.h"
@@ -62,7 +63,6 @@ protected:
         gAsked.clear();
         gAnswer = mrCancel;
         asking_ = Install<TAskUserServices>({AnswerBox});
-        savedFlags_ = Options().general.flags;
         Options().general.flags = 0;
         InitApplication();
         CreateDocDispatcher();
@@ -79,7 +79,6 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         ShellState() = saved_;
-        Options().general.flags = savedFlags_;
         Install<TAskUserServices>(asking_);
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
@@ -99,7 +98,7 @@ protected:
     TShellState saved_;
     TAskUserServices asking_;
     std::string folder_;
-    uint8_t savedFlags_ = 0;
+    TOptionsScope options_;
 };
 
 // Each command through the shell's entry: whether it ran, the reason when it did not, the documents after it.

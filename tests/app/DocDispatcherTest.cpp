@@ -22,6 +22,7 @@
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
@@ -44,7 +45,6 @@ protected:
             gAsked.push_back(text);
             return gAnswer;
         }});
-        savedOptions_ = Options();
         Options().general.flags = 0;
         Options().loadSave.docsToReload.clear();
         Options().loadSave.reloadDocToActivate.clear();
@@ -56,7 +56,6 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetCommandLineForTest({});
-        Options() = savedOptions_;
         Install<TAskUserServices>(asking_);
         SetTemplatesFolderForTest("");
         DeleteFolderTree(folder_);
@@ -83,7 +82,7 @@ protected:
 
     std::string folder_, templates_;
     TAskUserServices asking_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
 };
 
 }  // namespace

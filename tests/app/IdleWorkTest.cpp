@@ -27,6 +27,7 @@
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "foundation/TickClock.h"
@@ -60,7 +61,6 @@ protected:
         idle.hasMainWindow = [] { return true; };
         idleServices_ = Install<TIdleServices>(idle);
         ResetIdleState();
-        savedOptions_ = Options();
         Options().general.flags = 0;
         InstallDispatcherDocServices();
         CreateDocDispatcher();
@@ -69,7 +69,7 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetActiveDoc(nullptr);
-        Options() = savedOptions_;
+        SetUserActivityTickSource(nullptr);
         Install<TIdleServices>(idleServices_);
         Install<TAskUserServices>(asking_);
         DeleteFolderTree(folder_);
@@ -101,8 +101,7 @@ protected:
     std::string folder_;
     TAskUserServices asking_;
     TIdleServices idleServices_;
-    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
-    TOptions savedOptions_;
+    TOptionsScope options_;
 };
 
 // Throws from inside an edit, as a fault in a command would.

@@ -31,6 +31,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "framework/App.h"
 #include "framework/CurrentScreen.h"
 #include "framework/StartupClasses.h"
@@ -275,7 +276,7 @@ TEST_F(MainFormTest, LongPathsAreShortenedForMenus) {
     std::string longPath = "C:\\";
     for (int i = 0; i < 40; ++i) longPath += "folder" + std::to_string(i) + "\\";
     longPath += "document.rtf";
-    const bool saved = Options().showFullPaths;
+    TOptionsScope options;
     Options().showFullPaths = true;
     EXPECT_EQ("C:\\a.rtf", form_->AbbreviatePath("C:\\a.rtf"));
     const std::string shortened = form_->AbbreviatePath(longPath);
@@ -284,7 +285,6 @@ TEST_F(MainFormTest, LongPathsAreShortenedForMenus) {
     EXPECT_NE(std::string::npos, shortened.find("document.rtf"));
     Options().showFullPaths = false;  // only names
     EXPECT_EQ("document.rtf", form_->AbbreviatePath(longPath));
-    Options().showFullPaths = saved;
 }
 
 namespace {
@@ -340,7 +340,7 @@ TEST_F(MainFormTest, FullScreenAnswersItsMaximisedRectangle) {
     const HWND window = form_->GetHandle();
     SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_MAXIMIZE);
     ASSERT_TRUE(IsZoomed(window));
-    const uint8_t savedGui = Options().view.fsGui;
+    TOptionsScope options;
     Options().view.fsGui = 0;  // neither menu nor task bar kept
     form_->SetFullScreen(true);
     MINMAXINFO info = {};
@@ -360,7 +360,6 @@ TEST_F(MainFormTest, FullScreenAnswersItsMaximisedRectangle) {
     SendMessageA(form_->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&again));
     EXPECT_EQ(ScreenOrigin().y, again.ptMaxPosition.y);  // the menu now stays
     form_->SetFullScreen(false);
-    Options().view.fsGui = savedGui;
 }
 
 // Run from a removable drive, the window watches the program's file: a query to remove the drive closes the

@@ -11,7 +11,7 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "foundation/Options.h"
-#include "foundation/TickClock.h"
+#include "foundation/OptionsScope.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
 
@@ -29,7 +29,6 @@ protected:
         gZooms.clear();
         gClock = 1000;
         gSaveEnabled = false;
-        panels_ = Options().view.sbarPanels;
         Options().view.sbarPanels = (1 << kStatusSectionCount) - 1;
         services_ = Install<TStatusBarServices>({[](int32_t id) { gRan.push_back(id); },
                                                  [](int32_t id, int32_t data) {
@@ -49,7 +48,6 @@ protected:
         SetActiveDoc(nullptr);
         doc_.reset();
         Install<TStatusBarServices>(services_);
-        Options().view.sbarPanels = panels_;
     }
     void Click(int32_t x, int32_t y) {
         bar_->HandleButtonDown(x, y);
@@ -57,7 +55,7 @@ protected:
     }
     TPoint32 Middle(const TRect& r) const { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-    int32_t panels_ = 0;
+    TOptionsScope options_;
     TStatusBarServices services_;
     TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     std::unique_ptr<TDoc> doc_;

@@ -24,6 +24,7 @@
 #include "formats/FormatsEngine.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "framework/App.h"
@@ -90,7 +91,6 @@ protected:
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
         SetTemplatesFolderForTest(folder_ + "Templates\\");
-        savedOptions_ = Options();
         savedNormal_ = OptionsHolder().normalParts;
         savedPreview_ = OptionsHolder().previewParts;
         CreateDocDispatcher();
@@ -106,7 +106,6 @@ protected:
         RemoveDispatcherDocServices();
         OptionsHolder().normalParts = savedNormal_;
         OptionsHolder().previewParts = savedPreview_;
-        Options() = savedOptions_;
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
     }
@@ -115,7 +114,7 @@ protected:
 
     static TMainForm* form_;
     std::string folder_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
     TViewParts savedNormal_, savedPreview_;
 };
 TMainForm* WindowCommandSeamsTest::form_ = nullptr;

@@ -9,6 +9,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using cmdtest::CommandFixture;
 using hktest::TManagerScope;
@@ -32,7 +33,6 @@ protected:
     }
     void TearDown() override {
         FastNavSlots().DocumentClosed(doc.get());
-        Options().optionFlags = savedFlags;
         Install<TDocSetServices>(saved);
         Install<TTextCommandServices>(savedText);
         gOpenDoc = nullptr;
@@ -45,7 +45,8 @@ protected:
 
     TDocSetServices saved;
     TTextCommandServices savedText;
-    uint32_t savedFlags = 0;
+    uint32_t savedFlags = 0;  // as the test found them
+    TOptionsScope options;
     TManagerScope scope;
 };
 

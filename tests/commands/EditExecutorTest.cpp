@@ -21,6 +21,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
@@ -85,9 +86,8 @@ TEST_F(EditExecutorTest, TypingRunsOnTheCurrentDocument) {
 }
 
 TEST_F(EditExecutorTest, OptionCommandsNeedNoDocument) {
+    TOptionsScope options;
     const uint32_t savedFlags = Options().optionFlags;
-    const uint32_t savedInternal = Options().internal.flags;
-    const uint8_t savedBrowse = Options().internal.navObjType;
     ExecuteEditCommand(3486, nullptr);
     EXPECT_EQ(savedFlags ^ (1u << 9), Options().optionFlags);
     ExecuteEditCommand(3486, nullptr);
@@ -96,11 +96,13 @@ TEST_F(EditExecutorTest, OptionCommandsNeedNoDocument) {
     EXPECT_TRUE(Options().internal.flags & (1u << 17));
     ExecuteEditCommand(4535, nullptr);
     EXPECT_FALSE(Options().internal.flags & (1u << 17));
+    // The index pane sorts by the engine's switch, which the stored word takes when the options are written.
+    ExecuteEditCommand(5315, nullptr);
+    EXPECT_TRUE(Options().indexEntrySort);
+    ExecuteEditCommand(5316, nullptr);
+    EXPECT_FALSE(Options().indexEntrySort);
     ExecuteEditCommand(4242, nullptr);
     EXPECT_EQ(12, Options().internal.navObjType);
-    Options().optionFlags = savedFlags;
-    Options().internal.flags = savedInternal;
-    Options().internal.navObjType = savedBrowse;
 }
 
 }  // namespace
@@ -219,7 +221,7 @@ TEST_F(EditExecutorTest, InstanceHighlightingTellsOnlyWhenSwitchedOff) {
     TAskUserServices ask;
     ask.msgBox = RecordShown;
     TSeamScope<TAskUserServices> scope(ask);
-    const bool saved = Options().hideSelInstances;
+    TOptionsScope options;
     Options().hideSelInstances = false;
     gShown.clear();
     TCurrentDocScope current(doc.get());
@@ -230,7 +232,6 @@ TEST_F(EditExecutorTest, InstanceHighlightingTellsOnlyWhenSwitchedOff) {
     ExecuteEditCommand(5800, nullptr);
     EXPECT_FALSE(Options().hideSelInstances);
     EXPECT_EQ(1u, gShown.size()) << "switching on says nothing";
-    Options().hideSelInstances = saved;
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include "editing/commands/PictureShapes.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
-#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -135,10 +135,8 @@ protected:
         soundScope = std::make_unique<TSeamScope<TSoundServices>>(
             TSoundServices{[](int32_t event) { gStub->sounds.push_back(event); }});
         fileScope = std::make_unique<TFileScope>(StubServices());
-        savedOptions = Options();
     }
     void TearDown() override {
-        Options() = savedOptions;
         fileScope.reset();
         soundScope.reset();
         procedureScope.reset();
@@ -157,7 +155,7 @@ protected:
     std::unique_ptr<TProcScope> procedureScope;
     std::unique_ptr<TSeamScope<TSoundServices>> soundScope;
     std::unique_ptr<TFileScope> fileScope;
-    TOptions savedOptions;
+    TOptionsScope options;
 };
 
 TEST_F(FileProceduresTest, CommandsWaitForTheServicesTheyNeed) {

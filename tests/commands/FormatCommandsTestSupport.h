@@ -16,6 +16,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 namespace fmtcmdtest {
 inline TDoc* gActive = nullptr;
@@ -73,8 +74,6 @@ protected:
         TypingModeState().brushCharFormat = savedBrush_;
         FormatBrushState() = savedBrushState_;
         ParFormatClipboard().parFormat = savedParClip_;
-        Options().view = savedOptions_;
-        Options().viewFlags = savedViewFlags_;
         Install<TAskUserServices>(savedAsk_);
         Install<TCommandServices>(savedServices_);
         InvalidateCommandContext();
@@ -100,7 +99,9 @@ protected:
     TCharFormatRec savedBrush_{};
     TFormatBrushState savedBrushState_;
     TParFormatRec savedParClip_{};
+    // The view options as the test found them; the whole record goes back after it.
     TViewOptions savedOptions_;
     uint32_t savedViewFlags_ = 0;
+    TOptionsScope options_;
 };
 }  // namespace fmtcmdtest

@@ -26,8 +26,8 @@
 #include "foundation/CodePages.h"
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
-#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -467,7 +467,7 @@ TEST_F(ProceduresTest, DateTextTakesTheCaseFormat) {
 }
 
 TEST_F(ProceduresTest, WithUpdatingDatesTheDateAndTimeAreFieldsUndoneInOneStep) {
-    TOptions saved = Options();
+    TOptionsScope options;
     Options().misc.updDtTm = true;
     Options().misc.lastUsedDateTimeCaseFormat = 2;
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(doc->GetCurrentLanguage());
@@ -501,7 +501,6 @@ TEST_F(ProceduresTest, WithUpdatingDatesTheDateAndTimeAreFieldsUndoneInOneStep) 
         TearDown();
     }
     SetUp();
-    Options() = saved;
 }
 
 }  // namespace
@@ -698,7 +697,7 @@ std::string Where(TDoc& doc) {
 // 0 "Title" (a heading), 1 body with bookmark "First" over "alpha" and a PAGE field at 6, 2 a heading, 3 body
 // with a hyperlink field at 0 and bookmark "Second" over "delta".
 TEST_F(ProceduresTest, BrowsingMovesToTheNeighbouringObjectOfTheChosenKind) {
-    TOptions saved = Options();
+    TOptionsScope options;
     const struct {
         uint8_t object;
         int32_t id;
@@ -760,7 +759,6 @@ TEST_F(ProceduresTest, BrowsingMovesToTheNeighbouringObjectOfTheChosenKind) {
         TearDown();
     }
     SetUp();
-    Options() = saved;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "MdiTestFrame.h"
 #include "commands/PartlyBuiltCommands.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 
 namespace {
@@ -69,11 +70,6 @@ protected:
         ExecutorFixture::SetUp();
         gViewFlags = 0;
         gFlagWrites.clear();
-        savedSpotlight_ = Options().spotlightFlags;
-    }
-    void TearDown() override {
-        Options().spotlightFlags = savedSpotlight_;
-        ExecutorFixture::TearDown();
     }
     TViewModeServices Services() {
         TViewModeServices services;
@@ -85,7 +81,7 @@ protected:
         services.openDocs = [](std::vector<TDoc*>&) {};  // no document to lay out again
         return services;
     }
-    uint32_t savedSpotlight_ = 0;
+    TOptionsScope options_;
 };
 
 TEST_F(ViewModeCommandsTest, HeaderAndFooterWithWhiteSpaceHiddenShowsWhiteSpaceFirst) {

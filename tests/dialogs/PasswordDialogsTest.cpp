@@ -10,6 +10,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/EncryptionManager.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
@@ -26,11 +27,10 @@ int RecordBox(const std::string& text, TMsgKind, uint16_t) {
 // The options' password state for one test.
 class TPasswordOptionsScope {
 public:
-    TPasswordOptionsScope() : saved_(Options().loadSave), boxes_({&RecordBox}) { gBoxes.clear(); }
-    ~TPasswordOptionsScope() { Options().loadSave = saved_; }
+    TPasswordOptionsScope() : boxes_({&RecordBox}) { gBoxes.clear(); }
 
 private:
-    TLoadSaveOptions saved_;
+    TOptionsScope options_;
     TSeamScope<TAskUserServices> boxes_;
 };
 

@@ -21,6 +21,7 @@
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using doctest::Append;
 using doctest::BrokenDocumentInvariants;
@@ -48,6 +49,7 @@ protected:
     void TearDown() override { Install<TDocShellServices>(old_); }
 
     TDocShellServices old_;
+    TOptionsScope options_;
 };
 
 }  // namespace
@@ -285,7 +287,6 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     s.findOpenDoc = [](const std::string& path) { return gOpenPaths.count(path) > 0 ? gAnyOpenDoc : nullptr; };
     Install<TDocShellServices>(s);
     const std::string folder = GetDocumentFolder();
-    const int32_t oldCounter = Options().newDocCounter;
     auto doc = NewDoc();
     gAnyOpenDoc = doc.get();
     std::string name;
@@ -310,7 +311,6 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     Options().newDocCounter = 5000;  // a counter from damaged settings starts again at 1
     doc->MakeNewDocumentName(name);
     EXPECT_EQ(name, folder + "Doc01.txt");
-    Options().newDocCounter = oldCounter;
     gAnyOpenDoc = nullptr;
 }
 

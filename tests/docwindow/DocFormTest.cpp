@@ -27,6 +27,7 @@
 #include "foundation/Options.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
+#include "foundation/OptionsScope.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -297,22 +298,22 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
         bool vertical;
     };
     const TCase cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
-    const uint8_t saved = Options().view.scrollBars;
     std::vector<std::string> pars(400, "Line of text");
     TDocForm& form = Open(pars);
     ASSERT_NE(form.VertScrollBar, nullptr);
     EXPECT_FALSE(GetWindowLongA(form.Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << "no system bars";
-    RECT client;
-    GetClientRect(form.Handle(), &client);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ScrollBars " << int(c.option));
-        Options().view.scrollBars = c.option;
-        form.LayoutClientArea(client);
-        EXPECT_EQ(form.VertScrollBar->Visible(), c.vertical);
-        const int32_t bar = c.vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-        EXPECT_EQ(form.ViewRect.width, client.right - bar) << "the view ends at the shown bar";
+    const TRect client = form.WindowClientRect();
+    {
+        TOptionsScope options;
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "ScrollBars " << int(c.option));
+            Options().view.scrollBars = c.option;
+            form.LayoutClientArea(client);
+            EXPECT_EQ(form.VertScrollBar->Visible(), c.vertical);
+            const int32_t bar = c.vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+            EXPECT_EQ(form.ViewRect.width, client.right - bar) << "the view ends at the shown bar";
+        }
     }
-    Options().view.scrollBars = saved;
     form.LayoutClientArea(client);
     TScrollBarEx& vertical = *form.VertScrollBar;
     EXPECT_EQ(vertical.ShownParts & 0x70, 0x70) << "the three browse buttons";
@@ -564,6 +565,7 @@ private:
 };
 
 TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
+    TOptionsScope options;
     THookLog log;
     TTypingHooks hooks(log);
     Open({""});

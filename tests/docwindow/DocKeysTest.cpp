@@ -13,6 +13,7 @@
 #include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Line.h"
+#include "foundation/OptionsScope.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/Box.h"
 #include "layout/view/CollapsedOutline.h"
@@ -339,7 +340,8 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         {"the option on, promotion enabled", true, true, true, {9340}},
         {"the option on, promotion not enabled", true, false, false, {}},
     };
-    const uint32_t savedFlags = Options().optionFlags;
+    TOptionsScope options;
+    const uint32_t flags = Options().optionFlags;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         New();
@@ -356,7 +358,7 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         services.commandEnabled = [](int32_t id) { return id == 9340 && gPromote; };
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
         Install<TDocWindowServices>(services);
-        Options().optionFlags = c.levelOption ? (savedFlags | 0x400) : (savedFlags & ~0x400u);
+        Options().optionFlags = c.levelOption ? (flags | 0x400) : (flags & ~0x400u);
         Caret(1, 0);
         Key(VK_BACK);
         const int32_t handle = doc_->GetPar(1)->Format.AutoList;
@@ -366,7 +368,6 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         EXPECT_EQ(gRan, c.commands);
         Install<TDocWindowServices>({});
     }
-    Options().optionFlags = savedFlags;
 }
 
 TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
@@ -398,14 +399,13 @@ TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
                     gDoc->MoveCaretTo(line->Par->Index, line->FirstChar, line->Index, cpfClearSelection);
         };
         Install<TDocWindowServices>(services);
-        const uint8_t savedObject = Options().internal.navObjType;
+        TOptionsScope options;
         Options().internal.navObjType = 1;
         doc_->ZoomMode = c.zoomMode;
         Key(VK_NEXT);
         EXPECT_EQ(gRan, std::vector<int32_t>(c.commands, 4226));
         EXPECT_EQ(gObjects, std::vector<int>(c.commands, 4)) << "browsing by page meanwhile";
         EXPECT_EQ(Options().internal.navObjType, 1) << "the browse object comes back";
-        Options().internal.navObjType = savedObject;
         doc_->ZoomMode = 0;
         Install<TDocWindowServices>({});
     }

@@ -20,6 +20,7 @@
 #include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 
 using undotest::Snapshot;
@@ -447,12 +448,13 @@ TEST_F(DispatcherFollowUpTest, ASymbolTakesTheTypingFormatAsALinkedStepWithForma
         flagsSeen = Options().optionFlags;
         return PlannedRoutine(d, a);
     });
-    const uint32_t saved = Options().optionFlags;
-    Options().optionFlags |= ofFormatWithoutSelection;
-    Run(eoInsertSymbol);
-    EXPECT_FALSE(flagsSeen & ofFormatWithoutSelection);
-    EXPECT_TRUE(Options().optionFlags & ofFormatWithoutSelection);
-    Options().optionFlags = saved;
+    {
+        TOptionsScope options;
+        Options().optionFlags |= ofFormatWithoutSelection;
+        Run(eoInsertSymbol);
+        EXPECT_FALSE(flagsSeen & ofFormatWithoutSelection);
+        EXPECT_TRUE(Options().optionFlags & ofFormatWithoutSelection);
+    }
     ASSERT_EQ(2, doc->UndoHistory().Count());
     EXPECT_STREQ("insert symbol", OperationName(Last()->NameIndex));
     EXPECT_TRUE(Last()->Flags & ofLinked);

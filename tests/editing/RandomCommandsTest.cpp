@@ -51,6 +51,7 @@
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "editing/commands/ChangeCase.h"
 #include "editing/paste/Paste.h"
@@ -187,17 +188,7 @@ std::string DescribeSelection(const TDoc& doc) {
 
 class RandomCommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        savedGroupUndo_ = Options().groupUndo;
-        savedFlags_ = Options().optionFlags;
-        savedSplit_[0] = Options().splitCellColumns;
-        savedSplit_[1] = Options().splitCellRows;
-    }
     void TearDown() override {
-        Options().groupUndo = savedGroupUndo_;
-        Options().optionFlags = savedFlags_;
-        Options().splitCellColumns = savedSplit_[0];
-        Options().splitCellRows = savedSplit_[1];
         FormatBrushState().Clear();
         gAnswers = nullptr;
         gOvertype = false;
@@ -339,9 +330,7 @@ private:
     // states_[k] is the document when UndoIndex is k - 1; commands_[k] what the operation at index k ran.
     std::vector<std::string> states_;
     std::vector<std::string> commands_;
-    bool savedGroupUndo_ = true;
-    uint32_t savedFlags_ = 0;
-    int32_t savedSplit_[2] = {2, 1};
+    TOptionsScope options_;
     int trace_ = EnvNumber("VELMORAN_RANDOM_TRACE", 0);
     bool layoutEachStep_ = EnvNumber("VELMORAN_RANDOM_LAYOUT", 0) != 0;
 };

@@ -28,8 +28,8 @@
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
-#include "layout/LayoutWindowServices.h"
 
 using undotest::Snapshot;
 
@@ -51,11 +51,9 @@ class TextCommandsTest : public undotest::UndoFixture {
 protected:
     void SetUp() override {
         UndoFixture::SetUp();
-        savedGroupUndo_ = Options().groupUndo;
         gOvertype = false;
     }
     void TearDown() override {
-        Options().groupUndo = savedGroupUndo_;
         gOvertype = false;
         UndoFixture::TearDown();
     }
@@ -79,7 +77,7 @@ protected:
     }
 
 private:
-    bool savedGroupUndo_ = true;
+    TOptionsScope options_;
 };
 
 TEST_F(TextCommandsTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfter) {

@@ -13,6 +13,7 @@
 #include "formats/save/Backups.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
@@ -121,7 +122,7 @@ TEST(BackupOptions, ChoosingAFolder) {
         return gAnswer.ok;
     };
     TSeamScope<TDocDialogServices> scope(s);
-    const std::string savedFolder = Options().loadSave.backupFolder;
+    TOptionsScope options;
     {
         TBackupOptionsState state = StateIn(folder.Path(), 5, false);
         TMessageCapture answers(mrOK);
@@ -148,7 +149,6 @@ TEST(BackupOptions, ChoosingAFolder) {
         EXPECT_EQ(ListBackupFiles(to.Path()).size(), c.inNew) << c.action;
         EXPECT_TRUE(FolderExists(from.Path()));
     }
-    Options().loadSave.backupFolder = savedFolder;
 }
 
 TEST(BackupOptions, DeleteDialogDeletesTheCheckedDocumentsBackups) {

@@ -9,6 +9,7 @@
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlPictures.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 
 using namespace htmltest;
@@ -292,17 +293,17 @@ TEST(HtmlPictures, TheLoadAndSaveOptionAllowsDownloads) {
     services.downloadFile = TDownloads::Download;
     TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
-    const uint32_t saved = Options().loadSave.flags;
+    TOptionsScope options;
+    const uint32_t flags = Options().loadSave.flags;
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
-        Options().loadSave.flags = on ? saved | 0x200 : saved & ~0x200u;
+        Options().loadSave.flags = on ? flags | 0x200 : flags & ~0x200u;
         TDownloads::gAddresses.clear();
         auto r = ReadHtml("<img src=\"https://example.org/a.png\">");
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(on ? 1 : 0, r.Doc->Shapes.Count());
         EXPECT_EQ(on ? 1u : 0u, TDownloads::gAddresses.size());
     }
-    Options().loadSave.flags = saved;
 }
 
 TEST(HtmlRules, WidthAlignmentColourAndThickness) {

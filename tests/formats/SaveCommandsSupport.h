@@ -14,6 +14,7 @@
 #include "formats/save/SaveCommands.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 
 namespace savetest {
@@ -109,14 +110,14 @@ private:
 
 namespace savetest {
 
-// Backups off and the shell's answers cleared for the length of a test; open documents as the test says.
+// Backups off and the shell's answers cleared for the length of a test, the options put back after it; open
+// documents as the test says.
 class TSaveEnvironment {
 public:
-    TSaveEnvironment() : flags_(Options().loadSave.flags), services_(Services()) {
+    TSaveEnvironment() : services_(Services()) {
         Options().loadSave.flags &= ~0x10u;
         gOpen.clear();
     }
-    ~TSaveEnvironment() { Options().loadSave.flags = flags_; }
     // The dispatcher's open documents by path.
     static inline std::vector<std::pair<std::string, TDoc*>> gOpen;
 
@@ -131,7 +132,7 @@ private:
         s.openDocumentAt = OpenAt;
         return s;
     }
-    uint32_t flags_;
+    TOptionsScope options_;
     TSeamScope<TSaveCommandServices> services_;
 };
 

@@ -206,7 +206,6 @@ TEST(SaveCommands, SavingARestoredSafeCopyDeletesIt) {
 TEST(SaveCommands, PlainTextAsksForTheEncodingOnlyWhenTheOptionSaysAsk) {
     TSaveEnvironment env;
     TWriterScope text(ffPlainText, TextWriter);
-    const int32_t saved = Options().loadSave.txtEncoding;
     for (int32_t option : {-1, 2}) {
         Options().loadSave.txtEncoding = option;
         TDocFile own("", ".rtf"), txt("", ".txt");
@@ -216,7 +215,6 @@ TEST(SaveCommands, PlainTextAsksForTheEncodingOnlyWhenTheOptionSaysAsk) {
         EXPECT_EQ(FileSaveAs(*doc, own.Path(), true), scSaved);
         EXPECT_EQ(TSaveDialogScript::gEncodingAsked, option < 0 ? 1 : 0);
     }
-    Options().loadSave.txtEncoding = saved;
 }
 
 TEST(SaveCommands, EncodingPreviewIsCutAtItsLength) {

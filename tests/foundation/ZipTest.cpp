@@ -646,6 +646,19 @@ TEST(ZipReader, NotAZipListsNothing) {
     EXPECT_EQ(OpenArchive(dir.Path("missing.zip"), "")->Count(), 0);
 }
 
+// Cut at any byte, an archive lists nothing; once it starts like one, the fault lies where its data ended.
+TEST(ZipReader, EveryCutListsNothingAndNotesWhereTheDataEnded) {
+    TZipBuilder b;
+    b.Stored("a.txt", "alpha");
+    b.Deflated("b.txt", Text(300));
+    const std::string good = b.Build();
+    for (size_t n = 0; n < good.size(); ++n) {
+        const TUnpackedZip zip(good.substr(0, n), "");
+        EXPECT_EQ(zip.Count(), 0) << n;
+        EXPECT_EQ(zip.FaultOffset(), n < 4 ? -1 : static_cast<int64_t>(n)) << n;
+    }
+}
+
 // A header may claim gigabytes; memory follows what inflate really produces.
 TEST(ZipReader, ClaimedSizesDoNotDecideAllocations) {
     TZipBuilder b;

@@ -21,6 +21,7 @@
 #include "document/ModelLayoutServices.h"
 #include "document/NoticeLog.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
@@ -68,7 +69,6 @@ protected:
         savedView_ = Answers<TDocViewServices>();
         savedPaint_ = Answers<TDocPaintServices>();
         savedQueries_ = Answers<TViewServices>();
-        savedOptions_ = Options();
         savedScheme_.Assign(CurrentInterfaceScheme());
         gClientWidth = 1000;
         gClientHeight = 600;
@@ -103,7 +103,6 @@ protected:
         Install<TDocViewServices>(savedView_);
         Install<TDocPaintServices>(savedPaint_);
         Install<TViewServices>(savedQueries_);
-        Options() = savedOptions_;
         CurrentInterfaceScheme().Assign(savedScheme_);
         ColorManager().ApplyCurrentScheme();
         PageFixture::TearDown();
@@ -160,7 +159,7 @@ private:
     TDocViewServices savedView_;
     TDocPaintServices savedPaint_;
     TViewServices savedQueries_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
     TColorScheme savedScheme_;
 };
 

@@ -19,6 +19,7 @@
 #include "document/fonts/SharedFont.h"
 #include "foundation/IntMath.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
@@ -43,14 +44,12 @@ class LineDecorations : public LineFixture {
 protected:
     void SetUp() override {
         LineFixture::SetUp();
-        savedOptions_ = Options();
         bitmap = &ServiceBitmap();
         bitmap->ResetClip();
         Clear();
     }
     void TearDown() override {
         bitmap->ResetClip();
-        Options() = savedOptions_;
         LineFixture::TearDown();
     }
 
@@ -138,7 +137,7 @@ protected:
     TServiceBitmap* bitmap = nullptr;
 
 private:
-    TOptions savedOptions_;
+    TOptionsScope options_;
 };
 
 // ---------------------------------------------------------------- underlines

@@ -13,6 +13,7 @@
 
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
+#include "foundation/OptionsScope.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
@@ -67,10 +68,9 @@ class LinePaint : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        savedViewFlags_ = Options().viewFlags;
-        savedMarkKinds_ = Options().markKinds;
-        savedServices_ = Install<TLinePaintServices>({});
-        savedHooks_ = Install<TLinePaintTestHooks>({RecordTextOut});
+        TLinePaintServices services;
+        services.textOut = RecordTextOut;
+        savedServices_ = Install<TLinePaintServices>(services);
         gCalls.clear();
         gThrowOnLine = nullptr;
         gThrowOnPar = nullptr;
@@ -79,10 +79,7 @@ protected:
     }
     void TearDown() override {
         FreeRegions();
-        Install<TLinePaintTestHooks>(savedHooks_);
         Install<TLinePaintServices>(savedServices_);
-        Options().viewFlags = savedViewFlags_;
-        Options().markKinds = savedMarkKinds_;
         PageFixture::TearDown();
     }
 
@@ -136,7 +133,7 @@ protected:
     }
 
 private:
-    uint32_t savedViewFlags_ = 0, savedMarkKinds_ = 0;
+    TOptionsScope options_;
     TLinePaintServices savedServices_;
     TLinePaintTestHooks savedHooks_;
 };

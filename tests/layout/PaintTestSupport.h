@@ -19,6 +19,7 @@
 #include "document/DocViewInternal.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
@@ -230,12 +231,10 @@ class PaintFixture : public pagetest::PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        options_ = Options();
         scheme_.Assign(CurrentInterfaceScheme());
         ClearBitmap();
     }
     void TearDown() override {
-        Options() = options_;
         CurrentInterfaceScheme().Assign(scheme_);
         ColorManager().ApplyCurrentScheme();
         ServiceBitmap().ResetClip();
@@ -307,7 +306,7 @@ protected:
     }
 
 private:
-    TOptions options_;
+    TOptionsScope options_;
     TColorScheme scheme_;
 };
 

@@ -8,7 +8,7 @@
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
-#include "foundation/TickClock.h"
+#include "foundation/OptionsScope.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
@@ -31,17 +31,6 @@ std::string Instances(TDoc& doc) {
     const TCompoundFragment* list = doc.View().SelInstances;
     return IsFragmentEmpty(list) ? "" : Str(*list);
 }
-
-class TOptionsScope {
-public:
-    TOptionsScope() : old_(Options()) {}
-    ~TOptionsScope() { Options() = old_; }
-    TOptionsScope(const TOptionsScope&) = delete;
-    TOptionsScope& operator=(const TOptionsScope&) = delete;
-
-private:
-    TOptions old_;
-};
 
 }  // namespace
 

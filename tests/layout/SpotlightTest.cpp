@@ -8,6 +8,7 @@
 #include "document/TableRow.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using namespace pagetest;
 using viewtest::Range;
@@ -33,11 +34,6 @@ protected:
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
         Add("after{2}");
         Paginate();
-        oldLine_ = Options().spotlightCurrentLine;
-    }
-    void TearDown() override {
-        Options().spotlightCurrentLine = oldLine_;
-        PageFixture::TearDown();
     }
 
     std::string SpotOf(const TDocRangeRec& selection) {
@@ -54,7 +50,7 @@ protected:
     }
 
 private:
-    bool oldLine_ = false;
+    TOptionsScope options_;
 };
 
 }  // namespace

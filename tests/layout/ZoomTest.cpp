@@ -11,6 +11,7 @@
 #include "document/Section.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "layout/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
@@ -64,12 +65,8 @@ private:
 
 // Keeps the options these tests change.
 class OptionsFixture : public testing::Test {
-protected:
-    void SetUp() override { saved_ = Options(); }
-    void TearDown() override { Options() = saved_; }
-
 private:
-    TOptions saved_;
+    TOptionsScope options_;
 };
 
 }  // namespace

@@ -228,6 +228,14 @@ TEST(PasteDib, BlockFieldsMustLieInsideTheBlock) {
         EXPECT_EQ(c.ok, CheckDibBlock(reinterpret_cast<const uint8_t*>(c.block.data()), c.block.size(), layout));
         if (c.ok) EXPECT_EQ(c.bitsOffset, layout.BitsOffset);
     }
+    // Cut at any byte, in the header or in the bits, a sound block is refused.
+    for (const std::string& whole : {header(3, 2, 24, BI_RGB, 0, 40) + std::string(12 * 2, 'x'),
+                                     header(4, 1, 8, BI_RGB, 2, 40) + std::string(8 + 4, 'x')}) {
+        for (size_t n = 0; n < whole.size(); ++n) {
+            TDibLayout layout;
+            EXPECT_FALSE(CheckDibBlock(reinterpret_cast<const uint8_t*>(whole.data()), n, layout)) << n;
+        }
+    }
 }
 
 TEST(PasteDib, AMetafileFramesBitmapIsBoundedOnItsLongerSide) {
