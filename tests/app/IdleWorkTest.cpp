@@ -69,7 +69,6 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetActiveDoc(nullptr);
-        SetUserActivityTickSource(nullptr);
         Install<TIdleServices>(idleServices_);
         Install<TAskUserServices>(asking_);
         DeleteFolderTree(folder_);
@@ -101,6 +100,7 @@ protected:
     std::string folder_;
     TAskUserServices asking_;
     TIdleServices idleServices_;
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     TOptionsScope options_;
 };
 

@@ -12,6 +12,7 @@
 #include "document/Doc.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/TickClock.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
 

@@ -18,6 +18,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 

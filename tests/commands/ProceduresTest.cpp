@@ -28,6 +28,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 
 namespace {

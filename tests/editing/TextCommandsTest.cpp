@@ -30,6 +30,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
+#include "layout/LayoutWindowServices.h"
 
 using undotest::Snapshot;
 

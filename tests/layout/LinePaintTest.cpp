@@ -68,9 +68,8 @@ class LinePaint : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        TLinePaintServices services;
-        services.textOut = RecordTextOut;
-        savedServices_ = Install<TLinePaintServices>(services);
+        savedServices_ = Install<TLinePaintServices>({});
+        savedHooks_ = Install<TLinePaintTestHooks>({RecordTextOut});
         gCalls.clear();
         gThrowOnLine = nullptr;
         gThrowOnPar = nullptr;
@@ -79,6 +78,7 @@ protected:
     }
     void TearDown() override {
         FreeRegions();
+        Install<TLinePaintTestHooks>(savedHooks_);
         Install<TLinePaintServices>(savedServices_);
         PageFixture::TearDown();
     }
