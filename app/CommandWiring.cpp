@@ -33,6 +33,7 @@
 #include "dialogs/AboutForm.h"
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
+#include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "foundation/AskUser.h"
@@ -200,8 +201,11 @@ bool DocIsOpen(TDoc* doc) {
 void ActivateDocument(TDoc* doc) {
     if (!DocIsOpen(doc)) return;
     SetActiveDoc(doc);
-    if (DispatcherServices().activateDoc) DispatcherServices().activateDoc(*doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
     RequestRefresh();
+}
+void ActivateEditedDocument(TDoc& doc) {
+    ActivateDocument(&doc);
 }
 
 // ---- the status bar and the refresh
@@ -218,10 +222,6 @@ bool CommandEnabled(int32_t id) {
 
 // ---- the dispatcher: list changes mark the menus' lists stale; a closed document leaves fast navigation
 
-void DocListChanged() {
-    CommandManager().Flags |= cfWindowListStale;
-    RequestRefresh();
-}
 void DocCaptionsChanged() {
     CommandManager().Flags |= cfRecentStale | cfWindowListStale;
     RequestRefresh();
@@ -242,6 +242,7 @@ TClipboardCommandServices gOldClipboard;
 THotKeyServices gOldHotKeys;
 THelpServices gOldHelp;
 TDocSetServices gOldDocSet;
+TDispatchServices gOldDispatch;
 TStatusBarServices gOldStatus;
 TRefreshServices gOldRefresh;
 TCommandExecutor gOldAbout;
@@ -295,7 +296,7 @@ void InstallCommandWiring() {
     }();
     (void)started;
 
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     commands.activeDoc = ActiveDoc;
     commands.fillContext = FillWindowContext;
     commands.readClipboard = ReadClipboardState;
@@ -303,9 +304,9 @@ void InstallCommandWiring() {
     commands.requestUIUpdate = RequestRefresh;
     commands.updateUI = RefreshNow;
     commands.runsPortable = RunsPortable;
-    gOldCommands = SetCommandServices(commands);
+    gOldCommands = Install<TCommandServices>(commands);
 
-    TDynamicMenuServices menus = DynamicMenuServices();
+    TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
     menus.recentFiles = RecentFiles;
     menus.openDocCount = OpenDocCount;
@@ -313,48 +314,50 @@ void InstallCommandWiring() {
     menus.activeDocIndex = ActiveDocIndex;
     menus.openFile = OpenAnyFile;
     menus.openDocument = OpenRecentDocument;
-    gOldMenus = SetDynamicMenuServices(menus);
+    gOldMenus = Install<TDynamicMenuServices>(menus);
 
-    TProcedureServices procedures = ProcedureServices();
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.mouseMode = MouseMode;
     procedures.forEachOpenDoc = ForEachOpenDoc;
-    SetProcedureServices(procedures);
+    Install<TProcedureServices>(procedures);
 
-    TClipboardCommandServices clipboard = ClipboardCommandServices();
+    TClipboardCommandServices clipboard = Answers<TClipboardCommandServices>();
     clipboard.open = ClipOpen;
     clipboard.close = ClipClose;
     clipboard.copySelection = ClipCopySelection;
     clipboard.paste = ClipPaste;
     clipboard.pasteCharacter = ClipPasteCharacter;
-    gOldClipboard = SetClipboardCommandServices(clipboard);
+    gOldClipboard = Install<TClipboardCommandServices>(clipboard);
 
-    THotKeyServices keys = HotKeyServices();
+    THotKeyServices keys = Answers<THotKeyServices>();
     keys.mainWindow = MainWindowHandle;
     keys.fullScreen = MainFullScreen;
     keys.mouseMode = HotKeyMouseMode;
-    gOldHotKeys = SetHotKeyServices(keys);
-    THelpServices help = HelpServices();
+    gOldHotKeys = Install<THotKeyServices>(keys);
+    THelpServices help = Answers<THelpServices>();
     help.openLink = OpenHyperlinkTarget;
-    gOldHelp = SetHelpServices(help);
-    TDocSetServices docSet = DocSetServices();
+    gOldHelp = Install<THelpServices>(help);
+    TDocSetServices docSet = Answers<TDocSetServices>();
     docSet.isOpen = DocIsOpen;
     docSet.activateDoc = ActivateDocument;
-    gOldDocSet = SetDocSetServices(docSet);
+    gOldDocSet = Install<TDocSetServices>(docSet);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.activateDoc = ActivateEditedDocument;  // going to the last edit in another document
+    gOldDispatch = Install<TDispatchServices>(dispatch);
 
-    TStatusBarServices status = StatusBarServices();
+    TStatusBarServices status = Answers<TStatusBarServices>();
     status.executeCommand = StatusExecute;
     status.executeCommandWithData = StatusExecuteWithData;
     status.commandEnabled = CommandEnabled;
-    gOldStatus = SetStatusBarServices(status);
-    TRefreshServices refresh = RefreshServices();
+    gOldStatus = Install<TStatusBarServices>(status);
+    TRefreshServices refresh = Answers<TRefreshServices>();
     refresh.commandEnabled = CommandEnabled;
-    gOldRefresh = SetRefreshServices(refresh);
+    gOldRefresh = Install<TRefreshServices>(refresh);
 
-    TDispatcherServices docs = DispatcherServices();
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
-    docs.docListChanged = DocListChanged;
     docs.updateDocCaptions = DocCaptionsChanged;
-    SetDispatcherServices(docs);
+    Install<TDispatcherServices>(docs);
 
     TCommandExecutor about;
     about.first = about.last = kCmdAboutVelmoran;
@@ -375,21 +378,23 @@ void RemoveCommandWiring() {
         none.first = none.last = kCmdAboutVelmoran;
         RegisterCommandExecutor(none);
     }
-    TDispatcherServices docs = DispatcherServices();
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = nullptr;
-    docs.docListChanged = nullptr;
     docs.updateDocCaptions = nullptr;
-    SetDispatcherServices(docs);
-    SetRefreshServices(gOldRefresh);
-    SetStatusBarServices(gOldStatus);
-    SetDocSetServices(gOldDocSet);
-    SetHelpServices(gOldHelp);
-    SetHotKeyServices(gOldHotKeys);
-    SetClipboardCommandServices(gOldClipboard);
-    TProcedureServices procedures = ProcedureServices();
+    Install<TDispatcherServices>(docs);
+    Install<TRefreshServices>(gOldRefresh);
+    Install<TStatusBarServices>(gOldStatus);
+    Install<TDocSetServices>(gOldDocSet);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.activateDoc = gOldDispatch.activateDoc;
+    Install<TDispatchServices>(dispatch);
+    Install<THelpServices>(gOldHelp);
+    Install<THotKeyServices>(gOldHotKeys);
+    Install<TClipboardCommandServices>(gOldClipboard);
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.mouseMode = nullptr;
     procedures.forEachOpenDoc = nullptr;
-    SetProcedureServices(procedures);
-    SetDynamicMenuServices(gOldMenus);
-    SetCommandServices(gOldCommands);
+    Install<TProcedureServices>(procedures);
+    Install<TDynamicMenuServices>(gOldMenus);
+    Install<TCommandServices>(gOldCommands);
 }

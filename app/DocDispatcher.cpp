@@ -16,6 +16,7 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/WritingRecords.h"
 #include "formats/DocFileServices.h"
 #include "foundation/AskUser.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr uint8_t kFlagDerodiZori = 106;
 
-TDispatcherServices gServices;
 std::unique_ptr<TDocDispatcher> gDispatcher;
 TDoc* gActiveDoc = nullptr;
 
@@ -45,16 +45,22 @@ bool IsInTemplatesFolderAnswer(const std::string& path) {
 }
 
 // A document freed by anyone stops being the active one and leaves the list, so nothing keeps a freed pointer.
-void DocumentClosingAnswer(TDoc& doc, bool) {
-    if (gActiveDoc == &doc) gActiveDoc = nullptr;
-}
+class TDispatcherWatcher final : public TDocWatcher {
+public:
+    void Closing(TDoc& doc, bool) override {
+        if (gActiveDoc == &doc) gActiveDoc = nullptr;
+    }
+};
+
+TDispatcherWatcher gWatcher;
+bool gWatching = false;
 
 // A saved document goes to the top of the recent documents; the menus' list and the captions follow at the next
 // refresh.
 void AddSavedToRecentAnswer(const std::string& path) {
     if (!gDispatcher) return;
     gDispatcher->RecentDocs->AddRecent(path);
-    if (gServices.updateDocCaptions) gServices.updateDocCaptions();
+    if (Answers<TDispatcherServices>().updateDocCaptions) Answers<TDispatcherServices>().updateDocCaptions();
     RequestDispatcherUIUpdate();
 }
 
@@ -76,22 +82,12 @@ TWritingRecord* RecordOfAnswer(const std::string& fileName, bool make) {
 
 }  // namespace
 
-TDispatcherServices SetDispatcherServices(const TDispatcherServices& services) {
-    const TDispatcherServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TDispatcherServices& DispatcherServices() {
-    return gServices;
-}
-
 // The dispatcher's own answer, else the one the documents use.
 void RequestDispatcherUIUpdate() {
-    if (gServices.requestUIUpdate)
-        gServices.requestUIUpdate();
-    else if (DocShellServices().requestUIUpdate)
-        DocShellServices().requestUIUpdate();
+    if (Answers<TDispatcherServices>().requestUIUpdate)
+        Answers<TDispatcherServices>().requestUIUpdate();
+    else
+        Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 TDocDispatcher* DocDispatcher() {
@@ -115,27 +111,29 @@ void SetActiveDoc(TDoc* doc) {
 }
 
 void InstallDispatcherDocServices() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
-    shell.documentClosing = DocumentClosingAnswer;
-    SetDocShellServices(shell);
-    SetWritingRecordServices({RecordOfAnswer});
-    TDocFileServices files = DocFileServices();
+    Install<TDocShellServices>(shell);
+    if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
+    gWatching = true;
+    Install<TWritingRecordServices>({RecordOfAnswer});
+    TDocFileServices files = Answers<TDocFileServices>();
     files.addRecentFile = AddSavedToRecentAnswer;
-    SetDocFileServices(files);
+    Install<TDocFileServices>(files);
 }
 
 void RemoveDispatcherDocServices() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = nullptr;
     shell.isInTemplatesFolder = nullptr;
-    shell.documentClosing = nullptr;
-    SetDocShellServices(shell);
-    SetWritingRecordServices({});
-    TDocFileServices files = DocFileServices();
+    Install<TDocShellServices>(shell);
+    if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
+    gWatching = false;
+    Install<TWritingRecordServices>({});
+    TDocFileServices files = Answers<TDocFileServices>();
     files.addRecentFile = nullptr;
-    SetDocFileServices(files);
+    Install<TDocFileServices>(files);
 }
 
 TDocDispatcher::TDocDispatcher()
@@ -186,7 +184,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     const auto selected = std::find(SelectedDocs.begin(), SelectedDocs.end(), doc);
     if (selected != SelectedDocs.end()) SelectedDocs.erase(selected);
     if (SelectedDocs.size() == 1) SelectedDocs.clear();
-    if (gServices.docListChanged) gServices.docListChanged();
+    Tell(&TDocWatcher::DocListChanged);
     const bool wasActive = gActiveDoc == doc;
     if (wasActive) gActiveDoc = nullptr;
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
@@ -197,7 +195,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     }
     if (wasActive && !docs_.empty()) {
         gActiveDoc = docs_.back();
-        if (gServices.activateDoc) gServices.activateDoc(*gActiveDoc);
+        if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*gActiveDoc);
     }
     RequestDispatcherUIUpdate();
 }
@@ -205,8 +203,8 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
 // The windows lay themselves out again on the refresh; documents without one have nothing to lay out.
 // Each document's window lays its parts out again (rulers, scroll bars, the view), then the interface follows.
 void TDocDispatcher::RelayoutAllDocs() {
-    if (DocViewServices().relayoutWindow)
-        for (TDoc* doc : docs_) DocViewServices().relayoutWindow(*doc);
+    if (Answers<TDocViewServices>().relayoutWindow)
+        for (TDoc* doc : docs_) Answers<TDocViewServices>().relayoutWindow(*doc);
     RequestDispatcherUIUpdate();
 }
 
@@ -234,7 +232,7 @@ void TDocDispatcher::RestoreWritingData(TDoc& doc) {
 // Joins the open documents and becomes the active one (its window, when it has one, is activated by the shell).
 void TDocDispatcher::Adopt(TDoc* doc, bool) {
     docs_.push_back(doc);
-    if (gServices.docListChanged) gServices.docListChanged();
+    Tell(&TDocWatcher::DocListChanged);
     gActiveDoc = doc;
-    if (gServices.activateDoc) gServices.activateDoc(*doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
 }

@@ -95,7 +95,7 @@ bool TDocDispatcher::OpenFile(const std::string& path) {
     if (!IsDocProjectFile(path) && !CanOpenMoreDocuments()) return false;
     std::string fixed = path;
     FixRemovableDrivePath(fixed);
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (GetPictureFileKind(fixed) != 255 || IsDocProjectFile(fixed)) {
         const auto open = IsDocProjectFile(fixed) ? s.openProject : s.openPicture;
         if (open) return open(fixed);
@@ -107,7 +107,7 @@ bool TDocDispatcher::OpenFile(const std::string& path) {
 
 bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uint8_t openFlags) {
     const std::string full = AbsolutePath(path);
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (!full.empty()) {
         if (TDoc* open = FindOpenDoc(full, true)) {
             SetActiveDoc(open);
@@ -207,7 +207,7 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
         return false;
     }
     ++DocsMade;
-    if (DispatcherServices().clearStatusMessage) DispatcherServices().clearStatusMessage();
+    if (Answers<TDispatcherServices>().clearStatusMessage) Answers<TDispatcherServices>().clearStatusMessage();
     return true;
 }
 
@@ -223,7 +223,7 @@ TDoc* NewBlankDocument() {
         uint8_t saved;
         ~TRestore() { flags = static_cast<uint8_t>((flags & ~kAlwaysShowTemplates) | (saved & kAlwaysShowTemplates)); }
     } restore{flags, saved};
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (s.executeCommand)
         s.executeCommand(kCmdCreateANewDocument);
     else

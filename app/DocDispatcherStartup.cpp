@@ -54,7 +54,7 @@ void TDocDispatcher::LoadStartupDocuments() {
         uint16_t& flags;
         ~TClear() { flags &= static_cast<uint16_t>(~dfLoadingStartup); }
     } clear{Flags};
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
 
     if (!HasCmdLineSwitch(swDontSaveSettings)) {
         const std::string folder = GetTemplatesFolder();

@@ -40,23 +40,23 @@ std::string CommandName(int32_t id) {
 }  // namespace
 
 void InstallDocWindowSeams() {
-    TDocWindowServices window = DocWindowServices();
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
-    SetDocWindowServices(window);
-    TDispatcherServices dispatcher = DispatcherServices();
+    Install<TDocWindowServices>(window);
+    TDispatcherServices dispatcher = Answers<TDispatcherServices>();
     dispatcher.activateDoc = ActivateDocWindow;
-    SetDispatcherServices(dispatcher);
+    Install<TDispatcherServices>(dispatcher);
 }
 
 void RemoveDocWindowSeams() {
-    TDispatcherServices dispatcher = DispatcherServices();
+    TDispatcherServices dispatcher = Answers<TDispatcherServices>();
     if (dispatcher.activateDoc == ActivateDocWindow) dispatcher.activateDoc = nullptr;
-    SetDispatcherServices(dispatcher);
-    TDocWindowServices window = DocWindowServices();
+    Install<TDispatcherServices>(dispatcher);
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;
     window.commandName = nullptr;
-    SetDocWindowServices(window);
+    Install<TDocWindowServices>(window);
 }

@@ -107,34 +107,34 @@ bool HasMainWindow() {
 }  // namespace
 
 void InstallMainWindowServices() {
-    TIdleServices idle = IdleServices();
+    TIdleServices idle = Answers<TIdleServices>();
     idle.startingUp = StartingUpNow;
     idle.refreshPending = RefreshPending;
     idle.updateUI = RefreshNow;
     idle.mainWindowEnabled = MainWindowEnabled;
     idle.hasMainWindow = HasMainWindow;
-    SetIdleServices(idle);
-    TDispatcherServices docs = DispatcherServices();
+    Install<TIdleServices>(idle);
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = RequestRefresh;
-    SetDispatcherServices(docs);
+    Install<TDispatcherServices>(docs);
     // Edits, selection changes and the modified mark of every document ask for the refresh that shows them.
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.requestUIUpdate = RequestRefresh;
-    SetDocShellServices(shell);
+    Install<TDocShellServices>(shell);
 }
 
 void RemoveMainWindowServices() {
-    TIdleServices idle = IdleServices();
+    TIdleServices idle = Answers<TIdleServices>();
     idle.startingUp = nullptr;
     idle.refreshPending = nullptr;
     idle.updateUI = nullptr;
     idle.mainWindowEnabled = nullptr;
     idle.hasMainWindow = nullptr;
-    SetIdleServices(idle);
-    TDispatcherServices docs = DispatcherServices();
+    Install<TIdleServices>(idle);
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = nullptr;
-    SetDispatcherServices(docs);
-    TDocShellServices shell = DocShellServices();
+    Install<TDispatcherServices>(docs);
+    TDocShellServices shell = Answers<TDocShellServices>();
     if (shell.requestUIUpdate == RequestRefresh) shell.requestUIUpdate = nullptr;
-    SetDocShellServices(shell);
+    Install<TDocShellServices>(shell);
 }

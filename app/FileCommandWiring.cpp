@@ -168,7 +168,7 @@ TFileCommandServices gOld;
 }  // namespace
 
 void InstallFileCommandWiring() {
-    TFileCommandServices s = FileCommandServices();
+    TFileCommandServices s = Answers<TFileCommandServices>();
     s.newDocument = NewDoc;
     s.openDocument = OpenDoc;
     s.canOpenMoreDocuments = CanOpenMore;
@@ -190,9 +190,9 @@ void InstallFileCommandWiring() {
     s.fileSaveAs = SaveDocAs;
     s.fileSaveCopyAs = SaveDocCopyAs;
     s.fileSaveAsTemplate = SaveDocAsTemplate;
-    gOld = SetFileCommandServices(s);
+    gOld = Install<TFileCommandServices>(s);
 }
 
 void RemoveFileCommandWiring() {
-    SetFileCommandServices(gOld);
+    Install<TFileCommandServices>(gOld);
 }

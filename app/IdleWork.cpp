@@ -13,6 +13,7 @@
 #include "document/fonts/FontManager.h"
 #include "editing/fields/FieldUpdate.h"
 #include "foundation/Options.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
 #include "framework/msgbox/MessageBox.h"
@@ -33,7 +34,6 @@ constexpr int32_t kLargeDocumentPars = 16384;
 constexpr uint32_t kLargeDocumentIdleMs = 10000;
 constexpr uint32_t kFieldUpdateIdleMs = 5000;
 
-TIdleServices gServices;
 bool gPrintingInProgress = false;
 bool gSafeCopyPassRunning = false;
 uint32_t gLastSafeCopyTick = 0;
@@ -42,15 +42,15 @@ uint32_t gLastStatisticsTick = 0;
 uint8_t gAnimationFrame = 0;
 
 uint32_t Now() {
-    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+    return TickCount();
 }
 
 bool StartingUp() {
-    return gServices.startingUp && gServices.startingUp();
+    return Answers<TIdleServices>().startingUp && Answers<TIdleServices>().startingUp();
 }
 
 bool Terminating() {
-    if (gServices.terminating) return gServices.terminating();
+    if (Answers<TIdleServices>().terminating) return Answers<TIdleServices>().terminating();
     return Application() && Application()->Terminated();
 }
 
@@ -104,16 +104,6 @@ void StatisticsStep() {
 
 }  // namespace
 
-TIdleServices SetIdleServices(const TIdleServices& services) {
-    const TIdleServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TIdleServices& IdleServices() {
-    return gServices;
-}
-
 bool PrintingInProgress() {
     return gPrintingInProgress;
 }
@@ -164,12 +154,13 @@ void MainWindowTimer(uintptr_t id) {
 
 void AppIdle() {
     if (Terminating() || StartingUp() || InExceptionHandler()) return;
-    const bool hasMainWindow =
-        gServices.hasMainWindow ? gServices.hasMainWindow() : Application() && Application()->MainForm();
+    const bool hasMainWindow = Answers<TIdleServices>().hasMainWindow ? Answers<TIdleServices>().hasMainWindow()
+                                                                      : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
     // Step 4: the interface refresh that edits and other steps asked for.
-    if (gServices.refreshPending && gServices.refreshPending() && !gPrintingInProgress && gServices.updateUI)
-        gServices.updateUI();
+    if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !gPrintingInProgress &&
+        Answers<TIdleServices>().updateUI)
+        Answers<TIdleServices>().updateUI();
     // Step 9: the first queued message box.
     ShowQueuedMsgBox();
     // Step 15: statistics for the status bar.

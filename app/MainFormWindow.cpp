@@ -37,18 +37,17 @@ constexpr LRESULT kBroadcastQueryDeny = 0x424D5144;
 using TRegisterNotification = HDEVNOTIFY(WINAPI*)(HANDLE, LPVOID, DWORD);
 using TUnregisterNotification = BOOL(WINAPI*)(HDEVNOTIFY);
 
-TDriveWatchServices gDriveWatch;
-
 void* RegisterDriveNotification(HWND window, void* filter) {
-    if (gDriveWatch.registerNotification) return gDriveWatch.registerNotification(window, filter);
+    if (Answers<TDriveWatchTestHooks>().registerNotification)
+        return Answers<TDriveWatchTestHooks>().registerNotification(window, filter);
     auto reg = reinterpret_cast<TRegisterNotification>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "RegisterDeviceNotificationA")));
     return reg ? reg(window, filter, DEVICE_NOTIFY_WINDOW_HANDLE) : nullptr;
 }
 
 void UnregisterDriveNotification(void* notification) {
-    if (gDriveWatch.unregisterNotification) {
-        gDriveWatch.unregisterNotification(notification);
+    if (Answers<TDriveWatchTestHooks>().unregisterNotification) {
+        Answers<TDriveWatchTestHooks>().unregisterNotification(notification);
         return;
     }
     auto unreg = reinterpret_cast<TUnregisterNotification>(
@@ -68,12 +67,6 @@ bool ActiveDocumentBusy() {
 }
 
 }  // namespace
-
-TDriveWatchServices SetDriveWatchServices(const TDriveWatchServices& services) {
-    const TDriveWatchServices old = gDriveWatch;
-    gDriveWatch = services;
-    return old;
-}
 
 void TMainForm::CreateWindowHandle(const TWindowParams& params) {
     TForm::CreateWindowHandle(params);
@@ -282,7 +275,7 @@ void TMainForm::WMGetMinMaxInfo(TMessage& m) {
         in.cyMenu = GetSystemMetrics(SM_CYMENU);
         in.keepTaskbar = (Options().view.fsGui & kFsKeepTaskbar) != 0;
         in.keepMenu = (Options().view.fsGui & kFsKeepMenu) != 0;
-        if (const auto edge = TaskbarServices().autoHideEdge) {
+        if (const auto edge = Answers<TTaskbarTestHooks>().autoHideEdge) {
             in.autoHideTaskbar = edge(in.autoHideEdge);
         } else {
             APPBARDATA bar = {};

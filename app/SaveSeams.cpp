@@ -92,7 +92,7 @@ std::string DefaultClipLibraryFolder() {
 }
 
 void RunSelectionCommand(int32_t id) {
-    TDoc* doc = CommandServices().activeDoc ? CommandServices().activeDoc() : nullptr;
+    TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
     if (!doc) return;
     if (id == kCmdSaveSelectionAs)
         FileSaveSelectionAs(*doc);
@@ -107,41 +107,41 @@ void RunSelectionCommand(int32_t id) {
 void InstallSaveSeams() {
     for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         SetCommandHook(id, RunSelectionCommand);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     if (!files.clipLibraryFolder) files.clipLibraryFolder = DefaultClipLibraryFolder;
-    SetDocFileServices(files);
-    TDocDialogServices dialogs = DocDialogServices();
+    Install<TDocFileServices>(files);
+    TDocDialogServices dialogs = Answers<TDocDialogServices>();
     dialogs.saveDialog = RunCommonSaveDialog;
     dialogs.askSavePassword = AskSavePasswordDialog;
     if (!dialogs.askOpenPassword) dialogs.askOpenPassword = AskOpenPasswordDialog;
     dialogs.editBackupOptions = EditBackupOptionsFromSave;
     dialogs.askSystemFolderChange = AskSystemFolderChangeDialog;
-    SetDocDialogServices(dialogs);
+    Install<TDocDialogServices>(dialogs);
     InstallTextConversionDialogs();
-    TSaveCommandServices save = SaveCommandServices();
+    TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = OpenDocumentAt;
     save.templatesFolder = TemplatesFolder;
     save.selectionDocument = SelectionDocument;
-    SetSaveCommandServices(save);
+    Install<TSaveCommandServices>(save);
 }
 
 void RemoveSaveSeams() {
     for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         if (CommandHook(id) == RunSelectionCommand) SetCommandHook(id, nullptr);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     if (files.clipLibraryFolder == DefaultClipLibraryFolder) files.clipLibraryFolder = nullptr;
-    SetDocFileServices(files);
-    TDocDialogServices dialogs = DocDialogServices();
+    Install<TDocFileServices>(files);
+    TDocDialogServices dialogs = Answers<TDocDialogServices>();
     dialogs.saveDialog = nullptr;
     dialogs.askSavePassword = nullptr;
     if (dialogs.askOpenPassword == AskOpenPasswordDialog) dialogs.askOpenPassword = nullptr;
     dialogs.editBackupOptions = nullptr;
     dialogs.askSystemFolderChange = nullptr;
-    SetDocDialogServices(dialogs);
+    Install<TDocDialogServices>(dialogs);
     RemoveTextConversionDialogs();
-    TSaveCommandServices save = SaveCommandServices();
+    TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = nullptr;
     save.templatesFolder = nullptr;
     save.selectionDocument = nullptr;
-    SetSaveCommandServices(save);
+    Install<TSaveCommandServices>(save);
 }

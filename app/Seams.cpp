@@ -7,6 +7,7 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/SaveSeams.h"
+#include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
 #include "docwindow/DocWindowInstall.h"
 #include "document/ColorManager.h"
@@ -61,28 +62,26 @@ TPreviewColors PaletteColors() {
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
-    TColorManagerServices colors = ColorManagerServices();
-    colors.picturesStale = FreePreviewPictures;
-    SetColorManagerServices(colors);
-    SetPreviewPictureServices({PaletteColors});
-    TViewServices view = ViewServices();
+    InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
+    Install<TPreviewPictureServices>({PaletteColors});
+    TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
-    SetViewServices(view);
+    Install<TViewServices>(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
-    SetListNumberTextServices({FormatListNumberText});  // numeric edits show list numbers as lists do
-    TDocFileServices files = DocFileServices();
+    Install<TListNumberTextServices>({FormatListNumberText});  // numeric edits show list numbers as lists do
+    TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.downloadFile = DownloadFile;
     files.restoreCaret = CaretPositionOption;
     files.saveCaret = CaretPositionOption;
     files.supercompactRtf = SupercompactRtfOption;
-    SetDocFileServices(files);
-    TFieldCommandServices fields = FieldCommandServices();
+    Install<TDocFileServices>(files);
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
     // A field update that paginated again lays the header or footer edited in place out for its page anew.
     fields.refreshEditedHeaderFooter = RefreshEditedHeaderFooter;
-    SetFieldCommandServices(fields);
-    SetHtmlClipServices({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
+    Install<TFieldCommandServices>(fields);
+    Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallDocWindow();  // documents shown in a window get theirs
@@ -92,26 +91,24 @@ void InstallSeams() {
 void RemoveSeams() {
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
-    SetHtmlClipServices({});
+    Install<THtmlClipServices>({});
     RemoveSaveSeams();
-    TFieldCommandServices fields = FieldCommandServices();
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = nullptr;
     fields.refreshEditedHeaderFooter = nullptr;
-    SetFieldCommandServices(fields);
-    TDocFileServices files = DocFileServices();
+    Install<TFieldCommandServices>(fields);
+    TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = nullptr;
     files.downloadFile = nullptr;
     files.restoreCaret = nullptr;
     files.saveCaret = nullptr;
     files.supercompactRtf = nullptr;
-    SetDocFileServices(files);
-    SetListNumberTextServices({});
+    Install<TDocFileServices>(files);
+    Install<TListNumberTextServices>({});
     RemoveMessageBox();
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.screenHeight = nullptr;
-    SetViewServices(view);
-    SetPreviewPictureServices({});
-    TColorManagerServices colors = ColorManagerServices();
-    colors.picturesStale = nullptr;
-    SetColorManagerServices(colors);
+    Install<TViewServices>(view);
+    Install<TPreviewPictureServices>({});
+    RemoveShellWatcher();
 }

@@ -12,6 +12,7 @@
 #include "foundation/Format.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
+#include "foundation/TickClock.h"
 #include "foundation/Units.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
@@ -27,7 +28,6 @@ constexpr int32_t kSaveCommand = kCmdSaveDocument;
 constexpr uint32_t kFirstRepeatMs = 350;
 constexpr uint32_t kNextRepeatMs = 50;
 
-TStatusBarServices gServices;
 TStatusBar* gMainBar = nullptr;
 
 // Commands of the click table by section (0: none or handled apart).
@@ -52,11 +52,11 @@ constexpr int32_t kClickCommands[kStatusSectionCount] = {0,
                                                          kZoomCommand};
 
 void Execute(int32_t id) {
-    if (gServices.executeCommand) gServices.executeCommand(id);
+    if (Answers<TStatusBarServices>().executeCommand) Answers<TStatusBarServices>().executeCommand(id);
 }
 
 bool CommandEnabled(int32_t id) {
-    if (gServices.commandEnabled) return gServices.commandEnabled(id);
+    if (Answers<TStatusBarServices>().commandEnabled) return Answers<TStatusBarServices>().commandEnabled(id);
     return id == kSaveCommand && ActiveDoc() && ActiveDoc()->Modified;
 }
 
@@ -74,16 +74,6 @@ void EndProgressAnswer() {
 
 }  // namespace
 
-TStatusBarServices SetStatusBarServices(const TStatusBarServices& services) {
-    const TStatusBarServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TStatusBarServices& StatusBarServices() {
-    return gServices;
-}
-
 TStatusBar* MainStatusBar() {
     return gMainBar;
 }
@@ -93,19 +83,19 @@ void SetMainStatusBar(TStatusBar* bar) {
 }
 
 void InstallStatusBarProgress() {
-    TProgressServices progress = ProgressServices();
+    TProgressServices progress = Answers<TProgressServices>();
     progress.beginProgress = BeginProgressAnswer;
     progress.setProgressPosition = SetProgressAnswer;
     progress.endProgress = EndProgressAnswer;
-    SetProgressServices(progress);
+    Install<TProgressServices>(progress);
 }
 
 void RemoveStatusBarProgress() {
-    TProgressServices progress = ProgressServices();
+    TProgressServices progress = Answers<TProgressServices>();
     progress.beginProgress = nullptr;
     progress.setProgressPosition = nullptr;
     progress.endProgress = nullptr;
-    SetProgressServices(progress);
+    Install<TProgressServices>(progress);
 }
 
 const TClassInfo& TStatusBar::StaticClass() {
@@ -138,7 +128,7 @@ int32_t TStatusBar::CharHeight() const {
 }
 
 uint32_t TStatusBar::Now() const {
-    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+    return TickCount();
 }
 
 TZoomSlider TStatusBar::Slider() const {
@@ -199,8 +189,8 @@ void TStatusBar::ApplyZoom(int32_t zoom) {
     TDoc* doc = ActiveDoc();
     if (!doc || zoom == doc->zoom) return;
     Zoom = zoom;
-    if (gServices.executeCommandWithData)
-        gServices.executeCommandWithData(kApplyZoomCommand, zoom);
+    if (Answers<TStatusBarServices>().executeCommandWithData)
+        Answers<TStatusBarServices>().executeCommandWithData(kApplyZoomCommand, zoom);
     else
         doc->SetZoom(zoom);
     Invalidate();

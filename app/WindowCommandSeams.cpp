@@ -138,12 +138,12 @@ void InstallWindowCommandSeams() {
     if (gInstalled) return;
     gInstalled = true;
 
-    TWindowCommandServices windows = WindowCommandServices();
+    TWindowCommandServices windows = Answers<TWindowCommandServices>();
     windows.mdiClient = ShellMdiClient;
     windows.openDoc = OpenDocAt;
-    gOldWindows = SetWindowCommandServices(windows);
+    gOldWindows = Install<TWindowCommandServices>(windows);
 
-    TViewModeServices modes = ViewModeServices();
+    TViewModeServices modes = Answers<TViewModeServices>();
     modes.viewFlags = DisplayFlagsWord;
     modes.setViewFlags = SetDisplayFlagsWord;
     modes.openDocs = CollectOpenDocs;
@@ -161,46 +161,46 @@ void InstallWindowCommandSeams() {
     modes.fullScreenKeepsControlBoard = ShellKeepsControlBoard;
     modes.mouseTool = ShellMainMouseTool;
     modes.arrangeAfterFullScreen = ShellArrangeAfterFullScreen;
-    gOldViewModes = SetViewModeServices(modes);
+    gOldViewModes = Install<TViewModeServices>(modes);
 
     TViewCommandHooks hooks;
     hooks.relayoutAllDocs = RelayoutEveryDoc;
     hooks.repaintDocs = RepaintOpenDocs;
     hooks.activeDocMaximised = ActiveDocMaximised;
     hooks.storeViewParts = StoreViewParts;
-    gOldHooks = SetViewCommandHooks(hooks);
+    gOldHooks = Install<TViewCommandHooks>(hooks);
 
     // Layout reads the same word the view commands switch.
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     gOldDisplayFlags = view.displayFlags;
     view.displayFlags = DisplayFlagsWord;
-    SetViewServices(view);
+    Install<TViewServices>(view);
 
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     gOuterFill = commands.fillContext;
     commands.fillContext = FillWindowStates;
     gOuterRequest = commands.requestUIUpdate;
     commands.requestUIUpdate = RequestRefreshAnew;
     gOuterUpdate = commands.updateUI;
     commands.updateUI = RefreshAnew;
-    SetCommandServices(commands);
+    Install<TCommandServices>(commands);
 }
 
 void RemoveWindowCommandSeams() {
     if (!gInstalled) return;
     gInstalled = false;
     // The command wiring may have gone first and put its own predecessors back: only our own entries are undone.
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     if (commands.fillContext == FillWindowStates) commands.fillContext = gOuterFill;
     if (commands.requestUIUpdate == RequestRefreshAnew) commands.requestUIUpdate = gOuterRequest;
     if (commands.updateUI == RefreshAnew) commands.updateUI = gOuterUpdate;
-    SetCommandServices(commands);
+    Install<TCommandServices>(commands);
     gOuterFill = nullptr;
     gOuterRequest = gOuterUpdate = nullptr;
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.displayFlags = gOldDisplayFlags;
-    SetViewServices(view);
-    SetViewCommandHooks(gOldHooks);
-    SetViewModeServices(gOldViewModes);
-    SetWindowCommandServices(gOldWindows);
+    Install<TViewServices>(view);
+    Install<TViewCommandHooks>(gOldHooks);
+    Install<TViewModeServices>(gOldViewModes);
+    Install<TWindowCommandServices>(gOldWindows);
 }

@@ -55,7 +55,7 @@ int32_t SelectionStampOf(const TDoc& doc) {
 }
 
 uint32_t ClipboardSequence() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     return services.clipboardSequence ? services.clipboardSequence() : 0;
 }
 
@@ -225,7 +225,7 @@ void FillCommandContext(TCommandContext& context) {
         context.selectionStamp = SelectionStampOf(*doc);
     }
     context.clipboardSequence = ClipboardSequence();
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     ReadClipboardIfChanged(services);
     context.pasteAvailable = CommandManager().PasteAvailable;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;

@@ -103,7 +103,7 @@ void RestoreCommandExecutors(const std::vector<TCommandExecutor>& executors) {
 namespace {
 // Steps 1 and 2 of both entries: the typing pop-ups close and a side panel's temporary preview ends.
 void PrepareCommand() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.closeTypingPopups) services.closeTypingPopups();
     if (TDoc* doc = CurrentDoc()) CancelHighlightMode(*doc);
 }

@@ -9,18 +9,10 @@
 #include "framework/menus/Menu.h"
 
 namespace {
-TCommandServices gServices;
+
 TDoc* gOverride = nullptr;
 std::vector<TDoc*> gOverrideStack;  // earlier overrides, the last pushed last
 }  // namespace
-
-TCommandServices SetCommandServices(const TCommandServices& services) {
-    TCommandServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TCommandServices& CommandServices() { return gServices; }
 
 TCommandManager::TCommandManager() : Favourites(std::make_unique<TStringList>()) {}
 
@@ -33,7 +25,7 @@ TCommandManager& CommandManager() {
 
 TDoc* CurrentDoc() {
     if (gOverride) return gOverride;
-    return gServices.activeDoc ? gServices.activeDoc() : nullptr;
+    return Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
 }
 
 void PushCurrentDoc(TDoc* doc) {

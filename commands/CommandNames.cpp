@@ -79,7 +79,7 @@ void TCommandManager::LoadHintTables() {
 namespace {
 std::string PlainName(int32_t id) {
     if (id == kCmdInstallPortable) {
-        const TCommandServices& services = CommandServices();
+        const TCommandServices& services = Answers<TCommandServices>();
         bool portable = services.runsPortable && services.runsPortable();
         return portable ? "Install to PC" : "Install to removable drive";
     }

@@ -25,12 +25,12 @@
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
-TDataCommandHooks gHooks;
 
 void RequestRefresh() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.updateUI) services.updateUI();
 }
 
@@ -51,20 +51,25 @@ void ZoomDocument(TDoc& doc, const TZoomParam& param) {
         doc.SetZoomMode(0);
         doc.SetZoom(ClampZoom(param.percent));
     }
-    if (doc.PrintPreview && gHooks.rememberPreviewZoom) gHooks.rememberPreviewZoom(doc.zoom, doc.ZoomMode);
-    if (before != doc.ZoomMode && DocViewServices().layoutClientArea) DocViewServices().layoutClientArea(doc);
-    if (gHooks.sideBySidePartner) {
-        if (TDoc* partner = gHooks.sideBySidePartner(doc)) {
+    if (doc.PrintPreview && Answers<TDataCommandHooks>().rememberPreviewZoom)
+        Answers<TDataCommandHooks>().rememberPreviewZoom(doc.zoom, doc.ZoomMode);
+    if (before != doc.ZoomMode && Answers<TLayoutWindowServices>().layoutClientArea)
+        Answers<TLayoutWindowServices>().layoutClientArea(doc);
+    if (Answers<TDataCommandHooks>().sideBySidePartner) {
+        if (TDoc* partner = Answers<TDataCommandHooks>().sideBySidePartner(doc)) {
             TZoomParam mirrored{static_cast<uint16_t>(doc.zoom), doc.ZoomMode};
-            if (gHooks.setSideBySideMirroring) gHooks.setSideBySideMirroring(false);
+            if (Answers<TDataCommandHooks>().setSideBySideMirroring)
+                Answers<TDataCommandHooks>().setSideBySideMirroring(false);
             {
                 TCurrentDocScope scope(partner);
                 CommandManager().ExecuteCommandWithData(kCmdZoom, &mirrored);
             }
-            if (gHooks.setSideBySideMirroring) gHooks.setSideBySideMirroring(true);
+            if (Answers<TDataCommandHooks>().setSideBySideMirroring)
+                Answers<TDataCommandHooks>().setSideBySideMirroring(true);
         }
     }
-    if (gHooks.storeSideBySideZoom) gHooks.storeSideBySideZoom(doc, doc.zoom, doc.ZoomMode);
+    if (Answers<TDataCommandHooks>().storeSideBySideZoom)
+        Answers<TDataCommandHooks>().storeSideBySideZoom(doc, doc.zoom, doc.ZoomMode);
     RequestRefresh();
 }
 
@@ -74,7 +79,7 @@ void ZoomStep(TDoc& doc, const TZoomStepParam& param) {
     uint8_t before = doc.ZoomMode;
     doc.SetZoomMode(0);
     doc.ApplyZoom(target, param.anchor);
-    if (before != 0 && DocViewServices().layoutClientArea) DocViewServices().layoutClientArea(doc);
+    if (before != 0 && Answers<TLayoutWindowServices>().layoutClientArea) Answers<TLayoutWindowServices>().layoutClientArea(doc);
 }
 
 void ExecuteViewData(int32_t id, void* data) {
@@ -139,7 +144,7 @@ void ApplyStyleByName(TDoc& doc, const std::string& name) {
         }
     }
     if (brush) {
-        if (gHooks.setBrushStyle) gHooks.setBrushStyle(index);
+        if (Answers<TDataCommandHooks>().setBrushStyle) Answers<TDataCommandHooks>().setBrushStyle(index);
         return;
     }
     auto info = std::make_unique<TFormatStyleListInfo>();
@@ -214,8 +219,8 @@ void ExecuteFontData(int32_t id, void* data) {
     PrepareChange(*doc);
     bool brush = CurrentCommandContext().mouseTool == mtFormatBrush && IsFormatBrushCommand(id);
     TCharFormatRec change;
-    if (brush && gHooks.brushCharFormat)
-        change = gHooks.brushCharFormat();
+    if (brush && Answers<TDataCommandHooks>().brushCharFormat)
+        change = Answers<TDataCommandHooks>().brushCharFormat();
     else
         for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     switch (id) {
@@ -243,8 +248,8 @@ void ExecuteFontData(int32_t id, void* data) {
         default: return;
     }
     if (brush) {
-        if (gHooks.setBrushCharFormat) gHooks.setBrushCharFormat(change);
-        const TCommandServices& services = CommandServices();
+        if (Answers<TDataCommandHooks>().setBrushCharFormat) Answers<TDataCommandHooks>().setBrushCharFormat(change);
+        const TCommandServices& services = Answers<TCommandServices>();
         if (services.requestUIUpdate) services.requestUIUpdate();
         return;
     }
@@ -259,12 +264,6 @@ bool HandlesFontData(int32_t id) {
     return id >= kCmdFont && id <= kCmdUnderlineColorValue && id % 100 == 0;
 }
 }  // namespace
-
-TDataCommandHooks SetDataCommandHooks(const TDataCommandHooks& hooks) {
-    TDataCommandHooks previous = gHooks;
-    gHooks = hooks;
-    return previous;
-}
 
 void InstallDataCommands() {
     RegisterCommandExecutor({kCmdFirstViewData, kCmdLastViewData, ExecuteViewData, HandlesViewData});

@@ -129,7 +129,7 @@ bool IsBuiltEditCommand(int32_t id) {
 }
 
 void RequestRefresh() {
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
 // The commands that only change options.
@@ -158,16 +158,16 @@ bool RunOptionCommand(int32_t id) {
 
 // Renaming a clip needs the clip library and its name dialog.
 static bool ClipRenameAvailable() {
-    return ClipLibraryServices().highlightedClip && ClipLibraryServices().editClipName;
+    return Answers<TClipLibraryServices>().highlightedClip && Answers<TClipLibraryServices>().editClipName;
 }
 
 bool EditCommandHandles(int32_t id) {
     if (id == kCmdRenameClip && ClipRenameAvailable()) return true;
     if ((id == kCmdCopy || id == kCmdCut) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
-    if (id == kCmdInsertFile && FileCommandServices().openDialog) return true;
+    if (id == kCmdInsertFile && Answers<TFileCommandServices>().openDialog) return true;
     if (id == kCmdInsertPicture && IsCommandImplemented(kInsertPictureData)) return true;
-    if ((id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && FileCommandServices().editString) return true;
+    if ((id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && Answers<TFileCommandServices>().editString) return true;
     if ((id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
         BrowseObjectBuilt(Options().internal.navObjType))
         return true;
@@ -196,10 +196,10 @@ void ExecuteEditCommand(int32_t id, void*) {
     } else if (id == kCmdInstancesExactMatch) {
         ToggleExactInstances(doc);
     } else if (id == kCmdInsertPicture) {
-        if (ProcedureServices().executeDataCommand) ProcedureServices().executeDataCommand(kInsertPictureData, nullptr);
-    } else if (doc && id == kCmdInsertFile && FileCommandServices().openDialog) {
+        if (Answers<TProcedureServices>().executeDataCommand) Answers<TProcedureServices>().executeDataCommand(kInsertPictureData, nullptr);
+    } else if (doc && id == kCmdInsertFile && Answers<TFileCommandServices>().openDialog) {
         InsertFiles(*doc);
-    } else if (doc && (id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && FileCommandServices().editString) {
+    } else if (doc && (id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && Answers<TFileCommandServices>().editString) {
         NewBookmark(*doc);
     } else if (doc && (id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
                BrowseObjectBuilt(Options().internal.navObjType)) {

@@ -9,6 +9,7 @@
 #include "commands/Procedures.h"
 #include "commands/ProceduresHooks.h"
 #include "document/Doc.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ bool IsBuiltFileCommand(int32_t id) {
 }
 
 void TogglePrintPreview(TDoc& doc) {
-    if (!doc.PrintPreview && doc.EditedHeaderFooter && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kLeaveHeaderFooter);
+    if (!doc.PrintPreview && doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.SetPrintPreview(!doc.PrintPreview);
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(kPreviewSwitchedSound);
+    PlayEventSound(kPreviewSwitchedSound);
 }
 
 }  // namespace
@@ -40,5 +41,5 @@ void ExecuteFileCommand(int32_t id, void*) {
     } else if (TCommandHook hook = CommandHook(id)) {
         hook(id);
     }
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }

@@ -13,13 +13,12 @@
 #include "document/PageParams.h"
 #include "document/SectionApply.h"
 #include "editing/EditOperationArgs.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/StringList.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 
 namespace {
-
-TFileCommandServices gServices;
 
 enum : int32_t {
     kSoundCreated = 2000,
@@ -34,23 +33,25 @@ constexpr uint8_t kOpenNotRecent = 0x04;
 constexpr int32_t kCloseProject = kCmdCloseDocumentProject;
 
 void Sound(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 std::vector<TDoc*> OpenDocs() {
-    return gServices.openDocs ? gServices.openDocs() : std::vector<TDoc*>{};
+    return Answers<TFileCommandServices>().openDocs ? Answers<TFileCommandServices>().openDocs() : std::vector<TDoc*>{};
 }
 std::vector<TDoc*> SelectedDocs() {
-    return gServices.selectedDocs ? gServices.selectedDocs() : std::vector<TDoc*>{};
+    return Answers<TFileCommandServices>().selectedDocs ? Answers<TFileCommandServices>().selectedDocs()
+                                                        : std::vector<TDoc*>{};
 }
 bool NeedsSaving(TDoc& doc) {
-    return gServices.needsSaving ? gServices.needsSaving(doc) : doc.NeedsSaving();
+    return Answers<TFileCommandServices>().needsSaving ? Answers<TFileCommandServices>().needsSaving(doc)
+                                                       : doc.NeedsSaving();
 }
 std::string ProjectPath() {
-    return gServices.projectPath ? gServices.projectPath() : std::string();
+    return Answers<TFileCommandServices>().projectPath ? Answers<TFileCommandServices>().projectPath() : std::string();
 }
 void ClearPendingTemplate() {
-    if (gServices.clearPendingTemplate) gServices.clearPendingTemplate();
+    if (Answers<TFileCommandServices>().clearPendingTemplate) Answers<TFileCommandServices>().clearPendingTemplate();
 }
 
 // One document, every open one or the document bar's selection, by the identifier's column.
@@ -63,8 +64,8 @@ std::vector<TDoc*> DocsOfColumn(TDoc* doc, int32_t id, int32_t one, int32_t all)
 bool NewFromTemplate() {
     std::string name;
     bool created = false;
-    if (gServices.chooseTemplate("LastUsedDocTemplate", "Create Document From Template", name)) {
-        created = gServices.newDocument(name, kTemplateFormat, 1);
+    if (Answers<TFileCommandServices>().chooseTemplate("LastUsedDocTemplate", "Create Document From Template", name)) {
+        created = Answers<TFileCommandServices>().newDocument(name, kTemplateFormat, 1);
         if (created) Sound(kSoundCreated);
     }
     ClearPendingTemplate();
@@ -72,48 +73,56 @@ bool NewFromTemplate() {
 }
 
 void NewDocument(int32_t format) {
-    if (gServices.newDocument("", format, 0)) Sound(kSoundCreated);
+    if (Answers<TFileCommandServices>().newDocument("", format, 0)) Sound(kSoundCreated);
 }
 
 void EditTemplate() {
     std::string name;
-    if (gServices.chooseTemplate("", "Choose Document Template", name)) {
-        const std::string folder = gServices.templatesFolder ? gServices.templatesFolder() : std::string();
-        if (gServices.openDocument(folder + name, kTemplateFormat, kOpenNotRecent)) Sound(kSoundOpened);
+    if (Answers<TFileCommandServices>().chooseTemplate("", "Choose Document Template", name)) {
+        const std::string folder = Answers<TFileCommandServices>().templatesFolder
+                                       ? Answers<TFileCommandServices>().templatesFolder()
+                                       : std::string();
+        if (Answers<TFileCommandServices>().openDocument(folder + name, kTemplateFormat, kOpenNotRecent))
+            Sound(kSoundOpened);
     }
     ClearPendingTemplate();
 }
 
 void OpenDocuments() {
-    if (gServices.canOpenMoreDocuments && !gServices.canOpenMoreDocuments()) return;
+    if (Answers<TFileCommandServices>().canOpenMoreDocuments && !Answers<TFileCommandServices>().canOpenMoreDocuments())
+        return;
     std::vector<std::string> files;
     int32_t filterIndex = 0;
     bool readOnly = false;
-    if (gServices.openDialog(files, filterIndex, readOnly)) {
-        if (readOnly && gServices.setOpenReadOnly) gServices.setOpenReadOnly(true);
+    if (Answers<TFileCommandServices>().openDialog(files, filterIndex, readOnly)) {
+        if (readOnly && Answers<TFileCommandServices>().setOpenReadOnly)
+            Answers<TFileCommandServices>().setOpenReadOnly(true);
         for (const std::string& file : files) {
-            if (gServices.canOpenMoreDocuments && !gServices.canOpenMoreDocuments()) break;
-            if (gServices.openDocument(file, filterIndex - 1, 0)) Sound(kSoundOpened);
+            if (Answers<TFileCommandServices>().canOpenMoreDocuments &&
+                !Answers<TFileCommandServices>().canOpenMoreDocuments())
+                break;
+            if (Answers<TFileCommandServices>().openDocument(file, filterIndex - 1, 0)) Sound(kSoundOpened);
         }
-        if (readOnly && gServices.setOpenReadOnly) gServices.setOpenReadOnly(false);
+        if (readOnly && Answers<TFileCommandServices>().setOpenReadOnly)
+            Answers<TFileCommandServices>().setOpenReadOnly(false);
     }
     ClearPendingTemplate();
-    if (gServices.updateDocCaptions) gServices.updateDocCaptions();
+    if (Answers<TFileCommandServices>().updateDocCaptions) Answers<TFileCommandServices>().updateDocCaptions();
 }
 
 // After closing: the project loses its last document; the user may close it too.
 void AskAboutProject() {
     const std::string project = ProjectPath();
-    if (project.empty() || !OpenDocs().empty() || !gServices.confirm) return;
+    if (project.empty() || !OpenDocs().empty() || !Answers<TFileCommandServices>().confirm) return;
     const std::string text =
         "Would you like to close the active document project \"" + RemoveFileExt(ExtractFileName(project)) + "\"?";
-    if (gServices.confirm(text, false) == caYes && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kCloseProject);
+    if (Answers<TFileCommandServices>().confirm(text, false) == caYes && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kCloseProject);
 }
 
 void CloseOne(TDoc& doc) {
-    if (gServices.docCloseQuery && !gServices.docCloseQuery(doc)) return;
-    gServices.removeDoc(doc);
+    if (Answers<TFileCommandServices>().docCloseQuery && !Answers<TFileCommandServices>().docCloseQuery(doc)) return;
+    Answers<TFileCommandServices>().removeDoc(doc);
     Sound(kSoundClosed);
     AskAboutProject();
 }
@@ -127,25 +136,25 @@ bool SaveWith(bool (*save)(TDoc&), TDoc& doc) {
 void ZipDocuments(const std::vector<TDoc*>& docs) {
     if (docs.empty()) return;
     std::string path = ZipArchiveName(docs, false);
-    if (gServices.zipSaveDialog(path)) gServices.zipDocuments(docs, path);
+    if (Answers<TFileCommandServices>().zipSaveDialog(path)) Answers<TFileCommandServices>().zipDocuments(docs, path);
 }
 
 void MailZipped(const std::vector<TDoc*>& docs) {
     Sound(kSoundMailed);
     if (docs.empty()) return;
     const std::string name = ZipArchiveName(docs, true);
-    const std::string folder = gServices.tempFolder();
+    const std::string folder = Answers<TFileCommandServices>().tempFolder();
     std::string path = folder + name;
     // An archive left by an earlier mail keeps its name: this one takes a fresh one beside it.
     for (int n = 1; PathExists(path); ++n) path = folder + RemoveFileExt(name) + "_" + std::to_string(n) + ".zip";
-    if (!gServices.zipDocuments(docs, path)) return;
-    gServices.sendFilesByMail(name, path);
+    if (!Answers<TFileCommandServices>().zipDocuments(docs, path)) return;
+    Answers<TFileCommandServices>().sendFilesByMail(name, path);
     DeleteFileA(path.c_str());
 }
 
 void Mail(const std::vector<TDoc*>& docs) {
     Sound(kSoundMailed);
-    gServices.mailDocuments(docs);
+    Answers<TFileCommandServices>().mailDocuments(docs);
 }
 
 void TrimList(int32_t id) {
@@ -158,7 +167,7 @@ void TrimList(int32_t id) {
                   {kCmdRemoveObsoleteRecentFolders, kCmdRemoveAllRecentFolders, flRecentFolders}};
     for (const auto& l : kLists) {
         if (id != l.obsolete && id != l.all) continue;
-        gServices.trimFileList(l.list, id == l.all);
+        Answers<TFileCommandServices>().trimFileList(l.list, id == l.all);
         CommandManager().Flags |= cfRecentStale;
     }
 }
@@ -209,16 +218,6 @@ void ToggleAutoHyphenation(TDoc& doc) {
 
 }  // namespace
 
-TFileCommandServices SetFileCommandServices(const TFileCommandServices& services) {
-    const TFileCommandServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TFileCommandServices& FileCommandServices() {
-    return gServices;
-}
-
 std::string ZipArchiveName(const std::vector<TDoc*>& docs, bool mailed) {
     if (docs.size() == 1) {
         std::string name = ExtractFileName(docs[0]->FileName);
@@ -232,31 +231,35 @@ std::string ZipArchiveName(const std::vector<TDoc*>& docs, bool mailed) {
 
 bool CloseDocuments(const std::vector<TDoc*>& docs, TDoc* keep) {
     for (TDoc* doc : docs)
-        if (doc != keep && gServices.docCloseQuery && !gServices.docCloseQuery(*doc)) return false;
+        if (doc != keep && Answers<TFileCommandServices>().docCloseQuery &&
+            !Answers<TFileCommandServices>().docCloseQuery(*doc))
+            return false;
     for (auto it = docs.rbegin(); it != docs.rend(); ++it)
-        if (*it != keep) gServices.removeDoc(**it);
+        if (*it != keep) Answers<TFileCommandServices>().removeDoc(**it);
     Sound(kSoundClosed);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(true);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(true);
     return true;
 }
 
 bool SaveAllDocuments() {
     bool savedAny = false;
     std::vector<TDoc*> docs = OpenDocs();
-    if (gServices.derodiZoriDoc)
-        if (TDoc* zori = gServices.derodiZoriDoc()) docs.push_back(zori);
+    if (Answers<TFileCommandServices>().derodiZoriDoc)
+        if (TDoc* zori = Answers<TFileCommandServices>().derodiZoriDoc()) docs.push_back(zori);
     for (TDoc* doc : docs) {
         if (!NeedsSaving(*doc)) continue;
-        if (!gServices.fileSave(*doc)) return false;
+        if (!Answers<TFileCommandServices>().fileSave(*doc)) return false;
         savedAny = true;
     }
-    if (!ProjectPath().empty() && gServices.saveProject && !gServices.saveProject()) return false;
+    if (!ProjectPath().empty() && Answers<TFileCommandServices>().saveProject &&
+        !Answers<TFileCommandServices>().saveProject())
+        return false;
     if (savedAny) Sound(kSoundSaved);
     return true;
 }
 
 bool FileProcedureReady(int32_t id) {
-    const TFileCommandServices& s = gServices;
+    const TFileCommandServices& s = Answers<TFileCommandServices>();
     const bool docs = s.openDocs != nullptr;
     const bool closing = s.removeDoc != nullptr;
     if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) return s.newDocument != nullptr;
@@ -298,7 +301,7 @@ bool FileProcedureReady(int32_t id) {
 
 bool RunFileProcedure(TDoc* doc, int32_t id) {
     if (!FileProcedureReady(id)) return false;
-    const TFileCommandServices& s = gServices;
+    const TFileCommandServices& s = Answers<TFileCommandServices>();
     if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) {
         NewDocument(id - kCmdFirstNewDocumentOfFormat);
         return true;

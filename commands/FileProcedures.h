@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // Answers of TFileCommandServices::confirm.
@@ -68,8 +70,6 @@ struct TFileCommandServices {
     std::string (*projectPath)() = nullptr;  // empty while no project is open
     bool (*saveProject)() = nullptr;
 };
-TFileCommandServices SetFileCommandServices(const TFileCommandServices& services);  // returns the previous ones
-const TFileCommandServices& FileCommandServices();
 
 // The procedure of a File identifier is built and its services are installed.
 bool FileProcedureReady(int32_t id);

@@ -83,7 +83,7 @@ TCharFormatRec AllUndefined() {
 }
 
 void RequestRefresh() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 

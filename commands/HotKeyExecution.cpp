@@ -40,7 +40,7 @@ public:
     explicit TExecutingScope(uint8_t& flags) : flags_(flags) {}
     ~TExecutingScope() {
         flags_ &= static_cast<uint8_t>(~hfExecuting);
-        if (HotKeyServices().clearBandHotState) HotKeyServices().clearBandHotState();
+        if (Answers<THotKeyServices>().clearBandHotState) Answers<THotKeyServices>().clearBandHotState();
     }
     TExecutingScope(const TExecutingScope&) = delete;
     TExecutingScope& operator=(const TExecutingScope&) = delete;
@@ -56,7 +56,7 @@ void ShowUnavailable(int32_t command) {
 }
 
 TDoc* ActiveDoc() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     return services.activeDoc ? services.activeDoc() : nullptr;
 }
 
@@ -64,7 +64,7 @@ TDoc* ActiveDoc() {
 void ApplyColorKey(int kind, int32_t value, TDoc& doc) {
     const bool font = kind == ckFontColor;
     (font ? Options().internal.fontCol : Options().internal.hiliteCol) = value;
-    const THotKeyServices& services = HotKeyServices();
+    const THotKeyServices& services = Answers<THotKeyServices>();
     if (services.repaintCommandControls) services.repaintCommandControls();
     const int mode = services.mouseMode ? services.mouseMode() : 0;
     if (mode != (font ? 5 : 4))
@@ -101,7 +101,7 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     }
     const uint32_t key = (code >> 8) & 0xFF;
     if ((code & 0xFF) == 4 && key >= '0' && key <= '9' && (code >> 16) == 0) {
-        const THotKeyServices& services = HotKeyServices();
+        const THotKeyServices& services = Answers<THotKeyServices>();
         const int slot = static_cast<int>(key - '0');
         if (services.goToFastNavSlot ? services.goToFastNavSlot(slot) : FastNavSlots().GoTo(slot)) return true;
     }
@@ -119,7 +119,7 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     }
     TDoc* doc = ActiveDoc();
     if (!doc) return false;
-    if (HotKeyServices().docWindowUsable && !HotKeyServices().docWindowUsable(doc)) return false;
+    if (Answers<THotKeyServices>().docWindowUsable && !Answers<THotKeyServices>().docWindowUsable(doc)) return false;
     struct TActivity {
         ~TActivity() { MarkUserActivity(); }
     } activity;

@@ -9,7 +9,6 @@
 #include "framework/menus/Menu.h"
 
 namespace {
-THotKeyServices gServices;
 
 // The 32-bit word at offset of the overrides; 0 past their end.
 uint32_t Word(const std::vector<uint8_t>& buffer, size_t offset) {
@@ -18,14 +17,6 @@ uint32_t Word(const std::vector<uint8_t>& buffer, size_t offset) {
 
 constexpr uint8_t kFreeKeyShifts[] = {0, 4, 1, 5, 6, 3, 7};
 }  // namespace
-
-THotKeyServices SetHotKeyServices(const THotKeyServices& services) {
-    THotKeyServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THotKeyServices& HotKeyServices() { return gServices; }
 
 THotKeyManager& HotKeyManager() {
     static THotKeyManager manager;

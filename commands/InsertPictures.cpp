@@ -21,7 +21,7 @@ constexpr int32_t kDataFamilyFirst = 203000, kDataFamilyLast = 205999;
 
 void ExecuteInsertPictures(int32_t, void* data) {
     TDoc* doc = CurrentDoc();
-    const TFileCommandServices& s = FileCommandServices();
+    const TFileCommandServices& s = Answers<TFileCommandServices>();
     if (!doc || !s.pictureDialog) return;
     const std::string folder = data ? *static_cast<const std::string*>(data) : std::string();
     std::vector<std::string> files;
@@ -38,7 +38,7 @@ void ExecuteInsertPictures(int32_t, void* data) {
 }
 
 bool HandlesInsertPictures(int32_t id) {
-    return id == kInsertPicturesData && FileCommandServices().pictureDialog;
+    return id == kInsertPicturesData && Answers<TFileCommandServices>().pictureDialog;
 }
 
 }  // namespace

@@ -17,8 +17,6 @@
 
 namespace {
 
-TMenuBindingServices gServices;
-
 enum TRule : uint8_t {
     rChecked,
     rCheckedInMainMenu,
@@ -208,11 +206,11 @@ const TRuleRow* RowOf(int32_t id) {
 }
 
 bool Enabled(int32_t id) {
-    return gServices.isEnabled ? gServices.isEnabled(id) : true;
+    return Answers<TMenuBindingServices>().isEnabled ? Answers<TMenuBindingServices>().isEnabled(id) : true;
 }
 
 bool CheckedFromManager(int32_t id) {
-    return gServices.isChecked && gServices.isChecked(id) == 1;
+    return Answers<TMenuBindingServices>().isChecked && Answers<TMenuBindingServices>().isChecked(id) == 1;
 }
 
 int32_t CountOf(const TMenuFacts& f, TCount which) {
@@ -257,16 +255,6 @@ void ForEachItem(TMenuItem* item, F&& visit) {
 
 }  // namespace
 
-TMenuBindingServices SetMenuBindingServices(const TMenuBindingServices& services) {
-    const TMenuBindingServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TMenuBindingServices& MenuBindingServices() {
-    return gServices;
-}
-
 char AcceleratorOf(const std::string& caption) {
     const size_t n = caption.size();
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -285,8 +273,8 @@ std::string MenuCaptionWithKey(const std::string& caption, int32_t id) {
     std::string text = caption;
     const size_t tab = text.find('\t');
     if (tab != std::string::npos) text.erase(tab);
-    if (!gServices.hotKeyText) return text;
-    const std::string key = gServices.hotKeyText(id);
+    if (!Answers<TMenuBindingServices>().hotKeyText) return text;
+    const std::string key = Answers<TMenuBindingServices>().hotKeyText(id);
     if (!key.empty()) text += "\t" + key;
     return text;
 }
@@ -499,7 +487,7 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
 void UpdateMenuCommands(TMenu* menu) {
     if (!menu) return;
     TMenuFacts facts;
-    if (gServices.fillFacts) gServices.fillFacts(facts);
+    if (Answers<TMenuBindingServices>().fillFacts) Answers<TMenuBindingServices>().fillFacts(facts);
     const bool mainMenu = dynamic_cast<TMainMenu*>(menu) != nullptr;
     ForEachItem(menu->Items(), [&](TMenuItem* item) { UpdateMenuItemState(item, facts, mainMenu); });
     TMenuItem* root = menu->Items();
@@ -550,23 +538,24 @@ void CommandItemClick(TObject* sender) {
     auto* item = dynamic_cast<TMenuItem*>(sender);
     if (!item) {
         if (auto* component = dynamic_cast<TComponent*>(sender))
-            if (gServices.execute) gServices.execute(component->Tag());
+            if (Answers<TMenuBindingServices>().execute) Answers<TMenuBindingServices>().execute(component->Tag());
         return;
     }
     const bool popup = IsPopupMenu(item);
-    if (popup && gServices.setPopupCommand) gServices.setPopupCommand(true);
+    if (popup && Answers<TMenuBindingServices>().setPopupCommand) Answers<TMenuBindingServices>().setPopupCommand(true);
     struct TClear {
         bool on;
         ~TClear() {
-            if (on && gServices.setPopupCommand) gServices.setPopupCommand(false);
+            if (on && Answers<TMenuBindingServices>().setPopupCommand)
+                Answers<TMenuBindingServices>().setPopupCommand(false);
         }
     } clear{popup};
-    if (gServices.execute) gServices.execute(item->Tag());
+    if (Answers<TMenuBindingServices>().execute) Answers<TMenuBindingServices>().execute(item->Tag());
 }
 
 void InstallMenuBinding() {
-    TMenuServices menus = MenuServices();
+    TMenuServices menus = Answers<TMenuServices>();
     menus.bindMenu = BindMenu;
     menus.updateMenuCommands = UpdateMenuCommands;
-    SetMenuServices(menus);
+    Install<TMenuServices>(menus);
 }

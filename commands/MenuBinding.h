@@ -6,6 +6,8 @@
 #include <string>
 #include "commands/CommandIds.h"
 
+#include "foundation/Seam.h"
+
 class TMenu;
 class TMenuItem;
 class TObject;
@@ -56,8 +58,6 @@ struct TMenuBindingServices {
     // Bit 0x100 of the manager's flags: the running command came from a pop-up menu item.
     void (*setPopupCommand)(bool on) = nullptr;
 };
-TMenuBindingServices SetMenuBindingServices(const TMenuBindingServices& services);  // the previous ones
-const TMenuBindingServices& MenuBindingServices();
 
 // The accelerator of a caption, upper-cased; 0 for none ("&&" is a literal ampersand).
 char AcceleratorOf(const std::string& caption);

@@ -113,7 +113,7 @@ void SayNotAvailableYet(int32_t id) {
 }
 
 void RequestRefresh() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 

@@ -251,7 +251,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
             }
         }
     }
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 

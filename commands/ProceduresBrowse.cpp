@@ -215,8 +215,8 @@ void BrowseObject(TDoc& doc, int32_t id) {
     if (!BrowseObjectBuilt(object)) return;
     const bool next = id == kCmdNextBrowseObject;
     TBrowsingFlag browsing;
-    if (doc.EditedHeaderFooter && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kLeaveHeaderFooter);
+    if (doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.ReindexFields();
     switch (object) {
         case boHeading: BrowseHeading(doc, next); break;

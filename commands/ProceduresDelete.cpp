@@ -12,6 +12,7 @@
 #include "editing/EditPrimitives.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -19,11 +20,11 @@ constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 
 void Play(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 void RunNested(int32_t id) {
-    if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 bool ParInTable(TDoc& doc, int32_t par) {
@@ -239,7 +240,8 @@ void DeleteLinePart(TDoc& doc, int32_t id) {
 
 void TableJoinEpilogue(TDoc& doc, const TEditRun& run) {
     if (!run.tableJoin || doc.HasSelection()) return;
-    const uint32_t flags = ProcedureServices().autocorrectFlags ? ProcedureServices().autocorrectFlags() : 0;
+    const uint32_t flags =
+        Answers<TProcedureServices>().autocorrectFlags ? Answers<TProcedureServices>().autocorrectFlags() : 0;
     if (!(flags & acfAlignJoinedTables)) return;
     const TDocPosRec caret = doc.CaretPos;
     if (caret.CharIndex != 0 || !ParInTable(doc, caret.ParIndex) || !ParInTable(doc, caret.ParIndex - 1)) return;

@@ -24,11 +24,11 @@ constexpr uint8_t kCaptionDeleteText = 20;
 constexpr uint8_t kIndexFieldType = 8;
 
 void RunNested(int32_t id) {
-    if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void RequestRefresh() {
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }
 
 // The ranges of the fields, ascending, overlapping ones merged.

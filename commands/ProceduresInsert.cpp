@@ -24,6 +24,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
 #include "foundation/AskUser.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 #include "layout/view/SelInstances.h"
 
@@ -87,7 +88,7 @@ void InsertDateTime(TDoc& doc, int32_t id) {
         const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
         TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
     }
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(psDateInserted);
+    PlayEventSound(psDateInserted);
 }
 
 std::string DateTimeFieldInstruction(const std::string& picture, uint8_t caseFormat) {
@@ -116,7 +117,7 @@ std::wstring ApplyDateTimeCase(const std::wstring& text, uint8_t caseFormat) {
 }
 
 void InsertFiles(TDoc& doc) {
-    const TFileCommandServices& services = FileCommandServices();
+    const TFileCommandServices& services = Answers<TFileCommandServices>();
     if (!services.openDialog) return;
     std::vector<std::string> files;
     int32_t filterIndex = 0;
@@ -185,8 +186,8 @@ void ClearInstances(TDoc& doc) {
 }
 
 void ClearEveryDocument(TDoc* current) {
-    if (ProcedureServices().forEachOpenDoc)
-        ProcedureServices().forEachOpenDoc(ClearInstances);
+    if (Answers<TProcedureServices>().forEachOpenDoc)
+        Answers<TProcedureServices>().forEachOpenDoc(ClearInstances);
     else if (current)
         ClearSelInstances(*current);
 }
@@ -201,11 +202,11 @@ void ToggleInstanceHighlighting(TDoc* doc) {
         MsgBoxInfo("\"Highlight instances of selected text\" is now off.\r\rYou can reactivate it on the \"Edit\" tab of "
                    "the \"Tools | Options...\" dialog.");
     }
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }
 
 void ToggleExactInstances(TDoc* doc) {
     Options().optionFlags ^= kExactInstancesFlag;
     ClearEveryDocument(doc);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }

@@ -36,7 +36,7 @@ void NestedDataCommand(int32_t id, void* data) {
 }
 
 void RequestRefresh(bool now) {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (now && services.updateUI)
         services.updateUI();
     else if (services.requestUIUpdate)
@@ -114,7 +114,7 @@ void FillFacts(TMenuFacts& f) {
     f.spaceBefore = c.parFormat.SpaceBefore;
     f.spaceAfter = c.parFormat.SpaceAfter;
     f.bookmarks = c.hasBookmarks ? 1 : 0;
-    f.removableDrive = CommandServices().runsPortable && CommandServices().runsPortable();
+    f.removableDrive = Answers<TCommandServices>().runsPortable && Answers<TCommandServices>().runsPortable();
     f.docBarEmbedded = Options().view.docBarAlign == 0;
     f.defaultDocFormat = Options().general.templates.defDocFmt;
     f.defaultPasteCommand = CommandManager().GetTablePasteCommand();
@@ -149,19 +149,19 @@ void InstallCommandExecutors() {
     edit.handles = EditCommandHandles;
     RegisterCommandExecutor(edit);
 
-    TProcedureServices procedures = ProcedureServices();
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.executeCommand = NestedCommand;
     procedures.executeDataCommand = NestedDataCommand;
     procedures.requestUIUpdate = RequestRefresh;
-    SetProcedureServices(procedures);
+    Install<TProcedureServices>(procedures);
 
-    TMenuBindingServices menus = MenuBindingServices();
+    TMenuBindingServices menus = Answers<TMenuBindingServices>();
     menus.isEnabled = Enabled;
     menus.isChecked = Checked;
     menus.execute = Execute;
     menus.hotKeyText = HotKeyText;
     menus.setPopupCommand = SetPopupCommand;
     menus.fillFacts = FillFacts;
-    SetMenuBindingServices(menus);
+    Install<TMenuBindingServices>(menus);
     InstallMenuBinding();
 }

@@ -151,5 +151,5 @@ void CollapseHeadings(TDoc& doc, int32_t id) {
         doc.MoveCaretTo(caret.ParIndex, caret.CharIndex, 0, cpfClearSelection);
     else
         doc.MoveCaretTo(visible, 0, 0, cpfClearSelection);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }

@@ -14,6 +14,7 @@
 #include "editing/commands/ChangeCase.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ enum : uint8_t { kMouseFormatBrush = 2, kMouseHighlight = 4, kMouseFontColor = 5
 enum : uint8_t { kCaptionHighlight = 11, kCaptionFontColor = 12 };
 
 void RunNested(int32_t id) {
-    if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void Play(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 TDocPosRec UnitPosition(TDoc& doc) {
@@ -67,8 +68,8 @@ void InsertPageField(TDoc& doc, uint8_t type) {
 }  // namespace
 
 void ApplyMouseModeToSelection(TDoc& doc) {
-    if (!doc.HasSelection() || !ProcedureServices().mouseMode) return;
-    switch (ProcedureServices().mouseMode()) {
+    if (!doc.HasSelection() || !Answers<TProcedureServices>().mouseMode) return;
+    switch (Answers<TProcedureServices>().mouseMode()) {
         case kMouseFormatBrush: RunNested(kCmdApplyFormatBrush); break;
         case kMouseHighlight:
             doc.UndoHistory().SetNameOverride(kCaptionHighlight);

@@ -13,10 +13,10 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/Memory.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
-TProcedureServices gServices;
 
 constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
@@ -44,15 +44,15 @@ TDocPosRec InsertionPoint(TDoc& doc) {
 }
 
 void RunNested(int32_t id) {
-    if (gServices.executeCommand) gServices.executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void Play(int32_t event) {
-    if (gServices.playEventSound) gServices.playEventSound(event);
+    PlayEventSound(event);
 }
 
 uint32_t AutocorrectFlags() {
-    return gServices.autocorrectFlags ? gServices.autocorrectFlags() : 0;
+    return Answers<TProcedureServices>().autocorrectFlags ? Answers<TProcedureServices>().autocorrectFlags() : 0;
 }
 
 // Step one of typing a break: a selection whose last range takes in the end of a table's last paragraph gives
@@ -106,16 +106,6 @@ void AutoCorrectTyped(TDoc& doc, uint16_t code, const TDocPosRec& at, bool oneRa
 
 }  // namespace
 
-TProcedureServices SetProcedureServices(const TProcedureServices& services) {
-    const TProcedureServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TProcedureServices& ProcedureServices() {
-    return gServices;
-}
-
 uint16_t SpecialCharacterCode(int32_t id) {
     if (id < kFirstCharacterCommand || id > kLastCharacterCommand) return 0;
     return kSpecialCharacters[id - kFirstCharacterCommand];
@@ -136,8 +126,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     const bool oneRange = doc.Selection->GetCount() == 1;
     if (!IsBreakCommand(id)) {
         const TDocPosRec at = InsertionPoint(doc);
-        if (ClipboardCommandServices().pasteCharacter) {
-            ClipboardCommandServices().pasteCharacter(doc, code);
+        if (Answers<TClipboardCommandServices>().pasteCharacter) {
+            Answers<TClipboardCommandServices>().pasteCharacter(doc, code);
             AutoCorrectTyped(doc, code, at, oneRange);
             return;
         }
@@ -171,7 +161,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     TMemory buffer;
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
-    if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
+    if (TypingSoundsOn())
+        Play(psEnterTyped);
     AutoCorrectTyped(doc, code, at, oneRange);
     LinkToSplit(doc, split);
 }
@@ -184,6 +175,7 @@ void InsertSectionBreak(TDoc& doc, int32_t id, TEditRun&) {
     TMemory buffer;
     buffer.AppendBuffer(text, 3);
     TypeBytes(doc, buffer, 0);
-    if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
+    if (TypingSoundsOn())
+        Play(psEnterTyped);
     LinkToSplit(doc, split);
 }

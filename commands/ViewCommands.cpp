@@ -16,7 +16,6 @@
 
 namespace {
 constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdCollapseHyperBox;
-TViewCommandHooks gHooks;
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
@@ -49,7 +48,8 @@ void Call(void (*hook)()) {
 
 void StoreViewParts() {
     TDoc* doc = CurrentDoc();
-    if (gHooks.storeViewParts) gHooks.storeViewParts(doc && doc->PrintPreview);
+    if (Answers<TViewCommandHooks>().storeViewParts)
+        Answers<TViewCommandHooks>().storeViewParts(doc && doc->PrintPreview);
 }
 
 TControlBoardLayout ReadLayout() {
@@ -74,7 +74,8 @@ void WriteLayout(const TControlBoardLayout& layout, const TBoardEffects& effects
     view.cbTabs2 = layout.secondBoard;
     view.cbCx = (layout.width[0] & 0xFFFF) | (layout.width[1] << 16);
     for (int board = 0; board < 2; ++board)
-        if (effects.layout[board] && gHooks.layoutBoard) gHooks.layoutBoard(board, effects.activate[board]);
+        if (effects.layout[board] && Answers<TViewCommandHooks>().layoutBoard)
+            Answers<TViewCommandHooks>().layoutBoard(board, effects.activate[board]);
 }
 
 void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
@@ -82,7 +83,8 @@ void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
 void ExecuteViewCommand(int32_t id, void*) {
     TViewOptions& view = Options().view;
     TDoc* doc = CurrentDoc();
-    const bool maximised = gHooks.activeDocMaximised && gHooks.activeDocMaximised();
+    const bool maximised =
+        Answers<TViewCommandHooks>().activeDocMaximised && Answers<TViewCommandHooks>().activeDocMaximised();
     uint16_t percent = 0;
     uint8_t fitMode = 0;
     if (id >= kCmdFirstBoardPanel && id <= kCmdLastBoardPanel) {
@@ -104,10 +106,10 @@ void ExecuteViewCommand(int32_t id, void*) {
         CommandManager().ExecuteCommandWithData(kCmdZoom, &zoom);
     } else if (id >= kCmdFirstToolbarPosition && id <= kCmdLastToolbarPosition) {
         view.toolbarAlign = static_cast<uint8_t>(id - kCmdFirstToolbarPosition);
-        Call(gHooks.arrangeBars);
+        Call(Answers<TViewCommandHooks>().arrangeBars);
     } else if (id >= kCmdFirstDocumentBarPosition && id <= kCmdLastDocumentBarPosition) {
         view.docBarAlign = static_cast<uint8_t>(id - kCmdFirstDocumentBarPosition);
-        Call(gHooks.arrangeBars);
+        Call(Answers<TViewCommandHooks>().arrangeBars);
     } else if (id >= kCmdFirstDocMapLevels && id <= kCmdLastDocMapLevels) {
         view.docMapLvls = id - kCmdFirstDocMapLevels;
     } else if (id >= kCmdFirstDocMapFontSize && id <= kCmdLastDocMapFontSize) {
@@ -116,14 +118,14 @@ void ExecuteViewCommand(int32_t id, void*) {
         switch (id) {
             case kCmdSpecialSymbols:
                 ToggleViewFlag(0x40);
-                if (gHooks.repaintDocs) gHooks.repaintDocs(maximised);
+                if (Answers<TViewCommandHooks>().repaintDocs) Answers<TViewCommandHooks>().repaintDocs(maximised);
                 break;
             case kCmdPageMarginBorders:
                 ToggleViewFlag(0x20);
-                if (maximised && gHooks.repaintDocs)
-                    gHooks.repaintDocs(true);
+                if (maximised && Answers<TViewCommandHooks>().repaintDocs)
+                    Answers<TViewCommandHooks>().repaintDocs(true);
                 else
-                    Call(gHooks.relayoutAllDocs);
+                    Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
             case kCmdHorizontalRuler:
             case kCmdVerticalRuler:
@@ -132,46 +134,46 @@ void ExecuteViewCommand(int32_t id, void*) {
                 else
                     view.verticalRuler = !view.verticalRuler;
                 StoreViewParts();
-                Call(gHooks.relayoutAllDocs);
+                Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
             case kCmdHideToolbars:
             case kCmdShowToolbars:
             case kCmdAutohideToolbars: {
-                const bool bandShown = gHooks.bandVisible && gHooks.bandVisible();
-                if ((view.toolbars == 2 || id == kCmdAutohideToolbars) && bandShown) Call(gHooks.invalidateBand);
+                const bool bandShown = Answers<TViewCommandHooks>().bandVisible && Answers<TViewCommandHooks>().bandVisible();
+                if ((view.toolbars == 2 || id == kCmdAutohideToolbars) && bandShown) Call(Answers<TViewCommandHooks>().invalidateBand);
                 view.toolbars = static_cast<uint8_t>(id - kCmdHideToolbars);
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             }
             case kCmdToolBands:
             case kCmdClassicToolbars:
                 view.toolbarStyle = static_cast<uint8_t>(id - kCmdFirstToolbarStyle);
-                Call(gHooks.rebuildCommandBars);
+                Call(Answers<TViewCommandHooks>().rebuildCommandBars);
                 break;
             case kCmdHorizontalScrollbar:
             case kCmdVerticalScrollbar:
                 view.scrollBars ^= id == kCmdHorizontalScrollbar ? 0x1 : 0x2;
                 StoreViewParts();
-                Call(gHooks.relayoutAllDocs);
+                Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
             case kCmdDocumentBar: view.docBar = !view.docBar; break;
             case kCmdDocumentBarFileExtensions:
                 ToggleViewFlag(0x80);
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             case kCmdDocumentBarVerticalButtons:
                 ToggleViewFlag(0x800);
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             case kCmdDocumentBarSortButtons:
                 ToggleViewFlag(0x400);
-                Call(gHooks.arrangeBars);
-                Call(gHooks.rebuildDocBar);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                Call(Answers<TViewCommandHooks>().rebuildDocBar);
                 break;
             case kCmdStatusBar:
                 view.statusBar = !view.statusBar;
                 StoreViewParts();
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             case kCmdDecreaseZoomFactor10Percent:
             case kCmdIncreaseZoomFactor10Percent:
@@ -184,7 +186,7 @@ void ExecuteViewCommand(int32_t id, void*) {
             case kCmdControlBoard:
                 view.controlBoard = !view.controlBoard;
                 if (!view.controlBoard) {
-                    Call(gHooks.focusActiveDoc);
+                    Call(Answers<TViewCommandHooks>().focusActiveDoc);
                     if (CurrentCommandContext().mouseTool == mtPickFormat)
                         CommandManager().ExecuteCommand(kCmdNormalPointer);
                 }
@@ -193,7 +195,7 @@ void ExecuteViewCommand(int32_t id, void*) {
             default: break;  // no case: the refresh only
         }
     }
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.updateUI) services.updateUI();
 }
 
@@ -339,12 +341,6 @@ bool ZoomOfCommand(int32_t id, uint16_t& percent, uint8_t& fitMode) {
         return true;
     }
     return false;
-}
-
-TViewCommandHooks SetViewCommandHooks(const TViewCommandHooks& hooks) {
-    TViewCommandHooks previous = gHooks;
-    gHooks = hooks;
-    return previous;
 }
 
 void InstallFormatViewCommands() {

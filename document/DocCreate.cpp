@@ -6,9 +6,11 @@
 #include "document/DocEngine.h"
 #include "document/DocInternal.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
+#include "document/ModelWindowServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -78,7 +80,7 @@ TDoc::TDoc(bool headless) {
     if (headless) {
         SetStateFlag(sfHeadless, true);
     } else {
-        if (DocShellServices().createForm) Form = DocShellServices().createForm(*this);
+        if (Answers<TModelWindowServices>().createForm) Form = Answers<TModelWindowServices>().createForm(*this);
         SetStateFlag(sfNoView, false);
         SetStateFlag(sfHasWindow, true);
     }
@@ -103,9 +105,9 @@ TDoc::~TDoc() {
         if (!HeldFileName.empty()) DeleteFileA(HeldFileName.c_str());
         HeldFileHandle = nullptr;
     }
-    const bool terminating = DocShellServices().applicationTerminating && DocShellServices().applicationTerminating();
-    if (DocShellServices().documentClosing)
-        DocShellServices().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
+    const bool terminating =
+        Answers<TDocShellServices>().applicationTerminating && Answers<TDocShellServices>().applicationTerminating();
+    Tell(&TDocWatcher::Closing, *this, GetStateFlag(sfFreeWindowOnClose) || terminating);
     Form = nullptr;
     // ==== undo: the operations first, while the objects their records refer to still exist
     UndoState.reset();
@@ -174,7 +176,7 @@ void TDoc::SetUpNewDocument() {
         first->AppendParEnd();
     }
     StyleManager().CopyStylesTo(GetStyles());
-    if (DocShellServices().finishNewDocument) DocShellServices().finishNewDocument(*this);
+    if (Answers<TDocShellServices>().finishNewDocument) Answers<TDocShellServices>().finishNewDocument(*this);
     for (uint8_t id : {sfReadyB, sfCaretFollowsView, sfUndoListChanged, sfReadyA, sfNeverSaved, sfAskProperties})
         SetStateFlag(id, true);
 }

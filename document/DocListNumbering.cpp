@@ -10,8 +10,10 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/NumberFormats.h"
 #include "document/Par.h"
 #include "document/fonts/FontManager.h"
@@ -29,8 +31,6 @@ constexpr uint8_t kFollowTab = 0;
 constexpr uint8_t kFollowSpace = 1;
 constexpr int kMaxPlaceholder = kListLevelCount - 1;
 constexpr int kLanguageMask = 0x3FF;
-
-TListLabelServices gLabelServices;
 
 TAutoList* ListOfPar(const TPar& par) {
     return par.Format.AutoList ? ObjectOf<TAutoList>(static_cast<THandle>(par.Format.AutoList)) : nullptr;
@@ -192,16 +192,16 @@ bool SameBytes(const TMemory& a, const TMemory& b) {
 }
 
 void LabelChanged(TDoc& doc, TPar& owner) {
-    if (gLabelServices.labelChanged)
-        gLabelServices.labelChanged(doc, owner.Index);
+    if (Answers<TModelLayoutServices>().labelChanged)
+        Answers<TModelLayoutServices>().labelChanged(doc, owner.Index);
     else
         owner.DropLayout();
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void LayOutLabel(TPar& label) {
     label.LabelShift = 0;
-    if (gLabelServices.layOutLabel) gLabelServices.layOutLabel(label);
+    if (Answers<TModelLayoutServices>().layOutLabel) Answers<TModelLayoutServices>().layOutLabel(label);
 }
 
 // A paragraph outside the lists keeps its label paragraph, empty.
@@ -286,8 +286,9 @@ int32_t TDoc::GetListLabelAsText(int32_t parIndex, TMemory& content) {
         const uint8_t kind = p[off + 1];
         if (kind == ckAnchoredObject) {
             auto* shape = ObjectOf<TShape>(static_cast<THandle>(RecordValue(p + off)));
-            TShape* copy =
-                shape && PictureBulletServices().copyShape ? PictureBulletServices().copyShape(this, shape) : nullptr;
+            TShape* copy = shape && Answers<TPictureBulletServices>().copyShape
+                               ? Answers<TPictureBulletServices>().copyShape(this, shape)
+                               : nullptr;
             if (copy) {
                 copy->Props->ScaleX = copy->Props->ScaleY = label->LabelPictureScale;
                 AppendFormatRecord(content, ckAnchoredObject, static_cast<int32_t>(copy->Handle()));
@@ -384,14 +385,4 @@ void TDoc::RenumberLists(bool atCommandEnd) {
         if (Selection && PostActions[0]->Selection) PostActions[0]->Selection->Assign(*Selection);
         PostActions[0]->CaretPos = CaretPos;
     }
-}
-
-TListLabelServices SetListLabelServices(const TListLabelServices& services) {
-    const TListLabelServices old = gLabelServices;
-    gLabelServices = services;
-    return old;
-}
-
-const TListLabelServices& ListLabelServices() {
-    return gLabelServices;
 }

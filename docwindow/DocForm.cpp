@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
@@ -90,7 +91,8 @@ TDocForm* FormOf(const TDoc& doc) {
 
 bool TDocForm::IsUsable() const {
     if (Destroying || !Doc || Doc->Form != this) return false;
-    return !(DocShellServices().applicationTerminating && DocShellServices().applicationTerminating());
+    return !(Answers<TDocShellServices>().applicationTerminating &&
+             Answers<TDocShellServices>().applicationTerminating());
 }
 
 void TDocForm::CreateWindowHandle(const TWindowParams& params) {
@@ -148,7 +150,7 @@ void TDocForm::LayoutClientArea(const TRect& client) {
     if (Doc && HandleAllocated() && VertScrollBar) {
         const bool customizing = ToolbarsCustomizing();
         const uint8_t bars = Options().view.scrollBars;
-        const bool fullScreen = DocWindowServices().fullScreen && DocWindowServices().fullScreen();
+        const bool fullScreen = Answers<TDocWindowServices>().fullScreen && Answers<TDocWindowServices>().fullScreen();
         const bool barsMayShow = !customizing && (!fullScreen || (Options().view.fsGui & 0x8));
         VertBarWanted = barsMayShow && (bars == 2 || bars == 3);
         const int32_t vertWidth = GetSystemMetrics(SM_CXVSCROLL), horzHeight = GetSystemMetrics(SM_CYHSCROLL);
@@ -235,7 +237,7 @@ void TDocForm::WMSize(TMessage& m) {
     ReapplyZoom();
     UpdateScrollBars();
     RepaintDoc(*Doc);
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // ---- activation and focus
@@ -243,14 +245,14 @@ void TDocForm::WMSize(TMessage& m) {
 void TDocForm::WMMDIActivate(TMessage& m) {
     TCommandForm::Dispatch(m);
     const HWND activated = reinterpret_cast<HWND>(m.lParam);
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (IsUsable()) {
         if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
         if (activated == Handle()) {
             ::SetFocus(Handle());
             StoreViewDefaults();
-            if (services.windowListChanged) services.windowListChanged();
-            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+            Tell(&TDocWatcher::DocListChanged);
+            Tell(&TDocWatcher::InterfaceStale, false);
         }
     }
     // Whether usable or not: the active document follows the activated window (none when nothing is).
@@ -276,7 +278,7 @@ void TDocForm::WMSetFocus(TMessage& m) {
     caretShape_ = 0;  // the thread's caret may have been another window's meanwhile
     if (!IsUsable()) return;
     if (CaretMayShow()) RebuildCaret();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void TDocForm::WMKillFocus(TMessage& m) {
@@ -361,7 +363,8 @@ void TDocForm::FormClose(TObject*, TCloseAction& action) {
     if (doc->Form == this) doc->Form = nullptr;
     Doc = nullptr;
     HideTextCaret();
-    if (DocWindowServices().removeDoc) DocWindowServices().removeDoc(*doc);
+    if (Answers<TDocWindowServices>().removeDoc)
+        Answers<TDocWindowServices>().removeDoc(*doc);
     else delete doc;
     Release();
     PlayDocWindowSound(kSoundClosing);
@@ -494,8 +497,9 @@ void TDocForm::Dispatch(TMessage& m) {
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
-        if (DocWindowServices().longOperationRunning && DocWindowServices().longOperationRunning()) return;
-        if (DocWindowServices().hotKeyMessage && DocWindowServices().hotKeyMessage(m)) return;
+        if (Answers<TDocWindowServices>().longOperationRunning && Answers<TDocWindowServices>().longOperationRunning())
+            return;
+        if (Answers<TDocWindowServices>().hotKeyMessage && Answers<TDocWindowServices>().hotKeyMessage(m)) return;
         TCommandForm::Dispatch(m);
         return;
     case WM_LBUTTONDOWN:

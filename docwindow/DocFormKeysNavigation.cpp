@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocWindowServices.h"
@@ -154,7 +155,7 @@ TLine* AdjacentLine(TDoc& doc, const TLine& line, bool up, int32_t firstPar, int
 }
 
 void RequestDocUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 int32_t CaretPage(TDoc& doc) {

@@ -84,7 +84,7 @@ void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
 void TDocForm::ScrollBarHint(int32_t part) {
     if (!VertScrollBar) return;
     const int32_t id = BrowseCommand(part);
-    const auto name = DocWindowServices().commandName;
+    const auto name = Answers<TDocWindowServices>().commandName;
     const std::string text = id && name ? name(id) : std::string();
     if (text == VertScrollBar->Hint()) return;
     VertScrollBar->SetHint(text);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocSelection.h"
 #include "document/Doc.h"
@@ -262,7 +263,7 @@ void TDocForm::SetColumnBlock(const TColumnBlockState& next) {
     doc.ColumnBlockLeft = c.AnchorX;
     doc.ColumnBlockRight = c.MovingX;
     doc.SelectionChanged();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 
     // The old span widened to whole lines.
     TLine* oldFirstLine = LineOf(doc, oldFirst);

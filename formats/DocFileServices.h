@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TStringList;
 
@@ -32,7 +34,6 @@ struct TDocFileServices {
     int32_t (*defaultZoom)() = nullptr;     // percent (>0) or negated fit mode (<0); 0 none (0)
     void (*addRecentFile)(const std::string& path) = nullptr;
     std::string (*clipLibraryFolder)() = nullptr;  // empty: none
-    void (*clipLibraryChanged)() = nullptr;
     // Linked pictures: the option to download them (false), the clipboard HTML's base address (empty),
     // CombineUrl (fallback: the address unchanged) and DownloadFile (fallback: fails, as if downloading were off).
     bool (*downloadPictures)() = nullptr;
@@ -40,8 +41,6 @@ struct TDocFileServices {
     std::string (*combineUrl)(const std::string& base, const std::string& url) = nullptr;
     bool (*downloadFile)(const std::string& url, const std::string& file) = nullptr;
 };
-TDocFileServices SetDocFileServices(const TDocFileServices& services);  // returns the previous ones
-const TDocFileServices& DocFileServices();
 
 // The answers with their fallbacks.
 bool FilesQuiet();

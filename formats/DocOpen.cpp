@@ -64,7 +64,7 @@ std::string Fmt2(const char* fmt, const std::string& a, const std::string& b) {
 }
 
 int AskOptional(int number, const std::string& text) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.confirmOptional) return s.confirmOptional(number, text);
     return MsgBox(text, mkConfirmation, mbYes | mbNo);
 }
@@ -198,7 +198,7 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
     for (;;) {
         void* h = OpenShared(name, true);
         if (h != InvalidFileHandle()) {
-            if (ServiceFlag(DocFileServices().openReadOnly)) {
+            if (ServiceFlag(Answers<TDocFileServices>().openReadOnly)) {
                 CloseHandle(h);
                 h = OpenShared(name, false);
                 if (h == InvalidFileHandle()) continue;
@@ -213,8 +213,8 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION) {
             const bool noAsk = doc.GetStateFlag(sfCopyWithoutAsking) ||
-                               ServiceFlag(DocFileServices().copyWithoutAsking) ||
-                               ServiceFlag(DocFileServices().shuttingDown);
+                               ServiceFlag(Answers<TDocFileServices>().copyWithoutAsking) ||
+                               ServiceFlag(Answers<TDocFileServices>().shuttingDown);
             if (!noAsk && AskOptional(0, Fmt("File \"%s\" is used by another program. Make a copy?", name)) != mrYes)
                 return false;
             if (!CopyFileInUse(ctx)) return false;
@@ -273,7 +273,7 @@ void FillBuffer(TDocOpenContext& ctx) {
     std::memset(start + tail + read, 0, after < 4 ? after : 4);
     in.AtEnd = in.Consumed + tail + static_cast<int32_t>(read) >= in.InputSize || read == 0;
     if (ctx.Options.FormatId == ffEncrypted && !in.Probing) {
-        const TEncryptionHooks& hooks = EncryptionHooks();
+        const TEncryptionHooks& hooks = Answers<TEncryptionHooks>();
         if (in.Consumed == 0) {
             if (!hooks.beginDecryption || !hooks.beginDecryption(ctx)) Abort();
             if (hooks.decryptBlock && tail + static_cast<int32_t>(read) > 42)
@@ -282,7 +282,8 @@ void FillBuffer(TDocOpenContext& ctx) {
             hooks.decryptBlock(ctx, start + tail, static_cast<int32_t>(read));
         }
     }
-    if (gShowProgress && ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(in.Consumed);
+    if (gShowProgress && Answers<TProgressServices>().setProgressPosition)
+        Answers<TProgressServices>().setProgressPosition(in.Consumed);
 }
 
 // ---------------------------------------------------------------- TDoc::Open
@@ -318,8 +319,8 @@ public:
     void Begin(const std::string& path, int32_t size) {
         if (FilesQuiet()) return;
         const std::string text = Fmt("Loading document \"%s\" ...", AbbreviateProgressPath(path));
-        if (ProgressServices().beginProgress) {
-            ProgressServices().beginProgress(size, text);
+        if (Answers<TProgressServices>().beginProgress) {
+            Answers<TProgressServices>().beginProgress(size, text);
             gShowProgress = true;
             shown_ = true;
         } else {
@@ -329,15 +330,17 @@ public:
     }
     void Restart(const std::string& path, int32_t size) {
         if (!shown_) return;
-        if (ProgressServices().endProgress) ProgressServices().endProgress();
-        ProgressServices().beginProgress(size, Fmt("Loading document \"%s\" ...", AbbreviateProgressPath(path)));
+        if (Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
+        Answers<TProgressServices>().beginProgress(size,
+                                                   Fmt("Loading document \"%s\" ...", AbbreviateProgressPath(path)));
     }
     void ToEnd(int32_t size) {
-        if (shown_ && ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(size);
+        if (shown_ && Answers<TProgressServices>().setProgressPosition)
+            Answers<TProgressServices>().setProgressPosition(size);
     }
     void End() {
-        if (shown_ && ProgressServices().endProgress) ProgressServices().endProgress();
-        if (status_ && !ServiceFlag(DocFileServices().keepStatus)) FilesStatusText("");
+        if (shown_ && Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
+        if (status_ && !ServiceFlag(Answers<TDocFileServices>().keepStatus)) FilesStatusText("");
         shown_ = status_ = false;
     }
     ~TLoadProgress() { End(); }
@@ -365,9 +368,11 @@ int32_t SettleFormat(TDocOpenContext& ctx) {
 
 // Step 8: the default template of Windows Write and plain text lends its styles, first section and zoom.
 void ApplyDefaultTemplate(TDocOpenContext& ctx, TLoadProgress& progress) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (!s.defaultTemplateDoc) return;  // no default templates yet
-    if (DocShellServices().isInTemplatesFolder && DocShellServices().isInTemplatesFolder(ctx.Options.FileName)) return;
+    if (Answers<TDocShellServices>().isInTemplatesFolder &&
+        Answers<TDocShellServices>().isInTemplatesFolder(ctx.Options.FileName))
+        return;
     TDoc* tpl = nullptr;
     {
         TLoadBufferSwap swap;
@@ -461,7 +466,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
             ctx.Input.Cur = ctx.Input.End = LoadBuffer();
             SetFilePointer(FileHandle, 0, nullptr, FILE_BEGIN);
             try {
-                if (!EncryptionHooks().beginDecryption) {
+                if (!Answers<TEncryptionHooks>().beginDecryption) {
                     MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
                     Abort();
                 }
@@ -494,7 +499,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         ReleaseList(ctx.OpenObjects);
         ctx.OpenObjects = nullptr;
         if (ctx.TemplateDoc) {
-            const TDocFileServices& s = DocFileServices();
+            const TDocFileServices& s = Answers<TDocFileServices>();
             if (!(s.isOpenDocument && s.isOpenDocument(ctx.TemplateDoc))) delete ctx.TemplateDoc;
             ctx.TemplateDoc = nullptr;
         }

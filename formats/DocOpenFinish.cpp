@@ -115,7 +115,7 @@ int32_t LastParagraphSteps(TDocOpenContext& ctx) {
             --count;
         }
     }
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.insertTargetBookmarks && s.insertTargetBookmarks() && !(s.keepFinalMark && s.keepFinalMark()) &&
         ctx.Options.FormatId < ffPlainText && LastClass(last) == kClassParEnd) {
         DropLastCharItem(last);
@@ -151,7 +151,7 @@ void RemoveMarkedFields(TDocOpenContext& ctx) {
 
 void PlaceCaret(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if ((s.restoreCaret && s.restoreCaret()) || doc.GetStateFlag(sfDerodiZori)) {
         TDocRangeRec editable{};
         doc.GetEditableTextRange(editable);
@@ -185,7 +185,7 @@ void ViewSteps(TDocOpenContext& ctx) {
     for (int i = 0; i < doc.Sections.Count(); ++i) ClampPageParams(static_cast<TSection*>(doc.Sections[i])->PageParams);
     doc.UpdateSectionPixelMetrics();
     if (!doc.GetStateFlag(sfKeepOwnZoom)) {
-        const TDocFileServices& s = DocFileServices();
+        const TDocFileServices& s = Answers<TDocFileServices>();
         const int32_t zoom = s.defaultZoom ? s.defaultZoom() : 0;
         if (zoom > 0) {
             doc.ZoomX = zoom;
@@ -216,7 +216,7 @@ void FinishLoad(TDocOpenContext& ctx) {
 
     ReadPictureBullets(ctx);
     if (ctx.Options.FormatId == ffWord) ReadStateBookmarks(ctx);
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.insertTargetBookmarks && s.insertTargetBookmarks()) RenameClashingBookmarks(ctx);
     RemoveMarkedFields(ctx);
     FixUpStyles(ctx);

@@ -152,7 +152,7 @@ bool IsBlankPicture(TShape* shape) {
 
 void LoadLinkedPictures(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
     std::vector<std::string> downloaded, downloadFiles;
     std::vector<TField*> links;

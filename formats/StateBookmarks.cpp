@@ -144,7 +144,7 @@ void ReadStateBookmarks(TDocOpenContext& ctx) {
 }
 
 void RenameClashingBookmarks(TDocOpenContext& ctx) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     const TStringList* target = s.insertTargetBookmarks ? s.insertTargetBookmarks() : nullptr;
     if (!target) return;
     TDoc& doc = *ctx.Doc;

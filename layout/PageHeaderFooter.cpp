@@ -16,8 +16,8 @@ namespace {
 constexpr int32_t kMarkInset = kAnchorMarkWidth / 3;  // how close the mark may come to the page's left edge
 
 bool HeaderFooterRange(TDoc& doc, TField* field, int32_t pageIndex, TDocRangeRec& range) {
-    if (FlowServices().updateHeaderFooterFields)
-        return FlowServices().updateHeaderFooterFields(doc, field, pageIndex, range);
+    if (Answers<TFlowServices>().updateHeaderFooterFields)
+        return Answers<TFlowServices>().updateHeaderFooterFields(doc, field, pageIndex, range);
     return view_internal::FieldRange(doc, field, range);
 }
 

@@ -38,11 +38,6 @@ constexpr int32_t kLayoutProp = 120;
 constexpr int32_t kMaxPicturePixels = 0x7FFFFFFF / kTwipsPerPixel;
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-TPasteBridgeServices& Bridge() {
-    static TPasteBridgeServices services;
-    return services;
-}
-
 std::string LowerExtension(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of("\\/");
@@ -187,16 +182,6 @@ void InsertPictureFileAtCaret(TDoc& doc, const std::string& path) {
 
 }  // namespace
 
-TPasteBridgeServices SetPasteBridgeServices(const TPasteBridgeServices& services) {
-    const TPasteBridgeServices old = Bridge();
-    Bridge() = services;
-    return old;
-}
-
-const TPasteBridgeServices& PasteBridgeServices() {
-    return Bridge();
-}
-
 uint8_t GetPictureFileKind(const std::string& path) {
     static const char* const kExtensions[] = {"bmp", "emf", "wmf", "jpg", "gif", "png"};
     std::string ext = LowerExtension(path);
@@ -269,8 +254,8 @@ void ScaleShapeToFit(TDoc&, TShape& shape, int32_t width, int32_t height) {
 }
 
 void InsertFile(TDoc& doc, const std::string& path, int32_t formatId) {
-    if (Bridge().pasteFile) {
-        Bridge().pasteFile(doc, path, formatId);
+    if (Answers<TPasteBridgeServices>().pasteFile) {
+        Answers<TPasteBridgeServices>().pasteFile(doc, path, formatId);
         return;
     }
     InsertPictureFileAtCaret(doc, path);

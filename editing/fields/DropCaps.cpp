@@ -305,11 +305,11 @@ void RemoveInvalidDropCaps(TDoc& doc, int32_t parIndex) {
 
 void InstallDropCaps() {
     RegisterEditRoutine<TDropCapArgs, DropCapRoutine>();
-    TEditPrimitiveServices primitives = EditPrimitiveServices();
+    TEditPrimitiveServices primitives = Answers<TEditPrimitiveServices>();
     primitives.removeInvalidDropCaps = RemoveInvalidDropCaps;
-    SetEditPrimitiveServices(primitives);
-    TTextCommandServices text = TextCommandServices();
+    Install<TEditPrimitiveServices>(primitives);
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.suspendDropCap = SuspendDropCap;
     text.resumeDropCap = ResumeDropCap;
-    SetTextCommandServices(text);
+    Install<TTextCommandServices>(text);
 }

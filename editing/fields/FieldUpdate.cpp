@@ -11,9 +11,11 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditOperationArgs.h"
@@ -467,24 +469,24 @@ void AutoUpdateFields(TDoc& doc, bool force) {
             throw;
         }
         doc.SetStateFlag(sfUseStoredCounts, false);
-        if (const auto refresh = FieldCommandServices().refreshEditedHeaderFooter) refresh(doc);
+        if (const auto refresh = Answers<TFieldCommandServices>().refreshEditedHeaderFooter) refresh(doc);
         {
             TStateFlagScope f39(doc, sfNoCaretScroll, true);
             TStateFlagScope f140(doc, sfKeepNavigationItems, true);
             doc.MoveCaretTo(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, doc.CaretPos.LineIndex, 0);
         }
     }
-    if (const auto repaint = FieldCommandServices().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
     doc.SetStateFlag(sfForceAutoUpdate, false);
     doc.SetStateFlag(sfFieldsNeedPass, false);
 }
 
 void InstallFieldUpdate() {
     RegisterEditRoutine<TUpdateFieldsArgs, UpdateFieldsRoutine>();
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.updateHeaderFooterFields = HeaderFooterHook;
-    SetFlowServices(flow);
-    TUndoServices undo = UndoServices();
+    Install<TFlowServices>(flow);
+    TUndoServices undo = Answers<TUndoServices>();
     undo.updateFieldsOf = UpdateFieldsOf;
-    SetUndoServices(undo);
+    Install<TUndoServices>(undo);
 }

@@ -177,7 +177,7 @@ void TPasteRun::FitToAvailableSize(TShape& shape) {
 
 void TPasteRun::LoadClipboardPicture() {
     const uint32_t format = Info.Format;
-    const auto get = PasteServices().clipData;
+    const auto get = Answers<TPasteServices>().clipData;
     void* handle = get ? get(format) : nullptr;
     TShape* shape = nullptr;
     try {

@@ -549,7 +549,7 @@ bool OpenRtfFromMemory(TDoc& doc, const uint8_t* data, uint32_t size) {
 
 void InstallRtfReader() {
     RegisterDocReader(ffRtf, ReadRtf);
-    TListGalleryServices gallery = ListGalleryServices();
+    TListGalleryServices gallery = Answers<TListGalleryServices>();
     gallery.openRtf = OpenRtfFromMemory;
-    SetListGalleryServices(gallery);
+    Install<TListGalleryServices>(gallery);
 }

@@ -246,7 +246,7 @@ void TRtfWriter::Write() {
     TDoc& doc = Doc;
     const TDocSavingOptions& o = Ctx.Options;
     const bool safeCopy = doc.GetStateFlag(kFlagSafeCopy);
-    const TDocFileServices& shell = DocFileServices();
+    const TDocFileServices& shell = Answers<TDocFileServices>();
     const bool compactOption = shell.supercompactRtf && shell.supercompactRtf();
     CaretOption = shell.saveCaret && shell.saveCaret();
     const bool compact = doc.GetStateFlag(kFlagSupercompact) || o.FormatId == ffEncrypted || safeCopy;

@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
@@ -25,14 +26,12 @@
 
 namespace {
 
-TSaveCommandServices gServices;
-
 constexpr int kShellFolderInternetCache = 32;
 constexpr int kEditedElsewhereConfirmation = 3;
 constexpr uint32_t kLoadSaveNameFromText = 0x0002;
 
 std::string ProposedName(TDoc& doc) {
-    if (gServices.proposeName) return gServices.proposeName(doc);
+    if (Answers<TSaveCommandServices>().proposeName) return Answers<TSaveCommandServices>().proposeName(doc);
     return (Options().loadSave.flags & kLoadSaveNameFromText) ? ProposeNameFromText(doc) : std::string();
 }
 
@@ -62,20 +61,10 @@ void DropRestoredSafeCopy(TDoc& doc) {
 }
 
 void RememberSaving(const std::string& path, const std::string& password) {
-    if (gServices.rememberSaving) gServices.rememberSaving(path, password);
+    if (Answers<TSaveCommandServices>().rememberSaving) Answers<TSaveCommandServices>().rememberSaving(path, password);
 }
 
 }  // namespace
-
-TSaveCommandServices SetSaveCommandServices(const TSaveCommandServices& services) {
-    TSaveCommandServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TSaveCommandServices& SaveCommandServices() {
-    return gServices;
-}
 
 bool CanSaveFormat(int32_t format) {
     return format >= ffRtf && format <= ffPlainText && format != ffOpenDocument && format != ffWrite;
@@ -100,8 +89,8 @@ std::string ChangeExtension(const std::string& path, int32_t format) {
 }
 
 TDoc* OtherOpenDocumentAt(const TDoc& doc, const std::string& path, bool includeSelf) {
-    if (!gServices.openDocumentAt) return nullptr;
-    TDoc* other = gServices.openDocumentAt(path);
+    if (!Answers<TSaveCommandServices>().openDocumentAt) return nullptr;
+    TDoc* other = Answers<TSaveCommandServices>().openDocumentAt(path);
     return other && (includeSelf || other != &doc) ? other : nullptr;
 }
 
@@ -121,7 +110,8 @@ bool AskPasswordForSave(TDoc& doc) {
 }
 
 bool PromptDocumentProperties(TDoc& doc, bool force) {
-    const bool wanted = gServices.propertiesBeforeFirstSave && gServices.propertiesBeforeFirstSave();
+    const bool wanted = Answers<TSaveCommandServices>().propertiesBeforeFirstSave &&
+                        Answers<TSaveCommandServices>().propertiesBeforeFirstSave();
     if (!wanted || doc.FormatId >= ffPlainText || !(force || doc.GetStateFlag(sfAskProperties))) return true;
     const bool ok = EditDocumentProperties(doc);
     doc.SetStateFlag(sfAskProperties, false);
@@ -294,7 +284,7 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
     else
         HoldFile(doc);
     DropRestoredSafeCopy(doc);
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
     return scSaved;
 }
 

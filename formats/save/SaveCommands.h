@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TCompoundFragment;
 struct TDocRangeRec;
@@ -31,11 +33,7 @@ struct TSaveCommandServices {
     // A new document holding a copy of the source's selection, which the caller frees (nil: the document
     // itself is written with its selection's first range).
     TDoc* (*selectionDocument)(TDoc& source) = nullptr;
-    // A sound event (nothing).
-    void (*playSound)(int32_t event) = nullptr;
 };
-TSaveCommandServices SetSaveCommandServices(const TSaveCommandServices& services);  // returns the previous ones
-const TSaveCommandServices& SaveCommandServices();
 
 uint8_t FileSave(TDoc& doc);
 // With ask false: to the path in the document's format, without a dialog. folder (may be empty) replaces the

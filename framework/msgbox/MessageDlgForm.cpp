@@ -254,8 +254,8 @@ void TMessageDlgForm::ButtonClick(TObject* sender) {
     auto* button = static_cast<TButton*>(sender);
     const int index = button->Tag();
     if (index == 10) {
-        if (MessageBoxServices().showHelp) {
-            MessageBoxServices().showHelp(optionalId_);
+        if (Answers<TMessageBoxServices>().showHelp) {
+            Answers<TMessageBoxServices>().showHelp(optionalId_);
         } else {
             extern int gUnansweredHelpRequests;
             ++gUnansweredHelpRequests;

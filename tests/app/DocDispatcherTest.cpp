@@ -41,7 +41,7 @@ protected:
         SetTemplatesFolderForTest(templates_);
         gAsked.clear();
         gAnswer = mrNo;
-        asking_ = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+        asking_ = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
             gAsked.push_back(text);
             return gAnswer;
         }});
@@ -56,7 +56,7 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetCommandLineForTest({});
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
         SetTemplatesFolderForTest("");
         DeleteFolderTree(folder_);
     }

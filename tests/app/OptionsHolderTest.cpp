@@ -371,11 +371,11 @@ TEST(OptionsHolder, AFailedIniWriteIsReported) {
         shown = text;
         return static_cast<int>(mrOK);
     };
-    const TAskUserServices old = SetAskUserServices(answer);
+    const TAskUserServices old = Install<TAskUserServices>(answer);
     TOptionsHolder holder;
     const std::string bad = TempPath("no such folder\\Velmoran.ini");
     EXPECT_FALSE(holder.SaveOptionsToIni(Options(), bad));
-    SetAskUserServices(old);
+    Install<TAskUserServices>(old);
     EXPECT_EQ(shown, "Error writing file \"" + bad + "\".");
 }
 

@@ -64,7 +64,7 @@ void Edit(TDoc& doc, const std::string& text) {
 class TDispatcherScope {
 public:
     static int AnswerNo(const std::string&, TMsgKind, uint16_t) { return mrNo; }
-    TDispatcherScope() : asking_(SetAskUserServices(TAskUserServices{&AnswerNo})) {
+    TDispatcherScope() : asking_(Install<TAskUserServices>(TAskUserServices{&AnswerNo})) {
         Options().loadSave.flags &= ~0x10u;  // no backups
         InstallDispatcherDocServices();
         CreateDocDispatcher();
@@ -72,7 +72,7 @@ public:
     ~TDispatcherScope() {
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
     }
 
 private:

@@ -26,7 +26,7 @@
 #include "foundation/Files.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/Settings.h"
 #include "foundation/TempFiles.h"
 #include "framework/App.h"
@@ -60,11 +60,11 @@ protected:
         holder.ReadOptions(Options(), framework, none);
         InvalidateCommandContext();
         // The user answers nothing the program asks.
-        asking_ = SetAskUserServices({AnswerCancel});
+        asking_ = Install<TAskUserServices>({AnswerCancel});
     }
 
     void TearDown() override {
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
         RemoveAllDocuments();
         FreeDocumentServices();
         Application()->SetMainForm(nullptr);

@@ -12,6 +12,7 @@
 #include "document/Doc.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/TickClock.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
 
@@ -30,13 +31,13 @@ protected:
         gClock = 1000;
         gSaveEnabled = false;
         Options().view.sbarPanels = (1 << kStatusSectionCount) - 1;
-        services_ = SetStatusBarServices({[](int32_t id) { gRan.push_back(id); },
-                                          [](int32_t id, int32_t data) {
-                                              gRan.push_back(id);
-                                              gZooms.push_back(data);
-                                              ActiveDoc()->zoom = data;
-                                          },
-                                          [](int32_t) { return gSaveEnabled; }, [] { return gClock; }});
+        services_ = Install<TStatusBarServices>({[](int32_t id) { gRan.push_back(id); },
+                                                 [](int32_t id, int32_t data) {
+                                                     gRan.push_back(id);
+                                                     gZooms.push_back(data);
+                                                     ActiveDoc()->zoom = data;
+                                                 },
+                                                 [](int32_t) { return gSaveEnabled; }});
         doc_ = std::make_unique<TDoc>(true);
         SetActiveDoc(doc_.get());
         bar_ = std::make_unique<TStatusBar>(nullptr);
@@ -47,7 +48,7 @@ protected:
         bar_.reset();
         SetActiveDoc(nullptr);
         doc_.reset();
-        SetStatusBarServices(services_);
+        Install<TStatusBarServices>(services_);
     }
     void Click(int32_t x, int32_t y) {
         bar_->HandleButtonDown(x, y);
@@ -57,6 +58,7 @@ protected:
 
     TOptionsScope options_;
     TStatusBarServices services_;
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     std::unique_ptr<TDoc> doc_;
     std::unique_ptr<TStatusBar> bar_;
 };

@@ -179,13 +179,13 @@ TEST_F(WindowCommandSeamsTest, WindowArrangementWorksOnTheMainWindowsClient) {
     EXPECT_NE(c.top, d.top);
 
     TCommandContext context;
-    CommandServices().fillContext(context);
+    Answers<TCommandServices>().fillContext(context);
     EXPECT_EQ(2, context.minimizableWindows);
     EXPECT_EQ(0, context.minimizedByCommand);
     ASSERT_TRUE(RunShellCommand(90060));
     EXPECT_TRUE(IsIconic(first) && IsIconic(second));
     context = {};
-    CommandServices().fillContext(context);
+    Answers<TCommandServices>().fillContext(context);
     EXPECT_EQ(0, context.minimizableWindows);
     EXPECT_EQ(2, context.minimizedByCommand);
     EXPECT_EQ(2, context.openDocs);  // the command wiring's own part of the fill still runs
@@ -234,7 +234,7 @@ TEST_F(WindowCommandSeamsTest, ViewCommandsChangeTheOptionsThroughTheShell) {
 
 // New splits take the orientation last chosen; the painting guard is the dispatcher's flag.
 TEST_F(WindowCommandSeamsTest, SplitOrientationAndPaintingGuardReachTheirOwners) {
-    const TViewModeServices& s = ViewModeServices();
+    const TViewModeServices& s = Answers<TViewModeServices>();
     ASSERT_TRUE(s.takeSplitOrientation && s.paintingGuard);
     s.takeSplitOrientation(true);
     EXPECT_EQ(0x1000u, Options().displayFlags & 0x1000u);
@@ -250,7 +250,7 @@ TEST_F(WindowCommandSeamsTest, SplitOrientationAndPaintingGuardReachTheirOwners)
 TEST_F(WindowCommandSeamsTest, BorderlessMainWindowKeepsItsClient) {
     HWND child = AddMdiChild(Client(), 0);
     const HWND client = Client();
-    const TViewModeServices& s = ViewModeServices();
+    const TViewModeServices& s = Answers<TViewModeServices>();
     ASSERT_TRUE(s.setMainBorderless);
     s.setMainBorderless(true);
     EXPECT_EQ(0, GetWindowLongPtrA(form_->Handle(), GWL_STYLE) & WS_CAPTION);

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         CommandFixture::SetUp();
         SetCommandContextOverride(nullptr);
-        TCommandServices services = CommandServices();
+        TCommandServices services = Answers<TCommandServices>();
         services.readClipboard = [](bool& available, uint8_t& kind) {
             ++gReads;
             if (!gClipboardOpens) return false;
@@ -31,7 +31,7 @@ protected:
         };
         services.clipboardSequence = [] { return gSequence; };
         services.requestUIUpdate = [] { ++gRefreshRequests; };
-        SetCommandServices(services);
+        Install<TCommandServices>(services);
         gReads = gRefreshRequests = 0;
         gClipboardOpens = true;
         InvalidateCommandContext();

@@ -25,16 +25,16 @@ protected:
         gOpenDoc = doc.get();
         TDocSetServices services;
         services.isOpen = [](TDoc* d) { return d == gOpenDoc; };
-        saved = SetDocSetServices(services);
-        savedText = TextCommandServices();
+        saved = Install<TDocSetServices>(services);
+        savedText = Answers<TTextCommandServices>();
         InstallDocSetServices();
         savedFlags = Options().optionFlags;
         for (int i = 0; i < TFastNavSlots::kSlotCount; ++i) FastNavSlots().DocumentClosed(FastNavSlots().SlotDoc(i));
     }
     void TearDown() override {
         FastNavSlots().DocumentClosed(doc.get());
-        SetDocSetServices(saved);
-        SetTextCommandServices(savedText);
+        Install<TDocSetServices>(saved);
+        Install<TTextCommandServices>(savedText);
         gOpenDoc = nullptr;
         CommandFixture::TearDown();
     }

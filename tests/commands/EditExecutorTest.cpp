@@ -9,8 +9,8 @@
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/MenuBinding.h"
 #include "commands/EditCommands.h"
+#include "commands/MenuBinding.h"
 #include "commands/Procedures.h"
 #include "commands/ProceduresHooks.h"
 #include "document/Doc.h"
@@ -22,7 +22,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
 #include "layout/Pagination.h"
@@ -120,22 +120,22 @@ protected:
         gActive = doc.get();
         savedFile_ = RegisterCommandExecutor({100, 2999, nullptr});
         savedEdit_ = RegisterCommandExecutor({3000, 5999, nullptr});
-        savedProcedures_ = ProcedureServices();
-        savedBinding_ = MenuBindingServices();
-        savedMenus_ = MenuServices();
+        savedProcedures_ = Answers<TProcedureServices>();
+        savedBinding_ = Answers<TMenuBindingServices>();
+        savedMenus_ = Answers<TMenuServices>();
         TCommandServices shell;
         shell.activeDoc = [] { return gActive; };
-        savedShell_ = SetCommandServices(shell);
+        savedShell_ = Install<TCommandServices>(shell);
         InstallCommandExecutors();
         InvalidateCommandContext();
     }
     void TearDown() override {
         RegisterCommandExecutor(savedFile_.execute ? savedFile_ : TCommandExecutor{100, 2999, nullptr});
         RegisterCommandExecutor(savedEdit_.execute ? savedEdit_ : TCommandExecutor{3000, 5999, nullptr});
-        SetProcedureServices(savedProcedures_);
-        SetMenuBindingServices(savedBinding_);
-        SetMenuServices(savedMenus_);
-        SetCommandServices(savedShell_);
+        Install<TProcedureServices>(savedProcedures_);
+        Install<TMenuBindingServices>(savedBinding_);
+        Install<TMenuServices>(savedMenus_);
+        Install<TCommandServices>(savedShell_);
         gActive = nullptr;
         InvalidateCommandContext();
         UndoFixture::TearDown();
@@ -220,7 +220,7 @@ int RecordShown(const std::string& text, TMsgKind, uint16_t) {
 TEST_F(EditExecutorTest, InstanceHighlightingTellsOnlyWhenSwitchedOff) {
     TAskUserServices ask;
     ask.msgBox = RecordShown;
-    TServicesScope<TAskUserServices, SetAskUserServices> scope(ask);
+    TSeamScope<TAskUserServices> scope(ask);
     TOptionsScope options;
     Options().hideSelInstances = false;
     gShown.clear();

@@ -41,7 +41,7 @@ protected:
             c.controlBoard = Options().view.controlBoard;
         };
         services.requestUIUpdate = [] { ++gRefreshRequests; };
-        savedServices_ = SetCommandServices(services);
+        savedServices_ = Install<TCommandServices>(services);
         for (auto [first, last] : kRanges) {
             TCommandExecutor none;
             none.first = first;
@@ -55,7 +55,7 @@ protected:
             gMessages.push_back(text);
             return static_cast<int>(mrNo);
         };
-        savedAsk_ = SetAskUserServices(ask);
+        savedAsk_ = Install<TAskUserServices>(ask);
         savedBrush_ = TypingModeState().brushCharFormat;
         savedBrushState_ = FormatBrushState();
         savedParClip_ = ParFormatClipboard().parFormat;
@@ -74,8 +74,8 @@ protected:
         TypingModeState().brushCharFormat = savedBrush_;
         FormatBrushState() = savedBrushState_;
         ParFormatClipboard().parFormat = savedParClip_;
-        SetAskUserServices(savedAsk_);
-        SetCommandServices(savedServices_);
+        Install<TAskUserServices>(savedAsk_);
+        Install<TCommandServices>(savedServices_);
         InvalidateCommandContext();
         gActive = nullptr;
         FormatFixture::TearDown();

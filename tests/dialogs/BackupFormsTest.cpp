@@ -16,7 +16,7 @@
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -51,7 +51,7 @@ public:
 
 private:
     TOptionsScope options_;
-    TServicesScope<TAskUserServices, SetAskUserServices> boxes_;
+    TSeamScope<TAskUserServices> boxes_;
     std::string folder_;
 };
 
@@ -75,13 +75,13 @@ TEST(BackupForms, CountChangeIsUndoneWhenRefusedAndPrunesWhenAccepted) {
 TEST(BackupForms, ANewFolderTurnsCancelIntoClose) {
     TBackupFormScope scope;
     const std::string other = GetUniqueTempFileName("") + "\\";
-    TDocDialogServices s = DocDialogServices();
+    TDocDialogServices s = Answers<TDocDialogServices>();
     s.askSystemFolderChange = [](int32_t& action, bool& overwrite) {
         action = 0;
         overwrite = false;
         return true;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> dialogs(s);
+    TSeamScope<TDocDialogServices> dialogs(s);
     TBackupFilesForm form(nullptr);
     EXPECT_EQ(form.ChooseFolder("C:\\"), bfcDriveRoot);
     EXPECT_EQ(form.DlgButtons()->Button(dbCancel)->GetCaption(), "Cancel");

@@ -11,7 +11,7 @@
 #include "foundation/EncryptionManager.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
 #include "framework/dialogs/DlgButtons.h"
@@ -31,7 +31,7 @@ public:
 
 private:
     TOptionsScope options_;
-    TServicesScope<TAskUserServices, SetAskUserServices> boxes_;
+    TSeamScope<TAskUserServices> boxes_;
 };
 
 std::string Remembered(bool saving) {

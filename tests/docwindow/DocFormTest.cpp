@@ -18,6 +18,7 @@
 #include "document/DocTestSupport.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
@@ -50,7 +51,7 @@ class DocFormTest : public keystest::DocKeysFixture {
 protected:
     void SetUp() override {
         DocKeysFixture::SetUp();
-        SetAskUserServices({AnswerBox});  // the fixture keeps the services it found and puts them back
+        Install<TAskUserServices>({AnswerBox});  // the fixture keeps the services it found and puts them back
         gAsked = 0;
     }
 
@@ -196,13 +197,13 @@ TEST_F(DocFormTest, WheelGathersSmallDeltasAndCtrlZooms) {
     std::vector<int32_t> commands;
     static std::vector<int32_t>* sink;
     sink = &commands;
-    TDocWindowServices services = DocWindowServices();
+    TDocWindowServices services = Answers<TDocWindowServices>();
     services.executeCommand = [](int32_t id) { sink->push_back(id); };
-    const TDocWindowServices saved = SetDocWindowServices(services);
+    const TDocWindowServices saved = Install<TDocWindowServices>(services);
     form.MouseWheel(4, 120, 3, -1);
     form.MouseWheel(4, 120, 3, 1);
     form.MouseWheel(5, 120, 3, 1);  // Ctrl+Shift: nothing
-    SetDocWindowServices(saved);
+    Install<TDocWindowServices>(saved);
     EXPECT_EQ(commands, (std::vector<int32_t>{6196, 6195}));
 }
 
@@ -330,11 +331,11 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
 
     std::vector<int32_t> commands;
     gCommands = &commands;
-    TDocWindowServices services = DocWindowServices();
+    TDocWindowServices services = Answers<TDocWindowServices>();
     services.executeCommand = RecordCommand;
-    const TDocWindowServices before = SetDocWindowServices(services);
+    const TDocWindowServices before = Install<TDocWindowServices>(services);
     services.commandName = [](int32_t id) { return "command " + std::to_string(id); };
-    SetDocWindowServices(services);
+    Install<TDocWindowServices>(services);
     for (int32_t button : {4, 5, 6, 2}) vertical.OnButtonClick(&vertical, button);
     EXPECT_EQ(commands, (std::vector<int32_t>{4225, 4227, 4226}));
     const std::pair<int32_t, const char*> hints[] = {
@@ -343,7 +344,7 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
         form.ScrollBarHint(part);
         EXPECT_EQ(vertical.Hint(), want) << "part " << part;
     }
-    SetDocWindowServices(before);
+    Install<TDocWindowServices>(before);
 }
 
 TEST_F(DocFormTest, ThumbTrackHintNamesThePageOnlyForSeveralPages) {
@@ -394,9 +395,9 @@ TEST_F(DocFormTest, ActivationStoresTheViewModeOfTheDocumentsKind) {
     TOptions& options = Options();
     const uint8_t savedTxt = options.general.viewModeTxt, savedOther = options.defaultViewMode;
     TDocForm& form = Open({"text"});
-    TDocWindowServices services = DocWindowServices();
+    TDocWindowServices services = Answers<TDocWindowServices>();
     services.windowActivated = RecordActivated;
-    const TDocWindowServices before = SetDocWindowServices(services);
+    const TDocWindowServices before = Install<TDocWindowServices>(services);
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.format << " mode " << int(c.mode));
         options.general.viewModeTxt = 0;
@@ -413,7 +414,7 @@ TEST_F(DocFormTest, ActivationStoresTheViewModeOfTheDocumentsKind) {
     SendMessageA(form.Handle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(form.Handle()), 0);
     EXPECT_EQ(options.defaultViewMode, 7) << "deactivation stores nothing";
     EXPECT_EQ(gActivated, nullptr) << "no window activated: no active document";
-    SetDocWindowServices(before);
+    Install<TDocWindowServices>(before);
     options.general.viewModeTxt = savedTxt;
     options.defaultViewMode = savedOther;
 }
@@ -534,7 +535,10 @@ public:
         options_.spellViewFlags |= svCheckWhileTyping;
     }
     ~TTypingHooks() {
-        if (routed_) SetDocWindowServices(before_);
+        if (routed_) {
+            Install<TDocWindowServices>(before_);
+            Install<TSpellcheckServices>(spellingBefore_);
+        }
         options_.misc.autocorrectFlags = savedAuto_;
         options_.spellViewFlags = savedSpell_;
     }
@@ -542,11 +546,12 @@ public:
     TTypingHooks& operator=(const TTypingHooks&) = delete;
 
     void Route() {
-        TDocWindowServices services = DocWindowServices();
+        TDocWindowServices services = Answers<TDocWindowServices>();
         services.autoCorrectTyped = CorrectSpace;
-        services.checkSpellingAsYouType = RecordSpelling;
-        services.playSound = nullptr;
-        before_ = SetDocWindowServices(services);
+        before_ = Install<TDocWindowServices>(services);
+        TSpellcheckServices spelling = Answers<TSpellcheckServices>();
+        spelling.checkWhileTyping = RecordSpelling;
+        spellingBefore_ = Install<TSpellcheckServices>(spelling);
         routed_ = true;
     }
 
@@ -555,6 +560,7 @@ private:
     const uint32_t savedAuto_;
     const uint8_t savedSpell_;
     TDocWindowServices before_{};
+    TSpellcheckServices spellingBefore_{};
     bool routed_ = false;
 };
 

@@ -210,7 +210,7 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
         gLong = c.longOperation;
         TDocWindowServices services{};
         services.longOperationRunning = [] { return gLong; };
-        SetDocWindowServices(services);
+        Install<TDocWindowServices>(services);
         SetToolbarsCustomizing(c.customising);
         Key(VK_RIGHT);
         Key(VK_DOWN, true);
@@ -221,7 +221,7 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
         EXPECT_FALSE(doc_->HasSelection());
         EXPECT_EQ(Text(0), "abc{2}");
         SetToolbarsCustomizing(false);
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         TDocWindowServices services{};
         services.fullScreen = [] { return gFull; };
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
-        SetDocWindowServices(services);
+        Install<TDocWindowServices>(services);
         doc_->SetStateFlag(sfTempViewMode, c.tempView);
         TShape shape(doc_);
         doc_->ActiveShape = c.editingShape ? &shape : nullptr;
@@ -253,7 +253,7 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         doc_->ActiveShape = nullptr;
         EXPECT_EQ(gRan, c.commands);
         doc_->SetStateFlag(sfTempViewMode, false);
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         TDocWindowServices services{};
         services.commandEnabled = [](int32_t id) { return id == 9340 && gPromote; };
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
-        SetDocWindowServices(services);
+        Install<TDocWindowServices>(services);
         Options().optionFlags = c.levelOption ? (flags | 0x400) : (flags & ~0x400u);
         Caret(1, 0);
         Key(VK_BACK);
@@ -366,7 +366,7 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         EXPECT_EQ(Text(1), "second item{2}") << "no character deleted";
         EXPECT_EQ(doc_->GetParCount(), 2);
         EXPECT_EQ(gRan, c.commands);
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 
@@ -398,7 +398,7 @@ TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
                 if (TLine* line = page->GetFirstLine(kTextStories))
                     gDoc->MoveCaretTo(line->Par->Index, line->FirstChar, line->Index, cpfClearSelection);
         };
-        SetDocWindowServices(services);
+        Install<TDocWindowServices>(services);
         TOptionsScope options;
         Options().internal.navObjType = 1;
         doc_->ZoomMode = c.zoomMode;
@@ -407,7 +407,7 @@ TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
         EXPECT_EQ(gObjects, std::vector<int>(c.commands, 4)) << "browsing by page meanwhile";
         EXPECT_EQ(Options().internal.navObjType, 1) << "the browse object comes back";
         doc_->ZoomMode = 0;
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 

@@ -62,8 +62,8 @@ protected:
         mouse.mouseTool = [] { return gTool; };
         TDocWindowServices window;
         window.executeCommand = [](int32_t id) { gCommands.push_back(id); };
-        SetDocWindowServices(window);
-        savedMouse_ = SetDocMouseServices(mouse);
+        Install<TDocWindowServices>(window);
+        savedMouse_ = Install<TDocMouseServices>(mouse);
         Options().optionFlags =
             (Options().optionFlags | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste | kEditCtrlClickLinks);
         // A press soon after a double click is a triple click; the window's rule is tested, not the test's speed.
@@ -79,7 +79,7 @@ protected:
     void TearDown() override {
         SetKeys(0, false);
         SetDoubleClickTime(savedDoubleClick_);
-        SetDocMouseServices(savedMouse_);
+        Install<TDocMouseServices>(savedMouse_);
         if (doc_ && FormOf(*doc_) && Form().HandleAllocated() && GetCapture() == Form().Handle()) ReleaseCapture();
         DocWindowFixture::TearDown();
     }
@@ -853,9 +853,9 @@ TEST_F(DocMouseTest, DoubleClicksJumpBetweenANoteAndItsReference) {
 }
 
 TEST_F(DocMouseTest, AClickedLinkToABookmarkTakesTheCaretThere) {
-    TDocMouseServices mouse = DocMouseServices();
+    TDocMouseServices mouse = Answers<TDocMouseServices>();
     mouse.followLink = nullptr;  // the document's own following
-    SetDocMouseServices(mouse);
+    Install<TDocMouseServices>(mouse);
     New();
     auto* link = new TField;
     link->Kind = fkField;

@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "RandomCommandsSupport.h"
 #include "PasteNotationSupport.h"
+#include "RandomCommandsSupport.h"
 #include "UndoTestSupport.h"
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
@@ -38,18 +39,20 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
+#include "editing/commands/ChangeCase.h"
+#include "editing/fields/TableOfContents.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/paste/Paste.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableRowFormats.h"
-#include "editing/fields/TableOfContents.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "editing/commands/ChangeCase.h"
 #include "editing/paste/Paste.h"
 #include "document/ContentStream.h"
@@ -1611,14 +1614,14 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
 }
 
 TEST_F(RandomCommandsTest, UndoAndRedoPassThroughEveryStateOfRandomCommands) {
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({Answer});
-    TTextCommandServices text = TextCommandServices();
+    TSeamScope<TAskUserServices> ask({Answer});
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.overtypeMode = Overtype;
-    TServicesScope<TTextCommandServices, SetTextCommandServices> typing(text);
-    TPasteServices paste = PasteServices();
+    TSeamScope<TTextCommandServices> typing(text);
+    TPasteServices paste = Answers<TPasteServices>();
     paste.openMemory = pastetest::ReadNotation;
     paste.saveMemory = SaveNotation;
-    TServicesScope<TPasteServices, SetPasteServices> memory(paste);
+    TSeamScope<TPasteServices> memory(paste);
     Options().groupUndo = true;
 
     const int soak = EnvNumber("VELMORAN_RANDOM_SOAK", 0);

@@ -115,13 +115,13 @@ TEST(BackupOptions, ChoosingAFolder) {
         bool ok;
     };
     static Answer gAnswer;
-    TDocDialogServices s = DocDialogServices();
+    TDocDialogServices s = Answers<TDocDialogServices>();
     s.askSystemFolderChange = [](int32_t& action, bool& overwrite) {
         action = gAnswer.action;
         overwrite = false;
         return gAnswer.ok;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope(s);
+    TSeamScope<TDocDialogServices> scope(s);
     TOptionsScope options;
     {
         TBackupOptionsState state = StateIn(folder.Path(), 5, false);

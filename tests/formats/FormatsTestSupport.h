@@ -14,7 +14,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/Resources.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
 
 namespace formatstest {
@@ -66,7 +66,7 @@ private:
     }
     static inline int gAnswer = mrCancel;
     static inline std::vector<std::string> gTexts;
-    TServicesScope<TAskUserServices, SetAskUserServices> scope_;
+    TSeamScope<TAskUserServices> scope_;
 };
 
 // A reader installed for one id for the length of a scope.

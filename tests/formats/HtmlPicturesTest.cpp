@@ -10,7 +10,7 @@
 #include "formats/html/HtmlPictures.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using namespace htmltest;
 
@@ -259,11 +259,11 @@ struct TDownloads {
 };
 
 TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.downloadPictures = TDownloads::Allowed;
     services.clipboardBaseUrl = TDownloads::Base;
     services.downloadFile = TDownloads::Download;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
     TDownloads::gBase = "http://example.org/docs/page.html";
     struct Case {
@@ -287,11 +287,11 @@ TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
 
 // Without the shell's answer the load-and-save option itself decides.
 TEST(HtmlPictures, TheLoadAndSaveOptionAllowsDownloads) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.downloadPictures = nullptr;
     services.clipboardBaseUrl = nullptr;
     services.downloadFile = TDownloads::Download;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
     TOptionsScope options;
     const uint32_t flags = Options().loadSave.flags;

@@ -15,7 +15,7 @@
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace savetest {
 
@@ -97,13 +97,13 @@ private:
         return true;
     }
     static TDocDialogServices Services() {
-        TDocDialogServices s = DocDialogServices();
+        TDocDialogServices s = Answers<TDocDialogServices>();
         s.saveDialog = Run;
         s.askSavePassword = Password;
         s.chooseSaveEncoding = Encoding;
         return s;
     }
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope_;
+    TSeamScope<TDocDialogServices> scope_;
 };
 
 }  // namespace savetest
@@ -133,7 +133,7 @@ private:
         return s;
     }
     TOptionsScope options_;
-    TServicesScope<TSaveCommandServices, SetSaveCommandServices> services_;
+    TSeamScope<TSaveCommandServices> services_;
 };
 
 }  // namespace savetest

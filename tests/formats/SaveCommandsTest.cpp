@@ -36,12 +36,12 @@ private:
         return gAnswer;
     }
     static TDocFileServices Services() {
-        TDocFileServices s = DocFileServices();
+        TDocFileServices s = Answers<TDocFileServices>();
         s.confirmOptional = Confirm;
         return s;
     }
     static inline int gAnswer = mrYes;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope_;
+    TSeamScope<TDocFileServices> scope_;
 };
 
 }  // namespace
@@ -236,9 +236,9 @@ TEST(SaveCommands, TemplatesStayInTheTemplatesFolder) {
     static std::string folder;
     folder = GetUniqueTempFileName("") + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
-    TSaveCommandServices s = SaveCommandServices();
+    TSaveCommandServices s = Answers<TSaveCommandServices>();
     s.templatesFolder = [] { return folder; };
-    TServicesScope<TSaveCommandServices, SetSaveCommandServices> scope(s);
+    TSeamScope<TSaveCommandServices> scope(s);
     const std::string outside = GetUniqueTempFileName(".rtf");
     TSaveDialogScript dialogs({{outside, ffRtf}, {folder + "Letter.rtf", ffRtf}});
     TMessageCapture messages(mrOK);

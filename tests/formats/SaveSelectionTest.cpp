@@ -103,9 +103,9 @@ TEST(SaveSelection, OneRangeIsWrittenDirectlyOthersThroughAScratchCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSaveEnvironment env;
-        TSaveCommandServices s = SaveCommandServices();
+        TSaveCommandServices s = Answers<TSaveCommandServices>();
         s.selectionDocument = c.scratchInstalled ? ScratchCopy : nullptr;
-        TServicesScope<TSaveCommandServices, SetSaveCommandServices> scratch(s);
+        TSeamScope<TSaveCommandServices> scratch(s);
         TDocFile own("", ".rtf"), target("-", ".txt");
         auto doc = DocAtFile(kText, own.Path());
         const std::string ownBytes = FileBytes(own.Path());
@@ -136,13 +136,13 @@ TEST(SaveSelection, AnEncodingChosenForTheSelectionIsNotKept) {
     auto doc = DocAtFile(kText, own.Path());
     doc->TextEncoding = 0;
     SelectRanges(*doc, {Range(0, 6, 0, 11)});
-    TDocDialogServices d = DocDialogServices();
+    TDocDialogServices d = Answers<TDocDialogServices>();
     d.chooseSaveEncoding = [](const std::wstring& preview, int32_t& encoding, uint8_t&, int32_t) {
         EXPECT_EQ(preview.substr(0, 5), L"world");
         encoding = 2;
         return true;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> dialogs(d);
+    TSeamScope<TDocDialogServices> dialogs(d);
     Options().loadSave.txtEncoding = -1;
     EXPECT_TRUE(SaveSelectionToFile(*doc, target.Path(), ffPlainText));
     EXPECT_EQ(FileBytes(target.Path()), std::string("\xFF\xFEw\0o\0r\0l\0d\0", 12));
@@ -240,9 +240,9 @@ TEST(SaveSelection, ClipsStayInsideTheClipLibraryFolder) {
     CreateDirectoryA((root.Path() + "Clips2").c_str(), nullptr);
     CreateDirectoryA(gClipFolder.c_str(), nullptr);
     CreateDirectoryA((gClipFolder + "\\Mine").c_str(), nullptr);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     files.clipLibraryFolder = ClipFolderOfTest;
-    TServicesScope<TDocFileServices, SetDocFileServices> clipScope(files);
+    TSeamScope<TDocFileServices> clipScope(files);
     Options().misc.addTextClipFolder.clear();
 
     auto read = rtftest::ReadRtfText("{\\rtf1\\ansi ... !!!\\par}");

@@ -331,7 +331,7 @@ TEST(ZipWriter, ShowsProgressWhileZippingAFile) {
     TZipOptionsScope options;
     TProgressLog progress;
     gProgressLog = &progress;
-    const TProgressServices old = SetProgressServices(kRecordingProgress);
+    const TProgressServices old = Install<TProgressServices>(kRecordingProgress);
     WriteBytes(dir.Path("big"), Text(40000));
     TZipFile zip;
     ASSERT_TRUE(zip.Open(dir.Path("p.zip")));
@@ -339,7 +339,7 @@ TEST(ZipWriter, ShowsProgressWhileZippingAFile) {
     ZipOptions().showProgress = false;
     ASSERT_TRUE(zip.AddFile(dir.Path("big"), "quiet.xml"));
     ASSERT_TRUE(zip.Close());
-    SetProgressServices(old);
+    Install<TProgressServices>(old);
     gProgressLog = nullptr;
     const std::vector<std::string> expected = {"begin 40000 Zipping file \"...t.xml\" ...", "end"};
     EXPECT_EQ(progress.log, expected);

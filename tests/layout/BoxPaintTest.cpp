@@ -392,7 +392,7 @@ std::vector<std::string> ContentOf(const TDoc& doc) {
 // Afterwards every paragraph's content, the header's lines on page 0, the shapes' positions and the edited page
 // are what they were, also when the picture painter or the field update throws in the middle.
 TEST_F(BoxPaint, AHeaderLaidOutForAnotherPageThanItsEditedOneIsPutBack) {
-    using TFlowScope = TServicesScope<TFlowServices, SetFlowServices>;
+    using TFlowScope = TSeamScope<TFlowServices>;
     struct Case {
         bool fieldsThrow, pictureThrows;
     } cases[] = {{false, false}, {false, true}, {true, false}};
@@ -416,7 +416,7 @@ TEST_F(BoxPaint, AHeaderLaidOutForAnotherPageThanItsEditedOneIsPutBack) {
         ASSERT_NE(lineBox, nullptr);
         const int shapesOnPage = Page(1)->Shapes.Count();
 
-        TFlowServices flow = FlowServices();
+        TFlowServices flow = Answers<TFlowServices>();
         flow.updateHeaderFooterFields = RewriteHeaderFields;
         TFlowScope fields(flow);
         TPagePaintServices paint;

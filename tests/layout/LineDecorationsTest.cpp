@@ -20,10 +20,11 @@
 #include "foundation/IntMath.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/LineDecorations.h"
 #include "layout/paint/LineDecorationsInternal.h"
 #include "layout/paint/LinePaintState.h"
@@ -549,9 +550,11 @@ TEST_F(LineDecorations, TheOutlineButtonShowsAPlusWhileCollapsed) {
     static int32_t buttonPar = -1;
     TLineDecorationServices services;
     services.isCollapsibleHeading = [](TDoc&, int32_t) { return true; };
-    services.outlineButtonPar = [](TDoc&) { return buttonPar; };
     services.outlineButtonSize = [] { return int32_t{9}; };
-    TServicesScope<TLineDecorationServices, SetLineDecorationServices> scope(services);
+    TSeamScope<TLineDecorationServices> scope(services);
+    TLayoutWindowServices window;
+    window.outlineButtonPar = [](TDoc&) { return buttonPar; };
+    TSeamScope<TLayoutWindowServices> windowScope(window);
     PaintOutlineButton(s);
     const int32_t left = LineCharX(s, 0) - 18;
     const TRect ink = InkBounds();

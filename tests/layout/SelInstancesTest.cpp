@@ -93,7 +93,7 @@ TEST(SelInstances, SettingsAndSelectionShapesThatArmNoSearch) {
 // Each slice searches one paragraph at least, a budget of 0 giving one paragraph a slice; the next slice is
 // due kInstancesSliceMs after the last one ended.
 TEST(SelInstances, TheSearchGoesOnInSlices) {
-    featuretest::TFeatureServicesScope clock(featuretest::FakeFeatureServices());
+    TSeamScope<TTickClockTestHooks> clock({featuretest::FakeTick});
     featuretest::gTick = 5000;
     auto doc = DocOf({"cat{2}", "no{2}", "cat{2}"});
     EXPECT_FALSE(InstancesSearchDue(*doc, featuretest::gTick));

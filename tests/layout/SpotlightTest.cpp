@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
@@ -44,7 +45,7 @@ protected:
             SetRanges(*doc->Selection, {selection});
         }
         TDocRangeRec spot{};
-        DocViewServices().getSpotlightRange(*doc, spot);
+        Answers<TModelLayoutServices>().getSpotlightRange(*doc, spot);
         return Str(spot);
     }
 

@@ -86,7 +86,7 @@ protected:
         InitFormatsEngine();
         TAskUserServices ask;
         ask.msgBox = RunnerQuestion;
-        SetAskUserServices(ask);
+        Install<TAskUserServices>(ask);
     }
 };
 

@@ -37,7 +37,7 @@
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -346,7 +346,7 @@ void RandomTableTest::RunSeed(uint32_t seed, int steps) {
 }
 
 TEST_F(RandomTableTest, RandomTableOperationsKeepTablesSoundAndUndoExactly) {
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({Quiet});
+    TSeamScope<TAskUserServices> ask({Quiet});
     const int soak = EnvNumber("VELMORAN_RANDOM_SOAK", 0);
     const int only = EnvNumber("VELMORAN_RANDOM_SEED", 0);
     const int steps = EnvNumber("VELMORAN_RANDOM_STEPS", soak > 0 ? kSoakSteps : kSteps);

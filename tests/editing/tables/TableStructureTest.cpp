@@ -16,7 +16,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ protected:
         doc->CurParFormat = doc->GetPar(ep)->Format;
     }
 
-    TServicesScope<TAskUserServices, SetAskUserServices> ask_{{RecordMessage}};
+    TSeamScope<TAskUserServices> ask_{{RecordMessage}};
     TOptionsScope options_;
 };
 
@@ -476,14 +476,14 @@ TEST_F(TableStructureTest, AFieldReachingOutOfAMovedCellKeepsItsMarksInOrder) {
 
 // The text commands hand a moved table selection to the table commands with its selection kind.
 TEST_F(TableStructureTest, TheTextCommandsDeleteTableSelectionsThroughTheTableCommands) {
-    ASSERT_NE(nullptr, TextCommandServices().deleteTableParts);
+    ASSERT_NE(nullptr, Answers<TTextCommandServices>().deleteTableParts);
     AddRow({"a", "b"}, {1000, 2000});
     AddRow({"c", "d"}, {1000, 2000});
     Add("after{2}");
     Select(0, 0, 1, 2);
     auto* op = new TOperation(doc.get(), 0);
     doc->BeginOperation(op);
-    TextCommandServices().deleteTableParts(*doc, tsRows);
+    Answers<TTextCommandServices>().deleteTableParts(*doc, tsRows);
     doc->EndOperation();
     EXPECT_EQ("c:1000 d:2000 /", Table());
     op->Undo();

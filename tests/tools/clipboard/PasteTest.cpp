@@ -173,11 +173,11 @@ bool ThrowingOpen(TDoc&, const uint8_t*, int32_t, int32_t, int32_t&) {
 
 TEST_F(PasteTest, AFaultInsideThePasteStillClosesTheClipboard) {
     ASSERT_TRUE(Put({{cfRichText, Zero("{\\rtf1 x}")}}));
-    TPasteServices services = PasteServices();
+    TPasteServices services = Answers<TPasteServices>();
     services.openMemory = ThrowingOpen;
-    const TPasteServices previous = SetPasteServices(services);
+    const TPasteServices previous = Install<TPasteServices>(services);
     EXPECT_THROW(PasteClipboard(*doc), std::runtime_error);
-    SetPasteServices(previous);
+    Install<TPasteServices>(previous);
     EXPECT_EQ(0, manager->IsOpen);
     EXPECT_TRUE(OpenClipboard(window_));
     CloseClipboard();
