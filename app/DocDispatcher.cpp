@@ -24,6 +24,7 @@
 #include "foundation/FileList.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
+#include "layout/LayoutWindowServices.h"
 
 const char kTooManyDocumentsMessage[] =
     "No more than %d documents can be opened at a time. Please close some of the presently opened documents "
@@ -203,8 +204,8 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
 // The windows lay themselves out again on the refresh; documents without one have nothing to lay out.
 // Each document's window lays its parts out again (rulers, scroll bars, the view), then the interface follows.
 void TDocDispatcher::RelayoutAllDocs() {
-    if (Answers<TDocViewServices>().relayoutWindow)
-        for (TDoc* doc : docs_) Answers<TDocViewServices>().relayoutWindow(*doc);
+    if (Answers<TLayoutWindowServices>().relayoutWindow)
+        for (TDoc* doc : docs_) Answers<TLayoutWindowServices>().relayoutWindow(*doc);
     RequestDispatcherUIUpdate();
 }
 

@@ -9,7 +9,6 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
-#include "document/DocServices.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
 
@@ -117,10 +116,6 @@ void InstallMainWindowServices() {
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = RequestRefresh;
     Install<TDispatcherServices>(docs);
-    // Edits, selection changes and the modified mark of every document ask for the refresh that shows them.
-    TDocShellServices shell = Answers<TDocShellServices>();
-    shell.requestUIUpdate = RequestRefresh;
-    Install<TDocShellServices>(shell);
 }
 
 void RemoveMainWindowServices() {
@@ -134,7 +129,4 @@ void RemoveMainWindowServices() {
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = nullptr;
     Install<TDispatcherServices>(docs);
-    TDocShellServices shell = Answers<TDocShellServices>();
-    if (shell.requestUIUpdate == RequestRefresh) shell.requestUIUpdate = nullptr;
-    Install<TDocShellServices>(shell);
 }
