@@ -8,7 +8,7 @@
 #include "app/DocFormats.h"
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFormat.h"

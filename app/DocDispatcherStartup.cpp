@@ -5,7 +5,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/SafeCopies.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "foundation/CmdLineSwitches.h"

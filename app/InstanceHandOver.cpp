@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "app/RunningInstance.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
 #include "framework/App.h"

@@ -2,7 +2,7 @@
 // refresh computes it cheaply and tests need no windows.
 #include "app/InterfaceRefresh.h"
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/FieldIndex.h"

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/CommandWiring.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "app/DocumentsBridge.h"
 #include "app/MainForm.h"

@@ -5,7 +5,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/MainForm.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "commands/ProceduresHooks.h"
 #include "dialogs/BackupForms.h"

@@ -10,7 +10,7 @@
 
 #include "app/CommandWiring.h"
 #include "app/WindowCommandSeams.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/ElevatedRelaunch.h"

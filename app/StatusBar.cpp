@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/DocDispatcher.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"

@@ -18,7 +18,7 @@
 #include "PageParagraphs.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"

@@ -2,7 +2,7 @@
 #include "commands/BackupCommands.h"
 
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "dialogs/BackupForms.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The checked state of switches and choices: 0 unchecked, 1 checked, 2 mixed.
 #include "commands/CommandContext.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandState.h"
 

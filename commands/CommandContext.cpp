@@ -1,7 +1,7 @@
 // Filling the state snapshot from the current document and the shell, and keeping it fresh.
 #include "commands/CommandContext.h"
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"

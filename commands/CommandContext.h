@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "commands/CommandContext.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "foundation/UserActivity.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "foundation/StringList.h"
 #include "framework/menus/Menu.h"

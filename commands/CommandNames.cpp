@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "commands/CommandContext.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/CommandState.h"

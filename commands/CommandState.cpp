@@ -3,7 +3,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 
 uint8_t ToolbarCustomizing = 0;

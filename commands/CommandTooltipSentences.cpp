@@ -2,7 +2,7 @@
 #include "commands/CommandTooltipSentences.h"
 
 #include "commands/CommandContext.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandState.h"
 

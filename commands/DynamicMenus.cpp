@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/MenuBinding.h"
 #include "commands/Procedures.h"

@@ -1,7 +1,7 @@
 // The Edit and Insert executor: the editing time and overtype over a multiple selection are settled before the
 // command, the procedure or hook runs, and the table-join epilogue follows every command.
 #include "commands/EditCommands.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/FileProcedures.h"
 
 #include "commands/CommandExecution.h"

@@ -1,7 +1,7 @@
 // The File and Tools executor. Nearly all of its commands are the work of the document dispatcher, the main
 // window, dialogs, writing tools and printing: the procedures here reach them through the file command services,
 // the rest are hooks their owners install; print preview is switched here.
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"

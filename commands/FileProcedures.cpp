@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/HelpManager.h"
 #include "dialogs/AboutForm.h"
 #include "framework/dialogs/DialogHelp.h"

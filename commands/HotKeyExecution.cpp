@@ -1,7 +1,7 @@
 // From a key to its action: one- and two-stroke chords, then command, style, symbol or value, in that order.
 #include <windows.h>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DataCommands.h"

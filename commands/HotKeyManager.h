@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/HotKeyLines.h"
 
 struct TMessage;

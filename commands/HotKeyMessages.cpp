@@ -7,7 +7,7 @@
 // just pressed, which it must not type twice.
 #include <windows.h>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/HotKeyManager.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/FileProcedures.h"
 #include "document/Doc.h"

@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "foundation/Files.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 #include "foundation/Seam.h"
 

@@ -7,7 +7,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/AutoList.h"

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"

@@ -3,7 +3,7 @@
 // goes only with its reference.
 #include <algorithm>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Line.h"

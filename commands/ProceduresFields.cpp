@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Field.h"

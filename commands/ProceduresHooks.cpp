@@ -1,7 +1,7 @@
 // The hook table of the File and Edit executors: a flat array over their ranges, so a lookup on every state
 // query is one index.
 #include "commands/ProceduresHooks.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/FileProcedures.h"
 #include "commands/Procedures.h"
 #include "document/FieldInstr.h"

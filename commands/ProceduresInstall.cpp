@@ -1,7 +1,7 @@
 // Plugs the executors, the procedures' nested commands and the menus' binding into the command manager.
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"

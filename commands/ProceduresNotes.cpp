@@ -3,7 +3,7 @@
 // notes' own order.
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Field.h"

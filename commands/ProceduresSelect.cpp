@@ -2,7 +2,7 @@
 // formatting pasted as one step, and the table of Edit identifiers that run a procedure here.
 #include <string>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/Procedures.h"
 #include "foundation/Options.h"
 #include "document/Doc.h"

@@ -3,7 +3,7 @@
 // both the split and the break.
 #include <cstring>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/Procedures.h"
 #include "commands/ProceduresClipboard.h"
 #include "document/Doc.h"

@@ -1,5 +1,5 @@
 // The enabled state of the file, tools, edit and insert commands (100..5999).
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandState.h"
 #include "commands/StateRulesInternal.h"

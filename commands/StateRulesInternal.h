@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "commands/CommandContext.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 
 // Each test answers whether the command may go on; when it may not, it writes its reason.
 inline bool Fail(uint8_t& reason, uint8_t code) {

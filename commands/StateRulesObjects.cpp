@@ -1,5 +1,5 @@
 // The enabled state of the object, window and help commands (15000..17999, 90000..92999, 100000..102999).
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandState.h"
 #include "commands/StateRulesInternal.h"

@@ -1,5 +1,5 @@
 // The enabled state of the view, paragraph and font commands (6000..14999).
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandState.h"
 #include "commands/StateRulesInternal.h"

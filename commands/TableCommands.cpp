@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandServices.h"

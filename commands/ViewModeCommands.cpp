@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DocSetServices.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DocSetServices.h"

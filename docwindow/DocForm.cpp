@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocWatcher.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocWatcher.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"

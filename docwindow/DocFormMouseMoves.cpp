@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"

@@ -21,9 +21,6 @@ SOURCE_EXTS = ('.cpp', '.h', '.rc')
 # Folders outside the layering: build output, scripts, resources, benchmarks (which may use everything).
 UNLAYERED = {'build', 'bench', 'cmake', 'scripts', 'resources', 'tests', '.git', '.ci'}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
-# Generated headers of constants alone, nothing to link, that every layer may name: the command identifiers
-# (from resources/commands/commands.txt), which lower layers hand up the seams that run commands.
-SHARED_HEADERS = {'commands/CommandIds.h'}
 
 
 def read_layers(path):
@@ -63,8 +60,6 @@ def check_file(path, owner, allowed, problems):
             target = m.group(1)
             if target.startswith('../') or '/../' in target:
                 problems.append(f'{rel}:{number}: #include "{target}": name the folder instead of climbing with ..')
-                continue
-            if target in SHARED_HEADERS:
                 continue
             head = target.split('/', 1)[0]
             if '/' in target and head in allowed and head not in may:

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"

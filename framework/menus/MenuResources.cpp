@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "foundation/PaperSizes.h"
 #include "foundation/Resources.h"
 #include "framework/App.h"

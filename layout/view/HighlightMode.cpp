@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"

@@ -9,7 +9,7 @@
 #include "QuietChild.h"
 #include "app/InstanceHandOver.h"
 #include "app/RunningInstance.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Files.h"

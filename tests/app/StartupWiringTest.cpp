@@ -19,7 +19,7 @@
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "commands/CommandContext.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/FileProcedures.h"
 #include "commands/WindowCommands.h"

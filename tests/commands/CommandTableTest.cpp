@@ -10,7 +10,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
 #include "foundation/Options.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandIds.h"
+#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/DynamicMenus.h"
 #include "foundation/AskUser.h"
