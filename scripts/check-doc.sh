@@ -11,6 +11,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$here"/tests/formats/data/doc/*.doc "$here"/tests/formats/data/rtf/*.rtf "$work"/
 for extra in "$@"; do cp "$extra" "$work"/; done
 export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
 VELMORAN_DOCWRITE_DIR="Z:${work//\//\\}" wine "$build_dir/tests/formats_tests.exe" \
     --gtest_filter='DocWriterExport*' >/dev/null
 mkdir -p "$work/lo" "$work/src"

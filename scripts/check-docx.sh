@@ -12,6 +12,7 @@ command -v pandoc >/dev/null || { echo "pandoc not found (apt-get install pandoc
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
 VELMORAN_DOCX_DIR=$out wine "$build_dir/tests/formats_tests.exe" --gtest_filter='DocxWriter.*' >/dev/null
 (cd "$build_dir" && VELMORAN_KEEP_DOCX=1 wine bench/velmoran_bench.exe docx-write >/dev/null \
     && cp docxwritebench/*.docx "$out"/ && rm -rf docxwritebench)

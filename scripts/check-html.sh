@@ -13,6 +13,7 @@ cmake --build "$build_dir" --target formats_tests >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
 VELMORAN_HTML_DIR=$out wine "$build_dir/tests/formats_tests.exe" --gtest_filter='HtmlWriter.*' >/dev/null
 # The 1,000-page benchmark documents as pages.
 cmake --build "$build_dir" --target velmoran_bench >/dev/null

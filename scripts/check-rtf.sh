@@ -10,6 +10,7 @@ command -v soffice >/dev/null || { echo "soffice not found (apt-get install libr
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
 VELMORAN_RTF_OUT=$(winepath -w "$out") VELMORAN_RTF_IN=$(winepath -w "$here/tests/formats/data/rtf") \
     xvfb-run -a wine "$build_dir/bench/velmoran_bench.exe" rtf-files >/dev/null
 profile=$out/lo-profile

@@ -7,6 +7,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
 "$here/scripts/build.sh"
 export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=${WINEDEBUG:--all}
+export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 args=()
 for a in "$@"; do

@@ -22,6 +22,13 @@ packages=(
     googletest python3 dpkg-dev nasm unzip libxml2-utils
 )
 
+# The fixed font set of the Wine prefix (scripts/wineprefix.sh), and the independent readers the black-box
+# tests hand our files to (tests/blackbox).
+packages+=(
+    fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea fonts-wine
+    libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils
+)
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -1,8 +1,44 @@
 #!/usr/bin/env bash
-# Creates, once, the quiet private Wine prefix in which the program and its tests run,
-# with "Times New Roman", "Arial" and "Courier New" resolving to the Liberation fonts.
+# Creates, once, the quiet private Wine prefix in which the program and its tests run, and keeps its fixed
+# font set: the Wine processes started by our scripts and tests see, through the prefix's own fontconfig file
+# (FONTCONFIG_FILE=<prefix>/fonts.conf), only the fonts listed below and Wine's own
+# (fonts-wine), never what else the host has installed. Text metrics are then the same on every machine.
 set -euo pipefail
 prefix=$1
+
+# The font files the prefix sees, all from Debian packages setup.sh installs. Replacements map the faces
+# documents name to them: the Windows core faces to Liberation, Office's Calibri and Cambria to their
+# metric-compatible Carlito and Caladea (as LibreOffice does), and "Arial Unicode MS", the font search's
+# wide-coverage face, to DejaVu Sans. "Symbol", "Wingdings" and the dialog faces are Wine's own fonts.
+font_files=(
+    /usr/share/fonts/truetype/liberation2/Liberation{Sans,Serif,Mono}-{Regular,Bold,Italic,BoldItalic}.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVu{Sans,Serif,SansMono}{,-Bold}.ttf
+    /usr/share/fonts/truetype/crosextra/{Carlito,Caladea}-{Regular,Bold,Italic,BoldItalic}.ttf
+)
+# Raised whenever the list above or the replacements below change: an older prefix is made anew, since Wine
+# keeps the fonts it once found in the prefix's registry.
+font_recipe=fixed-1
+
+font_dir=$prefix/fonts
+for f in "${font_files[@]}"; do
+    [ -f "$f" ] || { echo "[setup] missing font file $f (run scripts/setup.sh)" >&2; exit 1; }
+done
+
+# The fontconfig file names one folder of links to the chosen files and no system configuration, so neither
+# the host's other fonts nor its aliases reach Wine.
+write_font_config() {
+    rm -rf "$font_dir" && mkdir -p "$font_dir"
+    ln -s "${font_files[@]}" "$font_dir"/
+    cat >"$prefix/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$font_dir</dir>
+  <cachedir>$prefix/fontconfig-cache</cachedir>
+</fontconfig>
+EOF
+    rm -rf "$prefix/fontconfig-cache"
+}
 
 # The Liberation files also go into the prefix's Fonts folder, where the program indexes font files.
 copy_fonts() {
@@ -11,14 +47,21 @@ copy_fonts() {
     cp -n /usr/share/fonts/truetype/liberation2/*.ttf "$dir"/ 2>/dev/null || true
 }
 
-if [ -f "$prefix/.velmoran-ready" ]; then
+ready=$prefix/.velmoran-ready
+if [ -f "$ready" ] && [ "$(cat "$ready")" = "$font_recipe" ]; then
     copy_fonts
     exit 0
 fi
 
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export FONTCONFIG_FILE=$prefix/fonts.conf
 unset DISPLAY
+if [ -f "$prefix/system.reg" ]; then
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+fi
 mkdir -p "$prefix"
+write_font_config
 echo "[setup] creating the Wine prefix $prefix"
 wineboot -i >/dev/null 2>&1 || true
 reg=$(mktemp --suffix=.reg)
@@ -29,9 +72,12 @@ REGEDIT4
 "Times New Roman"="Liberation Serif"
 "Arial"="Liberation Sans"
 "Courier New"="Liberation Mono"
+"Calibri"="Carlito"
+"Cambria"="Caladea"
+"Arial Unicode MS"="DejaVu Sans"
 REG
 wine regedit "$reg" >/dev/null 2>&1
 wineserver -w
 rm -f "$reg"
 copy_fonts
-touch "$prefix/.velmoran-ready"
+printf '%s' "$font_recipe" >"$ready"
