@@ -24,6 +24,7 @@
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/ProgramFolders.h"
+#include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

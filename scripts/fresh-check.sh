@@ -26,12 +26,16 @@ fi
 
 root=$(mktemp -d /var/tmp/velmoran-fresh.XXXXXX)
 mounted=()
+runner=''
 cleanup() {
     local i
+    [ -n "$runner" ] && kill -- -"$runner" 2>/dev/null
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount -l "${mounted[i]}" 2>/dev/null || true; done
-    if [ $keep = 1 ]; then log "root kept: $root"; else rm -rf "$root"; fi
+    # Never through a mount that is still there: --one-file-system stays on the root's own file system.
+    if [ $keep = 1 ]; then log "root kept: $root"; else rm -rf --one-file-system "$root"; fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 # The machine's own Debian entries (binary ones), as a fresh machine has them.
 sources=$(mktemp)

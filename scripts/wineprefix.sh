@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Creates, once, the quiet private Wine prefix in which the program and its tests run, and keeps its fixed
 # font set: the Wine processes started by our scripts and tests see, through the prefix's own fontconfig file
-# (FONTCONFIG_FILE=<prefix>/fonts.conf), only the fonts listed below and Wine's own
-# (fonts-wine), never what else the host has installed. Text metrics are then the same on every machine.
+# (FONTCONFIG_FILE=<prefix>/fonts.conf), only the fonts listed below, never what else the host has installed, and
+# Wine's bitmap fonts. Text metrics are then the same on every machine.
 set -euo pipefail
-prefix=$1
+prefix=$(realpath -m "$1")
 
 # The font files the prefix sees, all from Debian packages setup.sh installs. Replacements map the faces
 # documents name to them: the Windows core faces to Liberation, Office's Calibri and Cambria to their
 # metric-compatible Carlito and Caladea (as LibreOffice does), and "Arial Unicode MS", the font search's
-# wide-coverage face, to DejaVu Sans. "Symbol", "Wingdings" and the dialog faces are Wine's own fonts.
+# wide-coverage face, to DejaVu Sans. "Symbol", "Wingdings", "Webdings", Marlett (the caption buttons) and Tahoma
+# (the dialog face) are Wine's own, from fonts-wine: Debian's Wine looks for them in a folder where they are not.
 font_files=(
     /usr/share/fonts/truetype/liberation2/Liberation{Sans,Serif,Mono}-{Regular,Bold,Italic,BoldItalic}.ttf
     /usr/share/fonts/truetype/dejavu/DejaVu{Sans,Serif,SansMono}{,-Bold}.ttf
     /usr/share/fonts/truetype/crosextra/{Carlito,Caladea}-{Regular,Bold,Italic,BoldItalic}.ttf
+    /usr/share/wine/fonts/{tahoma,tahomabd,marlett,symbol,wingding,webdings}.ttf
 )
 # Raised whenever the list above or the replacements below change: an older prefix is made anew, since Wine
 # keeps the fonts it once found in the prefix's registry.
-font_recipe=fixed-1
+font_recipe=fixed-2
 
 font_dir=$prefix/fonts
 for f in "${font_files[@]}"; do
@@ -47,8 +49,16 @@ copy_fonts() {
     cp -n /usr/share/fonts/truetype/liberation2/*.ttf "$dir"/ 2>/dev/null || true
 }
 
+# A Wine process started on the prefix without its fontconfig file records the host's fonts in the prefix's
+# registry, and every later process would see them: such a prefix is made anew.
+foreign_fonts() {
+    local ours
+    ours=$(printf 'Z:%s\\' "$font_dir" | sed 's|/|\\\\|g')
+    grep -h '^"[^"]*"="Z:\\' "$prefix/system.reg" "$prefix/user.reg" 2>/dev/null | grep -vqF "$ours"
+}
+
 ready=$prefix/.velmoran-ready
-if [ -f "$ready" ] && [ "$(cat "$ready")" = "$font_recipe" ]; then
+if [ -f "$ready" ] && [ "$(cat "$ready")" = "$font_recipe" ] && ! foreign_fonts; then
     copy_fonts
     exit 0
 fi
