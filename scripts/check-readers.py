@@ -34,15 +34,16 @@ SOURCE_FOLDERS = {"rtf-": "rtf", "doc-": "doc", "docx-": "docx"}
 # known of its cause: (document, format or "*", check) -> why. A listed difference that is gone fails the check
 # as well, so the list can only shrink.
 OUR_PAGES = "our pagination gives 2 pages where LibreOffice lays out the fixture itself on 1"
-MORE_HEADINGS = ("LibreOffice finds headings (outline levels of heading styles) in our file that it does not find in the "
-                 "fixture")
+MORE_HEADINGS = ("LibreOffice finds headings (outline levels of heading styles) in our file that it does not find "
+                 "in the fixture")
 FEWER_HEADINGS = "LibreOffice's RTF import makes our heading a plain paragraph, the fixture's reading has a heading"
 KNOWN = {
     ("rtf-abiword-listtext", "*", "pages"): OUR_PAGES,
     ("rtf-abiword-sections", "*", "pages"): OUR_PAGES,
     ("docx-libreoffice-everything", "*", "pages"): OUR_PAGES,
     ("doc-lo-notes", "rtf", "pages"): "LibreOffice lays out our RTF of the notes fixture on 3 pages, the fixture on 2",
-    ("doc-lo-notes", "docx", "pages"): "LibreOffice lays out our DOCX of the notes fixture on 3 pages, the fixture on 2",
+    ("doc-lo-notes", "docx", "pages"): "LibreOffice lays out our DOCX of the notes fixture on 3 pages, the fixture "
+                                       "on 2",
     ("doc-lo-notes", "html", "words"): "LibreOffice's HTML import glues the endnote's mark to the word before it",
     ("structured", "doc", "words"): "LibreOffice reads a third of our DOC of the long document with lists and tables "
                                     "(antiword reads it all)",
@@ -50,12 +51,14 @@ KNOWN = {
                                     "pages, we on 1037",
     ("rtf-pandoc-tables", "doc", "bold"): "one bold word of the table's first row is plain in our DOC as LibreOffice "
                                           "reads it",
-    ("docx-libreoffice-everything", "doc", "headers"): "LibreOffice finds one of the two headers and footers in our DOC",
+    ("docx-libreoffice-everything", "doc", "headers"): "LibreOffice finds one of the two headers and footers in our "
+                                                       "DOC",
     ("doc-lo-text", "rtf", "headings"): FEWER_HEADINGS,
     ("doc-lo-toc", "rtf", "headings"): FEWER_HEADINGS,
     ("docx-pandoc-basic", "rtf", "headings"): FEWER_HEADINGS,
 }
-for _base in ("rtf-abiword-listtext", "rtf-abiword-sections", "docx-libreoffice-everything", "docx-libreoffice-features"):
+for _base in ("rtf-abiword-listtext", "rtf-abiword-sections", "docx-libreoffice-everything",
+              "docx-libreoffice-features"):
     for _kind in ("doc", "docx"):
         KNOWN[(_base, _kind, "headings")] = MORE_HEADINGS
 

@@ -16,7 +16,7 @@ while [ $# -gt 0 ]; do
         *) echo "usage: $0 [--cores N] [--keep]" >&2; exit 2 ;;
     esac
 done
-[ "$(id -u)" = 0 ] || { echo "fresh-check: run as root (it builds a root file system and chroots into it)" >&2; exit 2; }
+[ "$(id -u)" = 0 ] || { echo "fresh-check: run as root (it builds a root file system and chroots in)" >&2; exit 2; }
 log() { printf '[fresh-check] %s\n' "$*"; }
 
 if ! command -v mmdebstrap >/dev/null; then
@@ -110,7 +110,8 @@ while kill -0 $runner 2>/dev/null; do
     sleep 2
 done
 if [ -n "$up" ] && kill -0 $runner 2>/dev/null && program_up; then
-    log "./scripts/run.sh: set up in ${built:-?} s, built and started the program after ${up} s ($((up / 60)) min $((up % 60)) s)"
+    log "./scripts/run.sh: set up in ${built:-?} s, built and started the program after ${up} s" \
+        "($((up / 60)) min $((up % 60)) s)"
 else
     status=1
     tail -n 30 "$root/run.log"

@@ -9,17 +9,18 @@ prefix=$(realpath -m "$1")
 # The font files the prefix sees, all from Debian packages setup.sh installs. Replacements map the faces
 # documents name to them: the Windows core faces to Liberation, Office's Calibri and Cambria to their
 # metric-compatible Carlito and Caladea (as LibreOffice does), and "Arial Unicode MS", the font search's
-# wide-coverage face, to DejaVu Sans. "Symbol", "Wingdings", "Webdings", Marlett (the caption buttons) and Tahoma
-# (the dialog face) are Wine's own, from fonts-wine: Debian's Wine looks for them in a folder where they are not.
+# wide-coverage face, to DejaVu Sans. "Symbol", "Wingdings", "Webdings" and Marlett (the caption buttons) are Wine's
+# own, from fonts-wine: Debian's Wine looks for them in a folder where they are not. Wine's Tahoma stays out: the
+# dialog face falls back within the set, as the window tests' measures expect.
 font_files=(
     /usr/share/fonts/truetype/liberation2/Liberation{Sans,Serif,Mono}-{Regular,Bold,Italic,BoldItalic}.ttf
     /usr/share/fonts/truetype/dejavu/DejaVu{Sans,Serif,SansMono}{,-Bold}.ttf
     /usr/share/fonts/truetype/crosextra/{Carlito,Caladea}-{Regular,Bold,Italic,BoldItalic}.ttf
-    /usr/share/wine/fonts/{tahoma,tahomabd,marlett,symbol,wingding,webdings}.ttf
+    /usr/share/wine/fonts/{marlett,symbol,wingding,webdings}.ttf
 )
 # Raised whenever the list above or the replacements below change: an older prefix is made anew, since Wine
 # keeps the fonts it once found in the prefix's registry.
-font_recipe=fixed-2
+font_recipe=fixed-3
 
 font_dir=$prefix/fonts
 for f in "${font_files[@]}"; do

@@ -106,7 +106,7 @@ TEST(FixedFonts, NoOtherFontOfTheHostIsSeen) {
     // The chosen files' families, the replacements and Wine's bitmap fonts: nothing else.
     const std::set<std::string> allowed = {
         "Liberation Serif", "Liberation Sans", "Liberation Mono", "DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono",
-        "Carlito", "Caladea", "Tahoma", "Marlett", "Symbol", "Wingdings", "Webdings",
+        "Carlito", "Caladea", "Marlett", "Symbol", "Wingdings", "Webdings",
         // the replacements' names
         "Times New Roman", "Arial", "Courier New", "Calibri", "Cambria", "Arial Unicode MS",
         // Wine's bitmap fonts in the prefix's Fonts folder
@@ -119,7 +119,7 @@ TEST(FixedFonts, NoOtherFontOfTheHostIsSeen) {
                                       << " (a Wine process without FONTCONFIG_FILE? scripts/setup.sh makes it anew)";
     }
     for (const char* f : {"Liberation Serif", "Liberation Sans", "Liberation Mono", "DejaVu Sans", "Carlito", "Caladea",
-                          "Tahoma", "Marlett", "Symbol", "Wingdings"})
+                          "Marlett", "Symbol", "Wingdings"})
         EXPECT_TRUE(families.count(f)) << "missing: " << f;
 }
 
