@@ -42,9 +42,10 @@ std::string FolderFromEnv(const char* name) {
     return dir;
 }
 
-bool SaveAs(TDoc& doc, const std::string& path, int32_t format) {
+bool SaveAs(TDoc& doc, const std::string& path, int32_t format, uint8_t flags = 0) {
     TDocSavingOptions options;
     options.FormatId = format;
+    options.Flags = flags;
     doc.FileName = path;
     doc.GetMainTextRange(options.Range);
     return doc.Save(options) == 0;
@@ -54,15 +55,7 @@ bool SavePage(TDoc& doc, const std::string& path) {
     THtmlPageOptions page;
     page.PagePath = path;
     THtmlPageScope scope(page);
-    TMemory out;
-    TDocSavingOptions options;
-    options.Target = 1;
-    options.Memory = &out;
-    options.Flags = dsHtml;
-    doc.GetMainTextRange(options.Range);
-    if (doc.Save(options) != 0) return false;
-    SaveStringToFile(path, std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Length())));
-    return true;
+    return SaveAs(doc, path, ffRtf, dsHtml);
 }
 
 // The main story's text, a paragraph a line: the words the other programs must find, in this order.
