@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """Independent readers of the files we write: the black-box stage of the test command.
 
-  check-readers.py convert DIR        LibreOffice (headless, one profile for the run) converts the files in DIR,
-                                      one call per format and kind: our RTF, DOC and DOCX to PDF, the short ones
-                                      and the fixtures they were made from to flat ODF, our short pages through
-                                      its HTML import.
+  check-readers.py convert DIR        LibreOffice (headless, one profile per process) converts the files in DIR
+                                      in four calls: our RTF, DOC and DOCX to PDF, the short ones and the fixtures
+                                      they were made from to flat ODF, our short pages through its HTML import.
   check-readers.py check KIND DIR     KIND rtf, doc, docx or html: compares what the readers found with
                                       counts.txt, <name>.ours.txt and LibreOffice's reading of the fixture, and
                                       fails when a threshold is missed.
@@ -21,6 +20,7 @@ import re
 import shutil
 import subprocess
 import sys
+import time
 import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -80,21 +80,33 @@ def q(name):
 # ---------------------------------------------------------------- LibreOffice, batched
 
 # The calls are shared out to two LibreOffice processes (the black-box stage's budget is counted on two cores),
-# each with the one profile it makes for the run.
+# each with the one profile it makes for the run. A call costs some 10 s of CPU before its first file, so the files
+# go in as few calls as the two processes can share: the PDFs in one call per process, the long documents spread
+# over them, then one call to flat ODF and one through the HTML import.
 WORKERS = 2
 
 
 def soffice(args, profile):
-    if not any(os.path.isfile(a) for a in args):
+    files = sum(1 for a in args if os.path.isfile(a))
+    if not files:
         return  # without files soffice would wait for ever
     cmd = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore"] + args
-    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=900)
+    start = time.monotonic()
+    # A call holds three of the long documents: on a loaded machine it may take many minutes. CTest's timeout of
+    # the whole stage is the one that ends a LibreOffice that hangs.
+    subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    print(f"LibreOffice {args[args.index('--convert-to') + 1]}: {files} files in {time.monotonic() - start:.0f} s",
+          flush=True)
+
+
+def call_bytes(args):
+    return sum(os.path.getsize(a) for a in args if os.path.isfile(a))
 
 
 def run_calls(calls, work):
     """Runs the calls on WORKERS processes, the one with the most bytes to convert first."""
     import threading
-    queue = sorted(calls, key=lambda args: sum(os.path.getsize(a) for a in args if os.path.isfile(a)), reverse=True)
+    queue = sorted(calls, key=call_bytes, reverse=True)
     lock = threading.Lock()
 
     def worker(n):
@@ -113,41 +125,57 @@ def run_calls(calls, work):
         t.join()
 
 
+def lo_output(work, base, kind, ext):
+    """LibreOffice's conversion of our <base>.<kind> (kind "source": the fixture it was made from) to ext."""
+    return os.path.join(work, "lo", f"{base}.{kind}.{ext}")
+
+
 def convert(work):
     lo = os.path.join(work, "lo")
-    src = os.path.join(work, "src")
     shutil.rmtree(lo, ignore_errors=True)
-    shutil.rmtree(src, ignore_errors=True)
     os.makedirs(lo)
-    os.makedirs(src)
+    # LibreOffice names an output after its input without the extension: the inputs are staged as
+    # <base>.<kind>.<kind> (the fixtures as <base>.source.<ext>), so that every output of a call has a name of its own.
+    stage = os.path.join(work, "stage")
+    shutil.rmtree(stage, ignore_errors=True)
+    os.makedirs(stage)
+
+    def staged(path, kind):
+        name = os.path.basename(path)
+        target = os.path.join(stage, os.path.splitext(name)[0] + "." + kind + os.path.splitext(name)[1])
+        try:
+            os.link(path, target)
+        except OSError:
+            shutil.copy(path, target)
+        return target
+
     names = [n for n in sorted(os.listdir(work)) if os.path.isfile(os.path.join(work, n))]
-    ours = [os.path.join(work, n) for n in names if n.endswith((".rtf", ".doc", ".docx"))]
-    pages = [os.path.join(work, n) for n in names if n.endswith(".htm")]
-    # The fixtures our files were made from, under the same names, for LibreOffice's reading of each.
+    ours = [staged(os.path.join(work, n), n.rsplit(".", 1)[1]) for n in names if n.endswith((".rtf", ".doc", ".docx"))]
+    pages = [staged(os.path.join(work, n), "htm") for n in names
+             if n.endswith(".htm") and n[:-4] not in LONG_DOCUMENTS]
+    # The fixtures our files were made from, for LibreOffice's reading of each.
+    sources = []
     for base in read_counts(work):
         for prefix, folder in SOURCE_FOLDERS.items():
             if base.startswith(prefix):
-                ext = "." + folder
-                shutil.copy(os.path.join(FIXTURES, folder, base[len(prefix):] + ext), os.path.join(src, base + ext))
-    sources = [os.path.join(src, n) for n in sorted(os.listdir(src))]
-    # Output names collide across formats (x.rtf and x.doc both give x.pdf): each format converts into its own
-    # folder. The PDF gives the pages and, for the long documents, the text (pdftotext); the flat ODF, for the
-    # short ones only (the long ones would double the stage's time), the text and the structure.
-    short = [f for f in ours if os.path.splitext(os.path.basename(f))[0] not in LONG_DOCUMENTS]
-    calls = []
-    for ext in (".rtf", ".doc", ".docx"):
-        out = os.path.join(lo, ext[1:])
-        os.makedirs(out)
-        # A long document a call, so that the two processes share them out; the short ones in one call.
-        calls += [["--convert-to", "pdf", "--outdir", out, f] for f in ours if f.endswith(ext) and f not in short]
-        calls.append(["--convert-to", "pdf", "--outdir", out] + [f for f in short if f.endswith(ext)])
-        calls.append(["--convert-to", "fodt", "--outdir", out] + [f for f in short if f.endswith(ext)])
-        calls.append(["--convert-to", "fodt", "--outdir", src] + [f for f in sources if f.endswith(ext)])
+                fixture = os.path.join(FIXTURES, folder, base[len(prefix):] + "." + folder)
+                target = os.path.join(stage, f"{base}.source.{folder}")
+                shutil.copy(fixture, target)
+                sources.append(target)
+    # The PDF gives the pages and, for the long documents, the text (pdftotext); the flat ODF, for the short ones
+    # only (the long ones would double the stage's time), the text and the structure. The long documents are
+    # spread over the PDF calls by size, the short ones join the lightest.
+    short = [f for f in ours if os.path.basename(f).split(".")[0] not in LONG_DOCUMENTS]
+    pdf_calls = [[] for _ in range(WORKERS)]
+    for f in sorted((f for f in ours if f not in short), key=os.path.getsize, reverse=True):
+        min(pdf_calls, key=call_bytes).append(f)
+    min(pdf_calls, key=call_bytes).extend(short)
+    calls = [["--convert-to", "pdf", "--outdir", lo] + files for files in pdf_calls]
+    calls.append(["--convert-to", "fodt", "--outdir", lo] + short + sources)
     # Our pages through LibreOffice's HTML import, the short ones (pandoc reads them all).
-    os.makedirs(os.path.join(lo, "htm"))
-    calls.append(["--infilter=HTML (StarWriter)", "--convert-to", "fodt", "--outdir", os.path.join(lo, "htm")]
-                 + [p for p in pages if os.path.splitext(os.path.basename(p))[0] not in LONG_DOCUMENTS])
+    calls.append(["--infilter=HTML (StarWriter)", "--convert-to", "fodt", "--outdir", lo] + pages)
     run_calls(calls, work)
+    shutil.rmtree(stage, ignore_errors=True)
     for n in range(WORKERS):
         shutil.rmtree(os.path.join(work, f"lo-profile-{n}"), ignore_errors=True)
 
@@ -326,8 +354,8 @@ def check_format(kind, work):
         if not report.need(os.path.exists(path), f"{base}.{kind}: not written"):
             continue
         our_words = words_of(read_text(os.path.join(work, base + ".ours.txt")))
-        fodt = os.path.join(work, "lo", kind, base + ".fodt")
-        pdf = os.path.join(work, "lo", kind, base + ".pdf")
+        fodt = lo_output(work, base, kind, "fodt")
+        pdf = lo_output(work, base, kind, "pdf")
         if not report.need(os.path.exists(pdf), f"{base}.{kind}: LibreOffice cannot open it"):
             continue
         # The text: the flat ODF's for the short documents (notes apart from the words they follow), the PDF's for
@@ -363,7 +391,7 @@ def check_format(kind, work):
         # The structure: rows and list paragraphs against our own counts, the rest against LibreOffice's reading
         # of the fixture the file was made from.
         diffs = []
-        source = os.path.join(work, "src", base + ".fodt")
+        source = lo_output(work, base, "source", "fodt")
         if base not in LONG_DOCUMENTS:
             if report.need(lo is not None, f"{base}.{kind}: no flat ODF from LibreOffice"):
                 for key in ("rows", "lists"):
@@ -413,7 +441,7 @@ def check_html(work):
         report.need(pd >= WORDS_IN_ORDER, f"{base}.htm: pandoc finds {pd:.1%} of our words", base, "pandoc")
         lo = "-"
         if base not in LONG_DOCUMENTS:
-            fodt = os.path.join(work, "lo", "htm", base + ".fodt")
+            fodt = lo_output(work, base, "htm", "fodt")
             share = in_order(our_words, words_of(Odf(fodt).text)) if os.path.exists(fodt) else 0.0
             report.need(share >= WORDS_IN_ORDER, f"{base}.htm: LibreOffice finds {share:.1%} of our words", base,
                         "words")
