@@ -83,10 +83,11 @@ else
     envs+=(CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
 fi
 in_root() { "${pin[@]}" chroot "$root" /usr/bin/env -i "${envs[@]}" bash -c "cd /root/velmoran && $1"; }
-# The program's process inside this root (other work on the machine may run the program too).
+# The program's process inside this root (other work on the machine may run the program too). Wine names the
+# process after the executable; a command line that merely names it (the linker's) does not count.
 program_up() {
     local p
-    for p in $(pgrep -f 'Velmoran\.exe' || true); do
+    for p in $(pgrep -x 'Velmoran\.exe' || true); do
         [ "$(readlink "/proc/$p/root" 2>/dev/null)" = "$root" ] && return 0
     done
     return 1
@@ -118,7 +119,7 @@ else
     log "./scripts/run.sh: FAILED (log above)"
 fi
 kill -- -$runner 2>/dev/null || true
-in_root 'WINEPREFIX=$PWD/build/wineprefix wineserver -k' >/dev/null 2>&1 || true
+in_root '. scripts/wine-env.sh build/wineprefix && wineserver -k' >/dev/null 2>&1 || true
 wait $runner 2>/dev/null || true
 log "CPU time of the commands so far (user, system): $(times | tail -n 1)"
 

@@ -5,10 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
-"$here/scripts/build.sh"
-export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=${WINEDEBUG:--all}
-export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+"$here/scripts/build.sh" Velmoran
+. "$here/scripts/wine-env.sh" "$build_dir/wineprefix"
 args=()
 for a in "$@"; do
     if [[ $a != -* && -e $a ]]; then

@@ -3,7 +3,14 @@
 # font set: the Wine processes started by our scripts and tests see, through the prefix's own fontconfig file
 # (FONTCONFIG_FILE=<prefix>/fonts.conf), only the fonts listed below, never what else the host has installed, and
 # Wine's bitmap fonts. Text metrics are then the same on every machine.
+#   scripts/wineprefix.sh PREFIX           makes the prefix, or keeps it when it is as below
+#   scripts/wineprefix.sh --check PREFIX   fails, naming them, when Wine has recorded fonts outside the set there
 set -euo pipefail
+check=0
+if [ "${1:-}" = --check ]; then
+    check=1
+    shift
+fi
 prefix=$(realpath -m "$1")
 
 # The font files the prefix sees, all from Debian packages setup.sh installs. Replacements map the faces
@@ -55,17 +62,27 @@ copy_fonts() {
 foreign_fonts() {
     local ours
     ours=$(printf 'Z:%s\\' "$font_dir" | sed 's|/|\\\\|g')
-    grep -h '^"[^"]*"="Z:\\' "$prefix/system.reg" "$prefix/user.reg" 2>/dev/null | grep -vqF "$ours"
+    grep -h '^"[^"]*"="Z:\\' "$prefix/system.reg" "$prefix/user.reg" 2>/dev/null | grep -vF "$ours"
 }
 
+if [ $check = 1 ]; then
+    if foreign=$(foreign_fonts); then
+        echo "A Wine process started without FONTCONFIG_FILE=$prefix/fonts.conf (scripts/wine-env.sh) has recorded" \
+            "the host's fonts in $prefix:"
+        printf '%s\n' "$foreign" | head -n 20
+        exit 1
+    fi
+    echo "$prefix holds the fixed font set only"
+    exit 0
+fi
+
 ready=$prefix/.velmoran-ready
-if [ -f "$ready" ] && [ "$(cat "$ready")" = "$font_recipe" ] && ! foreign_fonts; then
+if [ -f "$ready" ] && [ "$(cat "$ready")" = "$font_recipe" ] && ! foreign_fonts >/dev/null; then
     copy_fonts
     exit 0
 fi
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-export FONTCONFIG_FILE=$prefix/fonts.conf
+. "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh" "$prefix"
 unset DISPLAY
 if [ -f "$prefix/system.reg" ]; then
     wineserver -k 2>/dev/null || true
