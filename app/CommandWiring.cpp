@@ -32,8 +32,7 @@
 #include "commands/ProceduresClipboard.h"
 #include "dialogs/AboutForm.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "foundation/AskUser.h"
 #include "foundation/FileList.h"
@@ -158,8 +157,7 @@ void ClipCopySelection(TDoc& doc) {
     if (TClipboardManager* m = ClipboardManager()) m->CopySelection(doc, 0, nullptr);
 }
 void PasteWith(TDoc& doc, TPasteData data) {
-    void* const items[] = {&data};
-    doc.ExecuteOperation(eoPaste, MakeOperationArgs(items));
+    RunOperation(doc, TPasteArgs{.data = &data});
 }
 void ClipPaste(TDoc& doc, int32_t command) {
     TPasteData data;

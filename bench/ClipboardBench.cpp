@@ -10,8 +10,7 @@
 #include "document/Doc.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "formats/FormatsEngine.h"
 #include "layout/LayoutEngine.h"
@@ -53,8 +52,7 @@ void RunClipboardBenchmarks() {
         TDoc target(true);
         target.SetUpNewDocument();
         TPasteData data;
-        void* const items[] = {&data};
-        target.ExecuteOperation(eoPaste, MakeOperationArgs(items));
+        RunOperation(target, TPasteArgs{.data = &data});
         pasted = target.GetParCount();
     });
     std::printf("  (%d paragraphs pasted)\n", pasted);

@@ -24,9 +24,9 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
-#include "editing/OperationArgs.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -53,9 +53,9 @@ std::vector<double> TimeCommands(TDoc& doc, int32_t id, int count) {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const int32_t before = doc.UndoIndex;
+        const int32_t before = doc.UndoHistory().Index();
         micros.push_back(TimeOnce([&] { CommandManager().ExecuteCommand(id); }) * 1e3);
-        if (doc.UndoIndex == before) micros.back() = -1;  // nothing changed: reported below
+        if (doc.UndoHistory().Index() == before) micros.back() = -1;  // nothing changed: reported below
     }
     return micros;
 }
@@ -93,9 +93,7 @@ TRound RunRound(bool describe) {
         round.raw.push_back(TimeOnce([&] {
             TMemory text;
             text.AppendByte('\'');
-            int32_t flags = 0;
-            void* const items[] = {&text, &flags};
-            doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+            RunOperation(doc, TTypeTextArgs{.text = &text});
         }) * 1e3);
         TCommandContext context;
         round.fills.push_back(TimeOnce([&] { FillCommandContext(context); }) * 1e3);
@@ -111,9 +109,7 @@ TRound RunRound(bool describe) {
         round.rawEnters.push_back(TimeOnce([&] {
             TMemory text;
             text.AppendByte('\r');
-            int32_t flags = 0;
-            void* const items[] = {&text, &flags};
-            doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+            RunOperation(doc, TTypeTextArgs{.text = &text});
         }) * 1e3);
     }
     round.changed = std::none_of(round.characters.begin(), round.characters.end(), [](double t) { return t < 0; }) &&

@@ -31,10 +31,9 @@
 #include "document/DocViewServices.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditingEngine.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "foundation/Heap.h"
@@ -68,9 +67,7 @@ uint64_t TextDigest(const TDoc& doc) {
 void TypeChar(TDoc& doc, char c) {
     TMemory text;
     text.AppendByte(static_cast<uint8_t>(c));
-    int32_t flags = 0;
-    void* const items[] = {&text, &flags};
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &text});
     MarkTypingStep(doc, static_cast<uint8_t>(c), ogTyping);
 }
 
@@ -188,10 +185,9 @@ void DeletePages(TDoc& doc, TRound& round) {
     doc.Select(from->Par->Index, from->FirstChar, toPar, toChar, slReplace);
     doc.MoveCaretTo(toPar, toChar, 0, 0);  // the caret, and the view, on the selection's end
     doc.ScrollCaretIntoView(smPlain);
-    TDocPosRec start = doc.Selection->GetRange(0)->StartPos, end = doc.Selection->GetRange(0)->EndPos;
-    int32_t flags = dfFinalParRules;
-    void* const items[] = {doc.Selection, &start, &end, &flags};
-    round.deletion = TimeOnce([&] { doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(items)); });
+    const TDocPosRec start = doc.Selection->GetRange(0)->StartPos, end = doc.Selection->GetRange(0)->EndPos;
+    const TDeleteTextArgs deletion{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfFinalParRules};
+    round.deletion = TimeOnce([&] { RunOperation(doc, deletion); });
     const uint64_t deleted = TextDigest(doc);
     round.pagesAfterDeletion = doc.GetPageCount();
     round.deletionUndo = TimeOnce([&] { doc.Undo(true); });

@@ -10,11 +10,11 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/Calculator.h"
 #include "editing/commands/ChangeCase.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -41,11 +41,9 @@ void RunCaseChange() {
         const int32_t last = doc.StoryParCounts[stMain] - 1;
         TDocRangeRec range;
         SetDocRange(0, 0, last, doc.GetParLength(last), range);
-        uint8_t kind = ckUpper;
-        int32_t param = 0, flags = 0;
-        void* const items[] = {nullptr, &range, &kind, &param, &flags};
-        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoChangeCase, MakeOperationArgs(items)); }));
-        changed = changed && doc.UndoList.Count() == 1;
+        const TChangeCaseArgs upper{.range = &range, .kind = ckUpper};
+        best = std::min(best, TimeOnce([&] { RunOperation(doc, upper); }));
+        changed = changed && doc.UndoHistory().Count() == 1;
         bestUndo = std::min(bestUndo, TimeOnce([&] { doc.Undo(true); }));
         doc.ClearPages();
     }

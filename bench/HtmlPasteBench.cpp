@@ -16,8 +16,7 @@
 #include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -127,8 +126,7 @@ int32_t Paste() {
     TDoc target(true);
     target.SetUpNewDocument();
     TPasteData data;
-    void* const items[] = {&data};
-    target.ExecuteOperation(eoPaste, MakeOperationArgs(items));
+    RunOperation(target, TPasteArgs{.data = &data});
     return target.GetParCount();
 }
 

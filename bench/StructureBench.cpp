@@ -22,11 +22,11 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/TableOfContents.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -101,8 +101,7 @@ void RunTocBenchmark() {
         options.Levels = 2;
         options.RightAlign = 1;
         options.TabLeader = 1;
-        void* const items[] = {&options};
-        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoTableOfContents, MakeOperationArgs(items)); }));
+        best = std::min(best, TimeOnce([&] { RunOperation(doc, TTableOfContentsArgs{.options = &options}); }));
         entries = headings;
         pages = doc.GetPageCount();
         fields = doc.Fields.Count();
@@ -155,9 +154,8 @@ void RunIndexBenchmark() {
         Prepare(doc);
         const int32_t before = doc.GetParCount();
         doc.MoveCaretTo(before - 1, 0, 0, 0);
-        std::wstring instruction = L"INDEX \\h \"A\" \\e \"\t\" \\c \"2\"";
-        void* const items[] = {&instruction};
-        best = std::min(best, TimeOnce([&] { doc.ExecuteOperation(eoBuildIndex, MakeOperationArgs(items)); }));
+        const std::wstring instruction = L"INDEX \\h \"A\" \\e \"\t\" \\c \"2\"";
+        best = std::min(best, TimeOnce([&] { RunOperation(doc, TBuildIndexArgs{.instruction = &instruction}); }));
         pars = doc.GetParCount() - before;
         pages = doc.GetPageCount();
         doc.ClearPages();
@@ -185,9 +183,8 @@ TTableRound BenchInsertTable() {
     doc.MoveCaretTo(target->Index, target->GetCharCount() / 2, 0, cpfClearSelection);
     doc.ScrollCaretIntoView(smPlain);
     round.parsBefore = doc.GetParCount();
-    int32_t rows = kTableRows, columns = kTableColumns, noBreak = 0;
-    void* const items[] = {&rows, &columns, &noBreak, nullptr};
-    round.insert = TimeOnce([&] { doc.ExecuteOperation(eoInsertEmptyTable, MakeOperationArgs(items)); });
+    const TInsertEmptyTableArgs table{.rows = kTableRows, .columns = kTableColumns};
+    round.insert = TimeOnce([&] { RunOperation(doc, table); });
     round.parsAfter = doc.GetParCount();
     round.undo = TimeOnce([&] { doc.Undo(true); });
     round.parsUndone = doc.GetParCount();
@@ -275,11 +272,11 @@ TFieldUpdateRound BenchUpdateFields() {
     const int32_t last = doc.GetParCount() - 1;
     TDocRangeRec all{};
     SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), all);
-    TFieldTypeSet types = UpdatableFieldTypes();
-    void* const items[] = {nullptr, &all, &types};
-    const int undoBefore = doc.UndoList.Count();
-    round.update = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
-    round.changedSteps = doc.UndoList.Count() - undoBefore;
+    const TFieldTypeSet types = UpdatableFieldTypes();
+    const TUpdateFieldsArgs update{.range = &all, .types = &types};
+    const int undoBefore = doc.UndoHistory().Count();
+    round.update = TimeOnce([&] { RunOperation(doc, update); });
+    round.changedSteps = doc.UndoHistory().Count() - undoBefore;
     TField* firstPage = nullptr;
     TField* lastPage = nullptr;
     for (int i = 0; i < doc.Fields.Count(); ++i) {
@@ -294,15 +291,15 @@ TFieldUpdateRound BenchUpdateFields() {
     round.redo = TimeOnce([&] { doc.Redo(); });
     // The longer results moved text to later pages: the page numbers and counts settle in a few more updates.
     for (int settle = 0; settle < 4; ++settle) {
-        const int steps = doc.UndoList.Count();
-        doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
+        const int steps = doc.UndoHistory().Count();
+        RunOperation(doc, update);
         doc.PaginateToEnd();
-        if (doc.UndoList.Count() == steps) break;
+        if (doc.UndoHistory().Count() == steps) break;
         ++round.settling;
     }
-    const int steps = doc.UndoList.Count();
-    round.unchanged = TimeOnce([&] { doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items)); });
-    round.unchangedRecorded = doc.UndoList.Count() != steps;
+    const int steps = doc.UndoHistory().Count();
+    round.unchanged = TimeOnce([&] { RunOperation(doc, update); });
+    round.unchangedRecorded = doc.UndoHistory().Count() != steps;
     doc.ClearPages();
     return round;
 }

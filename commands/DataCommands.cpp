@@ -17,10 +17,10 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -129,8 +129,7 @@ void ApplyStyleByName(TDoc& doc, const std::string& name) {
             StyleManager().IdentifyBuiltInStyles(*copy);
             info->NewStyles = copy;
             info->StyleToApply = added;
-            void* const items[] = {info.release()};
-            doc.ExecuteOperation(eoChangeStyleList, MakeOperationArgs(items));
+            RunOperation(doc, TChangeStyleListArgs{.info = info.release()});
             StyleManager().IdentifyBuiltInStyles(doc.GetStyles());
             CommandManager().Flags |= cfStyleListChanged;
             return;
@@ -142,8 +141,7 @@ void ApplyStyleByName(TDoc& doc, const std::string& name) {
     }
     auto info = std::make_unique<TFormatStyleListInfo>();
     info->StyleToApply = index;
-    void* const items[] = {info.release()};
-    doc.ExecuteOperation(eoChangeStyleList, MakeOperationArgs(items));
+    RunOperation(doc, TChangeStyleListArgs{.info = info.release()});
     StyleManager().IdentifyBuiltInStyles(doc.GetStyles());
 }
 
@@ -165,8 +163,8 @@ void ApplyOutlineLevel(TDoc& doc, int32_t level) {
     TPooledFragment selection;
     if (doc.Selection) selection->Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
-    doc.BeginOperation(op);
     try {
+        TOperationScope open(doc, op);
         TDocChangeScope change(doc);
         for (const auto& [first, last] : spans) {
             int32_t runStart = first;
@@ -181,12 +179,10 @@ void ApplyOutlineLevel(TDoc& doc, int32_t level) {
             }
         }
     } catch (...) {
-        doc.EndOperation();
         op->Undo();
         delete op;
         throw;
     }
-    doc.EndOperation();
     if (op->Count() == 0) {
         delete op;
         return;
@@ -241,10 +237,8 @@ void ExecuteFontData(int32_t id, void* data) {
     for (int i = 0; i < kCharPropCount; ++i)
         if (change[i] == doc->CurCharFormat[i]) change[i] = kUndefined;
     change[cpLanguage] = kUndefined;
-    uint8_t options = 0;
     TCompoundFragment* target = doc->HasSelection() ? doc->Selection : nullptr;  // nil: the caret
-    void* const items[] = {target, nullptr, &change, &options};
-    doc->ExecuteOperation(eoFontFormat, MakeOperationArgs(items));
+    RunOperation(*doc, TFontFormatArgs{.ranges = target, .format = &change});
 }
 
 bool HandlesFontData(int32_t id) { return id >= 212100 && id <= 212500 && id % 100 == 0; }

@@ -11,8 +11,7 @@
 #include "document/Doc.h"
 #include "document/PageParams.h"
 #include "document/SectionApply.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "foundation/StringList.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
@@ -194,15 +193,13 @@ void TogglePageOrientation(TDoc& doc) {
         }
         doc.ExtendToPageSections(wanted, range);
     }
-    void* const items[] = {&params, &range};
-    doc.ExecuteOperation(eoPageParams, MakeOperationArgs(items));
+    RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
 }
 
 void ToggleAutoHyphenation(TDoc& doc) {
     THyphenationOptions options = doc.Hyphenation;
     options.AutoHyphenate = options.AutoHyphenate ? 0 : 1;
-    void* const items[] = {&options};
-    doc.ExecuteOperation(eoHyphenationOptions, MakeOperationArgs(items));
+    RunOperation(doc, THyphenationOptionsArgs{.options = &options});
 }
 
 }  // namespace

@@ -9,8 +9,7 @@
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/FormatQueries.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
 
 namespace {
@@ -75,8 +74,7 @@ void ApplyChange(TDoc& doc, TCharFormatRec change, const TCharFormatRec& current
     change[cpLanguage] = kUndefined;
     if (IsCharFormatClear(change)) return;
     TCompoundFragment* target = doc.HasSelection() ? doc.Selection : nullptr;  // nil: the caret
-    void* const items[] = {target, nullptr, &change, &flag};
-    doc.ExecuteOperation(eoFontFormat, MakeOperationArgs(items));
+    RunOperation(doc, TFontFormatArgs{.ranges = target, .format = &change, .options = flag});
 }
 
 // The brush's character format is also the copied font format; typed text follows it while the brush is on.
@@ -87,9 +85,7 @@ void SetBrushCharFormat(const TCharFormatRec& format) {
 }
 
 void StepFont(TDoc& doc, int prop, int32_t step) {
-    int32_t p = prop;
-    void* const items[] = {&p, &step};
-    doc.ExecuteOperation(eoGrowShrinkFont, MakeOperationArgs(items));
+    RunOperation(doc, TGrowShrinkFontArgs{.property = prop, .step = step});
 }
 
 void ExecuteFontCommand(int32_t id, void*) {
@@ -122,12 +118,11 @@ void ExecuteFontCommand(int32_t id, void*) {
             case 12200: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 2, brushOn); break;
             case 12310:
                 if (CurrentCommandContext().headerEditing) CommandManager().ExecuteCommand(7200);
-                doc->ExecuteOperation(eoShrinkPageCount, TOperationArgs{});
+                RunOperation(*doc, TShrinkPageCountArgs{});
                 return;
             case 12320: {
-                uint8_t kind = 1;  // the character format
-                void* const items[] = {doc->HasSelection() ? doc->Selection : nullptr, nullptr, &kind};
-                doc->ExecuteOperation(eoResetToStyle, MakeOperationArgs(items));
+                const TCompoundFragment* target = doc->HasSelection() ? doc->Selection : nullptr;
+                RunOperation(*doc, TResetToStyleArgs{.ranges = target, .kind = 1});  // the character format
                 return;
             }
             case 12500: {

@@ -10,8 +10,7 @@
 #include "commands/HotKeyServices.h"
 #include "document/Doc.h"
 #include "document/styles/StyleList.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
 #include "foundation/UserActivity.h"
@@ -125,21 +124,16 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     TStyleList& styles = doc->GetStyles();
     if (styles.IsHotKeyUsed(static_cast<int32_t>(code))) {
         HotKeyFlags |= hfActedOn;
-        int32_t index = styles.IndexOfHotKey(static_cast<int32_t>(code));
-        uint8_t withFormats = 1;
-        void* const items[] = {&index, &withFormats};
-        doc->ExecuteOperation(eoApplyStyle, MakeOperationArgs(items));
+        const int32_t index = styles.IndexOfHotKey(static_cast<int32_t>(code));
+        RunOperation(*doc, TApplyStyleArgs{.style = index, .withFormats = 1});
         return true;
     }
     uint32_t character;
     std::string font;
     if (FindSymbolDeletingBad(code, character, font) >= 0) {
         HotKeyFlags |= hfActedOn;
-        int32_t ch = static_cast<int32_t>(character);
-        const char* fontText = font.c_str();
-        uint8_t mode = 2;
-        void* const items[] = {&ch, &fontText, &mode};
-        doc->ExecuteOperation(eoInsertSymbol, MakeOperationArgs(items));
+        RunOperation(*doc, TInsertSymbolArgs{
+                               .character = static_cast<int32_t>(character), .fontName = font.c_str(), .keyboard = 2});
         return true;
     }
     int kind;

@@ -6,9 +6,9 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
+#include "editing/undo/UndoHistory.h"
 #include "framework/menus/Menu.h"
 #include "foundation/StringList.h"
 #include "layout/Pagination.h"
@@ -32,12 +32,10 @@ void LanguageItemClick(TObject* sender) {
     const int32_t language = -item->Tag();
     TCharFormatRec format = UndefinedCharFormat;
     format[cpLanguage] = language;
-    uint8_t options = 0;
-    void* const items[] = {doc->Selection, nullptr, &format, &options};
-    const uint8_t saved = doc->OperationNameOverride;
-    doc->OperationNameOverride = OperationNameIndex("change language");
-    doc->ExecuteOperation(eoFontFormat, MakeOperationArgs(items));
-    doc->OperationNameOverride = saved;
+    const uint8_t saved = doc->UndoHistory().NameOverride();
+    doc->UndoHistory().SetNameOverride(OperationNameIndex("change language"));
+    RunOperation(*doc, TFontFormatArgs{.ranges = doc->Selection, .format = &format});
+    doc->UndoHistory().SetNameOverride(saved);
     LangManager().AddToHistory(language);
 }
 

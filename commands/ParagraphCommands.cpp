@@ -15,8 +15,7 @@
 #include "document/Par.h"
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -122,14 +121,12 @@ void ToggleList(TDoc& doc, int32_t id) {
             return;
         }
         if (TAutoList* neighbour = doc.FindNeighbourList(gallery.get(), nullptr)) {
-            void* const items[] = {neighbour};
-            doc.ExecuteOperation(eoApplyList, MakeOperationArgs(items));
+            RunOperation(doc, TApplyListArgs{.list = neighbour});
         } else {
-            void* const items[] = {gallery.get()};
-            doc.ExecuteOperation(eoApplyListCopy, MakeOperationArgs(items));
+            RunOperation(doc, TApplyListCopyArgs{.list = gallery.get()});
         }
     } else {
-        doc.ExecuteOperation(eoRemoveList, TOperationArgs{});
+        RunOperation(doc, TRemoveListArgs{});
     }
 }
 
@@ -139,12 +136,11 @@ void DirectListCommand(TDoc& doc, int32_t id) {
     {
         TStateFlagScope listFlag(doc, 133, true);
         if (id >= 9370 && id <= 9373) {
-            uint8_t grow = id == 9371 || id == 9373 ? 1 : 0;
+            const uint8_t grow = id == 9371 || id == 9373 ? 1 : 0;
             uint8_t changed = 0;
-            void* const items[] = {&grow, &changed};
-            doc.ExecuteOperation(eoFormatListLevel, MakeOperationArgs(items));
+            RunOperation(doc, TFormatListLevelArgs{.grow = grow, .changed = &changed});
         } else {
-            doc.ExecuteOperation(eoRemoveList, TOperationArgs{});
+            RunOperation(doc, TRemoveListArgs{});
         }
     }
     if (doc.GetStateFlag(132) && !ListAtCaret(doc)) doc.SelectionChanged();
@@ -179,14 +175,14 @@ bool ListParagraphRanges(TDoc& doc, const TAutoList* list, int32_t level, int32_
 }
 
 // Runs a list operation on the given paragraphs as if they were selected; the user's selection comes back.
-void ApplyListToParagraphs(TDoc& doc, uint8_t code, TAutoList* list, const TCompoundFragment& ranges) {
+template <class Args>
+void ApplyListToParagraphs(TDoc& doc, const Args& args, const TCompoundFragment& ranges) {
     TPooledFragment selection;
     selection->Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
     doc.Selection->Assign(ranges);
-    void* const items[] = {list};
     try {
-        doc.ExecuteOperation(code, MakeOperationArgs(items));
+        RunOperation(doc, args);
     } catch (...) {
         doc.Selection->Assign(*selection);
         doc.CaretPos = caret;
@@ -213,17 +209,21 @@ void ContinueList(TDoc& doc, int32_t id) {
         }
         if (!target) return;
     }
-    const uint8_t code = id == 9350 ? eoApplyListCopy : eoApplyList;
-    TDocRangeRec span;
-    doc.Selection->GetSpan(span);
-    if (doc.HasSelection() && span.StartPos.ParIndex != span.EndPos.ParIndex) {
-        void* const items[] = {target};
-        doc.ExecuteOperation(code, MakeOperationArgs(items));
-        return;
-    }
-    TPooledFragment ranges;
-    if (ListParagraphRanges(doc, list, -1, id == 9350 ? caretPar : first, last, *ranges))
-        ApplyListToParagraphs(doc, code, target, *ranges);
+    const auto apply = [&](const auto& args) {
+        TDocRangeRec span;
+        doc.Selection->GetSpan(span);
+        if (doc.HasSelection() && span.StartPos.ParIndex != span.EndPos.ParIndex) {
+            RunOperation(doc, args);
+            return;
+        }
+        TPooledFragment ranges;
+        if (ListParagraphRanges(doc, list, -1, id == 9350 ? caretPar : first, last, *ranges))
+            ApplyListToParagraphs(doc, args, *ranges);
+    };
+    if (id == 9350)
+        apply(TApplyListCopyArgs{.list = target});
+    else
+        apply(TApplyListArgs{.list = target});
 }
 
 // 9562, 9563 the caret's list; 9564, 9565 its level: the paragraphs of the story become the selection.
@@ -248,15 +248,11 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             return true;
         case 9260: {
             TOwnedRanges target(doc.GetSelectionOrCaretPar());
-            uint8_t kind = 0;  // the paragraph format
-            void* const items[] = {target.get(), nullptr, &kind};
-            doc.ExecuteOperation(eoResetToStyle, MakeOperationArgs(items));
+            RunOperation(doc, TResetToStyleArgs{.ranges = target.get(), .kind = 0});  // the paragraph format
             return true;
         }
         case 9310: {
-            int32_t style = -1;  // the current style
-            void* const items[] = {&style};
-            doc.ExecuteOperation(eoUpdateStyle, MakeOperationArgs(items));
+            RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
         case 9320: case 9321: case 9322:
@@ -272,8 +268,7 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             SelectList(doc, id);
             return true;
         case 9380: case 9381: {
-            void* const items[] = {ListAtCaret(doc)};
-            if (items[0]) doc.ExecuteOperation(eoListNumbersToText, MakeOperationArgs(items));
+            if (TAutoList* list = ListAtCaret(doc)) RunOperation(doc, TListNumbersToTextArgs{.list = list});
             return true;
         }
         default: return false;
@@ -298,8 +293,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
             // ends on its own
         } else if (NudgeOfCommand(id, nudgeKind, amount)) {
             TOwnedRanges target(doc->GetSelectionOrCaretPar());
-            void* const items[] = {target.get(), nullptr, &nudgeKind, &amount};
-            doc->ExecuteOperation(eoNudgeParagraph, MakeOperationArgs(items));
+            RunOperation(*doc, TNudgeParagraphArgs{.ranges = target.get(), .kind = nudgeKind, .step = amount});
         } else {
             if (id == 9040) {
                 change = ParFormatClipboard().parFormat;
@@ -313,8 +307,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
                 RemoveEqualParProps(change, current);
                 if (!IsParFormatClear(change)) {
                     TOwnedRanges target(doc->GetSelectionOrCaretPar());
-                    void* const items[] = {target.get(), nullptr, &change};
-                    doc->ExecuteOperation(eoFormatParagraph, MakeOperationArgs(items));
+                    RunOperation(*doc, TFormatParagraphArgs{.ranges = target.get(), .format = &change});
                 }
             }
         }

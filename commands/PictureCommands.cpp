@@ -14,8 +14,8 @@
 #include "document/DocPos.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -99,9 +99,7 @@ void LayoutPictures(TDoc& doc, int32_t id) {
         copies.push_back(std::move(copy));
     }
     if (changed.Count() == 0) return;
-    uint8_t mode = sfkProperties;
-    void* const items[] = {&changed, &mode, &props};
-    doc.ExecuteOperation(eoFormatShapes, MakeOperationArgs(items));
+    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
 }
 
 // 15045 the selected pictures, 15115 the selected horizontal lines become the selection: in-line ones by
@@ -159,10 +157,9 @@ void DeleteObjects(TDoc& doc, int32_t id) {
     if (!doc.HasSelection() && doc.SelectedShapes.Count() == 0) return;
     TDocRangeRec span;
     doc.Selection->GetSpan(span);
-    TDocPosRec start = span.StartPos, end = span.EndPos;
-    int32_t flags = 0x10000;  // the selected shapes go too
-    void* const items[] = {doc.Selection, &start, &end, &flags};
-    doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    const TDocPosRec start = span.StartPos, end = span.EndPos;
+    RunOperation(doc,
+                 TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfSelectedShapes});
 }
 
 // 15046: the pictures are copied by themselves and the user's selection comes back.
@@ -188,33 +185,27 @@ void ExecuteObjectCommand(int32_t id, void*) {
         doc->AccumulateEditTime();
         doc->DeactivateOvertypeMulSelection();
         if (id >= 15050 && id <= 15057) {
-            uint8_t depth = static_cast<uint8_t>(id - 15050);
-            void* const items[] = {&depth};
-            doc->ExecuteOperation(eoFormatPicture, MakeOperationArgs(items));
+            RunOperation(*doc, TFormatPictureArgs{.depth = static_cast<uint8_t>(id - 15050)});
         } else if ((id >= 15081 && id <= 15089) || (id >= 15095 && id <= 15105)) {
             LayoutPictures(*doc, id);
         } else if (id >= 15090 && id <= 15093) {
             const std::vector<TShape*> pictures = SelectedPictures(*doc);
             TList shapes;
             for (TShape* shape : pictures) shapes.Add(shape);
-            uint8_t mode = sfkStacking, order = static_cast<uint8_t>(id - 15090);
-            if (shapes.Count() > 0) {
-                void* const items[] = {&shapes, &mode, &order};
-                doc->ExecuteOperation(eoFormatShapes, MakeOperationArgs(items));
-            }
+            const uint8_t order = static_cast<uint8_t>(id - 15090);
+            if (shapes.Count() > 0)
+                RunOperation(*doc, TFormatShapesArgs{.shapes = &shapes, .kind = sfkStacking, .data = &order});
         } else if (id >= 15650 && id <= 15653) {
-            int32_t par = doc->CaretPos.ParIndex;
-            uint8_t kind = static_cast<uint8_t>(id - 15650);
-            void* const items[] = {&par, &kind};
-            doc->ExecuteOperation(eoChangeSectionBreak, MakeOperationArgs(items));
+            const auto kind = static_cast<TSectionBreakKind>(id - 15650);
+            RunOperation(*doc, TChangeSectionBreakArgs{.par = doc->CaretPos.ParIndex, .kind = kind});
         } else {
             switch (id) {
                 case 15045: case 15115: SelectObjects(*doc, id); break;
                 case 15046: CopyObjects(*doc); break;
                 case 15047: case 15120: DeleteObjects(*doc, id); break;
-                case 15132: doc->ExecuteOperation(eoDropCap, TOperationArgs{}); break;
+                case 15132: RunOperation(*doc, TDropCapArgs{}); break;
                 case 15550:
-                    doc->ExecuteOperation(eoFormatBrush, TOperationArgs{});
+                    RunOperation(*doc, TFormatBrushArgs{});
                     if (!(CommandManager().Flags & cfBrushForPalette)) {
                         const TDocPosRec caret = doc->CaretPos;
                         doc->Selection->SetSingleRange(caret.ParIndex, caret.CharIndex, caret.ParIndex,
@@ -227,8 +218,9 @@ void ExecuteObjectCommand(int32_t id, void*) {
                     TSection* here = doc->GetSectionOfPar(par);
                     TSection* next = par + 1 < doc->GetParCount() ? doc->GetSectionOfPar(par + 1) : nullptr;
                     if (!here || !next || here == next) break;
-                    void* const items[] = {id == 15641 ? next : here, id == 15641 ? here : next};
-                    doc->ExecuteOperation(eoAssignSectionFormat, MakeOperationArgs(items));
+                    const bool intoPrevious = id == 15641;
+                    RunOperation(*doc, TAssignSectionFormatArgs{.target = intoPrevious ? next : here,
+                                                                .source = intoPrevious ? here : next});
                     break;
                 }
                 default: break;  // no case: the refresh only

@@ -8,8 +8,7 @@
 #include "commands/FileProcedures.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "foundation/AskUser.h"
 
@@ -63,8 +62,7 @@ void NewBookmark(TDoc& doc) {
     std::string name = SuggestBookmarkName(doc, range);
     if (!services.editString("New bookmark", name, kMaxBookmarkName, ValidateBookmarkName)) return;
     name = Underscored(name);
-    void* const items[] = {&name};
-    doc.ExecuteOperation(eoInsertBookmark, MakeOperationArgs(items));
+    RunOperation(doc, TInsertBookmarkArgs{.name = &name});
     doc.ReindexFields();
     if (services.highlightBookmark) services.highlightBookmark(name);
     if (services.resortBookmarks) services.resortBookmarks();

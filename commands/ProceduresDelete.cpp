@@ -7,9 +7,8 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 
@@ -31,8 +30,7 @@ bool ParInTable(TDoc& doc, int32_t par) {
 }
 
 void DeleteRecorded(TDoc& doc, const TCompoundFragment* list, TDocPosRec start, TDocPosRec end, int32_t flags) {
-    void* const items[] = {const_cast<TCompoundFragment*>(list), &start, &end, &flags};
-    doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+    RunOperation(doc, TDeleteTextArgs{.ranges = list, .start = &start, .end = &end, .flags = flags});
 }
 
 // A one-paragraph range of spaces and punctuation only: smart cut and paste leaves its neighbours alone.
@@ -247,7 +245,5 @@ void TableJoinEpilogue(TDoc& doc, const TEditRun& run) {
     TDocRangeRec row{};
     doc.GetRowRange(caret.ParIndex, row);
     if (row.StartPos.ParIndex != caret.ParIndex) return;
-    int32_t firstPar = caret.ParIndex;
-    void* const items[] = {&firstPar};
-    doc.ExecuteOperation(eoAlignTableAbove, MakeOperationArgs(items));
+    RunOperation(doc, TAlignTableAboveArgs{.firstPar = caret.ParIndex});
 }

@@ -8,10 +8,10 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"
 #include "layout/Pagination.h"
@@ -28,11 +28,6 @@ void RunNested(int32_t id) {
 
 void RequestRefresh() {
     if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
-}
-
-TOperation* NewestOperation(TDoc& doc) {
-    if (doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return nullptr;
-    return static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
 }
 
 // The ranges of the fields, ascending, overlapping ones merged.
@@ -123,21 +118,18 @@ void DeleteFieldMarksAndText(TDoc& doc, const std::vector<TField*>& fields, bool
     }
     TList list;
     for (TField* field : fields) list.Add(field);
-    const uint8_t savedName = doc.OperationNameOverride;
-    doc.OperationNameOverride = kCaptionDeleteText;
-    void* const remove[] = {&list};
+    const uint8_t savedName = doc.UndoHistory().NameOverride();
+    doc.UndoHistory().SetNameOverride(kCaptionDeleteText);
     if (tableOfContents)
-        doc.ExecuteOperation(eoRemoveTOC, TOperationArgs{});
+        RunOperation(doc, TRemoveTOCArgs{});
     else
-        doc.ExecuteOperation(eoRemoveFields, MakeOperationArgs(remove));
-    doc.OperationNameOverride = savedName;
-    TOperation* const removed = NewestOperation(doc);
-    TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
-    TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
-    int32_t flags = dfFinalParRules;
-    void* const erase[] = {doc.Selection, &start, &end, &flags};
-    doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
-    TOperation* const deleted = NewestOperation(doc);
+        RunOperation(doc, TRemoveFieldsArgs{.fields = &list});
+    doc.UndoHistory().SetNameOverride(savedName);
+    TOperation* const removed = doc.UndoHistory().Newest();
+    const TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
+    const TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
+    RunOperation(doc, TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfFinalParRules});
+    TOperation* const deleted = doc.UndoHistory().Newest();
     if (removed && deleted && deleted != removed) deleted->Flags |= ofLinked;
 }
 
@@ -166,11 +158,10 @@ void SelectNotes(TDoc& doc, int32_t id) {
     if (chosen.empty()) return;
     SelectFieldList(doc, chosen);
     if (id >= 5062 && id <= 5064) {
-        TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
-        TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
-        int32_t flags = dfFinalParRules;
-        void* const erase[] = {doc.Selection, &start, &end, &flags};
-        doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
+        const TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
+        const TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
+        RunOperation(doc,
+                     TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfFinalParRules});
     }
 }
 
@@ -221,23 +212,21 @@ bool RunFieldListProcedure(TDoc& doc, int32_t id) {
             if (fields.empty()) return true;
             TList list;
             for (TField* field : fields) list.Add(field);
-            void* const items[] = {&list};
-            doc.ExecuteOperation(eoRemoveFields, MakeOperationArgs(items));
+            RunOperation(doc, TRemoveFieldsArgs{.fields = &list});
             return true;
         }
         case 4510: GoToNeighbourBookmark(doc, false); return true;
         case 4511: GoToNeighbourBookmark(doc, true); return true;
-        case 4560: doc.ExecuteOperation(eoDeactivateHyperlinks, TOperationArgs{}); return true;
-        case 4561: doc.ExecuteOperation(eoHyperlinkAddressAsText, TOperationArgs{}); return true;
-        case 4650: doc.ExecuteOperation(eoRemoveTOC, TOperationArgs{}); return true;
+        case 4560: RunOperation(doc, TDeactivateHyperlinksArgs{}); return true;
+        case 4561: RunOperation(doc, THyperlinkAddressAsTextArgs{}); return true;
+        case 4650: RunOperation(doc, TRemoveTOCArgs{}); return true;
         case 5057:
         case 5058:
         case 5059: {
             TList notes;
             const TList& selected = SelectionFields(doc).notes;
             for (int i = 0; i < selected.Count(); ++i) notes.Add(selected[i]);
-            void* const items[] = {&notes};
-            doc.ExecuteOperation(eoConvertNotes, MakeOperationArgs(items));
+            RunOperation(doc, TConvertNotesArgs{.notes = &notes});
             return true;
         }
         case 5062: case 5063: case 5064: case 5080: case 5081: case 5085: case 5086:
@@ -259,12 +248,7 @@ bool RunFieldListProcedure(TDoc& doc, int32_t id) {
             if (id == 5350)
                 for (int i = 0; i < doc.Fields.Count(); ++i)
                     if (static_cast<TField*>(doc.Fields[i])->Kind == fkLockedRange) locked.Add(doc.Fields[i]);
-            if (locked.Count() > 0) {
-                void* const items[] = {&locked};
-                doc.ExecuteOperation(eoLockSelection, MakeOperationArgs(items));
-            } else {
-                doc.ExecuteOperation(eoLockSelection, TOperationArgs{});
-            }
+            RunOperation(doc, TLockSelectionArgs{.fields = locked.Count() > 0 ? &locked : nullptr});
             return true;
         }
         default:

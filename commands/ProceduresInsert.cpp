@@ -15,11 +15,11 @@
 #include "document/DatePicture.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
 #include "foundation/AskUser.h"
@@ -41,29 +41,20 @@ std::string DateTimePictureOf(const TLangDateTimeFormatInfo& info, int32_t langu
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 constexpr int32_t kSmartSpacingDrop = 0x40;
 
-TOperation* NewestOperation(TDoc& doc) {
-    if (doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return nullptr;
-    return static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
-}
-
 void TypeWide(TDoc& doc, const std::wstring& text) {
     TMemory buffer;
     buffer.AppendWideString(text);
-    int32_t flags = ifUnicode;
-    void* const items[] = {&buffer, &flags};
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &buffer, .flags = ifUnicode});
 }
 
 void TypeParagraphMark(TDoc& doc, const TDocPosRec& at) {
     doc.MoveCaretTo(at.ParIndex, at.CharIndex, 0, cpfClearSelection);
     TMemory mark;
     mark.AppendByte(13);
-    int32_t flags = 0;
-    void* const items[] = {&mark, &flags};
-    const uint8_t saved = doc.OperationNameOverride;
-    doc.OperationNameOverride = kCaptionParagraphMark;
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
-    doc.OperationNameOverride = saved;
+    const uint8_t saved = doc.UndoHistory().NameOverride();
+    doc.UndoHistory().SetNameOverride(kCaptionParagraphMark);
+    RunOperation(doc, TTypeTextArgs{.text = &mark});
+    doc.UndoHistory().SetNameOverride(saved);
 }
 
 bool ParInTable(TDoc& doc, int32_t par) {
@@ -86,10 +77,8 @@ void InsertDateTime(TDoc& doc, int32_t id) {
         // An updating field: DATE for the language's date formats, TIME for the others.
         const bool date = index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != 3560;
         const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
-        uint8_t type = date ? kDateFieldType : kTimeFieldType;
-        TField* field = nullptr;
-        void* const items[] = {&type, const_cast<std::string*>(&instruction), &field};
-        doc.ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+        const uint8_t type = date ? kDateFieldType : kTimeFieldType;
+        RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
     } else {
         const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
         TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
@@ -158,17 +147,17 @@ void DuplicateSelection(TDoc& doc) {
             TDocPosRec at = range.EndPos;
             at.CharIndex = doc.GetParLength(endPar) - 1;
             TypeParagraphMark(doc, at);
-            typedMark = NewestOperation(doc);
+            typedMark = doc.UndoHistory().Newest();
             SetDocPos(endPar + 1, 0, target);
         } else if (wholeParEnd) {
             SetDocPos(endPar + 1, 0, target);
         }
     }
-    TDocPosRec start = source.GetRange(0)->StartPos;
-    TDocPosRec end = source.ActiveRange()->EndPos;
-    void* const items[] = {&source, &start, &end, &target, &flags};
-    doc.ExecuteOperation(eoDragDrop, MakeOperationArgs(items));
-    TOperation* copied = NewestOperation(doc);
+    const TDocPosRec start = source.GetRange(0)->StartPos;
+    const TDocPosRec end = source.ActiveRange()->EndPos;
+    RunOperation(doc,
+                 TDragDropArgs{.ranges = &source, .start = &start, .end = &end, .target = &target, .flags = flags});
+    TOperation* copied = doc.UndoHistory().Newest();
     if (typedMark && copied && copied != typedMark) {
         copied->Flags |= ofLinked;
         // The mark typed for the copy to land in is left over behind it.
@@ -177,10 +166,8 @@ void DuplicateSelection(TDoc& doc) {
             TDocPosRec from{}, to{};
             SetDocPos(leftover, doc.GetParLength(leftover) - 1, from);
             SetDocPos(leftover + 1, 0, to);
-            int32_t deleteFlags = 0;
-            void* const erase[] = {nullptr, &from, &to, &deleteFlags};
-            doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(erase));
-            if (TOperation* erased = NewestOperation(doc); erased && erased != copied) erased->Flags |= ofLinked;
+            RunOperation(doc, TDeleteTextArgs{.start = &from, .end = &to});
+            if (TOperation* erased = doc.UndoHistory().Newest(); erased && erased != copied) erased->Flags |= ofLinked;
         }
     }
 }

@@ -9,9 +9,9 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/Words.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace {
 
@@ -57,16 +57,9 @@ void SelectedParagraphs(TDoc& doc, int32_t& first, int32_t& last) {
     if (last > first && active.EndPos.CharIndex == 0) --last;
 }
 
-void RunParagraphOperation(TDoc& doc, uint8_t code, int32_t first, int32_t last, int32_t extra) {
-    uint8_t direction = static_cast<uint8_t>(extra);
-    void* const items[] = {&first, &last, &direction};
-    doc.ExecuteOperation(code, MakeOperationArgs(items));
-}
-
 void InsertPageField(TDoc& doc, uint8_t type) {
     const std::string instruction;
-    void* const items[] = {&type, const_cast<std::string*>(&instruction)};
-    doc.ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
+    RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
 }
 
 }  // namespace
@@ -78,11 +71,11 @@ void ApplyMouseModeToSelection(TDoc& doc) {
             RunNested(15550);
             break;
         case kMouseHighlight:
-            doc.OperationNameOverride = kCaptionHighlight;
+            doc.UndoHistory().SetNameOverride(kCaptionHighlight);
             RunNested(12500);
             break;
         case kMouseFontColor:
-            doc.OperationNameOverride = kCaptionFontColor;
+            doc.UndoHistory().SetNameOverride(kCaptionFontColor);
             RunNested(12520);
             break;
         default:
@@ -140,16 +133,17 @@ void SelectUnit(TDoc& doc, int32_t id) {
 }
 
 void PasteAllFormatting(TDoc& doc) {
-    const int32_t indexBefore = doc.UndoIndex;
+    const TUndoHistory& history = doc.UndoHistory();
+    const int32_t indexBefore = history.Index();
     RunNested(9040);
     RunNested(12040);
     // The steps the two pastes left: those after the index the command started from.
-    const int32_t added = doc.UndoIndex - indexBefore;
+    const int32_t added = history.Index() - indexBefore;
     if (added <= 0) return;
-    auto* newest = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
+    TOperation* newest = history.Newest();
     newest->NameIndex = kCaptionPasteFormatting;
     if (added == 2) {
-        auto* previous = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex - 1]);
+        TOperation* previous = history.At(history.Index() - 1);
         previous->NameIndex = kCaptionPasteFormatting;
         newest->Flags |= ofLinked;
     }
@@ -244,14 +238,14 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoJoinParagraphs, first, last, 0);
+            RunOperation(doc, TJoinParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
         case 3925: {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoSplitParagraphs, first, last, 0);
+            RunOperation(doc, TSplitParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
         case 3930:
@@ -259,14 +253,13 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            RunParagraphOperation(doc, eoSortParagraphs, first, last, id - 3930);
+            const auto descending = static_cast<uint8_t>(id - 3930);
+            RunOperation(doc, TSortParagraphsArgs{.firstPar = first, .lastPar = last, .descending = descending});
             return true;
         }
         case 3935:
         case 3936: {
-            int32_t direction = id == 3935 ? -1 : 1;
-            void* const items[] = {&direction};
-            doc.ExecuteOperation(eoMoveParagraphs, MakeOperationArgs(items));
+            RunOperation(doc, TMoveParagraphsArgs{.direction = id == 3935 ? -1 : 1});
             return true;
         }
         default:

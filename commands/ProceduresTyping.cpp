@@ -7,10 +7,10 @@
 #include "commands/ProceduresClipboard.h"
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Memory.h"
 
 namespace {
@@ -39,11 +39,6 @@ bool ParInTable(TDoc& doc, int32_t par) {
 // The start of the first selected range, or the caret.
 TDocPosRec InsertionPoint(TDoc& doc) {
     return doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
-}
-
-TOperation* NewestOperation(TDoc& doc) {
-    if (doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return nullptr;
-    return static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
 }
 
 void RunNested(int32_t id) {
@@ -77,36 +72,34 @@ void ShortenSelectionAtTableEnd(TDoc& doc) {
 // added, or nil.
 TOperation* SplitTableForBreak(TDoc& doc) {
     if (!ParInTable(doc, InsertionPoint(doc).ParIndex)) return nullptr;
-    const int32_t before = doc.UndoIndex;
-    TOperation* const previous = NewestOperation(doc);
+    const int32_t before = doc.UndoHistory().Index();
+    TOperation* const previous = doc.UndoHistory().Newest();
     RunNested(kSplitTableCommand);
-    TOperation* const split = NewestOperation(doc);
-    return doc.UndoIndex != before || split != previous ? split : nullptr;
+    TOperation* const split = doc.UndoHistory().Newest();
+    return doc.UndoHistory().Index() != before || split != previous ? split : nullptr;
 }
 
 // The typing joins the split it followed: one undo step, under the split's caption.
 void LinkToSplit(TDoc& doc, TOperation* split) {
-    TOperation* const typed = NewestOperation(doc);
+    TOperation* const typed = doc.UndoHistory().Newest();
     if (!split || !typed || typed == split) return;
     typed->NameIndex = split->NameIndex;
     typed->Flags |= ofLinked;
 }
 
 void TypeBytes(TDoc& doc, const TMemory& text, int32_t flags) {
-    int32_t insertFlags = flags;
-    void* const items[] = {const_cast<TMemory*>(&text), &insertFlags};
-    doc.ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+    RunOperation(doc, TTypeTextArgs{.text = &text, .flags = flags});
 }
 
-// AutoCorrect as you type over what was just typed at the position.
-void AutoCorrectTyped(TDoc& doc, const TDocPosRec& at, bool oneRange) {
+// AutoCorrect as you type over the character just typed at the position. The character goes as the input byte
+// the document window passes too: a code the code page lacks is 0.
+void AutoCorrectTyped(TDoc& doc, uint16_t code, const TDocPosRec& at, bool oneRange) {
     if (!(AutocorrectFlags() & acfAsYouType) || !oneRange) return;
-    const int32_t before = doc.UndoIndex;
-    TOperation* const previous = NewestOperation(doc);
-    TDocPosRec pos = at;
-    void* const items[] = {&pos};
-    doc.ExecuteOperation(eoAutoCorrectTyped, MakeOperationArgs(items));
-    if (doc.UndoIndex != before || NewestOperation(doc) != previous) Play(psAutoCorrected);
+    const int32_t before = doc.UndoHistory().Index();
+    TOperation* const previous = doc.UndoHistory().Newest();
+    const auto ch = static_cast<uint8_t>(code <= 0xFF ? code : 0);
+    RunOperation(doc, TAutoCorrectTypedArgs{.ch = ch, .pos = &at});
+    if (doc.UndoHistory().Index() != before || doc.UndoHistory().Newest() != previous) Play(psAutoCorrected);
 }
 
 }  // namespace
@@ -143,7 +136,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
         const TDocPosRec at = InsertionPoint(doc);
         if (ClipboardCommandServices().pasteCharacter) {
             ClipboardCommandServices().pasteCharacter(doc, code);
-            AutoCorrectTyped(doc, at, oneRange);
+            AutoCorrectTyped(doc, code, at, oneRange);
             return;
         }
         // Typed instead; those outside the code page go in as UTF-16.
@@ -157,7 +150,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
             text.AppendBuffer(&c, 1);
         }
         TypeBytes(doc, text, flags);
-        AutoCorrectTyped(doc, at, oneRange);
+        AutoCorrectTyped(doc, code, at, oneRange);
         return;
     }
     ShortenSelectionAtTableEnd(doc);
@@ -176,7 +169,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
     if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
-    AutoCorrectTyped(doc, at, oneRange);
+    AutoCorrectTyped(doc, code, at, oneRange);
     LinkToSplit(doc, split);
 }
 

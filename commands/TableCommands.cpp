@@ -16,10 +16,10 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "layout/Pagination.h"
@@ -48,10 +48,6 @@ const char kFieldOverlapMessage[] = "This operation cannot be applied to a selec
 
 void Execute(int32_t id) {
     CommandManager().ExecuteCommand(id);
-}
-
-void Run(TDoc& doc, uint8_t code) {
-    doc.ExecuteOperation(code, TOperationArgs{});
 }
 
 // The refusals of "Insert table"; the table dialog itself is not built.
@@ -83,10 +79,10 @@ void ApplyMouseToolToSelection(TDoc& doc) {
     if (tool == mtFormatBrush) {
         Execute(kApplyBrush);
     } else if (tool == mtHighlight) {
-        doc.OperationNameOverride = kHighlightOperationName;
+        doc.UndoHistory().SetNameOverride(kHighlightOperationName);
         Execute(kHighlightCommand);
     } else if (tool == mtFontColor) {
-        doc.OperationNameOverride = kFontColorOperationName;
+        doc.UndoHistory().SetNameOverride(kFontColorOperationName);
         Execute(kFontColorCommand);
     }
 }
@@ -201,8 +197,7 @@ void AlignCells(TDoc& doc, int32_t id) {
         rec.Rows.push_back(row);
         rec.Images.push_back(image);
     }
-    void* items[] = {&rec};
-    doc.ExecuteOperation(eoFormatRows, MakeOperationArgs(items));
+    RunOperation(doc, TFormatRowsArgs{.format = &rec});
 }
 
 void RepeatAsHeaderRow(TDoc& doc) {
@@ -225,8 +220,7 @@ void RepeatAsHeaderRow(TDoc& doc) {
         rec.Rows.push_back(row);
         rec.Images.push_back(image);
     }
-    void* items[] = {&rec};
-    doc.ExecuteOperation(eoFormatRows, MakeOperationArgs(items));
+    RunOperation(doc, TFormatRowsArgs{.format = &rec});
 }
 
 // Whether every row of the caret's table is touched: a cell selection over whole columns.
@@ -245,9 +239,7 @@ void DeleteCells(TDoc& doc, int32_t id) {
         SayNotAvailableYet(id);  // the "Delete Cells" dialog chooses the direction
         return;
     }
-    const uint8_t value = static_cast<uint8_t>(kind);
-    void* items[] = {const_cast<uint8_t*>(&value)};
-    doc.ExecuteOperation(eoDeleteTableParts, MakeOperationArgs(items));
+    RunOperation(doc, TDeleteTablePartsArgs{.kind = static_cast<TDeleteTableKind>(kind)});
 }
 
 struct TComparison {
@@ -295,20 +287,20 @@ void ExecuteTable(int32_t id, void*) {
         doc->DeactivateOvertypeMulSelection();
         switch (id) {
             case kInsertTable: InsertTable(*doc, id); break;
-            case kInsertRowsAbove: Run(*doc, eoInsertRowsAbove); break;
-            case kInsertRowsBelow: Run(*doc, eoInsertRowsBelow); break;
-            case kInsertColumnsLeft: Run(*doc, eoInsertColumnsLeft); break;
-            case kInsertColumnsRight: Run(*doc, eoInsertColumnsRight); break;
+            case kInsertRowsAbove: RunOperation(*doc, TInsertRowsAboveArgs{}); break;
+            case kInsertRowsBelow: RunOperation(*doc, TInsertRowsBelowArgs{}); break;
+            case kInsertColumnsLeft: RunOperation(*doc, TInsertColumnsLeftArgs{}); break;
+            case kInsertColumnsRight: RunOperation(*doc, TInsertColumnsRightArgs{}); break;
             case kSelectCell: case kSelectColumn: case kSelectRow: case kSelectTable: SelectTablePart(*doc, id); break;
             case kGridlines:
                 Options().viewFlags ^= vfGridlines;
                 if (ViewModeServices().relayoutAllDocs) ViewModeServices().relayoutAllDocs();
                 break;
-            case kMergeCells: Run(*doc, eoMergeCells); break;
-            case kSplitTable: Run(*doc, eoSplitTable); break;
+            case kMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
+            case kSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
             case kDeleteCells: DeleteCells(*doc, id); break;
-            case kDistributeRows: Run(*doc, eoDistributeRows); break;
-            case kDistributeColumns: Run(*doc, eoDistributeColumns); break;
+            case kDistributeRows: RunOperation(*doc, TDistributeRowsArgs{}); break;
+            case kDistributeColumns: RunOperation(*doc, TDistributeColumnsArgs{}); break;
             case kHeaderRow: RepeatAsHeaderRow(*doc); break;
             case kSimilarFont: doc->SelectSimilarlyFormatted(true, false); break;
             case kSimilarParagraph: doc->SelectSimilarlyFormatted(false, true); break;

@@ -14,8 +14,7 @@
 #include "document/Doc.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
@@ -202,7 +201,7 @@ void SameAsPrevious(TDoc& doc) {
         MsgBoxOptional("Do you want to remove this header/footer and use that of the previous section instead?",
                        mkConfirmation, kSameAsPreviousMessage) != mrYes)
         return;
-    doc.ExecuteOperation(eoSameAsPrevious, TOperationArgs{});
+    RunOperation(doc, TSameAsPreviousArgs{});
 }
 
 // The last page whose top lies above the window's bottom (the page at the top without a window).

@@ -12,8 +12,7 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "foundation/EncryptionManager.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
@@ -231,7 +230,7 @@ void TDocForm::CNKeyDown(TMessage& m) {
     }
     // Backspace at a list paragraph's start removes its list.
     if (key == VK_BACK && plain && !textSelected && doc.CaretPos.CharIndex == 0 && caretPar && HasList(*caretPar)) {
-        if (doc.CanFormatListDirectly()) doc.ExecuteOperation(eoRemoveList, TOperationArgs{});
+        if (doc.CanFormatListDirectly()) RunOperation(doc, TRemoveListArgs{});
         m.result = 1;
         return;
     }

@@ -10,8 +10,7 @@
 #include "docwindow/DocFormKeysInternal.h"
 #include "document/Doc.h"
 #include "document/shapes/Shape.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "foundation/List.h"
 #include "layout/Box.h"
@@ -133,9 +132,7 @@ void NudgeShapes(TDocForm& form, uint32_t key, bool shift) {
         copies.push_back(std::move(copy));
     }
     if (changed.Count() == 0) return;
-    uint8_t kind = sfkProperties;
-    void* const items[] = {&changed, &kind, &props};
-    doc.ExecuteOperation(eoFormatShapes, MakeOperationArgs(items));
+    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
 }
 
 void SelectNextShape(TDocForm& form, bool back) {

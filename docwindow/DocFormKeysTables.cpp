@@ -10,8 +10,7 @@
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/tables/TableStructure.h"
 #include "foundation/List.h"
 
@@ -159,7 +158,7 @@ bool EnterAtRowEnd(TDocForm& form) {
     TDoc& doc = *form.Doc;
     const int32_t par = doc.CaretPos.ParIndex;
     if (doc.HasSelection() || !InTablePar(doc, par) || !doc.IsRowEndPar(par)) return false;
-    doc.ExecuteOperation(eoInsertRowsBelow, TOperationArgs{});
+    RunOperation(doc, TInsertRowsBelowArgs{});
     return true;
 }
 
@@ -170,8 +169,7 @@ bool TabInTable(TDocForm& form, bool back) {
     if (back) {
         SelectPreviousCell(doc);
     } else {
-        void* const items[] = {&par};
-        doc.ExecuteOperation(eoNextCell, MakeOperationArgs(items));
+        RunOperation(doc, TNextCellArgs{.par = par});
     }
     return true;
 }

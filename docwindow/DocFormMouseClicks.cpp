@@ -20,8 +20,7 @@
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocSelection.h"
 #include "docwindow/DocWindowServices.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/tables/TableStructure.h"
 #include "foundation/Constants.h"
@@ -455,7 +454,7 @@ void InsertAtGrip(TDoc& doc, const TDocHitTestRec& r) {
         marker.X = r.Grip.ColumnEdge;
         if (!CanInsertColumns(doc)) return;
     }
-    doc.ExecuteOperation(eoInsertAtTableMarker, TOperationArgs{});
+    RunOperation(doc, TInsertAtTableMarkerArgs{});
 }
 
 // A note's own number, where the model keeps it as a reference character at the start of the note's text.

@@ -20,8 +20,7 @@
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocSelection.h"
 #include "docwindow/DocWindowServices.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/Hyperlinks.h"
 #include "editing/text/TextCommands.h"
@@ -539,8 +538,8 @@ void TDocForm::WMLButtonUp(TMessage& m) {
                     }
                 }
                 if (!copy) dropFlags |= ddMove;
-                void* const items[] = {source.get(), &start, &end, &target, &dropFlags};
-                doc.ExecuteOperation(eoDragDrop, MakeOperationArgs(items));
+                RunOperation(doc, TDragDropArgs{.ranges = source.get(), .start = &start, .end = &end,
+                                                .target = &target, .flags = dropFlags});
                 if (flags & dmfDragAnnounced) PlayDocWindowSound(kSoundDrop);
             }
         } else {

@@ -10,11 +10,11 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/FontSearch.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
@@ -54,10 +54,6 @@ int32_t KeystrokeSound(int32_t key) {
     return kSoundKeystroke;
 }
 
-TOperation* NewestOperation(TDoc& doc) {
-    return doc.UndoIndex >= 0 ? static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]) : nullptr;
-}
-
 bool LessPos(const TDocPosRec& a, const TDocPosRec& b) {
     return a.ParIndex != b.ParIndex ? a.ParIndex < b.ParIndex : a.CharIndex < b.CharIndex;
 }
@@ -67,16 +63,17 @@ class TLinkedTyping {
 public:
     explicit TLinkedTyping(TDoc& doc) : doc_(doc) {}
     // True when the operation was carried out.
-    bool Run(uint8_t code, const TOperationArgs& args, uint8_t typedFlag) {
-        return Link([&] { doc_.ExecuteOperation(code, args); }, typedFlag);
+    template <class Args>
+    bool Run(const Args& args, uint8_t typedFlag) {
+        return Link([&] { RunOperation(doc_, args); }, typedFlag);
     }
     template <class TAction>
     bool Link(const TAction& action, uint8_t flag = 0) {
-        TOperation* const before = NewestOperation(doc_);
-        const int32_t index = doc_.UndoIndex;
+        TOperation* const before = doc_.UndoHistory().Newest();
+        const int32_t index = doc_.UndoHistory().Index();
         action();
-        TOperation* const made = NewestOperation(doc_);
-        if (!made || (made == before && doc_.UndoIndex == index)) return false;
+        TOperation* const made = doc_.UndoHistory().Newest();
+        if (!made || (made == before && doc_.UndoHistory().Index() == index)) return false;
         made->Flags |= flag;
         if (ran_) made->Flags |= ofLinked;
         ran_ = true;
@@ -131,12 +128,9 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
     const auto typeOnce = [&] {
         Flags &= ~(dffCapsLock | dffNumLock);
         if (viaSymbol) {
-            int32_t ch = units[0];
+            const int32_t ch = units[0];
             const std::string font = FindFontForChar(doc, static_cast<uint32_t>(ch), -1);
-            const char* fontText = font.c_str();
-            uint8_t kind = 2;
-            void* const items[] = {&ch, &fontText, &kind};
-            typing.Run(eoInsertSymbol, MakeOperationArgs(items), typedFlag);
+            typing.Run(TInsertSymbolArgs{.character = ch, .fontName = font.c_str(), .keyboard = 2}, typedFlag);
             return;
         }
         TMemory text;
@@ -148,8 +142,7 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
             text.AppendBuffer(reinterpret_cast<const uint8_t*>(units.data()), static_cast<int32_t>(units.size() * 2));
             flags = ifUnicode;
         }
-        void* const items[] = {&text, &flags};
-        const bool typed = typing.Run(eoTypeText, MakeOperationArgs(items), typedFlag);
+        const bool typed = typing.Run(TTypeTextArgs{.text = &text, .flags = flags}, typedFlag);
         if (typed && units.size() == 1) AfterTyped(doc, typing, AnsiCode(units[0]), firstPass);
         firstPass = false;
     };

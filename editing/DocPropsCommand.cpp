@@ -3,9 +3,8 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/undo/DocPropsRecord.h"
 
@@ -20,8 +19,8 @@ namespace {
 // The fields that show the properties follow them in the same step, so undo takes both back together. The
 // caret and the selection stay where they are: the command's end puts the caret where the command says, and
 // one that says nothing would find it where some earlier command left it, perhaps in a story gone since.
-intptr_t DocPropertiesRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* props = args.Ref<const TDocProps>(0);
+intptr_t DocPropertiesRoutine(TDoc& doc, const TDocPropertiesArgs& args) {
+    const TDocProps* props = args.props;
     if (!props) return 0;
     TPostActions& post = doc.GetPostActions();
     post.CaretPos = doc.CaretPos;
@@ -39,5 +38,5 @@ intptr_t DocPropertiesRoutine(TDoc& doc, const TOperationArgs& args) {
 }  // namespace
 
 void InstallDocPropsCommand() {
-    RegisterEditRoutine(eoDocProperties, DocPropertiesRoutine);
+    RegisterEditRoutine<TDocPropertiesArgs, DocPropertiesRoutine>();
 }

@@ -7,10 +7,9 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/ContentRecord.h"
 
 namespace {
@@ -72,11 +71,9 @@ const TEditPrimitiveServices& EditPrimitiveServices() {
 
 namespace {
 
-intptr_t DeleteTextRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* start = args.Ref<const TDocPosRec>(1);
-    const auto* end = args.Ref<const TDocPosRec>(2);
-    if (!start || !end) return 0;
-    doc.DeleteText(args.Ref<const TCompoundFragment>(0), *start, *end, args.Int(3));
+intptr_t DeleteTextRoutine(TDoc& doc, const TDeleteTextArgs& args) {
+    if (!args.start || !args.end) return 0;
+    doc.DeleteText(args.ranges, *args.start, *args.end, args.flags);
     return 0;
 }
 
@@ -87,7 +84,7 @@ void FixNoteOrderOf(TDoc& doc) {
 }  // namespace
 
 void InstallEditPrimitives() {
-    RegisterEditRoutine(eoDeleteText, DeleteTextRoutine);
+    RegisterEditRoutine<TDeleteTextArgs, DeleteTextRoutine>();
     TFieldMarkServices marks = FieldMarkServices();
     marks.fixNoteOrder = FixNoteOrderOf;
     SetFieldMarkServices(marks);

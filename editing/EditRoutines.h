@@ -15,3 +15,11 @@ using TEditRoutine = intptr_t (*)(TDoc& doc, const TOperationArgs& args);
 // Returns the routine registered before (nil for none); codes outside the table are ignored.
 TEditRoutine RegisterEditRoutine(uint8_t code, TEditRoutine routine);
 TEditRoutine EditRoutine(uint8_t code);
+
+// Registers a routine that takes its code's typed record (editing/EditOperationArgs.h) under that record's code,
+// so a routine always reads the arguments of the code it runs for.
+template <class Args, intptr_t (*Routine)(TDoc&, const Args&)>
+TEditRoutine RegisterEditRoutine() {
+    return RegisterEditRoutine(Args::kCode,
+                               [](TDoc& doc, const TOperationArgs& args) { return Routine(doc, Args::Read(args)); });
+}

@@ -18,12 +18,12 @@
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/fonts/FontManager.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParContentRecord.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/FormatRec.h"
@@ -479,16 +479,14 @@ bool PickLayouts(TDoc& doc, int32_t param, TCaseRun& run) {
     return true;
 }
 
-intptr_t ChangeCaseRoutine(TDoc& doc, const TOperationArgs& args) {
+intptr_t ChangeCaseRoutine(TDoc& doc, const TChangeCaseArgs& args) {
     doc.SetStateFlag(kNoCaseRestore, false);
-    const auto* list = args.Ref<const TCompoundFragment>(0);
-    const auto* range = args.Ref<const TDocRangeRec>(1);
-    ChangeCase(doc, list, range, args.Int(3), args.Last >= 4 ? args.Int(4) : 0, args.Byte(2));
+    ChangeCase(doc, args.ranges, args.range, args.param, args.flags, args.kind);
     return 0;
 }
 
-intptr_t DefaultLanguageRoutine(TDoc& doc, const TOperationArgs& args) {
-    SetDefaultLanguage(doc, args.Int(0));
+intptr_t DefaultLanguageRoutine(TDoc& doc, const TChangeDefaultLanguageArgs& args) {
+    SetDefaultLanguage(doc, args.language);
     return 0;
 }
 
@@ -583,7 +581,7 @@ void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* ra
 }
 
 void SetDefaultLanguage(TDoc& doc, int32_t language) {
-    if (language == doc.DocDefaultCharFormat[cpLanguage] || doc.OpenOperations.Count() == 0) return;
+    if (language == doc.DocDefaultCharFormat[cpLanguage] || doc.UndoHistory().OpenCount() == 0) return;
     auto* record = new TChangeDefLangOperation(&doc);
     record->Language = language;
     record->Execute();
@@ -612,12 +610,12 @@ void GoToLastEdit(TDoc& doc) {
             other->ScrollCaretIntoView(1);
         }
         if (services.requestRefresh) services.requestRefresh();
-    } else if (doc.UndoList.Count() == 0) {
+    } else if (doc.UndoHistory().Count() == 0) {
         doc.SetCaretPos(doc.CaretPos, 4);
     } else {
-        const auto* op = static_cast<const TOperation*>(
-            doc.UndoList[doc.UndoIndex < 0 ? 0 : doc.UndoIndex]);
-        const TDocPosRec target = doc.UndoIndex < 0 ? op->CaretBefore : op->CaretAfter;
+        const TUndoHistory& history = doc.UndoHistory();
+        const TOperation* op = history.At(std::max(history.Index(), 0));
+        const TDocPosRec target = history.Index() < 0 ? op->CaretBefore : op->CaretAfter;
         if (target.ParIndex >= 0 && target.ParIndex < doc.GetParCount() &&
             doc.GetStoryOfPar(target.ParIndex) == doc.GetStoryOfPar(doc.CaretPos.ParIndex))
             doc.MoveCaretTo(target.ParIndex, target.CharIndex, target.LineIndex, 4);
@@ -627,6 +625,6 @@ void GoToLastEdit(TDoc& doc) {
 }
 
 void InstallChangeCase() {
-    RegisterEditRoutine(eoChangeCase, ChangeCaseRoutine);
-    RegisterEditRoutine(eoChangeDefaultLanguage, DefaultLanguageRoutine);
+    RegisterEditRoutine<TChangeCaseArgs, ChangeCaseRoutine>();
+    RegisterEditRoutine<TChangeDefaultLanguageArgs, DefaultLanguageRoutine>();
 }

@@ -3,30 +3,28 @@
 
 #include "document/Doc.h"
 #include "document/Section.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/DocumentCommands.h"
 
 namespace {
 
-std::string TextArg(const TOperationArgs& args, int i) {
-    const auto* text = static_cast<const char*>(args.Pointer(i));
+std::string Text(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
-intptr_t InsertSymbolRoutine(TDoc& doc, const TOperationArgs& args) {
-    InsertSymbol(doc, args.Int(0), TextArg(args, 1), args.Byte(2));
+intptr_t InsertSymbolRoutine(TDoc& doc, const TInsertSymbolArgs& args) {
+    InsertSymbol(doc, args.character, Text(args.fontName), args.keyboard);
     return 0;
 }
 
-intptr_t PageNumbersRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* block = args.Ref<const TPageNumberingRec>(0)) SetPageNumbering(doc, *block);
+intptr_t PageNumbersRoutine(TDoc& doc, const TPageNumbersArgs& args) {
+    if (args.numbering) SetPageNumbering(doc, *args.numbering);
     return 0;
 }
 
-intptr_t EnvelopeRoutine(TDoc& doc, const TOperationArgs& args) {
-    MakeEnvelope(doc, TextArg(args, 0), TextArg(args, 1), args.Byte(2));
+intptr_t EnvelopeRoutine(TDoc& doc, const TEnvelopeArgs& args) {
+    MakeEnvelope(doc, Text(args.address), Text(args.returnAddress), args.takeOnlySection);
     return 0;
 }
 
@@ -35,8 +33,8 @@ intptr_t EnvelopeRoutine(TDoc& doc, const TOperationArgs& args) {
 void InstallHyphenationRoutine();
 
 void InstallDocumentCommands() {
-    RegisterEditRoutine(eoInsertSymbol, InsertSymbolRoutine);
-    RegisterEditRoutine(eoPageNumbers, PageNumbersRoutine);
-    RegisterEditRoutine(eoEnvelope, EnvelopeRoutine);
+    RegisterEditRoutine<TInsertSymbolArgs, InsertSymbolRoutine>();
+    RegisterEditRoutine<TPageNumbersArgs, PageNumbersRoutine>();
+    RegisterEditRoutine<TEnvelopeArgs, EnvelopeRoutine>();
     InstallHyphenationRoutine();
 }

@@ -7,9 +7,8 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/Words.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/undo/FormatRecords.h"
 #include "foundation/AskUser.h"
@@ -56,25 +55,21 @@ bool HyphenateParagraph(TDoc& doc, int32_t parIndex, int32_t from, int32_t& to, 
             TDocPosRec a{}, b{};
             SetDocPos(parIndex, c, a);
             SetDocPos(parIndex, c + 1, b);
-            int32_t flags = 0;
-            void* const items[] = {nullptr, &a, &b, &flags};
-            doc.ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
+            RunOperation(doc, TDeleteTextArgs{.start = &a, .end = &b});
             --to;
         }
         SetDocPos(parIndex, wordStart + choice, doc.CaretPos);
         doc.Selection->Clear();
         TMemory hyphen;
         hyphen.AppendByte(31);
-        int32_t typeFlags = 0;
-        void* const typed[] = {&hyphen, &typeFlags};
-        doc.ExecuteOperation(eoTypeText, MakeOperationArgs(typed));
+        RunOperation(doc, TTypeTextArgs{.text = &hyphen});
         ++to;
     }
     return true;
 }
 
-intptr_t HyphenationOptionsRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* options = args.Ref<const THyphenationOptions>(0)) SetHyphenationOptions(doc, *options);
+intptr_t HyphenationOptionsRoutine(TDoc& doc, const THyphenationOptionsArgs& args) {
+    if (args.options) SetHyphenationOptions(doc, *args.options);
     return 0;
 }
 
@@ -100,9 +95,7 @@ void SetHyphenationOptions(TDoc& doc, const THyphenationOptions& options) {
 }
 
 bool Hyphenate(TDoc& doc, const THyphenationOptions& options) {
-    THyphenationOptions copy = options;
-    void* const items[] = {&copy};
-    doc.ExecuteOperation(eoHyphenationOptions, MakeOperationArgs(items));
+    RunOperation(doc, THyphenationOptionsArgs{.options = &options});
     std::vector<TDocRangeRec> ranges;
     if (doc.Selection && !IsFragmentEmpty(doc.Selection)) {
         for (int i = 0; i < doc.Selection->GetCount(); ++i) ranges.push_back(*doc.Selection->GetRange(i));
@@ -137,5 +130,5 @@ bool Hyphenate(TDoc& doc, const THyphenationOptions& options) {
 }
 
 void InstallHyphenationRoutine() {
-    RegisterEditRoutine(eoHyphenationOptions, HyphenationOptionsRoutine);
+    RegisterEditRoutine<THyphenationOptionsArgs, HyphenationOptionsRoutine>();
 }

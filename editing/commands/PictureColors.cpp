@@ -9,9 +9,8 @@
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/ShapeRecords.h"
@@ -72,8 +71,8 @@ std::unique_ptr<TDocGraphic> ReducedPicture(TShape& shape, int n) {
     return result;
 }
 
-intptr_t ReducePictureColorsRoutine(TDoc& doc, const TOperationArgs& args) {
-    const int n = std::clamp<int>(args.Byte(0), 0, 7);
+intptr_t ReducePictureColorsRoutine(TDoc& doc, const TFormatPictureArgs& args) {
+    const int n = std::clamp<int>(args.depth, 0, 7);
     const int32_t colors = 1 << (n + 1);
     doc.RecordSelectedShapes();
     TList shapes;
@@ -107,5 +106,5 @@ intptr_t ReducePictureColorsRoutine(TDoc& doc, const TOperationArgs& args) {
 }  // namespace
 
 void InstallPictureCommands() {
-    RegisterEditRoutine(eoFormatPicture, ReducePictureColorsRoutine);
+    RegisterEditRoutine<TFormatPictureArgs, ReducePictureColorsRoutine>();
 }

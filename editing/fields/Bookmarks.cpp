@@ -13,9 +13,8 @@
 #include "document/FieldIndex.h"
 #include "document/Par.h"
 #include "document/Words.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/fields/Hyperlinks.h"
@@ -131,20 +130,18 @@ void AddIndexEntry(TDoc& doc, const TDocPosRec& pos, const std::wstring& instruc
     AddFieldRecorded(doc, fkField, kXEFieldType, instruction, pos, pos, kMarkOrderFirst, kMarkOrderLast);
 }
 
-intptr_t InsertBookmarkRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* name = args.Ref<const std::string>(0)) InsertBookmark(doc, *name);
+intptr_t InsertBookmarkRoutine(TDoc& doc, const TInsertBookmarkArgs& args) {
+    if (args.name) InsertBookmark(doc, *args.name);
     return 0;
 }
 
-intptr_t MarkIndexEntryRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* instruction = args.Ref<const std::wstring>(0)) MarkIndexEntry(doc, *instruction);
+intptr_t MarkIndexEntryRoutine(TDoc& doc, const TMarkIndexEntryArgs& args) {
+    if (args.instruction) MarkIndexEntry(doc, *args.instruction);
     return 0;
 }
 
-intptr_t MarkIndexEntriesRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* texts = args.Ref<const std::vector<std::wstring>>(0);
-    const auto* instructions = args.Ref<const std::vector<std::wstring>>(1);
-    if (texts && instructions) MarkIndexEntries(doc, *texts, *instructions);
+intptr_t MarkIndexEntriesRoutine(TDoc& doc, const TMarkIndexEntriesArgs& args) {
+    if (args.texts && args.instructions) MarkIndexEntries(doc, *args.texts, *args.instructions);
     return 0;
 }
 
@@ -339,7 +336,7 @@ void MarkIndexEntries(TDoc& doc, const std::vector<std::wstring>& texts, const s
 }
 
 void RegisterBookmarkRoutines() {
-    RegisterEditRoutine(eoInsertBookmark, InsertBookmarkRoutine);
-    RegisterEditRoutine(eoMarkIndexEntry, MarkIndexEntryRoutine);
-    RegisterEditRoutine(eoMarkIndexEntries, MarkIndexEntriesRoutine);
+    RegisterEditRoutine<TInsertBookmarkArgs, InsertBookmarkRoutine>();
+    RegisterEditRoutine<TMarkIndexEntryArgs, MarkIndexEntryRoutine>();
+    RegisterEditRoutine<TMarkIndexEntriesArgs, MarkIndexEntriesRoutine>();
 }

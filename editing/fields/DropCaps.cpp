@@ -16,11 +16,10 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/fonts/FontManager.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/FieldRecords.h"
@@ -188,9 +187,8 @@ void RemoveDropCapsOfSelection(TDoc& doc) {
     KeepCaretAndSelection(doc);
 }
 
-intptr_t DropCapRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* font = args.Ref<const std::string>(2);
-    FormatDropCaps(doc, args.Ref<const TList>(0), args.Ref<const TDropCapParams>(1), font ? *font : std::string());
+intptr_t DropCapRoutine(TDoc& doc, const TDropCapArgs& args) {
+    FormatDropCaps(doc, args.dropCaps, args.params, args.fontName ? *args.fontName : std::string());
     return 0;
 }
 
@@ -324,7 +322,7 @@ void RemoveInvalidDropCaps(TDoc& doc, int32_t parIndex) {
 }
 
 void InstallDropCaps() {
-    RegisterEditRoutine(eoDropCap, DropCapRoutine);
+    RegisterEditRoutine<TDropCapArgs, DropCapRoutine>();
     TEditPrimitiveServices primitives = EditPrimitiveServices();
     primitives.removeInvalidDropCaps = RemoveInvalidDropCaps;
     SetEditPrimitiveServices(primitives);

@@ -8,10 +8,9 @@
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldKeywords.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/undo/FieldRecords.h"
@@ -26,10 +25,8 @@ constexpr uint8_t kNumWordsType = 27;
 constexpr uint8_t kPageRefType = 37;
 constexpr size_t kMaxInstruction = 256;
 
-intptr_t EditFieldRoutine(TDoc& doc, const TOperationArgs& args) {
-    auto* field = args.Ref<TField>(0);
-    const auto* text = args.Ref<const std::wstring>(1);
-    if (field && text) EditField(doc, field, *text);
+intptr_t EditFieldRoutine(TDoc& doc, const TEditFieldArgs& args) {
+    if (args.field && args.instruction) EditField(doc, args.field, *args.instruction);
     return 0;
 }
 
@@ -42,14 +39,14 @@ intptr_t RemoveTocRoutine(TDoc& doc, const TOperationArgs&) {
     return 0;
 }
 
-intptr_t InsertFieldObjectRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (auto* field = args.Ref<TField>(0)) InsertFieldObject(doc, field);
+intptr_t InsertFieldObjectRoutine(TDoc& doc, const TInsertFieldObjectArgs& args) {
+    if (args.field) InsertFieldObject(doc, args.field);
     return 0;
 }
 
-intptr_t InsertFieldCodeRoutine(TDoc& doc, const TOperationArgs& args) {
-    TField* field = InsertFieldCode(doc, args.Byte(0), args.Ref<const std::string>(1));
-    if (auto** out = args.Ref<TField*>(2)) *out = field;
+intptr_t InsertFieldCodeRoutine(TDoc& doc, const TInsertFieldCodeArgs& args) {
+    TField* field = InsertFieldCode(doc, args.type, args.instruction);
+    if (args.field) *args.field = field;
     return reinterpret_cast<intptr_t>(field);
 }
 
@@ -113,8 +110,8 @@ void RemoveTableOfContents(TDoc& doc, TField* toc) {
 }
 
 void RegisterFieldEditingRoutines() {
-    RegisterEditRoutine(eoEditField, EditFieldRoutine);
+    RegisterEditRoutine<TEditFieldArgs, EditFieldRoutine>();
     RegisterEditRoutine(eoRemoveTOC, RemoveTocRoutine);
-    RegisterEditRoutine(eoInsertFieldObject, InsertFieldObjectRoutine);
-    RegisterEditRoutine(eoInsertFieldCode, InsertFieldCodeRoutine);
+    RegisterEditRoutine<TInsertFieldObjectArgs, InsertFieldObjectRoutine>();
+    RegisterEditRoutine<TInsertFieldCodeArgs, InsertFieldCodeRoutine>();
 }

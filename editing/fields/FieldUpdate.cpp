@@ -16,11 +16,10 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldUpdateInternal.h"
 #include "editing/fields/FieldsInternal.h"
@@ -28,7 +27,9 @@
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
@@ -239,10 +240,8 @@ void ApplyChange(TDoc& doc, TUpdatedValue& change, TDocPosRec& caret, TCompoundF
     }
 }
 
-intptr_t UpdateFieldsRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* types = args.Ref<const TFieldTypeSet>(2);
-    UpdateFields(doc, args.Ref<const TCompoundFragment>(0), args.Ref<const TDocRangeRec>(1),
-                 types ? *types : UpdatableFieldTypes());
+intptr_t UpdateFieldsRoutine(TDoc& doc, const TUpdateFieldsArgs& args) {
+    UpdateFields(doc, args.ranges, args.range, args.types ? *args.types : UpdatableFieldTypes());
     return 0;
 }
 
@@ -375,16 +374,15 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* 
     post.CaretPos = caret;
     post.CaretPos.LineIndex = 0;
     post.Selection->Assign(*selection);
-    if (doc.OpenOperations.Count() == 0) doc.Selection->Assign(*selection);
+    if (doc.UndoHistory().OpenCount() == 0) doc.Selection->Assign(*selection);
     if (tempView) doc.EndTempViewMode(true);
 }
 
 void UpdateFieldsInRange(TDoc& doc, const TCompoundFragment* ranges, const TDocRangeRec* range) {
     if (doc.Fields.Count() == 0) return;
     doc.PaginateToEnd();
-    TFieldTypeSet types = UpdatableFieldTypes();
-    void* const items[] = {const_cast<TCompoundFragment*>(ranges), const_cast<TDocRangeRec*>(range), &types};
-    doc.ExecuteOperation(eoUpdateFields, MakeOperationArgs(items));
+    const TFieldTypeSet types = UpdatableFieldTypes();
+    RunOperation(doc, TUpdateFieldsArgs{.ranges = ranges, .range = range, .types = &types});
     doc.PaginateToEnd();
 }
 
@@ -398,22 +396,19 @@ bool UpdateHeaderFooterFields(TDoc& doc, TField* anchor, int32_t pageIndex, TDoc
     TStateFlagScope f18(doc, sfKeepSelectedShapes, true);
     doc.FieldUpdatePage = pageIndex + 1;
     doc.FieldUpdateSection = doc.GetPageSection(pageIndex);
-    const TDocPosRec caret = doc.CaretPos;
-    doc.BeginOperation(nullptr);
-    try {
-        UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
-    } catch (...) {
-        doc.EndOperation();
-        doc.FieldUpdateSection = nullptr;
-        doc.FieldUpdatePage = 0;
-        doc.CaretPos = caret;
-        throw;
-    }
+    // Put back on every way out, once the unrecorded level has closed.
+    struct TPageUpdate {
+        TDoc& doc;
+        const TDocPosRec caret;
+        ~TPageUpdate() {
+            doc.FieldUpdateSection = nullptr;
+            doc.FieldUpdatePage = 0;
+            doc.CaretPos = caret;
+        }
+    } pageUpdate{doc, doc.CaretPos};
+    TOperationScope unrecorded(doc, nullptr);
+    UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
     doc.GetFieldRange(anchor, range);
-    doc.EndOperation();
-    doc.FieldUpdateSection = nullptr;
-    doc.FieldUpdatePage = 0;
-    doc.CaretPos = caret;
     return true;
 }
 
@@ -485,7 +480,7 @@ void AutoUpdateFields(TDoc& doc, bool force) {
 }
 
 void InstallFieldUpdate() {
-    RegisterEditRoutine(eoUpdateFields, UpdateFieldsRoutine);
+    RegisterEditRoutine<TUpdateFieldsArgs, UpdateFieldsRoutine>();
     TFlowServices flow = FlowServices();
     flow.updateHeaderFooterFields = HeaderFooterHook;
     SetFlowServices(flow);

@@ -17,11 +17,10 @@
 #include "document/Words.h"
 #include "document/styles/Style.h"
 #include "editing/DispatchServices.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldsInternal.h"
@@ -123,9 +122,8 @@ intptr_t DeactivateHyperlinksRoutine(TDoc& doc, const TOperationArgs&) {
     return 0;
 }
 
-intptr_t SetHyperlinkRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* instruction = args.Ref<const std::wstring>(0))
-        SetHyperlinks(doc, *instruction, args.Ref<const std::wstring>(1));
+intptr_t SetHyperlinkRoutine(TDoc& doc, const TSetHyperlinkArgs& args) {
+    if (args.instruction) SetHyperlinks(doc, *args.instruction, args.displayText);
     return 0;
 }
 
@@ -386,6 +384,6 @@ int SelectBrokenHyperlinks(TDoc& doc) {
 void RegisterHyperlinkRoutines() {
     RegisterEditRoutine(eoRemoveHyperlink, RemoveHyperlinkRoutine);
     RegisterEditRoutine(eoDeactivateHyperlinks, DeactivateHyperlinksRoutine);
-    RegisterEditRoutine(eoSetHyperlink, SetHyperlinkRoutine);
+    RegisterEditRoutine<TSetHyperlinkArgs, SetHyperlinkRoutine>();
     RegisterEditRoutine(eoHyperlinkAddressAsText, AddressAsTextRoutine);
 }

@@ -21,9 +21,8 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchServices.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/IndexContent.h"
 #include "editing/fields/IndexEntries.h"
 #include "editing/fields/KeepRowsWhole.h"
@@ -270,12 +269,10 @@ wchar_t HeadingLetter(const std::wstring& text, LCID32 language) {
     return upper;
 }
 
-intptr_t BuildIndexRoutine(TDoc& doc, const TOperationArgs& args) {
+intptr_t BuildIndexRoutine(TDoc& doc, const TBuildIndexArgs& args) {
     static const std::wstring kEmpty;
-    const std::wstring* instruction = args.Ref<const std::wstring>(0);
-    const auto* places = args.Ref<const std::vector<TIndexEntryPlace>>(1);
     const std::vector<TIndexEntryPlace> none;
-    BuildIndex(doc, instruction ? *instruction : kEmpty, places ? *places : none);
+    BuildIndex(doc, args.instruction ? *args.instruction : kEmpty, args.places ? *args.places : none);
     return 0;
 }
 
@@ -337,7 +334,7 @@ void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TI
 }
 
 void InstallIndexCommand() {
-    RegisterEditRoutine(eoBuildIndex, BuildIndexRoutine);
+    RegisterEditRoutine<TBuildIndexArgs, BuildIndexRoutine>();
     TDispatchServices services = DispatchServices();
     services.collectIndexEntries = CollectEntries;
     SetDispatchServices(services);

@@ -20,10 +20,9 @@
 #include "document/TabTable.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/fields/IndexEntries.h"
@@ -405,9 +404,8 @@ std::string TableBookmarkName(TDoc& doc) {
         if (!HasBookmark(doc, base + "_" + std::to_string(n))) return base + "_" + std::to_string(n);
 }
 
-intptr_t TableOfContentsRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* options = args.Ref<const TGenerateTOC_Options>(0);
-    return options ? BuildTableOfContents(doc, *options) : 0;
+intptr_t TableOfContentsRoutine(TDoc& doc, const TTableOfContentsArgs& args) {
+    return args.options ? BuildTableOfContents(doc, *args.options) : 0;
 }
 
 }  // namespace
@@ -541,5 +539,5 @@ int32_t BuildTableOfContents(TDoc& doc, const TGenerateTOC_Options& given) {
 }
 
 void InstallTableOfContents() {
-    RegisterEditRoutine(eoTableOfContents, TableOfContentsRoutine);
+    RegisterEditRoutine<TTableOfContentsArgs, TableOfContentsRoutine>();
 }

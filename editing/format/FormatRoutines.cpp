@@ -4,37 +4,31 @@
 
 #include "document/Doc.h"
 #include "document/PageParams.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/format/FormatCommands.h"
 #include "editing/format/FormatCommandsInternal.h"
 #include "foundation/FormatRec.h"
 
 namespace {
 
-intptr_t PageParamsRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* params = args.Ref<const TPageParamsRec>(0);
-    const auto* range = args.Ref<const TDocRangeRec>(1);
-    if (params && range) doc.ChangePageParams(*params, *range);
+intptr_t PageParamsRoutine(TDoc& doc, const TPageParamsArgs& args) {
+    if (args.params && args.range) doc.ChangePageParams(*args.params, *args.range);
     return 0;
 }
 
-intptr_t FormatParagraphRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* format = args.Ref<const TParFormatRec>(2))
-        doc.ApplyParFormat(args.Ref<const TCompoundFragment>(0), args.Ref<const TDocRangeRec>(1), *format);
+intptr_t FormatParagraphRoutine(TDoc& doc, const TFormatParagraphArgs& args) {
+    if (args.format) doc.ApplyParFormat(args.ranges, args.range, *args.format);
     return 0;
 }
 
-intptr_t FontFormatRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* format = args.Ref<const TCharFormatRec>(2))
-        doc.ApplyCharFormat(args.Ref<const TCompoundFragment>(0), args.Ref<const TDocRangeRec>(1), *format,
-                            args.Byte(3));
+intptr_t FontFormatRoutine(TDoc& doc, const TFontFormatArgs& args) {
+    if (args.format) doc.ApplyCharFormat(args.ranges, args.range, *args.format, args.options);
     return 0;
 }
 
-intptr_t GrowShrinkFontRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.GrowShrinkFont(format_internal::SelectionTarget(doc), nullptr, args.Int(0), args.Int(1));
+intptr_t GrowShrinkFontRoutine(TDoc& doc, const TGrowShrinkFontArgs& args) {
+    doc.GrowShrinkFont(format_internal::SelectionTarget(doc), nullptr, args.property, args.step);
     return 0;
 }
 
@@ -48,32 +42,31 @@ intptr_t ShrinkPageCountRoutine(TDoc& doc, const TOperationArgs&) {
 }
 
 // The pair: the default tab width, then the tab set in the low 16 bits.
-intptr_t FormatTabsRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* pair = args.Ref<const int32_t>(0)) doc.FormatTabs(pair[0], pair[1]);
+intptr_t FormatTabsRoutine(TDoc& doc, const TFormatTabsArgs& args) {
+    if (args.tabs) doc.FormatTabs(args.tabs[0], args.tabs[1]);
     return 0;
 }
 
-intptr_t ResetToStyleRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.ResetToStyle(args.Ref<const TCompoundFragment>(0), args.Ref<const TDocRangeRec>(1), args.Byte(2));
+intptr_t ResetToStyleRoutine(TDoc& doc, const TResetToStyleArgs& args) {
+    doc.ResetToStyle(args.ranges, args.range, args.kind);
     return 0;
 }
 
-intptr_t NudgeParagraphRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.NudgeParagraphs(args.Ref<const TCompoundFragment>(0), args.Ref<const TDocRangeRec>(1), args.Byte(2),
-                        args.Int(3));
+intptr_t NudgeParagraphRoutine(TDoc& doc, const TNudgeParagraphArgs& args) {
+    doc.NudgeParagraphs(args.ranges, args.range, args.kind, args.step);
     return 0;
 }
 
 }  // namespace
 
 void InstallFormatCommands() {
-    RegisterEditRoutine(eoPageParams, PageParamsRoutine);
-    RegisterEditRoutine(eoFormatParagraph, FormatParagraphRoutine);
-    RegisterEditRoutine(eoFontFormat, FontFormatRoutine);
-    RegisterEditRoutine(eoGrowShrinkFont, GrowShrinkFontRoutine);
+    RegisterEditRoutine<TPageParamsArgs, PageParamsRoutine>();
+    RegisterEditRoutine<TFormatParagraphArgs, FormatParagraphRoutine>();
+    RegisterEditRoutine<TFontFormatArgs, FontFormatRoutine>();
+    RegisterEditRoutine<TGrowShrinkFontArgs, GrowShrinkFontRoutine>();
     RegisterEditRoutine(eoFormatBrush, FormatBrushRoutine);
     RegisterEditRoutine(eoShrinkPageCount, ShrinkPageCountRoutine);
-    RegisterEditRoutine(eoFormatTabs, FormatTabsRoutine);
-    RegisterEditRoutine(eoResetToStyle, ResetToStyleRoutine);
-    RegisterEditRoutine(eoNudgeParagraph, NudgeParagraphRoutine);
+    RegisterEditRoutine<TFormatTabsArgs, FormatTabsRoutine>();
+    RegisterEditRoutine<TResetToStyleArgs, ResetToStyleRoutine>();
+    RegisterEditRoutine<TNudgeParagraphArgs, NudgeParagraphRoutine>();
 }

@@ -6,14 +6,13 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 
 namespace {
 
-intptr_t ApplyListRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.ApplyList(args.Ref<TAutoList>(0));
+intptr_t ApplyListRoutine(TDoc& doc, const TApplyListArgs& args) {
+    doc.ApplyList(args.list);
     return 0;
 }
 
@@ -22,44 +21,42 @@ intptr_t RemoveListRoutine(TDoc& doc, const TOperationArgs&) {
     return 0;
 }
 
-intptr_t DeleteListRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.DeleteList(args.Ref<TAutoList>(0));
+intptr_t DeleteListRoutine(TDoc& doc, const TDeleteListArgs& args) {
+    doc.DeleteList(args.list);
     return 0;
 }
 
-intptr_t ApplyListCopyRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.ApplyListCopy(args.Ref<TAutoList>(0));
+intptr_t ApplyListCopyRoutine(TDoc& doc, const TApplyListCopyArgs& args) {
+    doc.ApplyListCopy(args.list);
     return 0;
 }
 
-intptr_t ListNumbersToTextRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.ListNumbersToText(args.Ref<TAutoList>(0));
+intptr_t ListNumbersToTextRoutine(TDoc& doc, const TListNumbersToTextArgs& args) {
+    doc.ListNumbersToText(args.list);
     return 0;
 }
 
-// *A0 the grow byte; A1, when given, receives whether a size changed.
-intptr_t FormatListLevelRoutine(TDoc& doc, const TOperationArgs& args) {
+intptr_t FormatListLevelRoutine(TDoc& doc, const TFormatListLevelArgs& args) {
     bool changed = false;
-    doc.FormatListLevel(args.Byte(0) != 0, changed, true);
-    if (auto* result = args.Ref<uint8_t>(1)) *result = changed ? 1 : 0;
+    doc.FormatListLevel(args.grow != 0, changed, true);
+    if (args.changed) *args.changed = changed ? 1 : 0;
     return 0;
 }
 
-// A0 the document's list, A1 the new definition (the caller keeps it).
-intptr_t ChangeListRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* definition = args.Ref<const TAutoList>(1);
-    if (definition) doc.ChangeList(args.Ref<TAutoList>(0), *definition);
+// The caller keeps the new definition.
+intptr_t ChangeListRoutine(TDoc& doc, const TChangeListArgs& args) {
+    if (args.definition) doc.ChangeList(args.list, *args.definition);
     return 0;
 }
 
 }  // namespace
 
 void InstallListRoutines() {
-    RegisterEditRoutine(eoApplyList, ApplyListRoutine);
+    RegisterEditRoutine<TApplyListArgs, ApplyListRoutine>();
     RegisterEditRoutine(eoRemoveList, RemoveListRoutine);
-    RegisterEditRoutine(eoDeleteList, DeleteListRoutine);
-    RegisterEditRoutine(eoApplyListCopy, ApplyListCopyRoutine);
-    RegisterEditRoutine(eoListNumbersToText, ListNumbersToTextRoutine);
-    RegisterEditRoutine(eoFormatListLevel, FormatListLevelRoutine);
-    RegisterEditRoutine(eoChangeList, ChangeListRoutine);
+    RegisterEditRoutine<TDeleteListArgs, DeleteListRoutine>();
+    RegisterEditRoutine<TApplyListCopyArgs, ApplyListCopyRoutine>();
+    RegisterEditRoutine<TListNumbersToTextArgs, ListNumbersToTextRoutine>();
+    RegisterEditRoutine<TFormatListLevelArgs, FormatListLevelRoutine>();
+    RegisterEditRoutine<TChangeListArgs, ChangeListRoutine>();
 }

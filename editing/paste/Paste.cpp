@@ -6,11 +6,11 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 
 using namespace paste_internal;
@@ -26,8 +26,8 @@ uint32_t Registered(const char* name) {
     return RegisterClipboardFormatA(name);
 }
 
-intptr_t PasteRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* data = args.Ref<const TPasteData>(0)) doc.Paste(*data);
+intptr_t PasteRoutine(TDoc& doc, const TPasteArgs& args) {
+    if (args.data) doc.Paste(*args.data);
     return 0;
 }
 
@@ -63,12 +63,11 @@ namespace {
 
 // Inside a caller's open operation the paste is part of it; otherwise it is its own step.
 void RunPaste(TDoc& doc, const TPasteData& data) {
-    if (doc.CurrentOperation) {
+    if (doc.UndoHistory().CurrentOperation()) {
         doc.Paste(data);
         return;
     }
-    void* const items[] = {const_cast<TPasteData*>(&data)};
-    doc.ExecuteOperation(eoPaste, MakeOperationArgs(items));
+    RunOperation(doc, TPasteArgs{.data = &data});
 }
 
 void PasteFile(TDoc& doc, const std::string& path, int32_t formatId) {
@@ -92,7 +91,7 @@ void PasteChar(TDoc& doc, int32_t character, const std::string& fontName, uint8_
 }  // namespace
 
 void InstallPaste() {
-    RegisterEditRoutine(eoPaste, PasteRoutine);
+    RegisterEditRoutine<TPasteArgs, PasteRoutine>();
     TPasteBridgeServices bridge = PasteBridgeServices();
     bridge.pasteFile = PasteFile;
     bridge.pasteChar = PasteChar;

@@ -7,9 +7,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/fields/FieldKeywords.h"
 #include "editing/undo/FieldRecords.h"
 #include "foundation/List.h"
@@ -32,8 +31,7 @@ void SetFieldProps(TDoc& doc, const TList& fields, uint8_t type, const std::vect
         const TEditRoutine update = EditRoutine(eoUpdateFields);
         if (!update || !placed) continue;
         TFieldTypeSet types{type};
-        void* const items[] = {nullptr, &range, &types};
-        update(doc, MakeOperationArgs(items));
+        update(doc, TUpdateFieldsArgs{.range = &range, .types = &types}.Wire());
         // The update moved the caret and a selection with the text it replaced: the next field's update, and
         // the step's end, start from there. No selection stays none.
         const TPostActions& moved = doc.GetPostActions();

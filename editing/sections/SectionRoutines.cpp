@@ -7,9 +7,8 @@
 #include "document/DocPos.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "foundation/List.h"
 #include "editing/notes/NoteCommands.h"
 #include "editing/sections/FieldPropsCommand.h"
@@ -18,15 +17,13 @@
 
 namespace {
 
-intptr_t FormatSectionsRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* range = args.Ref<const TDocRangeRec>(0);
-    const auto* format = args.Ref<const TSectionFormatRec>(1);
-    if (range && format) FormatSections(doc, *range, *format);
+intptr_t FormatSectionsRoutine(TDoc& doc, const TFormatSectionsArgs& args) {
+    if (args.range && args.format) FormatSections(doc, *args.range, *args.format);
     return 0;
 }
 
-intptr_t ChangeSectionBreakRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (args.At(0) && args.At(1)) ChangeSectionBreak(doc, args.Int(0), args.Byte(1));
+intptr_t ChangeSectionBreakRoutine(TDoc& doc, const TChangeSectionBreakArgs& args) {
+    if (args.par && args.kind) ChangeSectionBreak(doc, *args.par, *args.kind);
     return 0;
 }
 
@@ -35,25 +32,24 @@ intptr_t SameAsPreviousRoutine(TDoc& doc, const TOperationArgs&) {
     return 0;
 }
 
-intptr_t AssignSectionFormatRoutine(TDoc& doc, const TOperationArgs& args) {
-    AssignSectionFormat(doc, args.Ref<TSection>(0), args.Ref<TSection>(1));
+intptr_t AssignSectionFormatRoutine(TDoc& doc, const TAssignSectionFormatArgs& args) {
+    AssignSectionFormat(doc, args.target, args.source);
     return 0;
 }
 
-intptr_t FieldPropertiesRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* fields = args.Ref<const TList>(0);
-    const auto* texts = args.Ref<const std::vector<std::wstring>>(2);
-    if (fields && args.At(1)) SetFieldProps(doc, *fields, args.Byte(1), texts ? *texts : std::vector<std::wstring>{});
+intptr_t FieldPropertiesRoutine(TDoc& doc, const TFieldPropertiesArgs& args) {
+    if (!args.fields || !args.type) return 0;
+    SetFieldProps(doc, *args.fields, *args.type, args.instructions ? *args.instructions : std::vector<std::wstring>{});
     return 0;
 }
 
 }  // namespace
 
 void InstallSectionCommands() {
-    RegisterEditRoutine(eoFieldProperties, FieldPropertiesRoutine);
-    RegisterEditRoutine(eoFormatSections, FormatSectionsRoutine);
-    RegisterEditRoutine(eoChangeSectionBreak, ChangeSectionBreakRoutine);
+    RegisterEditRoutine<TFieldPropertiesArgs, FieldPropertiesRoutine>();
+    RegisterEditRoutine<TFormatSectionsArgs, FormatSectionsRoutine>();
+    RegisterEditRoutine<TChangeSectionBreakArgs, ChangeSectionBreakRoutine>();
     RegisterEditRoutine(eoSameAsPrevious, SameAsPreviousRoutine);
-    RegisterEditRoutine(eoAssignSectionFormat, AssignSectionFormatRoutine);
+    RegisterEditRoutine<TAssignSectionFormatArgs, AssignSectionFormatRoutine>();
     InstallNoteCommands();
 }

@@ -16,10 +16,9 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/shapes/ShapeCommandsInternal.h"
 #include "editing/undo/FieldRecords.h"
@@ -285,8 +284,8 @@ void ChangeStacking(TDoc& doc, const TList& list, uint8_t direction) {
     }
 }
 
-intptr_t FormatShapesRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* shapes = args.Ref<const TList>(0)) FormatShapes(doc, *shapes, args.Byte(1), args.At(2));
+intptr_t FormatShapesRoutine(TDoc& doc, const TFormatShapesArgs& args) {
+    if (args.shapes) FormatShapes(doc, *args.shapes, args.kind, args.data);
     return 0;
 }
 
@@ -325,6 +324,6 @@ void FormatShapes(TDoc& doc, const TList& shapes, uint8_t kind, const void* data
 }
 
 void InstallShapeCommands() {
-    RegisterEditRoutine(eoFormatShapes, FormatShapesRoutine);
+    RegisterEditRoutine<TFormatShapesArgs, FormatShapesRoutine>();
     InstallShapeDeletion();
 }

@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableCommands.h"
 #include "editing/tables/TableConversion.h"
@@ -16,34 +15,30 @@
 
 namespace {
 
-// A0 the TFormatRowsRec (the caller keeps it).
-intptr_t FormatRowsRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* rec = args.Ref<const TFormatRowsRec>(0)) FormatRows(doc, *rec);
+// The caller keeps the record.
+intptr_t FormatRowsRoutine(TDoc& doc, const TFormatRowsArgs& args) {
+    if (args.format) FormatRows(doc, *args.format);
     return 0;
 }
 
-// *A0 rows, *A1 columns, *A2 the no-break flag (int32), A3 the template row images (std::vector of
-// TTableRowImage) or nil.
-intptr_t InsertTableRoutine(TDoc& doc, const TOperationArgs& args) {
-    InsertTable(doc, args.Int(0), args.Int(1), args.Int(2) != 0, args.Ref<const std::vector<TTableRowImage>>(3));
+intptr_t InsertTableRoutine(TDoc& doc, const TInsertEmptyTableArgs& args) {
+    InsertTable(doc, args.rows, args.columns, args.noBreak != 0, args.templates);
     return 0;
 }
 
-// *A0 the first paragraph of the table just made.
-intptr_t AlignTableAboveRoutine(TDoc& doc, const TOperationArgs& args) {
-    AlignTableAbove(doc, args.Int(0));
+intptr_t AlignTableAboveRoutine(TDoc& doc, const TAlignTableAboveArgs& args) {
+    AlignTableAbove(doc, args.firstPar);
     return 0;
 }
 
-// *A0 the separator when given, else the last one asked for.
-intptr_t TableToTextRoutine(TDoc& doc, const TOperationArgs& args) {
-    TableToText(doc, args.At(0) ? args.Int(0) : TableToTextSeparator());
+// Without a separator, the last one asked for.
+intptr_t TableToTextRoutine(TDoc& doc, const TTableToTextArgs& args) {
+    TableToText(doc, args.separator.value_or(TableToTextSeparator()));
     return 0;
 }
 
-// *A0 columns, *A1 rows, *A2 the separator.
-intptr_t TextToTableRoutine(TDoc& doc, const TOperationArgs& args) {
-    TextToTable(doc, args.Int(0), args.Int(1), args.Int(2));
+intptr_t TextToTableRoutine(TDoc& doc, const TTextToTableArgs& args) {
+    TextToTable(doc, args.columns, args.rows, args.separator);
     return 0;
 }
 
@@ -64,13 +59,13 @@ void NormalizeTouchedTable(TDoc& doc, const TDocRangeRec& table) {
 }  // namespace
 
 void InstallTableCommands() {
-    RegisterEditRoutine(eoInsertEmptyTable, InsertTableRoutine);
-    RegisterEditRoutine(eoFormatRows, FormatRowsRoutine);
+    RegisterEditRoutine<TInsertEmptyTableArgs, InsertTableRoutine>();
+    RegisterEditRoutine<TFormatRowsArgs, FormatRowsRoutine>();
     RegisterEditRoutine(eoDistributeRows, DistributeRowsRoutine);
     RegisterEditRoutine(eoDistributeColumns, DistributeColumnsRoutine);
-    RegisterEditRoutine(eoAlignTableAbove, AlignTableAboveRoutine);
-    RegisterEditRoutine(eoTableToText, TableToTextRoutine);
-    RegisterEditRoutine(eoTextToTable, TextToTableRoutine);
+    RegisterEditRoutine<TAlignTableAboveArgs, AlignTableAboveRoutine>();
+    RegisterEditRoutine<TTableToTextArgs, TableToTextRoutine>();
+    RegisterEditRoutine<TTextToTableArgs, TextToTableRoutine>();
     TEditPrimitiveServices primitives = EditPrimitiveServices();
     primitives.normalizeTable = NormalizeTouchedTable;
     SetEditPrimitiveServices(primitives);

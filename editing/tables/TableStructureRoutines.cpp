@@ -5,13 +5,13 @@
 
 #include "document/Doc.h"
 #include "document/TableRow.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/TableRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -20,16 +20,15 @@ namespace {
 // (dragging cells away) does it here.
 template <class F>
 intptr_t Structural(TDoc& doc, F run) {
-    TOperation* op = doc.CurrentOperation;
+    TOperation* op = doc.UndoHistory().CurrentOperation();
     const int before = op ? op->Count() : 0;
     const intptr_t result = run();
     if (op && op->Count() > before) RecordTableGeometry(doc);
     return result;
 }
 
-// *A0: the paragraph (the caret's when nil).
-intptr_t NextCellRoutine(TDoc& doc, const TOperationArgs& args) {
-    GoToNextCell(doc, args.At(0) ? args.Int(0) : doc.CaretPos.ParIndex);
+intptr_t NextCellRoutine(TDoc& doc, const TNextCellArgs& args) {
+    GoToNextCell(doc, args.par.value_or(doc.CaretPos.ParIndex));
     return 0;
 }
 
@@ -48,9 +47,8 @@ intptr_t SplitTableRoutine(TDoc& doc, const TOperationArgs&) {
     return 0;
 }
 
-// *A0: the byte kind (TDeleteTableKind).
-intptr_t DeleteTablePartsRoutine(TDoc& doc, const TOperationArgs& args) {
-    DeleteTableParts(doc, args.Byte(0));
+intptr_t DeleteTablePartsRoutine(TDoc& doc, const TDeleteTablePartsArgs& args) {
+    DeleteTableParts(doc, args.kind);
     return 0;
 }
 
@@ -75,9 +73,8 @@ intptr_t InsertColumnsRightRoutine(TDoc& doc, const TOperationArgs&) {
     return InsertColumns(doc, false, nullptr, false) ? 1 : 0;
 }
 
-// *A0: the byte shift-down flag.
-intptr_t InsertCellsRoutine(TDoc& doc, const TOperationArgs& args) {
-    InsertCells(doc, args.Byte(0) != 0);
+intptr_t InsertCellsRoutine(TDoc& doc, const TInsertCellsArgs& args) {
+    InsertCells(doc, args.shiftDown != 0);
     return 0;
 }
 
@@ -102,17 +99,17 @@ void DeleteSelectedTableParts(TDoc& doc, uint8_t selectionKind) {
 }  // namespace
 
 void InstallTableStructureCommands() {
-    RegisterEditRoutine(eoNextCell, NextCellRoutine);
+    RegisterEditRoutine<TNextCellArgs, NextCellRoutine>();
     RegisterEditRoutine(eoMergeCells, MergeCellsRoutine);
     RegisterEditRoutine(eoSplitCells, SplitCellsRoutine);
     RegisterEditRoutine(eoSplitTable, SplitTableRoutine);
-    RegisterEditRoutine(eoDeleteTableParts, DeleteTablePartsRoutine);
+    RegisterEditRoutine<TDeleteTablePartsArgs, DeleteTablePartsRoutine>();
     RegisterEditRoutine(eoInsertAtTableMarker, InsertAtMarkerRoutine);
     RegisterEditRoutine(eoInsertRowsAbove, InsertRowsAboveRoutine);
     RegisterEditRoutine(eoInsertRowsBelow, InsertRowsBelowRoutine);
     RegisterEditRoutine(eoInsertColumnsLeft, InsertColumnsLeftRoutine);
     RegisterEditRoutine(eoInsertColumnsRight, InsertColumnsRightRoutine);
-    RegisterEditRoutine(eoInsertCells, InsertCellsRoutine);
+    RegisterEditRoutine<TInsertCellsArgs, InsertCellsRoutine>();
     TTextCommandServices text = TextCommandServices();
     text.deleteTableParts = DeleteSelectedTableParts;
     SetTextCommandServices(text);

@@ -7,11 +7,10 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "editing/text/RangeFragment.h"
 #include "editing/text/TextCommands.h"
@@ -85,14 +84,11 @@ TDocPosRec DeleteSource(TDoc& doc, const TCompoundFragment& ranges, int tableKin
     return at;
 }
 
-intptr_t DragDropRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* list = args.Ref<const TCompoundFragment>(0);
-    const auto* start = args.Ref<const TDocPosRec>(1);
-    const auto* end = args.Ref<const TDocPosRec>(2);
-    const auto* target = args.Ref<const TDocPosRec>(3);
-    if (!target || (!list && (!start || !end))) return 0;
+intptr_t DragDropRoutine(TDoc& doc, const TDragDropArgs& args) {
+    if (!args.target || (!args.ranges && (!args.start || !args.end))) return 0;
     const TDocPosRec none{};
-    doc.DragDropFragment(list, start ? *start : none, end ? *end : none, *target, args.Int(4));
+    doc.DragDropFragment(args.ranges, args.start ? *args.start : none, args.end ? *args.end : none, *args.target,
+                         args.flags);
     return 0;
 }
 
@@ -151,5 +147,5 @@ void TDoc::DragDropFragment(const TCompoundFragment* source, const TDocPosRec& s
 }
 
 void InstallDragDrop() {
-    RegisterEditRoutine(eoDragDrop, DragDropRoutine);
+    RegisterEditRoutine<TDragDropArgs, DragDropRoutine>();
 }

@@ -7,11 +7,10 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/text/TextCommandsInternal.h"
 #include "editing/undo/DocRecords.h"
@@ -64,8 +63,8 @@ intptr_t SelectionToBookmarksRoutine(TDoc& doc, const TOperationArgs&) {
     return 0;
 }
 
-intptr_t FastNavMarksRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.SetFastNavMarks(args.Int(0));
+intptr_t FastNavMarksRoutine(TDoc& doc, const TFastNavMarksArgs& args) {
+    doc.SetFastNavMarks(args.slot);
     return 0;
 }
 
@@ -132,5 +131,5 @@ void TDoc::DeactivateOvertypeMulSelection() {
 
 void InstallHiddenBookmarks() {
     RegisterEditRoutine(eoSelectionToBookmarks, SelectionToBookmarksRoutine);
-    RegisterEditRoutine(eoFastNavMarks, FastNavMarksRoutine);
+    RegisterEditRoutine<TFastNavMarksArgs, FastNavMarksRoutine>();
 }

@@ -12,11 +12,10 @@
 #include "document/Par.h"
 #include "document/ParInternal.h"
 #include "editing/DispatchFlags.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/ParRecords.h"
@@ -80,8 +79,8 @@ bool MayJoin(const TPar& par, const TPar& next) {
            !EndsWithClass(par, kClassRowEnd);
 }
 
-intptr_t JoinParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.JoinParagraphs(args.Int(0), args.Int(1));
+intptr_t JoinParagraphsRoutine(TDoc& doc, const TJoinParagraphsArgs& args) {
+    doc.JoinParagraphs(args.firstPar, args.lastPar);
     return 0;
 }
 
@@ -118,19 +117,19 @@ void RepairTableAt(TDoc& doc, int32_t par) {
     repair(doc, table);
 }
 
-intptr_t MoveParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.MoveParagraphs(args.Int(0));
+intptr_t MoveParagraphsRoutine(TDoc& doc, const TMoveParagraphsArgs& args) {
+    doc.MoveParagraphs(args.direction);
     doc.FixNoteOrder();
     return 0;
 }
 
-intptr_t SplitParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
-    doc.SplitParagraphs(args.Int(0), args.Int(1));
+intptr_t SplitParagraphsRoutine(TDoc& doc, const TSplitParagraphsArgs& args) {
+    doc.SplitParagraphs(args.firstPar, args.lastPar);
     return 0;
 }
 
-intptr_t SortParagraphsRoutine(TDoc& doc, const TOperationArgs& args) {
-    return doc.SortParagraphs(args.Int(0), args.Int(1), args.Byte(2)) ? 1 : 0;
+intptr_t SortParagraphsRoutine(TDoc& doc, const TSortParagraphsArgs& args) {
+    return doc.SortParagraphs(args.firstPar, args.lastPar, args.descending) ? 1 : 0;
 }
 
 // Where a field's marks stand: paragraph and the characters before the mark; paragraph -1 for none.
@@ -421,8 +420,8 @@ void TDoc::MoveParagraphBlock(int32_t first, int32_t last, int32_t target) {
 }
 
 void InstallParagraphCommands() {
-    RegisterEditRoutine(eoSplitParagraphs, SplitParagraphsRoutine);
-    RegisterEditRoutine(eoMoveParagraphs, MoveParagraphsRoutine);
-    RegisterEditRoutine(eoJoinParagraphs, JoinParagraphsRoutine);
-    RegisterEditRoutine(eoSortParagraphs, SortParagraphsRoutine);
+    RegisterEditRoutine<TSplitParagraphsArgs, SplitParagraphsRoutine>();
+    RegisterEditRoutine<TMoveParagraphsArgs, MoveParagraphsRoutine>();
+    RegisterEditRoutine<TJoinParagraphsArgs, JoinParagraphsRoutine>();
+    RegisterEditRoutine<TSortParagraphsArgs, SortParagraphsRoutine>();
 }

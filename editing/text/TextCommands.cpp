@@ -10,14 +10,14 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchFlags.h"
-#include "editing/EditOperationCodes.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
-#include "editing/OperationArgs.h"
 #include "editing/text/TextCommandsInternal.h"
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -90,13 +90,13 @@ void FinishEnterAtParEnd(TDoc& doc, int32_t newPar) {
     doc.SetStateFlag(dsfCharFormatPinned, true);
 }
 
-intptr_t TypeTextRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* text = args.Ref<const TMemory>(0)) doc.TypeText(*text, args.Int(1));
+intptr_t TypeTextRoutine(TDoc& doc, const TTypeTextArgs& args) {
+    if (args.text) doc.TypeText(*args.text, args.flags);
     return 0;
 }
 
-intptr_t InsertTextRoutine(TDoc& doc, const TOperationArgs& args) {
-    if (const auto* fragment = args.Ref<const TMemory>(0)) doc.InsertTextBuffer(*fragment, args.Int(1), args.Int(2));
+intptr_t InsertTextRoutine(TDoc& doc, const TInsertTextArgs& args) {
+    if (args.content) doc.InsertTextBuffer(*args.content, args.parBreaks, args.flags);
     return 0;
 }
 
@@ -104,11 +104,8 @@ void InputLanguageAndFont(TDoc& doc, int32_t font, int32_t& language, int32_t& n
     doc.GetInputLanguageAndFont(font, language, newFont);
 }
 
-intptr_t ReplaceRangeRoutine(TDoc& doc, const TOperationArgs& args) {
-    const auto* start = args.Ref<const TDocPosRec>(0);
-    const auto* end = args.Ref<const TDocPosRec>(1);
-    const auto* text = args.Ref<const TMemory>(2);
-    if (start && end && text) doc.ReplaceRange(*start, *end, *text, args.Int(3));
+intptr_t ReplaceRangeRoutine(TDoc& doc, const TReplaceRangeArgs& args) {
+    if (args.start && args.end && args.text) doc.ReplaceRange(*args.start, *args.end, *args.text, args.flags);
     return 0;
 }
 
@@ -125,9 +122,9 @@ const TTextCommandServices& TextCommandServices() {
 }
 
 void InstallTextCommands() {
-    RegisterEditRoutine(eoInsertText, InsertTextRoutine);
-    RegisterEditRoutine(eoTypeText, TypeTextRoutine);
-    RegisterEditRoutine(eoReplaceRange, ReplaceRangeRoutine);
+    RegisterEditRoutine<TInsertTextArgs, InsertTextRoutine>();
+    RegisterEditRoutine<TTypeTextArgs, TypeTextRoutine>();
+    RegisterEditRoutine<TReplaceRangeArgs, ReplaceRangeRoutine>();
     InstallDragDrop();
     InstallHiddenBookmarks();
     TTypingFormatServices typing = TypingFormatServices();
@@ -136,8 +133,8 @@ void InstallTextCommands() {
 }
 
 void MarkTypingStep(TDoc& doc, uint32_t ch, uint8_t group) {
-    if (!doc.GetStateFlag(dsfCommitted) || doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return;
-    auto* op = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
+    TOperation* op = doc.UndoHistory().Newest();
+    if (!doc.GetStateFlag(dsfCommitted) || !op) return;
     op->Flags = static_cast<uint8_t>((op->Flags & ~(ofTypedChar | ofTypedSpace)) |
                                      (ch == 32 || ch == 160 ? ofTypedSpace : ofTypedChar));
     op->Group = group;

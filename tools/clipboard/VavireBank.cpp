@@ -4,9 +4,9 @@
 
 #include "document/Doc.h"
 #include "document/Par.h"
-#include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
+#include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
+#include "editing/tables/TableStructure.h"
 #include "formats/DocSave.h"
 #include "foundation/Memory.h"
 
@@ -18,8 +18,7 @@ void PasteRtf(TDoc& bank, const TMemory& rtf) {
     data.Options = poAtCaret;
     data.Command = pmPaste;
     data.Content = &rtf;
-    void* const items[] = {&data};
-    bank.ExecuteOperation(eoPaste, MakeOperationArgs(items));
+    RunOperation(bank, TPasteArgs{.data = &data});
 }
 
 bool SaveRange(TDoc& source, const TDocRangeRec& range, TMemory& out) {
@@ -69,9 +68,7 @@ void TVavireBank::AppendSelection(TDoc& source) {
         }
         if (drop->GetCount() > 0) {
             if (Doc->Selection) Doc->Selection->Assign(*drop);
-            uint8_t cells = tsCells;
-            void* const items[] = {&cells};
-            Doc->ExecuteOperation(eoDeleteTableParts, MakeOperationArgs(items));
+            RunOperation(*Doc, TDeleteTablePartsArgs{.kind = dtShiftLeft});
         }
         return;
     }
@@ -83,8 +80,7 @@ void TVavireBank::AppendSelection(TDoc& source) {
         if (count > 1 && Doc->CaretPos.CharIndex > 0) {
             TMemory breakText;
             breakText.SetString("\r");
-            void* const items[] = {&breakText};
-            Doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
+            RunOperation(*Doc, TTypeTextArgs{.text = &breakText});
         }
         if (!SaveRange(source, range, rtf)) continue;
         PasteRtf(*Doc, rtf);
