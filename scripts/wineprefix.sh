@@ -62,7 +62,9 @@ copy_fonts() {
 foreign_fonts() {
     local ours
     ours=$(printf 'Z:%s\\' "$font_dir" | sed 's|/|\\\\|g')
-    grep -h '^"[^"]*"="Z:\\' "$prefix/system.reg" "$prefix/user.reg" 2>/dev/null | grep -vF "$ours"
+    # Font files only: the program records folders of this machine too (a dialog's "InitDir").
+    grep -hiE '^"[^"]*"="Z:\\\\[^"]*\.(ttf|ttc|otf|pfa|pfb|fon|fnt|pcf)"$' "$prefix/system.reg" "$prefix/user.reg" \
+        2>/dev/null | grep -vF "$ours"
 }
 
 if [ $check = 1 ]; then
