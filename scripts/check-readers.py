@@ -410,10 +410,7 @@ def check_format(kind, work):
 
 
 def ole_streams_ok(path):
-    try:
-        import olefile
-    except ImportError:
-        return True
+    import olefile  # python3-olefile: without it the check fails rather than passing unchecked
     if not olefile.isOleFile(path):
         return False
     with olefile.OleFileIO(path) as ole:
