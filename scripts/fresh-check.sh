@@ -93,6 +93,28 @@ program_up() {
     return 1
 }
 
+# CPU ticks of a session's processes with the children they have reaped: a session that is killed, as run.sh's is
+# once the program is up, hands its CPU time to nobody who waits for it.
+tick=$(getconf CLK_TCK)
+session_cpu() {
+    local p s f total=0
+    for p in /proc/[0-9]*/stat; do
+        s=$(cat "$p" 2>/dev/null) || continue
+        read -ra f <<<"${s##*) }"  # state ppid pgrp session ... utime(11) stime cutime cstime
+        [ "${f[3]:-}" = "$1" ] && total=$((total + f[11] + f[12] + f[13] + f[14]))
+    done
+    echo $total
+}
+# CPU ticks of the children this shell has waited for.
+waited_cpu() {
+    local s f
+    s=$(cat /proc/$$/stat)
+    read -ra f <<<"${s##*) }"
+    echo $((f[13] + f[14]))
+}
+minutes() { printf '%d min %d s' $(($1 / 60)) $(($1 % 60)); }
+cpu_minutes() { minutes $(($1 / tick)); }
+
 # 1. ./scripts/run.sh: set-up, build and start; done when the program's process is up and still runs 10 s on.
 status=0
 t0=$(date +%s)
@@ -106,6 +128,7 @@ while kill -0 $runner 2>/dev/null; do
     if program_up; then
         up=$(($(date +%s) - t0))
         sleep 10
+        run_cpu=$(session_cpu $runner)
         break
     fi
     sleep 2
@@ -121,16 +144,16 @@ fi
 kill -- -$runner 2>/dev/null || true
 in_root '. scripts/wine-env.sh build/wineprefix && wineserver -k' >/dev/null 2>&1 || true
 wait $runner 2>/dev/null || true
-log "CPU time of the commands so far (user, system): $(times | tail -n 1)"
+[ -n "${run_cpu:-}" ] && log "./scripts/run.sh: CPU $(cpu_minutes "$run_cpu")"
 
 # 2. ./scripts/test.sh: builds what is left and runs every test.
 if [ $status = 0 ]; then
-    t0=$(date +%s)
+    t0=$(date +%s) c0=$(waited_cpu)
     if in_root ./scripts/test.sh >"$root/test.log" 2>&1; then
-        t=$(($(date +%s) - t0))
+        t=$(($(date +%s) - t0)) test_cpu=$(($(waited_cpu) - c0))
         grep -E 'tests passed|Total Test time' "$root/test.log" | sed 's/^/[fresh-check]   /'
-        log "./scripts/test.sh: passed in ${t} s ($((t / 60)) min $((t % 60)) s)"
-        log "CPU time of both commands (user, system): $(times | tail -n 1)"
+        log "./scripts/test.sh: passed in ${t} s ($(minutes "$t")), CPU $(cpu_minutes "$test_cpu")"
+        log "both commands: $(minutes $((up + t))), CPU $(cpu_minutes $((${run_cpu:-0} + test_cpu)))"
     else
         status=1
         grep -E 'tests passed|Failed|\*\*\*' "$root/test.log" | tail -n 40
