@@ -6,10 +6,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
-"$here/scripts/build.sh"
-export WINEPREFIX=${WINEPREFIX:-$build_dir/wineprefix} WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-"$here/scripts/wineprefix.sh" "$WINEPREFIX"
+"$here/scripts/build.sh" Velmoran
+prefix=${WINEPREFIX:-$build_dir/wineprefix}
+"$here/scripts/wineprefix.sh" "$prefix"
+. "$here/scripts/wine-env.sh" "$prefix"
 echo "[run] Wine prefix: $WINEPREFIX"
 args=()
 for a in "$@"; do

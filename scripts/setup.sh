@@ -22,9 +22,13 @@ packages=(
     googletest python3 dpkg-dev nasm unzip libxml2-utils
 )
 
-# Wine's own fonts (Marlett draws the caption buttons of document windows) and the window manager the scenario
-# suite runs under (scripts/scenarios.sh).
-packages+=(fonts-wine openbox)
+# The fixed font set of the Wine prefix (scripts/wineprefix.sh) with Wine's own fonts (Marlett draws the caption
+# buttons of document windows), the window manager the scenario suite runs under (scripts/scenarios.sh), and the
+# independent readers the black-box tests hand our files to (tests/blackbox).
+packages+=(
+    fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea fonts-wine openbox
+    libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils
+)
 
 missing=()
 for p in "${packages[@]}"; do

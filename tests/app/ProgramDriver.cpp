@@ -187,6 +187,33 @@ void ClickAt(const TProgram& p, HWND window, POINT client) {
     Settle(p);
 }
 
+// Read from the screen: another program's window is read as the display shows it.
+std::vector<uint32_t> ScreenPixels(const RECT& screen) {
+    const int w = screen.right - screen.left, h = screen.bottom - screen.top;
+    if (w <= 0 || h <= 0) return {};
+    HDC dc = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, screen.left, screen.top, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(px, px + static_cast<size_t>(w) * h);
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, dc);
+    return pixels;
+}
+
 // The words of the first line of text the window shows, as the ink on the screen has them: runs of dark
 // columns within the line's rows, split where at least four columns stay light.
 std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame) {
@@ -201,23 +228,8 @@ std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame) {
     const int w = std::min<int>(client.right, frameOrigin.x + shown.right - windowOrigin.x);
     const int h = std::min<int>(client.bottom, frameOrigin.y + shown.bottom - windowOrigin.y);
     if (w <= 0 || h <= 0) return {};
-    // From the screen: another program's window is read as the display shows it.
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    HDC dc = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, w, h, dc, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const auto* px = static_cast<const uint32_t*>(bits);
+    const std::vector<uint32_t> px =
+        ScreenPixels(RECT{windowOrigin.x, windowOrigin.y, windowOrigin.x + w, windowOrigin.y + h});
     const auto dark = [&](int x, int y) {
         const uint32_t c = px[y * w + x];
         return (c & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90;
@@ -252,10 +264,6 @@ std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame) {
             ++gap;
         }
     }
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, dc);
     return words;
 }
 

@@ -72,6 +72,8 @@ void MouseTo(HWND window, POINT client, DWORD extra = 0);
 // A click of the left button at the window's client point.
 void ClickAt(const TProgram& p, HWND window, POINT client);
 
+// A rectangle of the screen as 0x00RRGGBB pixels, top row first, as the display shows it.
+std::vector<uint32_t> ScreenPixels(const RECT& screen);
 // The words of the first line of text the window shows, as the ink on the screen has them.
 std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame);
 // A drag with the left button over the word, from just before its first ink to just after its last.

@@ -65,6 +65,7 @@ TClipboardManager::TClipboardManager(void* ownerWindow) : OwnerWindow(ownerWindo
 }
 
 TClipboardManager::~TClipboardManager() {
+    SetDragObject(nullptr);  // a drag still being read gives its data object's reference back
     Close();
     ClearDragFormats();
     delete VavireBank;

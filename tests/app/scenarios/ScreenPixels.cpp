@@ -5,6 +5,7 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/Png.h"
+#include "ProgramDriver.h"
 
 namespace scenario {
 
@@ -13,33 +14,8 @@ uint32_t TShot::At(int x, int y) const {
     return pixels[static_cast<size_t>(y - rect.top) * Width() + (x - rect.left)];
 }
 
-// Read from the screen: another program's window is read as the display shows it.
 TShot Capture(const RECT& screen) {
-    TShot shot;
-    shot.rect = screen;
-    const int w = shot.Width(), h = shot.Height();
-    if (w <= 0 || h <= 0) return shot;
-    HDC dc = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(mem, 0, 0, w, h, dc, screen.left, screen.top, SRCCOPY);
-    GdiFlush();
-    const auto* px = static_cast<const uint32_t*>(bits);
-    shot.pixels.assign(px, px + static_cast<size_t>(w) * h);
-    for (uint32_t& p : shot.pixels) p &= 0xFFFFFF;
-    SelectObject(mem, old);
-    DeleteObject(bitmap);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, dc);
-    return shot;
+    return TShot{screen, apptest::ScreenPixels(screen)};
 }
 
 RECT ClientOnScreen(HWND window) {

@@ -7,6 +7,9 @@
 #include <objidl.h>
 #include <shlobj.h>
 
+#include <memory>
+#include <vector>
+
 #include "ClipboardTestSupport.h"
 #include "document/Field.h"
 
@@ -22,6 +25,10 @@ public:
         std::string Bytes;
     };
     explicit TTestDataObject(std::vector<TEntry> entries) : entries_(std::move(entries)) {}
+    // Whoever took a reference has given it back by the time the object goes.
+    ~TTestDataObject() { EXPECT_EQ(1u, refs_) << "a data object still referenced when it goes"; }
+    TTestDataObject(const TTestDataObject&) = delete;
+    TTestDataObject& operator=(const TTestDataObject&) = delete;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
         if (iid == IID_IUnknown || iid == IID_IDataObject) {
@@ -33,7 +40,7 @@ public:
         return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // lives on the test's stack
+    ULONG STDMETHODCALLTYPE Release() override { return --refs_; }  // its owner deletes it
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         for (const TEntry& e : entries_) {
             if (e.Format.cfFormat != format->cfFormat || !(e.Format.tymed & format->tymed)) continue;
@@ -67,6 +74,8 @@ public:
     HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
+    ULONG Refs() const { return refs_; }
+
     int gets = 0;
 
 private:
@@ -88,12 +97,17 @@ std::string Descriptors(UINT count, DWORD flags) {
     return bytes;
 }
 
+// The data objects a test drags outlive the manager: it may still hold one when the fixture frees it.
 class DragObjectTest : public ClipboardFixture {
 protected:
-    void TearDown() override {
-        manager->SetDragObject(nullptr);
-        ClipboardFixture::TearDown();
+    TTestDataObject& Drag(std::vector<TTestDataObject::TEntry> entries) {
+        objects_.push_back(std::make_unique<TTestDataObject>(std::move(entries)));
+        manager->SetDragObject(objects_.back().get());
+        return *objects_.back();
     }
+
+private:
+    std::vector<std::unique_ptr<TTestDataObject>> objects_;
 };
 
 TEST_F(DragObjectTest, OnlyContentInMemoryOrGdiMediaAndOneLinkDescriptorAreOffered) {
@@ -129,16 +143,14 @@ TEST_F(DragObjectTest, OnlyContentInMemoryOrGdiMediaAndOneLinkDescriptorAreOffer
 }
 
 TEST_F(DragObjectTest, TheBestPictureOfADataObjectIsOneItOffers) {
-    TTestDataObject object({{Fmt(CF_METAFILEPICT, TYMED_MFPICT), ""}});
-    manager->SetDragObject(&object);
+    Drag({{Fmt(CF_METAFILEPICT, TYMED_MFPICT), ""}});
     TClipboardOpenScope open(*manager, 0);
     EXPECT_EQ(static_cast<uint32_t>(CF_METAFILEPICT), manager->GetBestFormat());
 }
 
 TEST_F(DragObjectTest, ADroppedLinkBecomesAHyperlinkToItsAddress) {
-    TTestDataObject object({{Fmt(cfFileGroupDescriptor), Descriptors(1, 0x8000)},
-                            {Fmt(cfFileContents), Zero("[InternetShortcut]\r\nURL=http://example.org/page\r\n")}});
-    manager->SetDragObject(&object);
+    Drag({{Fmt(cfFileGroupDescriptor), Descriptors(1, 0x8000)},
+          {Fmt(cfFileContents), Zero("[InternetShortcut]\r\nURL=http://example.org/page\r\n")}});
     auto doc = FromRtf("{\\rtf1\\ansi ab\\par}");
     Place(*doc, 0, 1);
     PasteClipboard(*doc);
@@ -148,6 +160,13 @@ TEST_F(DragObjectTest, ADroppedLinkBecomesAHyperlinkToItsAddress) {
         if (static_cast<TField*>(doc->Fields[i])->Type == ftHyperlink) ++links;
     EXPECT_EQ(1, links);
     EXPECT_EQ(0, manager->IsOpen);
+}
+
+TEST_F(DragObjectTest, TheReferenceOfADragIsGivenBackWhenTheManagerGoes) {
+    TTestDataObject& object = Drag({{Fmt(CF_UNICODETEXT), Wide(L"x")}});
+    EXPECT_EQ(2u, object.Refs());
+    FreeClipboardManager();
+    EXPECT_EQ(1u, object.Refs());
 }
 
 TEST_F(DragObjectTest, ACopyAskedForABitmapRendersAGdiMedium) {
