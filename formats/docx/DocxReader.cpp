@@ -15,6 +15,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
+#include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatDetection.h"
@@ -22,6 +23,7 @@
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxReaderInternal.h"
+#include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Progress.h"
 #include "foundation/Xml.h"
@@ -203,6 +205,11 @@ bool TDocxReader::Read() {
 
     MainPart = FindPart(nullptr, "wordprocessingml.document.main+xml", true);
     if (MainPart->IsEmpty()) MainPart = FindPart(nullptr, "wordprocessingml.template.main+xml", true);
+    for (const char* kind : {kDocmMainKind, kDotmMainKind}) {
+        if (!MainPart->IsEmpty()) break;
+        MainPart = FindPart(kMacroEnabledPrefix, kind, true);
+        MacroEnabled = !MainPart->IsEmpty();
+    }
     if (MainPart->IsEmpty()) MainPart = LoadPart("word/document.xml", true);
     if (MainPart->Count() == 0) return false;
     CurrentPart = MainPart;
@@ -241,7 +248,13 @@ bool ReadDocx(TDocOpenContext& ctx) {
     TXMLAttributesScope attributes;
     try {
         TDocxReader reader(ctx);
-        return reader.Read();
+        if (!reader.Read()) return false;
+        // Only the document is read: its macros are not kept, and a save writes none.
+        if (reader.MacroEnabled && ctx.Options.Source == 0 && !FilesQuiet())
+            MsgBoxInfoFmt("Document \"%s\" contains macros. Velmoran opens its text and formatting; the macros are "
+                          "not kept.",
+                          ctx.Options.FileName);
+        return true;
     } catch (const EDocxTooLarge&) {
         return false;
     } catch (const std::exception&) {
