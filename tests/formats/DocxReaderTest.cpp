@@ -463,3 +463,20 @@ TEST(DocxProps, ThemeFontsAndEastAsianHints) {
     ASSERT_TRUE(bare.Ok);
     EXPECT_EQ("Courier New", fm.GetFontEntryName(CharAt(*bare.Doc, 0, 0)[cpFont]));
 }
+
+TEST(DocxText, LineBreaksInsideTextAreSpaces) {
+    struct Case {
+        const char* t;
+        const char* text;
+    } cases[] = {
+        {"<w:t xml:space=\"preserve\">properly.\nIf</w:t>", "properly. If|"},
+        {"<w:t xml:space=\"preserve\">one\r\ntwo</w:t>", "one two|"},
+        {"<w:t>inner\nbreak</w:t>", "inner break|"},
+        {"<w:t xml:space=\"preserve\">tab\tkept</w:t>", "tab#9kept|"},
+    };
+    for (const Case& c : cases) {
+        const auto r = OpenBody(std::string("<w:p><w:r>") + c.t + "</w:r></w:p>");
+        ASSERT_TRUE(r.Ok) << c.t;
+        EXPECT_EQ(c.text, rtftest::MainText(*r.Doc)) << c.t;
+    }
+}
