@@ -22,6 +22,7 @@
 #include "formats/ImportHelpers.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
+#include "formats/docx/DocxPrefixes.h"
 #include "formats/docx/DocxReaderInternal.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
@@ -111,8 +112,10 @@ TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
         XMLSwitches().trimText = content;
         root = ParseXML(bytes);
     }
+    const bool otherPrefixes = NeedsConventionalPrefixes(bytes);
     std::string().swap(bytes);
     if (root->IsEmpty()) return root;
+    if (otherPrefixes) UseConventionalPrefixes(*root);
     LoadedTrees.Add(root);
     TPartInfo info;
     info.Path = path;

@@ -480,3 +480,37 @@ TEST(DocxText, LineBreaksInsideTextAreSpaces) {
         EXPECT_EQ(c.text, rtftest::MainText(*r.Doc)) << c.t;
     }
 }
+
+// The standard lets any prefix stand for a namespace: parts written with others read as with the usual ones.
+TEST(DocxNamespaces, OtherPrefixesAndTheDefaultNamespaceReadThroughTheirUris) {
+    const std::string wUri = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const std::string styles = "<ns1:styles xmlns:ns1=\"" + wUri + "\"><ns1:style ns1:type=\"paragraph\" "
+                               "ns1:styleId=\"Loud\"><ns1:name ns1:val=\"Loud\"/><ns1:rPr><ns1:i/></ns1:rPr>"
+                               "</ns1:style></ns1:styles>";
+    struct Case {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"ns0 prefix",
+         "<ns0:document xmlns:ns0=\"" + wUri + "\"><ns0:body><ns0:p><ns0:pPr><ns0:pStyle ns0:val=\"Loud\"/>"
+         "<ns0:jc ns0:val=\"center\"/></ns0:pPr><ns0:r><ns0:rPr><ns0:b/></ns0:rPr><ns0:t>Bold centred</ns0:t>"
+         "</ns0:r></ns0:p></ns0:body></ns0:document>"},
+        {"default namespace",
+         "<document xmlns=\"" + wUri + "\" xmlns:x=\"" + wUri + "\"><body><p><pPr><pStyle x:val=\"Loud\"/>"
+         "<jc x:val=\"center\"/></pPr><r><rPr><b/></rPr><t>Bold centred</t></r></p></body></document>"},
+        // Two prefixes for the one namespace, the usual one declared inside the other's scope.
+        {"two prefixes mixed",
+         "<q:document xmlns:q=\"" + wUri + "\"><q:body><w:p xmlns:w=\"" + wUri + "\"><w:pPr>"
+         "<w:pStyle q:val=\"Loud\"/><q:jc w:val=\"center\"/></w:pPr><q:r><w:rPr><q:b/></w:rPr>"
+         "<q:t>Bold centred</q:t></q:r></w:p></q:body></q:document>"},
+    };
+    for (const Case& c : cases) {
+        const auto r = OpenDocx(Package({{"word/document.xml", c.document}, {"word/styles.xml", styles}}));
+        ASSERT_TRUE(r.Ok) << c.what;
+        EXPECT_EQ("Bold centred|", rtftest::MainText(*r.Doc)) << c.what;
+        const TPar& par = *r.Doc->GetPar(0);
+        EXPECT_EQ(1, par.Format.Alignment) << c.what;
+        EXPECT_EQ("Loud", r.Doc->GetStyles().GetStyle(par.Format.StyleIndex)->Name) << c.what;
+        EXPECT_EQ(1, CharAt(*r.Doc, 0, 0)[cpBold]) << c.what;
+    }
+}
