@@ -514,3 +514,27 @@ TEST(DocxNamespaces, OtherPrefixesAndTheDefaultNamespaceReadThroughTheirUris) {
         EXPECT_EQ(1, CharAt(*r.Doc, 0, 0)[cpBold]) << c.what;
     }
 }
+
+TEST(DocxNumbering, StartOverridesRestartALevel) {
+    const std::string numbering = std::string("<w:numbering ") + kW +
+        "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+        "<w:numFmt w:val=\"upperLetter\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+        "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"2\"/>"
+        "</w:lvlOverride></w:num>"
+        "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/>"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"7\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1)\"/></w:lvl>"
+        "</w:lvlOverride></w:num></w:numbering>";
+    std::string body;
+    for (int num : {1, 1, 1, 2, 2, 2, 3, 3})
+        body += P("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(num) + "\"/></w:numPr>", R("x"));
+    const auto r = OpenBody(body, {{"word/numbering.xml", numbering}});
+    ASSERT_TRUE(r.Ok);
+    r.Doc->RenumberLists();  // as the frame does for a document it shows
+    const wchar_t* labels[] = {L"A. ", L"B. ", L"C. ", L"B. ", L"C. ", L"D. ", L"1) ", L"2) "};
+    for (int i = 0; i < 8; ++i) {
+        std::wstring label;
+        r.Doc->GetPar(i)->GetListLabelText(label);
+        EXPECT_EQ(labels[i], label) << "paragraph " << i;
+    }
+}
