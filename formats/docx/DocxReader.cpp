@@ -4,7 +4,9 @@
 #include "formats/docx/DocxReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "document/Doc.h"
 #include "document/FormatOps.h"
@@ -101,6 +103,19 @@ bool TDocxReader::ExtractEntry(const std::string& packagePath, std::string& byte
     if (size > limit || Extracted + size > kDocxMaxExtracted) throw EDocxTooLarge();
     Extracted += size;
     return Ctx.Package->ExtractToMemory(entry, bytes);
+}
+
+// Macros live in a binary part of their own ("vbaProject.bin", in "word/" as written): a macro-enabled package
+// without one loses nothing.
+bool TDocxReader::HasMacroProject() const {
+    constexpr std::string_view kProject = "vbaproject.bin";
+    for (int i = 0; Ctx.Package && i < Ctx.Package->Count(); ++i) {
+        const std::string& name = (*Ctx.Package)[i];
+        if (name.size() >= kProject.size() &&
+            _stricmp(name.c_str() + name.size() - kProject.size(), kProject.data()) == 0)
+            return true;
+    }
+    return false;
 }
 
 TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
@@ -253,7 +268,7 @@ bool ReadDocx(TDocOpenContext& ctx) {
         TDocxReader reader(ctx);
         if (!reader.Read()) return false;
         // Only the document is read: its macros are not kept, and a save writes none.
-        if (reader.MacroEnabled && ctx.Options.Source == 0 && !FilesQuiet())
+        if (reader.MacroEnabled && reader.HasMacroProject() && ctx.Options.Source == 0 && !FilesQuiet())
             MsgBoxInfoFmt("Document \"%s\" contains macros. Velmoran opens its text and formatting; the macros are "
                           "not kept.",
                           ctx.Options.FileName);

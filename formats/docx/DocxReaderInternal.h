@@ -182,6 +182,7 @@ public:
     int64_t Extracted = 0;  // bytes extracted so far
     TXML* MainPart = nullptr;
     bool MacroEnabled = false;  // the main part is of a macro-enabled document or template
+    bool HasMacroProject() const;
     TXML* CurrentPart = nullptr;
     TXML* StylesPart = nullptr;
     TXML* NumberingPart = nullptr;

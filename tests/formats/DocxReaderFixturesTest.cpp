@@ -141,3 +141,13 @@ TEST(DocxFixtures, AnotherPrefixForTheMainNamespaceReadsAlike) {
         ExpectStructure(*other.Doc, c.structure);
     }
 }
+
+// LibreOffice's macro-enabled package (without macros) is detected and read as a document, with no message.
+TEST(DocxFixtures, LibreOfficeMacroEnabledPackageOpensAsADocument) {
+    std::vector<std::string> messages;
+    const auto r = OpenDocx(Fixture("LO_MACRO_ENABLED"), true, &messages);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(ffWordXml, r.Doc->FormatId);
+    EXPECT_EQ("Macro text|Two|", rtftest::MainText(*r.Doc));
+    EXPECT_TRUE(messages.empty());
+}

@@ -162,11 +162,13 @@ TEST(ForeignFiles, MacroEnabledPackagesOpenAsDocumentsAndSaySoOnce) {
     const std::string body = Document("<w:p><w:r><w:t>Macro text</w:t></w:r></w:p><w:p><w:r><w:t>Two</w:t></w:r></w:p>");
     struct Case {
         const char* type;
-        bool macros;
+        bool project;  // the package holds the macros' part
+        bool told;
     } cases[] = {
-        {"application/vnd.ms-word.document.macroEnabled.main+xml", true},
-        {"application/vnd.ms-word.template.macroEnabledTemplate.main+xml", true},
-        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml", false},
+        {"application/vnd.ms-word.document.macroEnabled.main+xml", true, true},
+        {"application/vnd.ms-word.template.macroEnabledTemplate.main+xml", true, true},
+        {"application/vnd.ms-word.document.macroEnabled.main+xml", false, false},  // nothing to lose
+        {"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml", false, false},
     };
     for (const Case& c : cases) {
         const std::string types =
@@ -174,15 +176,15 @@ TEST(ForeignFiles, MacroEnabledPackagesOpenAsDocumentsAndSaySoOnce) {
             "<Override PartName=\"/word/document.xml\" ContentType=\"" + std::string(c.type) + "\"/>"
             "<Override PartName=\"/word/vbaProject.bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>"
             "</Types>";
-        const std::string package = Package({{"[Content_Types].xml", types},
-                                             {"word/document.xml", body},
-                                             {"word/vbaProject.bin", std::string(64, '\x01')}});
+        std::map<std::string, std::string> parts = {{"[Content_Types].xml", types}, {"word/document.xml", body}};
+        if (c.project) parts["word/vbaProject.bin"] = std::string(64, '\x01');
+        const std::string package = Package(parts);
         std::vector<std::string> messages;
         const rtftest::TReadResult r = OpenDocx(package, true, &messages);
         ASSERT_TRUE(r.Ok) << c.type;
         EXPECT_EQ(r.Doc->FormatId, ffWordXml) << c.type;
         EXPECT_EQ(StoryText(*r.Doc, stMain), "Macro text|Two|") << c.type;
-        ASSERT_EQ(messages.size(), c.macros ? 1u : 0u) << c.type;
-        if (c.macros) EXPECT_NE(messages[0].find("contains macros"), std::string::npos) << messages[0];
+        ASSERT_EQ(messages.size(), c.told ? 1u : 0u) << c.type;
+        if (c.told) EXPECT_NE(messages[0].find("contains macros"), std::string::npos) << messages[0];
     }
 }
