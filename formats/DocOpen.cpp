@@ -22,6 +22,7 @@
 #include "formats/DocOpenInternal.h"
 #include "formats/EncryptionHooks.h"
 #include "formats/FormatDetection.h"
+#include "formats/ForeignFiles.h"
 #include "formats/ImportHelpers.h"
 #include "formats/PostLoadFixUps.h"
 #include "foundation/AskUser.h"
@@ -356,6 +357,9 @@ int32_t SettleFormat(TDocOpenContext& ctx) {
     int32_t id = ctx.Options.FormatId;
     if (id >= kFormatDetect && id != kFormatHtml) return DetectFormat(ctx);
     if (IsFormat(id, ctx)) return id;
+    // What the test found inside the file names it only when detection refuses it.
+    const uint8_t found = ctx.Foreign;
+    ctx.Foreign = fkText;
     if (ctx.Doc->GetStateFlag(sfFixedFormat)) return kFormatRefused;
     if (ctx.Options.Source == 0) {
         const std::string text = Fmt2(
@@ -363,6 +367,7 @@ int32_t SettleFormat(TDocOpenContext& ctx) {
             ctx.Options.FileName, FormatName(id));
         if (MsgBox(text, mkConfirmation, mbYes | mbNo) != mrYes) return kFormatRefused;
     }
+    ctx.Foreign = found;
     return DetectFormat(ctx);
 }
 
@@ -444,6 +449,8 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         }
         if (options.FormatId == kFormatRefused) {
             FailCleanup(ctx);
+            if (fromFile && ctx.Foreign != fkText)
+                MsgBoxError(ForeignFileMessage(static_cast<TForeignKind>(ctx.Foreign), options.FileName));
             return false;
         }
         FormatId = options.FormatId;

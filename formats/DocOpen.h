@@ -90,6 +90,7 @@ struct TDocOpenContext {
     std::vector<TPictureBulletRef> PictureBulletRefs;
     std::string SafeCopyName;   // the document name a safe copy records (read by the reader)
     bool FileOpen = false;      // the document's FileHandle is this load's open file
+    uint8_t Foreign = 0;        // TForeignKind: what a file detection refused is (0 text)
 };
 
 // The current read buffer (the global one, or a nested load's own).

@@ -13,7 +13,10 @@
 #include "formats/DocOpen.h"
 #include "formats/DocOpenInternal.h"
 #include "formats/FormatDetection.h"
+#include "formats/ForeignFiles.h"
 #include "formats/doc/CompoundGuard.h"
+#include "formats/doc/DocFib.h"
+#include "formats/docx/DocxNames.h"
 #include "foundation/ByteReader.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
@@ -65,8 +68,14 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     if (ctx.WordTestState == 2) return false;
     ctx.WordTestState = 2;
     if (ctx.Options.Source == 1 || ctx.Options.FileName.empty()) return false;
-    if (StgIsStorageFile(Wide(ctx.Options.FileName).c_str()) != S_OK) return false;
-    if (!CompoundFileHeaderFits(ctx.Options.FileName)) return false;  // a cut file can hang the storage layer
+    if (StgIsStorageFile(Wide(ctx.Options.FileName).c_str()) != S_OK) {
+        ctx.Foreign = fkDamaged;  // counts only when the first bytes say compound file
+        return false;
+    }
+    if (!CompoundFileHeaderFits(ctx.Options.FileName)) {  // a cut file can hang the storage layer
+        ctx.Foreign = fkDamaged;
+        return false;
+    }
     const bool readOnly = ctx.Doc->GetStateFlag(sfReadOnly);
     const bool hadCopy = ctx.CopyMade;
     std::string path;
@@ -97,9 +106,13 @@ bool IsWordBinary(TDocOpenContext& ctx) {
             if (SUCCEEDED(stream->Read(ctx.FibHead, sizeof(ctx.FibHead), &read))) {
                 TByteReader fib(ctx.FibHead, std::min<size_t>(read, sizeof(ctx.FibHead)));
                 const uint16_t ident = fib.U16At(0), version = fib.U16At(2);
-                ok = fib.Ok() && (ident == 0xA5DC || ident == 0xA5EC) && version >= 101;
+                ok = fib.Ok() && (ident == kWord6Ident || ident == kWord95Ident || ident == kWord97Ident) &&
+                     version >= 101;
             }
         }
+        if (!ok) ctx.Foreign = ForeignKindOfStorage(storage);
+    } else {
+        ctx.Foreign = fkDamaged;
     }
     if (ok) {
         ctx.WordTestState = 1;
@@ -141,8 +154,11 @@ bool IsDocx(TDocOpenContext& ctx) {
     std::string types;
     if (!ctx.Package->ExtractToMemory(ctx.PackageFolder + "[Content_Types].xml", types)) return false;
     const std::string pattern = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+    const std::string macros = kMacroEnabledPrefix;
     return types.find(pattern + "document.main+xml") != std::string::npos ||
-           types.find(pattern + "template.main+xml") != std::string::npos;
+           types.find(pattern + "template.main+xml") != std::string::npos ||
+           types.find(macros + kDocmMainKind) != std::string::npos ||
+           types.find(macros + kDotmMainKind) != std::string::npos;
 }
 
 bool IsOdt(TDocOpenContext& ctx) {
@@ -164,8 +180,18 @@ bool IsFormat(int32_t id, TDocOpenContext& ctx) {
     }
 }
 
+// Only text-like content is left to the plain-text reader: a file whose first bytes name a container or another
+// program's format is refused, and what the tests found inside the container names it.
 int32_t DetectFormat(TDocOpenContext& ctx) {
     for (int32_t id = ffWrite; id >= ffRtf; --id)
         if (IsFormat(id, ctx)) return id;
-    return ffPlainText;
+    const TForeignKind head = ForeignKindOfHead(ctx.Input.Cur, static_cast<size_t>(Buffered(ctx)));
+    if (head == fkZipArchive) {
+        ctx.Foreign = ForeignKindOfPackage(ctx.Package, ctx.PackageFolder);
+    } else if (head == fkOtherCompoundFile) {
+        if (ctx.Foreign == fkText) ctx.Foreign = fkOtherCompoundFile;  // not tested (a memory block)
+    } else {
+        ctx.Foreign = head;
+    }
+    return ctx.Foreign == fkText ? ffPlainText : kFormatRefused;
 }

@@ -129,6 +129,10 @@ const std::string& TXML::AttrName(int k) const {
     return k >= 0 && k < AttrCount() ? gAttrs->nameTable.strings[gAttrs->names[firstAttr_ + k]] : kNoName;
 }
 
+void TXML::SetAttrName(int k, std::string_view name) {
+    if (k >= 0 && k < AttrCount()) gAttrs->names[firstAttr_ + k] = gAttrs->nameTable.Intern(name);
+}
+
 const std::wstring& TXML::AttrValue(int k) const {
     return k >= 0 && k < AttrCount() ? gAttrs->valueTable.strings[gAttrs->values[firstAttr_ + k]] : kNoValue;
 }

@@ -44,6 +44,8 @@ public:
     // The attributes in order: 0 to AttrCount() - 1.
     int AttrCount() const;
     const std::string& AttrName(int k) const;
+    // Renames attribute k in place (a reader that maps prefixes); nothing outside 0..AttrCount()-1.
+    void SetAttrName(int k, std::string_view name);
     const std::wstring& AttrValue(int k) const;
     // The first attribute of exactly that name; false leaves value untouched.
     bool GetAttr(const std::string& name, std::wstring& value) const;

@@ -89,6 +89,13 @@ int StaleBreakBeforeMarkLine(const TDoc& doc, const TPar& par, bool pageLayout) 
     return -1;
 }
 
+// Any line's reference counts, endnotes' too: a document may have endnotes alone.
+bool HoldsNoteReference(const TPar& par) {
+    for (int i = 0; i < par.GetLineCount(); ++i)
+        if (par.GetLine(i)->FootnoteRef || par.GetLine(i)->EndnoteRef) return true;
+    return false;
+}
+
 bool DocumentHasNotes(const TDoc& doc) {
     return doc.StoryParCounts[stFootnotes] > 0 || doc.StoryParCounts[stEndnotes] > 0;
 }
@@ -283,7 +290,7 @@ uint8_t TBox::FlowParagraph(TDocRangeRec& r) {
         (dropCap && r.StartPos.CharIndex == 0)) {
         par.NormalizeContent();
         Build(par, 0, width, exclusions, FlowY);
-        if (par.GetLineCount() > 0 && par.GetLine(0)->FootnoteRef && page) {
+        if (page && HoldsNoteReference(par)) {
             int32_t fn = page->NextFootnoteNumber, en = page->NextEndnoteNumber;
             if (par.RenumberNotes(0, fn, en)) Build(par, 0, width, exclusions, FlowY);
         }

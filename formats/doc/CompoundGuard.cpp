@@ -21,9 +21,9 @@ bool CompoundHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileS
     if (!c.Ok() || (shift != 9 && shift != 12)) return false;
     const uint64_t sectorSize = uint64_t(1) << shift;
     if (fileSize < sectorSize) return false;
-    const uint64_t sectors = (fileSize - sectorSize) / sectorSize;  // the header occupies the first sector
-    // A cut file ends inside a sector: the layer reads whole sectors.
-    if ((fileSize - sectorSize) % sectorSize != 0) return false;
+    // The header occupies the first sector. Bytes after the last whole sector are no sector: writers leave such
+    // tails and other readers ignore them, so only a sector named beyond the whole ones makes the file cut.
+    const uint64_t sectors = (fileSize - sectorSize) / sectorSize;
     auto inside = [&](uint32_t sector) { return IsSpecialSector(sector) || sector < sectors; };
     const uint32_t fatCount = c.U32At(0x2C);
     if (!inside(c.U32At(0x30)) || !inside(c.U32At(0x3C)) || !inside(c.U32At(0x44))) return false;

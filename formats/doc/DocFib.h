@@ -21,6 +21,7 @@ extern const TFibOffsets kFibOffsets[kFibFieldCount];
 
 constexpr uint16_t kWord97Ident = 0xA5EC;
 constexpr uint16_t kWord6Ident = 0xA5DC;
+constexpr uint16_t kWord95Ident = 0xA699;  // some Word 95 files (nFib 104): the Word 6 layout
 constexpr int kFibHeadSize = 1536;
 
 // The FIB as read: version and the values of the table; the head is never read again after this.

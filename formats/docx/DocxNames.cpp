@@ -10,6 +10,9 @@ constexpr char kOoxmlBase[] = "http://schemas.openxmlformats.org";
 
 const char kOoxmlOfficePrefix[] = "application/vnd.openxmlformats-officedocument.";
 const char kOoxmlPackagePrefix[] = "application/vnd.openxmlformats-package.";
+const char kMacroEnabledPrefix[] = "application/vnd.ms-word.";
+const char kDocmMainKind[] = "document.macroEnabled.main+xml";
+const char kDotmMainKind[] = "template.macroEnabledTemplate.main+xml";
 
 const char kNsOffice[] = "urn:schemas-microsoft-com:office:office";
 const char kNsVml[] = "urn:schemas-microsoft-com:vml";

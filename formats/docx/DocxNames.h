@@ -15,6 +15,10 @@ std::string OoxmlRelationshipType(const std::string& path);
 // The prefix of the content types the reader looks parts up by; the kind carries its own "+xml".
 extern const char kOoxmlOfficePrefix[];   // "application/vnd.openxmlformats-officedocument."
 extern const char kOoxmlPackagePrefix[];  // "application/vnd.openxmlformats-package."
+// Macro-enabled documents and templates: their main part's content type is this prefix and the kind.
+extern const char kMacroEnabledPrefix[];  // "application/vnd.ms-word."
+extern const char kDocmMainKind[];        // "document.macroEnabled.main+xml"
+extern const char kDotmMainKind[];        // "template.macroEnabledTemplate.main+xml"
 
 // The namespaces not formed from the standard's base.
 extern const char kNsOffice[];        // o:

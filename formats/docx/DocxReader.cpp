@@ -4,7 +4,9 @@
 #include "formats/docx/DocxReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <string_view>
 
 #include "document/Doc.h"
 #include "document/FormatOps.h"
@@ -15,13 +17,16 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
+#include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatDetection.h"
 #include "formats/ImportHelpers.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
+#include "formats/docx/DocxPrefixes.h"
 #include "formats/docx/DocxReaderInternal.h"
+#include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Progress.h"
 #include "foundation/Xml.h"
@@ -100,6 +105,19 @@ bool TDocxReader::ExtractEntry(const std::string& packagePath, std::string& byte
     return Ctx.Package->ExtractToMemory(entry, bytes);
 }
 
+// Macros live in a binary part of their own ("vbaProject.bin", in "word/" as written): a macro-enabled package
+// without one loses nothing.
+bool TDocxReader::HasMacroProject() const {
+    constexpr std::string_view kProject = "vbaproject.bin";
+    for (int i = 0; Ctx.Package && i < Ctx.Package->Count(); ++i) {
+        const std::string& name = (*Ctx.Package)[i];
+        if (name.size() >= kProject.size() &&
+            _stricmp(name.c_str() + name.size() - kProject.size(), kProject.data()) == 0)
+            return true;
+    }
+    return false;
+}
+
 TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
     std::string bytes;
     if (!ExtractEntry(path, bytes, kDocxMaxXmlPart)) return XMLEmpty();
@@ -109,8 +127,10 @@ TXML* TDocxReader::LoadPart(const std::string& path, bool content) {
         XMLSwitches().trimText = content;
         root = ParseXML(bytes);
     }
+    const bool otherPrefixes = NeedsConventionalPrefixes(bytes);
     std::string().swap(bytes);
     if (root->IsEmpty()) return root;
+    if (otherPrefixes) UseConventionalPrefixes(*root);
     LoadedTrees.Add(root);
     TPartInfo info;
     info.Path = path;
@@ -203,6 +223,11 @@ bool TDocxReader::Read() {
 
     MainPart = FindPart(nullptr, "wordprocessingml.document.main+xml", true);
     if (MainPart->IsEmpty()) MainPart = FindPart(nullptr, "wordprocessingml.template.main+xml", true);
+    for (const char* kind : {kDocmMainKind, kDotmMainKind}) {
+        if (!MainPart->IsEmpty()) break;
+        MainPart = FindPart(kMacroEnabledPrefix, kind, true);
+        MacroEnabled = !MainPart->IsEmpty();
+    }
     if (MainPart->IsEmpty()) MainPart = LoadPart("word/document.xml", true);
     if (MainPart->Count() == 0) return false;
     CurrentPart = MainPart;
@@ -241,7 +266,13 @@ bool ReadDocx(TDocOpenContext& ctx) {
     TXMLAttributesScope attributes;
     try {
         TDocxReader reader(ctx);
-        return reader.Read();
+        if (!reader.Read()) return false;
+        // Only the document is read: its macros are not kept, and a save writes none.
+        if (reader.MacroEnabled && reader.HasMacroProject() && ctx.Options.Source == 0 && !FilesQuiet())
+            MsgBoxInfoFmt("Document \"%s\" contains macros. Velmoran opens its text and formatting; the macros are "
+                          "not kept.",
+                          ctx.Options.FileName);
+        return true;
     } catch (const EDocxTooLarge&) {
         return false;
     } catch (const std::exception&) {

@@ -398,6 +398,8 @@ void TDocxReader::ReadText(const std::wstring& text, TDocxBlock& b) {
         if (end < text.size()) {
             const uint8_t special = UnicodeToSpecialCode(text[end]);
             if (special != kNotSpecialChar) par->AppendSpecialChar(special);
+            // A line break kept under xml:space="preserve" is whitespace between words, not a character.
+            else if (text[end] == L'\n' || text[end] == L'\r') par->AppendText(" ");
             ++end;
         }
         at = end;

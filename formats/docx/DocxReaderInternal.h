@@ -181,6 +181,8 @@ public:
     std::unordered_map<const TXML*, TPartInfo> Parts;
     int64_t Extracted = 0;  // bytes extracted so far
     TXML* MainPart = nullptr;
+    bool MacroEnabled = false;  // the main part is of a macro-enabled document or template
+    bool HasMacroProject() const;
     TXML* CurrentPart = nullptr;
     TXML* StylesPart = nullptr;
     TXML* NumberingPart = nullptr;

@@ -221,6 +221,11 @@ void TDocxReader::ReadNumbering() {
             if (c.Name() != "w:lvlOverride") continue;
             const TXML* lvl = c.FindChild("w:lvl");
             if (!lvl->IsEmpty()) ReadListLevel(*list, *lvl);
+            // A list that restarts names its start here, over the level's own (also over an overriding w:lvl).
+            int32_t level = 0, start = 0;
+            if (ParseDocxInt(ReadVal(*c.FindChild("w:startOverride")), start) &&
+                ParseDocxInt(Attr(c, "w:ilvl"), level) && level >= 0 && level <= 8)
+                list->Levels[level].StartNumber = std::clamp(start, 0, 32767);
         }
         Doc.AutoLists.Add(list);
     }

@@ -214,7 +214,14 @@ void TRtfReader::ReadGroup(bool push) {
         if (push) PushState();
         Skip(1);
         TRtfTokenRec token;
-        HandleWord(token, ScanControlWord(token));
+        const int index = ScanControlWord(token);
+        // The flat text writers add for readers without nested tables: the nested cells already separate theirs.
+        if (index == kRtfNoWord && IsNestingWord(token, "nonesttables")) {
+            SkipGroupFromInside();
+            if (push) PopState();
+            return;
+        }
+        HandleWord(token, index);
         ReadGroupBody(false);
         if (push) PopState();
         return;
@@ -233,11 +240,24 @@ void TRtfReader::HandleWord(const TRtfTokenRec& token, int index) {
         if (!token.Negative) SkipBytes(token.Magnitude);
         return;
     }
-    if (index == kRtfNoWord) return;
+    if (index == kRtfNoWord) {
+        HandleNestingWord(token);
+        return;
+    }
     if ((Flags & rfStyleMode) && Style)
         HandleControlWord(token, index, Style->CharFormat, Style->ParFormat);
     else
         HandleControlWord(token, index, CharFormat, Par->Format);
+}
+
+// Nested tables are read flat, as the other readers read them: each nested cell's text is a paragraph of the
+// outer cell. Their words lie outside the fixed word table, so they are known by name.
+bool TRtfReader::IsNestingWord(const TRtfTokenRec& token, std::string_view word) {
+    return token.LetterCount == word.size() && word == token.Letters;
+}
+
+void TRtfReader::HandleNestingWord(const TRtfTokenRec& token) {
+    if (IsNestingWord(token, "nestcell") && !SkipText && !(Flags & rfFieldInstruction)) ParagraphEnd(rw_par);
 }
 
 void TRtfReader::ReadGroupBody(bool push) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/BorderSet.h"
@@ -148,6 +149,8 @@ public:
     void AppendPlainRun(const uint8_t* p, size_t n);
     uint32_t CurrentFontCodePage() const;
     void HandleWord(const TRtfTokenRec& token, int index);
+    static bool IsNestingWord(const TRtfTokenRec& token, std::string_view word);
+    void HandleNestingWord(const TRtfTokenRec& token);  // a word outside the table: nested-table cell ends
 
     // ---- control words (RtfReaderWords.cpp)
     void HandleControlWord(const TRtfTokenRec& token, int index, TCharFormatRec& cf, TParFormatRec& pf);

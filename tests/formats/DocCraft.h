@@ -464,12 +464,13 @@ inline std::string BseWithBlip(uint16_t blipVerInst, uint16_t blipType, const st
     return bse.b;
 }
 
-// A Word 6 file without a piece table: one 8-bit piece from fcMin.
-inline std::string Word6(const std::string& text, uint32_t fcMin = 0x300) {
+// A Word 6 file without a piece table: one 8-bit piece from fcMin (Word 95 writes some with its own magic).
+inline std::string Word6(const std::string& text, uint32_t fcMin = 0x300, uint16_t ident = 0xA5DC,
+                         uint16_t nFib = 0x0065) {
     TBytes word;
     word.Grow(fcMin);
-    word.Put16(0, 0xA5DC);
-    word.Put16(2, 0x0065);
+    word.Put16(0, ident);
+    word.Put16(2, nFib);
     word.Put32(0x18, fcMin);
     word.Put32(0x1C, fcMin + static_cast<uint32_t>(text.size()));
     word.Put32(0x34, static_cast<uint32_t>(text.size()));

@@ -36,6 +36,24 @@ const TFixtureCase kFixtures[] = {
     {"LO_FEATURES", "LO_FEATURES_TXT", 3, {2, 5, 1, 2, 0, 3}},
 };
 
+// The package's entries by their names in the package.
+std::vector<std::pair<std::string, std::string>> Parts(const std::string& package) {
+    TUnpackedZip zip(package, "C:\\parts\\");
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (int i = 0; i < zip.Count(); ++i) {
+        std::string bytes;
+        if (!zip.ExtractToMemory(zip[i], bytes)) continue;
+        std::string name = zip[i].substr(std::string("C:\\parts\\").size());
+        std::replace(name.begin(), name.end(), '\\', '/');
+        parts.push_back({name, bytes});
+    }
+    return parts;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
 }  // namespace
 
 // Every word pandoc reads from the body and the notes is read here too, in the same order.
@@ -76,18 +94,10 @@ TEST(DocxFixtures, HeadersListsAndStylesOfTheFeaturesDocument) {
 TEST(DocxFixtures, MutatedPartsAndPackages) {
     for (const TFixtureCase& c : kFixtures) {
         const std::string package = Fixture(c.name);
-        TUnpackedZip zip(package, "C:\\mutate\\");
-        std::vector<std::pair<std::string, std::string>> parts;
-        for (int i = 0; i < zip.Count(); ++i) {
-            std::string bytes;
-            if (!zip.ExtractToMemory(zip[i], bytes)) continue;
-            parts.push_back({zip[i].substr(std::string("C:\\mutate\\").size()), bytes});
-        }
+        const std::vector<std::pair<std::string, std::string>> parts = Parts(package);
         ASSERT_GT(parts.size(), 3u) << c.name;
         uint32_t seed = 1;
         for (size_t k = 0; k < parts.size(); ++k) {
-            for (char& ch : parts[k].first)
-                if (ch == '\\') ch = '/';
             const bool xml = parts[k].first.find(".xml") != std::string::npos || parts[k].first.find(".rels") != std::string::npos;
             if (!xml) continue;
             for (int n = 0; n < 3; ++n) {
@@ -103,4 +113,41 @@ TEST(DocxFixtures, MutatedPartsAndPackages) {
             OpenDocx(mutator.Mutate(package));
         }
     }
+}
+
+// The same packages with the main namespace bound to "ns0" (as some XML libraries write it) read alike.
+TEST(DocxFixtures, AnotherPrefixForTheMainNamespaceReadsAlike) {
+    for (const TFixtureCase& c : kFixtures) {
+        SCOPED_TRACE(c.name);
+        TZipBuilder renamed;
+        for (auto [name, bytes] : Parts(Fixture(c.name))) {
+            if (name.starts_with("word/") && name.ends_with(".xml")) {
+                ReplaceAll(bytes, "<w:", "<ns0:");
+                ReplaceAll(bytes, "</w:", "</ns0:");
+                ReplaceAll(bytes, " w:", " ns0:");
+                ReplaceAll(bytes, "xmlns:w=", "xmlns:ns0=");
+                EXPECT_EQ(std::string::npos, bytes.find("<w:")) << name;
+            }
+            renamed.Deflated(name, bytes);
+        }
+        const auto original = OpenDocx(Fixture(c.name));
+        const auto other = OpenDocx(renamed.Build());
+        ASSERT_TRUE(original.Ok);
+        ASSERT_TRUE(other.Ok);
+        EXPECT_EQ(rtftest::MainText(*original.Doc), rtftest::MainText(*other.Doc));
+        EXPECT_EQ(StoryText(*original.Doc, stFootnotes), StoryText(*other.Doc, stFootnotes));
+        EXPECT_EQ(c.rows, other.Doc->TableRows.Count());
+        EXPECT_EQ(original.Doc->AutoLists.Count(), other.Doc->AutoLists.Count());
+        ExpectStructure(*other.Doc, c.structure);
+    }
+}
+
+// LibreOffice's macro-enabled package (without macros) is detected and read as a document, with no message.
+TEST(DocxFixtures, LibreOfficeMacroEnabledPackageOpensAsADocument) {
+    std::vector<std::string> messages;
+    const auto r = OpenDocx(Fixture("LO_MACRO_ENABLED"), true, &messages);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(ffWordXml, r.Doc->FormatId);
+    EXPECT_EQ("Macro text|Two|", rtftest::MainText(*r.Doc));
+    EXPECT_TRUE(messages.empty());
 }

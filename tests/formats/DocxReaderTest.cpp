@@ -463,3 +463,78 @@ TEST(DocxProps, ThemeFontsAndEastAsianHints) {
     ASSERT_TRUE(bare.Ok);
     EXPECT_EQ("Courier New", fm.GetFontEntryName(CharAt(*bare.Doc, 0, 0)[cpFont]));
 }
+
+TEST(DocxText, LineBreaksInsideTextAreSpaces) {
+    struct Case {
+        const char* t;
+        const char* text;
+    } cases[] = {
+        {"<w:t xml:space=\"preserve\">properly.\nIf</w:t>", "properly. If|"},
+        {"<w:t xml:space=\"preserve\">one\r\ntwo</w:t>", "one two|"},
+        {"<w:t>inner\nbreak</w:t>", "inner break|"},
+        {"<w:t xml:space=\"preserve\">tab\tkept</w:t>", "tab#9kept|"},
+    };
+    for (const Case& c : cases) {
+        const auto r = OpenBody(std::string("<w:p><w:r>") + c.t + "</w:r></w:p>");
+        ASSERT_TRUE(r.Ok) << c.t;
+        EXPECT_EQ(c.text, rtftest::MainText(*r.Doc)) << c.t;
+    }
+}
+
+// The standard lets any prefix stand for a namespace: parts written with others read as with the usual ones.
+TEST(DocxNamespaces, OtherPrefixesAndTheDefaultNamespaceReadThroughTheirUris) {
+    const std::string wUri = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+    const std::string styles = "<ns1:styles xmlns:ns1=\"" + wUri + "\"><ns1:style ns1:type=\"paragraph\" "
+                               "ns1:styleId=\"Loud\"><ns1:name ns1:val=\"Loud\"/><ns1:rPr><ns1:i/></ns1:rPr>"
+                               "</ns1:style></ns1:styles>";
+    struct Case {
+        const char* what;
+        std::string document;
+    } cases[] = {
+        {"ns0 prefix",
+         "<ns0:document xmlns:ns0=\"" + wUri + "\"><ns0:body><ns0:p><ns0:pPr><ns0:pStyle ns0:val=\"Loud\"/>"
+         "<ns0:jc ns0:val=\"center\"/></ns0:pPr><ns0:r><ns0:rPr><ns0:b/></ns0:rPr><ns0:t>Bold centred</ns0:t>"
+         "</ns0:r></ns0:p></ns0:body></ns0:document>"},
+        {"default namespace",
+         "<document xmlns=\"" + wUri + "\" xmlns:x=\"" + wUri + "\"><body><p><pPr><pStyle x:val=\"Loud\"/>"
+         "<jc x:val=\"center\"/></pPr><r><rPr><b/></rPr><t>Bold centred</t></r></p></body></document>"},
+        // Two prefixes for the one namespace, the usual one declared inside the other's scope.
+        {"two prefixes mixed",
+         "<q:document xmlns:q=\"" + wUri + "\"><q:body><w:p xmlns:w=\"" + wUri + "\"><w:pPr>"
+         "<w:pStyle q:val=\"Loud\"/><q:jc w:val=\"center\"/></w:pPr><q:r><w:rPr><q:b/></w:rPr>"
+         "<q:t>Bold centred</q:t></q:r></w:p></q:body></q:document>"},
+    };
+    for (const Case& c : cases) {
+        const auto r = OpenDocx(Package({{"word/document.xml", c.document}, {"word/styles.xml", styles}}));
+        ASSERT_TRUE(r.Ok) << c.what;
+        EXPECT_EQ("Bold centred|", rtftest::MainText(*r.Doc)) << c.what;
+        const TPar& par = *r.Doc->GetPar(0);
+        EXPECT_EQ(1, par.Format.Alignment) << c.what;
+        EXPECT_EQ("Loud", r.Doc->GetStyles().GetStyle(par.Format.StyleIndex)->Name) << c.what;
+        EXPECT_EQ(1, CharAt(*r.Doc, 0, 0)[cpBold]) << c.what;
+    }
+}
+
+TEST(DocxNumbering, StartOverridesRestartALevel) {
+    const std::string numbering = std::string("<w:numbering ") + kW +
+        "><w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+        "<w:numFmt w:val=\"upperLetter\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>"
+        "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"2\"/>"
+        "</w:lvlOverride></w:num>"
+        "<w:num w:numId=\"3\"><w:abstractNumId w:val=\"0\"/><w:lvlOverride w:ilvl=\"0\"><w:startOverride w:val=\"1\"/>"
+        "<w:lvl w:ilvl=\"0\"><w:start w:val=\"7\"/><w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1)\"/></w:lvl>"
+        "</w:lvlOverride></w:num></w:numbering>";
+    std::string body;
+    for (int num : {1, 1, 1, 2, 2, 2, 3, 3})
+        body += P("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"" + std::to_string(num) + "\"/></w:numPr>", R("x"));
+    const auto r = OpenBody(body, {{"word/numbering.xml", numbering}});
+    ASSERT_TRUE(r.Ok);
+    r.Doc->RenumberLists();  // as the frame does for a document it shows
+    const wchar_t* labels[] = {L"A. ", L"B. ", L"C. ", L"B. ", L"C. ", L"D. ", L"1) ", L"2) "};
+    for (int i = 0; i < 8; ++i) {
+        std::wstring label;
+        r.Doc->GetPar(i)->GetListLabelText(label);
+        EXPECT_EQ(labels[i], label) << "paragraph " << i;
+    }
+}

@@ -33,12 +33,16 @@ bool NoteContainers(TDocOpenContext& ctx) {
     return true;
 }
 
+// Detect's answer when the open frame refused the file: a container or a known binary no reader takes is never
+// read as text.
+constexpr int32_t kRefused = -2;
+
 int32_t Detect(const std::string& path) {
     TDoc doc(true);
     TDocOpeningOptions options;
     options.FileName = path;
     options.FormatId = kFormatDetect;
-    if (!doc.Open(options)) return -2;
+    if (!doc.Open(options)) return kRefused;
     return options.FormatId;
 }
 
@@ -84,7 +88,7 @@ TEST(FormatDetection, ByteSignaturesOfTheSmallFormats) {
         std::string bytes;
         int32_t id;
     } cases[] = {{encrypted58, ffPlainText},  {encrypted58 + "x", ffEncrypted}, {write, ffWrite},
-                 {write200, ffPlainText},     {"{\\rtf1\\ansi}", ffRtf},        {"PK\x03\x04 no zip", ffPlainText}};
+                 {write200, ffPlainText},     {"{\\rtf1\\ansi}", ffRtf},        {"PK\x03\x04 no zip", kRefused}};
     for (const Case& c : cases) {
         TTempFile file(c.bytes);
         TMessageCapture messages;
@@ -111,14 +115,16 @@ TEST(FormatDetection, WordBinaryThroughARealCompoundFileKeepsTheStorage) {
         uint16_t ident, nFib;
         int32_t id;
         ULONG bytes = 1536;  // of the stream: a stream cut inside nFib is no Word document
-    } cases[] = {{true, 0xA5EC, 193, ffWord},         {true, 0xA5DC, 101, ffWord},
-                 {true, 0xA5EC, 100, ffPlainText},    {false, 0xA5EC, 193, ffPlainText},
-                 {true, 0x1234, 193, ffPlainText},    {true, 0xA5EC, 193, ffWord, 4},
-                 {true, 0xA5EC, 193, ffPlainText, 3}, {true, 0xA5EC, 193, ffPlainText, 0}};
+    } cases[] = {{true, 0xA5EC, 193, ffWord},      {true, 0xA5DC, 101, ffWord},
+                 {true, 0xA5EC, 100, kRefused},    {false, 0xA5EC, 193, kRefused},
+                 {true, 0x1234, 193, kRefused},    {true, 0xA5EC, 193, ffWord, 4},
+                 {true, 0xA5EC, 193, kRefused, 3}, {true, 0xA5EC, 193, kRefused, 0},
+                 {true, 0xA699, 104, ffWord}};
     for (const Case& c : cases) {
         const std::string path = GetUniqueTempFileName(".doc");
         WriteCompoundFile(path, c.stream, c.ident, c.nFib, c.bytes);
         gHadStorage = false;
+        TMessageCapture messages;
         EXPECT_EQ(Detect(path), c.id) << c.ident << "/" << c.nFib << " in " << c.bytes;
         if (c.id == ffWord) EXPECT_TRUE(gHadStorage);
         // Nothing keeps the file open afterwards.
@@ -143,15 +149,16 @@ TEST(FormatDetection, PackagesAreUnpackedOnceForTheirReader) {
          "<Types ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml\"/>",
          ffWordXml},
         {"mimetype", "application/vnd.oasis.opendocument.text", ffOpenDocument},
-        {"mimetype", "application/vnd.oasis.opendocument.texts", ffPlainText},
-        {"other.txt", "hello", ffPlainText},
+        {"mimetype", "application/vnd.oasis.opendocument.texts", kRefused},
+        {"other.txt", "hello", kRefused},
     };
     for (const Case& c : cases) {
         const std::string path = MakeZip(GetUniqueTempFileName(".zip"), c.entry, c.content);
         gHadPackage = false;
         gPackageFolder.clear();
+        TMessageCapture messages;
         EXPECT_EQ(Detect(path), c.id) << c.entry;
-        if (c.id != ffPlainText) {
+        if (c.id != kRefused) {
             EXPECT_TRUE(gHadPackage);
             ASSERT_FALSE(gPackageFolder.empty());
             EXPECT_FALSE(PathExists(gPackageFolder)) << "the package folder goes after loading";

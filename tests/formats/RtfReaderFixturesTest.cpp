@@ -5,6 +5,7 @@
 
 #include "foundation/Mutate.h"
 #include "RtfReaderSupport.h"
+#include "WordsInOrder.h"
 #include "document/DocInvariants.h"
 #include "document/Field.h"
 #include "document/Section.h"
@@ -55,6 +56,17 @@ TEST(RtfReaderFixtures, PandocTables) {
     EXPECT_NE(std::string::npos, text.find("Apple|#4")) << text;
     EXPECT_NE(std::string::npos, text.find("After the tables.|"));
     EXPECT_EQ(nullptr, BrokenDocInvariant(*r.Doc));
+}
+
+// LibreOffice's nested table: each nested cell a paragraph, as LibreOffice's own text of the file has them on
+// lines of their own, in its order.
+TEST(RtfReaderFixtures, LibreOfficeNestedTable) {
+    const TReadResult r = ReadRtfText(Fixture("LO_NESTED_TABLE"));
+    ASSERT_TRUE(r.Ok);
+    const std::string text = MainText(*r.Doc);
+    EXPECT_NE(std::string::npos, text.find("Alpha|Beta|")) << text;
+    formatstest::ExpectWordsInOrder(Fixture("LO_NESTED_TABLE_TXT"), text);
+    EXPECT_EQ(1, r.Doc->TableRows.Count());
 }
 
 TEST(RtfReaderFixtures, PandocNotesLinksAndUnicode) {

@@ -166,6 +166,28 @@ TEST(RtfReaderObjects, NotesAndHeadersBecomeStories) {
 
 namespace {
 
+// Pagination numbers the references; a document with endnotes and no footnotes is numbered too.
+TEST(RtfReaderObjects, PaginationNumbersEndnotesWithOrWithoutFootnotes) {
+    struct Case {
+        const char* rtf;
+        std::vector<std::string> numbers;  // of the references in document order
+    } cases[] = {
+        {"{\\rtf1 a{\\super\\chftn}{\\footnote\\ftnalt\\chftn end}b{\\super\\chftn}{\\footnote\\ftnalt\\chftn two}\\par}",
+         {"i", "ii"}},
+        {"{\\rtf1 a{\\super\\chftn}{\\footnote\\chftn foot}b{\\super\\chftn}{\\footnote\\ftnalt\\chftn end}\\par}",
+         {"1", "i"}},
+    };
+    for (const Case& c : cases) {
+        const TReadResult r = ReadRtfText(c.rtf);
+        ASSERT_TRUE(r.Ok) << c.rtf;
+        r.Doc->PaginateToEnd();
+        const std::vector<const TField*> references = FieldsOfKind(*r.Doc, fkNoteReference);
+        ASSERT_EQ(c.numbers.size(), references.size()) << c.rtf;
+        for (size_t i = 0; i < references.size(); ++i)
+            EXPECT_EQ(c.numbers[i], references[i]->NoteNumberText) << c.rtf << " reference " << i;
+    }
+}
+
 TEST(RtfReaderObjects, EndnotesSeparatorsDropCapsAndFieldEnds) {
     const TReadResult r = ReadRtfText("{\\rtf1 a{\\super\\chftn}{\\footnote\\ftnalt\\chftn end}b\\par}");
     ASSERT_TRUE(r.Ok);

@@ -186,3 +186,16 @@ TEST(RtfReaderTables, SectionAndParagraphFlags) {
 }
 
 }  // namespace
+
+// Nested tables are read flat: each nested cell is a paragraph of the outer cell, and the fallback text for
+// readers without nested tables is not read a second time.
+TEST(RtfReaderTables, NestedCellsAreParagraphsOfTheOuterCell) {
+    const TReadResult r = ReadRtfText(
+        "{\\rtf1 \\trowd\\cellx4000\\cellx8000\\pard\\intbl Outer\\cell"
+        "\\pard\\intbl\\itap2 Alpha\\nestcell Beta\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}"
+        "{\\nonesttables Fallback\\par}\\pard\\intbl\\itap1 After\\cell\\row\\pard z\\par}");
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ("Outer#4Alpha|Beta|After#4#5z|", MainText(*r.Doc));
+    ASSERT_EQ(1, r.Doc->TableRows.Count());
+    EXPECT_EQ(2, static_cast<TTableRow*>(r.Doc->TableRows[0])->GetCellCount());
+}

@@ -1,0 +1,134 @@
+// The reader looks elements and attributes up by their conventional qualified names. The standard lets any
+// prefix stand for a namespace, so a part that binds others is renamed once after parsing; a part with the
+// usual bindings (nearly all) is found so by a scan of its bytes and never walked.
+#include "formats/docx/DocxPrefixes.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/docx/DocxNames.h"
+#include "foundation/Xml.h"
+
+namespace {
+
+struct TBinding {
+    const char* prefix;
+    std::string uri;
+};
+
+const std::vector<TBinding>& Conventional() {
+    static const std::vector<TBinding> table = {
+        {"w", OoxmlNamespace("/wordprocessingml/2006/main")},
+        {"r", OoxmlNamespace("/officeDocument/2006/relationships")},
+        {"wp", OoxmlNamespace("/drawingml/2006/wordprocessingDrawing")},
+        {"a", OoxmlNamespace("/drawingml/2006/main")},
+        {"pic", OoxmlNamespace("/drawingml/2006/picture")},
+        {"mc", OoxmlNamespace("/markup-compatibility/2006")},
+        {"v", kNsVml},
+        {"o", kNsOffice},
+    };
+    return table;
+}
+
+// The conventional prefix of a namespace URI; nil for one the reader does not know.
+const char* ConventionalPrefix(std::string_view uri) {
+    for (const TBinding& b : Conventional())
+        if (uri == b.uri) return b.prefix;
+    return nullptr;
+}
+
+// One declaration in scope: the prefix as written ("" the default namespace) and the name it becomes ("" none).
+using TScope = std::vector<std::pair<std::string, std::string>>;
+
+const std::string* Lookup(const TScope& scope, std::string_view prefix) {
+    for (auto it = scope.rbegin(); it != scope.rend(); ++it)
+        if (it->first == prefix) return &it->second;
+    return nullptr;
+}
+
+// The name with its prefix replaced when the scope renames it; unprefixed names take the default namespace's
+// (elements only: an unprefixed attribute is in no namespace).
+bool Renamed(const TScope& scope, const std::string& name, bool element, std::string& out) {
+    const size_t colon = name.find(':');
+    const std::string_view prefix = colon == std::string::npos ? std::string_view() : std::string_view(name).substr(0, colon);
+    if (colon == std::string::npos && !element) return false;
+    const std::string* to = Lookup(scope, prefix);
+    if (!to || to->empty() || *to == prefix) return false;
+    out = *to + ":" + (colon == std::string::npos ? name : name.substr(colon + 1));
+    return true;
+}
+
+// A prefix bound to a namespace the reader does not know keeps its name: the reader always took its conventional
+// prefixes at their word, whatever a sloppy writer bound them to.
+void Declare(const TXML& e, TScope& scope) {
+    for (int k = 0; k < e.AttrCount(); ++k) {
+        const std::string& name = e.AttrName(k);
+        if (name.compare(0, 5, "xmlns") != 0 || (name.size() > 5 && name[5] != ':')) continue;
+        const std::wstring& value = e.AttrValue(k);
+        const std::string uri(value.begin(), value.end());  // the URIs matched are ASCII
+        const char* to = ConventionalPrefix(uri);
+        scope.emplace_back(name.size() > 5 ? name.substr(6) : std::string(), to ? to : "");
+    }
+}
+
+void Rename(TXML& e, const TScope& scope) {
+    std::string renamed;
+    if (Renamed(scope, e.Name(), true, renamed)) e.SetName(renamed);
+    for (int k = 0; k < e.AttrCount(); ++k) {
+        const std::string& name = e.AttrName(k);
+        if (name.compare(0, 5, "xmlns") == 0) continue;
+        if (Renamed(scope, name, false, renamed)) e.SetAttrName(k, renamed);
+    }
+}
+
+}  // namespace
+
+bool NeedsConventionalPrefixes(std::string_view xml) {
+    for (size_t at = xml.find("xmlns"); at != std::string_view::npos; at = xml.find("xmlns", at + 5)) {
+        size_t k = at + 5;
+        std::string_view prefix;
+        if (k < xml.size() && xml[k] == ':') {
+            const size_t end = xml.find_first_of("= \t\r\n", k + 1);
+            if (end == std::string_view::npos) return false;
+            prefix = xml.substr(k + 1, end - k - 1);
+            k = end;
+        }
+        while (k < xml.size() && (xml[k] == ' ' || xml[k] == '=' || xml[k] == '\t' || xml[k] == '\r' || xml[k] == '\n'))
+            ++k;
+        if (k >= xml.size() || (xml[k] != '"' && xml[k] != '\'')) continue;
+        const size_t close = xml.find(xml[k], k + 1);
+        if (close == std::string_view::npos) return false;
+        const char* to = ConventionalPrefix(xml.substr(k + 1, close - k - 1));
+        if (to && prefix != to) return true;
+    }
+    return false;
+}
+
+// Depth first without recursion (a hostile part may nest deeply); each element's declarations leave the scope
+// when its subtree is done.
+void UseConventionalPrefixes(TXML& root) {
+    struct TFrame {
+        TXML* e;
+        int next;
+        size_t scopeSize;
+    };
+    TScope scope;
+    std::vector<TFrame> stack;
+    auto enter = [&](TXML* e) {
+        const size_t before = scope.size();
+        Declare(*e, scope);
+        Rename(*e, scope);
+        stack.push_back({e, 0, before});
+    };
+    enter(&root);
+    while (!stack.empty()) {
+        TFrame& top = stack.back();
+        if (top.next < top.e->Count()) {
+            enter(top.e->Child(top.next++));
+            continue;
+        }
+        scope.resize(top.scopeSize);
+        stack.pop_back();
+    }
+}
