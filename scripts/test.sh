@@ -10,12 +10,11 @@ cd "$build_dir"
 # on no pipe, and the server is kept until the end.
 prefix=$build_dir/wineprefix
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-    if [ -f "$WINEPREFIX/fonts.conf" ]; then export FONTCONFIG_FILE=$WINEPREFIX/fonts.conf; fi
-    shift
+    . "$1/scripts/wine-env.sh" "$2"
+    shift 2
     wineserver -p
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
     status=0
     ctest --output-on-failure -j "$(nproc)" "$@" || status=$?
     wineserver -k 2>/dev/null || true
-    exit $status' velmoran-tests "$prefix" "$@"
+    exit $status' velmoran-tests "$here" "$prefix" "$@"
