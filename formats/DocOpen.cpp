@@ -437,6 +437,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         }
         if (options.FormatId == kFormatRefused) {
             FailCleanup(ctx);
+            if (ctx.Damaged && fromFile) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
             return false;
         }
         FormatId = options.FormatId;

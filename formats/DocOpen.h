@@ -90,6 +90,7 @@ struct TDocOpenContext {
     std::vector<TPictureBulletRef> PictureBulletRefs;
     std::string SafeCopyName;   // the document name a safe copy records (read by the reader)
     bool FileOpen = false;      // the document's FileHandle is this load's open file
+    bool Damaged = false;       // detection met a compound file or package it must not read: refused, not text
 };
 
 // The current read buffer (the global one, or a nested load's own).

@@ -12,7 +12,8 @@
 #include "formats/DocOpen.h"
 #include "formats/DocOpenInternal.h"
 #include "formats/FormatDetection.h"
-#include "formats/doc/CompoundGuard.h"
+#include "formats/doc/CompoundChains.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Zip.h"
@@ -53,13 +54,6 @@ bool IsWrite(const TDocOpenContext& ctx) {
     return (magic == 0xBE31 || magic == 0xBE32) && Word16(p + 4) == 0xAB00 && Word16(p + 96) != 0;
 }
 
-std::wstring Wide(const std::string& s) {
-    std::wstring w(s.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), static_cast<int>(w.size()));
-    w.resize(n > 0 ? n : 0);
-    return w;
-}
-
 }  // namespace
 
 bool IsWordBinary(TDocOpenContext& ctx) {
@@ -67,8 +61,12 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     if (ctx.WordTestState == 2) return false;
     ctx.WordTestState = 2;
     if (ctx.Options.Source == 1 || ctx.Options.FileName.empty()) return false;
-    if (StgIsStorageFile(Wide(ctx.Options.FileName).c_str()) != S_OK) return false;
-    if (!CompoundFileHeaderFits(ctx.Options.FileName)) return false;  // a cut file can hang the storage layer
+    if (StgIsStorageFile(WideFileName(ctx.Options.FileName).c_str()) != S_OK) return false;
+    // A cycle or a bad sector number in any chain can hang or stop the storage layer: refused before it opens.
+    if (CheckCompoundFile(ctx.Options.FileName) != cfNone) {
+        ctx.Damaged = true;
+        return false;
+    }
     const bool readOnly = ctx.Doc->GetStateFlag(2);
     const bool hadCopy = ctx.CopyMade;
     std::string path;
@@ -86,9 +84,9 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     ReleaseWordStorage(ctx);
     bool ok = false;
     IStorage* storage = nullptr;
-    HRESULT hr = StgOpenStorage(Wide(path).c_str(), nullptr, 0x400022, nullptr, 0, &storage);
+    HRESULT hr = StgOpenStorage(WideFileName(path).c_str(), nullptr, 0x400022, nullptr, 0, &storage);
     if (FAILED(hr))  // not every implementation offers single-writer mode; reading is all the test needs
-        hr = StgOpenStorage(Wide(path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage);
+        hr = StgOpenStorage(WideFileName(path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage);
     if (SUCCEEDED(hr) && storage) {
         ctx.Storage = storage;
         IStream* stream = nullptr;
@@ -109,7 +107,7 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     ReleaseWordStorage(ctx);
     if (readOnly) {
         if (!hadCopy && ctx.CopyMade) {
-            DeleteFileA(ctx.CopyPath.c_str());
+            DeleteFileW(WideFileName(ctx.CopyPath).c_str());
             ctx.CopyMade = false;
         }
     }
@@ -167,8 +165,31 @@ bool IsFormat(int32_t id, TDocOpenContext& ctx) {
     }
 }
 
+namespace {
+
+// The extensions of the two package formats: such a file that is not a sound package is not text either.
+bool HasPackageExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find_first_of("\\/:", dot) != std::string::npos) return false;
+    const std::string ext = name.substr(dot + 1);
+    for (const char* known : {"docx", "docm", "dotx", "dotm", "odt", "ott"})
+        if (_stricmp(ext.c_str(), known) == 0) return true;
+    return false;
+}
+
+bool StartsAsZip(const TDocOpenContext& ctx) {
+    uint32_t sig = 0;
+    if (Buffered(ctx) >= 4) std::memcpy(&sig, ctx.Input.Cur, 4);
+    return sig == kZipSignature;
+}
+
+}  // namespace
+
+// A damaged compound file or package is refused rather than read as text: read as text and saved, it would be
+// overwritten by the text of its own bytes.
 int32_t DetectFormat(TDocOpenContext& ctx) {
     for (int32_t id = ffWrite; id >= ffRtf; --id)
         if (IsFormat(id, ctx)) return id;
-    return ffPlainText;
+    if (StartsAsZip(ctx) || (InputBytes(ctx) > 0 && HasPackageExtension(ctx.Options.FileName))) ctx.Damaged = true;
+    return ctx.Damaged ? kFormatRefused : ffPlainText;
 }

@@ -1,9 +1,8 @@
 // A check of a compound file's header against the file's size, made before the structured-storage layer opens it.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <cstddef>
 
 // True when the header's sector size is 512 or 4096 and the sectors it names (directory, mini FAT, the first
 // 109 FAT sectors, the first DIFAT sector) lie inside a file of the given size. A file cut short fails.
 bool CompoundHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize);
-bool CompoundFileHeaderFits(const std::string& path);

@@ -83,7 +83,7 @@ TEST(FormatDetection, ByteSignaturesOfTheSmallFormats) {
         std::string bytes;
         int32_t id;
     } cases[] = {{encrypted58, ffPlainText},  {encrypted58 + "x", ffEncrypted}, {write, ffWrite},
-                 {write200, ffPlainText},     {"{\\rtf1\\ansi}", ffRtf},        {"PK\x03\x04 no zip", ffPlainText}};
+                 {write200, ffPlainText},     {"{\\rtf1\\ansi}", ffRtf},        {"PK\x03\x04 no zip", -2}};
     for (const Case& c : cases) {
         TTempFile file(c.bytes);
         TMessageCapture messages;
@@ -139,15 +139,18 @@ TEST(FormatDetection, PackagesAreUnpackedOnceForTheirReader) {
          "<Types ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml\"/>",
          ffWordXml},
         {"mimetype", "application/vnd.oasis.opendocument.text", ffOpenDocument},
-        {"mimetype", "application/vnd.oasis.opendocument.texts", ffPlainText},
-        {"other.txt", "hello", ffPlainText},
+        // A package that is neither is refused: read as text and saved, it would be lost.
+        {"mimetype", "application/vnd.oasis.opendocument.texts", -2},
+        {"other.txt", "hello", -2},
     };
     for (const Case& c : cases) {
         const std::string path = MakeZip(GetUniqueTempFileName(".zip"), c.entry, c.content);
         gHadPackage = false;
         gPackageFolder.clear();
+        TMessageCapture messages;
         EXPECT_EQ(Detect(path), c.id) << c.entry;
-        if (c.id != ffPlainText) {
+        EXPECT_EQ(messages.Texts().size(), c.id == -2 ? 1u : 0u) << c.entry;
+        if (c.id != -2) {
             EXPECT_TRUE(gHadPackage);
             ASSERT_FALSE(gPackageFolder.empty());
             EXPECT_FALSE(PathExists(gPackageFolder)) << "the package folder goes after loading";
