@@ -15,6 +15,7 @@
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Resources.h"
+#include "foundation/SafeFileStream.h"
 #include "foundation/ShellLinks.h"
 #include "framework/msgbox/MessageBox.h"
 
@@ -42,7 +43,10 @@ void WriteMissing(const std::string& path, const char* resource) {
 
 }  // namespace
 
+// A save killed half way leaves its working file beside the document, holding part of its text: gone at the next
+// start, before the safe copies are looked for.
 bool TDocDispatcher::FindSafeCopies() {
+    RemoveAbandonedWorkingFiles();
     SafeCopies = CollectSafeCopies();
     return !SafeCopies.empty();
 }

@@ -1,4 +1,5 @@
 // File and path helpers.
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 
 #include <windows.h>
@@ -93,22 +94,23 @@ std::string RemoveInvalidFileNameChars(std::string s) {
 }
 
 bool FileExists(const std::string& name) {
-    DWORD attr = GetFileAttributesA(name.c_str());
+    DWORD attr = GetFileAttributesW(WideFileName(name).c_str());
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool PathExists(const std::string& name) {
-    return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFileName(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // ---------------------------------------------------------------- handles
 
 void* OpenFileSequential(const std::string& name, uint32_t access, uint32_t share) {
-    return CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return CreateFileW(WideFileName(name).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                       nullptr);
 }
 
 void* CreateFileAlways(const std::string& name) {
-    return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    return CreateFileW(WideFileName(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -156,7 +158,7 @@ void PopCurrentDir() {
 
 // 64-bit throughout: files above 2 GB keep their size.
 int64_t GetFileSizeByName(const std::string& name) {
-    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(WideFileName(name).c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;
     LARGE_INTEGER size;
     int64_t result = GetFileSizeEx(h, &size) ? size.QuadPart : -1;
@@ -219,8 +221,8 @@ TDateTime FileTimeToDateTime(const FILETIME& utc) {
 }
 
 TDateTime FileTimeByName(const std::string& name, bool creation) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return Now();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(WideFileName(name).c_str(), GetFileExInfoStandard, &data)) return Now();
     return FileTimeToDateTime(creation ? data.ftCreationTime : data.ftLastWriteTime);
 }
 
