@@ -10,6 +10,7 @@
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
@@ -17,11 +18,15 @@
 #include "foundation/Resources.h"
 #include "foundation/SafeFileStream.h"
 #include "foundation/ShellLinks.h"
+#include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
 
 namespace {
 
 constexpr uint8_t kOptionalSafeCopies = 4;
+constexpr char kDeleteSafeCopiesForGood[] =
+    "The Safe Copies will be deleted now, and Safe Copies found at later starts will be deleted without asking. "
+    "Continue?";
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
 constexpr int32_t kPrintCommand = 280;
@@ -39,6 +44,27 @@ bool LowerCaseExtIs(const std::string& path, const char* ext) {
 
 void WriteMissing(const std::string& path, const char* resource) {
     if (!FileExists(path)) SaveResourceToFile(resource, "DOCTEMPLATE", path);
+}
+
+// The start-up question about safe copies: Yes restores, No deletes them, anything else (Escape, the close box)
+// keeps them for the next start. "Do not ask again" with No would delete every later crash's work unseen: that
+// is asked once more, and a refusal forgets the remembered answer and keeps the copies.
+int AskAboutSafeCopies(const std::string& text) {
+    const uint16_t buttons = OptionalMessage(kOptionalSafeCopies).buttons;
+    const bool remembered = StoredOptionalAnswer(kOptionalSafeCopies, buttons) >= 0;
+    struct TEscapeKeeps {
+        TEscapeKeeps() { MessageDlgInfo().EscapeResult = mrCancel; }
+        ~TEscapeKeeps() { MessageDlgInfo().EscapeResult = 0; }
+    };
+    int answer;
+    {
+        TEscapeKeeps escapeKeeps;
+        answer = MsgBoxOptional(text, mkConfirmation, kOptionalSafeCopies);
+    }
+    if (answer != mrNo || remembered || StoredOptionalAnswer(kOptionalSafeCopies, buttons) != mrNo) return answer;
+    if (MsgBox(kDeleteSafeCopiesForGood, mkConfirmation, mbYes | mbNo) == mrYes) return mrNo;
+    FrameworkSettings().optMsgs[kOptionalSafeCopies] = 0;
+    return mrCancel;
 }
 
 }  // namespace
@@ -72,10 +98,11 @@ void TDocDispatcher::LoadStartupDocuments() {
         RequestDispatcherUIUpdate();
         const std::string text =
             Format(OptionalMessage(kOptionalSafeCopies).text, {static_cast<int>(SafeCopies.size())});
-        if (MsgBoxOptional(text, mkConfirmation, kOptionalSafeCopies) == mrYes) {
+        const int answer = AskAboutSafeCopies(text);
+        if (answer == mrYes) {
             for (const std::string& copy : SafeCopies) OpenDocument(copy, kFormatDetect, odRestoreSafeCopy);
-        } else {
-            for (const std::string& copy : SafeCopies) DeleteFileA(copy.c_str());
+        } else if (answer == mrNo) {
+            for (const std::string& copy : SafeCopies) DeleteFileW(WideFileName(copy).c_str());
         }
         SafeCopies.clear();
     }

@@ -22,7 +22,10 @@
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ServicesScope.h"
 #include "foundation/TempFiles.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/msgbox/MessageBox.h"
 
 namespace {
 
@@ -275,6 +278,60 @@ TEST_F(DocDispatcherTest, ASafeCopyRestoresTheDocumentUnderItsOwnName) {
     EXPECT_TRUE(restored.Modified);
     D().RemoveDoc(&restored, true);
     EXPECT_FALSE(FileExists(copy));  // a restored copy goes with its document
+}
+
+// Escape (which answers Cancel here) keeps the copies for the next start; "Do not ask again" with No is asked
+// once more, and only a Yes then deletes them and keeps deleting them unasked.
+TEST_F(DocDispatcherTest, SafeCopiesAreDeletedOnlyByAnExplicitNo) {
+    struct TCase {
+        const char* what;
+        std::vector<int> answers;  // to the start-up question, then to the second one
+        bool tickDontAsk;
+        bool deleted;
+        uint8_t remembered;
+    } cases[] = {
+        {"Escape", {mrCancel}, false, false, 0},
+        {"Escape with the box ticked", {mrCancel}, true, false, 0},
+        {"No, do not ask again, then No", {mrNo, mrNo}, true, false, 0},
+        {"No, do not ask again, then Yes", {mrNo, mrYes}, true, true, 0x80 | 1},
+    };
+    static int escapeResult = -1;
+    for (const TCase& c : cases) {
+        FrameworkSettings().optMsgs[4] = 0;
+        const std::string copy = folder_ + "~Vrq8.vqd";
+        SaveStringToFile(copy, "{\\rtf1 x\\par}");
+        D().SafeCopies = {copy};
+        static const TCase* current;
+        current = &c;
+        TServicesScope<TAskUserServices, SetAskUserServices> asking({[](const std::string& text, TMsgKind, uint16_t) {
+            const size_t k = gAsked.size();
+            gAsked.push_back(text);
+            if (k == 0) {
+                escapeResult = MessageDlgInfo().EscapeResult;
+                // The real box records a ticked No itself; Escape is never recorded.
+                if (current->tickDontAsk && current->answers[0] == mrNo) FrameworkSettings().optMsgs[4] = 0x80 | 1;
+            }
+            return k < current->answers.size() ? current->answers[k] : mrCancel;
+        }});
+        gAsked.clear();
+        D().LoadStartupDocuments();
+        EXPECT_EQ(escapeResult, mrCancel) << c.what;
+        EXPECT_EQ(gAsked.size(), c.answers.size()) << c.what;
+        EXPECT_EQ(FileExists(copy), !c.deleted) << c.what;
+        EXPECT_EQ(FrameworkSettings().optMsgs[4], c.remembered) << c.what;
+        EXPECT_EQ(D().DocCount(), 0);
+        DeleteFileA(copy.c_str());
+    }
+    // Agreed twice: later starts delete without a second question (the box answers the first from memory).
+    const std::string copy = folder_ + "~Vrq9.vqd";
+    SaveStringToFile(copy, "{\\rtf1 x\\par}");
+    D().SafeCopies = {copy};
+    gAsked.clear();
+    gAnswer = mrNo;
+    D().LoadStartupDocuments();
+    EXPECT_EQ(gAsked.size(), 1u);
+    EXPECT_FALSE(FileExists(copy));
+    FrameworkSettings().optMsgs[4] = 0;
 }
 
 TEST_F(DocDispatcherTest, SafeCopiesDeclinedAreDeleted) {
