@@ -85,6 +85,7 @@ enum TDocStateFlag : uint8_t {
     sfCentreSpotlight = 162,
     sfHasFloatingShapes = 172,       // cached answer
     sfFloatingShapesKnown = 173,     // the cached answer in 172 is valid
+    sfOpenErrorShown = 176,          // the failed load has shown its message; the frame adds none
 };
 
 // View modes (TDoc::ViewMode).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "document/Doc.h"
+#include "document/BuildBudget.h"
 #include "document/DocEngine.h"
 #include "document/DocServices.h"
 #include "document/Field.h"
@@ -479,11 +480,26 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         ctx.ImportedStyles = new TStyleList(this);
         ctx.TabScratch = new TTabTable;
         TDocReader reader = FindDocReader(options.FormatId);
+        bool tooLarge = false;
         try {
             TDecimalPointScope point;
-            ctx.Result = reader && reader(ctx);
+            TBuildBudgetScope budget;
+            try {
+                ctx.Result = reader && reader(ctx);
+            } catch (const EAbort&) {
+                ctx.Result = false;
+            }
+            tooLarge = budget.Exceeded();
         } catch (const EAbort&) {
             ctx.Result = false;
+        }
+        // A few bytes can stand for millions of paragraphs: past the budget the load stops as a file too large.
+        if (tooLarge) {
+            ctx.Result = false;
+            if (fromFile && !GetStateFlag(sfOpenErrorShown)) {
+                MsgBoxErrorFmt("File \"%s\" is too large to open.", options.FileName);
+                SetStateFlag(sfOpenErrorShown, true);
+            }
         }
         delete ctx.TabScratch;
         ctx.TabScratch = nullptr;
@@ -503,9 +519,9 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         } else {
             if (fromFile) {
                 FailCleanup(ctx);
-                if (!GetStateFlag(176)) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
+                if (!GetStateFlag(sfOpenErrorShown)) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
             }
-            SetStateFlag(176, false);
+            SetStateFlag(sfOpenErrorShown, false);
         }
     } catch (const EAbort&) {
         FailCleanup(ctx);

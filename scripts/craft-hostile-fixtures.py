@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""Makes the damaged compound files of tests/formats/data/hostile from sound Word files: each changes one
-FAT or mini-FAT entry, the way one changed byte does.
+"""Makes the hostile files of tests/formats/data/hostile: damaged compound files from sound Word files (each
+changes one FAT or mini-FAT entry, the way one changed byte does), a Word package cut short, and OpenDocument
+texts whose few bytes stand for a great many spaces.
 
-usage: craft-hostile-fixtures.py OUT_FOLDER WORD97.doc WORD6.doc
+usage: craft-hostile-fixtures.py OUT_FOLDER WORD97.doc WORD6.doc PACKAGE.docx
 """
+import io
 import struct
 import sys
+import zipfile
 
 
 class Compound:
@@ -70,8 +73,24 @@ def bad_minifat(data, stream):
     return bytes(c.data)
 
 
+def spaces_odt(paragraphs, elements):
+    """Paragraphs of space elements, each asking for 65,535 spaces; deflated, a few kilobytes."""
+    ns = ('xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+          'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"')
+    par = '<text:p>x' + '<text:s text:c="65535"/>' * elements + 'y</text:p>'
+    content = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content %s><office:body><office:text>%s'
+               '</office:text></office:body></office:document-content>' % (ns, par * paragraphs))
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, 'w') as z:
+        info = zipfile.ZipInfo('mimetype', (2020, 1, 1, 0, 0, 0))
+        z.writestr(info, 'application/vnd.oasis.opendocument.text', compress_type=zipfile.ZIP_STORED)
+        info = zipfile.ZipInfo('content.xml', (2020, 1, 1, 0, 0, 0))
+        z.writestr(info, content, compress_type=zipfile.ZIP_DEFLATED)
+    return out.getvalue()
+
+
 def main():
-    out, word97, word6 = sys.argv[1:4]
+    out, word97, word6, package = sys.argv[1:5]
     with open(word97, 'rb') as f:
         w97 = f.read()
     with open(word6, 'rb') as f:
@@ -80,7 +99,12 @@ def main():
         'cyclic-fat-word97.doc': cyclic(w97, 'WordDocument'),
         'cyclic-fat-word6.doc': cyclic(w6, 'WordDocument'),
         'bad-minifat-word97.doc': bad_minifat(w97, '\x05SummaryInformation'),
+        'spaces-one-paragraph.odt': spaces_odt(1, 2000),
+        'spaces-many-paragraphs.odt': spaces_odt(2000, 10),
     }
+    with open(package, 'rb') as f:
+        whole = f.read()
+    made['cut-package.docx'] = whole[:len(whole) // 2]
     for name, data in made.items():
         with open(out + '/' + name, 'wb') as f:
             f.write(data)

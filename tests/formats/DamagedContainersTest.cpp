@@ -44,29 +44,6 @@ size_t EntryAt(const std::string& b, uint32_t id) {
     return (size_t(Get32(b, 0x30)) + 1) * 512 + 128 * size_t(id);
 }
 
-struct TOpened {
-    bool ok = false;
-    std::vector<std::string> messages;
-};
-
-TOpened OpenBytes(const std::string& bytes, const char* ext) {
-    TTempFile file(bytes, ext);
-    TMessageCapture messages;
-    TDoc doc(true);
-    TDocOpeningOptions options;
-    options.FileName = file.Path();
-    options.FormatId = kFormatDetect;
-    TOpened r;
-    r.ok = doc.Open(options);
-    doc.CloseFile();
-    r.messages = messages.Texts();
-    for (std::string& m : r.messages) {
-        const size_t at = m.find(file.Path());
-        if (at != std::string::npos) m.replace(at, file.Path().size(), "NAME");
-    }
-    return r;
-}
-
 }  // namespace
 
 TEST(CompoundChains, EverySoundFixtureWalksClean) {
@@ -136,13 +113,13 @@ TEST(CompoundChains, EveryFatEntryTurnedIntoALoopIsFound) {
 
 TEST(DamagedContainers, CompoundFilesWithBadChainsAreRefusedWithTheFramesMessage) {
     for (const char* name : {"CYCLIC_FAT_WORD97", "CYCLIC_FAT_WORD6", "BAD_MINIFAT_WORD97"}) {
-        const TOpened r = OpenBytes(Hostile(name), ".doc");
+        const TOpenedFile r = OpenFileBytes(Hostile(name), ".doc");
         EXPECT_FALSE(r.ok) << name;
         ASSERT_EQ(1u, r.messages.size()) << name;
         EXPECT_EQ("Error opening document \"NAME\".", r.messages[0]) << name;
     }
     // The same file sound opens, its summary read by the bounded parser.
-    EXPECT_TRUE(OpenBytes(Sound("LO_TEXT"), ".doc").ok);
+    EXPECT_TRUE(OpenFileBytes(Sound("LO_TEXT"), ".doc").ok);
 }
 
 TEST(DamagedContainers, PackagesCutShortAreRefusedNotReadAsText) {
@@ -153,18 +130,18 @@ TEST(DamagedContainers, PackagesCutShortAreRefusedNotReadAsText) {
     for (const auto& [bytes, ext] : {std::pair{docx, ".docx"}, std::pair{odt, ".odt"}}) {
         for (const size_t keep : {size_t(30), bytes.size() / 4, bytes.size() / 2, bytes.size() - 22, bytes.size() - 1}) {
             for (const char* asExt : {ext, ".txt"}) {
-                const TOpened r = OpenBytes(bytes.substr(0, keep), asExt);
+                const TOpenedFile r = OpenFileBytes(bytes.substr(0, keep), asExt);
                 EXPECT_FALSE(r.ok) << ext << " cut to " << keep << " as " << asExt;
                 ASSERT_EQ(1u, r.messages.size()) << ext << " cut to " << keep;
                 EXPECT_EQ("Error opening document \"NAME\".", r.messages[0]);
             }
         }
-        EXPECT_TRUE(OpenBytes(bytes, ext).ok) << ext << " whole";
+        EXPECT_TRUE(OpenFileBytes(bytes, ext).ok) << ext << " whole";
     }
     // By its extension alone: a .docx that is not a package at all; an empty one is a new empty document.
-    const TOpened text = OpenBytes("plain words", ".docx");
+    const TOpenedFile text = OpenFileBytes("plain words", ".docx");
     EXPECT_FALSE(text.ok);
     EXPECT_EQ(1u, text.messages.size());
-    EXPECT_TRUE(OpenBytes("", ".docx").ok);
-    EXPECT_TRUE(OpenBytes("plain words", ".txt").ok);
+    EXPECT_TRUE(OpenFileBytes("", ".docx").ok);
+    EXPECT_TRUE(OpenFileBytes("plain words", ".txt").ok);
 }
