@@ -31,12 +31,6 @@ constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
 constexpr int32_t kPrintCommand = 280;
 
-std::string AbsolutePath(const std::string& path) {
-    char full[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    return n > 0 && n < sizeof(full) ? std::string(full, n) : path;
-}
-
 bool LowerCaseExtIs(const std::string& path, const char* ext) {
     const size_t dot = path.rfind('.');
     return dot != std::string::npos && _stricmp(path.c_str() + dot + 1, ext) == 0;
@@ -116,11 +110,11 @@ void TDocDispatcher::LoadStartupDocuments() {
             const size_t semicolon = rest.find(';');
             const std::string part = rest.substr(0, semicolon);
             rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
-            if (!part.empty()) OpenFile(AbsolutePath(ExpandAbbreviatedPath(part)));
+            if (!part.empty()) OpenFile(FullFileName(ExpandAbbreviatedPath(part)));
         }
         Flags &= static_cast<uint16_t>(~dfReopening);
         if (!DocToActivate.empty()) {
-            if (TDoc* doc = FindOpenDoc(AbsolutePath(ExpandAbbreviatedPath(DocToActivate)), true)) {
+            if (TDoc* doc = FindOpenDoc(FullFileName(ExpandAbbreviatedPath(DocToActivate)), true)) {
                 SetActiveDoc(doc);
                 if (s.activateDoc) s.activateDoc(*doc);
             } else {
@@ -138,7 +132,7 @@ void TDocDispatcher::LoadStartupDocuments() {
                 const std::string target = ResolveShellLink(path);
                 if (!target.empty()) path = target;
             }
-            path = AbsolutePath(path);
+            path = FullFileName(path);
             if (OpenFile(path)) DocToActivate = path;
         }
         if (printing) {

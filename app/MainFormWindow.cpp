@@ -15,6 +15,7 @@
 #include "app/RunningInstance.h"
 #include "app/ShellState.h"
 #include "foundation/Options.h"
+#include "foundation/FileNames.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
@@ -344,10 +345,11 @@ void TMainForm::WMChangeCBChain(TMessage& m) {
 
 void TMainForm::WMDropFiles(TMessage& m) {
     auto drop = reinterpret_cast<HDROP>(m.wParam);
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        char path[MAX_PATH + 1];
-        if (DragQueryFileA(drop, i, path, sizeof path)) OpenDocumentFile(path);
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        const UINT n = DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size()));
+        if (n > 0) OpenDocumentFile(NarrowFileName(std::wstring_view(path.data(), n)));
     }
     DragFinish(drop);
 }

@@ -26,6 +26,7 @@
 #include "formats/PostLoadFixUps.h"
 #include "foundation/AskUser.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
@@ -153,7 +154,7 @@ void RemoveLoadLeftovers(TDocOpenContext& ctx) {
             ctx.Doc->CloseFile();
             ctx.FileOpen = false;
         }
-        DeleteFileA(ctx.CopyPath.c_str());
+        DeleteFileW(WideFileName(ctx.CopyPath).c_str());
         ctx.CopyMade = false;
     }
     delete ctx.Package;
@@ -180,8 +181,8 @@ bool ReopenReadPath(TDocOpenContext& ctx) {
 bool CopyFileInUse(TDocOpenContext& ctx) {
     for (;;) {
         std::string copy = GetTempFileNameOfType(tftTemporary);
-        if (CopyFileA(ctx.Options.FileName.c_str(), copy.c_str(), TRUE)) {
-            SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+        if (CopyFileW(WideFileName(ctx.Options.FileName).c_str(), WideFileName(copy).c_str(), TRUE)) {
+            SetFileAttributesW(WideFileName(copy).c_str(), FILE_ATTRIBUTE_ARCHIVE);
             ctx.CopyPath = copy;
             ctx.CopyMade = true;
             return true;
@@ -445,7 +446,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         if (fromFile && ctx.WordTestState == 1 && options.FormatId != ffWord) {
             ReleaseWordStorage(ctx);
             if (GetStateFlag(2) && ctx.CopyMade) {
-                DeleteFileA(ctx.CopyPath.c_str());
+                DeleteFileW(WideFileName(ctx.CopyPath).c_str());
                 ctx.CopyMade = false;
             }
             if (!ReopenReadPath(ctx)) {

@@ -54,6 +54,18 @@ std::wstring WideFileName(std::string_view name) {
     return IsUtf8FileName(name) ? Utf8ToWide(name) : FromCodePage(name);
 }
 
+std::string FullFileName(const std::string& name) {
+    if (name.empty()) return name;
+    const std::wstring wide = WideFileName(name);
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return name;
+    std::wstring full(n, L'\0');
+    const DWORD got = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (got == 0 || got >= n) return name;
+    full.resize(got);
+    return NarrowFileName(full);
+}
+
 std::string NarrowFileName(std::wstring_view name) {
     if (name.empty()) return {};
     BOOL lossy = FALSE;

@@ -11,3 +11,5 @@ std::wstring WideFileName(std::string_view name);
 std::string NarrowFileName(std::wstring_view name);
 // True when the 8-bit form is UTF-8 (the name does not fit the process code page).
 bool IsUtf8FileName(std::string_view name);
+// The name made absolute against the current folder; the name itself when the system cannot.
+std::string FullFileName(const std::string& name);

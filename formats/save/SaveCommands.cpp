@@ -18,6 +18,7 @@
 #include "formats/save/SaveText.h"
 #include "foundation/AskUser.h"
 #include "foundation/EncryptionManager.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -54,7 +55,7 @@ void DropRestoredSafeCopy(TDoc& doc) {
     if (!doc.GetStateFlag(sfHoldsFile)) return;
     if (doc.HeldFileHandle && doc.HeldFileHandle != InvalidFileHandle()) CloseHandle(doc.HeldFileHandle);
     doc.HeldFileHandle = nullptr;
-    if (!doc.HeldFileName.empty()) DeleteFileA(doc.HeldFileName.c_str());
+    if (!doc.HeldFileName.empty()) DeleteFileW(WideFileName(doc.HeldFileName).c_str());
     doc.HeldFileName.clear();
     doc.SafeCopyMarker = kUndefined;
     doc.SetStateFlag(sfHoldsFile, false);
@@ -132,7 +133,7 @@ uint8_t FileSave(TDoc& doc) {
     uint8_t result = scNotSaved;
     const std::string path = doc.FileName;
     if (doc.GetStateFlag(1)) {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const bool shared = GetLastError() == ERROR_SHARING_VIOLATION;
             MsgBoxWarning(FillText(shared ? "File \"%s\" is used by another program." : "Cannot open file \"%s\".",

@@ -15,8 +15,10 @@
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
+#include "formats/DocSave.h"
 #include "foundation/AskUser.h"
 #include "foundation/CommandLine.h"
+#include "foundation/FileNames.h"
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
@@ -343,4 +345,42 @@ TEST_F(DocDispatcherTest, SafeCopiesDeclinedAreDeleted) {
     EXPECT_EQ(D().DocCount(), 0);
     EXPECT_FALSE(FileExists(copy));
     EXPECT_TRUE(D().SafeCopies.empty());
+}
+
+// A name outside the code page: saved by the save frame under its real name, opened from the open command and the
+// command line, and listed in the recent files as the same name.
+TEST_F(DocDispatcherTest, AFileNamedOutsideTheCodePageIsSavedListedAndReopened) {
+    const std::string path = folder_ + "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xF0\x9F\x93\x84.rtf";
+    {
+        TDoc doc(true);
+        Type(doc, 'r');
+        doc.FileName = path;
+        TDocSavingOptions options;
+        options.FormatId = ffRtf;
+        doc.GetWholeRange(options.Range);
+        ASSERT_EQ(0, doc.Save(options));
+    }
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((WideFileName(folder_) + L"*.rtf").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_EQ(std::wstring(L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf"), found.cFileName);
+
+    ASSERT_TRUE(D().OpenDocument(path, 7, odOrdinary));
+    EXPECT_EQ(ActiveDoc()->FileName, path);
+    EXPECT_EQ(FirstText(*ActiveDoc()), "r");
+    ASSERT_GE(D().RecentDocs->Count(), 1);
+    EXPECT_EQ(D().RecentDocs->Get(0), path);
+
+    FreeDocDispatcher();
+    CreateDocDispatcher();
+    TCommandLine line;
+    line.files = {path};
+    line.instanceMode = imOpenFiles;
+    SetCommandLineForTest(line);
+    D().LoadStartupDocuments();
+    ASSERT_EQ(D().DocCount(), 1);
+    EXPECT_EQ(D().Doc(0)->FileName, path);
+    EXPECT_EQ(FirstText(*D().Doc(0)), "r");
+    EXPECT_TRUE(gAsked.empty());
 }
