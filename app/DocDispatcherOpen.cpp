@@ -9,6 +9,7 @@
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
 #include "document/Doc.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
@@ -134,7 +135,7 @@ bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uin
     // The blank document the start made goes once a file opens, as long as nobody typed into it.
     TDoc* blank = nullptr;
     if (DocsMade == 1 && (Options().general.flags & kNewDocAtStartup) && !docs_.empty() &&
-        docs_.front()->GetStateFlag(sfNeverSaved) && docs_.front()->UndoList.Count() == 0)
+        docs_.front()->GetStateFlag(sfNeverSaved) && docs_.front()->UndoHistory().Count() == 0)
         blank = docs_.front();
     Adopt(guard.Release(), wasActive);
     if (blank) {
@@ -192,7 +193,7 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
         if (newFormat == ffEncrypted) return false;
         doc.SetUpNewDocument();
         doc.ClearUndo();
-        doc.SavedMarker = doc.UndoIndex;
+        doc.UndoHistory().SetMarker(umSaved);
         doc.SetModified(false);
         Adopt(guard.Release(), wasActive);
     } catch (const EAbort&) {

@@ -8,6 +8,7 @@
 
 #include "document/Doc.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocSave.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
@@ -102,7 +103,7 @@ bool SaveSafeCopy(TDoc& doc) {
     }
     if (result != 0) return false;
     copies[&doc] = path;
-    doc.SafeCopyMarker = doc.UndoIndex;
+    doc.UndoHistory().SetMarker(umSafeCopy);
     doc.SetStateFlag(ufNoSafeCopy, false);
     return true;
 }

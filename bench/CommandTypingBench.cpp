@@ -26,6 +26,7 @@
 #include "document/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -52,9 +53,9 @@ std::vector<double> TimeCommands(TDoc& doc, int32_t id, int count) {
     std::vector<double> micros;
     micros.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const int32_t before = doc.UndoIndex;
+        const int32_t before = doc.UndoHistory().Index();
         micros.push_back(TimeOnce([&] { CommandManager().ExecuteCommand(id); }) * 1e3);
-        if (doc.UndoIndex == before) micros.back() = -1;  // nothing changed: reported below
+        if (doc.UndoHistory().Index() == before) micros.back() = -1;  // nothing changed: reported below
     }
     return micros;
 }

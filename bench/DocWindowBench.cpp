@@ -22,6 +22,7 @@
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
@@ -84,12 +85,12 @@ void BenchKeystroke(TDoc& doc, TDocForm& form) {
         const double t1 = Seconds();
         if (round > 0) ms.push_back((t1 - t0) * 1e3);  // the first warms up
         if (round % 10 == 9) {
-            while (doc.UndoIndex >= 0) doc.Undo(true);  // the page keeps its text
+            while (doc.UndoHistory().CanUndo()) doc.Undo(true);  // the page keeps its text
             RunUntilIdle(doc);
         }
     }
     Report("Window: keystroke on page 500 to idle, text and caret painted", ms, 16);
-    while (doc.UndoIndex >= 0) doc.Undo(true);
+    while (doc.UndoHistory().CanUndo()) doc.Undo(true);
     RunUntilIdle(doc);
 }
 

@@ -14,6 +14,7 @@
 #include "editing/EditingEngine.h"
 #include "editing/commands/Calculator.h"
 #include "editing/commands/ChangeCase.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -42,7 +43,7 @@ void RunCaseChange() {
         SetDocRange(0, 0, last, doc.GetParLength(last), range);
         const TChangeCaseArgs upper{.range = &range, .kind = ckUpper};
         best = std::min(best, TimeOnce([&] { RunOperation(doc, upper); }));
-        changed = changed && doc.UndoList.Count() == 1;
+        changed = changed && doc.UndoHistory().Count() == 1;
         bestUndo = std::min(bestUndo, TimeOnce([&] { doc.Undo(true); }));
         doc.ClearPages();
     }

@@ -26,6 +26,7 @@
 #include "editing/EditingEngine.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/TableOfContents.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -273,9 +274,9 @@ TFieldUpdateRound BenchUpdateFields() {
     SetDocRange(0, 0, last, doc.GetPar(last)->GetCharCount(), all);
     const TFieldTypeSet types = UpdatableFieldTypes();
     const TUpdateFieldsArgs update{.range = &all, .types = &types};
-    const int undoBefore = doc.UndoList.Count();
+    const int undoBefore = doc.UndoHistory().Count();
     round.update = TimeOnce([&] { RunOperation(doc, update); });
-    round.changedSteps = doc.UndoList.Count() - undoBefore;
+    round.changedSteps = doc.UndoHistory().Count() - undoBefore;
     TField* firstPage = nullptr;
     TField* lastPage = nullptr;
     for (int i = 0; i < doc.Fields.Count(); ++i) {
@@ -290,15 +291,15 @@ TFieldUpdateRound BenchUpdateFields() {
     round.redo = TimeOnce([&] { doc.Redo(); });
     // The longer results moved text to later pages: the page numbers and counts settle in a few more updates.
     for (int settle = 0; settle < 4; ++settle) {
-        const int steps = doc.UndoList.Count();
+        const int steps = doc.UndoHistory().Count();
         RunOperation(doc, update);
         doc.PaginateToEnd();
-        if (doc.UndoList.Count() == steps) break;
+        if (doc.UndoHistory().Count() == steps) break;
         ++round.settling;
     }
-    const int steps = doc.UndoList.Count();
+    const int steps = doc.UndoHistory().Count();
     round.unchanged = TimeOnce([&] { RunOperation(doc, update); });
-    round.unchangedRecorded = doc.UndoList.Count() != steps;
+    round.unchangedRecorded = doc.UndoHistory().Count() != steps;
     doc.ClearPages();
     return round;
 }

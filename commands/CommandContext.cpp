@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
 #include "foundation/Options.h"
 
@@ -21,8 +22,8 @@ const TCommandContext* gOverride = nullptr;
 // Moves with every edit, undo step and view change that the rules read.
 int32_t ChangeStampOf(const TDoc& doc) {
     uint32_t h = static_cast<uint32_t>(doc.ChangeCounter);
-    h = h * 31 + static_cast<uint32_t>(doc.UndoIndex);
-    h = h * 31 + static_cast<uint32_t>(doc.UndoList.Count());
+    h = h * 31 + static_cast<uint32_t>(doc.UndoHistory().Index());
+    h = h * 31 + static_cast<uint32_t>(doc.UndoHistory().Count());
     h = h * 31 + doc.Modified + (doc.PrintPreview << 1) + (doc.ViewMode << 2) + (doc.Spotlight << 4);
     h = h * 31 + doc.ZoomMode;
     h = h * 31 + static_cast<uint32_t>(doc.zoom);
@@ -137,8 +138,8 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.zoomMode = doc.ZoomMode;
     c.zoom = doc.zoom;
     c.spotlight = doc.IsSpotlightActive();
-    c.undoIndex = doc.UndoIndex;
-    c.undoCount = doc.UndoList.Count();
+    c.undoIndex = doc.UndoHistory().Index();
+    c.undoCount = doc.UndoHistory().Count();
     c.pageCount = doc.GetPageCount();
     c.sectionCount = doc.Sections.Count();
     c.hasBookmarks = doc.GetBookmarkList().Count() > 0;

@@ -20,6 +20,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -162,8 +163,8 @@ void ApplyOutlineLevel(TDoc& doc, int32_t level) {
     TPooledFragment selection;
     if (doc.Selection) selection->Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
-    doc.BeginOperation(op);
     try {
+        TOperationScope open(doc, op);
         TDocChangeScope change(doc);
         for (const auto& [first, last] : spans) {
             int32_t runStart = first;
@@ -178,12 +179,10 @@ void ApplyOutlineLevel(TDoc& doc, int32_t level) {
             }
         }
     } catch (...) {
-        doc.EndOperation();
         op->Undo();
         delete op;
         throw;
     }
-    doc.EndOperation();
     if (op->Count() == 0) {
         delete op;
         return;

@@ -8,6 +8,7 @@
 #include "document/FormatOps.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
+#include "editing/undo/UndoHistory.h"
 #include "framework/menus/Menu.h"
 #include "foundation/StringList.h"
 #include "layout/Pagination.h"
@@ -31,10 +32,10 @@ void LanguageItemClick(TObject* sender) {
     const int32_t language = -item->Tag();
     TCharFormatRec format = UndefinedCharFormat;
     format[cpLanguage] = language;
-    const uint8_t saved = doc->OperationNameOverride;
-    doc->OperationNameOverride = OperationNameIndex("change language");
+    const uint8_t saved = doc->UndoHistory().NameOverride();
+    doc->UndoHistory().SetNameOverride(OperationNameIndex("change language"));
     RunOperation(*doc, TFontFormatArgs{.ranges = doc->Selection, .format = &format});
-    doc->OperationNameOverride = saved;
+    doc->UndoHistory().SetNameOverride(saved);
     LangManager().AddToHistory(language);
 }
 

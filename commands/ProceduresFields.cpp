@@ -11,6 +11,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/List.h"
 #include "foundation/StringList.h"
 #include "layout/Pagination.h"
@@ -27,11 +28,6 @@ void RunNested(int32_t id) {
 
 void RequestRefresh() {
     if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
-}
-
-TOperation* NewestOperation(TDoc& doc) {
-    if (doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return nullptr;
-    return static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
 }
 
 // The ranges of the fields, ascending, overlapping ones merged.
@@ -122,18 +118,18 @@ void DeleteFieldMarksAndText(TDoc& doc, const std::vector<TField*>& fields, bool
     }
     TList list;
     for (TField* field : fields) list.Add(field);
-    const uint8_t savedName = doc.OperationNameOverride;
-    doc.OperationNameOverride = kCaptionDeleteText;
+    const uint8_t savedName = doc.UndoHistory().NameOverride();
+    doc.UndoHistory().SetNameOverride(kCaptionDeleteText);
     if (tableOfContents)
         RunOperation(doc, TRemoveTOCArgs{});
     else
         RunOperation(doc, TRemoveFieldsArgs{.fields = &list});
-    doc.OperationNameOverride = savedName;
-    TOperation* const removed = NewestOperation(doc);
+    doc.UndoHistory().SetNameOverride(savedName);
+    TOperation* const removed = doc.UndoHistory().Newest();
     const TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
     const TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
     RunOperation(doc, TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfFinalParRules});
-    TOperation* const deleted = NewestOperation(doc);
+    TOperation* const deleted = doc.UndoHistory().Newest();
     if (removed && deleted && deleted != removed) deleted->Flags |= ofLinked;
 }
 

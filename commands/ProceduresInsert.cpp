@@ -19,6 +19,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
 #include "foundation/AskUser.h"
@@ -40,11 +41,6 @@ std::string DateTimePictureOf(const TLangDateTimeFormatInfo& info, int32_t langu
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 constexpr int32_t kSmartSpacingDrop = 0x40;
 
-TOperation* NewestOperation(TDoc& doc) {
-    if (doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return nullptr;
-    return static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
-}
-
 void TypeWide(TDoc& doc, const std::wstring& text) {
     TMemory buffer;
     buffer.AppendWideString(text);
@@ -55,10 +51,10 @@ void TypeParagraphMark(TDoc& doc, const TDocPosRec& at) {
     doc.MoveCaretTo(at.ParIndex, at.CharIndex, 0, cpfClearSelection);
     TMemory mark;
     mark.AppendByte(13);
-    const uint8_t saved = doc.OperationNameOverride;
-    doc.OperationNameOverride = kCaptionParagraphMark;
+    const uint8_t saved = doc.UndoHistory().NameOverride();
+    doc.UndoHistory().SetNameOverride(kCaptionParagraphMark);
     RunOperation(doc, TTypeTextArgs{.text = &mark});
-    doc.OperationNameOverride = saved;
+    doc.UndoHistory().SetNameOverride(saved);
 }
 
 bool ParInTable(TDoc& doc, int32_t par) {
@@ -151,7 +147,7 @@ void DuplicateSelection(TDoc& doc) {
             TDocPosRec at = range.EndPos;
             at.CharIndex = doc.GetParLength(endPar) - 1;
             TypeParagraphMark(doc, at);
-            typedMark = NewestOperation(doc);
+            typedMark = doc.UndoHistory().Newest();
             SetDocPos(endPar + 1, 0, target);
         } else if (wholeParEnd) {
             SetDocPos(endPar + 1, 0, target);
@@ -161,7 +157,7 @@ void DuplicateSelection(TDoc& doc) {
     const TDocPosRec end = source.ActiveRange()->EndPos;
     RunOperation(doc,
                  TDragDropArgs{.ranges = &source, .start = &start, .end = &end, .target = &target, .flags = flags});
-    TOperation* copied = NewestOperation(doc);
+    TOperation* copied = doc.UndoHistory().Newest();
     if (typedMark && copied && copied != typedMark) {
         copied->Flags |= ofLinked;
         // The mark typed for the copy to land in is left over behind it.
@@ -171,7 +167,7 @@ void DuplicateSelection(TDoc& doc) {
             SetDocPos(leftover, doc.GetParLength(leftover) - 1, from);
             SetDocPos(leftover + 1, 0, to);
             RunOperation(doc, TDeleteTextArgs{.start = &from, .end = &to});
-            if (TOperation* erased = NewestOperation(doc); erased && erased != copied) erased->Flags |= ofLinked;
+            if (TOperation* erased = doc.UndoHistory().Newest(); erased && erased != copied) erased->Flags |= ofLinked;
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -59,8 +60,8 @@ void SetPopupCommand(bool on) {
 }
 
 std::string OperationNameOf(TDoc& doc, int32_t index) {
-    if (index < 0 || index >= doc.UndoList.Count()) return {};
-    return OperationName(static_cast<TOperation*>(doc.UndoList[index])->NameIndex);
+    const TOperation* op = doc.UndoHistory().At(index);
+    return op ? OperationName(op->NameIndex) : std::string();
 }
 
 // The common vertical and horizontal alignment of the caret's cell, or of every paragraph of the selected cells;
@@ -124,8 +125,8 @@ void FillFacts(TMenuFacts& f) {
     const TStory story = doc->GetStoryOfPar(doc->CaretPos.ParIndex);
     f.caretInFootnotes = story == stFootnotes;
     f.caretInEndnotes = story == stEndnotes;
-    f.undoName = OperationNameOf(*doc, doc->UndoIndex);
-    f.redoName = OperationNameOf(*doc, doc->UndoIndex + 1);
+    f.undoName = OperationNameOf(*doc, doc->UndoHistory().Index());
+    f.redoName = OperationNameOf(*doc, doc->UndoHistory().Index() + 1);
     if (const TSection* section = doc->GetPar(doc->CaretPos.ParIndex)->GetEndingSection())
         f.sectionBreakKind = section->Format.BreakKind;
     CurrentCellAlignment(*doc, f.cellVertical, f.cellHorizontal);

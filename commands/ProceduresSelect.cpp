@@ -11,6 +11,7 @@
 #include "document/Words.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace {
 
@@ -70,11 +71,11 @@ void ApplyMouseModeToSelection(TDoc& doc) {
             RunNested(15550);
             break;
         case kMouseHighlight:
-            doc.OperationNameOverride = kCaptionHighlight;
+            doc.UndoHistory().SetNameOverride(kCaptionHighlight);
             RunNested(12500);
             break;
         case kMouseFontColor:
-            doc.OperationNameOverride = kCaptionFontColor;
+            doc.UndoHistory().SetNameOverride(kCaptionFontColor);
             RunNested(12520);
             break;
         default:
@@ -132,16 +133,17 @@ void SelectUnit(TDoc& doc, int32_t id) {
 }
 
 void PasteAllFormatting(TDoc& doc) {
-    const int32_t indexBefore = doc.UndoIndex;
+    const TUndoHistory& history = doc.UndoHistory();
+    const int32_t indexBefore = history.Index();
     RunNested(9040);
     RunNested(12040);
     // The steps the two pastes left: those after the index the command started from.
-    const int32_t added = doc.UndoIndex - indexBefore;
+    const int32_t added = history.Index() - indexBefore;
     if (added <= 0) return;
-    auto* newest = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
+    TOperation* newest = history.Newest();
     newest->NameIndex = kCaptionPasteFormatting;
     if (added == 2) {
-        auto* previous = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex - 1]);
+        TOperation* previous = history.At(history.Index() - 1);
         previous->NameIndex = kCaptionPasteFormatting;
         newest->Flags |= ofLinked;
     }

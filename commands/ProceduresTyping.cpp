@@ -10,6 +10,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Memory.h"
 
 namespace {
@@ -38,11 +39,6 @@ bool ParInTable(TDoc& doc, int32_t par) {
 // The start of the first selected range, or the caret.
 TDocPosRec InsertionPoint(TDoc& doc) {
     return doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
-}
-
-TOperation* NewestOperation(TDoc& doc) {
-    if (doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return nullptr;
-    return static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
 }
 
 void RunNested(int32_t id) {
@@ -76,16 +72,16 @@ void ShortenSelectionAtTableEnd(TDoc& doc) {
 // added, or nil.
 TOperation* SplitTableForBreak(TDoc& doc) {
     if (!ParInTable(doc, InsertionPoint(doc).ParIndex)) return nullptr;
-    const int32_t before = doc.UndoIndex;
-    TOperation* const previous = NewestOperation(doc);
+    const int32_t before = doc.UndoHistory().Index();
+    TOperation* const previous = doc.UndoHistory().Newest();
     RunNested(kSplitTableCommand);
-    TOperation* const split = NewestOperation(doc);
-    return doc.UndoIndex != before || split != previous ? split : nullptr;
+    TOperation* const split = doc.UndoHistory().Newest();
+    return doc.UndoHistory().Index() != before || split != previous ? split : nullptr;
 }
 
 // The typing joins the split it followed: one undo step, under the split's caption.
 void LinkToSplit(TDoc& doc, TOperation* split) {
-    TOperation* const typed = NewestOperation(doc);
+    TOperation* const typed = doc.UndoHistory().Newest();
     if (!split || !typed || typed == split) return;
     typed->NameIndex = split->NameIndex;
     typed->Flags |= ofLinked;
@@ -99,11 +95,11 @@ void TypeBytes(TDoc& doc, const TMemory& text, int32_t flags) {
 // the document window passes too: a code the code page lacks is 0.
 void AutoCorrectTyped(TDoc& doc, uint16_t code, const TDocPosRec& at, bool oneRange) {
     if (!(AutocorrectFlags() & acfAsYouType) || !oneRange) return;
-    const int32_t before = doc.UndoIndex;
-    TOperation* const previous = NewestOperation(doc);
+    const int32_t before = doc.UndoHistory().Index();
+    TOperation* const previous = doc.UndoHistory().Newest();
     const auto ch = static_cast<uint8_t>(code <= 0xFF ? code : 0);
     RunOperation(doc, TAutoCorrectTypedArgs{.ch = ch, .pos = &at});
-    if (doc.UndoIndex != before || NewestOperation(doc) != previous) Play(psAutoCorrected);
+    if (doc.UndoHistory().Index() != before || doc.UndoHistory().Newest() != previous) Play(psAutoCorrected);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "layout/Pagination.h"
@@ -78,10 +79,10 @@ void ApplyMouseToolToSelection(TDoc& doc) {
     if (tool == mtFormatBrush) {
         Execute(kApplyBrush);
     } else if (tool == mtHighlight) {
-        doc.OperationNameOverride = kHighlightOperationName;
+        doc.UndoHistory().SetNameOverride(kHighlightOperationName);
         Execute(kHighlightCommand);
     } else if (tool == mtFontColor) {
-        doc.OperationNameOverride = kFontColorOperationName;
+        doc.UndoHistory().SetNameOverride(kFontColorOperationName);
         Execute(kFontColorCommand);
     }
 }

@@ -22,6 +22,7 @@ class TDocForm;
 class TDocView;
 class TOperation;    // ==== undo
 class TSubOperation;  // ==== undo
+class TUndoHistory;   // ==== undo
 struct TRowSnapshot;  // ==== formatting commands
 class TField;
 class TFormatStyleListInfo;
@@ -760,7 +761,10 @@ public:
     void ProcessPostActions();
     // ==== dispatcher: end
     // ==== undo: begin
-    // ---- the undo list and the open operations (editing/undo/UndoStack.cpp, editing/undo/MarkParDirty.cpp)
+    // ---- the undo history (editing/undo/UndoHistory.h, which defines UndoHistory()); the methods below forward
+    //      to it (editing/undo/UndoHistory.cpp, editing/undo/MarkParDirty.cpp)
+    inline TUndoHistory& UndoHistory();
+    inline const TUndoHistory& UndoHistory() const;
     // Nil opens an unrecorded level: records executed inside it are freed after performing their change.
     void BeginOperation(TOperation* operation);
     // Appends a performed record to the innermost open operation, or frees it when there is none.
@@ -777,15 +781,9 @@ public:
     void DiscardRedo();
     TPostActions& GetPostActions();
     void MarkParDirty(int32_t parIndex);
-
-    TList UndoList;  // of TOperation (editing/), owned, oldest first; freed through TObject's virtual destructor
-    int32_t UndoIndex = -1;  // the newest operation in effect; -1 = none. invariant: -1 <= UndoIndex < count
-    int32_t SavedMarker = -1;  // UndoIndex when last saved; kUndefined = no such position
-    int32_t SafeCopyMarker = kUndefined;
-    int32_t BackupMarker = kUndefined;
-    TOperation* CurrentOperation = nullptr;  // the innermost open operation, nil for none or an unrecorded level
-    TList OpenOperations;  // of TOperation or nil, innermost last; not owned
-    uint8_t OperationNameOverride = 255;  // 255 = none
+    // The TUndoHistory, made on first use (also through a const document); freed before the content, which its
+    // operations' records refer to.
+    mutable std::unique_ptr<TObject> UndoState;
     // ==== undo: end
 
     // ==== insert and delete primitives: begin

@@ -106,7 +106,7 @@ TDoc::~TDoc() {
         DocShellServices().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
     Form = nullptr;
     // ==== undo: the operations first, while the objects their records refer to still exist
-    UndoList.FreeObjects();
+    UndoState.reset();
     FreeAll<TTableRow>(TableRows);
     if (!terminating) FreeContent();
     // At exit the view's pages stay with the paragraphs whose lines they list.

@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
 #include "framework/App.h"
 #include "framework/ClassRegistry.h"
@@ -36,13 +37,13 @@ constexpr int32_t kSoundZoomIn = 10120, kSoundZoomOut = 10100, kSoundClosing = 2
 constexpr uint32_t WM_DOCSHOW = WM_APP + 0x221;  // the window shows once the document is in it
 
 bool OnlyNavigationSinceSave(const TDoc& doc) {
-    const int32_t count = doc.UndoList.Count();
-    if (count == 1 && doc.UndoIndex == 0) {
-        const auto* op = static_cast<const TOperation*>(doc.UndoList[0]);
+    const TUndoHistory& history = doc.UndoHistory();
+    if (history.Count() == 1 && history.Index() == 0) {
+        const TOperation* op = history.At(0);
         if (op && op->NameIndex == kInitialOperationName) return true;
     }
-    if (doc.UndoIndex < 0 || doc.UndoIndex != doc.SavedMarker + 1) return false;
-    const auto* last = static_cast<const TOperation*>(doc.UndoList[doc.UndoIndex]);
+    if (history.Index() < 0 || history.Index() != history.Marker(umSaved) + 1) return false;
+    const TOperation* last = history.Newest();
     return last && (last->NameIndex == kLockSelectionName || last->NameIndex == kFastNavigationName);
 }
 
@@ -301,7 +302,7 @@ void TDocForm::WMPaint(TMessage& m) {
 void TDocForm::PaintWindow(HDC dc) {
     if (!IsUsable()) return;
     TDocView& view = Doc->View();
-    if (view.PaintingHeld || Doc->OpenOperations.Count() > 0) {
+    if (view.PaintingHeld || Doc->UndoHistory().OpenCount() > 0) {
         ScheduleDocRepaint(*Doc, 0);  // the edit repaints when it ends
         return;
     }

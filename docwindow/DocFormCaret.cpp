@@ -6,6 +6,7 @@
 
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
 #include "graphics/Bitmap.h"
@@ -75,7 +76,7 @@ void TDocForm::HideTextCaret() {
 // A caret whose shape did not change is only moved: making the system caret again costs more than the rest of
 // a scroll step.
 void TDocForm::RebuildCaret() {
-    if (!IsUsable() || Doc->View().PaintingHeld || Doc->OpenOperations.Count() > 0) return;
+    if (!IsUsable() || Doc->View().PaintingHeld || Doc->UndoHistory().OpenCount() > 0) return;
     const bool focus = HasFocus();
     if (focus) HideTextCaret();
     Doc->UpdateCaretBitmap();

@@ -14,6 +14,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/commands/FontSearch.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
@@ -53,10 +54,6 @@ int32_t KeystrokeSound(int32_t key) {
     return kSoundKeystroke;
 }
 
-TOperation* NewestOperation(TDoc& doc) {
-    return doc.UndoIndex >= 0 ? static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]) : nullptr;
-}
-
 bool LessPos(const TDocPosRec& a, const TDocPosRec& b) {
     return a.ParIndex != b.ParIndex ? a.ParIndex < b.ParIndex : a.CharIndex < b.CharIndex;
 }
@@ -72,11 +69,11 @@ public:
     }
     template <class TAction>
     bool Link(const TAction& action, uint8_t flag = 0) {
-        TOperation* const before = NewestOperation(doc_);
-        const int32_t index = doc_.UndoIndex;
+        TOperation* const before = doc_.UndoHistory().Newest();
+        const int32_t index = doc_.UndoHistory().Index();
         action();
-        TOperation* const made = NewestOperation(doc_);
-        if (!made || (made == before && doc_.UndoIndex == index)) return false;
+        TOperation* const made = doc_.UndoHistory().Newest();
+        if (!made || (made == before && doc_.UndoHistory().Index() == index)) return false;
         made->Flags |= flag;
         if (ran_) made->Flags |= ofLinked;
         ran_ = true;

@@ -20,8 +20,9 @@
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/TableRecords.h"
-#include "editing/undo/UndoFlags.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
@@ -65,19 +66,16 @@ constexpr uint8_t kTocFieldType = 13;
 constexpr uint8_t kPageRefFieldType = 37;
 constexpr uint8_t kPageFieldType = 33;
 
-TOperation* LastOperation(TDoc& doc) {
-    return doc.UndoList.Count() > 0 ? static_cast<TOperation*>(doc.UndoList.Last()) : nullptr;
-}
-
 // A follow-up code of the same user action: named by the caller's index and undone together with the
 // operation before it.
 void RunLinked(TDoc& doc, uint8_t code, const TOperationArgs& args, uint8_t nameIndex) {
     // The step this call commits, not the last one: a follow-up may run follow-ups of its own.
-    const int32_t at = doc.UndoIndex + 1;
-    doc.OperationNameOverride = nameIndex;
+    TUndoHistory& history = doc.UndoHistory();
+    const int32_t at = history.Index() + 1;
+    history.SetNameOverride(nameIndex);
     doc.ExecuteOperation(code, args);
     if (doc.GetStateFlag(dsfCommitted)) {
-        if (at < doc.UndoList.Count()) static_cast<TOperation*>(doc.UndoList[at])->Flags |= ofLinked;
+        if (TOperation* step = history.At(at)) step->Flags |= ofLinked;
     } else {
         doc.SetStateFlag(dsfCommitted, true);
     }
@@ -289,12 +287,13 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
     default:
         break;
     }
-    const int recorded = doc.CurrentOperation ? doc.CurrentOperation->Count() : 0;
+    const TUndoHistory& history = doc.UndoHistory();
+    const int recorded = history.CurrentOperation() ? history.CurrentOperation()->Count() : 0;
     locals.result = routine(doc, args);
     // The layout fits tables of relative width to the page after a table command, outside its records; the
     // rows' geometry recorded last lets undo and redo give back exactly what was there.
-    if (code >= eoInsertEmptyTable && code <= eoTextToTable && doc.CurrentOperation &&
-        doc.CurrentOperation->Count() > recorded)
+    if (code >= eoInsertEmptyTable && code <= eoTextToTable && history.CurrentOperation() &&
+        history.CurrentOperation()->Count() > recorded)
         RecordTableGeometry(doc);
 }
 
@@ -344,7 +343,7 @@ void AfterSteps(TDoc& doc, uint8_t code, TEntryLocals& locals) {
         RunLinked(doc, TUpdateFieldsArgs{.range = &range, .types = &types}, 47);
         doc.GetFieldRange(field, range);  // the result the update gave it, longer or shorter than the placeholder
         doc.MoveCaretTo(range.EndPos.ParIndex, range.EndPos.CharIndex, 0, 0);
-        if (TOperation* last = LastOperation(doc)) last->CaretAfter = doc.CaretPos;
+        if (TOperation* last = doc.UndoHistory().Last()) last->CaretAfter = doc.CaretPos;
         break;
     }
     case eoInsertSymbol: {
@@ -408,19 +407,6 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
     }
 }
 
-// The command's records could not be taken back: nothing recorded matches the document, so every operation
-// goes, the document counts as changed and its layout is rebuilt from scratch.
-void DropUndoAfterFailure(TDoc& doc) {
-    doc.UndoList.FreeObjects();
-    doc.UndoIndex = -1;
-    doc.SavedMarker = doc.SafeCopyMarker = doc.BackupMarker = kUndefined;
-    doc.SetModified(true);
-    doc.SetStateFlag(ufNoSafeCopy, true);
-    doc.InvalidateAllPars();
-    doc.GetPostActions().FirstDirtyPage = 0;
-    RequestUIRefresh();
-}
-
 }  // namespace
 
 void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
@@ -434,41 +420,40 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     if (const auto starts = DispatchServices().commandStarts) starts(*this);
     MarkUserActivity();  // until the command manager marks every command it runs, the edits mark themselves
 
+    TUndoHistory& history = UndoHistory();
     auto* op = new TOperation(this, 0);
-    BeginOperation(op);
     const size_t openBrackets = FieldMarkBrackets.size();
     try {
+        TOperationScope open(*this, op);
         if (code < kEditOperationCount) op->NameIndex = EditOperationNameIndex(code, args);
         if (code == eoPageParams || code == eoShrinkPageCount || code == eoUpdateStyle) locals.bringCaret = false;
         RunRoutine(*this, code, args, locals);
     } catch (...) {
         // The command's own records are taken back, so what it did either stays undoable or is gone; when the
         // take-back fails too, nothing recorded matches the document any more.
-        EndOperation();
         try {
             op->Undo();
         } catch (...) {
-            DropUndoAfterFailure(*this);
+            history.DropAfterFailure();
         }
         delete op;
         // A deletion interrupted between lifting its marks and putting them back leaves its bracket open; its
         // records are gone, and an open bracket would hold off the note order for good.
         FieldMarkBrackets.resize(std::min(FieldMarkBrackets.size(), openBrackets));
-        OperationNameOverride = 255;
+        history.SetNameOverride(kNoNameOverride);
         if (locals.tempView) EndTempViewMode(true);
         SetStateFlag(dsfInsideEntry, false);
         SetStateFlag(dsfRulersChanged, false);
         SetStateFlag(dsfHoldRepaint, false);
         throw;  // the change count stays raised for the exception handler's emergency save
     }
-    EndOperation();
     if (GetStateFlag(dsfRulersChanged))
         if (const auto rulers = DispatchServices().rulerMarkersChanged) rulers(*this);
 
     const bool committed = op->Count() > 0 && !GetStateFlag(dsfKeepsNoUndo);
     if (!committed) {
         delete op;
-        OperationNameOverride = 255;  // an override left over would name some later, unrelated command
+        history.SetNameOverride(kNoNameOverride);  // an override left over would name some later, unrelated command
         if (locals.tempView) {
             EndTempViewMode(true);
             locals.tempView = false;
@@ -481,19 +466,19 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
         } catch (...) {
             // The change itself is complete: it stays undoable even though the view could not follow it.
             if (!locals.bringCaret) PopStateFlag();
-            OperationNameOverride = 255;
-            CommitOperation(op);
+            history.SetNameOverride(kNoNameOverride);
+            history.Commit(op);
             SetStateFlag(dsfInsideEntry, false);
             SetStateFlag(dsfRulersChanged, false);
             SetStateFlag(dsfHoldRepaint, false);
             throw;
         }
         if (!locals.bringCaret) PopStateFlag();
-        if (OperationNameOverride != 255) {
-            op->NameIndex = OperationNameOverride;
-            OperationNameOverride = 255;
+        if (history.NameOverride() != kNoNameOverride) {
+            op->NameIndex = history.NameOverride();
+            history.SetNameOverride(kNoNameOverride);
         }
-        CommitOperation(op);
+        history.Commit(op);
         SetStateFlag(dsfCommitted, true);
         SetStateFlag(dsfUndoListChanged, false);
         if (code == eoBuildIndex) {

@@ -14,6 +14,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/undo/FieldRecords.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoServices.h"
 
 namespace {
@@ -65,19 +66,6 @@ TDocPosRec PlaceEndMark(const TDoc& doc, const TField& field, TDocPosRec pos, in
     return Pos(prev, std::max(doc.GetPar(prev)->GetCharCount() - 1, 0));
 }
 
-// The paragraph-move record lifts and restores marks each time it is applied, so those steps are
-// that record's own effect and must not become records of the operation around it.
-class TUnrecordedLevel {
-public:
-    explicit TUnrecordedLevel(TDoc& doc) : doc_(doc) { doc.BeginOperation(nullptr); }
-    ~TUnrecordedLevel() { doc_.EndOperation(); }
-    TUnrecordedLevel(const TUnrecordedLevel&) = delete;
-    TUnrecordedLevel& operator=(const TUnrecordedLevel&) = delete;
-
-private:
-    TDoc& doc_;
-};
-
 // The block's own marks only: from its first paragraph's start to its last paragraph's end, before that
 // paragraph's mark. Marks at the start of the paragraph after the block stay with that paragraph, which does
 // not move.
@@ -87,7 +75,9 @@ TDocPosRec BlockEnd(const TDoc& doc, int32_t fromPar, int32_t toPar) {
 }
 
 void LiftParMarks(TDoc& doc, int32_t fromPar, int32_t toPar) {
-    TUnrecordedLevel level(doc);
+    // The paragraph-move record lifts and restores marks each time it is applied: those steps are that record's
+    // own effect and must not become records of the operation around it.
+    TOperationScope unrecorded(doc, nullptr);
     if (doc.GetParCount() == 0 || fromPar < 0 || fromPar >= doc.GetParCount()) {
         CollectRangeMarks(doc, Pos(0, 0), Pos(0, 0), false);  // an empty bracket, so the restore stays paired
         return;
@@ -98,7 +88,7 @@ void LiftParMarks(TDoc& doc, int32_t fromPar, int32_t toPar) {
 // The notes are not put in order here: that is a recorded step of the command that moved the paragraphs. Done
 // inside the record it would be unrecorded, and a redo would order the notes twice.
 void RestoreParMarks(TDoc& doc, int32_t fromPar, int32_t toPar) {
-    TUnrecordedLevel level(doc);
+    TOperationScope unrecorded(doc, nullptr);  // as in LiftParMarks
     TStateFlagScope noNoteOrder(doc, sfNoNoteOrder, true);
     if (doc.GetParCount() == 0 || fromPar < 0 || fromPar >= doc.GetParCount()) {
         RestoreRangeMarks(doc, Pos(0, 0), Pos(0, 0));

@@ -10,6 +10,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -65,7 +66,7 @@ void FileSteps(TDocOpenContext& ctx) {
         ctx.FileOpen = false;
         doc.SetStateFlag(sfHoldsFile, true);
         doc.SetModified(true);
-        doc.SavedMarker = kUndefined;
+        doc.UndoHistory().ForgetMarker(umSaved);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -259,7 +260,7 @@ void CountUp(TDocSaveContext& ctx, uint8_t result) {
     if (saved) {
         doc.SetModified(false);
         if (!Options().undoAfterSave) doc.ClearUndo();
-        doc.SavedMarker = doc.UndoIndex;
+        doc.UndoHistory().SetMarker(umSaved);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParContentRecord.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/FormatRec.h"
@@ -580,7 +581,7 @@ void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* ra
 }
 
 void SetDefaultLanguage(TDoc& doc, int32_t language) {
-    if (language == doc.DocDefaultCharFormat[cpLanguage] || doc.OpenOperations.Count() == 0) return;
+    if (language == doc.DocDefaultCharFormat[cpLanguage] || doc.UndoHistory().OpenCount() == 0) return;
     auto* record = new TChangeDefLangOperation(&doc);
     record->Language = language;
     record->Execute();
@@ -609,12 +610,12 @@ void GoToLastEdit(TDoc& doc) {
             other->ScrollCaretIntoView(1);
         }
         if (services.requestRefresh) services.requestRefresh();
-    } else if (doc.UndoList.Count() == 0) {
+    } else if (doc.UndoHistory().Count() == 0) {
         doc.SetCaretPos(doc.CaretPos, 4);
     } else {
-        const auto* op = static_cast<const TOperation*>(
-            doc.UndoList[doc.UndoIndex < 0 ? 0 : doc.UndoIndex]);
-        const TDocPosRec target = doc.UndoIndex < 0 ? op->CaretBefore : op->CaretAfter;
+        const TUndoHistory& history = doc.UndoHistory();
+        const TOperation* op = history.At(std::max(history.Index(), 0));
+        const TDocPosRec target = history.Index() < 0 ? op->CaretBefore : op->CaretAfter;
         if (target.ParIndex >= 0 && target.ParIndex < doc.GetParCount() &&
             doc.GetStoryOfPar(target.ParIndex) == doc.GetStoryOfPar(doc.CaretPos.ParIndex))
             doc.MoveCaretTo(target.ParIndex, target.CharIndex, target.LineIndex, 4);

@@ -27,7 +27,9 @@
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/CodePages.h"
 #include "foundation/Memory.h"
@@ -372,7 +374,7 @@ void UpdateFields(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* 
     post.CaretPos = caret;
     post.CaretPos.LineIndex = 0;
     post.Selection->Assign(*selection);
-    if (doc.OpenOperations.Count() == 0) doc.Selection->Assign(*selection);
+    if (doc.UndoHistory().OpenCount() == 0) doc.Selection->Assign(*selection);
     if (tempView) doc.EndTempViewMode(true);
 }
 
@@ -394,22 +396,19 @@ bool UpdateHeaderFooterFields(TDoc& doc, TField* anchor, int32_t pageIndex, TDoc
     TStateFlagScope f18(doc, sfKeepSelectedShapes, true);
     doc.FieldUpdatePage = pageIndex + 1;
     doc.FieldUpdateSection = doc.GetPageSection(pageIndex);
-    const TDocPosRec caret = doc.CaretPos;
-    doc.BeginOperation(nullptr);
-    try {
-        UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
-    } catch (...) {
-        doc.EndOperation();
-        doc.FieldUpdateSection = nullptr;
-        doc.FieldUpdatePage = 0;
-        doc.CaretPos = caret;
-        throw;
-    }
+    // Put back on every way out, once the unrecorded level has closed.
+    struct TPageUpdate {
+        TDoc& doc;
+        const TDocPosRec caret;
+        ~TPageUpdate() {
+            doc.FieldUpdateSection = nullptr;
+            doc.FieldUpdatePage = 0;
+            doc.CaretPos = caret;
+        }
+    } pageUpdate{doc, doc.CaretPos};
+    TOperationScope unrecorded(doc, nullptr);
+    UpdateFields(doc, nullptr, &range, UpdatableFieldTypes());
     doc.GetFieldRange(anchor, range);
-    doc.EndOperation();
-    doc.FieldUpdateSection = nullptr;
-    doc.FieldUpdatePage = 0;
-    doc.CaretPos = caret;
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/FormatRec.h"
 #include "foundation/Memory.h"
@@ -112,14 +113,8 @@ void UpdateEditedFields(TDoc& doc, TDocRangeRec& range) {
     const TDocPosRec caret = doc.CaretPos;
     bool done = false;
     if (const auto update = FlowServices().updateHeaderFooterFields) {
-        doc.BeginOperation(nullptr);
-        try {
-            done = update(doc, doc.EditedHeaderFooter, doc.EditedHeaderFooterPage, range);
-        } catch (...) {
-            doc.EndOperation();
-            throw;
-        }
-        doc.EndOperation();
+        TOperationScope unrecorded(doc, nullptr);
+        done = update(doc, doc.EditedHeaderFooter, doc.EditedHeaderFooterPage, range);
     }
     if (!done) doc.GetEditedHeaderFooterRange(range);
     doc.CaretPos = caret;
@@ -156,17 +151,15 @@ bool RunOperation(TDoc& doc, uint8_t nameIndex, bool linked, const std::function
     TPooledFragment selection;
     if (doc.Selection) selection->Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
-    doc.BeginOperation(op);
     try {
+        TOperationScope open(doc, op);
         TDocChangeScope change(doc);
         body();
     } catch (...) {
-        doc.EndOperation();
         op->Undo();
         delete op;
         throw;
     }
-    doc.EndOperation();
     if (op->Count() == 0) {
         delete op;
         return false;

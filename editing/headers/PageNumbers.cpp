@@ -14,6 +14,7 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/headers/HeaderFooterInternal.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/FormatRec.h"
 #include "layout/Box.h"
@@ -170,11 +171,12 @@ bool InsertPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {
         return false;
     }
     // The mode's own step makes the stories; the page numbers are undone together with it.
-    const int32_t before = doc.UndoIndex;
+    const TUndoHistory& history = doc.UndoHistory();
+    const int32_t before = history.Index();
     if (!doc.EditedHeaderFooter) RunHeaderFooterCommand(doc, kCmdHeaderFooter);
     bool linked = false;
-    if (doc.UndoIndex > before && doc.UndoIndex >= 0) {
-        static_cast<TOperation*>(doc.UndoList[doc.UndoIndex])->NameIndex = kPageNumbersOperationName;
+    if (history.Index() > before && history.Index() >= 0) {
+        history.Newest()->NameIndex = kPageNumbersOperationName;
         linked = true;
     }
     if (RunOperation(doc, kPageNumbersOperationName, linked, [&] { ChangeFirstSectionPages(doc, settings); }))

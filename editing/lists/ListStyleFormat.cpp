@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "editing/lists/ListCommandsServices.h"
 #include "editing/undo/ListRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 
@@ -110,21 +112,14 @@ void TDoc::EditStyleListFormat(int32_t styleIndex) {
         return;
     // Outside a command (the style-controlled check comes before one) the change is an operation of its own.
     std::unique_ptr<TOperation> own;
-    if (OpenOperations.Count() == 0) {
-        own = std::make_unique<TOperation>(this, onFormatDocumentStyles);
-        BeginOperation(own.get());
-    }
+    if (UndoHistory().OpenCount() == 0) own = std::make_unique<TOperation>(this, onFormatDocumentStyles);
     try {
+        std::optional<TOperationScope> open;
+        if (own) open.emplace(*this, own.get());
         RecordStyleList(*this, styleIndex, old, result);
     } catch (...) {
-        if (own) {
-            EndOperation();
-            own->Undo();
-        }
+        if (own) own->Undo();
         throw;
     }
-    if (own) {
-        EndOperation();
-        CommitOperation(own.release());
-    }
+    if (own) CommitOperation(own.release());
 }

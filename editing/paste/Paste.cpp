@@ -10,6 +10,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 
 using namespace paste_internal;
@@ -62,7 +63,7 @@ namespace {
 
 // Inside a caller's open operation the paste is part of it; otherwise it is its own step.
 void RunPaste(TDoc& doc, const TPasteData& data) {
-    if (doc.CurrentOperation) {
+    if (doc.UndoHistory().CurrentOperation()) {
         doc.Paste(data);
         return;
     }

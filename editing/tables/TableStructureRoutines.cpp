@@ -11,6 +11,7 @@
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/TableRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 // (dragging cells away) does it here.
 template <class F>
 intptr_t Structural(TDoc& doc, F run) {
-    TOperation* op = doc.CurrentOperation;
+    TOperation* op = doc.UndoHistory().CurrentOperation();
     const int before = op ? op->Count() : 0;
     const intptr_t result = run();
     if (op && op->Count() > before) RecordTableGeometry(doc);

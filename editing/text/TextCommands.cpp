@@ -17,6 +17,7 @@
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -132,8 +133,8 @@ void InstallTextCommands() {
 }
 
 void MarkTypingStep(TDoc& doc, uint32_t ch, uint8_t group) {
-    if (!doc.GetStateFlag(dsfCommitted) || doc.UndoIndex < 0 || doc.UndoIndex >= doc.UndoList.Count()) return;
-    auto* op = static_cast<TOperation*>(doc.UndoList[doc.UndoIndex]);
+    TOperation* op = doc.UndoHistory().Newest();
+    if (!doc.GetStateFlag(dsfCommitted) || !op) return;
     op->Flags = static_cast<uint8_t>((op->Flags & ~(ofTypedChar | ofTypedSpace)) |
                                      (ch == 32 || ch == 160 ? ofTypedSpace : ofTypedChar));
     op->Group = group;

@@ -7,6 +7,7 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
@@ -102,7 +103,7 @@ void TDoc::MarkParDirty(int32_t parIndex) {
         }
     }
     post.RepaintRange = TDocRangeRec{};
-    if (OpenOperations.Count() > 0) {
+    if (UndoHistory().OpenCount() > 0) {
         SetStateFlag(ufChangedInOperation, true);
         if (story == stHeadersFooters) SetStateFlag(ufHeaderFooterChanged, true);
     }

@@ -12,7 +12,9 @@
 #include "document/Field.h"
 #include "document/Par.h"
 #include "editing/OperationNames.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoRecord.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/Progress.h"
@@ -140,17 +142,13 @@ void TOperation::RestoreFieldTexts(const TWideStringList* list, TField* field) {
         ~TRestoring() { gTextsBeingRestored = saved; }
         const TWideStringList* saved;
     } restoring(list);
-    Doc->SetStateFlag(ufRestoringFieldTexts, true);
-    Doc->BeginOperation(nullptr);
-    try {
-        if (UndoServices().updateFieldsOf) UndoServices().updateFieldsOf(*Doc, field);
-    } catch (...) {
-        Doc->EndOperation();
-        Doc->SetStateFlag(ufRestoringFieldTexts, false);
-        throw;
-    }
-    Doc->EndOperation();
-    Doc->SetStateFlag(ufRestoringFieldTexts, false);
+    struct TFlagged {
+        explicit TFlagged(TDoc& d) : doc(d) { doc.SetStateFlag(ufRestoringFieldTexts, true); }
+        ~TFlagged() { doc.SetStateFlag(ufRestoringFieldTexts, false); }
+        TDoc& doc;
+    } flagged(*Doc);
+    TOperationScope unrecorded(*Doc, nullptr);
+    if (UndoServices().updateFieldsOf) UndoServices().updateFieldsOf(*Doc, field);
 }
 
 void TOperation::SaveFieldTextsAfter() {
@@ -231,7 +229,7 @@ void TOperation::Undo() {
     post.CaretPos = CaretBefore;
     if (Linked && !Doc->GetStateFlag(ufLinkedUndo)) {
         TDoc* other = Linked->Doc;
-        if (other->UndoIndex >= 0 && other->UndoList[other->UndoIndex] == Linked) {
+        if (other->UndoHistory().Newest() == Linked) {
             other->SetStateFlag(ufLinkedUndo, true);
             try {
                 other->Undo(true);
@@ -253,7 +251,7 @@ void TOperation::Redo() {
     post.CaretPos = CaretAfter;
     if (Linked && !Doc->GetStateFlag(ufLinkedUndo)) {
         TDoc* other = Linked->Doc;
-        if (other->UndoIndex + 1 < other->UndoList.Count() && other->UndoList[other->UndoIndex + 1] == Linked) {
+        if (other->UndoHistory().Next() == Linked) {
             other->SetStateFlag(ufLinkedUndo, true);
             try {
                 other->Redo();

@@ -13,6 +13,7 @@
 #include "editing/OperationNames.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoServices.h"
 
 namespace {
@@ -161,12 +162,11 @@ void TFormatStyleListOperation::Redo() {
         return;
     }
     Inner = std::make_unique<TOperation>(Doc, onFormatDocumentStyles);
-    Doc->BeginOperation(Inner.get());
     try {
+        TOperationScope open(*Doc, Inner.get());
         Restyle();
     } catch (...) {
         // Left as before: what the inner operation did is taken back and the old list is installed again.
-        Doc->EndOperation();
         try {
             Inner->Undo();
         } catch (...) {
@@ -175,7 +175,6 @@ void TFormatStyleListOperation::Redo() {
         ExchangeStyleLists();
         throw;
     }
-    Doc->EndOperation();
     Done = 1;
 }
 

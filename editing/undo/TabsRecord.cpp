@@ -8,6 +8,7 @@
 #include "document/DocPos.h"
 #include "document/FormatOps.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoFlags.h"
 
 TFormatTabsOperation::TFormatTabsOperation(TDoc* doc) : TSubOperation(doc) {}
@@ -40,14 +41,10 @@ void TFormatTabsOperation::Undo() {
         if (Inner) Inner->Redo();
     } else if (TabSet != kNoTabSet) {
         Inner = std::make_unique<TOperation>(Doc, 0);
-        Doc->BeginOperation(Inner.get());
-        try {
+        {
+            TOperationScope open(*Doc, Inner.get());
             ApplyTabSet();
-        } catch (...) {
-            Doc->EndOperation();
-            throw;
         }
-        Doc->EndOperation();
         Done = 1;
     }
 }

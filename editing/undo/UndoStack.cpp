@@ -1,5 +1,4 @@
-// The document's undo list: the open-operation stack records find their operation through, commit with the
-// three saved-position markers, undo and redo with the merging of typing and key-deletion steps, and the
+// Undo and redo runs over the history: the merging of typing and key-deletion steps, linked operations, and the
 // recovery that keeps a failing undo or redo from leaving the document half changed.
 #include <cstdlib>
 #include <vector>
@@ -7,15 +6,11 @@
 #include "document/Doc.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoFlags.h"
-#include "editing/undo/UndoRecord.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/Options.h"
 
 namespace {
-
-TOperation* OperationAt(const TDoc& doc, int i) {
-    return static_cast<TOperation*>(doc.UndoList[i]);
-}
 
 // Consecutive typing or deletion steps at neighbouring positions of one paragraph.
 bool CaretsAdjacent(const TOperation& a, const TOperation& b) {
@@ -63,40 +58,6 @@ private:
     TDoc& doc_;
 };
 
-// After a failed take-back nothing recorded matches the document: every operation goes, the document counts as
-// changed and its layout is rebuilt from scratch.
-void DropUndoList(TDoc& doc) {
-    doc.UndoList.FreeObjects();
-    doc.UndoIndex = -1;
-    doc.SavedMarker = doc.SafeCopyMarker = doc.BackupMarker = kUndefined;
-    doc.SetModified(true);
-    doc.SetStateFlag(ufNoSafeCopy, true);
-    doc.InvalidateAllPars();
-    doc.GetPostActions().FirstDirtyPage = 0;
-    RequestUIRefresh();
-}
-
-// An operation of this call failed and took its own records back (or broke). The operations this call already
-// completed are applied again the other way, so the call leaves the document as it found it.
-void TakeBackCompleted(TDoc& doc, const std::vector<TOperation*>& completed, bool undo, bool broken) {
-    if (!broken) {
-        try {
-            for (auto it = completed.rbegin(); it != completed.rend(); ++it) {
-                if (undo) {
-                    (*it)->Redo();
-                    ++doc.UndoIndex;
-                } else {
-                    (*it)->Undo();
-                    --doc.UndoIndex;
-                }
-            }
-            return;
-        } catch (...) {
-        }
-    }
-    DropUndoList(doc);
-}
-
 void ProcessAfterRun(TDoc& doc, const TOperation* last, bool process) {
     const bool keepCaret = last && !(last->Flags & ofBringCaret);
     if (keepCaret) doc.PushStateFlagOn(ufNoCaretScroll);
@@ -109,182 +70,134 @@ void ProcessAfterRun(TDoc& doc, const TOperation* last, bool process) {
     if (keepCaret) doc.PopStateFlag();
 }
 
-// One operation of a run undone (or redone) and the index moved; on a throw the run's earlier operations are
-// taken back first, so the document is never left half undone.
-TOperation* StepRun(TDoc& doc, std::vector<TOperation*>& completed, bool undo) {
-    TOperation* op = OperationAt(doc, undo ? doc.UndoIndex : doc.UndoIndex + 1);
-    doc.SetStateFlag(ufKeepSelectedShapes, false);
+}  // namespace
+
+// An operation of this call failed and took its own records back (or broke). The operations this call already
+// completed are applied again the other way, so the call leaves the document as it found it.
+void TUndoHistory::TakeBackCompleted(const std::vector<TOperation*>& completed, bool undo, bool broken) {
+    if (!broken) {
+        try {
+            for (auto it = completed.rbegin(); it != completed.rend(); ++it) {
+                if (undo) {
+                    (*it)->Redo();
+                    ++index_;
+                } else {
+                    (*it)->Undo();
+                    --index_;
+                }
+            }
+            return;
+        } catch (...) {
+        }
+    }
+    DropAfterFailure();
+}
+
+TOperation* TUndoHistory::StepRun(std::vector<TOperation*>& completed, bool undo) {
+    TOperation* op = undo ? Newest() : Next();
+    doc_.SetStateFlag(ufKeepSelectedShapes, false);
     try {
         if (undo)
             op->Undo();
         else
             op->Redo();
     } catch (...) {
-        TakeBackCompleted(doc, completed, undo, op->Broken);
+        TakeBackCompleted(completed, undo, op->Broken);
         throw;
     }
     completed.push_back(op);
-    doc.UndoIndex += undo ? -1 : 1;
+    index_ += undo ? -1 : 1;
+    CheckInvariant();
     return op;
 }
 
 // The markers' consequences once a run has ended.
-void EndRun(TDoc& doc) {
-    doc.SetStateFlag(ufNoSafeCopy, doc.UndoIndex != doc.SafeCopyMarker);
-    doc.SetStateFlag(ufUndoListChanged, false);
+void TUndoHistory::EndRun() {
+    doc_.SetStateFlag(ufNoSafeCopy, !AtMarker(umSafeCopy));
+    doc_.SetStateFlag(ufUndoListChanged, false);
 }
 
-}  // namespace
-
-void TDoc::BeginOperation(TOperation* operation) {
-    OpenOperations.Add(operation);
-    CurrentOperation = operation;
-}
-
-void TDoc::AddSubOperation(TSubOperation* record) {
-    if (CurrentOperation) {
-        CurrentOperation->Add(record);
-    } else {
-        delete record;
-    }
-}
-
-void TDoc::EndOperation() {
-    if (OpenOperations.Count() > 0) OpenOperations.DeleteLast();
-    CurrentOperation = OpenOperations.Count() > 0 ? static_cast<TOperation*>(OpenOperations.Last()) : nullptr;
-}
-
-// Markers past the current index name positions the commit is about to drop.
-void TDoc::CommitOperation(TOperation* operation) {
-    if (operation->Count() == 0) {
-        delete operation;
-        return;
-    }
-    SetModified(true);
-    operation->SelectionAfter->Assign(*Selection);
-    operation->CaretAfter = CaretPos;
-    if (!GetStateFlag(ufNoCaretScroll)) operation->Flags |= ofBringCaret;
-    for (int32_t* marker : {&SavedMarker, &SafeCopyMarker, &BackupMarker})
-        if (*marker != kUndefined && *marker > UndoIndex) *marker = kUndefined;
-    ++UndoIndex;
-    UndoList.DeleteRangeAndFree(UndoIndex, UndoList.Count() - UndoIndex);
-    UndoList.Add(operation);
-    SetStateFlag(ufNoSafeCopy, true);
-    SetStateFlag(ufUndoListChanged, false);
-    RequestUIRefresh();
-}
-
-uint32_t TDoc::GetLastOperationSeq() const {
-    return UndoList.Count() > 0 ? static_cast<TOperation*>(UndoList.Last())->Sequence : 0;
-}
-
-uint32_t TDoc::GetNextOperationSeq() const {
-    return UndoIndex + 1 < UndoList.Count() ? OperationAt(*this, UndoIndex + 1)->Sequence : 0;
-}
-
-void TDoc::Undo(bool process) {
-    TDocChangeScope change(*this);
+void TUndoHistory::Undo(bool process) {
+    TDocChangeScope change(doc_);
     TOperation* last = nullptr;
     int undone = 0;
     {
-        TUndoRunScope run(*this, true);
+        TUndoRunScope run(doc_, true);
         int spaces = 0;
         std::vector<TOperation*> completed;
-        while (UndoIndex >= 0) {
-            TOperation* op = StepRun(*this, completed, true);
+        while (CanUndo()) {
+            TOperation* op = StepRun(completed, true);
             ++undone;
             last = op;
             if (op->Flags & ofTypedSpace) ++spaces;
-            const TOperation* prev = UndoIndex >= 0 ? OperationAt(*this, UndoIndex) : nullptr;
+            const TOperation* prev = Newest();
             if (!prev) break;
             if (MergesOnUndo(*prev, *op, undone, spaces)) continue;
             if (!(op->Flags & ofLinked)) break;
         }
-        if (undone == 1 && (last->Flags & (ofTypedChar | ofTypedSpace))) SetStateFlag(ufTypingScroll, true);
-        ProcessAfterRun(*this, last, process);
+        if (undone == 1 && (last->Flags & (ofTypedChar | ofTypedSpace))) doc_.SetStateFlag(ufTypingScroll, true);
+        ProcessAfterRun(doc_, last, process);
     }
     if (process) {
-        SetModified(UndoIndex != SavedMarker);
-        if (!GetStateFlag(ufLinkedUndo)) UpdateUINow();
+        doc_.SetModified(!AtMarker(umSaved));
+        if (!doc_.GetStateFlag(ufLinkedUndo)) UpdateUINow();
     }
-    EndRun(*this);
-    RestartSpellCheck(*this);
+    EndRun();
+    RestartSpellCheck(doc_);
 }
 
-void TDoc::Redo() {
-    TDocChangeScope change(*this);
+void TUndoHistory::Redo() {
+    TDocChangeScope change(doc_);
     TOperation* last = nullptr;
     {
-        TUndoRunScope run(*this, false);
+        TUndoRunScope run(doc_, false);
         int redone = 0, spaces = 0;
         std::vector<TOperation*> completed;
-        while (UndoIndex + 1 < UndoList.Count()) {
-            TOperation* op = StepRun(*this, completed, false);
+        while (CanRedo()) {
+            TOperation* op = StepRun(completed, false);
             ++redone;
             last = op;
             if (op->Flags & ofTypedSpace) ++spaces;
-            const TOperation* next = UndoIndex + 1 < UndoList.Count() ? OperationAt(*this, UndoIndex + 1) : nullptr;
+            const TOperation* next = Next();
             if (!next) break;
             if (MergesOnRedo(*op, *next, redone, spaces)) continue;
             if (!(next->Flags & ofLinked)) break;
         }
-        if (redone == 1 && (last->Flags & (ofTypedChar | ofTypedSpace))) SetStateFlag(ufTypingScroll, true);
-        ProcessAfterRun(*this, last, true);
+        if (redone == 1 && (last->Flags & (ofTypedChar | ofTypedSpace))) doc_.SetStateFlag(ufTypingScroll, true);
+        ProcessAfterRun(doc_, last, true);
     }
-    SetModified(UndoIndex != SavedMarker);
-    EndRun(*this);
-    if (!GetStateFlag(ufLinkedUndo)) UpdateUINow();
-    RestartSpellCheck(*this);
+    doc_.SetModified(!AtMarker(umSaved));
+    EndRun();
+    if (!doc_.GetStateFlag(ufLinkedUndo)) UpdateUINow();
+    RestartSpellCheck(doc_);
 }
 
-void TDoc::UndoAll() {
-    TDocChangeScope change(*this);
+void TUndoHistory::UndoAll() {
+    TDocChangeScope change(doc_);
     TOperation* last = nullptr;
     {
-        TUndoRunScope run(*this, true);
+        TUndoRunScope run(doc_, true);
         std::vector<TOperation*> completed;
-        while (UndoIndex >= 0) last = StepRun(*this, completed, true);
-        ProcessAfterRun(*this, last, true);
+        while (CanUndo()) last = StepRun(completed, true);
+        ProcessAfterRun(doc_, last, true);
     }
-    SetModified(UndoIndex != SavedMarker);
-    EndRun(*this);
+    doc_.SetModified(!AtMarker(umSaved));
+    EndRun();
     UpdateUINow();
-    RestartSpellCheck(*this);
+    RestartSpellCheck(doc_);
 }
 
-void TDoc::RedoAll() {
-    TDocChangeScope change(*this);
+void TUndoHistory::RedoAll() {
+    TDocChangeScope change(doc_);
     TOperation* last = nullptr;
     {
-        TUndoRunScope run(*this, false);
+        TUndoRunScope run(doc_, false);
         std::vector<TOperation*> completed;
-        while (UndoIndex + 1 < UndoList.Count()) last = StepRun(*this, completed, false);
-        ProcessAfterRun(*this, last, true);
+        while (CanRedo()) last = StepRun(completed, false);
+        ProcessAfterRun(doc_, last, true);
     }
-    SetModified(UndoIndex != SavedMarker);
-    EndRun(*this);
+    doc_.SetModified(!AtMarker(umSaved));
+    EndRun();
     UpdateUINow();
-    RestartSpellCheck(*this);
-}
-
-// The operations still redoable stay; markers that point into them are re-based on the shortened list.
-void TDoc::ClearUndo() {
-    const int32_t current = UndoIndex;
-    UndoList.DeleteRangeAndFree(0, current + 1);
-    for (int32_t* marker : {&SavedMarker, &SafeCopyMarker, &BackupMarker})
-        if (*marker != kUndefined) *marker = *marker > current ? *marker - current - 1 : kUndefined;
-    UndoIndex = -1;
-    RequestUIRefresh();
-}
-
-void TDoc::DiscardRedo() {
-    for (int32_t* marker : {&SavedMarker, &SafeCopyMarker, &BackupMarker})
-        if (*marker != kUndefined && *marker > UndoIndex) *marker = kUndefined;
-    UndoList.DeleteRangeAndFree(UndoIndex + 1, UndoList.Count() - UndoIndex - 1);
-    RequestUIRefresh();
-}
-
-TPostActions& TDoc::GetPostActions() {
-    if (OpenOperations.Count() > 0 && OpenOperations.Last() == nullptr) return *PostActions[1];
-    return *PostActions[0];
+    RestartSpellCheck(doc_);
 }

@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
@@ -57,7 +58,7 @@ void DropRestoredSafeCopy(TDoc& doc) {
     doc.HeldFileHandle = nullptr;
     if (!doc.HeldFileName.empty()) DeleteFileW(WideFileName(doc.HeldFileName).c_str());
     doc.HeldFileName.clear();
-    doc.SafeCopyMarker = kUndefined;
+    doc.UndoHistory().ForgetMarker(umSafeCopy);
     doc.SetStateFlag(sfHoldsFile, false);
 }
 

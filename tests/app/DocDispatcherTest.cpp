@@ -15,11 +15,12 @@
 #include "document/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocSave.h"
 #include "foundation/AskUser.h"
 #include "foundation/CommandLine.h"
-#include "foundation/FileNames.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -234,7 +235,7 @@ TEST_F(DocDispatcherTest, NewDocumentsTakeTheTemplatesText) {
     EXPECT_EQ(FirstText(doc), "Memo text");
     EXPECT_TRUE(doc.GetStateFlag(sfNeverSaved));
     EXPECT_FALSE(doc.Modified);
-    EXPECT_EQ(doc.UndoList.Count(), 0);
+    EXPECT_EQ(doc.UndoHistory().Count(), 0);
     EXPECT_NE(doc.FileName.find("Doc"), std::string::npos);
     EXPECT_EQ(D().DocsMade, 1);
 }

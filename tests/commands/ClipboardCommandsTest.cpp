@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "editing/UndoTestSupport.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 
@@ -132,7 +133,7 @@ TEST_F(ClipboardCommandsTest, ACutThatCouldNotCopyDeletesNothing) {
     CutCommand(*doc, run);
     EXPECT_EQ("copy this{2}", doctest::Classes(*doc->GetPar(0)));
     EXPECT_EQ(1u, log.messages.size());
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
 }
 
 }  // namespace

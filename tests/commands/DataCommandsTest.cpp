@@ -9,6 +9,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/FormatTestSupport.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 
 namespace {
@@ -85,10 +86,10 @@ TEST_F(DataCommandsTest, ANilRecordDoesNothing) {
     Add("Some text{0}");
     for (int32_t id : {206100, 206200, 209050, 209150, 212100, 212200}) {
         const int32_t zoom = doc->zoom;
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         CommandManager().ExecuteCommandWithData(id, nullptr);
         EXPECT_EQ(zoom, doc->zoom) << id;
-        EXPECT_EQ(steps, doc->UndoList.Count()) << id;
+        EXPECT_EQ(steps, doc->UndoHistory().Count()) << id;
     }
 }
 
@@ -103,10 +104,10 @@ TEST_F(DataCommandsTest, FontSizeInHalfPoints) {
     CommandManager().ExecuteCommandWithData(212200, &size);
     EXPECT_EQ(24, ValueAt(0, 1, cpSize));  // 12 points
     EXPECT_EQ(36, ValueAt(0, 6, cpSize));
-    EXPECT_EQ(2, doc->UndoList.Count());
+    EXPECT_EQ(2, doc->UndoHistory().Count());
     // The size it already has changes nothing.
     CommandManager().ExecuteCommandWithData(212200, &size);
-    EXPECT_EQ(2, doc->UndoList.Count());
+    EXPECT_EQ(2, doc->UndoHistory().Count());
 }
 
 TEST_F(DataCommandsTest, StyleByANameDifferingInCaseAppliesThatStyle) {
@@ -130,12 +131,12 @@ TEST_F(DataCommandsTest, StyleWithAnEmptyOrUnknownName) {
     TStyleParam blank{""};
     CommandManager().ExecuteCommandWithData(209050, &blank);
     EXPECT_EQ("Style name cannot be blank.", gLastMessage);
-    EXPECT_EQ(0, doc->UndoList.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
     gAnswer = mrNo;
     TStyleParam unknown{"Nowhere Style"};
     CommandManager().ExecuteCommandWithData(209050, &unknown);
     EXPECT_NE(std::string::npos, gLastMessage.find("Style with name \"Nowhere Style\" is absent"));
-    EXPECT_EQ(0, doc->UndoList.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
     EXPECT_EQ(styles, doc->GetStyles().Count());
     gAnswer = mrYes;
     CommandManager().ExecuteCommandWithData(209050, &unknown);
@@ -150,15 +151,15 @@ TEST_F(DataCommandsTest, OutlineLevelIsOneUndoableStepAndLevelsOutOfRangeDoNothi
     Select(0, 0, 1, 3);
     for (int32_t bad : {-1, 10, 1000}) {
         CommandManager().ExecuteCommandWithData(209150, &bad);
-        EXPECT_EQ(0, doc->UndoList.Count()) << bad;
+        EXPECT_EQ(0, doc->UndoHistory().Count()) << bad;
     }
     int32_t level = 2;
     CommandManager().ExecuteCommandWithData(209150, &level);
-    EXPECT_EQ(1, doc->UndoList.Count());
+    EXPECT_EQ(1, doc->UndoHistory().Count());
     for (int32_t p : {0, 1}) EXPECT_EQ(2, doc->GetPar(p)->Format.OutlineLevel) << p;
     // Already at that level: nothing to record.
     CommandManager().ExecuteCommandWithData(209150, &level);
-    EXPECT_EQ(1, doc->UndoList.Count());
+    EXPECT_EQ(1, doc->UndoHistory().Count());
     doc->Undo(true);
     for (int32_t p : {0, 1}) EXPECT_NE(2, doc->GetPar(p)->Format.OutlineLevel) << p;
 }

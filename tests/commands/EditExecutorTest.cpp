@@ -18,6 +18,7 @@
 #include "document/Par.h"
 #include "editing/OperationNames.h"
 #include "editing/UndoTestSupport.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 #include "foundation/ServicesScope.h"
@@ -200,8 +201,8 @@ TEST_F(EditExecutorTest, ALanguageItemGivesTheSelectionItsLanguageInOneStep) {
     }
     EXPECT_EQ(1031, doc->GetLanguageAt(0, 1));
     EXPECT_NE(1031, doc->GetLanguageAt(0, 5)) << "outside the selection nothing changes";
-    ASSERT_EQ(0, doc->UndoIndex);
-    EXPECT_STREQ("change language", OperationName(static_cast<TOperation*>(doc->UndoList[0])->NameIndex));
+    ASSERT_EQ(0, doc->UndoHistory().Index());
+    EXPECT_STREQ("change language", OperationName(doc->UndoHistory().At(0)->NameIndex));
 }
 
 }  // namespace

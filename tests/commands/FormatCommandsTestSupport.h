@@ -13,6 +13,7 @@
 #include "document/FormatQueries.h"
 #include "editing/FormatTestSupport.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
 
@@ -88,7 +89,7 @@ protected:
         InvalidateCommandContext();
         CommandManager().ExecuteCommand(id);
     }
-    int32_t Steps() const { return doc->UndoList.Count(); }
+    int32_t Steps() const { return doc->UndoHistory().Count(); }
 
     static constexpr std::pair<int32_t, int32_t> kRanges[] = {
         {6000, 6591},     {9000, 11999},    {12000, 14999},   {15000, 15835},

@@ -21,6 +21,7 @@
 #include "editing/UndoTestSupport.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/DateTimeFormatInfo.h"
@@ -185,7 +186,7 @@ TEST_F(ProceduresTest, DeleteAtTheEndOfAFootnoteChangesNothingAndSaysWhy) {
     Caret(notePar, doc->GetParLength(notePar) - 1);
     Run(3200);
     EXPECT_EQ(before, undotest::Snapshot(*doc));
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
     ASSERT_EQ(1u, gMessages.size());
     EXPECT_NE(std::string::npos, gMessages[0].find("cannot be deleted"));
     EXPECT_TRUE(gSounds.empty()) << "no delete sound for a refused deletion";
@@ -216,14 +217,14 @@ TEST_F(ProceduresTest, PasteAllFormattingUndoesInOneStep) {
     Caret(0, 0);
     Run(3511);
     ASSERT_EQ((std::vector<int32_t>{9040, 12040}), gNested);
-    ASSERT_EQ(1, doc->UndoIndex);
-    auto* first = static_cast<TOperation*>(doc->UndoList[0]);
-    auto* second = static_cast<TOperation*>(doc->UndoList[1]);
+    ASSERT_EQ(1, doc->UndoHistory().Index());
+    auto* first = doc->UndoHistory().At(0);
+    auto* second = doc->UndoHistory().At(1);
     EXPECT_EQ(kCaptionPasteFormatting, first->NameIndex);
     EXPECT_EQ(kCaptionPasteFormatting, second->NameIndex);
     EXPECT_TRUE(second->Flags & ofLinked);
     doc->Undo(true);
-    EXPECT_EQ(-1, doc->UndoIndex) << "both pastes undone together";
+    EXPECT_EQ(-1, doc->UndoHistory().Index()) << "both pastes undone together";
     EXPECT_EQ("text{2}", Pars());
 }
 
@@ -231,7 +232,7 @@ TEST_F(ProceduresTest, PasteAllFormattingWithOneStepLinksNothing) {
     Add("text{2}");
     gDoc = nullptr;
     Run(3511);
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
 }
 
 }  // namespace
@@ -324,7 +325,7 @@ TEST_F(ProceduresTest, DeletingTheSelectedHyperlinksUndoesInOneStep) {
     EXPECT_EQ(0, doc->Fields.Count());
     doc->Undo(true);
     EXPECT_EQ(before, undotest::Snapshot(*doc)) << "marks and text back in one undo";
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
 }
 
 TEST_F(ProceduresTest, SelectingTheHyperlinksGivesOneRangePerLink) {
@@ -339,7 +340,7 @@ TEST_F(ProceduresTest, SelectingTheHyperlinksGivesOneRangePerLink) {
     ASSERT_TRUE(doc->GetFieldRange(second, b));
     EXPECT_TRUE(DocRangesEqual(a, *doc->Selection->GetRange(0)));
     EXPECT_TRUE(DocRangesEqual(b, *doc->Selection->GetRange(1)));
-    EXPECT_EQ(0, doc->UndoList.Count()) << "selecting changes nothing";
+    EXPECT_EQ(0, doc->UndoHistory().Count()) << "selecting changes nothing";
 }
 
 }  // namespace
@@ -598,7 +599,7 @@ TEST_F(NoteNavigationTest, SelectingTheFootnotesThemselves) {
     ASSERT_EQ(1, doc->Selection->GetCount());
     EXPECT_EQ(0, CompareDocPos(first.StartPos, doc->Selection->GetRange(0)->StartPos));
     EXPECT_EQ(0, CompareDocPos(second.EndPos, doc->Selection->GetRange(0)->EndPos));
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ExecutorTestSupport.h"
 #include "document/Par.h"
 #include "editing/tables/TableStructure.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace {
 
@@ -63,10 +64,10 @@ TEST_F(TableCommandsTest, DeleteCellsOnWholeRowsDeletesThemWithoutAsking) {
     ThreeRows();
     Select(3, 0, 5, 0);  // the second row, whole
     ASSERT_EQ(tsRows, doc->GetTableSelType());
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     Run(16150);
     EXPECT_TRUE(exectest::gMessages.empty());
-    EXPECT_EQ(steps + 1, doc->UndoList.Count());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
     EXPECT_EQ(2, doc->TableRows.Count());
     EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(3)).find("e")) << doctest::Dump(*doc->GetPar(3));
 }
@@ -74,11 +75,11 @@ TEST_F(TableCommandsTest, DeleteCellsOnWholeRowsDeletesThemWithoutAsking) {
 TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceSaysSoAndChangesNothing) {
     ThreeRows();
     Select(0, 0, 0, 1);  // part of one cell
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     Run(16150);
     ASSERT_EQ(1u, exectest::gMessages.size());
     EXPECT_NE(std::string::npos, exectest::gMessages[0].find("not available yet"));
-    EXPECT_EQ(steps, doc->UndoList.Count());
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
     EXPECT_EQ(3, doc->TableRows.Count());
 }
 
@@ -88,13 +89,13 @@ TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
     TDocRangeRec second;
     SetDocRange(0, 8, 0, 13, second);
     doc->Selection->Add(second);
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     Run(15900);
     ASSERT_EQ(1u, exectest::gMessages.size());
     EXPECT_EQ("Currently, a number of non-contiguous fragments are selected in this document. This operation cannot "
               "be applied to such a multiple selection.\r\rPlease, select a single fragment and try again.",
               exectest::gMessages[0]);
-    EXPECT_EQ(steps, doc->UndoList.Count());
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
 }
 
 TEST_F(TableCommandsTest, CellAlignmentSetsVerticalAlignmentOfTouchedCellsOnly) {
@@ -145,10 +146,10 @@ TEST_F(TableCommandsTest, DialogAndBandCommandsAreUnavailableAndIdsWithoutACaseO
         if (Enabled(id)) ADD_FAILURE() << id;
     }
     exectest::gUpdates = 0;
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     Run(15999);
     EXPECT_EQ(1, exectest::gUpdates);
-    EXPECT_EQ(steps, doc->UndoList.Count());
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
     EXPECT_TRUE(exectest::gMessages.empty());
 }
 

@@ -21,6 +21,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "formats/FormatsEngine.h"
@@ -91,7 +92,7 @@ TEST_F(DocFormTest, KeptCharactersAndSurrogatePairs) {
         SCOPED_TRACE(testing::Message() << c.expected);
         Chars(c.units);
         EXPECT_EQ(Text(0), c.expected);
-        while (doc_->UndoIndex >= 0) doc_->Undo(true);
+        while (doc_->UndoHistory().CanUndo()) doc_->Undo(true);
         ASSERT_EQ(Text(0), "x{2}");
     }
 }
@@ -472,10 +473,11 @@ TEST_F(DocFormTest, NavigationMarksAloneCloseWithoutAsking) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.nameIndex);
         TDocForm& form = Open({"text"});
+        doc_->UndoHistory().SetMarker(umSaved);  // saved just before the typing
         Chars(L"z");
         ASSERT_TRUE(doc_->Modified);
-        doc_->SavedMarker = doc_->UndoIndex - 1;
-        auto* last = static_cast<TOperation*>(doc_->UndoList[doc_->UndoIndex]);
+        ASSERT_EQ(doc_->UndoHistory().Marker(umSaved), doc_->UndoHistory().Index() - 1);
+        auto* last = doc_->UndoHistory().Newest();
         if (c.nameIndex >= 0) last->NameIndex = static_cast<uint8_t>(c.nameIndex);
         gAnswer = mrNo;
         gAsked = 0;

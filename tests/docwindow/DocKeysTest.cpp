@@ -13,6 +13,7 @@
 #include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Line.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/Box.h"
 #include "layout/view/CollapsedOutline.h"
 
@@ -475,7 +476,7 @@ TEST_F(DocKeysTest, RandomTableKeysUndoToTheFirstDocument) {
         ASSERT_LT(doc_->CaretPos.ParIndex, doc_->GetParCount());
     }
     if (!std::getenv("VELMORAN_KEY_SOAK")) EXPECT_GT(RowCount(1), 4) << "the keys added rows";
-    while (doc_->UndoIndex >= 0) doc_->Undo(true);
+    while (doc_->UndoHistory().CanUndo()) doc_->Undo(true);
     ASSERT_EQ(static_cast<size_t>(doc_->GetParCount()), before.size());
     for (int32_t p = 0; p < doc_->GetParCount(); ++p) EXPECT_EQ(Text(p), before[static_cast<size_t>(p)]);
 }

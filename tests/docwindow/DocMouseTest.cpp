@@ -24,6 +24,7 @@
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
@@ -499,7 +500,7 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         doc_->ClearSelection();
         doc_->MoveCaretTo(0, 0, 0, 0);
         if (c.onSelection) SelectChars(0, 6, 10);
-        const int undoSteps = doc_->UndoList.Count();
+        const int undoSteps = doc_->UndoHistory().Count();
         Press(inBeta, c.keys, c.alt);
         const bool moves = std::string(c.gesture) != "press on the selection";
         if (moves) Mouse(WM_MOUSEMOVE, target, c.keys);
@@ -515,7 +516,7 @@ TEST_F(DocMouseTest, CancelModeMidGestureChangesNoTextAndReleasesTheCapture) {
         if (c.onSelection) {
             EXPECT_EQ(Selected(), "0:6-0:10") << "a cancelled gesture leaves the selection";
         }
-        EXPECT_EQ(doc_->UndoList.Count(), undoSteps) << "no operation ran";
+        EXPECT_EQ(doc_->UndoHistory().Count(), undoSteps) << "no operation ran";
     }
 }
 

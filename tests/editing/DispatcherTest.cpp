@@ -16,6 +16,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/ContentRecord.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
@@ -83,7 +84,7 @@ protected:
     }
     void Register(uint8_t code, TEditRoutine routine) { saved_.emplace_back(code, RegisterEditRoutine(code, routine)); }
     void Run(uint8_t code, const TOperationArgs& args = {}) { doc->ExecuteOperation(code, args); }
-    TOperation* Last() const { return static_cast<TOperation*>(doc->UndoList.Last()); }
+    TOperation* Last() const { return doc->UndoHistory().Last(); }
 
 private:
     std::vector<std::pair<uint8_t, TEditRoutine>> saved_;
@@ -99,8 +100,8 @@ TEST_F(DispatcherTest, ACommandThatRecordsNothingLeavesNoUndoStep) {
         Register(c.code, c.registered ? NothingRoutine : nullptr);
         const int changes = ChangeCount();
         Run(c.code);
-        EXPECT_EQ(0, doc->UndoList.Count());
-        EXPECT_EQ(0, doc->OpenOperations.Count());
+        EXPECT_EQ(0, doc->UndoHistory().Count());
+        EXPECT_EQ(0, doc->UndoHistory().OpenCount());
         EXPECT_FALSE(doc->GetStateFlag(dsfCommitted));
         EXPECT_EQ(changes, ChangeCount());
     }
@@ -133,11 +134,11 @@ TEST_F(DispatcherTest, TheCommittedOperationIsNamedByItsCodeOrByTheOverride) {
         Register(c.code, PlannedRoutine);
         int32_t a2 = c.a2;
         void* const items[] = {nullptr, nullptr, &a2};
-        doc->OperationNameOverride = c.override;
+        doc->UndoHistory().SetNameOverride(c.override);
         Run(c.code, MakeOperationArgs(items));
         ASSERT_TRUE(doc->GetStateFlag(dsfCommitted));
         EXPECT_STREQ(c.name, OperationName(Last()->NameIndex));
-        EXPECT_EQ(255, doc->OperationNameOverride);
+        EXPECT_EQ(255, doc->UndoHistory().NameOverride());
     }
 }
 
@@ -174,7 +175,7 @@ TEST_F(DispatcherTest, RoutinesRunUnderTheirCodesFlags) {
 TEST_F(DispatcherTest, AnUnusedOverrideDoesNotNameALaterCommand) {
     Register(eoFormatBrush, NothingRoutine);
     Register(eoSelectionToBookmarks, PlannedRoutine);
-    doc->OperationNameOverride = 43;
+    doc->UndoHistory().SetNameOverride(43);
     Run(eoFormatBrush);
     Run(eoSelectionToBookmarks);
     EXPECT_STREQ("operation", OperationName(Last()->NameIndex));
@@ -184,10 +185,10 @@ TEST_F(DispatcherTest, SplittingCellsDistributesTheRowsAsALinkedStep) {
     Register(eoSplitCells, PlannedRoutine);
     Register(eoDistributeRows, PlannedRoutine);
     Run(eoSplitCells);
-    ASSERT_EQ(2, doc->UndoList.Count());
+    ASSERT_EQ(2, doc->UndoHistory().Count());
     EXPECT_STREQ("format table", OperationName(Last()->NameIndex));
     EXPECT_TRUE(Last()->Flags & ofLinked);
-    EXPECT_FALSE(static_cast<TOperation*>(doc->UndoList[0])->Flags & ofLinked);
+    EXPECT_FALSE(doc->UndoHistory().At(0)->Flags & ofLinked);
     EXPECT_TRUE(doc->GetStateFlag(dsfCommitted));
     doc->Undo(true);
     EXPECT_EQ("abc{2}", Text(0));
@@ -203,16 +204,16 @@ TEST_F(DispatcherTest, AFailingCommandLeavesEverythingAsBefore) {
     for (bool nested : {false, true}) {
         SCOPED_TRACE(nested);
         if (nested) doc->BeginOperation(outer);
-        const int openBefore = doc->OpenOperations.Count();
+        const int openBefore = doc->UndoHistory().OpenCount();
         const int changes = ChangeCount();
         gPlan.raise = gPlan.setRulerFlag = gPlan.openBracket = true;
         EXPECT_THROW(Run(eoFontFormat), std::runtime_error);
         EXPECT_TRUE(doc->FieldMarkBrackets.empty());
         EXPECT_EQ(before, Snapshot(*doc));
-        EXPECT_EQ(1, doc->UndoList.Count());
-        EXPECT_EQ(0, doc->UndoIndex);
-        EXPECT_EQ(openBefore, doc->OpenOperations.Count());
-        EXPECT_EQ(nested ? outer : nullptr, doc->CurrentOperation);
+        EXPECT_EQ(1, doc->UndoHistory().Count());
+        EXPECT_EQ(0, doc->UndoHistory().Index());
+        EXPECT_EQ(openBefore, doc->UndoHistory().OpenCount());
+        EXPECT_EQ(nested ? outer : nullptr, doc->UndoHistory().CurrentOperation());
         EXPECT_EQ(0, nested ? outer->Count() : 0);
         for (uint8_t flag : {dsfInsideEntry, dsfRulersChanged, dsfHoldRepaint})
             EXPECT_FALSE(doc->GetStateFlag(flag));
@@ -231,9 +232,9 @@ TEST_F(DispatcherTest, AFailingCommandWhoseRecordsCannotBeTakenBackDropsTheUndoL
     gPlan.stuck = gPlan.raise = true;
     EXPECT_THROW(Run(eoFontFormat), std::runtime_error);
     doc->EndChange();
-    EXPECT_EQ(0, doc->UndoList.Count());
-    EXPECT_EQ(-1, doc->UndoIndex);
-    EXPECT_EQ(0, doc->OpenOperations.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
+    EXPECT_EQ(0, doc->UndoHistory().OpenCount());
     EXPECT_FALSE(doc->GetStateFlag(dsfInsideEntry));
 }
 
@@ -304,10 +305,10 @@ TEST_F(DispatcherTest, AnIndexThatNeverSettlesStopsRebuilding) {
     Run(eoBuildIndex);
     EXPECT_GT(gPlan.calls, 1);
     EXPECT_LE(gPlan.calls, 8);
-    EXPECT_EQ(gPlan.calls, doc->UndoList.Count());
-    for (int i = 1; i < doc->UndoList.Count(); ++i)
-        EXPECT_TRUE(static_cast<TOperation*>(doc->UndoList[i])->Flags & ofLinked);
-    EXPECT_EQ(0, doc->OpenOperations.Count());
+    EXPECT_EQ(gPlan.calls, doc->UndoHistory().Count());
+    for (int i = 1; i < doc->UndoHistory().Count(); ++i)
+        EXPECT_TRUE(doc->UndoHistory().At(i)->Flags & ofLinked);
+    EXPECT_EQ(0, doc->UndoHistory().OpenCount());
     doc->Undo(true);
     EXPECT_EQ("abc{2}", Text(0));
 }
@@ -321,7 +322,7 @@ TEST_F(DispatcherTest, AnIndexThatStaysOnItsPagesIsBuiltOnce) {
     Register(eoBuildIndex, PlannedRoutine);
     Run(eoBuildIndex);
     EXPECT_EQ(1, gPlan.calls);
-    EXPECT_EQ(1, doc->UndoList.Count());
+    EXPECT_EQ(1, doc->UndoHistory().Count());
 }
 
 struct TAsked {
@@ -396,7 +397,7 @@ TEST_F(DispatcherFollowUpTest, InsertingAFieldCodeUpdatesItAsALinkedStepAndEndsA
     });
     Register(eoUpdateFields, PlannedRoutine);
     Run(eoInsertFieldCode);
-    ASSERT_EQ(2, doc->UndoList.Count());
+    ASSERT_EQ(2, doc->UndoHistory().Count());
     EXPECT_TRUE(Last()->Flags & ofLinked);
     EXPECT_STREQ("insert field", OperationName(Last()->NameIndex));
     TDocRangeRec range;
@@ -405,7 +406,7 @@ TEST_F(DispatcherFollowUpTest, InsertingAFieldCodeUpdatesItAsALinkedStepAndEndsA
     EXPECT_EQ(range.EndPos.CharIndex, doc->CaretPos.CharIndex);
     EXPECT_EQ(range.EndPos.CharIndex, Last()->CaretAfter.CharIndex);
     doc->Undo(true);
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
 }
 
 std::vector<std::string> gDeletedBookmarks;
@@ -429,11 +430,11 @@ TEST_F(DispatcherFollowUpTest, RemovingATableOfContentsOffersToRemoveItsBookmark
         SCOPED_TRACE(yes);
         gAsked.answer = yes;
         gDeletedBookmarks.clear();
-        const int before = doc->UndoList.Count();
+        const int before = doc->UndoHistory().Count();
         Run(eoRemoveTOC);
         EXPECT_EQ(16, gAsked.identifier);
         EXPECT_EQ(yes ? std::vector<std::string>{"Intro"} : std::vector<std::string>{}, gDeletedBookmarks);
-        ASSERT_EQ(before + (yes ? 2 : 1), doc->UndoList.Count());
+        ASSERT_EQ(before + (yes ? 2 : 1), doc->UndoHistory().Count());
         if (yes) EXPECT_STREQ("remove fields", OperationName(Last()->NameIndex));
         if (yes) EXPECT_TRUE(Last()->Flags & ofLinked);
     }
@@ -452,7 +453,7 @@ TEST_F(DispatcherFollowUpTest, ASymbolTakesTheTypingFormatAsALinkedStepWithForma
     EXPECT_FALSE(flagsSeen & ofFormatWithoutSelection);
     EXPECT_TRUE(Options().optionFlags & ofFormatWithoutSelection);
     Options().optionFlags = saved;
-    ASSERT_EQ(2, doc->UndoList.Count());
+    ASSERT_EQ(2, doc->UndoHistory().Count());
     EXPECT_STREQ("insert symbol", OperationName(Last()->NameIndex));
     EXPECT_TRUE(Last()->Flags & ofLinked);
 }

@@ -15,6 +15,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;
@@ -100,7 +101,7 @@ TEST_F(DragDropTest, MovesAndCopiesGiveTheTextAndAreUndoneAndRedoneExactly) {
         const std::string before = Snapshot(*doc);
         Drop(nullptr, c.start, c.end, c.target, c.flags);
         EXPECT_EQ(c.expected, Texts());
-        ASSERT_EQ(1, doc->UndoList.Count());
+        ASSERT_EQ(1, doc->UndoHistory().Count());
         const std::string after = Snapshot(*doc);
         doc->Undo(true);
         EXPECT_EQ(before, Snapshot(*doc)) << "undo";
@@ -131,7 +132,7 @@ TEST_F(DragDropTest, AMoveOntoItselfDoesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Drop(c.list, Pos(0, 4), Pos(0, 8), c.target, ddMove);
-        EXPECT_EQ(0, doc->UndoList.Count());
+        EXPECT_EQ(0, doc->UndoHistory().Count());
         EXPECT_EQ(before, Snapshot(*doc));
     }
     // The same drop as a copy does copy.
@@ -170,7 +171,7 @@ TEST_F(DragDropTest, FieldsWhollyInsideTravelBookmarksOnlyWithAMove) {
         Add("target{2}");
         const std::string before = Snapshot(*doc);
         Drop(nullptr, Pos(0, 0), Pos(0, 12), Pos(2, 6), c.flags);
-        ASSERT_EQ(1, doc->UndoList.Count());
+        ASSERT_EQ(1, doc->UndoHistory().Count());
         EXPECT_EQ("targetalink mark h{2}", doctest::Classes(*doc->GetPar(2)));
         doc->ReindexFields();
         EXPECT_EQ(c.hyperlinks, FieldsOf(fkField).size() - 1);  // the half-copied field is not copied
@@ -201,7 +202,7 @@ TEST_F(DragDropTest, AMoveKeepsASourceWithANoteReferenceAndACopyLeavesTheNoteOut
     Add("x{2}");
     const std::string before = Snapshot(*doc);
     Drop(nullptr, Pos(0, 1), Pos(0, 3), Pos(1, 0), ddMove);
-    EXPECT_EQ(0, doc->UndoList.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
     EXPECT_EQ(before, Snapshot(*doc));
     Drop(nullptr, Pos(0, 1), Pos(0, 3), Pos(1, 0), 0);
     EXPECT_EQ("bcx{2}", doctest::Classes(*doc->GetPar(1)));
@@ -217,7 +218,7 @@ TEST_F(DragDropTest, ACellCopiedOutOfATableBecomesAParagraphAndAMovedCellStays) 
     ASSERT_EQ("after{2}", doctest::Classes(*doc->GetPar(after)));
     const std::string before = Snapshot(*doc);
     Drop(nullptr, Pos(0, 0), Pos(0, 4), Pos(after, 0), ddMove);
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     EXPECT_EQ("{4}", doctest::Classes(*doc->GetPar(0)));
     EXPECT_EQ("def{4}", doctest::Classes(*doc->GetPar(1)));
     EXPECT_EQ("abc{2}", doctest::Classes(*doc->GetPar(after)));

@@ -17,6 +17,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/CodePages.h"
 #include "foundation/ServicesScope.h"
 
@@ -317,8 +318,8 @@ TEST_F(EditPrimitivesTest, TheDispatcherDeletesText) {
     void* items[] = {nullptr, &start, &end, &flags};
     doc->ExecuteOperation(eoDeleteText, MakeOperationArgs(items));
     EXPECT_EQ(Texts()[0], "owo{2}");
-    ASSERT_EQ(doc->UndoIndex, 0);
-    EXPECT_EQ(static_cast<TOperation*>(doc->UndoList.Last())->NameIndex, onDeleteText);
+    ASSERT_EQ(doc->UndoHistory().Index(), 0);
+    EXPECT_EQ(doc->UndoHistory().Last()->NameIndex, onDeleteText);
     doc->Undo(false);
     EXPECT_EQ(before, Snapshot(*doc));
 }

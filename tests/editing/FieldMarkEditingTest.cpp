@@ -15,6 +15,7 @@
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 
 using undotest::Snapshot;
 
@@ -314,7 +315,7 @@ TEST_F(FieldMarkEditingTest, TheDispatcherRunsTheFieldMarkCommands) {
     void* fieldArgs[] = {&list};
     doc->ExecuteOperation(eoRemoveFields, MakeOperationArgs(fieldArgs));
     EXPECT_EQ("abcde{2}", Text(0));
-    EXPECT_EQ(doc->UndoIndex, 1);
+    EXPECT_EQ(doc->UndoHistory().Index(), 1);
     doc->Undo(false);
     doc->Undo(false);
     EXPECT_EQ(start, Snapshot(*doc));

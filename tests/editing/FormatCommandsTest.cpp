@@ -8,6 +8,7 @@
 #include "document/FormatOps.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -74,9 +75,9 @@ TEST_F(FormatCommandsTest, ParagraphFormatRecordsOnlyWhatDiffersAndSparesRowEnds
     EXPECT_EQ(1, doc->GetPar(2)->Format.InTable);
 
     // A second application changes nothing and leaves no undo step.
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     ParFormat(range, change);
-    EXPECT_EQ(steps, doc->UndoList.Count());
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
 }
 
 TEST_F(FormatCommandsTest, TurningOneEffectOnTurnsItsExclusivePartnersOff) {
@@ -105,11 +106,11 @@ TEST_F(FormatCommandsTest, ABareCaretFormatsItsWordOnlyWithFormatWithoutSelectio
                                          : (Options().optionFlags & ~ofFormatWithoutSelection);
         SetDocPos(0, c.caret, doc->CaretPos);
         doc->CurCharFormat = DefaultCharFormat;
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         CharFormat(nullptr, Only(cpBold, 1));
         EXPECT_EQ(c.wordBold ? 1 : 0, ValueAt(0, 7, cpBold));
         EXPECT_EQ(0, ValueAt(0, 4, cpBold)) << "the space before the word";
-        EXPECT_EQ(c.wordBold ? steps + 1 : steps, doc->UndoList.Count());
+        EXPECT_EQ(c.wordBold ? steps + 1 : steps, doc->UndoHistory().Count());
         if (!c.wordBold) {
             EXPECT_EQ(1, doc->CurCharFormat[cpBold]);
         }
@@ -145,7 +146,7 @@ TEST(DocPropsCommandTest, UndoBringsBackTheUserPropertiesButNeverTheCounts) {
     EXPECT_EQ(L"New title", doc.DocProps.Title);
     EXPECT_EQ(L"Notes", doc.DocProps.Comments);
     EXPECT_EQ(10, doc.DocProps.Auto.Words);
-    ASSERT_EQ(1, doc.UndoList.Count());
+    ASSERT_EQ(1, doc.UndoHistory().Count());
 
     doc.DocProps.Auto.Words = 25;  // counted again meanwhile
     doc.Undo(true);

@@ -13,6 +13,7 @@
 #include "document/TableRow.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
 
 namespace formattest {
@@ -55,10 +56,10 @@ protected:
     // after. Returns whether a step was recorded.
     bool RunChecked(uint8_t code, const TOperationArgs& args) {
         const std::string before = State();
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         doc->ExecuteOperation(code, args);
         const std::string after = State();
-        if (doc->UndoList.Count() == steps) {
+        if (doc->UndoHistory().Count() == steps) {
             EXPECT_EQ(before, after) << "a command that records nothing changes nothing";
             return false;
         }

@@ -13,6 +13,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 #include "layout/Box.h"
@@ -79,10 +80,10 @@ TEST_F(HeaderFooterEditingTest, EnteringMakesSixStoriesInOneUndoStepAndLeavingBr
     Body(3);
     doc->CaretPos = TDocPosRec{1, 5, 0, 0};
     const std::string before = undotest::Snapshot(*doc);
-    const int32_t steps = doc->UndoIndex;
+    const int32_t steps = doc->UndoHistory().Index();
     SwitchHeaderFooterMode(*doc, nullptr, 0, None());
-    EXPECT_EQ(steps + 1, doc->UndoIndex);
-    EXPECT_EQ(51, static_cast<TOperation*>(doc->UndoList[doc->UndoIndex])->NameIndex);
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Index());
+    EXPECT_EQ(51, doc->UndoHistory().Newest()->NameIndex);
     EXPECT_EQ(6, doc->StoryParCounts[stHeadersFooters]);
     for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {
         TField* anchor = Section0()->HeadersFooters[slot];
@@ -109,9 +110,9 @@ TEST_F(HeaderFooterEditingTest, EnteringAgainCreatesNothing) {
     Body(2);
     SwitchHeaderFooterMode(*doc, nullptr, 0, None());
     SwitchHeaderFooterMode(*doc, nullptr, 0, None());
-    const int32_t steps = doc->UndoIndex;
+    const int32_t steps = doc->UndoHistory().Index();
     SwitchHeaderFooterMode(*doc, nullptr, 0, None());
-    EXPECT_EQ(steps, doc->UndoIndex);
+    EXPECT_EQ(steps, doc->UndoHistory().Index());
     EXPECT_EQ(6, doc->StoryParCounts[stHeadersFooters]);
     EXPECT_NE(doc->EditedHeaderFooter, nullptr);
 }
@@ -163,11 +164,11 @@ TEST_F(HeaderFooterEditingTest, AFooterWithOtherTextBlocksPageNumbers) {
     Section0()->HeadersFooters[hfOddFooter] = footer;
     doc->PaginateToEnd();
     const std::string before = undotest::Snapshot(*doc);
-    const int32_t steps = doc->UndoIndex;
+    const int32_t steps = doc->UndoHistory().Index();
     EXPECT_FALSE(InsertPageNumbers(*doc, TPageNumberSettings{1, 2, true}));
     ASSERT_EQ(1u, gMessages.size());
     EXPECT_EQ(0u, gMessages[0].find("This document contains one or more nonempty headers or footers."));
-    EXPECT_EQ(steps, doc->UndoIndex);
+    EXPECT_EQ(steps, doc->UndoHistory().Index());
     EXPECT_EQ(before, undotest::Snapshot(*doc));
     // Headers are another position: they are free; and a header holding only its page number takes new ones.
     EXPECT_TRUE(InsertPageNumbers(*doc, TPageNumberSettings{0, 2, true}));
@@ -185,7 +186,7 @@ TEST_F(HeaderFooterEditingTest, AFieldInsertedIntoTheEditedHeaderIsUndoneExactly
     SwitchHeaderFooterMode(*doc, nullptr, 0, None());
     ASSERT_NE(doc->EditedHeaderFooter, nullptr);
     doc->DocProps.Title = L"A title";
-    const int32_t entered = doc->UndoIndex;
+    const int32_t entered = doc->UndoHistory().Index();
     const std::string before = undotest::Snapshot(*doc);
     const int32_t par = doc->CaretPos.ParIndex;
     for (int round = 0; round < 2; ++round) {
@@ -198,9 +199,9 @@ TEST_F(HeaderFooterEditingTest, AFieldInsertedIntoTheEditedHeaderIsUndoneExactly
         doc->PaginateToEnd();
     }
     const std::string after = undotest::Snapshot(*doc);
-    while (doc->UndoIndex > entered) doc->Undo(true);
+    while (doc->UndoHistory().Index() > entered) doc->Undo(true);
     EXPECT_EQ(before, undotest::Snapshot(*doc));
-    while (doc->UndoIndex < doc->UndoList.Count() - 1) doc->Redo();
+    while (doc->UndoHistory().CanRedo()) doc->Redo();
     doc->PaginateToEnd();
     EXPECT_EQ(after, undotest::Snapshot(*doc));
 }

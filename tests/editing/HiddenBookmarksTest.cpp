@@ -12,6 +12,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/List.h"
 #include "foundation/ServicesScope.h"
 
@@ -76,9 +77,9 @@ TEST_F(HiddenBookmarksTest, OvertypingAMultipleSelectionLeavesABookmarkAtEachRan
     doc->SetStateFlag(ufOvertypeMulSelection, true);
     const std::string before = Snapshot(*doc);
 
-    doc->OperationNameOverride = 15;
+    doc->UndoHistory().SetNameOverride(15);
     Run(eoSelectionToBookmarks);
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     EXPECT_EQ(" two {2}", Chars(0));
     EXPECT_EQ("four {2}", Chars(1));
     EXPECT_FALSE(doc->Fields.Contains(earlier));  // a bookmark of an earlier multiple selection goes
@@ -198,7 +199,7 @@ TEST_F(HiddenBookmarksTest, EachSelectedRangeGetsAMarkAndTheMarksAreMadeWithoutA
     doc->Selection->Add(range);
     doc->SetStateFlag(sfHeadless, false);
     Run(eoFastNavMarks, 1);
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     doc->ReindexFields();
     struct Expected {
         std::wstring name;

@@ -19,6 +19,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/lists/ListCommandsServices.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Resources.h"
 #include "foundation/ServicesScope.h"
@@ -112,8 +113,8 @@ TEST_F(ListCommandsTest, TheDispatcherRunsTheCommandsAndRenumbersAtTheirEnd) {
     const std::string before = Snapshot(*doc);
     void* const apply[] = {list};
     doc->ExecuteOperation(eoApplyList, MakeOperationArgs(apply));
-    ASSERT_EQ(1, doc->UndoList.Count());
-    EXPECT_EQ(58, static_cast<TOperation*>(doc->UndoList.Last())->NameIndex);
+    ASSERT_EQ(1, doc->UndoHistory().Count());
+    EXPECT_EQ(58, doc->UndoHistory().Last()->NameIndex);
     EXPECT_EQ(L"1.", Label(0).substr(0, 2));
     EXPECT_EQ(L"a", Label(1).substr(0, 1));
     EXPECT_EQ(L"i", Label(2).substr(0, 1));
@@ -123,7 +124,7 @@ TEST_F(ListCommandsTest, TheDispatcherRunsTheCommandsAndRenumbersAtTheirEnd) {
     doc->ExecuteOperation(eoFormatListLevel, MakeOperationArgs(size));
     EXPECT_EQ(1, changed);
     EXPECT_EQ(24, list->Levels[0].CharFormat[cpSize]);
-    EXPECT_EQ(2, doc->UndoList.Count());
+    EXPECT_EQ(2, doc->UndoHistory().Count());
 
     doc->Undo(true);
     EXPECT_EQ(20, list->Levels[0].CharFormat[cpSize]);
@@ -468,10 +469,10 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     EXPECT_EQ(static_cast<int32_t>(other->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
 
     // Outside a command the change is an undoable operation of its own.
-    const int operations = doc->UndoList.Count();
+    const int operations = doc->UndoHistory().Count();
     gChosen = list;
     EXPECT_FALSE(doc->CanFormatListDirectly());
-    EXPECT_EQ(operations + 1, doc->UndoList.Count());
+    EXPECT_EQ(operations + 1, doc->UndoHistory().Count());
     EXPECT_EQ(static_cast<int32_t>(list->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);
     doc->Undo(false);
     EXPECT_EQ(static_cast<int32_t>(other->Handle()), doc->GetStyles().GetStyle(index)->ParFormat.AutoList);

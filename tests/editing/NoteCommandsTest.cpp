@@ -11,6 +11,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ protected:
         doc->GetStyles();  // made on first use: the snapshots compare the list from the start
     }
     bool Insert(const TInsertNote_Options& options) {
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         void* const items[] = {const_cast<TInsertNote_Options*>(&options)};
         const bool recorded = Run(eoInsertNote, items);
-        EXPECT_EQ(steps + (recorded ? 1 : 0), doc->UndoList.Count());
+        EXPECT_EQ(steps + (recorded ? 1 : 0), doc->UndoHistory().Count());
         EXPECT_EQ("", mixeddoc::BrokenStructure(*doc));
         return recorded;
     }
@@ -148,9 +149,9 @@ TEST_F(NoteCommandsTest, ConvertingTwoFootnotesMovesThemToTheEndnotesInReference
     TList notes;
     notes.Add(BodyOfPar(2));  // listed out of order
     notes.Add(BodyOfPar(1));
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     EXPECT_TRUE(Convert(notes));
-    EXPECT_EQ(steps + 1, doc->UndoList.Count());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
     EXPECT_EQ(0, doc->StoryParCounts[stFootnotes]);
     ASSERT_EQ(3, doc->StoryParCounts[stEndnotes]);
     const int32_t endnoteStyle = doc->GetStyles().IndexOfId(bsEndnoteText);

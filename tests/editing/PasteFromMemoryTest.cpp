@@ -12,6 +12,7 @@
 #include "editing/EditingEngine.h"
 #include "editing/OperationArgs.h"
 #include "editing/paste/Paste.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;
@@ -42,10 +43,10 @@ protected:
         data.Content = &content;
         data.Options = options;
         const std::string before = Snapshot(*doc);
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         void* const items[] = {&data};
         doc->ExecuteOperation(eoPaste, MakeOperationArgs(items));
-        ASSERT_EQ(steps + 1, doc->UndoList.Count());
+        ASSERT_EQ(steps + 1, doc->UndoHistory().Count());
         const std::string after = Snapshot(*doc);
         doc->Undo(true);
         EXPECT_EQ(before, Snapshot(*doc)) << "undo";

@@ -52,6 +52,7 @@
 #include "editing/commands/ChangeCase.h"
 #include "editing/paste/Paste.h"
 #include "document/ContentStream.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/Box.h"
 #include "layout/LayoutDump.h"
 #include "layout/LayoutInvariantSupport.h"
@@ -505,13 +506,13 @@ void RandomCommandsTest::Run(uint8_t code, const TOperationArgs& args, const std
     }
     if (trace_) std::printf("step %d: %s\n%s", step_, what.c_str(), trace_ > 1 ? State(*doc).c_str() : "");
     if (!doc->GetStateFlag(dsfCommitted)) {
-        Expect(states_[doc->UndoIndex + 1], "[" + what + "] committed nothing but changed");
-    } else if (doc->UndoIndex != doc->UndoList.Count() - 1) {
+        Expect(states_[doc->UndoHistory().Index() + 1], "[" + what + "] committed nothing but changed");
+    } else if (doc->UndoHistory().Index() != doc->UndoHistory().Count() - 1) {
         Fail("[" + what + "] committed an operation that is not the newest");
     } else {
-        states_.resize(doc->UndoIndex + 1);
+        states_.resize(doc->UndoHistory().Index() + 1);
         states_.push_back(State(*doc));
-        commands_.resize(doc->UndoIndex);
+        commands_.resize(doc->UndoHistory().Index());
         commands_.push_back(what);
     }
     CheckLayout(what);
@@ -706,7 +707,7 @@ void RandomCommandsTest::FieldCommand(int kind) {
             PickSelection(PickStory());
             int32_t slot = Pick(3);
             void* const items[] = {&slot};
-            doc->OperationNameOverride = 67;
+            doc->UndoHistory().SetNameOverride(67);
             Run(eoFastNavMarks, MakeOperationArgs(items), "84 fast navigation marks" + DescribeSelection(*doc));
             return;
         }
@@ -1571,20 +1572,20 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
     for (step_ = 0; step_ < steps && !failed_; ++step_) {
         const int r = Pick(100);
         std::string what;
-        if (r < 12 && doc->UndoIndex >= 0) {
-            for (int n = 1 + Pick(3); n > 0 && doc->UndoIndex >= 0 && !failed_; --n) {
-                what = "undo of [" + CommandAt(doc->UndoIndex) + "]";
+        if (r < 12 && doc->UndoHistory().CanUndo()) {
+            for (int n = 1 + Pick(3); n > 0 && doc->UndoHistory().CanUndo() && !failed_; --n) {
+                what = "undo of [" + CommandAt(doc->UndoHistory().Index()) + "]";
                 doc->Undo(true);
                 if (trace_) std::printf("step %d: %s\n", step_, what.c_str());
-                Expect(states_[doc->UndoIndex + 1], what);
+                Expect(states_[doc->UndoHistory().Index() + 1], what);
                 CheckLayout(what);
             }
-        } else if (r < 20 && doc->UndoIndex + 1 < doc->UndoList.Count()) {
-            for (int n = 1 + Pick(3); n > 0 && doc->UndoIndex + 1 < doc->UndoList.Count() && !failed_; --n) {
-                what = "redo of [" + CommandAt(doc->UndoIndex + 1) + "]";
+        } else if (r < 20 && doc->UndoHistory().CanRedo()) {
+            for (int n = 1 + Pick(3); n > 0 && doc->UndoHistory().CanRedo() && !failed_; --n) {
+                what = "redo of [" + CommandAt(doc->UndoHistory().Index() + 1) + "]";
                 doc->Redo();
                 if (trace_) std::printf("step %d: %s\n", step_, what.c_str());
-                Expect(states_[doc->UndoIndex + 1], what);
+                Expect(states_[doc->UndoHistory().Index() + 1], what);
                 CheckLayout(what);
             }
         } else {
@@ -1595,6 +1596,7 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
         if (failed_) return;
         std::string broken = mixeddoc::BrokenStructure(*doc);
         if (broken.empty()) broken = layouttest::BrokenLayoutInvariants(*doc);
+        if (const char* history = doc->UndoHistory().BrokenInvariant(); broken.empty() && history) broken = history;
         if (!broken.empty()) return Fail("after [" + what + "]: " + broken);
     }
 
@@ -1603,10 +1605,10 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
     step_ = steps;
     doc->RedoAll();
     if (!Expect(states_.back(), "redo all")) return;
-    while (doc->UndoIndex >= 0) {
-        const std::string what = "undo of [" + CommandAt(doc->UndoIndex) + "] while undoing everything";
+    while (doc->UndoHistory().CanUndo()) {
+        const std::string what = "undo of [" + CommandAt(doc->UndoHistory().Index()) + "] while undoing everything";
         doc->Undo(true);
-        if (!Expect(states_[doc->UndoIndex + 1], what)) return;
+        if (!Expect(states_[doc->UndoHistory().Index() + 1], what)) return;
     }
     doc->PaginateToEnd();
     if (const std::string layout = DumpLayout(*doc); layout != firstLayout)

@@ -9,6 +9,7 @@
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/FontRecord.h"
 #include "editing/undo/FormatRecords.h"
+#include "editing/undo/UndoHistory.h"
 
 using undotest::Snapshot;
 
@@ -96,16 +97,18 @@ TEST_F(RandomUndoTest, UndoAllAndRedoAllPassThroughEveryState) {
             if (!record) continue;
             Perform({record});
             states.push_back(Snapshot(*doc));
+            ASSERT_EQ(nullptr, doc->UndoHistory().BrokenInvariant());
         }
         for (size_t k = states.size() - 1; k > 0; --k) {
             doc->Undo(true);
             ASSERT_EQ(states[k - 1], Snapshot(*doc)) << "undo to state " << k - 1;
+            ASSERT_EQ(nullptr, doc->UndoHistory().BrokenInvariant());
         }
         doc->RedoAll();
         EXPECT_EQ(states.back(), Snapshot(*doc));
         doc->UndoAll();
         EXPECT_EQ(states.front(), Snapshot(*doc));
-        EXPECT_EQ(-1, doc->UndoIndex);
+        EXPECT_EQ(-1, doc->UndoHistory().Index());
     }
 }
 

@@ -21,6 +21,7 @@
 #include "editing/sections/SectionCommands.h"
 #include "editing/undo/Operation.h"
 #include "document/DocViewServices.h"
+#include "editing/undo/UndoHistory.h"
 #include "RandomCommandsSupport.h"
 
 namespace {
@@ -66,9 +67,9 @@ TEST_F(SectionCommandsTest, ChangingOnlyTheBreakKindKeepsEachSectionsColumns) {
     }
     TSectionFormatRec request = KeepAll();
     request.BreakKind = sbOddPage;
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     EXPECT_TRUE(Format(Range(0, 0, 2, 0), request));
-    EXPECT_EQ(steps + 1, doc->UndoList.Count()) << "one undo step";
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count()) << "one undo step";
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(sbOddPage, Section(i)->Format.BreakKind) << i;
         EXPECT_EQ(columns[i], Section(i)->Format.ColumnCount) << i;
@@ -203,7 +204,7 @@ TEST_F(SectionCommandsTest, HeaderAndFooterStylesComeWithTheirTabStops) {
         EXPECT_EQ(0, right.leader);
     }
     // A document that has them is left as it is.
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     const std::string before = State();
     auto* op = new TOperation(doc.get(), 0);
     doc->BeginOperation(op);
@@ -212,7 +213,7 @@ TEST_F(SectionCommandsTest, HeaderAndFooterStylesComeWithTheirTabStops) {
     EXPECT_EQ(0, op->Count()) << "nothing recorded";
     delete op;
     EXPECT_EQ(before, State());
-    EXPECT_EQ(steps, doc->UndoList.Count());
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
 }
 
 TEST_F(SectionCommandsTest, NoteSeparatorIsOneStep) {
@@ -290,10 +291,10 @@ TEST_F(SectionCommandsTest, FieldPropertiesGiveTheKeywordAndTheTextAndUpdate) {
     std::vector<std::wstring> texts{L"", L"\\* Arabic"};
     uint8_t type = ftPageNumber;
     void* const items[] = {&fields, &type, &texts};
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     EXPECT_TRUE(Run(eoFieldProperties, items));
     RegisterEditRoutine(eoUpdateFields, previous);
-    EXPECT_EQ(steps + 1, doc->UndoList.Count());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
     EXPECT_EQ(L"PAGE", plain->Instruction);
     EXPECT_EQ(L"PAGE \\* Arabic", styled->Instruction);
     EXPECT_EQ(ftPageNumber, plain->Type);
@@ -324,12 +325,12 @@ TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
     // The edited header or footer is view state, which undo does not bring back: checked before undoing.
     const auto toggle = [&](TField* editedAfterRedo) {
         const std::string before = State();
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         void* const none[] = {nullptr};
         doc->ExecuteOperation(eoSameAsPrevious, MakeOperationArgs(none));
         const std::string after = State();
-        if (doc->UndoList.Count() == steps) return false;
-        EXPECT_EQ(steps + 1, doc->UndoList.Count());
+        if (doc->UndoHistory().Count() == steps) return false;
+        EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
         TField* edited = doc->EditedHeaderFooter;
         TDocRangeRec range;
         EXPECT_TRUE(doc->GetFieldRange(edited, range));

@@ -14,6 +14,7 @@
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
 #include "editing/shapes/ShapeCommands.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace {
 
@@ -85,13 +86,13 @@ protected:
     // Undo gives back the state before, redo the state after.
     void ExpectUndoRedo(const std::string& before) {
         const std::string after = State();
-        const int32_t index = doc->UndoIndex;
+        const int32_t index = doc->UndoHistory().Index();
         ASSERT_GE(index, 0);
         doc->Undo(false);
         EXPECT_EQ(before, State()) << "undo";
         doc->Redo();
         EXPECT_EQ(after, State()) << "redo";
-        EXPECT_EQ(index, doc->UndoIndex);
+        EXPECT_EQ(index, doc->UndoHistory().Index());
     }
     int32_t Z(const TShape* shape) const { return shape->Props->ZOrder; }
 

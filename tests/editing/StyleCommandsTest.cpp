@@ -16,6 +16,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/StyleRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 
@@ -81,10 +82,10 @@ protected:
     // Runs the code, then checks that undo and redo pass exactly between the states before and after.
     void RunChecked(uint8_t code, const TOperationArgs& args) {
         const std::string before = State(*doc);
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         doc->ExecuteOperation(code, args);
         const std::string after = State(*doc);
-        if (doc->UndoList.Count() == steps) return;
+        if (doc->UndoHistory().Count() == steps) return;
         doc->Undo(true);
         EXPECT_EQ(before, State(*doc)) << "undo";
         doc->Redo();
@@ -146,8 +147,8 @@ TEST_F(StyleCommandsTest, AppliedFormatsKeepDirectFormattingWhereTheStyleLeavesI
         for (int32_t chr : {1, 6, 12, 15}) EXPECT_EQ(32, ValueOf(0, chr, cpSize)) << chr;  // the mark too
         EXPECT_EQ(1, doc->GetPar(0)->Format.StyleIndex);
         EXPECT_EQ(0, doc->GetPar(0)->Format.OutlineLevel);
-        EXPECT_EQ(1, doc->UndoList.Count());
-        EXPECT_EQ(7, static_cast<TOperation*>(doc->UndoList.Last())->NameIndex);
+        EXPECT_EQ(1, doc->UndoHistory().Count());
+        EXPECT_EQ(7, doc->UndoHistory().Last()->NameIndex);
     }
 }
 
@@ -227,7 +228,7 @@ TEST_F(StyleCommandsTest, WithoutFormatsOnlyTheStyleIndexChangesAndAMissingStyle
             EXPECT_EQ(c.wantStyle, doc->GetPar(p)->Format.StyleIndex) << p;
             EXPECT_TRUE(ParFormatsEqual(p == 0 ? format : DefaultParFormat, want)) << p;
         }
-        EXPECT_EQ(c.recorded ? 1 : 0, doc->UndoList.Count());
+        EXPECT_EQ(c.recorded ? 1 : 0, doc->UndoHistory().Count());
     }
 }
 
@@ -289,7 +290,7 @@ TEST_F(StyleCommandsTest, UpdatingFromParagraphsOfTwoStylesIsRefusedWithTheMessa
     EXPECT_EQ("The \"update style\" operation can only be applied to a selection of paragraphs of the same style.",
               shown[0]);
     EXPECT_EQ(before, State(*doc));
-    EXPECT_EQ(0, doc->UndoList.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
 }
 
 // Normal becomes 14-point: the styles based on it follow unless they set a size of their own.
@@ -312,13 +313,13 @@ TEST_F(StyleCommandsTest, UpdatingNormalRestylesTheParagraphsOfTheStylesBasedOnI
     EXPECT_EQ(28, ValueOf(4, 1, cpSize));
     EXPECT_EQ(32, ValueOf(1, 1, cpSize)) << "the heading sets its own size";
     EXPECT_EQ(1, ValueOf(2, 1, cpItalic));
-    ASSERT_EQ(1, doc->UndoList.Count());
-    EXPECT_EQ(27, static_cast<TOperation*>(doc->UndoList.Last())->NameIndex);
+    ASSERT_EQ(1, doc->UndoHistory().Count());
+    EXPECT_EQ(27, doc->UndoHistory().Last()->NameIndex);
 
     // Unchanged now: a second update records nothing.
     Select(0, 0);
     UpdateStyle(-1);
-    EXPECT_EQ(1, doc->UndoList.Count());
+    EXPECT_EQ(1, doc->UndoHistory().Count());
 }
 
 // Updating a style from plain paragraphs must not give it an explicit "no list", which would take their lists
@@ -420,8 +421,8 @@ TEST_F(StyleCommandsTest, StyleListChangesInstallDefinitionsStylesAndTheStyleToA
         Select(1, 1);
         void* const items[] = {info};
         RunChecked(eoChangeStyleList, MakeOperationArgs(items));
-        ASSERT_EQ(1, doc->UndoList.Count());
-        EXPECT_EQ(c.nameIndex, static_cast<TOperation*>(doc->UndoList.Last())->NameIndex);
+        ASSERT_EQ(1, doc->UndoHistory().Count());
+        EXPECT_EQ(c.nameIndex, doc->UndoHistory().Last()->NameIndex);
         EXPECT_EQ(1440, list->Levels[0].ParFormat.LeftIndent);
         EXPECT_EQ(1440, doc->GetPar(0)->Format.LeftIndent) << "the list's paragraph follows its definition";
         EXPECT_EQ(1, doc->GetPar(1)->Format.StyleIndex);

@@ -24,6 +24,7 @@
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoFlags.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
@@ -86,7 +87,7 @@ TEST_F(TextCommandsTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfte
     Options().groupUndo = true;
     Keys("one two");
     ASSERT_EQ("one two{2}", Chars(0));
-    ASSERT_EQ(7, doc->UndoList.Count());
+    ASSERT_EQ(7, doc->UndoHistory().Count());
     EXPECT_EQ(7, doc->CaretPos.CharIndex);
     doc->Undo(true);
     EXPECT_EQ("one{2}", Chars(0));
@@ -208,7 +209,7 @@ TEST_F(TextCommandsTest, ReplaceRangeThroughTheDispatcherIsOneUndoStep) {
     int32_t flags = 0;
     void* const items[] = {&start, &end, &text, &flags};
     doc->ExecuteOperation(eoReplaceRange, MakeOperationArgs(items));
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     ASSERT_EQ(2, doc->GetParCount());
     EXPECT_EQ("one 2{2}", Chars(0));
     EXPECT_EQ("3{2}", Chars(1));  // the story's final mark stays

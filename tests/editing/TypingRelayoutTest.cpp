@@ -15,6 +15,7 @@
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(TypingRelayoutTest, EditsLeaveTheParagraphPlacedAsAFreshPaginationWould) 
         for (int i = 0; i < keptLines; ++i) EXPECT_EQ(kept[i], Target().GetLine(i)) << "line " << i;
         EXPECT_EQ(Describe(FreshShape()), Describe(after));
 
-        while (doc->UndoIndex >= 0) doc->Undo(true);
+        while (doc->UndoHistory().CanUndo()) doc->Undo(true);
         const std::vector<TLineShape> undone = ShapeOf(Target());
         for (const TLineShape& line : undone) EXPECT_TRUE(line.placed) << Describe(undone);
         EXPECT_EQ(Describe(before), Describe(undone));

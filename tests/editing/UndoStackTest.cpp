@@ -8,48 +8,19 @@
 #include "document/ContentStream.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/DocRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
 #include "foundation/ServicesScope.h"
 
 using undotest::Snapshot;
+using undotest::TProbeRecord;
 
 namespace {
 
-// A record that changes nothing, counts its calls and can be told to fail.
-class TProbeRecord : public TSubOperation {
-public:
-    TProbeRecord(TDoc* doc, int* alive = nullptr) : TSubOperation(doc), alive_(alive) {
-        if (alive_) ++*alive_;
-    }
-    ~TProbeRecord() override {
-        if (alive_) --*alive_;
-    }
-    void Undo() override {
-        if (failUndo) throw std::runtime_error("undo failed");
-    }
-    void Redo() override {
-        if (failRedo) throw std::runtime_error("redo failed");
-    }
-    bool failUndo = false, failRedo = false;
-
-private:
-    int* alive_;
-};
-
-class UndoStackTest : public undotest::UndoFixture {
+class UndoStackTest : public undotest::UndoListFixture {
 protected:
-    void SetUp() override {
-        UndoFixture::SetUp();
-        Add("{2}");
-        Options().groupUndo = true;
-    }
-    void TearDown() override {
-        Options().groupUndo = true;
-        UndoFixture::TearDown();
-    }
-
     TInsDelOperation* InsertText(int32_t par, int32_t chr, const std::string& text) {
         auto* record = new TInsDelOperation(doc.get());
         record->StartPar = par;
@@ -77,7 +48,20 @@ protected:
         SetDocPos(0, at - 1, doc->CaretPos);
         Perform({DeleteText(0, at - 1, at)}, ofTypedChar, ogKeyDeletion);
     }
-    void Command() { Perform({new TProbeRecord(doc.get())}); }
+    // The saved marker at a position of the list (kUndefined: none), as a save there left it; the index comes back.
+    void MarkSavedAt(int32_t at) {
+        TUndoHistory& history = doc->UndoHistory();
+        if (at == kUndefined) {
+            history.ForgetMarker(umSaved);
+            return;
+        }
+        const int32_t index = history.Index();
+        while (history.Index() > at) doc->Undo(true);
+        while (history.Index() < at) doc->Redo();
+        history.SetMarker(umSaved);
+        while (history.Index() > index) doc->Undo(true);
+        while (history.Index() < index) doc->Redo();
+    }
 };
 
 TEST_F(UndoStackTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfter) {
@@ -131,20 +115,20 @@ TEST_F(UndoStackTest, LinkedOperationsUndoAndRedoTogether) {
     Perform({InsertText(0, 1, "b")}, ofLinked);
     doc->Undo(true);
     EXPECT_EQ("{2}", Text(0));
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
     doc->Redo();
     EXPECT_EQ("ab{2}", Text(0));
 }
 
 TEST_F(UndoStackTest, SavedMarkerPastANewCommandLeavesTheDocumentModified) {
     for (int i = 0; i < 6; ++i) Command();
-    doc->SavedMarker = doc->UndoIndex;  // saved at 5
+    doc->UndoHistory().SetMarker(umSaved);  // saved at 5
     doc->SetModified(false);
     doc->Undo(true);
     doc->Undo(true);
     EXPECT_TRUE(doc->Modified);
     Command();
-    EXPECT_EQ(kUndefined, doc->SavedMarker);
+    EXPECT_EQ(kUndefined, doc->UndoHistory().Marker(umSaved));
     doc->Undo(true);
     doc->Redo();
     EXPECT_TRUE(doc->Modified);
@@ -152,7 +136,7 @@ TEST_F(UndoStackTest, SavedMarkerPastANewCommandLeavesTheDocumentModified) {
 
 TEST_F(UndoStackTest, UndoBackToTheSavedIndexIsNotModified) {
     Command();
-    doc->SavedMarker = doc->UndoIndex;
+    doc->UndoHistory().SetMarker(umSaved);
     Command();
     doc->Undo(true);
     EXPECT_FALSE(doc->Modified);
@@ -164,7 +148,7 @@ TEST_F(UndoStackTest, CommittingAnEmptyOperationChangesNothing) {
     Command();
     doc->SetModified(false);
     Perform({});
-    EXPECT_EQ(1, doc->UndoList.Count());
+    EXPECT_EQ(1, doc->UndoHistory().Count());
     EXPECT_FALSE(doc->Modified);
 }
 
@@ -179,24 +163,24 @@ TEST_F(UndoStackTest, ClearUndoKeepsRedoAndRebasesMarkers) {
         doc->Undo(true);
         doc->Undo(true);
         doc->Undo(true);
-        ASSERT_EQ(2, doc->UndoIndex);
-        doc->SavedMarker = c.marker;
+        ASSERT_EQ(2, doc->UndoHistory().Index());
+        MarkSavedAt(c.marker);
         doc->ClearUndo();
-        EXPECT_EQ(c.expected, doc->SavedMarker) << c.marker;
-        EXPECT_EQ(-1, doc->UndoIndex);
-        EXPECT_EQ(3, doc->UndoList.Count());
+        EXPECT_EQ(c.expected, doc->UndoHistory().Marker(umSaved)) << c.marker;
+        EXPECT_EQ(-1, doc->UndoHistory().Index());
+        EXPECT_EQ(3, doc->UndoHistory().Count());
         doc->Redo();
-        EXPECT_EQ(0, doc->UndoIndex);
+        EXPECT_EQ(0, doc->UndoHistory().Index());
     }
 }
 
 TEST_F(UndoStackTest, DiscardRedoDropsTheOperationsAfterTheCurrentOne) {
     for (int i = 0; i < 4; ++i) Command();
     doc->Undo(true);
-    doc->SavedMarker = 3;
+    MarkSavedAt(3);
     doc->DiscardRedo();
-    EXPECT_EQ(3, doc->UndoList.Count());
-    EXPECT_EQ(kUndefined, doc->SavedMarker);
+    EXPECT_EQ(3, doc->UndoHistory().Count());
+    EXPECT_EQ(kUndefined, doc->UndoHistory().Marker(umSaved));
 }
 
 int gProgressBegun = 0;
@@ -239,11 +223,11 @@ TEST_F(UndoStackTest, AFailingRecordLeavesTheDocumentAsBeforeTheUndo) {
     auto* failing = new TProbeRecord(doc.get());
     Perform({failing, InsertText(0, 2, "c"), InsertText(0, 3, "d")});
     const std::string before = Snapshot(*doc);
-    const int32_t index = doc->UndoIndex;
+    const int32_t index = doc->UndoHistory().Index();
     failing->failUndo = true;
     EXPECT_THROW(doc->Undo(true), std::runtime_error);
     EXPECT_EQ(before, Snapshot(*doc));
-    EXPECT_EQ(index, doc->UndoIndex);
+    EXPECT_EQ(index, doc->UndoHistory().Index());
     EXPECT_FALSE(doc->GetStateFlag(42));
     EXPECT_FALSE(doc->GetStateFlag(43));
     failing->failUndo = false;
@@ -262,7 +246,7 @@ TEST_F(UndoStackTest, AFailureInAMergedGroupTakesBackTheWholeCall) {
     static_cast<TProbeRecord*>(failing)->failUndo = true;
     EXPECT_THROW(doc->Undo(true), std::runtime_error);
     EXPECT_EQ(before, Snapshot(*doc));
-    EXPECT_EQ(2, doc->UndoIndex);
+    EXPECT_EQ(2, doc->UndoHistory().Index());
 }
 
 TEST_F(UndoStackTest, AFailingRedoIsTakenBackToo) {
@@ -273,7 +257,7 @@ TEST_F(UndoStackTest, AFailingRedoIsTakenBackToo) {
     failing->failRedo = true;
     EXPECT_THROW(doc->Redo(), std::runtime_error);
     EXPECT_EQ(before, Snapshot(*doc));
-    EXPECT_EQ(-1, doc->UndoIndex);
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
 }
 
 // When taking back fails as well, no recorded state matches the document: the list goes.
@@ -283,13 +267,13 @@ TEST_F(UndoStackTest, AFailedTakeBackDropsTheUndoList) {
     Perform({first, InsertText(0, 0, "x"), second});
     Command();
     doc->Undo(true);
-    doc->SavedMarker = doc->UndoIndex;
+    doc->UndoHistory().SetMarker(umSaved);
     first->failUndo = true;
     second->failRedo = true;
     EXPECT_THROW(doc->Undo(true), std::runtime_error);
-    EXPECT_EQ(0, doc->UndoList.Count());
-    EXPECT_EQ(-1, doc->UndoIndex);
-    EXPECT_EQ(kUndefined, doc->SavedMarker);
+    EXPECT_EQ(0, doc->UndoHistory().Count());
+    EXPECT_EQ(-1, doc->UndoHistory().Index());
+    EXPECT_EQ(kUndefined, doc->UndoHistory().Marker(umSaved));
     EXPECT_TRUE(doc->Modified);
     doc->Undo(true);  // nothing left to undo, nothing fails
 }
@@ -330,7 +314,7 @@ TEST_F(UndoStackTest, UndoingALinkedOperationUndoesThePartnerOnlyWhenItIsCurrent
         there->Linked = here;
         if (!partnerCurrent) {
             other.BeginOperation(new TOperation(&other, 0));
-            auto* op = static_cast<TOperation*>(other.OpenOperations.Last());
+            TOperation* op = other.UndoHistory().CurrentOperation();
             (new TProbeRecord(&other))->Execute();
             other.EndOperation();
             other.CommitOperation(op);
@@ -368,8 +352,8 @@ TEST_F(UndoStackTest, AFailingPartnerOfALinkedUndoLeavesBothDocumentsAsBefore) {
     failing->failUndo = true;
     EXPECT_THROW(doc->Undo(true), std::runtime_error);
     EXPECT_EQ("ab{2}", Text(0));
-    EXPECT_EQ(0, doc->UndoIndex);
-    EXPECT_EQ(0, other.UndoIndex);
+    EXPECT_EQ(0, doc->UndoHistory().Index());
+    EXPECT_EQ(0, other.UndoHistory().Index());
     doc.reset();
 }
 
@@ -393,7 +377,7 @@ TEST_F(UndoStackTest, FieldTextsOfTheEditedHeaderAreCollectedAndRestored) {
     TUndoServices services = UndoServices();
     services.updateFieldsOf = [](TDoc& d, TField* field) {
         gUpdatedField = field;
-        gUnrecordedWhileUpdating = d.OpenOperations.Count() > 0 && d.OpenOperations.Last() == nullptr &&
+        gUnrecordedWhileUpdating = d.UndoHistory().InUnrecordedLevel() &&
                                    d.GetStateFlag(95);
     };
     TServicesScope<TUndoServices, SetUndoServices> scope(services);
@@ -411,7 +395,7 @@ TEST_F(UndoStackTest, FieldTextsOfTheEditedHeaderAreCollectedAndRestored) {
     EXPECT_EQ(header, gUpdatedField);
     EXPECT_TRUE(gUnrecordedWhileUpdating);
     EXPECT_FALSE(doc->GetStateFlag(95));
-    EXPECT_EQ(0, doc->OpenOperations.Count());
+    EXPECT_EQ(0, doc->UndoHistory().OpenCount());
 }
 
 }  // namespace

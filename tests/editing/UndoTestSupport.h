@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "document/styles/StyleList.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoRecord.h"
+#include "foundation/Options.h"
 
 namespace undotest {
 
@@ -134,6 +136,27 @@ inline std::string Snapshot(TDoc& doc) {
     return out.str();
 }
 
+// A record that changes nothing, counts its instances and can be told to fail.
+class TProbeRecord : public TSubOperation {
+public:
+    explicit TProbeRecord(TDoc* doc, int* alive = nullptr) : TSubOperation(doc), alive_(alive) {
+        if (alive_) ++*alive_;
+    }
+    ~TProbeRecord() override {
+        if (alive_) --*alive_;
+    }
+    void Undo() override {
+        if (failUndo) throw std::runtime_error("undo failed");
+    }
+    void Redo() override {
+        if (failRedo) throw std::runtime_error("redo failed");
+    }
+    bool failUndo = false, failRedo = false;
+
+private:
+    int* alive_;
+};
+
 // A headless document filled paragraph by paragraph in the notation of DocTestSupport.h.
 class UndoFixture : public testing::Test {
 protected:
@@ -206,6 +229,22 @@ protected:
 
 private:
     bool firstUsed_ = false;
+};
+
+// One empty paragraph, and grouped undo on during the test and after it.
+class UndoListFixture : public UndoFixture {
+protected:
+    void SetUp() override {
+        UndoFixture::SetUp();
+        Add("{2}");
+        Options().groupUndo = true;
+    }
+    void TearDown() override {
+        Options().groupUndo = true;
+        UndoFixture::TearDown();
+    }
+    // One committed operation of a record that changes nothing.
+    void Command() { Perform({new TProbeRecord(doc.get())}); }
 };
 
 }  // namespace undotest

@@ -17,6 +17,7 @@
 #include "editing/lists/ListCommandsServices.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/StyleRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/Resources.h"
 
 namespace {
@@ -52,8 +53,8 @@ TEST(EnvelopeTemplateTest, AnEnvelopeImportsBothStylesInOneChange) {
     uint8_t takeOnly = 1;
     void* const items[] = {&address, &sender, &takeOnly};
     doc.ExecuteOperation(eoEnvelope, MakeOperationArgs(items));
-    ASSERT_EQ(1, doc.UndoList.Count());
-    const auto* op = static_cast<const TOperation*>(doc.UndoList[0]);
+    ASSERT_EQ(1, doc.UndoHistory().Count());
+    const auto* op = doc.UndoHistory().At(0);
     int styleChanges = 0;
     for (int i = 0; i < op->Count(); ++i) styleChanges += dynamic_cast<TFormatStyleListOperation*>(op->Record(i)) ? 1 : 0;
     EXPECT_EQ(1, styleChanges);

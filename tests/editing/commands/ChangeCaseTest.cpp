@@ -11,6 +11,7 @@
 #include "editing/commands/ChangeCase.h"
 #include "editing/commands/CommandsTestSupport.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/ServicesScope.h"
 #include "layout/LayoutDump.h"
 
@@ -166,7 +167,7 @@ TEST_F(ChangeCaseTest, GoingToTheLastEdit) {
     doc->Undo(true);
     Caret(0, 8);
     GoToLastEdit(*doc);
-    const auto* op = static_cast<const TOperation*>(doc->UndoList[0]);
+    const auto* op = doc->UndoHistory().At(0);
     EXPECT_EQ(op->CaretBefore.ParIndex, doc->CaretPos.ParIndex);
     EXPECT_EQ(op->CaretBefore.CharIndex, doc->CaretPos.CharIndex);
 }

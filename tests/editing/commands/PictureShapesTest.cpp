@@ -13,6 +13,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/UndoTestSupport.h"
+#include "editing/undo/UndoHistory.h"
 #include "graphics/Canvas.h"
 #include "graphics/Gif.h"
 
@@ -209,7 +210,7 @@ TEST_F(PictureColorsTest, InsertingAPictureFileWithoutThePaste) {
     Add("ab{2}");
     SetDocPos(0, 1, doc->CaretPos);
     InsertFile(*doc, path, 7);
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     ASSERT_EQ(1, doc->Shapes.Count());
     auto* shape = static_cast<TShape*>(doc->Shapes[0]);
     ASSERT_EQ(4, doc->GetPar(0)->GetCharCount());

@@ -10,6 +10,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/DropCaps.h"
+#include "editing/undo/UndoHistory.h"
 
 using undotest::Snapshot;
 
@@ -49,7 +50,7 @@ TEST_F(DropCapsTest, OnlyAParagraphStartingWithAVisibleCharacterGetsOne) {
         Format(&params);
         EXPECT_EQ(c.made ? 1 : 0, CapLength(0));
         if (!c.made) {
-            EXPECT_EQ(0, doc->UndoList.Count());
+            EXPECT_EQ(0, doc->UndoHistory().Count());
             continue;
         }
         TCharFormatRec f;

@@ -16,6 +16,7 @@
 #include "editing/UndoTestSupport.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/Hyperlinks.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 
@@ -187,11 +188,11 @@ TEST_F(FieldEditingTest, AFieldInsertedOverASelectionUndoesWithoutALeftover) {
             EXPECT_EQ(result.EndPos.ParIndex, doc->CaretPos.ParIndex);  // the caret ends after the new result
             EXPECT_EQ(result.EndPos.CharIndex, doc->CaretPos.CharIndex);
             const std::string after = Snapshot(*doc);
-            while (doc->UndoIndex >= 0) doc->Undo(true);
+            while (doc->UndoHistory().CanUndo()) doc->Undo(true);
             EXPECT_EQ(before, Snapshot(*doc));
-            while (doc->UndoIndex < doc->UndoList.Count() - 1) doc->Redo();
+            while (doc->UndoHistory().CanRedo()) doc->Redo();
             EXPECT_EQ(after, Snapshot(*doc));
-            while (doc->UndoIndex >= 0) doc->Undo(true);
+            while (doc->UndoHistory().CanUndo()) doc->Undo(true);
             EXPECT_EQ(before, Snapshot(*doc));
         }
     }

@@ -15,6 +15,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/undo/ParRecords.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/Pagination.h"
 
 using undotest::Snapshot;
@@ -47,7 +48,7 @@ protected:
         return text;
     }
     bool LastStepInPlace() {
-        auto* op = static_cast<TOperation*>(doc->UndoList.Last());
+        auto* op = doc->UndoHistory().Last();
         for (int i = 0; i < op->Count(); ++i)
             if (dynamic_cast<TFastReplaceTextOperation*>(op->Record(i))) return true;
         return false;
@@ -82,7 +83,7 @@ TEST_F(FieldUpdateTest, ResultsAreReplacedInPlaceOnlyWhenLengthAndPlainCharacter
         const std::string before = Snapshot(*doc);
         Update(UpdatableFieldTypes());
         EXPECT_EQ(c.expected, Result(f)) << Text(0);
-        ASSERT_EQ(c.recorded ? 1 : 0, doc->UndoList.Count());
+        ASSERT_EQ(c.recorded ? 1 : 0, doc->UndoHistory().Count());
         if (!c.recorded) continue;
         EXPECT_EQ(c.inPlace, LastStepInPlace());
         doc->Undo(true);
@@ -105,7 +106,7 @@ TEST_F(FieldUpdateTest, ADateKeepingItsLengthIsOverwrittenInPlace) {
         doc->MarkFieldsDirty();
         Update(UpdatableFieldTypes());
         EXPECT_EQ(4u, Result(f).size());
-        ASSERT_EQ(1, doc->UndoList.Count());
+        ASSERT_EQ(1, doc->UndoHistory().Count());
         EXPECT_EQ(c.inPlace, LastStepInPlace());
     }
 }
@@ -168,7 +169,7 @@ TEST_F(FieldUpdateTest, ChangingThePropertiesUpdatesTheirFieldsInTheSameStep) {
     void* const items[] = {&props};
     doc->ExecuteOperation(eoDocProperties, MakeOperationArgs(items));
     EXPECT_EQ(L"Bea", Result(f));
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     doc->Undo(true);
     EXPECT_EQ(before, Snapshot(*doc));
 }
@@ -211,7 +212,7 @@ TEST_F(FieldUpdateTest, ChangingThePropertiesLeavesTheCaretAndSelectionWhereThey
         props.Title = L"Changed";
         void* const items[] = {&props};
         doc->ExecuteOperation(eoDocProperties, MakeOperationArgs(items));
-        ASSERT_EQ(1, doc->UndoList.Count());
+        ASSERT_EQ(1, doc->UndoHistory().Count());
         EXPECT_EQ(c.caretAfter.ParIndex, doc->CaretPos.ParIndex);
         EXPECT_EQ(c.caretAfter.CharIndex, doc->CaretPos.CharIndex);
         ASSERT_EQ(selection, doc->HasSelection());
@@ -239,9 +240,9 @@ TEST_F(FieldUpdateTest, InsertingAFieldTypesItsPlaceholderAndUndoesWithItsUpdate
         doc->ExecuteOperation(eoInsertFieldCode, MakeOperationArgs(items));
         ASSERT_NE(nullptr, made);
         EXPECT_EQ(c.instruction, made->Instruction);
-        EXPECT_EQ(2, doc->UndoList.Count());  // the insertion and its linked update
+        EXPECT_EQ(2, doc->UndoHistory().Count());  // the insertion and its linked update
         doc->Undo(true);
-        EXPECT_EQ(-1, doc->UndoIndex);
+        EXPECT_EQ(-1, doc->UndoHistory().Index());
         EXPECT_EQ(before, Snapshot(*doc));
     }
 }
@@ -288,7 +289,7 @@ TEST_F(FieldUpdateTest, ManyResultsChangeInOneStepThatUndoesAndRedoesExactly) {
     EXPECT_EQ(1, format[cpBold]);
     EXPECT_EQ(0, doc->CaretPos.ParIndex);
     EXPECT_EQ(19 + 6 + 2, doc->CaretPos.CharIndex);
-    ASSERT_EQ(1, doc->UndoList.Count());
+    ASSERT_EQ(1, doc->UndoHistory().Count());
     const std::string after = Snapshot(*doc);
     doc->Undo(true);
     EXPECT_EQ(before, Snapshot(*doc));
@@ -357,7 +358,7 @@ TEST_F(FieldUpdateTest, TheCaretAfterResultsOverParagraphsMovesUpWithItsText) {
         doc->ExecuteOperation(eoFieldProperties, MakeOperationArgs(items));
         for (TField* f : fields) EXPECT_EQ(L"T", Result(f));
         ASSERT_EQ(count + 3, doc->GetParCount());
-        const TDocPosRec& caret = static_cast<TOperation*>(doc->UndoList.Last())->CaretAfter;
+        const TDocPosRec& caret = doc->UndoHistory().Last()->CaretAfter;
         EXPECT_EQ(count, caret.ParIndex);
         EXPECT_EQ(2, caret.CharIndex);
     }

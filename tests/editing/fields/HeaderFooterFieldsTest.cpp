@@ -9,6 +9,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/FieldUpdate.h"
+#include "editing/undo/UndoHistory.h"
 #include "layout/PaginationTestSupport.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(HeaderFooterFieldsTest, EachPageLaysOutItsHeaderWithItsOwnNumber) {
     ASSERT_GE(doc->GetPageCount(), 3);
     // The story holds the number of the last page laid out; nothing of it was recorded.
     EXPECT_EQ(std::to_wstring(doc->GetPageCount()), Result(page));
-    EXPECT_EQ(0, doc->UndoList.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
     EXPECT_EQ(0, doc->FieldUpdatePage);
     EXPECT_EQ(nullptr, doc->FieldUpdateSection);
 }
@@ -97,7 +98,7 @@ TEST_F(HeaderFooterFieldsTest, TheAutomaticUpdateStoresThePageCountForTheHeaders
     EXPECT_EQ(doc->GetPageCount(), doc->DocProps.Auto.Pages);
     EXPECT_EQ(std::to_wstring(doc->GetPageCount()), Result(pages));
     EXPECT_FALSE(doc->GetStateFlag(117));
-    EXPECT_EQ(0, doc->UndoList.Count());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "document/TabTable.h"
 #include "document/styles/StyleManager.h"
 #include "editing/fields/IndexEntries.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/CodePages.h"
 #include "layout/DocView.h"
 
@@ -278,7 +279,7 @@ TEST_F(IndexBuildTest, AnIndexThatMovesItsEntriesIsBuiltAgain) {
         }
     }
     Build(L"INDEX \\h");
-    EXPECT_GT(doc->UndoList.Count(), 1) << "built again, as linked steps";
+    EXPECT_GT(doc->UndoHistory().Count(), 1) << "built again, as linked steps";
     const std::vector<std::string> lines = Lines();
     ASSERT_EQ(4u, lines.size());
     doc->PaginateToEnd();

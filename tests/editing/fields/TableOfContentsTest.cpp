@@ -18,6 +18,7 @@
 #include "editing/fields/TableOfContents.h"
 #include "editing/undo/Operation.h"
 #include "editing/RandomCommandsSupport.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/ServicesScope.h"
 #include "foundation/StringList.h"
@@ -41,9 +42,9 @@ protected:
         doc->MarkFieldsDirty();
         Caret(par, chr);
         void* const items[] = {&options};
-        const int32_t steps = doc->UndoList.Count();
+        const int32_t steps = doc->UndoHistory().Count();
         Run(eoTableOfContents, items);
-        return doc->UndoList.Count() > steps ? 1 : 0;
+        return doc->UndoHistory().Count() > steps ? 1 : 0;
     }
     TField* Field(uint8_t type, int nth = 0) {
         doc->ReindexFields();

@@ -32,6 +32,7 @@
 #include "editing/tables/TableStructure.h"
 #include "editing/tables/TableStructureSupport.h"
 #include "editing/tables/TableTestSupport.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -194,14 +195,15 @@ private:
         }
         if (trace_ > 1)
             for (int32_t start : TableStarts()) std::printf("  %s\n", tabletest::DescribeTable(*doc, start).c_str());
+        const TUndoHistory& history = doc->UndoHistory();
         if (!doc->GetStateFlag(dsfCommitted)) {
-            Expect(states_[static_cast<size_t>(doc->UndoIndex + 1)], "[" + where + "] committed nothing but changed");
-        } else if (doc->UndoIndex != doc->UndoList.Count() - 1) {
+            Expect(states_[static_cast<size_t>(history.Index() + 1)], "[" + where + "] committed nothing but changed");
+        } else if (history.Index() != history.Count() - 1) {
             Fail("[" + where + "] committed an operation that is not the newest");
         } else {
-            states_.resize(static_cast<size_t>(doc->UndoIndex + 1));
+            states_.resize(static_cast<size_t>(history.Index() + 1));
             states_.push_back(State());
-            commands_.resize(static_cast<size_t>(doc->UndoIndex));
+            commands_.resize(static_cast<size_t>(history.Index()));
             commands_.push_back(where);
         }
         if (failed_) return;
@@ -314,21 +316,22 @@ void RandomTableTest::RunSeed(uint32_t seed, int steps) {
     commands_.clear();
     if (const std::string broken = tabletest::BrokenTables(*doc); !broken.empty())
         return Fail("the fixture: " + broken);
+    const TUndoHistory& history = doc->UndoHistory();
     for (step_ = 0; step_ < steps && !failed_; ++step_) {
         const int r = Pick(100);
-        if (r < 8 && doc->UndoIndex >= 0) {
-            for (int n = 1 + Pick(3); n > 0 && doc->UndoIndex >= 0 && !failed_; --n) {
-                const std::string what = "undo of [" + commands_[static_cast<size_t>(doc->UndoIndex)] + "]";
+        if (r < 8 && history.CanUndo()) {
+            for (int n = 1 + Pick(3); n > 0 && history.CanUndo() && !failed_; --n) {
+                const std::string what = "undo of [" + commands_[static_cast<size_t>(history.Index())] + "]";
                 if (trace_) std::printf("seed %u step %d: %s\n", seed_, step_, what.c_str());
                 doc->Undo(true);
-                Expect(states_[static_cast<size_t>(doc->UndoIndex + 1)], what);
+                Expect(states_[static_cast<size_t>(history.Index() + 1)], what);
             }
-        } else if (r < 14 && doc->UndoIndex + 1 < doc->UndoList.Count()) {
-            for (int n = 1 + Pick(3); n > 0 && doc->UndoIndex + 1 < doc->UndoList.Count() && !failed_; --n) {
-                const std::string what = "redo of [" + commands_[static_cast<size_t>(doc->UndoIndex + 1)] + "]";
+        } else if (r < 14 && history.CanRedo()) {
+            for (int n = 1 + Pick(3); n > 0 && history.CanRedo() && !failed_; --n) {
+                const std::string what = "redo of [" + commands_[static_cast<size_t>(history.Index() + 1)] + "]";
                 if (trace_) std::printf("seed %u step %d: %s\n", seed_, step_, what.c_str());
                 doc->Redo();
-                Expect(states_[static_cast<size_t>(doc->UndoIndex + 1)], what);
+                Expect(states_[static_cast<size_t>(history.Index() + 1)], what);
             }
         } else {
             RandomCommand();
@@ -336,6 +339,7 @@ void RandomTableTest::RunSeed(uint32_t seed, int steps) {
         if (failed_) return;
         if (const std::string broken = tabletest::BrokenTables(*doc); !broken.empty())
             return Fail("after an undo or redo: " + broken);
+        if (const char* broken = history.BrokenInvariant()) return Fail(std::string("after a step: ") + broken);
     }
     step_ = steps;
     doc->RedoAll();

@@ -11,6 +11,7 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/UndoTestSupport.h"
+#include "editing/undo/UndoHistory.h"
 
 namespace tabletest {
 
@@ -45,7 +46,7 @@ protected:
         doc->SetStateFlag(sfHeadless, false);
     }
     std::string State() { return undotest::Snapshot(*doc) + RowImages(*doc); }
-    int UndoCount() const { return doc->UndoList.Count(); }
+    int UndoCount() const { return doc->UndoHistory().Count(); }
 
     // Runs the code through the dispatcher; when it left an undo step, undo must restore the state before it and
     // redo the state after it. Whether a step was left.

@@ -4,6 +4,7 @@
 
 #include "ClipboardTestSupport.h"
 #include "document/TableRow.h"
+#include "editing/undo/UndoHistory.h"
 
 using namespace cliptest;
 
@@ -41,11 +42,11 @@ TEST_F(PasteTablesTest, NewColumnsBeyond63CellsAreRefusedWithTheMessage) {
     auto doc = FromRtf(TableRtf(2, 62));
     Place(*doc, 0, 0);
     const std::vector<std::wstring> before = Texts(*doc);
-    const int32_t steps = doc->UndoList.Count();
+    const int32_t steps = doc->UndoHistory().Count();
     ASSERT_TRUE(Put({{cfRichText, Zero(TableRtf(1, 2, "\\tblseltype1"))}}));
     formatstest::TMessageCapture messages(mrOK);
     PasteClipboard(*doc);
-    EXPECT_EQ(steps, doc->UndoList.Count()) << "nothing recorded";
+    EXPECT_EQ(steps, doc->UndoHistory().Count()) << "nothing recorded";
     ASSERT_EQ(1u, messages.Texts().size());
     EXPECT_EQ("This operation would exceed the maximum number of columns in a table row.", messages.Texts()[0]);
     EXPECT_EQ(before, Texts(*doc));
