@@ -3,8 +3,9 @@
 #pragma once
 #include <cstdint>
 
-// Held well inside 1.5 GB by the model's measured cost of an empty paragraph and of a character.
-constexpr int64_t kMaxBuiltParagraphs = 4 * 1024 * 1024;
+// Held inside 1.5 GB by the model's cost: an empty paragraph takes about 660 bytes (the paragraph object and the
+// smallest blocks of its content and class streams), a character of text about two.
+constexpr int64_t kMaxBuiltParagraphs = 2 * 1024 * 1024;
 constexpr int64_t kMaxBuiltCharacters = 64 * 1024 * 1024;
 
 // One load's budget, from its start to its end (a load inside a load has its own, at most what is left of the
