@@ -205,17 +205,20 @@ def run(exe, prefix, paths, seconds, mb, heap_check=False):
                    VELMORAN_OPEN_LIST=subprocess.run(["winepath", "-w", listing.name], capture_output=True, text=True,
                                                      env=dict(os.environ, WINEPREFIX=prefix)).stdout.strip(),
                    VELMORAN_OPEN_FROM=str(start), VELMORAN_OPEN_SECONDS=str(seconds), VELMORAN_OPEN_MB=str(mb))
-        proc = subprocess.Popen(["wine", exe, "open-files"], stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT if heap_check else subprocess.DEVNULL,
-                                env=env, text=True, errors="replace")
+        # The output goes to a file, not a pipe: Wine's own processes inherit it and would hold a pipe open. The
+        # run has a display of its own, so the prefix's desktop never starts without one.
+        with tempfile.TemporaryFile("w+", errors="replace") as sink:
+            proc = subprocess.Popen(["xvfb-run", "-a", "wine", exe, "open-files"], stdout=sink,
+                                    stderr=subprocess.STDOUT if heap_check else subprocess.DEVNULL, env=env)
+            try:
+                proc.wait(timeout=seconds * 4 + 60 * max(1, len(paths) - start))
+            except subprocess.TimeoutExpired:
+                proc.kill()  # Wine itself hung past the watchdog (a fault inside a fault); ended by its id
+                proc.wait()
+            sink.seek(0)
+            out = sink.read()
         current = start
         ended = None
-        try:
-            # Wine itself may hang past the watchdog (a fault inside a fault): the process is ended by its id.
-            out, _ = proc.communicate(timeout=seconds * 4 + 60 * max(1, len(paths) - start))
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            out, _ = proc.communicate()
         for line in out.splitlines():
             word = line.split(" ", 2)
             if word[0] == "open":

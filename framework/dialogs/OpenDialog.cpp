@@ -1,13 +1,11 @@
-// TOpenDialog and TSaveDialog over GetOpenFileNameW and GetSaveFileNameW: the record, the hook on the
-// dialog's child window (subclassing, placement, the remembered size) and the chosen files. The wide dialog lets
-// any name through; the names come back in the program's 8-bit form (foundation/FileNames.h).
+// TOpenDialog and TSaveDialog over GetOpenFileNameA and GetSaveFileNameA: the record, the hook on the
+// dialog's child window (subclassing, placement, the remembered size) and the chosen files.
 #include <windows.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
 #include <vector>
 
-#include "foundation/FileNames.h"
 #include "foundation/PendingException.h"
 #include "foundation/UserActivity.h"
 #include "framework/CurrentScreen.h"
@@ -22,7 +20,7 @@ namespace {
 constexpr char kDialogProperty[] = "VelmoranOpenDialog";
 constexpr int kFileBufferChars = 16384;
 // The name that makes the dialog open in the given folder rather than the one it remembers.
-constexpr wchar_t kPlaceholderName[] = L".~";
+constexpr char kPlaceholderName[] = ".~";
 
 bool gPlacementPending = false;
 constexpr uint32_t kSettleMs = 200;
@@ -43,9 +41,9 @@ constexpr DWORD kOptionFlags[] = {OFN_READONLY,         OFN_OVERWRITEPROMPT,    
                                   OFN_SHAREAWARE,       OFN_NOREADONLYRETURN,   OFN_NODEREFERENCELINKS};
 
 // Starts with a backslash, or "x:\" and at least one more character.
-bool IsAbsoluteName(const std::wstring& name) {
-    if (!name.empty() && name[0] == L'\\') return true;
-    return name.size() >= 4 && name[1] == L':' && name[2] == L'\\';
+bool IsAbsoluteName(const std::string& name) {
+    if (!name.empty() && name[0] == '\\') return true;
+    return name.size() >= 4 && name[1] == ':' && name[2] == '\\';
 }
 
 // The frame's size in percent of the current screen, width high, height low.
@@ -57,26 +55,17 @@ int32_t SizeOfFrame(HWND frame) {
     return static_cast<int32_t>((static_cast<uint32_t>(width & 0xFFFF) << 16) | static_cast<uint32_t>(height & 0xFFFF));
 }
 
-// A text the dialog gives through a CDM_ message into a buffer it sizes: the length first when it does not fit.
-std::string DialogText(HWND frame, UINT message, size_t size) {
-    std::vector<wchar_t> buffer(size);
+// The text of the file-name box as the dialog reads it.
+std::string DialogSpec(HWND frame) {
+    std::vector<char> buffer(1024);
     for (;;) {
-        const auto needed = SendMessageW(frame, message, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        const auto needed = SendMessageA(frame, CDM_GETSPEC, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
         if (needed < 0) return std::string();
         if (static_cast<size_t>(needed) <= buffer.size()) break;
         buffer.assign(static_cast<size_t>(needed) + 1, 0);
     }
     buffer.back() = 0;
-    return NarrowFileName(buffer.data());
-}
-
-// The text of the file-name box as the dialog reads it.
-std::string DialogSpec(HWND frame) {
-    return DialogText(frame, CDM_GETSPEC, 1024);
-}
-
-std::wstring Wide(const std::string& text) {
-    return WideFileName(text);
+    return buffer.data();
 }
 
 // The names a multi-selection's text holds: each quoted name, or the text as one name.
@@ -123,8 +112,8 @@ struct TOpenDialogHook {
                     if (dialog->placeholderUsed_) {
                         // Until the main window's timer does it, the dialog clears the placeholder itself.
                         ClearPlaceholderName = true;
-                        SendMessageW(GetParent(window), CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(L""));
-                        SendMessageW(GetParent(window), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(L""));
+                        SendMessageA(GetParent(window), CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(""));
+                        SendMessageA(GetParent(window), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(""));
                         ClearPlaceholderName = false;
                     }
                     gPlacementPending = false;
@@ -159,7 +148,16 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(std::
 
 std::string TOpenDialog::GetFileName() const {
     if (!handle_) return fileName_;
-    return DialogText(GetParent(handle_), CDM_GETFILEPATH, 261);
+    HWND frame = GetParent(handle_);
+    std::vector<char> buffer(261);
+    for (;;) {
+        const auto needed = SendMessageA(frame, CDM_GETFILEPATH, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        if (needed < 0) return std::string();
+        if (static_cast<size_t>(needed) <= buffer.size()) break;
+        buffer.assign(static_cast<size_t>(needed) + 1, 0);
+    }
+    buffer.back() = 0;
+    return buffer.data();
 }
 
 int32_t TOpenDialog::GetFilterIndex() const {
@@ -215,7 +213,7 @@ void TOpenDialog::WindowProcedure(TMessage& m) {
     m.result = 0;
     if (m.msg == WM_INITDIALOG) return;
     if (m.msg == WM_NOTIFY) {
-        const auto* notice = reinterpret_cast<const OFNOTIFYW*>(m.lParam);
+        const auto* notice = reinterpret_cast<const OFNOTIFYA*>(m.lParam);
         switch (notice->hdr.code) {
             case CDN_TYPECHANGE: {
                 const auto index = static_cast<int32_t>(notice->lpOFN->nFilterIndex);
@@ -243,16 +241,14 @@ bool TOpenDialog::Execute() {
 bool TOpenDialog::DoExecute(bool save) {
     files_->Clear();
     chosenSpec_.clear();
-    std::wstring filter = Wide(Filter);
-    for (wchar_t& c : filter) {
-        if (c == L'|') c = L'\0';
+    std::string filter = Filter;
+    for (char& c : filter) {
+        if (c == '|') c = '\0';
     }
-    filter.append(2, L'\0');
-    std::vector<wchar_t> buffer(kFileBufferChars + 2, 0);
+    filter.append(2, '\0');
+    std::vector<char> buffer(kFileBufferChars + 2, 0);
     placeholderUsed_ = false;
-    const std::wstring initialDir = Wide(initialDir_), title = Wide(Title), defaultExt = Wide(DefaultExt);
-    const std::wstring templateName = Wide(template_);
-    OPENFILENAMEW ofn{};
+    OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = ApplicationWindow();
     ofn.hInstance = GetModuleHandleA(nullptr);
@@ -263,50 +259,49 @@ bool TOpenDialog::DoExecute(bool save) {
     ofn.nMaxFile = kFileBufferChars;
     if (!initialDir_.empty() && fileName_.empty()) {
         // Windows would open the folder it remembers: a name inside the wanted folder overrules it.
-        std::wstring start = initialDir;
-        if (start.back() != L'\\') start += L'\\';
+        std::string start = initialDir_;
+        if (start.back() != '\\') start += '\\';
         start += kPlaceholderName;
         if (start.size() < kFileBufferChars) {
             start.copy(buffer.data(), start.size());
             placeholderUsed_ = true;
         } else {
-            ofn.lpstrInitialDir = initialDir.c_str();
+            ofn.lpstrInitialDir = initialDir_.c_str();
         }
     } else {
-        const std::wstring name = Wide(fileName_);
-        name.copy(buffer.data(), std::min<size_t>(name.size(), kFileBufferChars - 1));
-        if (!initialDir_.empty()) ofn.lpstrInitialDir = initialDir.c_str();
+        fileName_.copy(buffer.data(), std::min<size_t>(fileName_.size(), kFileBufferChars - 1));
+        if (!initialDir_.empty()) ofn.lpstrInitialDir = initialDir_.c_str();
     }
-    ofn.lpstrTitle = Title.empty() ? nullptr : title.c_str();
+    ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_EXPLORER | OFN_ENABLESIZING;
     for (int option = 0; option <= ofNoDereferenceLinks; ++option) {
         if (Options & (1u << option)) ofn.Flags |= kOptionFlags[option];
     }
     // The read-only box shows unless the caller hid it.
     if (!(Options & OpenOption(ofHideReadOnly))) ofn.Flags &= ~static_cast<DWORD>(OFN_HIDEREADONLY);
-    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : defaultExt.c_str();
+    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
     ofn.lpfnHook = &TOpenDialogHook::Proc;
     if (!template_.empty()) {
         ofn.Flags |= OFN_ENABLETEMPLATE;
-        ofn.lpTemplateName = templateName.c_str();
+        ofn.lpTemplateName = template_.c_str();
     }
-    const bool chosen = TaskModalDialog([&] { return (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE; });
+    const bool chosen = TaskModalDialog([&] { return (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE; });
     // A selection too long for the buffer fails here and leaves Files empty.
     if (!chosen) return false;
     buffer[kFileBufferChars] = buffer[kFileBufferChars + 1] = 0;
     if (Options & OpenOption(ofAllowMultiSelect)) {
-        const wchar_t* p = buffer.data();
-        const std::wstring first = p;
+        const char* p = buffer.data();
+        const std::string first = p;
         p += first.size() + 1;
         if (*p == 0) {
-            files_->Add(NarrowFileName(first));
+            files_->Add(first);
         } else {
-            std::wstring folder = first;
-            if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+            std::string folder = first;
+            if (folder.empty() || folder.back() != '\\') folder += '\\';
             while (*p) {
-                const std::wstring name = p;
+                const std::string name = p;
                 p += name.size() + 1;
-                files_->Add(NarrowFileName(IsAbsoluteName(name) ? name : folder + name));
+                files_->Add(IsAbsoluteName(name) ? name : folder + name);
             }
         }
         // A selection the buffer could not hold whole is refused, not cut short.
@@ -316,7 +311,7 @@ bool TOpenDialog::DoExecute(bool save) {
         }
         fileName_ = files_->Count() > 0 ? files_->Get(0) : std::string();
     } else {
-        fileName_ = NarrowFileName(buffer.data());
+        fileName_ = buffer.data();
         files_->Add(fileName_);
     }
     auto follow = [&](TOpenOption option, DWORD flag) {

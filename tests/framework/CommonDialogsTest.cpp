@@ -13,7 +13,6 @@
 #include <string>
 
 #include "FormTestSupport.h"
-#include "foundation/FileNames.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
 #include "framework/CurrentScreen.h"
@@ -41,9 +40,8 @@ private:
 };
 
 void TypeName(HWND frame, const std::string& name) {
-    const std::wstring wide = WideFileName(name);
-    SendMessageW(frame, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(wide.c_str()));
-    SendMessageW(frame, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageA(frame, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageA(frame, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
 }
 
 void Press(HWND frame, int id) {
@@ -80,7 +78,7 @@ protected:
         std::filesystem::remove_all(folder, ignored);
         app->ProcessMessages();
     }
-    std::string Path(const std::string& name) const { return folder.string() + "\\" + name; }
+    std::string Path(const char* name) const { return (folder / name).string(); }
     std::filesystem::path folder;
     int32_t savedSize = 0;
 };
@@ -140,30 +138,6 @@ TEST_F(CommonDialogsTest, SavingANameAndRememberingTheSizeAsPercentagesOfTheScre
     EXPECT_EQ(dialog.Files().Get(0), dialog.GetFileName());
     EXPECT_EQ(dialog.GetFilterIndex(), 1);
     EXPECT_EQ(FrameworkSettings().openDlgSize, 50 * 65536 + 50);
-}
-
-// A name outside the code page comes back whole, in the program's 8-bit form, as the open frame takes it.
-TEST_F(CommonDialogsTest, NamesOutsideTheCodePageAreChosenWhole) {
-    const std::string report = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xF0\x9F\x93\x84.rtf";  // a report, a page
-    TAnswered<TSaveDialog> save([&](HWND frame) {
-        TypeName(frame, Path(report));
-        Press(frame, IDOK);
-    });
-    ASSERT_TRUE(save.Execute());
-    EXPECT_EQ(save.GetFileName(), Path(report));
-    EXPECT_EQ(WideFileName(save.GetFileName()), folder.wstring() + L"\\\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf");
-    HANDLE file = CreateFileW(WideFileName(Path(report)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    CloseHandle(file);
-    TAnswered<TOpenDialog> open([&](HWND frame) {
-        TypeName(frame, "\"" + report + "\"");
-        Press(frame, IDOK);
-    });
-    open.Options |= OpenOption(ofAllowMultiSelect) | OpenOption(ofFileMustExist);
-    open.SetInitialDir(folder.string());
-    ASSERT_TRUE(open.Execute());
-    ASSERT_EQ(open.Files().Count(), 1);
-    EXPECT_TRUE(_stricmp(open.Files().Get(0).c_str(), Path(report).c_str()) == 0) << open.Files().Get(0);
 }
 
 TEST_F(CommonDialogsTest, TheNextDialogOpensAtTheRememberedSizeCentred) {
@@ -278,12 +252,12 @@ TEST_F(CommonDialogsTest, AnInitialFolderWithoutANameOpensThereWithAnEmptyNameAn
                 PostMessageA(Handle(), WM_APP + 2, 0, 0);
             } else if (m.msg == WM_APP + 2) {
                 HWND frame = GetParent(Handle());
-                wchar_t text[MAX_PATH] = {};
-                SendMessageW(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
-                folderShown = NarrowFileName(text);
+                char text[MAX_PATH] = {};
+                SendMessageA(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                folderShown = text;
                 text[0] = 0;
-                SendMessageW(frame, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
-                nameShown = NarrowFileName(text);
+                SendMessageA(frame, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                nameShown = text;
                 // The user picks the second type.
                 HWND types = GetDlgItem(frame, cmb1);
                 SendMessageA(types, CB_SETCURSEL, 1, 0);
