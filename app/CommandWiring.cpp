@@ -31,7 +31,9 @@
 #include "commands/Procedures.h"
 #include "commands/ProceduresClipboard.h"
 #include "dialogs/AboutForm.h"
+#include "docwindow/DocForm.h"
 #include "document/Doc.h"
+#include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "foundation/AskUser.h"
@@ -56,6 +58,14 @@ void FillWindowContext(TCommandContext& c) {
         c.docBarSelected = static_cast<int32_t>(d->SelectedDocs.size());
         c.sideBySide = (d->Flags & dfSideBySide) != 0;
     }
+    // The checked switches follow what exists: the status bar and the scroll bars their options; the rulers, the
+    // command bars and the document bar are not built, so none of them shows.
+    const TViewOptions& view = Options().view;
+    c.statusBar = view.statusBar;
+    c.scrollBars = view.scrollBars;
+    c.hRuler = c.vRuler = false;
+    c.toolbars = 0;
+    c.docBar = false;
     if (TMainForm* form = MainForm()) {
         c.fullScreen = form->FullScreen();
         c.mouseTool = form->MouseMode;
@@ -186,10 +196,16 @@ int HotKeyMouseMode() {
 bool DocIsOpen(TDoc* doc) {
     return DocDispatcher() && doc && DocDispatcher()->IndexOf(doc) >= 0;
 }
+// The window list, Ctrl+Tab and the document bar: the document becomes the active one and its window comes to the
+// front.
 void ActivateDocument(TDoc* doc) {
     if (!DocIsOpen(doc)) return;
     SetActiveDoc(doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
     RequestRefresh();
+}
+void ActivateEditedDocument(TDoc& doc) {
+    ActivateDocument(&doc);
 }
 
 // ---- the status bar and the refresh
@@ -206,10 +222,6 @@ bool CommandEnabled(int32_t id) {
 
 // ---- the dispatcher: list changes mark the menus' lists stale; a closed document leaves fast navigation
 
-void DocListChanged() {
-    CommandManager().Flags |= cfWindowListStale;
-    RequestRefresh();
-}
 void DocCaptionsChanged() {
     CommandManager().Flags |= cfRecentStale | cfWindowListStale;
     RequestRefresh();
@@ -230,6 +242,7 @@ TClipboardCommandServices gOldClipboard;
 THotKeyServices gOldHotKeys;
 THelpServices gOldHelp;
 TDocSetServices gOldDocSet;
+TDispatchServices gOldDispatch;
 TStatusBarServices gOldStatus;
 TRefreshServices gOldRefresh;
 TCommandExecutor gOldAbout;
@@ -243,7 +256,9 @@ bool RunShellCommand(int32_t id) {
     return true;
 }
 
+// A document shown in a window asks through the window's close query, the one question of its kind.
 bool DocumentMayClose(TDoc& doc) {
+    if (TDocForm* form = FormOf(doc)) return form->CloseQuery();
     if (!doc.Modified) return true;
     const int answer = MsgBox(Format(kDocumentModified, {ExtractFileName(doc.FileName)}), mkConfirmation,
                               mbYes | mbNo | mbCancel);
@@ -252,11 +267,12 @@ bool DocumentMayClose(TDoc& doc) {
     return FileSave(doc) == scSaved;
 }
 
+// The frame's close query has asked every document window already: only documents without one ask here.
 bool AllDocumentsMayClose() {
     TDocDispatcher* d = DocDispatcher();
     if (!d) return true;
     for (int32_t i = 0; i < d->DocCount(); ++i)
-        if (!DocumentMayClose(*d->Doc(i))) return false;
+        if (!FormOf(*d->Doc(i)) && !DocumentMayClose(*d->Doc(i))) return false;
     return true;
 }
 
@@ -280,7 +296,7 @@ void InstallCommandWiring() {
     }();
     (void)started;
 
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     commands.activeDoc = ActiveDoc;
     commands.fillContext = FillWindowContext;
     commands.readClipboard = ReadClipboardState;
@@ -288,9 +304,9 @@ void InstallCommandWiring() {
     commands.requestUIUpdate = RequestRefresh;
     commands.updateUI = RefreshNow;
     commands.runsPortable = RunsPortable;
-    gOldCommands = SetCommandServices(commands);
+    gOldCommands = Install<TCommandServices>(commands);
 
-    TDynamicMenuServices menus = DynamicMenuServices();
+    TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
     menus.recentFiles = RecentFiles;
     menus.openDocCount = OpenDocCount;
@@ -298,48 +314,50 @@ void InstallCommandWiring() {
     menus.activeDocIndex = ActiveDocIndex;
     menus.openFile = OpenAnyFile;
     menus.openDocument = OpenRecentDocument;
-    gOldMenus = SetDynamicMenuServices(menus);
+    gOldMenus = Install<TDynamicMenuServices>(menus);
 
-    TProcedureServices procedures = ProcedureServices();
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.mouseMode = MouseMode;
     procedures.forEachOpenDoc = ForEachOpenDoc;
-    SetProcedureServices(procedures);
+    Install<TProcedureServices>(procedures);
 
-    TClipboardCommandServices clipboard = ClipboardCommandServices();
+    TClipboardCommandServices clipboard = Answers<TClipboardCommandServices>();
     clipboard.open = ClipOpen;
     clipboard.close = ClipClose;
     clipboard.copySelection = ClipCopySelection;
     clipboard.paste = ClipPaste;
     clipboard.pasteCharacter = ClipPasteCharacter;
-    gOldClipboard = SetClipboardCommandServices(clipboard);
+    gOldClipboard = Install<TClipboardCommandServices>(clipboard);
 
-    THotKeyServices keys = HotKeyServices();
+    THotKeyServices keys = Answers<THotKeyServices>();
     keys.mainWindow = MainWindowHandle;
     keys.fullScreen = MainFullScreen;
     keys.mouseMode = HotKeyMouseMode;
-    gOldHotKeys = SetHotKeyServices(keys);
-    THelpServices help = HelpServices();
+    gOldHotKeys = Install<THotKeyServices>(keys);
+    THelpServices help = Answers<THelpServices>();
     help.openLink = OpenHyperlinkTarget;
-    gOldHelp = SetHelpServices(help);
-    TDocSetServices docSet = DocSetServices();
+    gOldHelp = Install<THelpServices>(help);
+    TDocSetServices docSet = Answers<TDocSetServices>();
     docSet.isOpen = DocIsOpen;
     docSet.activateDoc = ActivateDocument;
-    gOldDocSet = SetDocSetServices(docSet);
+    gOldDocSet = Install<TDocSetServices>(docSet);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.activateDoc = ActivateEditedDocument;  // going to the last edit in another document
+    gOldDispatch = Install<TDispatchServices>(dispatch);
 
-    TStatusBarServices status = StatusBarServices();
+    TStatusBarServices status = Answers<TStatusBarServices>();
     status.executeCommand = StatusExecute;
     status.executeCommandWithData = StatusExecuteWithData;
     status.commandEnabled = CommandEnabled;
-    gOldStatus = SetStatusBarServices(status);
-    TRefreshServices refresh = RefreshServices();
+    gOldStatus = Install<TStatusBarServices>(status);
+    TRefreshServices refresh = Answers<TRefreshServices>();
     refresh.commandEnabled = CommandEnabled;
-    gOldRefresh = SetRefreshServices(refresh);
+    gOldRefresh = Install<TRefreshServices>(refresh);
 
-    TDispatcherServices docs = DispatcherServices();
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = DispatcherCommand;
-    docs.docListChanged = DocListChanged;
     docs.updateDocCaptions = DocCaptionsChanged;
-    SetDispatcherServices(docs);
+    Install<TDispatcherServices>(docs);
 
     TCommandExecutor about;
     about.first = about.last = kCmdAboutVelmoran;
@@ -360,21 +378,23 @@ void RemoveCommandWiring() {
         none.first = none.last = kCmdAboutVelmoran;
         RegisterCommandExecutor(none);
     }
-    TDispatcherServices docs = DispatcherServices();
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.executeCommand = nullptr;
-    docs.docListChanged = nullptr;
     docs.updateDocCaptions = nullptr;
-    SetDispatcherServices(docs);
-    SetRefreshServices(gOldRefresh);
-    SetStatusBarServices(gOldStatus);
-    SetDocSetServices(gOldDocSet);
-    SetHelpServices(gOldHelp);
-    SetHotKeyServices(gOldHotKeys);
-    SetClipboardCommandServices(gOldClipboard);
-    TProcedureServices procedures = ProcedureServices();
+    Install<TDispatcherServices>(docs);
+    Install<TRefreshServices>(gOldRefresh);
+    Install<TStatusBarServices>(gOldStatus);
+    Install<TDocSetServices>(gOldDocSet);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.activateDoc = gOldDispatch.activateDoc;
+    Install<TDispatchServices>(dispatch);
+    Install<THelpServices>(gOldHelp);
+    Install<THotKeyServices>(gOldHotKeys);
+    Install<TClipboardCommandServices>(gOldClipboard);
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.mouseMode = nullptr;
     procedures.forEachOpenDoc = nullptr;
-    SetProcedureServices(procedures);
-    SetDynamicMenuServices(gOldMenus);
-    SetCommandServices(gOldCommands);
+    Install<TProcedureServices>(procedures);
+    Install<TDynamicMenuServices>(gOldMenus);
+    Install<TCommandServices>(gOldCommands);
 }

@@ -16,8 +16,9 @@ bool RunShellCommand(int32_t id);
 void RegisterProgramHotKeys();
 void UnregisterProgramHotKeys();
 
-// The closing question of one document: a modified document asks whether to save it; false when the user
-// cancels or the save fails.
+// The closing question of one document: a modified document asks whether to save it (its window's close query
+// when it has one); false when the user cancels or the save fails.
 bool DocumentMayClose(class TDoc& doc);
-// Every open document's closing question in list order; false at the first refusal.
+// The closing question of every open document without a window (the frame asks the windows first), in list
+// order; false at the first refusal.
 bool AllDocumentsMayClose();

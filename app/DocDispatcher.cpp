@@ -1,5 +1,6 @@
 // TDocDispatcher: the list of open documents, the active document, closing, and the answers the document model
-// asks of the dispatcher (an open document by path, the templates folder, a document going, writing records).
+// asks of the dispatcher (an open document by path, the templates folder, a document going, writing records, a
+// saved document for the recent list).
 #include "app/DocDispatcher.h"
 
 #include <shlobj.h>
@@ -14,13 +15,17 @@
 #include "commands/TableCommands.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/WritingRecords.h"
+#include "formats/DocFileServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/FileList.h"
 #include "foundation/FileNames.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
+#include "layout/LayoutWindowServices.h"
 
 const char kTooManyDocumentsMessage[] =
     "No more than %d documents can be opened at a time. Please close some of the presently opened documents "
@@ -30,7 +35,6 @@ namespace {
 
 constexpr uint8_t kFlagDerodiZori = 106;
 
-TDispatcherServices gServices;
 std::unique_ptr<TDocDispatcher> gDispatcher;
 TDoc* gActiveDoc = nullptr;
 
@@ -43,8 +47,23 @@ bool IsInTemplatesFolderAnswer(const std::string& path) {
 }
 
 // A document freed by anyone stops being the active one and leaves the list, so nothing keeps a freed pointer.
-void DocumentClosingAnswer(TDoc& doc, bool) {
-    if (gActiveDoc == &doc) gActiveDoc = nullptr;
+class TDispatcherWatcher final : public TDocWatcher {
+public:
+    void Closing(TDoc& doc, bool) override {
+        if (gActiveDoc == &doc) gActiveDoc = nullptr;
+    }
+};
+
+TDispatcherWatcher gWatcher;
+bool gWatching = false;
+
+// A saved document goes to the top of the recent documents; the menus' list and the captions follow at the next
+// refresh.
+void AddSavedToRecentAnswer(const std::string& path) {
+    if (!gDispatcher) return;
+    gDispatcher->RecentDocs->AddRecent(path);
+    if (Answers<TDispatcherServices>().updateDocCaptions) Answers<TDispatcherServices>().updateDocCaptions();
+    RequestDispatcherUIUpdate();
 }
 
 // The writing records live in the options holder's sorted list, so that they are stored with the options.
@@ -65,22 +84,12 @@ TWritingRecord* RecordOfAnswer(const std::string& fileName, bool make) {
 
 }  // namespace
 
-TDispatcherServices SetDispatcherServices(const TDispatcherServices& services) {
-    const TDispatcherServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TDispatcherServices& DispatcherServices() {
-    return gServices;
-}
-
 // The dispatcher's own answer, else the one the documents use.
 void RequestDispatcherUIUpdate() {
-    if (gServices.requestUIUpdate)
-        gServices.requestUIUpdate();
-    else if (DocShellServices().requestUIUpdate)
-        DocShellServices().requestUIUpdate();
+    if (Answers<TDispatcherServices>().requestUIUpdate)
+        Answers<TDispatcherServices>().requestUIUpdate();
+    else
+        Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 TDocDispatcher* DocDispatcher() {
@@ -104,21 +113,29 @@ void SetActiveDoc(TDoc* doc) {
 }
 
 void InstallDispatcherDocServices() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
-    shell.documentClosing = DocumentClosingAnswer;
-    SetDocShellServices(shell);
-    SetWritingRecordServices({RecordOfAnswer});
+    Install<TDocShellServices>(shell);
+    if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
+    gWatching = true;
+    Install<TWritingRecordServices>({RecordOfAnswer});
+    TDocFileServices files = Answers<TDocFileServices>();
+    files.addRecentFile = AddSavedToRecentAnswer;
+    Install<TDocFileServices>(files);
 }
 
 void RemoveDispatcherDocServices() {
-    TDocShellServices shell = DocShellServices();
+    TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = nullptr;
     shell.isInTemplatesFolder = nullptr;
-    shell.documentClosing = nullptr;
-    SetDocShellServices(shell);
-    SetWritingRecordServices({});
+    Install<TDocShellServices>(shell);
+    if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
+    gWatching = false;
+    Install<TWritingRecordServices>({});
+    TDocFileServices files = Answers<TDocFileServices>();
+    files.addRecentFile = nullptr;
+    Install<TDocFileServices>(files);
 }
 
 TDocDispatcher::TDocDispatcher()
@@ -167,7 +184,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     const auto selected = std::find(SelectedDocs.begin(), SelectedDocs.end(), doc);
     if (selected != SelectedDocs.end()) SelectedDocs.erase(selected);
     if (SelectedDocs.size() == 1) SelectedDocs.clear();
-    if (gServices.docListChanged) gServices.docListChanged();
+    Tell(&TDocWatcher::DocListChanged);
     const bool wasActive = gActiveDoc == doc;
     if (wasActive) gActiveDoc = nullptr;
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
@@ -178,13 +195,16 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     }
     if (wasActive && !docs_.empty()) {
         gActiveDoc = docs_.back();
-        if (gServices.activateDoc) gServices.activateDoc(*gActiveDoc);
+        if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*gActiveDoc);
     }
     RequestDispatcherUIUpdate();
 }
 
 // The windows lay themselves out again on the refresh; documents without one have nothing to lay out.
+// Each document's window lays its parts out again (rulers, scroll bars, the view), then the interface follows.
 void TDocDispatcher::RelayoutAllDocs() {
+    if (Answers<TLayoutWindowServices>().relayoutWindow)
+        for (TDoc* doc : docs_) Answers<TLayoutWindowServices>().relayoutWindow(*doc);
     RequestDispatcherUIUpdate();
 }
 
@@ -212,7 +232,7 @@ void TDocDispatcher::RestoreWritingData(TDoc& doc) {
 // Joins the open documents and becomes the active one (its window, when it has one, is activated by the shell).
 void TDocDispatcher::Adopt(TDoc* doc, bool) {
     docs_.push_back(doc);
-    if (gServices.docListChanged) gServices.docListChanged();
+    Tell(&TDocWatcher::DocListChanged);
     gActiveDoc = doc;
-    if (gServices.activateDoc) gServices.activateDoc(*doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
 }

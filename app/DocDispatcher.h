@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TFileList;
 
@@ -34,8 +36,6 @@ constexpr int kMaxOpenDocuments = 100;
 struct TDispatcherServices {
     // Runs a command; fallback: 100 (New) makes a document from the default template, the rest are refused.
     bool (*executeCommand)(int32_t id) = nullptr;
-    // The list of open documents changed (the document bar, the window menu); fallback: nothing.
-    void (*docListChanged)() = nullptr;
     // Window captions and the recent-file menus; fallback: nothing.
     void (*updateDocCaptions)() = nullptr;
     // Brings the window of the document that just became ActiveDoc to the front; fallback: nothing.
@@ -50,8 +50,6 @@ struct TDispatcherServices {
     // A document project; fallback: it cannot be opened.
     bool (*openProject)(const std::string& path) = nullptr;
 };
-TDispatcherServices SetDispatcherServices(const TDispatcherServices& services);  // returns the previous ones
-const TDispatcherServices& DispatcherServices();
 // requestUIUpdate, else the documents' own request of the shell.
 void RequestDispatcherUIUpdate();
 
@@ -128,7 +126,7 @@ void SetActiveDoc(TDoc* doc);
 TDoc* NewBlankDocument();
 
 // The document services the dispatcher answers (find an open document, the templates folder, a document
-// closing); installed by the start-up, removed at shut-down.
+// closing, a saved document for the recent list); installed by the start-up, removed at shut-down.
 void InstallDispatcherDocServices();
 void RemoveDispatcherDocServices();
 

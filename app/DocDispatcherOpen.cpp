@@ -8,6 +8,7 @@
 #include "app/DocFormats.h"
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFormat.h"
@@ -88,7 +89,7 @@ bool TDocDispatcher::OpenFile(const std::string& path) {
     if (!IsDocProjectFile(path) && !CanOpenMoreDocuments()) return false;
     std::string fixed = path;
     FixRemovableDrivePath(fixed);
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (GetPictureFileKind(fixed) != 255 || IsDocProjectFile(fixed)) {
         const auto open = IsDocProjectFile(fixed) ? s.openProject : s.openPicture;
         if (open) return open(fixed);
@@ -100,7 +101,7 @@ bool TDocDispatcher::OpenFile(const std::string& path) {
 
 bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uint8_t openFlags) {
     const std::string full = FullFileName(path);
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (!full.empty()) {
         if (TDoc* open = FindOpenDoc(full, true)) {
             SetActiveDoc(open);
@@ -200,7 +201,7 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
         return false;
     }
     ++DocsMade;
-    if (DispatcherServices().clearStatusMessage) DispatcherServices().clearStatusMessage();
+    if (Answers<TDispatcherServices>().clearStatusMessage) Answers<TDispatcherServices>().clearStatusMessage();
     return true;
 }
 
@@ -216,9 +217,9 @@ TDoc* NewBlankDocument() {
         uint8_t saved;
         ~TRestore() { flags = static_cast<uint8_t>((flags & ~kAlwaysShowTemplates) | (saved & kAlwaysShowTemplates)); }
     } restore{flags, saved};
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (s.executeCommand)
-        s.executeCommand(100);
+        s.executeCommand(kCmdCreateANewDocument);
     else
         d->NewDocument(std::string(), Options().general.templates.defDocFmt, 0);
     return d->DocCount() > 0 ? d->Doc(d->DocCount() - 1) : nullptr;

@@ -5,6 +5,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/SafeCopies.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "foundation/CmdLineSwitches.h"
@@ -29,7 +30,7 @@ constexpr char kDeleteSafeCopiesForGood[] =
     "Continue?";
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
-constexpr int32_t kPrintCommand = 280;
+constexpr int32_t kPrintCommand = kCmdPrintDocument;
 
 bool LowerCaseExtIs(const std::string& path, const char* ext) {
     const size_t dot = path.rfind('.');
@@ -77,7 +78,7 @@ void TDocDispatcher::LoadStartupDocuments() {
         uint16_t& flags;
         ~TClear() { flags &= static_cast<uint16_t>(~dfLoadingStartup); }
     } clear{Flags};
-    const TDispatcherServices& s = DispatcherServices();
+    const TDispatcherServices& s = Answers<TDispatcherServices>();
 
     if (!HasCmdLineSwitch(swDontSaveSettings)) {
         const std::string folder = GetTemplatesFolder();

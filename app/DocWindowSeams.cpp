@@ -23,6 +23,16 @@ void WindowActivated(void* window) {
     SetActiveDoc(found);
 }
 
+// The document the dispatcher made active comes to the front in its window; one just read shows in it now.
+void ActivateDocWindow(TDoc& doc) {
+    TDocForm* form = FormOf(doc);
+    if (!form || !form->IsUsable() || !form->HandleAllocated()) return;
+    if (!form->DocumentShown()) form->ShowDocument();
+    HWND window = static_cast<HWND>(form->Handle());
+    if (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_MDICHILD)
+        SendMessageA(GetParent(window), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+}
+
 std::string CommandName(int32_t id) {
     return CommandManager().GetCommandHint(id, false, false, false);
 }
@@ -30,17 +40,23 @@ std::string CommandName(int32_t id) {
 }  // namespace
 
 void InstallDocWindowSeams() {
-    TDocWindowServices window = DocWindowServices();
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
-    SetDocWindowServices(window);
+    Install<TDocWindowServices>(window);
+    TDispatcherServices dispatcher = Answers<TDispatcherServices>();
+    dispatcher.activateDoc = ActivateDocWindow;
+    Install<TDispatcherServices>(dispatcher);
 }
 
 void RemoveDocWindowSeams() {
-    TDocWindowServices window = DocWindowServices();
+    TDispatcherServices dispatcher = Answers<TDispatcherServices>();
+    if (dispatcher.activateDoc == ActivateDocWindow) dispatcher.activateDoc = nullptr;
+    Install<TDispatcherServices>(dispatcher);
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.activeDoc = nullptr;
     window.windowActivated = nullptr;
     window.commandName = nullptr;
-    SetDocWindowServices(window);
+    Install<TDocWindowServices>(window);
 }

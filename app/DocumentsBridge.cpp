@@ -106,27 +106,27 @@ bool HasMainWindow() {
 }  // namespace
 
 void InstallMainWindowServices() {
-    TIdleServices idle = IdleServices();
+    TIdleServices idle = Answers<TIdleServices>();
     idle.startingUp = StartingUpNow;
     idle.refreshPending = RefreshPending;
     idle.updateUI = RefreshNow;
     idle.mainWindowEnabled = MainWindowEnabled;
     idle.hasMainWindow = HasMainWindow;
-    SetIdleServices(idle);
-    TDispatcherServices docs = DispatcherServices();
+    Install<TIdleServices>(idle);
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = RequestRefresh;
-    SetDispatcherServices(docs);
+    Install<TDispatcherServices>(docs);
 }
 
 void RemoveMainWindowServices() {
-    TIdleServices idle = IdleServices();
+    TIdleServices idle = Answers<TIdleServices>();
     idle.startingUp = nullptr;
     idle.refreshPending = nullptr;
     idle.updateUI = nullptr;
     idle.mainWindowEnabled = nullptr;
     idle.hasMainWindow = nullptr;
-    SetIdleServices(idle);
-    TDispatcherServices docs = DispatcherServices();
+    Install<TIdleServices>(idle);
+    TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = nullptr;
-    SetDispatcherServices(docs);
+    Install<TDispatcherServices>(docs);
 }

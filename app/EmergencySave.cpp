@@ -68,7 +68,7 @@ void HandleAppException(TObject*, const std::exception& error) {
     }
     gHandling = true;
     TDoc* doc = ChangingDoc();
-    const TIdleServices& s = IdleServices();
+    const TIdleServices& s = Answers<TIdleServices>();
     int windowState = 0;
     struct TRestore {
         int state;
@@ -80,8 +80,8 @@ void HandleAppException(TObject*, const std::exception& error) {
                 while (ChangeCount() > 0) scratch.EndChange();
             }
             gHandling = false;
-            if (IdleServices().resetStatusMessages) IdleServices().resetStatusMessages();
-            if (IdleServices().restoreMainWindow) IdleServices().restoreMainWindow(state);
+            if (Answers<TIdleServices>().resetStatusMessages) Answers<TIdleServices>().resetStatusMessages();
+            if (Answers<TIdleServices>().restoreMainWindow) Answers<TIdleServices>().restoreMainWindow(state);
         }
     } restore{0};
     if (doc) {

@@ -4,6 +4,7 @@
 #include "app/FileCommandWiring.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "formats/save/SaveCommands.h"
 #include "foundation/AskUser.h"
 #include "foundation/FileList.h"
+#include "foundation/Options.h"
 #include "framework/dialogs/CommonDialogs.h"
 
 namespace {
@@ -114,12 +116,34 @@ bool RunOpenDialog(std::vector<std::string>& files, int32_t& filterIndex, bool& 
     dialog.Filter = OpenDocFilter();
     dialog.Options = static_cast<TOpenOptions>((dialog.Options & ~OpenOption(ofHideReadOnly) & ~OpenOption(ofReadOnly)) |
                                                OpenOption(ofAllowMultiSelect) | OpenOption(ofFileMustExist));
+    // The filter the user chose last ("All Document Types" at first), so every document shows and opens detected.
+    dialog.SetFilterIndex(Options().internal.openDocDlgFilter);
     if (!dialog.Execute()) return false;
+    Options().internal.openDocDlgFilter = dialog.GetFilterIndex();
     files.clear();
     for (int i = 0; i < dialog.Files().Count(); ++i) files.push_back(dialog.Files()[i]);
     if (files.empty() && !dialog.GetFileName().empty()) files.push_back(dialog.GetFileName());
     filterIndex = dialog.GetFilterIndex();
     readOnly = (dialog.Options & OpenOption(ofReadOnly)) != 0;
+    return !files.empty();
+}
+
+// The main window's open-picture dialog: in the given folder (it forgets its last file then), else where it was
+// last, or at first in the user's pictures folder.
+bool RunPictureDialog(const std::string& folder, std::vector<std::string>& files) {
+    TMainForm* form = MainForm();
+    if (!form || !form->OpenPicDlg) return false;
+    TOpenDialog& dialog = *form->OpenPicDlg;
+    if (!folder.empty()) {
+        dialog.SetInitialDir(folder);
+        dialog.SetFileName({});
+    } else if (dialog.GetFileName().empty()) {
+        char pictures[MAX_PATH] = {};
+        if (SHGetSpecialFolderPathA(nullptr, pictures, CSIDL_MYPICTURES, FALSE)) dialog.SetInitialDir(pictures);
+    }
+    if (!dialog.Execute()) return false;
+    files.clear();
+    for (int i = 0; i < dialog.Files().Count(); ++i) files.push_back(dialog.Files()[i]);
     return !files.empty();
 }
 
@@ -144,7 +168,7 @@ TFileCommandServices gOld;
 }  // namespace
 
 void InstallFileCommandWiring() {
-    TFileCommandServices s = FileCommandServices();
+    TFileCommandServices s = Answers<TFileCommandServices>();
     s.newDocument = NewDoc;
     s.openDocument = OpenDoc;
     s.canOpenMoreDocuments = CanOpenMore;
@@ -161,13 +185,14 @@ void InstallFileCommandWiring() {
     s.closeMainWindow = CloseMainWindow;
     s.confirm = Confirm;
     s.openDialog = RunOpenDialog;
+    s.pictureDialog = RunPictureDialog;
     s.fileSave = SaveDoc;
     s.fileSaveAs = SaveDocAs;
     s.fileSaveCopyAs = SaveDocCopyAs;
     s.fileSaveAsTemplate = SaveDocAsTemplate;
-    gOld = SetFileCommandServices(s);
+    gOld = Install<TFileCommandServices>(s);
 }
 
 void RemoveFileCommandWiring() {
-    SetFileCommandServices(gOld);
+    Install<TFileCommandServices>(gOld);
 }

@@ -11,7 +11,9 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
+#include "editing/fields/FieldUpdate.h"
 #include "foundation/Options.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
 #include "framework/msgbox/MessageBox.h"
@@ -30,8 +32,8 @@ constexpr uint32_t kStatisticsPauseMs = 50;
 constexpr int32_t kStatisticsBudgetMs = 10;
 constexpr int32_t kLargeDocumentPars = 16384;
 constexpr uint32_t kLargeDocumentIdleMs = 10000;
+constexpr uint32_t kFieldUpdateIdleMs = 5000;
 
-TIdleServices gServices;
 bool gPrintingInProgress = false;
 bool gSafeCopyPassRunning = false;
 uint32_t gLastSafeCopyTick = 0;
@@ -40,22 +42,24 @@ uint32_t gLastStatisticsTick = 0;
 uint8_t gAnimationFrame = 0;
 
 uint32_t Now() {
-    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+    return TickCount();
 }
 
 bool StartingUp() {
-    return gServices.startingUp && gServices.startingUp();
+    return Answers<TIdleServices>().startingUp && Answers<TIdleServices>().startingUp();
 }
 
 bool Terminating() {
-    if (gServices.terminating) return gServices.terminating();
+    if (Answers<TIdleServices>().terminating) return Answers<TIdleServices>().terminating();
     return Application() && Application()->Terminated();
 }
 
-// Pagination of one document in the background (timer 1).
+// Pagination of one document in the background (timer 1); once the user has rested five seconds, the page-count
+// and statistics fields take the numbers of the finished pagination ("Page 2 of 3", the contents' page numbers).
 void PaginateDocument(TDoc& doc) {
     if (doc.IsBusy()) return;
     PaginateInBackground(doc, UserIdleTime());
+    if (UserIdleFor(kFieldUpdateIdleMs)) AutoUpdateFields(doc, false);
 }
 
 // Step 6 of timer 100: every "AutoSave" minutes a safe copy of each open document; a very long document only
@@ -99,16 +103,6 @@ void StatisticsStep() {
 }
 
 }  // namespace
-
-TIdleServices SetIdleServices(const TIdleServices& services) {
-    const TIdleServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TIdleServices& IdleServices() {
-    return gServices;
-}
 
 bool PrintingInProgress() {
     return gPrintingInProgress;
@@ -160,12 +154,13 @@ void MainWindowTimer(uintptr_t id) {
 
 void AppIdle() {
     if (Terminating() || StartingUp() || InExceptionHandler()) return;
-    const bool hasMainWindow =
-        gServices.hasMainWindow ? gServices.hasMainWindow() : Application() && Application()->MainForm();
+    const bool hasMainWindow = Answers<TIdleServices>().hasMainWindow ? Answers<TIdleServices>().hasMainWindow()
+                                                                      : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
     // Step 4: the interface refresh that edits and other steps asked for.
-    if (gServices.refreshPending && gServices.refreshPending() && !gPrintingInProgress && gServices.updateUI)
-        gServices.updateUI();
+    if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !gPrintingInProgress &&
+        Answers<TIdleServices>().updateUI)
+        Answers<TIdleServices>().updateUI();
     // Step 9: the first queued message box.
     ShowQueuedMsgBox();
     // Step 15: statistics for the status bar.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TObject;
 struct HWND__;
@@ -21,11 +23,7 @@ struct TIdleServices {
     void (*restoreMainWindow)(int state) = nullptr;
     // The nesting of pushed status messages returns to 0.
     void (*resetStatusMessages)() = nullptr;
-    // Tests move time: a non-null source replaces GetTickCount.
-    uint32_t (*tickCount)() = nullptr;
 };
-TIdleServices SetIdleServices(const TIdleServices& services);  // returns the previous ones
-const TIdleServices& IdleServices();
 
 // The main window's idle handler (the application's OnIdle).
 void AppIdle();

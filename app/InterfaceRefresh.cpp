@@ -2,6 +2,7 @@
 // refresh computes it cheaply and tests need no windows.
 #include "app/InterfaceRefresh.h"
 
+#include "commands/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/FieldIndex.h"
@@ -12,28 +13,17 @@
 
 namespace {
 
-constexpr int32_t kBackCommand = 4546;
-constexpr int32_t kForwardCommand = 4547;
-constexpr int32_t kSectionBreakTypeCommand = 15640;
+constexpr int32_t kBackCommand = kCmdBack;
+constexpr int32_t kForwardCommand = kCmdForward;
+constexpr int32_t kSectionBreakTypeCommand = kCmdChangeSectionBreakType;
 
-TRefreshServices gServices;
 bool gInUpdateUI = false;
 
 bool Enabled(int32_t id) {
-    return gServices.commandEnabled && gServices.commandEnabled(id);
+    return Answers<TRefreshServices>().commandEnabled && Answers<TRefreshServices>().commandEnabled(id);
 }
 
 }  // namespace
-
-TRefreshServices SetRefreshServices(const TRefreshServices& services) {
-    TRefreshServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TRefreshServices& RefreshServices() {
-    return gServices;
-}
 
 uint32_t ContextualBars(const TBarContext& c) {
     struct TRow {
@@ -75,7 +65,7 @@ uint32_t ContextualBars(const TBarContext& c) {
 TBarContext BarContextOf(TDoc* doc, bool projectOpen) {
     TBarContext c;
     c.projectOpen = projectOpen;
-    c.sideBySide = gServices.sideBySide && gServices.sideBySide();
+    c.sideBySide = Answers<TRefreshServices>().sideBySide && Answers<TRefreshServices>().sideBySide();
     if (!doc) return c;
     c.backOrForwardEnabled = Enabled(kBackCommand) || Enabled(kForwardCommand);
     c.sectionBreakTypeEnabled = Enabled(kSectionBreakTypeCommand);
@@ -103,7 +93,7 @@ TBarContext BarContextOf(TDoc* doc, bool projectOpen) {
         (shape->IsHorizontalLine() ? c.horizontalLines : c.pictures) = true;
     }
     c.spotlight = doc->IsSpotlightActive();
-    c.split = gServices.windowSplit && gServices.windowSplit(*doc);
+    c.split = Answers<TRefreshServices>().windowSplit && Answers<TRefreshServices>().windowSplit(*doc);
     c.printPreview = doc->PrintPreview != 0;
     return c;
 }

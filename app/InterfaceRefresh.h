@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // Bars 10 to 29 come and go with the state of the selection.
@@ -44,8 +46,6 @@ struct TRefreshServices {
     bool (*sideBySide)() = nullptr;
     bool (*windowSplit)(const TDoc& doc) = nullptr;
 };
-TRefreshServices SetRefreshServices(const TRefreshServices& services);  // returns the previous ones
-const TRefreshServices& RefreshServices();
 
 // The snapshot of a document (nil: none): its selection's fields, the caret's list, notes, shapes and views.
 TBarContext BarContextOf(TDoc* doc, bool projectOpen);

@@ -3,12 +3,14 @@
 
 #include <windows.h>
 
+#include "app/DocFormats.h"
 #include "app/DocumentsBridge.h"
 #include "app/IdleWork.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
 #include "app/StatusBar.h"
+#include "formats/save/SaveCommands.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
@@ -104,8 +106,15 @@ void TMainForm::OnAppIdle(TObject*) {
     NoteIdlePass();
 }
 
-// The type changes of the save dialogs pick the extension of the chosen type.
-void TMainForm::SaveAsDlgTypeChange(TObject*) {}
+// The type changes of the save dialogs pick the extension of the chosen type: the name in the dialog takes it.
+void TMainForm::SaveAsDlgTypeChange(TObject* sender) {
+    auto* dialog = dynamic_cast<TOpenDialog*>(sender);
+    if (!dialog) return;
+    const int32_t format = SaveFilterIndexToFormat(dialog->GetFilterIndex());
+    const std::string name = dialog->GetNameBoxText();
+    if (format < 0 || name.empty()) return;
+    dialog->SetNameBoxText(ChangeExtension(name, format));
+}
 void TMainForm::SavePictDlgTypeChange(TObject*) {}
 
 void TMainForm::LoadMenus() {

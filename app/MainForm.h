@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/MainFormGeometry.h"
+#include "foundation/Seam.h"
 #include "framework/Form.h"
 
 class TMainMenu;
@@ -119,6 +120,7 @@ private:
     void WMStartupDone(TMessage& m);
     void WMQueryEndSession(TMessage& m);
     void WMDeviceChange(TMessage& m);
+    void WMMenuSelect(const TMessage& m);
     void JoinClipboardChain();
     void WatchProgramDrive();
     // Leaves the clipboard chain, stops the timers and the drive watch: before the window goes, whichever way.
@@ -144,12 +146,11 @@ private:
     int32_t minWidth_ = 370, minHeight_ = 370;
 };
 
-// The device notification of the program's drive; null entries use the system's (loaded by name).
-struct TDriveWatchServices {
+// Tests only: the device notification of the program's drive; null entries use the system's (loaded by name).
+struct TDriveWatchTestHooks {
     void* (*registerNotification)(HWND window, void* filter) = nullptr;  // HDEVNOTIFY, nil when refused
     void (*unregisterNotification)(void* notification) = nullptr;
 };
-TDriveWatchServices SetDriveWatchServices(const TDriveWatchServices& services);  // returns the previous ones
 
 // The main window; nil before it is made and after it is freed.
 TMainForm* MainForm();

@@ -9,6 +9,7 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "commands/DynamicMenus.h"
+#include "docwindow/DocForm.h"
 #include "document/Doc.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
@@ -54,6 +55,9 @@ void TMainForm::UpdateUI() {
     in.hasCurrentDocument = doc != nullptr;
     in.context = BarContextOf(doc, false);
     bandMask_ = ::BandMask(in);
+    // The active window's caption follows its document's name (Save As renames it).
+    if (doc)
+        if (TDocForm* form = FormOf(*doc)) form->UpdateCaption();
     RefreshMenus();
     if (HandleAllocated() && mainMenu_) DrawMenuBar(Handle());
     // The status bar: shown by the option (in full screen also by "FS_GUI" 0x40), with the active document's texts.

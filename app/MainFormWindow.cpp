@@ -14,6 +14,7 @@
 #include "app/MainForm.h"
 #include "app/RunningInstance.h"
 #include "app/ShellState.h"
+#include "app/StatusBar.h"
 #include "foundation/Options.h"
 #include "foundation/FileNames.h"
 #include "foundation/ProgramFolders.h"
@@ -37,18 +38,17 @@ constexpr LRESULT kBroadcastQueryDeny = 0x424D5144;
 using TRegisterNotification = HDEVNOTIFY(WINAPI*)(HANDLE, LPVOID, DWORD);
 using TUnregisterNotification = BOOL(WINAPI*)(HDEVNOTIFY);
 
-TDriveWatchServices gDriveWatch;
-
 void* RegisterDriveNotification(HWND window, void* filter) {
-    if (gDriveWatch.registerNotification) return gDriveWatch.registerNotification(window, filter);
+    if (Answers<TDriveWatchTestHooks>().registerNotification)
+        return Answers<TDriveWatchTestHooks>().registerNotification(window, filter);
     auto reg = reinterpret_cast<TRegisterNotification>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "RegisterDeviceNotificationA")));
     return reg ? reg(window, filter, DEVICE_NOTIFY_WINDOW_HANDLE) : nullptr;
 }
 
 void UnregisterDriveNotification(void* notification) {
-    if (gDriveWatch.unregisterNotification) {
-        gDriveWatch.unregisterNotification(notification);
+    if (Answers<TDriveWatchTestHooks>().unregisterNotification) {
+        Answers<TDriveWatchTestHooks>().unregisterNotification(notification);
         return;
     }
     auto unreg = reinterpret_cast<TUnregisterNotification>(
@@ -68,12 +68,6 @@ bool ActiveDocumentBusy() {
 }
 
 }  // namespace
-
-TDriveWatchServices SetDriveWatchServices(const TDriveWatchServices& services) {
-    const TDriveWatchServices old = gDriveWatch;
-    gDriveWatch = services;
-    return old;
-}
 
 void TMainForm::CreateWindowHandle(const TWindowParams& params) {
     TForm::CreateWindowHandle(params);
@@ -143,6 +137,7 @@ void TMainForm::WindowProcedure(TMessage& m) {
                 mainMenu_->MenuChar(reinterpret_cast<HMENU>(m.lParam), LOWORD(m.wParam), HIWORD(m.wParam), m.result))
                 return;
             break;
+        case WM_MENUSELECT: WMMenuSelect(m); break;
         case WM_DEVICECHANGE:
             WMDeviceChange(m);
             if (m.result != 0) return;
@@ -189,6 +184,22 @@ void TMainForm::Dispatch(TMessage& m) {
         default: break;
     }
     TForm::Dispatch(m);
+}
+
+// A highlighted menu command that cannot run says why on the status bar; another item, or the menu closing,
+// gives the bar its sections back.
+void TMainForm::WMMenuSelect(const TMessage& m) {
+    TStatusBar* bar = MainStatusBar();
+    if (!bar) return;
+    const UINT flags = HIWORD(m.wParam);
+    std::string reason;
+    if (mainMenu_ && m.lParam && !(flags & MF_POPUP) && (flags & (MF_GRAYED | MF_DISABLED)))
+        if (TMenuItem* item = mainMenu_->FindItem(LOWORD(m.wParam), TMenu::fkCommand); item && item->Tag() > 0)
+            reason = CommandManager().UnavailableText(item->Tag());
+    if (!reason.empty())
+        bar->SetMessage(smMessage, reason);
+    else if (bar->MessageMode == smMessage)
+        bar->SetMessage(smSections, {});
 }
 
 // The drive the program runs from: a removal query closes the program when it can, else refuses; a completed
@@ -265,7 +276,7 @@ void TMainForm::WMGetMinMaxInfo(TMessage& m) {
         in.cyMenu = GetSystemMetrics(SM_CYMENU);
         in.keepTaskbar = (Options().view.fsGui & kFsKeepTaskbar) != 0;
         in.keepMenu = (Options().view.fsGui & kFsKeepMenu) != 0;
-        if (const auto edge = TaskbarServices().autoHideEdge) {
+        if (const auto edge = Answers<TTaskbarTestHooks>().autoHideEdge) {
             in.autoHideTaskbar = edge(in.autoHideEdge);
         } else {
             APPBARDATA bar = {};

@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "app/SettingsTable.h"
+#include "commands/CommandContext.h"
 #include "foundation/AskUser.h"
+#include "foundation/ByteReader.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/Compression.h"
 #include "foundation/DateTime.h"
@@ -18,6 +20,7 @@
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/IniFile.h"
+#include "foundation/OptionFlagWords.h"
 #include "foundation/Options.h"
 #include "foundation/OverusedWordsData.h"
 #include "foundation/ProgramFolders.h"
@@ -173,20 +176,15 @@ void TakeFlagsIntoFields(TOptions& o) {
 }
 
 void PutFieldsIntoFlags(TOptions& o) {
-    SetBit(o.optionFlags, 0x02, o.groupUndo);
-    SetBit(o.optionFlags, 0x04, o.undoAfterSave);
-    SetBit(o.optionFlags, 0x10000, o.hideSelInstances);
+    o.optionFlags = CurrentEditFlags(o);
     uint32_t general = o.general.flags;
     SetBit(general, 0x08, o.showFullPaths);
     o.general.flags = static_cast<uint8_t>(general);
     SetBit(o.loadSave.flags, 0x80, o.useHomeFolder);
-    SetBit(o.viewFlags, 0x01, o.hidePictures);
+    o.viewFlags = CurrentViewFlags(o);
     SetBit(o.spotlightFlags, 0x20, !o.spotlightCurrentLine);
-    SetBit(o.internal.flags, 0x40000, o.indexEntrySort);
-    uint32_t spell = o.misc.spellFlags;
-    SetBit(spell, 0x80, (o.spellViewFlags & svCheckWhileTyping) != 0);
-    SetBit(spell, 0x100, (o.spellViewFlags & svShowMarks) != 0);
-    o.misc.spellFlags = static_cast<uint16_t>(spell);
+    o.internal.flags = CurrentInternalFlags(o);
+    o.misc.spellFlags = CurrentSpellFlags(o);
 }
 
 // The store to read from: no store at all with DontLoadSettings; the named ini file (a missing one is
@@ -232,6 +230,7 @@ TSettingsStorage& TOptionsHolder::GetLoadStorage() {
 void TOptionsHolder::LoadOptions() {
     ReadOptions(Options(), FrameworkSettings(), GetLoadStorage());
     ApplyViewParts(normalParts);
+    InvalidateCommandContext();  // the command states read the options
 }
 
 void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framework, TSettingsStorage& store) {
@@ -468,21 +467,18 @@ std::vector<TWritingDataEntry> DecodeWritingData(const std::vector<uint8_t>& sto
     std::vector<TWritingDataEntry> entries;
     if (stored.empty()) return entries;
     auto inflated = InflateToStream(stored.data(), stored.size());
-    if (!inflated || inflated->Size() < 2) return entries;
-    const auto* p = static_cast<const uint8_t*>(inflated->Memory());
-    const size_t size = static_cast<size_t>(inflated->Size());
-    const size_t recordSize = p[0] | p[1] << 8;
-    size_t at = 2;
+    if (!inflated) return entries;
+    TByteReader r(static_cast<const uint8_t*>(inflated->Memory()), static_cast<size_t>(inflated->Size()));
+    const size_t recordSize = r.U16();
     std::string previous;
-    while (at < size) {
-        const size_t len = p[at++];
-        if (at + len + recordSize > size) break;
-        const std::string coded(reinterpret_cast<const char*>(p + at), len);
-        at += len;
+    while (r.Ok() && r.Remaining() > 0) {
+        const size_t len = r.U8();
+        const uint8_t* coded = r.Bytes(len);
+        const uint8_t* record = r.Bytes(recordSize);
+        if (!r.Ok()) break;
         TWritingDataEntry e;
-        std::memcpy(e.record, p + at, std::min<size_t>(12, recordSize));
-        at += recordSize;
-        previous = ExpandFrontCodedPath(previous, coded);
+        std::memcpy(e.record, record, std::min<size_t>(sizeof e.record, recordSize));
+        previous = ExpandFrontCodedPath(previous, std::string(reinterpret_cast<const char*>(coded), len));
         e.path = ExpandAbbreviatedPath(previous);
         entries.push_back(std::move(e));
     }
@@ -513,20 +509,17 @@ TOverusedWords_LangData& TOptionsHolder::GetOverusedWordsData(int32_t language) 
         std::vector<uint8_t>& stored = Options().misc.langCustomData;
         auto inflated = stored.empty() ? nullptr : InflateToStream(stored.data(), stored.size());
         if (inflated) {
-            const auto* p = static_cast<const uint8_t*>(inflated->Memory());
-            const size_t size = static_cast<size_t>(inflated->Size());
-            size_t at = 0;
+            TByteReader r(static_cast<const uint8_t*>(inflated->Memory()), static_cast<size_t>(inflated->Size()));
             auto readInt = [&](int32_t& v) {
-                if (at + 4 > size) return false;
-                std::memcpy(&v, p + at, 4);
-                at += 4;
-                return true;
+                v = static_cast<int32_t>(r.U32());
+                return r.Ok();
             };
             auto readText = [&](std::string& s) {
                 int32_t n;
-                if (!readInt(n) || n < 0 || static_cast<size_t>(n) > size - at) return false;
-                s.assign(reinterpret_cast<const char*>(p + at), static_cast<size_t>(n));
-                at += static_cast<size_t>(n);
+                if (!readInt(n) || n < 0) return false;
+                const uint8_t* text = r.Bytes(static_cast<size_t>(n));
+                if (!text) return false;
+                s.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(n));
                 return true;
             };
             int32_t lang;
@@ -632,22 +625,17 @@ std::vector<TEbookMetaEntry> DecodeEbookMeta(const std::vector<uint8_t>& stored)
     if (stored.empty()) return entries;
     auto inflated = InflateToStream(stored.data(), stored.size());
     if (!inflated) return entries;
-    const auto* p = static_cast<const uint8_t*>(inflated->Memory());
-    const size_t size = static_cast<size_t>(inflated->Size());
-    size_t at = 0;
+    TByteReader r(static_cast<const uint8_t*>(inflated->Memory()), static_cast<size_t>(inflated->Size()));
     std::string previous;
-    while (at < size) {
-        const size_t len = p[at++];
-        if (len + 4 > size - at) break;
-        const std::string coded(reinterpret_cast<const char*>(p + at), len);
-        at += len;
-        int32_t n;
-        std::memcpy(&n, p + at, 4);
-        at += 4;
-        if (n < 0 || static_cast<size_t>(n) > size - at) break;
-        previous = ExpandFrontCodedPath(previous, coded);
-        entries.push_back({ExpandAbbreviatedPath(previous), std::string(reinterpret_cast<const char*>(p + at), n)});
-        at += static_cast<size_t>(n);
+    while (r.Remaining() > 0) {
+        const size_t len = r.U8();
+        const uint8_t* coded = r.Bytes(len);
+        const int32_t n = static_cast<int32_t>(r.U32());
+        const uint8_t* value = n >= 0 ? r.Bytes(static_cast<size_t>(n)) : nullptr;
+        if (!value) break;
+        previous = ExpandFrontCodedPath(previous, std::string(reinterpret_cast<const char*>(coded), len));
+        entries.push_back(
+            {ExpandAbbreviatedPath(previous), std::string(reinterpret_cast<const char*>(value), static_cast<size_t>(n))});
     }
     std::sort(entries.begin(), entries.end(), [](const TEbookMetaEntry& a, const TEbookMetaEntry& b) {
         return _stricmp(a.path.c_str(), b.path.c_str()) < 0;
@@ -673,4 +661,5 @@ void TOptionsHolder::ApplyOptions() {
     if (findReplace.replaces.size() > keep) findReplace.replaces.resize(keep);
     const auto handlers = gApplyHandlers;  // a handler may unregister itself
     for (auto* h : handlers) h();
+    InvalidateCommandContext();
 }

@@ -4,6 +4,8 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
+#include "app/MainForm.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "commands/ProceduresHooks.h"
 #include "dialogs/BackupForms.h"
@@ -33,10 +35,14 @@ std::string PictureFilter() {
     return filter;
 }
 
+// Documents go through the main window's save dialog, whose type change gives the name the chosen type's
+// extension (and whose default extension makes a name typed without one take it); pictures through a plain one.
 bool RunCommonSaveDialog(TSaveDialogRequest& request) {
-    TSaveDialog dialog(nullptr);
-    dialog.Title = request.Title;
     const bool picture = request.Kind == sdkPicture;
+    TSaveDialog plain(nullptr);
+    TOpenDialog* own = !picture && MainForm() ? MainForm()->SaveAsDlg : nullptr;
+    TOpenDialog& dialog = own ? *own : plain;
+    dialog.Title = request.Title;
     dialog.Filter = picture ? PictureFilter() : SaveDocFilter();
     dialog.SetFilterIndex(picture ? request.FormatId + 1 : FormatToSaveFilterIndex(request.FormatId));
     dialog.SetInitialDir(ExtractFilePath(request.FileName));
@@ -85,61 +91,57 @@ std::string DefaultClipLibraryFolder() {
     return folder + "Clip Library";
 }
 
-constexpr int32_t kCmdSaveSelectionAs = 3680;
-constexpr int32_t kCmdSavePictureAs = 3700;
-constexpr int32_t kCmdAddSelectionToClipLibrary = 5250;
-
 void RunSelectionCommand(int32_t id) {
-    TDoc* doc = CommandServices().activeDoc ? CommandServices().activeDoc() : nullptr;
+    TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
     if (!doc) return;
     if (id == kCmdSaveSelectionAs)
         FileSaveSelectionAs(*doc);
     else if (id == kCmdSavePictureAs)
         FileSavePictures(*doc);
-    else if (id == kCmdAddSelectionToClipLibrary)
+    else if (id == kCmdAddDocumentSelectionToClipLibrary)
         FileAddToClipLibrary(*doc);
 }
 
 }  // namespace
 
 void InstallSaveSeams() {
-    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddSelectionToClipLibrary})
+    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         SetCommandHook(id, RunSelectionCommand);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     if (!files.clipLibraryFolder) files.clipLibraryFolder = DefaultClipLibraryFolder;
-    SetDocFileServices(files);
-    TDocDialogServices dialogs = DocDialogServices();
+    Install<TDocFileServices>(files);
+    TDocDialogServices dialogs = Answers<TDocDialogServices>();
     dialogs.saveDialog = RunCommonSaveDialog;
     dialogs.askSavePassword = AskSavePasswordDialog;
     if (!dialogs.askOpenPassword) dialogs.askOpenPassword = AskOpenPasswordDialog;
     dialogs.editBackupOptions = EditBackupOptionsFromSave;
     dialogs.askSystemFolderChange = AskSystemFolderChangeDialog;
-    SetDocDialogServices(dialogs);
+    Install<TDocDialogServices>(dialogs);
     InstallTextConversionDialogs();
-    TSaveCommandServices save = SaveCommandServices();
+    TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = OpenDocumentAt;
     save.templatesFolder = TemplatesFolder;
     save.selectionDocument = SelectionDocument;
-    SetSaveCommandServices(save);
+    Install<TSaveCommandServices>(save);
 }
 
 void RemoveSaveSeams() {
-    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddSelectionToClipLibrary})
+    for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         if (CommandHook(id) == RunSelectionCommand) SetCommandHook(id, nullptr);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     if (files.clipLibraryFolder == DefaultClipLibraryFolder) files.clipLibraryFolder = nullptr;
-    SetDocFileServices(files);
-    TDocDialogServices dialogs = DocDialogServices();
+    Install<TDocFileServices>(files);
+    TDocDialogServices dialogs = Answers<TDocDialogServices>();
     dialogs.saveDialog = nullptr;
     dialogs.askSavePassword = nullptr;
     if (dialogs.askOpenPassword == AskOpenPasswordDialog) dialogs.askOpenPassword = nullptr;
     dialogs.editBackupOptions = nullptr;
     dialogs.askSystemFolderChange = nullptr;
-    SetDocDialogServices(dialogs);
+    Install<TDocDialogServices>(dialogs);
     RemoveTextConversionDialogs();
-    TSaveCommandServices save = SaveCommandServices();
+    TSaveCommandServices save = Answers<TSaveCommandServices>();
     save.openDocumentAt = nullptr;
     save.templatesFolder = nullptr;
     save.selectionDocument = nullptr;
-    SetSaveCommandServices(save);
+    Install<TSaveCommandServices>(save);
 }

@@ -7,24 +7,41 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/SaveSeams.h"
+#include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
 #include "docwindow/DocWindowInstall.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
 #include "editing/fields/FieldCommandServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlClip.h"
 #include "framework/CurrentScreen.h"
 #include "framework/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Options.h"
 #include "foundation/Urls.h"
 #include "layout/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
 
 namespace {
+
+// Load/save flags the open frame and the RTF writer ask for.
+constexpr uint32_t kSupercompactRtf = 0x0001;  // "Save s&upercompact RTF documents"
+constexpr uint32_t kCaretPosition = 0x0008;    // "Save cursor &position": saved, and restored on opening
+
+bool LoadSaveFlag(uint32_t flag) {
+    return (Options().loadSave.flags & flag) != 0;
+}
+bool CaretPositionOption() {
+    return LoadSaveFlag(kCaretPosition);
+}
+bool SupercompactRtfOption() {
+    return LoadSaveFlag(kSupercompactRtf);
+}
 
 std::string CombineAddress(const std::string& base, const std::string& url) {
     return CombineUrl(base, url);
@@ -45,23 +62,26 @@ TPreviewColors PaletteColors() {
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
-    TColorManagerServices colors = ColorManagerServices();
-    colors.picturesStale = FreePreviewPictures;
-    SetColorManagerServices(colors);
-    SetPreviewPictureServices({PaletteColors});
-    TViewServices view = ViewServices();
+    InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
+    Install<TPreviewPictureServices>({PaletteColors});
+    TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
-    SetViewServices(view);
+    Install<TViewServices>(view);
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
-    SetListNumberTextServices({FormatListNumberText});  // numeric edits show list numbers as lists do
-    TDocFileServices files = DocFileServices();
+    Install<TListNumberTextServices>({FormatListNumberText});  // numeric edits show list numbers as lists do
+    TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = CombineAddress;  // linked pictures resolve against the page they came with
     files.downloadFile = DownloadFile;
-    SetDocFileServices(files);
-    TFieldCommandServices fields = FieldCommandServices();
+    files.restoreCaret = CaretPositionOption;
+    files.saveCaret = CaretPositionOption;
+    files.supercompactRtf = SupercompactRtfOption;
+    Install<TDocFileServices>(files);
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = OpenDocumentHyperlinkTarget;
-    SetFieldCommandServices(fields);
-    SetHtmlClipServices({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
+    // A field update that paginated again lays the header or footer edited in place out for its page anew.
+    fields.refreshEditedHeaderFooter = RefreshEditedHeaderFooter;
+    Install<TFieldCommandServices>(fields);
+    Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallDocWindow();  // documents shown in a window get theirs
@@ -71,22 +91,24 @@ void InstallSeams() {
 void RemoveSeams() {
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
-    SetHtmlClipServices({});
+    Install<THtmlClipServices>({});
     RemoveSaveSeams();
-    TFieldCommandServices fields = FieldCommandServices();
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = nullptr;
-    SetFieldCommandServices(fields);
-    TDocFileServices files = DocFileServices();
+    fields.refreshEditedHeaderFooter = nullptr;
+    Install<TFieldCommandServices>(fields);
+    TDocFileServices files = Answers<TDocFileServices>();
     files.combineUrl = nullptr;
     files.downloadFile = nullptr;
-    SetDocFileServices(files);
-    SetListNumberTextServices({});
+    files.restoreCaret = nullptr;
+    files.saveCaret = nullptr;
+    files.supercompactRtf = nullptr;
+    Install<TDocFileServices>(files);
+    Install<TListNumberTextServices>({});
     RemoveMessageBox();
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.screenHeight = nullptr;
-    SetViewServices(view);
-    SetPreviewPictureServices({});
-    TColorManagerServices colors = ColorManagerServices();
-    colors.picturesStale = nullptr;
-    SetColorManagerServices(colors);
+    Install<TViewServices>(view);
+    Install<TPreviewPictureServices>({});
+    RemoveShellWatcher();
 }

@@ -252,8 +252,9 @@ const TSettingEntry kTable[] = {
      OPTS(misc, lastUsedDateTimeCaseFormat)},
     {"DateTime", "UpdDtTm", skBool, 1, 0, 0, 1, srNone, sdFixed, nullptr, OPTS(misc, updDtTm)},
     {"OverusedWords", "Flags", skFlags, 1, kMinI, 91, kMaxI, srNone, sdFixed, nullptr, OPTS(misc, overusedFlags)},
-    {"OverusedWords", "x", skInt, 4, kMinI, kMinI, kMaxI, srNone, sdFixed, nullptr, OPTS(misc, overusedX)},
-    {"OverusedWords", "y", skInt, 4, kMinI, kMinI, kMaxI, srNone, sdFixed, nullptr, OPTS(misc, overusedY)},
+    // The smallest integer, below the range, means "not placed".
+    {"OverusedWords", "x", skInt, 4, 0, kMinI, kMaxI, srNone, sdFixed, nullptr, OPTS(misc, overusedX)},
+    {"OverusedWords", "y", skInt, 4, 0, kMinI, kMaxI, srNone, sdFixed, nullptr, OPTS(misc, overusedY)},
     {"OverusedWords", "MinDistance", skInt, 4, 1, 15, 500, srNone, sdFixed, nullptr, OPTS(misc, minDistance)},
     {"OverusedWords", "SentSize", skInt, 4, 2, 25, 500, srNone, sdFixed, nullptr, OPTS(misc, sentSize)},
 
@@ -357,8 +358,10 @@ void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget&
     void* f = e.field(t);
     switch (e.kind) {
     case skInt: {
+        // Read unclamped: a default outside the range (a "not set" marker) must come back as itself from every
+        // store, and only other values take the range.
         const int32_t def = SettingDefault(e);
-        const int32_t v = store.ReadInteger(e.name, e.min, SettingMaximum(e), def);
+        const int32_t v = store.ReadInteger(e.name, INT32_MIN, INT32_MAX, def);
         StoreInt(f, e.fieldSize, v == def ? def : ApplySettingRange(e, v));
         break;
     }

@@ -52,27 +52,6 @@ void ReportStartupException(const std::exception& error) {
     MessageBoxA(nullptr, text, nullptr, MB_ICONERROR);
 }
 
-// The engine's shared services: graphics, themes, the class registry, layout, editing and formats.
-void CreateSharedServices() {
-    InitGraphics();
-    InitThemes();
-    RegisterStartupClasses();
-    RegisterMainFormClasses();
-    InitLayoutEngine();
-    InitEditingEngine();
-    InitFormatsEngine();
-    InstallSeams();
-    InstallCommandWiring();
-    InstallWindowCommandSeams();
-}
-
-void FreeSharedServices() {
-    RemoveCommandWiring();
-    RemoveSeams();
-    DoneThemes();
-    DoneGraphics();
-}
-
 bool WindowMinimised() {
     return MainForm() && MainForm()->HandleAllocated() && IsIconic(MainForm()->Handle());
 }
@@ -96,8 +75,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     app.SetMainForm(form);
     form->LoadMenus();
     CreateClipboardManager(form->GetHandle());
-    CreateDocDispatcher();
-    InstallDispatcherDocServices();
+    CreateDocumentServices();
     OptionsHolder().LoadOptions();
     form->ApplyPlacement(OptionsHolder().mainWindow);
     form->SetBaseCaption(form->GetCaption());
@@ -132,8 +110,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     UnregisterProgramHotKeys();
     form->StorePlacement(OptionsHolder().mainWindow, HasCmdLineSwitch(swPrintTo), state.startWindowState);
     if (!state.programDriveGone) OptionsHolder().SaveOptions();
-    FreeDocDispatcher();
-    RemoveDispatcherDocServices();
+    FreeDocumentServices();
     FreeClipboardManager();
     documentsOpen = false;
     app.SetMainForm(nullptr);
@@ -141,6 +118,40 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
 }
 
 }  // namespace
+
+void InitSharedEngines() {
+    InitGraphics();
+    InitThemes();
+    RegisterStartupClasses();
+    RegisterMainFormClasses();
+    InitLayoutEngine();
+    InitEditingEngine();
+    InitFormatsEngine();
+}
+
+void CreateSharedServices() {
+    InitSharedEngines();
+    InstallSeams();
+    InstallCommandWiring();
+    InstallWindowCommandSeams();
+}
+
+void FreeSharedServices() {
+    RemoveCommandWiring();
+    RemoveSeams();
+    DoneThemes();
+    DoneGraphics();
+}
+
+void CreateDocumentServices() {
+    CreateDocDispatcher();
+    InstallDispatcherDocServices();
+}
+
+void FreeDocumentServices() {
+    FreeDocDispatcher();
+    RemoveDispatcherDocServices();
+}
 
 int RunMainBlock() {
     NoteProgramEntry();

@@ -4,6 +4,16 @@
 // The whole life of the process; the answer is the exit code.
 int RunMainBlock();
 
+// The start-up's install steps, which the main block runs in this order, and their removal at shut-down.
+// Before the main window: the shared engines (graphics, themes, the class registry, layout, editing and formats),
+// then the shell's answers to the folders below it.
+void InitSharedEngines();
+void CreateSharedServices();
+void FreeSharedServices();
+// After the main window: the document dispatcher and its answers to the documents.
+void CreateDocumentServices();
+void FreeDocumentServices();
+
 // What the steps after the protected part do, so tests can watch them; the defaults act for real.
 struct TAfterExitActions {
     void (*runPendingProgram)() = nullptr;

@@ -7,10 +7,12 @@
 #include <algorithm>
 
 #include "app/DocDispatcher.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
+#include "foundation/TickClock.h"
 #include "foundation/Units.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
@@ -20,25 +22,41 @@
 
 namespace {
 
-constexpr int32_t kZoomCommand = 6200;
-constexpr int32_t kApplyZoomCommand = 206100;
-constexpr int32_t kSaveCommand = 180;
+constexpr int32_t kZoomCommand = kCmdShowZoomDialog;
+constexpr int32_t kApplyZoomCommand = kCmdZoom;
+constexpr int32_t kSaveCommand = kCmdSaveDocument;
 constexpr uint32_t kFirstRepeatMs = 350;
 constexpr uint32_t kNextRepeatMs = 50;
 
-TStatusBarServices gServices;
 TStatusBar* gMainBar = nullptr;
 
 // Commands of the click table by section (0: none or handled apart).
-constexpr int32_t kClickCommands[kStatusSectionCount] = {
-    0, 0, kSaveCommand, 3720, 0, 12440, 0, 600, 600, 600, 600, 0, 0, 0, 8100, 8102, 8101, 0, kZoomCommand};
+constexpr int32_t kClickCommands[kStatusSectionCount] = {0,
+                                                         0,
+                                                         kSaveCommand,
+                                                         kCmdToggleInsertOverwriteMode,
+                                                         0,
+                                                         kCmdLanguage,
+                                                         0,
+                                                         kCmdWordCount,
+                                                         kCmdWordCount,
+                                                         kCmdWordCount,
+                                                         kCmdWordCount,
+                                                         0,
+                                                         0,
+                                                         0,
+                                                         kCmdDraftView,
+                                                         kCmdDraftViewWrapToWindow,
+                                                         kCmdPrintLayoutView,
+                                                         0,
+                                                         kZoomCommand};
 
 void Execute(int32_t id) {
-    if (gServices.executeCommand) gServices.executeCommand(id);
+    if (Answers<TStatusBarServices>().executeCommand) Answers<TStatusBarServices>().executeCommand(id);
 }
 
 bool CommandEnabled(int32_t id) {
-    if (gServices.commandEnabled) return gServices.commandEnabled(id);
+    if (Answers<TStatusBarServices>().commandEnabled) return Answers<TStatusBarServices>().commandEnabled(id);
     return id == kSaveCommand && ActiveDoc() && ActiveDoc()->Modified;
 }
 
@@ -56,16 +74,6 @@ void EndProgressAnswer() {
 
 }  // namespace
 
-TStatusBarServices SetStatusBarServices(const TStatusBarServices& services) {
-    const TStatusBarServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TStatusBarServices& StatusBarServices() {
-    return gServices;
-}
-
 TStatusBar* MainStatusBar() {
     return gMainBar;
 }
@@ -75,19 +83,19 @@ void SetMainStatusBar(TStatusBar* bar) {
 }
 
 void InstallStatusBarProgress() {
-    TProgressServices progress = ProgressServices();
+    TProgressServices progress = Answers<TProgressServices>();
     progress.beginProgress = BeginProgressAnswer;
     progress.setProgressPosition = SetProgressAnswer;
     progress.endProgress = EndProgressAnswer;
-    SetProgressServices(progress);
+    Install<TProgressServices>(progress);
 }
 
 void RemoveStatusBarProgress() {
-    TProgressServices progress = ProgressServices();
+    TProgressServices progress = Answers<TProgressServices>();
     progress.beginProgress = nullptr;
     progress.setProgressPosition = nullptr;
     progress.endProgress = nullptr;
-    SetProgressServices(progress);
+    Install<TProgressServices>(progress);
 }
 
 const TClassInfo& TStatusBar::StaticClass() {
@@ -120,7 +128,7 @@ int32_t TStatusBar::CharHeight() const {
 }
 
 uint32_t TStatusBar::Now() const {
-    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+    return TickCount();
 }
 
 TZoomSlider TStatusBar::Slider() const {
@@ -181,8 +189,8 @@ void TStatusBar::ApplyZoom(int32_t zoom) {
     TDoc* doc = ActiveDoc();
     if (!doc || zoom == doc->zoom) return;
     Zoom = zoom;
-    if (gServices.executeCommandWithData)
-        gServices.executeCommandWithData(kApplyZoomCommand, zoom);
+    if (Answers<TStatusBarServices>().executeCommandWithData)
+        Answers<TStatusBarServices>().executeCommandWithData(kApplyZoomCommand, zoom);
     else
         doc->SetZoom(zoom);
     Invalidate();
@@ -324,8 +332,35 @@ void TStatusBar::ShowHint(TMessage& message) {
     message.result = 0;
 }
 
+std::string TStatusBar::ShownText() const {
+    if (MessageMode != smSections) return MessageText;
+    std::string text;
+    for (int s = 0; s < kStatusSectionCount; ++s) {
+        if (!((Panels() >> s) & 1u) || ((AutoHidden >> s) & 1u) || Sections[s].Text.empty()) continue;
+        if (!text.empty()) text += '\t';
+        text += Sections[s].Text;
+    }
+    return text;
+}
+
 void TStatusBar::WindowProcedure(TMessage& message) {
     switch (message.msg) {
+        // Other programs (screen readers, the scenario tests) read the bar as one text.
+        case WM_GETTEXTLENGTH: message.result = static_cast<LRESULT>(ShownText().size()); return;
+        case WM_GETTEXT: {
+            const std::string text = ShownText();
+            auto* buffer = reinterpret_cast<char*>(message.lParam);
+            const size_t room = static_cast<size_t>(message.wParam);
+            if (!buffer || room == 0) {
+                message.result = 0;
+                return;
+            }
+            const size_t n = std::min(text.size(), room - 1);
+            text.copy(buffer, n);
+            buffer[n] = '\0';
+            message.result = static_cast<LRESULT>(n);
+            return;
+        }
         case WM_CANCELMODE: CancelMode(); break;
         case FM_MOUSEENTER:
             MouseInside = true;

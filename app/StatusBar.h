@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/StatusBarLayout.h"
+#include "foundation/Seam.h"
 #include "framework/CustomControl.h"
 
 class TDoc;
@@ -18,11 +19,7 @@ struct TStatusBarServices {
     void (*executeCommandWithData)(int32_t id, int32_t data) = nullptr;
     // Whether a command is enabled (section 2 is clickable only while 180 is); fallback: 180 when modified.
     bool (*commandEnabled)(int32_t id) = nullptr;
-    // Tests move time: a non-null source replaces GetTickCount.
-    uint32_t (*tickCount)() = nullptr;
 };
-TStatusBarServices SetStatusBarServices(const TStatusBarServices& services);  // returns the previous ones
-const TStatusBarServices& StatusBarServices();
 
 enum TStatusMessageMode : uint8_t { smSections = 0, smProgress = 1, smMessage = 2 };
 
@@ -54,6 +51,9 @@ public:
 
     // The hint of a point, empty for none.
     std::string HintAt(int32_t x, int32_t y) const;
+    // What the bar shows, as its window text: the message while one shows, else the texts of the shown sections
+    // separated by tabs.
+    std::string ShownText() const;
 
     uint32_t Panels() const;  // "SBarPanels3"
     const TRect& SectionRect(int section) const { return rects_[section]; }

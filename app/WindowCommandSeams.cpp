@@ -17,6 +17,7 @@
 #include "foundation/Options.h"
 #include "framework/CurrentScreen.h"
 #include "layout/Pagination.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 
@@ -42,6 +43,22 @@ void RelayoutOneDoc(TDoc&) {
 
 void RelayoutEveryDoc() {
     if (TDocDispatcher* d = DocDispatcher()) d->RelayoutAllDocs();
+}
+
+// A view flag changed what the lines show: the windows paint everything again (only the active one when it is
+// maximised, the others being hidden behind it).
+void RepaintOpenDocs(bool activeOnly) {
+    TDocDispatcher* d = DocDispatcher();
+    if (!d) return;
+    for (int32_t i = 0; i < d->DocCount(); ++i)
+        if (!activeOnly || d->Doc(i) == ActiveDoc()) RepaintDoc(*d->Doc(i));
+}
+
+bool ActiveDocMaximised() {
+    HWND client = ShellMdiClient();
+    BOOL maximised = FALSE;
+    if (client) SendMessageA(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised));
+    return maximised != FALSE;
 }
 
 void PaintingGuard(bool raise) {
@@ -98,7 +115,6 @@ void RefreshAnew() {
 
 void FillWindowStates(TCommandContext& c) {
     if (gOuterFill) gOuterFill(c);
-    c.fsGui = Options().view.fsGui;
     HWND client = ShellMdiClient();
     if (!client) return;
     int32_t minimizable = 0;
@@ -122,12 +138,12 @@ void InstallWindowCommandSeams() {
     if (gInstalled) return;
     gInstalled = true;
 
-    TWindowCommandServices windows = WindowCommandServices();
+    TWindowCommandServices windows = Answers<TWindowCommandServices>();
     windows.mdiClient = ShellMdiClient;
     windows.openDoc = OpenDocAt;
-    gOldWindows = SetWindowCommandServices(windows);
+    gOldWindows = Install<TWindowCommandServices>(windows);
 
-    TViewModeServices modes = ViewModeServices();
+    TViewModeServices modes = Answers<TViewModeServices>();
     modes.viewFlags = DisplayFlagsWord;
     modes.setViewFlags = SetDisplayFlagsWord;
     modes.openDocs = CollectOpenDocs;
@@ -145,44 +161,46 @@ void InstallWindowCommandSeams() {
     modes.fullScreenKeepsControlBoard = ShellKeepsControlBoard;
     modes.mouseTool = ShellMainMouseTool;
     modes.arrangeAfterFullScreen = ShellArrangeAfterFullScreen;
-    gOldViewModes = SetViewModeServices(modes);
+    gOldViewModes = Install<TViewModeServices>(modes);
 
     TViewCommandHooks hooks;
     hooks.relayoutAllDocs = RelayoutEveryDoc;
+    hooks.repaintDocs = RepaintOpenDocs;
+    hooks.activeDocMaximised = ActiveDocMaximised;
     hooks.storeViewParts = StoreViewParts;
-    gOldHooks = SetViewCommandHooks(hooks);
+    gOldHooks = Install<TViewCommandHooks>(hooks);
 
     // Layout reads the same word the view commands switch.
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     gOldDisplayFlags = view.displayFlags;
     view.displayFlags = DisplayFlagsWord;
-    SetViewServices(view);
+    Install<TViewServices>(view);
 
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     gOuterFill = commands.fillContext;
     commands.fillContext = FillWindowStates;
     gOuterRequest = commands.requestUIUpdate;
     commands.requestUIUpdate = RequestRefreshAnew;
     gOuterUpdate = commands.updateUI;
     commands.updateUI = RefreshAnew;
-    SetCommandServices(commands);
+    Install<TCommandServices>(commands);
 }
 
 void RemoveWindowCommandSeams() {
     if (!gInstalled) return;
     gInstalled = false;
     // The command wiring may have gone first and put its own predecessors back: only our own entries are undone.
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     if (commands.fillContext == FillWindowStates) commands.fillContext = gOuterFill;
     if (commands.requestUIUpdate == RequestRefreshAnew) commands.requestUIUpdate = gOuterRequest;
     if (commands.updateUI == RefreshAnew) commands.updateUI = gOuterUpdate;
-    SetCommandServices(commands);
+    Install<TCommandServices>(commands);
     gOuterFill = nullptr;
     gOuterRequest = gOuterUpdate = nullptr;
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.displayFlags = gOldDisplayFlags;
-    SetViewServices(view);
-    SetViewCommandHooks(gOldHooks);
-    SetViewModeServices(gOldViewModes);
-    SetWindowCommandServices(gOldWindows);
+    Install<TViewServices>(view);
+    Install<TViewCommandHooks>(gOldHooks);
+    Install<TViewModeServices>(gOldViewModes);
+    Install<TWindowCommandServices>(gOldWindows);
 }

@@ -41,7 +41,7 @@ void RunCommandStateBenchmarks() {
     gBenchDoc = &doc;
     TCommandServices services;
     services.activeDoc = [] { return gBenchDoc; };
-    TCommandServices saved = SetCommandServices(services);
+    TCommandServices saved = Install<TCommandServices>(services);
     const std::vector<int32_t> ids = AllCommandIds();
     std::printf("Commands: %zu identifiers per refresh\n", ids.size());
     TCommandManager& manager = CommandManager();
@@ -61,7 +61,7 @@ void RunCommandStateBenchmarks() {
         FillCommandContext(context);
         gBenchSink = static_cast<uintptr_t>(context.pageCount);
     });
-    SetCommandServices(saved);
+    Install<TCommandServices>(saved);
     gBenchDoc = nullptr;
 }
 }  // namespace

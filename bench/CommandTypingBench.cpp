@@ -23,11 +23,13 @@
 #include "commands/EditCommands.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -139,19 +141,23 @@ void Report(const char* what, std::vector<double> micros) {
 
 void RunCommandTypingBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices savedView = DocViewServices();
-    TDocViewServices view = savedView;
+    const TLayoutWindowServices savedView = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = savedView;
     view.clientSize = BenchClient;
-    view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TLayoutWindowServices>(view);
+    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = savedLayout;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     TCommandServices shell;
     shell.activeDoc = [] { return gDoc; };
-    const TCommandServices savedShell = SetCommandServices(shell);
+    const TCommandServices savedShell = Install<TCommandServices>(shell);
     InstallCommandExecutors();
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
-    SetCommandServices(savedShell);
-    SetDocViewServices(savedView);
+    Install<TCommandServices>(savedShell);
+    Install<TModelLayoutServices>(savedLayout);
+    Install<TLayoutWindowServices>(savedView);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");
     Report("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));

@@ -30,6 +30,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
@@ -40,6 +41,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -157,15 +159,15 @@ void TypeAndUndo(TDoc& doc, TRound& round) {
 }
 
 // The same typing, on page 300 (away from the typed paragraph), with the repaint into the off-screen bitmap.
-void TypeWithPaint(TDoc& doc, const TDocViewServices& painting, TRound& round) {
-    const TDocViewServices quiet = SetDocViewServices(painting);
+void TypeWithPaint(TDoc& doc, const TModelLayoutServices& painting, TRound& round) {
+    const TModelLayoutServices quiet = Install<TModelLayoutServices>(painting);
     doc.PaginateToEnd();
     if (PlaceCaretOnPage(doc, kPaintedTypingPage)) {
         round.painted = TypeTimed(doc, ProseToType(kPaintedChars));
         doc.UndoAll();
     }
     doc.ClearUndo();
-    SetDocViewServices(quiet);
+    Install<TModelLayoutServices>(quiet);
 }
 
 // From the first line of page 250 to the first line of page 750, selected with the view on its end, and deleted
@@ -198,7 +200,7 @@ void DeletePages(TDoc& doc, TRound& round) {
     round.deletionBytes = UndoListBytes(doc);
 }
 
-TRound RunRound(const TDocViewServices& painting, bool describe) {
+TRound RunRound(const TModelLayoutServices& painting, bool describe) {
     TRound round;
     TDoc doc(true);
     doc.SetStateFlag(sfHeadless, false);  // a headless document keeps no undo list
@@ -249,15 +251,18 @@ const char* YesNo(bool b) {
 
 void RunEditBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = DocViewServices();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = BenchClient;
-    const TDocViewServices painting = view;
-    view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TLayoutWindowServices>(view);
+    const TModelLayoutServices painting = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = painting;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(painting, i == 0));
-    SetDocViewServices(saved);
+    Install<TModelLayoutServices>(painting);
+    Install<TLayoutWindowServices>(saved);
 
     const TRound& r = rounds.back();
     if (!r.placed) {

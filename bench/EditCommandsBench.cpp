@@ -9,6 +9,7 @@
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
@@ -16,6 +17,7 @@
 #include "editing/commands/ChangeCase.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -64,22 +66,26 @@ void RunCalculator() {
     }
     const int32_t last = doc.GetParCount() - 1;
     doc.Selection->SetSingleRange(0, 0, last, doc.GetParLength(last) - 1);
-    const TCalculatorServices saved = SetCalculatorServices(TCalculatorServices{KeepResult, nullptr, nullptr});
+    const TCalculatorServices saved = Install<TCalculatorServices>(TCalculatorServices{KeepResult});
     Bench("Commands: calculate 10,000 selected numbers", 1, [&] { CalculateExpression(doc); });
-    SetCalculatorServices(saved);
+    Install<TCalculatorServices>(saved);
     std::printf("  (total %s)\n", gResult.c_str());
 }
 
 void RunEditCommandsBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = DocViewServices();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = BenchClient;
-    view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TLayoutWindowServices>(view);
+    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = savedLayout;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     RunCaseChange();
     RunCalculator();
-    SetDocViewServices(saved);
+    Install<TModelLayoutServices>(savedLayout);
+    Install<TLayoutWindowServices>(saved);
 }
 
 }  // namespace

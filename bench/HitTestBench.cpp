@@ -17,6 +17,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -39,10 +40,10 @@ void BenchGrid(TDocForm& form, const char* name) {
 
 void RunHitTestBenchmarks() {
     InitLayoutEngine();
-    const TDocViewServices savedView = DocViewServices();
-    TDocViewServices view = savedView;
+    const TLayoutWindowServices savedView = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = savedView;
     view.clientSize = BenchClient;
-    SetDocViewServices(view);
+    Install<TLayoutWindowServices>(view);
 
     TDoc doc(true);
     docbench::BuildSpacedProse(doc);
@@ -75,7 +76,7 @@ void RunHitTestBenchmarks() {
         form.Doc = nullptr;
     }
     doc.ClearPages();
-    SetDocViewServices(savedView);
+    Install<TLayoutWindowServices>(savedView);
 }
 
 }  // namespace

@@ -45,9 +45,9 @@ void RunHotKeyBenchmarks() {
         m.ComplexKeys[i % 4].Add((i % 4 == 0 ? "Font " + std::to_string(i) : std::to_string(20 + i)) + "\t" +
                                  std::to_string(HotKeyCode(3, 'A' + i % 26, '0' + i % 10)));
     gHotKeyDoc = &doc;
-    TCommandServices services = CommandServices();
+    TCommandServices services = Answers<TCommandServices>();
     services.activeDoc = [] { return gHotKeyDoc; };
-    const TCommandServices saved = SetCommandServices(services);
+    const TCommandServices saved = Install<TCommandServices>(services);
     const uint32_t unbound = HotKeyCode(6, 'Q');
     const long rounds = 10000;
     Bench("Hot keys: ExecuteHotKey of an unbound one-stroke key, 100 styles, 50 symbols, 40 values (per key)", rounds,
@@ -57,7 +57,7 @@ void RunHotKeyBenchmarks() {
               gBenchSink = sum;
           });
     if (m.SymbolKeys.Count() != 50) std::printf("Hot keys: the symbol lines changed!\n");
-    SetCommandServices(saved);
+    Install<TCommandServices>(saved);
     gHotKeyDoc = nullptr;
     m.Overrides = savedOverrides;
     m.SymbolKeys.Clear();

@@ -61,7 +61,7 @@ void Measure(const char* label, TDoc& doc, const std::string& folder) {
 void RunHtmlCopyBenchmark() {
     InitFormatsEngine();
     InstallClipboardService();
-    const THtmlClipServices previous = SetHtmlClipServices({WriteHtmlClipPage});
+    const THtmlClipServices previous = Install<THtmlClipServices>({WriteHtmlClipPage});
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     TClipboardManager* manager = CreateClipboardManager(window);
     TDoc source(true);
@@ -82,7 +82,7 @@ void RunHtmlCopyBenchmark() {
     std::printf("  (the budget is 150 ms; %.2f MB of CF_HTML)\n", static_cast<double>(htmlBytes) / 1048576.0);
     FreeClipboardManager();
     DestroyWindow(window);
-    SetHtmlClipServices(previous);
+    Install<THtmlClipServices>(previous);
 }
 
 

@@ -36,11 +36,11 @@ void RunMsgBoxSnapshot() {
     if (const char* ms = getenv("VELMORAN_SNAPSHOT_MS")) gMillis = atoi(ms);
     TApp* app = new TApp();
     InstallMessageBox();
-    const TMessageBoxServices old = SetMessageBoxServices({nullptr, nullptr, nullptr, nullptr, &Remember});
+    const TMessageBoxTestHooks old = Install<TMessageBoxTestHooks>({&Remember});
     const int a = MsgBoxOptional("Document \"Letter.rtf\" has been modified. Save changes?", mkConfirmation, 6);
     const int b = MsgBox("The file \"Fish & chips.rtf\" could not be opened.", mkWarning, mbOK);
     std::printf("  answers %d and %d\n", a, b);
-    SetMessageBoxServices(old);
+    Install<TMessageBoxTestHooks>(old);
     RemoveMessageBox();
     delete app;
 }

@@ -22,6 +22,7 @@
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
+#include "foundation/Seam.h"
 #include "layout/LayoutEngine.h"
 #include "layout/Pagination.h"
 
@@ -132,7 +133,7 @@ void RunOpenFiles() {
     InitLayoutEngine();
     InitFormatsEngine();
     InstallPaginationServices();
-    SetAskUserServices({AnswerFirst});
+    Install<TAskUserServices>({AnswerFirst});
     std::thread watchdog(Watch, EnvNumber("VELMORAN_OPEN_SECONDS", 60),
                          static_cast<size_t>(EnvNumber("VELMORAN_OPEN_MB", 2048)) << 20);
     for (size_t i = static_cast<size_t>(EnvNumber("VELMORAN_OPEN_FROM", 0)); i < paths.size(); ++i)

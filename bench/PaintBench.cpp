@@ -21,6 +21,7 @@
 #include "document/Par.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
@@ -91,14 +92,15 @@ void BenchFullWindowTint() {
 
 void RunPaintBenchmarks() {
     InitLayoutEngine();
-    const TDocViewServices savedView = DocViewServices();
-    const TViewServices savedQueries = ViewServices();
-    TDocViewServices view = savedView;
-    view.clientSize = BenchClient;
-    SetDocViewServices(view);
-    TViewServices queries = savedQueries;
-    queries.windowHandle = BenchWindow;
-    SetViewServices(queries);
+    const TLayoutWindowServices savedWindow = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices window = savedWindow;
+    window.clientSize = BenchClient;
+    window.windowHandle = BenchWindow;
+    window.beginPaint = [](TDoc& doc, TWindowPaint& paint) {
+        paint.window = BenchWindow(doc);
+        return true;
+    };
+    Install<TLayoutWindowServices>(window);
 
     TDoc doc(true);
     docbench::BuildSpacedProse(doc);
@@ -133,8 +135,7 @@ void RunPaintBenchmarks() {
     BenchFullWindowTint();
 
     doc.ClearPages();
-    SetDocViewServices(savedView);
-    SetViewServices(savedQueries);
+    Install<TLayoutWindowServices>(savedWindow);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/Painting.h"
 
 namespace {
@@ -121,10 +122,10 @@ void WritePpm(const char* path, int32_t width, int32_t height) {
 
 void RunPaintSnapshot() {
     InitLayoutEngine();
-    const TDocViewServices saved = DocViewServices();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = SnapshotClient;
-    SetDocViewServices(view);
+    Install<TLayoutWindowServices>(view);
     const TOptions savedOptions = Options();
     Options().viewFlags |= vfFormattingMarks;
     {
@@ -140,7 +141,7 @@ void RunPaintSnapshot() {
         WritePpm("paint-snapshot.ppm", kWidth, kHeight);
     }
     Options() = savedOptions;
-    SetDocViewServices(saved);
+    Install<TLayoutWindowServices>(saved);
 }
 
 const TBenchRegistration registration("snapshot", RunPaintSnapshot, true);

@@ -121,11 +121,11 @@ void RunPlainTextBenchmarks() {
     InitFormatsEngine();
     TDocDialogServices dialogs;
     dialogs.chooseTextEncoding = AcceptDetected;
-    const TDocDialogServices old = SetDocDialogServices(dialogs);
+    const TDocDialogServices old = Install<TDocDialogServices>(dialogs);
     ReadFile("plain text 10 MB, code page 1252, detected", MakeText(skFrench1252));
     ReadFile("plain text 10 MB, Russian UTF-8, detected", MakeText(skRussianUtf8));
     ReadFile("plain text 10 MB, UTF-8 changing script, detected", MakeText(skMixedUtf8));
-    SetDocDialogServices(old);
+    Install<TDocDialogServices>(old);
 }
 
 void RunEncryptionBenchmarks() {

@@ -18,6 +18,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -28,6 +29,7 @@
 #include "editing/fields/TableOfContents.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -327,16 +329,20 @@ void RunFieldUpdateBenchmark() {
 
 void RunStructureBenchmarks() {
     InitEditingEngine();
-    const TDocViewServices saved = DocViewServices();
-    TDocViewServices view = saved;
+    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
+    TLayoutWindowServices view = saved;
     view.clientSize = BenchClient;
-    view.paint = nullptr;
-    SetDocViewServices(view);
+    Install<TLayoutWindowServices>(view);
+    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
+    TModelLayoutServices quiet = savedLayout;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
     RunTocBenchmark();
     RunIndexBenchmark();
     RunTableBenchmark();
     RunFieldUpdateBenchmark();
-    SetDocViewServices(saved);
+    Install<TModelLayoutServices>(savedLayout);
+    Install<TLayoutWindowServices>(saved);
 }
 
 }  // namespace

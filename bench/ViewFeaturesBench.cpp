@@ -9,6 +9,7 @@
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "layout/view/CollapsedOutline.h"
@@ -73,7 +74,7 @@ void BenchSpans(TDoc& doc) {
         }
         gBenchSink = spans;
     });
-    const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+    const auto spanOfPar = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     Bench("Outline: the span question for every paragraph", last + 1, [&] {
         int32_t first = 0, end = 0;
         uintptr_t hidden = 0;

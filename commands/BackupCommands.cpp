@@ -2,11 +2,12 @@
 #include "commands/BackupCommands.h"
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "dialogs/BackupForms.h"
 
 namespace {
 
-constexpr int32_t kOpenBackupFolder = 122;
+constexpr int32_t kOpenBackupFolder = kCmdViewBackups;
 
 void ExecuteBackupCommand(int32_t, void*) {
     OpenBackupFolder();

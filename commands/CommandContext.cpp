@@ -1,6 +1,7 @@
 // Filling the state snapshot from the current document and the shell, and keeping it fresh.
 #include "commands/CommandContext.h"
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
@@ -13,6 +14,7 @@
 #include "document/styles/StyleList.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/DocView.h"
+#include "foundation/OptionFlagWords.h"
 #include "foundation/Options.h"
 
 namespace {
@@ -53,7 +55,7 @@ int32_t SelectionStampOf(const TDoc& doc) {
 }
 
 uint32_t ClipboardSequence() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     return services.clipboardSequence ? services.clipboardSequence() : 0;
 }
 
@@ -90,13 +92,13 @@ void FillListState(TDoc& doc, TCommandContext& c) {
     };
     c.listPromoteReason = levelReason(level - 1, 42);
     c.listDemoteReason = levelReason(level + 1, 43);
-    if (!c.hasLists) c.listPromoteReason = 42, c.listDemoteReason = 43;
+    if (!c.hasLists) c.listPromoteReason = kReasonNoListItemToPromote, c.listDemoteReason = kReasonNoListItemToDemote;
     if (styled) {
-        c.listStartNewReason = c.listResumeReason = 46;
+        c.listStartNewReason = c.listResumeReason = kReasonStyleControlledList;
         return;
     }
-    c.listStartNewReason = 47;
-    c.listResumeReason = 48;
+    c.listStartNewReason = kReasonListBeginning;
+    c.listResumeReason = kReasonNoListToResume;
     bool numbered = false;
     for (int i = list->UsedLevelCount() - 1; i >= 0 && !numbered; --i) numbered = list->IsNumberingLevel(i);
     if (!numbered) return;
@@ -108,19 +110,19 @@ void FillListState(TDoc& doc, TCommandContext& c) {
         const int32_t handle = doc.GetPar(p)->Format.AutoList;
         if (handle == 0 || handle == kUndefined) continue;
         if (handle == par.AutoList) {
-            c.listStartNewReason = 0;
-        } else if (c.listResumeReason != 0) {
+            c.listStartNewReason = kReasonNoActiveDocument;
+        } else if (c.listResumeReason != kReasonNoActiveDocument) {
             const TAutoList* other = ObjectOf<TAutoList>(handle);
-            if (other && SameAutoLists(*other, *list, slOnlyFormats)) c.listResumeReason = 0;
+            if (other && SameAutoLists(*other, *list, slOnlyFormats)) c.listResumeReason = kReasonNoActiveDocument;
         }
-        if (c.listStartNewReason == 0 && c.listResumeReason == 0) break;
+        if (c.listStartNewReason == kReasonNoActiveDocument && c.listResumeReason == kReasonNoActiveDocument) break;
     }
 }
 
 void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.needsSaving = doc.NeedsSaving();
     c.hasFile = !doc.FileName.empty();
-    c.isDerodiZori = doc.GetStateFlag(106);
+    c.isDerodiZori = doc.GetStateFlag(sfDerodiZori);
     c.hasSelection = doc.HasSelection();
     c.singleRange = !c.hasSelection || doc.IsSingleNormalizedRange();
     c.multiPar = doc.CaretPos.ParIndex != doc.SelAnchor.ParIndex;
@@ -162,6 +164,34 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.indexes = fields.indexes.Count();
     c.dropCaps = fields.dropCaps.Count();
 }
+
+// The options the rules read, as the record holds them now.
+void FillFromOptions(const TOptions& o, TCommandContext& c) {
+    c.viewFlags = CurrentViewFlags(o);
+    c.editFlags = CurrentEditFlags(o);
+    c.internalFlags = CurrentInternalFlags(o);
+    c.spellFlags2 = CurrentSpellFlags(o);
+    c.browseObject = o.internal.navObjType;
+    c.safeguardMinutes = o.loadSave.autoSave;
+    const TViewOptions& v = o.view;
+    c.toolbars = v.toolbars;
+    c.toolbarStyle = v.toolbarStyle;
+    c.toolbarAlign = v.toolbarAlign;
+    c.statusBar = v.statusBar;
+    c.controlBoard = v.controlBoard;
+    c.docBar = v.docBar;
+    c.docBarAlign = v.docBarAlign;
+    c.cbAlign = v.cbAlign;
+    c.docMapLevels = static_cast<uint8_t>(v.docMapLvls);
+    c.docMapFontSize = v.docMapFntSize;
+    c.fsGui = v.fsGui;
+    c.hRuler = v.ruler;
+    c.vRuler = v.verticalRuler;
+    c.scrollBars = v.scrollBars;
+    c.cbTabs2 = v.cbTabs2;
+    c.disCbTabs = v.disCBTabs;
+}
+
 // The clipboard is opened only after it changed; when another program holds it, the cached answer stays and a
 // later refresh tries again.
 void ReadClipboardIfChanged(const TCommandServices& services) {
@@ -195,12 +225,11 @@ void FillCommandContext(TCommandContext& context) {
         context.selectionStamp = SelectionStampOf(*doc);
     }
     context.clipboardSequence = ClipboardSequence();
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     ReadClipboardIfChanged(services);
     context.pasteAvailable = CommandManager().PasteAvailable;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;
-    context.viewFlags = Options().viewFlags;
-    context.editFlags = Options().optionFlags;
+    FillFromOptions(Options(), context);
     if (services.fillContext) services.fillContext(context);
     context.filled = true;
 }

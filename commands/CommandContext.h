@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;
@@ -39,9 +40,10 @@ struct TCommandContext {
     bool caretRowEnd = false;       // the caret's paragraph is a row-end paragraph
     int32_t caretTableNesting = 0;
     uint8_t tableSelType = 0;       // 2 whole rows, 3 the whole table selected
-    uint8_t mergeCellsReason = 49;  // 0 when the selected cells can merge, else 49, 8 or 50
+    uint8_t mergeCellsReason = kReasonNoMultipleCells;  // 0 when the selected cells can merge, else 49, 8 or 50
     bool splitSelectionInTable = true;  // the selection split at row boundaries still lies in one table
-    uint8_t distributeRowsReason = 53, distributeColumnsReason = 57, headerRowReason = 94;  // 0: allowed
+    uint8_t distributeRowsReason = kReasonSingleRowTable, distributeColumnsReason = kReasonSingleCellRows,
+            headerRowReason = kReasonHeaderRowsNotAtTop;  // 0: allowed
     bool cellAlignAllowed = true;   // some selected range is not confined to one row-end cell
     int32_t pictureColours = 0;     // colours of the selected picture (most of them when several)
     bool ownWrapPolygon = false;  // 0: the caret's table lies in no other table's cell
@@ -83,7 +85,8 @@ struct TCommandContext {
     TParFormatRec parFormat{};
     bool parHasList = false;
     // lists at the selection: 0 when the command may run, else its reason
-    uint8_t listPromoteReason = 42, listDemoteReason = 43, listStartNewReason = 92, listResumeReason = 92;
+    uint8_t listPromoteReason = kReasonNoListItemToPromote, listDemoteReason = kReasonNoListItemToDemote,
+            listStartNewReason = kReasonNoAutomaticList, listResumeReason = kReasonNoAutomaticList;
     bool listSizeChangeable[4] = {};  // bullet smaller, bullet bigger, number smaller, number bigger
     bool bulletLevel = false, pictureBullet = false;
     uint8_t listCheckState[3] = {};  // Bullets, Numbering, Outline list: 0, 1 or 2

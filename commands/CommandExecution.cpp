@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "commands/CommandContext.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "foundation/UserActivity.h"
@@ -13,10 +15,20 @@ struct TRange {
     int32_t first, last;
 };
 // Each range is tested as an unsigned difference from its lower bound, so negative identifiers match none.
-constexpr std::array<TRange, 8> kPlainRanges = {{{100, 2999}, {3000, 5999}, {6000, 8999}, {9000, 11999},
-                                                 {12000, 14999}, {15000, 17999}, {90000, 92999}, {100000, 102999}}};
-constexpr std::array<TRange, 6> kDataRanges = {
-    {{200000, 202999}, {203000, 205999}, {206000, 208999}, {209000, 211999}, {212000, 214999}, {215000, 217999}}};
+constexpr std::array<TRange, 8> kPlainRanges = {{{kCmdFirstFile, kCmdLastFile},
+                                                 {kCmdFirstEdit, kCmdLastEdit},
+                                                 {kCmdFirstView, kCmdLastView},
+                                                 {kCmdFirstParagraph, kCmdLastParagraph},
+                                                 {kCmdFirstFont, kCmdLastFont},
+                                                 {kCmdFirstObject, kCmdLastObject},
+                                                 {kCmdFirstWindow, kCmdLastWindow},
+                                                 {kCmdFirstHelp, kCmdLastHelp}}};
+constexpr std::array<TRange, 6> kDataRanges = {{{kCmdFirstFileData, kCmdLastFileData},
+                                                {kCmdFirstEditData, kCmdLastEditData},
+                                                {kCmdFirstViewData, kCmdLastViewData},
+                                                {kCmdFirstParagraphData, kCmdLastParagraphData},
+                                                {kCmdFirstFontData, kCmdLastFontData},
+                                                {kCmdFirstObjectData, kCmdLastObjectData}}};
 
 bool InRange(int32_t id, const TRange& range) {
     return static_cast<uint32_t>(id) - static_cast<uint32_t>(range.first) <=
@@ -91,14 +103,26 @@ void RestoreCommandExecutors(const std::vector<TCommandExecutor>& executors) {
 namespace {
 // Steps 1 and 2 of both entries: the typing pop-ups close and a side panel's temporary preview ends.
 void PrepareCommand() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.closeTypingPopups) services.closeTypingPopups();
     if (TDoc* doc = CurrentDoc()) CancelHighlightMode(*doc);
 }
 
+// An executor may switch an option, which moves no stamp of the snapshot: the states are read anew after it,
+// also when it throws.
+class TStaleSnapshotAfter {
+public:
+    TStaleSnapshotAfter() = default;
+    ~TStaleSnapshotAfter() { InvalidateCommandContext(); }
+    TStaleSnapshotAfter(const TStaleSnapshotAfter&) = delete;
+    TStaleSnapshotAfter& operator=(const TStaleSnapshotAfter&) = delete;
+};
+
 void RunExecutor(int32_t id, void* data) {
     const TCommandExecutor* executor = FindCommandExecutor(id);
-    if (executor && (!executor->handles || executor->handles(id))) executor->execute(id, data);
+    if (!executor || (executor->handles && !executor->handles(id))) return;
+    TStaleSnapshotAfter stale;
+    executor->execute(id, data);
 }
 }  // namespace
 
@@ -119,10 +143,10 @@ void TCommandManager::ExecuteCommandWithData(int32_t id, void* data) {
 bool TCommandManager::HandleEditMessage(uint32_t message, intptr_t& result) {
     int32_t id = 0;
     switch (message) {
-        case 0x300: id = 3420; break;  // WM_CUT
-        case 0x301: id = 3340; break;  // WM_COPY
-        case 0x302: id = 3360; break;  // WM_PASTE
-        case 0x303: id = 3200; break;  // WM_CLEAR
+        case 0x300: id = kCmdCut; break;     // WM_CUT
+        case 0x301: id = kCmdCopy; break;    // WM_COPY
+        case 0x302: id = kCmdPaste; break;   // WM_PASTE
+        case 0x303: id = kCmdDelete; break;  // WM_CLEAR
         default: return false;
     }
     ExecuteCommand(id);

@@ -3,23 +3,16 @@
 
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "foundation/StringList.h"
 #include "framework/menus/Menu.h"
 
 namespace {
-TCommandServices gServices;
+
 TDoc* gOverride = nullptr;
 std::vector<TDoc*> gOverrideStack;  // earlier overrides, the last pushed last
 }  // namespace
-
-TCommandServices SetCommandServices(const TCommandServices& services) {
-    TCommandServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TCommandServices& CommandServices() { return gServices; }
 
 TCommandManager::TCommandManager() : Favourites(std::make_unique<TStringList>()) {}
 
@@ -32,7 +25,7 @@ TCommandManager& CommandManager() {
 
 TDoc* CurrentDoc() {
     if (gOverride) return gOverride;
-    return gServices.activeDoc ? gServices.activeDoc() : nullptr;
+    return Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
 }
 
 void PushCurrentDoc(TDoc* doc) {
@@ -50,10 +43,50 @@ void PopCurrentDoc() {
     gOverrideStack.pop_back();
 }
 
-const int32_t FormatBrushCommandIds[kFormatBrushCommandCount] = {
-    702,   9000,  9080,  9081,  9082,  9083,  9180,  9200,  9220,  9270,  9271,  9272,  9273,  9274,  9285,
-    12000, 704,   705,   12120, 12140, 12160, 12161, 12162, 12163, 12164, 12165, 12166, 12167, 12168, 12169,
-    12170, 12171, 12180, 12200, 12210, 12215, 12520, 12150, 212100, 212200, 12285, 209050, 212400, 212500};
+const int32_t FormatBrushCommandIds[kFormatBrushCommandCount] = {kCmdFormatBrush,
+                                                                 kCmdParagraphFormat,
+                                                                 kCmdLeftAlign,
+                                                                 kCmdCenteredAlign,
+                                                                 kCmdRightAlign,
+                                                                 kCmdJustifiedAlign,
+                                                                 kCmdSingleLineSpacing,
+                                                                 kCmdN15LineSpacing,
+                                                                 kCmdDoubleLineSpacing,
+                                                                 kCmdKeepWithNextParagraph,
+                                                                 kCmdKeepParagraphLinesTogether,
+                                                                 kCmdPageBreakBeforeParagraph,
+                                                                 kCmdWidowOrphanControl,
+                                                                 kCmdDonTAddSpaceBetweenParagraphsOfTheSameStyle,
+                                                                 kCmdParagraphBordersAndShading,
+                                                                 kCmdFontFormat,
+                                                                 kCmdHighlight,
+                                                                 kCmdFontColor,
+                                                                 kCmdBold,
+                                                                 kCmdItalic,
+                                                                 kCmdUnderline,
+                                                                 kCmdWordUnderline,
+                                                                 kCmdDoubleUnderline,
+                                                                 kCmdDottedUnderline,
+                                                                 kCmdDashUnderline,
+                                                                 kCmdDashDotUnderline,
+                                                                 kCmdWaveUnderline,
+                                                                 kCmdLongDashUnderline,
+                                                                 kCmdDoubleWaveUnderline,
+                                                                 kCmdHeavyWaveUnderline,
+                                                                 kCmdStrikeout,
+                                                                 kCmdDoubleStrikeout,
+                                                                 kCmdSuperscript,
+                                                                 kCmdSubscript,
+                                                                 kCmdSmallCaps,
+                                                                 kCmdAllCaps,
+                                                                 kCmdApplyFontColor,
+                                                                 kCmdUnderlineColor,
+                                                                 kCmdFont,
+                                                                 kCmdFontSize,
+                                                                 kCmdTextShadow,
+                                                                 kCmdStyle209050,
+                                                                 kCmdUnderlineKind,
+                                                                 kCmdUnderlineColorValue};
 
 bool IsFormatBrushCommand(int32_t id) {
     for (int32_t brushId : FormatBrushCommandIds)
@@ -63,18 +96,18 @@ bool IsFormatBrushCommand(int32_t id) {
 
 int32_t UnderlineKindOfCommand(int32_t id) {
     static const int32_t kKinds[10] = {1, 2, 3, 4, 7, 9, 11, 39, 43, 0};
-    if (id >= 12160 && id <= 12168) return kKinds[id - 12160];
+    if (id >= kCmdFirstUnderline && id <= kCmdDoubleWaveUnderline) return kKinds[id - kCmdFirstUnderline];
     return 27;
 }
 
 std::string TCommandManager::GetTableItemCaption(int32_t id) const {
     switch (id) {
-        case 3200: return "&Delete";
-        case 3340: return "&Copy";
-        case 3381: return "Paste As New Rows";
-        case 3382: return "Paste As New Columns";
-        case 3383: return "Paste Cells";
-        case 3420: return "C&ut";
+        case kCmdDelete: return "&Delete";
+        case kCmdCopy: return "&Copy";
+        case kCmdPasteAsNewRows: return "Paste As New Rows";
+        case kCmdPasteAsNewColumns: return "Paste As New Columns";
+        case kCmdPasteCells: return "Paste Cells";
+        case kCmdCut: return "C&ut";
         default: return "&Paste";
     }
 }
@@ -82,7 +115,12 @@ std::string TCommandManager::GetTableItemCaption(int32_t id) const {
 namespace {
 bool IsListPlaceholder(const TMenuItem& item) {
     switch (item.Tag()) {
-        case 1250: case 1251: case 1300: case 1301: case 90300: case 90301: return true;
+        case kCmdFavoritesListMarker:
+        case kCmdFavoritesListEndMarker:
+        case kCmdRecentListMarker:
+        case kCmdRecentListEndMarker:
+        case kCmdWindowListMarker:
+        case kCmdWindowListEndMarker: return true;
         default: return false;
     }
 }

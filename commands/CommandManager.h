@@ -58,6 +58,8 @@ public:
     std::string GetCommandHint(int32_t id, bool withHotKey, bool withCategory, bool keepEmpty);
     std::string GetCommandHotKeyText(int32_t id);
     std::string GetDisabledReasonText() const;
+    // Why the command cannot run now ("The "%s" command is currently unavailable because %s."); empty while it can.
+    std::string UnavailableText(int32_t id);
     std::string GetCommandTooltip(int32_t id, int32_t& helpTopic);
     std::string FormatCommandParam(int kind, const TVarCommandParam& param) const;
     std::string GetTableItemCaption(int32_t id) const;

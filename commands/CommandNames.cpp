@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "commands/CommandContext.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/CommandState.h"
@@ -24,19 +25,19 @@ const char* const kBrowseObjects[13] = {"find",     "graphic",  "heading",  "sec
                                         "repetition", "overlong sentence", "table"};
 
 int32_t SharedIdentifier(int32_t id) {
-    if (id == 4537) return 4531;
-    if (id == 5301) return 5300;
+    if (id == kCmdNewBookmarkOnBoard) return kCmdNewBookmark;
+    if (id == kCmdNewIndexEntryOnBoard) return kCmdNewIndexEntry;
     return id;
 }
 
 int32_t HotKeyIdentifier(int32_t id) {
     switch (id) {
-        case 291: return 290;
-        case 7410: return 7200;
-        case 206100: return 6160;
-        case 209050: return 9060;
-        case 212100: return 12060;
-        case 212200: return 12080;
+        case kCmdClosePrintPreview: return kCmdPrintPreview;
+        case kCmdCloseHeaderFooter: return kCmdHeaderAndFooter;
+        case kCmdZoom: return kCmdOpenZoomListBox;
+        case kCmdStyle209050: return kCmdOpenStyleListBox;
+        case kCmdFont: return kCmdOpenFontListBox;
+        case kCmdFontSize: return kCmdOpenFontSizeListBox;
         default: return id;
     }
 }
@@ -77,14 +78,15 @@ void TCommandManager::LoadHintTables() {
 
 namespace {
 std::string PlainName(int32_t id) {
-    if (id == 660) {
-        const TCommandServices& services = CommandServices();
+    if (id == kCmdInstallPortable) {
+        const TCommandServices& services = Answers<TCommandServices>();
         bool portable = services.runsPortable && services.runsPortable();
         return portable ? "Install to PC" : "Install to removable drive";
     }
-    if (id == 4225 || id == 4226) {
+    if (id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) {
         uint8_t object = CurrentCommandContext().browseObject;
-        return std::string(id == 4225 ? "Previous " : "Next ") + kBrowseObjects[object < 13 ? object : 0];
+        return std::string(id == kCmdPreviousBrowseObject ? "Previous " : "Next ") +
+               kBrowseObjects[object < 13 ? object : 0];
     }
     return LookupPackedString(gHints, id);
 }
@@ -130,7 +132,7 @@ std::string TCommandManager::GetCommandTooltip(int32_t id, int32_t& helpTopic) {
     std::string body = LookupPackedString(gExtHints, id);
     if (!body.empty()) {
         helpTopic = ExtractHelpTopic(body);
-        if (id == 212200) {
+        if (id == kCmdFontSize) {
             std::string separator = UseDecimalSeparator(".");
             std::string replaced;
             for (char ch : body) replaced += ch == '%' ? separator : std::string(1, ch);
@@ -139,7 +141,7 @@ std::string TCommandManager::GetCommandTooltip(int32_t id, int32_t& helpTopic) {
         tip += "^p^p" + body;
     }
     const TCommandContext& context = CurrentCommandContext();
-    if ((id == 180 || id == 220) && context.isDerodiZori) {
+    if ((id == kCmdSaveDocument || id == kCmdSaveAllDocuments) && context.isDerodiZori) {
         tip += "^p^p";
         if (context.safeguardMinutes > 0)
             tip += Format("The Derodi Zori is automatically saved to file every %d minute(s) and on Velmoran close. To "
@@ -157,6 +159,14 @@ std::string TCommandManager::GetCommandTooltip(int32_t id, int32_t& helpTopic) {
         tip += Format("^p^pThis command is currently unavailable because %s.", {GetDisabledReasonText()});
     if (helpTopic != 0) tip += "^p^pPress ^bF1^d for more details.";
     return tip;
+}
+
+std::string TCommandManager::UnavailableText(int32_t id) {
+    if (IsCommandEnabled(id)) return {};
+    const std::string name = GetCommandHint(id, false, false, true);
+    const std::string reason = GetDisabledReasonText();
+    return name.empty() ? Format("This command is currently unavailable because %s.", {reason})
+                        : Format("The \"%s\" command is currently unavailable because %s.", {name, reason});
 }
 
 std::string TCommandManager::FormatCommandParam(int kind, const TVarCommandParam& param) const {

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TCommandContext;
 
@@ -26,5 +28,3 @@ struct TCommandServices {
     // The program runs from a removable drive. Fallback: false.
     bool (*runsPortable)() = nullptr;
 };
-TCommandServices SetCommandServices(const TCommandServices& services);  // returns the previous ones
-const TCommandServices& CommandServices();

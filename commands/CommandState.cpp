@@ -3,6 +3,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 
 uint8_t ToolbarCustomizing = 0;
@@ -24,36 +25,36 @@ bool InRange(int32_t id, int32_t first, int32_t last) {
 }  // namespace
 
 bool GetPlainCommandState(int32_t id, const TCommandContext& context, uint8_t& reason) {
-    if (InRange(id, 100, 2999)) return GetFileCommandState(id, context, reason);
-    if (InRange(id, 3000, 5999)) return GetEditCommandState(id, context, reason);
-    if (InRange(id, 6000, 8999)) return GetViewCommandState(id, context, reason);
-    if (InRange(id, 9000, 11999)) return GetParagraphCommandState(id, context, reason);
-    if (InRange(id, 12000, 14999)) return GetFontCommandState(id, context, reason);
-    if (InRange(id, 15000, 17999)) return GetObjectCommandState(id, context, reason);
-    if (InRange(id, 90000, 92999)) return GetWindowCommandState(id, context, reason);
-    if (InRange(id, 100000, 102999)) return GetHelpCommandState(id, context, reason);
-    if (id == 150100 || id == 150101) return false;  // toolbar separator and row break
+    if (InRange(id, kCmdFirstFile, kCmdLastFile)) return GetFileCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstEdit, kCmdLastEdit)) return GetEditCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstView, kCmdLastView)) return GetViewCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstParagraph, kCmdLastParagraph)) return GetParagraphCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstFont, kCmdLastFont)) return GetFontCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstObject, kCmdLastObject)) return GetObjectCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstWindow, kCmdLastWindow)) return GetWindowCommandState(id, context, reason);
+    if (InRange(id, kCmdFirstHelp, kCmdLastHelp)) return GetHelpCommandState(id, context, reason);
+    if (id == kCmdToolbarSeparator || id == kCmdToolbarRowBreak) return false;  // toolbar separator and row break
     return true;
 }
 
 bool GetDataCommandState(int32_t id, const TCommandContext& c, uint8_t& reason) {
-    if (InRange(id, 200000, 202999) || id >= 218000) return true;
+    if (InRange(id, kCmdFirstFileData, kCmdLastFileData) || id >= 218000) return true;
     if (!c.doc) {
-        reason = 0;
+        reason = kReasonNoActiveDocument;
         return false;
     }
-    if (InRange(id, 206000, 208999)) return true;
+    if (InRange(id, kCmdFirstViewData, kCmdLastViewData)) return true;
     if (c.shapesSelected) {
-        reason = 108;
+        reason = kReasonObjectsSelected;
         return false;
     }
-    if (InRange(id, 209000, 214999)) {
+    if (InRange(id, kCmdFirstParagraphData, kCmdLastFontData)) {
         if (c.atRowEnd) {
-            reason = 8;
+            reason = kReasonOnlyRowEnds;
             return false;
         }
-        if (id == 209150 && c.mouseTool == mtFormatBrush) {
-            reason = 23;
+        if (id == kCmdOutlineLevel && c.mouseTool == mtFormatBrush) {
+            reason = kReasonFormatBrushOn;
             return false;
         }
     }
@@ -68,9 +69,10 @@ bool TCommandManager::IsCommandEnabled(int32_t id) {
     const TCommandContext& context = CurrentCommandContext();
     int32_t level = CommandStateDepth;
     bool recorded = level >= 0 && level < kDisabledReasonLevels;
-    if (recorded) DisabledReason[level] = 0;
-    uint8_t reason = 0;
-    bool enabled = id < 200000 ? GetPlainCommandState(id, context, reason) : GetDataCommandState(id, context, reason);
+    if (recorded) DisabledReason[level] = kReasonNoActiveDocument;
+    uint8_t reason = kReasonNoActiveDocument;
+    bool enabled =
+        id < kCmdFirstFileData ? GetPlainCommandState(id, context, reason) : GetDataCommandState(id, context, reason);
     // A command whose executor is not built yet is never offered, so it can never run halfway.
     if (enabled && (IsPlainCommandId(id) || IsDataCommandId(id)) && !IsCommandImplemented(id)) {
         enabled = false;
@@ -81,10 +83,10 @@ bool TCommandManager::IsCommandEnabled(int32_t id) {
 }
 
 int32_t TCommandManager::GetTablePasteCommand() {
-    if (!IsCommandEnabled(3383)) return 3360;
-    if (ClipboardTableKind == 1 && IsCommandEnabled(3382)) return 3382;
+    if (!IsCommandEnabled(kCmdPasteCells)) return kCmdPaste;
+    if (ClipboardTableKind == 1 && IsCommandEnabled(kCmdPasteAsNewColumns)) return kCmdPasteAsNewColumns;
     const TCommandContext& context = CurrentCommandContext();
     if ((ClipboardTableKind != 2 && ClipboardTableKind != 3) || (!context.hasSelection && context.caretRowEnd))
-        return 3383;
-    return 3381;
+        return kCmdPasteCells;
+    return kCmdPasteAsNewRows;
 }

@@ -8,24 +8,36 @@
 #include "commands/DocWindowWiring.h"
 #include "commands/HotKeyInstall.h"
 #include "commands/HelpCommands.h"
+#include "commands/InsertPictures.h"
 #include "commands/WindowCommands.h"
 #include "commands/ViewModeCommands.h"
 #include "commands/TableCommands.h"
 #include "commands/ViewCommands.h"
+#include "editing/DispatchServices.h"
 #include "layout/CaretBitmap.h"
 
 namespace {
 bool CaretMarkerState() { return (CommandManager().Flags & cfCaretMarker) != 0; }
+void SetCaretMarker(bool on) {
+    if (on)
+        CommandManager().Flags |= cfCaretMarker;
+    else
+        CommandManager().Flags &= ~cfCaretMarker;
+}
 }  // namespace
 
 void InstallCommandSystem() {
-    TCaretBitmapServices caret = CaretBitmapServices();
+    TCaretBitmapServices caret = Answers<TCaretBitmapServices>();
     caret.markerState = CaretMarkerState;
-    SetCaretBitmapServices(caret);
+    Install<TCaretBitmapServices>(caret);
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.setCaretMarker = SetCaretMarker;
+    Install<TDispatchServices>(dispatch);
     InstallHotKeyManager();
     InstallDocSetServices();
     InstallDataCommands();
     InstallBackupCommands();
+    InstallInsertPictures();
     InstallWindowCommands();
     InstallHelpCommands();
     InstallViewModeCommands();

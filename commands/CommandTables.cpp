@@ -1,8 +1,7 @@
 // The generated category and reason tables and the built-in hot-key resource.
 #include "commands/CommandTables.h"
 
-#include <cstring>
-
+#include "foundation/ByteReader.h"
 #include "foundation/Resources.h"
 #include "framework/KeyShortcut.h"
 
@@ -30,10 +29,10 @@ const TResourceBlock& HotKeyTable() {
     return block;
 }
 
-uint32_t ReadWord(const uint8_t* p) {
-    uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
+// The table's words: the key codes of its entries, then their commands; 0 past its end.
+uint32_t HotKeyTableWord(size_t index) {
+    const TResourceBlock& table = HotKeyTable();
+    return TByteReader(table.data, table.size).U32At(4 * index);
 }
 }  // namespace
 
@@ -41,12 +40,12 @@ int DefaultHotKeyCount() { return static_cast<int>(HotKeyTable().size / 8); }
 
 uint32_t DefaultHotKeyCode(int index) {
     if (index < 0 || index >= DefaultHotKeyCount()) return 0;
-    return ReadWord(HotKeyTable().data + 4 * index);
+    return HotKeyTableWord(static_cast<size_t>(index));
 }
 
 int32_t DefaultHotKeyCommand(int index) {
     if (index < 0 || index >= DefaultHotKeyCount()) return 0;
-    return static_cast<int32_t>(ReadWord(HotKeyTable().data + 4 * (DefaultHotKeyCount() + index)));
+    return static_cast<int32_t>(HotKeyTableWord(static_cast<size_t>(DefaultHotKeyCount() + index)));
 }
 
 uint32_t FirstDefaultHotKey(int32_t id) {

@@ -2,6 +2,7 @@
 #include "commands/CommandTooltipSentences.h"
 
 #include "commands/CommandContext.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandState.h"
 
@@ -18,58 +19,94 @@ struct TPropSentence {
 };
 
 const TPropSentence kParSentences[] = {
-    {9080, 9083, 5, "The selected text contains paragraphs with different align."},
-    {9180, 9180, 2, "The selected text contains paragraphs with different line spacing."},
-    {9200, 9200, 2, "The selected text contains paragraphs with different line spacing."},
-    {9220, 9220, 2, "The selected text contains paragraphs with different line spacing."},
-    {9270, 9270, 6, "The selected text contains both \"keep with next\" and not \"keep with next\" paragraphs."},
-    {9271, 9271, 7,
+    {kCmdLeftAlign, kCmdJustifiedAlign, 5, "The selected text contains paragraphs with different align."},
+    {kCmdSingleLineSpacing, kCmdSingleLineSpacing, 2,
+     "The selected text contains paragraphs with different line spacing."},
+    {kCmdN15LineSpacing, kCmdN15LineSpacing, 2, "The selected text contains paragraphs with different line spacing."},
+    {kCmdDoubleLineSpacing, kCmdDoubleLineSpacing, 2,
+     "The selected text contains paragraphs with different line spacing."},
+    {kCmdKeepWithNextParagraph, kCmdKeepWithNextParagraph, 6,
+     "The selected text contains both \"keep with next\" and not \"keep with next\" paragraphs."},
+    {kCmdKeepParagraphLinesTogether, kCmdKeepParagraphLinesTogether, 7,
      "The selected text contains both \"keep lines together\" and not \"keep lines together\" paragraphs."},
-    {9272, 9272, 8,
+    {kCmdPageBreakBeforeParagraph, kCmdPageBreakBeforeParagraph, 8,
      "The selected text contains both \"page break before\" and not \"page break before\" paragraphs."},
-    {9273, 9273, 9, "The selected text contains a mix of paragraphs with and without \"widow/orphan control\"."},
-    {9274, 9274, 13,
+    {kCmdWidowOrphanControl, kCmdWidowOrphanControl, 9,
+     "The selected text contains a mix of paragraphs with and without \"widow/orphan control\"."},
+    {kCmdDonTAddSpaceBetweenParagraphsOfTheSameStyle, kCmdDonTAddSpaceBetweenParagraphsOfTheSameStyle, 13,
      "The selected text contains a mix of paragraphs with and without \"don't add space between paragraphs of the "
      "same style\"."},
-    {9320, 9322, 18, "The selected text contains paragraphs with different bullet and/or numbering formatting."},
-    {209050, 209050, 15, "The selected text contains paragraphs associated with different styles."},
+    {kCmdBullets, kCmdOutlineList, 18,
+     "The selected text contains paragraphs with different bullet and/or numbering formatting."},
+    {kCmdStyle209050, kCmdStyle209050, 15, "The selected text contains paragraphs associated with different styles."},
 };
 
 const TPropSentence kCharSentences[] = {
-    {12120, 12120, cpBold, "The selected text contains both bold and non-bold fragments."},
-    {12140, 12140, cpItalic, "The current selection contains both italic and non-italic fragments."},
-    {12160, 12160, cpUnderline, "The selected text contains fragments with different underline formatting."},
-    {12161, 12169, cpUnderline, nullptr},
-    {12170, 12170, cpStrike, "The selected text contains both stroke and non-stroke fragments."},
-    {12171, 12171, cpDoubleStrike,
+    {kCmdBold, kCmdBold, cpBold, "The selected text contains both bold and non-bold fragments."},
+    {kCmdItalic, kCmdItalic, cpItalic, "The current selection contains both italic and non-italic fragments."},
+    {kCmdUnderline, kCmdUnderline, cpUnderline,
+     "The selected text contains fragments with different underline formatting."},
+    {kCmdWordUnderline, kCmdHeavyWaveUnderline, cpUnderline, nullptr},
+    {kCmdStrikeout, kCmdStrikeout, cpStrike, "The selected text contains both stroke and non-stroke fragments."},
+    {kCmdDoubleStrikeout, kCmdDoubleStrikeout, cpDoubleStrike,
      "The selected text contains both double-stroke and non-double-stroke fragments."},
-    {12180, 12200, cpVertPos,
+    {kCmdSuperscript, kCmdSubscript, cpVertPos,
      "The selected text contains both sub-/superscripted and non-sub-/superscripted fragments."},
-    {12210, 12210, cpSmallCaps, "The selected text contains both \"small caps\" and non-\"small caps\" fragments."},
-    {12215, 12215, cpAllCaps, "The selected text contains both \"all caps\" and non-\"all caps\" fragments."},
-    {12285, 12285, cpShadow, "The selected text contains both shadow and non-shadow fragments."},
-    {212100, 212100, cpFont, "The selected text contains fragments formatted with different fonts."},
-    {212200, 212200, cpSize, "The selected text contains fragments formatted with different font sizes."},
+    {kCmdSmallCaps, kCmdSmallCaps, cpSmallCaps,
+     "The selected text contains both \"small caps\" and non-\"small caps\" fragments."},
+    {kCmdAllCaps, kCmdAllCaps, cpAllCaps,
+     "The selected text contains both \"all caps\" and non-\"all caps\" fragments."},
+    {kCmdTextShadow, kCmdTextShadow, cpShadow, "The selected text contains both shadow and non-shadow fragments."},
+    {kCmdFont, kCmdFont, cpFont, "The selected text contains fragments formatted with different fonts."},
+    {kCmdFontSize, kCmdFontSize, cpSize, "The selected text contains fragments formatted with different font sizes."},
 };
 
 bool IsParagraphSentenceCommand(int32_t id) {
     switch (id) {
-        case 9000: case 9020: case 9040: case 9100: case 9120: case 9170: case 9180: case 9200: case 9220:
-        case 9235: case 9260: case 9285: case 9300: case 9310: case 209050:
-            return true;
+        case kCmdParagraphFormat:
+        case kCmdCopyParagraphFormat:
+        case kCmdPasteParagraphFormat:
+        case kCmdIncreaseLeftIndent:
+        case kCmdDecreaseLeftIndent:
+        case kCmdAddRemoveFirstLineIndent:
+        case kCmdSingleLineSpacing:
+        case kCmdN15LineSpacing:
+        case kCmdDoubleLineSpacing:
+        case kCmdSpacingBeforeAndAfter:
+        case kCmdResetParagraphFormat:
+        case kCmdParagraphBordersAndShading:
+        case kCmdStyle9300:
+        case kCmdUpdateStyle:
+        case kCmdStyle209050: return true;
         default:
-            return (id >= 9080 && id <= 9083) || (id >= 9270 && id <= 9274) || (id >= 9320 && id <= 9322);
+            return (id >= kCmdLeftAlign && id <= kCmdJustifiedAlign) ||
+                   (id >= kCmdKeepWithNextParagraph && id <= kCmdDonTAddSpaceBetweenParagraphsOfTheSameStyle) ||
+                   (id >= kCmdBullets && id <= kCmdOutlineList);
     }
 }
 
 bool IsFontSentenceCommand(int32_t id) {
     switch (id) {
-        case 12000: case 12040: case 12120: case 12140: case 12150: case 12180: case 12200: case 12210:
-        case 12215: case 12220: case 12240: case 12285: case 12320: case 12340: case 12360: case 12380:
-        case 12400: case 212100: case 212200:
-            return true;
-        default:
-            return id >= 12160 && id <= 12171;
+        case kCmdFontFormat:
+        case kCmdPasteFontFormat:
+        case kCmdBold:
+        case kCmdItalic:
+        case kCmdUnderlineColor:
+        case kCmdSuperscript:
+        case kCmdSubscript:
+        case kCmdSmallCaps:
+        case kCmdAllCaps:
+        case kCmdShrinkFontSize:
+        case kCmdGrowFontSize:
+        case kCmdTextShadow:
+        case kCmdResetFontFormat:
+        case kCmdCompressText:
+        case kCmdExpandText:
+        case kCmdOffsetUp:
+        case kCmdOffsetDown:
+        case kCmdFont:
+        case kCmdFontSize: return true;
+        default: return id >= kCmdUnderline && id <= kCmdDoubleStrikeout;
     }
 }
 
@@ -80,7 +117,7 @@ const TPropSentence* FindSentence(const TPropSentence* table, size_t count, int3
 }
 
 std::string ColourModeSentences(int32_t id, const TCommandContext& c) {
-    bool highlight = id == 704;
+    bool highlight = id == kCmdHighlight;
     std::string s;
     if (c.mouseTool == mtFormatBrush) {
         s += "^p^p";
@@ -136,7 +173,7 @@ std::string ColourModeSentences(int32_t id, const TCommandContext& c) {
 
 std::string CommandStateSentences(int32_t id, const TCommandContext& c) {
     bool brush = c.mouseTool == mtFormatBrush;
-    if (id == 702) {
+    if (id == kCmdFormatBrush) {
         if (brush) return "";
         if (!c.hasSelection)
             return "^p^pClick this command to start the Format Brush mode, and load the format at the current "
@@ -148,9 +185,9 @@ std::string CommandStateSentences(int32_t id, const TCommandContext& c) {
                "text gets picked.^p^pAlternatively, choose an item from the drop-down menu of this command to apply "
                "the corresponding formatting to the document selection without starting the Format Brush mode.";
     }
-    if (id == 704 || id == 705) return ColourModeSentences(id, c);
-    if (id == 16190) {
-        if (CommandCheckedState(16190, c) == 2)
+    if (id == kCmdHighlight || id == kCmdFontColor) return ColourModeSentences(id, c);
+    if (id == kCmdRepeatAsHeaderRow) {
+        if (CommandCheckedState(kCmdRepeatAsHeaderRow, c) == 2)
             return "^p^pThe table selection contains a mix of header rows and non-header rows.";
         return "";
     }

@@ -7,6 +7,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
@@ -24,12 +25,12 @@
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
-TDataCommandHooks gHooks;
 
 void RequestRefresh() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.updateUI) services.updateUI();
 }
 
@@ -50,20 +51,25 @@ void ZoomDocument(TDoc& doc, const TZoomParam& param) {
         doc.SetZoomMode(0);
         doc.SetZoom(ClampZoom(param.percent));
     }
-    if (doc.PrintPreview && gHooks.rememberPreviewZoom) gHooks.rememberPreviewZoom(doc.zoom, doc.ZoomMode);
-    if (before != doc.ZoomMode && DocViewServices().layoutClientArea) DocViewServices().layoutClientArea(doc);
-    if (gHooks.sideBySidePartner) {
-        if (TDoc* partner = gHooks.sideBySidePartner(doc)) {
+    if (doc.PrintPreview && Answers<TDataCommandHooks>().rememberPreviewZoom)
+        Answers<TDataCommandHooks>().rememberPreviewZoom(doc.zoom, doc.ZoomMode);
+    if (before != doc.ZoomMode && Answers<TLayoutWindowServices>().layoutClientArea)
+        Answers<TLayoutWindowServices>().layoutClientArea(doc);
+    if (Answers<TDataCommandHooks>().sideBySidePartner) {
+        if (TDoc* partner = Answers<TDataCommandHooks>().sideBySidePartner(doc)) {
             TZoomParam mirrored{static_cast<uint16_t>(doc.zoom), doc.ZoomMode};
-            if (gHooks.setSideBySideMirroring) gHooks.setSideBySideMirroring(false);
+            if (Answers<TDataCommandHooks>().setSideBySideMirroring)
+                Answers<TDataCommandHooks>().setSideBySideMirroring(false);
             {
                 TCurrentDocScope scope(partner);
-                CommandManager().ExecuteCommandWithData(206100, &mirrored);
+                CommandManager().ExecuteCommandWithData(kCmdZoom, &mirrored);
             }
-            if (gHooks.setSideBySideMirroring) gHooks.setSideBySideMirroring(true);
+            if (Answers<TDataCommandHooks>().setSideBySideMirroring)
+                Answers<TDataCommandHooks>().setSideBySideMirroring(true);
         }
     }
-    if (gHooks.storeSideBySideZoom) gHooks.storeSideBySideZoom(doc, doc.zoom, doc.ZoomMode);
+    if (Answers<TDataCommandHooks>().storeSideBySideZoom)
+        Answers<TDataCommandHooks>().storeSideBySideZoom(doc, doc.zoom, doc.ZoomMode);
     RequestRefresh();
 }
 
@@ -73,18 +79,20 @@ void ZoomStep(TDoc& doc, const TZoomStepParam& param) {
     uint8_t before = doc.ZoomMode;
     doc.SetZoomMode(0);
     doc.ApplyZoom(target, param.anchor);
-    if (before != 0 && DocViewServices().layoutClientArea) DocViewServices().layoutClientArea(doc);
+    if (before != 0 && Answers<TLayoutWindowServices>().layoutClientArea) Answers<TLayoutWindowServices>().layoutClientArea(doc);
 }
 
 void ExecuteViewData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc || !data) return;
     PrepareChange(*doc);
-    if (id == 206100) ZoomDocument(*doc, *static_cast<const TZoomParam*>(data));
-    if (id == 206200) ZoomStep(*doc, *static_cast<const TZoomStepParam*>(data));
+    if (id == kCmdZoom) ZoomDocument(*doc, *static_cast<const TZoomParam*>(data));
+    if (id == kCmdZoomStep) ZoomStep(*doc, *static_cast<const TZoomStepParam*>(data));
 }
 
-bool HandlesViewData(int32_t id) { return id == 206100 || id == 206200; }
+bool HandlesViewData(int32_t id) {
+    return id == kCmdZoom || id == kCmdZoomStep;
+}
 
 // Looks the name up as shown, then as stored, ignoring case.
 int FindStyle(TStyleList& styles, const std::string& name) {
@@ -136,7 +144,7 @@ void ApplyStyleByName(TDoc& doc, const std::string& name) {
         }
     }
     if (brush) {
-        if (gHooks.setBrushStyle) gHooks.setBrushStyle(index);
+        if (Answers<TDataCommandHooks>().setBrushStyle) Answers<TDataCommandHooks>().setBrushStyle(index);
         return;
     }
     auto info = std::make_unique<TFormatStyleListInfo>();
@@ -197,11 +205,13 @@ void ExecuteParagraphData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc || !data) return;
     PrepareChange(*doc);
-    if (id == 209050) ApplyStyleByName(*doc, static_cast<const TStyleParam*>(data)->name);
-    if (id == 209150) ApplyOutlineLevel(*doc, *static_cast<const int32_t*>(data));
+    if (id == kCmdStyle209050) ApplyStyleByName(*doc, static_cast<const TStyleParam*>(data)->name);
+    if (id == kCmdOutlineLevel) ApplyOutlineLevel(*doc, *static_cast<const int32_t*>(data));
 }
 
-bool HandlesParagraphData(int32_t id) { return id == 209050 || id == 209150; }
+bool HandlesParagraphData(int32_t id) {
+    return id == kCmdStyle209050 || id == kCmdOutlineLevel;
+}
 
 void ExecuteFontData(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
@@ -209,12 +219,12 @@ void ExecuteFontData(int32_t id, void* data) {
     PrepareChange(*doc);
     bool brush = CurrentCommandContext().mouseTool == mtFormatBrush && IsFormatBrushCommand(id);
     TCharFormatRec change;
-    if (brush && gHooks.brushCharFormat)
-        change = gHooks.brushCharFormat();
+    if (brush && Answers<TDataCommandHooks>().brushCharFormat)
+        change = Answers<TDataCommandHooks>().brushCharFormat();
     else
         for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     switch (id) {
-        case 212100: {
+        case kCmdFont: {
             const std::string& name = static_cast<const TFontParam*>(data)->name;
             int32_t font = brush ? (name.empty() ? kUndefined : doc->DocDefaultCharFormat[cpFont])
                                  : doc->CurCharFormat[cpFont];
@@ -222,15 +232,24 @@ void ExecuteFontData(int32_t id, void* data) {
             change[cpFont] = font;
             break;
         }
-        case 212200: change[cpSize] = *static_cast<const int32_t*>(data); break;
-        case 212300: change[cpColor] = *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data); break;
-        case 212400: change[cpUnderline] = *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data); break;
-        case 212500: change[cpUnderlineColor] = *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data); break;
+        case kCmdFontSize: change[cpSize] = *static_cast<const int32_t*>(data); break;
+        case kCmdFontColorValue:
+            change[cpColor] =
+                *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data);
+            break;
+        case kCmdUnderlineKind:
+            change[cpUnderline] =
+                *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data);
+            break;
+        case kCmdUnderlineColorValue:
+            change[cpUnderlineColor] =
+                *static_cast<const int32_t*>(data) == -1 ? kUndefined : *static_cast<const int32_t*>(data);
+            break;
         default: return;
     }
     if (brush) {
-        if (gHooks.setBrushCharFormat) gHooks.setBrushCharFormat(change);
-        const TCommandServices& services = CommandServices();
+        if (Answers<TDataCommandHooks>().setBrushCharFormat) Answers<TDataCommandHooks>().setBrushCharFormat(change);
+        const TCommandServices& services = Answers<TCommandServices>();
         if (services.requestUIUpdate) services.requestUIUpdate();
         return;
     }
@@ -241,17 +260,14 @@ void ExecuteFontData(int32_t id, void* data) {
     RunOperation(*doc, TFontFormatArgs{.ranges = target, .format = &change});
 }
 
-bool HandlesFontData(int32_t id) { return id >= 212100 && id <= 212500 && id % 100 == 0; }
+bool HandlesFontData(int32_t id) {
+    return id >= kCmdFont && id <= kCmdUnderlineColorValue && id % 100 == 0;
+}
 }  // namespace
 
-TDataCommandHooks SetDataCommandHooks(const TDataCommandHooks& hooks) {
-    TDataCommandHooks previous = gHooks;
-    gHooks = hooks;
-    return previous;
-}
-
 void InstallDataCommands() {
-    RegisterCommandExecutor({206000, 208999, ExecuteViewData, HandlesViewData});
-    RegisterCommandExecutor({209000, 211999, ExecuteParagraphData, HandlesParagraphData});
-    RegisterCommandExecutor({212000, 214999, ExecuteFontData, HandlesFontData});
+    RegisterCommandExecutor({kCmdFirstViewData, kCmdLastViewData, ExecuteViewData, HandlesViewData});
+    RegisterCommandExecutor(
+        {kCmdFirstParagraphData, kCmdLastParagraphData, ExecuteParagraphData, HandlesParagraphData});
+    RegisterCommandExecutor({kCmdFirstFontData, kCmdLastFontData, ExecuteFontData, HandlesFontData});
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/FormatRec.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 struct tagRECT;
@@ -38,7 +39,6 @@ struct TDataCommandHooks {
     void (*setBrushCharFormat)(const TCharFormatRec& format) = nullptr;
     void (*setBrushStyle)(int32_t styleIndex) = nullptr;
 };
-TDataCommandHooks SetDataCommandHooks(const TDataCommandHooks& hooks);  // returns the previous ones
 
 // Registers the executors of 206000.., 209000.. and 212000.. for the identifiers built here.
 void InstallDataCommands();

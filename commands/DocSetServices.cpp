@@ -9,28 +9,20 @@
 #include "foundation/Options.h"
 
 namespace {
-TDocSetServices gServices;
+
 constexpr uint32_t kFastNavigationOff = 0x100000;  // edit flag: fast navigation is not used
 constexpr uint8_t kFastNavMarkKind = 10;           // TField::Flags of a fast-navigation mark
 
 TDoc* ActiveDoc() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     return services.activeDoc ? services.activeDoc() : nullptr;
 }
 
 bool IsOpen(TDoc* doc) {
     if (!doc) return false;
-    return gServices.isOpen ? gServices.isOpen(doc) : doc == ActiveDoc();
+    return Answers<TDocSetServices>().isOpen ? Answers<TDocSetServices>().isOpen(doc) : doc == ActiveDoc();
 }
 }  // namespace
-
-TDocSetServices SetDocSetServices(const TDocSetServices& services) {
-    TDocSetServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TDocSetServices& DocSetServices() { return gServices; }
 
 TFastNavSlots& FastNavSlots() {
     static TFastNavSlots slots;
@@ -74,7 +66,7 @@ bool TFastNavSlots::GoTo(int32_t index) {
         }
     }
     TDoc& doc = *slot.doc;
-    if (gServices.activateDoc) gServices.activateDoc(&doc);
+    if (Answers<TDocSetServices>().activateDoc) Answers<TDocSetServices>().activateDoc(&doc);
     for (int i = 0; i < slot.marks.Count(); ++i) {
         TDocRangeRec range;
         if (!doc.GetFieldRange(static_cast<TField*>(slot.marks[i]), range)) continue;
@@ -83,7 +75,7 @@ bool TFastNavSlots::GoTo(int32_t index) {
                    i == 0 ? slReplace : slAddRange);
     }
     doc.ScrollCaretIntoView(0);
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
     return true;
 }
 
@@ -106,7 +98,7 @@ TSideBySideRects SideBySideLayout(int32_t areaWidth, int32_t areaHeight, bool st
 }
 
 void InstallDocSetServices() {
-    TTextCommandServices text = TextCommandServices();
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.fastNavSlot = [](TDoc& doc, int32_t slot) { return FastNavSlots().SlotFor(doc, slot); };
-    SetTextCommandServices(text);
+    Install<TTextCommandServices>(text);
 }

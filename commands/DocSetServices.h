@@ -5,6 +5,7 @@
 
 #include "document/DocPos.h"
 #include "foundation/List.h"
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -15,8 +16,6 @@ struct TDocSetServices {
     // Activates the document's window, ending in-place header or footer editing. Fallback: nothing.
     void (*activateDoc)(TDoc* doc) = nullptr;
 };
-TDocSetServices SetDocSetServices(const TDocSetServices& services);  // returns the previous ones
-const TDocSetServices& DocSetServices();
 
 // Ten slots, each a document and the hidden bookmarks that mark its places (not owned: the document owns them).
 class TFastNavSlots {

@@ -37,7 +37,8 @@ void InsertByCode(const std::string& text) {
 
 // Through the dispatcher, which keeps the list of open documents.
 void RemoveClosedDoc(TDoc& doc) {
-    if (FileCommandServices().removeDoc) FileCommandServices().removeDoc(doc);
+    if (Answers<TFileCommandServices>().removeDoc)
+        Answers<TFileCommandServices>().removeDoc(doc);
     else delete &doc;
 }
 
@@ -46,7 +47,7 @@ bool Enabled(int32_t id) {
 }
 
 bool MainFullScreen() {
-    return ViewModeServices().fullScreen && ViewModeServices().fullScreen();
+    return Answers<TViewModeServices>().fullScreen && Answers<TViewModeServices>().fullScreen();
 }
 
 bool WindowUsable(TDoc* doc) {
@@ -56,7 +57,7 @@ bool WindowUsable(TDoc* doc) {
 
 // ---- the mouse: the main window's tool and the hot-key chord a press forgets
 uint8_t MainMouseTool() {
-    return ViewModeServices().mouseTool ? static_cast<uint8_t>(ViewModeServices().mouseTool()) : 0;
+    return Answers<TViewModeServices>().mouseTool ? static_cast<uint8_t>(Answers<TViewModeServices>().mouseTool()) : 0;
 }
 
 void ClearKeyChord() {
@@ -66,7 +67,7 @@ void ClearKeyChord() {
 }  // namespace
 
 void InstallDocWindowCommands() {
-    TDocWindowServices window = DocWindowServices();
+    TDocWindowServices window = Answers<TDocWindowServices>();
     window.hotKeyMessage = HotKeyMessage;
     window.swallowsCharacter = Swallows;
     window.altEntryActive = AltEntry;
@@ -75,13 +76,13 @@ void InstallDocWindowCommands() {
     window.removeDoc = RemoveClosedDoc;
     window.commandEnabled = Enabled;
     window.fullScreen = MainFullScreen;
-    SetDocWindowServices(window);
-    THotKeyServices keys = HotKeyServices();
+    Install<TDocWindowServices>(window);
+    THotKeyServices keys = Answers<THotKeyServices>();
     keys.insertCharByCode = InsertByCode;
     keys.docWindowUsable = WindowUsable;
-    SetHotKeyServices(keys);
-    TDocMouseServices mouse = DocMouseServices();
+    Install<THotKeyServices>(keys);
+    TDocMouseServices mouse = Answers<TDocMouseServices>();
     mouse.mouseTool = MainMouseTool;
     mouse.clearKeyChord = ClearKeyChord;
-    SetDocMouseServices(mouse);
+    Install<TDocMouseServices>(mouse);
 }

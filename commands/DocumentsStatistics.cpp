@@ -11,6 +11,7 @@
 #include "document/DocPos.h"
 #include "foundation/Files.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ const char* const kFormatNames[kFormats] = {"Rich Text Format",   "MS Word DOC",
 // Zori's file for it, the size a document holding its file open reported, else its file on disk.
 int64_t SizeOf(TDoc& doc, const TStatisticsRec& stats) {
     if (doc.GetStateFlag(kFlagVavireBankDoc)) {
-        const auto name = StatisticsServices().vavireBankFileName;
+        const auto name = Answers<TStatisticsServices>().vavireBankFileName;
         return name ? std::max<int64_t>(GetFileSizeByName(name()), 0) : 0;
     }
     if (doc.GetStateFlag(sfNeverSaved) || doc.GetStateFlag(kFlagNewDocument) || doc.FileName.empty()) return 0;
@@ -96,7 +97,7 @@ std::string DocumentsStatisticsText(const std::vector<TDoc*>& docs) {
 
 void ShowDocumentsStatistics(const std::vector<TDoc*>& docs) {
     const std::string text = DocumentsStatisticsText(docs);
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(kStatisticsSoundEvent);
-    if (StatisticsServices().showStatisticsBox)
-        StatisticsServices().showStatisticsBox("Selected Documents Statistics", text);
+    PlayEventSound(kStatisticsSoundEvent);
+    if (Answers<TStatisticsServices>().showStatisticsBox)
+        Answers<TStatisticsServices>().showStatisticsBox("Selected Documents Statistics", text);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/MenuBinding.h"
 #include "commands/Procedures.h"
@@ -15,12 +16,11 @@
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ShellLinks.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/StringList.h"
 #include "framework/menus/Menu.h"
 
 namespace {
-
-TDynamicMenuServices gServices;
 
 constexpr int32_t kFolderItem = 1;
 constexpr int32_t kDocumentOpenedSound = 2020;
@@ -41,14 +41,15 @@ TMenuItem* NewMarker(int32_t tag) {
 }
 
 std::string FavouritesFolder() {
-    if (gServices.favouritesFolder) return gServices.favouritesFolder();
+    if (Answers<TDynamicMenuServices>().favouritesFolder) return Answers<TDynamicMenuServices>().favouritesFolder();
     std::string folder = GetAppFolder(4);
     AddTrailingBackslash(folder);
     return folder + "Favorites";
 }
 
 std::string ShortenedCaption(const std::string& text) {
-    if (gServices.textWidth) return ShortenPathToWidth(text, gServices.textWidth, MenuPathWidth());
+    if (Answers<TDynamicMenuServices>().textWidth)
+        return ShortenPathToWidth(text, Answers<TDynamicMenuServices>().textWidth, MenuPathWidth());
     HDC dc = GetDC(nullptr);
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = sizeof metrics;
@@ -152,7 +153,7 @@ int32_t EndMarkerOf(int32_t start) {
 }
 
 TMenuItem* MainMenuRoot() {
-    TMenu* menu = gServices.mainMenu ? gServices.mainMenu() : nullptr;
+    TMenu* menu = Answers<TDynamicMenuServices>().mainMenu ? Answers<TDynamicMenuServices>().mainMenu() : nullptr;
     return menu ? menu->Items() : nullptr;
 }
 
@@ -162,20 +163,10 @@ int32_t IndexFromTag(const TObject* sender) {
 }
 
 void Play(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 }  // namespace
-
-TDynamicMenuServices SetDynamicMenuServices(const TDynamicMenuServices& services) {
-    const TDynamicMenuServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TDynamicMenuServices& DynamicMenuServices() {
-    return gServices;
-}
 
 int MenuPathWidth() {
     return std::clamp(GetSystemMetrics(SM_CXSCREEN) / 2, 300, 800);
@@ -220,7 +211,8 @@ void BuildFavoritesItems(TMenuItem* parent, int position) {
 }
 
 void BuildRecentItems(TMenuItem* parent, int position) {
-    const TStrings* recent = gServices.recentFiles ? gServices.recentFiles() : nullptr;
+    const TStrings* recent =
+        Answers<TDynamicMenuServices>().recentFiles ? Answers<TDynamicMenuServices>().recentFiles() : nullptr;
     if (!recent || recent->GetCount() == 0) return;
     TMenuItem root(nullptr);
     root.Add(NewItem("-", 0));
@@ -230,10 +222,10 @@ void BuildRecentItems(TMenuItem* parent, int position) {
         root.Add(item);
     }
     root.Add(NewItem("-", 0));
-    TMenuItem* obsolete = NewItem("Remove Obsolete", 340);
+    TMenuItem* obsolete = NewItem("Remove Obsolete", kCmdRemoveObsoleteRecentDocuments);
     obsolete->OnClick = CommandItemClick;
     root.Add(obsolete);
-    TMenuItem* all = NewItem("Remove All", 343);
+    TMenuItem* all = NewItem("Remove All", kCmdRemoveAllRecentDocuments);
     all->OnClick = CommandItemClick;
     root.Add(all);
     root.Add(NewItem("-", 0));
@@ -243,13 +235,17 @@ void BuildRecentItems(TMenuItem* parent, int position) {
 }
 
 void BuildWindowItems(TMenuItem* parent, int position) {
-    const int32_t count = gServices.openDocCount ? gServices.openDocCount() : 0;
+    const int32_t count =
+        Answers<TDynamicMenuServices>().openDocCount ? Answers<TDynamicMenuServices>().openDocCount() : 0;
     if (count <= 0) return;
-    const int32_t active = gServices.activeDocIndex ? gServices.activeDocIndex() : -1;
+    const int32_t active =
+        Answers<TDynamicMenuServices>().activeDocIndex ? Answers<TDynamicMenuServices>().activeDocIndex() : -1;
     TMenuItem root(nullptr);
     root.Add(NewItem("-", 0));
     for (int32_t i = 0; i < count && i < kMaxNumberedWindows; ++i) {
-        const std::string caption = gServices.docWindowCaption ? gServices.docWindowCaption(i) : std::string();
+        const std::string caption = Answers<TDynamicMenuServices>().docWindowCaption
+                                        ? Answers<TDynamicMenuServices>().docWindowCaption(i)
+                                        : std::string();
         TMenuItem* item = NewItem("&" + std::to_string(i + 1) + " " + EscapeMenuCaption(ShortenedCaption(caption)),
                                   kFirstWindowItem + i);
         item->OnClick = CommandItemClick;
@@ -280,7 +276,7 @@ void RefreshFavoritesMenu() {
 
 void RefreshRecentMenu() {
     TCommandManager& manager = CommandManager();
-    if (!(manager.Flags & cfRecentStale) || !gServices.recentFiles) return;
+    if (!(manager.Flags & cfRecentStale) || !Answers<TDynamicMenuServices>().recentFiles) return;
     if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kRecentStart);
     manager.Flags &= ~static_cast<uint32_t>(cfRecentStale);
 }
@@ -305,13 +301,16 @@ void OpenFavoriteClick(TObject* sender) {
                        ExtractFileName(link));
         return;
     }
-    if (gServices.openFile && gServices.openFile(target)) Play(kDocumentOpenedSound);
+    if (Answers<TDynamicMenuServices>().openFile && Answers<TDynamicMenuServices>().openFile(target))
+        Play(kDocumentOpenedSound);
 }
 
 void OpenRecentClick(TObject* sender) {
     const int32_t index = IndexFromTag(sender);
-    const TStrings* recent = gServices.recentFiles ? gServices.recentFiles() : nullptr;
+    const TStrings* recent =
+        Answers<TDynamicMenuServices>().recentFiles ? Answers<TDynamicMenuServices>().recentFiles() : nullptr;
     if (!recent || index < 0 || index >= recent->GetCount()) return;
     const std::string path = (*recent)[index];
-    if (gServices.openDocument && gServices.openDocument(path)) Play(kDocumentOpenedSound);
+    if (Answers<TDynamicMenuServices>().openDocument && Answers<TDynamicMenuServices>().openDocument(path))
+        Play(kDocumentOpenedSound);
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TMenu;
 class TMenuItem;
 class TObject;
@@ -30,8 +32,6 @@ struct TDynamicMenuServices {
     bool (*openDocument)(const std::string& path) = nullptr;
     int (*textWidth)(const std::string& text) = nullptr;     // fallback: the screen's menu font
 };
-TDynamicMenuServices SetDynamicMenuServices(const TDynamicMenuServices& services);  // the previous ones
-const TDynamicMenuServices& DynamicMenuServices();
 
 // Half the screen width within 300..800 pixels: the room a path caption gets.
 int MenuPathWidth();

@@ -1,8 +1,10 @@
 // The Edit and Insert executor: the editing time and overtype over a multiple selection are settled before the
 // command, the procedure or hook runs, and the table-join epilogue follows every command.
 #include "commands/EditCommands.h"
+#include "commands/CommandIds.h"
 #include "commands/FileProcedures.h"
 
+#include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/Procedures.h"
@@ -20,58 +22,132 @@ enum : uint32_t {
     kEditEnterSelectsInstances = 1u << 18,
     kEditNoHoverPreview = 1u << 19,
     kInternalSortBookmarksByName = 1u << 17,
-    kInternalSortIndexEntries = 1u << 18,
 };
 
 constexpr int32_t kInsertPictureData = 204500;
 
 // Identifiers whose procedure is built here.
 bool IsBuiltEditCommand(int32_t id) {
-    if (id >= 3000 && id <= 3027) return true;
-    if (id >= 3080 && id <= 3083) return true;
-    if (id >= 4230 && id <= 4242) return true;
-    if (id >= 4260 && id <= 4300) return true;
+    if (id >= kCmdFirstInsertCharacter && id <= kCmdLastInsertCharacter) return true;
+    if (id >= kCmdFirstInsertSectionBreak && id <= kCmdLastInsertSectionBreak) return true;
+    if (id >= kCmdFirstBrowseObject && id <= kCmdLastBrowseObject) return true;
+    if (id >= kCmdFirstDateTimeFormat && id <= kCmdLastDateTimeFormat) return true;
     switch (id) {
-        case 3200: case 3220: case 3240: case 3260: case 3280: case 3300: case 3320:
-        case 3486: case 3500: case 3540: case 3560: case 3510: case 3511: case 3570: case 3571: case 3600: case 3675:
-        case 3740: case 3745: case 3760: case 3780: case 3785: case 3800: case 3810:
-        case 3840: case 3860: case 3880: case 3900:
-        case 3920: case 3925: case 3930: case 3931: case 3935: case 3936:
-        case 4534: case 4535: case 5315: case 5316: case 5800: case 5801: case 5802: case 5803:
-        case 4510: case 4511: case 4550: case 4560: case 4561: case 4565: case 4640: case 4650: case 4655:
-        case 4910: case 4920: case 4925: case 5332: case 5334: case 5335:
-        case 5057: case 5058: case 5059: case 5062: case 5063: case 5064: case 5080: case 5081: case 5085: case 5086:
-        case 5350: case 5351:
-        case 5065: case 5066: case 5067: case 5068: case 5069: case 5070: case 5075: case 5076:
-        case 5810: case 5811: case 5812: case 5813:
-            return true;
+        case kCmdDelete:
+        case kCmdDeleteSelectionCharacterBeforeCursor:
+        case kCmdDeletePreviousWord:
+        case kCmdDeleteNextWord:
+        case kCmdDeleteCurrentLine:
+        case kCmdDeleteToBeginningOfLine:
+        case kCmdDeleteToEndOfLine:
+        case kCmdCollectPlainText:
+        case kCmdDuplicateSelection:
+        case kCmdInsertCurrentDate:
+        case kCmdInsertCurrentTime:
+        case kCmdCopyAllFormatting:
+        case kCmdPasteAllFormatting:
+        case kCmdInsertPageNumber:
+        case kCmdInsertNumberOfPages:
+        case kCmdFindInSidePanel:
+        case kCmdSelectAll:
+        case kCmdInvertSelection:
+        case kCmdSelectCurrentWord:
+        case kCmdSelectCurrentLine:
+        case kCmdSelectCurrentSentence:
+        case kCmdSelectCurrentParagraph:
+        case kCmdSelectCurrentSection:
+        case kCmdUndo:
+        case kCmdRedo:
+        case kCmdUndoAll:
+        case kCmdRedoAll:
+        case kCmdUppercase:
+        case kCmdLowercase:
+        case kCmdInvertCapitals:
+        case kCmdChangeCaseSentences:
+        case kCmdChangeCaseHeadings:
+        case kCmdJoinParagraphs:
+        case kCmdSplitParagraphs:
+        case kCmdSortInAscendingOrder:
+        case kCmdSortInDescendingOrder:
+        case kCmdMoveParagraphsUp:
+        case kCmdMoveParagraphsDown:
+        case kCmdSortBookmarksByName:
+        case kCmdSortBookmarksByLocation:
+        case kCmdSortIndexEntriesAlphabetically:
+        case kCmdSortIndexEntriesByLocation:
+        case kCmdHighlightInstances:
+        case kCmdInstancesExactMatch:
+        case kCmdEnterSelectsInstances:
+        case kCmdInstanceHoverPreviews:
+        case kCmdPreviousBookmark:
+        case kCmdNextBookmark:
+        case kCmdSelectHyperlink:
+        case kCmdDeactivateHyperlink:
+        case kCmdConvertHyperlinkToURL:
+        case kCmdDeleteHyperlink:
+        case kCmdSelectTableOfContents:
+        case kCmdDeactivateTableOfContents:
+        case kCmdDeleteTableOfContents:
+        case kCmdSelectField:
+        case kCmdConvertFieldToText:
+        case kCmdDeleteField:
+        case kCmdSelectIndex:
+        case kCmdDeactivateIndex:
+        case kCmdDeleteIndex:
+        case kCmdConvertToFootnote:
+        case kCmdConvertToEndnote:
+        case kCmdSwapFootnotesAndEndnotes:
+        case kCmdDeleteFootnotesAndEndnotes:
+        case kCmdDeleteFootnote:
+        case kCmdDeleteEndnote:
+        case kCmdSelectFootnoteReference:
+        case kCmdSelectEndnoteReference:
+        case kCmdSelectFootnote:
+        case kCmdSelectEndnote:
+        case kCmdLockSelection:
+        case kCmdIncludeInLockedSelection:
+        case kCmdGoToFootnote:
+        case kCmdGoToEndnote:
+        case kCmdPreviousFootnote:
+        case kCmdNextFootnote:
+        case kCmdPreviousEndnote:
+        case kCmdNextEndnote:
+        case kCmdSwitchBetweenTheFootnoteAndTheAssociatedFootnoteReference:
+        case kCmdSwitchBetweenTheEndnoteAndTheAssociatedEndnoteReference:
+        case kCmdCollapseHeading:
+        case kCmdExpandHeading:
+        case kCmdCollapseAllHeadings:
+        case kCmdExpandAllHeadings: return true;
         // Copying a list of fields goes through Copy.
-        case 4555: case 4645: case 4915: case 5333:
-            return CommandHook(3340) != nullptr || ClipboardCommandsAvailable();
+        case kCmdCopyHyperlink:
+        case kCmdCopyTableOfContents:
+        case kCmdCopyField:
+        case kCmdCopyIndex: return CommandHook(kCmdCopy) != nullptr || ClipboardCommandsAvailable();
         default:
             return false;
     }
 }
 
 void RequestRefresh() {
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
 // The commands that only change options.
 bool RunOptionCommand(int32_t id) {
     TOptions& options = Options();
     switch (id) {
-        case 3486: options.optionFlags ^= kEditCollectPlainText; break;
-        case 3675: options.optionFlags ^= kEditFindSidePanel; break;
-        case 5802: options.optionFlags ^= kEditEnterSelectsInstances; break;
-        case 5803: options.optionFlags ^= kEditNoHoverPreview; break;
-        case 4534: options.internal.flags |= kInternalSortBookmarksByName; break;
-        case 4535: options.internal.flags &= ~kInternalSortBookmarksByName; break;
-        case 5315: options.internal.flags |= kInternalSortIndexEntries; break;
-        case 5316: options.internal.flags &= ~kInternalSortIndexEntries; break;
+        case kCmdCollectPlainText: options.optionFlags ^= kEditCollectPlainText; break;
+        case kCmdFindInSidePanel: options.optionFlags ^= kEditFindSidePanel; break;
+        case kCmdEnterSelectsInstances: options.optionFlags ^= kEditEnterSelectsInstances; break;
+        case kCmdInstanceHoverPreviews: options.optionFlags ^= kEditNoHoverPreview; break;
+        case kCmdSortBookmarksByName: options.internal.flags |= kInternalSortBookmarksByName; break;
+        case kCmdSortBookmarksByLocation: options.internal.flags &= ~kInternalSortBookmarksByName; break;
+        // The index pane reads the engine's field; the stored word takes it when the options are written.
+        case kCmdSortIndexEntriesAlphabetically: options.indexEntrySort = true; break;
+        case kCmdSortIndexEntriesByLocation: options.indexEntrySort = false; break;
         default:
-            if (id < 4230 || id > 4242) return false;
-            options.internal.navObjType = static_cast<uint8_t>(id - 4230);
+            if (id < kCmdFirstBrowseObject || id > kCmdLastBrowseObject) return false;
+            options.internal.navObjType = static_cast<uint8_t>(id - kCmdFirstBrowseObject);
             return true;
     }
     RequestRefresh();
@@ -82,16 +158,19 @@ bool RunOptionCommand(int32_t id) {
 
 // Renaming a clip needs the clip library and its name dialog.
 static bool ClipRenameAvailable() {
-    return ClipLibraryServices().highlightedClip && ClipLibraryServices().editClipName;
+    return Answers<TClipLibraryServices>().highlightedClip && Answers<TClipLibraryServices>().editClipName;
 }
 
 bool EditCommandHandles(int32_t id) {
-    if (id == 5212 && ClipRenameAvailable()) return true;
-    if ((id == 3340 || id == 3420) && ClipboardCommandsAvailable()) return true;
+    if (id == kCmdRenameClip && ClipRenameAvailable()) return true;
+    if ((id == kCmdCopy || id == kCmdCut) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
-    if (id == 3620 && FileCommandServices().openDialog) return true;
-    if ((id == 4531 || id == 4537) && FileCommandServices().editString) return true;
-    if ((id == 4225 || id == 4226) && BrowseObjectBuilt(Options().internal.navObjType)) return true;
+    if (id == kCmdInsertFile && Answers<TFileCommandServices>().openDialog) return true;
+    if (id == kCmdInsertPicture && IsCommandImplemented(kInsertPictureData)) return true;
+    if ((id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && Answers<TFileCommandServices>().editString) return true;
+    if ((id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
+        BrowseObjectBuilt(Options().internal.navObjType))
+        return true;
     return IsBuiltEditCommand(id) || CommandHook(id) != nullptr;
 }
 
@@ -99,29 +178,31 @@ void ExecuteEditCommand(int32_t id, void*) {
     TDoc* doc = CurrentDoc();
     if (doc) {
         doc->AccumulateEditTime();
-        if (id != 3840 && id != 3860 && id != 3880 && id != 3900) doc->DeactivateOvertypeMulSelection();
+        if (id != kCmdUndo && id != kCmdRedo && id != kCmdUndoAll && id != kCmdRedoAll)
+            doc->DeactivateOvertypeMulSelection();
     }
     TEditRun run;
     if (RunOptionCommand(id)) {
     } else if (doc && PasteCommandAvailable(id)) {
         PasteCommand(*doc, id);
-    } else if (doc && id == 3340 && ClipboardCommandsAvailable()) {
+    } else if (doc && id == kCmdCopy && ClipboardCommandsAvailable()) {
         CopyCommand(*doc);
-    } else if (doc && id == 3420 && ClipboardCommandsAvailable()) {
+    } else if (doc && id == kCmdCut && ClipboardCommandsAvailable()) {
         CutCommand(*doc, run);
-    } else if (id == 5212 && ClipRenameAvailable()) {
+    } else if (id == kCmdRenameClip && ClipRenameAvailable()) {
         RenameClipCommand();
-    } else if (id == 5800) {
+    } else if (id == kCmdHighlightInstances) {
         ToggleInstanceHighlighting(doc);
-    } else if (id == 5801) {
+    } else if (id == kCmdInstancesExactMatch) {
         ToggleExactInstances(doc);
-    } else if (id == 3600) {
-        if (ProcedureServices().executeDataCommand) ProcedureServices().executeDataCommand(kInsertPictureData, nullptr);
-    } else if (doc && id == 3620 && FileCommandServices().openDialog) {
+    } else if (id == kCmdInsertPicture) {
+        if (Answers<TProcedureServices>().executeDataCommand) Answers<TProcedureServices>().executeDataCommand(kInsertPictureData, nullptr);
+    } else if (doc && id == kCmdInsertFile && Answers<TFileCommandServices>().openDialog) {
         InsertFiles(*doc);
-    } else if (doc && (id == 4531 || id == 4537) && FileCommandServices().editString) {
+    } else if (doc && (id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && Answers<TFileCommandServices>().editString) {
         NewBookmark(*doc);
-    } else if (doc && (id == 4225 || id == 4226) && BrowseObjectBuilt(Options().internal.navObjType)) {
+    } else if (doc && (id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
+               BrowseObjectBuilt(Options().internal.navObjType)) {
         BrowseObject(*doc, id);
     } else if (doc && IsBuiltEditCommand(id)) {
         RunEditProcedure(*doc, id, run);

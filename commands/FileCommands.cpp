@@ -1,6 +1,7 @@
 // The File and Tools executor. Nearly all of its commands are the work of the document dispatcher, the main
 // window, dialogs, writing tools and printing: the procedures here reach them through the file command services,
 // the rest are hooks their owners install; print preview is switched here.
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"
@@ -8,21 +9,22 @@
 #include "commands/Procedures.h"
 #include "commands/ProceduresHooks.h"
 #include "document/Doc.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
-constexpr int32_t kLeaveHeaderFooter = 7200;
+constexpr int32_t kLeaveHeaderFooter = kCmdHeaderAndFooter;
 constexpr int32_t kPreviewSwitchedSound = 2100;
 
 bool IsBuiltFileCommand(int32_t id) {
-    return id == 290 || id == 291;
+    return id == kCmdPrintPreview || id == kCmdClosePrintPreview;
 }
 
 void TogglePrintPreview(TDoc& doc) {
-    if (!doc.PrintPreview && doc.EditedHeaderFooter && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kLeaveHeaderFooter);
+    if (!doc.PrintPreview && doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.SetPrintPreview(!doc.PrintPreview);
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(kPreviewSwitchedSound);
+    PlayEventSound(kPreviewSwitchedSound);
 }
 
 }  // namespace
@@ -39,5 +41,5 @@ void ExecuteFileCommand(int32_t id, void*) {
     } else if (TCommandHook hook = CommandHook(id)) {
         hook(id);
     }
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }

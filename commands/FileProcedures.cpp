@@ -6,19 +6,19 @@
 
 #include <cstdio>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/PageParams.h"
 #include "document/SectionApply.h"
 #include "editing/EditOperationArgs.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/StringList.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 
 namespace {
-
-TFileCommandServices gServices;
 
 enum : int32_t {
     kSoundCreated = 2000,
@@ -30,26 +30,28 @@ enum : int32_t {
 constexpr uint8_t kAlwaysShowTemplates = 0x02;  // General flags: New shows the templates window
 constexpr int32_t kTemplateFormat = 7;
 constexpr uint8_t kOpenNotRecent = 0x04;
-constexpr int32_t kCloseProject = 1315;
+constexpr int32_t kCloseProject = kCmdCloseDocumentProject;
 
 void Sound(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 std::vector<TDoc*> OpenDocs() {
-    return gServices.openDocs ? gServices.openDocs() : std::vector<TDoc*>{};
+    return Answers<TFileCommandServices>().openDocs ? Answers<TFileCommandServices>().openDocs() : std::vector<TDoc*>{};
 }
 std::vector<TDoc*> SelectedDocs() {
-    return gServices.selectedDocs ? gServices.selectedDocs() : std::vector<TDoc*>{};
+    return Answers<TFileCommandServices>().selectedDocs ? Answers<TFileCommandServices>().selectedDocs()
+                                                        : std::vector<TDoc*>{};
 }
 bool NeedsSaving(TDoc& doc) {
-    return gServices.needsSaving ? gServices.needsSaving(doc) : doc.NeedsSaving();
+    return Answers<TFileCommandServices>().needsSaving ? Answers<TFileCommandServices>().needsSaving(doc)
+                                                       : doc.NeedsSaving();
 }
 std::string ProjectPath() {
-    return gServices.projectPath ? gServices.projectPath() : std::string();
+    return Answers<TFileCommandServices>().projectPath ? Answers<TFileCommandServices>().projectPath() : std::string();
 }
 void ClearPendingTemplate() {
-    if (gServices.clearPendingTemplate) gServices.clearPendingTemplate();
+    if (Answers<TFileCommandServices>().clearPendingTemplate) Answers<TFileCommandServices>().clearPendingTemplate();
 }
 
 // One document, every open one or the document bar's selection, by the identifier's column.
@@ -62,8 +64,8 @@ std::vector<TDoc*> DocsOfColumn(TDoc* doc, int32_t id, int32_t one, int32_t all)
 bool NewFromTemplate() {
     std::string name;
     bool created = false;
-    if (gServices.chooseTemplate("LastUsedDocTemplate", "Create Document From Template", name)) {
-        created = gServices.newDocument(name, kTemplateFormat, 1);
+    if (Answers<TFileCommandServices>().chooseTemplate("LastUsedDocTemplate", "Create Document From Template", name)) {
+        created = Answers<TFileCommandServices>().newDocument(name, kTemplateFormat, 1);
         if (created) Sound(kSoundCreated);
     }
     ClearPendingTemplate();
@@ -71,48 +73,56 @@ bool NewFromTemplate() {
 }
 
 void NewDocument(int32_t format) {
-    if (gServices.newDocument("", format, 0)) Sound(kSoundCreated);
+    if (Answers<TFileCommandServices>().newDocument("", format, 0)) Sound(kSoundCreated);
 }
 
 void EditTemplate() {
     std::string name;
-    if (gServices.chooseTemplate("", "Choose Document Template", name)) {
-        const std::string folder = gServices.templatesFolder ? gServices.templatesFolder() : std::string();
-        if (gServices.openDocument(folder + name, kTemplateFormat, kOpenNotRecent)) Sound(kSoundOpened);
+    if (Answers<TFileCommandServices>().chooseTemplate("", "Choose Document Template", name)) {
+        const std::string folder = Answers<TFileCommandServices>().templatesFolder
+                                       ? Answers<TFileCommandServices>().templatesFolder()
+                                       : std::string();
+        if (Answers<TFileCommandServices>().openDocument(folder + name, kTemplateFormat, kOpenNotRecent))
+            Sound(kSoundOpened);
     }
     ClearPendingTemplate();
 }
 
 void OpenDocuments() {
-    if (gServices.canOpenMoreDocuments && !gServices.canOpenMoreDocuments()) return;
+    if (Answers<TFileCommandServices>().canOpenMoreDocuments && !Answers<TFileCommandServices>().canOpenMoreDocuments())
+        return;
     std::vector<std::string> files;
     int32_t filterIndex = 0;
     bool readOnly = false;
-    if (gServices.openDialog(files, filterIndex, readOnly)) {
-        if (readOnly && gServices.setOpenReadOnly) gServices.setOpenReadOnly(true);
+    if (Answers<TFileCommandServices>().openDialog(files, filterIndex, readOnly)) {
+        if (readOnly && Answers<TFileCommandServices>().setOpenReadOnly)
+            Answers<TFileCommandServices>().setOpenReadOnly(true);
         for (const std::string& file : files) {
-            if (gServices.canOpenMoreDocuments && !gServices.canOpenMoreDocuments()) break;
-            if (gServices.openDocument(file, filterIndex - 1, 0)) Sound(kSoundOpened);
+            if (Answers<TFileCommandServices>().canOpenMoreDocuments &&
+                !Answers<TFileCommandServices>().canOpenMoreDocuments())
+                break;
+            if (Answers<TFileCommandServices>().openDocument(file, filterIndex - 1, 0)) Sound(kSoundOpened);
         }
-        if (readOnly && gServices.setOpenReadOnly) gServices.setOpenReadOnly(false);
+        if (readOnly && Answers<TFileCommandServices>().setOpenReadOnly)
+            Answers<TFileCommandServices>().setOpenReadOnly(false);
     }
     ClearPendingTemplate();
-    if (gServices.updateDocCaptions) gServices.updateDocCaptions();
+    if (Answers<TFileCommandServices>().updateDocCaptions) Answers<TFileCommandServices>().updateDocCaptions();
 }
 
 // After closing: the project loses its last document; the user may close it too.
 void AskAboutProject() {
     const std::string project = ProjectPath();
-    if (project.empty() || !OpenDocs().empty() || !gServices.confirm) return;
+    if (project.empty() || !OpenDocs().empty() || !Answers<TFileCommandServices>().confirm) return;
     const std::string text =
         "Would you like to close the active document project \"" + RemoveFileExt(ExtractFileName(project)) + "\"?";
-    if (gServices.confirm(text, false) == caYes && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kCloseProject);
+    if (Answers<TFileCommandServices>().confirm(text, false) == caYes && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kCloseProject);
 }
 
 void CloseOne(TDoc& doc) {
-    if (gServices.docCloseQuery && !gServices.docCloseQuery(doc)) return;
-    gServices.removeDoc(doc);
+    if (Answers<TFileCommandServices>().docCloseQuery && !Answers<TFileCommandServices>().docCloseQuery(doc)) return;
+    Answers<TFileCommandServices>().removeDoc(doc);
     Sound(kSoundClosed);
     AskAboutProject();
 }
@@ -126,42 +136,46 @@ bool SaveWith(bool (*save)(TDoc&), TDoc& doc) {
 void ZipDocuments(const std::vector<TDoc*>& docs) {
     if (docs.empty()) return;
     std::string path = ZipArchiveName(docs, false);
-    if (gServices.zipSaveDialog(path)) gServices.zipDocuments(docs, path);
+    if (Answers<TFileCommandServices>().zipSaveDialog(path)) Answers<TFileCommandServices>().zipDocuments(docs, path);
 }
 
 void MailZipped(const std::vector<TDoc*>& docs) {
     Sound(kSoundMailed);
     if (docs.empty()) return;
     const std::string name = ZipArchiveName(docs, true);
-    const std::string folder = gServices.tempFolder();
+    const std::string folder = Answers<TFileCommandServices>().tempFolder();
     std::string path = folder + name;
     // An archive left by an earlier mail keeps its name: this one takes a fresh one beside it.
     for (int n = 1; PathExists(path); ++n) path = folder + RemoveFileExt(name) + "_" + std::to_string(n) + ".zip";
-    if (!gServices.zipDocuments(docs, path)) return;
-    gServices.sendFilesByMail(name, path);
+    if (!Answers<TFileCommandServices>().zipDocuments(docs, path)) return;
+    Answers<TFileCommandServices>().sendFilesByMail(name, path);
     DeleteFileA(path.c_str());
 }
 
 void Mail(const std::vector<TDoc*>& docs) {
     Sound(kSoundMailed);
-    gServices.mailDocuments(docs);
+    Answers<TFileCommandServices>().mailDocuments(docs);
 }
 
 void TrimList(int32_t id) {
     static const struct {
         int32_t obsolete, all;
         TFileListKind list;
-    } kLists[] = {{340, 343, flRecentDocs}, {345, 346, flInsertedFiles}, {349, 350, flInsertedPictures},
-                  {351, 352, flRecentFolders}};
+    } kLists[] = {{kCmdRemoveObsoleteRecentDocuments, kCmdRemoveAllRecentDocuments, flRecentDocs},
+                  {kCmdRemoveObsoleteInsertedFiles, kCmdRemoveAllInsertedFiles, flInsertedFiles},
+                  {kCmdRemoveObsoleteInsertedPictures, kCmdRemoveAllInsertedPictures, flInsertedPictures},
+                  {kCmdRemoveObsoleteRecentFolders, kCmdRemoveAllRecentFolders, flRecentFolders}};
     for (const auto& l : kLists) {
         if (id != l.obsolete && id != l.all) continue;
-        gServices.trimFileList(l.list, id == l.all);
+        Answers<TFileCommandServices>().trimFileList(l.list, id == l.all);
         CommandManager().Flags |= cfRecentStale;
     }
 }
 
 bool IsTrimCommand(int32_t id) {
-    return id == 340 || id == 343 || id == 345 || id == 346 || (id >= 349 && id <= 352);
+    return id == kCmdRemoveObsoleteRecentDocuments || id == kCmdRemoveAllRecentDocuments ||
+           id == kCmdRemoveObsoleteInsertedFiles || id == kCmdRemoveAllInsertedFiles ||
+           (id >= kCmdRemoveObsoleteInsertedPictures && id <= kCmdRemoveAllRecentFolders);
 }
 
 // The orientation of the sections at the caret or of the selection switched, page runs whole.
@@ -204,16 +218,6 @@ void ToggleAutoHyphenation(TDoc& doc) {
 
 }  // namespace
 
-TFileCommandServices SetFileCommandServices(const TFileCommandServices& services) {
-    const TFileCommandServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TFileCommandServices& FileCommandServices() {
-    return gServices;
-}
-
 std::string ZipArchiveName(const std::vector<TDoc*>& docs, bool mailed) {
     if (docs.size() == 1) {
         std::string name = ExtractFileName(docs[0]->FileName);
@@ -227,66 +231,79 @@ std::string ZipArchiveName(const std::vector<TDoc*>& docs, bool mailed) {
 
 bool CloseDocuments(const std::vector<TDoc*>& docs, TDoc* keep) {
     for (TDoc* doc : docs)
-        if (doc != keep && gServices.docCloseQuery && !gServices.docCloseQuery(*doc)) return false;
+        if (doc != keep && Answers<TFileCommandServices>().docCloseQuery &&
+            !Answers<TFileCommandServices>().docCloseQuery(*doc))
+            return false;
     for (auto it = docs.rbegin(); it != docs.rend(); ++it)
-        if (*it != keep) gServices.removeDoc(**it);
+        if (*it != keep) Answers<TFileCommandServices>().removeDoc(**it);
     Sound(kSoundClosed);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(true);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(true);
     return true;
 }
 
 bool SaveAllDocuments() {
     bool savedAny = false;
     std::vector<TDoc*> docs = OpenDocs();
-    if (gServices.derodiZoriDoc)
-        if (TDoc* zori = gServices.derodiZoriDoc()) docs.push_back(zori);
+    if (Answers<TFileCommandServices>().derodiZoriDoc)
+        if (TDoc* zori = Answers<TFileCommandServices>().derodiZoriDoc()) docs.push_back(zori);
     for (TDoc* doc : docs) {
         if (!NeedsSaving(*doc)) continue;
-        if (!gServices.fileSave(*doc)) return false;
+        if (!Answers<TFileCommandServices>().fileSave(*doc)) return false;
         savedAny = true;
     }
-    if (!ProjectPath().empty() && gServices.saveProject && !gServices.saveProject()) return false;
+    if (!ProjectPath().empty() && Answers<TFileCommandServices>().saveProject &&
+        !Answers<TFileCommandServices>().saveProject())
+        return false;
     if (savedAny) Sound(kSoundSaved);
     return true;
 }
 
 bool FileProcedureReady(int32_t id) {
-    const TFileCommandServices& s = gServices;
+    const TFileCommandServices& s = Answers<TFileCommandServices>();
     const bool docs = s.openDocs != nullptr;
     const bool closing = s.removeDoc != nullptr;
-    if (id >= 1000 && id <= 1099) return s.newDocument != nullptr;
+    if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) return s.newDocument != nullptr;
     if (IsTrimCommand(id)) return s.trimFileList != nullptr;
     switch (id) {
-        case 100: return s.newDocument && (!(Options().general.flags & kAlwaysShowTemplates) || s.chooseTemplate);
-        case 105: return s.newDocument && s.chooseTemplate;
-        case 120: return s.openDocument && s.openDialog;
-        case 125: return s.openDocument && s.chooseTemplate;
-        case 140: return closing;
-        case 160: return closing && docs;
-        case 1427: return closing && s.selectedDocs;
-        case 180: return s.fileSave != nullptr;
-        case 200: return s.fileSaveAs != nullptr;
-        case 203: return s.fileSaveCopyAs != nullptr;
-        case 205: return s.fileSaveAsTemplate != nullptr;
-        case 220: return s.fileSave && docs;
-        case 202: case 225: case 1422: return s.zipSaveDialog && s.zipDocuments && docs && s.selectedDocs;
-        case 305: case 325: case 1424:
+        case kCmdCreateANewDocument:
+            return s.newDocument && (!(Options().general.flags & kAlwaysShowTemplates) || s.chooseTemplate);
+        case kCmdCreateNewDocumentFromTemplate: return s.newDocument && s.chooseTemplate;
+        case kCmdOpenDocument: return s.openDocument && s.openDialog;
+        case kCmdDocumentTemplates: return s.openDocument && s.chooseTemplate;
+        case kCmdCloseActiveDocument: return closing;
+        case kCmdCloseAllDocuments: return closing && docs;
+        case kCmdCloseSelectedDocuments: return closing && s.selectedDocs;
+        case kCmdSaveDocument: return s.fileSave != nullptr;
+        case kCmdSaveDocumentAs: return s.fileSaveAs != nullptr;
+        case kCmdSaveCopyOfDocumentAs: return s.fileSaveCopyAs != nullptr;
+        case kCmdSaveDocumentAsTemplate: return s.fileSaveAsTemplate != nullptr;
+        case kCmdSaveAllDocuments: return s.fileSave && docs;
+        case kCmdSaveDocumentAsZip:
+        case kCmdSaveAllDocumentsAsZip:
+        case kCmdZipSelectedDocuments: return s.zipSaveDialog && s.zipDocuments && docs && s.selectedDocs;
+        case kCmdSendDocumentByEmailZipped:
+        case kCmdSendAllDocumentsByEmailZipped:
+        case kCmdMailSelectedDocumentsZipped:
             return s.zipDocuments && s.sendFilesByMail && s.tempFolder && docs && s.selectedDocs;
-        case 300: case 320: case 1423: return s.mailDocuments && docs && s.selectedDocs;
-        case 360: return s.closeMainWindow != nullptr;
-        case 265: case 600: case 875: return true;
-        case 1426: return s.selectedDocs != nullptr;
-        case 1420: return s.setSelectedDocs && docs;
-        case 1421: return s.setSelectedDocs != nullptr;
+        case kCmdSendDocumentByEmail:
+        case kCmdSendAllDocumentsByEmail:
+        case kCmdMailSelectedDocuments: return s.mailDocuments && docs && s.selectedDocs;
+        case kCmdExit: return s.closeMainWindow != nullptr;
+        case kCmdChangePageOrientation:
+        case kCmdWordCount:
+        case kCmdToggleAutomaticHyphenation: return true;
+        case kCmdCountWordsOfSelectedDocuments: return s.selectedDocs != nullptr;
+        case kCmdSelectAllDocuments: return s.setSelectedDocs && docs;
+        case kCmdDeselectAllDocuments: return s.setSelectedDocs != nullptr;
         default: return false;
     }
 }
 
 bool RunFileProcedure(TDoc* doc, int32_t id) {
     if (!FileProcedureReady(id)) return false;
-    const TFileCommandServices& s = gServices;
-    if (id >= 1000 && id <= 1099) {
-        NewDocument(id - 1000);
+    const TFileCommandServices& s = Answers<TFileCommandServices>();
+    if (id >= kCmdFirstNewDocumentOfFormat && id <= kCmdLastNewDocumentOfFormat) {
+        NewDocument(id - kCmdFirstNewDocumentOfFormat);
         return true;
     }
     if (IsTrimCommand(id)) {
@@ -294,55 +311,62 @@ bool RunFileProcedure(TDoc* doc, int32_t id) {
         return true;
     }
     switch (id) {
-        case 100:
+        case kCmdCreateANewDocument:
             if (Options().general.flags & kAlwaysShowTemplates)
                 NewFromTemplate();
             else
                 NewDocument(Options().general.templates.defDocFmt);
             break;
-        case 105: NewFromTemplate(); break;
-        case 120: OpenDocuments(); break;
-        case 125: EditTemplate(); break;
-        case 140:
+        case kCmdCreateNewDocumentFromTemplate: NewFromTemplate(); break;
+        case kCmdOpenDocument: OpenDocuments(); break;
+        case kCmdDocumentTemplates: EditTemplate(); break;
+        case kCmdCloseActiveDocument:
             if (doc) CloseOne(*doc);
             break;
-        case 160:
-        case 1427: {
+        case kCmdCloseAllDocuments:
+        case kCmdCloseSelectedDocuments: {
             // Ctrl from a menu keeps the current document; a hot key with Ctrl in it does not.
             TDoc* keep = nullptr;
-            if (id == 160 && s.ctrlDown && s.ctrlDown() && !(s.fromHotKey && s.fromHotKey())) keep = doc;
-            if (CloseDocuments(id == 160 ? OpenDocs() : SelectedDocs(), keep)) AskAboutProject();
+            if (id == kCmdCloseAllDocuments && s.ctrlDown && s.ctrlDown() && !(s.fromHotKey && s.fromHotKey()))
+                keep = doc;
+            if (CloseDocuments(id == kCmdCloseAllDocuments ? OpenDocs() : SelectedDocs(), keep)) AskAboutProject();
             break;
         }
-        case 180:
+        case kCmdSaveDocument:
             if (doc) SaveWith(s.fileSave, *doc);
             break;
-        case 200:
+        case kCmdSaveDocumentAs:
             if (doc) SaveWith(s.fileSaveAs, *doc);
             break;
-        case 203:
+        case kCmdSaveCopyOfDocumentAs:
             if (doc) SaveWith(s.fileSaveCopyAs, *doc);
             break;
-        case 205:
+        case kCmdSaveDocumentAsTemplate:
             if (doc) SaveWith(s.fileSaveAsTemplate, *doc);
             break;
-        case 220: SaveAllDocuments(); break;
-        case 202: case 225: case 1422: ZipDocuments(DocsOfColumn(doc, id, 202, 225)); break;
-        case 305: case 325: case 1424: MailZipped(DocsOfColumn(doc, id, 305, 325)); break;
-        case 300: case 320: case 1423: Mail(DocsOfColumn(doc, id, 300, 320)); break;
-        case 360: s.closeMainWindow(); break;
-        case 600:
+        case kCmdSaveAllDocuments: SaveAllDocuments(); break;
+        case kCmdSaveDocumentAsZip:
+        case kCmdSaveAllDocumentsAsZip:
+        case kCmdZipSelectedDocuments: ZipDocuments(DocsOfColumn(doc, id, 202, 225)); break;
+        case kCmdSendDocumentByEmailZipped:
+        case kCmdSendAllDocumentsByEmailZipped:
+        case kCmdMailSelectedDocumentsZipped: MailZipped(DocsOfColumn(doc, id, 305, 325)); break;
+        case kCmdSendDocumentByEmail:
+        case kCmdSendAllDocumentsByEmail:
+        case kCmdMailSelectedDocuments: Mail(DocsOfColumn(doc, id, 300, 320)); break;
+        case kCmdExit: s.closeMainWindow(); break;
+        case kCmdWordCount:
             if (doc) doc->ShowStatistics();
             break;
-        case 265:
+        case kCmdChangePageOrientation:
             if (doc) TogglePageOrientation(*doc);
             break;
-        case 875:
+        case kCmdToggleAutomaticHyphenation:
             if (doc) ToggleAutoHyphenation(*doc);
             break;
-        case 1426: ShowDocumentsStatistics(SelectedDocs()); break;
-        case 1420: s.setSelectedDocs(OpenDocs()); break;
-        case 1421: s.setSelectedDocs({}); break;
+        case kCmdCountWordsOfSelectedDocuments: ShowDocumentsStatistics(SelectedDocs()); break;
+        case kCmdSelectAllDocuments: s.setSelectedDocs(OpenDocs()); break;
+        case kCmdDeselectAllDocuments: s.setSelectedDocs({}); break;
         default: return false;
     }
     return true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // Answers of TFileCommandServices::confirm.
@@ -43,6 +45,8 @@ struct TFileCommandServices {
     // The open dialog with its read-only box offered; the files chosen and the filter index (1-based).
     bool (*openDialog)(std::vector<std::string>& files, int32_t& filterIndex, bool& readOnly) = nullptr;
     bool (*zipSaveDialog)(std::string& path) = nullptr;  // the proposed name in, the chosen path out
+    // The open-picture dialog, starting in the folder when one is given; the files chosen. False on Cancel.
+    bool (*pictureDialog)(const std::string& folder, std::vector<std::string>& files) = nullptr;
     // The one-line editor: caption, the text (proposed in, edited out), its maximum length and the check that
     // must accept it before OK closes. False on Cancel.
     bool (*editString)(const std::string& caption, std::string& text, int32_t maxLength,
@@ -66,8 +70,6 @@ struct TFileCommandServices {
     std::string (*projectPath)() = nullptr;  // empty while no project is open
     bool (*saveProject)() = nullptr;
 };
-TFileCommandServices SetFileCommandServices(const TFileCommandServices& services);  // returns the previous ones
-const TFileCommandServices& FileCommandServices();
 
 // The procedure of a File identifier is built and its services are installed.
 bool FileProcedureReady(int32_t id);

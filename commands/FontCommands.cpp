@@ -4,6 +4,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
@@ -13,7 +14,7 @@
 #include "editing/format/FormatBrush.h"
 
 namespace {
-constexpr int32_t kFirstFontCommand = 12000, kLastFontCommand = 14999;
+constexpr int32_t kFirstFontCommand = kCmdFirstFont, kLastFontCommand = kCmdLastFont;
 
 struct TToggleRow {
     int32_t id;
@@ -21,10 +22,13 @@ struct TToggleRow {
     int exclude1, exclude2;  // cleared when the property becomes 1; -1 none
 };
 constexpr TToggleRow kToggles[] = {
-    {12120, cpBold, -1, -1},          {12140, cpItalic, -1, -1},
-    {12170, cpStrike, cpDoubleStrike, -1}, {12171, cpDoubleStrike, cpStrike, -1},
-    {12210, cpSmallCaps, cpAllCaps, -1},   {12215, cpAllCaps, cpSmallCaps, -1},
-    {12285, cpShadow, cpEmboss, cpEngrave},
+    {kCmdBold, cpBold, -1, -1},
+    {kCmdItalic, cpItalic, -1, -1},
+    {kCmdStrikeout, cpStrike, cpDoubleStrike, -1},
+    {kCmdDoubleStrikeout, cpDoubleStrike, cpStrike, -1},
+    {kCmdSmallCaps, cpSmallCaps, cpAllCaps, -1},
+    {kCmdAllCaps, cpAllCaps, cpSmallCaps, -1},
+    {kCmdTextShadow, cpShadow, cpEmboss, cpEngrave},
 };
 
 const TToggleRow* FindToggle(int32_t id) {
@@ -33,7 +37,9 @@ const TToggleRow* FindToggle(int32_t id) {
     return nullptr;
 }
 
-bool IsUnderlineCommand(int32_t id) { return id >= 12160 && id <= 12169; }
+bool IsUnderlineCommand(int32_t id) {
+    return id >= kCmdFirstUnderline && id <= kCmdLastUnderline;
+}
 
 struct TStepRow {
     int32_t id;
@@ -41,18 +47,30 @@ struct TStepRow {
     int32_t step;
 };
 constexpr TStepRow kSteps[] = {
-    {12220, cpSize, -2},    {12240, cpSize, 2},       {12260, cpSize, -2000}, {12280, cpSize, 2000},
-    {12340, cpSpacing, -2}, {12360, cpSpacing, 2},    {12380, cpOffset, 1},   {12400, cpOffset, -1},
+    {kCmdShrinkFontSize, cpSize, -2},
+    {kCmdGrowFontSize, cpSize, 2},
+    {kCmdShrinkFontSizeToTheNearestPredefined, cpSize, -2000},
+    {kCmdGrowFontSizeToTheNearestPredefined, cpSize, 2000},
+    {kCmdCompressText, cpSpacing, -2},
+    {kCmdExpandText, cpSpacing, 2},
+    {kCmdOffsetUp, cpOffset, 1},
+    {kCmdOffsetDown, cpOffset, -1},
 };
 
 // The commands whose every path needs a dialog, the command-bar band or the Find/Replace window.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case 12000: case 12001: case 12002:  // font dialog
-        case 12060: case 12080:              // command-bar band
-        case 12300:                          // scaling dialog
-        case 12440: case 12441: case 12442: case 12445:  // language dialogs
-        case 12600:                          // the language history has no clearing yet
+        case kCmdFontFormat:
+        case kCmdFindFontFormat:
+        case kCmdReplaceFontFormat:  // font dialog
+        case kCmdOpenFontListBox:
+        case kCmdOpenFontSizeListBox:      // command-bar band
+        case kCmdProportionalFontScaling:  // scaling dialog
+        case kCmdLanguage:
+        case kCmdFindLanguage:
+        case kCmdReplaceLanguage:
+        case kCmdDefaultLanguage:       // language dialogs
+        case kCmdClearLanguageHistory:  // the language history has no clearing yet
             return true;
         default: return false;
     }
@@ -65,7 +83,7 @@ TCharFormatRec AllUndefined() {
 }
 
 void RequestRefresh() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 
@@ -109,29 +127,29 @@ void ExecuteFontCommand(int32_t id, void*) {
         return;
     } else {
         switch (id) {
-            case 12020:
+            case kCmdCopyFontFormat:
                 SetBrushCharFormat(current);
                 RequestRefresh();
                 return;
-            case 12040: change = brushFormat; break;
-            case 12180: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 1, brushOn); break;
-            case 12200: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 2, brushOn); break;
-            case 12310:
-                if (CurrentCommandContext().headerEditing) CommandManager().ExecuteCommand(7200);
+            case kCmdPasteFontFormat: change = brushFormat; break;
+            case kCmdSuperscript: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 1, brushOn); break;
+            case kCmdSubscript: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 2, brushOn); break;
+            case kCmdShrinkPageCount:
+                if (CurrentCommandContext().headerEditing) CommandManager().ExecuteCommand(kCmdHeaderAndFooter);
                 RunOperation(*doc, TShrinkPageCountArgs{});
                 return;
-            case 12320: {
+            case kCmdResetFontFormat: {
                 const TCompoundFragment* target = doc->HasSelection() ? doc->Selection : nullptr;
                 RunOperation(*doc, TResetToStyleArgs{.ranges = target, .kind = 1});  // the character format
                 return;
             }
-            case 12500: {
+            case kCmdApplyHighlight: {
                 const int32_t colour = TypingModeState().highlightColor;
                 change[cpHighlight] = doc->HasSelection() && current[cpHighlight] == colour ? kAutoColorValue : colour;
                 flag = 1;
                 break;
             }
-            case 12520: {
+            case kCmdApplyFontColor: {
                 const int32_t colour = TypingModeState().fontColor;
                 change[cpColor] = doc->HasSelection() && current[cpColor] == colour ? kAutoColorValue : colour;
                 flag = doc->HasSelection() ? 0 : 1;

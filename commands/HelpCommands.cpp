@@ -7,18 +7,20 @@
 #include <string>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/HelpManager.h"
 #include "dialogs/AboutForm.h"
+#include "framework/dialogs/DialogHelp.h"
 
 namespace {
 
-constexpr int32_t kHelpFirst = 100000, kHelpLast = 102999;
-constexpr int32_t kHelpContents = 100000;
+constexpr int32_t kHelpFirst = kCmdFirstHelp, kHelpLast = kCmdLastHelp;
+constexpr int32_t kHelpContents = kCmdHelp;
 constexpr int32_t kTopicsFirst = 100060, kTopicsLast = 101000;
 constexpr int32_t kSupport = 100090;
-constexpr int32_t kLinksFirst = 101120;
-constexpr int32_t kUpdateCheck = 101210;
-constexpr int32_t kAbout = 101220;
+constexpr int32_t kLinksFirst = kCmdHomeSite;
+constexpr int32_t kUpdateCheck = kCmdCheckForUpdates;
+constexpr int32_t kAbout = kCmdAboutVelmoran;
 
 // Indexed by identifier minus 101120.
 const char* const kLinks[] = {
@@ -32,17 +34,16 @@ const char* const kLinks[] = {
 constexpr int32_t kLinkCount = static_cast<int32_t>(sizeof kLinks / sizeof kLinks[0]);
 const char kSupportLink[] = "https://www.velmoran.net/en/support.htm";
 
-THelpCommandServices gServices;
-
 void OpenLink(const std::string& address) {
-    if (HelpServices().openLink)
-        HelpServices().openLink(address);
+    if (Answers<THelpServices>().openLink)
+        Answers<THelpServices>().openLink(address);
     else
         ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 bool UpdateCheckUsable() {
-    return gServices.runUpdateCheck && gServices.updateCheckAvailable && gServices.updateCheckAvailable();
+    return Answers<THelpCommandServices>().runUpdateCheck && Answers<THelpCommandServices>().updateCheckAvailable &&
+           Answers<THelpCommandServices>().updateCheckAvailable();
 }
 
 // Every identifier of the range runs (those without a case do nothing) but the update check without its dialog.
@@ -58,13 +59,18 @@ void ExecuteHelp(int32_t id, void*) {
     } else if (id >= kTopicsFirst && id <= kTopicsLast) {
         HelpManager().ShowTopic(id);
     } else if (id == kUpdateCheck) {
-        if (UpdateCheckUsable()) gServices.runUpdateCheck();
+        if (UpdateCheckUsable()) Answers<THelpCommandServices>().runUpdateCheck();
     } else if (id == kAbout) {
-        if (gServices.showAboutBox)
-            gServices.showAboutBox();
+        if (Answers<THelpCommandServices>().showAboutBox)
+            Answers<THelpCommandServices>().showAboutBox();
         else
             ShowAboutBox();
     }
+}
+
+// A dialog's Help button and F1 open the page of its context, as the help commands do.
+void ShowDialogHelp(int32_t topic) {
+    HelpManager().ShowTopic(topic);
 }
 
 }  // namespace
@@ -75,16 +81,7 @@ const char* HelpLinkOf(int32_t id) {
     return nullptr;
 }
 
-THelpCommandServices SetHelpCommandServices(const THelpCommandServices& services) {
-    const THelpCommandServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THelpCommandServices& HelpCommandServices() {
-    return gServices;
-}
-
 void InstallHelpCommands() {
     RegisterCommandExecutor({kHelpFirst, kHelpLast, ExecuteHelp, HandlesHelp});
+    Install<TDialogBaseServices>({ShowDialogHelp});
 }

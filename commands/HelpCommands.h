@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 // The address a web-link command opens (the support page and the six links); nil for another identifier.
 const char* HelpLinkOf(int32_t id);
 
@@ -14,8 +16,6 @@ struct THelpCommandServices {
     // The About box. Fallback: the dialogs folder's box.
     void (*showAboutBox)() = nullptr;
 };
-THelpCommandServices SetHelpCommandServices(const THelpCommandServices& services);  // returns the previous ones
-const THelpCommandServices& HelpCommandServices();
 
-// Registers the executor of the help identifiers.
+// Registers the executor of the help identifiers and answers the dialogs' help with the help manager.
 void InstallHelpCommands();

@@ -5,28 +5,24 @@
 #include <shellapi.h>
 
 #include "foundation/Resources.h"
+#include "foundation/SoundEvents.h"
+#include "foundation/TickClock.h"
 #include "foundation/WinAdditions.h"
 #include "framework/ToolbarLook.h"
 
 const char kHelpBaseAddress[] = "https://www.velmoran.net/en/help/";
 
 namespace {
-THelpServices gServices;
+
 constexpr int32_t kHelpSound = 8300;
 constexpr int32_t kRepeatInterval = 3000;
 
-int32_t Now() { return gServices.tickCount ? gServices.tickCount() : GetPositiveTickCount(); }
+int32_t Now() {
+    return PositiveTickCount();
+}
 
 bool gOpenedOnce = false;
 }  // namespace
-
-THelpServices SetHelpServices(const THelpServices& services) {
-    THelpServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THelpServices& HelpServices() { return gServices; }
 
 THelpManager& HelpManager() {
     static THelpManager manager;
@@ -56,8 +52,8 @@ void THelpManager::OpenHelpPage(const std::string& page) {
     const int32_t now = Now();
     if (gOpenedOnce && now - LastOpening < kRepeatInterval) return;
     const std::string address = kHelpBaseAddress + page;
-    if (gServices.openLink)
-        gServices.openLink(address);
+    if (Answers<THelpServices>().openLink)
+        Answers<THelpServices>().openLink(address);
     else
         ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     PlayEventSound(kHelpSound);

@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 // Where the help pages live; every page name is appended to it.
 extern const char kHelpBaseAddress[];
 
 // The shell's answers: its link opener and the clock. Fallbacks: the system's "open" and its tick count.
 struct THelpServices {
     void (*openLink)(const std::string& address) = nullptr;
-    int32_t (*tickCount)() = nullptr;
 };
-THelpServices SetHelpServices(const THelpServices& services);  // returns the previous ones
-const THelpServices& HelpServices();
 
 class THelpManager {
 public:

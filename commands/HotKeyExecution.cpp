@@ -1,6 +1,7 @@
 // From a key to its action: one- and two-stroke chords, then command, style, symbol or value, in that order.
 #include <windows.h>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DataCommands.h"
@@ -22,7 +23,13 @@ constexpr uint8_t kMsgCommandUnavailable = 52;
 // Commands whose keys are pressed so often while unavailable that a message would only nag.
 bool IsSilentCommand(int32_t id) {
     switch (id) {
-        case 140: case 180: case 220: case 3840: case 3860: case 4225: case 4226: return true;
+        case kCmdCloseActiveDocument:
+        case kCmdSaveDocument:
+        case kCmdSaveAllDocuments:
+        case kCmdUndo:
+        case kCmdRedo:
+        case kCmdPreviousBrowseObject:
+        case kCmdNextBrowseObject: return true;
         default: return false;
     }
 }
@@ -33,7 +40,7 @@ public:
     explicit TExecutingScope(uint8_t& flags) : flags_(flags) {}
     ~TExecutingScope() {
         flags_ &= static_cast<uint8_t>(~hfExecuting);
-        if (HotKeyServices().clearBandHotState) HotKeyServices().clearBandHotState();
+        if (Answers<THotKeyServices>().clearBandHotState) Answers<THotKeyServices>().clearBandHotState();
     }
     TExecutingScope(const TExecutingScope&) = delete;
     TExecutingScope& operator=(const TExecutingScope&) = delete;
@@ -44,17 +51,12 @@ private:
 };
 
 void ShowUnavailable(int32_t command) {
-    TCommandManager& manager = CommandManager();
-    const std::string name = manager.GetCommandHint(command, false, false, true);
-    const std::string reason = manager.GetDisabledReasonText();
-    const std::string text = name.empty()
-                                 ? Format("This command is currently unavailable because %s.", {reason})
-                                 : Format("The \"%s\" command is currently unavailable because %s.", {name, reason});
-    MsgBoxOptional(text, mkInformation, kMsgCommandUnavailable);
+    const std::string text = CommandManager().UnavailableText(command);
+    if (!text.empty()) MsgBoxOptional(text, mkInformation, kMsgCommandUnavailable);
 }
 
 TDoc* ActiveDoc() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     return services.activeDoc ? services.activeDoc() : nullptr;
 }
 
@@ -62,13 +64,13 @@ TDoc* ActiveDoc() {
 void ApplyColorKey(int kind, int32_t value, TDoc& doc) {
     const bool font = kind == ckFontColor;
     (font ? Options().internal.fontCol : Options().internal.hiliteCol) = value;
-    const THotKeyServices& services = HotKeyServices();
+    const THotKeyServices& services = Answers<THotKeyServices>();
     if (services.repaintCommandControls) services.repaintCommandControls();
     const int mode = services.mouseMode ? services.mouseMode() : 0;
     if (mode != (font ? 5 : 4))
-        CommandManager().ExecuteCommand(font ? 705 : 704);
+        CommandManager().ExecuteCommand(font ? kCmdFontColor : kCmdHighlight);
     else if (doc.HasSelection())
-        CommandManager().ExecuteCommand(font ? 12520 : 12500);
+        CommandManager().ExecuteCommand(font ? kCmdApplyFontColor : kCmdApplyHighlight);
 }
 }  // namespace
 
@@ -99,7 +101,7 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     }
     const uint32_t key = (code >> 8) & 0xFF;
     if ((code & 0xFF) == 4 && key >= '0' && key <= '9' && (code >> 16) == 0) {
-        const THotKeyServices& services = HotKeyServices();
+        const THotKeyServices& services = Answers<THotKeyServices>();
         const int slot = static_cast<int>(key - '0');
         if (services.goToFastNavSlot ? services.goToFastNavSlot(slot) : FastNavSlots().GoTo(slot)) return true;
     }
@@ -117,7 +119,7 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
     }
     TDoc* doc = ActiveDoc();
     if (!doc) return false;
-    if (HotKeyServices().docWindowUsable && !HotKeyServices().docWindowUsable(doc)) return false;
+    if (Answers<THotKeyServices>().docWindowUsable && !Answers<THotKeyServices>().docWindowUsable(doc)) return false;
     struct TActivity {
         ~TActivity() { MarkUserActivity(); }
     } activity;
@@ -142,10 +144,10 @@ bool THotKeyManager::ExecuteHotKey(uint32_t code) {
         HotKeyFlags |= hfActedOn;
         if (kind == ckFont) {
             TFontParam data{param.text};
-            CommandManager().ExecuteCommandWithData(212100, &data);
+            CommandManager().ExecuteCommandWithData(kCmdFont, &data);
         } else if (kind == ckFontSize) {
             int32_t size = param.value;
-            CommandManager().ExecuteCommandWithData(212200, &size);
+            CommandManager().ExecuteCommandWithData(kCmdFontSize, &size);
         } else {
             ApplyColorKey(kind, param.value, *doc);
         }

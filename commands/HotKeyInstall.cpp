@@ -43,16 +43,16 @@ intptr_t HotKeyMessage(TMessage& message) {
 
 void InstallHotKeyManager() {
     HotKeyManager();
-    TStyleServices styles = StyleServices();
+    TStyleServices styles = Answers<TStyleServices>();
     styles.hotKeyText = KeyText;
-    SetStyleServices(styles);
-    THotKeyEditServices edit = HotKeyEditServices();
+    Install<TStyleServices>(styles);
+    THotKeyEditServices edit = Answers<THotKeyEditServices>();
     edit.hotKeyText = KeyText;
     edit.isPrefixKey = PrefixKey;
-    SetHotKeyEditServices(edit);
-    TControlServices controls = ControlServices();
+    Install<THotKeyEditServices>(edit);
+    TControlServices controls = Answers<TControlServices>();
     controls.registerEscKey = [] { HotKeyManager().RegisterEscKey(); };
     controls.unregisterEscKey = [] { HotKeyManager().UnregisterEscKey(); };
     controls.forwardedKey = ForwardedKey;
-    SetControlServices(controls);
+    Install<TControlServices>(controls);
 }

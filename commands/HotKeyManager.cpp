@@ -2,32 +2,21 @@
 // and the texts of keys.
 #include "commands/HotKeyManager.h"
 
-#include <cstring>
-
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
 #include "commands/HotKeyServices.h"
+#include "foundation/ByteReader.h"
 #include "framework/menus/Menu.h"
 
 namespace {
-THotKeyServices gServices;
 
+// The 32-bit word at offset of the overrides; 0 past their end.
 uint32_t Word(const std::vector<uint8_t>& buffer, size_t offset) {
-    uint32_t value;
-    std::memcpy(&value, buffer.data() + offset, 4);
-    return value;
+    return TByteReader(buffer.data(), buffer.size()).U32At(offset);
 }
 
 constexpr uint8_t kFreeKeyShifts[] = {0, 4, 1, 5, 6, 3, 7};
 }  // namespace
-
-THotKeyServices SetHotKeyServices(const THotKeyServices& services) {
-    THotKeyServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THotKeyServices& HotKeyServices() { return gServices; }
 
 THotKeyManager& HotKeyManager() {
     static THotKeyManager manager;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/HotKeyLines.h"
 
 struct TMessage;
@@ -19,7 +20,7 @@ constexpr uint32_t HotKeyCode(uint8_t shift, uint32_t key, uint32_t second = 0) 
 
 // The system-wide hot keys: Esc while a capture or a long operation runs, and the one command key.
 constexpr int32_t kEscHotKeyId = 50;
-constexpr int32_t kSystemWideCommands[] = {845};
+constexpr int32_t kSystemWideCommands[] = {kCmdShowNextMisspelling};
 
 // The bits of THotKeyManager::HotKeyFlags.
 enum THotKeyFlag : uint8_t {

@@ -7,6 +7,7 @@
 // just pressed, which it must not type twice.
 #include <windows.h>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/HotKeyManager.h"
@@ -23,12 +24,12 @@ bool IsModifier(uint32_t key) { return key == VK_SHIFT || key == VK_CONTROL || k
 constexpr intptr_t kExtendedKey = 1 << 24;
 
 bool DocumentActive() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     return services.activeDoc && services.activeDoc();
 }
 
 HWND MainWindow() {
-    const THotKeyServices& services = HotKeyServices();
+    const THotKeyServices& services = Answers<THotKeyServices>();
     return services.mainWindow ? static_cast<HWND>(services.mainWindow()) : nullptr;
 }
 }  // namespace
@@ -37,9 +38,9 @@ void THotKeyManager::CNKeyDown(TMessage& message) {
     const uint32_t key = static_cast<uint32_t>(message.wParam);
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(key));
     AltKeypadKey = false;  // a plain key-down: no character of the system's Alt entry follows
-    const THotKeyServices& services = HotKeyServices();
+    const THotKeyServices& services = Answers<THotKeyServices>();
     if (key == VK_ESCAPE && services.fullScreen && services.fullScreen()) {
-        CommandManager().ExecuteCommand(7000);
+        CommandManager().ExecuteCommand(kCmdFullScreen);
         message.result = 1;
         return;
     }
@@ -93,7 +94,7 @@ void THotKeyManager::WMSysKeyUp(TMessage& message) {
         AltEntryActive = false;
         const std::string text = AltEntryText;
         AltEntryText.clear();
-        if (HotKeyServices().insertCharByCode) HotKeyServices().insertCharByCode(text);
+        if (Answers<THotKeyServices>().insertCharByCode) Answers<THotKeyServices>().insertCharByCode(text);
     }
     message.result = 1;
 }

@@ -4,14 +4,9 @@
 #include <set>
 
 #include "commands/HotKeyManager.h"
+#include "foundation/ByteReader.h"
 
 namespace {
-uint32_t Word(const uint8_t* p) {
-    uint32_t value;
-    std::memcpy(&value, p, 4);
-    return value;
-}
-
 void PutWord(std::vector<uint8_t>& out, uint32_t value) {
     uint8_t bytes[4];
     std::memcpy(bytes, &value, 4);
@@ -25,15 +20,16 @@ std::vector<uint8_t> CheckedOverrideBuffer(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> out;
     std::set<int32_t> seen;
     const size_t size = bytes.size();
+    TByteReader r(bytes.data(), size);
     size_t at = 0;
     while (size >= 4 && at + 8 <= size - 4) {
-        const int32_t command = static_cast<int32_t>(Word(bytes.data() + at));
-        const uint32_t n = Word(bytes.data() + at + 4);
+        const int32_t command = static_cast<int32_t>(r.U32At(at));
+        const uint32_t n = r.U32At(at + 4);
         if (n > (size - 4 - at - 8) / 4) break;
         if (seen.insert(command).second) {
             std::vector<uint32_t> codes;
             for (uint32_t i = 0; i < n; ++i) {
-                const uint32_t code = Word(bytes.data() + at + 8 + 4 * i);
+                const uint32_t code = r.U32At(at + 8 + 4 * static_cast<size_t>(i));
                 if (code != 0 && code <= 0xFFFFFF) codes.push_back(code);
             }
             PutWord(out, static_cast<uint32_t>(command));

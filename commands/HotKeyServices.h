@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 struct THotKeyServices {
@@ -24,5 +26,3 @@ struct THotKeyServices {
     void (*clearBandHotState)() = nullptr;
     void (*repaintCommandControls)() = nullptr;
 };
-THotKeyServices SetHotKeyServices(const THotKeyServices& services);  // returns the previous ones
-const THotKeyServices& HotKeyServices();

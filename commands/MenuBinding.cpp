@@ -10,13 +10,12 @@
 #include <set>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "foundation/Files.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
 
 namespace {
-
-TMenuBindingServices gServices;
 
 enum TRule : uint8_t {
     rChecked,
@@ -75,71 +74,115 @@ struct TRuleRow {
 };
 
 const TRuleRow kRows[] = {
-    {290, 291, rChecked}, {700, 706, rChecked}, {825, 825, rChecked}, {828, 828, rChecked}, {875, 875, rChecked},
-    {3485, 3486, rChecked}, {3670, 3672, rChecked}, {3675, 3675, rChecked}, {4534, 4535, rChecked},
-    {5315, 5316, rChecked}, {5801, 5803, rChecked}, {6000, 6000, rChecked}, {6020, 6020, rChecked},
-    {6070, 6072, rChecked}, {6075, 6079, rChecked}, {6120, 6125, rChecked}, {6131, 6132, rChecked},
-    {6170, 6190, rChecked}, {6420, 6479, rChecked}, {6500, 6500, rChecked}, {6505, 6507, rChecked},
-    {6510, 6510, rChecked}, {6520, 6528, rChecked}, {6560, 6564, rChecked}, {7000, 7000, rChecked},
-    {7200, 7200, rChecked}, {7300, 7300, rChecked}, {7340, 7340, rChecked}, {8100, 8102, rChecked},
-    {8110, 8110, rChecked}, {8120, 8120, rChecked}, {8125, 8125, rChecked}, {8129, 8132, rChecked},
-    {9320, 9322, rChecked}, {15088, 15088, rChecked}, {15095, 15096, rChecked}, {16100, 16100, rChecked},
-    {6060, 6060, rCheckedInMainMenu}, {6065, 6065, rCheckedInMainMenu}, {6080, 6081, rCheckedInMainMenu},
-    {6100, 6100, rCheckedInMainMenu}, {6140, 6140, rCheckedInMainMenu},
-    {5800, 5800, rCheckedAndDefault},
-    {6133, 6133, rCheckedVisibleWhenEnabled},
-    {5200, 5200, rDefault},
-    {1000, 1099, rNewDocumentFormat},
-    {3381, 3384, rTablePaste},
-    {15050, 15057, rVisibleWhenEnabled}, {15089, 15089, rVisibleWhenEnabled},
-    {880, 880, rVisibleWhenThesaurus}, {150330, 150330, rVisibleWhenThesaurus},
-    {150205, 150205, rVisibleWhenPictureFormat},
-    {150310, 150311, rVisibleWhenSectionBreak},
-    {646, 646, rVisibleWhenDocBarEmbedded}, {150333, 150333, rVisibleWhenDocBarEmbedded},
-    {1250, 1251, rHidden}, {1300, 1301, rHidden}, {90300, 90301, rHidden},
-    {349, 350, rVisibleWhenRecentPictures}, {150315, 150315, rVisibleWhenRecentPictures},
-    {150320, 150320, rVisibleWhenRecentPictures},
-    {4510, 4511, rVisibleWithBookmarks},
-    {814, 814, rVisibleWithIgnoredWords},
-    {12600, 12602, rVisibleWithLanguageHistory},
-    {4900, 4900, rUpdateField},
-    {4930, 4930, rModifyField},
-    {3720, 3720, rInsertMode},
-    {15000, 15000, rPictureFormatDefault},
-    {15100, 15100, rColumnBreak}, {15103, 15103, rColumnBreak},
-    {15650, 15653, rSectionBreakKind},
-    {16120, 16128, rCellAlignment},
-    {660, 660, rInstallCaption},
-    {811, 811, rSpellLanguageCaption},
-    {3360, 3360, rPasteCaption},
-    {3840, 3840, rUndoRedoCaption}, {3860, 3860, rUndoRedoCaption},
-    {5075, 5075, rFootnoteGoTo},
-    {5076, 5076, rEndnoteGoTo},
-    {5057, 5057, rByCount, cEndnotes, "&Convert To Footnote", "&Convert To Footnotes"},
-    {5058, 5058, rByCount, cFootnotes, "&Convert To Endnote", "&Convert To Endnotes"},
-    {5063, 5063, rByCount, cFootnotes, "&Delete Footnote", "&Delete Footnotes"},
-    {5064, 5064, rByCount, cEndnotes, "&Delete Endnote", "&Delete Endnotes"},
-    {5080, 5080, rByCount, cFootnotes, "&Select Footnote Reference", "&Select Footnote References"},
-    {5081, 5081, rByCount, cEndnotes, "&Select Endnote Reference", "&Select Endnote References"},
-    {5085, 5085, rByCount, cFootnotes, "Se&lect Footnote", "Se&lect Footnotes"},
-    {5086, 5086, rByCount, cEndnotes, "Selec&t Endnote", "Selec&t Endnotes"},
-    {6400, 6400, rDerodiZoriCaption},
-    {9240, 9240, rSpacingBefore},
-    {9243, 9243, rSpacingAfter},
-    {9246, 9246, rSpacingBoth},
-    {16150, 16150, rDeleteCellsCaption},
-    {90400, 90400, rSideBySideCaption},
-    {150200, 150200, rExactlyOne, cPictures, "Pic&ture", "Pic&tures (%d)"},
-    {150201, 150201, rExactlyOne, cLines, "Horizon&tal Line", "Horizon&tal Lines (%d)"},
-    {150202, 150202, rExactlyOne, cDropCaps, "Drop Cap", "Drop Caps (%d)"},
-    {150220, 150220, rFieldCaption},
-    {150222, 150222, rExactlyOne, cHyperlinks, "&Hyperlink", "&Hyperlinks (%d)"},
-    {150224, 150224, rExactlyOne, cFootnotes, "&Footnote", "&Footnotes (%d)"},
-    {150225, 150225, rExactlyOne, cEndnotes, "&Endnote", "&Endnotes (%d)"},
-    {150226, 150226, rNotesCaption},
-    {150210, 150211, rListCaption},
-    {150340, 150340, rDocBarSelection},
-    {150350, 150350, rExactlyOne, cHeadings, "Heading", "Headings (%d)"},
+    {kCmdPrintPreview, kCmdClosePrintPreview, rChecked},
+    {kCmdFirstMouseTool, kCmdLastMouseTool, rChecked},
+    {kCmdSpellcheckAsYouType, kCmdSpellcheckAsYouType, rChecked},
+    {kCmdUnderlineMisspellings, kCmdUnderlineMisspellings, rChecked},
+    {kCmdToggleAutomaticHyphenation, kCmdToggleAutomaticHyphenation, rChecked},
+    {kCmdDerodiZoriCollectsClipboardData, kCmdCollectPlainText, rChecked},
+    {kCmdFindWholeWords, kCmdFindWildcards, rChecked},
+    {kCmdFindInSidePanel, kCmdFindInSidePanel, rChecked},
+    {kCmdSortBookmarksByName, kCmdSortBookmarksByLocation, rChecked},
+    {kCmdSortIndexEntriesAlphabetically, kCmdSortIndexEntriesByLocation, rChecked},
+    {kCmdInstancesExactMatch, kCmdInstanceHoverPreviews, rChecked},
+    {kCmdSpecialSymbols, kCmdSpecialSymbols, rChecked},
+    {kCmdPageMarginBorders, kCmdPageMarginBorders, rChecked},
+    {kCmdHideToolbars, kCmdAutohideToolbars, rChecked},
+    {kCmdFirstToolbarPosition, kCmdClassicToolbars, rChecked},
+    {kCmdFirstDocumentBarAlign, kCmdLastDocumentBarAlign, rChecked},
+    {kCmdDocumentBarFileExtensions, kCmdDocumentBarSortButtons, rChecked},
+    {kCmdFirstZoomChoice, kCmdLastZoomChoice, rChecked},
+    {kCmdFirstBoardPanelItem, kCmdLastBoardPanelItem, rChecked},
+    {kCmdControlBoard, kCmdControlBoard, rChecked},
+    {kCmdFirstBoardPlacement, kCmdLastBoardPlacement, rChecked},
+    {kCmdMouseHoverPreviews, kCmdMouseHoverPreviews, rChecked},
+    {kCmdFirstDocMapLevels, kCmdLastDocMapLevels, rChecked},
+    {kCmdFirstDocMapFontSize, kCmdLastDocMapFontSize, rChecked},
+    {kCmdFullScreen, kCmdFullScreen, rChecked},
+    {kCmdHeaderAndFooter, kCmdHeaderAndFooter, rChecked},
+    {kCmdShowHideDocumentText, kCmdShowHideDocumentText, rChecked},
+    {kCmdSameAsPrevious, kCmdSameAsPrevious, rChecked},
+    {kCmdDraftView, kCmdDraftViewWrapToWindow, rChecked},
+    {kCmdHideShowWhiteSpace, kCmdHideShowWhiteSpace, rChecked},
+    {kCmdSpotlight, kCmdSpotlight, rChecked},
+    {kCmdSplit, kCmdSplit, rChecked},
+    {kCmdSplitHorizontally, kCmdFollowLinksIntoNextPane, rChecked},
+    {kCmdBullets, kCmdOutlineList, rChecked},
+    {kCmdEditWrapPoints, kCmdEditWrapPoints, rChecked},
+    {kCmdMoveWithText, kCmdFixPositionOnPage, rChecked},
+    {kCmdGridlines, kCmdGridlines, rChecked},
+    {kCmdHorizontalRuler, kCmdHorizontalRuler, rCheckedInMainMenu},
+    {kCmdVerticalRuler, kCmdVerticalRuler, rCheckedInMainMenu},
+    {kCmdHorizontalScrollbar, kCmdVerticalScrollbar, rCheckedInMainMenu},
+    {kCmdDocumentBar, kCmdDocumentBar, rCheckedInMainMenu},
+    {kCmdStatusBar, kCmdStatusBar, rCheckedInMainMenu},
+    {kCmdHighlightInstances, kCmdHighlightInstances, rCheckedAndDefault},
+    {kCmdDocumentBarVerticalButtons, kCmdDocumentBarVerticalButtons, rCheckedVisibleWhenEnabled},
+    {kCmdInsertClip, kCmdInsertClip, rDefault},
+    {kCmdFirstNewDocumentOfFormat, kCmdLastNewDocumentOfFormat, rNewDocumentFormat},
+    {kCmdPasteAsNewRows, kCmdPasteAsCellContents, rTablePaste},
+    {kCmdFirstReduceColors, kCmdLastReduceColors, rVisibleWhenEnabled},
+    {kCmdResetWrapPoints, kCmdResetWrapPoints, rVisibleWhenEnabled},
+    {kCmdThesaurus, kCmdThesaurus, rVisibleWhenThesaurus},
+    {kCmdThesaurusSeparator, kCmdThesaurusSeparator, rVisibleWhenThesaurus},
+    {kCmdReduceQualityMenu, kCmdReduceQualityMenu, rVisibleWhenPictureFormat},
+    {kCmdSectionBreakMenu, kCmdSectionBreakSeparator, rVisibleWhenSectionBreak},
+    {kCmdLastSettings, kCmdLastSettings, rVisibleWhenDocBarEmbedded},
+    {kCmdCustomizeToolbarsSeparator, kCmdCustomizeToolbarsSeparator, rVisibleWhenDocBarEmbedded},
+    {kCmdFavoritesListMarker, kCmdFavoritesListEndMarker, rHidden},
+    {kCmdRecentListMarker, kCmdRecentListEndMarker, rHidden},
+    {kCmdWindowListMarker, kCmdWindowListEndMarker, rHidden},
+    {kCmdRemoveObsoleteInsertedPictures, kCmdRemoveAllInsertedPictures, rVisibleWhenRecentPictures},
+    {kCmdRecentPicturesSeparator, kCmdRecentPicturesSeparator, rVisibleWhenRecentPictures},
+    {kCmdRecentPicturesEndSeparator, kCmdRecentPicturesEndSeparator, rVisibleWhenRecentPictures},
+    {kCmdPreviousBookmark, kCmdNextBookmark, rVisibleWithBookmarks},
+    {kCmdClearIgnoredWords, kCmdClearIgnoredWords, rVisibleWithIgnoredWords},
+    {kCmdClearLanguageHistory, kCmdLanguageHistoryEndSeparator, rVisibleWithLanguageHistory},
+    {kCmdUpdateField, kCmdUpdateField, rUpdateField},
+    {kCmdModifyFieldProperties, kCmdModifyFieldProperties, rModifyField},
+    {kCmdToggleInsertOverwriteMode, kCmdToggleInsertOverwriteMode, rInsertMode},
+    {kCmdPictureFormat, kCmdPictureFormat, rPictureFormatDefault},
+    {kCmdFirstPicturePosition + 3, kCmdFirstPicturePosition + 3, rColumnBreak},
+    {kCmdFirstPicturePosition + 6, kCmdFirstPicturePosition + 6, rColumnBreak},
+    {kCmdFirstSectionBreakKind, kCmdLastSectionBreakKind, rSectionBreakKind},
+    {kCmdFirstCellAlignment, kCmdLastCellAlignment, rCellAlignment},
+    {kCmdInstallPortable, kCmdInstallPortable, rInstallCaption},
+    {kCmdNoSpellchecker, kCmdNoSpellchecker, rSpellLanguageCaption},
+    {kCmdPaste, kCmdPaste, rPasteCaption},
+    {kCmdUndo, kCmdUndo, rUndoRedoCaption},
+    {kCmdRedo, kCmdRedo, rUndoRedoCaption},
+    {kCmdSwitchBetweenTheFootnoteAndTheAssociatedFootnoteReference,
+     kCmdSwitchBetweenTheFootnoteAndTheAssociatedFootnoteReference, rFootnoteGoTo},
+    {kCmdSwitchBetweenTheEndnoteAndTheAssociatedEndnoteReference,
+     kCmdSwitchBetweenTheEndnoteAndTheAssociatedEndnoteReference, rEndnoteGoTo},
+    {kCmdConvertToFootnote, kCmdConvertToFootnote, rByCount, cEndnotes, "&Convert To Footnote",
+     "&Convert To Footnotes"},
+    {kCmdConvertToEndnote, kCmdConvertToEndnote, rByCount, cFootnotes, "&Convert To Endnote", "&Convert To Endnotes"},
+    {kCmdDeleteFootnote, kCmdDeleteFootnote, rByCount, cFootnotes, "&Delete Footnote", "&Delete Footnotes"},
+    {kCmdDeleteEndnote, kCmdDeleteEndnote, rByCount, cEndnotes, "&Delete Endnote", "&Delete Endnotes"},
+    {kCmdSelectFootnoteReference, kCmdSelectFootnoteReference, rByCount, cFootnotes, "&Select Footnote Reference",
+     "&Select Footnote References"},
+    {kCmdSelectEndnoteReference, kCmdSelectEndnoteReference, rByCount, cEndnotes, "&Select Endnote Reference",
+     "&Select Endnote References"},
+    {kCmdSelectFootnote, kCmdSelectFootnote, rByCount, cFootnotes, "Se&lect Footnote", "Se&lect Footnotes"},
+    {kCmdSelectEndnote, kCmdSelectEndnote, rByCount, cEndnotes, "Selec&t Endnote", "Selec&t Endnotes"},
+    {kCmdDerodiZori, kCmdDerodiZori, rDerodiZoriCaption},
+    {kCmdAddRemoveSpacingBeforeParagraph, kCmdAddRemoveSpacingBeforeParagraph, rSpacingBefore},
+    {kCmdAddRemoveSpacingAfterParagraph, kCmdAddRemoveSpacingAfterParagraph, rSpacingAfter},
+    {kCmdAddRemoveSpacingBeforeAndAfterParagraph, kCmdAddRemoveSpacingBeforeAndAfterParagraph, rSpacingBoth},
+    {kCmdDeleteCells, kCmdDeleteCells, rDeleteCellsCaption},
+    {kCmdViewSideBySide, kCmdViewSideBySide, rSideBySideCaption},
+    {kCmdPictureMenu, kCmdPictureMenu, rExactlyOne, cPictures, "Pic&ture", "Pic&tures (%d)"},
+    {kCmdHorizontalLineMenu, kCmdHorizontalLineMenu, rExactlyOne, cLines, "Horizon&tal Line", "Horizon&tal Lines (%d)"},
+    {kCmdDropCapMenu, kCmdDropCapMenu, rExactlyOne, cDropCaps, "Drop Cap", "Drop Caps (%d)"},
+    {kCmdFieldMenu, kCmdFieldMenu, rFieldCaption},
+    {kCmdHyperlinkMenu, kCmdHyperlinkMenu, rExactlyOne, cHyperlinks, "&Hyperlink", "&Hyperlinks (%d)"},
+    {kCmdFootnoteMenu, kCmdFootnoteMenu, rExactlyOne, cFootnotes, "&Footnote", "&Footnotes (%d)"},
+    {kCmdEndnoteMenu, kCmdEndnoteMenu, rExactlyOne, cEndnotes, "&Endnote", "&Endnotes (%d)"},
+    {kCmdNotesMenu, kCmdNotesMenu, rNotesCaption},
+    {kCmdBulletedListMenu, kCmdNumberedListMenu, rListCaption},
+    {kCmdSelectedDocumentsMenu, kCmdSelectedDocumentsMenu, rDocBarSelection},
+    {kCmdHeadingMenu, kCmdHeadingMenu, rExactlyOne, cHeadings, "Heading", "Headings (%d)"},
 };
 
 // The rows by first identifier, for a binary search; ranges do not overlap.
@@ -163,11 +206,11 @@ const TRuleRow* RowOf(int32_t id) {
 }
 
 bool Enabled(int32_t id) {
-    return gServices.isEnabled ? gServices.isEnabled(id) : true;
+    return Answers<TMenuBindingServices>().isEnabled ? Answers<TMenuBindingServices>().isEnabled(id) : true;
 }
 
 bool CheckedFromManager(int32_t id) {
-    return gServices.isChecked && gServices.isChecked(id) == 1;
+    return Answers<TMenuBindingServices>().isChecked && Answers<TMenuBindingServices>().isChecked(id) == 1;
 }
 
 int32_t CountOf(const TMenuFacts& f, TCount which) {
@@ -212,16 +255,6 @@ void ForEachItem(TMenuItem* item, F&& visit) {
 
 }  // namespace
 
-TMenuBindingServices SetMenuBindingServices(const TMenuBindingServices& services) {
-    const TMenuBindingServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TMenuBindingServices& MenuBindingServices() {
-    return gServices;
-}
-
 char AcceleratorOf(const std::string& caption) {
     const size_t n = caption.size();
     for (size_t i = 0; i + 1 < n; ++i) {
@@ -240,8 +273,8 @@ std::string MenuCaptionWithKey(const std::string& caption, int32_t id) {
     std::string text = caption;
     const size_t tab = text.find('\t');
     if (tab != std::string::npos) text.erase(tab);
-    if (!gServices.hotKeyText) return text;
-    const std::string key = gServices.hotKeyText(id);
+    if (!Answers<TMenuBindingServices>().hotKeyText) return text;
+    const std::string key = Answers<TMenuBindingServices>().hotKeyText(id);
     if (!key.empty()) text += "\t" + key;
     return text;
 }
@@ -255,9 +288,9 @@ void BindMenuToCommands(TMenuItem* item) {
     std::string caption = item->Caption();
     const size_t tab = caption.find('\t');
     if (tab != std::string::npos) caption.erase(tab);
-    if (id < 90105 || id > 90113) caption = MenuCaptionWithKey(caption, id);
+    if (id < kCmdFirstActivateDocument || id > kCmdLastActivateDocument) caption = MenuCaptionWithKey(caption, id);
     // The nine picture positions show only their picture.
-    if (id >= 15097 && id <= 15105) caption.clear();
+    if (id >= kCmdFirstPicturePosition && id <= kCmdLastPicturePosition) caption.clear();
     item->SetCaption(caption);
 }
 
@@ -295,7 +328,7 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
             item->SetDefault(true);
             break;
         case rNewDocumentFormat:
-            item->SetDefault(!mainMenu && id - 1000 == f.defaultDocFormat);
+            item->SetDefault(!mainMenu && id - kCmdFirstNewDocumentOfFormat == f.defaultDocFormat);
             break;
         case rTablePaste:
             visible = enabled;
@@ -304,15 +337,9 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
         case rVisibleWhenEnabled:
             visible = enabled;
             break;
-        case rVisibleWhenThesaurus:
-            visible = Enabled(880);
-            break;
-        case rVisibleWhenPictureFormat:
-            visible = Enabled(15050);
-            break;
-        case rVisibleWhenSectionBreak:
-            visible = Enabled(15650);
-            break;
+        case rVisibleWhenThesaurus: visible = Enabled(kCmdThesaurus); break;
+        case rVisibleWhenPictureFormat: visible = Enabled(kCmdFirstReduceColors); break;
+        case rVisibleWhenSectionBreak: visible = Enabled(kCmdFirstSectionBreakKind); break;
         case rVisibleWhenDocBarEmbedded:
             visible = f.docBarEmbedded;
             break;
@@ -346,13 +373,11 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
         case rColumnBreak:
             item->SetBreak(2);
             break;
-        case rSectionBreakKind:
-            checked = enabled && f.sectionBreakKind == id - 15650;
-            break;
+        case rSectionBreakKind: checked = enabled && f.sectionBreakKind == id - kCmdFirstSectionBreakKind; break;
         case rCellAlignment: {
-            const int32_t rowIndex = (id - 16120) / 3, column = (id - 16120) % 3;
+            const int32_t rowIndex = (id - kCmdFirstCellAlignment) / 3, column = (id - kCmdFirstCellAlignment) % 3;
             caption.clear();
-            if (id == 16121 || id == 16122) item->SetBreak(2);
+            if (id == kCmdFirstCellAlignment + 1 || id == kCmdFirstCellAlignment + 2) item->SetBreak(2);
             checked = enabled && rowIndex == f.cellVertical && column == f.cellHorizontal;
             break;
         }
@@ -376,8 +401,8 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
             caption = withKey(f.defaultPasteCaption);
             break;
         case rUndoRedoCaption: {
-            std::string text = id == 3840 ? "&Undo" : "&Redo";
-            const std::string& name = id == 3840 ? f.undoName : f.redoName;
+            std::string text = id == kCmdUndo ? "&Undo" : "&Redo";
+            const std::string& name = id == kCmdUndo ? f.undoName : f.redoName;
             if (enabled && !name.empty()) text += " " + EscapeMenuCaption(name);
             caption = withKey(text);
             break;
@@ -411,7 +436,7 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
             break;
         case rListCaption:
             if (f.listKind == 0 || f.listKind == 1) {
-                const bool bulleted = id == 150210;
+                const bool bulleted = id == kCmdBulletedListMenu;
                 if (f.listKind == 0)
                     caption = bulleted ? "Bulleted Outline &List" : "Numbered Outline &List";
                 else
@@ -422,9 +447,7 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
             visible = f.docBarSelected > 1;
             caption = Format("Se&lected Documents (%d)", f.docBarSelected);
             break;
-        case rDerodiZoriCaption:
-            caption = CheckedFromManager(6400) ? "&Hide" : "&Show";
-            break;
+        case rDerodiZoriCaption: caption = CheckedFromManager(kCmdDerodiZori) ? "&Hide" : "&Show"; break;
         case rSpacingBefore:
             caption = withKey(f.spaceBefore == 240 ? "Remove Spacing &Before" : "Add Spacing &Before");
             break;
@@ -464,7 +487,7 @@ void UpdateMenuItemState(TMenuItem* item, const TMenuFacts& f, bool mainMenu) {
 void UpdateMenuCommands(TMenu* menu) {
     if (!menu) return;
     TMenuFacts facts;
-    if (gServices.fillFacts) gServices.fillFacts(facts);
+    if (Answers<TMenuBindingServices>().fillFacts) Answers<TMenuBindingServices>().fillFacts(facts);
     const bool mainMenu = dynamic_cast<TMainMenu*>(menu) != nullptr;
     ForEachItem(menu->Items(), [&](TMenuItem* item) { UpdateMenuItemState(item, facts, mainMenu); });
     TMenuItem* root = menu->Items();
@@ -515,23 +538,24 @@ void CommandItemClick(TObject* sender) {
     auto* item = dynamic_cast<TMenuItem*>(sender);
     if (!item) {
         if (auto* component = dynamic_cast<TComponent*>(sender))
-            if (gServices.execute) gServices.execute(component->Tag());
+            if (Answers<TMenuBindingServices>().execute) Answers<TMenuBindingServices>().execute(component->Tag());
         return;
     }
     const bool popup = IsPopupMenu(item);
-    if (popup && gServices.setPopupCommand) gServices.setPopupCommand(true);
+    if (popup && Answers<TMenuBindingServices>().setPopupCommand) Answers<TMenuBindingServices>().setPopupCommand(true);
     struct TClear {
         bool on;
         ~TClear() {
-            if (on && gServices.setPopupCommand) gServices.setPopupCommand(false);
+            if (on && Answers<TMenuBindingServices>().setPopupCommand)
+                Answers<TMenuBindingServices>().setPopupCommand(false);
         }
     } clear{popup};
-    if (gServices.execute) gServices.execute(item->Tag());
+    if (Answers<TMenuBindingServices>().execute) Answers<TMenuBindingServices>().execute(item->Tag());
 }
 
 void InstallMenuBinding() {
-    TMenuServices menus = MenuServices();
+    TMenuServices menus = Answers<TMenuServices>();
     menus.bindMenu = BindMenu;
     menus.updateMenuCommands = UpdateMenuCommands;
-    SetMenuServices(menus);
+    Install<TMenuServices>(menus);
 }

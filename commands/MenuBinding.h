@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "commands/CommandIds.h"
+
+#include "foundation/Seam.h"
 
 class TMenu;
 class TMenuItem;
@@ -33,7 +36,7 @@ struct TMenuFacts {
     std::string otherDocName;        // with two open: the other one's file name
     int32_t docBarSelected = 0;
     int32_t defaultDocFormat = 0;
-    int32_t defaultPasteCommand = 3360;
+    int32_t defaultPasteCommand = kCmdPaste;
     std::string defaultPasteCaption = "&Paste";
     bool overtype = false;
     bool removableDrive = false;
@@ -55,8 +58,6 @@ struct TMenuBindingServices {
     // Bit 0x100 of the manager's flags: the running command came from a pop-up menu item.
     void (*setPopupCommand)(bool on) = nullptr;
 };
-TMenuBindingServices SetMenuBindingServices(const TMenuBindingServices& services);  // the previous ones
-const TMenuBindingServices& MenuBindingServices();
 
 // The accelerator of a caption, upper-cased; 0 for none ("&&" is a literal ampersand).
 char AcceleratorOf(const std::string& caption);

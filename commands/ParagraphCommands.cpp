@@ -7,6 +7,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/AutoList.h"
@@ -22,7 +23,7 @@
 #include "foundation/Options.h"
 
 namespace {
-constexpr int32_t kFirstParagraphCommand = 9000, kLastParagraphCommand = 11999;
+constexpr int32_t kFirstParagraphCommand = kCmdFirstParagraph, kLastParagraphCommand = kCmdLastParagraph;
 
 enum : int {
     ppFirstIndent = 0, ppLeftIndent = 1, ppLineSpacing = 2, ppLineRule = 3, ppAlignment = 5, ppKeepWithNext = 6,
@@ -36,8 +37,18 @@ struct TNudgeRow {
     int32_t amount;
 };
 constexpr TNudgeRow kNudges[] = {
-    {9100, 0, 360}, {9120, 0, -360}, {9140, 1, 360}, {9160, 1, -360}, {9250, 2, 0}, {9251, 3, 0},
-    {9255, 4, 0},   {9256, 5, 0},    {9340, 6, 0},   {9342, 6, 0},    {9341, 7, 0}, {9343, 7, 0},
+    {kCmdIncreaseLeftIndent, 0, 360},
+    {kCmdDecreaseLeftIndent, 0, -360},
+    {kCmdIncreaseFirstLineOutdent, 1, 360},
+    {kCmdDecreaseFirstLineOutdent, 1, -360},
+    {kCmdDecreaseSpacingBeforeParagraph, 2, 0},
+    {kCmdIncreaseSpacingBeforeParagraph, 3, 0},
+    {kCmdDecreaseSpacingAfterParagraph, 4, 0},
+    {kCmdIncreaseSpacingAfterParagraph, 5, 0},
+    {kCmdPromoteListItem9340, 6, 0},
+    {kCmdPromoteListItem9342, 6, 0},
+    {kCmdDemoteListItem9341, 7, 0},
+    {kCmdDemoteListItem9343, 7, 0},
 };
 
 struct TBooleanRow {
@@ -45,29 +56,52 @@ struct TBooleanRow {
     int prop;
 };
 constexpr TBooleanRow kBooleans[] = {
-    {9270, ppKeepWithNext}, {9271, ppKeepTogether}, {9272, ppPageBreakBefore}, {9273, ppWidowControl},
-    {9274, ppContextualSpacing},
+    {kCmdKeepWithNextParagraph, ppKeepWithNext},
+    {kCmdKeepParagraphLinesTogether, ppKeepTogether},
+    {kCmdPageBreakBeforeParagraph, ppPageBreakBefore},
+    {kCmdWidowOrphanControl, ppWidowControl},
+    {kCmdDonTAddSpaceBetweenParagraphsOfTheSameStyle, ppContextualSpacing},
 };
 
 struct TSpacingRow {
     int32_t id;
     int32_t spacing;
 };
-constexpr TSpacingRow kLineSpacings[] = {{9180, 240}, {9200, 360}, {9220, 480}};
+constexpr TSpacingRow kLineSpacings[] = {
+    {kCmdSingleLineSpacing, 240}, {kCmdN15LineSpacing, 360}, {kCmdDoubleLineSpacing, 480}};
 
 // The commands whose every path needs a dialog, a side pane, the command-bar band or the Find/Replace window.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case 9000: case 9001: case 9002:  // paragraph dialog
-        case 9060: case 9235:             // command-bar band
-        case 9280:                        // tabs dialog
-        case 9285:                        // borders dialog
-        case 9300: case 9301: case 9302:  // style dialogs
-        case 9315: case 9560: case 9561:  // list dialog
-        case 9330: case 9331: case 9332: case 9333: case 9334: case 9335:  // Lists pane
-        case 9530: case 9531:             // bullet choosers
-        case 9532:                        // the list level's picture bullet
-        case 9600: case 9601: case 9609: case 9610: case 9615: case 9620: case 9625:  // Styles pane
+        case kCmdParagraphFormat:
+        case kCmdFindParagraphFormat:
+        case kCmdReplaceParagraphFormat:  // paragraph dialog
+        case kCmdOpenStyleListBox:
+        case kCmdSpacingBeforeAndAfter:       // command-bar band
+        case kCmdTabs:                        // tabs dialog
+        case kCmdParagraphBordersAndShading:  // borders dialog
+        case kCmdStyle9300:
+        case kCmdFindStyle:
+        case kCmdReplaceStyle:  // style dialogs
+        case kCmdList:
+        case kCmdEditListFormat9560:
+        case kCmdEditListFormat9561:  // list dialog
+        case kCmdSelectListInDocument:
+        case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
+        case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:
+        case kCmdUseHighlightedListTemplateToFormatDocumentSelectionNewList:
+        case kCmdEditHighlightedListFormat9334:
+        case kCmdRemoveHighlightedListFormat:  // Lists pane
+        case kCmdChooseBulletSymbol:
+        case kCmdChooseBulletPicture:           // bullet choosers
+        case kCmdSendBulletPictureToClipboard:  // the list level's picture bullet
+        case kCmdNewStyle:
+        case kCmdModifyStyle:
+        case kCmdUpdateHighlightedStyleToMatchDocumentSelection:
+        case kCmdDeleteStyle:
+        case kCmdApplyStyleToDocumentSelection:
+        case kCmdSelectParagraphsAssociatedWithHighlightedStyle:
+        case kCmdImportStyles:  // Styles pane
             return true;
         default: return false;
     }
@@ -79,7 +113,7 @@ void SayNotAvailableYet(int32_t id) {
 }
 
 void RequestRefresh() {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 
@@ -112,10 +146,12 @@ void ToggleList(TDoc& doc, int32_t id) {
     facts.levelIsNumbering = current && current->IsNumberingLevel(level);
     facts.singleLevel = current && current->Simple != 0;
     const TInternalOptions& options = Options().internal;
-    const int32_t index = id == 9320 ? options.defBulList : id == 9321 ? options.defNumList : options.defOutlList;
+    const int32_t index = id == kCmdBullets     ? options.defBulList
+                          : id == kCmdNumbering ? options.defNumList
+                                                : options.defOutlList;
     // The gallery offers single-kind lists; an outline list waits for the gallery of all kinds.
-    std::unique_ptr<TAutoList> gallery(id == 9322 ? nullptr : doc.GetGalleryList(id == 9320 ? 1 : 0));
-    if (ListToggleApplies(id, facts, index, gallery != nullptr || id == 9322)) {
+    std::unique_ptr<TAutoList> gallery(id == kCmdOutlineList ? nullptr : doc.GetGalleryList(id == kCmdBullets ? 1 : 0));
+    if (ListToggleApplies(id, facts, index, gallery != nullptr || id == kCmdOutlineList)) {
         if (!gallery) {
             SayNotAvailableYet(id);
             return;
@@ -134,16 +170,16 @@ void ToggleList(TDoc& doc, int32_t id) {
 void DirectListCommand(TDoc& doc, int32_t id) {
     if (!doc.CanFormatListDirectly()) return;
     {
-        TStateFlagScope listFlag(doc, 133, true);
-        if (id >= 9370 && id <= 9373) {
-            const uint8_t grow = id == 9371 || id == 9373 ? 1 : 0;
+        TStateFlagScope listFlag(doc, sfKeepMarginSelection, true);
+        if (id >= kCmdDecreaseBulletSize && id <= kCmdIncreaseNumberSize) {
+            const uint8_t grow = id == kCmdIncreaseBulletSize || id == kCmdIncreaseNumberSize ? 1 : 0;
             uint8_t changed = 0;
             RunOperation(doc, TFormatListLevelArgs{.grow = grow, .changed = &changed});
         } else {
             RunOperation(doc, TRemoveListArgs{});
         }
     }
-    if (doc.GetStateFlag(132) && !ListAtCaret(doc)) doc.SelectionChanged();
+    if (doc.GetStateFlag(sfMarginParSelection) && !ListAtCaret(doc)) doc.SelectionChanged();
 }
 
 TAutoList* ListOfParIndex(TDoc& doc, int32_t p) {
@@ -201,7 +237,7 @@ void ContinueList(TDoc& doc, int32_t id) {
     const TStory story = doc.GetStoryOfPar(caretPar);
     const int32_t first = doc.GetStoryFirstPar(story), last = doc.GetStoryLastPar(story);
     TAutoList* target = list;
-    if (id == 9351) {
+    if (id == kCmdResumePreviousList) {
         target = nullptr;
         for (int32_t p = caretPar - 1; p >= first && !target; --p) {
             TAutoList* other = ListOfParIndex(doc, p);
@@ -217,10 +253,10 @@ void ContinueList(TDoc& doc, int32_t id) {
             return;
         }
         TPooledFragment ranges;
-        if (ListParagraphRanges(doc, list, -1, id == 9350 ? caretPar : first, last, *ranges))
+        if (ListParagraphRanges(doc, list, -1, id == kCmdStartNewList ? caretPar : first, last, *ranges))
             ApplyListToParagraphs(doc, args, *ranges);
     };
-    if (id == 9350)
+    if (id == kCmdStartNewList)
         apply(TApplyListCopyArgs{.list = target});
     else
         apply(TApplyListArgs{.list = target});
@@ -231,7 +267,7 @@ void SelectList(TDoc& doc, int32_t id) {
     TAutoList* list = ListAtCaret(doc);
     if (!list) return;
     const TStory story = doc.GetStoryOfPar(doc.CaretPos.ParIndex);
-    const int32_t level = id >= 9564 ? doc.GetPar(doc.CaretPos.ParIndex)->Format.ListLevel : -1;
+    const int32_t level = id >= kCmdSelectListLevel9564 ? doc.GetPar(doc.CaretPos.ParIndex)->Format.ListLevel : -1;
     TPooledFragment ranges;
     if (!ListParagraphRanges(doc, list, level, doc.GetStoryFirstPar(story), doc.GetStoryLastPar(story), *ranges))
         return;
@@ -242,32 +278,36 @@ void SelectList(TDoc& doc, int32_t id) {
 
 bool RunOwnCommand(TDoc& doc, int32_t id) {
     switch (id) {
-        case 9020:
+        case kCmdCopyParagraphFormat:
             SetBrushParFormat(doc.CurParFormat);
             RequestRefresh();
             return true;
-        case 9260: {
+        case kCmdResetParagraphFormat: {
             TOwnedRanges target(doc.GetSelectionOrCaretPar());
             RunOperation(doc, TResetToStyleArgs{.ranges = target.get(), .kind = 0});  // the paragraph format
             return true;
         }
-        case 9310: {
+        case kCmdUpdateStyle: {
             RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
-        case 9320: case 9321: case 9322:
-            ToggleList(doc, id);
-            return true;
-        case 9370: case 9371: case 9372: case 9373: case 9535: case 9536:
-            DirectListCommand(doc, id);
-            return true;
-        case 9350: case 9351:
-            ContinueList(doc, id);
-            return true;
-        case 9562: case 9563: case 9564: case 9565:
-            SelectList(doc, id);
-            return true;
-        case 9380: case 9381: {
+        case kCmdBullets:
+        case kCmdNumbering:
+        case kCmdOutlineList: ToggleList(doc, id); return true;
+        case kCmdDecreaseBulletSize:
+        case kCmdIncreaseBulletSize:
+        case kCmdDecreaseNumberSize:
+        case kCmdIncreaseNumberSize:
+        case kCmdRemoveBullets:
+        case kCmdRemoveNumbering: DirectListCommand(doc, id); return true;
+        case kCmdStartNewList:
+        case kCmdResumePreviousList: ContinueList(doc, id); return true;
+        case kCmdSelectList9562:
+        case kCmdSelectList9563:
+        case kCmdSelectListLevel9564:
+        case kCmdSelectListLevel9565: SelectList(doc, id); return true;
+        case kCmdConvertToManualList9380:
+        case kCmdConvertToManualList9381: {
             if (TAutoList* list = ListAtCaret(doc)) RunOperation(doc, TListNumbersToTextArgs{.list = list});
             return true;
         }
@@ -281,7 +321,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
     doc->AccumulateEditTime();
     doc->DeactivateOvertypeMulSelection();
     {
-        TStateFlagScope running(*doc, 36, true);
+        TStateFlagScope running(*doc, sfCharFormatPinned, true);
         const bool brushOn = CurrentCommandContext().mouseTool == mtFormatBrush;
         const bool toBrush = brushOn && IsFormatBrushCommand(id);
         const TParFormatRec current = toBrush ? FormatBrushState().ParFormat : doc->CurParFormat;
@@ -295,7 +335,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
             TOwnedRanges target(doc->GetSelectionOrCaretPar());
             RunOperation(*doc, TNudgeParagraphArgs{.ranges = target.get(), .kind = nudgeKind, .step = amount});
         } else {
-            if (id == 9040) {
+            if (id == kCmdPasteParagraphFormat) {
                 change = ParFormatClipboard().parFormat;
             } else {
                 FillParagraphChange(id, current, brushOn, change);
@@ -312,7 +352,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
             }
         }
     }
-    doc->SetStateFlag(39, false);
+    doc->SetStateFlag(sfNoCaretScroll, false);
 }
 
 bool HandlesParagraphCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
@@ -329,8 +369,8 @@ bool NudgeOfCommand(int32_t id, uint8_t& kind, int32_t& amount) {
 }
 
 bool FillParagraphChange(int32_t id, const TParFormatRec& current, bool brush, TParFormatRec& change) {
-    if (id >= 9080 && id <= 9083) {
-        const int32_t alignment = id - 9080;
+    if (id >= kCmdLeftAlign && id <= kCmdJustifiedAlign) {
+        const int32_t alignment = id - kCmdLeftAlign;
         if (brush && GetParProp(current, ppAlignment) == alignment)
             SetParPropUndefined(change, ppAlignment);
         else
@@ -361,14 +401,16 @@ bool FillParagraphChange(int32_t id, const TParFormatRec& current, bool brush, T
     }
     const int32_t before = GetParProp(current, ppSpaceBefore), after = GetParProp(current, ppSpaceAfter);
     switch (id) {
-        case 9170: {
+        case kCmdAddRemoveFirstLineIndent: {
             const int32_t first = GetParProp(current, ppFirstIndent);
             SetParProp(change, ppFirstIndent, first == kUndefined || first < 1 ? 720 : 0);
             return true;
         }
-        case 9240: SetParProp(change, ppSpaceBefore, before == 240 ? 0 : 240); return true;
-        case 9243: SetParProp(change, ppSpaceAfter, after == 240 ? 0 : 240); return true;
-        case 9246: {
+        case kCmdAddRemoveSpacingBeforeParagraph:
+            SetParProp(change, ppSpaceBefore, before == 240 ? 0 : 240);
+            return true;
+        case kCmdAddRemoveSpacingAfterParagraph: SetParProp(change, ppSpaceAfter, after == 240 ? 0 : 240); return true;
+        case kCmdAddRemoveSpacingBeforeAndAfterParagraph: {
             const int32_t both = before == 240 && after == 240 ? 0 : 240;
             SetParProp(change, ppSpaceBefore, both);
             SetParProp(change, ppSpaceAfter, both);
@@ -384,9 +426,9 @@ bool ListToggleApplies(int32_t id, const TListToggleFacts& facts, int32_t galler
     if (!facts.listDefined) return false;
     if (!facts.hasList || !facts.levelDefined) return true;
     switch (id) {
-        case 9320: return !facts.levelIsBullet;
-        case 9321: return !facts.levelIsNumbering;
-        case 9322: return facts.singleLevel;
+        case kCmdBullets: return !facts.levelIsBullet;
+        case kCmdNumbering: return !facts.levelIsNumbering;
+        case kCmdOutlineList: return facts.singleLevel;
         default: return false;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
@@ -22,20 +23,39 @@
 #include "foundation/List.h"
 
 namespace {
-constexpr int32_t kFirstObjectCommand = 15000, kLastObjectCommand = 15835;
-constexpr int32_t kBehindProp = 954, kPosH = 911, kPosRelH = 912, kPosV = 913, kPosRelV = 914;
+constexpr int32_t kFirstObjectCommand = kCmdFirstObject;
+constexpr int32_t kLastObjectCommand = kCmdApplyHighlightedFormatToDocumentSelection;
+constexpr int32_t kBehindProp = spBehindDocument, kPosH = spPosH, kPosRelH = spPosRelH;
+constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 
 // The commands whose every path needs a dialog, the band, a side pane, the Format Palette or page numbers.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case 15000: case 15110: case 15130:    // picture, horizontal line and drop cap dialogs
-        case 15500: case 15600: case 15700:    // template, columns and page numbering dialogs
-        case 15640:                            // command-bar band
-        case 15643: case 15660: case 15661: case 15662: case 15663: case 15664: case 15675:  // Sections pane
-        case 15750:                            // page numbers
-        case 15800: case 15811: case 15812: case 15813: case 15814: case 15820: case 15825: case 15830:
-        case 15835:                            // Format Palette
-        case 15131:                            // drop-cap ranges
+        case kCmdPictureFormat:
+        case kCmdHorizontalLineFormat:
+        case kCmdDropCapFormat:  // picture, horizontal line and drop cap dialogs
+        case kCmdApplyDocumentTemplate:
+        case kCmdColumns:
+        case kCmdPageNumberingFormat:     // template, columns and page numbering dialogs
+        case kCmdChangeSectionBreakType:  // command-bar band
+        case kCmdSectionProperties:
+        case kCmdGoToHighlightedSection:
+        case kCmdSelectSectionInTheDocumentWindow:
+        case kCmdMergeHighlightedAndPreviousSection:
+        case kCmdMergeHighlightedAndNextSection:
+        case kCmdDeleteSection:
+        case kCmdGoToStartOfHighlightedSection:  // Sections pane
+        case kCmdInsertPageNumbers:              // page numbers
+        case kCmdAddNewFormat:
+        case kCmdEditPaletteFont:
+        case kCmdEditPaletteParagraph:
+        case kCmdEditPaletteName:
+        case kCmdEditPaletteHotKey:
+        case kCmdDeleteFormatHighlightedAbove:
+        case kCmdRestoreDefaultFormatPalette:
+        case kCmdSwitchOnFormatBrushAndLoadHighlightedFormat:
+        case kCmdApplyHighlightedFormatToDocumentSelection:  // Format Palette
+        case kCmdSelectDropCap:                              // drop-cap ranges
             return true;
         default: return false;
     }
@@ -70,7 +90,7 @@ std::vector<TShape*> SelectedPictures(TDoc& doc) {
 
 void LayoutPictures(TDoc& doc, int32_t id) {
     const std::vector<TShape*> pictures = SelectedPictures(doc);
-    if (id == 15095 || id == 15096) {
+    if (id == kCmdMoveWithText || id == kCmdFixPositionOnPage) {
         bool any = false;
         for (TShape* shape : pictures)
             any |= shape->Props->LayoutKind != lkInline && AnchorChangeNeeded(id, shape->Props->GetProp(kPosRelV));
@@ -105,11 +125,11 @@ void LayoutPictures(TDoc& doc, int32_t id) {
 // 15045 the selected pictures, 15115 the selected horizontal lines become the selection: in-line ones by
 // their characters, floating pictures as the selected shapes.
 void SelectObjects(TDoc& doc, int32_t id) {
-    TStateFlagScope collecting(doc, 18, true);
+    TStateFlagScope collecting(doc, sfKeepSelectedShapes, true);
     doc.PaginateToEnd();
     TList shapes;
     doc.CollectSelectedShapes(&shapes, nullptr, 1);
-    const bool lines = id == 15115;
+    const bool lines = id == kCmdSelectHorizontalLine;
     TPooledFragment ranges;
     bool any = false;
     std::vector<TShape*> floating;
@@ -138,12 +158,12 @@ void SelectObjects(TDoc& doc, int32_t id) {
     doc.SelectionChanged();
     doc.SelectedShapes.Clear();
     for (TShape* shape : floating) doc.SelectedShapes.Add(shape);
-    if (doc.GetStateFlag(17) || !any) return;
+    if (doc.GetStateFlag(sfNoSelectionRepaint) || !any) return;
     TDocRangeRec span;
     doc.Selection->GetSpan(span);
     const bool inside = CompareDocPos(span.StartPos, caret) <= 0 && CompareDocPos(caret, span.EndPos) <= 0;
     if (!inside) {
-        TStateFlagScope moving(doc, 13, true);
+        TStateFlagScope moving(doc, sfScrollStoreOnly, true);
         doc.CaretPos = span.StartPos;
     }
 }
@@ -151,8 +171,8 @@ void SelectObjects(TDoc& doc, int32_t id) {
 // 15047, 15120: what the selection command takes is deleted, floating pictures with it.
 void DeleteObjects(TDoc& doc, int32_t id) {
     {
-        TStateFlagScope quiet(doc, 17, true);
-        CommandManager().ExecuteCommand(id == 15047 ? 15045 : 15115);
+        TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
+        CommandManager().ExecuteCommand(id == kCmdDeletePicture ? kCmdSelectPicture : kCmdSelectHorizontalLine);
     }
     if (!doc.HasSelection() && doc.SelectedShapes.Count() == 0) return;
     TDocRangeRec span;
@@ -164,14 +184,14 @@ void DeleteObjects(TDoc& doc, int32_t id) {
 
 // 15046: the pictures are copied by themselves and the user's selection comes back.
 void CopyObjects(TDoc& doc) {
-    TStateFlagScope quiet(doc, 17, true);
+    TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
     TPooledFragment selection;
     selection->Assign(*doc.Selection);
     TList shapes;
     shapes.AddList(doc.SelectedShapes);
     const TDocPosRec caret = doc.CaretPos;
-    CommandManager().ExecuteCommand(15045);
-    CommandManager().ExecuteCommand(3340);
+    CommandManager().ExecuteCommand(kCmdSelectPicture);
+    CommandManager().ExecuteCommand(kCmdCopy);
     doc.Selection->Assign(*selection);
     doc.CaretPos = caret;
     doc.SelectionChanged();
@@ -184,27 +204,30 @@ void ExecuteObjectCommand(int32_t id, void*) {
     if (doc) {
         doc->AccumulateEditTime();
         doc->DeactivateOvertypeMulSelection();
-        if (id >= 15050 && id <= 15057) {
-            RunOperation(*doc, TFormatPictureArgs{.depth = static_cast<uint8_t>(id - 15050)});
-        } else if ((id >= 15081 && id <= 15089) || (id >= 15095 && id <= 15105)) {
+        if (id >= kCmdFirstReduceColors && id <= kCmdLastReduceColors) {
+            RunOperation(*doc, TFormatPictureArgs{.depth = static_cast<uint8_t>(id - kCmdFirstReduceColors)});
+        } else if ((id >= kCmdFirstPictureWrap && id <= kCmdResetWrapPoints) ||
+                   (id >= kCmdMoveWithText && id <= kCmdLastPicturePosition)) {
             LayoutPictures(*doc, id);
-        } else if (id >= 15090 && id <= 15093) {
+        } else if (id >= kCmdBringForward && id <= kCmdSendToBack) {
             const std::vector<TShape*> pictures = SelectedPictures(*doc);
             TList shapes;
             for (TShape* shape : pictures) shapes.Add(shape);
-            const uint8_t order = static_cast<uint8_t>(id - 15090);
+            const uint8_t order = static_cast<uint8_t>(id - kCmdBringForward);
             if (shapes.Count() > 0)
                 RunOperation(*doc, TFormatShapesArgs{.shapes = &shapes, .kind = sfkStacking, .data = &order});
-        } else if (id >= 15650 && id <= 15653) {
-            const auto kind = static_cast<TSectionBreakKind>(id - 15650);
+        } else if (id >= kCmdFirstSectionBreakKind && id <= kCmdLastSectionBreakKind) {
+            const auto kind = static_cast<TSectionBreakKind>(id - kCmdFirstSectionBreakKind);
             RunOperation(*doc, TChangeSectionBreakArgs{.par = doc->CaretPos.ParIndex, .kind = kind});
         } else {
             switch (id) {
-                case 15045: case 15115: SelectObjects(*doc, id); break;
-                case 15046: CopyObjects(*doc); break;
-                case 15047: case 15120: DeleteObjects(*doc, id); break;
-                case 15132: RunOperation(*doc, TDropCapArgs{}); break;
-                case 15550:
+                case kCmdSelectPicture:
+                case kCmdSelectHorizontalLine: SelectObjects(*doc, id); break;
+                case kCmdCopyPicture: CopyObjects(*doc); break;
+                case kCmdDeletePicture:
+                case kCmdDeleteHorizontalLine: DeleteObjects(*doc, id); break;
+                case kCmdRemoveDropCap: RunOperation(*doc, TDropCapArgs{}); break;
+                case kCmdApplyFormatBrush:
                     RunOperation(*doc, TFormatBrushArgs{});
                     if (!(CommandManager().Flags & cfBrushForPalette)) {
                         const TDocPosRec caret = doc->CaretPos;
@@ -213,12 +236,13 @@ void ExecuteObjectCommand(int32_t id, void*) {
                         doc->SelectionChanged();
                     }
                     break;
-                case 15641: case 15642: {
+                case kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne:
+                case kCmdDeleteSectionBreakAndMergePreviousSectionIntoNextOne: {
                     const int32_t par = doc->CaretPos.ParIndex;
                     TSection* here = doc->GetSectionOfPar(par);
                     TSection* next = par + 1 < doc->GetParCount() ? doc->GetSectionOfPar(par + 1) : nullptr;
                     if (!here || !next || here == next) break;
-                    const bool intoPrevious = id == 15641;
+                    const bool intoPrevious = id == kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne;
                     RunOperation(*doc, TAssignSectionFormatArgs{.target = intoPrevious ? next : here,
                                                                 .source = intoPrevious ? here : next});
                     break;
@@ -227,7 +251,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
             }
         }
     }
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
 }
 
@@ -236,7 +260,7 @@ bool HandlesObjectCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
 
 bool AnchorChangeNeeded(int32_t id, int32_t verticalReference) {
     const bool movesWithText = verticalReference == 2 || verticalReference == 3;
-    return id == 15095 ? !movesWithText : movesWithText;
+    return id == kCmdMoveWithText ? !movesWithText : movesWithText;
 }
 
 bool ApplyPictureLayout(int32_t id, TShapeProps& props, bool& trace) {
@@ -248,8 +272,13 @@ bool ApplyPictureLayout(int32_t id, TShapeProps& props, bool& trace) {
         bool behind;
     };
     static constexpr TWrapRow kWraps[] = {
-        {15081, lkInline, false}, {15082, lkSquare, false}, {15083, lkTopAndBottom, false},
-        {15084, lkNoWrap, true},  {15085, lkNoWrap, false}, {15086, lkTight, true}, {15087, lkThrough, true},
+        {kCmdInLineWithText, lkInline, false},
+        {kCmdSquareWrap, lkSquare, false},
+        {kCmdTopAndBottomWrap, lkTopAndBottom, false},
+        {kCmdBehindText, lkNoWrap, true},
+        {kCmdInFrontOfText, lkNoWrap, false},
+        {kCmdTightWrap, lkTight, true},
+        {kCmdThroughWrap, lkThrough, true},
     };
     for (const TWrapRow& row : kWraps) {
         if (row.id != id) continue;
@@ -257,20 +286,20 @@ bool ApplyPictureLayout(int32_t id, TShapeProps& props, bool& trace) {
         trace = IsTightOrThrough(row.kind) && !props.HasWrapPolygon() && !IsTightOrThrough(old);
         return true;
     }
-    if (id == 15088) {
+    if (id == kCmdEditWrapPoints) {
         if (!IsTightOrThrough(old)) {
             SetKind(props, lkTight, true);
             trace = !props.HasWrapPolygon();
         }
         return true;
     }
-    if (id == 15089) {
+    if (id == kCmdResetWrapPoints) {
         props.ExtraData.Clear();
         return true;
     }
-    if (id >= 15097 && id <= 15105) {
+    if (id >= kCmdFirstPicturePosition && id <= kCmdLastPicturePosition) {
         if (!IsTightOrThrough(old)) SetKind(props, lkSquare, false);
-        const int n = id - 15097;
+        const int n = id - kCmdFirstPicturePosition;
         props.SetProp(kPosH, n / 3 + 1);
         props.SetProp(kPosV, n % 3 + 1);
         props.SetProp(kPosRelH, 0);

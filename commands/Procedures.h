@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TField;
 
@@ -43,10 +45,6 @@ struct TProcedureServices {
     void (*executeCommand)(int32_t id) = nullptr;
     // Runs a data command with its record (nil for none), as the manager's data entry. Fallback: nothing runs.
     void (*executeDataCommand)(int32_t id, void* data) = nullptr;
-    // Plays a sound event. Fallback: silence.
-    void (*playEventSound)(int32_t event) = nullptr;
-    // Sounds of typed keys are on. Fallback: off.
-    bool (*typingSoundsOn)() = nullptr;
     // The AutoCorrect flags word. Fallback: 0 (nothing corrected, no table alignment).
     uint32_t (*autocorrectFlags)() = nullptr;
     // The main window's mouse mode (0 normal, 2 Format Brush, 4 Highlight, 5 Font Color). Fallback: 0.
@@ -56,8 +54,6 @@ struct TProcedureServices {
     // Visits every open document. Fallback: the current document alone.
     void (*forEachOpenDoc)(void (*visit)(TDoc& doc)) = nullptr;
 };
-TProcedureServices SetProcedureServices(const TProcedureServices& services);  // returns the previous ones
-const TProcedureServices& ProcedureServices();
 
 // The per-command state of the Edit executor: the table-join flag the deletions set for the epilogue.
 struct TEditRun {

@@ -44,14 +44,14 @@ bool ValidateBookmarkName(const std::string& typed) {
     TDoc* doc = CurrentDoc();
     if (doc && HasBookmark(*doc, name)) {
         MsgBox("Bookmark \"" + name + "\" already exists. Please choose another name.", mkWarning, mbOK);
-        if (FileCommandServices().highlightBookmark) FileCommandServices().highlightBookmark(name);
+        if (Answers<TFileCommandServices>().highlightBookmark) Answers<TFileCommandServices>().highlightBookmark(name);
         return false;
     }
     return true;
 }
 
 void NewBookmark(TDoc& doc) {
-    const TFileCommandServices& services = FileCommandServices();
+    const TFileCommandServices& services = Answers<TFileCommandServices>();
     if (!services.editString) return;
     TDocRangeRec range{};
     if (doc.HasSelection()) {
@@ -66,5 +66,5 @@ void NewBookmark(TDoc& doc) {
     doc.ReindexFields();
     if (services.highlightBookmark) services.highlightBookmark(name);
     if (services.resortBookmarks) services.resortBookmarks();
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(true);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(true);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
@@ -21,7 +22,7 @@ enum TBrowseObject : uint8_t {
     boFind = 0, boGraphic = 1, boHeading = 2, boSection = 3, boPage = 4, boField = 5, boHyperlink = 6,
     boBookmark = 7, boFootnote = 8, boEndnote = 9, boRepetition = 10, boLongSentence = 11, boTable = 12,
 };
-constexpr int32_t kLeaveHeaderFooter = 7200;
+constexpr int32_t kLeaveHeaderFooter = kCmdHeaderAndFooter;
 constexpr uint8_t kIndexEntryType = 4;
 
 class TBrowsingFlag {
@@ -212,10 +213,10 @@ bool BrowseObjectBuilt(uint8_t object) {
 void BrowseObject(TDoc& doc, int32_t id) {
     const uint8_t object = Options().internal.navObjType;
     if (!BrowseObjectBuilt(object)) return;
-    const bool next = id == 4226;
+    const bool next = id == kCmdNextBrowseObject;
     TBrowsingFlag browsing;
-    if (doc.EditedHeaderFooter && ProcedureServices().executeCommand)
-        ProcedureServices().executeCommand(kLeaveHeaderFooter);
+    if (doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
+        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
     doc.ReindexFields();
     switch (object) {
         case boHeading: BrowseHeading(doc, next); break;

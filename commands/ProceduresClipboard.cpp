@@ -4,21 +4,21 @@
 
 #include <exception>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "foundation/AskUser.h"
 #include "foundation/Errors.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
-TClipboardCommandServices gServices;
-
 constexpr uint32_t kClipboardTimeoutMs = 10000;
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 
 void Play(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 // Copies with the clipboard open; reports a failure when asked to. True when the copy was made.
@@ -31,17 +31,17 @@ bool CopyToClipboard(TDoc& doc, bool report) {
         TCommandManager& manager;
         bool opened = false;
         ~TRestore() {
-            if (opened && gServices.close) gServices.close();
+            if (opened && Answers<TClipboardCommandServices>().close) Answers<TClipboardCommandServices>().close();
             manager.Flags &= ~static_cast<uint32_t>(cfCopyingSelection);
         }
     } restore{manager};
-    restore.opened = gServices.open(kClipboardTimeoutMs);
+    restore.opened = Answers<TClipboardCommandServices>().open(kClipboardTimeoutMs);
     if (!restore.opened) {
         if (report) MsgBoxError("Error copying data to the clipboard. This error might be caused by lack of system resources.");
         return false;
     }
     try {
-        gServices.copySelection(doc);
+        Answers<TClipboardCommandServices>().copySelection(doc);
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception&) {
@@ -53,35 +53,28 @@ bool CopyToClipboard(TDoc& doc, bool report) {
 
 }  // namespace
 
-TClipboardCommandServices SetClipboardCommandServices(const TClipboardCommandServices& services) {
-    const TClipboardCommandServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TClipboardCommandServices& ClipboardCommandServices() {
-    return gServices;
-}
-
 bool ClipboardCommandsAvailable() {
-    return gServices.open && gServices.close && gServices.copySelection;
+    return Answers<TClipboardCommandServices>().open && Answers<TClipboardCommandServices>().close &&
+           Answers<TClipboardCommandServices>().copySelection;
 }
 
 bool PasteCommandAvailable(int32_t id) {
-    return gServices.paste && (id == 3360 || (id >= 3380 && id <= 3384));
+    return Answers<TClipboardCommandServices>().paste && (id == kCmdPaste || (id >= kCmdPasteAsEnvironment && id <= kCmdPasteAsCellContents));
 }
 
 void PasteCommand(TDoc& doc, int32_t id) {
     if (!PasteCommandAvailable(id)) return;
-    gServices.paste(doc, id);
+    Answers<TClipboardCommandServices>().paste(doc, id);
     Play(psPasted);
 }
 
 bool CopyCommand(TDoc& doc) {
     if (!ClipboardCommandsAvailable()) return false;
     const bool copied = CopyToClipboard(doc, true);
-    if (copied && !(gServices.derodiZoriCollects && gServices.derodiZoriCollects())) Play(psCopied);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(true);
+    if (copied && !(Answers<TClipboardCommandServices>().derodiZoriCollects &&
+                    Answers<TClipboardCommandServices>().derodiZoriCollects()))
+        Play(psCopied);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(true);
     return copied;
 }
 
@@ -91,7 +84,8 @@ void CutCommand(TDoc& doc, TEditRun& run) {
     if (!CopyToClipboard(doc, true)) return;
     const int kind = doc.GetTableSelType();
     if (kind >= tsCells && kind <= tsTable) {
-        if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(kDeleteCellsCommand);
+        if (Answers<TProcedureServices>().executeCommand)
+            Answers<TProcedureServices>().executeCommand(kDeleteCellsCommand);
     } else {
         DeleteSelection(doc, true, run);
     }

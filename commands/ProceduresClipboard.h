@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TEditRun;
 
@@ -20,8 +22,6 @@ struct TClipboardCommandServices {
     // One character pasted in the typing format (a UTF-16 unit). Fallback: the character is typed.
     void (*pasteCharacter)(TDoc& doc, uint16_t code) = nullptr;
 };
-TClipboardCommandServices SetClipboardCommandServices(const TClipboardCommandServices& services);
-const TClipboardCommandServices& ClipboardCommandServices();
 bool ClipboardCommandsAvailable();
 
 // 3360, 3380..3384: the clipboard pasted with the identifier as the paste command.

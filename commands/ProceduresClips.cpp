@@ -9,24 +9,12 @@
 
 namespace {
 
-TClipLibraryServices gServices;
-
 std::string ExtensionOf(const std::string& name) {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 }  // namespace
-
-TClipLibraryServices SetClipLibraryServices(const TClipLibraryServices& services) {
-    const TClipLibraryServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TClipLibraryServices& ClipLibraryServices() {
-    return gServices;
-}
 
 std::string RenameClipFile(const std::string& path, const std::string& newName) {
     const std::string oldName = ExtractFileName(path);
@@ -46,11 +34,12 @@ std::string RenameClipFile(const std::string& path, const std::string& newName) 
 }
 
 void RenameClipCommand() {
-    if (!gServices.highlightedClip || !gServices.editClipName) return;
-    const std::string path = gServices.highlightedClip();
+    if (!Answers<TClipLibraryServices>().highlightedClip || !Answers<TClipLibraryServices>().editClipName) return;
+    const std::string path = Answers<TClipLibraryServices>().highlightedClip();
     if (path.empty()) return;
     std::string name = RemoveFileExt(ExtractFileName(path));
-    if (!gServices.editClipName(name)) return;
+    if (!Answers<TClipLibraryServices>().editClipName(name)) return;
     const std::string renamed = RenameClipFile(path, name);
-    if (!renamed.empty() && gServices.clipRenamed) gServices.clipRenamed(renamed);
+    if (!renamed.empty() && Answers<TClipLibraryServices>().clipRenamed)
+        Answers<TClipLibraryServices>().clipRenamed(renamed);
 }

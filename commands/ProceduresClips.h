@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "foundation/Seam.h"
+
 struct TClipLibraryServices {
     // The path of the clip highlighted in the clip library; empty for none.
     std::string (*highlightedClip)() = nullptr;
@@ -11,8 +13,6 @@ struct TClipLibraryServices {
     // The clip at the path becomes the highlighted one and the clip list is marked stale.
     void (*clipRenamed)(const std::string& path) = nullptr;
 };
-TClipLibraryServices SetClipLibraryServices(const TClipLibraryServices& services);  // the previous ones
-const TClipLibraryServices& ClipLibraryServices();
 
 // Moves the clip to the new name (without extension) in its folder, keeping its extension; never replaces
 // another file. Failures are told to the user. The new path, or empty when nothing was renamed.

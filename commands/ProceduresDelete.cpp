@@ -3,6 +3,7 @@
 // goes only with its reference.
 #include <algorithm>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Line.h"
@@ -11,18 +12,19 @@
 #include "editing/EditPrimitives.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
-constexpr int32_t kDeleteCellsCommand = 16150;
+constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 
 void Play(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 void RunNested(int32_t id) {
-    if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 bool ParInTable(TDoc& doc, int32_t par) {
@@ -194,7 +196,7 @@ void DeleteWordCommand(TDoc& doc, int32_t id) {
     const TDocPosRec from =
         doc.HasSingleRangeSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
     TDocPosRec to{};
-    if (id == 3240)
+    if (id == kCmdDeletePreviousWord)
         doc.FindPrevWordStart(from, to);
     else
         doc.FindNextWordStart(from, to);
@@ -207,7 +209,7 @@ void DeleteWordCommand(TDoc& doc, int32_t id) {
         return;
     }
     doc.ClearSelection();
-    DeleteRecorded(doc, nullptr, range.StartPos, range.EndPos, id == 3260 ? dfFinalParRules : 0);
+    DeleteRecorded(doc, nullptr, range.StartPos, range.EndPos, id == kCmdDeleteNextWord ? dfFinalParRules : 0);
     Play(psDeleted);
 }
 
@@ -220,9 +222,9 @@ void DeleteLinePart(TDoc& doc, int32_t id) {
     int32_t lineEnd = first + count;
     if (lineEnd > first && lineEnd >= par->GetCharCount()) lineEnd = par->GetCharCount() - 1;
     int32_t start = first, end = lineEnd;
-    if (id == 3300) end = at.CharIndex;
-    if (id == 3320) start = at.CharIndex;
-    if (id == 3280 && first + count < par->GetCharCount()) end = first + count;
+    if (id == kCmdDeleteToBeginningOfLine) end = at.CharIndex;
+    if (id == kCmdDeleteToEndOfLine) start = at.CharIndex;
+    if (id == kCmdDeleteCurrentLine && first + count < par->GetCharCount()) end = first + count;
     if (end <= start) return;
     TDocRangeRec range{};
     SetDocRange(at.ParIndex, start, at.ParIndex, end, range);
@@ -231,14 +233,15 @@ void DeleteLinePart(TDoc& doc, int32_t id) {
         return;
     }
     DeleteRecorded(doc, nullptr, range.StartPos, range.EndPos, dfFinalParRules);
-    if (id == 3280 || id == 3300)
+    if (id == kCmdDeleteCurrentLine || id == kCmdDeleteToBeginningOfLine)
         doc.MoveCaretTo(at.ParIndex, std::min(start, doc.GetParLength(at.ParIndex) - 1), 0, 0);
     Play(psDeleted);
 }
 
 void TableJoinEpilogue(TDoc& doc, const TEditRun& run) {
     if (!run.tableJoin || doc.HasSelection()) return;
-    const uint32_t flags = ProcedureServices().autocorrectFlags ? ProcedureServices().autocorrectFlags() : 0;
+    const uint32_t flags =
+        Answers<TProcedureServices>().autocorrectFlags ? Answers<TProcedureServices>().autocorrectFlags() : 0;
     if (!(flags & acfAlignJoinedTables)) return;
     const TDocPosRec caret = doc.CaretPos;
     if (caret.CharIndex != 0 || !ParInTable(doc, caret.ParIndex) || !ParInTable(doc, caret.ParIndex - 1)) return;

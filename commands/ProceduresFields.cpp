@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -18,16 +19,16 @@
 
 namespace {
 
-constexpr int32_t kCopyCommand = 3340;
+constexpr int32_t kCopyCommand = kCmdCopy;
 constexpr uint8_t kCaptionDeleteText = 20;
 constexpr uint8_t kIndexFieldType = 8;
 
 void RunNested(int32_t id) {
-    if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void RequestRefresh() {
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }
 
 // The ranges of the fields, ascending, overlapping ones merged.
@@ -150,14 +151,15 @@ void DeleteTableOfContents(TDoc& doc) {
 // the notes with them.
 void SelectNotes(TDoc& doc, int32_t id) {
     const TSelectionFieldLists& lists = SelectionFields(doc);
-    const TList& source = id == 5062 ? lists.notes
-                          : (id == 5063 || id == 5080 || id == 5085) ? lists.footnotes
-                                                                     : lists.endnotes;
+    const TList& source = id == kCmdDeleteFootnotesAndEndnotes ? lists.notes
+                          : (id == kCmdDeleteFootnote || id == kCmdSelectFootnoteReference || id == kCmdSelectFootnote)
+                              ? lists.footnotes
+                              : lists.endnotes;
     std::vector<TField*> chosen = FieldsOf(source);
-    if (id != 5085 && id != 5086) chosen = NoteReferences(chosen);
+    if (id != kCmdSelectFootnote && id != kCmdSelectEndnote) chosen = NoteReferences(chosen);
     if (chosen.empty()) return;
     SelectFieldList(doc, chosen);
-    if (id >= 5062 && id <= 5064) {
+    if (id >= kCmdDeleteFootnotesAndEndnotes && id <= kCmdDeleteEndnote) {
         const TDocPosRec start = doc.Selection->GetRange(0)->StartPos;
         const TDocPosRec end = doc.Selection->ActiveRange()->EndPos;
         RunOperation(doc,
@@ -193,59 +195,66 @@ void GoToNeighbourBookmark(TDoc& doc, bool next) {
 // The commands over lists of fields; false for an identifier that is none of them.
 bool RunFieldListProcedure(TDoc& doc, int32_t id) {
     switch (id) {
-        case 4550: SelectFieldList(doc, FieldsOf(SelectionFields(doc).hyperlinks)); return true;
-        case 4555: CopyFieldList(doc, FieldsOf(SelectionFields(doc).hyperlinks)); return true;
-        case 4565: DeleteFieldList(doc, FieldsOf(SelectionFields(doc).hyperlinks)); return true;
-        case 4640: SelectFieldList(doc, FieldsOf(SelectionFields(doc).tocs)); return true;
-        case 4645: CopyFieldList(doc, FieldsOf(SelectionFields(doc).tocs)); return true;
-        case 4655: DeleteTableOfContents(doc); return true;
-        case 4910: SelectFieldList(doc, FieldAtCaret(doc)); return true;
-        case 4915: CopyFieldList(doc, FieldAtCaret(doc)); return true;
-        case 4925: DeleteFieldList(doc, FieldAtCaret(doc)); return true;
-        case 5332: SelectFieldList(doc, FieldsOf(SelectionFields(doc).indexes)); return true;
-        case 5333: CopyFieldList(doc, FieldsOf(SelectionFields(doc).indexes)); return true;
-        case 5335: DeleteFieldList(doc, FieldsOf(SelectionFields(doc).indexes)); return true;
-        case 4920:
-        case 5334: {
+        case kCmdSelectHyperlink: SelectFieldList(doc, FieldsOf(SelectionFields(doc).hyperlinks)); return true;
+        case kCmdCopyHyperlink: CopyFieldList(doc, FieldsOf(SelectionFields(doc).hyperlinks)); return true;
+        case kCmdDeleteHyperlink: DeleteFieldList(doc, FieldsOf(SelectionFields(doc).hyperlinks)); return true;
+        case kCmdSelectTableOfContents: SelectFieldList(doc, FieldsOf(SelectionFields(doc).tocs)); return true;
+        case kCmdCopyTableOfContents: CopyFieldList(doc, FieldsOf(SelectionFields(doc).tocs)); return true;
+        case kCmdDeleteTableOfContents: DeleteTableOfContents(doc); return true;
+        case kCmdSelectField: SelectFieldList(doc, FieldAtCaret(doc)); return true;
+        case kCmdCopyField: CopyFieldList(doc, FieldAtCaret(doc)); return true;
+        case kCmdDeleteField: DeleteFieldList(doc, FieldAtCaret(doc)); return true;
+        case kCmdSelectIndex: SelectFieldList(doc, FieldsOf(SelectionFields(doc).indexes)); return true;
+        case kCmdCopyIndex: CopyFieldList(doc, FieldsOf(SelectionFields(doc).indexes)); return true;
+        case kCmdDeleteIndex: DeleteFieldList(doc, FieldsOf(SelectionFields(doc).indexes)); return true;
+        case kCmdConvertFieldToText:
+        case kCmdDeactivateIndex: {
             const std::vector<TField*> fields =
-                id == 4920 ? FieldAtCaret(doc) : FieldsOf(SelectionFields(doc).indexes);
+                id == kCmdConvertFieldToText ? FieldAtCaret(doc) : FieldsOf(SelectionFields(doc).indexes);
             if (fields.empty()) return true;
             TList list;
             for (TField* field : fields) list.Add(field);
             RunOperation(doc, TRemoveFieldsArgs{.fields = &list});
             return true;
         }
-        case 4510: GoToNeighbourBookmark(doc, false); return true;
-        case 4511: GoToNeighbourBookmark(doc, true); return true;
-        case 4560: RunOperation(doc, TDeactivateHyperlinksArgs{}); return true;
-        case 4561: RunOperation(doc, THyperlinkAddressAsTextArgs{}); return true;
-        case 4650: RunOperation(doc, TRemoveTOCArgs{}); return true;
-        case 5057:
-        case 5058:
-        case 5059: {
+        case kCmdPreviousBookmark: GoToNeighbourBookmark(doc, false); return true;
+        case kCmdNextBookmark: GoToNeighbourBookmark(doc, true); return true;
+        case kCmdDeactivateHyperlink: RunOperation(doc, TDeactivateHyperlinksArgs{}); return true;
+        case kCmdConvertHyperlinkToURL: RunOperation(doc, THyperlinkAddressAsTextArgs{}); return true;
+        case kCmdDeactivateTableOfContents: RunOperation(doc, TRemoveTOCArgs{}); return true;
+        case kCmdConvertToFootnote:
+        case kCmdConvertToEndnote:
+        case kCmdSwapFootnotesAndEndnotes: {
             TList notes;
             const TList& selected = SelectionFields(doc).notes;
             for (int i = 0; i < selected.Count(); ++i) notes.Add(selected[i]);
             RunOperation(doc, TConvertNotesArgs{.notes = &notes});
             return true;
         }
-        case 5062: case 5063: case 5064: case 5080: case 5081: case 5085: case 5086:
-            SelectNotes(doc, id);
-            return true;
-        case 5065: case 5066: case 5067: case 5068: case 5069: case 5070:
-            GoToNote(doc, id);
-            return true;
-        case 5075: case 5076:
-            SwitchNoteAndReference(doc, id);
-            return true;
-        case 5810: case 5811: case 5812: case 5813:
-            CollapseHeadings(doc, id);
-            return true;
-        case 5350:
-        case 5351: {
+        case kCmdDeleteFootnotesAndEndnotes:
+        case kCmdDeleteFootnote:
+        case kCmdDeleteEndnote:
+        case kCmdSelectFootnoteReference:
+        case kCmdSelectEndnoteReference:
+        case kCmdSelectFootnote:
+        case kCmdSelectEndnote: SelectNotes(doc, id); return true;
+        case kCmdGoToFootnote:
+        case kCmdGoToEndnote:
+        case kCmdPreviousFootnote:
+        case kCmdNextFootnote:
+        case kCmdPreviousEndnote:
+        case kCmdNextEndnote: GoToNote(doc, id); return true;
+        case kCmdSwitchBetweenTheFootnoteAndTheAssociatedFootnoteReference:
+        case kCmdSwitchBetweenTheEndnoteAndTheAssociatedEndnoteReference: SwitchNoteAndReference(doc, id); return true;
+        case kCmdCollapseHeading:
+        case kCmdExpandHeading:
+        case kCmdCollapseAllHeadings:
+        case kCmdExpandAllHeadings: CollapseHeadings(doc, id); return true;
+        case kCmdLockSelection:
+        case kCmdIncludeInLockedSelection: {
             // 5350 unlocks the document's locked fragments when there are any, else locks the selection.
             TList locked;
-            if (id == 5350)
+            if (id == kCmdLockSelection)
                 for (int i = 0; i < doc.Fields.Count(); ++i)
                     if (static_cast<TField*>(doc.Fields[i])->Kind == fkLockedRange) locked.Add(doc.Fields[i]);
             RunOperation(doc, TLockSelectionArgs{.fields = locked.Count() > 0 ? &locked : nullptr});

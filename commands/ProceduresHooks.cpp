@@ -1,11 +1,12 @@
 // The hook table of the File and Edit executors: a flat array over their ranges, so a lookup on every state
 // query is one index.
 #include "commands/ProceduresHooks.h"
+#include "commands/CommandIds.h"
 
 namespace {
 
-constexpr int32_t kFirst = 100;
-constexpr int32_t kLast = 5999;
+constexpr int32_t kFirst = kCmdFirstFile;
+constexpr int32_t kLast = kCmdLastEdit;
 TCommandHook gHooks[kLast - kFirst + 1] = {};
 
 bool InTable(int32_t id) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/FileProcedures.h"
 #include "commands/Procedures.h"
 #include "document/FieldInstr.h"
@@ -23,12 +24,13 @@
 #include "foundation/DateTime.h"
 #include "foundation/Options.h"
 #include "foundation/AskUser.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 #include "layout/view/SelInstances.h"
 
 namespace {
 
-constexpr int32_t kFirstNumberedFormat = 4260;
+constexpr int32_t kFirstNumberedFormat = kCmdFirstDateTimeFormat;
 constexpr uint8_t kDateFieldType = 31;
 constexpr uint8_t kTimeFieldType = 32;
 
@@ -70,12 +72,15 @@ bool IsLastOfStory(TDoc& doc, int32_t par) {
 void InsertDateTime(TDoc& doc, int32_t id) {
     const int32_t language = doc.GetCurrentLanguage();
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
-    const int32_t index = id == 3540 ? info.defaultDate : id == 3560 ? info.defaultTime : id - kFirstNumberedFormat;
-    const std::string picture = DateTimePictureOf(info, language, index, id == 3560);
+    const int32_t index = id == kCmdInsertCurrentDate   ? info.defaultDate
+                          : id == kCmdInsertCurrentTime ? info.defaultTime
+                                                        : id - kFirstNumberedFormat;
+    const std::string picture = DateTimePictureOf(info, language, index, id == kCmdInsertCurrentTime);
     const uint8_t caseFormat = Options().misc.lastUsedDateTimeCaseFormat;
     if (Options().misc.updDtTm) {
         // An updating field: DATE for the language's date formats, TIME for the others.
-        const bool date = index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != 3560;
+        const bool date =
+            index >= 0 && index < info.FormatCount() ? index < info.DateFormatCount() : id != kCmdInsertCurrentTime;
         const std::string instruction = DateTimeFieldInstruction(picture, caseFormat);
         const uint8_t type = date ? kDateFieldType : kTimeFieldType;
         RunOperation(doc, TInsertFieldCodeArgs{.type = type, .instruction = &instruction});
@@ -83,7 +88,7 @@ void InsertDateTime(TDoc& doc, int32_t id) {
         const std::wstring widePicture = CodePageToWide(picture, DefaultCodePage());
         TypeWide(doc, ApplyDateTimeCase(FormatDateTimePicture(widePicture, Now(), language), caseFormat));
     }
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(psDateInserted);
+    PlayEventSound(psDateInserted);
 }
 
 std::string DateTimeFieldInstruction(const std::string& picture, uint8_t caseFormat) {
@@ -112,7 +117,7 @@ std::wstring ApplyDateTimeCase(const std::wstring& text, uint8_t caseFormat) {
 }
 
 void InsertFiles(TDoc& doc) {
-    const TFileCommandServices& services = FileCommandServices();
+    const TFileCommandServices& services = Answers<TFileCommandServices>();
     if (!services.openDialog) return;
     std::vector<std::string> files;
     int32_t filterIndex = 0;
@@ -181,8 +186,8 @@ void ClearInstances(TDoc& doc) {
 }
 
 void ClearEveryDocument(TDoc* current) {
-    if (ProcedureServices().forEachOpenDoc)
-        ProcedureServices().forEachOpenDoc(ClearInstances);
+    if (Answers<TProcedureServices>().forEachOpenDoc)
+        Answers<TProcedureServices>().forEachOpenDoc(ClearInstances);
     else if (current)
         ClearSelInstances(*current);
 }
@@ -197,11 +202,11 @@ void ToggleInstanceHighlighting(TDoc* doc) {
         MsgBoxInfo("\"Highlight instances of selected text\" is now off.\r\rYou can reactivate it on the \"Edit\" tab of "
                    "the \"Tools | Options...\" dialog.");
     }
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }
 
 void ToggleExactInstances(TDoc* doc) {
     Options().optionFlags ^= kExactInstancesFlag;
     ClearEveryDocument(doc);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }

@@ -1,6 +1,7 @@
 // Plugs the executors, the procedures' nested commands and the menus' binding into the command manager.
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int32_t kSplitTableCommand = 16112;
+constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
 // A nested command through the manager. Splitting a table for Enter or a break is the one nested command the
 // typing needs before the table commands' executor exists: it runs the split itself until then.
@@ -35,7 +36,7 @@ void NestedDataCommand(int32_t id, void* data) {
 }
 
 void RequestRefresh(bool now) {
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (now && services.updateUI)
         services.updateUI();
     else if (services.requestUIUpdate)
@@ -113,7 +114,7 @@ void FillFacts(TMenuFacts& f) {
     f.spaceBefore = c.parFormat.SpaceBefore;
     f.spaceAfter = c.parFormat.SpaceAfter;
     f.bookmarks = c.hasBookmarks ? 1 : 0;
-    f.removableDrive = CommandServices().runsPortable && CommandServices().runsPortable();
+    f.removableDrive = Answers<TCommandServices>().runsPortable && Answers<TCommandServices>().runsPortable();
     f.docBarEmbedded = Options().view.docBarAlign == 0;
     f.defaultDocFormat = Options().general.templates.defDocFmt;
     f.defaultPasteCommand = CommandManager().GetTablePasteCommand();
@@ -136,31 +137,31 @@ void FillFacts(TMenuFacts& f) {
 
 void InstallCommandExecutors() {
     TCommandExecutor file;
-    file.first = 100;
-    file.last = 2999;
+    file.first = kCmdCreateANewDocument;
+    file.last = kCmdLastFile;
     file.execute = ExecuteFileCommand;
     file.handles = FileCommandHandles;
     RegisterCommandExecutor(file);
     TCommandExecutor edit;
-    edit.first = 3000;
-    edit.last = 5999;
+    edit.first = kCmdInsertParagraphEndMark;
+    edit.last = kCmdLastEdit;
     edit.execute = ExecuteEditCommand;
     edit.handles = EditCommandHandles;
     RegisterCommandExecutor(edit);
 
-    TProcedureServices procedures = ProcedureServices();
+    TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.executeCommand = NestedCommand;
     procedures.executeDataCommand = NestedDataCommand;
     procedures.requestUIUpdate = RequestRefresh;
-    SetProcedureServices(procedures);
+    Install<TProcedureServices>(procedures);
 
-    TMenuBindingServices menus = MenuBindingServices();
+    TMenuBindingServices menus = Answers<TMenuBindingServices>();
     menus.isEnabled = Enabled;
     menus.isChecked = Checked;
     menus.execute = Execute;
     menus.hotKeyText = HotKeyText;
     menus.setPopupCommand = SetPopupCommand;
     menus.fillFacts = FillFacts;
-    SetMenuBindingServices(menus);
+    Install<TMenuBindingServices>(menus);
     InstallMenuBinding();
 }

@@ -3,6 +3,7 @@
 // notes' own order.
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -60,14 +61,14 @@ int NoteHolding(const std::vector<TNote>& notes, const TDocPosRec& pos) {
 }  // namespace
 
 void GoToNote(TDoc& doc, int32_t id) {
-    const bool footnotes = id == 5065 || id == 5067 || id == 5068;
+    const bool footnotes = id == kCmdGoToFootnote || id == kCmdPreviousFootnote || id == kCmdNextFootnote;
     const TStory story = footnotes ? stFootnotes : stEndnotes;
     const std::vector<TNote> notes = ListNotes(doc, story);
     if (notes.empty()) return;
     const TDocPosRec caret = doc.CaretPos;
     const bool inStory = doc.GetStoryOfPar(caret.ParIndex) == story;
-    const bool current = id == 5065 || id == 5066;
-    const bool previous = id == 5067 || id == 5069;
+    const bool current = id == kCmdGoToFootnote || id == kCmdGoToEndnote;
+    const bool previous = id == kCmdPreviousFootnote || id == kCmdPreviousEndnote;
     int index = -1;
     if (inStory) {
         const int holding = NoteHolding(notes, caret);
@@ -96,7 +97,7 @@ void GoToNote(TDoc& doc, int32_t id) {
 }
 
 void SwitchNoteAndReference(TDoc& doc, int32_t id) {
-    const TStory story = id == 5075 ? stFootnotes : stEndnotes;
+    const TStory story = id == kCmdSwitchBetweenTheFootnoteAndTheAssociatedFootnoteReference ? stFootnotes : stEndnotes;
     const std::vector<TNote> notes = ListNotes(doc, story);
     const TDocPosRec at = doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
     if (doc.GetStoryOfPar(at.ParIndex) == story) {
@@ -130,8 +131,8 @@ bool IsSelectedHeading(TDoc& doc, int32_t par) {
 // 5810 collapse and 5811 expand the selected headings, 5812 and 5813 every heading. The caret stays where it was
 // unless its paragraph is now hidden; then it goes to the heading that hides it.
 void CollapseHeadings(TDoc& doc, int32_t id) {
-    const bool collapse = id == 5810 || id == 5812;
-    const bool selectedOnly = id == 5810 || id == 5811;
+    const bool collapse = id == kCmdCollapseHeading || id == kCmdCollapseAllHeadings;
+    const bool selectedOnly = id == kCmdCollapseHeading || id == kCmdExpandHeading;
     const TDocPosRec caret = doc.CaretPos;
     bool changed = false;
     for (int32_t par = doc.GetParCount() - 1; par >= 0; --par) {
@@ -150,5 +151,5 @@ void CollapseHeadings(TDoc& doc, int32_t id) {
         doc.MoveCaretTo(caret.ParIndex, caret.CharIndex, 0, cpfClearSelection);
     else
         doc.MoveCaretTo(visible, 0, 0, cpfClearSelection);
-    if (ProcedureServices().requestUIUpdate) ProcedureServices().requestUIUpdate(false);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(false);
 }

@@ -2,6 +2,7 @@
 // formatting pasted as one step, and the table of Edit identifiers that run a procedure here.
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "foundation/Options.h"
 #include "document/Doc.h"
@@ -10,8 +11,10 @@
 #include "document/Section.h"
 #include "document/Words.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/commands/ChangeCase.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -19,11 +22,11 @@ enum : uint8_t { kMouseFormatBrush = 2, kMouseHighlight = 4, kMouseFontColor = 5
 enum : uint8_t { kCaptionHighlight = 11, kCaptionFontColor = 12 };
 
 void RunNested(int32_t id) {
-    if (ProcedureServices().executeCommand) ProcedureServices().executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void Play(int32_t event) {
-    if (ProcedureServices().playEventSound) ProcedureServices().playEventSound(event);
+    PlayEventSound(event);
 }
 
 TDocPosRec UnitPosition(TDoc& doc) {
@@ -65,18 +68,16 @@ void InsertPageField(TDoc& doc, uint8_t type) {
 }  // namespace
 
 void ApplyMouseModeToSelection(TDoc& doc) {
-    if (!doc.HasSelection() || !ProcedureServices().mouseMode) return;
-    switch (ProcedureServices().mouseMode()) {
-        case kMouseFormatBrush:
-            RunNested(15550);
-            break;
+    if (!doc.HasSelection() || !Answers<TProcedureServices>().mouseMode) return;
+    switch (Answers<TProcedureServices>().mouseMode()) {
+        case kMouseFormatBrush: RunNested(kCmdApplyFormatBrush); break;
         case kMouseHighlight:
             doc.UndoHistory().SetNameOverride(kCaptionHighlight);
-            RunNested(12500);
+            RunNested(kCmdApplyHighlight);
             break;
         case kMouseFontColor:
             doc.UndoHistory().SetNameOverride(kCaptionFontColor);
-            RunNested(12520);
+            RunNested(kCmdApplyFontColor);
             break;
         default:
             break;
@@ -89,7 +90,7 @@ void SelectUnit(TDoc& doc, int32_t id) {
     TDocRangeRec range{};
     bool found = true;
     switch (id) {
-        case 3760: {
+        case kCmdSelectCurrentWord: {
             const bool atEnd = pos.CharIndex >= par->GetCharCount() - 1 && pos.CharIndex > 0;
             if (atEnd) pos.CharIndex -= 1;
             TWordRec word{};
@@ -101,7 +102,7 @@ void SelectUnit(TDoc& doc, int32_t id) {
             WordToDocRange(word, range);
             break;
         }
-        case 3780: {
+        case kCmdSelectCurrentLine: {
             int32_t first = 0, count = par->GetCharCount();
             if (par->GetLineCount() > 0) {
                 const int index = par->GetLineOfChar(pos.CharIndex, kLineToLookUp, false);
@@ -113,30 +114,24 @@ void SelectUnit(TDoc& doc, int32_t id) {
             SetDocRange(pos.ParIndex, first, pos.ParIndex, first + count, range);
             break;
         }
-        case 3785:
-            doc.GetSentenceRange(pos, range);
-            break;
-        case 3800:
-            SetDocRange(pos.ParIndex, 0, pos.ParIndex, par->GetCharCount(), range);
-            break;
-        case 3810:
-            SectionRange(doc, pos.ParIndex, range);
-            break;
+        case kCmdSelectCurrentSentence: doc.GetSentenceRange(pos, range); break;
+        case kCmdSelectCurrentParagraph: SetDocRange(pos.ParIndex, 0, pos.ParIndex, par->GetCharCount(), range); break;
+        case kCmdSelectCurrentSection: SectionRange(doc, pos.ParIndex, range); break;
         default:
             // 3805, the page, needs the pages of the layout; the window's selection commands give it.
             found = false;
             break;
     }
     if (found && !IsDocRangeEmpty(range)) SelectRange(doc, range);
-    if (doc.HasSelection() || (id >= 3780 && found)) doc.MoveCaretToSelectionStart();
+    if (doc.HasSelection() || (id >= kCmdSelectCurrentLine && found)) doc.MoveCaretToSelectionStart();
     ApplyMouseModeToSelection(doc);
 }
 
 void PasteAllFormatting(TDoc& doc) {
     const TUndoHistory& history = doc.UndoHistory();
     const int32_t indexBefore = history.Index();
-    RunNested(9040);
-    RunNested(12040);
+    RunNested(kCmdPasteParagraphFormat);
+    RunNested(kCmdPasteFontFormat);
     // The steps the two pastes left: those after the index the command started from.
     const int32_t added = history.Index() - indexBefore;
     if (added <= 0) return;
@@ -150,116 +145,107 @@ void PasteAllFormatting(TDoc& doc) {
 }
 
 bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
-    if (id >= 3000 && id <= 3027) {
+    if (id >= kCmdFirstInsertCharacter && id <= kCmdLastInsertCharacter) {
         InsertSpecialCharacter(doc, id, run);
         return true;
     }
-    if (id >= 3080 && id <= 3083) {
+    if (id >= kCmdFirstInsertSectionBreak && id <= kCmdLastInsertSectionBreak) {
         InsertSectionBreak(doc, id, run);
         return true;
     }
+    if (id >= kCmdFirstDateTimeFormat && id <= kCmdLastDateTimeFormat) {
+        InsertDateTime(doc, id);
+        return true;
+    }
     switch (id) {
-        case 3200:
-            DeleteCommand(doc, run);
-            return true;
-        case 3220:
-            BackspaceCommand(doc, run);
-            return true;
-        case 3240:
-        case 3260:
-            DeleteWordCommand(doc, id);
-            return true;
-        case 3280:
-        case 3300:
-        case 3320:
-            DeleteLinePart(doc, id);
-            return true;
-        case 3500:
-            DuplicateSelection(doc);
-            return true;
-        case 4225:
-        case 4226:
+        case kCmdDelete: DeleteCommand(doc, run); return true;
+        case kCmdDeleteSelectionCharacterBeforeCursor: BackspaceCommand(doc, run); return true;
+        case kCmdDeletePreviousWord:
+        case kCmdDeleteNextWord: DeleteWordCommand(doc, id); return true;
+        case kCmdDeleteCurrentLine:
+        case kCmdDeleteToBeginningOfLine:
+        case kCmdDeleteToEndOfLine: DeleteLinePart(doc, id); return true;
+        case kCmdDuplicateSelection: DuplicateSelection(doc); return true;
+        case kCmdPreviousBrowseObject:
+        case kCmdNextBrowseObject:
             if (!BrowseObjectBuilt(Options().internal.navObjType)) return false;
             BrowseObject(doc, id);
             return true;
-        case 3540:
-        case 3560:
-        case 4260: case 4261: case 4262: case 4263: case 4264: case 4265: case 4266: case 4267: case 4268:
-        case 4269: case 4270: case 4271: case 4272: case 4273: case 4274: case 4275: case 4276: case 4277:
-        case 4278: case 4279: case 4280: case 4281: case 4282: case 4283: case 4284: case 4285: case 4286:
-        case 4287: case 4288: case 4289: case 4290: case 4291: case 4292: case 4293: case 4294: case 4295:
-        case 4296: case 4297: case 4298: case 4299: case 4300:
-            InsertDateTime(doc, id);
+        case kCmdInsertCurrentDate:
+        case kCmdInsertCurrentTime: InsertDateTime(doc, id); return true;
+        case kCmdCopyAllFormatting:
+            RunNested(kCmdCopyParagraphFormat);
+            RunNested(kCmdCopyFontFormat);
             return true;
-        case 3510:
-            RunNested(9020);
-            RunNested(12020);
-            return true;
-        case 3511:
-            PasteAllFormatting(doc);
-            return true;
-        case 3570:
-            InsertPageField(doc, 33);
-            return true;
-        case 3571:
-            InsertPageField(doc, 26);
-            return true;
-        case 3740:
+        case kCmdPasteAllFormatting: PasteAllFormatting(doc); return true;
+        case kCmdInsertPageNumber: InsertPageField(doc, 33); return true;
+        case kCmdInsertNumberOfPages: InsertPageField(doc, 26); return true;
+        case kCmdSelectAll:
             doc.SelectStory();
             ApplyMouseModeToSelection(doc);
             return true;
-        case 3745:
-            doc.InvertSelection();
-            return true;
-        case 3760:
-        case 3780:
-        case 3785:
-        case 3800:
-        case 3810:
-            SelectUnit(doc, id);
-            return true;
-        case 3840:
+        case kCmdInvertSelection: doc.InvertSelection(); return true;
+        case kCmdSelectCurrentWord:
+        case kCmdSelectCurrentLine:
+        case kCmdSelectCurrentSentence:
+        case kCmdSelectCurrentParagraph:
+        case kCmdSelectCurrentSection: SelectUnit(doc, id); return true;
+        case kCmdUndo:
             doc.Undo(true);
             Play(psUndone);
             return true;
-        case 3880:
+        case kCmdUndoAll:
             doc.UndoAll();
             Play(psUndone);
             return true;
-        case 3860:
+        case kCmdRedo:
             doc.Redo();
             Play(psRedone);
             return true;
-        case 3900:
+        case kCmdRedoAll:
             doc.RedoAll();
             Play(psRedone);
             return true;
-        case 3920: {
+        case kCmdJoinParagraphs: {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
             RunOperation(doc, TJoinParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
-        case 3925: {
+        case kCmdSplitParagraphs: {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
             RunOperation(doc, TSplitParagraphsArgs{.firstPar = first, .lastPar = last});
             return true;
         }
-        case 3930:
-        case 3931: {
+        case kCmdSortInAscendingOrder:
+        case kCmdSortInDescendingOrder: {
             doc.NormalizeSelection();
             int32_t first = 0, last = 0;
             SelectedParagraphs(doc, first, last);
-            const auto descending = static_cast<uint8_t>(id - 3930);
+            const auto descending = static_cast<uint8_t>(id - kCmdSortInAscendingOrder);
             RunOperation(doc, TSortParagraphsArgs{.firstPar = first, .lastPar = last, .descending = descending});
             return true;
         }
-        case 3935:
-        case 3936: {
-            RunOperation(doc, TMoveParagraphsArgs{.direction = id == 3935 ? -1 : 1});
+        case kCmdUppercase:
+        case kCmdLowercase:
+        case kCmdInvertCapitals:
+        case kCmdChangeCaseSentences:
+        case kCmdChangeCaseHeadings: {
+            // Over every range of the selection, which stays as it was.
+            const uint8_t kind = id == kCmdUppercase             ? ckUpper
+                                 : id == kCmdLowercase           ? ckLower
+                                 : id == kCmdInvertCapitals      ? ckInvert
+                                 : id == kCmdChangeCaseSentences ? ckSentence
+                                                                 : ckHeading;
+            RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = kind, .flags = ccRestoreSelection});
+            return true;
+        }
+        case kCmdMoveParagraphsUp:
+        case kCmdMoveParagraphsDown: {
+            RunOperation(doc, TMoveParagraphsArgs{.direction = id == kCmdMoveParagraphsUp ? -1 : 1});
             return true;
         }
         default:

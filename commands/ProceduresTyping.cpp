@@ -3,6 +3,7 @@
 // both the split and the break.
 #include <cstring>
 
+#include "commands/CommandIds.h"
 #include "commands/Procedures.h"
 #include "commands/ProceduresClipboard.h"
 #include "document/Doc.h"
@@ -12,12 +13,12 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/Memory.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
-TProcedureServices gServices;
 
-constexpr int32_t kSplitTableCommand = 16112;
+constexpr int32_t kSplitTableCommand = kCmdSplitTable;
 
 // Characters of the commands 3000..3027, in identifier order.
 constexpr uint16_t kSpecialCharacters[] = {
@@ -25,11 +26,12 @@ constexpr uint16_t kSpecialCharacters[] = {
     133, 151, 150, 39, 145, 146, 147, 148, 171, 187,       // 3010..3019
     132, 147, 15, 167, 182, 0x2003, 0x2002, 0x2005,        // 3020..3027
 };
-constexpr int32_t kFirstCharacterCommand = 3000;
-constexpr int32_t kLastCharacterCommand = 3027;
+constexpr int32_t kFirstCharacterCommand = kCmdFirstInsertCharacter;
+constexpr int32_t kLastCharacterCommand = kCmdLastInsertCharacter;
 
 bool IsBreakCommand(int32_t id) {
-    return id == 3000 || id == 3001 || id == 3002 || id == 3022;
+    return id == kCmdInsertParagraphEndMark || id == kCmdInsertLineBreak || id == kCmdInsertPageBreak ||
+           id == kCmdInsertColumnBreak;
 }
 
 bool ParInTable(TDoc& doc, int32_t par) {
@@ -42,15 +44,15 @@ TDocPosRec InsertionPoint(TDoc& doc) {
 }
 
 void RunNested(int32_t id) {
-    if (gServices.executeCommand) gServices.executeCommand(id);
+    if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(id);
 }
 
 void Play(int32_t event) {
-    if (gServices.playEventSound) gServices.playEventSound(event);
+    PlayEventSound(event);
 }
 
 uint32_t AutocorrectFlags() {
-    return gServices.autocorrectFlags ? gServices.autocorrectFlags() : 0;
+    return Answers<TProcedureServices>().autocorrectFlags ? Answers<TProcedureServices>().autocorrectFlags() : 0;
 }
 
 // Step one of typing a break: a selection whose last range takes in the end of a table's last paragraph gives
@@ -104,16 +106,6 @@ void AutoCorrectTyped(TDoc& doc, uint16_t code, const TDocPosRec& at, bool oneRa
 
 }  // namespace
 
-TProcedureServices SetProcedureServices(const TProcedureServices& services) {
-    const TProcedureServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TProcedureServices& ProcedureServices() {
-    return gServices;
-}
-
 uint16_t SpecialCharacterCode(int32_t id) {
     if (id < kFirstCharacterCommand || id > kLastCharacterCommand) return 0;
     return kSpecialCharacters[id - kFirstCharacterCommand];
@@ -122,7 +114,7 @@ uint16_t SpecialCharacterCode(int32_t id) {
 void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     const uint16_t code = SpecialCharacterCode(id);
     if (!code) return;
-    if (id == 3000 && !doc.HasSelection() && ParInTable(doc, doc.CaretPos.ParIndex)) {
+    if (id == kCmdInsertParagraphEndMark && !doc.HasSelection() && ParInTable(doc, doc.CaretPos.ParIndex)) {
         TDocRangeRec table{};
         doc.GetTableRange(doc.CaretPos.ParIndex, table);
         if (CompareDocPos(table.StartPos, doc.CaretPos) == 0) {
@@ -134,8 +126,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     const bool oneRange = doc.Selection->GetCount() == 1;
     if (!IsBreakCommand(id)) {
         const TDocPosRec at = InsertionPoint(doc);
-        if (ClipboardCommandServices().pasteCharacter) {
-            ClipboardCommandServices().pasteCharacter(doc, code);
+        if (Answers<TClipboardCommandServices>().pasteCharacter) {
+            Answers<TClipboardCommandServices>().pasteCharacter(doc, code);
             AutoCorrectTyped(doc, code, at, oneRange);
             return;
         }
@@ -154,7 +146,8 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
         return;
     }
     ShortenSelectionAtTableEnd(doc);
-    TOperation* const split = id == 3002 || id == 3022 ? SplitTableForBreak(doc) : nullptr;
+    TOperation* const split =
+        id == kCmdInsertPageBreak || id == kCmdInsertColumnBreak ? SplitTableForBreak(doc) : nullptr;
     if (doc.Selection->GetCount() > 1) {
         const TDocRangeRec first = *doc.Selection->GetRange(0);
         doc.Select(first.StartPos.ParIndex, first.StartPos.CharIndex, first.EndPos.ParIndex, first.EndPos.CharIndex,
@@ -162,25 +155,27 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
     }
     const TDocPosRec at = InsertionPoint(doc);
     std::string text;
-    if ((id == 3002 || id == 3022) && at.CharIndex > 0) text += '\r';
+    if ((id == kCmdInsertPageBreak || id == kCmdInsertColumnBreak) && at.CharIndex > 0) text += '\r';
     text += static_cast<char>(code);
-    if (id == 3002) text += '\r';
+    if (id == kCmdInsertPageBreak) text += '\r';
     TMemory buffer;
     buffer.AppendBuffer(text.data(), static_cast<int32_t>(text.size()));
     TypeBytes(doc, buffer, 0);
-    if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
+    if (TypingSoundsOn())
+        Play(psEnterTyped);
     AutoCorrectTyped(doc, code, at, oneRange);
     LinkToSplit(doc, split);
 }
 
 void InsertSectionBreak(TDoc& doc, int32_t id, TEditRun&) {
-    if (id < 3080 || id > 3083) return;
+    if (id < kCmdFirstInsertSectionBreak || id > kCmdLastInsertSectionBreak) return;
     ShortenSelectionAtTableEnd(doc);
     TOperation* const split = SplitTableForBreak(doc);
-    const char text[3] = {12, 0, static_cast<char>(id - 3080)};
+    const char text[3] = {12, 0, static_cast<char>(id - kCmdFirstInsertSectionBreak)};
     TMemory buffer;
     buffer.AppendBuffer(text, 3);
     TypeBytes(doc, buffer, 0);
-    if (gServices.typingSoundsOn && gServices.typingSoundsOn()) Play(psEnterTyped);
+    if (TypingSoundsOn())
+        Play(psEnterTyped);
     LinkToSplit(doc, split);
 }

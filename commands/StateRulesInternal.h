@@ -3,24 +3,37 @@
 #include <cstdint>
 
 #include "commands/CommandContext.h"
+#include "commands/CommandIds.h"
 
 // Each test answers whether the command may go on; when it may not, it writes its reason.
 inline bool Fail(uint8_t& reason, uint8_t code) {
     reason = code;
     return false;
 }
-inline bool NeedDoc(const TCommandContext& c, uint8_t& reason) { return c.doc || Fail(reason, 0); }
-inline bool NoShapes(const TCommandContext& c, uint8_t& reason) { return !c.shapesSelected || Fail(reason, 108); }
-inline bool NotRowEnd(const TCommandContext& c, uint8_t& reason) { return !c.atRowEnd || Fail(reason, 8); }
+inline bool NeedDoc(const TCommandContext& c, uint8_t& reason) {
+    return c.doc || Fail(reason, kReasonNoActiveDocument);
+}
+inline bool NoShapes(const TCommandContext& c, uint8_t& reason) {
+    return !c.shapesSelected || Fail(reason, kReasonObjectsSelected);
+}
+inline bool NotRowEnd(const TCommandContext& c, uint8_t& reason) {
+    return !c.atRowEnd || Fail(reason, kReasonOnlyRowEnds);
+}
 inline bool BrushOff(const TCommandContext& c, uint8_t& reason) {
-    return c.mouseTool != mtFormatBrush || Fail(reason, 23);
+    return c.mouseTool != mtFormatBrush || Fail(reason, kReasonFormatBrushOn);
 }
 inline bool NotHeaderEditing(const TCommandContext& c, uint8_t& reason) {
-    return !c.headerEditing || Fail(reason, 24);
+    return !c.headerEditing || Fail(reason, kReasonHeaderFooterEditing);
 }
-inline bool NotPreview(const TCommandContext& c, uint8_t& reason) { return !c.preview || Fail(reason, 26); }
-inline bool PrintLayout(const TCommandContext& c, uint8_t& reason) { return c.viewMode == 0 || Fail(reason, 3); }
-inline bool HasSelection(const TCommandContext& c, uint8_t& reason) { return c.hasSelection || Fail(reason, 7); }
+inline bool NotPreview(const TCommandContext& c, uint8_t& reason) {
+    return !c.preview || Fail(reason, kReasonPrintPreviewOn);
+}
+inline bool PrintLayout(const TCommandContext& c, uint8_t& reason) {
+    return c.viewMode == 0 || Fail(reason, kReasonNotPrintLayout);
+}
+inline bool HasSelection(const TCommandContext& c, uint8_t& reason) {
+    return c.hasSelection || Fail(reason, kReasonNothingSelected);
+}
 inline bool InIds(int32_t id, int32_t first, int32_t last) { return id >= first && id <= last; }
 // Full screen keeps an element when its bit of "FS_GUI" is set.
 inline bool FullScreenKeeps(const TCommandContext& c, uint32_t bit) { return !c.fullScreen || (c.fsGui & bit); }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandServices.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t kTableFirst = 15900, kTableLast = 17005;
+constexpr int32_t kTableFirst = kCmdInsertTable, kTableLast = kCmdCompareFormatting;
 enum : int32_t {
     kInsertTable = 15900, kInsertRowsAbove = 15910, kInsertRowsBelow = 15911, kInsertColumnsLeft = 15920,
     kInsertColumnsRight = 15921, kInsertCells = 15930, kInsertItem = 15940, kSelectItem = 15950,
@@ -75,7 +76,7 @@ void InsertTable(TDoc& doc, int32_t id) {
 // After a table part was selected: the mouse tool applies to the new selection.
 void ApplyMouseToolToSelection(TDoc& doc) {
     if (!doc.HasSelection()) return;
-    const uint8_t tool = ProcedureServices().mouseMode ? ProcedureServices().mouseMode() : 0;
+    const uint8_t tool = Answers<TProcedureServices>().mouseMode ? Answers<TProcedureServices>().mouseMode() : 0;
     if (tool == mtFormatBrush) {
         Execute(kApplyBrush);
     } else if (tool == mtHighlight) {
@@ -294,7 +295,7 @@ void ExecuteTable(int32_t id, void*) {
             case kSelectCell: case kSelectColumn: case kSelectRow: case kSelectTable: SelectTablePart(*doc, id); break;
             case kGridlines:
                 Options().viewFlags ^= vfGridlines;
-                if (ViewModeServices().relayoutAllDocs) ViewModeServices().relayoutAllDocs();
+                if (Answers<TViewModeServices>().relayoutAllDocs) Answers<TViewModeServices>().relayoutAllDocs();
                 break;
             case kMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
             case kSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
@@ -311,7 +312,7 @@ void ExecuteTable(int32_t id, void*) {
                 break;
         }
     }
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
 }  // namespace

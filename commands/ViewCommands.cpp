@@ -4,6 +4,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DataCommands.h"
@@ -14,8 +15,7 @@
 #include "foundation/Options.h"
 
 namespace {
-constexpr int32_t kFirstViewCommand = 6000, kLastViewCommand = 6591;
-TViewCommandHooks gHooks;
+constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdCollapseHyperBox;
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
@@ -23,9 +23,21 @@ uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 // hyper-text box.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case 6160: case 6200: case 6400: case 6550: case 6551: case 6570: case 6571: case 6575: case 6580:
-        case 6581: case 6582: case 6583: case 6585: case 6590: case 6591:
-            return true;
+        case kCmdOpenZoomListBox:
+        case kCmdShowZoomDialog:
+        case kCmdDerodiZori:
+        case kCmdExpandDocMap:
+        case kCmdCollapseDocMap:
+        case kCmdDeleteHeadingS:
+        case kCmdDeleteHeadingSAndAssociatedBodyText:
+        case kCmdConvertHeadingSToBodyText:
+        case kCmdSelectHeadingSInTheDocumentWindow:
+        case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
+        case kCmdPromoteHeadingS:
+        case kCmdDemoteHeadingS:
+        case kCmdCopyDocMap:
+        case kCmdExpandHyperBox:
+        case kCmdCollapseHyperBox: return true;
         default: return false;
     }
 }
@@ -36,7 +48,8 @@ void Call(void (*hook)()) {
 
 void StoreViewParts() {
     TDoc* doc = CurrentDoc();
-    if (gHooks.storeViewParts) gHooks.storeViewParts(doc && doc->PrintPreview);
+    if (Answers<TViewCommandHooks>().storeViewParts)
+        Answers<TViewCommandHooks>().storeViewParts(doc && doc->PrintPreview);
 }
 
 TControlBoardLayout ReadLayout() {
@@ -61,7 +74,8 @@ void WriteLayout(const TControlBoardLayout& layout, const TBoardEffects& effects
     view.cbTabs2 = layout.secondBoard;
     view.cbCx = (layout.width[0] & 0xFFFF) | (layout.width[1] << 16);
     for (int board = 0; board < 2; ++board)
-        if (effects.layout[board] && gHooks.layoutBoard) gHooks.layoutBoard(board, effects.activate[board]);
+        if (effects.layout[board] && Answers<TViewCommandHooks>().layoutBoard)
+            Answers<TViewCommandHooks>().layoutBoard(board, effects.activate[board]);
 }
 
 void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
@@ -69,101 +83,119 @@ void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
 void ExecuteViewCommand(int32_t id, void*) {
     TViewOptions& view = Options().view;
     TDoc* doc = CurrentDoc();
-    const bool maximised = gHooks.activeDocMaximised && gHooks.activeDocMaximised();
+    const bool maximised =
+        Answers<TViewCommandHooks>().activeDocMaximised && Answers<TViewCommandHooks>().activeDocMaximised();
     uint16_t percent = 0;
     uint8_t fitMode = 0;
-    if (id >= 6420 && id <= 6430) {
+    if (id >= kCmdFirstBoardPanel && id <= kCmdLastBoardPanel) {
         TControlBoardLayout layout = ReadLayout();
-        WriteLayout(layout, ToggleFirstBoardTab(layout, id - 6420));
-    } else if (id >= 6450 && id <= 6460) {
+        WriteLayout(layout, ToggleFirstBoardTab(layout, id - kCmdFirstBoardPanel));
+    } else if (id >= kCmdFirstSecondBoardPanel && id <= kCmdLastSecondBoardPanel) {
         TControlBoardLayout layout = ReadLayout();
-        WriteLayout(layout, ToggleSecondBoardTab(layout, id - 6450));
-    } else if (id == 6501 || id == 6502 || (id >= 6505 && id <= 6507)) {
+        WriteLayout(layout, ToggleSecondBoardTab(layout, id - kCmdFirstSecondBoardPanel));
+    } else if (id == kCmdCloseLeftBoard || id == kCmdCloseRightBoard ||
+               (id >= kCmdFirstBoardPlacement && id <= kCmdLastBoardPlacement)) {
         TControlBoardLayout layout = ReadLayout();
-        if ((id == 6501 || id == 6502) && layout.align != 2) {
-            CommandManager().ExecuteCommand(6500);
+        if ((id == kCmdCloseLeftBoard || id == kCmdCloseRightBoard) && layout.align != 2) {
+            CommandManager().ExecuteCommand(kCmdControlBoard);
             return;
         }
         WriteLayout(layout, PlaceControlBoards(layout, id));
     } else if (ZoomOfCommand(id, percent, fitMode)) {
         TZoomParam zoom{percent, fitMode};
-        CommandManager().ExecuteCommandWithData(206100, &zoom);
-    } else if (id >= 6075 && id <= 6077) {
-        view.toolbarAlign = static_cast<uint8_t>(id - 6075);
-        Call(gHooks.arrangeBars);
-    } else if (id >= 6120 && id <= 6124) {
-        view.docBarAlign = static_cast<uint8_t>(id - 6120);
-        Call(gHooks.arrangeBars);
-    } else if (id >= 6520 && id <= 6528) {
-        view.docMapLvls = id - 6520;
-    } else if (id >= 6560 && id <= 6564) {
-        view.docMapFntSize = static_cast<uint8_t>(id - 6560);
+        CommandManager().ExecuteCommandWithData(kCmdZoom, &zoom);
+    } else if (id >= kCmdFirstToolbarPosition && id <= kCmdLastToolbarPosition) {
+        view.toolbarAlign = static_cast<uint8_t>(id - kCmdFirstToolbarPosition);
+        Call(Answers<TViewCommandHooks>().arrangeBars);
+    } else if (id >= kCmdFirstDocumentBarPosition && id <= kCmdLastDocumentBarPosition) {
+        view.docBarAlign = static_cast<uint8_t>(id - kCmdFirstDocumentBarPosition);
+        Call(Answers<TViewCommandHooks>().arrangeBars);
+    } else if (id >= kCmdFirstDocMapLevels && id <= kCmdLastDocMapLevels) {
+        view.docMapLvls = id - kCmdFirstDocMapLevels;
+    } else if (id >= kCmdFirstDocMapFontSize && id <= kCmdLastDocMapFontSize) {
+        view.docMapFntSize = static_cast<uint8_t>(id - kCmdFirstDocMapFontSize);
     } else {
         switch (id) {
-            case 6000:
+            case kCmdSpecialSymbols:
                 ToggleViewFlag(0x40);
-                if (gHooks.repaintDocs) gHooks.repaintDocs(maximised);
+                if (Answers<TViewCommandHooks>().repaintDocs) Answers<TViewCommandHooks>().repaintDocs(maximised);
                 break;
-            case 6020:
+            case kCmdPageMarginBorders:
                 ToggleViewFlag(0x20);
-                if (maximised && gHooks.repaintDocs)
-                    gHooks.repaintDocs(true);
+                if (maximised && Answers<TViewCommandHooks>().repaintDocs)
+                    Answers<TViewCommandHooks>().repaintDocs(true);
                 else
-                    Call(gHooks.relayoutAllDocs);
+                    Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
-            case 6060: case 6065:
-                if (id == 6060) view.ruler = !view.ruler; else view.verticalRuler = !view.verticalRuler;
+            case kCmdHorizontalRuler:
+            case kCmdVerticalRuler:
+                if (id == kCmdHorizontalRuler)
+                    view.ruler = !view.ruler;
+                else
+                    view.verticalRuler = !view.verticalRuler;
                 StoreViewParts();
-                Call(gHooks.relayoutAllDocs);
+                Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
-            case 6070: case 6071: case 6072: {
-                const bool bandShown = gHooks.bandVisible && gHooks.bandVisible();
-                if ((view.toolbars == 2 || id == 6072) && bandShown) Call(gHooks.invalidateBand);
-                view.toolbars = static_cast<uint8_t>(id - 6070);
-                Call(gHooks.arrangeBars);
+            case kCmdHideToolbars:
+            case kCmdShowToolbars:
+            case kCmdAutohideToolbars: {
+                const bool bandShown = Answers<TViewCommandHooks>().bandVisible && Answers<TViewCommandHooks>().bandVisible();
+                if ((view.toolbars == 2 || id == kCmdAutohideToolbars) && bandShown) Call(Answers<TViewCommandHooks>().invalidateBand);
+                view.toolbars = static_cast<uint8_t>(id - kCmdHideToolbars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
             }
-            case 6078: case 6079:
-                view.toolbarStyle = static_cast<uint8_t>(id - 6078);
-                Call(gHooks.rebuildCommandBars);
+            case kCmdToolBands:
+            case kCmdClassicToolbars:
+                view.toolbarStyle = static_cast<uint8_t>(id - kCmdFirstToolbarStyle);
+                Call(Answers<TViewCommandHooks>().rebuildCommandBars);
                 break;
-            case 6080: case 6081:
-                view.scrollBars ^= id == 6080 ? 0x1 : 0x2;
+            case kCmdHorizontalScrollbar:
+            case kCmdVerticalScrollbar:
+                view.scrollBars ^= id == kCmdHorizontalScrollbar ? 0x1 : 0x2;
                 StoreViewParts();
-                Call(gHooks.relayoutAllDocs);
+                Call(Answers<TViewCommandHooks>().relayoutAllDocs);
                 break;
-            case 6100: view.docBar = !view.docBar; break;
-            case 6131: ToggleViewFlag(0x80); Call(gHooks.arrangeBars); break;
-            case 6133: ToggleViewFlag(0x800); Call(gHooks.arrangeBars); break;
-            case 6132:
+            case kCmdDocumentBar: view.docBar = !view.docBar; break;
+            case kCmdDocumentBarFileExtensions:
+                ToggleViewFlag(0x80);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                break;
+            case kCmdDocumentBarVerticalButtons:
+                ToggleViewFlag(0x800);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                break;
+            case kCmdDocumentBarSortButtons:
                 ToggleViewFlag(0x400);
-                Call(gHooks.arrangeBars);
-                Call(gHooks.rebuildDocBar);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
+                Call(Answers<TViewCommandHooks>().rebuildDocBar);
                 break;
-            case 6140:
+            case kCmdStatusBar:
                 view.statusBar = !view.statusBar;
                 StoreViewParts();
-                Call(gHooks.arrangeBars);
+                Call(Answers<TViewCommandHooks>().arrangeBars);
                 break;
-            case 6195: case 6196:
+            case kCmdDecreaseZoomFactor10Percent:
+            case kCmdIncreaseZoomFactor10Percent:
                 if (doc) {
                     TZoomStepParam step;
-                    step.zoomIn = id == 6196;
-                    CommandManager().ExecuteCommandWithData(206200, &step);
+                    step.zoomIn = id == kCmdIncreaseZoomFactor10Percent;
+                    CommandManager().ExecuteCommandWithData(kCmdZoomStep, &step);
                 }
                 break;
-            case 6500:
+            case kCmdControlBoard:
                 view.controlBoard = !view.controlBoard;
                 if (!view.controlBoard) {
-                    Call(gHooks.focusActiveDoc);
-                    if (CurrentCommandContext().mouseTool == mtPickFormat) CommandManager().ExecuteCommand(700);
+                    Call(Answers<TViewCommandHooks>().focusActiveDoc);
+                    if (CurrentCommandContext().mouseTool == mtPickFormat)
+                        CommandManager().ExecuteCommand(kCmdNormalPointer);
                 }
                 break;
-            case 6510: ToggleViewFlag(0x200); break;
+            case kCmdMouseHoverPreviews: ToggleViewFlag(0x200); break;
             default: break;  // no case: the refresh only
         }
     }
-    const TCommandServices& services = CommandServices();
+    const TCommandServices& services = Answers<TCommandServices>();
     if (services.updateUI) services.updateUI();
 }
 
@@ -249,10 +281,12 @@ TBoardEffects ToggleSecondBoardTab(TControlBoardLayout& layout, int tab) {
 TBoardEffects PlaceControlBoards(TControlBoardLayout& layout, int32_t id) {
     TBoardEffects effects;
     switch (id) {
-        case 6505: case 6506: case 6507:
-            layout.align = static_cast<uint8_t>(id - 6505);
+        case kCmdBoardsLeft:
+        case kCmdBoardsRight:
+        case kCmdBoardsLeftAndRight:
+            layout.align = static_cast<uint8_t>(id - kCmdFirstBoardPlacement);
             layout.secondBoard = 0;
-            if (id == 6507) {
+            if (id == kCmdBoardsLeftAndRight) {
                 if (layout.hidden != 0) {
                     layout.secondBoard = layout.hidden;
                     layout.hidden = 0;
@@ -269,7 +303,7 @@ TBoardEffects PlaceControlBoards(TControlBoardLayout& layout, int32_t id) {
             effects.layout[0] = true;
             effects.layout[1] = layout.align == 2;
             break;
-        case 6501:
+        case kCmdCloseLeftBoard:
             layout.align = 1;
             layout.hidden = static_cast<uint16_t>(kAllControlBoardTabs & ~layout.secondBoard);
             layout.secondBoard = 0;
@@ -279,7 +313,7 @@ TBoardEffects PlaceControlBoards(TControlBoardLayout& layout, int32_t id) {
             effects.layout[0] = true;
             effects.activate[0] = layout.activeTab[0];
             break;
-        case 6502:
+        case kCmdCloseRightBoard:
             layout.align = 0;
             layout.hidden |= layout.secondBoard;
             layout.secondBoard = 0;
@@ -295,7 +329,11 @@ bool ZoomOfCommand(int32_t id, uint16_t& percent, uint8_t& fitMode) {
         uint16_t percent;
         uint8_t fitMode;
     };
-    static constexpr TZoomRow kZooms[] = {{6170, 0, 1}, {6171, 0, 2}, {6172, 0, 3}, {6173, 0, 4}, {6174, 100, 0}};
+    static constexpr TZoomRow kZooms[] = {{kCmdZoomPageWidth, 0, 1},
+                                          {kCmdZoomTextWidth, 0, 2},
+                                          {kCmdZoomWholePage, 0, 3},
+                                          {kCmdZoomTwoPages, 0, 4},
+                                          {kCmdZoom100Percent, 100, 0}};
     for (const TZoomRow& row : kZooms) {
         if (row.id != id) continue;
         percent = row.percent;
@@ -303,12 +341,6 @@ bool ZoomOfCommand(int32_t id, uint16_t& percent, uint8_t& fitMode) {
         return true;
     }
     return false;
-}
-
-TViewCommandHooks SetViewCommandHooks(const TViewCommandHooks& hooks) {
-    TViewCommandHooks previous = gHooks;
-    gHooks = hooks;
-    return previous;
 }
 
 void InstallFormatViewCommands() {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 constexpr int kControlBoardTabs = 11;
@@ -48,7 +50,6 @@ struct TViewCommandHooks {
     void (*layoutBoard)(int board, int activateTab) = nullptr;  // activateTab -1: repaint its active pane
     void (*focusActiveDoc)() = nullptr;
 };
-TViewCommandHooks SetViewCommandHooks(const TViewCommandHooks& hooks);  // returns the previous ones
 
 // Registers the view executor and those of paragraphs, fonts and objects.
 void InstallFormatViewCommands();

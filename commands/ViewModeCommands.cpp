@@ -18,9 +18,11 @@
 #include "editing/headers/HeaderFooterEditing.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/SplitView.h"
@@ -50,16 +52,14 @@ constexpr int32_t kFullScreenSound = 3020;
 constexpr int32_t kNormalMouseToolCommand = 700;
 constexpr int32_t kPlainMouseTool = 6;
 
-TViewModeServices gServices;
-
 // The dispatcher's painting guard for a scope.
 class TPaintingGuardScope {
 public:
     TPaintingGuardScope() {
-        if (gServices.paintingGuard) gServices.paintingGuard(true);
+        if (Answers<TViewModeServices>().paintingGuard) Answers<TViewModeServices>().paintingGuard(true);
     }
     ~TPaintingGuardScope() {
-        if (gServices.paintingGuard) gServices.paintingGuard(false);
+        if (Answers<TViewModeServices>().paintingGuard) Answers<TViewModeServices>().paintingGuard(false);
     }
     TPaintingGuardScope(const TPaintingGuardScope&) = delete;
     TPaintingGuardScope& operator=(const TPaintingGuardScope&) = delete;
@@ -67,36 +67,36 @@ public:
 
 std::vector<TDoc*> OpenDocs() {
     std::vector<TDoc*> docs;
-    if (gServices.openDocs)
-        gServices.openDocs(docs);
+    if (Answers<TViewModeServices>().openDocs)
+        Answers<TViewModeServices>().openDocs(docs);
     else if (TDoc* doc = CurrentDoc())
         docs.push_back(doc);
     return docs;
 }
 
 void RelayoutAll() {
-    if (gServices.relayoutAllDocs) gServices.relayoutAllDocs();
+    if (Answers<TViewModeServices>().relayoutAllDocs) Answers<TViewModeServices>().relayoutAllDocs();
 }
 
 uint32_t ViewFlags() {
-    return gServices.viewFlags ? gServices.viewFlags() : DisplayFlags();
+    return Answers<TViewModeServices>().viewFlags ? Answers<TViewModeServices>().viewFlags() : DisplayFlags();
 }
 
 bool HasViewFlags() {
-    return gServices.viewFlags && gServices.setViewFlags;
+    return Answers<TViewModeServices>().viewFlags && Answers<TViewModeServices>().setViewFlags;
 }
 
 bool HasFullScreen() {
-    const TViewModeServices& s = gServices;
-    return s.mdiClient && s.mainWindow && s.playSound && s.closeBarOverflows && s.sideBySideDoc &&
+    const TViewModeServices& s = Answers<TViewModeServices>();
+    return s.mdiClient && s.mainWindow && s.closeBarOverflows && s.sideBySideDoc &&
            s.setSideBySide && s.keepSideBySide && s.noteRestoreSideBySide && s.setMdiChild && s.setMainBorderless &&
            s.fullScreen && s.setFullScreen && s.fullScreenKeepsControlBoard && s.mouseTool &&
            s.arrangeAfterFullScreen;
 }
 
 void ToggleFullScreen() {
-    const TViewModeServices& s = gServices;
-    s.playSound(kFullScreenSound);
+    const TViewModeServices& s = Answers<TViewModeServices>();
+    PlayEventSound(kFullScreenSound);
     s.closeBarOverflows();
     RelayoutAll();
     const bool entering = !s.fullScreen();
@@ -134,8 +134,8 @@ void ToggleFullScreen() {
             DocPlacements().Restore(DocumentWindows(s.mdiClient()));
             if (sideBySide) {
                 s.noteRestoreSideBySide();
-            } else if (TDoc* doc = CurrentDoc(); doc && DocSetServices().activateDoc) {
-                DocSetServices().activateDoc(doc);
+            } else if (TDoc* doc = CurrentDoc(); doc && Answers<TDocSetServices>().activateDoc) {
+                Answers<TDocSetServices>().activateDoc(doc);
             }
         }
         if (HWND main = s.mainWindow()) SetActiveWindow(main);
@@ -207,9 +207,10 @@ void SameAsPrevious(TDoc& doc) {
 // The last page whose top lies above the window's bottom (the page at the top without a window).
 int32_t LastVisiblePage(TDoc& doc, int32_t scroll) {
     int32_t height = 0;
-    if (ViewServices().windowHandle) {
+    if (Answers<TLayoutWindowServices>().windowHandle) {
         RECT client{};
-        if (GetClientRect(static_cast<HWND>(ViewServices().windowHandle(doc)), &client)) height = client.bottom;
+        if (GetClientRect(static_cast<HWND>(Answers<TLayoutWindowServices>().windowHandle(doc)), &client))
+            height = client.bottom;
     }
     int32_t last = 0;
     for (int32_t i = 0; i < doc.GetPageCount(); ++i) {
@@ -228,7 +229,7 @@ int32_t PageTop(TDoc& doc, int32_t index) {
 }
 
 void ToggleWhiteSpace() {
-    gServices.setViewFlags(ViewFlags() ^ kWhiteSpaceHidden);
+    Answers<TViewModeServices>().setViewFlags(ViewFlags() ^ kWhiteSpaceHidden);
     for (TDoc* doc : OpenDocs()) {
         {
             TPaintingGuardScope guard;
@@ -259,7 +260,9 @@ void ToggleSpotlight(TDoc& doc, int32_t id) {
         if (doc.Spotlight) {
             doc.SetStateFlag(sfCentreSpotlight, true);
         } else {
-            const int32_t screen = gServices.screenHeight ? gServices.screenHeight() : GetSystemMetrics(SM_CYSCREEN);
+            const int32_t screen = Answers<TViewModeServices>().screenHeight
+                                       ? Answers<TViewModeServices>().screenHeight()
+                                       : GetSystemMetrics(SM_CYSCREEN);
             TStateFlagScope noScrolling(doc, sfScrollStoreOnly, true);
             doc.SetScrollTop(scroll - screen / 2);
         }
@@ -269,19 +272,19 @@ void ToggleSpotlight(TDoc& doc, int32_t id) {
 
 void SetSplitOrientation(TDoc& doc, bool vertical) {
     doc.View().SplitVertical = vertical ? 1 : 0;
-    if (gServices.relayoutDoc) gServices.relayoutDoc(doc);
-    if (gServices.takeSplitOrientation) gServices.takeSplitOrientation(vertical);
+    if (Answers<TViewModeServices>().relayoutDoc) Answers<TViewModeServices>().relayoutDoc(doc);
+    if (Answers<TViewModeServices>().takeSplitOrientation) Answers<TViewModeServices>().takeSplitOrientation(vertical);
 }
 
 void ToggleViewFlag(uint32_t flag) {
-    gServices.setViewFlags(ViewFlags() ^ flag);
+    Answers<TViewModeServices>().setViewFlags(ViewFlags() ^ flag);
 }
 
 bool HandlesView(int32_t id) {
     switch (id) {
         case kFullScreen: return HasFullScreen();
         case kWhiteSpace: case kDimInactivePane: case kFollowIntoNextPane: return HasViewFlags();
-        case kShowMoreSelections: return ViewFeatureServices().showNextSelectedItem != nullptr;
+        case kShowMoreSelections: return Answers<TViewFeatureServices>().showNextSelectedItem != nullptr;
         case kSpotlightSettings: case kSplitSettings: return false;  // a dialog, the command bar band
         default: return true;
     }
@@ -318,7 +321,7 @@ void ExecuteView(int32_t id, void*) {
             case kSameAsPrevious: SameAsPrevious(*doc); break;
             case kSwitchHeaderFooter: SwitchHeaderAndFooter(*doc); break;
             case kShowPrevious: case kShowNext: BrowseHeaderFooter(*doc, id == kShowNext); break;
-            case kShowMoreSelections: ViewFeatureServices().showNextSelectedItem(*doc); break;
+            case kShowMoreSelections: Answers<TViewFeatureServices>().showNextSelectedItem(*doc); break;
             case kDraftView: case kDraftWrapView:
                 doc->SetStateFlag(sfTempDraftView, false);
                 doc->SetViewMode(id == kDraftView ? vmNormal : vmWeb);
@@ -332,7 +335,7 @@ void ExecuteView(int32_t id, void*) {
             default: break;
         }
     }
-    if (CommandServices().updateUI) CommandServices().updateUI();
+    if (Answers<TCommandServices>().updateUI) Answers<TCommandServices>().updateUI();
 }
 
 }  // namespace
@@ -400,16 +403,6 @@ std::vector<int> ReparentOrder(int count, bool onlyOneMaximized) {
     if (onlyOneMaximized && count == 1) return {0};
     for (int i = count; i-- > 0;) order.push_back(i);
     return order;
-}
-
-TViewModeServices SetViewModeServices(const TViewModeServices& services) {
-    const TViewModeServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TViewModeServices& ViewModeServices() {
-    return gServices;
 }
 
 void InstallViewModeCommands() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct HWND__;
 
@@ -69,8 +71,6 @@ struct TViewModeServices {
     // ---- full screen (all of them needed)
     HWND__* (*mdiClient)() = nullptr;
     HWND__* (*mainWindow)() = nullptr;
-    // Plays an event sound.
-    void (*playSound)(int32_t event) = nullptr;
     // Every command bar closes its overflow pop-up, last bar first.
     void (*closeBarOverflows)() = nullptr;
     // The side-by-side pair (which 0, 1), the copy kept across full screen, and SetSideBySide.
@@ -92,8 +92,6 @@ struct TViewModeServices {
     // Re-arranges the bars, refreshes, invalidates the band and repaints.
     void (*arrangeAfterFullScreen)() = nullptr;
 };
-TViewModeServices SetViewModeServices(const TViewModeServices& services);  // returns the previous ones
-const TViewModeServices& ViewModeServices();
 
 // Registers the executor of these view identifiers.
 void InstallViewModeCommands();

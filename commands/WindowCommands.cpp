@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DocSetServices.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kWindowFirst = 90000, kWindowLast = 92999;
+constexpr int32_t kWindowFirst = kCmdFirstWindow, kWindowLast = kCmdLastWindow;
 enum : int32_t {
     kCascade = 90000, kTileHorizontal = 90020, kTileVertical = 90040, kMinimizeAll = 90060,
     kUndoMinimizeAll = 90080, kActivateDocument = 90100, kActivateFirst = 90105, kActivateLast = 90113,
@@ -28,13 +29,11 @@ constexpr int32_t kActivateWindowTopic = 35000;
 // The mark of "Minimize all": the remembered state plus one.
 const char kMinimizedMark[] = "VelmoranMinimizedBy";
 
-TWindowCommandServices gServices;
-
 void UpdateUI() {
-    if (CommandServices().updateUI) CommandServices().updateUI();
+    if (Answers<TCommandServices>().updateUI) Answers<TCommandServices>().updateUI();
 }
 void RequestUIUpdate() {
-    if (CommandServices().requestUIUpdate) CommandServices().requestUIUpdate();
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
 }
 
 TMinimizeRec RecordOf(HWND window) {
@@ -48,7 +47,7 @@ TMinimizeRec RecordOf(HWND window) {
 
 void MinimizeAll() {
     TWindowAnimationOff animation;
-    const std::vector<HWND> windows = DocumentWindows(gServices.mdiClient());
+    const std::vector<HWND> windows = DocumentWindows(Answers<TWindowCommandServices>().mdiClient());
     std::vector<TMinimizeRec> recs;
     for (HWND window : windows) recs.push_back(RecordOf(window));
     const std::vector<int> order = MinimizeAllRule(recs);
@@ -62,7 +61,7 @@ void MinimizeAll() {
 
 void UndoMinimizeAll() {
     TWindowAnimationOff animation;
-    const std::vector<HWND> windows = DocumentWindows(gServices.mdiClient());
+    const std::vector<HWND> windows = DocumentWindows(Answers<TWindowCommandServices>().mdiClient());
     std::vector<TMinimizeRec> recs;
     for (HWND window : windows) recs.push_back(RecordOf(window));
     const std::vector<int> order = UndoMinimizeAllRule(recs);
@@ -72,62 +71,66 @@ void UndoMinimizeAll() {
 }
 
 void Activate(TDoc* doc) {
-    if (doc && DocSetServices().activateDoc) DocSetServices().activateDoc(doc);
+    if (doc && Answers<TDocSetServices>().activateDoc) Answers<TDocSetServices>().activateDoc(doc);
 }
 
 int OpenDocCount() {
     int count = 0;
-    while (gServices.openDoc(count)) ++count;
+    while (Answers<TWindowCommandServices>().openDoc(count)) ++count;
     return count;
 }
 
 bool SideBySideOn() {
-    return gServices.sideBySideDoc(0) && gServices.sideBySideDoc(1);
+    return Answers<TWindowCommandServices>().sideBySideDoc(0) && Answers<TWindowCommandServices>().sideBySideDoc(1);
 }
 
 void ToggleSideBySide(int32_t id) {
     if (SideBySideOn()) {
-        gServices.setSideBySide(nullptr, nullptr);
+        Answers<TWindowCommandServices>().setSideBySide(nullptr, nullptr);
         return;
     }
     TDoc* current = CurrentDoc();
     if (!current) return;
     TDoc* other = nullptr;
     if (OpenDocCount() == 2) {
-        other = gServices.openDoc(0) == current ? gServices.openDoc(1) : gServices.openDoc(0);
-    } else if (gServices.chooseOpenDocument) {
-        other = gServices.chooseOpenDocument("View Side by Side With ...", 0, current);
+        other = Answers<TWindowCommandServices>().openDoc(0) == current ? Answers<TWindowCommandServices>().openDoc(1)
+                                                                        : Answers<TWindowCommandServices>().openDoc(0);
+    } else if (Answers<TWindowCommandServices>().chooseOpenDocument) {
+        other = Answers<TWindowCommandServices>().chooseOpenDocument("View Side by Side With ...", 0, current);
     } else {
         SayNotAvailableYet(id);
         return;
     }
-    if (other && other != current) gServices.setSideBySide(current, other);
+    if (other && other != current) Answers<TWindowCommandServices>().setSideBySide(current, other);
 }
 
 void ToggleSyncScrolling() {
     Options().internal.flags ^= kSyncScrollFlag;
-    TDoc* first = gServices.sideBySideDoc(0);
-    TDoc* second = gServices.sideBySideDoc(1);
-    if (first && second && gServices.scrollTop && gServices.setScrollDistance) {
-        const int32_t distance = gServices.scrollTop(second) - gServices.scrollTop(first);
-        gServices.setScrollDistance(first, distance);
-        gServices.setScrollDistance(second, -distance);
+    TDoc* first = Answers<TWindowCommandServices>().sideBySideDoc(0);
+    TDoc* second = Answers<TWindowCommandServices>().sideBySideDoc(1);
+    if (first && second && Answers<TWindowCommandServices>().scrollTop &&
+        Answers<TWindowCommandServices>().setScrollDistance) {
+        const int32_t distance =
+            Answers<TWindowCommandServices>().scrollTop(second) - Answers<TWindowCommandServices>().scrollTop(first);
+        Answers<TWindowCommandServices>().setScrollDistance(first, distance);
+        Answers<TWindowCommandServices>().setScrollDistance(second, -distance);
     }
     RequestUIUpdate();
 }
 
 void RestoreSideBySide() {
-    TDoc* first = gServices.sideBySideDoc(0);
-    TDoc* second = gServices.sideBySideDoc(1);
-    if (first && second) gServices.setSideBySide(first, second);
+    TDoc* first = Answers<TWindowCommandServices>().sideBySideDoc(0);
+    TDoc* second = Answers<TWindowCommandServices>().sideBySideDoc(1);
+    if (first && second) Answers<TWindowCommandServices>().setSideBySide(first, second);
 }
 
 void SwapWindows() {
-    TDoc* first = gServices.sideBySideDoc(0);
-    TDoc* second = gServices.sideBySideDoc(1);
+    TDoc* first = Answers<TWindowCommandServices>().sideBySideDoc(0);
+    TDoc* second = Answers<TWindowCommandServices>().sideBySideDoc(1);
     if (!first || !second) return;
-    gServices.swapSideBySide();
-    HWND a = gServices.windowOfDoc(first), b = gServices.windowOfDoc(second);
+    Answers<TWindowCommandServices>().swapSideBySide();
+    HWND a = Answers<TWindowCommandServices>().windowOfDoc(first),
+         b = Answers<TWindowCommandServices>().windowOfDoc(second);
     if (!a || !b) return;
     WINDOWPLACEMENT pa{}, pb{};
     pa.length = pb.length = sizeof(WINDOWPLACEMENT);
@@ -137,38 +140,45 @@ void SwapWindows() {
 }
 
 bool HasSideBySide() {
-    return gServices.sideBySideDoc && gServices.setSideBySide;
+    return Answers<TWindowCommandServices>().sideBySideDoc && Answers<TWindowCommandServices>().setSideBySide;
 }
 
 // Whether the command's every path has what it needs; identifiers without a case always run (doing nothing).
 bool HandlesWindow(int32_t id) {
     switch (id) {
-        case kCascade: case kTileHorizontal: case kTileVertical: case kMinimizeAll: case kUndoMinimizeAll:
-            return gServices.mdiClient != nullptr;
+        case kCascade: case kTileHorizontal: case kTileVertical: case kMinimizeAll:
+        case kUndoMinimizeAll: return Answers<TWindowCommandServices>().mdiClient != nullptr;
         case kActivateDocument:
-            return gServices.chooseOpenDocument && DocSetServices().activateDoc;
-        case kSideBySide: case kCloseSideBySide:
-            return HasSideBySide() && gServices.openDoc;
+            return Answers<TWindowCommandServices>().chooseOpenDocument && Answers<TDocSetServices>().activateDoc;
+        case kSideBySide:
+        case kCloseSideBySide: return HasSideBySide() && Answers<TWindowCommandServices>().openDoc;
         case kSyncScrolling: case kTileSideHorizontally: case kTileSideVertically: case kRestoreSideBySide:
             return HasSideBySide();
         case kSwapWindows:
-            return HasSideBySide() && gServices.swapSideBySide && gServices.windowOfDoc;
+            return HasSideBySide() && Answers<TWindowCommandServices>().swapSideBySide &&
+                   Answers<TWindowCommandServices>().windowOfDoc;
         default: break;
     }
-    if (id >= kActivateFirst && id <= kActivateLast) return gServices.openDoc && DocSetServices().activateDoc;
-    if (id >= kStateFirst && id <= kStateLast) return gServices.mdiClient != nullptr;
+    if (id >= kActivateFirst && id <= kActivateLast)
+        return Answers<TWindowCommandServices>().openDoc && Answers<TDocSetServices>().activateDoc;
+    if (id >= kStateFirst && id <= kStateLast) return Answers<TWindowCommandServices>().mdiClient != nullptr;
     return true;
 }
 
 void ExecuteWindow(int32_t id, void*) {
     switch (id) {
-        case kCascade: SendMessageA(gServices.mdiClient(), WM_MDICASCADE, 0, 0); return;
-        case kTileHorizontal: SendMessageA(gServices.mdiClient(), WM_MDITILE, MDITILE_HORIZONTAL, 0); return;
-        case kTileVertical: SendMessageA(gServices.mdiClient(), WM_MDITILE, MDITILE_VERTICAL, 0); return;
+        case kCascade: SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDICASCADE, 0, 0); return;
+        case kTileHorizontal:
+            SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDITILE, MDITILE_HORIZONTAL, 0);
+            return;
+        case kTileVertical:
+            SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDITILE, MDITILE_VERTICAL, 0);
+            return;
         case kMinimizeAll: MinimizeAll(); return;
         case kUndoMinimizeAll: UndoMinimizeAll(); return;
         case kActivateDocument:
-            Activate(gServices.chooseOpenDocument("Activate Window", kActivateWindowTopic, nullptr));
+            Activate(
+                Answers<TWindowCommandServices>().chooseOpenDocument("Activate Window", kActivateWindowTopic, nullptr));
             return;
         case kSideBySide: case kCloseSideBySide: ToggleSideBySide(id); return;
         case kSyncScrolling: ToggleSyncScrolling(); return;
@@ -184,9 +194,10 @@ void ExecuteWindow(int32_t id, void*) {
         default: break;
     }
     if (id >= kActivateFirst && id <= kActivateLast) {
-        Activate(gServices.openDoc(id - kActivateFirst));
+        Activate(Answers<TWindowCommandServices>().openDoc(id - kActivateFirst));
     } else if (id >= kStateFirst && id <= kStateLast) {
-        HWND active = reinterpret_cast<HWND>(SendMessageA(gServices.mdiClient(), WM_MDIGETACTIVE, 0, 0));
+        HWND active =
+            reinterpret_cast<HWND>(SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDIGETACTIVE, 0, 0));
         if (!active) return;
         TWindowAnimationOff animation;
         SetWindowState(active, static_cast<uint8_t>(id - kStateFirst));
@@ -248,16 +259,6 @@ int MinimizedByCommand(HWND__* mdiClient) {
     for (HWND window : DocumentWindows(mdiClient))
         if (GetPropA(window, kMinimizedMark)) ++count;
     return count;
-}
-
-TWindowCommandServices SetWindowCommandServices(const TWindowCommandServices& services) {
-    const TWindowCommandServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TWindowCommandServices& WindowCommandServices() {
-    return gServices;
 }
 
 void InstallWindowCommands() {

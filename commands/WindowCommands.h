@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct HWND__;
 
@@ -45,8 +47,6 @@ struct TWindowCommandServices {
     int32_t (*scrollTop)(TDoc* doc) = nullptr;
     void (*setScrollDistance)(TDoc* doc, int32_t distance) = nullptr;
 };
-TWindowCommandServices SetWindowCommandServices(const TWindowCommandServices& services);  // returns the previous
-const TWindowCommandServices& WindowCommandServices();
 
 // The document windows, the MDI children of the client, in its order (the first is the topmost).
 std::vector<HWND__*> DocumentWindows(HWND__* mdiClient);

@@ -2,6 +2,7 @@
 // scales with the large-font factor like the form itself.
 #include "dialogs/AboutForm.h"
 
+#include "foundation/SoundEvents.h"
 #include "foundation/Units.h"
 #include "framework/ClassRegistry.h"
 #include "framework/ControlCanvas.h"

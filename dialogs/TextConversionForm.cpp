@@ -163,15 +163,15 @@ bool ChooseSavingEncoding(const std::wstring& preview, int32_t& encoding, uint8_
 }  // namespace
 
 void InstallTextConversionDialogs() {
-    TDocDialogServices s = DocDialogServices();
+    TDocDialogServices s = Answers<TDocDialogServices>();
     s.chooseTextEncoding = ChooseOpenEncoding;
     s.chooseSaveEncoding = ChooseSavingEncoding;
-    SetDocDialogServices(s);
+    Install<TDocDialogServices>(s);
 }
 
 void RemoveTextConversionDialogs() {
-    TDocDialogServices s = DocDialogServices();
+    TDocDialogServices s = Answers<TDocDialogServices>();
     if (s.chooseTextEncoding == ChooseOpenEncoding) s.chooseTextEncoding = nullptr;
     if (s.chooseSaveEncoding == ChooseSavingEncoding) s.chooseSaveEncoding = nullptr;
-    SetDocDialogServices(s);
+    Install<TDocDialogServices>(s);
 }

@@ -10,14 +10,12 @@
 
 namespace {
 
-TPictureBulletServices gPictureServices;
-
 // Both absent is the same, one absent is not; two shapes are the same picture when the shape engine
 // says so (or when they are one shape).
 bool SamePictureBullets(const TShape* a, const TShape* b) {
     if (a == b) return true;
     if (!a || !b) return false;
-    return gPictureServices.samePicture && gPictureServices.samePicture(a, b);
+    return Answers<TPictureBulletServices>().samePicture && Answers<TPictureBulletServices>().samePicture(a, b);
 }
 
 bool SameLevels(const TListLevel& a, const TListLevel& b, uint32_t flags) {
@@ -58,7 +56,9 @@ void TAutoList::AssignWithBullets(const TAutoList& other, TDoc* doc) {
     for (int i = 0; i < kListLevelCount; ++i) {
         TShape*& bullet = Levels[i].PictureBullet;
         if (!bullet) continue;
-        bullet = i < UsedLevelCount() && gPictureServices.copyShape ? gPictureServices.copyShape(doc, bullet) : nullptr;
+        bullet = i < UsedLevelCount() && Answers<TPictureBulletServices>().copyShape
+                     ? Answers<TPictureBulletServices>().copyShape(doc, bullet)
+                     : nullptr;
     }
 }
 
@@ -89,14 +89,4 @@ bool SameAutoLists(const TAutoList& a, const TAutoList& b, uint32_t flags) {
     for (int i = a.UsedLevelCount() - 1; i >= 0; --i)
         if (!SameLevels(a.Levels[i], b.Levels[i], flags)) return false;
     return true;
-}
-
-TPictureBulletServices SetPictureBulletServices(const TPictureBulletServices& services) {
-    const TPictureBulletServices old = gPictureServices;
-    gPictureServices = services;
-    return old;
-}
-
-const TPictureBulletServices& PictureBulletServices() {
-    return gPictureServices;
 }

@@ -7,6 +7,7 @@
 #include "document/HandleTable.h"
 #include "foundation/FormatRec.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TList;
@@ -86,5 +87,3 @@ struct TPictureBulletServices {
     // A copy of the shape made in the document.
     TShape* (*copyShape)(TDoc* doc, TShape* shape) = nullptr;
 };
-TPictureBulletServices SetPictureBulletServices(const TPictureBulletServices& services);  // returns the previous ones
-const TPictureBulletServices& PictureBulletServices();

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "document/ColorNames.h"
+#include "document/DocWatcher.h"
 #include "foundation/BasicColors.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
@@ -11,20 +12,9 @@
 
 namespace {
 
-TColorManagerServices gServices;
 TColorManager* gColorManager = nullptr;
 
 }  // namespace
-
-TColorManagerServices SetColorManagerServices(const TColorManagerServices& services) {
-    const TColorManagerServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TColorManagerServices& ColorManagerServices() {
-    return gServices;
-}
 
 // ---------------------------------------------------------------- palette colours
 
@@ -101,8 +91,7 @@ void TColorManager::UseBuiltInPalette() {
 void TColorManager::ApplyCurrentScheme() {
     defaultPalette_.ApplyScheme(CurrentInterfaceScheme());
     if (builtInPalette_) builtInPalette_->ApplyScheme(BuiltInFixedScheme());
-    if (gServices.picturesStale) gServices.picturesStale();
-    if (gServices.relayoutAllDocs) gServices.relayoutAllDocs();
+    Tell(&TDocWatcher::ColorsChanged);
 }
 
 uint32_t TColorManager::AdjustToBackground(uint32_t color) {

@@ -40,16 +40,6 @@ private:
     TPaletteColor colors_[kSchemeColorCount];
 };
 
-// What the colour manager asks of the document dispatcher; installed when the dispatcher exists.
-struct TColorManagerServices {
-    // Lays out every document window that is not minimised again (the interface colours changed).
-    void (*relayoutAllDocs)() = nullptr;
-    // The interface pictures drawn in the palette's colours are stale (the scheme changed).
-    void (*picturesStale)() = nullptr;
-};
-TColorManagerServices SetColorManagerServices(const TColorManagerServices& services);  // returns the previous ones
-const TColorManagerServices& ColorManagerServices();
-
 class TColorManager : public TObject {
 public:
     // The default palette takes the current interface scheme and becomes current.

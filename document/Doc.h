@@ -10,6 +10,7 @@
 
 #include "document/DocPos.h"
 #include "document/DocProps.h"
+#include "document/DropCapRecord.h"
 #include "document/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
@@ -48,45 +49,86 @@ enum TStory : uint8_t {
 };
 constexpr int kStoryCount = 4;
 
-// State flag ids (0 to 255) whose meaning the document model settles.
+// State flag ids (0 to 255) whose meaning the document model settles, and those the open and save frames, the
+// readers and writers share. A headless source document of a paste or an insertion reuses some ids for what its
+// reader must know (sfRead..., sfFillingCells).
 enum TDocStateFlag : uint8_t {
     sfConstructing = 0,
-    sfNoInactiveLayer = 3,      // no dimming of headers and footers
-    sfScrollStoreOnly = 13,     // ScrollTo only stores the position; a repaint does not update the window
+    sfOpenedFromCopy = 1,  // read from a temporary copy of a file another program holds
+    sfReadOnly = 2,
+    sfNoInactiveLayer = 3,  // no dimming of headers and footers
+    sfReadyA = 6,           // set once a new or opened document is ready; nothing reads them yet
+    sfReadyB = 8,
+    sfCaretFollowsView = 11,  // the window's caret and rulers follow view changes
+    sfScrollStoreOnly = 13,   // ScrollTo only stores the position; a repaint does not update the window
+    sfKeepClientSize = 14,    // the fit zoom uses the client size it has
+    sfNoViewRepaint = 16,     // a zoom or view change does not repaint
     sfNoSelectionRepaint = 17,
     sfKeepSelectedShapes = 18,
     sfNoScrollClamp = 19,
-    sfNoView = 21,              // a zoom change only stores zoom and resolutions
-    sfScrollToPageTop = 22,     // after the next zoom change
+    sfNoView = 21,           // a zoom change only stores zoom and resolutions
+    sfScrollToPageTop = 22,  // after the next zoom change
     sfKeepScrollOnZoom = 23,
+    sfFullyPaginated = 24,
     sfSectionIndexStale = 29,
     sfSectionFormatsStale = 30,
+    sfPaginating = 31,       // pagination runs from the first dirty page to the end
+    sfDirtyMarkingOff = 33,  // also: a header's fields take the values of the page being laid out
     sfTypingFormatChanged = 35,
     sfCharFormatPinned = 36,
+    sfUndoListChanged = 37,
     sfNoCaretScroll = 39,
-    sfNavigateEditable = 41,    // word navigation runs over the editable text, not only the caret's story
-    sfNeverSaved = 50,          // a new document: needs saving, never taken for a template
+    sfNavigateEditable = 41,  // word navigation runs over the editable text, not only the caret's story
+    sfNeverSaved = 50,        // a new document: needs saving, never taken for a template
+    sfAskProperties = 51,     // the next save offers the document-properties dialog
+    sfSavingSelection = 53,   // a document made from a selection, being saved
+    sfSavingToFile = 54,
+    sfReadOutsideMain = 55,     // no section, header, footer, note, drop cap or collapsed heading is built
+    sfReadInHeaderFooter = 56,  // no index entry or table of contents is built
+    sfReadInNote = 57,          // no shape is built
+    sfReadInTable = 58,         // as sfReadOutsideMain, but notes are read
+    sfReadNoTables = 59,        // no table is built
+    sfFormattingLossAccepted = 60,
+    sfSavingInDefaultFormat = 61,  // Save As runs again with the default format after a formatting-loss question
+    sfAllListsUsed = 63,           // the writers keep every list, used or not
     sfHeadless = 65,
+    sfHasTables = 66,  // a reader built table paragraphs: the tables are fixed up after reading
     sfHasWindow = 67,
-    sfNoWrap = 69,              // lines are measured without wrapping (drop caps)
-    sfHoldsFile = 73,           // HeldFileName is open; the destructor closes and deletes it
+    sfFillingCells = 67,      // on a source document that fills cells: its last paragraph is ended, its rows checked
+    sfCellEndCompletes = 68,  // on a source document: a last paragraph ending a cell is complete
+    sfNoWrap = 69,            // lines are measured without wrapping (drop caps)
+    sfFromSafeCopy = 72,      // opened from a safe copy
+    sfHoldsFile = 73,         // HeldFileName is open; the destructor closes and deletes it
+    sfWritingSafeCopy = 77,
+    sfSaving = 78,
+    sfWritingBackup = 79,
     sfIgnoreFieldBounds = 90,
     sfUpdatingHeaderFooter = 93,
+    sfNoSpellRestart = 101,     // RestartSpellCheck does nothing
+    sfDerodiZori = 106,         // the Derodi Zori's own document
+    sfDerodiOwnFile = 107,      // the Derodi Zori's document is being saved to its own file
+    sfCopyWithoutAsking = 108,  // a file another program holds is copied and read without a question
+    sfKeepOwnZoom = 109,        // the default-zoom option does not replace the document's zoom
+    sfFixedFormat = 110,        // a file not of the given format is refused, never read as another
+    sfFieldsAwaitLayout = 117,  // fields wait for another pass after layout
     sfNoRepaint = 122,
+    sfParLayoutChanged = 128,
     sfKeepFindInSelection = 129,
     sfFreeWindowOnClose = 130,
     sfTypeParEndFormat = 131,
     sfMarginParSelection = 132,
     sfKeepMarginSelection = 133,
+    sfPropertiesOnly = 136,  // a reader reads only the document's properties
     sfKeepNavigationItems = 140,
     sfRowsNotCells = 147,
-    sfCellsAsTabs = 154,        // range text gives cells as tab-separated text
+    sfCellsAsTabs = 154,  // range text gives cells as tab-separated text
     sfTempViewMode = 157,
     sfAltSelection = 160,
     sfCentreSpotlight = 162,
-    sfHasFloatingShapes = 172,       // cached answer
-    sfFloatingShapesKnown = 173,     // the cached answer in 172 is valid
-    sfOpenErrorShown = 176,          // the failed load has shown its message; the frame adds none
+    sfHasCollapsedHeadings = 169,
+    sfHasFloatingShapes = 172,    // cached answer
+    sfFloatingShapesKnown = 173,  // the cached answer in 172 is valid
+    sfErrorReported = 176,        // a reader has told the user why the document could not be read
 };
 
 // View modes (TDoc::ViewMode).
@@ -923,7 +965,7 @@ public:
     struct TDropCapSuspension {
         bool Active = false;
         int32_t ParIndex = 0, Length = 0;
-        uint8_t Params[8] = {};
+        TDropCapRecord Params;
         TCharFormatRec Format{};
     } SuspendedDropCap;
     // Set only while field results are computed: the page being laid out (1-based) and the section.

@@ -6,8 +6,11 @@
 #include "document/DocEngine.h"
 #include "document/DocInternal.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/FormatOps.h"
+#include "document/ModelWindowServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -77,11 +80,12 @@ TDoc::TDoc(bool headless) {
     if (headless) {
         SetStateFlag(sfHeadless, true);
     } else {
-        if (DocShellServices().createForm) Form = DocShellServices().createForm(*this);
+        if (Answers<TModelWindowServices>().createForm) Form = Answers<TModelWindowServices>().createForm(*this);
         SetStateFlag(sfNoView, false);
         SetStateFlag(sfHasWindow, true);
     }
-    for (uint8_t id : {uint8_t{sfSectionIndexStale}, uint8_t{sfSectionFormatsStale}, uint8_t{92}, uint8_t{128}})
+    for (uint8_t id : {uint8_t{sfSectionIndexStale}, uint8_t{sfSectionFormatsStale}, uint8_t{sfFieldMarksDirty},
+                       uint8_t{sfParLayoutChanged}})
         SetStateFlag(id, true);
     SetStateFlag(sfConstructing, false);
 }
@@ -101,9 +105,9 @@ TDoc::~TDoc() {
         if (!HeldFileName.empty()) DeleteFileA(HeldFileName.c_str());
         HeldFileHandle = nullptr;
     }
-    const bool terminating = DocShellServices().applicationTerminating && DocShellServices().applicationTerminating();
-    if (DocShellServices().documentClosing)
-        DocShellServices().documentClosing(*this, GetStateFlag(sfFreeWindowOnClose) || terminating);
+    const bool terminating =
+        Answers<TDocShellServices>().applicationTerminating && Answers<TDocShellServices>().applicationTerminating();
+    Tell(&TDocWatcher::Closing, *this, GetStateFlag(sfFreeWindowOnClose) || terminating);
     Form = nullptr;
     // ==== undo: the operations first, while the objects their records refer to still exist
     UndoState.reset();
@@ -153,8 +157,8 @@ void TDoc::FreeContent() {
 void TDoc::SetUpNewDocument() {
     DocProps.Author = DocProps.Auto.LastSavedBy = Options().userName;
     DocProps.Auto.Created = DocProps.Auto.Revised = Now();
-    SetStateFlag(11, false);
-    SetStateFlag(24, false);
+    SetStateFlag(sfCaretFollowsView, false);
+    SetStateFlag(sfFullyPaginated, false);
     static const uint8_t kWhileSettingUp[] = {sfScrollStoreOnly, 14, 16, sfNoView, sfNoCaretScroll};
     // Turned off again on every exit path.
     struct TSettingUp {
@@ -172,7 +176,7 @@ void TDoc::SetUpNewDocument() {
         first->AppendParEnd();
     }
     StyleManager().CopyStylesTo(GetStyles());
-    if (DocShellServices().finishNewDocument) DocShellServices().finishNewDocument(*this);
-    for (uint8_t id : {uint8_t{8}, uint8_t{11}, uint8_t{37}, uint8_t{6}, uint8_t{sfNeverSaved}, uint8_t{51}})
+    if (Answers<TDocShellServices>().finishNewDocument) Answers<TDocShellServices>().finishNewDocument(*this);
+    for (uint8_t id : {sfReadyB, sfCaretFollowsView, sfUndoListChanged, sfReadyA, sfNeverSaved, sfAskProperties})
         SetStateFlag(id, true);
 }

@@ -62,13 +62,11 @@ bool IsHeadingStyle(TDoc& doc, int32_t styleIndex) {
 
 // The model's own parts answer the questions of the descriptions, the list definitions and the selection.
 void InstallModelServices() {
-    SetFormatNameServices({DescribedFontName, DescribedListKind});
-    SetPictureBulletServices({SamePicture, CopyBulletShape});
-    TDocViewServices view = DocViewServices();
+    Install<TFormatNameServices>({DescribedFontName, DescribedListKind});
+    Install<TPictureBulletServices>({SamePicture, CopyBulletShape});
+    TDocViewServices view = Answers<TDocViewServices>();
     view.isHeadingStyle = IsHeadingStyle;
-    view.similarFormatSelectionRunning = SimilarFormatSelectionRunning;  // ==== revealed formatting
-    view.revealedFormattingStale = RevealedFormattingStale;              // ==== revealed formatting
-    SetDocViewServices(view);
+    Install<TDocViewServices>(view);
 }
 
 }  // namespace

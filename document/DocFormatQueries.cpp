@@ -24,7 +24,6 @@ using par_internal::TFieldInfo;
 namespace {
 
 TTypingModeState gTypingModes;
-TTypingFormatServices gTypingServices;
 
 using par_internal::TFieldMark;
 
@@ -146,9 +145,9 @@ void ForEachRange(const TCompoundFragment* list, const TDocRangeRec& range, F&& 
 }
 
 void AdjustToInputLanguage(TDoc& doc, TCharFormatRec& format) {
-    if (!gTypingServices.inputLanguageAndFont) return;
+    if (!Answers<TTypingFormatServices>().inputLanguageAndFont) return;
     int32_t language = format[cpLanguage], font = format[cpFont];
-    gTypingServices.inputLanguageAndFont(doc, format[cpFont], language, font);
+    Answers<TTypingFormatServices>().inputLanguageAndFont(doc, format[cpFont], language, font);
     format[cpLanguage] = language;
     format[cpFont] = font;
 }
@@ -165,16 +164,6 @@ TTypingModeState::TTypingModeState() : brushCharFormat{} {
 
 TTypingModeState& TypingModeState() {
     return gTypingModes;
-}
-
-TTypingFormatServices SetTypingFormatServices(const TTypingFormatServices& services) {
-    const TTypingFormatServices old = gTypingServices;
-    gTypingServices = services;
-    return old;
-}
-
-const TTypingFormatServices& TypingFormatServices() {
-    return gTypingServices;
 }
 
 void ApplyCharRecords(const uint8_t* stream, int32_t from, int32_t to, TCharFormatRec& format, bool intersect) {

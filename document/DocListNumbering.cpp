@@ -10,10 +10,15 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/NumberFormats.h"
 #include "document/Par.h"
+#include "document/fonts/FontManager.h"
+#include "document/fonts/FontQueries.h"
+#include "document/fonts/SymbolFontChars.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "foundation/IntMath.h"
@@ -26,8 +31,6 @@ constexpr uint8_t kFollowTab = 0;
 constexpr uint8_t kFollowSpace = 1;
 constexpr int kMaxPlaceholder = kListLevelCount - 1;
 constexpr int kLanguageMask = 0x3FF;
-
-TListLabelServices gLabelServices;
 
 TAutoList* ListOfPar(const TPar& par) {
     return par.Format.AutoList ? ObjectOf<TAutoList>(static_cast<THandle>(par.Format.AutoList)) : nullptr;
@@ -119,6 +122,27 @@ int32_t PictureBulletScale(const TShape& shape, int32_t halfPoints) {
     return std::clamp(PercentOf(MulDiv(fontPixels, 100, height), 85), 1, 10000);
 }
 
+// A bullet in a symbol font the program cannot draw (the face is missing, or the face standing in for it has no
+// symbol encoding) shows the character it stands for in the text's font, as the author saw it.
+void UseDrawableBullet(TCharFormatRec& label, const TCharFormatRec& text, std::wstring& chars) {
+    const int32_t font = label[cpFont];
+    if (font == kUndefined || chars.empty()) return;
+    TFontManager& fonts = FontManager();
+    const std::string face = fonts.GetFontEntryName(font);
+    if (FontCharset(font) != kSymbolCharset && !IsSymbolEncodedFace(face)) return;
+    bool drawable = true;
+    for (wchar_t c : chars) drawable = drawable && (c == scTab || fonts.RegFontCovers(font, c));
+    if (drawable) return;
+    std::wstring mapped;
+    for (wchar_t c : chars) {
+        const uint16_t unicode = c == scTab ? static_cast<uint16_t>(c) : SymbolFontCharToUnicode(face, static_cast<uint16_t>(c));
+        if (!unicode || (c != scTab && !fonts.RegFontCovers(text[cpFont], unicode))) return;
+        mapped += static_cast<wchar_t>(unicode);
+    }
+    chars = mapped;
+    label[cpFont] = text[cpFont];
+}
+
 // The label's items, built in a scratch paragraph: the label format, the label characters (or the picture), then
 // the follow character with every property but the size back to the paragraph's format.
 void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::wstring& text, bool picture, TPar& out,
@@ -132,6 +156,8 @@ void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::ws
     if (IsBulletFormat(level.NumberFormat))
         for (uint8_t prop : kBulletClearedProps) label[prop] = DefaultCharFormat[prop];
     OverlayCharFormat(label, level.CharFormat);
+    std::wstring chars = text;
+    if (IsBulletFormat(level.NumberFormat) && !picture) UseDrawableBullet(label, endFormat, chars);
     if (picture) {
         const int32_t size = level.CharFormat[cpSize] != kUndefined ? level.CharFormat[cpSize] : endFormat[cpSize];
         pictureScale = PictureBulletScale(*level.PictureBullet, size);
@@ -142,7 +168,7 @@ void BuildLabelContent(const TPar& owner, const TListLevel& level, const std::ws
         if (picture) {
             out.AppendObjectChar(ckAnchoredObject, level.PictureBullet->Handle());
         } else {
-            for (wchar_t c : text) {
+            for (wchar_t c : chars) {
                 if (c == scTab)
                     out.AppendSpecialChar(scTab);
                 else if (c >= 32)  // other control codes are no characters a label can hold
@@ -166,16 +192,16 @@ bool SameBytes(const TMemory& a, const TMemory& b) {
 }
 
 void LabelChanged(TDoc& doc, TPar& owner) {
-    if (gLabelServices.labelChanged)
-        gLabelServices.labelChanged(doc, owner.Index);
+    if (Answers<TModelLayoutServices>().labelChanged)
+        Answers<TModelLayoutServices>().labelChanged(doc, owner.Index);
     else
         owner.DropLayout();
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void LayOutLabel(TPar& label) {
     label.LabelShift = 0;
-    if (gLabelServices.layOutLabel) gLabelServices.layOutLabel(label);
+    if (Answers<TModelLayoutServices>().layOutLabel) Answers<TModelLayoutServices>().layOutLabel(label);
 }
 
 // A paragraph outside the lists keeps its label paragraph, empty.
@@ -260,8 +286,9 @@ int32_t TDoc::GetListLabelAsText(int32_t parIndex, TMemory& content) {
         const uint8_t kind = p[off + 1];
         if (kind == ckAnchoredObject) {
             auto* shape = ObjectOf<TShape>(static_cast<THandle>(RecordValue(p + off)));
-            TShape* copy =
-                shape && PictureBulletServices().copyShape ? PictureBulletServices().copyShape(this, shape) : nullptr;
+            TShape* copy = shape && Answers<TPictureBulletServices>().copyShape
+                               ? Answers<TPictureBulletServices>().copyShape(this, shape)
+                               : nullptr;
             if (copy) {
                 copy->Props->ScaleX = copy->Props->ScaleY = label->LabelPictureScale;
                 AppendFormatRecord(content, ckAnchoredObject, static_cast<int32_t>(copy->Handle()));
@@ -358,14 +385,4 @@ void TDoc::RenumberLists(bool atCommandEnd) {
         if (Selection && PostActions[0]->Selection) PostActions[0]->Selection->Assign(*Selection);
         PostActions[0]->CaretPos = CaretPos;
     }
-}
-
-TListLabelServices SetListLabelServices(const TListLabelServices& services) {
-    const TListLabelServices old = gLabelServices;
-    gLabelServices = services;
-    return old;
-}
-
-const TListLabelServices& ListLabelServices() {
-    return gLabelServices;
 }

@@ -29,7 +29,7 @@ void TDoc::MakeNewDocumentName(std::string& name) {
         const int number = attempt < kCounterAttempts ? counter : attempt;
         name = folder + Format("Doc%.2d.%s", {number, kFormatExtensions[format]});
         if (++counter >= kCounterWrap) counter = 1;
-        if (!DocShellServices().findOpenDoc || !DocShellServices().findOpenDoc(name)) return;
+        if (!Answers<TDocShellServices>().findOpenDoc || !Answers<TDocShellServices>().findOpenDoc(name)) return;
     }
 }
 
@@ -80,16 +80,4 @@ int CompareIndexEntryTexts(const std::wstring& a, const std::wstring& b) {
     }
 }
 
-namespace {
-TDocShellServices gShellServices;
-}
-
-TDocShellServices SetDocShellServices(const TDocShellServices& services) {
-    const TDocShellServices old = gShellServices;
-    gShellServices = services;
-    return old;
-}
-
-const TDocShellServices& DocShellServices() {
-    return gShellServices;
-}
+namespace {}

@@ -433,10 +433,10 @@ bool TDoc::ApplySectionFormat(uint8_t choice, const TDocRangeRec* range, uint8_t
     if (kind == sfkSectionFormat) {
         changed = FormatSectionsDirect(*this, target, *static_cast<const TSectionFormatRec*>(format)) || changed;
     } else if (kind == sfkNoteOptions) {
-        if (DocViewServices().formatNotes) {
+        if (Answers<TDocViewServices>().formatNotes) {
             TPooledFragment targets;
             *targets->GetRange(0) = target;
-            DocViewServices().formatNotes(*this, *targets, format, noteFlags, noteFormats);
+            Answers<TDocViewServices>().formatNotes(*this, *targets, format, noteFlags, noteFormats);
             changed = true;
         }
     } else {

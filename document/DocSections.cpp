@@ -6,6 +6,7 @@
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
+#include "document/ModelLayoutServices.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
 #include "document/SectionApply.h"
@@ -149,7 +150,7 @@ TSection* TDoc::GetSectionOfPar(int32_t parIndex) {
         }
         p = reference >= 0 ? reference : lastMain;
     } else if (story == stHeadersFooters && EditedHeaderFooter) {
-        const int32_t pages = DocViewServices().pageCount ? DocViewServices().pageCount(*this) : 0;
+        const int32_t pages = Answers<TModelLayoutServices>().pageCount ? Answers<TModelLayoutServices>().pageCount(*this) : 0;
         TDocRangeRec edited;
         const bool validPage = EditedHeaderFooterPage >= 0 && EditedHeaderFooterPage < pages;
         if (validPage && FieldRange(*this, EditedHeaderFooter, edited) && p >= edited.StartPos.ParIndex &&
@@ -178,7 +179,7 @@ TSection* TDoc::GetPageSectionOfPar(int32_t parIndex) {
 
 TSection* TDoc::GetPageSection(int32_t pageIndex) {
     if (Sections.Count() == 0) return nullptr;
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     const int32_t pages = view.pageCount ? view.pageCount(*this) : 0;
     if (pages <= 0 || !view.sectionOfPage) return SectionAt(*this, 0);
     TSection* section = view.sectionOfPage(*this, std::clamp(pageIndex, 0, pages - 1));
@@ -316,7 +317,7 @@ void TDoc::RecountSectionPages(TSection* section) {
         span.firstPage = kNoFirstPage;
         span.lastPage = kNoLastPage;
     }
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     if (!view.forEachBoxFirstPar) return;
     const int32_t pages = view.pageCount ? view.pageCount(*this) : 0;
     TRecountContext context{this, targets.get(), 0};

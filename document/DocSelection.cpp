@@ -5,6 +5,9 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
+#include "document/RevealedFormatting.h"
 #include "document/shapes/Shape.h"
 
 using namespace view_internal;
@@ -12,11 +15,11 @@ using namespace view_internal;
 namespace {
 
 void RequestUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void ClearSelInstances(TDoc& doc) {
-    if (DocViewServices().clearSelInstances) DocViewServices().clearSelInstances(doc);
+    if (Answers<TModelLayoutServices>().clearSelInstances) Answers<TModelLayoutServices>().clearSelInstances(doc);
 }
 
 // The old range was one object character (a shape) that the new one still contains.
@@ -86,7 +89,7 @@ void TDoc::Select(int32_t anchorPar, int32_t anchorChar, int32_t caretPar, int32
     SpellIgnoreEnabled = 0;
     StatisticsMarker = 0x7FFFFFFF;
     if (!(flags & slNoUIRefresh)) RequestUIUpdate();
-    if (DocViewServices().selectionNotified) DocViewServices().selectionNotified(*this);
+    Tell(&TDocWatcher::SelectionChanged, *this);
     if (!GetStateFlag(sfKeepNavigationItems)) {
         for (TObject*& item : NavigationItems) item = nullptr;
         NavigationText.clear();
@@ -111,15 +114,15 @@ void TDoc::InvertSelection() {
     if (!HasSelection()) Selection->Clear();
     SelectionChanged();
     RequestUIUpdate();
-    if (DocViewServices().repaint) DocViewServices().repaint(*this);
+    if (Answers<TModelLayoutServices>().repaint) Answers<TModelLayoutServices>().repaint(*this);
 }
 
 // Without the caret code the caret is simply put there.
 void TDoc::MoveCaretToSelectionStart() {
     const TDocPosRec start = Selection->GetRange(0)->StartPos;
     SelAnchor = start;
-    if (DocViewServices().moveCaretTo) {
-        DocViewServices().moveCaretTo(*this, start, 0, kLineToLookUp);
+    if (Answers<TModelLayoutServices>().moveCaretTo) {
+        Answers<TModelLayoutServices>().moveCaretTo(*this, start, 0, kLineToLookUp);
     } else {
         SetDocPos(start.ParIndex, start.CharIndex, CaretPos);
     }
@@ -162,21 +165,21 @@ void TDoc::SwapSelectionSets() {
 
 // When cutting out collapsed text leaves nothing selected, the caret's formats are taken as for no selection.
 void TDoc::SelectionChanged() {
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     if (!GetStateFlag(sfKeepSelectedShapes) && SelectedShapes.Count() > 0) {
         SelectedShapes.Clear();
-        if (view.scheduleRepaint) view.scheduleRepaint(*this, 0);
+        if (layout.scheduleRepaint) layout.scheduleRepaint(*this, 0);
     }
     SelectedAnchoredShapes.Clear();
     for (int i = SelectedShapes.Count() - 1; i >= 0; --i) {
         auto* shape = static_cast<TObject*>(SelectedShapes[i]);
-        const int32_t par = view.shapeAnchorPar ? view.shapeAnchorPar(shape) : ShapeAnchorParIndex(shape);
+        const int32_t par = ShapeAnchorParIndex(shape);
         if (par >= 0 && par < GetParCount() && IsParInSelection(par)) SelectedShapes.Delete(i);
     }
     CheckActiveShape();
     ClearSelInstances(*this);
     PrevSelection->Assign(*Selection);
-    if (HasSelection() && view.collapsedSpanCount && view.collapsedSpanCount(*this) > 0) {
+    if (HasSelection() && layout.collapsedSpanCount && layout.collapsedSpanCount(*this) > 0) {
         ExtendOverCollapsed(*PrevSelection);
         RemoveHiddenRanges(*Selection);
         if (!HasSelection()) {
@@ -200,8 +203,7 @@ void TDoc::SelectionChanged() {
     }
     if (!GetStateFlag(sfKeepFindInSelection)) FindInSelection[0] = FindInSelection[1] = 0;
     if (HasSelection() && HasFloatingShapes()) CollectAnchoredShapes(*Selection, SelectedAnchoredShapes);
-    if (!(view.similarFormatSelectionRunning && view.similarFormatSelectionRunning()) && view.revealedFormattingStale)
-        view.revealedFormattingStale(*this);
+    if (!SimilarFormatSelectionRunning()) RevealedFormattingStale(*this);
     SpellIgnoreEnabled = 0;
     StatisticsMarker = 0x7FFFFFFF;
 }
@@ -222,7 +224,7 @@ void TDoc::RepaintRanges(const TDocRangeRec* range, const TCompoundFragment* lis
         list = one.get();
     }
     if (!list || IsFragmentEmpty(list)) return;
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     bool whole = false;
     if (TableRows.Count() > 0) {
         for (int k = 0; k < list->GetCount() && !whole; ++k) {

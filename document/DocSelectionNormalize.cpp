@@ -9,6 +9,7 @@
 
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 
 using namespace view_internal;
 
@@ -175,8 +176,8 @@ void TDoc::NormalizeSelection() {
             }
             TDocRangeRec table;
             GetTableRange(sp, table);
-            if (DocViewServices().paginateThroughPar && table.EndPos.ParIndex + 1 < GetParCount())
-                DocViewServices().paginateThroughPar(*this, table.EndPos.ParIndex + 1);
+            if (Answers<TModelLayoutServices>().paginateThroughPar && table.EndPos.ParIndex + 1 < GetParCount())
+                Answers<TModelLayoutServices>().paginateThroughPar(*this, table.EndPos.ParIndex + 1);
             int32_t l1, r1, l2, r2;
             GetCellXRange(sp, l1, r1);
             GetCellXRange(ep, l2, r2);
@@ -203,7 +204,7 @@ void TDoc::NormalizeSelection() {
 }
 
 bool TDoc::ExtendOverCollapsed(TCompoundFragment& list) {
-    const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+    const auto spanOfPar = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     if (!spanOfPar) return false;
     bool changed = false;
     for (int k = list.GetCount() - 1; k >= 0; --k) {
@@ -221,7 +222,7 @@ bool TDoc::ExtendOverCollapsed(TCompoundFragment& list) {
 }
 
 void TDoc::RemoveHiddenRanges(TCompoundFragment& list) {
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     const int spans = view.collapsedSpanCount ? view.collapsedSpanCount(*this) : 0;
     if (spans <= 0 || !view.collapsedSpan) return;
     TPooledFragment cut;

@@ -137,7 +137,7 @@ TObject* TDoc::GetShapeAt(const TDocPosRec& pos) const {
 
 // Until the style sheet answers, a paragraph whose outline level lies above body text counts as a heading.
 bool TDoc::RangesHaveHeading(const TCompoundFragment& list) {
-    const auto isHeading = DocViewServices().isHeadingStyle;
+    const auto isHeading = Answers<TDocViewServices>().isHeadingStyle;
     for (int k = 0; k < list.GetCount(); ++k) {
         const TDocRangeRec& r = *list.GetRange(k);
         const int32_t last = std::min(r.EndPos.ParIndex, GetParCount() - 1);

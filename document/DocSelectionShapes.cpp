@@ -4,6 +4,7 @@
 
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/ParServices.h"
 #include "document/shapes/Shape.h"
 
@@ -76,7 +77,7 @@ void TDoc::CheckActiveShape() {
     const int32_t layout = LayoutKindOf(ActiveShape);
     if (SelectedShapes.Contains(ActiveShape) && (layout == lkTight || layout == lkThrough)) return;
     ActiveShape = nullptr;
-    if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
+    if (Answers<TModelLayoutServices>().scheduleRepaint) Answers<TModelLayoutServices>().scheduleRepaint(*this, 0);
 }
 
 void TDoc::CollectAnchoredShapes(const TCompoundFragment& list, TList& objects) {

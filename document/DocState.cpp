@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "foundation/Heap.h"
 
 namespace {
@@ -75,7 +76,7 @@ void TDoc::SetModified(bool modified) {
     const uint8_t value = modified ? 1 : 0;
     if (value == Modified) return;
     Modified = value;
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::ModifiedChanged, *this);
 }
 
 bool TDoc::NeedsSaving() const {
@@ -84,7 +85,8 @@ bool TDoc::NeedsSaving() const {
 
 bool TDoc::IsTemplate() const {
     if (GetStateFlag(sfNeverSaved)) return false;
-    return DocShellServices().isInTemplatesFolder && DocShellServices().isInTemplatesFolder(FileName);
+    return Answers<TDocShellServices>().isInTemplatesFolder &&
+           Answers<TDocShellServices>().isInTemplatesFolder(FileName);
 }
 
 // The destructor calls this: a freed document must not stay the one an emergency save would write.

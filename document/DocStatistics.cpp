@@ -14,6 +14,8 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
+#include "document/ModelWindowServices.h"
 #include "document/Par.h"
 #include "document/StatisticsInternal.h"
 #include "document/TableRow.h"
@@ -26,8 +28,6 @@
 using namespace stats_internal;
 
 namespace {
-
-TStatisticsServices gServices;
 
 // Printable characters: text, Unicode characters, and the special characters that show as a character
 // (no-break space and hyphen, the dashes, the special spaces). Tabs, breaks, marks and objects are not.
@@ -99,11 +99,11 @@ int32_t CountLines(const TPar& par, int32_t from, int32_t to) {
 
 // The page of the range's last character (the page of its end would be the next one after a page break).
 void CollectPages(TDoc& doc, const TDocRangeRec& range, std::vector<bool>& pages) {
-    if (!gServices.pageOfPos) return;
+    if (!Answers<TModelLayoutServices>().pageOfPos) return;
     TDocPosRec last = range.EndPos;
     if (last.CharIndex > 0 && CompareDocPos(range.StartPos, range.EndPos) < 0) --last.CharIndex;
-    const int32_t first = gServices.pageOfPos(doc, range.StartPos);
-    const int32_t end = gServices.pageOfPos(doc, last);
+    const int32_t first = Answers<TModelLayoutServices>().pageOfPos(doc, range.StartPos);
+    const int32_t end = Answers<TModelLayoutServices>().pageOfPos(doc, last);
     if (first < 0 || end < first) return;
     if (pages.size() <= static_cast<size_t>(end)) pages.resize(static_cast<size_t>(end) + 1, false);
     for (int32_t p = first; p <= end; ++p) pages[static_cast<size_t>(p)] = true;
@@ -123,7 +123,7 @@ int32_t LastNotesPar(const TDoc& doc) {
 
 bool IsParHidden(TDoc& doc, int32_t par) {
     int32_t first = 0, last = 0;
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     return view.collapsedSpanOfPar && view.collapsedSpanOfPar(doc, par, first, last);
 }
 
@@ -149,20 +149,10 @@ void CountParPart(TDoc& doc, int32_t par, int32_t from, int32_t to, uint32_t fla
 
 }  // namespace stats_internal
 
-TStatisticsServices SetStatisticsServices(const TStatisticsServices& services) {
-    const TStatisticsServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TStatisticsServices& StatisticsServices() {
-    return gServices;
-}
-
 void TDoc::CollectStatistics(bool progress, TStatisticsRec& stats) {
     const bool wordCountOnly = GetStateFlag(kFlagWordCountOnly);
     const bool wordsAndChars = wordCountOnly || GetStateFlag(kFlagWordsAndChars);
-    if (!wordCountOnly && DocViewServices().paginateToEnd) DocViewServices().paginateToEnd(*this);
+    if (!wordCountOnly && Answers<TModelLayoutServices>().paginateToEnd) Answers<TModelLayoutServices>().paginateToEnd(*this);
     stats = TStatisticsRec{};
 
     TPooledFragment ranges;
@@ -223,11 +213,15 @@ void TDoc::CollectStatistics(bool progress, TStatisticsRec& stats) {
 }
 
 bool TDoc::IsBusy() {
-    if (gServices.windowState && (gServices.windowState(*this) & kBusyWindowStates)) return true;
-    return gServices.inPlaceEditActive && gServices.inPlaceEditActive(*this);
+    if (Answers<TModelWindowServices>().windowState &&
+        (Answers<TModelWindowServices>().windowState(*this) & kBusyWindowStates))
+        return true;
+    return Answers<TModelWindowServices>().inPlaceEditActive && Answers<TModelWindowServices>().inPlaceEditActive(*this);
 }
 
 bool TDoc::IsEditBlocked() {
-    if (gServices.windowState && (gServices.windowState(*this) & kEditBlockingWindowStates)) return true;
-    return gServices.inPlaceEditActive && gServices.inPlaceEditActive(*this);
+    if (Answers<TModelWindowServices>().windowState &&
+        (Answers<TModelWindowServices>().windowState(*this) & kEditBlockingWindowStates))
+        return true;
+    return Answers<TModelWindowServices>().inPlaceEditActive && Answers<TModelWindowServices>().inPlaceEditActive(*this);
 }

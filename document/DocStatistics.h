@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TDocPosRec;
 
@@ -41,21 +43,13 @@ constexpr int32_t kStatisticsSoundEvent = 2160;
 // installed: no window (never busy), no page known (no page counted), no sound, the format names of the file
 // formats' table and the code page's number as the encoding's name, and the statistics box without a caption.
 struct TStatisticsServices {
-    // The document window's state word, and whether one of its two in-place edit boxes is active.
-    uint32_t (*windowState)(TDoc& doc) = nullptr;
-    bool (*inPlaceEditActive)(TDoc& doc) = nullptr;
-    // The index of the laid-out page holding a position; -1 when unknown.
-    int32_t (*pageOfPos)(TDoc& doc, const TDocPosRec& pos) = nullptr;
     std::string (*formatName)(int32_t formatId) = nullptr;
     std::string (*encodingName)(int32_t encoding) = nullptr;
-    void (*playEventSound)(int32_t event) = nullptr;
     // The path of the Derodi Zori's file.
     std::string (*vavireBankFileName)() = nullptr;
     // The statistics box (kind 4) with its caption.
     void (*showStatisticsBox)(const std::string& caption, const std::string& text) = nullptr;
 };
-TStatisticsServices SetStatisticsServices(const TStatisticsServices& services);  // returns the previous ones
-const TStatisticsServices& StatisticsServices();
 
 // The name of a file format (TDoc::FormatId); empty for an id without one.
 std::string FileFormatName(int32_t formatId);

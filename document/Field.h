@@ -59,7 +59,7 @@ public:
     uint8_t Endnote = 0;     // of a note mark (kind 2): 1 endnote, 0 footnote
     uint8_t Flags = 0;       // set by the readers on note references
     std::wstring Instruction;               // the field code of a field
-    std::unique_ptr<TMemory> DropCapData;   // a drop cap's data, owned
+    std::unique_ptr<TMemory> DropCapData;   // a drop cap's record (DropCapRecord.h), owned
     TField* Partner = nullptr;  // of a note's two marks: each other; cleared when the other one goes
     int32_t NoteNumber = 0;     // of a note reference
     std::string NoteNumberText; // the number in the note's number format

@@ -8,6 +8,7 @@
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 
 namespace {
@@ -18,7 +19,7 @@ bool IsHeadingPar(const TPar* par) {
 
 bool HiddenUnderCollapsedHeading(TDoc& doc, int32_t par) {
     int32_t first = 0, last = 0;
-    const auto span = DocViewServices().collapsedSpanOfPar;
+    const auto span = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     return span && span(doc, par, first, last);
 }
 

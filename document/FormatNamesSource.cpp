@@ -6,24 +6,8 @@
 #include "document/FormatOps.h"
 #include "document/TabTable.h"
 
-namespace {
-
-TFormatNameServices gServices;
-
-}  // namespace
-
-TFormatNameServices SetFormatNameServices(const TFormatNameServices& services) {
-    const TFormatNameServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TFormatNameServices& FormatNameServices() {
-    return gServices;
-}
-
 std::string TDocFormatNames::FontName(int32_t font) const {
-    return gServices.fontName ? gServices.fontName(font) : std::string();
+    return Answers<TFormatNameServices>().fontName ? Answers<TFormatNameServices>().fontName(font) : std::string();
 }
 
 std::string TDocFormatNames::ColorName(TColorRef color) const {
@@ -59,7 +43,7 @@ bool TDocFormatNames::Borders(int32_t borderSet, TBorderDesc (&borders)[5]) cons
 }
 
 TListKind TDocFormatNames::ListKind(int32_t list) const {
-    return gServices.listKind ? gServices.listKind(list) : lkNone;
+    return Answers<TFormatNameServices>().listKind ? Answers<TFormatNameServices>().listKind(list) : lkNone;
 }
 
 const TFormatNames& DocFormatNames() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/DescribeFormatting.h"
+#include "foundation/Seam.h"
 
 // Installed by the model's start-up (InitDocumentEngine) with the font manager's names and the list definitions'
 // kinds; until then a font has no name (empty) and a list is of no kind.
@@ -12,8 +13,6 @@ struct TFormatNameServices {
     std::string (*fontName)(int32_t font) = nullptr;
     TListKind (*listKind)(int32_t list) = nullptr;
 };
-TFormatNameServices SetFormatNameServices(const TFormatNameServices& services);  // returns the previous ones
-const TFormatNameServices& FormatNameServices();
 
 class TDocFormatNames : public TFormatNames {
 public:

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "foundation/FormatRec.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 
@@ -30,5 +31,3 @@ struct TTypingFormatServices {
     // The language and the font (the given font's family in that language's character set) for typed text.
     void (*inputLanguageAndFont)(TDoc& doc, int32_t font, int32_t& language, int32_t& newFont) = nullptr;
 };
-TTypingFormatServices SetTypingFormatServices(const TTypingFormatServices& services);  // returns the previous ones
-const TTypingFormatServices& TypingFormatServices();

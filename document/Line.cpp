@@ -3,6 +3,7 @@
 
 #include "document/ContentStream.h"
 #include "document/LineServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
@@ -14,30 +15,19 @@ constexpr int kTrimmedPoolSlots = 32;
 
 TList* gLineSlots = nullptr;  // its Count is the pool's capacity
 int gPooledLines = 0;         // the pooled lines occupy slots 0 .. gPooledLines - 1
-TLineBuilderServices gBuilder;
-TLineLayoutServices gLayoutServices;
+
 int64_t gAcquiredLines = 0;  // never reset: callers compare two readings
 
 // A line leaving its box leaves no dangling entry in the box's line list. Where the box can be asked, only an
 // entry that is this very line is cleared: another line's entry stays, whatever the stale index says.
 void ClearBoxSlot(TLine& line) {
-    const TLineLayoutServices& queries = LineLayoutServices();
+    const TModelLayoutServices& queries = Answers<TModelLayoutServices>();
     if (line.Box && queries.clearBoxSlot && (!queries.boxLine || queries.boxLine(*line.Box, line.BoxIndex) == &line))
         queries.clearBoxSlot(*line.Box, line.BoxIndex);
     line.Box = nullptr;
 }
 
 }  // namespace
-
-TLineLayoutServices SetLineLayoutServices(const TLineLayoutServices& services) {
-    const TLineLayoutServices old = gLayoutServices;
-    gLayoutServices = services;
-    return old;
-}
-
-const TLineLayoutServices& LineLayoutServices() {
-    return gLayoutServices;
-}
 
 TLine::~TLine() {
     MemFree(Positions);
@@ -103,16 +93,6 @@ int PooledLineCount() {
 
 int64_t AcquiredLineCount() {
     return gAcquiredLines;
-}
-
-TLineBuilderServices SetLineBuilderServices(const TLineBuilderServices& services) {
-    const TLineBuilderServices old = gBuilder;
-    gBuilder = services;
-    return old;
-}
-
-const TLineBuilderServices& LineBuilderServices() {
-    return gBuilder;
 }
 
 TPaginatedLineInfo::TPaginatedLineInfo(const TLine& line)

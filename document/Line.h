@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 
 class TBox;
 struct HDC__;
@@ -148,8 +149,6 @@ struct TLineBuilderServices {
     void (*build)(TLine& line, TStreamCursor& cursor, TBandContext* band) = nullptr;
     void (*calcHeight)(TLine& line) = nullptr;
 };
-TLineBuilderServices SetLineBuilderServices(const TLineBuilderServices& services);  // returns the previous ones
-const TLineBuilderServices& LineBuilderServices();
 
 // widths[i] = positions[i + 1] - positions[i] for i < n.
 void PositionsToWidths(const int32_t* positions, int32_t* widths, int32_t n);

@@ -1,9 +1,9 @@
-// List numbers as label texts, the levels paragraphs take from their indents, and what renumbering asks of
-// layout for the label paragraphs.
+// List numbers as label texts and the levels paragraphs take from their indents.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
 
 class TDoc;
 class TPar;
@@ -29,14 +29,3 @@ std::wstring ListNumberText(int32_t n, int32_t format, int32_t language);
 // for fewer or more distinct positions.
 bool ListLevelsFromIndents(const std::vector<int32_t>& positions, std::vector<int>& levels);
 
-// Layout's part in renumbering. Until installed: labels get no lines and no shift, and an owner paragraph whose
-// label changed only loses its layout.
-struct TListLabelServices {
-    // Builds the label paragraph's lines (it has its owner's indents and tab stops) and sets its LabelShift for a
-    // centred or right-aligned number.
-    void (*layOutLabel)(TPar& label) = nullptr;
-    // The owner's label changed: the paragraph is marked dirty for pagination and its layout reset.
-    void (*labelChanged)(TDoc& doc, int32_t parIndex) = nullptr;
-};
-TListLabelServices SetListLabelServices(const TListLabelServices& services);  // returns the previous ones
-const TListLabelServices& ListLabelServices();

@@ -323,54 +323,27 @@ bool TPar::IsWordBreakChar(uint8_t ch, int32_t pos) const {
 
 // ---------------------------------------------------------------- services
 
-namespace {
-
-TSpellcheckServices gSpellServices;
-TAnchoredObjectServices gObjectServices;
-
-}  // namespace
-
-TSpellcheckServices SetSpellcheckServices(const TSpellcheckServices& services) {
-    const TSpellcheckServices old = gSpellServices;
-    gSpellServices = services;
-    return old;
-}
-
-const TSpellcheckServices& SpellcheckServices() {
-    return gSpellServices;
-}
-
 int32_t SpellcheckChangeCount() {
-    return gSpellServices.changeCount ? gSpellServices.changeCount() : 0;
+    return Answers<TSpellcheckServices>().changeCount ? Answers<TSpellcheckServices>().changeCount() : 0;
 }
 
 int InstalledSpellcheckerCount() {
-    return gSpellServices.spellcheckerCount ? gSpellServices.spellcheckerCount() : 0;
-}
-
-TAnchoredObjectServices SetAnchoredObjectServices(const TAnchoredObjectServices& services) {
-    const TAnchoredObjectServices old = gObjectServices;
-    gObjectServices = services;
-    return old;
-}
-
-const TAnchoredObjectServices& AnchoredObjectServices() {
-    return gObjectServices;
+    return Answers<TSpellcheckServices>().spellcheckerCount ? Answers<TSpellcheckServices>().spellcheckerCount() : 0;
 }
 
 bool IsHorizontalLineObject(TObject* shape) {
-    const auto answer = gObjectServices.isHorizontalLine;
+    const auto answer = Answers<TAnchoredObjectServices>().isHorizontalLine;
     return answer ? answer(shape) : ShapeObjectIsHorizontalLine(shape);
 }
 
 TObject* AnchoredObjectOfField(TField* field) {
-    const auto answer = gObjectServices.objectOfField;
+    const auto answer = Answers<TAnchoredObjectServices>().objectOfField;
     return answer ? answer(field) : ShapeObjectOfField(field);
 }
 
 void PlaceAnchoredObject(TObject* shape, TPar* par, int32_t charIndex, TField* field) {
-    if (gObjectServices.placeObject)
-        gObjectServices.placeObject(shape, par, charIndex, field);
+    if (Answers<TAnchoredObjectServices>().placeObject)
+        Answers<TAnchoredObjectServices>().placeObject(shape, par, charIndex, field);
     else
         PlaceShapeObject(shape, par, charIndex, field);
 }

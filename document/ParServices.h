@@ -3,19 +3,40 @@
 // fallbacks of the anchored objects.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "foundation/Seam.h"
+
+class TDoc;
 class TField;
 class TObject;
 class TPar;
 
-// What paragraphs and the language manager ask of the spell-check manager. Until installed: change count 0, no
-// spellchecker.
+// What paragraphs, their word lists and the language manager ask of the spell-check manager. Until installed:
+// change count 0 and no spellchecker, so no word is accepted, words keep their form, a number is digits (with ","
+// "." "/" ":" between digits) optionally followed by letters, and a word is its own dictionary form.
 struct TSpellcheckServices {
     int32_t (*changeCount)() = nullptr;
     int (*spellcheckerCount)() = nullptr;  // the installed spellcheckers
+    // The spellchecker of the language accepts the word.
+    bool (*acceptsWord)(int32_t language, const std::string& word) = nullptr;
+    std::string (*normalizeWord)(const std::string& word) = nullptr;  // NormalizeWordForSpellcheck
+    bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
+    std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
+
+    // ---- checking (until installed nothing is checked and the marks already stored are drawn)
+    // TDoc.RestartSpellCheck: checking starts again, unless the document forbids it.
+    void (*restart)(TDoc& doc) = nullptr;
+    // Spelling as you type: after a word separator the word before it is checked; inside a word the word at the
+    // caret is marked pending. Without it a separator checks the typed word (checkTypedWord).
+    void (*checkWhileTyping)(TDoc& doc, bool afterSeparator) = nullptr;
+    // TDoc.CheckTypedWord: the word typed before the caret left it.
+    void (*checkTypedWord)(TDoc& doc) = nullptr;
+    // A span of a paragraph at once (the check manager's mode 2); the caller has pushed state flags 122 and 123.
+    void (*checkSpan)(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) = nullptr;
+    // The spellchecker checks in the background: its marks show without checking while typing. Fallback: false.
+    bool (*checksInBackground)() = nullptr;
 };
-TSpellcheckServices SetSpellcheckServices(const TSpellcheckServices& services);  // returns the previous ones
-const TSpellcheckServices& SpellcheckServices();
 int32_t SpellcheckChangeCount();
 int InstalledSpellcheckerCount();
 
@@ -33,8 +54,6 @@ struct TAnchoredObjectServices {
     // Records where the object stands; field is nil for an anchored-object character.
     void (*placeObject)(TObject* shape, TPar* par, int32_t charIndex, TField* field) = nullptr;
 };
-TAnchoredObjectServices SetAnchoredObjectServices(const TAnchoredObjectServices& services);
-const TAnchoredObjectServices& AnchoredObjectServices();
 // The answers with their fallbacks.
 bool IsHorizontalLineObject(TObject* shape);
 TObject* AnchoredObjectOfField(TField* field);

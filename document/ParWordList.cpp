@@ -13,6 +13,7 @@
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "document/ParWordList.h"
 #include "document/Words.h"
 #include "document/WritingToolsQueries.h"
@@ -20,8 +21,6 @@
 #include "foundation/Constants.h"
 
 namespace {
-
-TWordListServices gServices;
 
 constexpr int32_t kNoProofingLanguage = 1024;
 
@@ -174,20 +173,24 @@ private:
         if (link.Length > 0 && link.Pos.CharIndex <= wordStart_ && wordStart_ < link.Pos.CharIndex + link.Length)
             return;
         if (wordLanguage_ != kNoProofingLanguage) {
-            while (w.size() > 1 && w[0] == '\'' && gServices.acceptsWord &&
-                   gServices.acceptsWord(wordLanguage_, w.substr(1)))
+            while (w.size() > 1 && w[0] == '\'' && Answers<TSpellcheckServices>().acceptsWord &&
+                   Answers<TSpellcheckServices>().acceptsWord(wordLanguage_, w.substr(1)))
                 w.erase(0, 1);
             if (!w.empty() && w.back() == '\'')
                 w.pop_back();
-            else if (gServices.normalizeWord)
-                w = gServices.normalizeWord(w);
+            else if (Answers<TSpellcheckServices>().normalizeWord)
+                w = Answers<TSpellcheckServices>().normalizeWord(w);
         }
         std::erase(w, '&');
         if (w.empty()) return;
         TFoundWord found;
         found.entry = TWordListEntry{parIndex_, wordStart_, end, 0, 0, 0, 0};
-        found.entry.Number = (gServices.isNumberWord ? gServices.isNumberWord(w) : LooksLikeNumber(w)) ? 1 : 0;
-        if (gServices.dictionaryForm) w = gServices.dictionaryForm(w, wordLanguage_);
+        found.entry.Number = (Answers<TSpellcheckServices>().isNumberWord ? Answers<TSpellcheckServices>().isNumberWord(w)
+                                                                        : LooksLikeNumber(w))
+                                 ? 1
+                                 : 0;
+        if (Answers<TSpellcheckServices>().dictionaryForm)
+            w = Answers<TSpellcheckServices>().dictionaryForm(w, wordLanguage_);
         if (w.empty()) return;
         std::string& text = list_.Items.MutableText();
         if (!sentence_.empty()) text += wordSep_;
@@ -241,16 +244,6 @@ private:
 };
 
 }  // namespace
-
-TWordListServices SetWordListServices(const TWordListServices& services) {
-    const TWordListServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TWordListServices& WordListServices() {
-    return gServices;
-}
 
 int32_t TParWordList::WordCount() const {
     return static_cast<int32_t>(

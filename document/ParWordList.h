@@ -64,18 +64,5 @@ struct TParWordList {
     bool SortedValid = false;
 };
 
-// What the word list asks of the spellcheck manager. Until installed no spellchecker exists: no word is
-// accepted, words keep their form, a number is digits (with "," "." "/" ":" between digits) optionally
-// followed by letters, and a word is its own dictionary form.
-struct TWordListServices {
-    // The spellchecker of the language accepts the word.
-    bool (*acceptsWord)(int32_t language, const std::string& word) = nullptr;
-    std::string (*normalizeWord)(const std::string& word) = nullptr;  // NormalizeWordForSpellcheck
-    bool (*isNumberWord)(const std::string& word) = nullptr;          // a number, or SplitOrdinal splits it
-    std::string (*dictionaryForm)(const std::string& word, int32_t language) = nullptr;
-};
-TWordListServices SetWordListServices(const TWordListServices& services);  // returns the previous ones
-const TWordListServices& WordListServices();
-
 // Phrases are runs of at most this many words after their first.
 constexpr int kMaxPhraseWords = 32;

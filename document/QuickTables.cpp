@@ -20,8 +20,6 @@ constexpr int32_t kSlotSize = static_cast<int32_t>(sizeof(TParFormatRec) + sizeo
 static_assert(sizeof(TParFormatRec) % alignof(TCharFormatRec) == 0 && kSlotSize % alignof(TCharFormatRec) == 0,
               "character formats in the slots stay aligned");
 
-TQuickTableServices gServices;
-
 // The paragraph that ends the row object's row, or -1.
 int32_t FindRowEndPar(const TDoc& doc, const TTableRow* row) {
     for (int32_t i = 0; i < doc.GetParCount(); ++i)
@@ -60,16 +58,6 @@ void FillCellFormats(TDoc& doc, const TDocRangeRec& table, std::vector<TTableRow
 
 }  // namespace
 
-TQuickTableServices SetQuickTableServices(const TQuickTableServices& services) {
-    const TQuickTableServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TQuickTableServices& QuickTableServices() {
-    return gServices;
-}
-
 std::string GetDefaultTablePath() {
     return GetAppFolder(kAppFolderDocuments) + kDefaultTableFileName;
 }
@@ -106,11 +94,11 @@ const TCharFormatRec* QuickCharFormatOf(const TTableCellImage& cell, const TMemo
 
 std::vector<TTableRowImage> LoadQuickTableRows(TMemory* buffer) {
     const std::string path = GetDefaultTablePath();
-    if (const auto findOpen = DocShellServices().findOpenDoc)
+    if (const auto findOpen = Answers<TDocShellServices>().findOpenDoc)
         if (TDoc* open = findOpen(path)) return CopyFirstTableRows(*open, buffer);
-    if (!gServices.openDocument || !FileExists(path)) return {};
+    if (!Answers<TQuickTableServices>().openDocument || !FileExists(path)) return {};
     auto doc = std::make_unique<TDoc>(true);
     doc->SetStateFlag(kQuickTableTemplateFlag, true);
-    if (!gServices.openDocument(*doc, path)) return {};
+    if (!Answers<TQuickTableServices>().openDocument(*doc, path)) return {};
     return CopyFirstTableRows(*doc, buffer);
 }

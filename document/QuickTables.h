@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/TableRow.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TMemory;
@@ -16,8 +17,6 @@ struct TQuickTableServices {
     // Reads the file, its format detected, into the new headless document; false when it could not be read.
     bool (*openDocument)(TDoc& doc, const std::string& path) = nullptr;
 };
-TQuickTableServices SetQuickTableServices(const TQuickTableServices& services);  // returns the previous ones
-const TQuickTableServices& QuickTableServices();
 
 // The state flag set on the headless template document while it is read.
 constexpr uint8_t kQuickTableTemplateFlag = 108;

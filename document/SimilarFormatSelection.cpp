@@ -5,6 +5,8 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "document/RevealedFormatting.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
@@ -148,8 +150,8 @@ void TDoc::SelectSimilarlyFormatted(bool byChar, bool byPar) {
         Selection->Assign(*result);
         SelectionChanged();
         MoveCaretToSelectionStart();
-        if (DocViewServices().repaint) DocViewServices().repaint(*this);
+        if (Answers<TModelLayoutServices>().repaint) Answers<TModelLayoutServices>().repaint(*this);
         MsgBox(Format("%d similarly formatted fragment(s) found.", {found}), mkInformation, mbOK);
     }
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }

@@ -10,6 +10,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -48,14 +49,14 @@ bool IsUnsaved(const TDoc& doc) {
 }
 
 std::string EncodingName(int32_t encoding) {
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     return services.encodingName ? services.encodingName(encoding) : Format("%d", {encoding});
 }
 
 std::string FileSizeText(const TDoc& doc) {
     if (IsUnsaved(doc)) return "(unsaved document)";
     int64_t size;
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     if (doc.GetStateFlag(kFlagVavireBankDoc) && services.vavireBankFileName)
         size = GetFileSizeByName(services.vavireBankFileName());
     else if (doc.LoadedFileSize > 0)
@@ -68,7 +69,7 @@ std::string FileSizeText(const TDoc& doc) {
 }  // namespace
 
 std::string FileFormatName(int32_t formatId) {
-    const TStatisticsServices& services = StatisticsServices();
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
     if (services.formatName) return services.formatName(formatId);
     return formatId >= 0 && formatId <= ffPlainText ? kFormatNames[formatId] : "";
 }
@@ -112,8 +113,8 @@ std::string StatisticsMessage(TDoc& doc, const TStatisticsRec& stats) {
 void TDoc::ShowStatistics() {
     TStatisticsRec stats;
     CollectStatistics(true, stats);
-    const TStatisticsServices& services = StatisticsServices();
-    if (services.playEventSound) services.playEventSound(kStatisticsSoundEvent);
+    const TStatisticsServices& services = Answers<TStatisticsServices>();
+    PlayEventSound(kStatisticsSoundEvent);
     const std::string text = StatisticsMessage(*this, stats);
     if (services.showStatisticsBox)
         services.showStatisticsBox(StatisticsCaption(*this), text);

@@ -33,8 +33,6 @@ using namespace stats_internal;
 
 namespace {
 
-TWordFrequencyServices gServices;
-
 constexpr int32_t kLangEnglish = 9;
 constexpr int kMessageInterval = 50;  // paragraphs or groups between two looks at the message queue
 constexpr int64_t kProgressMaximum = 410;
@@ -62,8 +60,8 @@ struct TPhraseStart {
 };
 
 bool Cancelled() {
-    if (gServices.processMessages) gServices.processMessages();
-    return gServices.cancelRequested && gServices.cancelRequested();
+    if (Answers<TWordFrequencyServices>().processMessages) Answers<TWordFrequencyServices>().processMessages();
+    return Answers<TWordFrequencyServices>().cancelRequested && Answers<TWordFrequencyServices>().cancelRequested();
 }
 
 // Equal texts must end up next to each other even where the locale takes texts of different lengths for
@@ -229,16 +227,6 @@ bool PlaceLess(const TWordPosRec& a, const TWordPosRec& b) {
 
 }  // namespace
 
-TWordFrequencyServices SetWordFrequencyServices(const TWordFrequencyServices& services) {
-    const TWordFrequencyServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TWordFrequencyServices& WordFrequencyServices() {
-    return gServices;
-}
-
 int32_t TWordFrequencies::FirstRecord(int i) const {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(Words.GetObject(i)));
 }
@@ -248,8 +236,8 @@ void TWordFrequenciesDeleter::operator()(TWordFrequencies* frequencies) const {
 }
 
 void TDoc::GetChangeStamps(int32_t& newest, int32_t& next) {
-    if (gServices.undoStamps) {
-        gServices.undoStamps(*this, newest, next);
+    if (Answers<TWordFrequencyServices>().undoStamps) {
+        Answers<TWordFrequencyServices>().undoStamps(*this, newest, next);
         return;
     }
     newest = next = ChangeCounter;
@@ -353,7 +341,9 @@ bool TDoc::CollectWordFrequencies() {
     // Filtering, from the last group to the first. A phrase can only lie inside a longer phrase met as often as
     // itself when both repeat, so only repeated phrases are looked up.
     MainLanguage = GetMainLanguage();
-    const TStringList* ignore = gServices.ignoreList ? gServices.ignoreList(MainLanguage) : nullptr;
+    const TStringList* ignore = Answers<TWordFrequencyServices>().ignoreList
+                                    ? Answers<TWordFrequencyServices>().ignoreList(MainLanguage)
+                                    : nullptr;
     const bool english = (MainLanguage & 0x3FF) == kLangEnglish;
     std::vector<TPhraseStart> starts;
     for (size_t g = 0; g < groups.size(); ++g)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 
 class TDoc;
@@ -47,5 +48,3 @@ struct TWordFrequencyServices {
     // The undo list's newest and next operation numbers.
     void (*undoStamps)(TDoc& doc, int32_t& newest, int32_t& next) = nullptr;
 };
-TWordFrequencyServices SetWordFrequencyServices(const TWordFrequencyServices& services);  // returns the previous
-const TWordFrequencyServices& WordFrequencyServices();

@@ -8,8 +8,6 @@
 
 namespace {
 
-TWritingRecordServices gServices;
-
 // File names compare without regard to case, as the file system does.
 struct TFileNameLess {
     bool operator()(const std::string& a, const std::string& b) const { return CompareTextLoc(a, b) < 0; }
@@ -22,18 +20,8 @@ std::map<std::string, std::unique_ptr<TWritingRecord>, TFileNameLess>& OwnRecord
 
 }  // namespace
 
-TWritingRecordServices SetWritingRecordServices(const TWritingRecordServices& services) {
-    const TWritingRecordServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TWritingRecordServices& WritingRecordServices() {
-    return gServices;
-}
-
 TWritingRecord* WritingRecordOf(const std::string& fileName, bool make) {
-    if (gServices.recordOf) return gServices.recordOf(fileName, make);
+    if (Answers<TWritingRecordServices>().recordOf) return Answers<TWritingRecordServices>().recordOf(fileName, make);
     auto& records = OwnRecords();
     auto it = records.find(fileName);
     if (it != records.end()) return it->second.get();

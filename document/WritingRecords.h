@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 struct TWritingRecord {
     int32_t Seconds = 0;
     int32_t Counter = 0;
@@ -16,7 +18,5 @@ struct TWritingRecordServices {
     // The record of a file name; made when asked to and missing, else nil when missing.
     TWritingRecord* (*recordOf)(const std::string& fileName, bool make) = nullptr;
 };
-TWritingRecordServices SetWritingRecordServices(const TWritingRecordServices& services);  // returns the previous
-const TWritingRecordServices& WritingRecordServices();
 
 TWritingRecord* WritingRecordOf(const std::string& fileName, bool make);

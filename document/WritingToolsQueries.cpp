@@ -11,8 +11,6 @@
 
 namespace {
 
-TWritingToolsServices gServices;
-
 // Until the autocorrect lists are loaded, sentences still do not start after the commonest English titles.
 constexpr std::string_view kBuiltInEnglishAbbreviations[] = {"Dr.", "Jr.", "Mr.", "Mrs.", "Ms.", "Prof.", "Sr.",
                                                              "St.", "vs."};
@@ -28,18 +26,9 @@ bool IsApostropheChar(uint8_t ch, int32_t /*language*/) {
     return std::find(std::begin(kApostropheChars), std::end(kApostropheChars), ch) != std::end(kApostropheChars);
 }
 
-TWritingToolsServices SetWritingToolsServices(const TWritingToolsServices& services) {
-    const TWritingToolsServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TWritingToolsServices& WritingToolsServices() {
-    return gServices;
-}
-
 bool IsListedAbbreviation(int32_t language, std::string_view word) {
-    if (gServices.isListedAbbreviation) return gServices.isListedAbbreviation(language, word);
+    if (Answers<TWritingToolsServices>().isListedAbbreviation)
+        return Answers<TWritingToolsServices>().isListedAbbreviation(language, word);
     if ((language & 0x3FF) != LANG_ENGLISH) return false;
     for (std::string_view entry : kBuiltInEnglishAbbreviations)
         if (SameTextLoc(entry, word)) return true;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/Seam.h"
+
 // French and Italian elide ("l'homme"): there an apostrophe separates words.
 bool IsElisionLanguage(int32_t language);
 // The apostrophe-like bytes of a language's text (Constants.h kApostropheChars in every language so far);
@@ -16,8 +18,6 @@ struct TWritingToolsServices {
     // The word (with its final period) is in the abbreviation (exception) list of the language.
     bool (*isListedAbbreviation)(int32_t language, std::string_view word) = nullptr;
 };
-TWritingToolsServices SetWritingToolsServices(const TWritingToolsServices& services);  // returns the previous ones
-const TWritingToolsServices& WritingToolsServices();
 bool IsListedAbbreviation(int32_t language, std::string_view word);
 
 // The letter that follows "^" for a special character in the find pattern notation (TSpecialChar code, or

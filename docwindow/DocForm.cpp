@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
@@ -17,6 +19,7 @@
 #include "framework/ClassRegistry.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
 #include "framework/ToolbarLook.h"
@@ -76,9 +79,7 @@ TDocForm* TDocForm::Make(TDoc& doc) {
         form->Show();  // an MDI child exists only shown; the document fills it before the first paint
     }
     if (form->HandleAllocated()) {
-        RECT client;
-        ::GetClientRect(form->Handle(), &client);
-        form->LayoutClientArea(client);
+        form->LayoutClientArea(form->WindowClientRect());
         PostMessageA(form->Handle(), WM_DOCSHOW, 0, 0);
     }
     return form;
@@ -90,7 +91,8 @@ TDocForm* FormOf(const TDoc& doc) {
 
 bool TDocForm::IsUsable() const {
     if (Destroying || !Doc || Doc->Form != this) return false;
-    return !(DocShellServices().applicationTerminating && DocShellServices().applicationTerminating());
+    return !(Answers<TDocShellServices>().applicationTerminating &&
+             Answers<TDocShellServices>().applicationTerminating());
 }
 
 void TDocForm::CreateWindowHandle(const TWindowParams& params) {
@@ -126,9 +128,15 @@ void TDocForm::Cascade() {
 
 // ---- layout
 
+TRect TDocForm::WindowClientRect() const {
+    RECT client{};
+    if (HandleAllocated()) ::GetClientRect(Handle(), &client);
+    return TRect{client.left, client.top, client.right, client.bottom};
+}
+
 // No rulers or split yet: the client area less the shown scroll bars.
-tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
-    tagRECT r = client;
+TRect TDocForm::GetDocViewRect(const TRect& client) const {
+    TRect r = client;
     if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (HorzScrollBar && HorzScrollBar->Visible()) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
     r.right = std::max(r.right, r.left);
@@ -136,13 +144,13 @@ tagRECT TDocForm::GetDocViewRect(const tagRECT& client) const {
     return r;
 }
 
-void TDocForm::LayoutClientArea(const tagRECT& client) {
+void TDocForm::LayoutClientArea(const TRect& client) {
     if (layingOut_) return;
     layingOut_ = true;
     if (Doc && HandleAllocated() && VertScrollBar) {
         const bool customizing = ToolbarsCustomizing();
         const uint8_t bars = Options().view.scrollBars;
-        const bool fullScreen = DocWindowServices().fullScreen && DocWindowServices().fullScreen();
+        const bool fullScreen = Answers<TDocWindowServices>().fullScreen && Answers<TDocWindowServices>().fullScreen();
         const bool barsMayShow = !customizing && (!fullScreen || (Options().view.fsGui & 0x8));
         VertBarWanted = barsMayShow && (bars == 2 || bars == 3);
         const int32_t vertWidth = GetSystemMetrics(SM_CXVSCROLL), horzHeight = GetSystemMetrics(SM_CYHSCROLL);
@@ -169,7 +177,14 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
         }
         VertScrollBar->SetVisible(vertShown);
     }
-    const tagRECT r = GetDocViewRect(client);
+    const TRect r = GetDocViewRect(client);
+    // A bar that went leaves its strip to the view, which paints it: nothing else would, and the old pixels stay.
+    const bool moved = r.left != ViewRect.left || r.top != ViewRect.top || r.right != ViewRect.right ||
+                       r.bottom != ViewRect.bottom;
+    if (moved && HandleAllocated()) {
+        const RECT strip{r.left, r.top, r.right, r.bottom};
+        ::InvalidateRect(Handle(), &strip, FALSE);
+    }
     ViewRect.left = r.left;
     ViewRect.top = r.top;
     ViewRect.right = r.right;
@@ -182,17 +197,15 @@ void TDocForm::LayoutClientArea(const tagRECT& client) {
 
 void TDocForm::Relayout() {
     if (!IsUsable() || !HandleAllocated()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
-    ReapplyFitZoom();
+    LayoutClientArea(WindowClientRect());
+    ReapplyZoom();
     RebuildCaret();
 }
 
-// The fit-to-window zooms follow the window's size; a fixed zoom stays as it is (applying it again would lay
-// the whole document out again for nothing).
-void TDocForm::ReapplyFitZoom() {
-    if (Doc->ZoomMode != 0) Doc->SetZoom(Doc->zoom);
+// The zoom applied again arranges the pages for the window's new width (a narrower window must not keep pages
+// where a wider one centred them) and lets the fit-to-window zooms follow; in print layout that is no new layout.
+void TDocForm::ReapplyZoom() {
+    Doc->SetZoom(Doc->zoom);
 }
 
 void TDocForm::ClientToDoc(int32_t& x, int32_t& y) const {
@@ -219,14 +232,12 @@ void TDocForm::WMWindowPosChanging(TMessage& m) {
 void TDocForm::WMSize(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (!IsUsable()) return;
-    RECT client;
-    ::GetClientRect(Handle(), &client);
-    LayoutClientArea(client);
+    LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
-    ReapplyFitZoom();
+    ReapplyZoom();
     UpdateScrollBars();
     RepaintDoc(*Doc);
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // ---- activation and focus
@@ -234,14 +245,14 @@ void TDocForm::WMSize(TMessage& m) {
 void TDocForm::WMMDIActivate(TMessage& m) {
     TCommandForm::Dispatch(m);
     const HWND activated = reinterpret_cast<HWND>(m.lParam);
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (IsUsable()) {
         if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
         if (activated == Handle()) {
             ::SetFocus(Handle());
             StoreViewDefaults();
-            if (services.windowListChanged) services.windowListChanged();
-            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+            Tell(&TDocWatcher::DocListChanged);
+            Tell(&TDocWatcher::InterfaceStale, false);
         }
     }
     // Whether usable or not: the active document follows the activated window (none when nothing is).
@@ -267,7 +278,7 @@ void TDocForm::WMSetFocus(TMessage& m) {
     caretShape_ = 0;  // the thread's caret may have been another window's meanwhile
     if (!IsUsable()) return;
     if (CaretMayShow()) RebuildCaret();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void TDocForm::WMKillFocus(TMessage& m) {
@@ -333,14 +344,15 @@ void TDocForm::FormCloseQuery(TObject*, bool& canClose) {
     canClose = true;
     if (!Doc || !Doc->Modified || OnlyNavigationSinceSave(*Doc)) return;
     if (HandleAllocated()) BringWindowToTop(Handle());
-    const std::string name = Doc->FileName.empty() ? std::string("Untitled") : Doc->FileName;
+    // The question names the file without its folder, as the caption does.
+    const std::string name = ShownName();
     char text[1024];
     std::snprintf(text, sizeof text, OptionalMessage(kCloseQueryMessage).text, name.c_str());
     const int answer = MsgBoxOptional(text, mkConfirmation, kCloseQueryMessage);
     if (answer == mrCancel || answer == mrNone) {
         canClose = false;
     } else if (answer == mrYes) {
-        canClose = FileSave(*Doc) != 0 && !Doc->Modified;
+        canClose = FileSave(*Doc) == scSaved && !Doc->Modified;
     }
 }
 
@@ -351,7 +363,8 @@ void TDocForm::FormClose(TObject*, TCloseAction& action) {
     if (doc->Form == this) doc->Form = nullptr;
     Doc = nullptr;
     HideTextCaret();
-    if (DocWindowServices().removeDoc) DocWindowServices().removeDoc(*doc);
+    if (Answers<TDocWindowServices>().removeDoc)
+        Answers<TDocWindowServices>().removeDoc(*doc);
     else delete doc;
     Release();
     PlayDocWindowSound(kSoundClosing);
@@ -424,6 +437,28 @@ void TDocForm::UpdateDocIcon() {
     DocIcon = icon;
 }
 
+// A document saved under another name shows it, with the icon of its new type.
+std::string TDocForm::ShownName() const {
+    return Doc->FileName.empty() ? std::string("Untitled") : ExtractFileName(Doc->FileName);
+}
+
+void TDocForm::UpdateCaption() {
+    if (!Doc) return;
+    const std::string caption = ShownName();
+    if (caption == GetCaption()) return;
+    SetCaption(caption);
+    UpdateDocIcon();
+}
+
+void TDocForm::ShowDocument() {
+    if (!IsUsable()) return;
+    documentShown_ = true;
+    UpdateCaption();
+    if (!DocIcon) UpdateDocIcon();
+    Relayout();
+    RepaintDoc(*Doc);
+}
+
 // ---- cancel mode
 
 void TDocForm::WMCancelMode(TMessage& m) {
@@ -442,14 +477,7 @@ void TDocForm::WMCancelMode(TMessage& m) {
 void TDocForm::Dispatch(TMessage& m) {
     switch (m.msg) {
     case WM_DOCSHOW:
-        if (IsUsable()) {
-            const std::string& path = Doc->FileName;
-            const size_t slash = path.find_last_of("\\/");
-            SetCaption(path.empty() ? std::string("Untitled") : path.substr(slash == std::string::npos ? 0 : slash + 1));
-            UpdateDocIcon();
-            Relayout();
-            RepaintDoc(*Doc);
-        }
+        if (IsUsable() && !documentShown_ && !Doc->GetStateFlag(sfBookmarksCurrent)) ShowDocument();  // set while the open frame reads
         return;
     case WM_APP + 0x222: ShowPendingCaret(); return;
     case WM_PAINT: WMPaint(m); return;
@@ -469,8 +497,9 @@ void TDocForm::Dispatch(TMessage& m) {
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
-        if (DocWindowServices().longOperationRunning && DocWindowServices().longOperationRunning()) return;
-        if (DocWindowServices().hotKeyMessage && DocWindowServices().hotKeyMessage(m)) return;
+        if (Answers<TDocWindowServices>().longOperationRunning && Answers<TDocWindowServices>().longOperationRunning())
+            return;
+        if (Answers<TDocWindowServices>().hotKeyMessage && Answers<TDocWindowServices>().hotKeyMessage(m)) return;
         TCommandForm::Dispatch(m);
         return;
     case WM_LBUTTONDOWN:

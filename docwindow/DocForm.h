@@ -6,8 +6,6 @@
 // DocFormCaret.cpp, DocFormTyping.cpp, DocFormKeys.cpp, DocFormScroll.cpp. The mouse adds its handlers through
 // MouseMessage (DocFormMouse*.cpp).
 #pragma once
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 
@@ -16,6 +14,8 @@
 #include "document/DocPos.h"
 #include "foundation/WinAdditions.h"
 #include "framework/dialogs/PopupForms.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/GraphicsTypes.h"
 
 class TCellBox;
 class TDoc;
@@ -72,7 +72,7 @@ public:
     int32_t GoalX = kUnsetGoalX;
     int32_t GoalLineX = 0;
     int32_t GoalCellColumn = -1;
-    tagRECT PageKeyCaretRect{};
+    TRect PageKeyCaretRect{};
     int32_t LastKeyCode = 0;
     int32_t KeyPressCount = 0;
     int32_t LastSoundKey = 0;
@@ -82,16 +82,28 @@ public:
 
     // ---- life and layout (DocForm.cpp)
     bool IsUsable() const;
-    void LayoutClientArea(const tagRECT& client);
+    // The window's client rectangle as the system gives it (empty while minimised).
+    TRect WindowClientRect() const;
+    void LayoutClientArea(const TRect& client);
     void Relayout();
-    void ReapplyFitZoom();
-    tagRECT GetDocViewRect(const tagRECT& client) const;
+    void ReapplyZoom();
+    TRect GetDocViewRect(const TRect& client) const;
     void ClientToDoc(int32_t& x, int32_t& y) const;
     void DocToClient(int32_t& x, int32_t& y) const;
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormClose(TObject* sender, TCloseAction& action);
     void ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags);
     void UpdateDocIcon();
+    // The caption: the document's file name without its folder, "Untitled" without one; a new one brings the icon
+    // of its type.
+    void UpdateCaption();
+    // The document's file name without its folder, "Untitled" without one.
+    std::string ShownName() const;
+    // The document read into the window shows: caption, icon, layout and a repaint. Once the window is made it
+    // runs from the message loop, but not while the document is still being read (a question asked during the
+    // load runs the loop); the dispatcher runs it once the document is read.
+    void ShowDocument();
+    bool DocumentShown() const { return documentShown_; }
     bool BlocksEditing() const { return (Flags & kEditBlockingFlags) != 0; }
 
     // ---- caret (DocFormCaret.cpp)
@@ -165,6 +177,7 @@ public:
 private:
     void MakeScrollBars();
     bool layingOut_ = false;
+    bool documentShown_ = false;
     uint64_t caretShape_ = 0;  // of the system caret this window made; 0 none
     // ==== chrome: end
     // ==== pointer geometry and hit testing (DocFormHitTest*.cpp, records in DocHitTest.h): begin

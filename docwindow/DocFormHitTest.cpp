@@ -1,7 +1,10 @@
 // TDocForm::HitTest: what lies under a window point, step by step from the shape being edited down to the text;
 // and the conversion of a window point into a floating shape's units.
+#include <windows.h>
+
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
@@ -39,7 +42,7 @@ bool TDocForm::HitTest(int32_t x, int32_t y, TDocHitTestRec& rec, uint8_t storie
     }
     if (doc.IsSpotlightActive()) {
         TDocRangeRec spot = doc.SpotlightRange;
-        if (const auto get = DocViewServices().getSpotlightRange) get(doc, spot);
+        if (const auto get = Answers<TModelLayoutServices>().getSpotlightRange) get(doc, spot);
         const bool inside = rec.Pos.ParIndex != kNoHitPar && rec.Pos.PageIndex >= 0 && rec.InLineHeight &&
                             DocPosInRangeInclusive(rec.Pos, spot);
         rec.OutsideSpotlight = inside ? 0 : 1;

@@ -1,6 +1,8 @@
 // The text under the point: the line of the line box, the character boundary nearest the point (a tie goes to
 // the later one), the character cell, the zone left of the text with its list label and collapse marker, and
 // an inline object with its sizing handles.
+#include <windows.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>

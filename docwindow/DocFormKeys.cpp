@@ -134,7 +134,7 @@ void TDocForm::WMKeyUp(TMessage& m) {
     if (LongOperationRunning()) return;
     KeyPressCount = 0;
     NudgeStartTick = 0;
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (services.altEntryActive && services.altEntryActive() && services.hotKeyMessage) {
         TMessage up{WM_SYSKEYUP, m.wParam, m.lParam, 0};
         services.hotKeyMessage(up);
@@ -146,12 +146,12 @@ void TDocForm::WMKeyUp(TMessage& m) {
 }
 
 bool TDocForm::LongOperationRunning() const {
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     return services.longOperationRunning && services.longOperationRunning();
 }
 
 void TDocForm::CNKeyDown(TMessage& m) {
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (LongOperationRunning()) {
         m.result = 1;
         return;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocWindowServices.h"
@@ -154,7 +155,7 @@ TLine* AdjacentLine(TDoc& doc, const TLine& line, bool up, int32_t firstPar, int
 }
 
 void RequestDocUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 int32_t CaretPage(TDoc& doc) {
@@ -426,8 +427,8 @@ void TDocForm::PageStep(bool up, int mode) {
     }
     doc.UpdateCaretPoint();
     if (PageKeyCaretRect.bottom <= PageKeyCaretRect.top) {
-        PageKeyCaretRect = RECT{view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretX - view.ScrollX + 1,
-                                view.CaretY - view.ScrollY + std::max(view.CaretSize.Height, 1)};
+        PageKeyCaretRect = TRect{view.CaretX - view.ScrollX, view.CaretY - view.ScrollY, view.CaretX - view.ScrollX + 1,
+                                 view.CaretY - view.ScrollY + std::max(view.CaretSize.Height, 1)};
         // A caret out of view starts from just inside the view's edge the key moves towards.
         const int32_t height = PageKeyCaretRect.bottom - PageKeyCaretRect.top;
         if (PageKeyCaretRect.top < 0 || PageKeyCaretRect.bottom > ViewRect.height) {

@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t kNudgeStep = 20, kFastNudgeStep = 160;  // twips
 constexpr uint32_t kFastNudgeAfter = 2000;                // ms of a run of keys
 constexpr int32_t kMinNudgedSize = 360, kMaxNudgedSize = 31680;
-constexpr int32_t kPropHorizontalAlign = 911, kPropVerticalAlign = 913;
+constexpr int32_t kPropHorizontalAlign = spPosH, kPropVerticalAlign = spPosV;
 
 TShape* ShapeOf(void* item) {
     return dynamic_cast<TShape*>(static_cast<TObject*>(item));

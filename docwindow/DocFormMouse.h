@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 
 class TBox;
@@ -143,8 +144,6 @@ struct TDocMouseServices {
     // The hot-key manager's pending chord is forgotten.
     void (*clearKeyChord)() = nullptr;
 };
-TDocMouseServices SetDocMouseServices(const TDocMouseServices& services);  // returns the previous ones
-const TDocMouseServices& DocMouseServices();
 
 uint8_t CurrentMouseTool();
 uint32_t EditOptionFlags();
@@ -155,6 +154,3 @@ bool HeaderFooterOfBox(TBox* box, TField*& anchor, int32_t& page);
 // (the press is then handled again).
 bool SwitchEditedHeaderFooter(TDoc& doc, const TDocHitTestRec& r);
 
-// Installs the window's answers to the document's questions about its gesture state.
-void InstallDocMouse();
-void RemoveDocMouse();

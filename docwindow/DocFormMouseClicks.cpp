@@ -11,10 +11,12 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/HandleTable.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -64,7 +66,7 @@ bool IsColourTool(uint8_t tool) {
 }
 
 void ClearKeyChord() {
-    if (DocMouseServices().clearKeyChord) DocMouseServices().clearKeyChord();
+    if (Answers<TDocMouseServices>().clearKeyChord) Answers<TDocMouseServices>().clearKeyChord();
 }
 
 // The laid-out line of a hit position, or nil.
@@ -76,7 +78,7 @@ TLine* LineOfPos(TDoc& doc, TDocPosRec& pos) {
 }
 
 void RequestRefresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // Replaces the selection by the list (and what the base keeps when adding), in one repaint.
@@ -154,7 +156,7 @@ bool PressPrologue(TDocForm& form, TMessage& m) {
 // The left and right presses: a multiple selection leaves overtype, the search marker and highlight mode end.
 void LeftRightPressSetup(TDoc& doc, bool right) {
     doc.DeactivateOvertypeMulSelection();
-    if (right && ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+    if (right && Answers<TSpellcheckServices>().checkTypedWord) Answers<TSpellcheckServices>().checkTypedWord(doc);
 }
 
 void FocusWithoutScroll(TDocForm& form) {
@@ -352,8 +354,8 @@ void CtrlPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
         std::string address;
         doc.GetPlainText(r.WebAddress, address);
         PlayDocWindowSound(kSoundLinkClick);
-        if (DocMouseServices().executeCommandWithData)
-            DocMouseServices().executeCommandWithData(kCommandOpenAddress, address);
+        if (Answers<TDocMouseServices>().executeCommandWithData)
+            Answers<TDocMouseServices>().executeCommandWithData(kCommandOpenAddress, address);
         return;
     }
     TDocRangeRec sentence{};
@@ -635,7 +637,8 @@ void TDocForm::WMLButtonDown(TMessage& m) {
         case dmtPickFormat: {
             TDocHitTestRec r;
             HitTest(p.x, p.y, r, 0);
-            if (HasTextPos(r) && DocMouseServices().addFormatToPalette) DocMouseServices().addFormatToPalette(doc, r);
+            if (HasTextPos(r) && Answers<TDocMouseServices>().addFormatToPalette)
+                Answers<TDocMouseServices>().addFormatToPalette(doc, r);
             RunDocWindowCommand(kCommandNormalPointer);
             return;
         }
@@ -649,7 +652,7 @@ void TDocForm::WMLButtonDown(TMessage& m) {
     }
     if (Flags & dmfLinkPending) LinkPressPt = p;
     GoalX = kUnsetGoalX;
-    PageKeyCaretRect = tagRECT{};
+    PageKeyCaretRect = TRect{};
     doc.SetStateFlag(sfCentreSpotlight, false);
 }
 
@@ -771,7 +774,7 @@ void TDocForm::WMMButtonDown(TMessage& m) {
         Flags |= dmfMiddleAutoScroll;
         AutoScrollOrigin = MessagePoint(m);
         Capture(*this);
-        if (DocMouseServices().forwardMouseMoves) DocMouseServices().forwardMouseMoves(this);
+        if (Answers<TDocMouseServices>().forwardMouseMoves) Answers<TDocMouseServices>().forwardMouseMoves(this);
     }
     TCommandForm::Dispatch(m);
 }
@@ -780,7 +783,7 @@ void TDocForm::WMMButtonUp(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (Flags & dmfMiddleAutoScroll) {
         Perform(WM_CANCELMODE, 0, 0);
-        if (DocMouseServices().forwardMouseMoves) DocMouseServices().forwardMouseMoves(nullptr);
+        if (Answers<TDocMouseServices>().forwardMouseMoves) Answers<TDocMouseServices>().forwardMouseMoves(nullptr);
     }
 }
 

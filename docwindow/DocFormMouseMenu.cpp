@@ -10,10 +10,12 @@
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/HandleTable.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -46,8 +48,8 @@ TPopupMenu* GroupMenu(int index) {
 }
 
 void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
-    if (DocMouseServices().showContextMenu) {
-        DocMouseServices().showContextMenu(form, x, y, groups);
+    if (Answers<TDocMouseServices>().showContextMenu) {
+        Answers<TDocMouseServices>().showContextMenu(form, x, y, groups);
         return;
     }
     std::vector<TPopupMenu*> menus;
@@ -92,12 +94,12 @@ uint16_t TDocForm::CollectMenuGroups(uint8_t fieldType) {
 void TDocForm::WMRButtonDown(TMessage& m) {
     const TPoint32 p{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(p.x + p.y));
-    if (DocMouseServices().clearKeyChord) DocMouseServices().clearKeyChord();
+    if (Answers<TDocMouseServices>().clearKeyChord) Answers<TDocMouseServices>().clearKeyChord();
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing() || !IsUsable()) return;
     TDoc& doc = *Doc;
     doc.DeactivateOvertypeMulSelection();
-    if (ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+    if (Answers<TSpellcheckServices>().checkTypedWord) Answers<TSpellcheckServices>().checkTypedWord(doc);
     TStateFlagScope press(doc, kFlagMousePress, true);
     // Whatever the press does, a spotlight re-centring it asked for is not wanted.
     struct TClearCentring {
@@ -190,7 +192,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         }
         if (doc.SelectionInOneTable()) groups |= mgTable;
         if (!doc.HasSelection() && CaretMayShow()) ShowTextCaret();
-        if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+        Tell(&TDocWatcher::InterfaceStale, false);
         POINT screen{p.x, p.y};
         if (HandleAllocated()) ::ClientToScreen(Handle(), &screen);
         ShowGroups(*this, screen.x, screen.y, groups);

@@ -10,6 +10,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/Line.h"
@@ -74,7 +75,7 @@ bool IsItalicAt(TDoc& doc, const TDocPosRec& pos) {
 }
 
 void RequestRefresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 int32_t LineStart(TDoc& doc, const TDocPosRec& at, bool end) {
@@ -241,8 +242,8 @@ std::string AnsiName(const std::wstring& name) {
 // Following a link field: a hyperlink to its target, a page reference to its bookmark, a note reference to the
 // note its bookmark marks (entering the link history).
 void FollowLinkField(TDoc& doc, TField& field) {
-    if (DocMouseServices().followLink) {
-        DocMouseServices().followLink(doc, field);
+    if (Answers<TDocMouseServices>().followLink) {
+        Answers<TDocMouseServices>().followLink(doc, field);
         return;
     }
     if (field.Type == kHyperlinkFieldType) {
@@ -364,7 +365,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                 if (SelectUnit == suCharacter || SelectUnit == suSentence || SelectUnit == suWord)
                     c = ToolTextCursor(tool, IsItalicAt(doc, r.Pos));
                 GoalX = kUnsetGoalX;
-                PageKeyCaretRect = tagRECT{};
+                PageKeyCaretRect = TRect{};
                 MouseExtending = 0;
             } else if ((Flags & dffPressOnSelection) && !(Flags & kObjectGestureFlags)) {
                 const bool moved = (Flags & dffSubstituteCaret) || MovedByThreshold(PressScreenPt, screen);
@@ -381,11 +382,11 @@ void TDocForm::WMMouseMove(TMessage& m) {
                             SetCaretKeepSelection(PressPos);
                             Flags &= ~static_cast<uint32_t>(dffSubstituteCaret);
                         }
-                        if (!(Flags & dffOleDragOver) && DocMouseServices().startOleDrag) {
+                        if (!(Flags & dffOleDragOver) && Answers<TDocMouseServices>().startOleDrag) {
                             if (Flags & dffAutoScrollTimer) ::KillTimer(Handle(), kAutoScrollTimer);
                             Flags &= ~static_cast<uint32_t>(dffAutoScrollTimer | dffSubstituteCaret);
                             Flags |= dffOleDragFromHere;
-                            DocMouseServices().startOleDrag(*this);
+                            Answers<TDocMouseServices>().startOleDrag(*this);
                             Flags &= ~static_cast<uint32_t>(dffOleDragFromHere);
                             if (IsUsable()) SetMouseCapture(true);
                         }
@@ -397,7 +398,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
                             MouseExtending = 0;
                             Flags |= dffSubstituteCaret;
                             GoalX = kUnsetGoalX;
-                            PageKeyCaretRect = tagRECT{};
+                            PageKeyCaretRect = TRect{};
                         }
                         c = (Flags & dffDragCopies) ? kCursorDupText : kCursorDragText;
                     }
@@ -464,7 +465,7 @@ void TDocForm::WMMouseMove(TMessage& m) {
 void TDocForm::WMLButtonUp(TMessage& m) {
     const TPoint32 p = MessagePoint(m);
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(p.x + p.y));
-    if (DocMouseServices().clearKeyChord) DocMouseServices().clearKeyChord();
+    if (Answers<TDocMouseServices>().clearKeyChord) Answers<TDocMouseServices>().clearKeyChord();
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing() || !IsUsable()) return;
     TDoc& doc = *Doc;
@@ -562,7 +563,8 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     if (!IsUsable()) return;
     doc.SnapAnchorToSelection();
     if (doc.IsSpotlightActive()) doc.RequestSpotlightCentering();
-    if ((flags & dffUnitSelecting) && ViewServices().findSelInstances) ViewServices().findSelInstances(doc);
+    if ((flags & dffUnitSelecting) && Answers<TViewServices>().findSelInstances)
+        Answers<TViewServices>().findSelInstances(doc);
 }
 
 void TDocForm::WMTimer(TMessage& m) {

@@ -16,42 +16,16 @@
 
 namespace {
 
-TDocMouseServices gServices;
-
 const char* const kMenuGroupNames[kMenuGroupCount] = {
     "CLIPBRD", "TXTFMT",      "PIC",   "HR",    "FIELD", "HLINK", "TOC",     "FOOTNOTE",
     "ENDNOTE", "FOOTENDNOTE", "BLIST", "NLIST", "TABLE", "INDEX", "HEADING", "DROPCAP",
 };
 
-TDocForm* UsableForm(TDoc& doc) {
-    TDocForm* form = FormOf(doc);
-    return form && form->IsUsable() ? form : nullptr;
-}
-
-uint32_t WindowState(TDoc& doc) {
-    TDocForm* form = UsableForm(doc);
-    return form ? form->Flags : 0;
-}
-
-bool IsSelecting(TDoc& doc) {
-    TDocForm* form = UsableForm(doc);
-    return form && (form->Flags & (dffUnitSelecting | dffColumnBlock)) != 0;
-}
-
 }  // namespace
 
-TDocMouseServices SetDocMouseServices(const TDocMouseServices& services) {
-    const TDocMouseServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TDocMouseServices& DocMouseServices() {
-    return gServices;
-}
-
 uint8_t CurrentMouseTool() {
-    return gServices.mouseTool ? gServices.mouseTool() : static_cast<uint8_t>(dmtNormal);
+    return Answers<TDocMouseServices>().mouseTool ? Answers<TDocMouseServices>().mouseTool()
+                                                  : static_cast<uint8_t>(dmtNormal);
 }
 
 uint32_t EditOptionFlags() {
@@ -100,22 +74,4 @@ bool OnLinkField(const TDocHitTestRec& r) {
 void PlaceCaret(TDoc& doc, const TDocPosRec& pos) {
     doc.SetCaretPos(pos, cpfClearSelection);
     doc.SelAnchor = doc.CaretPos;
-}
-
-void InstallDocMouse() {
-    TStatisticsServices stats = StatisticsServices();
-    stats.windowState = WindowState;
-    SetStatisticsServices(stats);
-    TViewServices view = ViewServices();
-    view.isSelecting = IsSelecting;
-    SetViewServices(view);
-}
-
-void RemoveDocMouse() {
-    TStatisticsServices stats = StatisticsServices();
-    if (stats.windowState == WindowState) stats.windowState = nullptr;
-    SetStatisticsServices(stats);
-    TViewServices view = ViewServices();
-    if (view.isSelecting == IsSelecting) view.isSelecting = nullptr;
-    SetViewServices(view);
 }

@@ -58,11 +58,7 @@ void TDocForm::UpdateScrollBars() {
     Flags &= ~dffEngineScrolling;
     // A vertical bar that comes or goes changes the view's width.
     const bool wantShown = VertBarWanted && VertScrollBar->Max > VertScrollBar->Min;
-    if (wantShown != VertScrollBar->Visible() && !layingOut_) {
-        RECT client;
-        ::GetClientRect(Handle(), &client);
-        LayoutClientArea(client);
-    }
+    if (wantShown != VertScrollBar->Visible() && !layingOut_) LayoutClientArea(WindowClientRect());
 }
 
 void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
@@ -88,7 +84,7 @@ void TDocForm::ScrollBarChange(bool vertical, int32_t position) {
 void TDocForm::ScrollBarHint(int32_t part) {
     if (!VertScrollBar) return;
     const int32_t id = BrowseCommand(part);
-    const auto name = DocWindowServices().commandName;
+    const auto name = Answers<TDocWindowServices>().commandName;
     const std::string text = id && name ? name(id) : std::string();
     if (text == VertScrollBar->Hint()) return;
     VertScrollBar->SetHint(text);

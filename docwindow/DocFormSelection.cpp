@@ -1,8 +1,11 @@
 // Turning a position the mouse or the keys reached into a selection: extension from the anchor (by words when
 // asked), the column block between two corners, and moving the caret without touching the selection.
+#include <windows.h>
+
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocSelection.h"
 #include "document/Doc.h"
@@ -260,7 +263,7 @@ void TDocForm::SetColumnBlock(const TColumnBlockState& next) {
     doc.ColumnBlockLeft = c.AnchorX;
     doc.ColumnBlockRight = c.MovingX;
     doc.SelectionChanged();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 
     // The old span widened to whole lines.
     TLine* oldFirstLine = LineOf(doc, oldFirst);

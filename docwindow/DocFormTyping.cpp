@@ -10,6 +10,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
+#include "document/ParServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/commands/FontSearch.h"
@@ -97,7 +98,7 @@ uint32_t AnsiCode(wchar_t unit) {
 // What follows a typed character that went in: autocorrection (linked into the character's undo step) and
 // spelling as you type.
 void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass) {
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if ((Options().misc.autocorrectFlags & kAutocorrectAsYouType) && IsAutoCorrectTrigger(code) &&
         services.autoCorrectTyped) {
         const TDocPosRec at = doc.CaretPos;
@@ -107,8 +108,9 @@ void AfterTyped(TDoc& doc, TLinkedTyping& typing, uint32_t code, bool firstPass)
     }
     if (!(Options().spellViewFlags & svCheckWhileTyping)) return;
     const bool separator = IsWordSeparator(code);
-    if (services.checkSpellingAsYouType) services.checkSpellingAsYouType(doc, separator);
-    else if (separator && ViewServices().checkTypedWord) ViewServices().checkTypedWord(doc);
+    const TSpellcheckServices& spelling = Answers<TSpellcheckServices>();
+    if (spelling.checkWhileTyping) spelling.checkWhileTyping(doc, separator);
+    else if (separator && spelling.checkTypedWord) spelling.checkTypedWord(doc);
 }
 
 }  // namespace
@@ -159,7 +161,7 @@ void TDocForm::TypeUnits(const std::wstring& units, bool viaSymbol) {
 }
 
 void TDocForm::CNChar(TMessage& m) {
-    const TDocWindowServices& services = DocWindowServices();
+    const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (services.longOperationRunning && services.longOperationRunning()) {
         m.result = 1;  // dropped: a long operation runs
         return;

@@ -1,7 +1,10 @@
+// The document window's answers to the model and to the layout engine, installed at the window's start-up.
 #include "docwindow/DocWindowInstall.h"
 
 #include <windows.h>
 
+#include "document/DocWatcher.h"
+#include "document/ModelWindowServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "document/Doc.h"
@@ -9,6 +12,7 @@
 #include "document/DocViewServices.h"
 #include "framework/App.h"
 #include "framework/ClassRegistry.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 
@@ -19,31 +23,23 @@ TDocForm* UsableForm(TDoc& doc) {
     return form && form->IsUsable() ? form : nullptr;
 }
 
-void (*gPreviousClosing)(TDoc&, bool) = nullptr;
-
-// The document is going: its window lets go of it and goes too, then whoever listened before hears of it.
-void DocumentClosing(TDoc& doc, bool freeWindow) {
-    if (TDocForm* form = FormOf(doc)) {
-        form->HideTextCaret();
-        form->Doc = nullptr;
-        doc.Form = nullptr;
-        form->Release();
+// The document is going: its window lets go of it and goes too, so no window outlives its document.
+class TWindowWatcher final : public TDocWatcher {
+public:
+    void Closing(TDoc& doc, bool) override {
+        if (TDocForm* form = FormOf(doc)) {
+            form->HideTextCaret();
+            form->Doc = nullptr;
+            doc.Form = nullptr;
+            form->Release();
+        }
     }
-    if (gPreviousClosing) gPreviousClosing(doc, freeWindow);
-}
+};
 
-// The dispatcher installs its closing answer after the window's start-up; the window's own goes in front of
-// whichever is there when a window is made, so no window outlives its document.
-void ChainClosing() {
-    TDocShellServices shell = DocShellServices();
-    if (shell.documentClosing == DocumentClosing) return;
-    gPreviousClosing = shell.documentClosing;
-    shell.documentClosing = DocumentClosing;
-    SetDocShellServices(shell);
-}
+TWindowWatcher gWatcher;
+bool gWatching = false;
 
 TDocForm* MakeForm(TDoc& doc) {
-    ChainClosing();
     return TDocForm::Make(doc);
 }
 
@@ -64,11 +60,7 @@ void MarkPending(TDoc& doc) {
 bool ClientSize(TDoc& doc, bool fresh, int32_t& width, int32_t& height) {
     TDocForm* form = UsableForm(doc);
     if (!form || !form->HandleAllocated()) return false;
-    if (fresh) {
-        RECT client;
-        ::GetClientRect(form->Handle(), &client);
-        form->LayoutClientArea(client);
-    }
+    if (fresh) form->LayoutClientArea(form->WindowClientRect());
     width = form->ViewRect.width;
     height = form->ViewRect.height;
     return true;
@@ -89,9 +81,7 @@ void RelayoutDocWindow(TDoc& doc) {
 void LayoutDocClient(TDoc& doc) {
     TDocForm* form = UsableForm(doc);
     if (!form || !form->HandleAllocated()) return;
-    RECT client;
-    ::GetClientRect(form->Handle(), &client);
-    form->LayoutClientArea(client);
+    form->LayoutClientArea(form->WindowClientRect());
 }
 
 void UpdateDocScrollBars(TDoc& doc) {
@@ -107,64 +97,75 @@ bool IsCurrent(TDoc& doc) {
     return form->HasFocus();
 }
 
-void ClientOrigin(TDoc& doc, int32_t& x, int32_t& y) {
-    if (TDocForm* form = UsableForm(doc)) {
-        x = form->ViewRect.left;
-        y = form->ViewRect.top;
-    }
+bool ClientArea(TDoc& doc, TRect& area) {
+    TDocForm* form = UsableForm(doc);
+    if (!form || !form->HandleAllocated()) return false;
+    const TDocFormRect& r = form->ViewRect;
+    area = TRect{r.left, r.top, r.left + r.width, r.top + r.height};
+    return true;
+}
+
+// Until the window draws feedback of its own (drag rectangles, the ruler line, hints) only its caret goes.
+bool BeginPaint(TDoc& doc, TWindowPaint& paint) {
+    TDocForm* form = UsableForm(doc);
+    if (!form) return false;
+    paint.window = form->HandleAllocated() ? form->Handle() : nullptr;
+    paint.focused = form->HasFocus();
+    form->HideTextCaret();
+    return true;
+}
+
+bool CaretMayShow(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form && form->CaretMayShow();
+}
+
+uint32_t WindowState(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form ? form->Flags : 0;
+}
+
+bool IsSelecting(TDoc& doc) {
+    TDocForm* form = UsableForm(doc);
+    return form && (form->Flags & (dffUnitSelecting | dffColumnBlock)) != 0;
 }
 
 }  // namespace
 
 void InstallDocWindow() {
     RegisterClassList({&TDocForm::StaticClass()});
-    TDocShellServices shell = DocShellServices();
-    shell.createForm = MakeForm;
-    SetDocShellServices(shell);
-    TViewServices view = ViewServices();
-    view.windowHandle = WindowHandle;
-    view.hasFocus = FormHasFocus;
-    view.markCaretPending = MarkPending;
-    SetViewServices(view);
-    TDocViewServices docView = DocViewServices();
-    docView.clientSize = ClientSize;
-    docView.hideCaret = HideDocCaret;
-    docView.rebuildCaret = RebuildDocCaret;
-    docView.relayoutWindow = RelayoutDocWindow;
-    docView.layoutClientArea = LayoutDocClient;
-    docView.updateScrollBars = UpdateDocScrollBars;
+    if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
+    gWatching = true;
+    Install<TModelWindowServices>({
+        .createForm = MakeForm,
+        .windowState = WindowState,
+    });
+    Install<TLayoutWindowServices>({
+        .windowHandle = WindowHandle,
+        .hasFocus = FormHasFocus,
+        .clientSize = ClientSize,
+        .clientArea = ClientArea,
+        .relayoutWindow = RelayoutDocWindow,
+        .layoutClientArea = LayoutDocClient,
+        .updateScrollBars = UpdateDocScrollBars,
+        .beginPaint = BeginPaint,
+        .markCaretPending = MarkPending,
+        .hideCaret = HideDocCaret,
+        .rebuildCaret = RebuildDocCaret,
+        .caretMayShow = CaretMayShow,
+        .isSelecting = IsSelecting,
+    });
+    TDocViewServices docView = Answers<TDocViewServices>();
     docView.isCurrentDoc = IsCurrent;
-    SetDocViewServices(docView);
-    TDocPaintServices paint = DocPaintServices();
-    paint.clientOrigin = ClientOrigin;
-    paint.hideTextCaret = HideDocCaret;
-    SetDocPaintServices(paint);
-    InstallDocMouse();
+    Install<TDocViewServices>(docView);
 }
 
 void RemoveDocWindow() {
-    TDocShellServices shell = DocShellServices();
-    shell.createForm = nullptr;
-    if (shell.documentClosing == DocumentClosing) shell.documentClosing = gPreviousClosing;
-    gPreviousClosing = nullptr;
-    SetDocShellServices(shell);
-    TViewServices view = ViewServices();
-    view.windowHandle = nullptr;
-    view.hasFocus = nullptr;
-    view.markCaretPending = nullptr;
-    SetViewServices(view);
-    TDocViewServices docView = DocViewServices();
-    docView.clientSize = nullptr;
-    docView.hideCaret = nullptr;
-    docView.rebuildCaret = nullptr;
-    docView.relayoutWindow = nullptr;
-    docView.layoutClientArea = nullptr;
-    docView.updateScrollBars = nullptr;
+    if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
+    gWatching = false;
+    Install<TModelWindowServices>({});
+    Install<TLayoutWindowServices>({});
+    TDocViewServices docView = Answers<TDocViewServices>();
     docView.isCurrentDoc = nullptr;
-    SetDocViewServices(docView);
-    TDocPaintServices paint = DocPaintServices();
-    paint.clientOrigin = nullptr;
-    paint.hideTextCaret = nullptr;
-    SetDocPaintServices(paint);
-    RemoveDocMouse();
+    Install<TDocViewServices>(docView);
 }

@@ -1,29 +1,20 @@
 #include "docwindow/DocWindowServices.h"
 
+#include "foundation/SoundEvents.h"
+
 namespace {
 
-TDocWindowServices gServices;
 int32_t gLastSound = 0;
 
 }  // namespace
 
-TDocWindowServices SetDocWindowServices(const TDocWindowServices& services) {
-    const TDocWindowServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TDocWindowServices& DocWindowServices() {
-    return gServices;
-}
-
 void RunDocWindowCommand(int32_t id) {
-    if (gServices.executeCommand) gServices.executeCommand(id);
+    if (Answers<TDocWindowServices>().executeCommand) Answers<TDocWindowServices>().executeCommand(id);
 }
 
 void PlayDocWindowSound(int32_t eventId) {
     gLastSound = eventId;
-    if (gServices.playSound) gServices.playSound(eventId);
+    PlayEventSound(eventId);
 }
 
 int32_t LastDocWindowSound() {
@@ -35,9 +26,9 @@ void ClearLastDocWindowSound() {
 }
 
 bool DocWindowCommandEnabled(int32_t id) {
-    return gServices.commandEnabled && gServices.commandEnabled(id);
+    return Answers<TDocWindowServices>().commandEnabled && Answers<TDocWindowServices>().commandEnabled(id);
 }
 
 bool DocWindowFullScreen() {
-    return gServices.fullScreen && gServices.fullScreen();
+    return Answers<TDocWindowServices>().fullScreen && Answers<TDocWindowServices>().fullScreen();
 }

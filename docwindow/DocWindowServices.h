@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TDocPosRec;
 struct TMessage;
@@ -21,7 +23,6 @@ struct TDocWindowServices {
     void (*executeCommand)(int32_t id) = nullptr;
     // A long operation that Esc may interrupt is running.
     bool (*longOperationRunning)() = nullptr;
-    void (*playSound)(int32_t eventId) = nullptr;
     // The dispatcher removes the closed document (freeing it, or hiding one that stays loaded). Fallback: the
     // document is freed.
     void (*removeDoc)(TDoc& doc) = nullptr;
@@ -37,17 +38,10 @@ struct TDocWindowServices {
     void (*windowActivated)(void* window) = nullptr;
     // The name of a command for its hint (the browse buttons'). Fallback: none, and no hint shows.
     std::string (*commandName)(int32_t id) = nullptr;
-    // The window menu's list of documents is stale. Fallback: nothing.
-    void (*windowListChanged)() = nullptr;
     // Autocorrection of what was just typed (ch, at the caret before it): runs its operation and answers
     // whether it corrected something. Fallback: nothing is corrected (no autocorrect lists are loaded).
     bool (*autoCorrectTyped)(TDoc& doc, uint8_t ch, const TDocPosRec& at) = nullptr;
-    // Spelling as you type: after a word separator the word before it is checked; inside a word the word
-    // at the caret is marked pending. Fallback: the engine's check of the typed word after a separator.
-    void (*checkSpellingAsYouType)(TDoc& doc, bool afterSeparator) = nullptr;
 };
-TDocWindowServices SetDocWindowServices(const TDocWindowServices& services);  // returns the previous ones
-const TDocWindowServices& DocWindowServices();
 
 // The answers with their fallbacks.
 void RunDocWindowCommand(int32_t id);

@@ -211,7 +211,7 @@ bool TDoc::DeleteRange(const TDocRangeRec& range, int32_t flags) {
         }
     }
 
-    const auto& services = EditPrimitiveServices();
+    const auto& services = Answers<TEditPrimitiveServices>();
     if (Shapes.Count() > 0 && sc == 0 && services.deleteShapesRecorded) {
         const int32_t lastWhole = (ec == 0 || (e < GetParCount() && ec < GetPar(e)->GetCharCount())) ? e - 1 : e;
         if (lastWhole >= s) services.deleteShapesRecorded(*this, s, lastWhole);

@@ -48,7 +48,7 @@ private:
 
 void TDoc::DeleteText(const TCompoundFragment* ranges, const TDocPosRec& start, const TDocPosRec& end,
                       int32_t flags) {
-    const auto& services = EditPrimitiveServices();
+    const auto& services = Answers<TEditPrimitiveServices>();
     if ((flags & dfSelectedShapes) && SelectedShapes.Count() > 0 && services.deleteSelectedShapes)
         services.deleteSelectedShapes(*this, !(flags & dfObjectsNotOwned));
 

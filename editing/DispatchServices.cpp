@@ -4,26 +4,19 @@
 #include "document/shapes/Shape.h"
 #include "foundation/AskUser.h"
 
-namespace {
-TDispatchServices gServices;
-}
-
-TDispatchServices SetDispatchServices(const TDispatchServices& services) {
-    const TDispatchServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TDispatchServices& DispatchServices() {
-    return gServices;
-}
+namespace {}
 
 bool MsgBoxOptional(const std::string& text, int32_t identifier) {
-    if (gServices.msgBoxOptional) return gServices.msgBoxOptional(text, identifier);
+    if (Answers<TDispatchServices>().msgBoxOptional)
+        return Answers<TDispatchServices>().msgBoxOptional(text, identifier);
     return MsgBox(text, mkConfirmation, mbYes | mbNo) == mrYes;
 }
 
+void ActivateDoc(TDoc* doc) {
+    if (doc && Answers<TDispatchServices>().activateDoc) Answers<TDispatchServices>().activateDoc(*doc);
+}
+
 bool IsShapePlaced(TDoc& doc, TShape* shape) {
-    if (gServices.shapePlaced) return gServices.shapePlaced(doc, shape);
+    if (Answers<TDispatchServices>().shapePlaced) return Answers<TDispatchServices>().shapePlaced(doc, shape);
     return shape->IsPlaced();
 }

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
+class TCompoundFragment;
 class TDoc;
 class TShape;
 
@@ -18,41 +20,32 @@ struct TIndexEntryPlace {
 };
 
 struct TDispatchServices {
-    // A command starts: unless a drag and drop is in progress, the dispatcher forgets its last-edited
-    // document. Fallback: nothing.
-    void (*commandStarts)(TDoc& doc) = nullptr;
-    // Both rulers drop their cached marker data and are repainted. Fallback: nothing.
-    void (*rulerMarkersChanged)(TDoc& doc) = nullptr;
     // The command manager's paste-target document (nil after the paste). Fallback: nothing.
     void (*setPasteTarget)(TDoc* doc) = nullptr;
     // The status bar's message is cleared (mode 0). Fallback: nothing.
     void (*clearStatusMessage)() = nullptr;
     // A confirmation the user may switch off under the identifier; true for Yes. Fallback: a Yes/No box.
     bool (*msgBoxOptional)(const std::string& text, int32_t identifier) = nullptr;
-    // The document window may show its caret (TDocForm.CaretMayShow). Fallback: false.
-    bool (*caretMayShow)(TDoc& doc) = nullptr;
-    // The find panel drops its match highlight of the document and, for the active document, restarts its
-    // incremental-search timing. Fallback: nothing.
-    void (*findPanelCommandEnds)(TDoc& doc) = nullptr;
-    // The document window hides its text caret and destroys the system caret, when it has the focus.
-    // Fallback: nothing.
-    void (*hideWindowCaret)(TDoc& doc) = nullptr;
-    // The main window's selection-changed flag is set. Fallback: nothing.
-    void (*selectionChangedNotice)(TDoc& doc) = nullptr;
-    // The typing-time word state of word completion and autocorrection is cleared. Fallback: nothing.
-    void (*clearTypingWordState)(TDoc& doc) = nullptr;
-    // The pending word of word completion is forgotten. Fallback: nothing.
-    void (*resetPendingWord)(TDoc& doc) = nullptr;
-    // The compare-formatting command goes back to idle. Fallback: nothing.
-    void (*resetCompareFormatting)() = nullptr;
     // The document's index entries, rebuilt (the document is paginated to its end first). Fallback: none.
     void (*collectIndexEntries)(TDoc& doc, std::vector<TIndexEntryPlace>& entries) = nullptr;
     // The shape has its place on a page. Fallback: TShape::IsPlaced.
     bool (*shapePlaced)(TDoc& doc, TShape* shape) = nullptr;
+
+    // ---- going to the last edit
+    // The place of a last edit made in another document (a drop there), forgotten once taken; false when none is
+    // remembered (the fallback).
+    bool (*takeLastEdit)(TDoc*& doc, TCompoundFragment*& ranges, int32_t& parIndex, int32_t& charIndex) = nullptr;
+    // The document becomes the active one, its window in front (the last edit's, a linked undo's). Fallback:
+    // nothing.
+    void (*activateDoc)(TDoc& doc) = nullptr;
+    // The command manager's caret-marker flag: the caret is drawn with its marker while it is on. Fallback: nothing.
+    void (*setCaretMarker)(bool on) = nullptr;
+    // The main window rebuilds the active window's caret at its next idle time. Fallback: nothing.
+    void (*caretMoved)() = nullptr;
 };
-TDispatchServices SetDispatchServices(const TDispatchServices& services);  // returns the previous ones
-const TDispatchServices& DispatchServices();
 
 // The answers with their fallbacks.
 bool MsgBoxOptional(const std::string& text, int32_t identifier);
 bool IsShapePlaced(TDoc& doc, TShape* shape);
+// Nothing for nil.
+void ActivateDoc(TDoc* doc);

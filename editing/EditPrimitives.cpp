@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
@@ -30,11 +31,6 @@ constexpr std::array<uint8_t, 256> BuildTextInputTable() {
 }
 constexpr std::array<uint8_t, 256> kTextInputTable = BuildTextInputTable();
 
-TEditPrimitiveServices& Services() {
-    static TEditPrimitiveServices services;
-    return services;
-}
-
 }  // namespace
 
 uint8_t TextInputCode(uint8_t byte) {
@@ -47,7 +43,7 @@ void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos) {
     if (record.Direction == idRemove) {
         SetDocPos(record.EndPar, record.EndChar, pos);
         int32_t first = -1, last = -1;
-        const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+        const auto spanOfPar = Answers<TModelLayoutServices>().collapsedSpanOfPar;
         TDoc& doc = *record.Doc;
         if (spanOfPar && record.EndPar < doc.GetParCount() && spanOfPar(doc, record.EndPar, first, last) &&
             first > 0 && first >= record.StartPar)
@@ -57,16 +53,6 @@ void InsDelEndPos(const TInsDelOperation& record, TDocPosRec& pos) {
     }
     pos.PageIndex = 0;
     pos.LineIndex = 0;
-}
-
-TEditPrimitiveServices SetEditPrimitiveServices(const TEditPrimitiveServices& services) {
-    const TEditPrimitiveServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const TEditPrimitiveServices& EditPrimitiveServices() {
-    return Services();
 }
 
 namespace {
@@ -85,7 +71,7 @@ void FixNoteOrderOf(TDoc& doc) {
 
 void InstallEditPrimitives() {
     RegisterEditRoutine<TDeleteTextArgs, DeleteTextRoutine>();
-    TFieldMarkServices marks = FieldMarkServices();
+    TFieldMarkServices marks = Answers<TFieldMarkServices>();
     marks.fixNoteOrder = FixNoteOrderOf;
-    SetFieldMarkServices(marks);
+    Install<TFieldMarkServices>(marks);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TField;
@@ -76,8 +77,6 @@ struct TEditPrimitiveServices {
     // (negative: any); -1 keeps the current font.
     int32_t (*fontForChar)(TDoc& doc, uint32_t ch, int32_t currentFont, int32_t charset) = nullptr;
 };
-TEditPrimitiveServices SetEditPrimitiveServices(const TEditPrimitiveServices& services);  // the previous ones
-const TEditPrimitiveServices& EditPrimitiveServices();
 
 // Registers the dispatcher's routine of code 16 (delete text: A0 range list or nil, A1 -> start, A2 -> end,
 // *A3 delete flags) and installs TDoc::FixNoteOrder where the field-mark bracket asks for it.

@@ -47,12 +47,12 @@ void ProcessPostActions(TDoc& doc) {
 void InitEditingEngine() {
     if (gEditingReady) return;
     InitLayoutEngine();
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.markParDirty = MarkDirty;
-    SetViewServices(view);
-    TWordFrequencyServices words = WordFrequencyServices();
+    Install<TViewServices>(view);
+    TWordFrequencyServices words = Answers<TWordFrequencyServices>();
     words.undoStamps = UndoStamps;
-    SetWordFrequencyServices(words);
+    Install<TWordFrequencyServices>(words);
     InstallFieldMarkServices();
     RegisterFieldMarkRoutines();
     InstallListRoutines();
@@ -71,8 +71,8 @@ void InitEditingEngine() {
     InstallTableStructureCommands();
     InstallEditCommands();
     InstallPaste();
-    TUndoServices undo = UndoServices();
+    TUndoServices undo = Answers<TUndoServices>();
     undo.processPostActions = ProcessPostActions;
-    SetUndoServices(undo);
+    Install<TUndoServices>(undo);
     gEditingReady = true;
 }

@@ -8,9 +8,11 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/DispatchFlags.h"
@@ -28,6 +30,7 @@
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
 #include "foundation/UserActivity.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -90,7 +93,7 @@ void RunLinked(TDoc& doc, const Args& args, uint8_t nameIndex) {
 std::vector<TIndexEntryPlace> CollectIndexEntries(TDoc& doc) {
     std::vector<TIndexEntryPlace> entries;
     doc.PaginateToEnd();
-    if (const auto collect = DispatchServices().collectIndexEntries) collect(doc, entries);
+    if (const auto collect = Answers<TDispatchServices>().collectIndexEntries) collect(doc, entries);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.Id < b.Id; });
     for (TIndexEntryPlace& entry : entries) doc.LocatePosition(entry.Pos, kLineToLookUp);
     return entries;
@@ -178,7 +181,7 @@ void UpdateTocPageRefs(TDoc& doc) {
 void UpdatePageNumberFields(TDoc& doc) {
     TSection* first = nullptr;
     TSection* last = nullptr;
-    const auto sectionOfPage = DocViewServices().sectionOfPage;
+    const auto sectionOfPage = Answers<TModelLayoutServices>().sectionOfPage;
     if (doc.EditedHeaderFooter && sectionOfPage) first = last = sectionOfPage(doc, doc.EditedHeaderFooterPage);
     if (!first && !IsFragmentEmpty(doc.Selection)) {
         TDocRangeRec span;
@@ -216,7 +219,7 @@ void OfferDuplicateSelection(TDoc& doc, int32_t firstPar, int32_t lastPar) {
     doc.Selection->SortAndMerge();
     doc.SelectionChanged();
     RequestUIRefresh();
-    if (const auto paint = DocViewServices().paint) paint(doc, nullptr);
+    if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
 }
 
 // Only the hyperlinks of the selection go, each as a recorded removal, from the last.
@@ -247,7 +250,7 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
         doc.UpdateTypingFormat(doc.CaretPos, false);
         break;
     case eoPaste:
-        if (const auto target = DispatchServices().setPasteTarget) target(&doc);
+        if (const auto target = Answers<TDispatchServices>().setPasteTarget) target(&doc);
         doc.SetStateFlag(dsfPasting, true);
         break;
     case eoPasteClipBank: {
@@ -308,7 +311,7 @@ void FinishIndexBuild(TDoc& doc, const TOperationArgs& args, TEntryLocals& local
         locals.tempView = false;
     }
     doc.ArrangePages();
-    if (const auto paint = DocViewServices().paint) paint(doc, nullptr);
+    if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
     if (stable || !committed || gIndexRebuilds >= kIndexRebuildLimit) return;
     const int32_t par = std::max(0, doc.CaretPos.ParIndex - 1);
     doc.MoveCaretTo(par, std::max(0, doc.GetPar(par)->GetCharCount() - 1), 0, 4);
@@ -370,19 +373,19 @@ void Messages(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals&
     case eoGrowShrinkFont:
     case eoResetToStyle:
         if (doc.GetStateFlag(dsfTypingFormatChanged)) {
-            if (const auto rebuild = DocViewServices().rebuildCaret) rebuild(doc);
+            if (const auto rebuild = Answers<TLayoutWindowServices>().rebuildCaret) rebuild(doc);
             RequestUIRefresh();
         }
         break;
     case eoShrinkPageCount:
         if (!locals.ranRoutine || locals.result) break;
-        if (const auto paint = DocViewServices().paint) paint(doc, nullptr);
+        if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
         MsgBoxInfo("Cannot shrink page count.");
         break;
     case eoPaste:
     case eoDragDrop:
         if (!doc.GetStateFlag(dsfStatusMessageKept))
-            if (const auto clear = DispatchServices().clearStatusMessage) clear();
+            if (const auto clear = Answers<TDispatchServices>().clearStatusMessage) clear();
         break;
     case eoSortParagraphs:
         if (locals.ranRoutine && locals.result) {
@@ -417,7 +420,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfCommitted, false);
     SetStateFlag(dsfRebuildCaret, false);
     if (!GetStateFlag(dsfKeepMarginSelection)) SetStateFlag(dsfMarginParSelection, false);
-    if (const auto starts = DispatchServices().commandStarts) starts(*this);
+    Tell(&TDocWatcher::CommandStarts, *this);
     MarkUserActivity();  // until the command manager marks every command it runs, the edits mark themselves
 
     TUndoHistory& history = UndoHistory();
@@ -447,8 +450,7 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
         SetStateFlag(dsfHoldRepaint, false);
         throw;  // the change count stays raised for the exception handler's emergency save
     }
-    if (GetStateFlag(dsfRulersChanged))
-        if (const auto rulers = DispatchServices().rulerMarkersChanged) rulers(*this);
+    if (GetStateFlag(dsfRulersChanged)) Tell(&TDocWatcher::RulersStale, *this, rcMarkersChanged);
 
     const bool committed = op->Count() > 0 && !GetStateFlag(dsfKeepsNoUndo);
     if (!committed) {
@@ -493,8 +495,8 @@ void TDoc::ExecuteOperation(uint8_t code, const TOperationArgs& args) {
     SetStateFlag(dsfHoldRepaint, false);
     Messages(*this, code, args, locals);
     if (GetStateFlag(dsfRebuildCaret)) {
-        const auto mayShow = DispatchServices().caretMayShow;
+        const auto mayShow = Answers<TLayoutWindowServices>().caretMayShow;
         if (mayShow && mayShow(*this))
-            if (const auto rebuild = DocViewServices().rebuildCaret) rebuild(*this);
+            if (const auto rebuild = Answers<TLayoutWindowServices>().rebuildCaret) rebuild(*this);
     }
 }

@@ -19,8 +19,6 @@
 
 namespace {
 
-TFieldMarkServices gServices;
-
 bool SamePos(const TDocPosRec& a, int32_t par, int32_t chr) {
     return a.ParIndex == par && a.CharIndex == chr;
 }
@@ -226,7 +224,8 @@ void RestoreRangeMarks(TDoc& doc, const TDocPosRec& position, const TDocPosRec& 
     SetDocPos(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, post.CaretPos);
     post.CaretPos.LineIndex = 0;
     // Deletions may nest: the note stories follow their reference marks once the outermost bracket closes.
-    if (doc.FieldMarkBrackets.empty() && gServices.fixNoteOrder) gServices.fixNoteOrder(doc);
+    if (doc.FieldMarkBrackets.empty() && Answers<TFieldMarkServices>().fixNoteOrder)
+        Answers<TFieldMarkServices>().fixNoteOrder(doc);
 }
 
 void LockSelection(TDoc& doc, const TList* fields) {
@@ -267,21 +266,11 @@ void LockSelection(TDoc& doc, const TList* fields) {
     post.Selection->Clear();
 }
 
-const TFieldMarkServices& FieldMarkServices() {
-    return gServices;
-}
-
-TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services) {
-    const TFieldMarkServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
 void InstallFieldMarkServices() {
-    TUndoServices services = UndoServices();
+    TUndoServices services = Answers<TUndoServices>();
     services.liftSpanMarks = LiftParMarks;
     services.restoreSpanMarks = RestoreParMarks;
-    SetUndoServices(services);
+    Install<TUndoServices>(services);
 }
 
 namespace {

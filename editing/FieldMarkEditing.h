@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TField;
@@ -42,8 +43,6 @@ struct TFieldMarkServices {
     // TDoc.FixNoteOrder: the note stories put back into the order of their reference marks. Fallback: nothing.
     void (*fixNoteOrder)(TDoc& doc) = nullptr;
 };
-TFieldMarkServices SetFieldMarkServices(const TFieldMarkServices& services);  // returns the previous ones
-const TFieldMarkServices& FieldMarkServices();
 
 // Installs the bracket as the undo machinery's lifting of marks around paragraph moves.
 void InstallFieldMarkServices();

@@ -67,7 +67,7 @@ void TDoc::InsertContent(const TMemory& fragment, const TDocPosRec& pos, int32_t
 
     TDocPosRec caret = end;
     TDocPosRec start = pos;
-    const auto& services = EditPrimitiveServices();
+    const auto& services = Answers<TEditPrimitiveServices>();
     if ((flags & ifSmartSpacing) && services.adjustSmartSpacing) {
         caret.CharIndex += services.adjustSmartSpacing(*this, end);
         if (end.ParIndex != pos.ParIndex || pos.CharIndex < end.CharIndex) {
@@ -132,7 +132,7 @@ public:
     }
     // A character the current font lacks switches to a font that has it.
     void CoverChar(uint32_t ch, TCodePage codePage) {
-        const auto fontForChar = EditPrimitiveServices().fontForChar;
+        const auto fontForChar = Answers<TEditPrimitiveServices>().fontForChar;
         if (!fontForChar) return;
         const int32_t charset = codePage != kNoCodePage ? CodePageToCharset(codePage) : -1;
         const int32_t font = fontForChar(doc_, ch, typing_[cpFont], charset);

@@ -6,14 +6,17 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
-#include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
+#include "editing/DispatchFlags.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/view/SelInstances.h"
@@ -25,7 +28,7 @@ constexpr int32_t kShapePagingStep = 8;
 constexpr int kShapePagingRounds = 64;
 
 TField* EditedInPlace(TDoc& doc) {
-    if (const auto edited = UndoServices().editedField) return edited(doc);
+    if (const auto edited = Answers<TUndoServices>().editedField) return edited(doc);
     return doc.EditedHeaderFooter;
 }
 
@@ -146,12 +149,12 @@ void ScrollToShapes(TDoc& doc) {
 
 void TDoc::ProcessPostActions() {
     TPostActions& post = GetPostActions();
-    const TDispatchServices& hooks = DispatchServices();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     // 1
     SetStateFlag(dsfProcessing, true);
     SetStateFlag(dsfFloatingShapesKnown, false);
     ClearSelInstances(*this);
-    if (hooks.findPanelCommandEnds) hooks.findPanelCommandEnds(*this);
+    Tell(&TDocWatcher::CommandEnding, *this);
     // 2
     if (GetStateFlag(dsfRenumberLists)) RenumberLists(true);
     // 3
@@ -247,13 +250,12 @@ void TDoc::ProcessPostActions() {
     // 11
     SelectionChanged();
     LocatePosition(CaretPos, CaretPos.LineIndex);
-    if (ViewServices().hasFocus && ViewServices().hasFocus(*this) && hooks.hideWindowCaret)
-        hooks.hideWindowCaret(*this);
+    if (window.hasFocus && window.hasFocus(*this) && window.hideCaret) window.hideCaret(*this);
     UpdateCaretBitmap();
     UpdateCaretPoint();
     const int32_t scrollXBefore = View().ScrollX, scrollYBefore = View().ScrollY;
     TDocRangeRec spotlightBefore{};
-    const auto spotlightRange = DocViewServices().getSpotlightRange;
+    const auto spotlightRange = Answers<TModelLayoutServices>().getSpotlightRange;
     if (IsSpotlightActive() && spotlightRange) spotlightRange(*this, spotlightBefore);
     // 12
     if (HasSelection() || SelectedShapes.Count() == 0) {
@@ -284,7 +286,7 @@ void TDoc::ProcessPostActions() {
         TPooledFragment ranges;
         ranges->SetSingleRange(post.RepaintRange.StartPos.ParIndex, post.RepaintRange.StartPos.CharIndex,
                                post.RepaintRange.EndPos.ParIndex, post.RepaintRange.EndPos.CharIndex);
-        if (const auto paint = DocViewServices().paint) paint(*this, partial ? ranges.get() : nullptr);
+        if (const auto paint = Answers<TModelLayoutServices>().paint) paint(*this, partial ? ranges.get() : nullptr);
     }
     // 14
     post.Reset();
@@ -297,14 +299,16 @@ void TDoc::ProcessPostActions() {
     if (!scroll) PopStateFlag();
     // 16
     SetStateFlag(dsfCharFormatPinned, false);
-    if (!GetStateFlag(dsfKeepPendingWord) && hooks.resetPendingWord) hooks.resetPendingWord(*this);
     RequestUIRefresh();
-    if (hooks.selectionChangedNotice) hooks.selectionChangedNotice(*this);
+    Tell(&TDocWatcher::SelectionChanged, *this);
     // 17
-    if (!GetStateFlag(dsfKeepTypingWords) && hooks.clearTypingWordState) hooks.clearTypingWordState(*this);
     StatisticsMarker = 0x7FFFFFFF;
     if (PrevSelection) PrevSelection->Clear();
-    if (!GetStateFlag(dsfKeepCompareFormatting) && hooks.resetCompareFormatting) hooks.resetCompareFormatting();
+    TCommandEnd end;
+    end.keepsPendingWord = GetStateFlag(dsfKeepPendingWord);
+    end.keepsTypingWords = GetStateFlag(dsfKeepTypingWords);
+    end.keepsCompareFormatting = GetStateFlag(dsfKeepCompareFormatting);
+    Tell(&TDocWatcher::CommandEnded, *this, end);
     // 18
     SetStateFlag(dsfKeepCaretOnSelection, false);
     SetStateFlag(dsfNoUIRefreshWhileEnding, false);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 struct TDocDialogServices {
@@ -53,8 +55,6 @@ bool EditDocumentProperties(TDoc& doc);
 void EditBackupOptions();
 bool AskSystemFolderChange(int32_t& action, bool& overwrite);
 // ==== save commands: end
-TDocDialogServices SetDocDialogServices(const TDocDialogServices& services);  // returns the previous ones
-const TDocDialogServices& DocDialogServices();
 
 // The answers with their fallbacks: without a dialog no password can be typed (Cancel); without the encoding
 // dialog the detected encoding stands.

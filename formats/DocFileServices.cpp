@@ -4,41 +4,16 @@
 #include "formats/EncryptionHooks.h"
 #include "foundation/Format.h"
 
-namespace {
-TDocFileServices gServices;
-TEncryptionHooks gHooks;
-}  // namespace
-
-TDocFileServices SetDocFileServices(const TDocFileServices& services) {
-    TDocFileServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TDocFileServices& DocFileServices() {
-    return gServices;
-}
-
 bool FilesQuiet() {
-    return gServices.quiet && gServices.quiet();
+    return Answers<TDocFileServices>().quiet && Answers<TDocFileServices>().quiet();
 }
 
 bool FilesSilent() {
-    return gServices.silent && gServices.silent();
+    return Answers<TDocFileServices>().silent && Answers<TDocFileServices>().silent();
 }
 
 void FilesStatusText(const std::string& text) {
-    if (gServices.statusText) gServices.statusText(text);
-}
-
-TEncryptionHooks SetEncryptionHooks(const TEncryptionHooks& hooks) {
-    TEncryptionHooks old = gHooks;
-    gHooks = hooks;
-    return old;
-}
-
-const TEncryptionHooks& EncryptionHooks() {
-    return gHooks;
+    if (Answers<TDocFileServices>().statusText) Answers<TDocFileServices>().statusText(text);
 }
 
 TDecimalPointScope::TDecimalPointScope() : saved_(FormatSettings().decimalSeparator) {

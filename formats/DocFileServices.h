@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TStringList;
 
@@ -25,10 +27,13 @@ struct TDocFileServices {
     TDoc* (*defaultTemplateDoc)(int32_t formatId) = nullptr;
     bool (*isOpenDocument)(const TDoc* doc) = nullptr;
     bool (*restoreCaret)() = nullptr;       // the load option to restore the caret position (false)
+    // The RTF writer's load/save options: "Save cursor &position" (the same option restoreCaret reads) and
+    // "Save s&upercompact RTF documents" (false: the caret stays out, the text is written in full).
+    bool (*saveCaret)() = nullptr;
+    bool (*supercompactRtf)() = nullptr;
     int32_t (*defaultZoom)() = nullptr;     // percent (>0) or negated fit mode (<0); 0 none (0)
     void (*addRecentFile)(const std::string& path) = nullptr;
     std::string (*clipLibraryFolder)() = nullptr;  // empty: none
-    void (*clipLibraryChanged)() = nullptr;
     // Linked pictures: the option to download them (false), the clipboard HTML's base address (empty),
     // CombineUrl (fallback: the address unchanged) and DownloadFile (fallback: fails, as if downloading were off).
     bool (*downloadPictures)() = nullptr;
@@ -36,8 +41,6 @@ struct TDocFileServices {
     std::string (*combineUrl)(const std::string& base, const std::string& url) = nullptr;
     bool (*downloadFile)(const std::string& url, const std::string& file) = nullptr;
 };
-TDocFileServices SetDocFileServices(const TDocFileServices& services);  // returns the previous ones
-const TDocFileServices& DocFileServices();
 
 // The answers with their fallbacks.
 bool FilesQuiet();

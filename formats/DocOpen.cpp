@@ -16,6 +16,7 @@
 #include "document/Section.h"
 #include "document/TabTable.h"
 #include "document/styles/StyleList.h"
+#include "editing/fields/Bookmarks.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
@@ -65,7 +66,7 @@ std::string Fmt2(const char* fmt, const std::string& a, const std::string& b) {
 }
 
 int AskOptional(int number, const std::string& text) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.confirmOptional) return s.confirmOptional(number, text);
     return MsgBox(text, mkConfirmation, mbYes | mbNo);
 }
@@ -199,11 +200,11 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
     for (;;) {
         void* h = OpenShared(name, true);
         if (h != InvalidFileHandle()) {
-            if (ServiceFlag(DocFileServices().openReadOnly)) {
+            if (ServiceFlag(Answers<TDocFileServices>().openReadOnly)) {
                 CloseHandle(h);
                 h = OpenShared(name, false);
                 if (h == InvalidFileHandle()) continue;
-                doc.SetStateFlag(2, true);
+                doc.SetStateFlag(sfReadOnly, true);
             }
             doc.CloseFile();
             doc.FileHandle = h;
@@ -213,8 +214,9 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
         }
         const DWORD error = GetLastError();
         if (error == ERROR_SHARING_VIOLATION) {
-            const bool noAsk = doc.GetStateFlag(108) || ServiceFlag(DocFileServices().copyWithoutAsking) ||
-                               ServiceFlag(DocFileServices().shuttingDown);
+            const bool noAsk = doc.GetStateFlag(sfCopyWithoutAsking) ||
+                               ServiceFlag(Answers<TDocFileServices>().copyWithoutAsking) ||
+                               ServiceFlag(Answers<TDocFileServices>().shuttingDown);
             if (!noAsk && AskOptional(0, Fmt("File \"%s\" is used by another program. Make a copy?", name)) != mrYes)
                 return false;
             if (!CopyFileInUse(ctx)) return false;
@@ -225,7 +227,7 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
                 doc.FileHandle = h;
                 ctx.FileOpen = true;
                 ctx.ReadPath = ctx.CopyPath;
-                doc.SetStateFlag(1, true);
+                doc.SetStateFlag(sfOpenedFromCopy, true);
                 return true;
             }
         } else if (error == ERROR_ACCESS_DENIED || error == ERROR_NETWORK_ACCESS_DENIED) {
@@ -235,7 +237,7 @@ bool OpenDocumentFile(TDocOpenContext& ctx) {
                 doc.FileHandle = h;
                 ctx.FileOpen = true;
                 ctx.ReadPath = name;
-                doc.SetStateFlag(2, true);
+                doc.SetStateFlag(sfReadOnly, true);
                 return true;
             }
         }
@@ -273,7 +275,7 @@ void FillBuffer(TDocOpenContext& ctx) {
     std::memset(start + tail + read, 0, after < 4 ? after : 4);
     in.AtEnd = in.Consumed + tail + static_cast<int32_t>(read) >= in.InputSize || read == 0;
     if (ctx.Options.FormatId == ffEncrypted && !in.Probing) {
-        const TEncryptionHooks& hooks = EncryptionHooks();
+        const TEncryptionHooks& hooks = Answers<TEncryptionHooks>();
         if (in.Consumed == 0) {
             if (!hooks.beginDecryption || !hooks.beginDecryption(ctx)) Abort();
             if (hooks.decryptBlock && tail + static_cast<int32_t>(read) > 42)
@@ -282,7 +284,8 @@ void FillBuffer(TDocOpenContext& ctx) {
             hooks.decryptBlock(ctx, start + tail, static_cast<int32_t>(read));
         }
     }
-    if (gShowProgress && ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(in.Consumed);
+    if (gShowProgress && Answers<TProgressServices>().setProgressPosition)
+        Answers<TProgressServices>().setProgressPosition(in.Consumed);
 }
 
 // ---------------------------------------------------------------- TDoc::Open
@@ -295,13 +298,13 @@ public:
     explicit TLoadScope(TDoc& doc, bool ownBuffer) : doc_(doc), savedProgress_(gShowProgress) {
         if (ownBuffer) swap_ = new TLoadBufferSwap;
         ++gLoadDepth;
-        doc.SetStateFlag(52, true);
+        doc.SetStateFlag(sfBookmarksCurrent, true);
     }
     ~TLoadScope() {
         --gLoadDepth;
         delete swap_;
         gShowProgress = savedProgress_;
-        doc_.SetStateFlag(52, false);
+        doc_.SetStateFlag(sfBookmarksCurrent, false);
     }
     TLoadScope(const TLoadScope&) = delete;
     TLoadScope& operator=(const TLoadScope&) = delete;
@@ -318,8 +321,8 @@ public:
     void Begin(const std::string& path, int32_t size) {
         if (FilesQuiet()) return;
         const std::string text = Fmt("Loading document \"%s\" ...", AbbreviateProgressPath(path));
-        if (ProgressServices().beginProgress) {
-            ProgressServices().beginProgress(size, text);
+        if (Answers<TProgressServices>().beginProgress) {
+            Answers<TProgressServices>().beginProgress(size, text);
             gShowProgress = true;
             shown_ = true;
         } else {
@@ -329,15 +332,17 @@ public:
     }
     void Restart(const std::string& path, int32_t size) {
         if (!shown_) return;
-        if (ProgressServices().endProgress) ProgressServices().endProgress();
-        ProgressServices().beginProgress(size, Fmt("Loading document \"%s\" ...", AbbreviateProgressPath(path)));
+        if (Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
+        Answers<TProgressServices>().beginProgress(size,
+                                                   Fmt("Loading document \"%s\" ...", AbbreviateProgressPath(path)));
     }
     void ToEnd(int32_t size) {
-        if (shown_ && ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(size);
+        if (shown_ && Answers<TProgressServices>().setProgressPosition)
+            Answers<TProgressServices>().setProgressPosition(size);
     }
     void End() {
-        if (shown_ && ProgressServices().endProgress) ProgressServices().endProgress();
-        if (status_ && !ServiceFlag(DocFileServices().keepStatus)) FilesStatusText("");
+        if (shown_ && Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
+        if (status_ && !ServiceFlag(Answers<TDocFileServices>().keepStatus)) FilesStatusText("");
         shown_ = status_ = false;
     }
     ~TLoadProgress() { End(); }
@@ -353,7 +358,7 @@ int32_t SettleFormat(TDocOpenContext& ctx) {
     int32_t id = ctx.Options.FormatId;
     if (id >= kFormatDetect && id != kFormatHtml) return DetectFormat(ctx);
     if (IsFormat(id, ctx)) return id;
-    if (ctx.Doc->GetStateFlag(110)) return kFormatRefused;
+    if (ctx.Doc->GetStateFlag(sfFixedFormat)) return kFormatRefused;
     if (ctx.Options.Source == 0) {
         const std::string text = Fmt2(
             "File \"%s\" is not a valid file in format \"%s\". Attempt to detect real format of the file?",
@@ -365,9 +370,11 @@ int32_t SettleFormat(TDocOpenContext& ctx) {
 
 // Step 8: the default template of Windows Write and plain text lends its styles, first section and zoom.
 void ApplyDefaultTemplate(TDocOpenContext& ctx, TLoadProgress& progress) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (!s.defaultTemplateDoc) return;  // no default templates yet
-    if (DocShellServices().isInTemplatesFolder && DocShellServices().isInTemplatesFolder(ctx.Options.FileName)) return;
+    if (Answers<TDocShellServices>().isInTemplatesFolder &&
+        Answers<TDocShellServices>().isInTemplatesFolder(ctx.Options.FileName))
+        return;
     TDoc* tpl = nullptr;
     {
         TLoadBufferSwap swap;
@@ -445,7 +452,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         FormatId = options.FormatId;
         if (fromFile && ctx.WordTestState == 1 && options.FormatId != ffWord) {
             ReleaseWordStorage(ctx);
-            if (GetStateFlag(2) && ctx.CopyMade) {
+            if (GetStateFlag(sfReadOnly) && ctx.CopyMade) {
                 DeleteFileW(WideFileName(ctx.CopyPath).c_str());
                 ctx.CopyMade = false;
             }
@@ -462,7 +469,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
             ctx.Input.Cur = ctx.Input.End = LoadBuffer();
             SetFilePointer(FileHandle, 0, nullptr, FILE_BEGIN);
             try {
-                if (!EncryptionHooks().beginDecryption) {
+                if (!Answers<TEncryptionHooks>().beginDecryption) {
                     MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
                     Abort();
                 }
@@ -497,9 +504,9 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         // A few bytes can stand for millions of paragraphs: past the budget the load stops as a file too large.
         if (tooLarge) {
             ctx.Result = false;
-            if (fromFile && !GetStateFlag(sfOpenErrorShown)) {
+            if (fromFile && !GetStateFlag(sfErrorReported)) {
                 MsgBoxErrorFmt("File \"%s\" is too large to open.", options.FileName);
-                SetStateFlag(sfOpenErrorShown, true);
+                SetStateFlag(sfErrorReported, true);
             }
         }
         delete ctx.TabScratch;
@@ -510,7 +517,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         ReleaseList(ctx.OpenObjects);
         ctx.OpenObjects = nullptr;
         if (ctx.TemplateDoc) {
-            const TDocFileServices& s = DocFileServices();
+            const TDocFileServices& s = Answers<TDocFileServices>();
             if (!(s.isOpenDocument && s.isOpenDocument(ctx.TemplateDoc))) delete ctx.TemplateDoc;
             ctx.TemplateDoc = nullptr;
         }
@@ -520,9 +527,9 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         } else {
             if (fromFile) {
                 FailCleanup(ctx);
-                if (!GetStateFlag(sfOpenErrorShown)) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
+                if (!GetStateFlag(sfErrorReported)) MsgBoxErrorFmt("Error opening document \"%s\".", options.FileName);
             }
-            SetStateFlag(sfOpenErrorShown, false);
+            SetStateFlag(sfErrorReported, false);
         }
     } catch (const EAbort&) {
         FailCleanup(ctx);

@@ -42,7 +42,7 @@ void DropLastCharItem(TPar* par) {
 
 void FileSteps(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    if (doc.GetStateFlag(72)) {
+    if (doc.GetStateFlag(sfFromSafeCopy)) {
         doc.FileName = ctx.SafeCopyName;
         if (doc.FileName.empty()) doc.MakeNewDocumentName(doc.FileName);
     } else {
@@ -50,7 +50,7 @@ void FileSteps(TDocOpenContext& ctx) {
     }
     doc.LoadedFileSize = ctx.Input.InputSize;
     const bool fromCopy = ctx.CopyMade && ctx.ReadPath == ctx.CopyPath;
-    if (ctx.FileOpen && (doc.GetStateFlag(2) || fromCopy || IsRemovableDrive(ctx.ReadPath))) {
+    if (ctx.FileOpen && (doc.GetStateFlag(sfReadOnly) || fromCopy || IsRemovableDrive(ctx.ReadPath))) {
         doc.CloseFile();
         ctx.FileOpen = false;
     }
@@ -58,7 +58,7 @@ void FileSteps(TDocOpenContext& ctx) {
     if (doc.CreatedAt == 0.0) doc.CreatedAt = GetFileCreationTime(ctx.ReadPath);
     ReleaseWordStorage(ctx);
     RemoveLoadLeftovers(ctx);
-    if (doc.GetStateFlag(72)) {
+    if (doc.GetStateFlag(sfFromSafeCopy)) {
         doc.LoadedFileSize = 0;
         doc.HeldFileName = ctx.Options.FileName;
         doc.HeldFileHandle = doc.FileHandle;
@@ -104,9 +104,10 @@ int32_t LastParagraphSteps(TDocOpenContext& ctx) {
     TPar* last = doc.StoryParCounts[stMain] > 0 ? doc.GetPar(doc.StoryParCounts[stMain] - 1) : nullptr;
     if (!last) return count;
     const uint8_t cls = LastClass(last);
-    const bool complete = cls == kClassParEnd || cls == kClassRowEnd || (cls == kClassCellEnd && doc.GetStateFlag(68));
+    const bool complete =
+        cls == kClassParEnd || cls == kClassRowEnd || (cls == kClassCellEnd && doc.GetStateFlag(sfCellEndCompletes));
     if (!complete) {
-        if (doc.GetStateFlag(67)) {
+        if (doc.GetStateFlag(sfFillingCells)) {
             if (cls == kClassSectionBreak) DropLastCharItem(last);
             last->AppendParEnd();
             last->Format.InTable = 0;
@@ -114,7 +115,7 @@ int32_t LastParagraphSteps(TDocOpenContext& ctx) {
             --count;
         }
     }
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.insertTargetBookmarks && s.insertTargetBookmarks() && !(s.keepFinalMark && s.keepFinalMark()) &&
         ctx.Options.FormatId < ffPlainText && LastClass(last) == kClassParEnd) {
         DropLastCharItem(last);
@@ -150,8 +151,8 @@ void RemoveMarkedFields(TDocOpenContext& ctx) {
 
 void PlaceCaret(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    const TDocFileServices& s = DocFileServices();
-    if ((s.restoreCaret && s.restoreCaret()) || doc.GetStateFlag(106)) {
+    const TDocFileServices& s = Answers<TDocFileServices>();
+    if ((s.restoreCaret && s.restoreCaret()) || doc.GetStateFlag(sfDerodiZori)) {
         TDocRangeRec editable{};
         doc.GetEditableTextRange(editable);
         if (ctx.CaretPar < 0) ctx.CaretPar = 0;
@@ -173,18 +174,18 @@ void ViewSteps(TDocOpenContext& ctx) {
         doc.CaretPos.CharIndex = ctx.CaretChar;
         return;
     }
-    doc.SetStateFlag(11, false);
-    doc.SetStateFlag(24, false);
-    for (uint8_t f : {13, 14, 16, 21}) doc.SetStateFlag(f, true);
+    doc.SetStateFlag(sfCaretFollowsView, false);
+    doc.SetStateFlag(sfFullyPaginated, false);
+    for (uint8_t f : {sfScrollStoreOnly, sfKeepClientSize, sfNoViewRepaint, sfNoView}) doc.SetStateFlag(f, true);
     {
-        TStateFlagScope noSpell(doc, 101, true);
-        TStateFlagScope flag33(doc, 33, true);
+        TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
+        TStateFlagScope flag33(doc, sfDirtyMarkingOff, true);
         doc.RenumberLists();
     }
     for (int i = 0; i < doc.Sections.Count(); ++i) ClampPageParams(static_cast<TSection*>(doc.Sections[i])->PageParams);
     doc.UpdateSectionPixelMetrics();
-    if (!doc.GetStateFlag(109)) {
-        const TDocFileServices& s = DocFileServices();
+    if (!doc.GetStateFlag(sfKeepOwnZoom)) {
+        const TDocFileServices& s = Answers<TDocFileServices>();
         const int32_t zoom = s.defaultZoom ? s.defaultZoom() : 0;
         if (zoom > 0) {
             doc.ZoomX = zoom;
@@ -199,8 +200,8 @@ void ViewSteps(TDocOpenContext& ctx) {
         } else {
             doc.MoveCaretTo(ctx.CaretPar, ctx.CaretChar, 0, 0);
         }
-        for (uint8_t f : {8, 11, 6}) doc.SetStateFlag(f, true);
-        for (uint8_t f : {13, 14, 16, 21}) doc.SetStateFlag(f, false);
+        for (uint8_t f : {sfReadyB, sfCaretFollowsView, sfReadyA}) doc.SetStateFlag(f, true);
+        for (uint8_t f : {sfScrollStoreOnly, sfKeepClientSize, sfNoViewRepaint, sfNoView}) doc.SetStateFlag(f, false);
     }
 }
 
@@ -215,7 +216,7 @@ void FinishLoad(TDocOpenContext& ctx) {
 
     ReadPictureBullets(ctx);
     if (ctx.Options.FormatId == ffWord) ReadStateBookmarks(ctx);
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.insertTargetBookmarks && s.insertTargetBookmarks()) RenameClashingBookmarks(ctx);
     RemoveMarkedFields(ctx);
     FixUpStyles(ctx);
@@ -224,10 +225,10 @@ void FinishLoad(TDocOpenContext& ctx) {
         MergeImportedLists(ctx);
     FixUpSymbolBullets(ctx);
     LoadLinkedPictures(ctx);
-    if (doc.GetStateFlag(72) && ctx.SafeCopyFormat != kUndefined) doc.FormatId = ctx.SafeCopyFormat;
+    if (doc.GetStateFlag(sfFromSafeCopy) && ctx.SafeCopyFormat != kUndefined) doc.FormatId = ctx.SafeCopyFormat;
     FixUpNoteStyles(ctx);
     PlaceCaret(ctx);
     FixUpShapes(ctx);
-    if (doc.GetStateFlag(66)) FixUpTables(ctx);
+    if (doc.GetStateFlag(sfHasTables)) FixUpTables(ctx);
     ViewSteps(ctx);
 }

@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Par.h"
 #include "document/Section.h"
@@ -84,7 +85,7 @@ void FlushBuffer(TDocSaveContext& ctx) {
     if (out.FillCount <= 0 || out.Target != 0) return;
     uint8_t* data = SaveBuffer().Data();
     if (out.FormatId == ffEncrypted) {
-        const TEncryptionHooks& hooks = EncryptionHooks();
+        const TEncryptionHooks& hooks = Answers<TEncryptionHooks>();
         // Never write an encrypted document's text in the clear.
         if (!hooks.encryptBlock) {
             MsgBoxErrorFmt("Error writing file \"%s\".", ctx.Doc->FileName);
@@ -151,7 +152,8 @@ void WriteText(TDocSaveContext& ctx, const std::string& s) {
 
 void ShowSaveProgress(TDocSaveContext& ctx) {
     if ((ctx.ParsWritten & 0xFF) != 0 || ctx.Output.Target != 0 || FilesQuiet() || FilesSilent()) return;
-    if (ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(ctx.ParsWritten);
+    if (Answers<TProgressServices>().setProgressPosition)
+        Answers<TProgressServices>().setProgressPosition(ctx.ParsWritten);
 }
 
 // ---------------------------------------------------------------- TDoc::Save
@@ -231,29 +233,31 @@ private:
 
 void CountUp(TDocSaveContext& ctx, uint8_t result) {
     TDoc& doc = *ctx.Doc;
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (result != 0 || ctx.Options.Target != 0 || (ctx.Options.Flags & dsHtml)) return;
     auto addRecent = [&] {
         if (s.addRecentFile) s.addRecentFile(doc.FileName);
     };
-    if (doc.GetStateFlag(53)) {
+    if (doc.GetStateFlag(sfSavingSelection)) {
         addRecent();
         return;
     }
-    const bool derodi = doc.GetStateFlag(106);
-    if ((ctx.Options.Flags & dsCopy) && !(derodi && !doc.GetStateFlag(77) && !doc.GetStateFlag(79))) return;
+    const bool derodi = doc.GetStateFlag(sfDerodiZori);
+    if ((ctx.Options.Flags & dsCopy) &&
+        !(derodi && !doc.GetStateFlag(sfWritingSafeCopy) && !doc.GetStateFlag(sfWritingBackup)))
+        return;
     bool saved = true;
     const std::string clips = s.clipLibraryFolder ? s.clipLibraryFolder() : std::string();
     const bool inClips = !clips.empty() && ExtractFilePath(doc.FileName).rfind(clips, 0) == 0;
     if (!inClips) {
         if (derodi) {
-            saved = doc.GetStateFlag(107);
+            saved = doc.GetStateFlag(sfDerodiOwnFile);
             if (!saved) addRecent();
         } else {
-            doc.SetStateFlag(50, false);
-            doc.SetStateFlag(72, false);
+            doc.SetStateFlag(sfNeverSaved, false);
+            doc.SetStateFlag(sfFromSafeCopy, false);
             doc.FormatId = ctx.Options.FormatId;
-            doc.SetStateFlag(117, true);
+            doc.SetStateFlag(sfFieldsAwaitLayout, true);
             addRecent();
         }
     }
@@ -271,7 +275,7 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
     const bool savedProgress = ShowProgressFlag();
     ShowProgressFlag() = true;
     ComputeNoteFlags(ctx);
-    TStateFlagScope saving(*this, 78, true);
+    TStateFlagScope saving(*this, sfSaving, true);
     DocProps.Auto.LastSavedBy = Options().userName;
     const bool toFile = options.Target == 0;
     const bool showStatus = toFile && !FilesQuiet() && !FilesSilent();
@@ -280,13 +284,14 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
     uint8_t result = 2;
     try {
         if (toFile) {
-            if (!GetStateFlag(77) && !(options.Flags & dsCopy)) DocProps.Auto.Revised = Now();
-            if (showStatus && ProgressServices().beginProgress) {
-                const char* fmt = GetStateFlag(79)   ? "Creating backup for \"%s\" ..."
-                                  : GetStateFlag(77) ? "Creating a Safe Copy for \"%s\" ..."
-                                                     : "Saving document \"%s\" ...";
-                const std::string& name = GetStateFlag(79) || GetStateFlag(77) ? options.Name : FileName;
-                ProgressServices().beginProgress(options.Range.EndPos.ParIndex - options.Range.StartPos.ParIndex + 1,
+            if (!GetStateFlag(sfWritingSafeCopy) && !(options.Flags & dsCopy)) DocProps.Auto.Revised = Now();
+            if (showStatus && Answers<TProgressServices>().beginProgress) {
+                const char* fmt = GetStateFlag(sfWritingBackup)     ? "Creating backup for \"%s\" ..."
+                                  : GetStateFlag(sfWritingSafeCopy) ? "Creating a Safe Copy for \"%s\" ..."
+                                                                    : "Saving document \"%s\" ...";
+                const std::string& name =
+                    GetStateFlag(sfWritingBackup) || GetStateFlag(sfWritingSafeCopy) ? options.Name : FileName;
+                Answers<TProgressServices>().beginProgress(options.Range.EndPos.ParIndex - options.Range.StartPos.ParIndex + 1,
                                                  Fmt(fmt, AbbreviateProgressPath(name)));
             }
             if (SaveBuffer().Length() < 65536) SaveBuffer().SetSize(65536);
@@ -318,8 +323,8 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
                 result = writer(ctx);
                 if (result == 0 && toFile) FlushBuffer(ctx);
                 if (result == 0 && toFile && options.FormatId == ffEncrypted) {
-                    if (!EncryptionHooks().endEncryption) Abort();
-                    EncryptionHooks().endEncryption(ctx);
+                    if (!Answers<TEncryptionHooks>().endEncryption) Abort();
+                    Answers<TEncryptionHooks>().endEncryption(ctx);
                 }
             } catch (const EAbort&) {
                 result = 2;
@@ -343,12 +348,12 @@ uint8_t TDoc::Save(const TDocSavingOptions& options) {
     held.reset();
     if (toFile && result == 0) LoadedFileSize = ctx.Output.BytesWritten;
     CountUp(ctx, result);
-    if (showStatus && ProgressServices().endProgress) ProgressServices().endProgress();
-    if (result == 0 && DocFileServices().clipLibraryChanged && DocFileServices().clipLibraryFolder) {
-        const std::string clips = DocFileServices().clipLibraryFolder();
-        if (!clips.empty() && ExtractFilePath(FileName).rfind(clips, 0) == 0) DocFileServices().clipLibraryChanged();
+    if (showStatus && Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
+    if (result == 0 && Answers<TDocFileServices>().clipLibraryFolder) {
+        const std::string clips = Answers<TDocFileServices>().clipLibraryFolder();
+        if (!clips.empty() && ExtractFilePath(FileName).rfind(clips, 0) == 0) Tell(&TDocWatcher::ClipLibraryChanged);
     }
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
     ShowProgressFlag() = savedProgress;
     return result;
 }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 struct TDocOpenContext;
 struct TDocSaveContext;
 
@@ -16,5 +18,3 @@ struct TEncryptionHooks {
     // After the writer's last flush: appends the check block.
     void (*endEncryption)(TDocSaveContext& ctx) = nullptr;
 };
-TEncryptionHooks SetEncryptionHooks(const TEncryptionHooks& hooks);  // returns the previous ones
-const TEncryptionHooks& EncryptionHooks();

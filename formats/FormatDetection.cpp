@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "formats/DocOpenInternal.h"
 #include "formats/FormatDetection.h"
 #include "formats/doc/CompoundChains.h"
+#include "foundation/ByteReader.h"
 #include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
@@ -34,10 +36,6 @@ int64_t Buffered(const TDocOpenContext& ctx) {
     return ctx.Input.Cur && ctx.Input.End > ctx.Input.Cur ? ctx.Input.End - ctx.Input.Cur : 0;
 }
 
-uint16_t Word16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
 bool IsRtf(const TDocOpenContext& ctx) {
     return InputBytes(ctx) >= 6 && Buffered(ctx) >= 6 && std::memcmp(ctx.Input.Cur, "{\\rtf", 5) == 0;
 }
@@ -48,10 +46,10 @@ bool IsEncrypted(const TDocOpenContext& ctx) {
 
 bool IsWrite(const TDocOpenContext& ctx) {
     const int64_t size = InputBytes(ctx);
-    if (size <= 0 || size % 128 != 0 || Buffered(ctx) < 98) return false;
-    const uint8_t* p = ctx.Input.Cur;
-    const uint16_t magic = Word16(p);
-    return (magic == 0xBE31 || magic == 0xBE32) && Word16(p + 4) == 0xAB00 && Word16(p + 96) != 0;
+    if (size <= 0 || size % 128 != 0) return false;
+    TByteReader head(ctx.Input.Cur, static_cast<size_t>(Buffered(ctx)));
+    const uint16_t magic = head.U16At(0), ident = head.U16At(4), pages = head.U16At(96);
+    return head.Ok() && (magic == 0xBE31 || magic == 0xBE32) && ident == 0xAB00 && pages != 0;
 }
 
 }  // namespace
@@ -67,7 +65,7 @@ bool IsWordBinary(TDocOpenContext& ctx) {
         ctx.Damaged = true;
         return false;
     }
-    const bool readOnly = ctx.Doc->GetStateFlag(2);
+    const bool readOnly = ctx.Doc->GetStateFlag(sfReadOnly);
     const bool hadCopy = ctx.CopyMade;
     std::string path;
     if (readOnly) {
@@ -94,9 +92,10 @@ bool IsWordBinary(TDocOpenContext& ctx) {
             stream) {
             ctx.WordStream = stream;
             ULONG read = 0;
-            if (SUCCEEDED(stream->Read(ctx.FibHead, sizeof(ctx.FibHead), &read)) && read >= 4) {
-                const uint16_t ident = Word16(ctx.FibHead);
-                ok = (ident == 0xA5DC || ident == 0xA5EC) && Word16(ctx.FibHead + 2) >= 101;
+            if (SUCCEEDED(stream->Read(ctx.FibHead, sizeof(ctx.FibHead), &read))) {
+                TByteReader fib(ctx.FibHead, std::min<size_t>(read, sizeof(ctx.FibHead)));
+                const uint16_t ident = fib.U16At(0), version = fib.U16At(2);
+                ok = fib.Ok() && (ident == 0xA5DC || ident == 0xA5EC) && version >= 101;
             }
         }
     }
@@ -117,9 +116,7 @@ bool IsWordBinary(TDocOpenContext& ctx) {
 
 bool UnpackZip(TDocOpenContext& ctx) {
     if (ctx.PackageFolder.empty() && Buffered(ctx) >= 4) {
-        uint32_t sig;
-        std::memcpy(&sig, ctx.Input.Cur, 4);
-        if (sig != kZipSignature) return false;
+        if (TByteReader(ctx.Input.Cur, static_cast<size_t>(Buffered(ctx))).U32At(0) != kZipSignature) return false;
         std::string folder = CreateTempSubfolder();
         if (folder.empty()) return false;
         ctx.PackageFolder = folder;

@@ -83,7 +83,7 @@ void CanonicalizeSwitches(std::wstring& text) {
 
 TField* StartField(TDocOpenContext& ctx, std::wstring text, int type, bool skipIndexAndToc) {
     TDoc& doc = *ctx.Doc;
-    if ((skipIndexAndToc || doc.GetStateFlag(56)) && (type == 4 || type == 13)) return nullptr;
+    if ((skipIndexAndToc || doc.GetStateFlag(sfReadInHeaderFooter)) && (type == 4 || type == 13)) return nullptr;
     const char* keyword = FieldKeyword(type);
     if (std::strcmp(keyword, "?") != 0) {
         size_t letters = 0;

@@ -152,8 +152,8 @@ bool IsBlankPicture(TShape* shape) {
 
 void LoadLinkedPictures(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    const TDocFileServices& s = DocFileServices();
-    TStateFlagScope noSpell(doc, 101, true);
+    const TDocFileServices& s = Answers<TDocFileServices>();
+    TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
     std::vector<std::string> downloaded, downloadFiles;
     std::vector<TField*> links;
     for (int i = doc.Fields.Count() - 1; i >= 0; --i) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kShapeTypeProp = 1;
+constexpr int32_t kShapeTypeProp = spShapeType;
 constexpr int32_t kPictureFrame = 75;
 
 void CleanPolygon(TShapeProps& props) {
@@ -44,16 +44,16 @@ void FixUpShapes(TDocOpenContext& ctx) {
                 const int32_t h = static_cast<int32_t>(int64_t(props.NaturalHeight) * props.ScaleY / 100);
                 props.FloatRect = TRect{0, 0, w, h};
             }
-            if (!props.HasProp(944)) props.SetProp(944, 1);
+            if (!props.HasProp(spLayoutInCell)) props.SetProp(spLayoutInCell, 1);
         }
         if (mode == lkTight || mode == lkThrough) {
-            props.SetProp(954, 1);
+            props.SetProp(spBehindDocument, 1);
         } else {
             props.ExtraData.Clear();
-            if (mode != lkNoWrap) props.RemoveProp(954);
+            if (mode != lkNoWrap) props.RemoveProp(spBehindDocument);
         }
         CleanPolygon(props);
-        if (rtf && !props.HasProp(120)) props.SetProp(120, 1);
+        if (rtf && !props.HasProp(spLockAspectRatio)) props.SetProp(spLockAspectRatio, 1);
     }
     std::vector<TShape*> shapes;
     for (int i = 0; i < doc.Shapes.Count(); ++i) shapes.push_back(static_cast<TShape*>(doc.Shapes[i]));

@@ -95,7 +95,7 @@ void ReadPictureBullets(TDocOpenContext& ctx) {
     }
     ctx.PictureBulletRefs.clear();
     // The bullets' pictures now belong to the lists: only the marks and the characters go.
-    TStateFlagScope noSpell(doc, 101, true);
+    TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
     if (range.StartPos.ParIndex == range.EndPos.ParIndex && range.StartPos.CharIndex == range.EndPos.CharIndex) {
         doc.RemoveField(mark);
     } else {
@@ -106,7 +106,7 @@ void ReadPictureBullets(TDocOpenContext& ctx) {
 
 void ReadStateBookmarks(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    TStateFlagScope noSpell(doc, 101, true);
+    TStateFlagScope noSpell(doc, sfNoSpellRestart, true);
     doc.ReindexFields();
     if (TField* f = FindBookmark(doc, "_CursorPos_", true)) {
         const std::vector<std::string> parts = SplitParts(Narrow(f->Instruction));
@@ -140,11 +140,11 @@ void ReadStateBookmarks(TDocOpenContext& ctx) {
         doc.RemoveField(f);
         collapsed = true;
     }
-    if (collapsed) doc.SetStateFlag(169, true);
+    if (collapsed) doc.SetStateFlag(sfHasCollapsedHeadings, true);
 }
 
 void RenameClashingBookmarks(TDocOpenContext& ctx) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     const TStringList* target = s.insertTargetBookmarks ? s.insertTargetBookmarks() : nullptr;
     if (!target) return;
     TDoc& doc = *ctx.Doc;

@@ -5,6 +5,7 @@
 #include "document/AutoList.h"
 #include "document/ContentStream.h"
 #include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -231,7 +232,7 @@ void WrapNoteStyleRuns(TDoc& doc, TPar* par, int32_t footnoteStyle, int32_t endn
         } else {
             object = doc.CreateField(fkNoteNumber, 0, L"");
             Put(out, ckFieldStart, static_cast<int32_t>(object->Handle()));
-            doc.SetStateFlag(92, true);
+            doc.SetStateFlag(sfFieldMarksDirty, true);
         }
         const int32_t style = item.value();
         out.AppendBuffer(item.p, item.size);

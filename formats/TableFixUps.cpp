@@ -6,8 +6,10 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "document/FieldIndex.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "editing/tables/TableRowFormats.h"
 #include "formats/DocOpen.h"
 #include "formats/PostLoadFixUps.h"
 #include "foundation/List.h"
@@ -143,7 +145,7 @@ void NormalizeRowEnd(TDocOpenContext& ctx, int32_t parIndex) {
         par->RebuildClasses();
         par->ContentChanged();
         doc.InsertPar(parIndex + 1, next, story);
-        doc.SetStateFlag(92, true);
+        doc.SetStateFlag(sfFieldMarksDirty, true);
         doc.ClearTableCache();
     }
     if (par->GetCharCount() > 1) {
@@ -162,18 +164,18 @@ void NormalizeRowEnd(TDocOpenContext& ctx, int32_t parIndex) {
         }
         par->SetContent(content.Data(), content.Length());
         par->ContentChanged();
-        doc.SetStateFlag(92, true);
+        doc.SetStateFlag(sfFieldMarksDirty, true);
         doc.ClearTableCache();
     }
 }
 
 void FixUpTables(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    TStateFlagScope f145(doc, 145, true);
-    TStateFlagScope f149(doc, 149, true);
+    TStateFlagScope f145(doc, sfTableNormalizeWaits, true);
+    TStateFlagScope f149(doc, sfTableNormalizing, true);
     for (int32_t i = 0; i < doc.GetParCount(); ++i) {
         if (!doc.GetPar(i)->Format.InTable) continue;
-        if (doc.GetStateFlag(67)) {
+        if (doc.GetStateFlag(sfFillingCells)) {
             const TStory story = doc.GetStoryOfPar(i);
             const int32_t last = doc.GetStoryLastPar(story);
             int32_t runStart = i;

@@ -101,7 +101,7 @@ void CollectUsedResources(TDocSaveContext& ctx) {
     ctx.UsedListCount = 0;
     for (int i = 0; i < doc.AutoLists.Count(); ++i) {
         auto* list = static_cast<TAutoList*>(doc.AutoLists[i]);
-        if (doc.GetStateFlag(63)) list->Used = 1;
+        if (doc.GetStateFlag(sfAllListsUsed)) list->Used = 1;
         if (!list->Used) {
             list->ListNumber = 0;
             continue;

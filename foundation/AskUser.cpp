@@ -8,8 +8,6 @@
 
 namespace {
 
-TAskUserServices gServices;
-
 struct TKindInfo {
     const char* caption;
     UINT icon;
@@ -32,18 +30,8 @@ UINT SystemButtons(uint16_t b) {
 
 }  // namespace
 
-TAskUserServices SetAskUserServices(const TAskUserServices& services) {
-    const TAskUserServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TAskUserServices& AskUserServices() {
-    return gServices;
-}
-
 int MsgBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
-    if (gServices.msgBox) return gServices.msgBox(text, kind, buttons);
+    if (Answers<TAskUserServices>().msgBox) return Answers<TAskUserServices>().msgBox(text, kind, buttons);
     const TKindInfo& k = kKinds[kind <= mkPlain ? kind : mkWarning];
     return MessageBoxA(GetActiveWindow(), text.c_str(), k.caption, SystemButtons(buttons) | k.icon | MB_TASKMODAL);
 }

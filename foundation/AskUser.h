@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 enum TMsgKind : uint8_t { mkWarning = 0, mkError = 1, mkInformation = 2, mkConfirmation = 3, mkPlain = 4 };
 
 // Button set: bit i is button i.
@@ -32,5 +34,3 @@ struct TAskUserServices {
     // Answers a box instead of showing it: the modal result.
     int (*msgBox)(const std::string& text, TMsgKind kind, uint16_t buttons) = nullptr;
 };
-TAskUserServices SetAskUserServices(const TAskUserServices& services);  // returns the previous ones
-const TAskUserServices& AskUserServices();

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/AskUser.h"
+#include "foundation/ByteReader.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/InterfaceText.h"
@@ -62,9 +63,9 @@ TDPElementList::TDPElementList(int64_t start, int64_t end, TDataPlugin& plugin) 
             s.MoveTo(p);
             uint8_t header[4 + kHeaderSize];
             s.ReadBuffer(header, sizeof header);
-            const int32_t size = static_cast<int32_t>(header[0] | header[1] << 8 | header[2] << 16 |
-                                                      static_cast<uint32_t>(header[3]) << 24);
-            const uint8_t kind = header[4], nameLength = header[5];
+            TByteReader r(header, sizeof header);
+            const int32_t size = static_cast<int32_t>(r.U32());
+            const uint8_t kind = r.U8(), nameLength = r.U8();
             if (size < kHeaderSize + nameLength || size > end - p - 4) Abort();
             std::string name(nameLength, '\0');
             if (nameLength) s.ReadBuffer(name.data(), nameLength);
@@ -117,7 +118,7 @@ bool TDataPlugin::Open(const std::string& fileName, uint32_t signature) {
     try {
         uint8_t head[4];
         stream_->ReadBuffer(head, sizeof head);
-        const uint32_t found = head[0] | head[1] << 8 | head[2] << 16 | static_cast<uint32_t>(head[3]) << 24;
+        const uint32_t found = TByteReader(head, sizeof head).U32At(0);
         if (found != signature) Abort();
         elements_ = std::make_unique<TDPElementList>(4, stream_->TotalSize(), *this);
     } catch (const EAbort&) {

@@ -162,7 +162,7 @@ TCipherBlock TEncryptionManager::Hash(const void* data, int32_t n) {
 }
 
 TCipherBlock TEncryptionManager::PasswordKey(const std::string& password, bool showProgress) {
-    const TProgressServices& progress = ProgressServices();
+    const TProgressServices& progress = Answers<TProgressServices>();
     showProgress = showProgress && progress.beginProgress;
     if (showProgress) progress.beginProgress(kKeyDerivationRounds, "Initializing encryption ...");
     TCipherBlock k = Hash(password.data(), static_cast<int32_t>(password.size()));

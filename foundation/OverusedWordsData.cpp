@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "foundation/ByteReader.h"
 #include "foundation/Compression.h"
 #include "foundation/Files.h"
 #include "foundation/Resources.h"
@@ -43,35 +43,24 @@ std::vector<std::string> SplitOn(const std::string& text, const char* separators
 
 // Reads the cache's content; false (and nothing kept) when it is damaged.
 bool ReadCache(const uint8_t* p, size_t size, std::vector<std::string>& lines, TWordIndex& index) {
-    size_t at = 0;
-    auto need = [&](size_t n) { return at + n <= size; };
-    auto int32 = [&](int32_t& v) {
-        if (!need(4)) return false;
-        std::memcpy(&v, p + at, 4);
-        at += 4;
-        return true;
-    };
-    int32_t zero, count;
-    if (!int32(zero) || !int32(count) || count < 0 || static_cast<size_t>(count) > size) return false;
+    TByteReader r(p, size);
+    r.Skip(4);  // a zero word
+    int32_t count = static_cast<int32_t>(r.U32());
+    if (!r.Ok() || count < 0 || static_cast<size_t>(count) > size) return false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!need(2)) return false;
-        const size_t len = p[at] | p[at + 1] << 8;
-        at += 2;
-        if (!need(len)) return false;
-        lines.emplace_back(reinterpret_cast<const char*>(p + at), len);
-        at += len;
+        const size_t len = r.U16();
+        const uint8_t* text = r.Bytes(len);
+        if (!r.Ok()) return false;
+        lines.emplace_back(reinterpret_cast<const char*>(text), len);
     }
-    if (!int32(count) || count < 0 || static_cast<size_t>(count) > size) return false;
+    count = static_cast<int32_t>(r.U32());
+    if (!r.Ok() || count < 0 || static_cast<size_t>(count) > size) return false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!need(1)) return false;
-        const size_t len = p[at++];
-        if (!need(len + 4)) return false;
-        std::string word(reinterpret_cast<const char*>(p + at), len);
-        at += len;
-        int32_t group = -1;
-        int32(group);
-        if (group < 0 || group >= static_cast<int32_t>(lines.size())) return false;
-        index.emplace_back(std::move(word), group);
+        const size_t len = r.U8();
+        const uint8_t* text = r.Bytes(len);
+        const int32_t group = static_cast<int32_t>(r.U32());
+        if (!r.Ok() || group < 0 || group >= static_cast<int32_t>(lines.size())) return false;
+        index.emplace_back(std::string(reinterpret_cast<const char*>(text), len), group);
     }
     return true;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 // What long work asks of the main window, which installs it. Until then no progress is shown and a path in a
 // progress message stays whole.
 struct TProgressServices {
@@ -12,8 +14,6 @@ struct TProgressServices {
     void (*setProgressPosition)(int64_t position) = nullptr;
     void (*endProgress)() = nullptr;
 };
-TProgressServices SetProgressServices(const TProgressServices& services);  // returns the previous ones
-const TProgressServices& ProgressServices();
 
 // The answer with its fallback.
 std::string AbbreviateProgressPath(const std::string& path);

@@ -3,18 +3,16 @@
 
 #include "foundation/Resources.h"
 
-#include <cstring>
 #include <memory>
 
+#include "foundation/ByteReader.h"
 #include "foundation/Stream.h"
 #include "foundation/StringList.h"
 
 namespace {
 
 uint32_t ReadWord(const TResourceBlock& table, uint32_t offset) {
-    uint32_t v;
-    std::memcpy(&v, table.data + offset, 4);
-    return v;
+    return TByteReader(table.data, table.size).U32At(offset);
 }
 
 // The table's bytes are checked here, once per access: the count must fit in the block before any

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kFrench = 12;
 
-TCapitalAccentsServices gCapitalAccents;
-
 // The Base64 value of a character; -1 outside the alphabet.
 int Base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -127,22 +125,12 @@ void FoldAccentsW(const wchar_t* src, wchar_t* dst, int n) {
     }
 }
 
-TCapitalAccentsServices SetCapitalAccentsServices(const TCapitalAccentsServices& services) {
-    const TCapitalAccentsServices old = gCapitalAccents;
-    gCapitalAccents = services;
-    return old;
-}
-
-const TCapitalAccentsServices& CapitalAccentsServices() {
-    return gCapitalAccents;
-}
-
 // French typesetting often drops the accents of capitals, so "ECOLE" may stand for "École".
 void FoldForCompare(LCID32 lcid, const char* src, char* dst, int n) {
     if (n <= 0) return;
     if (LCMapStringA(lcid, LCMAP_UPPERCASE, src, n, dst, n) != n) std::memmove(dst, src, n);
     const int language = static_cast<int>(lcid & 0x3FF);
-    const auto folds = gCapitalAccents.foldsCapitalAccents;
+    const auto folds = Answers<TCapitalAccentsServices>().foldsCapitalAccents;
     if (language == kFrench && folds && folds(language)) FoldAccents(dst, dst, n);
 }
 

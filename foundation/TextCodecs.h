@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/CompareLocale.h"
+#include "foundation/Seam.h"
 
 std::string ReplaceChar(std::string s, char from, char to);
 
@@ -36,8 +37,6 @@ struct TCapitalAccentsServices {
     // The language (primary number) compares capitals without their accents.
     bool (*foldsCapitalAccents)(int primaryLanguage) = nullptr;
 };
-TCapitalAccentsServices SetCapitalAccentsServices(const TCapitalAccentsServices& services);  // returns the old ones
-const TCapitalAccentsServices& CapitalAccentsServices();
 
 // n bytes as 2n lower-case hexadecimal digits, high nibble first.
 void BytesToHex(const uint8_t* bytes, char* out, int n);

@@ -1,19 +1,14 @@
 // The user-activity clock.
 #include "foundation/UserActivity.h"
 
-#include <windows.h>
-
 #include <atomic>
+
+#include "foundation/TickClock.h"
 
 namespace {
 
 // Written by the interface thread, read by workers that pace themselves too.
 std::atomic<uint32_t> gLastActivity{0};
-uint32_t (*gTickSource)() = nullptr;
-
-uint32_t Now() {
-    return gTickSource ? gTickSource() : GetTickCount();
-}
 
 }  // namespace
 
@@ -22,18 +17,14 @@ uint32_t LastUserActivity() {
 }
 
 void MarkUserActivity() {
-    gLastActivity.store(Now(), std::memory_order_relaxed);
+    gLastActivity.store(TickCount(), std::memory_order_relaxed);
 }
 
 // Tick differences wrap with the counter, so the unsigned subtraction stays right after 49 days.
 uint32_t UserIdleTime() {
-    return Now() - LastUserActivity();
+    return TickCount() - LastUserActivity();
 }
 
 bool UserIdleFor(uint32_t milliseconds) {
     return UserIdleTime() >= milliseconds;
-}
-
-void SetUserActivityTickSource(uint32_t (*tickCount)()) {
-    gTickSource = tickCount;
 }

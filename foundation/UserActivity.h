@@ -10,6 +10,3 @@ void MarkUserActivity();
 bool UserIdleFor(uint32_t milliseconds);
 // Milliseconds since the last activity.
 uint32_t UserIdleTime();
-
-// Tests move the clock: a non-null source replaces the system tick count.
-void SetUserActivityTickSource(uint32_t (*tickCount)());

@@ -30,11 +30,6 @@ constexpr size_t kReadPiece = 1048576;
 // Deflate cannot expand beyond 1032 to 1 (a 258-byte match in two bits); more is a lie.
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 // Whether an end record at pos describes a directory that lies inside the archive before it and
 // begins with a directory record; exact: its comment ends the archive.
 bool IsEndRecord(const uint8_t* data, size_t size, size_t pos, bool exact) {
@@ -48,7 +43,7 @@ bool IsEndRecord(const uint8_t* data, size_t size, size_t pos, bool exact) {
     if (exact ? commentSize != r.Remaining() : commentSize > r.Remaining()) return false;
     if (directoryOffset > pos || directorySize > pos - directoryOffset) return false;
     if (count == 0) return directorySize == 0;
-    return directorySize >= kCentralRecordSize && Le32(data + directoryOffset) == kCentralSignature;
+    return directorySize >= kCentralRecordSize && TByteReader(data, size).U32At(directoryOffset) == kCentralSignature;
 }
 
 // The end record nearest the end, searched backwards over the largest comment; a record whose
@@ -57,9 +52,10 @@ size_t FindEndRecord(const uint8_t* data, size_t size) {
     if (size < kEndRecordSize) return std::string::npos;
     const size_t last = size - kEndRecordSize;
     const size_t first = last > kMaxCommentSize ? last - kMaxCommentSize : 0;
+    TByteReader r(data, size);
     for (bool exact : {true, false}) {
         for (size_t pos = last + 1; pos-- > first;)
-            if (Le32(data + pos) == kEndSignature && IsEndRecord(data, size, pos, exact)) return pos;
+            if (r.U32At(pos) == kEndSignature && IsEndRecord(data, size, pos, exact)) return pos;
     }
     return std::string::npos;
 }
@@ -137,7 +133,7 @@ void TUnpackedZip::NoteFault(int64_t offset) {
 void TUnpackedZip::Load(const std::string& baseFolder) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes_.data());
     const size_t size = bytes_.size();
-    if (size < 4 || Le32(data) != kLocalHeaderSignature) return;
+    if (TByteReader(data, size).U32At(0) != kLocalHeaderSignature) return;
     const size_t endPos = FindEndRecord(data, size);
     if (endPos == std::string::npos) return NoteFault(static_cast<int64_t>(size));
 

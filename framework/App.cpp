@@ -141,24 +141,24 @@ TApp::~TApp() {
 
 // Only the process-wide application installs its answers, so they reach it through gApplication.
 void TApp::InstallServices() {
-    TControlServices s = ControlServices();
+    TControlServices s = Answers<TControlServices>();
     s.controlDestroyed = [](TControl* control) { gApplication->ControlDestroyed(control); };
     s.hintMouseMove = [](TControl* control, const TMessage& m) { gApplication->HintMouseMessage(control, m); };
     s.cursorHandle = [](int32_t index) { return gApplication->GetCursorHandle(index); };
     s.bringApplicationToFront = [] { gApplication->BringToFront(); };
     s.showPopupMenu = ShowControlPopupMenu;
-    SetControlServices(s);
+    Install<TControlServices>(s);
     InstallControlInteraction();
 }
 
 void TApp::RemoveServices() {
-    TControlServices s = ControlServices();
+    TControlServices s = Answers<TControlServices>();
     s.controlDestroyed = nullptr;
     s.hintMouseMove = nullptr;
     s.cursorHandle = nullptr;
     s.bringApplicationToFront = nullptr;
     s.showPopupMenu = nullptr;
-    SetControlServices(s);
+    Install<TControlServices>(s);
     RemoveControlInteraction();
 }
 

@@ -14,6 +14,7 @@
 
 #include "foundation/Object.h"
 #include "foundation/ProductName.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "framework/FrameworkMessages.h"
 #include "graphics/GdiHandles.h"
@@ -237,9 +238,7 @@ const tagMSG& LastCharMessageW();
 bool ToolbarsCustomizing();
 void SetToolbarsCustomizing(bool on);
 
-// What TApp::MessageBox asks instead of the system's box (tests install an answer); until then the system's box.
-struct TAppMessageBoxServices {
+// Tests only: an answer TApp::MessageBox gives instead of showing the system's box.
+struct TAppMessageBoxTestHooks {
     int (*messageBox)(const std::string& text, const std::string& caption, uint32_t flags) = nullptr;
 };
-TAppMessageBoxServices SetAppMessageBoxServices(const TAppMessageBoxServices& services);  // returns the old ones
-const TAppMessageBoxServices& AppMessageBoxServices();

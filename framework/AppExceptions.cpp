@@ -7,8 +7,6 @@
 
 namespace {
 
-TAppMessageBoxServices gMessageBoxServices;
-
 // What the report of an object that is no exception of the runtime says.
 const char kUnknownError[] = "An unexpected error occurred.";
 
@@ -29,16 +27,6 @@ private:
 };
 
 }  // namespace
-
-TAppMessageBoxServices SetAppMessageBoxServices(const TAppMessageBoxServices& services) {
-    const TAppMessageBoxServices old = gMessageBoxServices;
-    gMessageBoxServices = services;
-    return old;
-}
-
-const TAppMessageBoxServices& AppMessageBoxServices() {
-    return gMessageBoxServices;
-}
 
 void TApp::HandleException(TObject* sender) {
     HandleException(sender, std::current_exception());
@@ -76,6 +64,7 @@ void TApp::HandleException(TObject* sender, std::exception_ptr error) {
 
 int TApp::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
     TModalBoxScope scope;
-    if (gMessageBoxServices.messageBox) return gMessageBoxServices.messageBox(text, caption, flags);
+    if (Answers<TAppMessageBoxTestHooks>().messageBox)
+        return Answers<TAppMessageBoxTestHooks>().messageBox(text, caption, flags);
     return ::MessageBoxA(handle_, text.c_str(), caption.c_str(), flags);
 }

@@ -93,7 +93,7 @@ TControl::~TControl() {
     for (TControlLifeGuard* g = gGuards; g; g = g->previous_) {
         if (g->control_ == this) g->control_ = nullptr;
     }
-    if (const auto& forget = ControlServices().controlDestroyed) forget(this);
+    if (const auto& forget = Answers<TControlServices>().controlDestroyed) forget(this);
     ForgetCaptureControl(this);
     ForgetDragControl(this);
     if (edgeSizing_) AbandonEdgeSizing(nullptr, *edgeSizing_);  // no inverted line stays on the screen

@@ -22,10 +22,10 @@ std::vector<TControlCanvas*>& Borrowers() {
 // The windowed controls give the contexts back after each message; the hook is installed by the
 // first control canvas, so that controls without canvases pay nothing.
 void InstallReleaseHook() {
-    if (ControlServices().releaseCanvasContexts) return;
-    TControlServices services = ControlServices();
+    if (Answers<TControlServices>().releaseCanvasContexts) return;
+    TControlServices services = Answers<TControlServices>();
     services.releaseCanvasContexts = &ReleaseCanvasContexts;
-    SetControlServices(services);
+    Install<TControlServices>(services);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ void SetControlCursor(TControl* control, int32_t index) {
     if (!control) return;
     control->SetCursor(index);
     HCURSOR cursor = nullptr;
-    if (const auto& lookup = ControlServices().cursorHandle) {
+    if (const auto& lookup = Answers<TControlServices>().cursorHandle) {
         cursor = lookup(index);
     } else if (index == kCursorArrow) {
         cursor = LoadCursorA(nullptr, IDC_ARROW);

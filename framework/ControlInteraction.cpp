@@ -8,7 +8,7 @@
 #include "framework/WheelRouting.h"
 
 void InstallControlInteraction() {
-    TControlServices s = ControlServices();
+    TControlServices s = Answers<TControlServices>();
     s.edgeSizingMouseDown = EdgeSizingMouseDown;
     // An automatic drag begins at the press, before it is recorded: no click is pending then.
     s.beginAutoDrag = [](TControl* control, TMessage&) {
@@ -17,14 +17,14 @@ void InstallControlInteraction() {
     };
     s.isBeingDragged = [](TControl* control) { return DragControl() == control; };
     s.mouseWheel = RouteMouseWheel;
-    SetControlServices(s);
+    Install<TControlServices>(s);
 }
 
 void RemoveControlInteraction() {
-    TControlServices s = ControlServices();
+    TControlServices s = Answers<TControlServices>();
     s.edgeSizingMouseDown = nullptr;
     s.beginAutoDrag = nullptr;
     s.isBeingDragged = nullptr;
     s.mouseWheel = nullptr;
-    SetControlServices(s);
+    Install<TControlServices>(s);
 }

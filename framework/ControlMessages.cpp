@@ -26,7 +26,7 @@ void TControl::WindowProcedure(TMessage& m) {
                 case WM_MBUTTONDBLCLK: m.msg = WM_MBUTTONDOWN; break;
             }
         }
-        const TControlServices& services = ControlServices();
+        const TControlServices& services = Answers<TControlServices>();
         switch (m.msg) {
             case WM_MOUSEMOVE:
                 if (services.hintMouseMove) services.hintMouseMove(this, m);

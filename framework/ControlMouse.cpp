@@ -39,7 +39,7 @@ TControl* GetCaptureControl() {
 
 void SetCaptureControl(TControl* control) {
     ReleaseCapture();
-    if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+    if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) unregister();
     gCaptureControl = nullptr;
     if (!control) return;
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
@@ -57,7 +57,7 @@ bool TControl::GetMouseCapture() {
 void TControl::SetMouseCapture(bool on) {
     if (GetMouseCapture() != on) SetCaptureControl(on ? this : nullptr);
     if (!on) {
-        if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+        if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) unregister();
     }
 }
 
@@ -182,7 +182,7 @@ void TControl::WMCancelMode(TMessage& m) {
 }
 
 void TControl::WMMouseWheel(TMessage& m) {
-    if (const auto& wheel = ControlServices().mouseWheel) {
+    if (const auto& wheel = Answers<TControlServices>().mouseWheel) {
         if (wheel(this, m)) return;
     }
     DefaultHandler(m);
@@ -197,7 +197,7 @@ bool TControl::ShowContextMenu(TPoint32 clientPoint) {
         if (!owner || (owner->ControlStyle() & csNoPopupSearch)) return false;
         menu = owner->GetPopupMenu();
     }
-    const auto& show = ControlServices().showPopupMenu;
+    const auto& show = Answers<TControlServices>().showPopupMenu;
     if (!show) return false;
     SendCancelMode(nullptr);
     return show(menu, owner, ClientToScreen(clientPoint));

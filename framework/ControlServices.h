@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "framework/FrameworkMessages.h"
 #include "graphics/GdiHandles.h"
@@ -42,6 +43,3 @@ struct TControlServices {
     // The application brings its windows to the front (a click on a window disabled by a modal one).
     void (*bringApplicationToFront)() = nullptr;
 };
-
-TControlServices SetControlServices(const TControlServices& services);  // returns the previous ones
-const TControlServices& ControlServices();

@@ -13,8 +13,6 @@
 
 namespace {
 
-TTaskbarServices gTaskbar;
-
 bool SystemAutoHideEdge(uint32_t& edge) {
     HWND bar = FindWindowA("Shell_TrayWnd", nullptr);
     if (!bar) return false;
@@ -28,16 +26,6 @@ bool SystemAutoHideEdge(uint32_t& edge) {
 }
 
 }  // namespace
-
-TTaskbarServices SetTaskbarServices(const TTaskbarServices& services) {
-    const TTaskbarServices previous = gTaskbar;
-    gTaskbar = services;
-    return previous;
-}
-
-const TTaskbarServices& TaskbarServices() {
-    return gTaskbar;
-}
 
 TRect GetWorkArea() {
     RECT r{};
@@ -56,7 +44,9 @@ TRect GetWorkArea() {
 
 void AllowForAutoHideTaskbar(int32_t& left, int32_t& top, int32_t& width, int32_t& height) {
     uint32_t edge = 0;
-    if (!(gTaskbar.autoHideEdge ? gTaskbar.autoHideEdge : SystemAutoHideEdge)(edge)) return;
+    if (!(Answers<TTaskbarTestHooks>().autoHideEdge ? Answers<TTaskbarTestHooks>().autoHideEdge
+                                                   : SystemAutoHideEdge)(edge))
+        return;
     switch (edge) {
         case ABE_LEFT:
             ++left;

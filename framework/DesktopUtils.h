@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -31,9 +32,7 @@ void FillUndefined(uint32_t* target, int count);
 std::pair<const uint32_t*, uint32_t*> MoveLongs(const uint32_t* source, uint32_t* target, int count);
 
 // What the task bar tells; tests answer without a shell. A null entry asks the system.
-struct TTaskbarServices {
+struct TTaskbarTestHooks {
     // True when a task bar hides itself; edge then holds ABE_LEFT, ABE_TOP, ABE_RIGHT or ABE_BOTTOM.
     bool (*autoHideEdge)(uint32_t& edge) = nullptr;
 };
-TTaskbarServices SetTaskbarServices(const TTaskbarServices& services);  // returns the previous ones
-const TTaskbarServices& TaskbarServices();

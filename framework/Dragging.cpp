@@ -37,7 +37,7 @@ TDragProgress gDrag;
 HWND gDragWindow = nullptr;  // the capture window while it exists
 
 HCURSOR CursorOf(int32_t index) {
-    if (const auto& lookup = ControlServices().cursorHandle) return lookup(index);
+    if (const auto& lookup = Answers<TControlServices>().cursorHandle) return lookup(index);
     return index == kCursorArrow ? LoadCursorA(nullptr, IDC_ARROW) : nullptr;
 }
 
@@ -200,7 +200,7 @@ void DragDone(bool drop) {
         bool free;
         ~TCleanup() {
             if (free) delete object;
-            if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+            if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) unregister();
         }
     } cleanup{object, freeObject};
     object->Finished(target, at.x, at.y, accepted);
@@ -229,7 +229,7 @@ void TControl::BeginDrag(bool immediate) {
     }
     if (gDrag.control == this) {
         DragInitControl(this, immediate);
-        if (const auto& registerEsc = ControlServices().registerEscKey) registerEsc();
+        if (const auto& registerEsc = Answers<TControlServices>().registerEscKey) registerEsc();
     }
 }
 
@@ -270,7 +270,7 @@ void ForgetDragControl(TControl* control) {
         gDrag = {};
         object->ReleaseCapture(capture);
         if (freeObject) delete object;
-        if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+        if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) unregister();
         return;
     }
     if (gDrag.control == control) CancelDrag();

@@ -158,7 +158,7 @@ void AbandonEdgeSizing(TControl* control, TEdgeSizing& s) {
     if (!wasTracking) return;
     if (control && control->GetMouseCapture()) {
         control->SetMouseCapture(false);  // gives back the Esc key too
-    } else if (const auto& unregister = ControlServices().unregisterEscKey) {
+    } else if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) {
         unregister();
     }
 }
@@ -214,7 +214,7 @@ void EdgeSizingMouseUp(TWinControl* control, const TMessage& m) {
     const bool wasTracking = s.tracking;
     s.tracking = 0;
     control->ReleaseMouseCapture();
-    if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+    if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) unregister();
     if (!wasTracking) return;
     RemoveLine(s);
     FreeHintWindow(s);

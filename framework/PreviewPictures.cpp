@@ -33,7 +33,6 @@ TBitmap* gWrapPictures[kWrapPictureCount] = {};
 TBitmap* gPositionPictures[kPositionPictureCount] = {};
 int gWrapPictureSize = 36;
 TSize32 gPositionPictureSize{40, 56};
-TPreviewPictureServices gServices;
 
 // The silhouette and its mask (1 where the shape is), loaded once per build.
 class TSilhouette {
@@ -160,18 +159,8 @@ void FreeCache(TBitmap** pictures, int count) {
 
 // ---------------------------------------------------------------- preview pictures
 
-TPreviewPictureServices SetPreviewPictureServices(const TPreviewPictureServices& services) {
-    const TPreviewPictureServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TPreviewPictureServices& PreviewPictureServices() {
-    return gServices;
-}
-
 TPreviewColors CurrentPreviewColors() {
-    return gServices.colors ? gServices.colors() : TPreviewColors{};
+    return Answers<TPreviewPictureServices>().colors ? Answers<TPreviewPictureServices>().colors() : TPreviewColors{};
 }
 
 int WrapPictureSize() {

@@ -1,6 +1,7 @@
 // Interface pictures drawn by the program: the small preview pictures of picture wrapping (7) and picture
 // positions (9), kept in two caches.
 #pragma once
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TBitmap;
@@ -23,8 +24,6 @@ struct TPreviewColors {
 struct TPreviewPictureServices {
     TPreviewColors (*colors)() = nullptr;
 };
-TPreviewPictureServices SetPreviewPictureServices(const TPreviewPictureServices& services);  // returns the old ones
-const TPreviewPictureServices& PreviewPictureServices();
 TPreviewColors CurrentPreviewColors();
 
 // The wrapping pictures' side (36 at start) and the position pictures' size (40 × 56 at start).

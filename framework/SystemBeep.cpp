@@ -7,8 +7,6 @@
 
 namespace {
 
-TSystemBeepServices gServices;
-
 struct TBeepEvent {
     uint32_t type;
     const char* eventName;
@@ -31,28 +29,19 @@ bool SchemeHasSound(const char* eventName) {
 }
 
 void Beep(uint32_t type) {
-    if (gServices.messageBeep) {
-        gServices.messageBeep(type);
+    if (Answers<TSystemBeepTestHooks>().messageBeep) {
+        Answers<TSystemBeepTestHooks>().messageBeep(type);
     } else {
         MessageBeep(type);
     }
 }
 
 bool HasSound(const char* eventName) {
-    return gServices.schemeHasSound ? gServices.schemeHasSound(eventName) : SchemeHasSound(eventName);
+    return Answers<TSystemBeepTestHooks>().schemeHasSound ? Answers<TSystemBeepTestHooks>().schemeHasSound(eventName)
+                                                         : SchemeHasSound(eventName);
 }
 
 }  // namespace
-
-TSystemBeepServices SetSystemBeepServices(const TSystemBeepServices& services) {
-    const TSystemBeepServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TSystemBeepServices& SystemBeepServices() {
-    return gServices;
-}
 
 void PlaySystemBeep(uint32_t type) {
     for (int i = static_cast<int>(std::size(kBeepEvents)); i-- > 0;) {

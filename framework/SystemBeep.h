@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 // The message-beep types.
 constexpr uint32_t kBeepHand = 0x10, kBeepQuestion = 0x20, kBeepExclamation = 0x30, kBeepAsterisk = 0x40;
 
@@ -10,10 +12,8 @@ constexpr uint32_t kBeepHand = 0x10, kBeepQuestion = 0x20, kBeepExclamation = 0x
 void PlaySystemBeep(uint32_t type);
 
 // What the beep asks of the system; tests answer without a sound card. A null entry takes the system's.
-struct TSystemBeepServices {
+struct TSystemBeepTestHooks {
     // The scheme names a sound for the event ("Exclamation", "Hand", "Asterisk", "Question").
     bool (*schemeHasSound)(const char* eventName) = nullptr;
     void (*messageBeep)(uint32_t type) = nullptr;
 };
-TSystemBeepServices SetSystemBeepServices(const TSystemBeepServices& services);  // returns the previous ones
-const TSystemBeepServices& SystemBeepServices();

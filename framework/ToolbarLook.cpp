@@ -3,26 +3,10 @@
 
 #include <windows.h>
 
-namespace {
-
-TToolbarLookServices gServices;
-
-}  // namespace
-
-TToolbarLookServices SetToolbarLookServices(const TToolbarLookServices& services) {
-    const TToolbarLookServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TToolbarLookServices& ToolbarLookServices() {
-    return gServices;
-}
-
 TToolbarLook CurrentToolbarLook() {
     TToolbarLook look;
-    if (gServices.look) {
-        gServices.look(look);
+    if (Answers<TToolbarLookServices>().look) {
+        Answers<TToolbarLookServices>().look(look);
         return look;
     }
     look.barColor = kColorBtnFace;
@@ -44,13 +28,13 @@ bool ToolbarLookDark() {
 }
 
 int32_t ToolbarImageSize() {
-    return gServices.imageSize && gServices.drawImage ? gServices.imageSize() : 0;
+    return Answers<TToolbarLookServices>().imageSize && Answers<TToolbarLookServices>().drawImage
+               ? Answers<TToolbarLookServices>().imageSize()
+               : 0;
 }
 
 void DrawToolbarImage(HDC dc, int32_t index, int32_t x, int32_t y) {
-    if (gServices.imageSize && gServices.drawImage) gServices.drawImage(dc, index, x, y);
+    if (Answers<TToolbarLookServices>().imageSize && Answers<TToolbarLookServices>().drawImage)
+        Answers<TToolbarLookServices>().drawImage(dc, index, x, y);
 }
 
-void PlayEventSound(int32_t eventId) {
-    if (gServices.playEventSound) gServices.playEventSound(eventId);
-}

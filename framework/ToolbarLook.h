@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -30,11 +31,7 @@ struct TToolbarLookServices {
     // The toolbar image strip's square size and the drawing of one image.
     int32_t (*imageSize)() = nullptr;
     void (*drawImage)(HDC dc, int32_t index, int32_t x, int32_t y) = nullptr;
-    void (*playEventSound)(int32_t eventId) = nullptr;
 };
-
-TToolbarLookServices SetToolbarLookServices(const TToolbarLookServices& services);  // returns the previous ones
-const TToolbarLookServices& ToolbarLookServices();
 
 // The installed look, or one of system colours.
 TToolbarLook CurrentToolbarLook();
@@ -42,4 +39,3 @@ bool ToolbarLookDark();
 // The image strip's size, 0 without images; drawing is then nothing.
 int32_t ToolbarImageSize();
 void DrawToolbarImage(HDC dc, int32_t index, int32_t x, int32_t y);
-void PlayEventSound(int32_t eventId);

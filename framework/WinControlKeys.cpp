@@ -31,7 +31,7 @@ bool IsSpecialKey(uintptr_t key) {
 }
 
 intptr_t ForwardKey(TWinControl* control, TMessage& m) {
-    const auto& forward = ControlServices().forwardedKey;
+    const auto& forward = Answers<TControlServices>().forwardedKey;
     return forward ? forward(control, m) : 0;
 }
 

@@ -46,7 +46,7 @@ void TWinControl::WindowProcedure(TMessage& m) {
             return;
         default:
             if (m.msg >= WM_KEYFIRST && m.msg <= WM_KEYLAST) {
-                const auto& dragged = ControlServices().isBeingDragged;
+                const auto& dragged = Answers<TControlServices>().isBeingDragged;
                 if (dragged && dragged(this)) return;
             } else if (m.msg >= WM_MOUSEFIRST && m.msg <= WM_MBUTTONDBLCLK) {
                 if (IsControlMouseMsg(m)) return;
@@ -304,7 +304,7 @@ void TWinControl::WMSetCursor(TMessage& m) {
             if (HIWORD(m.lParam) == WM_LBUTTONDOWN) {
                 HWND app = ApplicationWindow();
                 if (app && GetLastActivePopup(app) != GetForegroundWindow()) {
-                    if (const auto& bring = ControlServices().bringApplicationToFront) bring();
+                    if (const auto& bring = Answers<TControlServices>().bringApplicationToFront) bring();
                 }
             }
         } else if (hit == HTCLIENT) {
@@ -317,7 +317,7 @@ void TWinControl::WMSetCursor(TMessage& m) {
             }
             if (cursor != kCursorNone) {
                 HCURSOR handle = nullptr;
-                if (const auto& lookup = ControlServices().cursorHandle) {
+                if (const auto& lookup = Answers<TControlServices>().cursorHandle) {
                     handle = lookup(cursor);
                 } else if (cursor == kCursorArrow) {
                     handle = LoadCursorA(nullptr, IDC_ARROW);

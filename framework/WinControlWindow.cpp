@@ -149,7 +149,7 @@ void TWinControl::DestroyWindowHandle() {
 void TWinControl::DestroyWnd() {
     if (!handle_) return;
     std::string text = GetCaption();
-    if (const auto& release = ControlServices().releaseCanvasContexts) release();
+    if (const auto& release = Answers<TControlServices>().releaseCanvasContexts) release();
     DestroyWindowHandle();
     text_ = std::move(text);
 }
@@ -320,20 +320,20 @@ void TWinControl::MainWndProc(TMessage& message) {
     } catch (...) {
         StorePendingException();
     }
-    if (const auto& release = ControlServices().releaseCanvasContexts) release();
+    if (const auto& release = Answers<TControlServices>().releaseCanvasContexts) release();
     TBitmapCanvas::ReleaseAllContexts();
 }
 
 void CaptureMouse(TWinControl* control) {
     if (!control) return;
     if (HWND window = control->GetHandle()) SetCapture(window);
-    if (const auto& registerEsc = ControlServices().registerEscKey) registerEsc();
+    if (const auto& registerEsc = Answers<TControlServices>().registerEscKey) registerEsc();
 }
 
 void TWinControl::ReleaseMouseCapture() {
     if (!handle_ || GetCapture() != handle_) return;
     ReleaseCapture();
-    if (const auto& unregister = ControlServices().unregisterEscKey) unregister();
+    if (const auto& unregister = Answers<TControlServices>().unregisterEscKey) unregister();
 }
 
 TWinControl* FindWindowControl(TPoint32 screenPoint) {

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/ByteReader.h"
 #include "foundation/Errors.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
@@ -105,10 +106,9 @@ void TBitmap::LoadFromStream(TStream& stream) {
     if (size < kFileHeaderBytes) Abort();
     uint8_t header[kFileHeaderBytes];
     stream.ReadBuffer(header, kFileHeaderBytes);
-    uint16_t signature;
-    uint32_t pixelOffset;
-    std::memcpy(&signature, header, 2);
-    std::memcpy(&pixelOffset, header + 10, 4);
+    TByteReader head(header, sizeof header);
+    const uint16_t signature = head.U16At(0);
+    const uint32_t pixelOffset = head.U32At(10);
     if (signature != kBmpSignature) Abort();
     ReadPackedDib(stream, size - kFileHeaderBytes, static_cast<int64_t>(pixelOffset) - kFileHeaderBytes);
 }

@@ -595,10 +595,9 @@ void TGIFImage::EncodeFrame(TGIFFrame& frame) {
         const auto* b = static_cast<const uint8_t*>(file.Memory());
         const size_t fileSize = static_cast<size_t>(file.Size());
         if (fileSize < 54) Abort();
-        uint32_t pixelOffset;
-        uint16_t bits;
-        std::memcpy(&pixelOffset, b + 10, 4);
-        std::memcpy(&bits, b + 28, 2);
+        TByteReader r(b, fileSize);
+        const uint32_t pixelOffset = r.U32At(10);
+        const uint16_t bits = r.U16At(28);
         const int entries = 1 << bits;
         const size_t stride = static_cast<size_t>(TBitmap::RowBytes(width, bits));
         if (bits > 8 || 54 + 4 * static_cast<size_t>(entries) > fileSize ||

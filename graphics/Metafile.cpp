@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/ByteReader.h"
 #include "foundation/Errors.h"
 #include "foundation/Stream.h"
 #include "graphics/Canvas.h"
@@ -24,18 +25,6 @@ constexpr int kEmfHeaderBytes = 100;
 constexpr int kPlaceableHeaderBytes = 22;
 constexpr DWORD kEmrEof = 14;
 
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-uint16_t ReadU16(const uint8_t* p) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 void WriteU16(uint8_t* p, uint16_t v) {
     std::memcpy(p, &v, 2);
 }
@@ -47,16 +36,17 @@ int16_t ClampToInt16(int v) {
 // The record chain of an enhanced metafile stays inside the data and ends with EMR_EOF, so that
 // playing it never reads past the block.
 bool EnhancedRecordsSound(const uint8_t* data, uint32_t size) {
-    uint32_t offset = 0;
+    TByteReader r(data, size);
     uint32_t lastType = 0;
-    while (offset < size) {
-        if (size - offset < 8) return false;
-        const uint32_t type = ReadU32(data + offset);
-        const uint32_t length = ReadU32(data + offset + 4);
-        if (length < 8 || length % 4 != 0 || length > size - offset) return false;
+    while (r.Remaining() > 0) {
+        const size_t offset = r.Pos();
+        const uint32_t type = r.U32();
+        const uint32_t length = r.U32();
+        if (!r.Ok() || length < 8 || length % 4 != 0) return false;
         if (offset == 0 && type != EMR_HEADER) return false;
+        r.Skip(length - 8);
+        if (!r.Ok()) return false;
         lastType = type;
-        offset += length;
     }
     return lastType == kEmrEof;
 }
@@ -64,16 +54,18 @@ bool EnhancedRecordsSound(const uint8_t* data, uint32_t size) {
 // A Windows metafile: an 18-byte header of type 1 or 2 and header size 9 words, then records of at
 // least 3 words inside the data, ending with the end record (function 0).
 bool WindowsRecordsSound(const uint8_t* data, size_t size) {
-    if (size < 18) return false;
-    const uint16_t type = ReadU16(data);
-    if ((type != 1 && type != 2) || ReadU16(data + 2) != 9) return false;
-    size_t offset = 18;
-    while (size - offset >= 6) {
-        const uint32_t words = ReadU32(data + offset);
-        const uint16_t function = ReadU16(data + offset + 4);
+    TByteReader r(data, size);
+    const uint16_t type = r.U16();
+    const uint16_t headerWords = r.U16();
+    r.Seek(18);
+    if (!r.Ok() || (type != 1 && type != 2) || headerWords != 9) return false;
+    while (r.Remaining() >= 6) {
+        const size_t offset = r.Pos();
+        const uint32_t words = r.U32();
+        const uint16_t function = r.U16();
         if (words < 3 || words > (size - offset) / 2) return false;
         if (function == 0) return true;
-        offset += static_cast<size_t>(words) * 2;
+        r.Seek(offset + static_cast<size_t>(words) * 2);
     }
     return false;
 }
@@ -220,7 +212,9 @@ bool IsEnhancedMetafileStream(TStream& stream) {
     uint8_t header[kEmfHeaderBytes];
     const int32_t read = stream.Read(header, kEmfHeaderBytes);
     stream.MoveTo(here);
-    return read == kEmfHeaderBytes && ReadU32(header) == EMR_HEADER && ReadU32(header + 40) == kEmfSignature;
+    if (read != kEmfHeaderBytes) return false;
+    TByteReader r(header, sizeof header);
+    return r.U32At(0) == EMR_HEADER && r.U32At(40) == kEmfSignature;
 }
 
 void TMetafile::LoadFromStream(TStream& stream) {
@@ -244,8 +238,9 @@ void TMetafile::ReadEnhanced(TStream& stream) {
     const int64_t available = stream.TotalSize() - stream.CurrentPosition();
     uint8_t header[kEmfHeaderBytes];
     stream.ReadBuffer(header, kEmfHeaderBytes);
-    const uint32_t total = ReadU32(header + 48);
-    if (ReadU32(header + 40) != kEmfSignature || total <= kEmfHeaderBytes || total > available) Abort();
+    TByteReader head(header, sizeof header);
+    const uint32_t total = head.U32At(48);
+    if (head.U32At(40) != kEmfSignature || total <= kEmfHeaderBytes || total > available) Abort();
     std::vector<uint8_t> bits(total);
     std::memcpy(bits.data(), header, kEmfHeaderBytes);
     stream.ReadBuffer(bits.data() + kEmfHeaderBytes, static_cast<int32_t>(total - kEmfHeaderBytes));
@@ -253,7 +248,7 @@ void TMetafile::ReadEnhanced(TStream& stream) {
     HENHMETAFILE handle = SetEnhMetaFileBits(total, bits.data());
     if (!handle) Abort();
     // The frame rectangle (left, top, right, bottom) in 0.01 mm.
-    const auto frame = [&](int i) { return static_cast<int32_t>(ReadU32(header + 24 + 4 * i)); };
+    const auto frame = [&](size_t i) { return static_cast<int32_t>(head.U32At(24 + 4 * i)); };
     image_->handle = handle;
     image_->unitsPerInch = 0;
     image_->width = frame(2) - frame(0);
@@ -266,7 +261,8 @@ void TMetafile::ReadEnhanced(TStream& stream) {
 void TMetafile::ReadWindowsMetafile(TStream& stream, int64_t size) {
     uint8_t header[kPlaceableHeaderBytes];
     stream.ReadBuffer(header, kPlaceableHeaderBytes);
-    const bool placeable = ReadU32(header) == kPlaceableMetafileKey;
+    TByteReader head(header, sizeof header);
+    const bool placeable = head.U32At(0) == kPlaceableMetafileKey;
     if (placeable) {
         size -= kPlaceableHeaderBytes;
     } else {
@@ -277,11 +273,11 @@ void TMetafile::ReadWindowsMetafile(TStream& stream, int64_t size) {
     std::vector<uint8_t> bits(static_cast<size_t>(size));
     stream.ReadBuffer(bits.data(), static_cast<int32_t>(size));
     if (!WindowsRecordsSound(bits.data(), bits.size())) Abort();
-    const uint16_t inch = ReadU16(header + 14);
+    const uint16_t inch = head.U16At(14);
     image_->unitsPerInch = inch;
     if (placeable) {
         const int units = inch ? inch : 96;
-        const auto coordinate = [&](int offset) { return static_cast<int16_t>(ReadU16(header + offset)); };
+        const auto coordinate = [&](size_t offset) { return static_cast<int16_t>(head.U16At(offset)); };
         const int boxWidth = std::abs(coordinate(10) - coordinate(6));
         const int boxHeight = std::abs(coordinate(12) - coordinate(8));
         image_->width = MulDiv(boxWidth, 2540, units);
@@ -329,7 +325,8 @@ void TMetafile::WriteWindowsMetafile(TStream& stream) {
     WriteU16(header + 12, static_cast<uint16_t>(ClampToInt16(MulDiv(image_->height, units, 2540))));
     WriteU16(header + 14, static_cast<uint16_t>(units));
     uint16_t checksum = 0;
-    for (int i = 0; i < 10; ++i) checksum ^= ReadU16(header + 2 * i);
+    TByteReader written(header, sizeof header);
+    for (size_t i = 0; i < 10; ++i) checksum ^= written.U16At(2 * i);
     WriteU16(header + 20, checksum);
     stream.WriteBuffer(header, kPlaceableHeaderBytes);
     stream.WriteBuffer(bits.data(), static_cast<int32_t>(size));

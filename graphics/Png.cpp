@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/ByteReader.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
 #include "foundation/GrowingMemoryStream.h"
@@ -25,11 +26,6 @@ constexpr uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 // Far more than any real file holds; the image data chunks are merged and do not count.
 constexpr int kMaxChunks = 1024;
 constexpr uint32_t kMaxChunkLength = 0x7FFFFFFF;
-
-uint32_t ReadBigEndian(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
-           p[3];
-}
 
 void WriteBigEndian(uint8_t* p, uint32_t value) {
     p[0] = static_cast<uint8_t>(value >> 24);
@@ -133,7 +129,7 @@ void TChunk::SaveToStream(TStream& stream) {
 
 uint32_t TChunk::BigEndianAt(int64_t offset) const {
     const uint8_t b[4] = {ByteAt(offset), ByteAt(offset + 1), ByteAt(offset + 2), ByteAt(offset + 3)};
-    return ReadBigEndian(b);
+    return TByteReader(b, sizeof b).U32BEAt(0);
 }
 
 void TChunk::SetBigEndianAt(int64_t offset, uint32_t value) {
@@ -316,7 +312,7 @@ TChunkIHDR* TChunkList::Header() const {
 bool TChunkList::ReadChunk(TStream& stream) {
     uint8_t head[8];
     stream.ReadBuffer(head, sizeof head);
-    const uint32_t length = ReadBigEndian(head);
+    const uint32_t length = TByteReader(head, sizeof head).U32BEAt(0);
     const char* type = reinterpret_cast<const char*>(head + 4);
     const int64_t remaining = stream.TotalSize() - stream.CurrentPosition();
     if (length > kMaxChunkLength || static_cast<int64_t>(length) > remaining) Abort();

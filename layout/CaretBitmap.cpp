@@ -23,7 +23,6 @@ constexpr int32_t kForcedMarkerSize = 9;
 constexpr int32_t kMaxCaretHeight = 0x4000;
 constexpr int kMarkerDrawingSize = 64;
 
-TCaretBitmapServices gServices;
 TBitmap* gCaretBitmap = nullptr;
 
 struct TMarkerCache {
@@ -91,7 +90,7 @@ void BuildCaretBitmap(const TCaretOptions& options, const TCharFormatRec& caretF
     w = w <= 0 ? kDefaultCaretWidth : std::min(w, kMaxCaretWidth);
     const uint32_t caretColor = DrawnColor(alternative ? options.altColor : options.color);
 
-    const bool forced = gServices.markerState && gServices.markerState();
+    const bool forced = Answers<TCaretBitmapServices>().markerState && Answers<TCaretBitmapServices>().markerState();
     int32_t m = 0;
     if (forced || (options.flags & kCaretMarkersFlag)) {
         const int32_t size = forced ? kForcedMarkerSize : std::clamp(options.markerSize, 0, kMaxCaretMarkerSize);
@@ -168,14 +167,4 @@ void FreeCaretBitmap() {
     gCaretBitmap = nullptr;
     delete gMarkerCache;
     gMarkerCache = nullptr;
-}
-
-TCaretBitmapServices SetCaretBitmapServices(const TCaretBitmapServices& services) {
-    const TCaretBitmapServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TCaretBitmapServices& CaretBitmapServices() {
-    return gServices;
 }

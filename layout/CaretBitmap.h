@@ -5,6 +5,7 @@
 
 #include "foundation/FormatRec.h"
 #include "foundation/Options.h"
+#include "foundation/Seam.h"
 
 class TBitmap;
 
@@ -48,5 +49,3 @@ struct TCaretBitmapServices {
     // The caret-marker state (markers forced on). Fallback: false.
     bool (*markerState)() = nullptr;
 };
-TCaretBitmapServices SetCaretBitmapServices(const TCaretBitmapServices& services);  // returns the previous ones
-const TCaretBitmapServices& CaretBitmapServices();

@@ -7,12 +7,16 @@
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "document/TableRow.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -20,17 +24,17 @@ namespace {
 constexpr uint8_t kFlagCaretKeyMove = 9;
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
 bool HasFocus(TDoc& doc) {
-    const auto focus = ViewServices().hasFocus;
+    const auto focus = Answers<TLayoutWindowServices>().hasFocus;
     return focus && focus(doc) && WindowOf(doc);
 }
 
 void RequestUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 // Classes 2 to 8: paragraph, section, cell and row ends, column, line and page breaks.
@@ -47,7 +51,7 @@ const TLine* LineOf(const TDoc& doc, const TDocPosRec& pos) {
 bool CaretPointInWindow(TDoc& doc) {
     const TDocView& view = doc.View();
     int32_t width = 0, height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
     if (!size || !size(doc, false, width, height)) return true;
     return view.CaretX >= view.ScrollX && view.CaretY >= view.ScrollY && view.CaretX < view.ScrollX + width &&
            view.CaretY < view.ScrollY + height;
@@ -57,10 +61,10 @@ bool CaretPointInWindow(TDoc& doc) {
 
 void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     TDocView& view = View();
-    const TViewServices& q = ViewServices();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     if (SelectedShapes.Count() > 0 && !GetStateFlag(sfKeepSelectedShapes)) {
         SelectedShapes.Clear();
-        if (DocViewServices().scheduleRepaint) DocViewServices().scheduleRepaint(*this, 0);
+        if (Answers<TModelLayoutServices>().scheduleRepaint) Answers<TModelLayoutServices>().scheduleRepaint(*this, 0);
     }
     CheckActiveShape();
 
@@ -74,7 +78,7 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
     if (CaretPos.LineIndex == 0 && (par->Flags & pfStartsWithDropCap) && par->GetLineCount() > 1 &&
         CaretPos.CharIndex >= par->GetLine(0)->FirstChar + par->GetLine(0)->CharCount)
         CaretPos.LineIndex = 1;
-    const bool selecting = q.isSelecting && q.isSelecting(*this);
+    const bool selecting = window.isSelecting && window.isSelecting(*this);
     if (!(flags & cpfKeepLineEnd) && (!HasSelection() || selecting)) {
         // A caret after a line's closing break would stand at the start of the next line.
         const TLine* line = LineOf(*this, CaretPos);
@@ -112,11 +116,11 @@ void TDoc::SetCaretPos(const TDocPosRec& pos, uint8_t flags) {
             view.ScrollX = sx;
         }
         PlaceSystemCaret();
-        if (q.markCaretPending) q.markCaretPending(*this);
+        if (window.markCaretPending) window.markCaretPending(*this);
         RequestUIUpdate();
     }
 
-    if (q.checkTypedWord) q.checkTypedWord(*this);
+    if (const auto check = Answers<TSpellcheckServices>().checkTypedWord) check(*this);
     if (view.RememberedCell != static_cast<int32_t>(0x80000000u)) {
         TDocRangeRec cell{};
         if (par->Format.InTable > 0) GetCellRange(CaretPos.ParIndex, cell);
@@ -137,7 +141,8 @@ void TDoc::MoveCaretTo(int32_t parIndex, int32_t charIndex, int32_t lineHint, ui
 
 void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
     TDocView& view = View();
-    const TViewServices& q = ViewServices();
+    const TViewServices& q = Answers<TViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     RequestSpotlightCentering();
     TStateFlagScope keyMove(*this, kFlagCaretKeyMove, true);
     TDocPosRec pos = target;
@@ -149,7 +154,7 @@ void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
     if (q.anticipatoryScrolling && q.anticipatoryScrolling() && key >= VK_END && key <= VK_DOWN)
         view.SmoothScrolling = 1;
     // End names the end of the line it was pressed on, not the start of the next one.
-    LocatePosition(pos, key == VK_END ? 1 : q.columnSelectionHint ? q.columnSelectionHint(*this) : 0);
+    LocatePosition(pos, key == VK_END ? 1 : window.columnSelectionHint ? window.columnSelectionHint(*this) : 0);
     const bool hadSelection = HasSelection();
     if (mode == 1) {
         SetCaretPos(pos, cpfNoRefresh | cpfClearSelection);

@@ -18,12 +18,13 @@
 #include "layout/CaretBaseline.h"
 #include "layout/DisplayFont.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
@@ -113,9 +114,9 @@ void TDoc::UpdateCaretBitmap() {
         metrics.italic = tm.tmItalic != 0;
     }
     uint32_t flags = 0;
-    const auto isCurrent = DocViewServices().isCurrentDoc;
+    const auto isCurrent = Answers<TDocViewServices>().isCurrentDoc;
     if (isCurrent && isCurrent(*this)) flags |= cbBuildBitmap;
-    const TViewServices& q = ViewServices();
+    const TViewServices& q = Answers<TViewServices>();
     if (q.alternativeCaret && q.alternativeCaret()) flags |= cbAlternative;
     TCaretGeometry geometry;
     BuildCaretBitmap(Options().caret, view.CaretFormat, metrics, geometry, flags);

@@ -10,18 +10,19 @@
 #include "foundation/Units.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
 }
 
 int32_t ToolbarOverlap(TDoc& doc) {
-    const auto overlap = ViewServices().toolbarOverlap;
+    const auto overlap = Answers<TViewServices>().toolbarOverlap;
     return overlap ? std::max(overlap(doc), 0) : 0;
 }
 
@@ -101,7 +102,7 @@ void TDoc::ScrollCaretIntoView(int mode) {
     const TDocView& view = View();
     if (view.NoCaretScrolling || GetStateFlag(sfNoCaretScroll)) return;
     if (SpotlightCentres(*this)) {
-        if (const auto request = ViewServices().requestSpotlightCentring) request(*this);
+        if (const auto request = Answers<TViewServices>().requestSpotlightCentring) request(*this);
         return;
     }
     int32_t width = 0, height = 0;
@@ -118,7 +119,7 @@ void TDoc::ScrollCaretIntoView(int mode) {
         case smContextBelow: r.bottom += std::min(height - h, 6 * h); break;
         case smWindowAbove: r.top = r.bottom - height; break;
         default: {
-            const auto bar = ViewServices().scrollBarSize;
+            const auto bar = Answers<TViewServices>().scrollBarSize;
             r.bottom += (bar ? bar() : 0) + 4;
             break;
         }

@@ -5,7 +5,10 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 using namespace view_internal;
 
@@ -13,7 +16,8 @@ namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    if (DocViewServices().clientSize && !DocViewServices().clientSize(doc, false, width, height)) width = height = 0;
+    if (Answers<TLayoutWindowServices>().clientSize && !Answers<TLayoutWindowServices>().clientSize(doc, false, width, height))
+        width = height = 0;
 }
 
 }  // namespace
@@ -26,7 +30,7 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
     int32_t width, height;
     ClientSize(*this, width, height);
     int32_t columnLeft = 0;
-    const auto columnArea = DocViewServices().caretColumnAreaLeft;
+    const auto columnArea = Answers<TModelLayoutServices>().caretColumnAreaLeft;
     if (ViewMode == vmWeb && ZoomMode == 2 && columnArea && columnArea(*this, columnLeft)) {
         x = columnLeft - 20;
     } else {
@@ -36,7 +40,9 @@ void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
 }
 
 void TDoc::ScrollTo(int32_t x, int32_t y) {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     ClampScrollPos(x, y);
     if (x != state.ScrollX || y != state.ScrollY) {
@@ -46,29 +52,29 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
         } else if (IsSpotlightActive()) {
             state.ScrollX = x;
             state.ScrollY = y;
-            if (view.repaint) view.repaint(*this);
+            if (layout.repaint) layout.repaint(*this);
         } else if (y == state.ScrollY) {
-            if (view.scrollWindowX) {
-                view.scrollWindowX(*this, x);
+            if (layout.scrollWindowX) {
+                layout.scrollWindowX(*this, x);
             } else {
                 state.ScrollX = x;
             }
         } else if (x == state.ScrollX) {
-            if (view.scrollWindowY) {
-                view.scrollWindowY(*this, y);
+            if (layout.scrollWindowY) {
+                layout.scrollWindowY(*this, y);
             } else {
                 state.ScrollY = y;
             }
         } else {
             state.ScrollX = x;
             state.ScrollY = y;
-            if (view.repaint) view.repaint(*this);
+            if (layout.repaint) layout.repaint(*this);
         }
-        if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+        Tell(&TDocWatcher::InterfaceStale, false);
     }
-    if (view.updateScrollBars) view.updateScrollBars(*this);
-    if (GetStateFlag(kFlagRebuildCaret) && view.rebuildRulers) view.rebuildRulers(*this);
-    if (view.statusChanged) view.statusChanged();
+    if (window.updateScrollBars) window.updateScrollBars(*this);
+    if (GetStateFlag(kFlagRebuildCaret)) Tell(&TDocWatcher::RulersStale, *this, rcRebuild);
+    Tell(&TDocWatcher::StatusChanged);
     // The partner is not current and its flag 10 is clear, so it does not scroll this document back.
     TDoc* partner = view.syncScrollPartner ? view.syncScrollPartner(*this) : nullptr;
     if (partner && partner != this &&

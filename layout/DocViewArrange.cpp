@@ -18,18 +18,19 @@
 #include "foundation/Units.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
 }
 
 int32_t HalfScreen() {
-    const auto height = ViewServices().screenHeight;
+    const auto height = Answers<TViewServices>().screenHeight;
     return (height ? height() : 768) / 2;
 }
 
@@ -129,7 +130,7 @@ void TDoc::ArrangePages() {
     }
     state.ArrangedPixelsPerInchX = PixelsPerInchX;
     state.ArrangedPixelsPerInchY = PixelsPerInchY;
-    const TDocViewServices& view = DocViewServices();
+    const TLayoutWindowServices& view = Answers<TLayoutWindowServices>();
     if (!state.KeepClientLayout && view.layoutClientArea) view.layoutClientArea(*this);
     TPageExtents extents;
     GetPageExtents(extents);
@@ -292,7 +293,7 @@ void TDoc::ArrangePages() {
     if (view.updateScrollBars) view.updateScrollBars(*this);
     if (GetStateFlag(sfHasWindow)) {
         UpdateCaretPoint();
-        const auto focus = ViewServices().hasFocus;
+        const auto focus = Answers<TLayoutWindowServices>().hasFocus;
         if (focus && focus(*this)) PlaceSystemCaret();
     }
     if (state.KeepClientLayout && state.DocWidth != oldWidth) state.WindowLayoutPending = 1;

@@ -11,6 +11,7 @@
 #include "document/shapes/Shape.h"
 #include "foundation/Units.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 constexpr int32_t kMinRulerMarker = 9;
 
 int32_t RulerMarkerSize() {
-    const auto size = ViewServices().rulerMarkerSize;
+    const auto size = Answers<TViewServices>().rulerMarkerSize;
     const int32_t m = size ? size() : kMinRulerMarker;
     return std::max(m | 1, kMinRulerMarker);
 }
@@ -69,7 +70,7 @@ void TDoc::CalcNormalViewWidth(int32_t& margin, int32_t& textWidth, int32_t& wra
     margin = PixelsToTwips(ScaleForLargeFont(m / 2 + 24));
     if (ViewMode == vmWeb) {
         int32_t width = 0, height = 0;
-        const auto size = DocViewServices().clientSize;
+        const auto size = Answers<TLayoutWindowServices>().clientSize;
         if (!size || !size(*this, false, width, height)) width = 0;
         const int32_t dpi = PixelsPerInchX > 0 ? PixelsPerInchX : ScreenDpi();
         textWidth = std::max(MulDiv(width, kTwipsPerInch, dpi) - 2 * margin, 0);

@@ -7,16 +7,19 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace {
 
 void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
     width = height = 0;
-    const auto size = DocViewServices().clientSize;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
     if (!size || !size(doc, false, width, height)) width = height = 0;
 }
 
@@ -41,14 +44,15 @@ bool TwoPageZoom(const TDoc& doc) {
 }
 
 void Repaint(TDoc& doc) {
-    if (DocViewServices().repaint) DocViewServices().repaint(doc);
+    if (Answers<TModelLayoutServices>().repaint) Answers<TModelLayoutServices>().repaint(doc);
 }
 
 // A short scroll moves what is on the screen and repaints only the strip that came into view.
 void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t windowExtent, bool vertical) {
     TDocView& view = doc.View();
-    const TViewServices& q = ViewServices();
-    HWND window = q.windowHandle ? static_cast<HWND>(q.windowHandle(doc)) : nullptr;
+    const TViewServices& q = Answers<TViewServices>();
+    const TLayoutWindowServices& windowAnswers = Answers<TLayoutWindowServices>();
+    HWND window = windowAnswers.windowHandle ? static_cast<HWND>(windowAnswers.windowHandle(doc)) : nullptr;
     const bool split = q.isSplit && q.isSplit(doc);
     if (window && !split && std::abs(distance) < windowExtent * 17 / 20) {
         ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
@@ -57,7 +61,7 @@ void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t wi
         } else {
             view.ScrollX -= dx;
         }
-        if (q.refreshRulers) q.refreshRulers(doc, vertical);
+        Tell(&TDocWatcher::RulersStale, doc, vertical ? rcScrolledVertically : rcScrolledHorizontally);
         UpdateWindow(window);
         return;
     }

@@ -109,7 +109,7 @@ void MarkParDirtyForLayout(TDoc& doc, int32_t parIndex) {
 }
 
 void MarkParDirty(TDoc& doc, int32_t parIndex) {
-    if (const auto mark = ViewServices().markParDirty) {
+    if (const auto mark = Answers<TViewServices>().markParDirty) {
         mark(doc, parIndex);
     } else {
         MarkParDirtyForLayout(doc, parIndex);

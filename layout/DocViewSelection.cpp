@@ -2,8 +2,10 @@
 // services.
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -12,10 +14,10 @@ namespace {
 bool IsShapeInWindow(TDoc& doc, TObject* object) {
     const TShape* shape = dynamic_cast<TShape*>(object);
     int32_t width = 0, height = 0;
-    const auto clientSize = DocViewServices().clientSize;
+    const auto clientSize = Answers<TLayoutWindowServices>().clientSize;
     if (!shape || !clientSize || !clientSize(doc, false, width, height)) return true;
     TRect rect;
-    const auto viewRect = ShapeLayoutServices().viewRect;
+    const auto viewRect = Answers<TModelLayoutServices>().shapeViewRect;
     if (!viewRect || !viewRect(const_cast<TShape&>(*shape), rect)) {
         const TDocView& state = doc.View();
         rect = shape->GetPixelBounds();
@@ -27,18 +29,18 @@ bool IsShapeInWindow(TDoc& doc, TObject* object) {
 
 // 1: every selected item is in view; 0: none is; -1: some are. Ranges count only when something is selected.
 int SelectionVisibility(TDoc& doc) {
-    const TDocViewServices& view = DocViewServices();
-    if (view.paginateToEnd) view.paginateToEnd(doc);
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
+    if (layout.paginateToEnd) layout.paginateToEnd(doc);
     bool anyIn = false, anyOut = false;
     if (doc.HasSelection()) {
         for (int k = 0; k < doc.Selection->GetCount(); ++k) {
-            const bool in = !view.isRangeVisible || view.isRangeVisible(doc, *doc.Selection->GetRange(k));
+            const bool in = !layout.isRangeVisible || layout.isRangeVisible(doc, *doc.Selection->GetRange(k));
             (in ? anyIn : anyOut) = true;
         }
     }
     for (int i = 0; i < doc.SelectedShapes.Count(); ++i) {
         auto* shape = static_cast<TObject*>(doc.SelectedShapes[i]);
-        const bool in = view.isShapeVisible ? view.isShapeVisible(doc, shape) : IsShapeInWindow(doc, shape);
+        const bool in = IsShapeInWindow(doc, shape);
         (in ? anyIn : anyOut) = true;
     }
     return anyOut ? (anyIn ? -1 : 0) : 1;

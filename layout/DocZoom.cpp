@@ -10,10 +10,13 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
 #include "foundation/Options.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 using namespace view_internal;
 
@@ -28,15 +31,15 @@ int32_t ClampZoom(int32_t percent) {
 
 bool PageRect(TDoc& doc, int32_t page, RECT& rect) {
     rect = RECT{0, 0, 0, 0};
-    return DocViewServices().getPageRect && DocViewServices().getPageRect(doc, page, rect);
+    return Answers<TModelLayoutServices>().getPageRect && Answers<TModelLayoutServices>().getPageRect(doc, page, rect);
 }
 
 void UpdateUI() {
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void ReformatAll(TDoc& doc) {
-    if (DocViewServices().reformatAll) DocViewServices().reformatAll(doc);
+    if (Answers<TModelLayoutServices>().reformatAll) Answers<TModelLayoutServices>().reformatAll(doc);
 }
 
 }  // namespace
@@ -48,13 +51,15 @@ void TDoc::SetZoom(int32_t percent) {
 // The percentage is held to 10..500 on every path, headless documents included: a zoom of 0 would divide by
 // zero in every unzoomed conversion.
 void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
     const int32_t oldZoom = zoom > 0 ? zoom : 100;
     int32_t page = 0;
     RECT area{0, 0, 0, 0};  // unzoomed; top relative to the page's top when no rectangle was given
     if (!GetStateFlag(sfNoView)) {
-        page = view.mostVisiblePage ? view.mostVisiblePage(*this) : 0;
+        page = layout.mostVisiblePage ? layout.mostVisiblePage(*this) : 0;
         RECT pageRect;
         PageRect(*this, page, pageRect);
         if (rect) {
@@ -62,7 +67,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
             area.top = MulDiv(rect->top, 100, oldZoom);
         } else {
             int32_t width = 0, height = 0;
-            if (view.clientSize) view.clientSize(*this, false, width, height);
+            if (window.clientSize) window.clientSize(*this, false, width, height);
             area.left = MulDiv(state.ScrollX, 100, oldZoom);
             area.top = MulDiv(state.ScrollY - pageRect.top, 100, oldZoom);
             area.right = MulDiv(state.ScrollX + width, 100, oldZoom);
@@ -76,19 +81,19 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
     UpdateSectionPixelMetrics();
     if (GetStateFlag(sfNoView)) return;
 
-    if (view.hideCaret) view.hideCaret(*this);
+    if (window.hideCaret) window.hideCaret(*this);
     const int32_t perRowBefore = state.PagesPerRow;
     {
         TStateFlagScope storeOnly(*this, sfScrollStoreOnly, true);
         if (ViewMode == vmWeb && zoom != oldZoom) {
             TStateFlagScope keepShapes(*this, sfKeepSelectedShapes, true);
-            if (view.invalidateLayout) view.invalidateLayout(*this, true);
-        } else if (view.arrangePages) {
-            view.arrangePages(*this);
+            if (layout.invalidateLayout) layout.invalidateLayout(*this, true);
+        } else if (layout.arrangePages) {
+            layout.arrangePages(*this);
         }
         if (!GetStateFlag(sfKeepScrollOnZoom)) {
             int32_t width = 0, height = 0;
-            if (view.clientSize) view.clientSize(*this, false, width, height);
+            if (window.clientSize) window.clientSize(*this, false, width, height);
             if (rect) {
                 const int32_t x = MulDiv(area.left, zoom, 100);
                 const int32_t y = MulDiv(area.top, zoom, 100);
@@ -102,7 +107,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
             } else {
                 RECT show;
                 if (perRowBefore > 1 || state.PagesPerRow > 1) {
-                    PageRect(*this, view.caretPage ? view.caretPage(*this) : 0, show);
+                    PageRect(*this, layout.caretPage ? layout.caretPage(*this) : 0, show);
                 } else {
                     RECT pageRect;
                     PageRect(*this, page, pageRect);
@@ -112,7 +117,7 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
                     show.bottom = show.top + (MulDiv(area.bottom, zoom, 100) - MulDiv(area.top, zoom, 100));
                 }
                 int32_t x = show.left, y = show.top;
-                if (view.calcScrollToShow) view.calcScrollToShow(*this, show, x, y);
+                if (layout.calcScrollToShow) layout.calcScrollToShow(*this, show, x, y);
                 ScrollTo(x, y);
             }
         }
@@ -121,14 +126,14 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         Options().defaultZoom = zoom;
         Options().defaultZoomMode = ZoomMode;
     }
-    if (GetStateFlag(kFlagRebuildCaret) && view.rebuildCaret) view.rebuildCaret(*this);
+    if (GetStateFlag(kFlagRebuildCaret) && window.rebuildCaret) window.rebuildCaret(*this);
     RequestSpotlightCentering();
-    if (!GetStateFlag(kFlagNoRepaint) && view.repaint) view.repaint(*this);
+    if (!GetStateFlag(kFlagNoRepaint) && layout.repaint) layout.repaint(*this);
 }
 
 // Without a window, or when the largest page is not known yet (no width to divide by), the zoom stays.
 int32_t TDoc::GetFitZoom() {
-    const TDocViewServices& view = DocViewServices();
+    const TLayoutWindowServices& view = Answers<TLayoutWindowServices>();
     int32_t result = zoom;
     int32_t w = 0, h = 0;
     const bool fresh = (ZoomMode == 3 || ZoomMode == 4) && !GetStateFlag(kFlagKeepClientSize);
@@ -188,7 +193,7 @@ void TDoc::SetViewMode(uint8_t mode) {
     {
         TStateFlagScope a(*this, sfScrollStoreOnly, true), b(*this, kFlagKeepClientSize, true),
             c(*this, kFlagNoRepaint, true);
-        if (DocViewServices().relayoutWindow) DocViewServices().relayoutWindow(*this);
+        if (Answers<TLayoutWindowServices>().relayoutWindow) Answers<TLayoutWindowServices>().relayoutWindow(*this);
     }
     if (EditedHeaderFooter) {
         ReformatAll(*this);
@@ -202,10 +207,12 @@ void TDoc::SetViewMode(uint8_t mode) {
 // Preview forces page-layout view without making it the user's default view.
 void TDoc::SetPrintPreview(bool on) {
     if ((PrintPreview != 0) == on) return;
-    const TDocViewServices& view = DocViewServices();
+    const TDocViewServices& view = Answers<TDocViewServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
+    const TModelLayoutServices& layout = Answers<TModelLayoutServices>();
     TDocView& state = View();
-    if (view.joinSplitView) view.joinSplitView(*this);
-    if (view.setPaintingHeld) view.setPaintingHeld(true);
+    if (layout.joinSplitView) layout.joinSplitView(*this);
+    if (layout.setPaintingHeld) layout.setPaintingHeld(true);
     PushStateFlagOn(sfScrollStoreOnly);
     PushStateFlagOn(kFlagNoRepaint);
     if (on) {
@@ -230,8 +237,8 @@ void TDoc::SetPrintPreview(bool on) {
         }
     }
     PopStateFlag();
-    if (view.layoutClientArea) view.layoutClientArea(*this);
-    if (view.arrangePages) view.arrangePages(*this);
+    if (window.layoutClientArea) window.layoutClientArea(*this);
+    if (layout.arrangePages) layout.arrangePages(*this);
     if (on) {
         if (view.updateFieldsForPreview) view.updateFieldsForPreview(*this, Options().previewUpdateFields);
     } else {
@@ -239,8 +246,8 @@ void TDoc::SetPrintPreview(bool on) {
     }
     UpdateUI();
     PopStateFlag();
-    if (view.setPaintingHeld) view.setPaintingHeld(false);
-    if (view.repaint) view.repaint(*this);
+    if (layout.setPaintingHeld) layout.setPaintingHeld(false);
+    if (layout.repaint) layout.repaint(*this);
 }
 
 void TDoc::BeginTempViewMode(uint8_t mode) {
@@ -255,7 +262,7 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
     PushStateFlagOn(kFlagKeepClientSize);
     PushStateFlagOn(kFlagNoRepaint);
     PushStateFlagOff(kFlagRebuildCaret);
-    if (DocViewServices().invalidateLayout) DocViewServices().invalidateLayout(*this, false);
+    if (Answers<TModelLayoutServices>().invalidateLayout) Answers<TModelLayoutServices>().invalidateLayout(*this, false);
     SetStateFlag(sfTempViewMode, true);
 }
 
@@ -263,7 +270,7 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
 void TDoc::EndTempViewMode(bool restore) {
     if (!GetStateFlag(sfTempViewMode)) return;
     TDocView& state = View();
-    const TDocViewServices& view = DocViewServices();
+    const TModelLayoutServices& view = Answers<TModelLayoutServices>();
     if (restore) {
         ViewMode = state.TempViewMode;
         if (view.invalidateLayout) view.invalidateLayout(*this, false);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TBox;
 class TDoc;
@@ -86,8 +87,6 @@ struct TFlowServices {
     // White space between pages is hidden in the view. Fallback: false.
     bool (*whiteSpaceHidden)(TDoc& doc) = nullptr;
 };
-TFlowServices SetFlowServices(const TFlowServices& services);  // returns the previous ones
-const TFlowServices& FlowServices();
 
 // The answers with their fallbacks.
 bool AreParsInSameList(TDoc& doc, int32_t a, int32_t b);

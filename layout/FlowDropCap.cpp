@@ -1,16 +1,13 @@
 // Drop caps: the paragraph's first line, built over the drop-cap letters alone, stands in a box of its own at
-// the paragraph's left, and the paragraph's other lines flow around that box.
-//
-// The drop-cap field's record: position (byte: 1 dropped, 2 in the margin), lines (byte), distance from text
-// (int16, twips), height (int32, twips; the layout stores the line's height there).
+// the paragraph's left, and the paragraph's other lines flow around that box; the line's height goes into the
+// drop-cap field's record.
 #include <algorithm>
-#include <cstring>
 
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/Par.h"
-#include "foundation/Memory.h"
 #include "foundation/Units.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
@@ -19,35 +16,13 @@
 namespace {
 
 constexpr int32_t kDropCapOverhang = 280;  // twips the box reaches left of its line's start
-constexpr uint8_t kDropCapInMargin = 2;
 
-struct TDropCapRecord {
-    uint8_t position = 1;
-    uint8_t lines = 3;
-    int16_t distance = 0;
-    int32_t height = 0;
-};
-static_assert(sizeof(TDropCapRecord) == 8);
-
-// A record shorter than 8 bytes reads as the defaults for what it lacks.
-TDropCapRecord ReadRecord(const TField* field) {
-    TDropCapRecord rec;
-    if (field && field->DropCapData) {
-        const TMemory& data = *field->DropCapData;
-        std::memcpy(&rec, data.Data(), std::min<size_t>(sizeof rec, static_cast<size_t>(data.Length())));
-    }
-    return rec;
-}
-
+// A record shorter than 8 bytes is completed with the defaults for what it lacks.
 void StoreHeight(TField* field, int32_t height) {
     if (!field) return;
-    if (!field->DropCapData) field->DropCapData = std::make_unique<TMemory>();
-    TMemory& data = *field->DropCapData;
-    if (data.Length() < static_cast<int32_t>(sizeof(TDropCapRecord))) {
-        TDropCapRecord rec = ReadRecord(field);
-        data.SetData(&rec, sizeof rec);
-    }
-    std::memcpy(data.Data() + 4, &height, sizeof height);
+    TDropCapRecord rec = DropCapRecordOf(field);
+    rec.Height = height;
+    SetDropCapRecord(*field, rec);
 }
 
 int32_t LineTextTwips(const TLine& line) {
@@ -73,14 +48,14 @@ bool SetUpDropCap(TBox& b, TPar& par, bool atTop, TExclusionScope& exclusions) {
         if (!b.Parent || !b.Parent->GrowChild(&b, needed - room, granted, force)) return false;
     }
     TField* field = doc.GetDropCapField(par.Index);
-    const TDropCapRecord rec = ReadRecord(field);
+    const TDropCapRecord rec = DropCapRecordOf(field);
 
     TBox* box = NewBox(bcBox, &b);
     box->Flags = bfLines | bfDropCap;
     box->Kind = stMain;
-    const int32_t width = LineTextTwips(line) + rec.distance + kDropCapOverhang;
+    const int32_t width = LineTextTwips(line) + rec.Distance + kDropCapOverhang;
     int32_t left = -kDropCapOverhang + par.Format.LeftIndent;
-    if (rec.position == kDropCapInMargin) left = par.Format.LeftIndent - width;
+    if (rec.Position == dpInMargin) left = par.Format.LeftIndent - width;
     box->Bounds = TRect{left, b.FlowY, left + width, b.FlowY + line.Height};
     box->Insets.left = kDropCapOverhang;
     if (const TBox* flowBox = b.GetFlowBox()) {

@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
 #include "layout/Box.h"
@@ -20,7 +21,7 @@ namespace {
 
 // After a collapsed heading the hidden paragraphs are skipped; true when any were.
 bool SkipCollapsedSpan(TDoc& doc, TDocRangeRec& range, uint8_t& result) {
-    const auto& services = DocViewServices();
+    const TModelLayoutServices& services = Answers<TModelLayoutServices>();
     if (!services.collapsedSpanOfPar) return false;
     const int32_t next = range.StartPos.ParIndex;
     if (range.StartPos.CharIndex != 0 || next <= 0 || next >= doc.GetParCount()) return false;
@@ -93,9 +94,9 @@ uint8_t TBox::LayoutRange(TDocRangeRec& range) {
         const TPar* par = doc.GetPar(p);
         const bool inTable = par->Format.InTable > 0;
 
-        if (inTable && ClassIndex != bcCell && FlowServices().layoutTable) {
+        if (inTable && ClassIndex != bcCell && Answers<TFlowServices>().layoutTable) {
             const TDocPosRec before = range.StartPos;
-            const bool goOn = FlowServices().layoutTable(layout);
+            const bool goOn = Answers<TFlowServices>().layoutTable(layout);
             if (!goOn || CompareDocPos(range.StartPos, before) <= 0) break;
             continue;
         }

@@ -1,5 +1,6 @@
 // The flow's seams and shared pieces: the services other parts install, the layout marks, keep-with-next and
 // the answers the boxes give to line breaking.
+#include "document/ModelLayoutServices.h"
 #include "layout/Flow.h"
 
 #include "document/ContentStream.h"
@@ -14,8 +15,6 @@
 #include "layout/Box.h"
 
 namespace {
-
-TFlowServices gServices;
 
 constexpr uint16_t kSpacingNotStored = 0xFFFF;
 
@@ -45,25 +44,15 @@ bool BoxHasColumns(const TBox& box) {
 
 }  // namespace
 
-TFlowServices SetFlowServices(const TFlowServices& services) {
-    const TFlowServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TFlowServices& FlowServices() {
-    return gServices;
-}
-
 bool AreParsInSameList(TDoc& doc, int32_t a, int32_t b) {
-    if (gServices.sameList) return gServices.sameList(doc, a, b);
+    if (Answers<TFlowServices>().sameList) return Answers<TFlowServices>().sameList(doc, a, b);
     if (a < 0 || b < 0 || a >= doc.GetParCount() || b >= doc.GetParCount()) return false;
     const int32_t list = doc.GetPar(a)->Format.AutoList;
     return list != 0 && list == doc.GetPar(b)->Format.AutoList;
 }
 
 int32_t NormalViewTextWidth(TDoc& doc) {
-    if (gServices.normalViewWidth) return gServices.normalViewWidth(doc);
+    if (Answers<TFlowServices>().normalViewWidth) return Answers<TFlowServices>().normalViewWidth(doc);
     if (doc.Sections.Count() > 0) return static_cast<TSection*>(doc.Sections[0])->PageParams.TextWidth;
     TPageParamsRec params;
     InitPageParams(params);
@@ -71,23 +60,26 @@ int32_t NormalViewTextWidth(TDoc& doc) {
 }
 
 bool IsParHiddenForFlow(TDoc& doc, int32_t parIndex) {
-    if (gServices.isParHidden) return gServices.isParHidden(doc, parIndex);
+    if (Answers<TFlowServices>().isParHidden) return Answers<TFlowServices>().isParHidden(doc, parIndex);
     int32_t first, last;
-    return DocViewServices().collapsedSpanOfPar && DocViewServices().collapsedSpanOfPar(doc, parIndex, first, last);
+    return Answers<TModelLayoutServices>().collapsedSpanOfPar &&
+           Answers<TModelLayoutServices>().collapsedSpanOfPar(doc, parIndex, first, last);
 }
 
 bool IsWhiteSpaceHidden(TDoc& doc) {
-    return gServices.whiteSpaceHidden && gServices.whiteSpaceHidden(doc);
+    return Answers<TFlowServices>().whiteSpaceHidden && Answers<TFlowServices>().whiteSpaceHidden(doc);
 }
 
 void InstallFlowQueries() {
-    TLineLayoutServices queries = LineLayoutServices();
+    TLineLayoutServices queries = Answers<TLineLayoutServices>();
     queries.spaceBefore = StoredSpaceBefore;
     queries.spaceAfter = StoredSpaceAfter;
-    queries.boxLine = BoxLine;
     queries.boxHasColumns = BoxHasColumns;
-    queries.clearBoxSlot = ClearBoxSlot;
-    SetLineLayoutServices(queries);
+    Install<TLineLayoutServices>(queries);
+    TModelLayoutServices boxes = Answers<TModelLayoutServices>();
+    boxes.boxLine = BoxLine;
+    boxes.clearBoxSlot = ClearBoxSlot;
+    Install<TModelLayoutServices>(boxes);
 }
 
 // ---- layout marks

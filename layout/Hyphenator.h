@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/Words.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TPar;
@@ -22,12 +22,10 @@ struct THyphenatorServices {
     // user words. The word has 1 to kMaxHyphenatedWordLength characters.
     bool (*hyphenateWord)(int32_t language, std::string_view word, std::vector<int32_t>& points) = nullptr;
 };
-THyphenatorServices SetHyphenatorServices(const THyphenatorServices& services);  // returns the previous ones
-const THyphenatorServices& HyphenatorServices();
 bool HyphenateWord(int32_t language, std::string_view word, std::vector<int32_t>& points);
 
 // Installs a hyphenator for the length of a scope (tests, the command that hyphenates with other data).
-using THyphenatorScope = TServicesScope<THyphenatorServices, SetHyphenatorServices>;
+using THyphenatorScope = TSeamScope<THyphenatorServices>;
 
 // The word line breaking considered last for hyphenation (the interactive command reads it).
 struct THyphenationWord {

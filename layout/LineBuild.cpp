@@ -381,7 +381,8 @@ int32_t TLineBuilderRun::GetStartX() {
         par.ListLabel->GetLineCount() > 0) {
         const TLine* label = par.ListLabel->GetLine(0);
         int32_t width = label->CharCount >= 0 && label->Positions ? label->X(label->CharCount) - label->X(0) : 0;
-        if (LineLayoutServices().labelAlignShift) width -= LineLayoutServices().labelAlignShift(*par.ListLabel);
+        if (Answers<TLineLayoutServices>().labelAlignShift)
+            width -= Answers<TLineLayoutServices>().labelAlignShift(*par.ListLabel);
         // The label was laid out in layout units; while display widths are measured the line is in zoomed pixels.
         if (doc && doc->displayWidthMode) width = MulDiv(width, doc->setZoom > 0 ? doc->setZoom : 100, 1600);
         x += width;
@@ -856,7 +857,7 @@ void InstallLineBuilder() {
     TLineBuilderServices builder;
     builder.build = [](TLine& line, TStreamCursor& cursor, TBandContext* band) { line.Build(cursor, band); };
     builder.calcHeight = [](TLine& line) { line.CalcHeight(); };
-    SetLineBuilderServices(builder);
+    Install<TLineBuilderServices>(builder);
 }
 
 void SetForcedLineBreak(const TPar* par, int32_t charIndex) {

@@ -24,7 +24,6 @@
 
 namespace {
 
-THyphenatorServices gHyphenator;
 THyphenationWord gLastWord;
 THyphenationCommandState gCommand;
 
@@ -61,18 +60,8 @@ TDocPosRec PosAt(int32_t par, int32_t chr) {
 
 }  // namespace
 
-THyphenatorServices SetHyphenatorServices(const THyphenatorServices& services) {
-    const THyphenatorServices old = gHyphenator;
-    gHyphenator = services;
-    return old;
-}
-
-const THyphenatorServices& HyphenatorServices() {
-    return gHyphenator;
-}
-
 bool HyphenateWord(int32_t language, std::string_view word, std::vector<int32_t>& points) {
-    const auto hyphenate = gHyphenator.hyphenateWord;
+    const auto hyphenate = Answers<THyphenatorServices>().hyphenateWord;
     if (!hyphenate || word.empty() || static_cast<int32_t>(word.size()) > kMaxHyphenatedWordLength) return false;
     return hyphenate(language, word, points);
 }

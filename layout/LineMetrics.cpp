@@ -1,6 +1,7 @@
 // Line metrics: the height of a built line (line spacing, space above, space after and the lower border), the
 // space above, the height in device pixels, and the answers of LineServices.h with their fallbacks.
 #include "document/LineServices.h"
+#include "document/ModelLayoutServices.h"
 #include "layout/LineEngine.h"
 
 #include <windows.h>
@@ -31,12 +32,12 @@ int32_t UnitsToTwips(const TDoc* doc, int32_t units) {
 }  // namespace
 
 int32_t EffectiveSpaceBefore(const TPar& par) {
-    if (LineLayoutServices().spaceBefore) return LineLayoutServices().spaceBefore(par);
+    if (Answers<TLineLayoutServices>().spaceBefore) return Answers<TLineLayoutServices>().spaceBefore(par);
     return std::max<int32_t>(par.Format.SpaceBefore, 0);
 }
 
 int32_t EffectiveSpaceAfter(const TPar& par) {
-    if (LineLayoutServices().spaceAfter) return LineLayoutServices().spaceAfter(par);
+    if (Answers<TLineLayoutServices>().spaceAfter) return Answers<TLineLayoutServices>().spaceAfter(par);
     return std::max<int32_t>(par.Format.SpaceAfter, 0);
 }
 
@@ -153,10 +154,10 @@ int32_t TLine::GetPixelHeight() const {
     const TDoc* doc = Par ? Par->Doc : nullptr;
     auto toPixels = [doc](int32_t t) { return doc ? doc->TwipsToPixelsY(t) : TwipsToPixels(t); };
     int32_t p = toPixels(Height);
-    if (Box && !(Flags & lfDropCap) && LineLayoutServices().boxLine) {
+    if (Box && !(Flags & lfDropCap) && Answers<TModelLayoutServices>().boxLine) {
         const TLine* next = nullptr;
         for (int i = BoxIndex + 1;; ++i) {
-            const TLine* candidate = LineLayoutServices().boxLine(*Box, i);
+            const TLine* candidate = Answers<TModelLayoutServices>().boxLine(*Box, i);
             if (!candidate) break;
             next = candidate;
             if ((candidate->Flags & (lfInBand | lfFirstSegment)) != lfInBand) break;

@@ -100,7 +100,9 @@ void TLineBuilderRun::HandleObject(int32_t handle) {
     int32_t width = props.NaturalWidth, height = props.NaturalHeight;
     int32_t scaleX = 100, scaleY = 100;
     if (labelPar) {
-        scaleX = scaleY = LineLayoutServices().pictureBulletScale ? LineLayoutServices().pictureBulletScale(par) : 100;
+        scaleX = scaleY = Answers<TLineLayoutServices>().pictureBulletScale
+                              ? Answers<TLineLayoutServices>().pictureBulletScale(par)
+                              : 100;
     } else if (lineMark && !dropCap) {
         const int32_t available = line.Width - DocUnitsToTwips(doc, line.X(0));
         const int32_t percent = props.GetProp(spPctHR);

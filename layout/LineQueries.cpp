@@ -72,7 +72,7 @@ bool TLine::HasPageFittedShape() const {
     const TDoc* doc = Par->Doc;
     if (doc && Par->Index >= 0 && Par->Index < doc->GetParCount() && doc->GetStoryOfPar(Par->Index) != stMain)
         return false;
-    return !(Box && LineLayoutServices().boxHasColumns && LineLayoutServices().boxHasColumns(*Box));
+    return !(Box && Answers<TLineLayoutServices>().boxHasColumns && Answers<TLineLayoutServices>().boxHasColumns(*Box));
 }
 
 TLine* TLine::FirstSegment() const {

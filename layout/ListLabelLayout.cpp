@@ -9,6 +9,7 @@
 #include "document/Line.h"
 #include "document/LineServices.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "foundation/Constants.h"
 #include "layout/LineInternal.h"
@@ -78,12 +79,12 @@ int32_t PictureScaleOf(const TPar& label) {
 }  // namespace
 
 void InstallListLabelLayout() {
-    TListLabelServices services = ListLabelServices();
-    services.layOutLabel = LayOutLabel;
-    services.labelChanged = LabelChanged;
-    SetListLabelServices(services);
-    TLineLayoutServices queries = LineLayoutServices();
+    TModelLayoutServices labels = Answers<TModelLayoutServices>();
+    labels.layOutLabel = LayOutLabel;
+    labels.labelChanged = LabelChanged;
+    Install<TModelLayoutServices>(labels);
+    TLineLayoutServices queries = Answers<TLineLayoutServices>();
     queries.labelAlignShift = LabelShiftOf;
     queries.pictureBulletScale = PictureScaleOf;
-    SetLineLayoutServices(queries);
+    Install<TLineLayoutServices>(queries);
 }

@@ -16,8 +16,8 @@ namespace {
 constexpr int32_t kMarkInset = kAnchorMarkWidth / 3;  // how close the mark may come to the page's left edge
 
 bool HeaderFooterRange(TDoc& doc, TField* field, int32_t pageIndex, TDocRangeRec& range) {
-    if (FlowServices().updateHeaderFooterFields)
-        return FlowServices().updateHeaderFooterFields(doc, field, pageIndex, range);
+    if (Answers<TFlowServices>().updateHeaderFooterFields)
+        return Answers<TFlowServices>().updateHeaderFooterFields(doc, field, pageIndex, range);
     return view_internal::FieldRange(doc, field, range);
 }
 
@@ -46,7 +46,8 @@ void TPage::ClearEditedHeaderFooterBox() {
 void TPage::LayoutHeaderFooter(TField* field) {
     if (!Doc || !field) return;
     TDoc& doc = *Doc;
-    ClearEditedHeaderFooterBox();
+    // Only the target box is laid out anew: the header edited in place keeps its layout while the page's footer
+    // is laid out for a paint, and the other way round.
     TDocRangeRec range{};
     if (!HeaderFooterRange(doc, field, PageIndex, range)) return;
     TBox* target = field == HeaderField ? HeaderBox : (field == FooterField ? FooterBox : nullptr);

@@ -3,6 +3,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -16,7 +17,7 @@ bool PaginateInBackground(TDoc& doc, uint32_t idleMs) {
         const int32_t count = doc.GetPageCount();
         if (count >= kBackgroundPageLimit) {
             view.BackgroundStop = 1;
-            if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+            Tell(&TDocWatcher::InterfaceStale, false);
             break;
         }
         doc.Paginate(count, count + kBackgroundStep);

@@ -257,7 +257,7 @@ void DropRelativeShapes(TPageJob& job) {
         const auto* shape = static_cast<const TShape*>(page.Shapes[i]);
         const int32_t par = shape->AnchorPar ? shape->AnchorPar->Index : -1;
         if (par < from || par > to) continue;
-        const int32_t h = shape->Props->GetProp(912), v = shape->Props->GetProp(914);
+        const int32_t h = shape->Props->GetProp(spPosRelH), v = shape->Props->GetProp(spPosRelV);
         if (h == 2 || h == 3 || v == 2 || v == 3) page.Shapes.Delete(i);
     }
 }

@@ -13,8 +13,10 @@
 #include "document/DocServices.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/shapes/Shape.h"
@@ -48,7 +50,7 @@ TLine* LastMainLineOfPage(const TPage& page) {
 }
 
 bool CollapsedSpanAt(TDoc& doc, int32_t par, int32_t& last) {
-    const auto span = DocViewServices().collapsedSpanOfPar;
+    const auto span = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     int32_t first = 0;
     return span && par < doc.GetParCount() && span(doc, par, first, last) && first == par && last >= par;
 }
@@ -114,7 +116,7 @@ bool HasPendingNotes(const TPage& page) {
 bool IsMainStoryPlaced(TDoc& doc) {
     int32_t last = doc.GetStoryLastPar(stMain);
     if (last < 0) return true;
-    const auto span = DocViewServices().collapsedSpanOfPar;
+    const auto span = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     int32_t first = 0, spanLast = 0;
     if (span && span(doc, last, first, spanLast) && first > 0) last = first - 1;  // the heading hiding it
     const TPar* par = doc.GetPar(last);
@@ -389,7 +391,7 @@ void TDoc::Paginate(int32_t fromPage, int32_t upToPage) {
         }
         view.StallFromPage = view.Pages.Count() - stalled;
     }
-    if (GetStateFlag(sfHasWindow) && DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    if (GetStateFlag(sfHasWindow)) Tell(&TDocWatcher::InterfaceStale, false);
     // The pages before the first one built stand as they were, unless the header or footer edited in place went
     // back into one of them.
     if (!EditedHeaderFooter) view.PagesKeptForArrange = std::min(fromPage, view.Pages.Count());

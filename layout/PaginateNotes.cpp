@@ -6,6 +6,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "layout/Box.h"
@@ -21,7 +22,7 @@ TCompoundFragment*& PendingOf(TPage& page, uint8_t story) {
 }
 
 bool IsNoteShown(TDoc& doc, int32_t par) {
-    const auto collapsed = DocViewServices().isNoteAnchorCollapsed;
+    const auto collapsed = Answers<TModelLayoutServices>().isNoteAnchorCollapsed;
     return !collapsed || !collapsed(doc, par);
 }
 

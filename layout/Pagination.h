@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TPageParamsRec;
 
@@ -57,14 +59,7 @@ TPageSideMargins GetPageSideMargins(const TPageParamsRec& params, int32_t pageIn
 // Until installed: no window (no handle, no focus, not split), display flags 0, no anticipatory scrolling, no
 // toolbar band, no visual styles, ruler marker size 9, half a screen of 384 pixels.
 struct TViewServices {
-    void* (*windowHandle)(TDoc& doc) = nullptr;  // HWND of the document's view
-    bool (*hasFocus)(TDoc& doc) = nullptr;
     bool (*isSplit)(TDoc& doc) = nullptr;
-    // The window's selecting state (a mouse selection in progress).
-    bool (*isSelecting)(TDoc& doc) = nullptr;
-    // The rulers follow a scroll: both for a vertical one, the horizontal ruler for a horizontal one.
-    void (*refreshRulers)(TDoc& doc, bool vertical) = nullptr;
-    void (*markCaretPending)(TDoc& doc) = nullptr;
     uint32_t (*displayFlags)() = nullptr;
     bool (*anticipatoryScrolling)() = nullptr;
     bool (*alternativeCaret)() = nullptr;  // the main window's caret-style option
@@ -77,17 +72,11 @@ struct TViewServices {
     // spotlight viewing is active and its settings centre the band.
     bool (*spotlightCentres)(TDoc& doc) = nullptr;
     void (*requestSpotlightCentring)(TDoc& doc) = nullptr;
-    // The scroll position and the line-end rules follow the document window's column selection.
-    int32_t (*columnSelectionHint)(TDoc& doc) = nullptr;
-    // Spell-checks the word typed before the caret left it (TDoc.CheckTypedWord).
-    void (*checkTypedWord)(TDoc& doc) = nullptr;
     // Looks for instances of the selected text (TDoc.FindSelInstances).
     void (*findSelInstances)(TDoc& doc) = nullptr;
     // TDoc.MarkParDirty of the undo machinery. Fallback: MarkParDirtyForLayout.
     void (*markParDirty)(TDoc& doc, int32_t parIndex) = nullptr;
 };
-TViewServices SetViewServices(const TViewServices& services);  // returns the previous ones
-const TViewServices& ViewServices();
 
 // The answers with their fallbacks.
 uint32_t DisplayFlags();

@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Options.h"
@@ -16,8 +17,6 @@
 #include "layout/Pagination.h"
 
 namespace {
-
-TViewServices gServices;
 
 void PaginateThroughPar(TDoc& doc, int32_t par) {
     doc.PaginateThroughPar(par);
@@ -144,22 +143,12 @@ bool PaginateMore(TDoc& doc, int32_t pages) {
 
 }  // namespace
 
-TViewServices SetViewServices(const TViewServices& services) {
-    const TViewServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TViewServices& ViewServices() {
-    return gServices;
-}
-
 uint32_t DisplayFlags() {
-    return gServices.displayFlags ? gServices.displayFlags() : 0;
+    return Answers<TViewServices>().displayFlags ? Answers<TViewServices>().displayFlags() : 0;
 }
 
 bool SpotlightCentres(TDoc& doc) {
-    if (gServices.spotlightCentres) return gServices.spotlightCentres(doc);
+    if (Answers<TViewServices>().spotlightCentres) return Answers<TViewServices>().spotlightCentres(doc);
     return doc.IsSpotlightActive() && (Options().spotlightFlags & 0x40);
 }
 
@@ -168,7 +157,7 @@ bool HidesWhiteSpace(TDoc& doc) {
 }
 
 void InstallPaginationServices() {
-    TDocViewServices view = DocViewServices();
+    TModelLayoutServices view = Answers<TModelLayoutServices>();
     view.paginateThroughPar = PaginateThroughPar;
     view.paginateToEnd = PaginateToEnd;
     view.pageCount = PageCount;
@@ -186,15 +175,12 @@ void InstallPaginationServices() {
     view.scrollWindowY = ScrollWindowY;
     view.moveCaretTo = MoveCaretTo;
     view.isRangeVisible = IsRangeVisible;
-    SetDocViewServices(view);
+    view.paginateMore = PaginateMore;
+    view.shapeViewRect = ShapeViewRect;
+    Install<TModelLayoutServices>(view);
 
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.normalViewWidth = WrapWidth;
     flow.whiteSpaceHidden = HidesWhiteSpace;
-    SetFlowServices(flow);
-
-    TShapeLayoutServices shapes = ShapeLayoutServices();
-    shapes.paginateMore = PaginateMore;
-    shapes.viewRect = ShapeViewRect;
-    SetShapeLayoutServices(shapes);
+    Install<TFlowServices>(flow);
 }

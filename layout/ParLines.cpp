@@ -36,9 +36,9 @@ void BuildWholeRest(TLine& line, TStreamCursor& cursor) {
 }
 
 void BuildOne(TLine& line, TStreamCursor& cursor, TBandContext* band) {
-    if (LineBuilderServices().build) {
+    if (Answers<TLineBuilderServices>().build) {
         const int32_t before = cursor.remaining;
-        LineBuilderServices().build(line, cursor, band);
+        Answers<TLineBuilderServices>().build(line, cursor, band);
         if (cursor.remaining < before) return;
     }
     BuildWholeRest(line, cursor);  // no engine, or it took nothing: never loop on the same bytes
@@ -197,7 +197,7 @@ void BuildInBands(TPar& par, TStreamCursor& cursor, int32_t width, TBandContext&
             band.StartSegment(segmentX);
             band.nextX = kBandNoNextX;  // the engine tells where the next segment may start
             const int32_t before = cursor.remaining;
-            LineBuilderServices().build(*line, cursor, &band);
+            Answers<TLineBuilderServices>().build(*line, cursor, &band);
             if (cursor.remaining < before) continue;
             // The segment took nothing (its word moves on whole): it goes, and so does its rectangle.
             par.Lines->DeleteLast();
@@ -336,10 +336,10 @@ void TPar::BuildLines(int first, int32_t width, TBandContext* band) {
         } else {
             BuildOne(*line, dropCap, nullptr);
         }
-        if (LineBuilderServices().calcHeight) LineBuilderServices().calcHeight(*line);
+        if (Answers<TLineBuilderServices>().calcHeight) Answers<TLineBuilderServices>().calcHeight(*line);
         return;
     }
-    if (band && band->ObstacleCount() > 0 && LineBuilderServices().build) {
+    if (band && band->ObstacleCount() > 0 && Answers<TLineBuilderServices>().build) {
         BuildInBands(*this, cursor, width, *band);
         MarkFirstAndLastVisualLines(*this);  // before the heights: alignment and the space after read the marks
     } else {
@@ -347,7 +347,7 @@ void TPar::BuildLines(int first, int32_t width, TBandContext* band) {
     }
     for (int i = first; i < Lines->Count(); ++i) {
         TLine* line = GetLine(i);
-        if (LineBuilderServices().calcHeight) LineBuilderServices().calcHeight(*line);
+        if (Answers<TLineBuilderServices>().calcHeight) Answers<TLineBuilderServices>().calcHeight(*line);
         if (band && (line->Flags & lfSegment) && StripMeetsObstacle(*line, *band)) Flags |= pfBesideShape;
     }
 }

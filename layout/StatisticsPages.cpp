@@ -2,7 +2,7 @@
 #include "layout/StatisticsPages.h"
 
 #include "document/Doc.h"
-#include "document/DocStatistics.h"
+#include "document/ModelLayoutServices.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ int32_t PageOfPos(TDoc& doc, const TDocPosRec& pos) {
 }  // namespace
 
 void InstallStatisticsPages() {
-    TStatisticsServices services = StatisticsServices();
-    services.pageOfPos = PageOfPos;
-    SetStatisticsServices(services);
+    TModelLayoutServices pages = Answers<TModelLayoutServices>();
+    pages.pageOfPos = PageOfPos;
+    Install<TModelLayoutServices>(pages);
 }

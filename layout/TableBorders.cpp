@@ -163,7 +163,8 @@ void UpdatePixels(TDoc& doc, TList& rows) {
 
 void ResolveTableBorders(TDoc& doc, TList& rows, int32_t width) {
     if (rows.Count() == 0 || !NeedsResolving(rows, width)) return;
-    DistributeTableCellWidths(rows, width, table_layout::KeepRelativeTableWidths(doc));
+    // Rows with a relative width follow the width they are laid out for.
+    DistributeTableCellWidths(rows, width, false);
     ResolveVertical(rows);
     ResolveMerges(rows);
     ResolveHorizontal(rows);

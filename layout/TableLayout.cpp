@@ -22,32 +22,16 @@
 
 namespace {
 
-TTableLayoutServices gServices;
-
 TTableRow& RowAt(const TList& rows, int i) {
     return *static_cast<TTableRow*>(rows[i]);
 }
 
 }  // namespace
 
-TTableLayoutServices SetTableLayoutServices(const TTableLayoutServices& services) {
-    const TTableLayoutServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TTableLayoutServices& TableLayoutServices() {
-    return gServices;
-}
-
-bool table_layout::KeepRelativeTableWidths(TDoc& doc) {
-    return gServices.keepRelativeWidths && gServices.keepRelativeWidths(doc);
-}
-
 void InstallTableLayout() {
-    TFlowServices services = FlowServices();
+    TFlowServices services = Answers<TFlowServices>();
     services.layoutTable = LayoutTable;
-    SetFlowServices(services);
+    Install<TFlowServices>(services);
 }
 
 bool LayoutTable(TRangeLayout& layout) {

@@ -19,15 +19,6 @@ constexpr int32_t kRowEndGap = 20;
 // The row-end box is this percentage of the mark's width wide.
 constexpr int32_t kRowEndWidthPercent = 110;
 
-// What the table layout asks of the rest of the document; installed when built.
-struct TTableLayoutServices {
-    // The document's table-width rule for DistributeTableCellWidths: rows with a relative width keep their
-    // cells. Fallback: false.
-    bool (*keepRelativeWidths)(TDoc& doc) = nullptr;
-};
-TTableLayoutServices SetTableLayoutServices(const TTableLayoutServices& services);  // returns the previous ones
-const TTableLayoutServices& TableLayoutServices();
-
 // Plugs the table branch into the flow (engine start-up).
 void InstallTableLayout();
 

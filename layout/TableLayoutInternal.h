@@ -15,8 +15,6 @@ struct TRangeLayout;
 
 namespace table_layout {
 
-// The document's table-width rule (TTableLayoutServices).
-bool KeepRelativeTableWidths(TDoc& doc);
 // A cell box stands for a vertically merged cell (a merge start or a covered cell).
 bool IsMergedCell(const TCellBox& box);
 // Its merge reaches past the row ordinal.

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds the program and starts it under Wine, opening the documents named on the command line.
-# Paths of this machine are handed to the program as Wine sees them; switches pass unchanged. Without a
-# display the program runs on a private X display (xvfb-run).
+# Paths of this machine are handed to the program as Wine sees them; switches pass unchanged. The Wine prefix is
+# $WINEPREFIX when set (prepared like the build's), else the build's own. Without a display the program runs on a
+# private X display (xvfb-run), which the output names together with the ways to look at it.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
 "$here/scripts/build.sh"
-export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=${WINEPREFIX:-$build_dir/wineprefix} WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+"$here/scripts/wineprefix.sh" "$WINEPREFIX"
+echo "[run] Wine prefix: $WINEPREFIX"
 args=()
 for a in "$@"; do
     if [[ $a != -* && -e $a ]]; then
@@ -17,6 +20,13 @@ for a in "$@"; do
     fi
 done
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" wine "$build_dir/Velmoran.exe" "${args[@]}"
+    # The message names the display xvfb-run chose, from inside it.
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        echo "[run] No display is set: Velmoran runs on the private X display $DISPLAY, which shows nowhere."
+        echo "[run] To look at it while it runs, from another shell:"
+        echo "[run]   picture: XAUTHORITY=$XAUTHORITY xwd -display $DISPLAY -root -out velmoran.xwd"
+        echo "[run]   live:    XAUTHORITY=$XAUTHORITY x11vnc -display $DISPLAY, then a VNC viewer on port 5900"
+        echo "[run] Or run from a desktop session, where DISPLAY is set and the window shows there."
+        exec wine "$0" "$@"' "$build_dir/Velmoran.exe" "${args[@]}"
 fi
 exec wine "$build_dir/Velmoran.exe" "${args[@]}"

@@ -22,6 +22,10 @@ packages=(
     googletest python3 dpkg-dev nasm unzip libxml2-utils
 )
 
+# Wine's own fonts (Marlett draws the caption buttons of document windows) and the window manager the scenario
+# suite runs under (scripts/scenarios.sh).
+packages+=(fonts-wine openbox)
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -4,11 +4,13 @@
 set -euo pipefail
 prefix=$1
 
-# The Liberation files also go into the prefix's Fonts folder, where the program indexes font files.
+# The Liberation files also go into the prefix's Fonts folder, where the program indexes font files. Wine draws
+# caption buttons with Marlett, which Debian's Wine does not load from its own data folder: the prefix gets a copy.
 copy_fonts() {
     local dir=$prefix/drive_c/windows/Fonts
     mkdir -p "$dir"
     cp -n /usr/share/fonts/truetype/liberation2/*.ttf "$dir"/ 2>/dev/null || true
+    cp -n /usr/share/wine/fonts/marlett.ttf "$dir"/ 2>/dev/null || true
 }
 
 if [ -f "$prefix/.velmoran-ready" ]; then

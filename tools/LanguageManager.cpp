@@ -25,7 +25,6 @@ constexpr int kSpellcheckerGlyph = 13;
 constexpr const char* kHistoryKey = "LangHistory";
 constexpr const char* kCountValue = "Count";
 
-TLangManagerServices gServices;
 TLangManager* gLangManager = nullptr;
 
 void* IdObject(int32_t id) {
@@ -41,16 +40,6 @@ bool IsLanguageId(int32_t id) {
 }
 
 }  // namespace
-
-TLangManagerServices SetLangManagerServices(const TLangManagerServices& services) {
-    const TLangManagerServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TLangManagerServices& LangManagerServices() {
-    return gServices;
-}
 
 TLangManager::TLangManager() = default;
 
@@ -88,8 +77,9 @@ void TLangManager::LoadHistory(TSettingsStorage& store) {
     const int32_t count = store.ReadInteger(kCountValue, 0, kMaxRecentLanguages, -1);
     if (count < 0) {
         const int installed = InstalledSpellcheckerCount();
-        if (gServices.spellcheckerLanguage)
-            for (int i = installed - 1; i >= 0; --i) AddToHistory(gServices.spellcheckerLanguage(i));
+        if (Answers<TLangManagerServices>().spellcheckerLanguage)
+            for (int i = installed - 1; i >= 0; --i)
+                AddToHistory(Answers<TLangManagerServices>().spellcheckerLanguage(i));
         AddToHistory(userLanguage);
         return;
     }
@@ -107,7 +97,7 @@ std::string TLangManager::GetLanguageName(int32_t id) const {
 void TLangManager::DrawLanguageItem(int32_t id, TCanvas& canvas, const TRect& rect, bool separator) const {
     canvas.FillRect(rect);
     int x = rect.left + 3;
-    if (gServices.hasSpellchecker && gServices.hasSpellchecker(id)) {
+    if (Answers<TLangManagerServices>().hasSpellchecker && Answers<TLangManagerServices>().hasSpellchecker(id)) {
         TBitmap glyph;
         DrawSharedGlyph(kSpellcheckerGlyph, glyph, canvas.Brush().GetColor());
         canvas.Draw(x, rect.top + (rect.Height() - glyph.GetHeight()) / 2, &glyph);
@@ -159,7 +149,8 @@ TLangManager& LangManager() {
     if (!gLangManager) {
         auto manager = std::make_unique<TLangManager>();
         TSettingsStorage defaultsOnly;
-        TSettingsStorage* store = gServices.settingsStore ? gServices.settingsStore() : nullptr;
+        TSettingsStorage* store =
+            Answers<TLangManagerServices>().settingsStore ? Answers<TLangManagerServices>().settingsStore() : nullptr;
         manager->LoadLanguages(store ? *store : defaultsOnly);
         gLangManager = manager.release();
     }

@@ -7,6 +7,7 @@
 #include "foundation/Invariants.h"
 #include "foundation/List.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 #include "graphics/GraphicsTypes.h"
 
@@ -31,8 +32,6 @@ struct TLangManagerServices {
     int32_t (*spellcheckerLanguage)(int index) = nullptr;
     TSettingsStorage* (*settingsStore)() = nullptr;
 };
-TLangManagerServices SetLangManagerServices(const TLangManagerServices& services);  // returns the previous ones
-const TLangManagerServices& LangManagerServices();
 
 class TLangManager : public TObject {
 public:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/fonts/FontFiles.h"
-#include "document/fonts/FontFilesInternal.h"
+#include "foundation/ByteReader.h"
 #include "foundation/List.h"
 
 namespace {
@@ -33,9 +33,9 @@ struct TCodeArrays {
 // Reads the end and start codes of the format-4 subtable at offset; leaves both empty when it cannot.
 bool ReadSegmentArrays(const auto& readAt, uint64_t offset, TCodeArrays& arrays) {
     uint8_t word[2];
-    if (!readAt(offset, 2, word) || fontdata::U16(word) != kSegmentMapFormat) return false;
+    if (!readAt(offset, 2, word) || TByteReader(word, sizeof word).U16BEAt(0) != kSegmentMapFormat) return false;
     if (!readAt(offset + 6, 2, word)) return false;
-    const uint16_t segCountX2 = fontdata::U16(word);
+    const uint16_t segCountX2 = TByteReader(word, sizeof word).U16BEAt(0);
     arrays.ends.resize(segCountX2);
     arrays.starts.resize(segCountX2);
     if (!readAt(offset + 14, segCountX2, arrays.ends.data()) ||
@@ -65,17 +65,18 @@ void ReadCharRangesFromCmap(TFontTableRead read, uint32_t tableSize, TList& list
     TCodeArrays arrays;
     uint8_t header[4];
     if (readAt(0, 4, header)) {
-        const uint32_t recordCount = fontdata::U16(header + 2);
+        const uint32_t recordCount = TByteReader(header, sizeof header).U16BEAt(2);
         // Records past the table's end cannot be read; there is no need to try each of them.
         const uint32_t readable = std::min<uint32_t>(recordCount, tableSize >= 4 ? (tableSize - 4) / 8 : 0);
         for (uint32_t i = 0; i < readable; ++i) {
             uint8_t record[8];
             if (!readAt(4 + 8 * static_cast<uint64_t>(i), 8, record)) continue;
-            const uint16_t platform = fontdata::U16(record);
-            const uint16_t encoding = fontdata::U16(record + 2);
+            TByteReader r(record, sizeof record);
+            const uint16_t platform = r.U16BEAt(0);
+            const uint16_t encoding = r.U16BEAt(2);
             if (platform != kWindowsPlatform || (encoding != kSymbolEncoding && encoding != kUnicodeBmpEncoding))
                 continue;
-            if (ReadSegmentArrays(readAt, fontdata::U32(record + 4), arrays)) found = 1;
+            if (ReadSegmentArrays(readAt, r.U32BEAt(4), arrays)) found = 1;
             break;
         }
     }
@@ -89,9 +90,10 @@ void ReadCharRangesFromCmap(TFontTableRead read, uint32_t tableSize, TList& list
     // The last segment of the arrays and any segment ending at 0xFFFF add nothing; control codes never count.
     TCharCoverage listed;
     const size_t segments = arrays.starts.size() / 2;
+    TByteReader starts(arrays.starts.data(), arrays.starts.size()), ends(arrays.ends.data(), arrays.ends.size());
     for (size_t i = 0; i + 1 < segments; ++i) {
-        const uint32_t start = fontdata::U16(&arrays.starts[2 * i]);
-        const uint32_t end = fontdata::U16(&arrays.ends[2 * i]);
+        const uint32_t start = starts.U16BEAt(2 * i);
+        const uint32_t end = ends.U16BEAt(2 * i);
         if ((start < 32 && end < 32) || end == 0xFFFF) continue;
         for (uint32_t c = std::max<uint32_t>(32, start); c <= end; ++c) {
             if (SkippedCode(c) || listed.Covers(static_cast<int32_t>(c))) continue;

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/fonts/FontFilesInternal.h"
+#include "foundation/ByteReader.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/List.h"
@@ -25,12 +25,19 @@
 
 namespace {
 
+// A table tag: four letters, the first in the most significant byte, as every value of a font file is stored.
+constexpr uint32_t Tag(char a, char b, char c, char d) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(a)) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(c)) << 8 | static_cast<uint8_t>(d);
+}
+
 constexpr uint32_t kTrueTypeVersion = 0x00010000;
-constexpr uint32_t kCffVersion = fontdata::Tag('O', 'T', 'T', 'O');
-constexpr uint32_t kCollectionTag = fontdata::Tag('t', 't', 'c', 'f');
-constexpr uint32_t kNameTag = fontdata::Tag('n', 'a', 'm', 'e');
-constexpr uint32_t kHeadTag = fontdata::Tag('h', 'e', 'a', 'd');
+constexpr uint32_t kCffVersion = Tag('O', 'T', 'T', 'O');
+constexpr uint32_t kCollectionTag = Tag('t', 't', 'c', 'f');
+constexpr uint32_t kNameTag = Tag('n', 'a', 'm', 'e');
+constexpr uint32_t kHeadTag = Tag('h', 'e', 'a', 'd');
 constexpr uint16_t kFamilyNameId = 1;
+constexpr uint32_t kOffsetTableBytes = 12;
 constexpr uint32_t kHeadBytes = 46;
 constexpr uint32_t kMacStyleOffset = 44;
 // Collections in use hold a few dozen fonts at most; the bound keeps a corrupt count from costing much.
@@ -94,7 +101,8 @@ std::string DecodeFamilyName(uint16_t platform, uint16_t encoding, const std::ve
         platform == ptWindows &&
         (encoding == kWindowsSymbolEncoding || encoding == kWindowsBmpEncoding || encoding == kWindowsFullEncoding);
     if (platform == ptUnicode || windowsUtf16) {
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) w.push_back(static_cast<wchar_t>(fontdata::U16(&bytes[i])));
+        TByteReader r(bytes.data(), bytes.size());
+        while (r.Remaining() >= 2) w.push_back(static_cast<wchar_t>(r.U16BE()));
     } else if (platform == ptMacintosh && encoding == kMacRomanEncoding) {
         std::string ansi(bytes.size(), '\0');
         MapBytesByTable(bytes.data(), reinterpret_cast<uint8_t*>(ansi.data()), static_cast<int>(bytes.size()));
@@ -122,23 +130,24 @@ std::vector<std::string> ReadFamilyNames(TFontFileReader& file, uint64_t tableOf
     std::vector<std::string> names;
     uint8_t header[6];
     if (!file.ReadAt(tableOffset, 6, header)) return names;
-    const uint64_t storage = tableOffset + fontdata::U16(header + 4);
+    TByteReader head(header, sizeof header);
+    const uint64_t storage = tableOffset + head.U16BEAt(4);
     // The records are read as far as the file holds whole ones, as reading them one by one would.
     const uint64_t recordsAt = tableOffset + 6;
     const uint64_t fit = file.Size() > recordsAt ? (file.Size() - recordsAt) / 12 : 0;
-    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(fontdata::U16(header + 2), fit));
+    const uint32_t count = static_cast<uint32_t>(std::min<uint64_t>(head.U16BEAt(2), fit));
     std::vector<uint8_t> records(static_cast<size_t>(count) * 12);
     if (count == 0 || !file.ReadAt(recordsAt, static_cast<uint32_t>(records.size()), records.data())) return names;
 
     TByteReader r(records.data(), records.size());
     std::vector<uint8_t> text;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint16_t platform = fontdata::U16(r);
-        const uint16_t encoding = fontdata::U16(r);
-        fontdata::U16(r);  // language
-        const uint16_t nameId = fontdata::U16(r);
-        const uint16_t length = fontdata::U16(r);
-        const uint16_t offset = fontdata::U16(r);
+        const uint16_t platform = r.U16BE();
+        const uint16_t encoding = r.U16BE();
+        r.Skip(2);  // language
+        const uint16_t nameId = r.U16BE();
+        const uint16_t length = r.U16BE();
+        const uint16_t offset = r.U16BE();
         if (!r.Ok()) break;
         if (nameId != kFamilyNameId || length == 0) continue;
         text.resize(length);
@@ -152,16 +161,16 @@ std::vector<std::string> ReadFamilyNames(TFontFileReader& file, uint64_t tableOf
 // appends an entry per family name to the lists.
 void ReadOneFont(TFontFileReader& file, uint64_t fontOffset, const uint8_t* offsetTable, const std::string& path,
                  TStringList& names, TStringList& files) {
-    const uint16_t tableCount = fontdata::U16(offsetTable + 4);
+    const uint16_t tableCount = TByteReader(offsetTable, kOffsetTableBytes).U16BEAt(4);
     std::vector<uint8_t> recordBytes(static_cast<size_t>(tableCount) * 16);
     if (!file.ReadAt(fontOffset + 12, static_cast<uint32_t>(recordBytes.size()), recordBytes.data())) return;
     std::vector<TTableRecord> tables(tableCount);
     TByteReader r(recordBytes.data(), recordBytes.size());
     for (TTableRecord& t : tables) {
-        t.tag = fontdata::U32(r);
-        fontdata::U32(r);  // checksum
-        t.offset = fontdata::U32(r);
-        fontdata::U32(r);  // length: the reads below are bounded by the file instead
+        t.tag = r.U32BE();
+        r.Skip(4);  // checksum
+        t.offset = r.U32BE();
+        r.Skip(4);  // length: the reads below are bounded by the file instead
     }
 
     std::vector<std::string> familyNames;
@@ -178,7 +187,7 @@ void ReadOneFont(TFontFileReader& file, uint64_t fontOffset, const uint8_t* offs
         if (tables[i].tag != kHeadTag) continue;
         uint8_t head[kHeadBytes];
         if (!file.ReadAt(tables[i].offset, kHeadBytes, head)) continue;
-        style = fontdata::U16(head + kMacStyleOffset) & 3;
+        style = TByteReader(head, sizeof head).U16BEAt(kMacStyleOffset) & 3;
         headRead = true;
     }
     if (!headRead) return;
@@ -190,19 +199,23 @@ void ReadOneFont(TFontFileReader& file, uint64_t fontOffset, const uint8_t* offs
 }
 
 void ReadFontFile(TFontFileReader& file, const std::string& path, TStringList& names, TStringList& files) {
-    uint8_t offsetTable[12];
-    if (!file.ReadAt(0, 12, offsetTable)) return;
-    const uint32_t signature = fontdata::U32(offsetTable);
+    uint8_t offsetTable[kOffsetTableBytes];
+    if (!file.ReadAt(0, kOffsetTableBytes, offsetTable)) return;
+    TByteReader first(offsetTable, sizeof offsetTable);
+    const uint32_t signature = first.U32BEAt(0);
     if (IsFontVersion(signature)) return ReadOneFont(file, 0, offsetTable, path, names, files);
     if (signature != kCollectionTag) return;
 
-    const uint32_t fontCount = fontdata::U32(offsetTable + 8);
+    const uint32_t fontCount = first.U32BEAt(8);
     if (fontCount > kMaxCollectionFonts) return;
     std::vector<uint8_t> header(12 + 4 * static_cast<size_t>(fontCount));
     if (!file.ReadAt(0, static_cast<uint32_t>(header.size()), header.data())) return;
+    TByteReader offsets(header.data(), header.size());
     for (uint32_t i = 0; i < fontCount; ++i) {
-        const uint32_t fontOffset = fontdata::U32(&header[12 + 4 * static_cast<size_t>(i)]);
-        if (!file.ReadAt(fontOffset, 12, offsetTable) || !IsFontVersion(fontdata::U32(offsetTable))) continue;
+        const uint32_t fontOffset = offsets.U32BEAt(12 + 4 * static_cast<size_t>(i));
+        if (!file.ReadAt(fontOffset, kOffsetTableBytes, offsetTable) ||
+            !IsFontVersion(TByteReader(offsetTable, sizeof offsetTable).U32BEAt(0)))
+            continue;
         ReadOneFont(file, fontOffset, offsetTable, path, names, files);
     }
 }

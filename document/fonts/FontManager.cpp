@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/fonts/FontQueries.h"
 #include "document/fonts/SharedFont.h"
@@ -36,8 +37,6 @@ namespace {
 
 const char* const kFontUnavailableText = "The \"%s\" font is unavailable on this system. Use this font anyway?";
 const char* const kFontNameBlankText = "Font name cannot be blank.";
-
-TFontReloadServices gReloadServices;
 
 // The name less its last word: up to the last space; empty without a space.
 std::string WithoutLastWord(const std::string& name) {
@@ -65,16 +64,6 @@ void DeleteLeastRecentlyUsed(std::vector<T*>& items, const T* current, int keep,
 }
 
 }  // namespace
-
-TFontReloadServices SetFontReloadServices(const TFontReloadServices& services) {
-    const TFontReloadServices old = gReloadServices;
-    gReloadServices = services;
-    return old;
-}
-
-const TFontReloadServices& FontReloadServices() {
-    return gReloadServices;
-}
 
 // ---------------------------------------------------------------- registered fonts
 
@@ -526,8 +515,7 @@ void TFontManager::ReloadFonts() {
         r->list = nullptr;
         r->coverage.reset();
     }
-    if (gReloadServices.reformatAllDocs) gReloadServices.reformatAllDocs();
-    if (gReloadServices.refreshSymbolFonts) gReloadServices.refreshSymbolFonts();
+    Tell(&TDocWatcher::FontsReloaded);
 }
 
 // ---------------------------------------------------------------- the process-wide manager
@@ -546,7 +534,7 @@ void PlugIntoDocumentModel() {
     } else {
         SetEngineDefaultFonts(0, 0);
     }
-    SetFontServices(queries);
+    Install<TFontServices>(queries);
 }
 
 }  // namespace

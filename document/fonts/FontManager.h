@@ -90,14 +90,6 @@ public:
     void EnumFaces(std::vector<TEnumFontEntry>& out) override;
 };
 
-// What a font reload asks of the rest of the program; empty entries do nothing.
-struct TFontReloadServices {
-    void (*reformatAllDocs)() = nullptr;     // the document dispatcher lays out every open document again
-    void (*refreshSymbolFonts)() = nullptr;  // the symbols window, when open, refills its font box
-};
-TFontReloadServices SetFontReloadServices(const TFontReloadServices& services);  // returns the previous ones
-const TFontReloadServices& FontReloadServices();
-
 // The settings value of the font history and its default (names separated by "||").
 inline constexpr const char* kFontHistorySetting = "FontHistory";
 inline constexpr const char* kDefaultFontHistory = "Arial||Times New Roman||Verdana";

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 constexpr uint8_t kSymbolCharset = 2;
 
 struct TFontServices {
@@ -12,9 +14,6 @@ struct TFontServices {
     // The character set of a registered font.
     uint8_t (*charset)(int32_t font) = nullptr;
 };
-
-TFontServices SetFontServices(const TFontServices& services);  // returns the previous ones
-const TFontServices& FontServices();
 
 // Both defined and of one face group (two equal fonts always are).
 bool FontsOfSameFaceGroup(int32_t fontA, int32_t fontB);

@@ -7,6 +7,7 @@
 #include "document/ColorManager.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
@@ -45,7 +46,7 @@ int32_t TwipsToDeviceY(const TDoc* doc, int32_t twips) {
 
 void AddSelectionRect(TDoc& doc, const TRect& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) return;
-    if (const auto add = ShapeLayoutServices().addSelectionRect) {
+    if (const auto add = Answers<TModelLayoutServices>().addSelectionRect) {
         add(doc, rect);
         return;
     }

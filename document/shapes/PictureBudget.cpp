@@ -7,7 +7,7 @@
 namespace {
 
 int64_t gPictureBytes = 0;
-TPictureDispatcherServices gServices;
+
 TShape* gLastPainted = nullptr;
 bool gAttachingOwnFile = false;
 
@@ -28,18 +28,9 @@ void ChangePictureMemory(int64_t delta) {
     if (gPictureBytes < 0) gPictureBytes = 0;
 }
 
-TPictureDispatcherServices SetPictureDispatcherServices(const TPictureDispatcherServices& services) {
-    const TPictureDispatcherServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TPictureDispatcherServices& PictureDispatcherServices() {
-    return gServices;
-}
-
 bool UnloadTwinPicture(TShape& shape) {
-    if (gServices.unloadTwinPicture) return gServices.unloadTwinPicture(shape);
+    if (Answers<TPictureDispatcherServices>().unloadTwinPicture)
+        return Answers<TPictureDispatcherServices>().unloadTwinPicture(shape);
     return shape.Picture->IsUnloaded() || !PictureMemoryExceeded();
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TShape;
 
 // Decoded pictures of all documents beyond this many bytes exceed the budget.
@@ -22,8 +24,6 @@ struct TPictureDispatcherServices {
     // the budget, or another loaded copy of the same picture was unloaded; false when its own must go.
     bool (*unloadTwinPicture)(TShape& shape) = nullptr;
 };
-TPictureDispatcherServices SetPictureDispatcherServices(const TPictureDispatcherServices& services);
-const TPictureDispatcherServices& PictureDispatcherServices();
 
 // The dispatcher's answer; without a dispatcher no twin is known: true when the shape's picture is not loaded
 // or memory is within the budget, else false.

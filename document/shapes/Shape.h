@@ -12,6 +12,7 @@
 #include "document/HandleTable.h"
 #include "foundation/Memory.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
@@ -40,7 +41,10 @@ class TPar;
 enum TShapePropId : int32_t {
     spShapeType = 1,
     spLockAspectRatio = 120,
+    spLockBooleans = 127,  // read only: bit 0x80 locks the aspect ratio
+    spTextBoxId = 128,     // read only
     spPib = 260,
+    spPibFlags = 262,  // the last of the picture's properties
     spFillColor = 385,
     spFilled = 443,
     spLine = 508,
@@ -167,8 +171,6 @@ private:
 struct TShapeReaderServices {
     bool (*firstShapeProps)(const std::string& rtf, TShapeProps& props) = nullptr;
 };
-TShapeReaderServices SetShapeReaderServices(const TShapeReaderServices& services);  // returns the previous ones
-const TShapeReaderServices& ShapeReaderServices();
 
 // The default wrap polygon: (21600, 0), (21600, 21600), (0, 21600), (0, 0).
 extern const TPoint32 kDefaultWrapPolygon[4];
@@ -196,24 +198,6 @@ struct TPlacementFrame {
     // kUndefinedValue; kUndefinedValue when unknown (then 0).
     int32_t FirstLineTop = static_cast<int32_t>(0x80000000u);
 };
-
-// What shapes ask of layout, painting and the document window; each installs its answers when built. Until
-// then nothing is laid out: an anchor has no position and a shape's view rectangle is its pixel rectangle (the
-// layout engine, which keeps the scroll position, answers with that rectangle less the scroll).
-struct TShapeLayoutServices {
-    // The anchor character's x in its line, and its line's top plus its space above and the paragraph's offset.
-    bool (*anchorPosition)(TShape& shape, int32_t& x, int32_t& top) = nullptr;
-    // The shape's rectangle in window pixels (its box's cached layout, the box's position, the scroll).
-    bool (*viewRect)(TShape& shape, TRect& rect) = nullptr;
-    // TDoc.AddSelectionRect: a rectangle (pixels) joins the current selection region. Fallback: the
-    // document's SelRegion when there is one.
-    void (*addSelectionRect)(TDoc& doc, const TRect& rect) = nullptr;
-    // TDoc.Paginate from the page count on, that many pages further; false when no page could be added (the
-    // document is fully paginated).
-    bool (*paginateMore)(TDoc& doc, int32_t pages) = nullptr;
-};
-TShapeLayoutServices SetShapeLayoutServices(const TShapeLayoutServices& services);  // returns the previous ones
-const TShapeLayoutServices& ShapeLayoutServices();
 
 // The sizing handles: 1 top-left, 2 top, 3 top-right, 4 left, 5 right, 6 bottom-left, 7 bottom, 8 bottom-right.
 constexpr int kSizingHandleCount = 8;

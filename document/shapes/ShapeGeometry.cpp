@@ -10,6 +10,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-
-TShapeLayoutServices gLayoutServices;
 // Shape-anchor field handle to shape handle; handles are never reused, so a dead end reads as no link.
 std::unordered_map<THandle, THandle> gAnchorLinks;
 
@@ -123,18 +122,7 @@ int64_t VerticalTop(int32_t posv, int32_t rel, const TVerticalInputs& in) {
     }
 }
 
-
 }  // namespace
-
-TShapeLayoutServices SetShapeLayoutServices(const TShapeLayoutServices& services) {
-    const TShapeLayoutServices old = gLayoutServices;
-    gLayoutServices = services;
-    return old;
-}
-
-const TShapeLayoutServices& ShapeLayoutServices() {
-    return gLayoutServices;
-}
 
 int32_t ShapeAnchorParIndex(const TObject* object) {
     const auto* shape = dynamic_cast<const TShape*>(object);
@@ -241,8 +229,8 @@ TLine* LaidOutLineOf(const TShape& shape) {
 TLine* TShape::GetAnchorLine() const {
     TLine* line = LaidOutLineOf(*this);
     if ((line && line->Box) || !Doc || !AnchorPar) return line;
-    if (const auto more = ShapeLayoutServices().paginateMore) {
-        const auto pageCount = DocViewServices().pageCount;
+    if (const auto more = Answers<TModelLayoutServices>().paginateMore) {
+        const auto pageCount = Answers<TModelLayoutServices>().pageCount;
         int32_t pages = pageCount ? pageCount(*Doc) : 0;
         while (more(*Doc, kAnchorPaginationStep)) {
             line = LaidOutLineOf(*this);
@@ -255,7 +243,7 @@ TLine* TShape::GetAnchorLine() const {
         }
         return LaidOutLineOf(*this);
     }
-    if (const auto paginate = DocViewServices().paginateThroughPar) {
+    if (const auto paginate = Answers<TModelLayoutServices>().paginateThroughPar) {
         paginate(*Doc, AnchorPar->Index);
         line = LaidOutLineOf(*this);
     }

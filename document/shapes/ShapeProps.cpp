@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
@@ -15,7 +16,6 @@ const TPoint32 kDefaultWrapPolygon[4] = {{kWrapUnits, 0}, {kWrapUnits, kWrapUnit
 namespace {
 
 constexpr int kMaxRtfDepth = 64;
-TShapeReaderServices gReaderServices;
 
 bool IsUndefinedRect(const TRect& r) {
     return r.left == kUndefinedValue || r.top == kUndefinedValue || r.right == kUndefinedValue ||
@@ -282,21 +282,11 @@ std::string TShapeProps::ToRtfText() const {
     return text;
 }
 
-TShapeReaderServices SetShapeReaderServices(const TShapeReaderServices& services) {
-    const TShapeReaderServices old = gReaderServices;
-    gReaderServices = services;
-    return old;
-}
-
-const TShapeReaderServices& ShapeReaderServices() {
-    return gReaderServices;
-}
-
 // The properties come out as those of the picture a reader makes of "{\pict{\*\picprop text}}": a new picture
 // shape with the text's properties. Without the RTF reader only the property groups are read; values that are
 // not numbers, names the table does not know and malformed polygons are skipped.
 bool TShapeProps::ParseRtfText(std::string_view text) {
-    if (const auto read = gReaderServices.firstShapeProps) {
+    if (const auto read = Answers<TShapeReaderServices>().firstShapeProps) {
         TShapeProps parsed;
         if (!read("{\\rtf1\\ansi{\\pict{\\*\\picprop" + std::string(text) + "}}}", parsed)) return false;
         Assign(parsed);
@@ -364,7 +354,7 @@ void TShapeProps::ConvertLayout(TShape& shape, bool toFloating) {
     }
     SetProp(spShapeType, kShapeTypePictureFrame);
     int32_t x = 0, top = 0;
-    if (ShapeLayoutServices().anchorPosition) ShapeLayoutServices().anchorPosition(shape, x, top);
+    if (Answers<TModelLayoutServices>().anchorPosition) Answers<TModelLayoutServices>().anchorPosition(shape, x, top);
     const int32_t sx = UniformScale ? CommonScale : ScaleX;
     const int32_t sy = UniformScale ? CommonScale : ScaleY;
     const int32_t w = ClampToInt32(static_cast<int64_t>(NaturalWidth) * sx / 100);

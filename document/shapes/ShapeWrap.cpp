@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "graphics/GdiScope.h"
@@ -140,7 +141,7 @@ void TShape::GetWrapPolygonPoints(std::vector<TPoint32>& points) const {
     }
     polygon.push_back(polygon.front());
     TRect screen;
-    const auto viewRect = ShapeLayoutServices().viewRect;
+    const auto viewRect = Answers<TModelLayoutServices>().shapeViewRect;
     if (!viewRect || !viewRect(const_cast<TShape&>(*this), screen)) screen = GetPixelBounds();
     points.reserve(polygon.size());
     for (const TPoint32& v : polygon) points.push_back(MapVertex(v, screen));

@@ -21,8 +21,6 @@ constexpr int32_t kMaxIndent = 0x7FFF;  // -0x8000 is the undefined marker of a 
 
 const char* const kHotKeyLine = "\r\nHot key: ";
 
-TStyleServices gStyleServices;
-
 int32_t HoldIndent(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, -kMaxIndent, kMaxIndent));
 }
@@ -65,16 +63,6 @@ const char* BuiltInStyleName(int32_t id) {
 // The display table holds the same texts as the name table.
 const char* BuiltInStyleDisplayName(int32_t id) {
     return BuiltInStyleName(id);
-}
-
-TStyleServices SetStyleServices(const TStyleServices& services) {
-    const TStyleServices old = gStyleServices;
-    gStyleServices = services;
-    return old;
-}
-
-const TStyleServices& StyleServices() {
-    return gStyleServices;
 }
 
 TStyle::TStyle(TStyleList* owner) : Owner(owner), ParFormat(UndefinedParFormat) {
@@ -157,8 +145,8 @@ std::string TStyle::Describe(bool withBase) const {
     if (withBase && !base) flags |= dfDefaultFontAndSize;
     std::string text = DescribeFormatting(&CharFormat, &ParFormat, "; ", flags, DocFormatNames());
     if (base) text = text.empty() ? base->DisplayName : base->DisplayName + " + " + text;
-    if (HotKey != 0 && gStyleServices.hotKeyText) {
-        const std::string key = gStyleServices.hotKeyText(HotKey);
+    if (HotKey != 0 && Answers<TStyleServices>().hotKeyText) {
+        const std::string key = Answers<TStyleServices>().hotKeyText(HotKey);
         if (!key.empty()) text += kHotKeyLine + key;
     }
     return text;

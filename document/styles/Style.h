@@ -6,6 +6,7 @@
 
 #include "foundation/FormatRec.h"
 #include "foundation/Object.h"
+#include "foundation/Seam.h"
 
 class TStyleList;
 
@@ -92,5 +93,3 @@ void MergeStyleParFormat(TParFormatRec& dst, const TParFormatRec& src);
 struct TStyleServices {
     std::string (*hotKeyText)(int32_t hotKey) = nullptr;  // THotKeyManager::HotKeyText; empty for 0
 };
-TStyleServices SetStyleServices(const TStyleServices& services);  // returns the previous ones
-const TStyleServices& StyleServices();

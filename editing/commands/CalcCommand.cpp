@@ -8,22 +8,19 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/DocWatcher.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "editing/DispatchServices.h"
 #include "editing/commands/Calculator.h"
 #include "foundation/AskUser.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
 constexpr int32_t kDetectQuestionId = 34;
 constexpr int32_t kCalculateSound = 2660;
 constexpr int32_t kDetectReach = 32;
-
-TCalculatorServices& Services() {
-    static TCalculatorServices services;
-    return services;
-}
 
 // The piece's characters as 8-bit text in the plain-text code page, one byte per character.
 std::string PieceText(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) {
@@ -85,16 +82,6 @@ bool DetectOrExplain(TDoc& doc) {
 
 }  // namespace
 
-TCalculatorServices SetCalculatorServices(const TCalculatorServices& services) {
-    const TCalculatorServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const TCalculatorServices& CalculatorServices() {
-    return Services();
-}
-
 void CalculateExpression(TDoc& doc) {
     if (!doc.Selection || IsFragmentEmpty(doc.Selection)) {
         DetectOrExplain(doc);
@@ -129,9 +116,12 @@ void CalculateExpression(TDoc& doc) {
         total += value;
     }
     const std::string result = FormatCalcResult(total, state);
-    if (Services().putResult) Services().putResult(result); else PutOnSystemClipboard(result);
-    if (Services().playSound) Services().playSound(kCalculateSound);
-    if (Services().refreshInterface) Services().refreshInterface();
+    if (Answers<TCalculatorServices>().putResult)
+        Answers<TCalculatorServices>().putResult(result);
+    else
+        PutOnSystemClipboard(result);
+    PlayEventSound(kCalculateSound);
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 bool DetectExpression(TDoc& doc) {

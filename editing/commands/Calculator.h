@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // The currency words, in the order they are matched and removed.
@@ -37,8 +39,4 @@ bool DetectExpression(TDoc& doc);
 struct TCalculatorServices {
     // Puts the text on the clipboard with the "Non-whole Words" marker; false when the clipboard is busy.
     bool (*putResult)(const std::string& text) = nullptr;
-    void (*playSound)(int32_t eventId) = nullptr;
-    void (*refreshInterface)() = nullptr;
 };
-TCalculatorServices SetCalculatorServices(const TCalculatorServices& services);  // the previous ones
-const TCalculatorServices& CalculatorServices();

@@ -14,11 +14,14 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Words.h"
 #include "document/fonts/FontManager.h"
+#include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
@@ -425,14 +428,9 @@ void SystemActivate(int index) {
     if (index >= 0 && index < static_cast<int>(list.size())) ActivateKeyboardLayout(list[index], 0);
 }
 
-TKeyboardLayoutServices& LayoutServicesSlot() {
-    static TKeyboardLayoutServices services;
-    return services;
-}
-
 const TKeyboardLayoutServices& Layouts() {
     static TKeyboardLayoutServices effective;
-    const TKeyboardLayoutServices& s = LayoutServicesSlot();
+    const TKeyboardLayoutServices& s = Answers<TKeyboardLayoutServices>();
     effective.count = s.count ? s.count : SystemCount;
     effective.current = s.current ? s.current : SystemCurrent;
     effective.indexOfLanguage = s.indexOfLanguage ? s.indexOfLanguage : SystemIndexOfLanguage;
@@ -441,11 +439,6 @@ const TKeyboardLayoutServices& Layouts() {
     effective.activate = s.activate ? s.activate : SystemActivate;
     effective.confirm = s.confirm;
     return effective;
-}
-
-TLastEditServices& LastEditSlot() {
-    static TLastEditServices services;
-    return services;
 }
 
 // Picks the layouts of a conversion; false when the command stops.
@@ -491,26 +484,6 @@ intptr_t DefaultLanguageRoutine(TDoc& doc, const TChangeDefaultLanguageArgs& arg
 }
 
 }  // namespace
-
-TKeyboardLayoutServices SetKeyboardLayoutServices(const TKeyboardLayoutServices& services) {
-    const TKeyboardLayoutServices old = LayoutServicesSlot();
-    LayoutServicesSlot() = services;
-    return old;
-}
-
-const TKeyboardLayoutServices& KeyboardLayoutServices() {
-    return LayoutServicesSlot();
-}
-
-TLastEditServices SetLastEditServices(const TLastEditServices& services) {
-    const TLastEditServices old = LastEditSlot();
-    LastEditSlot() = services;
-    return old;
-}
-
-const TLastEditServices& LastEditServices() {
-    return LastEditSlot();
-}
 
 void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* range, int32_t param, int32_t flags,
                 uint8_t kind) {
@@ -558,7 +531,7 @@ void ChangeCase(TDoc& doc, const TCompoundFragment* list, const TDocRangeRec* ra
         TrimParagraphMarks(doc, current);
         if (CompareDocPos(current.StartPos, current.EndPos) >= 0) continue;
         {
-            TStateFlagScope replacing(doc, 84, true);
+            TStateFlagScope replacing(doc, sfNoReplacementLift, true);
             for (int32_t p = current.StartPos.ParIndex; p <= current.EndPos.ParIndex; ++p) {
                 const int32_t from = p == current.StartPos.ParIndex ? current.StartPos.CharIndex : 0;
                 const int32_t to = p == current.EndPos.ParIndex ? current.EndPos.CharIndex
@@ -591,25 +564,25 @@ void SetDefaultLanguage(TDoc& doc, int32_t language) {
 }
 
 void GoToLastEdit(TDoc& doc) {
-    const TLastEditServices& services = LastEditSlot();
-    if (services.setManagerFlag) services.setManagerFlag(0x100000, true);
+    const TDispatchServices& services = Answers<TDispatchServices>();
+    if (services.setCaretMarker) services.setCaretMarker(true);
     TDoc* other = nullptr;
     TCompoundFragment* ranges = nullptr;
     int32_t parIndex = 0, charIndex = 0;
     if (services.takeLastEdit && services.takeLastEdit(other, ranges, parIndex, charIndex) && other) {
-        if (services.activate) services.activate(*other);
+        ActivateDoc(other);
         {
-            TStateFlagScope placing(*other, 39, true);
+            TStateFlagScope placing(*other, sfNoCaretScroll, true);
             TDocPosRec pos{};
             SetDocPos(parIndex, charIndex, pos);
             other->SetCaretPos(pos, 4);
         }
         if (ranges && other->Selection) other->Selection->Assign(*ranges);
         {
-            TStateFlagScope scrolling(*other, 13, true);
+            TStateFlagScope scrolling(*other, sfScrollStoreOnly, true);
             other->ScrollCaretIntoView(1);
         }
-        if (services.requestRefresh) services.requestRefresh();
+        Tell(&TDocWatcher::InterfaceStale, false);
     } else if (doc.UndoHistory().Count() == 0) {
         doc.SetCaretPos(doc.CaretPos, 4);
     } else {
@@ -620,8 +593,8 @@ void GoToLastEdit(TDoc& doc) {
             doc.GetStoryOfPar(target.ParIndex) == doc.GetStoryOfPar(doc.CaretPos.ParIndex))
             doc.MoveCaretTo(target.ParIndex, target.CharIndex, target.LineIndex, 4);
     }
-    if (services.setManagerFlag) services.setManagerFlag(0x100000, false);
-    if (services.setCaretMoved) services.setCaretMoved();
+    if (services.setCaretMarker) services.setCaretMarker(false);
+    if (services.caretMoved) services.caretMoved();
 }
 
 void InstallChangeCase() {

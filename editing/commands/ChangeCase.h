@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TCompoundFragment;
 class TDoc;
 struct TDocRangeRec;
@@ -44,21 +46,6 @@ struct TKeyboardLayoutServices {
     // The "Convert Between Keyboard Layouts" dialog: false when cancelled; may change both indices.
     bool (*confirm)(int& from, int& to) = nullptr;
 };
-TKeyboardLayoutServices SetKeyboardLayoutServices(const TKeyboardLayoutServices& services);  // the previous ones
-const TKeyboardLayoutServices& KeyboardLayoutServices();
-
-// Where the last edit made elsewhere is remembered (a drop into another document); installed by the document
-// dispatcher. A null entry: none is remembered.
-struct TLastEditServices {
-    // The document and the place of a last edit elsewhere; false when none. Forgets it.
-    bool (*takeLastEdit)(TDoc*& doc, TCompoundFragment*& ranges, int32_t& parIndex, int32_t& charIndex) = nullptr;
-    void (*activate)(TDoc& doc) = nullptr;
-    void (*requestRefresh)() = nullptr;
-    void (*setCaretMoved)() = nullptr;
-    void (*setManagerFlag)(uint32_t flag, bool on) = nullptr;
-};
-TLastEditServices SetLastEditServices(const TLastEditServices& services);  // the previous ones
-const TLastEditServices& LastEditServices();
 
 // Registers codes 23 and 24.
 void InstallChangeCase();

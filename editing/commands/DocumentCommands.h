@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct THyphenationOptions;
 struct TPageNumberingRec;
@@ -22,16 +24,13 @@ struct TEnvelopeSettings {
     int32_t AddressLeft = 4500, AddressTop = 4500;
     int32_t ReturnLeft = 300, ReturnTop = 500;
 };
-// What the envelope asks of the options and the readers. Null entries: the defaults above, no stored template,
-// the RTF reader the list gallery uses.
+// What the envelope asks of the options. Null entries: the defaults above, no stored template. Templates are
+// read with the RTF reader the list gallery uses.
 struct TEnvelopeServices {
     void (*settings)(TEnvelopeSettings& settings) = nullptr;
     std::string (*storedTemplate)() = nullptr;
     void (*storeTemplate)(const std::string& rtf) = nullptr;
-    bool (*openRtf)(TDoc& doc, const uint8_t* data, uint32_t size) = nullptr;
 };
-TEnvelopeServices SetEnvelopeServices(const TEnvelopeServices& services);  // the previous ones
-const TEnvelopeServices& EnvelopeServices();
 // Code 48: *A0 and *A1 const char* address and return address (nil or empty: none), *A2 1 when the envelope
 // may take the document's only section.
 void MakeEnvelope(TDoc& doc, const std::string& address, const std::string& returnAddress, uint8_t takeOnlySection);
@@ -48,8 +47,6 @@ struct THyphenateServices {
     // The manual hyphenation dialog: the chosen point within the word, -1 to skip it, -2 cancelled.
     int32_t (*ask)(const std::string& word, const std::string& points) = nullptr;
 };
-THyphenateServices SetHyphenateServices(const THyphenateServices& services);  // the previous ones
-const THyphenateServices& HyphenateServices();
 // Manual hyphenation of the selection (or the current story); reports the paragraphs passed over. False when
 // cancelled.
 bool Hyphenate(TDoc& doc, const THyphenationOptions& options);

@@ -39,13 +39,9 @@ int32_t MulDivTwips(int32_t size, int32_t fraction) {
     return static_cast<int32_t>((product + (product >= 0 ? 5000 : -5000)) / 10000);
 }
 
-TEnvelopeServices& Services() {
-    static TEnvelopeServices services;
-    return services;
-}
-
 bool OpenTemplate(TDoc& scratch, const std::string& rtf) {
-    auto open = Services().openRtf ? Services().openRtf : ListGalleryServices().openRtf;
+    // The RTF reader the list gallery reads its templates with.
+    const auto open = Answers<TListGalleryServices>().openRtf;
     if (!open || rtf.empty()) return false;
     if (!open(scratch, reinterpret_cast<const uint8_t*>(rtf.data()), static_cast<uint32_t>(rtf.size()))) return false;
     const TStyleList& styles = scratch.GetStyles();
@@ -56,14 +52,15 @@ bool OpenTemplate(TDoc& scratch, const std::string& rtf) {
 // template reader the built-in styles stand in.
 void ImportEnvelopeStyles(TDoc& doc) {
     auto scratch = std::make_unique<TDoc>(true);
-    bool opened = Services().storedTemplate && OpenTemplate(*scratch, Services().storedTemplate());
+    bool opened = Answers<TEnvelopeServices>().storedTemplate &&
+                  OpenTemplate(*scratch, Answers<TEnvelopeServices>().storedTemplate());
     if (!opened) {
         const TResourceBlock block = LoadRawResource("ENVADDRFNT", "DOCTEMPLATE");
         const std::string rtf = block.Found() ? std::string(reinterpret_cast<const char*>(block.data), block.size)
                                               : std::string();
         scratch = std::make_unique<TDoc>(true);
         opened = OpenTemplate(*scratch, rtf);
-        if (opened && Services().storeTemplate) Services().storeTemplate(rtf);
+        if (opened && Answers<TEnvelopeServices>().storeTemplate) Answers<TEnvelopeServices>().storeTemplate(rtf);
     }
     if (!opened) {
         EnsureStyle(doc, bsEnvelopeReturn);
@@ -160,19 +157,9 @@ bool PageHasEnvelopeText(TDoc& doc, const TBox& box) {
 
 }  // namespace
 
-TEnvelopeServices SetEnvelopeServices(const TEnvelopeServices& services) {
-    const TEnvelopeServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const TEnvelopeServices& EnvelopeServices() {
-    return Services();
-}
-
 void MakeEnvelope(TDoc& doc, const std::string& address, const std::string& returnAddress, uint8_t takeOnlySection) {
     TEnvelopeSettings settings;
-    if (Services().settings) Services().settings(settings);
+    if (Answers<TEnvelopeServices>().settings) Answers<TEnvelopeServices>().settings(settings);
     TStateFlagScope running(doc, kEnvelopeRunning, true);
     doc.RebuildSectionIndex();
     const TDocPosRec caret = doc.CaretPos;

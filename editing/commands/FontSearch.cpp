@@ -88,7 +88,7 @@ std::string FindFontForChar(TDoc& doc, uint32_t ch, int32_t currentFont) {
 }
 
 void InstallFontSearch() {
-    TEditPrimitiveServices services = EditPrimitiveServices();
+    TEditPrimitiveServices services = Answers<TEditPrimitiveServices>();
     services.fontForChar = FontForChar;
-    SetEditPrimitiveServices(services);
+    Install<TEditPrimitiveServices>(services);
 }

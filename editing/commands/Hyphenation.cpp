@@ -18,11 +18,6 @@
 
 namespace {
 
-THyphenateServices& Services() {
-    static THyphenateServices services;
-    return services;
-}
-
 constexpr uint8_t kLinkedStep = 0x40;
 
 // One paragraph from..to; false when the user cancelled.
@@ -33,20 +28,20 @@ bool HyphenateParagraph(TDoc& doc, int32_t parIndex, int32_t from, int32_t& to, 
         ++skipped;
         return true;
     }
-    if (!Services().breakableWord) return true;
+    if (!Answers<THyphenateServices>().breakableWord) return true;
     for (int line = 0; line < par->GetLineCount(); ++line) {
         const TLine* l = par->GetLine(line);
         if (!l) continue;
         int32_t wordStart = 0, wordLength = 0;
         std::string points;
-        if (!Services().breakableWord(doc, parIndex, line, wordStart, wordLength, points)) continue;
+        if (!Answers<THyphenateServices>().breakableWord(doc, parIndex, line, wordStart, wordLength, points)) continue;
         if (wordStart < from || wordStart >= to) continue;
         std::string word;
         TWordRec rec{};
         SetDocPos(parIndex, wordStart, rec.Pos);
         rec.Length = wordLength;
         doc.GetPlainText(rec, word);
-        const int32_t choice = Services().ask ? Services().ask(word, points) : -1;
+        const int32_t choice = Answers<THyphenateServices>().ask ? Answers<THyphenateServices>().ask(word, points) : -1;
         if (choice == -2) return false;
         if (choice < 0 || choice > wordLength) continue;
         // Old soft hyphens of the word go, one is typed at the chosen point; each a step linked to the last.
@@ -74,16 +69,6 @@ intptr_t HyphenationOptionsRoutine(TDoc& doc, const THyphenationOptionsArgs& arg
 }
 
 }  // namespace
-
-THyphenateServices SetHyphenateServices(const THyphenateServices& services) {
-    const THyphenateServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const THyphenateServices& HyphenateServices() {
-    return Services();
-}
 
 void SetHyphenationOptions(TDoc& doc, const THyphenationOptions& options) {
     auto* record = new TChangeHyphOptionsOperation(&doc);

@@ -18,6 +18,7 @@
 #include "document/shapes/Shape.h"
 #include "editing/undo/Operation.h"
 #include "foundation/AskUser.h"
+#include "foundation/ByteReader.h"
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/Stream.h"
@@ -37,11 +38,6 @@ constexpr int32_t kLayoutProp = 120;
 constexpr int32_t kMaxPicturePixels = 0x7FFFFFFF / kTwipsPerPixel;
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-TPasteBridgeServices& Bridge() {
-    static TPasteBridgeServices services;
-    return services;
-}
-
 std::string LowerExtension(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of("\\/");
@@ -59,10 +55,6 @@ int32_t ReadFileStart(const std::string& path, uint8_t* out, int32_t n) {
     if (!ReadFile(h, out, static_cast<DWORD>(n), &read, nullptr)) read = 0;
     CloseHandle(h);
     return static_cast<int32_t>(read);
-}
-
-uint32_t BigEndian32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
 // A PNG image of the bitmap with its colours reduced, backing the picture from memory bytes.
@@ -144,8 +136,10 @@ bool LoadPictureOfKind(TShape& shape, const std::string& path, uint8_t kind, uin
 // A linked PNG backs the picture undecoded; its size comes from the header, which is checked before use.
 bool AttachLinkedPng(TShape& shape, const std::string& path) {
     uint8_t head[24] = {};
-    if (ReadFileStart(path, head, 24) < 24 || std::memcmp(head, kPngSignature, 8) != 0) return false;
-    const uint32_t w = BigEndian32(head + 16), h = BigEndian32(head + 20);
+    TByteReader r(head, static_cast<size_t>(ReadFileStart(path, head, static_cast<int32_t>(sizeof head))));
+    const uint8_t* signature = r.BytesAt(0, 8);
+    const uint32_t w = r.U32BEAt(16), h = r.U32BEAt(20);
+    if (!r.Ok() || std::memcmp(signature, kPngSignature, 8) != 0) return false;
     if (w == 0 || h == 0 || w > uint32_t(kMaxPicturePixels) || h > uint32_t(kMaxPicturePixels)) return false;
     if (!shape.Picture->AttachFile(path, nullptr, 0)) return false;
     shape.Picture->SetKind(pkPng);
@@ -187,16 +181,6 @@ void InsertPictureFileAtCaret(TDoc& doc, const std::string& path) {
 }
 
 }  // namespace
-
-TPasteBridgeServices SetPasteBridgeServices(const TPasteBridgeServices& services) {
-    const TPasteBridgeServices old = Bridge();
-    Bridge() = services;
-    return old;
-}
-
-const TPasteBridgeServices& PasteBridgeServices() {
-    return Bridge();
-}
 
 uint8_t GetPictureFileKind(const std::string& path) {
     static const char* const kExtensions[] = {"bmp", "emf", "wmf", "jpg", "gif", "png"};
@@ -270,8 +254,8 @@ void ScaleShapeToFit(TDoc&, TShape& shape, int32_t width, int32_t height) {
 }
 
 void InsertFile(TDoc& doc, const std::string& path, int32_t formatId) {
-    if (Bridge().pasteFile) {
-        Bridge().pasteFile(doc, path, formatId);
+    if (Answers<TPasteBridgeServices>().pasteFile) {
+        Answers<TPasteBridgeServices>().pasteFile(doc, path, formatId);
         return;
     }
     InsertPictureFileAtCaret(doc, path);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TShape;
 
@@ -44,8 +46,6 @@ struct TPasteBridgeServices {
     void (*pasteFile)(TDoc& doc, const std::string& path, int32_t formatId) = nullptr;
     void (*pasteChar)(TDoc& doc, int32_t character, const std::string& fontName, uint8_t keyboard) = nullptr;
 };
-TPasteBridgeServices SetPasteBridgeServices(const TPasteBridgeServices& services);  // the previous ones
-const TPasteBridgeServices& PasteBridgeServices();
 
 // The largest side, in pixels, of a bitmap drawn from a metafile's frame.
 constexpr int32_t kMaxFramedBitmapSide = 4000;

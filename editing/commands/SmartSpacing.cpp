@@ -25,11 +25,6 @@ constexpr int32_t kFrenchCanadian = 3084;
 constexpr uint8_t kLangFrench = 0x0C;
 constexpr uint8_t kNoDeletionCleanup = 141;
 
-TSmartSpacingServices& Services() {
-    static TSmartSpacingServices services;
-    return services;
-}
-
 void Fill(uint8_t* table, const uint8_t* chars) {
     for (; *chars; ++chars) table[*chars] = 1;
     for (uint8_t c : kBothTables) table[c] = 1;
@@ -48,7 +43,8 @@ bool IsSentenceEnder(uint8_t c) {
 }
 
 bool IsOpeningQuote(int32_t language, uint8_t c) {
-    if (Services().isOpeningQuoteMark) return Services().isOpeningQuoteMark(language, c);
+    if (Answers<TSmartSpacingServices>().isOpeningQuoteMark)
+        return Answers<TSmartSpacingServices>().isOpeningQuoteMark(language, c);
     return c == 0x84 || c == 0x91 || c == 0x93 || c == 0xAB;
 }
 
@@ -77,16 +73,6 @@ uint8_t QuoteAsMark(const TPar& par, int32_t c, int32_t language, const TSpacing
 
 }  // namespace
 
-TSmartSpacingServices SetSmartSpacingServices(const TSmartSpacingServices& services) {
-    const TSmartSpacingServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const TSmartSpacingServices& SmartSpacingServices() {
-    return Services();
-}
-
 void DefaultSpacingOptions(int32_t language, TSpacingLangOptions& options) {
     options = TSpacingLangOptions{};
     const bool french = (language & 0xFF) == kLangFrench && language != kFrenchCanadian;
@@ -95,8 +81,8 @@ void DefaultSpacingOptions(int32_t language, TSpacingLangOptions& options) {
 }
 
 void GetSpacingLangOptions(int32_t language, TSpacingLangOptions& options) {
-    if (Services().langOptions)
-        Services().langOptions(language, options);
+    if (Answers<TSmartSpacingServices>().langOptions)
+        Answers<TSmartSpacingServices>().langOptions(language, options);
     else
         DefaultSpacingOptions(language, options);
 }
@@ -238,7 +224,7 @@ int32_t AdjustSmartSpacing(TDoc& doc, const TDocPosRec& pos) {
 }  // namespace
 
 void InstallSmartSpacing() {
-    TEditPrimitiveServices services = EditPrimitiveServices();
+    TEditPrimitiveServices services = Answers<TEditPrimitiveServices>();
     services.adjustSmartSpacing = AdjustSmartSpacing;
-    SetEditPrimitiveServices(services);
+    Install<TEditPrimitiveServices>(services);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 
@@ -43,8 +44,6 @@ struct TSmartSpacingServices {
     void (*langOptions)(int32_t language, TSpacingLangOptions& options) = nullptr;
     bool (*isOpeningQuoteMark)(int32_t language, uint8_t ch) = nullptr;
 };
-TSmartSpacingServices SetSmartSpacingServices(const TSmartSpacingServices& services);  // the previous ones
-const TSmartSpacingServices& SmartSpacingServices();
 
 // The options of the language through the services.
 void GetSpacingLangOptions(int32_t language, TSpacingLangOptions& options);

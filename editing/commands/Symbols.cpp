@@ -18,8 +18,8 @@ constexpr uint8_t kInsertingSymbol = 138;
 
 void InsertSymbol(TDoc& doc, int32_t character, const std::string& fontName, uint8_t keyboard) {
     TStateFlagScope inserting(doc, kInsertingSymbol, true);
-    if (PasteBridgeServices().pasteChar) {
-        PasteBridgeServices().pasteChar(doc, character, fontName, keyboard);
+    if (Answers<TPasteBridgeServices>().pasteChar) {
+        Answers<TPasteBridgeServices>().pasteChar(doc, character, fontName, keyboard);
         return;
     }
     // Without the paste: the character typed as any text is, then given the font asked for.

@@ -210,7 +210,7 @@ bool GoToBookmark(TDoc& doc, const std::string& name, bool select, TField* hyper
     auto* bookmark = static_cast<TField*>(bookmarks.GetObject(i));
     TDocRangeRec range;
     if (!doc.GetFieldRange(bookmark, range)) return false;
-    const TFieldCommandServices& services = FieldCommandServices();
+    const TFieldCommandServices& services = Answers<TFieldCommandServices>();
     if (doc.EditedHeaderFooter && services.leaveHeaderFooterEditing) services.leaveHeaderFooterEditing(doc);
     if (services.followIntoNextPane) services.followIntoNextPane(doc);
     {

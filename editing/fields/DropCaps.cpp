@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
@@ -37,36 +38,20 @@ constexpr int32_t kMinDropSize = 2;
 constexpr int32_t kMaxDropSize = 2000;
 constexpr int32_t kClassUnicode = 17;
 
-struct TDropCapRecord {
-    uint8_t position = 1;
-    uint8_t lines = 3;
-    int16_t distance = 0;
-    int32_t reserved = 0;
-};
-static_assert(sizeof(TDropCapRecord) == 8);
-
-TDropCapRecord ReadRecord(const TField* field) {
-    TDropCapRecord rec;
-    if (field && field->DropCapData)
-        std::memcpy(&rec, field->DropCapData->Data(),
-                    std::min<size_t>(sizeof rec, static_cast<size_t>(field->DropCapData->Length())));
-    return rec;
-}
-
 void Override(TDropCapRecord& rec, const TDropCapParams& params) {
-    if (params.Position != 0x80) rec.position = params.Position;
-    if (params.Lines != 0x80) rec.lines = params.Lines;
-    if (params.Distance != static_cast<int16_t>(0x8000)) rec.distance = params.Distance;
+    if (params.Position != 0x80) rec.Position = params.Position;
+    if (params.Lines != 0x80) rec.Lines = params.Lines;
+    if (params.Distance != static_cast<int16_t>(0x8000)) rec.Distance = params.Distance;
 }
 
-TField* MakeDropCap(TDoc& doc, int32_t par, int32_t length, TDropCapRecord rec) {
-    rec.reserved = 0;
+// Values out of their ranges are taken into them; a position that is no drop cap makes none. The height starts
+// at 0 for the layout to fill.
+TField* MakeDropCap(TDoc& doc, int32_t par, int32_t length, const TDropCapRecord& wanted) {
+    TDropCapRecord rec;
+    if (!MakeDropCapRecord(wanted.Position, wanted.Lines, wanted.Distance, 0, rec)) return nullptr;
     TField* field = AddFieldRecorded(doc, fkDropCap, 0, L"", MakePos(par, 0), MakePos(par, length), kMarkOrderLast,
                                      kMarkOrderLast);
-    if (field) {
-        field->DropCapData = std::make_unique<TMemory>();
-        field->DropCapData->SetData(&rec, sizeof rec);
-    }
+    if (field) SetDropCapRecord(*field, rec);
     return field;
 }
 
@@ -140,7 +125,7 @@ void ApplyDropCap(TDoc& doc, int32_t par, const TDropCapParams& params, const st
     doc.GetPar(par)->GetFormatOfChar(0, start);
     if (existing) {
         length = DropLength(doc, existing);
-        rec = ReadRecord(existing);
+        rec = DropCapRecordOf(existing);
         format = start;
         RemoveDropCapAt(doc, existing);
     } else {
@@ -160,7 +145,7 @@ void ApplyDropCap(TDoc& doc, int32_t par, const TDropCapParams& params, const st
     std::wstring chars;
     for (int32_t c = 0; c < length; ++c) chars.push_back(doc.GetWideCharAt(par, c));
     int32_t size = 0, offset = 0;
-    MeasureDropCap(doc, par, chars, format[cpFont], std::max<int32_t>(1, rec.lines), size, offset);
+    MeasureDropCap(doc, par, chars, format[cpFont], DropCapRecordOf(field).Lines, size, offset);
     if (size > 0) {
         format[cpSize] = size;
         format[cpOffset] = offset;
@@ -268,8 +253,7 @@ void SuspendDropCap(TDoc& doc, const TDocPosRec& pos) {
     saved.Active = true;
     saved.ParIndex = pos.ParIndex;
     saved.Length = DropLength(doc, cap);
-    const TDropCapRecord rec = ReadRecord(cap);
-    std::memcpy(saved.Params, &rec, sizeof rec);
+    saved.Params = DropCapRecordOf(cap);
     doc.GetPar(pos.ParIndex)->GetFormatOfChar(0, saved.Format);
     RemoveDropCapAt(doc, cap);
 }
@@ -281,9 +265,7 @@ void ResumeDropCap(TDoc& doc) {
     const int32_t par = saved.ParIndex;
     if (par < 0 || par >= doc.GetParCount() || !IsPlainParagraph(doc, par)) return;
     if (doc.GetPar(par)->GetCharCount() <= saved.Length || doc.GetDropCapField(par)) return;
-    TDropCapRecord rec;
-    std::memcpy(&rec, saved.Params, sizeof rec);
-    if (!MakeDropCap(doc, par, saved.Length, rec)) return;
+    if (!MakeDropCap(doc, par, saved.Length, saved.Params)) return;
     TDocRangeRec range{};
     SetDocRange(par, 0, par, saved.Length, range);
     doc.ApplyCharFormat(nullptr, &range, saved.Format, 1);
@@ -323,11 +305,11 @@ void RemoveInvalidDropCaps(TDoc& doc, int32_t parIndex) {
 
 void InstallDropCaps() {
     RegisterEditRoutine<TDropCapArgs, DropCapRoutine>();
-    TEditPrimitiveServices primitives = EditPrimitiveServices();
+    TEditPrimitiveServices primitives = Answers<TEditPrimitiveServices>();
     primitives.removeInvalidDropCaps = RemoveInvalidDropCaps;
-    SetEditPrimitiveServices(primitives);
-    TTextCommandServices text = TextCommandServices();
+    Install<TEditPrimitiveServices>(primitives);
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.suspendDropCap = SuspendDropCap;
     text.resumeDropCap = ResumeDropCap;
-    SetTextCommandServices(text);
+    Install<TTextCommandServices>(text);
 }

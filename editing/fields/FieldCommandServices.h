@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 struct TFieldCommandServices {
@@ -12,16 +14,10 @@ struct TFieldCommandServices {
     void (*openHyperlinkTarget)(TDoc& doc, const std::wstring& target) = nullptr;
     // The open document whose path is the given one (ignoring case), activated; nil when none. Fallback: nil.
     TDoc* (*activateOpenDocument)(const std::wstring& path) = nullptr;
-    // Plays a sound event. Fallback: nothing.
-    void (*playSound)(int32_t event) = nullptr;
     // Leaves in-place editing of a header or footer (command 7200) when it is on. Fallback: nothing.
     void (*leaveHeaderFooterEditing)(TDoc& doc) = nullptr;
     // The view moves to the other pane of a split view when its option asks for it. Fallback: nothing.
     void (*followIntoNextPane)(TDoc& doc) = nullptr;
     // The header or footer being edited in place shows its new content. Fallback: nothing.
     void (*refreshEditedHeaderFooter)(TDoc& doc) = nullptr;
-    // The document window is painted again. Fallback: nothing.
-    void (*repaint)(TDoc& doc) = nullptr;
 };
-TFieldCommandServices SetFieldCommandServices(const TFieldCommandServices& services);  // returns the previous ones
-const TFieldCommandServices& FieldCommandServices();

@@ -315,6 +315,9 @@ std::wstring ComputeFieldResult(TDoc& doc, TField* field, TCharFormatRec& format
     }
     case 26:
         result = Number(*field, stored ? props.Auto.Pages : PageCount(doc));
+        // A header's count is the stored one: while it is not the count laid out, another pass must follow.
+        if (inHeaderFooter && !doc.GetStateFlag(sfUseStoredCounts) && props.Auto.Pages != doc.GetPageCount())
+            doc.SetStateFlag(sfFieldsNeedPass, true);
         break;
     case 27: case 28: {
         int32_t n;

@@ -11,9 +11,11 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "editing/EditOperationArgs.h"
@@ -390,7 +392,7 @@ bool UpdateHeaderFooterFields(TDoc& doc, TField* anchor, int32_t pageIndex, TDoc
     if (!anchor || !doc.GetFieldRange(anchor, range)) return false;
     if (anchor->Kind != fkHeaderFooter) return true;  // no header or footer story: nothing to update
     TStateFlagScope f93(doc, sfUpdatingHeaderFooter, true);
-    TStateFlagScope f101(doc, 101, true);
+    TStateFlagScope f101(doc, sfNoSpellRestart, true);
     TStateFlagScope f94(doc, sfNoSelectionAdjust, true);
     TStateFlagScope f135(doc, sfNoNoteOrder, true);
     TStateFlagScope f18(doc, sfKeepSelectedShapes, true);
@@ -458,33 +460,33 @@ void AutoUpdateFields(TDoc& doc, bool force) {
         }
         doc.SetStateFlag(sfUseStoredCounts, true);
         try {
-            TStateFlagScope f11(doc, 11, false);
-            TStateFlagScope f14(doc, 14, true);
-            TStateFlagScope f31(doc, 31, true);
+            TStateFlagScope f11(doc, sfCaretFollowsView, false);
+            TStateFlagScope f14(doc, sfKeepClientSize, true);
+            TStateFlagScope f31(doc, sfPaginating, true);
             doc.Paginate(0, INT32_MAX);
         } catch (...) {
             doc.SetStateFlag(sfUseStoredCounts, false);
             throw;
         }
         doc.SetStateFlag(sfUseStoredCounts, false);
-        if (const auto refresh = FieldCommandServices().refreshEditedHeaderFooter) refresh(doc);
+        if (const auto refresh = Answers<TFieldCommandServices>().refreshEditedHeaderFooter) refresh(doc);
         {
             TStateFlagScope f39(doc, sfNoCaretScroll, true);
             TStateFlagScope f140(doc, sfKeepNavigationItems, true);
             doc.MoveCaretTo(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex, doc.CaretPos.LineIndex, 0);
         }
     }
-    if (const auto repaint = FieldCommandServices().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
     doc.SetStateFlag(sfForceAutoUpdate, false);
     doc.SetStateFlag(sfFieldsNeedPass, false);
 }
 
 void InstallFieldUpdate() {
     RegisterEditRoutine<TUpdateFieldsArgs, UpdateFieldsRoutine>();
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.updateHeaderFooterFields = HeaderFooterHook;
-    SetFlowServices(flow);
-    TUndoServices undo = UndoServices();
+    Install<TFlowServices>(flow);
+    TUndoServices undo = Answers<TUndoServices>();
     undo.updateFieldsOf = UpdateFieldsOf;
-    SetUndoServices(undo);
+    Install<TUndoServices>(undo);
 }

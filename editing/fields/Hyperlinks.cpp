@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "document/Doc.h"
+#include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/FieldIndex.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "document/Words.h"
@@ -31,6 +33,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 
 using namespace fields_internal;
@@ -109,7 +112,7 @@ TField* HistoryField(TDoc& doc, int32_t index) {
 
 void LeaveHeaderFooter(TDoc& doc) {
     if (doc.EditedHeaderFooter)
-        if (const auto leave = FieldCommandServices().leaveHeaderFooterEditing) leave(doc);
+        if (const auto leave = Answers<TFieldCommandServices>().leaveHeaderFooterEditing) leave(doc);
 }
 
 intptr_t RemoveHyperlinkRoutine(TDoc& doc, const TOperationArgs&) {
@@ -330,8 +333,8 @@ void FollowHyperlink(TDoc& doc, TField* link) {
         if (!parsed.Bookmark.empty()) GoToBookmark(doc, NameFromWide(parsed.Bookmark), false, link);
         return;
     }
-    const TFieldCommandServices& services = FieldCommandServices();
-    if (services.playSound) services.playSound(kFollowSoundEvent);
+    const TFieldCommandServices& services = Answers<TFieldCommandServices>();
+    PlayEventSound(kFollowSoundEvent);
     const std::string address8 = NameFromWide(parsed.Address);
     const bool web = IsHyperlinkAddress(address8) && parsed.Address.find(L"file://") == std::wstring::npos;
     if (!web) {
@@ -376,7 +379,7 @@ int SelectBrokenHyperlinks(TDoc& doc) {
     }
     doc.SelectionChanged();
     doc.ScrollCaretIntoView(smPlain);
-    if (const auto repaint = FieldCommandServices().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
     RequestUIRefresh();
     return static_cast<int>(broken.size());
 }

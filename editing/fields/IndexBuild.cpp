@@ -335,7 +335,7 @@ void BuildIndex(TDoc& doc, const std::wstring& instruction, const std::vector<TI
 
 void InstallIndexCommand() {
     RegisterEditRoutine<TBuildIndexArgs, BuildIndexRoutine>();
-    TDispatchServices services = DispatchServices();
+    TDispatchServices services = Answers<TDispatchServices>();
     services.collectIndexEntries = CollectEntries;
-    SetDispatchServices(services);
+    Install<TDispatchServices>(services);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TField;
@@ -57,8 +58,6 @@ struct THeaderFooterServices {
     // settings last used (at first: bottom, right, on the first page) without asking.
     bool (*pageNumbersDialog)(TDoc& doc, TPageNumberSettings& settings) = nullptr;
 };
-THeaderFooterServices SetHeaderFooterServices(const THeaderFooterServices& services);  // returns the previous ones
-const THeaderFooterServices& HeaderFooterServices();
 
 // Installs leaving the mode where the layout's painting asks for it.
 void InstallHeaderFooterEditing();

@@ -6,9 +6,11 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
 #include "document/Field.h"
 #include "document/Line.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "document/Section.h"
@@ -27,14 +29,13 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 
 using namespace headers_internal;
 
 namespace {
-
-THeaderFooterServices gServices;
 
 // State flags the mode pushes or sets.
 constexpr uint8_t kFlagSpellRestartsHeld = 101;
@@ -49,11 +50,11 @@ bool IsHeaderSlot(int slot) {
 }
 
 void Repaint(TDoc& doc) {
-    if (const auto repaint = DocViewServices().repaint) repaint(doc);
+    if (const auto repaint = Answers<TModelLayoutServices>().repaint) repaint(doc);
 }
 
 void RefreshInterface() {
-    if (const auto update = DocViewServices().updateUI) update();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 TSection* FirstSection(TDoc& doc) {
@@ -112,7 +113,7 @@ void UpdateEditedFields(TDoc& doc, TDocRangeRec& range) {
     TStateFlagScope updating(doc, sfUpdatingHeaderFooter, true);
     const TDocPosRec caret = doc.CaretPos;
     bool done = false;
-    if (const auto update = FlowServices().updateHeaderFooterFields) {
+    if (const auto update = Answers<TFlowServices>().updateHeaderFooterFields) {
         TOperationScope unrecorded(doc, nullptr);
         done = update(doc, doc.EditedHeaderFooter, doc.EditedHeaderFooterPage, range);
     }
@@ -180,7 +181,8 @@ bool RunOperation(TDoc& doc, uint8_t nameIndex, bool linked, const std::function
 }
 
 void RunHeaderFooterCommand(TDoc& doc, int32_t command) {
-    if (gServices.runCommand && gServices.runCommand(doc, command)) return;
+    if (Answers<THeaderFooterServices>().runCommand && Answers<THeaderFooterServices>().runCommand(doc, command))
+        return;
     switch (command) {
     case kCmdPrintPreview:
         doc.SetPrintPreview(false);
@@ -212,16 +214,6 @@ int32_t CaretPage(TDoc& doc) {
 
 }  // namespace headers_internal
 
-THeaderFooterServices SetHeaderFooterServices(const THeaderFooterServices& services) {
-    const THeaderFooterServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const THeaderFooterServices& HeaderFooterServices() {
-    return gServices;
-}
-
 void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const TDocPosRec& position) {
     doc.DeactivateOvertypeMulSelection();
     if (doc.EditedHeaderFooter) {
@@ -239,19 +231,19 @@ void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const 
     }
     if (doc.PrintPreview) RunHeaderFooterCommand(doc, kCmdPrintPreview);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
-    if (FlowServices().whiteSpaceHidden && FlowServices().whiteSpaceHidden(doc))
+    if (Answers<TFlowServices>().whiteSpaceHidden && Answers<TFlowServices>().whiteSpaceHidden(doc))
         RunHeaderFooterCommand(doc, kCmdWhiteSpace);
     RunOperation(doc, kHeaderFooterOperationName, false, [&] { CreateMissingStories(doc); });
     SetEditedHeaderFooter(doc, anchor, pageIndex);
 }
 
 void SetEditedHeaderFooter(TDoc& doc, TField* anchor, int32_t pageIndex) {
-    if (gServices.hideSearchWindows) gServices.hideSearchWindows(doc);
+    if (Answers<THeaderFooterServices>().hideSearchWindows) Answers<THeaderFooterServices>().hideSearchWindows(doc);
     doc.DeactivateOvertypeMulSelection();
     TStateFlagScope noRepaint(doc, sfNoSelectionRepaint, true);
     TStateFlagScope storeScroll(doc, sfScrollStoreOnly, true);
     doc.ClearSelection();
-    if (gServices.forgetPendingDoc) gServices.forgetPendingDoc(doc);
+    if (Answers<THeaderFooterServices>().forgetPendingDoc) Answers<THeaderFooterServices>().forgetPendingDoc(doc);
     if (doc.EditedHeaderFooter)
         if (TPage* page = doc.GetPage(doc.EditedHeaderFooterPage)) page->ClearEditedHeaderFooterBox();
     if (!anchor) {
@@ -290,7 +282,7 @@ void ShowEditedHeaderFooter(TDoc& doc) {
     const TPoint32 topLeft = box->PointToView(TPoint32{0, 0});
     const int32_t height = box->ViewBounds.bottom - box->ViewBounds.top;
     int32_t clientWidth = 0, clientHeight = 0;
-    if (const auto size = DocViewServices().clientSize) size(doc, false, clientWidth, clientHeight);
+    if (const auto size = Answers<TLayoutWindowServices>().clientSize) size(doc, false, clientWidth, clientHeight);
     const int32_t margin = std::min(kViewMarginPixels, clientHeight / 8);
     tagRECT rect;
     rect.left = doc.View().ScrollX + kStripOffsetPixels;
@@ -339,11 +331,11 @@ int32_t GetEditedFooterOffset(TDoc& doc) {
 }
 
 void InstallHeaderFooterEditing() {
-    TDocPaintServices paint = DocPaintServices();
+    TDocPaintServices paint = Answers<TDocPaintServices>();
     paint.leaveHeaderFooterEditing = [](TDoc& doc) {
         TDocPosRec none{};
         none.ParIndex = kNoHeaderFooterPosition;
         SwitchHeaderFooterMode(doc, nullptr, 0, none);
     };
-    SetDocPaintServices(paint);
+    Install<TDocPaintServices>(paint);
 }

@@ -158,7 +158,7 @@ bool EditedIsOfPosition(TDoc& doc, uint8_t position) {
 
 void InsertPageNumbers(TDoc& doc) {
     TPageNumberSettings settings = gLastSettings;
-    if (const auto dialog = HeaderFooterServices().pageNumbersDialog)
+    if (const auto dialog = Answers<THeaderFooterServices>().pageNumbersDialog)
         if (!dialog(doc, settings)) return;
     gLastSettings = settings;
     InsertPageNumbers(doc, settings);

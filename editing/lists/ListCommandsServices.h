@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TAutoList;
 class TDoc;
 
@@ -19,12 +21,8 @@ struct TListDialogServices {
     bool (*showListDialog)(TDoc& doc, const std::string& caption, const std::string& styleName, int32_t level,
                            TListDialogResult& result) = nullptr;
 };
-TListDialogServices SetListDialogServices(const TListDialogServices& services);  // returns the previous ones
-const TListDialogServices& ListDialogServices();
 
 struct TListGalleryServices {
     // Reads an RTF document from memory into the (empty, headless) document; true when it was read.
     bool (*openRtf)(TDoc& doc, const uint8_t* data, uint32_t size) = nullptr;
 };
-TListGalleryServices SetListGalleryServices(const TListGalleryServices& services);  // returns the previous ones
-const TListGalleryServices& ListGalleryServices();

@@ -9,8 +9,6 @@
 
 namespace {
 
-TListGalleryServices gGalleryServices;
-
 bool AllLevelsOfKind(const TAutoList& list, bool bullets) {
     for (int level = 0; level < kListLevelCount; ++level)
         if (list.IsBulletLevel(level) != bullets) return false;
@@ -19,22 +17,12 @@ bool AllLevelsOfKind(const TAutoList& list, bool bullets) {
 
 }  // namespace
 
-TListGalleryServices SetListGalleryServices(const TListGalleryServices& services) {
-    const TListGalleryServices old = gGalleryServices;
-    gGalleryServices = services;
-    return old;
-}
-
-const TListGalleryServices& ListGalleryServices() {
-    return gGalleryServices;
-}
-
 TAutoList* TDoc::GetGalleryList(uint8_t bullet) {
-    if (!ListGalleryServices().openRtf) return nullptr;
+    if (!Answers<TListGalleryServices>().openRtf) return nullptr;
     const TResourceBlock block = LoadRawResource("LSTGAL", "LSTGAL");
     if (!block.Found()) return nullptr;
     auto gallery = std::make_unique<TDoc>(true);
-    if (!ListGalleryServices().openRtf(*gallery, block.data, block.size)) return nullptr;
+    if (!Answers<TListGalleryServices>().openRtf(*gallery, block.data, block.size)) return nullptr;
     for (int i = 0; i < gallery->AutoLists.Count(); ++i) {
         const auto* list = static_cast<const TAutoList*>(gallery->AutoLists[i]);
         if (list->Simple || !AllLevelsOfKind(*list, bullet != 0)) continue;

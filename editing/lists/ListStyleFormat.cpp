@@ -22,8 +22,6 @@
 
 namespace {
 
-TListDialogServices gDialogServices;
-
 constexpr int32_t kBodyTextOutline = 9;
 
 const char kStyleControlledMessage[] =
@@ -76,16 +74,6 @@ void RecordStyleList(TDoc& doc, int32_t styleIndex, const std::vector<std::uniqu
 
 }  // namespace
 
-TListDialogServices SetListDialogServices(const TListDialogServices& services) {
-    const TListDialogServices old = gDialogServices;
-    gDialogServices = services;
-    return old;
-}
-
-const TListDialogServices& ListDialogServices() {
-    return gDialogServices;
-}
-
 bool TDoc::CanFormatListDirectly() {
     const TStyle* style = GetStyles().StyleAt(CurParFormat.StyleIndex);
     if (!style || !style->HasList()) return true;
@@ -106,9 +94,9 @@ void TDoc::EditStyleListFormat(int32_t styleIndex) {
     }
     const std::string name = GetStyles().DisplayNameOf(styleIndex);
     TListDialogResult result;
-    if (!ListDialogServices().showListDialog ||
-        !ListDialogServices().showListDialog(*this, "\"" + name + "\" Style - List Format", name,
-                                             StyleListLevel(*style), result))
+    if (!Answers<TListDialogServices>().showListDialog ||
+        !Answers<TListDialogServices>().showListDialog(*this, "\"" + name + "\" Style - List Format", name,
+                                                       StyleListLevel(*style), result))
         return;
     // Outside a command (the style-controlled check comes before one) the change is an operation of its own.
     std::unique_ptr<TOperation> own;

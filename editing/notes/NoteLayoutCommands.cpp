@@ -116,7 +116,7 @@ void SetNoteSeparator(TDoc& doc, uint8_t value) {
 }
 
 void InstallNoteLayoutStep() {
-    TDocViewServices services = DocViewServices();
+    TDocViewServices services = Answers<TDocViewServices>();
     services.formatNotes = FormatNotesStep;
-    SetDocViewServices(services);
+    Install<TDocViewServices>(services);
 }

@@ -17,8 +17,6 @@ using namespace paste_internal;
 
 namespace {
 
-TPasteServices gServices;
-
 constexpr char kNoteEndMessage[] =
     "This operation is not possible when the selection includes the last paragraph mark of a footnote/endnote.";
 
@@ -32,16 +30,6 @@ intptr_t PasteRoutine(TDoc& doc, const TPasteArgs& args) {
 }
 
 }  // namespace
-
-TPasteServices SetPasteServices(const TPasteServices& services) {
-    const TPasteServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TPasteServices& PasteServices() {
-    return gServices;
-}
 
 namespace {
 TDoc* gPasteDestination = nullptr;
@@ -92,10 +80,10 @@ void PasteChar(TDoc& doc, int32_t character, const std::string& fontName, uint8_
 
 void InstallPaste() {
     RegisterEditRoutine<TPasteArgs, PasteRoutine>();
-    TPasteBridgeServices bridge = PasteBridgeServices();
+    TPasteBridgeServices bridge = Answers<TPasteBridgeServices>();
     bridge.pasteFile = PasteFile;
     bridge.pasteChar = PasteChar;
-    SetPasteBridgeServices(bridge);
+    Install<TPasteBridgeServices>(bridge);
 }
 
 namespace paste_internal {
@@ -127,12 +115,12 @@ uint32_t NonWholeWordsFormat() {
 
 TClipboardGuard::~TClipboardGuard() {
     if (open_)
-        if (const auto close = PasteServices().clipClose) close();
+        if (const auto close = Answers<TPasteServices>().clipClose) close();
 }
 
 bool TClipboardGuard::Open(uint32_t timeoutMs) {
     if (open_) return true;
-    const auto open = PasteServices().clipOpen;
+    const auto open = Answers<TPasteServices>().clipOpen;
     open_ = open && open(timeoutMs);
     return open_;
 }
@@ -144,7 +132,7 @@ TPasteRun::~TPasteRun() {
 }
 
 bool TPasteRun::ClipHas(uint32_t format) const {
-    const auto has = PasteServices().clipHasFormat;
+    const auto has = Answers<TPasteServices>().clipHasFormat;
     return Clipboard.IsOpen() && has && has(format);
 }
 
@@ -161,14 +149,14 @@ void TPasteRun::Run() {
     const bool extras = !Doc.GetStateFlag(sfNoPasteExtras);
     // Dropped files wait for the document dispatcher; a bitmap that came with them is pasted instead.
     if (clipboard && extras &&
-        (Data.ClipFormat == CF_HDROP ||
-         (Data.ClipFormat == 0 && PasteServices().clipContentKind && PasteServices().clipContentKind() == 5))) {
+        (Data.ClipFormat == CF_HDROP || (Data.ClipFormat == 0 && Answers<TPasteServices>().clipContentKind &&
+                                         Answers<TPasteServices>().clipContentKind() == 5))) {
         if (Data.ClipFormat != 0 || !ClipHas(CF_BITMAP)) return;
         Data.ClipFormat = CF_BITMAP;
     }
     if (clipboard) {
         const int32_t f = Data.ClipFormat;
-        const int kind = PasteServices().clipContentKind ? PasteServices().clipContentKind() : 0;
+        const int kind = Answers<TPasteServices>().clipContentKind ? Answers<TPasteServices>().clipContentKind() : 0;
         PlainText = (Data.Command == pmPasteAsEnvironment && (ClipHas(CF_TEXT) || ClipHas(CF_UNICODETEXT))) ||
                     f == CF_TEXT || f == CF_UNICODETEXT || (f == 0 && kind == 1);
         if (kind == 0) return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/DocPos.h"
+#include "foundation/Seam.h"
 
 class TDoc;
 class TMemory;
@@ -74,8 +75,6 @@ struct TPasteServices {
     // The command manager's drop flag: the paste command runs for data dropped on the window. Fallback: clear.
     bool (*dropping)() = nullptr;
 };
-TPasteServices SetPasteServices(const TPasteServices& services);  // returns the previous ones
-const TPasteServices& PasteServices();
 
 // The open frame's id of clipboard HTML, which openMemory is given for the "HTML Format".
 constexpr int32_t kClipboardHtmlFormatId = 0xF000;

@@ -286,7 +286,8 @@ void TPasteRun::PasteAtSelection() {
     if ((Options().optionFlags & ofSmartCutPaste) && Data.SourceKind != psCharacter && !Info.Picture &&
         !Doc.GetStateFlag(sfNoPasteExtras) && (Mode == pmPaste || Mode == pmPasteAsEnvironment) && wholeWords)
         flags |= ifSmartSpacing;
-    const bool dropping = SelectInserted || (PasteServices().dropping && PasteServices().dropping());
+    const bool dropping =
+        SelectInserted || (Answers<TPasteServices>().dropping && Answers<TPasteServices>().dropping());
     if (dropping && (Mode == pmPaste || Mode == pmPasteAsEnvironment)) flags |= ifSelectInserted;
 
     TDocPosRec start = Doc.CaretPos;

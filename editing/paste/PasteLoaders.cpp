@@ -96,7 +96,7 @@ void TPasteRun::OpenSource(int32_t par, bool tablesAllowed) {
     if (Info.Failed) return;
     // Our own RTF does not name the table-selection kind; the copy's one-byte marker does.
     if (Source->TableSelKind == 255 && Data.SourceKind == psClipboard && ClipHas(TableSelectionFormat()))
-        if (auto* block = static_cast<HGLOBAL>(PasteServices().clipData(TableSelectionFormat())))
+        if (auto* block = static_cast<HGLOBAL>(Answers<TPasteServices>().clipData(TableSelectionFormat())))
             if (GlobalSize(block) >= 1)
                 if (const auto* kind = static_cast<const uint8_t*>(GlobalLock(block))) {
                     if (*kind <= 3) Source->TableSelKind = *kind;
@@ -133,7 +133,7 @@ void TPasteRun::LoadFile() {
         Info.Format = CF_DIB;
         return;
     }
-    const auto open = PasteServices().openFile;
+    const auto open = Answers<TPasteServices>().openFile;
     int32_t format = Data.FileFormat;
     int32_t pars = 0;
     if (!open || !open(*Source, Data.Path, format, pars)) {
@@ -181,10 +181,10 @@ void TPasteRun::LoadClipboard() {
     } else if (Data.ClipFormat != 0 && ClipHas(static_cast<uint32_t>(Data.ClipFormat))) {
         format = static_cast<uint32_t>(Data.ClipFormat);
     } else if (PlainText) {
-        const auto text = PasteServices().clipTextFormat;
+        const auto text = Answers<TPasteServices>().clipTextFormat;
         const int32_t f = text ? text() : -1;
         format = f > 0 ? static_cast<uint32_t>(f) : 0;
-    } else if (const auto best = PasteServices().clipBestFormat) {
+    } else if (const auto best = Answers<TPasteServices>().clipBestFormat) {
         format = best();
     }
     if (format == 0) {
@@ -215,7 +215,7 @@ void TPasteRun::LoadClipboardData() {
         bytes.Assign(*Data.Content);
     } else if (format == FileGroupFormat()) {
         std::string url;
-        const auto shortcut = PasteServices().clipShortcutUrl;
+        const auto shortcut = Answers<TPasteServices>().clipShortcutUrl;
         if (!shortcut || !shortcut(url) || url.empty()) {
             Info.Failed = true;
             return;
@@ -225,7 +225,7 @@ void TPasteRun::LoadClipboardData() {
     } else if (ClipBytesFormat == format && ClipBytes.Length() > 0) {
         bytes.Assign(ClipBytes);
     } else {
-        const auto get = PasteServices().clipDataWithFallback;
+        const auto get = Answers<TPasteServices>().clipDataWithFallback;
         auto* block = static_cast<HGLOBAL>(get ? get(format) : nullptr);
         const SIZE_T size = block ? GlobalSize(block) : 0;
         const void* p = block && size ? GlobalLock(block) : nullptr;
@@ -264,7 +264,7 @@ void TPasteRun::LoadClipboardData() {
         length = static_cast<int32_t>(std::find(data, data + length, 0) - data);
     }
     const int32_t formatId = Data.SourceKind != psMemory && format == HtmlFormat() ? kClipboardHtmlFormatId : 0;
-    const auto open = PasteServices().openMemory;
+    const auto open = Answers<TPasteServices>().openMemory;
     int32_t pars = 0;
     TPasteDestinationScope destination(Doc);
     if (length <= 0 || !open || !open(*Source, data, length, formatId, pars)) {

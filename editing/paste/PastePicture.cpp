@@ -17,6 +17,7 @@
 #include "document/shapes/Shape.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
+#include "foundation/ByteReader.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ColorReduction.h"
@@ -28,12 +29,6 @@ namespace {
 
 // Twips per pixel of a picture's natural size.
 constexpr int32_t kTwipsPerPixel = 15;
-
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 // The bitmap stored as PNG bytes, its colours reduced first.
 bool BitmapToPng(TBitmap& bitmap, std::vector<uint8_t>& png) {
@@ -108,30 +103,23 @@ TShape* AppendBitmapShape(TDoc& source, TBitmap& bitmap) {
 bool CheckDibBlock(const uint8_t* block, size_t size, TDibLayout& layout) {
     if (!block || size < 12) return false;
     layout = TDibLayout{};
-    layout.HeaderSize = ReadU32(block);
+    TByteReader r(block, size);
+    layout.HeaderSize = r.U32At(0);
     if (layout.HeaderSize < 12 || layout.HeaderSize > size) return false;
     uint32_t compression = BI_RGB, used = 0;
     int64_t height;
     if (layout.HeaderSize == 12) {  // the old core header: 16-bit sizes, 3-byte colours
-        uint16_t w16, h16, bits16;
-        std::memcpy(&w16, block + 4, 2);
-        std::memcpy(&h16, block + 6, 2);
-        std::memcpy(&bits16, block + 10, 2);
-        layout.Width = w16;
-        height = h16;
-        layout.BitCount = bits16;
+        layout.Width = r.U16At(4);
+        height = r.U16At(6);
+        layout.BitCount = r.U16At(10);
     } else {
         if (layout.HeaderSize < 40) return false;
-        int32_t w, h;
-        uint16_t bits;
-        std::memcpy(&w, block + 4, 4);
-        std::memcpy(&h, block + 8, 4);
-        std::memcpy(&bits, block + 14, 2);
-        compression = ReadU32(block + 16);
-        used = ReadU32(block + 32);
-        layout.Width = w;
+        const int32_t h = static_cast<int32_t>(r.U32At(8));
+        layout.Width = static_cast<int32_t>(r.U32At(4));
         height = h < 0 ? -static_cast<int64_t>(h) : h;
-        layout.BitCount = bits;
+        layout.BitCount = r.U16At(14);
+        compression = r.U32At(16);
+        used = r.U32At(32);
     }
     static const int kBits[] = {1, 4, 8, 16, 24, 32};
     if (std::find(std::begin(kBits), std::end(kBits), layout.BitCount) == std::end(kBits)) return false;
@@ -189,7 +177,7 @@ void TPasteRun::FitToAvailableSize(TShape& shape) {
 
 void TPasteRun::LoadClipboardPicture() {
     const uint32_t format = Info.Format;
-    const auto get = PasteServices().clipData;
+    const auto get = Answers<TPasteServices>().clipData;
     void* handle = get ? get(format) : nullptr;
     TShape* shape = nullptr;
     try {
@@ -219,7 +207,7 @@ void TPasteRun::LoadClipboardPicture() {
         Info.Failed = true;
         return;
     }
-    shape->Props->SetProp(120, 1);
+    shape->Props->SetProp(spLockAspectRatio, 1);
     FitToAvailableSize(*shape);
     Info.Picture = true;
     Info.ParCount = 0;

@@ -294,7 +294,8 @@ void TPasteRun::PasteAsCellContents() {
     Doc.UpdateTypingFormat(start, !Doc.HasSelection());
     const TParFormatRec parFormat = Doc.GetPar(start.ParIndex)->Format;
     const TCharFormatRec typing = Doc.TypingFormat;
-    const bool dropping = SelectInserted || (PasteServices().dropping && PasteServices().dropping());
+    const bool dropping =
+        SelectInserted || (Answers<TPasteServices>().dropping && Answers<TPasteServices>().dropping());
     Doc.InsertTextBuffer(fragment, parBreaks, ifFormatted | (dropping ? ifSelectInserted : 0));
     TDocRangeRec inserted{start, Doc.GetPostActions().CaretPos};
     AdaptFormatting(inserted, parFormat, typing, nullptr);

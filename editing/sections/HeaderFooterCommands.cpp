@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/Field.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
 #include "document/Section.h"
@@ -57,7 +58,7 @@ bool IsPageSection(const TSection& section) {
 // The page section of the page whose header or footer is edited; without laid-out pages, the first section
 // holding the edited anchor.
 TSection* EditedPageSection(TDoc& doc) {
-    if (const auto sectionOfPage = DocViewServices().sectionOfPage)
+    if (const auto sectionOfPage = Answers<TModelLayoutServices>().sectionOfPage)
         if (TSection* section = sectionOfPage(doc, doc.EditedHeaderFooterPage))
             return const_cast<TSection*>(section->GetPageSection());
     for (int i = 0; i < doc.Sections.Count(); ++i) {

@@ -96,8 +96,8 @@ void DeleteShapeRecorded(TDoc& doc, TShape* shape) {
 }
 
 void InstallShapeDeletion() {
-    TEditPrimitiveServices services = EditPrimitiveServices();
+    TEditPrimitiveServices services = Answers<TEditPrimitiveServices>();
     services.deleteShapesRecorded = DeleteShapesInPars;
     services.deleteSelectedShapes = DeleteSelectedShapes;
-    SetEditPrimitiveServices(services);
+    Install<TEditPrimitiveServices>(services);
 }

@@ -10,6 +10,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
@@ -43,7 +44,7 @@ void SelectCell(TDoc& doc, int32_t parIndex) {
     doc.CaretPos.LineIndex = kLineToLookUp;
     if (!doc.GetStateFlag(sfHasWindow)) return;
     doc.ScrollCaretIntoView(4);
-    if (const auto paint = DocViewServices().paint) paint(doc, nullptr);
+    if (const auto paint = Answers<TModelLayoutServices>().paint) paint(doc, nullptr);
 }
 
 // Tab in the table's last cell: a copy of the row without merges, each cell one empty paragraph in the formats

@@ -66,7 +66,7 @@ void InstallTableCommands() {
     RegisterEditRoutine<TAlignTableAboveArgs, AlignTableAboveRoutine>();
     RegisterEditRoutine<TTableToTextArgs, TableToTextRoutine>();
     RegisterEditRoutine<TTextToTableArgs, TextToTableRoutine>();
-    TEditPrimitiveServices primitives = EditPrimitiveServices();
+    TEditPrimitiveServices primitives = Answers<TEditPrimitiveServices>();
     primitives.normalizeTable = NormalizeTouchedTable;
-    SetEditPrimitiveServices(primitives);
+    Install<TEditPrimitiveServices>(primitives);
 }

@@ -110,7 +110,7 @@ void InstallTableStructureCommands() {
     RegisterEditRoutine(eoInsertColumnsLeft, InsertColumnsLeftRoutine);
     RegisterEditRoutine(eoInsertColumnsRight, InsertColumnsRightRoutine);
     RegisterEditRoutine<TInsertCellsArgs, InsertCellsRoutine>();
-    TTextCommandServices text = TextCommandServices();
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.deleteTableParts = DeleteSelectedTableParts;
-    SetTextCommandServices(text);
+    Install<TTextCommandServices>(text);
 }

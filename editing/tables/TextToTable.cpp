@@ -208,7 +208,7 @@ void TextToTable(TDoc& doc, int32_t columns, int32_t rows, int32_t separator) {
         cur = rowEnd + 1;
     }
     if (lastRowEnd < 0) return;
-    if (const auto removeInvalid = EditPrimitiveServices().removeInvalidDropCaps)
+    if (const auto removeInvalid = Answers<TEditPrimitiveServices>().removeInvalidDropCaps)
         for (int32_t p = lastRowEnd; p >= first; --p) removeInvalid(doc, p);
     TPostActions& post = doc.GetPostActions();
     SetDocPos(first, 0, post.CaretPos);

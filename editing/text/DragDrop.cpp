@@ -66,7 +66,7 @@ TDocPosRec DeleteSource(TDoc& doc, const TCompoundFragment& ranges, int tableKin
         return target;
     }
     if (tableKind >= tsCells && tableKind <= tsTable) {
-        if (const auto deleteTableParts = TextCommandServices().deleteTableParts)
+        if (const auto deleteTableParts = Answers<TTextCommandServices>().deleteTableParts)
             deleteTableParts(doc, static_cast<uint8_t>(tableKind));
     } else {
         TStateFlagScope cells(doc, sfWholeCellDeletion, true);
@@ -120,7 +120,7 @@ void TDoc::DragDropFragment(const TCompoundFragment* source, const TDocPosRec& s
     const int tableKind = SourceTableKind(*this, source);
     // One range travels as the clipboard would carry it: saved as RTF and pasted, tables and objects included.
     TMemory saved;
-    const auto save = PasteServices().saveMemory;
+    const auto save = Answers<TPasteServices>().saveMemory;
     const bool throughPaste = ranges->GetCount() == 1 && tableKind == tsNone && save &&
                               save(*this, *ranges->GetRange(0), 0, kSaveNoParEndAfterRow, saved) && saved.Length() > 0;
 

@@ -103,7 +103,7 @@ void TDoc::SelectionToBookmarks() {
 
 void TDoc::SetFastNavMarks(int32_t slot) {
     TStateFlagScope marking(*this, sfFastNavMarking, true);
-    const auto slotOf = TextCommandServices().fastNavSlot;
+    const auto slotOf = Answers<TTextCommandServices>().fastNavSlot;
     TList* marks = slotOf ? slotOf(*this, slot) : nullptr;
     TPooledFragment ranges;
     if (HasSelection()) {

@@ -7,39 +7,29 @@
 #include "document/fonts/FontManager.h"
 #include "editing/undo/UndoFlags.h"
 #include "foundation/CodePages.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
-
-TInputLanguageServices gServices;
 
 // The Western code page: text typed in it may keep the typing format's language.
 constexpr TCodePage kWesternCodePage = 1252;
 
 uint32_t KeyboardLocale() {
-    if (gServices.keyboardLocale) return gServices.keyboardLocale();
+    if (Answers<TInputLanguageServices>().keyboardLocale) return Answers<TInputLanguageServices>().keyboardLocale();
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)) & 0xFFFF);
 }
 
 }  // namespace
-
-TInputLanguageServices SetInputLanguageServices(const TInputLanguageServices& services) {
-    const TInputLanguageServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TInputLanguageServices& InputLanguageServices() {
-    return gServices;
-}
 
 // The typing format's language stays while it and the keyboard both write Western text and no undo has just
 // run; otherwise the keyboard decides, so a language typed in another script follows the layout in use.
 void TDoc::GetInputLanguageAndFont(int32_t font, int32_t& language, int32_t& languageFont) {
     if (GetStateFlag(sfKeepInputLanguage)) return;
     uint32_t locale = 0;
-    if (GetStateFlag(sfPastingFromClipboard) && gServices.clipboardLocale) locale = gServices.clipboardLocale();
-    if (locale == 0 && GetStateFlag(sfUseInputLocale) && gServices.rememberedInputLocale)
-        locale = gServices.rememberedInputLocale(*this);
+    if (GetStateFlag(sfPastingFromClipboard) && Answers<TInputLanguageServices>().clipboardLocale)
+        locale = Answers<TInputLanguageServices>().clipboardLocale();
+    if (locale == 0 && GetStateFlag(sfUseInputLocale) && Answers<TLayoutWindowServices>().rememberedInputLocale)
+        locale = Answers<TLayoutWindowServices>().rememberedInputLocale(*this);
     if (locale == 0) {
         const uint32_t keyboard = KeyboardLocale();
         const int32_t typed = TypingFormat[cpLanguage];
@@ -48,7 +38,9 @@ void TDoc::GetInputLanguageAndFont(int32_t font, int32_t& language, int32_t& lan
                                GetLocaleAnsiCodePage(keyboard) == kWesternCodePage;
         locale = keepTyped ? static_cast<uint32_t>(typed) : keyboard;
     }
-    const int32_t own = gServices.documentLanguage ? gServices.documentLanguage(*this) : 0;
+    const int32_t own = Answers<TInputLanguageServices>().documentLanguage
+                            ? Answers<TInputLanguageServices>().documentLanguage(*this)
+                            : 0;
     language = own != 0 ? own : static_cast<int32_t>(locale & 0xFFFF);
     TFontManager& fonts = FontManager();
     if (!fonts.IsRegFont(font)) return;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 // State flag ids that choose the source of the input language.
@@ -18,12 +20,8 @@ struct TInputLanguageServices {
     // The clipboard's locale, the clipboard opened for the question when it was not open and closed again.
     // Fallback: 0, none.
     uint32_t (*clipboardLocale)() = nullptr;
-    // The input locale the document window remembered for the document. Fallback: 0, none.
-    uint32_t (*rememberedInputLocale)(TDoc& doc) = nullptr;
     // The locale of the active keyboard layout. Fallback: the active layout of the calling thread.
     uint32_t (*keyboardLocale)() = nullptr;
     // The document's own default language, set by the language command; 0 when none is set. Fallback: none.
     int32_t (*documentLanguage)(TDoc& doc) = nullptr;
 };
-TInputLanguageServices SetInputLanguageServices(const TInputLanguageServices& services);  // the previous ones
-const TInputLanguageServices& InputLanguageServices();

@@ -9,6 +9,7 @@
 #include "document/DocViewServices.h"
 #include "document/Field.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
 #include "editing/DispatchFlags.h"
@@ -94,7 +95,7 @@ const char* const kNotOnSeveralBlocks =
 // Past the hidden paragraphs of a collapsed heading that ends just before index.
 int32_t PastCollapsed(TDoc& doc, int32_t index) {
     int32_t first = 0, last = 0;
-    const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+    const auto spanOfPar = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     if (index < doc.GetParCount() && spanOfPar && spanOfPar(doc, index, first, last) && first == index)
         return last + 1;
     return index;
@@ -103,14 +104,14 @@ int32_t PastCollapsed(TDoc& doc, int32_t index) {
 // Up: the visible paragraph before the block.
 int32_t VisibleBefore(TDoc& doc, int32_t first) {
     int32_t hiddenFirst = 0, hiddenLast = 0;
-    const auto spanOfPar = DocViewServices().collapsedSpanOfPar;
+    const auto spanOfPar = Answers<TModelLayoutServices>().collapsedSpanOfPar;
     int32_t target = first - 1;
     if (target >= 0 && spanOfPar && spanOfPar(doc, target, hiddenFirst, hiddenLast)) target = hiddenFirst - 1;
     return std::max(target, 0);
 }
 
 void RepairTableAt(TDoc& doc, int32_t par) {
-    const auto repair = EditPrimitiveServices().normalizeTable;
+    const auto repair = Answers<TEditPrimitiveServices>().normalizeTable;
     if (!repair || par < 0 || par >= doc.GetParCount() || !doc.GetPar(par)->Format.InTable) return;
     TDocRangeRec table;
     doc.GetTableRange(par, table);

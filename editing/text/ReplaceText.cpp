@@ -144,7 +144,7 @@ void TDoc::ReplaceWithContent(const TDocPosRec& start, const TDocPosRec& end, co
 }
 
 void TDoc::ReplaceRange(const TDocPosRec& start, const TDocPosRec& end, const TMemory& text, int32_t flags) {
-    const auto& services = TextCommandServices();
+    const auto& services = Answers<TTextCommandServices>();
     if (services.suspendDropCap) services.suspendDropCap(*this, start);
     const TDocPosRec last = ReplacedRangeEnd(*this, start, end, flags);
     std::vector<TParFormats> kept;

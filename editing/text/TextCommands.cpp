@@ -22,13 +22,8 @@
 
 namespace {
 
-TTextCommandServices& Services() {
-    static TTextCommandServices services;
-    return services;
-}
-
 bool OvertypeMode() {
-    return Services().overtypeMode && Services().overtypeMode();
+    return Answers<TTextCommandServices>().overtypeMode && Answers<TTextCommandServices>().overtypeMode();
 }
 
 // The one character of a text of one unit; -1 for any other text.
@@ -111,25 +106,15 @@ intptr_t ReplaceRangeRoutine(TDoc& doc, const TReplaceRangeArgs& args) {
 
 }  // namespace
 
-TTextCommandServices SetTextCommandServices(const TTextCommandServices& services) {
-    const TTextCommandServices old = Services();
-    Services() = services;
-    return old;
-}
-
-const TTextCommandServices& TextCommandServices() {
-    return Services();
-}
-
 void InstallTextCommands() {
     RegisterEditRoutine<TInsertTextArgs, InsertTextRoutine>();
     RegisterEditRoutine<TTypeTextArgs, TypeTextRoutine>();
     RegisterEditRoutine<TReplaceRangeArgs, ReplaceRangeRoutine>();
     InstallDragDrop();
     InstallHiddenBookmarks();
-    TTypingFormatServices typing = TypingFormatServices();
+    TTypingFormatServices typing = Answers<TTypingFormatServices>();
     typing.inputLanguageAndFont = InputLanguageAndFont;
-    SetTypingFormatServices(typing);
+    Install<TTypingFormatServices>(typing);
 }
 
 void MarkTypingStep(TDoc& doc, uint32_t ch, uint8_t group) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TList;
 struct TDocPosRec;
@@ -37,8 +39,6 @@ struct TTextCommandServices {
     // mark fields. Fallback: nil, no slot; the marks are still made.
     TList* (*fastNavSlot)(TDoc& doc, int32_t slot) = nullptr;
 };
-TTextCommandServices SetTextCommandServices(const TTextCommandServices& services);  // the previous ones
-const TTextCommandServices& TextCommandServices();
 
 // Registers the dispatcher's routines of codes 12 (A0 -> TMemory fragment, *A1 paragraph breaks, *A2 insert
 // flags), 13 (A0 -> TMemory text, *A1 insert flags), 17 (A0 -> start, A1 -> end, A2 -> TMemory text, *A3 insert

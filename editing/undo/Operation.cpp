@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
+#include "editing/DispatchServices.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoFlags.h"
@@ -34,7 +35,7 @@ bool IsUpdatableType(uint8_t type) {
 }
 
 TField* EditedField(TDoc& doc) {
-    if (UndoServices().editedField) return UndoServices().editedField(doc);
+    if (Answers<TUndoServices>().editedField) return Answers<TUndoServices>().editedField(doc);
     return doc.EditedHeaderFooter;
 }
 
@@ -148,7 +149,7 @@ void TOperation::RestoreFieldTexts(const TWideStringList* list, TField* field) {
         TDoc& doc;
     } flagged(*Doc);
     TOperationScope unrecorded(*Doc, nullptr);
-    if (UndoServices().updateFieldsOf) UndoServices().updateFieldsOf(*Doc, field);
+    if (Answers<TUndoServices>().updateFieldsOf) Answers<TUndoServices>().updateFieldsOf(*Doc, field);
 }
 
 void TOperation::SaveFieldTextsAfter() {
@@ -171,7 +172,8 @@ void TOperation::Apply(bool undo) {
     }
     Doc->CaretPos = caret;
 
-    const bool show = ShowsProgress() && !(UndoServices().progressSuppressed && UndoServices().progressSuppressed());
+    const bool show = ShowsProgress() &&
+                      !(Answers<TUndoServices>().progressSuppressed && Answers<TUndoServices>().progressSuppressed());
     char message[160];
     std::snprintf(message, sizeof message, undo ? "Undoing %s ..." : "Redoing %s ...", OperationName(NameIndex));
     TProgressScope progress(Count(), message, show);
@@ -239,7 +241,7 @@ void TOperation::Undo() {
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
-            if (UndoServices().activateDocument) UndoServices().activateDocument(DocAfterUndo);
+            ActivateDoc(DocAfterUndo);
         }
     }
 }
@@ -261,7 +263,7 @@ void TOperation::Redo() {
                 throw;
             }
             other->SetStateFlag(ufLinkedUndo, false);
-            if (UndoServices().activateDocument) UndoServices().activateDocument(DocAfterRedo);
+            ActivateDoc(DocAfterRedo);
         }
     }
 }

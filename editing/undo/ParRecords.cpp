@@ -119,9 +119,9 @@ void TFastReplaceTextOperation2::Undo() {
 void TMoveParsOperation::Undo() {
     Doc->MarkParDirty(FirstMovedPar(*Doc, From, Count, To));
     if (From + Count != To && From != To) {
-        if (MoveMarks && UndoServices().liftSpanMarks) {
+        if (MoveMarks && Answers<TUndoServices>().liftSpanMarks) {
             Doc->PushStateFlagOn(ufLiftingMarks);
-            UndoServices().liftSpanMarks(*Doc, From, From + Count);
+            Answers<TUndoServices>().liftSpanMarks(*Doc, From, From + Count);
             Doc->PopStateFlag();
         }
         std::vector<void*> block(static_cast<size_t>(Count));
@@ -135,7 +135,8 @@ void TMoveParsOperation::Undo() {
         To = back;
         Doc->RenumberPars(0);
         OrderSectionsAsBreaks(*Doc, From, Count);
-        if (MoveMarks && UndoServices().restoreSpanMarks) UndoServices().restoreSpanMarks(*Doc, From, From + Count);
+        if (MoveMarks && Answers<TUndoServices>().restoreSpanMarks)
+            Answers<TUndoServices>().restoreSpanMarks(*Doc, From, From + Count);
         Doc->NoteContentChange();
     }
     if (StoriesChange) {

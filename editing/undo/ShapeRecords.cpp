@@ -35,8 +35,8 @@ TFormatShapeOperation::~TFormatShapeOperation() = default;
 void TFormatShapeOperation::Undo() {
     Props = Shape->SwapProps(std::move(Props));
     if (Shape->IsHorizontalLine()) {
-        if (UndoServices().rebuildShapePicture) {
-            UndoServices().rebuildShapePicture(Shape);
+        if (Answers<TUndoServices>().rebuildShapePicture) {
+            Answers<TUndoServices>().rebuildShapePicture(Shape);
         } else {
             Shape->SetColorPicture();
         }

@@ -6,6 +6,7 @@
 
 #include "document/AutoList.h"
 #include "document/Doc.h"
+#include "document/DocWatcher.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/styles/Style.h"
@@ -131,7 +132,7 @@ void TFormatStyleListOperation::ExchangeStyleLists() {
     TStyleList* installed = Doc->Styles.release();
     Doc->Styles.reset(Info->NewStyles);
     Info->NewStyles = installed;
-    if (UndoServices().refreshStyleViews) UndoServices().refreshStyleViews(*Doc);
+    Tell(&TDocWatcher::StylesChanged, *Doc);
 }
 
 // Runs in the inner operation: list definitions first, then the paragraphs.

@@ -2,42 +2,25 @@
 #include "editing/undo/UndoServices.h"
 
 #include "document/Doc.h"
-#include "document/DocServices.h"
-
-namespace {
-TUndoServices gServices;
-}
-
-TUndoServices SetUndoServices(const TUndoServices& services) {
-    const TUndoServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TUndoServices& UndoServices() {
-    return gServices;
-}
+#include "document/DocWatcher.h"
+#include "document/ParServices.h"
 
 void RestartSpellCheck(TDoc& doc) {
-    if (gServices.restartSpellCheck) gServices.restartSpellCheck(doc);
+    if (const auto restart = Answers<TSpellcheckServices>().restart) restart(doc);
 }
 
 void RequestUIRefresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void UpdateUINow() {
-    if (gServices.updateUI) {
-        gServices.updateUI();
-    } else {
-        RequestUIRefresh();
-    }
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 bool InHyperlinkHistory(TDoc& doc, TField* field) {
-    return gServices.inHyperlinkHistory && gServices.inHyperlinkHistory(doc, field);
+    return Answers<TUndoServices>().inHyperlinkHistory && Answers<TUndoServices>().inHyperlinkHistory(doc, field);
 }
 
 void RefreshSectionViews(TDoc& doc) {
-    if (gServices.refreshSectionViews) gServices.refreshSectionViews(doc);
+    Tell(&TDocWatcher::SectionsChanged, doc);
 }

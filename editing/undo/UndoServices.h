@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TList;
 class TField;
@@ -14,14 +16,8 @@ struct TDocRangeRec;
 struct TUndoServices {
     // End-of-command processing (TDoc.ProcessPostActions). Fallback: nothing.
     void (*processPostActions)(TDoc& doc) = nullptr;
-    // The main window's immediate interface refresh. Fallback: the shell's refresh request.
-    void (*updateUI)() = nullptr;
     // The main window's progress is suppressed. Fallback: not suppressed.
     bool (*progressSuppressed)() = nullptr;
-    // The main window activates a document (after undoing or redoing a linked pair). Fallback: nothing.
-    void (*activateDocument)(TDoc* doc) = nullptr;
-    // TDoc.RestartSpellCheck. Fallback: nothing (no spellchecker is built yet).
-    void (*restartSpellCheck)(TDoc& doc) = nullptr;
     // TDoc.UpdateFields of the updatable types in the field's range, unrecorded. Fallback: nothing.
     void (*updateFieldsOf)(TDoc& doc, TField* field) = nullptr;
     // TDoc.LiftSpanMarks / TDoc.RestoreSpanMarks (moving paragraphs with their marks). Fallback: nothing.
@@ -34,12 +30,7 @@ struct TUndoServices {
     bool (*inHyperlinkHistory)(TDoc& doc, TField* field) = nullptr;
     // Rebuilds a shape's colour picture (a horizontal line's). Fallback: nothing.
     void (*rebuildShapePicture)(TShape* shape) = nullptr;
-    // The main window refreshes its section, style and list views. Fallback: nothing.
-    void (*refreshSectionViews)(TDoc& doc) = nullptr;
-    void (*refreshStyleViews)(TDoc& doc) = nullptr;
 };
-TUndoServices SetUndoServices(const TUndoServices& services);  // returns the previous ones
-const TUndoServices& UndoServices();
 
 // The answers with their fallbacks.
 void RestartSpellCheck(TDoc& doc);

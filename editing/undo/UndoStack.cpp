@@ -62,7 +62,7 @@ void ProcessAfterRun(TDoc& doc, const TOperation* last, bool process) {
     const bool keepCaret = last && !(last->Flags & ofBringCaret);
     if (keepCaret) doc.PushStateFlagOn(ufNoCaretScroll);
     try {
-        if (process && UndoServices().processPostActions) UndoServices().processPostActions(doc);
+        if (process && Answers<TUndoServices>().processPostActions) Answers<TUndoServices>().processPostActions(doc);
     } catch (...) {
         if (keepCaret) doc.PopStateFlag();
         throw;

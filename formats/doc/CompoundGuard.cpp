@@ -2,7 +2,7 @@
 // file cut short). Such a file is refused before it is opened: the header's sector numbers must lie inside it.
 #include "formats/doc/CompoundGuard.h"
 
-#include "formats/doc/DocCursor.h"
+#include "foundation/ByteReader.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ bool IsSpecialSector(uint32_t sector) {
 }  // namespace
 
 bool CompoundHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileSize) {
-    TDocCursor c(header, headerSize);
+    TByteReader c(header, headerSize);
     const uint16_t shift = c.U16At(0x1E);
-    if (c.Faulted() || (shift != 9 && shift != 12)) return false;
+    if (!c.Ok() || (shift != 9 && shift != 12)) return false;
     const uint64_t sectorSize = uint64_t(1) << shift;
     if (fileSize < sectorSize) return false;
     const uint64_t sectors = (fileSize - sectorSize) / sectorSize;  // the header occupies the first sector
@@ -28,5 +28,5 @@ bool CompoundHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileS
     if (fatCount == 0 || fatCount > sectors) return false;
     for (uint32_t i = 0; i < 109 && i < fatCount; ++i)
         if (!inside(c.U32At(0x4C + 4 * i)) || IsSpecialSector(c.U32At(0x4C + 4 * i))) return false;
-    return !c.Faulted();
+    return c.Ok();
 }

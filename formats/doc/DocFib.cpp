@@ -1,7 +1,7 @@
 // The FIB offsets of both Word binary versions and the reading of the head into TFib.
 #include "formats/doc/DocFib.h"
 
-#include "formats/doc/DocCursor.h"
+#include "foundation/ByteReader.h"
 
 const TFibOffsets kFibOffsets[kFibFieldCount] = {
     {0x0000, 0x0000},  // wIdent
@@ -55,7 +55,7 @@ bool IsPair(int field) {
 }  // namespace
 
 void ReadFib(const uint8_t* head, TFib& fib) {
-    TDocCursor c(head, kFibHeadSize);
+    TByteReader c(head, kFibHeadSize);
     fib = TFib{};
     fib.word97 = c.U16At(0) == kWord97Ident;
     const uint16_t flags = c.U16At(kFibOffsets[fibFlags].word97);

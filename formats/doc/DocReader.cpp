@@ -83,10 +83,10 @@ bool TWordReader::LoadStreams() {
     return true;
 }
 
-TDocCursor TWordReader::Table(TFibField field) const {
+TByteReader TWordReader::Table(TFibField field) const {
     const uint64_t fc = Fib.Value[field], lcb = Fib.Lcb[field];
-    if (lcb == 0 || fc + lcb > table_.size()) return TDocCursor();
-    return TDocCursor(table_.data() + fc, static_cast<size_t>(lcb));
+    if (lcb == 0 || fc + lcb > table_.size()) return TByteReader();
+    return TByteReader(table_.data() + fc, static_cast<size_t>(lcb));
 }
 
 // The piece table of the Clx, or the single piece of a Word 6 file that is not complex. CPs must rise: a piece
@@ -105,9 +105,9 @@ bool TWordReader::ReadPieces() {
         if (n > 0) Pieces.push_back({0, n, Fib.fcMin, true, 0});
         return true;
     }
-    TDocCursor clx = Table(fibClx);
+    TByteReader clx = Table(fibClx);
     size_t at = 0;
-    while (at < clx.Size() && !clx.Faulted()) {
+    while (at < clx.Size() && clx.Ok()) {
         const uint8_t kind = clx.U8At(at);
         if (kind == 1) {
             at += 3u + clx.U16At(at + 1);
@@ -116,7 +116,7 @@ bool TWordReader::ReadPieces() {
         if (kind != 2) break;
         const uint32_t length = clx.U32At(at + 1);
         const size_t start = at + 5;
-        if (clx.Faulted() || length < 4 || length > clx.Size() - start) {
+        if (!clx.Ok() || length < 4 || length > clx.Size() - start) {
             // A table cut short keeps the pieces whose descriptors still lie in the Clx.
         }
         const uint64_t n = length >= 4 ? (uint64_t(length) - 4) / 12 : 0;
@@ -150,13 +150,13 @@ bool TWordReader::ReadPieces() {
 }
 
 // The igrpprl-th clxtGrpprl block of the Clx, counting from 0; the search stops at the first other block.
-static bool FindPieceGrpprl(const TDocCursor& clxIn, uint16_t igrpprl, const uint8_t*& p, size_t& n) {
-    TDocCursor clx = clxIn;
+static bool FindPieceGrpprl(const TByteReader& clxIn, uint16_t igrpprl, const uint8_t*& p, size_t& n) {
+    TByteReader clx = clxIn;
     size_t at = 0;
     for (uint32_t index = 0; at < clx.Size(); ++index) {
         if (clx.U8At(at) != 1) return false;
         const uint16_t length = clx.U16At(at + 1);
-        if (clx.Faulted() || !clx.Fits(at + 3, length)) return false;
+        if (!clx.Ok() || !clx.Fits(at + 3, length)) return false;
         if (index == igrpprl) {
             p = clx.Data() + at + 3;
             n = length;
@@ -168,7 +168,7 @@ static bool FindPieceGrpprl(const TDocCursor& clxIn, uint16_t igrpprl, const uin
 }
 
 void TWordReader::ReadBinTable(TFibField field, TFkpCache& cache) {
-    TDocCursor t = Table(field);
+    TByteReader t = Table(field);
     const size_t entry = Fib.word97 ? 8 : 6;
     const size_t n = t.Size() >= 4 ? (t.Size() - 4) / entry : 0;
     cache.offsets.resize(n + 1);
@@ -191,7 +191,7 @@ bool TWordReader::LoadFkpRun(TFkpCache& cache, size_t page, uint32_t fc, bool pa
         std::memcpy(cache.page, word_.data() + page * 512, 512);
         cache.loadedPage = static_cast<int64_t>(page);
     }
-    TDocCursor c(cache.page, 512);
+    TByteReader c(cache.page, 512);
     const uint8_t crun = cache.page[511];
     const size_t bx = papx ? (Fib.word97 ? 13 : 7) : 1;
     if (crun == 0 || (crun + 1u) * 4 + crun * bx > 511) return false;
@@ -345,7 +345,7 @@ bool TWordReader::Read() {
     if (!LoadStreams()) return false;
     ReadDocProperties();
     ReadSummaryInfo();
-    if (Doc.GetStateFlag(136)) return true;
+    if (Doc.GetStateFlag(sfPropertiesOnly)) return true;
     ReadFonts();
     ReadLists();
     ReadStyles();
@@ -353,7 +353,7 @@ bool TWordReader::Read() {
     ReadBinTable(fibPlcfBteChpx, CharCache);
     if (!ReadPieces()) return false;
     // Section descriptors: n + 1 CPs, then 12-byte SEDs whose fcSepx sits at offset 2.
-    TDocCursor sed = Table(fibPlcfSed);
+    TByteReader sed = Table(fibPlcfSed);
     const size_t nSed = sed.Size() >= 4 ? (sed.Size() - 4) / 16 : 0;
     for (size_t i = 0; i <= nSed && nSed > 0; ++i) SedCps.push_back(sed.U32At(i * 4));
     for (size_t i = 0; i < nSed; ++i) SedFcs.push_back(sed.U32At((nSed + 1) * 4 + i * 12 + 2));
@@ -365,10 +365,10 @@ bool TWordReader::Read() {
     // Text boxes first (Word 97: only drawn objects lay them in), with tables off; their paragraphs wait aside.
     const uint64_t ccpTxbx = Fib.Value[fibCcpTxbx], ccpHdrTxbx = Fib.Value[fibCcpHdrTxbx];
     const uint64_t boxBase = ccpText + ccpFtn + ccpHdd + ccpAtn + ccpEdn;
-    if (Fib.word97 && !Doc.GetStateFlag(55) && Par) {
+    if (Fib.word97 && !Doc.GetStateFlag(sfReadOutsideMain) && Par) {
         TPar* mainFirst = Par;
         const TCharFormatRec mainChar = LastChar;
-        TStateFlagScope noTables(Doc, 59, true);
+        TStateFlagScope noTables(Doc, sfReadNoTables, true);
         if (ccpTxbx > 0 && boxBase + ccpTxbx < 0x7FFFFFFF)
             ReadStory(5, static_cast<uint32_t>(boxBase), static_cast<uint32_t>(ccpTxbx));
         if (ccpHdrTxbx > 0 && boxBase + ccpTxbx + ccpHdrTxbx < 0x7FFFFFFF)
@@ -407,7 +407,7 @@ bool TWordReader::Read() {
         }
     }
     TPar* mainLast = Par;
-    if (!Doc.GetStateFlag(55)) {
+    if (!Doc.GetStateFlag(sfReadOutsideMain)) {
         const uint64_t limit = 0x7FFFFFFF;
         if (ccpFtn > 0 && ccpText + ccpFtn < limit) ReadStory(1, static_cast<uint32_t>(ccpText), static_cast<uint32_t>(ccpFtn));
         const uint64_t ednBase = ccpText + ccpFtn + ccpHdd + ccpAtn;
@@ -434,7 +434,7 @@ void TWordReader::ReadStory(int story, uint32_t base, uint32_t length) {
     StoryLimit = base + length - trim;
     FldCps.clear();
     FldTypes.clear();
-    TDocCursor fld = Table(kFieldTable[story]);
+    TByteReader fld = Table(kFieldTable[story]);
     const size_t nFld = fld.Size() >= 4 ? (fld.Size() - 4) / 6 : 0;
     for (size_t i = 0; i < nFld; ++i) {
         FldCps.push_back(fld.U32At(i * 4));
@@ -489,7 +489,7 @@ bool ReadDoc(TDocOpenContext& ctx) {
     if (fib.encrypted) {
         MsgBoxInfoFmt("Document \"%s\" cannot be opened because Velmoran doesn't support MS Word encrypted documents.",
                       ctx.Options.FileName);
-        ctx.Doc->SetStateFlag(176, true);  // the user has been told
+        ctx.Doc->SetStateFlag(sfErrorReported, true);  // the user has been told
         return false;
     }
     bool ok = false;
@@ -499,7 +499,7 @@ bool ReadDoc(TDocOpenContext& ctx) {
     }
     CloseOpenObjects(ctx);
     ReleaseWordStorage(ctx);
-    if (ctx.Doc->GetStateFlag(2) && ctx.CopyMade) {
+    if (ctx.Doc->GetStateFlag(sfReadOnly) && ctx.CopyMade) {
         DeleteFileA(ctx.CopyPath.c_str());
         ctx.CopyMade = false;
     } else if (ok) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "document/BorderSet.h"
+#include "foundation/ByteReader.h"
 #include "foundation/FormatRec.h"
-#include "formats/doc/DocCursor.h"
 #include "formats/doc/DocFib.h"
 
 class TDoc;
@@ -128,8 +128,8 @@ public:
 
     // ---- streams and tables (DocReader.cpp)
     bool LoadStreams();
-    TDocCursor Table(TFibField field) const;  // empty when its (fc, lcb) lies outside the table stream
-    TDocCursor WordBytes() const { return TDocCursor(word_.data(), word_.size()); }
+    TByteReader Table(TFibField field) const;  // empty when its (fc, lcb) lies outside the table stream
+    TByteReader WordBytes() const { return TByteReader(word_.data(), word_.size()); }
     bool ReadPieces();
     void ReadBinTable(TFibField field, TFkpCache& cache);
     bool FindRun(TFkpCache& cache, uint32_t fc, bool papx);
@@ -151,12 +151,12 @@ public:
     void ApplySectionProps(TSection& section, int64_t cp);
     void ReadFonts();
     void ReadStyles();
-    void ReadCharacterStyle(TDocCursor& d, size_t upx, uint16_t istd, uint16_t istdBase, const std::string& name);
+    void ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, uint16_t istdBase, const std::string& name);
     void ReadLists();  // DocReaderLists.cpp
     void ApplyListToPar(TWordParState& state, uint16_t ilfo);
     void ReadDocProperties();
     void ReadSummaryInfo();
-    std::wstring GetSttbString(TDocCursor table, int index) const;
+    std::wstring GetSttbString(TByteReader table, int index) const;
 
     // ---- text (DocReaderText.cpp)
     void ReadCharacters(uint32_t cp, uint32_t fc, uint32_t bytes, bool compressed);

@@ -13,7 +13,7 @@
 namespace {
 
 // One LVL at the cursor's position into level; the cursor moves past it. False when it does not fit.
-bool ReadLevel(TWordReader& r, TDocCursor& c, TListLevel& level, bool formatting) {
+bool ReadLevel(TWordReader& r, TByteReader& c, TListLevel& level, bool formatting) {
     const size_t at = c.Pos();
     if (!c.Fits(at, 28)) return false;
     const int32_t start = static_cast<int32_t>(c.U32At(at));
@@ -49,7 +49,7 @@ bool ReadLevel(TWordReader& r, TDocCursor& c, TListLevel& level, bool formatting
     }
     level.LevelText = w;
     c.Seek(text + 2 + 2u * count);
-    return !c.Faulted();
+    return c.Ok();
 }
 
 }  // namespace
@@ -58,8 +58,8 @@ void TWordReader::ReadLists() {
     if (!Fib.word97) return;
     const uint64_t fcLst = Fib.Value[fibPlfLst], fcLfo = Fib.Value[fibPlfLfo], lcbLfo = Fib.Lcb[fibPlfLfo];
     if (Fib.Lcb[fibPlfLst] == 0 || lcbLfo == 0 || fcLfo <= fcLst || fcLfo > table_.size()) return;
-    TDocCursor lst(table_.data() + fcLst, static_cast<size_t>(fcLfo - fcLst));
-    TDocCursor lfo = Table(fibPlfLfo);
+    TByteReader lst(table_.data() + fcLst, static_cast<size_t>(fcLfo - fcLst));
+    TByteReader lfo = Table(fibPlfLfo);
     if (lfo.Size() == 0) return;
     if (!Ctx.OwnedObjects) Ctx.OwnedObjects = NewList();
     std::vector<TAutoList*> defined;
@@ -82,9 +82,9 @@ void TWordReader::ReadLists() {
         if (!ok) break;
     }
     const uint32_t count = std::min<uint32_t>(lfo.U32At(0), static_cast<uint32_t>(lfo.Size() / 16));
-    TDocCursor data = lfo;
+    TByteReader data = lfo;
     data.Seek(std::min<size_t>(4 + size_t(count) * 16, lfo.Size()));
-    for (uint32_t j = 0; j < count && !data.Faulted(); ++j) {
+    for (uint32_t j = 0; j < count && data.Ok(); ++j) {
         const int32_t lsid = static_cast<int32_t>(lfo.U32At(4 + size_t(j) * 16));
         const uint8_t overrides = lfo.U8At(4 + size_t(j) * 16 + 12);
         struct TOverride {
@@ -93,8 +93,8 @@ void TWordReader::ReadLists() {
             TListLevel level;
         };
         std::vector<TOverride> levels;
-        for (uint8_t k = 0; k < overrides && !data.Faulted(); ++k) {
-            while (data.Left() >= 4 && data.U32At(data.Pos()) == 0xFFFFFFFFu) data.Skip(4);
+        for (uint8_t k = 0; k < overrides && data.Ok(); ++k) {
+            while (data.Remaining() >= 4 && data.U32At(data.Pos()) == 0xFFFFFFFFu) data.Skip(4);
             TOverride o{static_cast<int32_t>(data.U32()), data.U8(), {}};
             data.Skip(3);
             if ((o.flags & 0x20) && !ReadLevel(*this, data, o.level, true)) break;

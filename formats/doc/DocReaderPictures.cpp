@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -65,10 +66,10 @@ std::vector<uint8_t> DibToPng(const uint8_t* p, size_t n) {
 // A blip record at p (its 8-byte header first), n bytes in all.
 TBlip LoadBlip(const uint8_t* p, size_t n) {
     TBlip blip;
-    TDocCursor c(p, n);
+    TByteReader c(p, n);
     const uint16_t verInst = c.U16At(0), type = c.U16At(2);
     const uint32_t length = c.U32At(4);
-    if (c.Faulted() || length > n - 8) return blip;
+    if (!c.Ok() || length > n - 8) return blip;
     const uint16_t instance = verInst >> 4;
     size_t at = 8 + 16;
     switch (type) {
@@ -114,7 +115,7 @@ using TShapePropList = std::vector<std::pair<int32_t, int32_t>>;
 
 // The properties an inline shape keeps from its property tables: aspect lock, fill and line, horizontal line.
 void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
-    TDocCursor c(p, n);
+    TByteReader c(p, n);
     size_t at = 0;
     for (int records = 0; records < 64 && at + 8 <= n; ++records) {
         const uint16_t verInst = c.U16At(at), type = c.U16At(at + 2);
@@ -131,11 +132,11 @@ void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
                     limit = value < limit ? limit - value : 0;
                     continue;
                 }
-                if (pid == 120 || pid == 385 || pid == 443 || pid == 508 || (pid >= 915 && pid <= 918) ||
-                    (pid >= 946 && pid <= 948))
+                if (pid == spLockAspectRatio || pid == spFillColor || pid == spFilled || pid == spLine ||
+                    (pid >= spPctHR && pid <= spWidthHR) || (pid >= spStandardHR && pid <= spHorizRule))
                     props.push_back({pid, static_cast<int32_t>(value)});
-                else if (pid == 127 && (value & 0x80))
-                    props.push_back({120, 1});
+                else if (pid == spLockBooleans && (value & 0x80))
+                    props.push_back({spLockAspectRatio, 1});
             }
         }
         at += 8 + length;
@@ -144,7 +145,7 @@ void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
 
 // The records after a PICF: a shape container gives its properties; the first blip store entry the picture.
 TBlip ReadInlineShape(const uint8_t* p, size_t n, TShapePropList& props) {
-    TDocCursor c(p, n);
+    TByteReader c(p, n);
     size_t at = 0;
     for (int records = 0; records < 64 && at + 8 <= n; ++records) {
         const uint16_t type = c.U16At(at + 2);
@@ -185,11 +186,11 @@ void TWordReader::ReadInlinePicture() {
     if (CharState.extra[ceOle] == 1) return;
     const int32_t location = CharState.extra[cePicLocation];
     if (location == kUndefined || location < 0) return;
-    TDocCursor d(data_.data(), data_.size());
+    TByteReader d(data_.data(), data_.size());
     const size_t at = static_cast<uint32_t>(location);
     const uint32_t lcb = d.U32At(at);
     const uint16_t cbHeader = d.U16At(at + 4);
-    if (d.Faulted() || lcb < 0x44 || cbHeader < 0x44 || cbHeader > lcb || !d.Fits(at, lcb)) return;
+    if (!d.Ok() || lcb < 0x44 || cbHeader < 0x44 || cbHeader > lcb || !d.Fits(at, lcb)) return;
     const uint16_t mm = d.U16At(at + 6);
     const int16_t dxaGoal = static_cast<int16_t>(d.U16At(at + 28)), dyaGoal = static_cast<int16_t>(d.U16At(at + 30));
     const uint16_t mx = d.U16At(at + 32), my = d.U16At(at + 34);
@@ -221,7 +222,7 @@ void TWordReader::ReadInlinePicture() {
     shape->Props->ScaleY = std::clamp<int32_t>(my / 10, 1, 1000);
     shape->Props->FitToPage = (fit & 0x0F) == 1;
     Doc.AddShape(shape);
-    Par->AppendObjectChar(28, shape->Handle());
+    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 // ---- drawn objects: character 8, anchored to a shape of the drawing tables
@@ -243,7 +244,7 @@ template <class F>
 void ForEachRecord(const uint8_t* p, size_t n, F fn) {
     size_t at = 0;
     for (int count = 0; at + 8 <= n && count < kMaxRecords; ++count) {
-        TDocCursor c(p + at, n - at);
+        TByteReader c(p + at, n - at);
         const uint16_t verInst = c.U16At(0), type = c.U16At(2);
         const uint32_t length = c.U32At(4);
         if (length == 0 || length > n - at - 8) return;
@@ -263,7 +264,7 @@ struct TFoundShape {
 
 // The property table of an OPT record: simple properties, then the complex ones' data in the same order.
 void ReadShapeProperties(const TRecord& opt, TFoundShape& shape) {
-    TDocCursor c(opt.body, opt.length);
+    TByteReader c(opt.body, opt.length);
     const size_t count = std::min<size_t>(opt.verInst >> 4, opt.length / 6);
     size_t complexAt = count * 6;
     for (size_t i = 0; i < count; ++i) {
@@ -271,7 +272,7 @@ void ReadShapeProperties(const TRecord& opt, TFoundShape& shape) {
         const uint32_t value = c.U32At(i * 6 + 2);
         const int32_t pid = id & 0x3FFF;
         if (id & 0x8000) {  // complex: its data follow the table
-            if (pid == 899 && value >= 6 && c.Fits(complexAt, value)) {
+            if (pid == spWrapPolygonVertices && value >= 6 && c.Fits(complexAt, value)) {
                 const uint16_t n = c.U16At(complexAt), cb = c.U16At(complexAt + 4);
                 const size_t size = cb == 0xFFF0 ? 4 : cb;
                 for (size_t k = 0; k < n && (size == 4 || size == 8) && c.Fits(complexAt + 6 + k * size, size); ++k) {
@@ -287,11 +288,12 @@ void ReadShapeProperties(const TRecord& opt, TFoundShape& shape) {
         }
         if (id & 0x4000) {  // a blip id
             shape.blip = static_cast<int32_t>(value) - 1;
-        } else if (pid == 120 || (pid >= 900 && pid <= 903) || (pid >= 911 && pid <= 914) || pid == 944) {
+        } else if (pid == spLockAspectRatio || (pid >= spWrapDistLeft && pid <= spWrapDistBottom) ||
+                   (pid >= spPosH && pid <= spPosRelV) || pid == spLayoutInCell) {
             shape.props.push_back({pid, static_cast<int32_t>(value)});
-        } else if (pid == 127 && (value & 0x80)) {
-            shape.props.push_back({120, 1});
-        } else if (pid == 128) {
+        } else if (pid == spLockBooleans && (value & 0x80)) {
+            shape.props.push_back({spLockAspectRatio, 1});
+        } else if (pid == spTextBoxId) {
             shape.textBox = static_cast<int32_t>(value / 65536) - 1;
         }
     }
@@ -304,7 +306,7 @@ void FindShape(const uint8_t* p, size_t n, uint32_t spid, int depth, TFoundShape
         if ((r.type == 0xF003 || r.type == 0xF004) && depth < kMaxRecordDepth) {
             FindShape(r.body, r.length, spid, depth + 1, out);
         } else if (r.type == 0xF00A && r.length >= 8) {
-            TDocCursor c(r.body, r.length);
+            TByteReader c(r.body, r.length);
             matched = c.U32At(0) == spid && (r.verInst >> 4) == kShapeTypePictureFrame;
             if (matched) out.found = true;
         } else if (matched && (r.type == 0xF00B || r.type == 0xF121 || r.type == 0xF122)) {
@@ -316,12 +318,12 @@ void FindShape(const uint8_t* p, size_t n, uint32_t spid, int depth, TFoundShape
 
 // The blip of a blip store entry: after its FBSE and name, or in "WordDocument" at foDelay.
 TBlip ReadStoreBlip(const std::vector<uint8_t>& word, const uint8_t* bse, size_t n) {
-    TDocCursor c(bse, n);
+    TByteReader c(bse, n);
     if (n < 36) return {};
     const uint32_t size = c.U32At(20), foDelay = c.U32At(28);
     const uint8_t cbName = c.U8At(33);
     if (foDelay > 0 && foDelay != 0xFFFFFFFFu) {
-        TDocCursor w(word.data(), word.size());
+        TByteReader w(word.data(), word.size());
         if (!w.Fits(foDelay, size) || size < 8) return {};
         return LoadBlip(word.data() + foDelay, size);
     }
@@ -336,7 +338,7 @@ TBlip ReadStoreBlip(const std::vector<uint8_t>& word, const uint8_t* bse, size_t
 // floating where its anchor says and the story allows.
 bool TWordReader::ReadDrawnObject(uint32_t cp) {
     if (!Fib.word97 || (Story != 0 && Story != 2)) return false;
-    TDocCursor plc = Table(Story == 2 ? fibPlcSpaHdr : fibPlcSpaMom);
+    TByteReader plc = Table(Story == 2 ? fibPlcSpaHdr : fibPlcSpaMom);
     const size_t count = plc.Size() >= 4 ? (plc.Size() - 4) / 30 : 0;
     const uint32_t local = cp - StoryBase;
     size_t entry = count;
@@ -351,8 +353,8 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     const int32_t left = static_cast<int32_t>(plc.U32At(fspa + 4)), top = static_cast<int32_t>(plc.U32At(fspa + 8));
     const int32_t right = static_cast<int32_t>(plc.U32At(fspa + 12)), bottom = static_cast<int32_t>(plc.U32At(fspa + 16));
     const uint16_t flags = plc.U16At(fspa + 20);
-    if (plc.Faulted()) return false;
-    TDocCursor dgg = Table(fibDggInfo);
+    if (!plc.Ok()) return false;
+    TByteReader dgg = Table(fibDggInfo);
     if (dgg.Size() == 0) return false;
     // The blip store entries, in order, and the shape in the drawings.
     std::vector<std::pair<const uint8_t*, size_t>> blips;
@@ -388,24 +390,24 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     for (const auto& [id, value] : shape.props) p.SetProp(id, value);
     if (!shape.polygon.empty()) p.SetWrapPolygon(shape.polygon.data(), static_cast<int>(shape.polygon.size()));
     const bool inShapeField = !FieldLevels.empty() && FieldLevels.back().field && FieldLevels.back().field->Type == 95;
-    if (!Doc.GetStateFlag(57) && !inShapeField) p.LayoutKind = (flags >> 5) & 0x0F;
+    if (!Doc.GetStateFlag(sfReadInNote) && !inShapeField) p.LayoutKind = (flags >> 5) & 0x0F;
     if (Story == 2) picture->Layer = kHeaderFooterLayer;
     if (p.LayoutKind == lkInline) {
         Doc.AddShape(picture);
-        Par->AppendObjectChar(28, picture->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, picture->Handle());
         return false;
     }
     p.FloatRect = TRect{left, top, right, bottom};
     p.WrapSide = (flags >> 9) & 0x0F;
-    p.SetProp(912, (flags >> 1) & 3);
-    p.SetProp(914, (flags >> 3) & 3);
-    if (flags & 0x4000) p.SetProp(954, 1);
+    p.SetProp(spPosRelH, (flags >> 1) & 3);
+    p.SetProp(spPosRelV, (flags >> 3) & 3);
+    if (flags & 0x4000) p.SetProp(spBehindDocument, 1);
     Doc.AddShape(picture);
     auto* anchor = new TField;
     anchor->Kind = fkObjectAnchor;
     Doc.Fields.Add(anchor);
     LinkAnchorField(anchor, picture);
-    Par->AppendFieldMark(29, anchor->Handle());
-    Par->AppendFieldMark(30, anchor->Handle());
+    Par->AppendFieldMark(ckFieldStart, anchor->Handle());
+    Par->AppendFieldMark(ckFieldEnd, anchor->Handle());
     return false;
 }

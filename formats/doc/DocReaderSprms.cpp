@@ -32,15 +32,14 @@ int32_t WordColor(uint32_t ico) {
     return ico <= 16 ? kColors[ico] : kAuto;
 }
 
+// A value that does not fit in the operand reads as 0.
 struct TOperand {
     const uint8_t* p;  // the operand's first byte
     size_t n;          // its bytes
-    uint8_t U8(size_t at = 0) const { return at < n ? p[at] : 0; }
-    uint16_t U16(size_t at = 0) const { return at + 1 < n ? static_cast<uint16_t>(p[at] | p[at + 1] << 8) : 0; }
+    uint8_t U8(size_t at = 0) const { return TByteReader(p, n).U8At(at); }
+    uint16_t U16(size_t at = 0) const { return TByteReader(p, n).U16At(at); }
     int16_t S16(size_t at = 0) const { return static_cast<int16_t>(U16(at)); }
-    uint32_t U32(size_t at = 0) const {
-        return at + 3 < n ? static_cast<uint32_t>(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | uint32_t(p[at + 3]) << 24) : 0;
-    }
+    uint32_t U32(size_t at = 0) const { return TByteReader(p, n).U32At(at); }
 };
 
 void SetPar(TWordParState& s, int prop, int32_t v) {
@@ -135,9 +134,9 @@ void ParJc(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     SetPar(s, 5, o.U8() < 4 ? o.U8() : 0);
 }
 void ParInTable(TWordReader& r, TWordParState& s, const TOperand& o, bool) {
-    if (r.Doc.GetStateFlag(59)) return;
+    if (r.Doc.GetStateFlag(sfReadNoTables)) return;
     SetPar(s, 20, o.U8());
-    r.Doc.SetStateFlag(66, true);
+    r.Doc.SetStateFlag(sfHasTables, true);
 }
 void ParTtp(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     s.row.rowEnd = o.U8();
@@ -662,8 +661,10 @@ const TSectSprm kSectSprms[] = {
 };
 // clang-format on
 
-uint16_t CodeAt(const uint8_t* p, bool word97) {
-    return word97 ? static_cast<uint16_t>(p[0] | p[1] << 8) : p[0];
+// The code of the modifier of len bytes at p.
+uint16_t CodeAt(const uint8_t* p, size_t len, bool word97) {
+    TByteReader r(p, len);
+    return word97 ? r.U16At(0) : r.U8At(0);
 }
 
 // Walks a block of modifiers, handing each to `use` with its row (nullptr when no row knows the code);
@@ -673,7 +674,7 @@ void ForEachSprm(const uint8_t* p, size_t n, bool word97, const Row (&rows)[N], 
     while (n > 0) {
         const size_t len = SprmLength(p, n, word97);
         if (len == 0) return;
-        const uint16_t code = CodeAt(p, word97);
+        const uint16_t code = CodeAt(p, len, word97);
         const size_t head = word97 ? 2 : 1;
         const Row* row = nullptr;
         for (const Row& s : rows)
@@ -730,7 +731,7 @@ void TWordReader::ApplyPapx(const uint8_t* p, size_t n, TWordParState& state, bo
     state = TWordParState{};
     state.par = UndefinedParFormat;
     if (!styleMode && n >= 2) {
-        const uint16_t istd = Fib.word97 ? static_cast<uint16_t>(p[0] | p[1] << 8) : p[0];
+        const uint16_t istd = Fib.word97 ? TByteReader(p, n).U16At(0) : p[0];
         const int index = FindImportedStyle(Doc.GetStyles(), istd);
         if (const TStyle* style = Doc.GetStyles().StyleAt(index)) style->GetEffectiveFormats(nullptr, &state.par, 0);
         SetParProp(state.par, 15, index);
@@ -765,10 +766,10 @@ void TWordReader::GetSectionProps(int64_t cp, TWordSectState& state) {
         }
     }
     if (index < n && SedFcs[index] != 0xFFFFFFFFu) {
-        TDocCursor w = WordBytes();
+        TByteReader w = WordBytes();
         const uint32_t at = SedFcs[index];
         const uint16_t length = w.U16At(at);
-        if (!w.Faulted() && w.Fits(at + 2u, length)) ApplySectSprm(word_.data() + at + 2, length, state);
+        if (w.Ok() && w.Fits(at + 2u, length)) ApplySectSprm(word_.data() + at + 2, length, state);
     }
     for (int i = 0; i < kWordSectValueCount; ++i)
         if (state.v[i] == kUndefined) state.v[i] = kWordSectDefaults[i];

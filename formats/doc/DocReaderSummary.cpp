@@ -10,8 +10,8 @@
 #include "document/Doc.h"
 #include "document/DocProps.h"
 #include "formats/DocOpen.h"
-#include "formats/doc/DocCursor.h"
 #include "formats/doc/DocReaderInternal.h"
+#include "foundation/ByteReader.h"
 #include "foundation/CodePages.h"
 
 namespace {
@@ -80,13 +80,13 @@ TSetValues ReadRaw(IStorage& storage, const wchar_t* name) {
     while (bytes.size() < kMaxSet && SUCCEEDED(stream->Read(buffer, sizeof buffer, &got)) && got > 0)
         bytes.append(buffer, got);
     stream->Release();
-    TDocCursor c(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    TByteReader c(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (c.U16At(0) != 0xFFFE || c.U32At(24) == 0) return out;
     const size_t section = c.U32At(44);
     const uint32_t count = c.U32At(section + 4);
-    if (c.Faulted() || count > 4096) return out;
+    if (!c.Ok() || count > 4096) return out;
     out.read = true;
-    for (uint32_t i = 0; i < count && !c.Faulted(); ++i) {
+    for (uint32_t i = 0; i < count && c.Ok(); ++i) {
         const PROPID id = c.U32At(section + 8 + 8 * size_t(i));
         const size_t at = section + c.U32At(section + 12 + 8 * size_t(i));
         const uint16_t type = c.U16At(at);
@@ -102,7 +102,7 @@ TSetValues ReadRaw(IStorage& storage, const wchar_t* name) {
             out.strings[id] = text;
         }
     }
-    if (c.Faulted()) out.read = false;
+    if (!c.Ok()) out.read = false;
     return out;
 }
 
@@ -130,7 +130,7 @@ void ReadPropertySet(IStorage& storage, const wchar_t* stream, bool documentSet,
 }  // namespace
 
 // String number index of a string table; empty when the table holds fewer.
-std::wstring TWordReader::GetSttbString(TDocCursor table, int index) const {
+std::wstring TWordReader::GetSttbString(TByteReader table, int index) const {
     size_t at = 0;
     bool wide = false;
     uint16_t count = 0, extra = 0;
@@ -149,7 +149,7 @@ std::wstring TWordReader::GetSttbString(TDocCursor table, int index) const {
         count = 0xFFFF;  // Word 6: strings to the table's end
         at = 2;
     }
-    for (int i = 0; i < count && !table.Faulted() && at < table.Size(); ++i) {
+    for (int i = 0; i < count && table.Ok() && at < table.Size(); ++i) {
         std::string s;
         if (wide) {
             const uint16_t n = table.U16At(at);
@@ -174,7 +174,7 @@ std::wstring TWordReader::GetSttbString(TDocCursor table, int index) const {
 
 void TWordReader::ReadSummaryInfo() {
     TDocProps& props = Doc.DocProps;
-    TDocCursor assoc = Table(fibSttbfAssoc);
+    TByteReader assoc = Table(fibSttbfAssoc);
     if (assoc.Size() > 0) {
         std::wstring* const targets[8] = {nullptr,          nullptr,         &props.Title,    &props.Subject,
                                           &props.Keywords,  &props.Comments, &props.Author,   &props.Auto.LastSavedBy};

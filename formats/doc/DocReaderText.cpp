@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
@@ -45,7 +47,7 @@ void DropLastItem(TPar& par) {
 // ---- document-wide tables
 
 void TWordReader::ReadFonts() {
-    TDocCursor t = Table(fibSttbfFfn);
+    TByteReader t = Table(fibSttbfFfn);
     if (t.Size() == 0) return;
     size_t at = Fib.word97 ? 4 : 2;
     TFontManager& fm = FontManager();
@@ -98,7 +100,7 @@ void TWordReader::ReadFonts() {
 // Paragraph styles of the style sheet: a style whose name the document's list already holds takes the file's
 // formats and number; others are added. Character styles are not read (runs keep their own formats).
 void TWordReader::ReadStyles() {
-    TDocCursor t = Table(fibStshf);
+    TByteReader t = Table(fibStshf);
     if (t.Size() < 2) return;
     Ctx.StyleFormatsComplete = false;
     TStyleList& styles = Doc.GetStyles();
@@ -114,12 +116,12 @@ void TWordReader::ReadStyles() {
     };
     std::vector<TRead> read;
     size_t at = 2u + cbStshi;
-    for (uint16_t istd = 0; istd < cstd && !t.Faulted() && at + 2 <= t.Size(); ++istd) {
+    for (uint16_t istd = 0; istd < cstd && t.Ok() && at + 2 <= t.Size(); ++istd) {
         const uint16_t cb = t.U16At(at);
         const size_t std = at + 2;
         at = std + cb;
         if (cb == 0 || !t.Fits(std, cb)) continue;
-        TDocCursor d(t.Data() + std, cb);
+        TByteReader d(t.Data() + std, cb);
         const uint16_t sti = d.U16At(0) & 0x0FFF;
         const uint8_t sgc = d.U16At(2) & 0x0F;
         const uint16_t istdBase = d.U16At(2) >> 4;
@@ -139,7 +141,7 @@ void TWordReader::ReadStyles() {
             for (uint8_t k = 0; k < length; ++k) name.push_back(static_cast<char>(d.U8At(nameAt + 1 + k)));
             upx = nameAt + length + 2;
         }
-        if (d.Faulted()) continue;
+        if (!d.Ok()) continue;
         if (!name.empty() && name[0] != ',') name = name.substr(0, name.find(','));
         if (sgc == 2) {
             // A built-in character style takes the program's name of its id.
@@ -154,7 +156,7 @@ void TWordReader::ReadStyles() {
         for (int block = 0; block < 2; ++block) {
             if (upx & 1) ++upx;
             const uint16_t length = d.U16At(upx);
-            if (d.Faulted() || !d.Fits(upx + 2, length)) break;
+            if (!d.Ok() || !d.Fits(upx + 2, length)) break;
             const uint8_t* p = d.Data() + upx + 2;
             if (block == 0) {
                 InitBorderSet(Borders);
@@ -206,13 +208,13 @@ void TWordReader::ReadStyles() {
 
 // A character style goes to the imported styles (their source number is the style number), with the character
 // format of its one property block.
-void TWordReader::ReadCharacterStyle(TDocCursor& d, size_t upx, uint16_t istd, uint16_t istdBase,
+void TWordReader::ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, uint16_t istdBase,
                                      const std::string& name) {
     if (upx & 1) ++upx;
     const uint16_t length = d.U16At(upx);
     TWordCharState chr;
     chr.Clear();
-    if (!d.Faulted() && d.Fits(upx + 2, length)) ApplyCharSprm(d.Data() + upx + 2, length, chr);
+    if (d.Ok() && d.Fits(upx + 2, length)) ApplyCharSprm(d.Data() + upx + 2, length, chr);
     if (!Ctx.ImportedStyles) Ctx.ImportedStyles = new TStyleList(nullptr);
     TStyleList& imported = *Ctx.ImportedStyles;
     auto style = std::make_unique<TStyle>(&imported);
@@ -233,10 +235,10 @@ void TWordReader::ReadCharacterStyle(TDocCursor& d, size_t upx, uint16_t istd, u
 }
 
 void TWordReader::ReadDocProperties() {
-    TDocCursor dop = Table(fibDop);
+    TByteReader dop = Table(fibDop);
     uint8_t buffer[500] = {};
     if (dop.Size() > 0) std::memcpy(buffer, dop.Data(), std::min<size_t>(500, dop.Size()));
-    TDocCursor d(buffer, sizeof buffer);
+    TByteReader d(buffer, sizeof buffer);
     const int16_t tab = static_cast<int16_t>(d.U16At(0x0A));
     if (tab > 0) Doc.DefaultTab = tab;
     const uint16_t zoomWord = d.U16At(0x52);
@@ -303,7 +305,7 @@ void TWordReader::PrepareEvents() {
 }
 
 void TWordReader::PrepareBookmarkEvents() {
-    TDocCursor names = Table(fibSttbfBkmk), bkf = Table(fibPlcfBkf), bkl = Table(fibPlcfBkl);
+    TByteReader names = Table(fibSttbfBkmk), bkf = Table(fibPlcfBkf), bkl = Table(fibPlcfBkl);
     if (bkl.Size() < 8) return;
     const size_t count = bkl.Size() / 4 - 1;
     // String table: extended form (0xFFFF, count, extra size, UTF-16 strings) or byte strings.
@@ -320,11 +322,11 @@ void TWordReader::PrepareBookmarkEvents() {
     } else {
         at = 2;
     }
-    for (size_t i = 0; i < count && !names.Faulted(); ++i) {
+    for (size_t i = 0; i < count && names.Ok(); ++i) {
         std::wstring name;
         if (wide) {
             const uint16_t n = names.U16At(at);
-            for (uint16_t k = 0; k < n && !names.Faulted(); ++k) name.push_back(static_cast<wchar_t>(names.U16At(at + 2 + 2u * k)));
+            for (uint16_t k = 0; k < n && names.Ok(); ++k) name.push_back(static_cast<wchar_t>(names.U16At(at + 2 + 2u * k)));
             at += 2 + 2u * n + extra;
         } else {
             const uint8_t n = names.U8At(at);
@@ -333,7 +335,7 @@ void TWordReader::PrepareBookmarkEvents() {
             name = CodePageToWide(s, 1252);
             at += 1u + n + extra;
         }
-        if (names.Faulted()) break;
+        if (!names.Ok()) break;
         BookmarkNames.push_back(name);
     }
     const size_t nStart = bkf.Size() >= 4 ? (bkf.Size() - 4) / 8 : 0;
@@ -348,7 +350,7 @@ void TWordReader::PrepareBookmarkEvents() {
 
 // Note references: one event per reference; note texts: one per body start, and one at the end of the last.
 void TWordReader::AddNoteEvents(TFibField refs, TFibField texts, uint8_t refKind, uint8_t textKind, uint32_t textBase) {
-    TDocCursor ref = Table(refs), txt = Table(texts);
+    TByteReader ref = Table(refs), txt = Table(texts);
     const size_t nTxt = txt.Size() >= 4 ? txt.Size() / 4 - 1 : 0;  // CPs of the texts, the last one the end
     const size_t nRef = ref.Size() >= 4 ? (ref.Size() - 4) / 6 : 0;
     const size_t n = std::min(nRef, nTxt);
@@ -366,7 +368,7 @@ void TWordReader::AddNoteEvents(TFibField refs, TFibField texts, uint8_t refKind
 // Header and footer entries: six separators, then six per section, each (even header, odd header, even footer,
 // odd footer, first header, first footer).
 void TWordReader::AddHeaderEvents(uint32_t base) {
-    TDocCursor hdd = Table(fibPlcfHdd);
+    TByteReader hdd = Table(fibPlcfHdd);
     const size_t n = std::min<size_t>(hdd.Size() >= 4 ? hdd.Size() / 4 - 1 : 0, 6 + 6 * 4096);
     std::vector<uint32_t> cps;
     for (size_t i = 0; i <= n && n > 0; ++i) cps.push_back(hdd.U32At(i * 4));
@@ -407,7 +409,7 @@ TPar* TWordReader::PrevPar() const {
 }
 
 void TWordReader::NoteReference(bool endnote, int32_t index) {
-    if (Doc.GetStateFlag(55) || index != static_cast<int32_t>(NoteRefs[endnote].size())) return;
+    if (Doc.GetStateFlag(sfReadOutsideMain) || index != static_cast<int32_t>(NoteRefs[endnote].size())) return;
     if (CharState.extra[ceDeleted] == 1) {
         NoteRefs[endnote].push_back(nullptr);
         return;
@@ -418,9 +420,9 @@ void TWordReader::NoteReference(bool endnote, int32_t index) {
     if (NoteAuto[endnote][static_cast<size_t>(index)] != 0) reference->Flags |= 1;
     Doc.Fields.Add(reference);
     NoteRefs[endnote].push_back(reference);
-    Par->AppendFieldMark(29, reference->Handle());
+    Par->AppendFieldMark(ckFieldStart, reference->Handle());
     Par->AppendSpecialChar(16);
-    Par->AppendFieldMark(30, reference->Handle());
+    Par->AppendFieldMark(ckFieldEnd, reference->Handle());
 }
 
 // Body j of a note story begins here; the one before ends in the paragraph before.
@@ -435,7 +437,7 @@ void TWordReader::NoteText(bool endnote, int32_t j) {
             EndParagraph(false);
             BeginParagraph(0, false);
         }
-        target->AppendFieldMark(30, body->Handle());
+        target->AppendFieldMark(ckFieldEnd, body->Handle());
         OpenBody = -1;
     }
     const size_t refs = NoteRefs[endnote].size();
@@ -450,7 +452,7 @@ void TWordReader::NoteText(bool endnote, int32_t j) {
     Doc.Fields.Add(body);
     if (NoteBodies[endnote].size() <= static_cast<size_t>(j)) NoteBodies[endnote].resize(static_cast<size_t>(j) + 1);
     NoteBodies[endnote][static_cast<size_t>(j)] = body;
-    Par->AppendFieldMark(29, body->Handle());
+    Par->AppendFieldMark(ckFieldStart, body->Handle());
     OpenBody = j;
 }
 
@@ -471,7 +473,7 @@ void TWordReader::CloseHeader() {
         EndParagraph(false);
         BeginParagraph(0, false);
     }
-    target->AppendFieldMark(30, OpenHeader->Handle());
+    target->AppendFieldMark(ckFieldEnd, OpenHeader->Handle());
     OpenHeader = nullptr;
 }
 
@@ -485,7 +487,7 @@ void TWordReader::HandleEvent(const TWordEvent& e) {
             field->Instruction = BookmarkNames[e.index];
             Doc.Fields.Add(field);
             if (Ctx.OpenObjects) Ctx.OpenObjects->Add(field);
-            Par->AppendFieldMark(29, field->Handle());
+            Par->AppendFieldMark(ckFieldStart, field->Handle());
             Bookmarks[e.index] = field;
             return;
         }
@@ -494,7 +496,7 @@ void TWordReader::HandleEvent(const TWordEvent& e) {
             if (!field || !Ctx.OpenObjects || Ctx.OpenObjects->IndexOf(field) < 0) return;
             TPar* target = Par;
             if (Par->GetCharCount() == 0 && !ParHasObjectStart(Ctx, field) && PrevPar()) target = PrevPar();
-            target->AppendFieldMark(30, field->Handle());
+            target->AppendFieldMark(ckFieldEnd, field->Handle());
             Ctx.OpenObjects->Remove(field);
             return;
         }
@@ -527,7 +529,7 @@ void TWordReader::HandleEvent(const TWordEvent& e) {
             field->Kind = fkHeaderFooter;
             Doc.Fields.Add(field);
             static_cast<TSection*>(Doc.Sections[section])->HeadersFooters[entry % 6] = field;
-            Par->AppendFieldMark(29, field->Handle());
+            Par->AppendFieldMark(ckFieldStart, field->Handle());
             OpenHeader = field;
             HeaderStartIndex = Par->Index;
             return;
@@ -551,7 +553,7 @@ void TWordReader::FinishStory() {
     if (Story == 2) CloseHeader();
     while (!FieldLevels.empty()) {
         if (TField* field = FieldLevels.back().field) {
-            Par->AppendFieldMark(30, field->Handle());
+            Par->AppendFieldMark(ckFieldEnd, field->Handle());
             if (Ctx.OpenObjects) Ctx.OpenObjects->Remove(field);
         }
         FieldLevels.pop_back();
@@ -644,7 +646,7 @@ void TWordReader::FieldEnd() {
                 Par->AppendText(" ");
             TPar* target = Par;
             if (Par->GetCharCount() == 0 && field->Type != 4 && PrevPar()) target = PrevPar();
-            target->AppendFieldMark(30, field->Handle());
+            target->AppendFieldMark(ckFieldEnd, field->Handle());
             if (Ctx.OpenObjects) Ctx.OpenObjects->Remove(field);
         }
     }
@@ -673,26 +675,19 @@ bool TWordReader::MakeDropCap() {
     const int32_t value = ParState.dropCap;
     if (value == kUndefined || ((value & 7) != 1 && (value & 7) != 2)) return false;
     if (Par->GetCharCount() == 0 || Par->Format.InTable == 1 || Story != 0) return false;
-    if (Doc.GetStateFlag(55) || Doc.GetStateFlag(58)) return false;
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable)) return false;
     const TParFormatRec& f = Par->Format;
     const bool exact = f.LineSpacingMultiple == 0 && f.LineSpacing < 0 && f.LineSpacing != static_cast<int16_t>(0x8000);
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{static_cast<uint8_t>(value & 7), static_cast<uint8_t>((value >> 3) & 0x1F),
-          static_cast<int16_t>(ParState.dropDistance == kUndefined ? 0 : ParState.dropDistance),
-          exact ? -f.LineSpacing : 0};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    const int32_t distance = ParState.dropDistance == kUndefined ? 0 : ParState.dropDistance;
+    if (!MakeDropCapRecord(value & 7, (value >> 3) & 0x1F, distance, exact ? -f.LineSpacing : 0, rec)) return false;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
-    InsertFormatRecord(Par->Content, 0, 29, static_cast<int32_t>(field->Handle()));
+    InsertFormatRecord(Par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
     return true;
 }
 
@@ -717,12 +712,12 @@ bool TWordReader::IsSectionEnd(uint32_t cp) const {
 }
 
 void TWordReader::SectionBreak(uint32_t cp) {
-    if (Doc.GetStateFlag(55) || Doc.GetStateFlag(58) || Par->Format.InTable == 1) {
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) || Par->Format.InTable == 1) {
         EndParagraph(true);
         return;
     }
     TSection* ended = Section;
-    Par->AppendObjectChar(25, ended->Handle());
+    Par->AppendObjectChar(ckSectionBreak, ended->Handle());
     auto* next = new TSection(&Doc);
     next->Assign(*ended);
     Doc.Sections.Add(next);
@@ -745,7 +740,7 @@ void TWordReader::SectionBreak(uint32_t cp) {
 
 // A cell mark. Row-end marks build the row; the row's cell paragraphs always match its cell count.
 void TWordReader::CellMark() {
-    if (Doc.GetStateFlag(59)) {
+    if (Doc.GetStateFlag(sfReadNoTables)) {
         if (ParState.row.rowEnd != 1) EndParagraph(true);
         return;
     }
@@ -842,7 +837,7 @@ void TWordReader::BuildRow() {
     Par->Classes.Clear();
     Par->Format.InTable = 1;
     Doc.TableRows.Add(row);
-    Par->AppendObjectChar(27, row->Handle());
+    Par->AppendObjectChar(ckRowEnd, row->Handle());
     RowCells.clear();
     EndParagraph(false);
 }
@@ -860,9 +855,9 @@ void TWordReader::AppendSymbolField(uint16_t code, uint16_t fontNumber) {
     field->Type = ftSymbol;
     field->Instruction = CodePageToWide(BuildSymbolInstr(code, fontName), 1252);
     Doc.Fields.Add(field);
-    Par->AppendFieldMark(29, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
     AppendChar(code);
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 void TWordReader::AppendChar(uint16_t ch) {
@@ -971,7 +966,10 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
                     SectionBreak(here);
                     BeginParagraph(nextFc, more);
                 } else {
-                    Par->AppendSpecialChar(Doc.GetStateFlag(55) || Doc.GetStateFlag(58) || Par->Format.InTable == 1 ? 7 : 8);
+                    Par->AppendSpecialChar(Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) ||
+                                                   Par->Format.InTable == 1
+                                               ? 7
+                                               : 8);
                 }
                 break;
             case 13:
@@ -980,7 +978,10 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
                 ++ReadProgress;
                 break;
             case 14:
-                Par->AppendSpecialChar(Doc.GetStateFlag(55) || Doc.GetStateFlag(58) || Par->Format.InTable == 1 ? 7 : 6);
+                Par->AppendSpecialChar(Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) ||
+                                               Par->Format.InTable == 1
+                                           ? 7
+                                           : 6);
                 break;
             case 30: Par->AppendSpecialChar(12); break;
             case 31: Par->AppendSpecialChar(15); break;

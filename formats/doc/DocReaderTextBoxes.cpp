@@ -12,7 +12,7 @@
 #include "foundation/List.h"
 
 void TWordReader::AddTextBoxEvents(TFibField table, uint8_t kind, uint32_t base) {
-    TDocCursor plc = Table(table);
+    TByteReader plc = Table(table);
     const size_t n = plc.Size() >= 4 ? (plc.Size() - 4) / 26 : 0;
     for (size_t i = 0; i <= n && n > 0; ++i) {
         const uint64_t cp = uint64_t(base) + plc.U32At(4 * i);

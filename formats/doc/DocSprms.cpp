@@ -3,6 +3,8 @@
 // tab change with tolerances has a length of its own when its byte is 255.
 #include "formats/doc/DocSprms.h"
 
+#include "foundation/ByteReader.h"
+
 // clang-format off
 const uint8_t kWord6SprmSizes[256] = {
     0, 0, 2, 255, 1, 1, 1, 1, 1, 1, 1, 1, 255, 1, 1, 255,      // 0-15
@@ -25,22 +27,22 @@ namespace {
 
 // The change-tabs operand: a length byte, or at 255 deletions with tolerances and additions counted.
 size_t ChangeTabsOperand(const uint8_t* p, size_t avail) {
-    if (avail < 1) return 0;
-    if (p[0] != 255) return 1u + p[0];
-    if (avail < 2) return 0;
-    const size_t deletions = p[1];
-    const size_t addAt = 2 + 4 * deletions;
-    if (avail <= addAt) return 0;
-    return 3 + 4 * deletions + 3 * static_cast<size_t>(p[addAt]);
+    TByteReader r(p, avail);
+    const uint8_t first = r.U8At(0);
+    if (first != 255) return r.Ok() ? 1u + first : 0;
+    const size_t deletions = r.U8At(1);
+    const size_t additions = r.U8At(2 + 4 * deletions);
+    return r.Ok() ? 3 + 4 * deletions + 3 * additions : 0;
 }
 
 }  // namespace
 
 size_t SprmLength(const uint8_t* p, size_t avail, bool word97) {
+    TByteReader r(p, avail);
     size_t total = 0;
     if (word97) {
-        if (avail < 2) return 0;
-        const uint16_t code = static_cast<uint16_t>(p[0] | p[1] << 8);
+        const uint16_t code = r.U16At(0);
+        if (!r.Ok()) return 0;
         switch (code >> 13) {
             case 0: case 1: total = 3; break;
             case 2: case 4: case 5: total = 4; break;
@@ -48,35 +50,31 @@ size_t SprmLength(const uint8_t* p, size_t avail, bool word97) {
             case 7: total = 5; break;
             default:
                 if (code == 0xD606 || code == 0xD608) {
-                    if (avail < 4) return 0;
-                    total = static_cast<size_t>(p[2] | p[3] << 8) + 3;
+                    total = static_cast<size_t>(r.U16At(2)) + 3;
                 } else if (code == 0xC615) {
                     const size_t op = ChangeTabsOperand(p + 2, avail - 2);
                     if (op == 0) return 0;
                     total = 2 + op;
                 } else {
-                    if (avail < 3) return 0;
-                    total = static_cast<size_t>(p[2]) + 3;
+                    total = static_cast<size_t>(r.U8At(2)) + 3;
                 }
         }
     } else {
-        if (avail < 1) return 0;
-        const uint8_t code = p[0];
+        const uint8_t code = r.U8At(0);
+        if (!r.Ok()) return 0;
         if (code == 23) {
             const size_t op = ChangeTabsOperand(p + 1, avail - 1);
             if (op == 0) return 0;
             total = 1 + op;
         } else if (code == 188 || code == 190) {
-            if (avail < 3) return 0;
-            total = static_cast<size_t>(p[1] | p[2] << 8) + 2;
+            total = static_cast<size_t>(r.U16At(1)) + 2;
         } else if (kWord6SprmSizes[code] == 255) {
-            if (avail < 2) return 0;
-            total = static_cast<size_t>(p[1]) + 2;
+            total = static_cast<size_t>(r.U8At(1)) + 2;
         } else {
             total = 1u + kWord6SprmSizes[code];
         }
     }
-    return total <= avail ? total : 0;
+    return r.Ok() && total <= avail ? total : 0;
 }
 
 // The modifier each isprm of a packed piece modifier stands for, as Microsoft's published description of the

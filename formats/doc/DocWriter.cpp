@@ -216,7 +216,7 @@ void WriteCompoundFile(TWordWriter& w, const std::string& path) {
         {18, VT_LPSTR, "Velmoran Word Processor 4.1.2.0", 0},
         {8, VT_LPSTR, Narrow(savedBy), 0},
     };
-    if (!w.Doc.GetStateFlag(53))
+    if (!w.Doc.GetStateFlag(sfSavingSelection))
         summary.push_back({9, VT_LPSTR, std::to_string(dp.Auto.RevisionNumber), 0});
     summary.push_back({14, VT_I4, {}, dp.Auto.Pages});
     summary.push_back({15, VT_I4, {}, dp.Auto.Words});

@@ -3,15 +3,12 @@
 
 #include <cstring>
 
+#include "foundation/ByteReader.h"
+
 namespace {
 
 void Put32(uint8_t* p, uint32_t v) {
     std::memcpy(p, &v, 4);
-}
-uint32_t Get32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
 }
 
 }  // namespace
@@ -28,8 +25,9 @@ void TFkpBuilder::Reset() {
 }
 
 void TFkpBuilder::ClosePage() {
-    if (bounds_.empty()) bounds_.push_back(Get32(page_));
-    bounds_.push_back(Get32(page_ + 4 * crun_));
+    TByteReader page(page_, sizeof page_);
+    if (bounds_.empty()) bounds_.push_back(page.U32At(0));
+    bounds_.push_back(page.U32At(4 * static_cast<size_t>(crun_)));
     pages_.insert(pages_.end(), page_, page_ + 512);
     Reset();
 }

@@ -88,7 +88,7 @@ void TWordWriter::WriteInlinePicture(TShape& shape, bool hidden) {
     Put16(picf + 6, 0x64);  // an OfficeArt shape follows
     const TShapeProps& props = *shape.Props;
     if (line) {
-        int32_t height = props.GetProp(0x395);
+        int32_t height = props.GetProp(spHeightHR);
         if (height < 2 || height > kMaxGoal) height = 30;
         Put16(picf + 28, static_cast<uint32_t>(props.NaturalWidth));
         Put16(picf + 30, static_cast<uint32_t>(height));
@@ -123,10 +123,10 @@ void TWordWriter::WriteInlinePicture(TShape& shape, bool hidden) {
         if (hasFill) opt->AddProperty(kFillColor, static_cast<uint32_t>(fill));
     }
     bool tertiary = line;
-    for (int32_t id = 0x393; id <= 0x396; ++id) tertiary |= props.GetProp(id) != kUndefined;
+    for (int32_t id = spPctHR; id <= spWidthHR; ++id) tertiary |= props.GetProp(id) != kUndefined;
     if (tertiary) {
         TEscherRecord* opt3 = sp.AddChild(0x0003, 0xF122);
-        for (int32_t id = 0x393; id <= 0x396; ++id)
+        for (int32_t id = spPctHR; id <= spWidthHR; ++id)
             if (props.GetProp(id) != kUndefined) opt3->AddProperty(static_cast<uint16_t>(id), static_cast<uint32_t>(props.GetProp(id)));
         if (line) opt3->AddProperty(0x03BF, 0x38003800);
     }
@@ -172,7 +172,7 @@ void TWordWriter::WriteShapeAnchor(TShape& shape) {
         const int32_t v = props.GetProp(id);
         return v == kUndefined ? 0u : static_cast<uint32_t>(v) & 3u;
     };
-    const int32_t behind = props.GetProp(954);
+    const int32_t behind = props.GetProp(spBehindDocument);
     const uint16_t flags = static_cast<uint16_t>(bits(0x390) << 1 | bits(0x392) << 3 |
                                                  (static_cast<uint32_t>(props.LayoutKind) & 15) << 5 |
                                                  (static_cast<uint32_t>(props.WrapSide) & 15) << 9 |
@@ -209,15 +209,15 @@ void AddShapeContainer(TEscherRecord& group, TShape& shape, uint32_t spid, uint3
     const uint32_t fspData[2] = {spid, 0x0A00};
     fsp->data.AppendBuffer(fspData, sizeof fspData);
     TEscherRecord* opt = sp->AddChild(0x0003, 0xF00B);
-    const int32_t lock = props.GetProp(120);
+    const int32_t lock = props.GetProp(spLockAspectRatio);
     opt->AddProperty(0x007F, lock != kUndefined && lock != 0 ? 0x00E10080u : 0x00E10000u);
     opt->AddProperty(0x4104, pib);
     opt->AddProperty(0x0106, 2);
     TMemory complex;
     for (int i = 0; i < props.PairCount(); ++i) {
         const TShapePropPair& pair = props.Pair(i);
-        if (pair.Id <= 262 || pair.Id == 944 || pair.Id == 954) continue;
-        if (pair.Id == 0x383) continue;  // the wrap polygon goes as complex data below
+        if (pair.Id <= spPibFlags || pair.Id == spLayoutInCell || pair.Id == spBehindDocument) continue;
+        if (pair.Id == spWrapPolygonVertices) continue;  // the wrap polygon goes as complex data below
         opt->AddProperty(static_cast<uint16_t>(pair.Id), static_cast<uint32_t>(pair.Value));
     }
     if (props.HasWrapPolygon()) {
@@ -234,7 +234,7 @@ void AddShapeContainer(TEscherRecord& group, TShape& shape, uint32_t spid, uint3
         }
         opt->AddProperty(0x8383, static_cast<uint32_t>(complex.Length()));
     }
-    const int32_t behind = props.GetProp(954);
+    const int32_t behind = props.GetProp(spBehindDocument);
     const bool inFront = props.LayoutKind == lkNoWrap && !(behind != kUndefined && behind != 0);
     opt->AddProperty(0x03BF, inFront ? 0x00600000u : 0x00200020u);
     if (complex.Length()) opt->data.AppendMemory(complex);

@@ -8,6 +8,7 @@
 #include "document/BorderSet.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -353,17 +354,10 @@ void TWordWriter::WriteTableRowProps(int32_t parIndex, TBytes& out) {
 
 // The paragraph's properties against its style's, from the FC at which it started to the end FC.
 void TWordWriter::WriteDropCapEnd(TPar& par, TField& dropCap, uint32_t parStart) {
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec;
-    static_assert(sizeof rec == 8);
-    std::memcpy(&rec, dropCap.DropCapData->Data(), sizeof rec);
+    const TDropCapRecord rec = DropCapRecordOf(&dropCap);
     TParFormatRec f = DefaultParFormat;
-    if (rec.lineHeight > 0) {
-        f.LineSpacing = static_cast<int16_t>(-rec.lineHeight);
+    if (rec.Height > 0) {
+        f.LineSpacing = static_cast<int16_t>(-rec.Height);
         f.LineSpacingMultiple = 0;
     }
     f.LeftIndent = par.Format.LeftIndent;
@@ -378,12 +372,12 @@ void TWordWriter::WriteDropCapEnd(TPar& par, TField& dropCap, uint32_t parStart)
     PutWord(props, static_cast<uint16_t>(istd));
     EncodeParagraph(f, StyleOfGroup, props);
     PutSprm(props, 0x261B);  // sprmPPc
-    PutByte(props, rec.position == 2 ? 0xA0 : 0x20);
+    PutByte(props, rec.Position == dpInMargin ? 0xA0 : 0x20);
     PutSprm(props, 0x442C);  // sprmPDcs: kind and lines
-    PutWord(props, static_cast<uint16_t>((rec.position & 7) | (rec.lines & 31) << 3));
-    if (rec.distance > 0) {
+    PutWord(props, static_cast<uint16_t>((rec.Position & 7) | (rec.Lines & 31) << 3));
+    if (rec.Distance > 0) {
         PutSprm(props, 0x842F);  // sprmPDxaFromText
-        PutWord(props, static_cast<uint16_t>(rec.distance));
+        PutWord(props, static_cast<uint16_t>(rec.Distance));
     }
     FlushRun();
     AddPapx(parStart, TextEnd(), props);
@@ -558,7 +552,7 @@ void TWordWriter::WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t en
     uint32_t parStart = PendingParStart ? PendingParStart : TextEnd();
     PendingParStart = 0;
     TField* dropCap = start == 0 && (par.Flags & pfStartsWithDropCap) ? Doc.GetDropCapField(parIndex) : nullptr;
-    if (dropCap && !(dropCap->DropCapData && dropCap->DropCapData->Length() >= 8)) dropCap = nullptr;
+    if (!HasDropCapRecord(dropCap)) dropCap = nullptr;
     TCharFormatRec f;
     par.GetFormatOfChar(std::min(start, std::max(charCount - 1, 0)), f);
     if (std::memcmp(&f, &RunFormat, sizeof f) != 0) FlushRun();
@@ -753,8 +747,8 @@ void TWordWriter::WriteStateBookmarks() {
         BookmarkEnds.push_back(Cp(TextEnd()));
     }
     const bool copy = (Ctx.Options.Flags & dsCopy) != 0;
-    const bool safeCopy = Doc.GetStateFlag(77), backup = Doc.GetStateFlag(79);
-    const bool caretWanted = safeCopy || Doc.GetStateFlag(107) || ((Options().loadSave.flags & 8) && !copy);
+    const bool safeCopy = Doc.GetStateFlag(sfWritingSafeCopy), backup = Doc.GetStateFlag(sfWritingBackup);
+    const bool caretWanted = safeCopy || Doc.GetStateFlag(sfDerodiOwnFile) || ((Options().loadSave.flags & 8) && !copy);
     const TDocPosRec caret = Doc.CaretPos;
     auto absent = [&](const char* name) {
         const TStringList& list = Doc.GetBookmarkList();
@@ -765,7 +759,7 @@ void TWordWriter::WriteStateBookmarks() {
     if (caretWanted && (caret.ParIndex > 0 || caret.CharIndex > 0) && absent("_CursorPos_"))
         AddEmptyBookmark(ModelNameToWide("_CursorPos_" + std::to_string(caret.ParIndex) + "_" +
                                          std::to_string(caret.CharIndex)));
-    const bool targetWanted = !copy || safeCopy || backup || Doc.GetStateFlag(106);
+    const bool targetWanted = !copy || safeCopy || backup || Doc.GetStateFlag(sfDerodiZori);
     if (targetWanted && Doc.WritingTargetValue != 0 && Doc.WritingTargetBase != INT32_MAX &&
         absent("_WritingTarget_"))
         AddEmptyBookmark(ModelNameToWide("_WritingTarget_" + std::to_string(Doc.WritingTargetKind) + "_" +
@@ -825,7 +819,7 @@ bool TWordWriter::WriteNotes(int kind) {
 }
 
 bool TWordWriter::WriteHeaders() {
-    if (Doc.GetStateFlag(53) && Doc.EditedHeaderFooter) return false;
+    if (Doc.GetStateFlag(sfSavingSelection) && Doc.EditedHeaderFooter) return false;
     std::vector<TSection*> sections;
     for (int i = 0; i < Doc.Sections.Count(); ++i) {
         auto* s = static_cast<TSection*>(Doc.Sections[i]);

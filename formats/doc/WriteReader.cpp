@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -16,6 +17,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
+#include "foundation/ByteReader.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
 
@@ -42,8 +44,9 @@ public:
     bool Read();
 
 private:
-    uint16_t U16(size_t at) const { return at + 2 <= Data.size() ? static_cast<uint16_t>(Data[at] | Data[at + 1] << 8) : 0; }
-    uint32_t U32(size_t at) const { return static_cast<uint32_t>(U16(at)) | static_cast<uint32_t>(U16(at + 2)) << 16; }
+    // A value past the end of the file reads as 0.
+    uint16_t U16(size_t at) const { return TByteReader(Data.data(), Data.size()).U16At(at); }
+    uint32_t U32(size_t at) const { return TByteReader(Data.data(), Data.size()).U32At(at); }
     void ReadFontTable();
     void NextRun(TRun& run);
     void ApplyPar();
@@ -151,7 +154,8 @@ void TWriteReader::NextRun(TRun& run) {
 
 void TWriteReader::ApplyPar() {
     const uint8_t* p = ParRun.props;
-    auto s16 = [&](int at) { return static_cast<int16_t>(p[at] | p[at + 1] << 8); };
+    TByteReader props(p, sizeof ParRun.props);
+    auto s16 = [&](int at) { return static_cast<int16_t>(props.U16At(static_cast<size_t>(at))); };
     ParFormat = DefaultParFormat;
     if (ParRun.lastBfprop == 0xFFFF) return;
     ParFormat.Alignment = static_cast<int8_t>(p[1] & 3);
@@ -215,7 +219,7 @@ void TWriteReader::ReadPicture() {
     shape->Props->ScaleX = std::clamp<int32_t>(U16(at + 36) / 10, 1, 1000);
     shape->Props->ScaleY = std::clamp<int32_t>(U16(at + 38) / 10, 1, 1000);
     Doc.AddShape(shape);
-    Par->AppendObjectChar(28, shape->Handle());
+    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 // Header and footer paragraphs are left out; picture paragraphs give their picture.

@@ -164,7 +164,7 @@ void TDocxReader::ReadBlock(TXML* element, bool progress) {
     TDocxBlock b;
     b.Run = b.Base = b.Written = DefaultCharFormat;
     const int count = element->Count();
-    const auto setPosition = progress ? ProgressServices().setProgressPosition : nullptr;
+    const auto setPosition = progress ? Answers<TProgressServices>().setProgressPosition : nullptr;
     const int64_t size = std::max<int64_t>(Ctx.Input.InputSize, 1);
     for (int i = 0; i < count; ++i) {
         if (setPosition && (i & 63) == 0) setPosition(size * i / count);

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
@@ -202,7 +204,7 @@ void TDocxReader::ReadParagraph(TXML& e, TDocxBlock& b) {
             !Doc.GetStateFlag(kFlagPasteKeepNotes) && b.TableDepth == 0 && !StoryPars) {
             ReadSectPr(sectPr);
             auto* section = static_cast<TSection*>(Doc.Sections.Last());
-            Ctx.CurPar->AppendObjectChar(25, section->Handle());
+            Ctx.CurPar->AppendObjectChar(ckSectionBreak, section->Handle());
             auto* next = new TSection(&Doc);
             next->SetDefaults();
             Doc.Sections.Add(next);
@@ -221,21 +223,16 @@ void TDocxReader::MakeDropCap() {
     if (par->Format.LineSpacingMultiple == 0 && par->Format.LineSpacing < 0 &&
         par->Format.LineSpacing != static_cast<int16_t>(0x8000))
         DropCap.LineHeight = -par->Format.LineSpacing;
-    struct {
-        uint8_t kind;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{DropCap.Kind, DropCap.Lines, DropCap.Distance, DropCap.LineHeight};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    // Asked for only when dropped or in the margin.
+    if (!MakeDropCapRecord(DropCap.Kind, DropCap.Lines, DropCap.Distance, DropCap.LineHeight, rec)) return;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
-    InsertFormatRecord(par->Content, 0, 29, static_cast<int32_t>(field->Handle()));
+    InsertFormatRecord(par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     par->ContentChanged();
-    par->AppendFieldMark(30, field->Handle());
+    par->AppendFieldMark(ckFieldEnd, field->Handle());
     AppendDefaultFormatRecords(*par);
 }
 
@@ -302,9 +299,9 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
         case deInstrText: ReadInstrText(c, b); break;
         case dePgNum: {
             TField* field = Doc.CreateField(fkField, ftPageNumber, L"PAGE");
-            par->AppendFieldMark(29, field->Handle());
+            par->AppendFieldMark(ckFieldStart, field->Handle());
             par->AppendText("1");
-            par->AppendFieldMark(30, field->Handle());
+            par->AppendFieldMark(ckFieldEnd, field->Handle());
             break;
         }
         case deSym: {
@@ -329,7 +326,7 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
         case deObject:
         case dePict: {
             if (TShape* shape = ReadVmlPicture(c)) {
-                par->AppendObjectChar(28, shape->Handle());
+                par->AppendObjectChar(ckAnchoredObject, shape->Handle());
                 break;
             }
             TXML* box = c.FindChild("v:shape")->FindChild("v:textbox")->FindChild("w:txbxContent");
@@ -419,7 +416,7 @@ bool TDocxReader::AsciiKeepsFont(int32_t font) {
 
 void TDocxReader::ClosePendingMark() {
     if (!PendingMarkNote) return;
-    Ctx.CurPar->AppendFieldMark(30, PendingMarkNote->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldEnd, PendingMarkNote->Handle());
     PendingMarkNote = nullptr;
 }
 
@@ -434,10 +431,10 @@ void TDocxReader::ReadHyperlink(TXML& e, TDocxBlock& b) {
                                     BuildHyperlinkInstr(address, AttrW(e, "w:anchor"), AttrW(e, "w:tooltip")));
     TPar* start = Ctx.CurPar;
     const int32_t chars = start->GetCharCount();
-    start->AppendFieldMark(29, field->Handle());
+    start->AppendFieldMark(ckFieldStart, field->Handle());
     ReadChildren(e, b);
     if (Ctx.CurPar == start && start->GetCharCount() <= chars) start->AppendText(" ");
-    Ctx.CurPar->AppendFieldMark(30, field->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 void TDocxReader::ReadSimpleField(TXML& e, TDocxBlock& b) {
@@ -447,7 +444,7 @@ void TDocxReader::ReadSimpleField(TXML& e, TDocxBlock& b) {
     ReadChildren(e, b);
     if (!field) return;
     if (Ctx.CurPar == start && start->GetCharCount() <= chars) start->AppendText(" ");
-    Ctx.CurPar->AppendFieldMark(30, field->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldEnd, field->Handle());
     RemoveOpenObject(field);
 }
 
@@ -505,7 +502,7 @@ void TDocxReader::ReadFieldChar(TXML& e, TDocxBlock& b) {
 void TDocxReader::EndField(TField* field, TDocxBlock&) {
     TPar* target = Ctx.CurPar;
     if (target->GetCharCount() == 0 && ParCount() > 1 && field->Type != kFieldXe) target = ParBeforeCurrent();
-    target->AppendFieldMark(30, field->Handle());
+    target->AppendFieldMark(ckFieldEnd, field->Handle());
     RemoveOpenObject(field);
 }
 
@@ -528,7 +525,7 @@ void TDocxReader::ReadBookmarkStart(TXML& e) {
     field->Kind = fkBookmark;
     field->Instruction = name;
     Doc.Fields.Add(field);
-    Ctx.CurPar->AppendFieldMark(29, field->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldStart, field->Handle());
     OpenBookmarks[WordIntAttr(e, "id", 0)].push_back(field);
 }
 
@@ -540,7 +537,7 @@ void TDocxReader::ReadBookmarkEnd(TXML& e) {
     it->second.pop_back();
     TPar* target = Ctx.CurPar;
     if (target->GetCharCount() == 0 && !ParHasObjectStart(Ctx, field)) target = ParBeforeCurrent();
-    target->AppendFieldMark(30, field->Handle());
+    target->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 void TDocxReader::HandOverOpenBookmarks() {
@@ -563,10 +560,10 @@ void TDocxReader::ReadNote(TXML& reference, int kind) {
     if (!custom) ref->Flags |= 1;
     Doc.Fields.Add(ref);
     TPar* savedPar = Ctx.CurPar;
-    savedPar->AppendFieldMark(29, ref->Handle());
+    savedPar->AppendFieldMark(ckFieldStart, ref->Handle());
     if (!custom) {
         savedPar->AppendSpecialChar(scNoteReference);
-        savedPar->AppendFieldMark(30, ref->Handle());
+        savedPar->AppendFieldMark(ckFieldEnd, ref->Handle());
     }
     TXML* notes = kind == 2 ? EndnotesPart : FootnotesPart;
     CurrentPart = notes;
@@ -577,7 +574,7 @@ void TDocxReader::ReadNote(TXML& reference, int kind) {
     body->Partner = ref;
     ref->Partner = body;
     Doc.Fields.Add(body);
-    Ctx.CurPar->AppendFieldMark(29, body->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldStart, body->Handle());
     const int k = kind == 2 ? 1 : 0;
     if (!NoteIndexBuilt[k]) {
         NoteIndexBuilt[k] = true;
@@ -598,11 +595,11 @@ void TDocxReader::ReadNote(TXML& reference, int kind) {
     if (pars->Count() == 0) {
         auto* par = new TPar(&Doc);
         pars->Add(par);
-        par->AppendFieldMark(29, body->Handle());
+        par->AppendFieldMark(ckFieldStart, body->Handle());
         par->AppendText(" ");
         par->AppendParEnd();
     }
-    static_cast<TPar*>(pars->Last())->AppendFieldMark(30, body->Handle());
+    static_cast<TPar*>(pars->Last())->AppendFieldMark(ckFieldEnd, body->Handle());
     EndStory(saved);
     Ctx.CurPar = savedPar;
     if (kind == 2) {
@@ -632,7 +629,7 @@ void TDocxReader::ReadHeaderFooter(int slot, const std::wstring& id) {
     TList* pars = StoryPars;
     auto* field = new TField;
     field->Kind = fkHeaderFooter;
-    Ctx.CurPar->AppendFieldMark(29, field->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldStart, field->Handle());
     {
         TBlockState state(*this);
         ReadBlock(part, false);
@@ -640,7 +637,7 @@ void TDocxReader::ReadHeaderFooter(int slot, const std::wstring& id) {
     DropUnusedLastPar(*pars);
     if (pars->Count() > 0) {
         Doc.Fields.Add(field);
-        static_cast<TPar*>(pars->Last())->AppendFieldMark(30, field->Handle());
+        static_cast<TPar*>(pars->Last())->AppendFieldMark(ckFieldEnd, field->Handle());
         auto* section = static_cast<TSection*>(Doc.Sections.Last());
         section->HeadersFooters[slot] = field;
         TList*& story = Ctx.ExtraStories[2];

@@ -201,10 +201,8 @@ public:
     bool InHeaderFooter = false;
     bool InNote = false;
     int BlockDepth = 0;
-    struct {
-        uint8_t Kind = 0, Lines = 0;
-        int16_t Distance = 0;
-        int32_t LineHeight = 0;
+    struct {  // as read; the drop-cap record takes them into its ranges
+        int32_t Kind = 0, Lines = 0, Distance = 0, LineHeight = 0;
     } DropCap;
     TField* PendingMarkNote = nullptr;
     std::vector<TField*> FieldStack;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -84,9 +85,9 @@ TShape* TDocxReader::PictureFromBlip(TXML& e) {
         std::wstring name = Utf8ToWide(target);
         for (size_t at; (at = name.find(L"%20")) != std::wstring::npos;) name.replace(at, 3, L" ");
         TField* field = Doc.CreateField(fkField, kFieldIncludePicture, L"INCLUDEPICTURE \"" + name + L"\"");
-        Ctx.CurPar->AppendFieldMark(29, field->Handle());
+        Ctx.CurPar->AppendFieldMark(ckFieldStart, field->Handle());
         Ctx.CurPar->AppendText(" ");
-        Ctx.CurPar->AppendFieldMark(30, field->Handle());
+        Ctx.CurPar->AppendFieldMark(ckFieldEnd, field->Handle());
         return nullptr;
     }
     const std::string path = ResolveTarget(CurrentPart, target);
@@ -132,28 +133,29 @@ TShape* TDocxReader::ReadVmlPicture(TXML& e) {
     if (shape) {
         if (hasWidth && VmlWidth > 0) shape->Props->ScaleX = ScaleFor(VmlWidth, shape->Props->NaturalWidth);
         if (hasHeight && VmlHeight > 0) shape->Props->ScaleY = ScaleFor(VmlHeight, shape->Props->NaturalHeight);
-        if (Attr(*el->FindChild("o:lock"), "aspectratio") == "t") shape->Props->SetProp(120, 1);
+        if (Attr(*el->FindChild("o:lock"), "aspectratio") == "t") shape->Props->SetProp(spLockAspectRatio, 1);
     } else if (!el->IsEmpty() && Attr(*el, "o:hr") == "t") {
         shape = new TShape(&Doc);
         Doc.AddShape(shape);
         TShapeProps& p = *shape->Props;
-        if (hasWidth) p.SetProp(918, static_cast<int32_t>(std::clamp<int64_t>(VmlWidth * 20 / 12700, 0, 31680)));
-        if (hasHeight) p.SetProp(917, static_cast<int32_t>(std::clamp<int64_t>(VmlHeight * 20 / 12700, 0, 31680)));
+        if (hasWidth) p.SetProp(spWidthHR, static_cast<int32_t>(std::clamp<int64_t>(VmlWidth * 20 / 12700, 0, 31680)));
+        if (hasHeight)
+            p.SetProp(spHeightHR, static_cast<int32_t>(std::clamp<int64_t>(VmlHeight * 20 / 12700, 0, 31680)));
         std::wstring pct;
         if (el->GetAttr("o:hrpct", pct)) {
             int32_t n;
-            p.SetProp(915, ParseDocxInt(pct, n) ? n : kUndefined);
+            p.SetProp(spPctHR, ParseDocxInt(pct, n) ? n : kUndefined);
         } else {
-            p.SetProp(915, 1000);
+            p.SetProp(spPctHR, 1000);
         }
         const std::string align = Attr(*el, "o:hralign");
-        p.SetProp(916, align == "center" ? 1 : align == "right" ? 2 : 0);
+        p.SetProp(spAlignHR, align == "center" ? 1 : align == "right" ? 2 : 0);
         const std::string fill = Attr(*el, "fillcolor");
         if (fill.size() > 6 && fill[0] == '#') {
-            p.SetProp(385, ParseDocxColor(fill.substr(1, 6)));
+            p.SetProp(spFillColor, ParseDocxColor(fill.substr(1, 6)));
         } else if (!fill.empty()) {
             const int32_t color = HtmlColor(fill);
-            if (color != kUndefined) p.SetProp(385, color);
+            if (color != kUndefined) p.SetProp(spFillColor, color);
         }
         shape->SetColorPicture();
     }
@@ -177,18 +179,18 @@ void TDocxReader::ReadDrawing(TXML& e) {
     bool lock = false;
     if (ReadBoolAttr(*container->FindChild("wp:cNvGraphicFramePr")->FindChild("a:graphicFrameLocks"), "noChangeAspect",
                      lock))
-        p.SetProp(120, lock ? 1 : 0);
+        p.SetProp(spLockAspectRatio, lock ? 1 : 0);
     if (cx > 0) p.ScaleX = ScaleFor(cx, p.NaturalWidth);
     if (cy > 0) p.ScaleY = ScaleFor(cy, p.NaturalHeight);
     if (isInline) {
         p.LayoutKind = lkInline;
         if (!container->FindChild("vmq:zoomToFitPage")->IsEmpty()) p.FitToPage = 1;
-        Ctx.CurPar->AppendObjectChar(28, shape->Handle());
+        Ctx.CurPar->AppendObjectChar(ckAnchoredObject, shape->Handle());
         return;
     }
     bool flag = false;
-    if (ReadBoolAttr(*container, "behindDoc", flag) && flag) p.SetProp(954, 1);
-    if (ReadBoolAttr(*container, "layoutInCell", flag)) p.SetProp(944, flag ? 1 : 0);
+    if (ReadBoolAttr(*container, "behindDoc", flag) && flag) p.SetProp(spBehindDocument, 1);
+    if (ReadBoolAttr(*container, "layoutInCell", flag)) p.SetProp(spLayoutInCell, flag ? 1 : 0);
     if (HasAttr(*container, "relativeHeight")) p.ZOrder = IntAttr(*container, "relativeHeight", 0);
     p.LayoutKind = lkSquare;
     static const struct { const char* name; int32_t mode; } kWraps[] = {
@@ -244,12 +246,12 @@ void TDocxReader::ReadDrawing(TXML& e) {
     if (p.FloatRect.top != kUndefined) p.FloatRect.bottom = p.FloatRect.top + static_cast<int32_t>(cy / kEmuTwip);
     static const char* const kDist[] = {"distL", "distT", "distR", "distB"};
     for (int k = 0; k < 4; ++k)
-        if (HasAttr(*container, kDist[k])) p.SetProp(900 + k, IntAttr(*container, kDist[k], 0));
+        if (HasAttr(*container, kDist[k])) p.SetProp(spWrapDistLeft + k, IntAttr(*container, kDist[k], 0));
     if (InHeaderFooter) shape->Layer = kHeaderFooterLayer;
     auto* anchor = new TField;
     anchor->Kind = fkObjectAnchor;
     Doc.Fields.Add(anchor);
     LinkAnchorField(anchor, shape);
-    Ctx.CurPar->AppendFieldMark(29, anchor->Handle());
-    Ctx.CurPar->AppendFieldMark(30, anchor->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldStart, anchor->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldEnd, anchor->Handle());
 }

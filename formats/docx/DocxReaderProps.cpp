@@ -168,8 +168,8 @@ void TDocxReader::ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList
                 c.GetWordAttr("dropCap", kind);
                 DropCap.Kind = kind == "drop" ? 1 : kind == "margin" ? 2 : 0;
                 if (DropCap.Kind) {
-                    DropCap.Lines = static_cast<uint8_t>(std::clamp(WordIntAttr(c, "lines", 0), 0, 10));
-                    DropCap.Distance = Clamp16(WordIntAttr(c, "hSpace", 0));
+                    DropCap.Lines = WordIntAttr(c, "lines", 0);
+                    DropCap.Distance = WordIntAttr(c, "hSpace", 0);
                 }
                 break;
             }
@@ -262,9 +262,10 @@ void TDocxReader::ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList
             }
             case deTabs: ReadTabs(c, f); break;
             default:
-                if (InBodyParProps && !Doc.GetStateFlag(55) && !Doc.GetStateFlag(58) && c.Name() == "w15:collapsed") {
+                if (InBodyParProps && !Doc.GetStateFlag(sfReadOutsideMain) && !Doc.GetStateFlag(sfReadInTable) &&
+                    c.Name() == "w15:collapsed") {
                     f.Collapsed = 1;
-                    Doc.SetStateFlag(169, true);
+                    Doc.SetStateFlag(sfHasCollapsedHeadings, true);
                 }
                 break;
         }

@@ -5,6 +5,7 @@
 
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
@@ -24,13 +25,6 @@ namespace {
 constexpr uint8_t kFlagSavingSelection = 53;
 constexpr uint8_t kFlagFieldResultsIgnored = 90;
 constexpr uint8_t kFieldTypeXE = 4;
-
-struct TDropCapRec {
-    uint8_t position;
-    uint8_t lines;
-    int16_t distance;
-    int32_t lineHeight;
-};
 
 bool IsBareRun(const TXML* e) {
     return e->Name() == "w:r" && (e->Count() == 0 || (e->Count() == 1 && e->Child(0)->Name() == "w:rPr"));
@@ -165,21 +159,20 @@ void TDocxWriteState::WriteTextRuns(int32_t parIndex, int32_t start, int32_t end
     const int32_t charCount = par.GetCharCount();
     if (start == 0 && (par.Flags & pfStartsWithDropCap)) {
         TField* dropCap = Doc.GetDropCapField(parIndex);
-        if (dropCap && dropCap->DropCapData && dropCap->DropCapData->Length() >= 8) PendingDropCap = dropCap;
+        if (HasDropCapRecord(dropCap)) PendingDropCap = dropCap;
     }
     auto writeParProps = [&](bool dropCapPart, bool noPageBreak) {
         TParFormatRec f = par.Format;
         if (dropCapPart) {
-            TDropCapRec rec;
-            std::memcpy(&rec, PendingDropCap->DropCapData->Data(), sizeof rec);
+            const TDropCapRecord rec = DropCapRecordOf(PendingDropCap);
             f = ::DefaultParFormat;
             f.LeftIndent = par.Format.LeftIndent;
             f.PageBreakBefore = par.Format.PageBreakBefore;
             f.KeepWithNext = 1;
             f.StyleIndex = par.Format.StyleIndex;
             SetParPropUndefined(f, 23);
-            if (rec.lineHeight > 0) {
-                f.LineSpacing = static_cast<int16_t>(-std::min(rec.lineHeight, 32767));
+            if (rec.Height > 0) {
+                f.LineSpacing = static_cast<int16_t>(-std::min(rec.Height, 32767));
                 f.LineSpacingMultiple = 0;
             }
         }

@@ -127,18 +127,18 @@ void TDocxWriteState::WriteDrawing(TShape& shape, TXML* run) {
     if (shape.IsHorizontalLine()) {
         TXML* rect = run->AddChild("w:pict")->AddChild("v:rect");
         std::string style;
-        const int32_t width = props.GetProp(918), height = props.GetProp(917);
+        const int32_t width = props.GetProp(spWidthHR), height = props.GetProp(spHeightHR);
         if (width > 0) style = "width:" + Points(width) + "pt";
         if (height > 0) style += (style.empty() ? "" : ";") + std::string("height:") + Points(height) + "pt";
         if (!style.empty()) rect->AddAttr("style", style);
-        const int32_t pct = props.GetProp(915);
+        const int32_t pct = props.GetProp(spPctHR);
         if (pct >= 0) rect->AddIntAttr("o:hrpct", pct);
-        const int32_t align = props.GetProp(916);
+        const int32_t align = props.GetProp(spAlignHR);
         rect->AddAttr("o:hralign", align == 1 ? "center" : align == 2 ? "right" : "left");
         rect->AddAttr("o:hrstd", "t");
         rect->AddAttr("o:hrnoshade", "t");
         rect->AddAttr("o:hr", "t");
-        rect->AddAttr("fillcolor", "#" + ColorValue(props.GetProp(385)));
+        rect->AddAttr("fillcolor", "#" + ColorValue(props.GetProp(spFillColor)));
         rect->AddAttr("stroked", "f");
         return;
     }
@@ -151,15 +151,15 @@ void TDocxWriteState::WriteDrawing(TShape& shape, TXML* run) {
         cx = static_cast<int64_t>(props.NaturalWidth) * sx / 100;
         cy = static_cast<int64_t>(props.NaturalHeight) * sy / 100;
     } else {
-        container->AddIntAttr("distL", props.GetProp(900));
-        container->AddIntAttr("distT", props.GetProp(901));
-        container->AddIntAttr("distR", props.GetProp(902));
-        container->AddIntAttr("distB", props.GetProp(903));
+        container->AddIntAttr("distL", props.GetProp(spWrapDistLeft));
+        container->AddIntAttr("distT", props.GetProp(spWrapDistTop));
+        container->AddIntAttr("distR", props.GetProp(spWrapDistRight));
+        container->AddIntAttr("distB", props.GetProp(spWrapDistBottom));
         container->AddAttr("simplePos", "0");
         container->AddIntAttr("relativeHeight", props.ZOrder);
-        container->AddAttr("behindDoc", props.GetProp(954) ? "1" : "0");
+        container->AddAttr("behindDoc", props.GetProp(spBehindDocument) ? "1" : "0");
         container->AddAttr("locked", "0");
-        container->AddAttr("layoutInCell", props.GetProp(944) ? "1" : "0");
+        container->AddAttr("layoutInCell", props.GetProp(spLayoutInCell) ? "1" : "0");
         container->AddAttr("allowOverlap", "1");
         TXML* simple = container->AddChild("wp:simplePos");
         simple->AddAttr("x", "0");
@@ -178,8 +178,8 @@ void TDocxWriteState::WriteDrawing(TShape& shape, TXML* run) {
             else e->AddChild("wp:posOffset")->SetText(std::to_wstring(static_cast<int64_t>(offset) * kEmuPerTwip));
         };
         const TRect& r = props.FloatRect;
-        position("wp:positionH", props.GetProp(912), kRelH, props.GetProp(911), kAlignH, r.left);
-        position("wp:positionV", props.GetProp(914), kRelV, props.GetProp(913), kAlignV, r.top);
+        position("wp:positionH", props.GetProp(spPosRelH), kRelH, props.GetProp(spPosH), kAlignH, r.left);
+        position("wp:positionV", props.GetProp(spPosRelV), kRelV, props.GetProp(spPosV), kAlignV, r.top);
         cx = static_cast<int64_t>(r.right - r.left);
         cy = static_cast<int64_t>(r.bottom - r.top);
     }
@@ -217,7 +217,7 @@ void TDocxWriteState::WriteDrawing(TShape& shape, TXML* run) {
     TXML* docPr = container->AddChild("wp:docPr");
     docPr->AddIntAttr("id", ++DocPrId);
     docPr->AddAttr("name", "");
-    if (props.GetProp(120)) {
+    if (props.GetProp(spLockAspectRatio)) {
         TXML* locks = container->AddChild("wp:cNvGraphicFramePr")->AddChild("a:graphicFrameLocks");
         locks->AddAttr("xmlns:a", OoxmlNamespace("/drawingml/2006/main"));
         locks->AddAttr("noChangeAspect", "1");

@@ -5,6 +5,7 @@
 
 #include "document/BorderSet.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/TabTable.h"
@@ -48,14 +49,6 @@ void Shading(TXML* parent, int32_t color) {
     shd->AddAttr("w:color", "auto");
     shd->AddAttr("w:fill", TDocxWriteState::ColorValue(color));
 }
-
-struct TDropCapRec {
-    uint8_t position;
-    uint8_t lines;
-    int16_t distance;
-    int32_t lineHeight;
-};
-static_assert(sizeof(TDropCapRec) == 8);
 
 }  // namespace
 
@@ -136,17 +129,16 @@ TXML* TDocxWriteState::WriteParProps(const TParFormatRec& f, TXML* p, int32_t st
     if (Defined(f, ppKeepNext)) Toggle(pPr, "w:keepNext", f.KeepWithNext);
     if (Defined(f, ppKeep)) Toggle(pPr, "w:keepLines", f.KeepTogether);
     if (Defined(f, ppPageBreak)) Toggle(pPr, "w:pageBreakBefore", f.PageBreakBefore);
-    if (PendingDropCap && PendingDropCap->DropCapData && PendingDropCap->DropCapData->Length() >= 8) {
-        TDropCapRec rec;
-        std::memcpy(&rec, PendingDropCap->DropCapData->Data(), sizeof rec);
+    if (HasDropCapRecord(PendingDropCap)) {
+        const TDropCapRecord rec = DropCapRecordOf(PendingDropCap);
         static const char* const kKinds[3] = {"none", "drop", "margin"};
         TXML* frame = pPr->AddChild("w:framePr");
-        frame->AddAttr("w:dropCap", kKinds[rec.position < 3 ? rec.position : 0]);
-        frame->AddIntAttr("w:lines", rec.lines);
-        if (rec.distance > 0) frame->AddIntAttr("w:hSpace", rec.distance);
+        frame->AddAttr("w:dropCap", kKinds[rec.Position <= dpInMargin ? rec.Position : 0]);
+        frame->AddIntAttr("w:lines", rec.Lines);
+        if (rec.Distance > 0) frame->AddIntAttr("w:hSpace", rec.Distance);
         frame->AddAttr("w:wrap", "auto");
         frame->AddAttr("w:vAnchor", "text");
-        frame->AddAttr("w:hAnchor", rec.position == 2 ? "page" : "text");
+        frame->AddAttr("w:hAnchor", rec.Position == dpInMargin ? "page" : "text");
     }
     if (Defined(f, ppWidow)) Toggle(pPr, "w:widowControl", f.WidowControl);
     if (Defined(f, ppList) || Defined(f, ppLevel)) {

@@ -176,7 +176,7 @@ void TDocxWriteState::WriteDocProps() {
     TextChild(app, "Application", L"Velmoran Word Processor");
     Comment(app, VmqName(vpAppVersion), kAppVersion);
     const bool copy = (Ctx.Options.Flags & dsCopy) != 0;
-    const TDocFileServices& services = DocFileServices();
+    const TDocFileServices& services = Answers<TDocFileServices>();
     if (!copy && services.restoreCaret && services.restoreCaret()) {
         const TDocPosRec& caret = Doc.EditedHeaderFooter ? Doc.SavedCaretPos : Doc.CaretPos;
         if (caret.ParIndex > 0) Comment(app, VmqName(vpCaretPosPar), std::to_string(caret.ParIndex));

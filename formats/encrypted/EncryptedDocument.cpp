@@ -75,7 +75,8 @@ bool CheckFile(HANDLE file, const std::string& path, const std::string& protecte
             m.DecryptBuffer(block.data(), static_cast<int32_t>(want));
         }
         done += want;
-        if (progress && ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(done);
+        if (progress && Answers<TProgressServices>().setProgressPosition)
+            Answers<TProgressServices>().setProgressPosition(done);
     }
     return CompareCheckBlock(m, check);
 }
@@ -100,11 +101,12 @@ bool BeginEncryptionHook(TDocSaveContext& ctx) {
     TEncryptionManager& m = GetEncryptionManager();
     const bool progress = !FilesQuiet() && !FilesSilent();
     m.BeginEncryption(SaveBuffer().Data(), m.UnprotectString(doc.Password), progress);
-    if (progress && ProgressServices().beginProgress) {
+    if (progress && Answers<TProgressServices>().beginProgress) {
         const TDocSavingOptions& o = ctx.Options;
-        ProgressServices().beginProgress(o.Range.EndPos.ParIndex - o.Range.StartPos.ParIndex + 1,
-                                         WithPath("Saving document \"%s\" ...", doc.FileName));
-        if (ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(ctx.ParsWritten);
+        Answers<TProgressServices>().beginProgress(o.Range.EndPos.ParIndex - o.Range.StartPos.ParIndex + 1,
+                                                   WithPath("Saving document \"%s\" ...", doc.FileName));
+        if (Answers<TProgressServices>().setProgressPosition)
+            Answers<TProgressServices>().setProgressPosition(ctx.ParsWritten);
     }
     return true;
 }
@@ -131,18 +133,19 @@ void InstallEncryptedFormat() {
     hooks.beginEncryption = BeginEncryptionHook;
     hooks.encryptBlock = EncryptBlockHook;
     hooks.endEncryption = EndEncryptionHook;
-    SetEncryptionHooks(hooks);
+    Install<TEncryptionHooks>(hooks);
 }
 
 bool VerifyPassword(void* file, const std::string& path, const std::string& protectedPassword) {
     LARGE_INTEGER size{};
     GetFileSizeEx(file, &size);
-    const bool progress = ShowProgressFlag() && ProgressServices().beginProgress;
-    if (progress) ProgressServices().beginProgress(size.QuadPart, "CRC check ...");
+    const bool progress = ShowProgressFlag() && Answers<TProgressServices>().beginProgress;
+    if (progress) Answers<TProgressServices>().beginProgress(size.QuadPart, "CRC check ...");
     const bool ok = CheckFile(file, path, protectedPassword, progress);
     if (progress) {
-        if (ok && ProgressServices().setProgressPosition) ProgressServices().setProgressPosition(size.QuadPart);
-        if (ProgressServices().endProgress) ProgressServices().endProgress();
+        if (ok && Answers<TProgressServices>().setProgressPosition)
+            Answers<TProgressServices>().setProgressPosition(size.QuadPart);
+        if (Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
     }
     return ok;
 }
@@ -169,7 +172,7 @@ bool AskPassword(TDocOpenContext& ctx) {
             given = false;
         }
         const bool progress = ShowProgressFlag();
-        if (progress && ProgressServices().endProgress) ProgressServices().endProgress();
+        if (progress && Answers<TProgressServices>().endProgress) Answers<TProgressServices>().endProgress();
         bool ok;
         {
             TLoadBufferSwap swap;
@@ -178,9 +181,9 @@ bool AskPassword(TDocOpenContext& ctx) {
             ok = VerifyPassword(doc.FileHandle, ctx.ReadPath.empty() ? path : ctx.ReadPath, password);
             SetFilePointerEx(doc.FileHandle, position, nullptr, FILE_BEGIN);
         }
-        if (progress && ProgressServices().beginProgress)
-            ProgressServices().beginProgress(ctx.Input.InputSize,
-                                             WithPath("Loading document \"%s\" ...", path));
+        if (progress && Answers<TProgressServices>().beginProgress)
+            Answers<TProgressServices>().beginProgress(ctx.Input.InputSize,
+                                                       WithPath("Loading document \"%s\" ...", path));
         if (ok) {
             success = true;
             break;

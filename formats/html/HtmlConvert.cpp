@@ -8,6 +8,7 @@
 #include <cwctype>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
@@ -269,8 +270,8 @@ struct TWalk {
         const std::wstring key = LowerW(name);
         if (S.BookmarkNames.count(key)) return;
         TField* f = S.Doc.CreateField(fkBookmark, 0, name);
-        S.Ctx.CurPar->AppendFieldMark(29, f->Handle());
-        S.Ctx.CurPar->AppendFieldMark(30, f->Handle());
+        S.Ctx.CurPar->AppendFieldMark(ckFieldStart, f->Handle());
+        S.Ctx.CurPar->AppendFieldMark(ckFieldEnd, f->Handle());
         S.BookmarkNames.insert(key);
     }
 
@@ -297,7 +298,7 @@ struct TWalk {
         e.LinkPar = S.Ctx.CurPar->Index;
         e.LinkChar = S.Ctx.CurPar->GetCharCount();
         e.LinkParObj = S.Ctx.CurPar;
-        S.Ctx.CurPar->AppendFieldMark(29, e.LinkField->Handle());
+        S.Ctx.CurPar->AppendFieldMark(ckFieldStart, e.LinkField->Handle());
     }
 
     // Steps up to the children; false when the node is skipped whole.
@@ -373,7 +374,7 @@ struct TWalk {
                 if (par == e.LinkParObj && par->GetCharCount() == e.LinkChar) {
                     par->AppendText(" ");
                 }
-                par->AppendFieldMark(30, e.LinkField->Handle());
+                par->AppendFieldMark(ckFieldEnd, e.LinkField->Handle());
             }
             if (e.Flags & hfTakesPart) {
                 switch (e.Tag) {

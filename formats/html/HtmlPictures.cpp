@@ -286,7 +286,7 @@ std::string DownloadExtension(const std::string& address) {
 }
 
 TShape* PictureFromWeb(TDoc& doc, const std::string& address) {
-    const TDocFileServices& services = DocFileServices();
+    const TDocFileServices& services = Answers<TDocFileServices>();
     const bool allowed = services.downloadPictures ? services.downloadPictures()
                                                    : (Options().loadSave.flags & kLoadSaveDownloadImages) != 0;
     if (!allowed || !services.downloadFile) return nullptr;
@@ -305,7 +305,7 @@ TShape* PictureFromWeb(TDoc& doc, const std::string& address) {
 TShape* PictureFromSource(THtmlReadState& s, const std::wstring& source) {
     if (TrimW(source).empty()) return nullptr;
     if (Lower(TrimW(source)).rfind(L"data:", 0) == 0) return PictureFromData(s.Doc, TrimW(source));
-    const TDocFileServices& services = DocFileServices();
+    const TDocFileServices& services = Answers<TDocFileServices>();
     const std::string base = services.clipboardBaseUrl ? services.clipboardBaseUrl() : std::string();
     std::string path;
     switch (ResolveHtmlPictureSource(Narrow(TrimW(source)), base, path)) {

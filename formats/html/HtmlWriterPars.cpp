@@ -9,6 +9,7 @@
 #include "document/BorderSet.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
@@ -500,10 +501,8 @@ void THtmlWriteState::WriteParagraph() {
     TField* dropCap = nullptr;
     if (par.Flags & pfStartsWithDropCap) {
         dropCap = Doc.GetDropCapField(i);
-        if (dropCap && dropCap->DropCapData && dropCap->DropCapData->Length() >= 4) {
-            int16_t distance = 0;
-            std::memcpy(&distance, dropCap->DropCapData->Data() + 2, 2);
-            Emit("<span style=\"float:left;margin-right:" + TwipsToCss(distance) + "\">");
+        if (HasDropCapRecord(dropCap)) {
+            Emit("<span style=\"float:left;margin-right:" + TwipsToCss(DropCapRecordOf(dropCap).Distance) + "\">");
         } else {
             dropCap = nullptr;
         }

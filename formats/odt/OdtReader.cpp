@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
@@ -322,8 +323,8 @@ void TOdtReadState::LinkOutlineTargets() {
         mark->Kind = fkBookmark;
         mark->Instruction = name;
         Doc.Fields.Add(mark);
-        InsertFormatRecord(par->Content, 0, 30, static_cast<int32_t>(mark->Handle()));
-        InsertFormatRecord(par->Content, 0, 29, static_cast<int32_t>(mark->Handle()));
+        InsertFormatRecord(par->Content, 0, ckFieldEnd, static_cast<int32_t>(mark->Handle()));
+        InsertFormatRecord(par->Content, 0, ckFieldStart, static_cast<int32_t>(mark->Handle()));
         par->ContentChanged();
         TField* link = queue[next++];
         const THyperlinkInstr h = ParseHyperlinkInstr(link->Instruction);

@@ -90,7 +90,7 @@ void TOdtReadState::BreakBefore(TPar* par, TSection* section) {
         std::vector<uint8_t> kept(d, d + length - 7);
         par->SetContent(kept.data(), static_cast<int32_t>(kept.size()));
     }
-    par->AppendObjectChar(25, section->Handle());
+    par->AppendObjectChar(ckSectionBreak, section->Handle());
 }
 
 // ReadBody walks the element's children.
@@ -158,8 +158,9 @@ void TOdtReadState::ReadBody(TXML& e) {
             f->Kind = fkBookmark;
             f->Instruction = AttrOf(c, "text:name");
             Doc.Fields.Add(f);
-            Ctx.CurPar->AppendFieldMark(29, f->Handle());
-            if (code == cBm) Ctx.CurPar->AppendFieldMark(30, f->Handle());
+            Ctx.CurPar->AppendFieldMark(ckFieldStart, f->Handle());
+            if (code == cBm)
+                Ctx.CurPar->AppendFieldMark(ckFieldEnd, f->Handle());
             else if (Ctx.OpenObjects) Ctx.OpenObjects->Add(f);
         } else if (code == cBmEnd) {
             if (!Ctx.OpenObjects) continue;
@@ -169,7 +170,7 @@ void TOdtReadState::ReadBody(TXML& e) {
                 if (f->Kind != fkBookmark || f->Instruction != bm) continue;
                 TPar* target = Ctx.CurPar;
                 if (target->GetCharCount() == 0 && !ParHasObjectStart(Ctx, f) && ParBefore()) target = ParBefore();
-                target->AppendFieldMark(30, f->Handle());
+                target->AppendFieldMark(ckFieldEnd, f->Handle());
                 Ctx.OpenObjects->Delete(k);
                 break;
             }
@@ -232,7 +233,7 @@ void TOdtReadState::ReadField(TXML& c, int code) {
 
 TField* TOdtReadState::StartField(uint8_t type, const std::wstring& instr) {
     TField* f = Doc.CreateField(fkField, type, instr);
-    Ctx.CurPar->AppendFieldMark(29, f->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldStart, f->Handle());
     return f;
 }
 
@@ -241,7 +242,7 @@ void TOdtReadState::ReadFieldResult(TXML& e, TField* field) {
     const int32_t chars = start->GetCharCount();
     ReadChildren(e);
     if (Ctx.CurPar == start && start->GetCharCount() <= chars) start->AppendText(" ");
-    Ctx.CurPar->AppendFieldMark(30, field->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 void TOdtReadState::ReadSpan(TXML& e) {
@@ -277,7 +278,7 @@ void TOdtReadState::ReadLink(TXML& e, const std::wstring& href) {
     LinkTocLevels[f] = TocLevels;
     TPar* start = Ctx.CurPar;
     const int32_t chars = start->GetCharCount();
-    start->AppendFieldMark(29, f->Handle());
+    start->AppendFieldMark(ckFieldStart, f->Handle());
     const TCharFormatRec run = RunCharFormat, par = ParCharFormat;
     if (!InToc) {
         RunCharFormat[cpUnderline] = 1;
@@ -289,7 +290,7 @@ void TOdtReadState::ReadLink(TXML& e, const std::wstring& href) {
     RunCharFormat = run;
     ParCharFormat = par;
     FlushCharFormat();
-    Ctx.CurPar->AppendFieldMark(30, f->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldEnd, f->Handle());
 }
 
 // Frames never float; a text box's paragraphs are read as ordinary paragraphs after the one holding it.
@@ -491,9 +492,9 @@ void TOdtReadState::ReadNote(TXML& n, int story) {
     if (automatic) ref->Flags |= 1;
     Doc.Fields.Add(ref);
     TPar* savedPar = Ctx.CurPar;
-    savedPar->AppendFieldMark(29, ref->Handle());
+    savedPar->AppendFieldMark(ckFieldStart, ref->Handle());
     WriteNoteMark(*savedPar, automatic, label);
-    savedPar->AppendFieldMark(30, ref->Handle());
+    savedPar->AppendFieldMark(ckFieldEnd, ref->Handle());
     StoryMode = story;
     TList* pars = new TList;
     StoryPars = pars;
@@ -507,10 +508,10 @@ void TOdtReadState::ReadNote(TXML& n, int story) {
     Doc.Fields.Add(number);
     delete PendingMarkPar;
     PendingMarkPar = new TPar(&Doc);
-    PendingMarkPar->AppendFieldMark(29, body->Handle());
-    PendingMarkPar->AppendFieldMark(29, number->Handle());
+    PendingMarkPar->AppendFieldMark(ckFieldStart, body->Handle());
+    PendingMarkPar->AppendFieldMark(ckFieldStart, number->Handle());
     WriteNoteMark(*PendingMarkPar, automatic, label);
-    PendingMarkPar->AppendFieldMark(30, number->Handle());
+    PendingMarkPar->AppendFieldMark(ckFieldEnd, number->Handle());
     NewPar();
     TAutoList* savedList = CurList;
     const int savedLevel = ListLevel;
@@ -536,14 +537,14 @@ void TOdtReadState::ReadNote(TXML& n, int story) {
             par->Classes.AppendMemory(PendingMarkPar->Classes);
             par->ContentChanged();
         } else {
-            par->AppendFieldMark(29, body->Handle());
+            par->AppendFieldMark(ckFieldStart, body->Handle());
         }
         par->AppendText(" ");
         par->AppendParEnd();
     }
     delete PendingMarkPar;
     PendingMarkPar = nullptr;
-    static_cast<TPar*>(pars->Last())->AppendFieldMark(30, body->Handle());
+    static_cast<TPar*>(pars->Last())->AppendFieldMark(ckFieldEnd, body->Handle());
     if (story == 2) {
         body->Endnote = 1;
         ref->Endnote = 1;

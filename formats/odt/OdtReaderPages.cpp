@@ -1,6 +1,7 @@
 // The OpenDocument reader: master pages into sections, headers and footers, and columns.
 #include <algorithm>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -76,9 +77,9 @@ bool TOdtReadState::ReadHeaderFooter(const TXML& e, int slot, TSection& s, const
             field->Kind = fkHeaderFooter;
             Doc.Fields.Add(field);
             auto* par = new TPar(&Doc);
-            par->AppendFieldMark(29, field->Handle());
+            par->AppendFieldMark(ckFieldStart, field->Handle());
             par->AppendParEnd();
-            par->AppendFieldMark(30, field->Handle());
+            par->AppendFieldMark(ckFieldEnd, field->Handle());
             if (!story) story = new TList;
             story->Add(par);
             s.HeadersFooters[slot] = field;
@@ -96,7 +97,7 @@ bool TOdtReadState::ReadHeaderFooter(const TXML& e, int slot, TSection& s, const
     NewPar();
     auto* field = new TField;
     field->Kind = fkHeaderFooter;
-    Ctx.CurPar->AppendFieldMark(29, field->Handle());
+    Ctx.CurPar->AppendFieldMark(ckFieldStart, field->Handle());
     ReadBody(const_cast<TXML&>(e));
     if (pars->Count() > 0 && static_cast<TPar*>(pars->Last())->GetCharCount() == 0 && pars->Count() > 1) {
         TPar* last = static_cast<TPar*>(pars->Last());
@@ -107,7 +108,7 @@ bool TOdtReadState::ReadHeaderFooter(const TXML& e, int slot, TSection& s, const
     }
     const bool read = pars->Count() > 0;
     if (read) {
-        static_cast<TPar*>(pars->Last())->AppendFieldMark(30, field->Handle());
+        static_cast<TPar*>(pars->Last())->AppendFieldMark(ckFieldEnd, field->Handle());
         Doc.Fields.Add(field);
         s.HeadersFooters[slot] = field;
         if (!story) story = new TList;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/shapes/PictureBudget.h"
@@ -81,7 +82,7 @@ void TOdtReadState::ReadFrame(TXML& e) {
             p.ScaleY = Percent(OdtLengthToTwips(h), p.NaturalHeight);
             p.LayoutKind = lkInline;  // frames never float here
             FlushCharFormat();
-            Ctx.CurPar->AppendObjectChar(28, shape->Handle());
+            Ctx.CurPar->AppendObjectChar(ckAnchoredObject, shape->Handle());
         }
     }
     TXML* box = e.FindChild("draw:text-box");

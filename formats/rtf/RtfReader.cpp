@@ -23,6 +23,7 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
+#include "formats/rtf/RtfGroupWalker.h"
 #include "formats/rtf/RtfReaderInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
@@ -69,6 +70,10 @@ size_t TRtfReader::Avail() const {
     return In.End > In.Cur ? static_cast<size_t>(In.End - In.Cur) : 0;
 }
 
+const uint8_t* TRtfReader::Cur() const {
+    return In.Cur;
+}
+
 void TRtfReader::Refill() {
     if (In.AtEnd) return;
     const size_t before = Avail();
@@ -112,14 +117,13 @@ void TRtfReader::SkipSymbolOrByte(uint8_t c) {
 }
 
 // A plain group inside text gets a state of its own; one nested too deep is passed over.
-void TRtfReader::EnterTextGroup(int& nested) {
-    if (nested >= kRtfMaxGroupDepth) {
+void TRtfReader::EnterTextGroup(TRtfGroupWalker<TRtfReader>& walk) {
+    if (walk.Depth() >= kRtfMaxGroupDepth) {
         SkipGroup();
         return;
     }
-    Skip(1);
+    walk.Enter();
     PushState();
-    ++nested;
 }
 
 void TRtfReader::SkipBytes(uint64_t n) {
@@ -310,72 +314,51 @@ void TRtfReader::SkipGroup() {
     SkipGroupFromInside();
 }
 
-// Iterative, so no nesting exhausts the stack; \bin data is passed over by its count.
+// Iterative, so no nesting exhausts the stack.
 void TRtfReader::SkipGroupFromInside() {
-    int64_t depth = 1;
-    while (Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (c == '\\') {
-            if (AtControlWord()) {
-                TRtfTokenRec token;
-                ScanWord(token);
-                if (IsRtfBinWord(token) && !token.Negative)
-                    SkipBytes(token.Magnitude);
-            } else {
-                Skip(2);
-            }
-        } else if (c == '{') {
-            ++depth;
-            Skip(1);
-        } else if (c == '}') {
-            Skip(1);
-            if (--depth == 0) return;
-        } else {
-            size_t n = 1;
-            const size_t avail = Avail();
-            while (n < avail && In.Cur[n] != '\\' && In.Cur[n] != '{' && In.Cur[n] != '}') ++n;
-            Skip(n);
+    TRtfGroupWalker<TRtfReader> walk(*this);
+    for (;;) {
+        switch (walk.Next()) {
+            case giOpen: walk.Enter(); break;
+            case giEnd: Skip(1); return;
+            case giEndOfData: return;
+            default: break;
         }
-        MaybeRefill();
     }
 }
 
-// Text of a group into a string; the closing brace is left for the caller.
+// Text of a group into a string; the closing brace is left for the caller. Control bytes and the bytes the body
+// turns into special characters are left out.
 void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char terminator) {
     if (narrow) narrow->clear();
     if (wide) wide->clear();
-    int nested = 0;
     auto appendBytes = [&](const uint8_t* p, size_t n) {
         if (narrow) narrow->append(reinterpret_cast<const char*>(p), n);
         if (wide) wide->append(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p), n), CurrentFontCodePage()));
     };
-    while (Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (c == '}') {
-            if (nested == 0) return;
-            Skip(1);
-            --nested;
-            PopState();
-        } else if (c == '{') {
-            if (IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
-                SkipGroup();
-            } else if (Flags & rfFieldInstruction) {
-                const int destination = LookupDestination();
-                if (destination == rw_field || destination != kRtfNoWord) {
-                    SkipGroup();
-                } else {
-                    EnterTextGroup(nested);
+    TRtfGroupWalker<TRtfReader> walk(*this, terminator);
+    for (;;) {
+        switch (walk.Next()) {
+            case giText:
+                ForEachKeptRun(walk.Text(), walk.TextLength(), IsPlainByte, appendBytes);
+                if (walk.TextStopped()) {
+                    for (int64_t i = walk.Depth(); i > 0; --i) PopState();
+                    return;
                 }
-            } else {
-                EnterTextGroup(nested);
+                break;
+            case giByte: {
+                const uint8_t b = walk.Byte();
+                if (!SkipText) appendBytes(&b, 1);
+                break;
             }
-        } else if (c == '\\') {
-            const int next = PeekAt(1);
-            if (next < 0) {
-                Skip(1);
-            } else if (AtControlWord()) {
-                TRtfTokenRec token;
-                const int index = ScanControlWord(token);
+            case giSymbol: {
+                const uint8_t b = walk.Byte();
+                if ((b == '\\' || b == '{' || b == '}') && !SkipText) appendBytes(&b, 1);
+                break;
+            }
+            case giWord: {
+                const TRtfTokenRec& token = walk.Word();
+                const int index = LookupRtfControlWord(token);
                 if (index == rw_u) {
                     const uint16_t unit = static_cast<uint16_t>(RtfTokenParam(token));
                     if (!SkipText) {
@@ -392,46 +375,22 @@ void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char ter
                 } else {
                     HandleWord(token, index);
                 }
-            } else if (next == '\'') {
-                if (Ensure(4) && HexDigitValues[In.Cur[2]] != 255 && HexDigitValues[In.Cur[3]] != 255) {
-                    const uint8_t b = static_cast<uint8_t>(HexDigitValues[In.Cur[2]] << 4 | HexDigitValues[In.Cur[3]]);
-                    Skip(4);
-                    if (!SkipText) appendBytes(&b, 1);
-                } else {
-                    Skip(2);
-                }
-            } else {
-                Skip(2);
-                if ((next == '\\' || next == '{' || next == '}') && !SkipText) {
-                    const uint8_t b = static_cast<uint8_t>(next);
-                    appendBytes(&b, 1);
-                }
+                break;
             }
-        } else if (c < 32) {
-            Skip(1);
-        } else {
-            size_t n = 0;
-            const size_t avail = Avail();
-            while (n < avail && IsPlainByte(In.Cur[n])) ++n;
-            if (n == 0) {
-                Skip(1);
-                continue;
-            }
-            if (terminator) {
-                const void* t = std::memchr(In.Cur, terminator, n);
-                if (t) n = static_cast<size_t>(static_cast<const uint8_t*>(t) - In.Cur) + 1;
-            }
-            const bool stop = terminator && In.Cur[n - 1] == static_cast<uint8_t>(terminator);
-            appendBytes(In.Cur, n);
-            Skip(n);
-            if (stop) {
-                while (nested-- > 0) PopState();
+            case giOpen:
+                if (IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End)) ||
+                    ((Flags & rfFieldInstruction) && LookupDestination() != kRtfNoWord))
+                    SkipGroup();
+                else
+                    EnterTextGroup(walk);
+                break;
+            case giClose: PopState(); break;
+            case giEnd: return;
+            case giEndOfData:
+                for (int64_t i = walk.Depth(); i > 0; --i) PopState();
                 return;
-            }
         }
-        MaybeRefill();
     }
-    while (nested-- > 0) PopState();
 }
 
 // ---- text
@@ -590,7 +549,7 @@ bool OpenRtfFromMemory(TDoc& doc, const uint8_t* data, uint32_t size) {
 
 void InstallRtfReader() {
     RegisterDocReader(ffRtf, ReadRtf);
-    TListGalleryServices gallery = ListGalleryServices();
+    TListGalleryServices gallery = Answers<TListGalleryServices>();
     gallery.openRtf = OpenRtfFromMemory;
-    SetListGalleryServices(gallery);
+    Install<TListGalleryServices>(gallery);
 }

@@ -21,6 +21,8 @@ class TAutoList;
 struct TDocOpenContext;
 struct TLoadBufferRec;
 struct TListLevel;
+template <class TInput>
+class TRtfGroupWalker;
 
 // TRtfReader::Flags bits.
 enum : uint16_t {
@@ -93,6 +95,7 @@ public:
 
     // ---- input (RtfReader.cpp)
     size_t Avail() const;
+    const uint8_t* Cur() const;
     void Refill();       // keeps the unread tail; never loops on an input that stopped growing
     void MaybeRefill();  // when fewer than the frame's margin remain
     bool Ensure(size_t n);  // at least n bytes before End, refilling as needed; false at the input's end
@@ -103,7 +106,9 @@ public:
     bool AtControlWord() const;           // a backslash and a letter at the cursor
     int ScanControlWord(TRtfTokenRec& token);  // scans the word at the cursor and returns its index
     void SkipSymbolOrByte(uint8_t c);     // c at the cursor: a control symbol (two bytes) or one byte
-    void EnterTextGroup(int& nested);     // the cursor on a plain group's opening brace
+    // The cursor on a plain group's opening brace: the walk enters it with a state of its own, or passes over it
+    // when it is nested too deep.
+    void EnterTextGroup(TRtfGroupWalker<TRtfReader>& walk);
     // Reads to the group's closing brace, handing each control word to onWord(token, index); nested
     // destinations are read, anything else passed over.
     template <class F>
@@ -190,7 +195,7 @@ public:
     void ReadListOverride();
     void ReadLfoLevel();
     void ReadParNumbering(TParFormatRec& target);
-    void ReadInfoDate(double& slot);
+    void ReadInfoDate(double& slot, bool presentWhenEmpty = true);
     void ReadOrigFormat();
 
     // ---- fields, bookmarks, notes, headers and footers (RtfReaderObjects.cpp)

@@ -4,6 +4,7 @@
 #include <vector>
 #include <cstring>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FieldInstr.h"
@@ -15,6 +16,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
+#include "formats/rtf/RtfGroupWalker.h"
 #include "formats/rtf/RtfReaderInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/Constants.h"
@@ -55,7 +57,7 @@ THandle RecordHandle(const TPar& par, int32_t at) {
 // The offset of the field's object-start record in the paragraph, -1 when it holds none.
 int32_t StartRecordOf(const TPar& par, const TField& field) {
     for (int32_t at : RecordOffsets(par))
-        if (RecordKind(par, at) == 29 && RecordHandle(par, at) == field.Handle()) return at;
+        if (RecordKind(par, at) == ckFieldStart && RecordHandle(par, at) == field.Handle()) return at;
     return -1;
 }
 
@@ -75,11 +77,11 @@ bool MovePictureIntoLink(TPar& par, const TField& field) {
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         if (*it >= start) continue;
         const uint8_t kind = RecordKind(par, *it);
-        if (kind == 30) {
+        if (kind == ckFieldEnd) {
             const TField* other = ObjectOf<TField>(RecordHandle(par, *it));
             if (other && other->Kind == fkField && other->Type == ftHyperlink) return false;
         }
-        if (kind != 28) continue;
+        if (kind != ckAnchoredObject) continue;
         uint8_t rec[7];
         std::memcpy(rec, par.Content.Data() + *it, 7);
         par.Content.Delete(*it, 7);
@@ -145,7 +147,7 @@ void TRtfReader::ReadField() {
                     shape->Picture->SetKind(pkPng);
                     shape->Props->NaturalWidth = shape->Props->NaturalHeight = 1440;
                     Doc.AddShape(shape);
-                    Par->AppendObjectChar(28, shape->Handle());
+                    Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
                     break;
                 }
                 case kFieldPrivate:
@@ -174,7 +176,7 @@ void TRtfReader::ReadField() {
                 const int at = pars.IndexOf(Par);
                 if (at > 0) target = static_cast<TPar*>(pars[at - 1]);
             }
-            target->AppendFieldMark(30, field->Handle());
+            target->AppendFieldMark(ckFieldEnd, field->Handle());
         }
     }
     Flags = static_cast<uint16_t>((Flags & ~rfHyperlinkFilter) | savedFilter);
@@ -204,7 +206,7 @@ void TRtfReader::ReadBookmarkStart() {
     field->Instruction = name;
     Doc.Fields.Add(field);
     if (Ctx.OpenObjects) Ctx.OpenObjects->Add(field);
-    Par->AppendFieldMark(29, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
     BookmarkNames.insert(name);
 }
 
@@ -221,7 +223,7 @@ void TRtfReader::ReadBookmarkEnd() {
             const int at = pars.IndexOf(Par);
             if (at > 0) target = static_cast<TPar*>(pars[at - 1]);
         }
-        target->AppendFieldMark(30, field->Handle());
+        target->AppendFieldMark(ckFieldEnd, field->Handle());
         Ctx.OpenObjects->Delete(i);
         return;
     }
@@ -247,9 +249,9 @@ void TRtfReader::ReadFootnote() {
     // The reference encloses the mark: its start before the last character, its end after it.
     {
         const int32_t at = Par->CharToStreamOffset(Par->GetCharCount() - 1);
-        InsertFormatRecord(Par->Content, at, 29, static_cast<int32_t>(reference->Handle()));
+        InsertFormatRecord(Par->Content, at, ckFieldStart, static_cast<int32_t>(reference->Handle()));
         Par->ContentChanged();
-        Par->AppendFieldMark(30, reference->Handle());
+        Par->AppendFieldMark(ckFieldEnd, reference->Handle());
     }
 
     TPar* savedPar = Par;
@@ -260,13 +262,13 @@ void TRtfReader::ReadFootnote() {
     body->Partner = reference;
     reference->Partner = body;
     Doc.Fields.Add(body);
-    Par->AppendFieldMark(29, body->Handle());
+    Par->AppendFieldMark(ckFieldStart, body->Handle());
 
     ReadGroupBody(false);
 
     Par->Format.InTable = 0;
     Par->AppendParEnd();
-    Par->AppendFieldMark(30, body->Handle());
+    Par->AppendFieldMark(ckFieldEnd, body->Handle());
 
     const bool endnote = Flags & rfEndnoteNext;
     if (endnote) {
@@ -313,7 +315,7 @@ void TRtfReader::ReadHeaderFooter(int slot) {
     TList* pars = BeginStory();
     auto* field = new TField;
     field->Kind = fkHeaderFooter;
-    Par->AppendFieldMark(29, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
 
     ReadGroupBody(false);
 
@@ -329,7 +331,7 @@ void TRtfReader::ReadHeaderFooter(int slot) {
         last->Format.InTable = 0;
         const int32_t n = last->GetCharCount();
         if (n == 0 || last->GetCharClass(n - 1) != 2) last->AppendParEnd();
-        last->AppendFieldMark(30, field->Handle());
+        last->AppendFieldMark(ckFieldEnd, field->Handle());
         if (Section->HeadersFooters[slot]) {
             // A second header for one slot: the earlier one keeps its story, the section takes the new one.
         }
@@ -351,28 +353,36 @@ void TRtfReader::ReadHeaderFooter(int slot) {
 
 void TRtfReader::ReadNoteSeparator(int index) {
     bool hasMark = false;
-    int depth = 1;
-    while (depth > 0 && Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (AtControlWord()) {
-            TRtfTokenRec token;
-            const int word = ScanControlWord(token);
-            if (word == rw_chftnsep || word == rw_chftnsepc) hasMark = true;
-            if (IsRtfBinWord(token) && !token.Negative)
-                SkipBytes(token.Magnitude);
-        } else if (c == '\\') {
-            Skip(std::min<size_t>(2, Avail()));
-        } else {
-            if (c == '{') ++depth;
-            if (c == '}') --depth;
-            Skip(1);
+    TRtfGroupWalker<TRtfReader> walk(*this);
+    for (bool done = false; !done;) {
+        switch (walk.Next()) {
+            case giWord: {
+                const int word = LookupRtfControlWord(walk.Word());
+                if (word == rw_chftnsep || word == rw_chftnsepc) hasMark = true;
+                break;
+            }
+            case giOpen: walk.Enter(); break;
+            case giEnd:
+                Skip(1);
+                done = true;
+                break;
+            case giEndOfData: done = true; break;
+            default: break;
         }
-        MaybeRefill();
     }
     if (!hasMark) Doc.NoteSeparators &= static_cast<uint8_t>(~(index == rw_ftnsep ? 1 : 2));
 }
 
 // ---- index entries
+
+namespace {
+
+// The bytes an index entry keeps of its text: control bytes are left out.
+bool IsPrintable(uint8_t c) {
+    return c >= 32;
+}
+
+}  // namespace
 
 void TRtfReader::ReadIndexEntry() {
     if (SkipText || (Flags & (rfFieldInstruction | rfInHeaderFooter))) {
@@ -381,38 +391,28 @@ void TRtfReader::ReadIndexEntry() {
     }
     std::wstring text, reading, range, crossRef, switches;
     std::wstring* target = &text;
-    int nested = 0;
     auto appendNarrow = [&](const uint8_t* p, size_t n) {
         target->append(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p), n), CurrentFontCodePage()));
     };
-    while (Ensure(1)) {
-        const uint8_t c = *In.Cur;
-        if (c == '}') {
-            Skip(1);
-            if (nested == 0) break;
-            --nested;
-            PopState();
-        } else if (c == '{') {
-            const int index = LookupDestination();
-            if (index == rw_rxe || index == rw_txe) {
-                Skip(1);
-                while (Ensure(1) && (*In.Cur == '\\' && PeekAt(1) == '*')) Skip(2);
-                TRtfTokenRec token;
-                ScanWord(token);
-                ReadStringDestination(nullptr, index == rw_rxe ? &range : &crossRef);
-            } else if (index != kRtfNoWord ||
-                       IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur), reinterpret_cast<const char*>(In.End))) {
-                SkipGroup();
-            } else {
-                EnterTextGroup(nested);
+    TRtfGroupWalker<TRtfReader> walk(*this);
+    for (bool done = false; !done;) {
+        switch (walk.Next()) {
+            case giText:
+                ForEachKeptRun(walk.Text(), walk.TextLength(), IsPrintable, appendNarrow);
+                break;
+            case giByte: {
+                const uint8_t b = walk.Byte();
+                appendNarrow(&b, 1);
+                break;
             }
-        } else if (c == '\\') {
-            const int next = PeekAt(1);
-            if (next < 0) {
-                Skip(1);
-            } else if (AtControlWord()) {
-                TRtfTokenRec token;
-                const int index = ScanControlWord(token);
+            case giSymbol: {
+                const uint8_t b = walk.Byte();
+                if (b == ':' || b == '\\' || b == '{' || b == '}') target->push_back(static_cast<wchar_t>(b));
+                break;
+            }
+            case giWord: {
+                const TRtfTokenRec& token = walk.Word();
+                const int index = LookupRtfControlWord(token);
                 if (index == rw_bxe) switches += L" \\b";
                 else if (index == rw_ixe) switches += L" \\i";
                 else if (index == rw_yxe) target = &reading;
@@ -422,30 +422,33 @@ void TRtfReader::ReadIndexEntry() {
                 } else {
                     HandleWord(token, index);
                 }
-            } else if (next == '\'') {
-                if (Ensure(4) && HexDigitValues[In.Cur[2]] != 255 && HexDigitValues[In.Cur[3]] != 255) {
-                    const uint8_t b = static_cast<uint8_t>(HexDigitValues[In.Cur[2]] << 4 | HexDigitValues[In.Cur[3]]);
-                    appendNarrow(&b, 1);
-                    Skip(4);
-                } else {
-                    Skip(2);
-                }
-            } else {
-                Skip(2);
-                if (next == ':' || next == '\\' || next == '{' || next == '}') target->push_back(static_cast<wchar_t>(next));
+                break;
             }
-        } else if (c < 32) {
-            Skip(1);
-        } else {
-            size_t n = 0;
-            const size_t avail = Avail();
-            while (n < avail && In.Cur[n] >= 32 && In.Cur[n] != '\\' && In.Cur[n] != '{' && In.Cur[n] != '}') ++n;
-            appendNarrow(In.Cur, n);
-            Skip(n);
+            case giOpen: {
+                const int index = LookupDestination();
+                if (index == rw_rxe || index == rw_txe) {
+                    Skip(1);
+                    while (Ensure(1) && (*In.Cur == '\\' && PeekAt(1) == '*')) Skip(2);
+                    TRtfTokenRec token;
+                    ScanWord(token);
+                    ReadStringDestination(nullptr, index == rw_rxe ? &range : &crossRef);
+                } else if (index != kRtfNoWord || IsRtfIgnorableGroup(reinterpret_cast<const char*>(In.Cur),
+                                                                      reinterpret_cast<const char*>(In.End))) {
+                    SkipGroup();
+                } else {
+                    EnterTextGroup(walk);
+                }
+                break;
+            }
+            case giClose: PopState(); break;
+            case giEnd:
+                Skip(1);
+                done = true;
+                break;
+            case giEndOfData: done = true; break;
         }
-        MaybeRefill();
     }
-    while (nested-- > 0) PopState();
+    for (int64_t i = walk.Depth(); i > 0; --i) PopState();
     if (text.empty()) return;
     std::wstring instr = L"XE \"" + EscapeFieldText(text) + L"\"";
     if (!range.empty()) instr += L" \\r \"" + EscapeFieldText(range) + L"\"";
@@ -457,8 +460,8 @@ void TRtfReader::ReadIndexEntry() {
     field->Type = kFieldXe;
     field->Instruction = instr;
     Doc.Fields.Add(field);
-    Par->AppendFieldMark(29, field->Handle());
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldStart, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
 // ---- Unicode alternatives

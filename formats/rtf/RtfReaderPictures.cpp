@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/Par.h"
@@ -12,11 +13,12 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/rtf/RtfReaderInternal.h"
+#include "foundation/ByteReader.h"
 #include "foundation/Constants.h"
 
 namespace {
 
-constexpr int32_t kPropShapeType = 1, kPropPib = 260, kPropWrapPolygon = 899;
+constexpr int32_t kPropShapeType = spShapeType, kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr int32_t kShapePictureFrame = 75, kShapeTextBox = 202;
 constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldShape = 95;
@@ -24,15 +26,13 @@ constexpr uint8_t kFieldShape = 95;
 // Picture kinds named by the \pict words.
 enum : uint8_t { kPictNone, kPictEmf, kPictWmf, kPictPng, kPictJpeg };
 
-uint32_t BigEndian32(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 // The pixel size a PNG's header gives; false when the bytes are no PNG.
 bool PngPixelSize(const std::vector<uint8_t>& data, int32_t& width, int32_t& height) {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
-    if (data.size() < 24 || !std::equal(kSignature, kSignature + 8, data.begin())) return false;
-    const uint32_t w = BigEndian32(data.data() + 16), h = BigEndian32(data.data() + 20);
+    TByteReader r(data.data(), data.size());
+    const uint8_t* signature = r.BytesAt(0, sizeof kSignature);
+    const uint32_t w = r.U32BEAt(16), h = r.U32BEAt(20);
+    if (!r.Ok() || !std::equal(kSignature, kSignature + 8, signature)) return false;
     if (w == 0 || h == 0 || w > 0x7FFFFFFF / 15 || h > 0x7FFFFFFF / 15) return false;
     width = static_cast<int32_t>(w);
     height = static_cast<int32_t>(h);
@@ -41,15 +41,16 @@ bool PngPixelSize(const std::vector<uint8_t>& data, int32_t& width, int32_t& hei
 
 // The pixel size of a JPEG's first frame header.
 bool JpegPixelSize(const std::vector<uint8_t>& data, int32_t& width, int32_t& height) {
+    TByteReader r(data.data(), data.size());
+    if (data.size() < 4 || r.U16BEAt(0) != 0xFFD8) return false;
     size_t at = 2;
-    if (data.size() < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
     while (at + 9 < data.size()) {
-        if (data[at] != 0xFF) return false;
-        const uint8_t marker = data[at + 1];
-        const size_t length = size_t(data[at + 2]) << 8 | data[at + 3];
+        if (r.U8At(at) != 0xFF) return false;
+        const uint8_t marker = r.U8At(at + 1);
+        const size_t length = r.U16BEAt(at + 2);
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            height = data[at + 5] << 8 | data[at + 6];
-            width = data[at + 7] << 8 | data[at + 8];
+            height = r.U16BEAt(at + 5);
+            width = r.U16BEAt(at + 7);
             return width > 0 && height > 0;
         }
         at += 2 + length;
@@ -210,7 +211,7 @@ void TRtfReader::ReadPict() {
     if (Flags & rfListPictures)
         PictureBullets.Add(shape);
     else
-        Par->AppendObjectChar(28, shape->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
 }
 
 void TRtfReader::ReadShape() {
@@ -240,7 +241,7 @@ void TRtfReader::ReadShape() {
         static_cast<TField*>(Ctx.OpenObjects->Last())->Type == kFieldShape) {
         shape->Props->LayoutKind = lkInline;
         Doc.AddShape(shape);
-        Par->AppendObjectChar(28, shape->Handle());
+        Par->AppendObjectChar(ckAnchoredObject, shape->Handle());
         return;
     }
     if (shape->Props->LayoutKind <= 0) shape->Props->LayoutKind = 2;
@@ -250,8 +251,8 @@ void TRtfReader::ReadShape() {
     anchor->Kind = fkObjectAnchor;
     Doc.Fields.Add(anchor);
     LinkAnchorField(anchor, shape);
-    Par->AppendFieldMark(29, anchor->Handle());
-    Par->AppendFieldMark(30, anchor->Handle());
+    Par->AppendFieldMark(ckFieldStart, anchor->Handle());
+    Par->AppendFieldMark(ckFieldEnd, anchor->Handle());
 }
 
 void TRtfReader::ReadShapeValue() {

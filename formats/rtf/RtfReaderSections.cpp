@@ -2,6 +2,7 @@
 // row and cell definitions, and the cell, row and section ends.
 #include <algorithm>
 
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
@@ -234,7 +235,7 @@ void TRtfReader::RowEnd() {
     Par->Classes.Clear();
     Par->Format.InTable = 1;
     Doc.TableRows.Add(Row);
-    Par->AppendObjectChar(27, Row->Handle());
+    Par->AppendObjectChar(ckRowEnd, Row->Handle());
     auto* next = new TTableRow;
     static_cast<TTableRowData&>(*next) = static_cast<const TTableRowData&>(*Row);
     Row = next;
@@ -249,7 +250,7 @@ void TRtfReader::SectionEnd() {
         if (!SkipText) ParagraphEnd(rw_par);
         return;
     }
-    Par->AppendObjectChar(25, Section->Handle());
+    Par->AppendObjectChar(ckSectionBreak, Section->Handle());
     auto* next = new TSection(&Doc);
     next->Assign(*Section);
     next->CompleteSection = 0;

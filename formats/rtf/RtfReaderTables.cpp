@@ -107,7 +107,7 @@ void TRtfReader::ReadDestination(int index) {
         case rw_operator: ReadStringDestination(nullptr, &props.Auto.LastSavedBy); return;
         case rw_creatim: ReadInfoDate(props.Auto.Created); return;
         case rw_revtim: ReadInfoDate(props.Auto.Revised); return;
-        case rw_printim: ReadInfoDate(props.Auto.Printed); return;
+        case rw_printim: ReadInfoDate(props.Auto.Printed, false); return;
         case rw_autosavedorigname:
             // The restoring open names the document from the context; a read from memory keeps it directly.
             ReadStringDestination(&Ctx.SafeCopyName, nullptr);
@@ -659,14 +659,16 @@ void TRtfReader::ReadParNumbering(TParFormatRec& target) {
 
 // ---- document information
 
-void TRtfReader::ReadInfoDate(double& slot) {
+// An empty date (\yr0, as LibreOffice writes for times it does not know) is the present for the creation and
+// revision times, but no print time at all: only printing makes one.
+void TRtfReader::ReadInfoDate(double& slot, bool presentWhenEmpty) {
     std::fill(std::begin(DateParts), std::end(DateParts), 0);
     ReadGroupBody(false);
     TDateTime date = 0, time = 0;
     if (!TryEncodeDate(DateParts[0], DateParts[1], DateParts[2], date)) date = 0;
     if (!TryEncodeTime(DateParts[3], DateParts[4], DateParts[5], 0, time)) time = 0;
     slot = date + time;
-    if (slot < 1) slot = Now();
+    if (slot < 1) slot = presentWhenEmpty ? Now() : 0;
 }
 
 void TRtfReader::ReadOrigFormat() {

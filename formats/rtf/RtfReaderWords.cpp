@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "foundation/Memory.h"
 #include "document/FormatOps.h"
@@ -342,7 +344,7 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
         case rw_wrttargrelto: Doc.WritingTargetBase = n; return true;
         case rw_wrttargtype: Doc.WritingTargetKind = n; return true;
         case rw_tblseltype: Doc.TableSelKind = static_cast<uint8_t>(n & 0xFF); return true;
-        case rw_vavirebank: Doc.SetStateFlag(106, true); return true;
+        case rw_vavirebank: Doc.SetStateFlag(sfDerodiZori, true); return true;
         case rw_shpsel:
             if (!ShapesSuppressed()) Doc.SelectedShapesOnly = 1;
             return true;
@@ -494,21 +496,15 @@ void TRtfReader::MakeDropCap() {
     if (Par->Format.LineSpacingMultiple == 0 && Par->Format.LineSpacing < 0 &&
         Par->Format.LineSpacing != static_cast<int16_t>(0x8000))
         DropCapLineHeight = -Par->Format.LineSpacing;
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec{static_cast<uint8_t>(DropCapType), static_cast<uint8_t>(std::clamp(DropCapLines, 1, 10)),
-          static_cast<int16_t>(std::clamp(DropCapDistance, -kMaxTwips, kMaxTwips)), DropCapLineHeight};
-    static_assert(sizeof rec == 8);
+    TDropCapRecord rec;
+    // Asked for only when dropped or in the margin.
+    if (!MakeDropCapRecord(DropCapType, DropCapLines, DropCapDistance, DropCapLineHeight, rec)) return;
     auto* field = new TField;
     field->Kind = fkDropCap;
-    field->DropCapData = std::make_unique<TMemory>();
-    field->DropCapData->SetData(&rec, sizeof rec);
+    SetDropCapRecord(*field, rec);
     Doc.Fields.Add(field);
-    InsertFormatRecord(Par->Content, 0, 29, static_cast<int32_t>(field->Handle()));
+    InsertFormatRecord(Par->Content, 0, ckFieldStart, static_cast<int32_t>(field->Handle()));
     Par->ContentChanged();
-    Par->AppendFieldMark(30, field->Handle());
+    Par->AppendFieldMark(ckFieldEnd, field->Handle());
     Flags |= rfDropCapMade;
 }

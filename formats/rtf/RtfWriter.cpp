@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "formats/rtf/RtfKeywords.h"
@@ -245,9 +246,12 @@ void TRtfWriter::Write() {
     TDoc& doc = Doc;
     const TDocSavingOptions& o = Ctx.Options;
     const bool safeCopy = doc.GetStateFlag(kFlagSafeCopy);
-    Supercompact = (doc.GetStateFlag(kFlagSupercompact) || o.FormatId == ffEncrypted || safeCopy) &&
-                   !Ctx.HasEastAsianFonts;
-    NativePictures = doc.GetStateFlag(kFlagSupercompact) || o.FormatId == ffEncrypted || safeCopy;
+    const TDocFileServices& shell = Answers<TDocFileServices>();
+    const bool compactOption = shell.supercompactRtf && shell.supercompactRtf();
+    CaretOption = shell.saveCaret && shell.saveCaret();
+    const bool compact = doc.GetStateFlag(kFlagSupercompact) || o.FormatId == ffEncrypted || safeCopy;
+    Supercompact = (compact || (compactOption && o.Target == 0)) && !Ctx.HasEastAsianFonts;
+    NativePictures = compact || compactOption;
     if (o.FormatId == ffEncrypted) {
         // The frame encrypts from byte 42 on; the header's room is reserved here and filled by the hook.
         const std::string header(42, '\0');

@@ -7,6 +7,7 @@
 #include "document/BorderSet.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/HandleTable.h"
@@ -423,19 +424,12 @@ void TRtfWriter::WriteListLabel(TPar& par) {
 
 // The frame words of a drop cap; its text follows, and at its end the paragraph's own properties.
 void TRtfWriter::WriteDropCapStart(const TPar& par, const TField& dropCap) {
-    struct {
-        uint8_t position;
-        uint8_t lines;
-        int16_t distance;
-        int32_t lineHeight;
-    } rec;
-    static_assert(sizeof rec == 8);
-    std::memcpy(&rec, dropCap.DropCapData->Data(), sizeof rec);
+    const TDropCapRecord rec = DropCapRecordOf(&dropCap);
     ControlWord(rw_pard);
     TParFormatRec f = DefaultParFormat;
-    if (rec.lineHeight > 0) {
-        Raw("\\sl-" + std::to_string(rec.lineHeight) + "\\slmult0");
-        f.LineSpacing = static_cast<int16_t>(-rec.lineHeight);
+    if (rec.Height > 0) {
+        Raw("\\sl-" + std::to_string(rec.Height) + "\\slmult0");
+        f.LineSpacing = static_cast<int16_t>(-rec.Height);
         f.LineSpacingMultiple = 0;
     }
     ControlWordParam(rw_li, par.Format.LeftIndent);
@@ -444,11 +438,11 @@ void TRtfWriter::WriteDropCapStart(const TPar& par, const TField& dropCap) {
         ControlWord(rw_pagebb);
         f.PageBreakBefore = 1;
     }
-    Raw("\\keepn\\pvpara\\dropcapli" + std::to_string(rec.lines) + "\\dropcapt" + std::to_string(rec.position));
+    Raw("\\keepn\\pvpara\\dropcapli" + std::to_string(rec.Lines) + "\\dropcapt" + std::to_string(rec.Position));
     f.KeepWithNext = 1;
-    if (rec.position == 2) Raw("\\phpg");
-    if (rec.distance > 0)
-        Raw("\\dxfrtext" + std::to_string(rec.distance) + "\\dfrmtxtx" + std::to_string(rec.distance) + "\\dfrmtxty0");
+    if (rec.Position == dpInMargin) Raw("\\phpg");
+    if (rec.Distance > 0)
+        Raw("\\dxfrtext" + std::to_string(rec.Distance) + "\\dfrmtxtx" + std::to_string(rec.Distance) + "\\dfrmtxty0");
     Owed = true;
     ParFormat = f;
 }
@@ -513,7 +507,7 @@ void TRtfWriter::WriteParagraph(int32_t parIndex, int32_t start, int32_t end) {
     const bool whole = start == 0 && (end < 0 || end >= charCount);
     TField* dropCap = start == 0 && !InListLabel && (par.Flags & pfStartsWithDropCap) ? Doc.GetDropCapField(parIndex)
                                                                                     : nullptr;
-    if (dropCap && dropCap->DropCapData && dropCap->DropCapData->Length() >= 8) {
+    if (HasDropCapRecord(dropCap)) {
         WriteDropCapStart(par, *dropCap);
     } else if (start == 0) {
         dropCap = nullptr;

@@ -97,6 +97,7 @@ public:
     bool Owed = false;       // a delimiter is owed after the last control word
     bool Supercompact = false;
     bool NativePictures = false;  // PNG and JPEG written as they are, else as metafiles
+    bool CaretOption = false;     // "Save cursor &position", asked once per write
     bool InStyleSheet = false, InListTable = false, InListLabel = false, InSymbolResult = false;
     bool ForceEscapes = false;
     bool RowJustEnded = false;  // the next paragraph outside a table starts with \pard  // font table and level texts: escapes even in supercompact mode

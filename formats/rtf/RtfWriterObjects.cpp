@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint8_t kFlagSavingSelection = 53;
 constexpr uint8_t kFlagFieldResultsIgnored = 90;
-constexpr int32_t kPropPib = 260, kPropWrapPolygon = 899;
+constexpr int32_t kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr uint8_t kFieldSymbol = 57;
 
 bool IsDateField(uint8_t type) {

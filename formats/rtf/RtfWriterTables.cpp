@@ -330,7 +330,7 @@ void TRtfWriter::WriteInfo() {
     if (props.Auto.Pages > 0) GroupParam(rw_nofpages, props.Auto.Pages);
     if (!doc.GetStateFlag(kFlagSavingSelection)) GroupParam(rw_version, props.Auto.RevisionNumber);
     if (safeCopy && doc.GetStateFlag(kFlagDerodiZori)) ControlWord(rw_vavirebank);
-    if (safeCopy || doc.GetStateFlag(kFlagDerodiOwnFile)) {
+    if (safeCopy || doc.GetStateFlag(kFlagDerodiOwnFile) || (CaretOption && !copy)) {
         const TDocPosRec& caret = doc.EditedHeaderFooter ? doc.SavedCaretPos : doc.CaretPos;
         if (caret.ParIndex > 0) ControlWordParam(rw_dskparnr, caret.ParIndex);
         if (caret.CharIndex > 0) ControlWordParam(rw_dskcharnr, caret.CharIndex);

@@ -6,6 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocDialogs.h"
@@ -22,6 +23,7 @@
 #include "foundation/List.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -71,7 +73,7 @@ bool IsUnsafeInName(uint8_t c) {
 }
 
 std::string ClipFolder() {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     std::string folder = s.clipLibraryFolder ? s.clipLibraryFolder() : std::string();
     if (!folder.empty()) AddTrailingBackslash(folder);
     return folder;
@@ -99,7 +101,7 @@ void WarnOutsideClips(const std::string& clips) {
 }
 
 void Refresh() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void AddDocumentClip(TDoc& doc, const std::string& clips) {
@@ -139,7 +141,7 @@ void AddDocumentClip(TDoc& doc, const std::string& clips) {
         }
         if (gClipFormat == ffEncrypted && !AskPasswordForSave(doc)) break;
         if (SaveSelectionToFile(doc, path, gClipFormat)) {
-            if (SaveCommandServices().playSound) SaveCommandServices().playSound(kSoundSaved);
+            PlayEventSound(kSoundSaved);
             Options().misc.recentClip = path;
             sub = RelativeFolder(path, clips);
             Refresh();

@@ -7,6 +7,7 @@
 
 #include "document/Doc.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
@@ -26,14 +27,12 @@
 
 namespace {
 
-TSaveCommandServices gServices;
-
 constexpr int kShellFolderInternetCache = 32;
 constexpr int kEditedElsewhereConfirmation = 3;
 constexpr uint32_t kLoadSaveNameFromText = 0x0002;
 
 std::string ProposedName(TDoc& doc) {
-    if (gServices.proposeName) return gServices.proposeName(doc);
+    if (Answers<TSaveCommandServices>().proposeName) return Answers<TSaveCommandServices>().proposeName(doc);
     return (Options().loadSave.flags & kLoadSaveNameFromText) ? ProposeNameFromText(doc) : std::string();
 }
 
@@ -63,20 +62,10 @@ void DropRestoredSafeCopy(TDoc& doc) {
 }
 
 void RememberSaving(const std::string& path, const std::string& password) {
-    if (gServices.rememberSaving) gServices.rememberSaving(path, password);
+    if (Answers<TSaveCommandServices>().rememberSaving) Answers<TSaveCommandServices>().rememberSaving(path, password);
 }
 
 }  // namespace
-
-TSaveCommandServices SetSaveCommandServices(const TSaveCommandServices& services) {
-    TSaveCommandServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TSaveCommandServices& SaveCommandServices() {
-    return gServices;
-}
 
 bool CanSaveFormat(int32_t format) {
     return format >= ffRtf && format <= ffPlainText && format != ffOpenDocument && format != ffWrite;
@@ -101,8 +90,8 @@ std::string ChangeExtension(const std::string& path, int32_t format) {
 }
 
 TDoc* OtherOpenDocumentAt(const TDoc& doc, const std::string& path, bool includeSelf) {
-    if (!gServices.openDocumentAt) return nullptr;
-    TDoc* other = gServices.openDocumentAt(path);
+    if (!Answers<TSaveCommandServices>().openDocumentAt) return nullptr;
+    TDoc* other = Answers<TSaveCommandServices>().openDocumentAt(path);
     return other && (includeSelf || other != &doc) ? other : nullptr;
 }
 
@@ -122,18 +111,19 @@ bool AskPasswordForSave(TDoc& doc) {
 }
 
 bool PromptDocumentProperties(TDoc& doc, bool force) {
-    const bool wanted = gServices.propertiesBeforeFirstSave && gServices.propertiesBeforeFirstSave();
-    if (!wanted || doc.FormatId >= ffPlainText || !(force || doc.GetStateFlag(51))) return true;
+    const bool wanted = Answers<TSaveCommandServices>().propertiesBeforeFirstSave &&
+                        Answers<TSaveCommandServices>().propertiesBeforeFirstSave();
+    if (!wanted || doc.FormatId >= ffPlainText || !(force || doc.GetStateFlag(sfAskProperties))) return true;
     const bool ok = EditDocumentProperties(doc);
-    doc.SetStateFlag(51, false);
+    doc.SetStateFlag(sfAskProperties, false);
     return ok;
 }
 
 uint8_t FileSave(TDoc& doc) {
-    if (!doc.GetStateFlag(50) && !PromptDocumentProperties(doc, false)) return scNotSaved;
+    if (!doc.GetStateFlag(sfNeverSaved) && !PromptDocumentProperties(doc, false)) return scNotSaved;
     uint8_t result = scNotSaved;
     const std::string path = doc.FileName;
-    if (doc.GetStateFlag(1)) {
+    if (doc.GetStateFlag(sfOpenedFromCopy)) {
         HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const bool shared = GetLastError() == ERROR_SHARING_VIOLATION;
@@ -153,24 +143,24 @@ uint8_t FileSave(TDoc& doc) {
             else if (answer == mrNo)
                 result = FileSaveAs(doc, path, true);
         }
-    } else if (doc.GetStateFlag(2)) {
+    } else if (doc.GetStateFlag(sfReadOnly)) {
         MsgBoxInfo(FillText("Document \"%s\" was opened as read-only.", {path}));
         result = FileSaveAs(doc, path, true);
-    } else if (doc.GetStateFlag(50) || doc.GetStateFlag(72) || InTemporaryFolder(path)) {
+    } else if (doc.GetStateFlag(sfNeverSaved) || doc.GetStateFlag(sfFromSafeCopy) || InTemporaryFolder(path)) {
         std::string proposal = path;
-        if (!doc.GetStateFlag(50) && !doc.GetStateFlag(72)) {
+        if (!doc.GetStateFlag(sfNeverSaved) && !doc.GetStateFlag(sfFromSafeCopy)) {
             const std::string home = Options().useHomeFolder ? GetDocumentFolder() : GetAppFolder(kAppFolderDocuments);
             std::string folder = home;
             AddTrailingBackslash(folder);
             proposal = folder + ExtractFileName(path);
         }
         result = FileSaveAs(doc, proposal, true);
-        if (result == scSaved) doc.SetStateFlag(60, false);
+        if (result == scSaved) doc.SetStateFlag(sfFormattingLossAccepted, false);
     } else if (ConfirmFormattingLoss(doc, nullptr, doc.FormatId)) {
-        doc.SetStateFlag(61, true);
+        doc.SetStateFlag(sfSavingInDefaultFormat, true);
         result = SaveAsInFormat(doc, ChangeExtension(path, DefaultSaveFormat()), true, {}, DefaultSaveFormat());
-        doc.SetStateFlag(61, false);
-        if (result == scSaved) doc.SetStateFlag(60, false);
+        doc.SetStateFlag(sfSavingInDefaultFormat, false);
+        if (result == scSaved) doc.SetStateFlag(sfFormattingLossAccepted, false);
     } else if (!doc.FileHandle || !RewindFileHandle(doc.FileHandle)) {
         doc.CloseFile();
         result = FileSaveAs(doc, path, false);
@@ -206,17 +196,21 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
         TSaveDialogRequest request;
         request.Kind = sdkDocument;
         request.Title = "Save Document As";
-        if (!doc.GetStateFlag(61) && !CanSaveFormat(format)) {
+        if (!doc.GetStateFlag(sfSavingInDefaultFormat) && !CanSaveFormat(format)) {
             format = DefaultSaveFormat();
             target = ChangeExtension(target, format);
         }
         if (ExtractFileName(target).find('.') == std::string::npos) target += ".";
-        if (doc.GetStateFlag(50)) {
+        if (doc.GetStateFlag(sfNeverSaved)) {
             const std::string name = ProposedName(doc);
             if (!name.empty()) target = ExtractFilePath(target) + name + "." + FormatExtension(format);
         }
+        // The home folder is the suggestion for a document that has no folder yet; one read from a file is proposed
+        // where it lies, as the user found it.
         std::string start = folder;
-        if (start.empty() && Options().useHomeFolder && !doc.GetStateFlag(72)) start = GetDocumentFolder();
+        if (start.empty() && Options().useHomeFolder && !doc.GetStateFlag(sfFromSafeCopy) &&
+            doc.GetStateFlag(sfNeverSaved))
+            start = GetDocumentFolder();
         if (!start.empty()) {
             AddTrailingBackslash(start);
             target = start + ExtractFileName(target);
@@ -232,9 +226,9 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
             const bool own = lstrcmpiA(request.FileName.c_str(), doc.FileName.c_str()) == 0;
             if (OtherOpenDocumentAt(doc, request.FileName, false)) {
                 WarnOpenDocument(request.FileName);
-            } else if (own && doc.GetStateFlag(1)) {
+            } else if (own && doc.GetStateFlag(sfOpenedFromCopy)) {
                 MsgBoxWarning(FillText("File \"%s\" is used by another program.", {request.FileName}));
-            } else if (own && doc.GetStateFlag(2)) {
+            } else if (own && doc.GetStateFlag(sfReadOnly)) {
                 MsgBoxInfo(FillText("Document \"%s\" was opened as read-only.", {request.FileName}));
             } else {
                 break;
@@ -245,17 +239,17 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
         format = request.FormatId;
     }
     if (format == ffPlainText && !ChooseTextEncoding(doc, nullptr)) return scNotSaved;
-    if (ask && !doc.GetStateFlag(61) && ConfirmFormattingLoss(doc, nullptr, format)) {
-        doc.SetStateFlag(61, true);
+    if (ask && !doc.GetStateFlag(sfSavingInDefaultFormat) && ConfirmFormattingLoss(doc, nullptr, format)) {
+        doc.SetStateFlag(sfSavingInDefaultFormat, true);
         const int32_t replacement = DefaultSaveFormat();
         const uint8_t result = SaveAsInFormat(doc, ChangeExtension(target, replacement), true, folder, replacement);
-        doc.SetStateFlag(61, false);
-        if (result == scSaved) doc.SetStateFlag(60, false);
+        doc.SetStateFlag(sfSavingInDefaultFormat, false);
+        if (result == scSaved) doc.SetStateFlag(sfFormattingLossAccepted, false);
         return result;
     }
     if (!FilesQuiet() && FileExists(target) && !CreateBackup(doc, target, target, false)) return scNotSaved;
     const std::string oldPassword = doc.Password;
-    const bool keepsPassword = doc.GetStateFlag(50) && doc.FormatId == ffEncrypted && !doc.Password.empty();
+    const bool keepsPassword = doc.GetStateFlag(sfNeverSaved) && doc.FormatId == ffEncrypted && !doc.Password.empty();
     if (format == ffEncrypted && ask && !keepsPassword && !AskPasswordForSave(doc)) return scNotSaved;
 
     const std::string oldPath = doc.FileName;
@@ -283,20 +277,20 @@ uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::
         if (heldOld && !doc.FileHandle) HoldFile(doc);
         return scNotSaved;
     }
-    doc.SetStateFlag(1, false);
-    doc.SetStateFlag(2, false);
+    doc.SetStateFlag(sfOpenedFromCopy, false);
+    doc.SetStateFlag(sfReadOnly, false);
     doc.CreatedAt = Now();
     if (FilesQuiet() || IsRemovableDrive(target))
         doc.CloseFile();
     else
         HoldFile(doc);
     DropRestoredSafeCopy(doc);
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
     return scSaved;
 }
 
 uint8_t SaveToFile(TDoc& doc, const std::string& path, uint8_t bits) {
-    TStateFlagScope copying(doc, 54, true);
+    TStateFlagScope copying(doc, sfSavingToFile, true);
     const std::string oldPath = doc.FileName;
     void* held = doc.FileHandle;
     // The copy must not take the document's file from it: the frame lets a held file go and reopens the target.

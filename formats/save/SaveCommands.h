@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 class TCompoundFragment;
 struct TDocRangeRec;
@@ -31,11 +33,7 @@ struct TSaveCommandServices {
     // A new document holding a copy of the source's selection, which the caller frees (nil: the document
     // itself is written with its selection's first range).
     TDoc* (*selectionDocument)(TDoc& source) = nullptr;
-    // A sound event (nothing).
-    void (*playSound)(int32_t event) = nullptr;
 };
-TSaveCommandServices SetSaveCommandServices(const TSaveCommandServices& services);  // returns the previous ones
-const TSaveCommandServices& SaveCommandServices();
 
 uint8_t FileSave(TDoc& doc);
 // With ask false: to the path in the document's format, without a dialog. folder (may be empty) replaces the
@@ -63,5 +61,7 @@ bool ConfirmFormattingLoss(TDoc& doc, const TDocRangeRec* range, int32_t format)
 bool CanSaveFormat(int32_t format);
 // "rtf", "doc", "docx", "odt", "cod", "wri", "txt"; empty outside.
 std::string FormatExtension(int32_t format);
+// The path with the format's extension in place of its own.
+std::string ChangeExtension(const std::string& path, int32_t format);
 // The default save format of the options.
 int32_t DefaultSaveFormat();

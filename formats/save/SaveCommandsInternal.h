@@ -7,8 +7,6 @@ class TDoc;
 
 // Save As with the format the dialog proposes (or, without the dialog, the format written).
 uint8_t SaveAsInFormat(TDoc& doc, const std::string& path, bool ask, const std::string& folder, int32_t format);
-// The path with the format's extension in place of its own.
-std::string ChangeExtension(const std::string& path, int32_t format);
 // The open document at the path, nil when none or (unless includeSelf) when it is this one.
 TDoc* OtherOpenDocumentAt(const TDoc& doc, const std::string& path, bool includeSelf);
 void WarnOpenDocument(const std::string& path);

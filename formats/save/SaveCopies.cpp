@@ -46,7 +46,7 @@ uint8_t WriteCopy(TDoc& doc, const std::string& path, int32_t format) {
     doc.FormatId = format;
     if (format == ffPlainText && !ChooseTextEncoding(doc, nullptr)) return scNotSaved;
     const uint8_t result = SaveToFile(doc, path, 0);
-    if (result == scSaved && SaveCommandServices().savedCopy) SaveCommandServices().savedCopy(path);
+    if (result == scSaved && Answers<TSaveCommandServices>().savedCopy) Answers<TSaveCommandServices>().savedCopy(path);
     return result;
 }
 
@@ -70,7 +70,7 @@ uint8_t FileSaveCopyAs(TDoc& doc) {
 }
 
 uint8_t FileSaveAsTemplate(TDoc& doc) {
-    const TSaveCommandServices& s = SaveCommandServices();
+    const TSaveCommandServices& s = Answers<TSaveCommandServices>();
     std::string folder = s.templatesFolder ? s.templatesFolder() : std::string();
     if (folder.empty() || !FolderExists(folder)) {
         MsgBoxError(FillText("Cannot create folder \"%s\".", {folder}));

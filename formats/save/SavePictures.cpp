@@ -7,6 +7,7 @@
 #include <climits>
 #include <memory>
 
+#include "document/DocWatcher.h"
 #include "document/shapes/DocGraphic.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
@@ -134,9 +135,8 @@ void SavePictureToFile(TDocGraphic& picture, const std::string& path, int32_t ty
             }
         }
     }
-    const TDocFileServices& s = DocFileServices();
-    if (s.clipLibraryFolder && s.clipLibraryChanged && PathInFolder(path, s.clipLibraryFolder()))
-        s.clipLibraryChanged();
+    const TDocFileServices& s = Answers<TDocFileServices>();
+    if (s.clipLibraryFolder && PathInFolder(path, s.clipLibraryFolder())) Tell(&TDocWatcher::ClipLibraryChanged);
 }
 
 std::string ProposePictureName(const TPictureNaming& naming, int32_t type) {

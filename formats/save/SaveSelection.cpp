@@ -10,6 +10,7 @@
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/DocServices.h"
+#include "document/DocWatcher.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
@@ -21,6 +22,7 @@
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ bool SaveSelectionToFile(TDoc& doc, const std::string& path, int32_t format) {
     const bool scratchNeeded = !doc.HasSingleRangeSelection() || shapes ||
                                (format == ffWordXml && doc.CurParFormat.InTable > 0);
     std::unique_ptr<TDoc> scratch;
-    const TSaveCommandServices& services = SaveCommandServices();
+    const TSaveCommandServices& services = Answers<TSaveCommandServices>();
     if (scratchNeeded && services.selectionDocument) scratch.reset(services.selectionDocument(doc));
     TDoc& written = scratch ? *scratch : doc;
     TDocRangeRec range;
@@ -155,14 +157,14 @@ void FileSaveSelectionAs(TDoc& doc) {
         }
         if (PromptDocumentProperties(doc, true) && SaveSelectionToFile(doc, path, format)) {
             Options().internal.saveSelAsDefDocFmt = format;
-            if (SaveCommandServices().playSound) SaveCommandServices().playSound(kSoundSaved);
+            PlayEventSound(kSoundSaved);
         }
         break;
     }
     doc.Password = password;
     doc.DocProps = props;
-    if (DocFileServices().clipLibraryChanged) DocFileServices().clipLibraryChanged();
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::ClipLibraryChanged);
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 std::string ProposeNameFromText(TDoc& doc) {

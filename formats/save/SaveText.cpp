@@ -21,7 +21,7 @@ std::string FillText(const char* pattern, std::initializer_list<std::string> val
 }
 
 int AskOptionalConfirmation(int number, const std::string& text, uint16_t buttons) {
-    const TDocFileServices& s = DocFileServices();
+    const TDocFileServices& s = Answers<TDocFileServices>();
     if (s.confirmOptional) return s.confirmOptional(number, text);
     return MsgBox(text, mkConfirmation, buttons);
 }

@@ -76,7 +76,7 @@ intptr_t TComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
             }
             break;
         case WM_MOUSEMOVE:
-            if (const auto& hint = ControlServices().hintMouseMove) hint(this, m);
+            if (const auto& hint = Answers<TControlServices>().hintMouseMove) hint(this, m);
             break;
         case WM_RBUTTONUP:
             if (PopupMenu()) {

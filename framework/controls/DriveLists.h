@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Seam.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/ListBox.h"
 
@@ -18,15 +19,13 @@ class TFont;
 
 // What the lists ask of the system about drives; tests answer with drives of their own. A null entry
 // asks the system.
-struct TDriveQueryServices {
+struct TDriveQueryTestHooks {
     uint32_t (*logicalDrives)() = nullptr;                               // bit 0 A:, bit 25 Z:
     uint32_t (*driveType)(char letter) = nullptr;                        // DRIVE_FIXED, DRIVE_CDROM, ...
     bool (*isRemovable)(char letter) = nullptr;                          // removable media or a USB disk
     bool (*volumeLabel)(char letter, std::string& label) = nullptr;     // false when it cannot be read
     bool (*remoteName)(char letter, std::string& name) = nullptr;       // a network drive's share
 };
-TDriveQueryServices SetDriveQueryServices(const TDriveQueryServices& services);  // returns the previous ones
-const TDriveQueryServices& DriveQueryServices();
 // The entries with the system's answers where the services have none.
 uint32_t QueryLogicalDrives();
 uint32_t QueryDriveType(char letter);

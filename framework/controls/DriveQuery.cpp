@@ -9,40 +9,29 @@
 
 namespace {
 
-TDriveQueryServices gServices;
-
 std::string RootOf(char letter) {
     return std::string(1, letter) + ":\\";
 }
 
 }  // namespace
 
-TDriveQueryServices SetDriveQueryServices(const TDriveQueryServices& services) {
-    const TDriveQueryServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TDriveQueryServices& DriveQueryServices() {
-    return gServices;
-}
-
 uint32_t QueryLogicalDrives() {
-    return gServices.logicalDrives ? gServices.logicalDrives() : GetLogicalDrives();
+    return Answers<TDriveQueryTestHooks>().logicalDrives ? Answers<TDriveQueryTestHooks>().logicalDrives()
+                                                        : GetLogicalDrives();
 }
 
 uint32_t QueryDriveType(char letter) {
-    if (gServices.driveType) return gServices.driveType(letter);
+    if (Answers<TDriveQueryTestHooks>().driveType) return Answers<TDriveQueryTestHooks>().driveType(letter);
     return GetDriveTypeA(RootOf(letter).c_str());
 }
 
 bool QueryIsRemovable(char letter) {
-    if (gServices.isRemovable) return gServices.isRemovable(letter);
+    if (Answers<TDriveQueryTestHooks>().isRemovable) return Answers<TDriveQueryTestHooks>().isRemovable(letter);
     return IsRemovableDrive(RootOf(letter));
 }
 
 bool QueryVolumeLabel(char letter, std::string& label) {
-    if (gServices.volumeLabel) return gServices.volumeLabel(letter, label);
+    if (Answers<TDriveQueryTestHooks>().volumeLabel) return Answers<TDriveQueryTestHooks>().volumeLabel(letter, label);
     // No "insert a disk" box for an empty drive.
     const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
     char name[MAX_PATH + 1] = {};
@@ -55,7 +44,7 @@ bool QueryVolumeLabel(char letter, std::string& label) {
 }
 
 bool QueryRemoteName(char letter, std::string& name) {
-    if (gServices.remoteName) return gServices.remoteName(letter, name);
+    if (Answers<TDriveQueryTestHooks>().remoteName) return Answers<TDriveQueryTestHooks>().remoteName(letter, name);
     const std::string local = std::string(1, letter) + ":";
     std::string buffer(MAX_PATH, '\0');
     DWORD size = static_cast<DWORD>(buffer.size());

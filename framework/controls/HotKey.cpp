@@ -8,8 +8,6 @@
 
 namespace {
 
-THotKeyEditServices gServices;
-
 constexpr uint8_t kFlagShift = 1;
 constexpr uint8_t kFlagAlt = 2;
 constexpr uint8_t kFlagCtrl = 4;
@@ -38,18 +36,8 @@ bool TypesCharacter(uint32_t key) {
 
 }  // namespace
 
-THotKeyEditServices SetHotKeyEditServices(const THotKeyEditServices& services) {
-    const THotKeyEditServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const THotKeyEditServices& HotKeyEditServices() {
-    return gServices;
-}
-
 std::string HotKeyCodeText(int32_t code) {
-    if (gServices.hotKeyText) return gServices.hotKeyText(code);
+    if (Answers<THotKeyEditServices>().hotKeyText) return Answers<THotKeyEditServices>().hotKeyText(code);
     if (code == 0) return {};
     const auto flags = static_cast<uint8_t>(code & 0xFF);
     const auto first = static_cast<uint8_t>((code >> 8) & 0xFF);
@@ -110,7 +98,7 @@ void THotKey::KeyPressed(uint32_t pressed, uint8_t flags) {
     const bool taken = !TypesCharacter(pressed) || (flags & kFlagAlt) || (key == VK_SPACE && flags == kFlagCtrl);
     if (!taken) return;
     const int32_t code = flags | static_cast<int32_t>((key & 0xFF) << 8);
-    const auto& isPrefix = gServices.isPrefixKey;
+    const auto& isPrefix = Answers<THotKeyEditServices>().isPrefixKey;
     if (isPrefix && isPrefix(code)) {
         if (AllowTwoStroke) {
             hotKey_ = code;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
 #include "framework/controls/Edit.h"
 
 // The hot-key manager's answers about hot-key codes (byte 0 the shift flags 1 Shift, 2 Alt, 4 Ctrl,
@@ -14,9 +15,6 @@ struct THotKeyEditServices {
     std::string (*hotKeyText)(int32_t code) = nullptr;
     bool (*isPrefixKey)(int32_t code) = nullptr;
 };
-
-THotKeyEditServices SetHotKeyEditServices(const THotKeyEditServices& services);  // returns the previous ones
-const THotKeyEditServices& HotKeyEditServices();
 
 // The text of a hot-key code: the first stroke as a menu shortcut, then ", " and the second key.
 std::string HotKeyCodeText(int32_t code);

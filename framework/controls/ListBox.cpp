@@ -365,7 +365,7 @@ void TListBox::WMDrawItem(TMessage& m) {
 // With automatic dragging a press on a selection of a multi-select list keeps it and may start a drag;
 // other presses select first.
 bool TListBox::AutoDragPress(TMessage& m) {
-    const TControlServices& services = ControlServices();
+    const TControlServices& services = Answers<TControlServices>();
     SetControlState(ControlState() | csLButtonDown);
     if (m.msg == WM_LBUTTONDBLCLK) {
         Dispatch(m);

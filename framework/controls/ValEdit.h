@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/Seam.h"
 #include "framework/controls/Edit.h"
 
 // The list-number texts of the document model, which the framework cannot reach itself. Uninstalled,
@@ -17,8 +18,6 @@ struct TListNumberTextServices {
     // n in a list number format (0 decimal, 1 and 2 Roman, 3 and 4 letters, 22 leading zero).
     std::string (*formatListNumberText)(int32_t n, int32_t code) = nullptr;
 };
-TListNumberTextServices SetListNumberTextServices(const TListNumberTextServices& services);  // returns the old ones
-const TListNumberTextServices& ListNumberTextServices();
 
 // What reading a numeric edit's text found.
 enum class TNumberRead : uint8_t { ok, none, tooLarge };

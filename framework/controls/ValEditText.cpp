@@ -11,8 +11,6 @@
 
 namespace {
 
-TListNumberTextServices gListNumberText;
-
 // The note symbols in code page 1252: "*", dagger, double dagger, section sign.
 constexpr char kNoteSymbols[] = {'*', '\x86', '\x87', '\xA7'};
 
@@ -45,7 +43,8 @@ std::string FallbackListNumber(int32_t n, int32_t code) {
 }
 
 std::string ListNumberText(int32_t n, int32_t code) {
-    if (gListNumberText.formatListNumberText) return gListNumberText.formatListNumberText(n, code);
+    if (Answers<TListNumberTextServices>().formatListNumberText)
+        return Answers<TListNumberTextServices>().formatListNumberText(n, code);
     return FallbackListNumber(n, code);
 }
 
@@ -80,16 +79,6 @@ TNumberRead ParseInteger(const std::string& text, int32_t& value) {
 }
 
 }  // namespace
-
-TListNumberTextServices SetListNumberTextServices(const TListNumberTextServices& services) {
-    TListNumberTextServices old = gListNumberText;
-    gListNumberText = services;
-    return old;
-}
-
-const TListNumberTextServices& ListNumberTextServices() {
-    return gListNumberText;
-}
 
 std::string TValEdit::FormatValue(int32_t v) const {
     switch (numberStyle_) {

@@ -77,6 +77,9 @@ public:
     // While shown, the path the dialog holds now; else FileName.
     std::string GetFileName() const;
     void SetFileName(const std::string& name) { fileName_ = name; }
+    // While shown, the text of the dialog's name box, and its replacement (a save dialog's type change).
+    std::string GetNameBoxText() const;
+    void SetNameBoxText(const std::string& text);
     // While shown, the type the user chose; else FilterIndex.
     int32_t GetFilterIndex() const;
     void SetFilterIndex(int32_t index) { filterIndex_ = index; }

@@ -13,28 +13,17 @@
 
 namespace {
 
-TDialogBaseServices gServices;
 int32_t gLastHelpTopic = 0;
 
 void ShowHelpTopic(int32_t topic) {
-    if (gServices.showHelpTopic) {
-        gServices.showHelpTopic(topic);
+    if (Answers<TDialogBaseServices>().showHelpTopic) {
+        Answers<TDialogBaseServices>().showHelpTopic(topic);
     } else {
         gLastHelpTopic = topic;
     }
 }
 
 }  // namespace
-
-TDialogBaseServices SetDialogBaseServices(const TDialogBaseServices& services) {
-    const TDialogBaseServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TDialogBaseServices& DialogBaseServices() {
-    return gServices;
-}
 
 int32_t LastHelpTopic() {
     return gLastHelpTopic;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "framework/Form.h"
+#include "framework/dialogs/DialogHelp.h"
 
 class TDlgButtons;
 
@@ -52,12 +53,3 @@ bool ExecuteDialog(const TClassInfo& formClass);
 // has no page control as a direct child.
 int32_t GetFormPageHelpContext(TWinControl* form);
 
-// What the dialog bases ask of the program above them. A null entry takes its fallback.
-struct TDialogBaseServices {
-    // The help manager shows a topic; the fallback only records it (LastHelpTopic).
-    void (*showHelpTopic)(int32_t topic) = nullptr;
-};
-TDialogBaseServices SetDialogBaseServices(const TDialogBaseServices& services);  // returns the previous ones
-const TDialogBaseServices& DialogBaseServices();
-// The last topic the fallback of showHelpTopic recorded; 0 for none.
-int32_t LastHelpTopic();

@@ -160,6 +160,21 @@ std::string TOpenDialog::GetFileName() const {
     return buffer.data();
 }
 
+std::string TOpenDialog::GetNameBoxText() const {
+    if (!handle_) return {};
+    char text[MAX_PATH * 2] = {};
+    const LRESULT n = SendMessageA(GetParent(handle_), CDM_GETSPEC, sizeof text, reinterpret_cast<LPARAM>(text));
+    return n > 0 && static_cast<size_t>(n) <= sizeof text ? std::string(text) : std::string();
+}
+
+// The name box is an edit (edt1) in some versions of the dialog and a combo box (cmb13) in others.
+void TOpenDialog::SetNameBoxText(const std::string& text) {
+    if (!handle_) return;
+    HWND frame = GetParent(handle_);
+    for (int id : {edt1, cmb13})
+        if (GetDlgItem(frame, id)) SendMessageA(frame, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 int32_t TOpenDialog::GetFilterIndex() const {
     return handle_ ? currentFilterIndex_ : filterIndex_;
 }
@@ -269,7 +284,14 @@ bool TOpenDialog::DoExecute(bool save) {
             ofn.lpstrInitialDir = initialDir_.c_str();
         }
     } else {
-        fileName_.copy(buffer.data(), std::min<size_t>(fileName_.size(), kFileBufferChars - 1));
+        // A bare name goes inside the wanted folder too, for the same reason.
+        std::string start = fileName_;
+        if (!initialDir_.empty() && fileName_.find_first_of("\\/:") == std::string::npos) {
+            std::string folder = initialDir_;
+            if (folder.back() != '\\') folder += '\\';
+            if (folder.size() + fileName_.size() < kFileBufferChars) start = folder + fileName_;
+        }
+        start.copy(buffer.data(), std::min<size_t>(start.size(), kFileBufferChars - 1));
         if (!initialDir_.empty()) ofn.lpstrInitialDir = initialDir_.c_str();
     }
     ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();

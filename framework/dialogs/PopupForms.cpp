@@ -9,8 +9,6 @@
 
 namespace {
 
-TFormPlacementServices gServices;
-
 void CentreOnCurrentScreen(TForm& form, uint8_t) {
     const TPoint32 origin = ScreenOrigin();
     form.SetBounds(origin.x + (ScreenWidth() - form.Width()) / 2, origin.y + (ScreenHeight() - form.Height()) / 2,
@@ -18,16 +16,6 @@ void CentreOnCurrentScreen(TForm& form, uint8_t) {
 }
 
 }  // namespace
-
-TFormPlacementServices SetFormPlacementServices(const TFormPlacementServices& services) {
-    const TFormPlacementServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TFormPlacementServices& FormPlacementServices() {
-    return gServices;
-}
 
 // ---------------------------------------------------------------- TFloatingNonModalForm
 
@@ -41,7 +29,8 @@ void TFloatingNonModalForm::ShowFloating(bool activate) {
     if (Visible()) return;
     if (ShowCount == 0) {
         if (SavedLeft == kNoPosition) {
-            (gServices.placeFormAtBottom ? gServices.placeFormAtBottom : CentreOnCurrentScreen)(*this, BottomOffset);
+            (Answers<TFormPlacementServices>().placeFormAtBottom ? Answers<TFormPlacementServices>().placeFormAtBottom
+                                                                 : CentreOnCurrentScreen)(*this, BottomOffset);
         } else {
             const TPoint32 origin = ScreenOrigin();
             const int32_t left = std::min(std::max(origin.x, SavedLeft), origin.x + ScreenWidth() - Width());
@@ -91,6 +80,8 @@ const TClassInfo& TCommandForm::StaticClass() {
 }
 
 void TCommandForm::WindowProcedure(TMessage& m) {
-    if (gServices.handleEditMessage && gServices.handleEditMessage(*this, m)) return;
+    if (Answers<TFormPlacementServices>().handleEditMessage &&
+        Answers<TFormPlacementServices>().handleEditMessage(*this, m))
+        return;
     TForm::WindowProcedure(m);
 }

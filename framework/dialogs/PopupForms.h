@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "framework/dialogs/FormEx.h"
 
 class TFloatingNonModalForm : public TFormEx {
@@ -53,5 +54,3 @@ struct TFormPlacementServices {
     // when it took the message. The fallback passes every message on.
     bool (*handleEditMessage)(TForm& form, TMessage& message) = nullptr;
 };
-TFormPlacementServices SetFormPlacementServices(const TFormPlacementServices& services);  // the previous ones
-const TFormPlacementServices& FormPlacementServices();

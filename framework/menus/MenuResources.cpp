@@ -91,7 +91,7 @@ TResourceBlock LoadMenuResource(const char* name) {
 
 // Items built from resources belong to the main window; without one, to the menu they join.
 TComponent* ItemOwner(TComponent* fallback) {
-    if (const auto owner = MenuServices().itemOwner) {
+    if (const auto owner = Answers<TMenuServices>().itemOwner) {
         if (TComponent* o = owner()) return o;
     }
     return fallback;

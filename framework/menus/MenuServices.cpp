@@ -3,24 +3,12 @@
 
 #include <windows.h>
 
-namespace {
-TMenuServices gServices;
-}
-
-TMenuServices SetMenuServices(const TMenuServices& services) {
-    const TMenuServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TMenuServices& MenuServices() {
-    return gServices;
-}
+namespace {}
 
 void BindMenu(TMenu& menu) {
-    if (gServices.bindMenu) gServices.bindMenu(&menu);
+    if (Answers<TMenuServices>().bindMenu) Answers<TMenuServices>().bindMenu(&menu);
 }
 
 void UpdateMenuCommands(TMenu& menu) {
-    if (gServices.updateMenuCommands) gServices.updateMenuCommands(&menu);
+    if (Answers<TMenuServices>().updateMenuCommands) Answers<TMenuServices>().updateMenuCommands(&menu);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GdiHandles.h"
 
 class TComponent;
@@ -21,9 +22,6 @@ struct TMenuServices {
     // menu is open; without it nothing.
     void (*popupControlReleased)(TControl* control) = nullptr;
 };
-
-TMenuServices SetMenuServices(const TMenuServices& services);  // returns the previous ones
-const TMenuServices& MenuServices();
 
 // The command system's binding and refresh of a menu's items, or nothing while it is not installed.
 void BindMenu(TMenu& menu);

@@ -70,7 +70,7 @@ private:
                     TControl* control = menu->PopupControl;
                     control->Invalidate();
                     menu->PopupControl = nullptr;
-                    if (const auto released = MenuServices().popupControlReleased) released(control);
+                    if (const auto released = Answers<TMenuServices>().popupControlReleased) released(control);
                 }
                 inMenuLoop_ = false;
                 break;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "foundation/AskUser.h"
+#include "foundation/Seam.h"
 
 constexpr uint8_t kMsgUnset = 255;
 constexpr int kMsgButtonCount = 11;
@@ -68,18 +69,16 @@ int QueuedMsgBoxCount();
 // The neighbours the box reaches. A null entry means "not built yet" and its fallback holds.
 class TForm;
 struct TMessageBoxServices {
-    // The event sound of a kind (1000 + kind); silent when null.
-    void (*playEventSound)(int eventId) = nullptr;
     // While a box is up (true, then false): spell checking as you type waits; nothing when null.
     void (*boxShowing)(bool up) = nullptr;
     // After every box: the main window refreshes its interface; nothing when null.
     void (*afterBox)() = nullptr;
     // The Help button of an optional message (its id, 255 for none); only counted when null.
     void (*showHelp)(uint8_t optionalMsgId) = nullptr;
-    // Each box's form right before it shows (tests make it show without activation).
+};
+// Tests only: each box's form right before it shows (they make it show without activation).
+struct TMessageBoxTestHooks {
     void (*formMade)(TForm& form) = nullptr;
 };
-TMessageBoxServices SetMessageBoxServices(const TMessageBoxServices& services);  // returns the previous ones
-const TMessageBoxServices& MessageBoxServices();
 // How often Help was asked for without a help service.
 int UnansweredHelpRequests();

@@ -256,8 +256,8 @@ void TMessageDlgForm::ButtonClick(TObject* sender) {
     const bool escaped = button->Cancel() && button->InDialogKey() && dialogKey_ == VK_ESCAPE;
     escaped_ = escaped;
     if (index == 10) {
-        if (MessageBoxServices().showHelp) {
-            MessageBoxServices().showHelp(optionalId_);
+        if (Answers<TMessageBoxServices>().showHelp) {
+            Answers<TMessageBoxServices>().showHelp(optionalId_);
         } else {
             extern int gUnansweredHelpRequests;
             ++gUnansweredHelpRequests;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/ProductName.h"
+#include "foundation/SoundEvents.h"
 #include "framework/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
@@ -17,8 +18,6 @@ bool SuppressMsgBoxes = false;
 int gUnansweredHelpRequests = 0;
 
 namespace {
-
-TMessageBoxServices gServices;
 
 std::string gCaptions[kMsgButtonCount] = {"&Yes",    "&No",   "OK",        "Cancel",     "&Abort", "&Retry",
                                           "&Ignore", "&All",  "N&o to All", "Yes to &All", "&Help"};
@@ -81,30 +80,20 @@ int MsgDlgButtonResult(int index) {
     return index >= 0 && index < kMsgButtonCount ? kResults[index] : mrNone;
 }
 
-TMessageBoxServices SetMessageBoxServices(const TMessageBoxServices& services) {
-    const TMessageBoxServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TMessageBoxServices& MessageBoxServices() {
-    return gServices;
-}
-
 int UnansweredHelpRequests() {
     return gUnansweredHelpRequests;
 }
 
 void InstallMessageBox() {
-    TAskUserServices ask = AskUserServices();
+    TAskUserServices ask = Answers<TAskUserServices>();
     ask.msgBox = ShowMessageBox;
-    SetAskUserServices(ask);
+    Install<TAskUserServices>(ask);
 }
 
 void RemoveMessageBox() {
-    TAskUserServices ask = AskUserServices();
+    TAskUserServices ask = Answers<TAskUserServices>();
     if (ask.msgBox == ShowMessageBox) ask.msgBox = nullptr;
-    SetAskUserServices(ask);
+    Install<TAskUserServices>(ask);
 }
 
 // An answer is remembered only when it names a button of the set; any other stored value asks again.
@@ -123,12 +112,12 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
     } resetEscape;
     if (SuppressMsgBoxes) return mrCancel;
     TMessageDlgInfo& info = MessageDlgInfo();
-    if (gServices.boxShowing) gServices.boxShowing(true);
+    if (Answers<TMessageBoxServices>().boxShowing) Answers<TMessageBoxServices>().boxShowing(true);
     const bool show = info.OptionalMsgId == kMsgUnset || StoredOptionalAnswer(info.OptionalMsgId, buttons) < 0;
     TApp* app = Application();
     if (show && app && !app->Terminated()) app->BringToFront();
     const bool appVisible = app && app->Handle() && IsWindowVisible(app->Handle());
-    if (show && kind < mkPlain && gServices.playEventSound) gServices.playEventSound(1000 + kind);
+    if (show && kind < mkPlain) PlayEventSound(1000 + kind);  // the event sound of the kind
     int answer = mrCancel;
     if (Terminating()) {
         SystemBox(text);
@@ -144,8 +133,8 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
         }
     }
     if (app && app->Handle() && !appVisible && IsWindowVisible(app->Handle())) ShowWindow(app->Handle(), SW_HIDE);
-    if (gServices.boxShowing) gServices.boxShowing(false);
-    if (gServices.afterBox) gServices.afterBox();
+    if (Answers<TMessageBoxServices>().boxShowing) Answers<TMessageBoxServices>().boxShowing(false);
+    if (Answers<TMessageBoxServices>().afterBox) Answers<TMessageBoxServices>().afterBox();
     return answer;
 }
 
@@ -158,7 +147,7 @@ int ExecuteMessageDlg() {
         if (stored >= 0) return stored;
     }
     std::unique_ptr<TMessageDlgForm> form(new TMessageDlgForm(nullptr));
-    if (gServices.formMade) gServices.formMade(*form);
+    if (const auto made = Answers<TMessageBoxTestHooks>().formMade) made(*form);
     const int escapeResult = info.EscapeResult;
     int result = form->ShowModal();
     const uint16_t set = form->Buttons();

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "foundation/SoundEvents.h"
 #include "framework/ToolbarLook.h"
 
 namespace {

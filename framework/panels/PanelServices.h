@@ -3,14 +3,12 @@
 // toolbar look (framework/ToolbarLook.h). Null until installed; the fallback is the window colour.
 #pragma once
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 struct TPanelServices {
     // The background colour of the colour manager's current palette.
     TColorValue (*paletteBackground)() = nullptr;
 };
-
-TPanelServices SetPanelServices(const TPanelServices& services);  // returns the previous ones
-const TPanelServices& PanelServices();
 
 TColorValue PaletteBackgroundColor();

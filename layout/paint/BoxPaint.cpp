@@ -26,6 +26,7 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/BoxPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/paint/LinePaintState.h"
@@ -97,10 +98,8 @@ namespace {
 
 constexpr uint8_t kFlagHeaderFooterFields = 33;  // pushed while a header's fields take a page's values
 
-TPagePaintServices gServices;
-
 bool BodyHidden(TDoc& doc) {
-    return gServices.bodyHidden && gServices.bodyHidden(doc);
+    return Answers<TLayoutWindowServices>().bodyHidden && Answers<TLayoutWindowServices>().bodyHidden(doc);
 }
 
 bool IsHeaderOrFooterBox(const TBox& box) {
@@ -263,7 +262,6 @@ private:
     TEditedLayoutSave edited_;
     TLayoutUnwind unwind_;
 };
-
 
 void PaintBox(TBox& box, HDC dc, int32_t x, int32_t y, const TCompoundFragment* ranges, bool relaid);
 
@@ -525,14 +523,4 @@ uint32_t TBox::GetCellShading() const {
     if (Doc && Doc->IsParInInactiveLayer(cell.CellRange.StartPos.ParIndex))
         return static_cast<uint32_t>(LightenColor(static_cast<TColorValue>(color)));
     return color;
-}
-
-TPagePaintServices SetPagePaintServices(const TPagePaintServices& services) {
-    const TPagePaintServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TPagePaintServices& PagePaintServices() {
-    return gServices;
 }

@@ -120,7 +120,7 @@ bool InheritsHeaderFooter(const TPage& page, const TField* field) {
 }
 
 void DrawCaption(HDC dc, int32_t x, int32_t y, const std::wstring& text) {
-    if (const auto draw = PagePaintServices().drawCaption)
+    if (const auto draw = Answers<TPagePaintServices>().drawCaption)
         draw(dc, x, y, text);
     else
         ExtTextOutW(dc, x, y, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);

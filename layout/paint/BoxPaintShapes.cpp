@@ -84,7 +84,7 @@ void AddHeadingRowShapes(TDoc& doc, const TBox& box, TPage& page, std::vector<bo
 }
 
 void PaintShape(TShape& shape, HDC dc, const TRect& target, uint8_t flags) {
-    if (const auto paint = PagePaintServices().paintShape)
+    if (const auto paint = Answers<TPagePaintServices>().paintShape)
         paint(shape, dc, target, kAutoColor, flags);
     else
         shape.PaintPicture(dc, target, kAutoColor, flags);

@@ -17,9 +17,12 @@
 #include "document/Doc.h"
 #include "document/DocViewInternal.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -29,7 +32,6 @@ using docpaint::TPaintFrame;
 
 namespace {
 
-TDocPaintServices gPaintServices;
 // The dispatcher's painting flag (0x10) and the document whose paint it marks.
 bool gPainting = false;
 TDoc* gPaintingDoc = nullptr;
@@ -134,17 +136,8 @@ private:
     int saved_ = 0;
 };
 
-HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
-    return handle ? static_cast<HWND>(handle(doc)) : nullptr;
-}
-
 TRect ClientRect(TDoc& doc) {
-    int32_t width = 0, height = 0, x = 0, y = 0;
-    const auto size = DocViewServices().clientSize;
-    if (!size || !size(doc, false, width, height)) width = height = 0;
-    if (gPaintServices.clientOrigin) gPaintServices.clientOrigin(doc, x, y);
-    return TRect{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    return WindowDocumentArea(doc);
 }
 
 TRect Intersect(const TRect& a, const TRect& b) {
@@ -215,7 +208,7 @@ void DeferPaint(TDoc& doc) {
 // One paint; true when it stopped to centre the spotlight band and must run again.
 bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     TDocView& view = doc.View();
-    const TDocPaintServices& hooks = gPaintServices;
+    const TDocPaintServices& hooks = Answers<TDocPaintServices>();
     TInvalidRegionEnd invalidEnd(view);
     const TRect client = ClientRect(doc);
     if (!dc && (client.right <= client.left || client.bottom <= client.top)) return false;  // nothing shows
@@ -226,7 +219,8 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (full) ranges = nullptr;
     const bool plain = Options().plainDesk;
     const bool normal = doc.ViewMode != vmPageLayout;
-    if (spotlight && DocViewServices().getSpotlightRange) DocViewServices().getSpotlightRange(doc, doc.SpotlightRange);
+    if (spotlight && Answers<TModelLayoutServices>().getSpotlightRange)
+        Answers<TModelLayoutServices>().getSpotlightRange(doc, doc.SpotlightRange);
     TPaintRegionsScope regions(view, !full);
     if (!view.Regions.Invalid) view.Regions.Invalid = NewRegion(client);
 
@@ -245,10 +239,12 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
         Fill(printer, client, frame.rows, sePageBackground);
     }
 
-    if (hooks.hideTextCaret) hooks.hideTextCaret(doc);
-    if (hooks.eraseFeedback) hooks.eraseFeedback(doc);
+    // Drawing starts: the window's drawn caret and feedback go, and it tells its handle and focus.
+    TWindowPaint window;
+    const auto begin = Answers<TLayoutWindowServices>().beginPaint;
+    if (!begin || !begin(doc, window)) window = TWindowPaint{};
     TStateFlagScope noCaretUpdates(doc, view_internal::kFlagRebuildCaret, false);
-    TTargetDC target(dc, dc ? nullptr : WindowOf(doc), printer ? nullptr : view.Regions.Invalid);
+    TTargetDC target(dc, dc ? nullptr : static_cast<HWND>(window.window), printer ? nullptr : view.Regions.Invalid);
 
     const int32_t pagesBefore = doc.GetPageCount();
     const int32_t first = doc.GetFirstVisiblePage();
@@ -258,7 +254,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
             if (view.FullyPaginated) break;
             doc.Paginate(doc.GetPageCount(), last);
             last = view.ShowsSinglePage ? first : doc.GetLastVisiblePage();
-            if (!printer && hooks.requestStatusUpdate) hooks.requestStatusUpdate();
+            if (!printer) Tell(&TDocWatcher::StatusChanged);
             if (i >= doc.GetPageCount()) break;
         }
         target.Get();
@@ -296,10 +292,9 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     if (!aborted) {
         if (hooks.activeDoc && hooks.applyColorMode)
             if (TDoc* active = hooks.activeDoc()) hooks.applyColorMode(*active);
-        const TViewServices& window = ViewServices();
-        if (view.CaretUpdateAfterPaint && window.hasFocus && window.hasFocus(doc) && window.markCaretPending)
-            window.markCaretPending(doc);
-        if (doc.GetPageCount() != pagesBefore && DocViewServices().updateUI) DocViewServices().updateUI();
+        if (view.CaretUpdateAfterPaint && window.focused)
+            if (const auto mark = Answers<TLayoutWindowServices>().markCaretPending) mark(doc);
+        if (doc.GetPageCount() != pagesBefore) Tell(&TDocWatcher::InterfaceStale, true);
         view.PaintedOnce = 1;
         if (!printer) view.FindHighlightShown = HighlightPassShown(doc, hpFindMatches) ? 1 : 0;
     }
@@ -307,16 +302,6 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
 }
 
 }  // namespace
-
-TDocPaintServices SetDocPaintServices(const TDocPaintServices& services) {
-    const TDocPaintServices old = gPaintServices;
-    gPaintServices = services;
-    return old;
-}
-
-const TDocPaintServices& DocPaintServices() {
-    return gPaintServices;
-}
 
 bool DocPaintInProgress() {
     return gPainting;
@@ -335,14 +320,14 @@ void PaintDoc(TDoc& doc, HDC__* dc, const TCompoundFragment* ranges) {
     if (!aborted) return;
     // The view scrolled to centre the spotlight band: everything is painted again where it now stands.
     PaintDoc(doc, nullptr, nullptr);
-    if (const auto rebuild = DocViewServices().rebuildCaret) rebuild(doc);
+    if (const auto rebuild = Answers<TLayoutWindowServices>().rebuildCaret) rebuild(doc);
 }
 
 void RepaintDoc(TDoc& doc) {
     const TDocView& view = doc.View();
     if (view.PaintingHeld || docpaint::PaintingHeldEverywhere()) return;
     PaintDoc(doc, nullptr, nullptr);
-    if (!view.KeepRulers && gPaintServices.repaintRulers) gPaintServices.repaintRulers(doc);
+    if (!view.KeepRulers) Tell(&TDocWatcher::RulersStale, doc, rcRepaint);
 }
 
 void FreePaintRegions(TDocView& view) {

@@ -4,7 +4,9 @@
 
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -58,9 +60,9 @@ bool RepaintIfDue(TDoc& doc, uint32_t tick) {
 }
 
 void ReformatAllDoc(TDoc& doc) {
-    const auto window = ViewServices().windowHandle;
+    const auto window = Answers<TLayoutWindowServices>().windowHandle;
     if (HWND handle = window ? static_cast<HWND>(window(doc)) : nullptr) SendMessageW(handle, WM_CANCELMODE, 0, 0);
-    const TDocPaintServices& hooks = DocPaintServices();
+    const TDocPaintServices& hooks = Answers<TDocPaintServices>();
     if (doc.EditedHeaderFooter && hooks.leaveHeaderFooterEditing) hooks.leaveHeaderFooterEditing(doc);
     doc.InvalidateAllPars();
     doc.ClearPages();
@@ -75,15 +77,12 @@ void ReformatAllDoc(TDoc& doc) {
 }
 
 void InstallPaintServices() {
-    TDocViewServices view = DocViewServices();
+    TModelLayoutServices view = Answers<TModelLayoutServices>();
     view.paint = PaintRanges;
     view.repaint = RepaintDoc;
     view.scheduleRepaint = ScheduleDocRepaint;
     view.reformatAll = ReformatAllDoc;
     view.setPaintingHeld = SetPaintingHeld;
-    SetDocViewServices(view);
-
-    TShapeLayoutServices shapes = ShapeLayoutServices();
-    shapes.addSelectionRect = AddSelectionRect;
-    SetShapeLayoutServices(shapes);
+    view.addSelectionRect = AddSelectionRect;
+    Install<TModelLayoutServices>(view);
 }

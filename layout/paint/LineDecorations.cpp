@@ -36,8 +36,6 @@
 
 namespace {
 
-TLineDecorationServices gServices;
-
 constexpr uint32_t kFieldShade = 0xC0C0C0;
 
 bool IsRgb(int32_t color) {
@@ -45,16 +43,6 @@ bool IsRgb(int32_t color) {
 }
 
 }  // namespace
-
-TLineDecorationServices SetLineDecorationServices(const TLineDecorationServices& services) {
-    const TLineDecorationServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TLineDecorationServices& LineDecorationServices() {
-    return gServices;
-}
 
 namespace deco_internal {
 
@@ -242,7 +230,9 @@ void PaintHighlight(TLinePaintState& s) {
 void PaintFieldShading(TLinePaintState& s) {
     if (!Ready(s) || s.doc->Fields.Count() == 0 || !(s.line->Flags & lfFresh) || InListLabelPar(s)) return;
     TDoc& doc = *s.doc;
-    if (doc.Printing && !(gServices.printsFieldShading && gServices.printsFieldShading(doc))) return;
+    if (doc.Printing && !(Answers<TLineDecorationServices>().printsFieldShading &&
+                          Answers<TLineDecorationServices>().printsFieldShading(doc)))
+        return;
     const uint8_t setting = Options().fieldShading;
     if (!((setting == 2 && !doc.PrintPreview) || (setting == 1 && s.marksShown))) return;
     TLine& line = *s.line;

@@ -4,28 +4,21 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 
 struct TLineDecorationServices {
-    // Spell-checks a span of a paragraph at once (the check manager's mode 2); the caller has pushed state flags
-    // 122 and 123. Fallback: nothing is checked, the marks already stored are drawn.
-    void (*checkSpelling)(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) = nullptr;
-    // The spellchecker checks in the background (its marks show without checking while typing). Fallback: false.
-    bool (*spellcheckInBackground)() = nullptr;
     // The document is shown in its plain-reading mode. Fallback: false.
     bool (*readingMode)(TDoc& doc) = nullptr;
     // The document prints field shading. Fallback: false.
     bool (*printsFieldShading)(TDoc& doc) = nullptr;
     // The paragraph is a heading whose text below can be collapsed. Fallback: false (no outline buttons).
     bool (*isCollapsibleHeading)(TDoc& doc, int32_t parIndex) = nullptr;
-    // The paragraph the document window keeps as the one showing its outline button; -1 for none. Fallback: -1.
-    int32_t (*outlineButtonPar)(TDoc& doc) = nullptr;
     // The process-wide outline-button size in pixels. Fallback: 9 at 96 dots per inch, scaled to the screen
     // (fraction dropped) and made odd.
     int32_t (*outlineButtonSize)() = nullptr;
 };
-TLineDecorationServices SetLineDecorationServices(const TLineDecorationServices& services);  // the previous ones
-const TLineDecorationServices& LineDecorationServices();
 
 // The section-break and break captions of the formatting marks: page break 0, column break 1, a section break
 // its break kind + 2; nil outside 0 to 5.

@@ -27,6 +27,7 @@
 #include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/LineDecorations.h"
 #include "layout/paint/LineDecorationsInternal.h"
 #include "layout/LineInternal.h"
@@ -310,11 +311,12 @@ void PaintOutlineButton(TLinePaintState& s) {
     if (!OnScreen(s) || !s.line || !s.line->Par || !s.doc || InListLabelPar(s)) return;
     TDoc& doc = *s.doc;
     const TPar& par = *s.line->Par;
-    const TLineDecorationServices& services = LineDecorationServices();
+    const TLineDecorationServices& services = Answers<TLineDecorationServices>();
+    const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     if (doc.EditedHeaderFooter || !s.line->IsLabelLine()) return;
     if (!services.isCollapsibleHeading || !services.isCollapsibleHeading(doc, par.Index)) return;
     const bool collapsed = par.Format.Collapsed > 0;
-    const int32_t buttonPar = services.outlineButtonPar ? services.outlineButtonPar(doc) : -1;
+    const int32_t buttonPar = window.outlineButtonPar ? window.outlineButtonPar(doc) : -1;
     if (buttonPar != par.Index && !collapsed) return;
     const int32_t g = services.outlineButtonSize ? services.outlineButtonSize() : DefaultOutlineButtonSize();
     if (g < 5) return;

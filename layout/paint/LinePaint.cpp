@@ -32,13 +32,13 @@
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/LineInternal.h"
 #include "layout/paint/LinePaintInternal.h"
 #include "layout/paint/Painting.h"
 
 namespace {
 
-TLinePaintServices gServices;
 bool gOutlineButtonsHidden = false;
 
 // One set of buffers per nesting level; a paint takes the level's set for its length.
@@ -115,7 +115,6 @@ private:
     UINT align_;
 };
 
-
 // How special characters show without formatting marks: special spaces as spaces, the no-break hyphen as "-",
 // the dashes as themselves.
 uint8_t PlainDisplay(uint8_t c) {
@@ -132,16 +131,6 @@ uint8_t PlainDisplay(uint8_t c) {
 }
 
 }  // namespace
-
-TLinePaintServices SetLinePaintServices(const TLinePaintServices& services) {
-    const TLinePaintServices previous = gServices;
-    gServices = services;
-    return previous;
-}
-
-const TLinePaintServices& LinePaintServices() {
-    return gServices;
-}
 
 bool OutlineButtonsHidden() {
     return gOutlineButtonsHidden;
@@ -335,7 +324,8 @@ void TLinePainter::DetermineLook() {
     if (InDocument()) {
         const int32_t index = docPar->Index;
         dimmed = doc->IsParInInactiveLayer(index);
-        const bool suspended = DocPaintServices().spotlightSuspended && DocPaintServices().spotlightSuspended();
+        const bool suspended =
+            Answers<TDocPaintServices>().spotlightSuspended && Answers<TDocPaintServices>().spotlightSuspended();
         if (!dimmed && doc->IsSpotlightActive() && !suspended) {
             const TLine* owner = line;
             if (labelPar && line->Index >= 0 && line->Index < docPar->GetLineCount())
@@ -380,7 +370,8 @@ void TLinePainter::AddSelectionRects() {
         doc->GetEditedHeaderFooterRange(edited);
         if (index < edited.StartPos.ParIndex || index > edited.EndPos.ParIndex) return;
     }
-    const bool labelSelection = gServices.listLabelSelection && gServices.listLabelSelection(*doc);
+    const bool labelSelection =
+        Answers<TLayoutWindowServices>().listLabelSelection && Answers<TLayoutWindowServices>().listLabelSelection(*doc);
     TDocRangeRec span{};
     SetDocRange(index, line->FirstChar, index, line->FirstChar + line->CharCount, span);
     for (int pass = hpSelection; pass < kHighlightPasses; ++pass) {

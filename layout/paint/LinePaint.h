@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -27,17 +28,15 @@ struct TLineTextOut {
 
 // A null entry keeps the fallback named beside it.
 struct TLinePaintServices {
-    // The document is in its list-label selection mode (a list label selected as such). Fallback: never.
-    bool (*listLabelSelection)(TDoc& doc) = nullptr;
     // The bookmark is of the kind the document shows while editing. Fallback: none is.
     bool (*bookmarkShownWhileEditing)(TDoc& doc, const TField& bookmark) = nullptr;
     // Paints an inline picture. Fallback: TShape::PaintPicture.
     void (*paintPicture)(TShape& shape, HDC__* dc, const TRect& target, uint32_t pageColor, uint8_t flags) = nullptr;
-    // Sees every device text call. Fallback: nothing.
+};
+// Tests only: sees every device text call of the line painter.
+struct TLinePaintTestHooks {
     void (*textOut)(const TLineTextOut& call) = nullptr;
 };
-TLinePaintServices SetLinePaintServices(const TLinePaintServices& services);  // returns the previous ones
-const TLinePaintServices& LinePaintServices();
 
 // Outline buttons are hidden in every document (process-wide; false at start).
 bool OutlineButtonsHidden();

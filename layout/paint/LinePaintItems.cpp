@@ -30,6 +30,7 @@
 #include "foundation/Units.h"
 #include "graphics/GdiScope.h"
 #include "layout/Box.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/LineInternal.h"
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/LinePaintInternal.h"
@@ -311,7 +312,7 @@ void TLinePainter::PaintFieldMark(uint8_t kind, int32_t handle, int32_t i) {
     const bool start = kind == ckFieldStart;
     if (field->Kind == fkBookmark) {
         if (!onScreen) return;
-        const TLinePaintServices& services = LinePaintServices();
+        const TLinePaintServices& services = Answers<TLinePaintServices>();
         const bool editing =
             start && services.bookmarkShownWhileEditing && services.bookmarkShownWhileEditing(*doc, *field);
         if (editing || (marksShown && (markKinds & mkBookmarks))) {
@@ -350,7 +351,7 @@ void TLinePainter::PaintInlineShape(int32_t handle, int32_t i) {
         const TShapeProps& props = *shape->Props;
         int32_t scaleX = 100, scaleY = 100;
         if (labelPar) {
-            const auto scale = LineLayoutServices().pictureBulletScale;
+            const auto scale = Answers<TLineLayoutServices>().pictureBulletScale;
             scaleX = scaleY = scale ? scale(*par) : 100;
         } else {
             shape->GetScale(scaleX, scaleY);
@@ -384,8 +385,8 @@ void TLinePainter::PaintInlineShape(int32_t handle, int32_t i) {
             }
             if (selected) flags |= 1;
         }
-        if (LinePaintServices().paintPicture)
-            LinePaintServices().paintPicture(*shape, dc, target, background, flags);
+        if (Answers<TLinePaintServices>().paintPicture)
+            Answers<TLinePaintServices>().paintPicture(*shape, dc, target, background, flags);
         else
             shape->PaintPicture(dc, target, background, flags);
     }
@@ -454,7 +455,7 @@ void TLinePainter::PaintListLabel() {
         TStandInLine standIn(*labelLine, *line);
         labelLine->Paint(dc, x + doc->ScaleByZoomY(ownerStart - labelEnd), y);
     }
-    const TLinePaintServices& services = LinePaintServices();
+    const TLayoutWindowServices& services = Answers<TLayoutWindowServices>();
     if (!onScreen || !services.listLabelSelection || !services.listLabelSelection(*doc) || !InDocument()) return;
     TDocPosRec start{};
     SetDocPos(docPar->Index, 0, start);

@@ -287,7 +287,7 @@ void TLinePainter::TextOutRun(int32_t first, int32_t length, const uint8_t* byte
                     buf_.dx.data());
     }
     call.color = GetTextColor(dc);
-    if (LinePaintServices().textOut) LinePaintServices().textOut(call);
+    if (const auto seen = Answers<TLinePaintTestHooks>().textOut) seen(call);
 }
 
 // A font that cannot show a mark's substitute (a symbol font, or one whose character map lacks it) gives way to

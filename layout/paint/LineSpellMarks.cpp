@@ -51,8 +51,9 @@ void PaintSpellMarks(TLinePaintState& s) {
     TDoc& doc = *s.doc;
     TPar& par = *s.line->Par;
     if (line_internal::IsListLabelPar(par) || (par.Flags & pfAuxiliary)) return;
-    const TLineDecorationServices& services = LineDecorationServices();
-    const bool background = services.spellcheckInBackground && services.spellcheckInBackground();
+    const TLineDecorationServices& services = Answers<TLineDecorationServices>();
+    const TSpellcheckServices& spelling = Answers<TSpellcheckServices>();
+    const bool background = spelling.checksInBackground && spelling.checksInBackground();
     const uint8_t view = Options().spellViewFlags;
     if (!((view & svCheckWhileTyping) || background) || !(view & svShowMarks)) return;
     if (doc.PrintPreview || (services.readingMode && services.readingMode(doc))) return;
@@ -61,10 +62,10 @@ void PaintSpellMarks(TLinePaintState& s) {
     if (!background) {
         // Header and footer text changes with the page it is shown on, so it is checked every time it is drawn.
         if (doc.GetStoryOfPar(par.Index) == stHeadersFooters) par.SpellStamp = SpellcheckChangeCount() - 1;
-        if (!par.IsSpellCheckedRange(start, end) && services.checkSpelling) {
+        if (!par.IsSpellCheckedRange(start, end) && spelling.checkSpan) {
             TStateFlagScope noRepaint(doc, sfNoRepaint, true);
             TStateFlagScope checking(doc, kFlagSpellChecking, true);
-            services.checkSpelling(doc, par.Index, start, end);
+            spelling.checkSpan(doc, par.Index, start, end);
         }
     }
     if (par.SpellStamp == SpellcheckChangeCount() && !par.SpellMarks.empty()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -16,11 +17,7 @@ struct TPagePaintServices {
     void (*paintShape)(TShape& shape, HDC__* dc, const TRect& target, uint32_t pageColor, uint8_t flags) = nullptr;
     // Draws a caption of an edited header or footer with the font and colours selected. Fallback: ExtTextOutW.
     void (*drawCaption)(HDC__* dc, int32_t x, int32_t y, std::wstring_view text) = nullptr;
-    // The document window shows only the header or footer edited in place, without the body. Fallback: false.
-    bool (*bodyHidden)(TDoc& doc) = nullptr;
 };
-TPagePaintServices SetPagePaintServices(const TPagePaintServices& services);  // returns the previous ones
-const TPagePaintServices& PagePaintServices();
 
 // Screen measures in pixels, set once at start-up for the screen's resolution: the band a selected shape's
 // frame takes around it (8 at 96 dots per inch) and the width of the frame's strips (6).

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TCompoundFragment;
@@ -43,18 +44,10 @@ bool HighlightPassShown(TDoc& doc, int pass);
 // ==== the document window's paint (DocPaint*.cpp): begin
 class TDocView;
 
-// What the paint asks of the document window, the main window, the dispatcher and the command manager, beyond
-// the window handle and focus (TViewServices) and the client size, caret rebuild and interface refresh
-// (TDocViewServices). Each installs its answers when it is built; until then every entry does nothing, the
-// client area starts at the window's corner, the spotlight is never suspended and no document is active.
+// What the paint asks of the main window, the dispatcher and the command manager (the window's answers are in
+// LayoutWindowServices.h). Each installs its answers when it is built; until then every entry does nothing, the
+// spotlight is never suspended and no document is active.
 struct TDocPaintServices {
-    // The document area's top-left corner in the window's client coordinates (inside the rulers).
-    void (*clientOrigin)(TDoc& doc, int32_t& x, int32_t& y) = nullptr;
-    void (*hideTextCaret)(TDoc& doc) = nullptr;  // the window's drawn text caret goes while painting
-    void (*eraseFeedback)(TDoc& doc) = nullptr;  // drawn feedback: drag rectangles, ruler line, hint
-    void (*repaintRulers)(TDoc& doc) = nullptr;
-    // The main window shows the status again soon: painting had to paginate further.
-    void (*requestStatusUpdate)() = nullptr;
     // The dispatcher makes the colour mode and the colour scheme of the document's kind current.
     void (*applyColorMode)(TDoc& doc) = nullptr;
     TDoc* (*activeDoc)() = nullptr;
@@ -62,8 +55,6 @@ struct TDocPaintServices {
     // In-place header and footer editing ends (before the whole document is laid out again).
     void (*leaveHeaderFooterEditing)(TDoc& doc) = nullptr;
 };
-TDocPaintServices SetDocPaintServices(const TDocPaintServices& services);  // returns the previous ones
-const TDocPaintServices& DocPaintServices();
 
 // The dispatcher's painting flag: a document paint is in progress (process-wide; paints never nest).
 bool DocPaintInProgress();

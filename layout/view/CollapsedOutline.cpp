@@ -13,6 +13,7 @@
 #include "document/Field.h"
 #include "document/HandleTable.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
 #include "layout/view/FindHighlight.h"
@@ -130,8 +131,8 @@ void Rebuild(TDoc& doc) {
 
 // What hid or showed text elsewhere follows the new spans: spell marks, the instances, the find panel.
 void AfterSpansChanged(TDoc& doc) {
-    const TViewFeatureServices& services = ViewFeatureServices();
-    if (services.restartSpellcheck) services.restartSpellcheck(doc);
+    const TViewFeatureServices& services = Answers<TViewFeatureServices>();
+    if (const auto restart = Answers<TSpellcheckServices>().restart) restart(doc);
     ResetSelInstances(doc);
     ClearFindHighlight(doc);
     if (IsCurrentDoc(doc) && services.setFindRestartTick) services.setFindRestartTick(ViewFeatureTick());
@@ -167,7 +168,7 @@ const TDocView::THiddenNote* HiddenNoteOf(TDoc& doc, int32_t par) {
 }
 
 void DropWordFrequencies(TDoc& doc) {
-    if (ViewFeatureServices().dropWordFrequencies) ViewFeatureServices().dropWordFrequencies(doc);
+    if (Answers<TViewFeatureServices>().dropWordFrequencies) Answers<TViewFeatureServices>().dropWordFrequencies(doc);
 }
 
 // The heading to expand so that the paragraph shows: the one whose span holds it, or holds its note's

@@ -12,7 +12,7 @@ using namespace features_internal;
 
 bool ShowsFindHighlight(TDoc& doc) {
     if (doc.PrintPreview) return false;
-    const TViewFeatureServices& services = ViewFeatureServices();
+    const TViewFeatureServices& services = Answers<TViewFeatureServices>();
     if (!services.findPageShown || !services.findPageShown()) return false;
     if (!services.findPanelHighlights || !services.findPanelHighlights()) return false;
     const TDocView& view = doc.View();

@@ -28,7 +28,8 @@ bool SymbolsShown() {
 
 void ToggleSymbols(TDoc& doc) {
     TStateFlagScope toggling(doc, kFlagSymbolsToggle, true);
-    if (ViewFeatureServices().executeCommand) ViewFeatureServices().executeCommand(doc, kCmdSpecialSymbols);
+    if (Answers<TViewFeatureServices>().executeCommand)
+        Answers<TViewFeatureServices>().executeCommand(doc, kCmdSpecialSymbols);
 }
 
 // A position inside collapsed text moves to its heading's last character, which shows.
@@ -180,7 +181,8 @@ void StepHighlightMode(TDoc& doc) {
         Repaint(doc);
     } else {
         view.HighlightStep = kFirstShowingStep;
-        if (ViewFeatureServices().showNextSelectedItem) ViewFeatureServices().showNextSelectedItem(doc);
+        if (Answers<TViewFeatureServices>().showNextSelectedItem)
+            Answers<TViewFeatureServices>().showNextSelectedItem(doc);
         Repaint(doc);
     }
     view.HighlightTick = ViewFeatureTick();

@@ -15,6 +15,7 @@
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/ViewFeatures.h"
@@ -36,7 +37,7 @@ bool InsideBitmap(const TServiceBitmap& bitmap, TRect& rect) {
 }
 
 HWND WindowOf(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
 }
 
@@ -64,7 +65,7 @@ public:
 
 private:
     static void Set(bool busy) {
-        if (ViewFeatureServices().setBusy) ViewFeatureServices().setBusy(busy);
+        if (Answers<TViewFeatureServices>().setBusy) Answers<TViewFeatureServices>().setBusy(busy);
     }
 };
 
@@ -112,13 +113,10 @@ void MoveCaret(TDoc& doc, const TDocPosRec& pos) {
 
 // Without the window's own answer, the inactive pane takes the whole document area, where the paint puts it.
 bool PaneRect(TDoc& doc, TRect& rect) {
-    if (ViewFeatureServices().inactivePaneRect) return ViewFeatureServices().inactivePaneRect(doc, rect);
-    int32_t width = 0, height = 0, x = 0, y = 0;
-    const auto size = DocViewServices().clientSize;
-    if (!size || !size(doc, false, width, height)) return false;
-    if (DocPaintServices().clientOrigin) DocPaintServices().clientOrigin(doc, x, y);
-    rect = TRect{x, y, x + width, y + height};
-    return width > 0 && height > 0;
+    if (Answers<TLayoutWindowServices>().inactivePaneRect)
+        return Answers<TLayoutWindowServices>().inactivePaneRect(doc, rect);
+    rect = WindowDocumentArea(doc);
+    return rect.right > rect.left && rect.bottom > rect.top;
 }
 
 TServiceBitmap& PaneBitmap(TDocView& view) {
@@ -140,7 +138,8 @@ void PaintPane(TDoc& doc, TServiceBitmap& target, const TRect& rect) {
     if (InsideBitmap(target, area) && InsideBitmap(ServiceBitmap(), area))
         BitBlt(target.DC(), area.left, area.top, area.right - area.left, area.bottom - area.top, ServiceBitmap().DC(),
                area.left, area.top, SRCCOPY);
-    if (ViewFeatureServices().paintPaneChrome) ViewFeatureServices().paintPaneChrome(doc, target.DC());
+    if (Answers<TLayoutWindowServices>().paintPaneChrome)
+        Answers<TLayoutWindowServices>().paintPaneChrome(doc, target.DC());
 }
 
 void RejoinWebView(TDoc& doc) {
@@ -174,8 +173,8 @@ void ToggleSplitView(TDoc& doc) {
     TDocView& view = doc.View();
     // Leaving preview joins a split view (TDoc::SetPrintPreview), so only splitting leaves it.
     if (doc.PrintPreview && !view.SplitOn) {
-        if (ViewFeatureServices().executeCommand)
-            ViewFeatureServices().executeCommand(doc, kCmdPrintPreview);
+        if (Answers<TViewFeatureServices>().executeCommand)
+            Answers<TViewFeatureServices>().executeCommand(doc, kCmdPrintPreview);
         else
             doc.SetPrintPreview(false);
     }
@@ -290,8 +289,9 @@ void RenderInactivePane(TDoc& doc) {
             InvalidateRect(window, &r, FALSE);
         }
     }
-    if (ViewServices().hasFocus && ViewServices().hasFocus(doc) && ViewServices().markCaretPending)
-        ViewServices().markCaretPending(doc);
+    if (Answers<TLayoutWindowServices>().hasFocus && Answers<TLayoutWindowServices>().hasFocus(doc) &&
+        Answers<TLayoutWindowServices>().markCaretPending)
+        Answers<TLayoutWindowServices>().markCaretPending(doc);
 }
 
 void RequestInactivePaneRender(TDoc& doc) {

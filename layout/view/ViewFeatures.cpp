@@ -6,7 +6,11 @@
 
 #include "document/DocServices.h"
 #include "document/DocViewServices.h"
+#include "document/DocWatcher.h"
+#include "document/ModelLayoutServices.h"
+#include "foundation/TickClock.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
@@ -18,8 +22,6 @@
 #include "layout/view/ViewFeaturesInternal.h"
 
 namespace {
-
-TViewFeatureServices gServices;
 
 int CollapsedSpanCount(TDoc& doc) {
     return GetCollapsedRangeCount(doc);
@@ -49,18 +51,8 @@ bool IsSplit(TDoc& doc) {
 
 }  // namespace
 
-TViewFeatureServices SetViewFeatureServices(const TViewFeatureServices& services) {
-    const TViewFeatureServices old = gServices;
-    gServices = services;
-    return old;
-}
-
-const TViewFeatureServices& ViewFeatureServices() {
-    return gServices;
-}
-
 uint32_t ViewFeatureTick() {
-    return gServices.tickCount ? gServices.tickCount() : GetTickCount();
+    return TickCount();
 }
 
 void ReleaseViewFeatures(TDocView& view) {
@@ -79,7 +71,7 @@ void ReleaseViewFeatures(TDocView& view) {
 }
 
 void InstallViewFeatures() {
-    TDocViewServices docView = DocViewServices();
+    TModelLayoutServices docView = Answers<TModelLayoutServices>();
     docView.clearSelInstances = ClearSelInstances;
     docView.collapsedSpanCount = CollapsedSpanCount;
     docView.collapsedSpan = CollapsedSpanByIndex;
@@ -87,16 +79,16 @@ void InstallViewFeatures() {
     docView.isNoteAnchorCollapsed = IsNoteAnchorCollapsed;
     docView.getSpotlightRange = GetSpotlightRange;
     docView.joinSplitView = JoinSplitView;
-    SetDocViewServices(docView);
+    Install<TModelLayoutServices>(docView);
 
-    TViewServices view = ViewServices();
+    TViewServices view = Answers<TViewServices>();
     view.findSelInstances = FindSelInstances;
     view.isSplit = IsSplit;
-    SetViewServices(view);
+    Install<TViewServices>(view);
 
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.isParHidden = IsParHidden;
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
 }
 
 namespace features_internal {
@@ -114,33 +106,33 @@ void ScheduleRepaint(TDoc& doc, int32_t delay) {
 }
 
 void RequestUIUpdate() {
-    if (DocShellServices().requestUIUpdate) DocShellServices().requestUIUpdate();
+    Tell(&TDocWatcher::InterfaceStale, false);
 }
 
 void UpdateUI() {
-    if (DocViewServices().updateUI) DocViewServices().updateUI();
+    Tell(&TDocWatcher::InterfaceStale, true);
 }
 
 void RelayoutWindow(TDoc& doc) {
-    if (DocViewServices().relayoutWindow) DocViewServices().relayoutWindow(doc);
+    if (Answers<TLayoutWindowServices>().relayoutWindow) Answers<TLayoutWindowServices>().relayoutWindow(doc);
 }
 
 void RebuildCaret(TDoc& doc) {
-    if (DocViewServices().rebuildCaret) DocViewServices().rebuildCaret(doc);
+    if (Answers<TLayoutWindowServices>().rebuildCaret) Answers<TLayoutWindowServices>().rebuildCaret(doc);
 }
 
 void LeaveHeaderFooterEditing(TDoc& doc) {
-    const auto leave = DocPaintServices().leaveHeaderFooterEditing;
+    const auto leave = Answers<TDocPaintServices>().leaveHeaderFooterEditing;
     if (doc.EditedHeaderFooter && leave) leave(doc);
 }
 
 void InvalidateWindow(TDoc& doc) {
-    const auto handle = ViewServices().windowHandle;
+    const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     if (HWND window = handle ? static_cast<HWND>(handle(doc)) : nullptr) InvalidateRect(window, nullptr, FALSE);
 }
 
 bool IsCurrentDoc(TDoc& doc) {
-    return DocViewServices().isCurrentDoc && DocViewServices().isCurrentDoc(doc);
+    return Answers<TDocViewServices>().isCurrentDoc && Answers<TDocViewServices>().isCurrentDoc(doc);
 }
 
 void TakeSelection(TDoc& doc, const TCompoundFragment& list) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/Seam.h"
 #include "graphics/GraphicsTypes.h"
 
 class TDoc;
@@ -29,19 +30,11 @@ enum : int {
 // scroll bars, no next selected item, no spell checking, no word
 // frequencies, and no find panel (its highlight is never shown).
 struct TViewFeatureServices {
-    uint32_t (*tickCount)() = nullptr;
     // TCommandManager.ExecuteCommand against the document.
     void (*executeCommand)(TDoc& doc, int command) = nullptr;
     void (*setBusy)(bool busy) = nullptr;  // the main window's busy flag
-    // The inactive pane's rectangle in the window's client coordinates, with the window laid out for it.
-    bool (*inactivePaneRect)(TDoc& doc, TRect& rect) = nullptr;
-    // Paints the rulers (their caches cleared first) and the visible scroll bars of the window's current pane
-    // into a pane bitmap's context.
-    void (*paintPaneChrome)(TDoc& doc, HDC__* dc) = nullptr;
     // TDoc.ShowNextSelectedItem: the highlight mode's next item comes into view.
     void (*showNextSelectedItem)(TDoc& doc) = nullptr;
-    // Spell checking starts again (unless the document forbids it).
-    void (*restartSpellcheck)(TDoc& doc) = nullptr;
     // The last word-frequency result (TDoc.CollectWordFrequencies) is not reused.
     void (*dropWordFrequencies)(TDoc& doc) = nullptr;
     // The find panel: the Control Board shows its page, it is visible with match highlighting on, the document
@@ -51,8 +44,6 @@ struct TViewFeatureServices {
     bool (*isFindScopeDoc)(TDoc& doc) = nullptr;
     void (*setFindRestartTick)(uint32_t tick) = nullptr;
 };
-TViewFeatureServices SetViewFeatureServices(const TViewFeatureServices& services);  // returns the previous ones
-const TViewFeatureServices& ViewFeatureServices();
 
 uint32_t ViewFeatureTick();
 

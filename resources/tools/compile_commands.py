@@ -2,7 +2,9 @@
 """Compiles the command table (resources/commands/commands.txt) into everything made from it.
 
     compile_commands.py TABLE OUTDIR   writes into OUTDIR:
-        commands/CommandIds.h   a constant kCmd<Symbol> for every command
+        commands/CommandIds.h   a constant kCmd<Symbol> for every command and every further identifier, the ends
+                                kCmdFirst<Symbol> and kCmdLast<Symbol> of every range, a constant kReason<Symbol>
+                                for every reason
         CommandTables.inc       the categories (stored number, name, identifiers in list order), the two extra
                                 category names and the reason texts, as C++ initialisers
         CommandHints.bin        "COMMANDHINTS": the names (packed string table)
@@ -28,6 +30,9 @@ NAMED_KEYS = {"Enter": 13, "Tab": 9, "Space": 32, "BkSp": 8, "Del": 46, "Ins": 4
               "PgDn": 34, "End": 35, "Home": 36, "Left": 37, "Up": 38, "Right": 39, "Down": 40, "Clear": 12}
 NUMPAD_SIGNS = {"*": 106, "+": 107, "-": 109, "/": 111}
 MODIFIERS = (("Ctrl+", 4), ("Shift+", 1), ("Alt+", 2))
+
+
+SYMBOL = re.compile(r"[A-Z][A-Za-z0-9]*")
 
 
 class TableError(Exception):
@@ -96,12 +101,23 @@ def build(path):
     if sorted(categories) != list(range(32)):
         raise TableError(f"{path}: the categories must be numbered 0 to 31")
     extra = [unescape(line) for n, line in sections.get("extra category names", [])]
-    reasons = []
+    reasons, reason_symbols = [], []
     for n, line in sections.get("reasons", []):
-        code, text = line.split("\t")
+        code, symbol, text = line.split("\t")
         if int(code) != len(reasons):
             raise TableError(f"{where(n)}: reason codes must follow each other from 0")
+        if not SYMBOL.fullmatch(symbol) or symbol in reason_symbols:
+            raise TableError(f"{where(n)}: bad or repeated reason symbol {symbol}")
         reasons.append(unescape(text))
+        reason_symbols.append(symbol)
+    ranges = {}
+    for n, line in sections.get("ranges", []):
+        first, last, symbol = line.split("\t")[:3]
+        if not SYMBOL.fullmatch(symbol) or symbol in ranges:
+            raise TableError(f"{where(n)}: bad or repeated range symbol {symbol}")
+        if int(first) > int(last):
+            raise TableError(f"{where(n)}: a range must not end before it starts")
+        ranges[symbol] = (int(first), int(last))
     hotkeys = [(key_code(line), 0) for n, line in sections.get("chord prefixes", [])]
     names, bodies, symbols = {}, {}, {}
     commands = []
@@ -114,7 +130,7 @@ def build(path):
         if commands and ident <= commands[-1]:
             raise TableError(f"{where(n)}: commands must be listed ascending")
         commands.append(ident)
-        if not re.fullmatch(r"[A-Z][A-Za-z0-9]*", symbol) or symbol in symbols:
+        if not SYMBOL.fullmatch(symbol) or symbol in symbols:
             raise TableError(f"{where(n)}: bad or repeated symbol {symbol}")
         symbols[symbol] = ident
         if name:
@@ -138,8 +154,21 @@ def build(path):
     for index, (stored, name, slots) in categories.items():
         if sorted(slots) != list(range(len(slots))):
             raise TableError(f"{path}: category {index} has gaps in its list")
-    return dict(categories=categories, extra=extra, reasons=reasons, hotkeys=hotkeys, names=names,
-                bodies=bodies, symbols=symbols)
+    # Identifiers that menus, bars and the code use beside the listed commands: named, never stored.
+    listed = set(commands)
+    for n, line in sections.get("identifiers", []):
+        ident, symbol = line.split("\t")[:2]
+        if int(ident) in listed:
+            raise TableError(f"{where(n)}: {ident} is named twice")
+        if not SYMBOL.fullmatch(symbol) or symbol in symbols:
+            raise TableError(f"{where(n)}: bad or repeated symbol {symbol}")
+        listed.add(int(ident))
+        symbols[symbol] = int(ident)
+    generated = set(symbols) | {f"{end}{symbol}" for symbol in ranges for end in ("First", "Last")}
+    if len(generated) != len(symbols) + 2 * len(ranges):
+        raise TableError(f"{path}: a range's names repeat an identifier's symbol")
+    return dict(categories=categories, extra=extra, reasons=reasons, reason_symbols=reason_symbols,
+                ranges=ranges, hotkeys=hotkeys, names=names, bodies=bodies, symbols=symbols)
 
 
 def cpp_string(text):
@@ -161,6 +190,12 @@ def write(table, outdir, source):
               "#pragma once", "#include <cstdint>", ""]
     for symbol, ident in sorted(table["symbols"].items(), key=lambda item: item[1]):
         header.append(f"constexpr int32_t kCmd{symbol} = {ident};")
+    header += ["", "// Ranges of identifiers, both ends included."]
+    for symbol, (first, last) in table["ranges"].items():
+        header.append(f"constexpr int32_t kCmdFirst{symbol} = {first}, kCmdLast{symbol} = {last};")
+    header += ["", "// Why a command is unavailable: the codes of the reason texts."]
+    for code, symbol in enumerate(table["reason_symbols"]):
+        header.append(f"constexpr uint8_t kReason{symbol} = {code};")
     write_if_changed(os.path.join(outdir, "commands", "CommandIds.h"), "\n".join(header) + "\n")
 
     inc = ["// Generated by resources/tools/compile_commands.py from resources/commands/commands.txt."]

@@ -2,24 +2,12 @@
 // through the real wiring.
 #pragma once
 #include "app/CommandWiring.h"
-#include "app/MainForm.h"
-#include "editing/EditingEngine.h"
-#include "formats/FormatsEngine.h"
-#include "framework/StartupClasses.h"
-#include "framework/Themes.h"
-#include "graphics/GraphicsUnit.h"
-#include "layout/LayoutEngine.h"
+#include "app/Startup.h"
 
 namespace apptest {
 
 inline void StartCommandWiring() {
-    InitGraphics();
-    InitThemes();
-    RegisterStartupClasses();
-    RegisterMainFormClasses();
-    InitLayoutEngine();
-    InitEditingEngine();
-    InitFormatsEngine();
+    InitSharedEngines();
     InstallCommandWiring();
 }
 

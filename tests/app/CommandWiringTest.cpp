@@ -20,11 +20,14 @@
 #include "commands/CommandManager.h"
 #include "commands/HotKeyInstall.h"
 #include "document/Doc.h"
+#include "editing/DispatchServices.h"
 #include "editing/EditingEngine.h"
+#include "editing/commands/ChangeCase.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "framework/App.h"
@@ -59,8 +62,7 @@ protected:
         SetTemplatesFolderForTest(folder_ + "Templates\\");
         gAsked.clear();
         gAnswer = mrCancel;
-        asking_ = SetAskUserServices({AnswerBox});
-        savedFlags_ = Options().general.flags;
+        asking_ = Install<TAskUserServices>({AnswerBox});
         Options().general.flags = 0;
         InitApplication();
         CreateDocDispatcher();
@@ -77,8 +79,7 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         ShellState() = saved_;
-        Options().general.flags = savedFlags_;
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
     }
@@ -97,7 +98,7 @@ protected:
     TShellState saved_;
     TAskUserServices asking_;
     std::string folder_;
-    uint8_t savedFlags_ = 0;
+    TOptionsScope options_;
 };
 
 // Each command through the shell's entry: whether it ran, the reason when it did not, the documents after it.
@@ -136,6 +137,34 @@ TEST_F(CommandWiringTest, CommandsThroughTheShellEntryChangeTheDispatchersDocume
         EXPECT_EQ(c.docsAfter, OpenDocumentCount());
     }
     EXPECT_TRUE(gAsked.empty());  // nothing here was modified: no question
+}
+
+// Going to a last edit made in another document brings that document forward, the caret marked meanwhile.
+TEST_F(CommandWiringTest, TheLastEditInAnotherDocumentComesForward) {
+    RemoveAllDocuments();
+    TDoc* edited = NewDocument();
+    ASSERT_NE(nullptr, edited);
+    TDoc* current = NewDocument();
+    ASSERT_NE(nullptr, current);
+    ASSERT_EQ(current, ActiveDocument());
+    // What a drop into the other document would have left with the dispatcher.
+    static TDoc* remembered;
+    static bool marked;
+    remembered = edited;
+    marked = false;
+    TDispatchServices dispatch = Answers<TDispatchServices>();
+    dispatch.takeLastEdit = [](TDoc*& doc, TCompoundFragment*& ranges, int32_t& par, int32_t& ch) {
+        marked = (CommandManager().Flags & cfCaretMarker) != 0;
+        doc = remembered;
+        ranges = nullptr;
+        par = ch = 0;
+        return true;
+    };
+    TSeamScope<TDispatchServices> lastEdit(dispatch);
+    GoToLastEdit(*current);
+    EXPECT_EQ(edited, ActiveDocument());
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(0u, CommandManager().Flags & cfCaretMarker);
 }
 
 // Closing a modified document asks; Cancel keeps it, No drops the changes, and so does the main window's close.

@@ -24,8 +24,9 @@
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
@@ -45,11 +46,10 @@ protected:
         SetTemplatesFolderForTest(templates_);
         gAsked.clear();
         gAnswer = mrNo;
-        asking_ = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+        asking_ = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
             gAsked.push_back(text);
             return gAnswer;
         }});
-        savedOptions_ = Options();
         Options().general.flags = 0;
         Options().loadSave.docsToReload.clear();
         Options().loadSave.reloadDocToActivate.clear();
@@ -61,8 +61,7 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetCommandLineForTest({});
-        Options() = savedOptions_;
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
         SetTemplatesFolderForTest("");
         DeleteFolderTree(folder_);
     }
@@ -88,7 +87,7 @@ protected:
 
     std::string folder_, templates_;
     TAskUserServices asking_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
 };
 
 }  // namespace
@@ -306,7 +305,7 @@ TEST_F(DocDispatcherTest, SafeCopiesAreDeletedOnlyByAnExplicitNo) {
         D().SafeCopies = {copy};
         static const TCase* current;
         current = &c;
-        TServicesScope<TAskUserServices, SetAskUserServices> asking({[](const std::string& text, TMsgKind, uint16_t) {
+        TSeamScope<TAskUserServices> asking({[](const std::string& text, TMsgKind, uint16_t) {
             const size_t k = gAsked.size();
             gAsked.push_back(text);
             if (k == 0) {

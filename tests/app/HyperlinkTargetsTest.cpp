@@ -29,7 +29,7 @@ public:
             gRecord->opened.push_back(target);
             return gRecord->shellAnswer;
         });
-        previous_ = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+        previous_ = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
             gRecord->boxes.push_back(text);
             gRecord->defaults.push_back(MessageDlgInfo().DefaultButton);
             MessageDlgInfo().DefaultButton = kMsgUnset;
@@ -37,7 +37,7 @@ public:
         }});
     }
     ~THyperlinkScope() {
-        SetAskUserServices(previous_);
+        Install<TAskUserServices>(previous_);
         SetShellOpen(nullptr);
         gRecord = nullptr;
     }

@@ -27,8 +27,10 @@
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/DocView.h"
@@ -49,7 +51,7 @@ protected:
         gStartingUp = false;
         gAsked.clear();
         gAnswer = mrNo;
-        asking_ = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+        asking_ = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
             gAsked.push_back(text);
             return gAnswer;
         }});
@@ -57,11 +59,8 @@ protected:
         idle.startingUp = [] { return gStartingUp; };
         idle.terminating = [] { return false; };
         idle.hasMainWindow = [] { return true; };
-        idle.tickCount = [] { return gClock; };
-        idleServices_ = SetIdleServices(idle);
-        SetUserActivityTickSource([] { return gClock; });
+        idleServices_ = Install<TIdleServices>(idle);
         ResetIdleState();
-        savedOptions_ = Options();
         Options().general.flags = 0;
         InstallDispatcherDocServices();
         CreateDocDispatcher();
@@ -70,10 +69,8 @@ protected:
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
         SetActiveDoc(nullptr);
-        Options() = savedOptions_;
-        SetUserActivityTickSource(nullptr);
-        SetIdleServices(idleServices_);
-        SetAskUserServices(asking_);
+        Install<TIdleServices>(idleServices_);
+        Install<TAskUserServices>(asking_);
         DeleteFolderTree(folder_);
     }
 
@@ -103,7 +100,8 @@ protected:
     std::string folder_;
     TAskUserServices asking_;
     TIdleServices idleServices_;
-    TOptions savedOptions_;
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
+    TOptionsScope options_;
 };
 
 // Throws from inside an edit, as a fault in a command would.
@@ -275,13 +273,13 @@ bool gRefreshPending = false;
 }  // namespace
 
 TEST_F(IdleWorkTest, IdleRefreshesWhenAskedAndShowsQueuedBoxesOnlyOnceStarted) {
-    TIdleServices idle = IdleServices();
+    TIdleServices idle = Answers<TIdleServices>();
     idle.refreshPending = [] { return gRefreshPending; };
     idle.updateUI = [] {
         ++gRefreshes;
         gRefreshPending = false;
     };
-    SetIdleServices(idle);
+    Install<TIdleServices>(idle);
     const struct {
         bool startingUp, pending, printing;
         int refreshes;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
+#include "document/DocWatcher.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditRoutines.h"
@@ -29,6 +31,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "framework/App.h"
 #include "framework/CurrentScreen.h"
 #include "framework/StartupClasses.h"
@@ -84,12 +87,16 @@ TMainForm* gForm = nullptr;
 int gCountInsideEdit = -1;
 bool gPendingInsideEdit = false;
 
-void RefreshInsideEdit(TDoc&) {
-    gForm->RequestUIUpdate();
-    gForm->UpdateUI();
-    gCountInsideEdit = gForm->UpdateCount();
-    gPendingInsideEdit = gForm->UIUpdatePending();
-}
+// Refreshes as a command starts, inside the edit.
+class TRefreshInsideEdit final : public TDocWatcher {
+public:
+    void CommandStarts(TDoc&) override {
+        gForm->RequestUIUpdate();
+        gForm->UpdateUI();
+        gCountInsideEdit = gForm->UpdateCount();
+        gPendingInsideEdit = gForm->UIUpdatePending();
+    }
+};
 
 }  // namespace
 
@@ -206,10 +213,8 @@ TEST_F(MainFormTest, ARefreshDuringAnEditWaitsForIdle) {
     form_->UpdateUI();
     const int before = form_->UpdateCount();
     ASSERT_FALSE(form_->UIUpdatePending());
-    TDispatchServices services = DispatchServices();
-    const TDispatchServices saved = services;
-    services.commandStarts = RefreshInsideEdit;
-    SetDispatchServices(services);
+    TRefreshInsideEdit refresh;
+    std::optional<TWatching<TDocWatcher>> watching(std::in_place, refresh);
     gCountInsideEdit = -1;
     try {
         TMemory text;
@@ -219,7 +224,7 @@ TEST_F(MainFormTest, ARefreshDuringAnEditWaitsForIdle) {
         doc->ExecuteOperation(eoTypeText, MakeOperationArgs(items));
     } catch (...) {
     }
-    SetDispatchServices(saved);
+    watching.reset();
     EXPECT_EQ(before, gCountInsideEdit);  // skipped inside the edit
     EXPECT_TRUE(gPendingInsideEdit);      // and still asked for
     Application()->Idle();
@@ -271,7 +276,7 @@ TEST_F(MainFormTest, LongPathsAreShortenedForMenus) {
     std::string longPath = "C:\\";
     for (int i = 0; i < 40; ++i) longPath += "folder" + std::to_string(i) + "\\";
     longPath += "document.rtf";
-    const bool saved = Options().showFullPaths;
+    TOptionsScope options;
     Options().showFullPaths = true;
     EXPECT_EQ("C:\\a.rtf", form_->AbbreviatePath("C:\\a.rtf"));
     const std::string shortened = form_->AbbreviatePath(longPath);
@@ -280,7 +285,6 @@ TEST_F(MainFormTest, LongPathsAreShortenedForMenus) {
     EXPECT_NE(std::string::npos, shortened.find("document.rtf"));
     Options().showFullPaths = false;  // only names
     EXPECT_EQ("document.rtf", form_->AbbreviatePath(longPath));
-    Options().showFullPaths = saved;
 }
 
 namespace {
@@ -312,7 +316,7 @@ TEST_F(MainFormTest, AnExceptionInsideAnEditReachesTheEmergencySaveThroughTheLoo
     const TEditRoutine old = RegisterEditRoutine(
         eoChangeCase, [](TDoc&, const TOperationArgs&) -> intptr_t { throw std::runtime_error("Access violation"); });
     gLoopAsked.clear();
-    const TAskUserServices asking = SetAskUserServices({[](const std::string& text, TMsgKind, uint16_t) {
+    const TAskUserServices asking = Install<TAskUserServices>({[](const std::string& text, TMsgKind, uint16_t) {
         gLoopAsked.push_back(text);
         return static_cast<int>(mrNo);
     }});
@@ -321,7 +325,7 @@ TEST_F(MainFormTest, AnExceptionInsideAnEditReachesTheEmergencySaveThroughTheLoo
     PostMessageA(control->GetHandle(), WM_APP + 7, 0, 0);
     while (Application()->ProcessMessage()) {
     }
-    SetAskUserServices(asking);
+    Install<TAskUserServices>(asking);
     RegisterEditRoutine(eoChangeCase, old);
     ASSERT_FALSE(gLoopAsked.empty());
     EXPECT_NE(std::string::npos, gLoopAsked[0].find("Access violation")) << gLoopAsked[0];
@@ -336,7 +340,7 @@ TEST_F(MainFormTest, FullScreenAnswersItsMaximisedRectangle) {
     const HWND window = form_->GetHandle();
     SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_MAXIMIZE);
     ASSERT_TRUE(IsZoomed(window));
-    const uint8_t savedGui = Options().view.fsGui;
+    TOptionsScope options;
     Options().view.fsGui = 0;  // neither menu nor task bar kept
     form_->SetFullScreen(true);
     MINMAXINFO info = {};
@@ -356,7 +360,6 @@ TEST_F(MainFormTest, FullScreenAnswersItsMaximisedRectangle) {
     SendMessageA(form_->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&again));
     EXPECT_EQ(ScreenOrigin().y, again.ptMaxPosition.y);  // the menu now stays
     form_->SetFullScreen(false);
-    Options().view.fsGui = savedGui;
 }
 
 // Run from a removable drive, the window watches the program's file: a query to remove the drive closes the
@@ -364,13 +367,14 @@ TEST_F(MainFormTest, FullScreenAnswersItsMaximisedRectangle) {
 TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     static int registered = 0;
     registered = 0;
-    const TDriveWatchServices saved =
-        SetDriveWatchServices({[](HWND, void* filter) -> void* {
-                                   const auto* f = static_cast<const DEV_BROADCAST_HANDLE*>(filter);
-                                   registered = f->dbch_devicetype == DBT_DEVTYP_HANDLE && f->dbch_handle ? 1 : -1;
-                                   return &registered;
-                               },
-                               [](void*) { registered = 2; }});
+    const TDriveWatchTestHooks saved =
+        Install<TDriveWatchTestHooks>({[](HWND, void* filter) -> void* {
+                                          const auto* f = static_cast<const DEV_BROADCAST_HANDLE*>(filter);
+                                          registered =
+                                              f->dbch_devicetype == DBT_DEVTYP_HANDLE && f->dbch_handle ? 1 : -1;
+                                          return &registered;
+                                      },
+                                      [](void*) { registered = 2; }});
     form_.reset();
     ShellState().runsFromRemovableDrive = true;
     form_.reset(NewForm<TMainForm>(nullptr));
@@ -392,5 +396,5 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     Application()->SetMainForm(nullptr);
     form_.reset();
     EXPECT_EQ(2, registered);  // given back with the window
-    SetDriveWatchServices(saved);
+    Install<TDriveWatchTestHooks>(saved);
 }

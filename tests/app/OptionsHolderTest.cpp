@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,9 +13,11 @@
 #include "app/SettingsTable.h"
 #include "commands/HotKeyManager.h"
 #include "foundation/AskUser.h"
+#include "foundation/Compression.h"
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/RegistryStore.h"
 #include "foundation/Settings.h"
@@ -168,6 +171,10 @@ TEST_P(OptionsStores, OutOfRangeValuesTakeTheTablesLimits) {
         {"View", "Spotlight", 70000, 65535},
         {"Internal\\TOC", "TabLeader", -5, -1},
         {"General", "DocsToKeep", 99, 30},
+        {"OverusedWords", "x", -5, 0},
+        {"OverusedWords", "y", -1, 0},
+        {"OverusedWords", "x", INT32_MIN, INT32_MIN},  // not placed
+        {"OverusedWords", "y", 40, 40},
     };
     for (const auto& c : cases) {
         ClearRegistry();
@@ -364,11 +371,11 @@ TEST(OptionsHolder, AFailedIniWriteIsReported) {
         shown = text;
         return static_cast<int>(mrOK);
     };
-    const TAskUserServices old = SetAskUserServices(answer);
+    const TAskUserServices old = Install<TAskUserServices>(answer);
     TOptionsHolder holder;
     const std::string bad = TempPath("no such folder\\Velmoran.ini");
     EXPECT_FALSE(holder.SaveOptionsToIni(Options(), bad));
-    SetAskUserServices(old);
+    Install<TAskUserServices>(old);
     EXPECT_EQ(shown, "Error writing file \"" + bad + "\".");
 }
 
@@ -553,21 +560,89 @@ TEST(EbookMeta, MissingFilesDropOnlyWhereTheProgramsDriveSaysSo) {
     DeleteFileA(kept.c_str());
 }
 
+namespace {
+
+// The stored block (deflated) of the first n bytes of a block's inflated content.
+std::vector<uint8_t> CutStored(const std::vector<uint8_t>& stored, size_t n) {
+    auto inflated = InflateToStream(stored.data(), stored.size());
+    const auto* p = static_cast<const uint8_t*>(inflated->Memory());
+    auto deflated = DeflateToStream(p, std::min<size_t>(n, static_cast<size_t>(inflated->Size())));
+    const auto* q = static_cast<const uint8_t*>(deflated->Memory());
+    return std::vector<uint8_t>(q, q + deflated->Size());
+}
+
+size_t InflatedSize(const std::vector<uint8_t>& stored) {
+    return static_cast<size_t>(InflateToStream(stored.data(), stored.size())->Size());
+}
+
+// Every cut of a stored block of two entries decodes to fewer than both until the whole, never fewer than a
+// shorter cut did, and each entry it gives passes the check.
+template <class Decode, class Check>
+void ExpectCutsGiveOnlyWholeEntries(const std::vector<uint8_t>& block, Decode decode, Check check) {
+    const size_t whole = InflatedSize(block);
+    size_t last = 0;
+    for (size_t n = 0; n <= whole; ++n) {
+        const auto back = decode(CutStored(block, n));
+        if (n < whole) {
+            EXPECT_LE(back.size(), 1u) << n;
+        } else {
+            EXPECT_EQ(back.size(), 2u);
+        }
+        EXPECT_GE(back.size(), last) << n;
+        last = back.size();
+        for (const auto& e : back) check(e, n);
+    }
+}
+
+void CreateEmptyFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        CloseHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+}
+
+}  // namespace
+
+// Cut at any byte, a stored block gives the entries that lie wholly before the cut, more as the cut moves on.
+TEST(WritingData, ACutBlockGivesOnlyTheEntriesBeforeTheCut) {
+    const std::string a = TempPath("wd_cut_a.rtf"), b = TempPath("wd_cut_b.rtf");
+    CreateEmptyFiles({a, b});
+    std::vector<TWritingDataEntry> entries(2);
+    entries[0].path = a;
+    entries[0].SetDayKey(10000);
+    entries[1].path = b;
+    entries[1].SetDayKey(10000);
+    ExpectCutsGiveOnlyWholeEntries(EncodeWritingData(entries, 10000), DecodeWritingData,
+                                   [](const TWritingDataEntry& e, size_t n) { EXPECT_EQ(e.DayKey(), 10000) << n; });
+    DeleteFileA(a.c_str());
+    DeleteFileA(b.c_str());
+}
+
+TEST(EbookMeta, ACutBlockGivesOnlyTheEntriesBeforeTheCut) {
+    const std::string a = TempPath("meta_cut_a.rtf"), b = TempPath("meta_cut_b.rtf");
+    CreateEmptyFiles({a, b});
+    std::vector<TEbookMetaEntry> entries = {{a, "first"}, {b, "second"}};
+    ExpectCutsGiveOnlyWholeEntries(EncodeEbookMeta(entries), DecodeEbookMeta, [&](const TEbookMetaEntry& e, size_t n) {
+        EXPECT_EQ(e.block, e.path == a ? "first" : "second") << n;
+    });
+    DeleteFileA(a.c_str());
+    DeleteFileA(b.c_str());
+}
+
 TEST(OptionsHolder, ViewPartsBecomeCurrent) {
-    const TViewOptions saved = Options().view;
-    TOptionsHolder holder;
-    holder.ApplyViewParts({0, 1, 2, 0, 4});
-    EXPECT_FALSE(Options().view.ruler);
-    EXPECT_TRUE(Options().view.verticalRuler);
-    EXPECT_EQ(Options().view.scrollBars, 2);
-    EXPECT_FALSE(Options().view.statusBar);
-    Options().view = saved;
+    {
+        TOptionsScope options;
+        TOptionsHolder holder;
+        holder.ApplyViewParts({0, 1, 2, 0, 4});
+        EXPECT_FALSE(Options().view.ruler);
+        EXPECT_TRUE(Options().view.verticalRuler);
+        EXPECT_EQ(Options().view.scrollBars, 2);
+        EXPECT_FALSE(Options().view.statusBar);
+    }
+    TOptionsScope options;
     Options().view.toolbarStyle = 1;
     Options().view.toolbarAlign = 2;
     EXPECT_EQ(ToolbarAlign(), 0);
     Options().view.toolbarStyle = 0;
     EXPECT_EQ(ToolbarAlign(), 2);
-    Options().view = saved;
 }
 
 TEST(OptionsHolder, TheInitialFolderIsTheCurrentOne) {
@@ -589,14 +664,13 @@ TEST(OptionsHolder, ApplyingOptionsCutsHistoriesAndTellsThePartsThatFollow) {
     calls = 0;
     auto handler = [] { ++calls; };
     AddApplyOptionsHandler(handler);
-    const int32_t saved = Options().recentFilesCount;
+    TOptionsScope options;
     Options().recentFilesCount = 1;
     TOptionsHolder holder;
     holder.findReplace.finds = {L"a", L"b", L"c"};
     holder.ApplyOptions();
     RemoveApplyOptionsHandler(handler);
     holder.ApplyOptions();
-    Options().recentFilesCount = saved;
     EXPECT_EQ(holder.findReplace.finds, std::vector<std::wstring>{L"a"});
     EXPECT_EQ(calls, 1);
 }

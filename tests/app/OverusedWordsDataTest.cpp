@@ -7,6 +7,7 @@
 #include "app/OptionsHolder.h"
 #include "foundation/Compression.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/OverusedWordsData.h"
 #include "foundation/Stream.h"
 
@@ -69,6 +70,15 @@ TEST(OverusedWords, CacheIsReadAndADamagedOneIgnored) {
     ASSERT_EQ(index.size(), 2u);
     EXPECT_EQ(index[1].first, "went");
 
+    // Cut at any byte, the cache is ignored.
+    for (size_t n = 0; n < block.size(); ++n) {
+        write(block.substr(0, n));
+        index.clear();
+        lines = LoadGroupData(index, "NO_SUCH_GROUPS_9", cache, 9);
+        EXPECT_TRUE(lines.empty()) << n;
+        EXPECT_TRUE(index.empty()) << n;
+    }
+
     block[block.size() - 1] = 5;  // a group line that does not exist
     write(block);
     index.clear();
@@ -79,7 +89,7 @@ TEST(OverusedWords, CacheIsReadAndADamagedOneIgnored) {
 }
 
 TEST(OverusedWords, HolderStoresOnlyChangedLanguages) {
-    const auto saved = Options().misc.langCustomData;
+    TOptionsScope options;
     Options().misc.langCustomData.clear();
     std::vector<uint8_t> packed;
     {
@@ -99,5 +109,4 @@ TEST(OverusedWords, HolderStoresOnlyChangedLanguages) {
         EXPECT_TRUE(en.InSameGroup("big", "large", en.userGroupIndex));
         EXPECT_TRUE(Options().misc.langCustomData.empty());
     }
-    Options().misc.langCustomData = saved;
 }

@@ -25,6 +25,7 @@
 #include "foundation/EncryptionManager.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
@@ -63,8 +64,7 @@ void Edit(TDoc& doc, const std::string& text) {
 class TDispatcherScope {
 public:
     static int AnswerNo(const std::string&, TMsgKind, uint16_t) { return mrNo; }
-    TDispatcherScope() : asking_(SetAskUserServices(TAskUserServices{&AnswerNo})) {
-        flags_ = Options().loadSave.flags;
+    TDispatcherScope() : asking_(Install<TAskUserServices>(TAskUserServices{&AnswerNo})) {
         Options().loadSave.flags &= ~0x10u;  // no backups
         InstallDispatcherDocServices();
         CreateDocDispatcher();
@@ -72,13 +72,12 @@ public:
     ~TDispatcherScope() {
         FreeDocDispatcher();
         RemoveDispatcherDocServices();
-        Options().loadSave.flags = flags_;
-        SetAskUserServices(asking_);
+        Install<TAskUserServices>(asking_);
     }
 
 private:
     TAskUserServices asking_;
-    uint32_t flags_;
+    TOptionsScope options_;
 };
 
 TDoc& OpenRtf(const std::string& path, const std::string& text) {

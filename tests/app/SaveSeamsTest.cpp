@@ -44,15 +44,15 @@ TEST(SaveSeams, TheSelectionCommandsHaveHooksOnlyWhileInstalled) {
     {
         TSaveSeamsScope seams;
         for (int32_t id : ids) EXPECT_NE(CommandHook(id), nullptr) << id;
-        EXPECT_NE(DocDialogServices().chooseSaveEncoding, nullptr);
-        EXPECT_NE(DocDialogServices().chooseTextEncoding, nullptr);
-        ASSERT_NE(DocFileServices().clipLibraryFolder, nullptr);
-        const std::string clips = DocFileServices().clipLibraryFolder();
+        EXPECT_NE(Answers<TDocDialogServices>().chooseSaveEncoding, nullptr);
+        EXPECT_NE(Answers<TDocDialogServices>().chooseTextEncoding, nullptr);
+        ASSERT_NE(Answers<TDocFileServices>().clipLibraryFolder, nullptr);
+        const std::string clips = Answers<TDocFileServices>().clipLibraryFolder();
         EXPECT_EQ(clips.substr(clips.size() - 13), "\\Clip Library");
     }
     for (int32_t id : ids) EXPECT_EQ(CommandHook(id), nullptr) << id;
-    EXPECT_EQ(DocDialogServices().chooseSaveEncoding, nullptr);
-    EXPECT_EQ(DocFileServices().clipLibraryFolder, nullptr);
+    EXPECT_EQ(Answers<TDocDialogServices>().chooseSaveEncoding, nullptr);
+    EXPECT_EQ(Answers<TDocFileServices>().clipLibraryFolder, nullptr);
 }
 
 TEST(SaveSeams, SaveSelectionAsWritesTwoRangesThroughTheClipBank) {
@@ -67,9 +67,9 @@ TEST(SaveSeams, SaveSelectionAsWritesTwoRangesThroughTheClipBank) {
     second.StartPos.ParIndex = second.EndPos.ParIndex = 2;
     second.EndPos.CharIndex = 5;
     doc->Selection->Add(second);
-    TCommandServices commands = CommandServices();
+    TCommandServices commands = Answers<TCommandServices>();
     commands.activeDoc = ActiveDoc;
-    TServicesScope<TCommandServices, SetCommandServices> active(commands);
+    TSeamScope<TCommandServices> active(commands);
     gActive = doc.get();
     {
         TSaveDialogScript dialogs({{target.Path(), ffRtf}});

@@ -5,6 +5,8 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
+#include "editing/fields/FieldCommandServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlClip.h"
 #include "framework/CurrentScreen.h"
@@ -49,45 +51,56 @@ TEST(Seams, PreviewPicturesFollowAChangeOfScheme) {
 }
 
 TEST(Seams, TheViewMeasuresTheScreenOfTheMainWindow) {
-    EXPECT_EQ(ViewServices().screenHeight, nullptr);  // until installed, the view assumes 768 pixels
+    EXPECT_EQ(Answers<TViewServices>().screenHeight, nullptr);  // until installed, the view assumes 768 pixels
     TSeamsScope seams;
-    ASSERT_NE(ViewServices().screenHeight, nullptr);
-    EXPECT_EQ(ViewServices().screenHeight(), ScreenHeight());
+    ASSERT_NE(Answers<TViewServices>().screenHeight, nullptr);
+    EXPECT_EQ(Answers<TViewServices>().screenHeight(), ScreenHeight());
     SetCurrentScreen(TPoint32{0, 0}, 1000, 900);  // the main window moved to another monitor
-    EXPECT_EQ(ViewServices().screenHeight(), 900);
+    EXPECT_EQ(Answers<TViewServices>().screenHeight(), 900);
     SetCurrentScreen(TPoint32{0, 0}, 0, 0);
 }
 
 TEST(Seams, NumericEditsWriteListNumbersAsTheModelDoes) {
-    EXPECT_EQ(ListNumberTextServices().formatListNumberText, nullptr);  // until installed, the framework's own
+    EXPECT_EQ(Answers<TListNumberTextServices>().formatListNumberText,
+              nullptr);  // until installed, the framework's own
     TValEdit edit(nullptr);
     edit.SetNumberStyle(3);
     EXPECT_EQ(edit.FormatValue(28), "BB");
     TSeamsScope seams;
-    ASSERT_NE(ListNumberTextServices().formatListNumberText, nullptr);
+    ASSERT_NE(Answers<TListNumberTextServices>().formatListNumberText, nullptr);
     EXPECT_EQ(edit.FormatValue(28), FormatListNumberText(28, 3));
     edit.SetNumberStyle(2);
     EXPECT_EQ(edit.FormatValue(14), FormatListNumberText(14, 2));
 }
 
 TEST(Seams, LinkedPicturesResolveTheirAddressesAndDownloadNothingYet) {
-    EXPECT_EQ(DocFileServices().combineUrl, nullptr);
+    EXPECT_EQ(Answers<TDocFileServices>().combineUrl, nullptr);
     {
         TSeamsScope seams;
-        ASSERT_NE(DocFileServices().combineUrl, nullptr);
-        EXPECT_EQ(DocFileServices().combineUrl("http://h/dir/page.htm", "../b.png"), "http://h/b.png");
-        ASSERT_NE(DocFileServices().downloadFile, nullptr);
-        EXPECT_FALSE(DocFileServices().downloadFile("http://h/b.png", "C:\\nowhere\\b.png"));
+        ASSERT_NE(Answers<TDocFileServices>().combineUrl, nullptr);
+        EXPECT_EQ(Answers<TDocFileServices>().combineUrl("http://h/dir/page.htm", "../b.png"), "http://h/b.png");
+        ASSERT_NE(Answers<TDocFileServices>().downloadFile, nullptr);
+        EXPECT_FALSE(Answers<TDocFileServices>().downloadFile("http://h/b.png", "C:\\nowhere\\b.png"));
     }
-    EXPECT_EQ(DocFileServices().combineUrl, nullptr);
+    EXPECT_EQ(Answers<TDocFileServices>().combineUrl, nullptr);
 }
 
 // The HTML part of a copy is written by the web-page writer only while the seams are installed.
 TEST(Seams, TheHtmlClipIsTheWebPageWritersSilentClip) {
-    EXPECT_EQ(HtmlClipServices().writeClipPage, nullptr);
+    EXPECT_EQ(Answers<THtmlClipServices>().writeClipPage, nullptr);
     {
         TSeamsScope seams;
-        EXPECT_EQ(HtmlClipServices().writeClipPage, &WriteHtmlClipPage);
+        EXPECT_EQ(Answers<THtmlClipServices>().writeClipPage, &WriteHtmlClipPage);
     }
-    EXPECT_EQ(HtmlClipServices().writeClipPage, nullptr);
+    EXPECT_EQ(Answers<THtmlClipServices>().writeClipPage, nullptr);
+}
+
+// A field update's new pagination lays the header or footer edited in place out again, once the seams are in.
+TEST(Seams, AFieldUpdateRefreshesTheHeaderEditedInPlace) {
+    EXPECT_EQ(Answers<TFieldCommandServices>().refreshEditedHeaderFooter, nullptr);
+    {
+        TSeamsScope seams;
+        EXPECT_EQ(Answers<TFieldCommandServices>().refreshEditedHeaderFooter, &RefreshEditedHeaderFooter);
+    }
+    EXPECT_EQ(Answers<TFieldCommandServices>().refreshEditedHeaderFooter, nullptr);
 }

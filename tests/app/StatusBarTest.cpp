@@ -11,6 +11,8 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/TickClock.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/Hints.h"
 
@@ -28,15 +30,14 @@ protected:
         gZooms.clear();
         gClock = 1000;
         gSaveEnabled = false;
-        panels_ = Options().view.sbarPanels;
         Options().view.sbarPanels = (1 << kStatusSectionCount) - 1;
-        services_ = SetStatusBarServices({[](int32_t id) { gRan.push_back(id); },
-                                          [](int32_t id, int32_t data) {
-                                              gRan.push_back(id);
-                                              gZooms.push_back(data);
-                                              ActiveDoc()->zoom = data;
-                                          },
-                                          [](int32_t) { return gSaveEnabled; }, [] { return gClock; }});
+        services_ = Install<TStatusBarServices>({[](int32_t id) { gRan.push_back(id); },
+                                                 [](int32_t id, int32_t data) {
+                                                     gRan.push_back(id);
+                                                     gZooms.push_back(data);
+                                                     ActiveDoc()->zoom = data;
+                                                 },
+                                                 [](int32_t) { return gSaveEnabled; }});
         doc_ = std::make_unique<TDoc>(true);
         SetActiveDoc(doc_.get());
         bar_ = std::make_unique<TStatusBar>(nullptr);
@@ -47,8 +48,7 @@ protected:
         bar_.reset();
         SetActiveDoc(nullptr);
         doc_.reset();
-        SetStatusBarServices(services_);
-        Options().view.sbarPanels = panels_;
+        Install<TStatusBarServices>(services_);
     }
     void Click(int32_t x, int32_t y) {
         bar_->HandleButtonDown(x, y);
@@ -56,8 +56,9 @@ protected:
     }
     TPoint32 Middle(const TRect& r) const { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-    int32_t panels_ = 0;
+    TOptionsScope options_;
     TStatusBarServices services_;
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return gClock; }}};
     std::unique_ptr<TDoc> doc_;
     std::unique_ptr<TStatusBar> bar_;
 };

@@ -24,6 +24,7 @@
 #include "formats/FormatsEngine.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "framework/App.h"
@@ -90,7 +91,6 @@ protected:
         folder_ = CreateTempSubfolder();
         ASSERT_FALSE(folder_.empty());
         SetTemplatesFolderForTest(folder_ + "Templates\\");
-        savedOptions_ = Options();
         savedNormal_ = OptionsHolder().normalParts;
         savedPreview_ = OptionsHolder().previewParts;
         CreateDocDispatcher();
@@ -106,7 +106,6 @@ protected:
         RemoveDispatcherDocServices();
         OptionsHolder().normalParts = savedNormal_;
         OptionsHolder().previewParts = savedPreview_;
-        Options() = savedOptions_;
         SetTemplatesFolderForTest({});
         DeleteFolderTree(folder_);
     }
@@ -115,7 +114,7 @@ protected:
 
     static TMainForm* form_;
     std::string folder_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
     TViewParts savedNormal_, savedPreview_;
 };
 TMainForm* WindowCommandSeamsTest::form_ = nullptr;
@@ -180,13 +179,13 @@ TEST_F(WindowCommandSeamsTest, WindowArrangementWorksOnTheMainWindowsClient) {
     EXPECT_NE(c.top, d.top);
 
     TCommandContext context;
-    CommandServices().fillContext(context);
+    Answers<TCommandServices>().fillContext(context);
     EXPECT_EQ(2, context.minimizableWindows);
     EXPECT_EQ(0, context.minimizedByCommand);
     ASSERT_TRUE(RunShellCommand(90060));
     EXPECT_TRUE(IsIconic(first) && IsIconic(second));
     context = {};
-    CommandServices().fillContext(context);
+    Answers<TCommandServices>().fillContext(context);
     EXPECT_EQ(0, context.minimizableWindows);
     EXPECT_EQ(2, context.minimizedByCommand);
     EXPECT_EQ(2, context.openDocs);  // the command wiring's own part of the fill still runs
@@ -235,7 +234,7 @@ TEST_F(WindowCommandSeamsTest, ViewCommandsChangeTheOptionsThroughTheShell) {
 
 // New splits take the orientation last chosen; the painting guard is the dispatcher's flag.
 TEST_F(WindowCommandSeamsTest, SplitOrientationAndPaintingGuardReachTheirOwners) {
-    const TViewModeServices& s = ViewModeServices();
+    const TViewModeServices& s = Answers<TViewModeServices>();
     ASSERT_TRUE(s.takeSplitOrientation && s.paintingGuard);
     s.takeSplitOrientation(true);
     EXPECT_EQ(0x1000u, Options().displayFlags & 0x1000u);
@@ -251,7 +250,7 @@ TEST_F(WindowCommandSeamsTest, SplitOrientationAndPaintingGuardReachTheirOwners)
 TEST_F(WindowCommandSeamsTest, BorderlessMainWindowKeepsItsClient) {
     HWND child = AddMdiChild(Client(), 0);
     const HWND client = Client();
-    const TViewModeServices& s = ViewModeServices();
+    const TViewModeServices& s = Answers<TViewModeServices>();
     ASSERT_TRUE(s.setMainBorderless);
     s.setMainBorderless(true);
     EXPECT_EQ(0, GetWindowLongPtrA(form_->Handle(), GWL_STYLE) & WS_CAPTION);

@@ -9,6 +9,7 @@
 #include "commands/CommandSystem.h"
 #include "dialogs/BackupForms.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
@@ -20,7 +21,7 @@ TEST(BackupCommands, ViewBackupsOpensTheBackupFolderMadeFirst) {
     ASSERT_NE(executor, nullptr);
     EXPECT_EQ(executor->first, 122);
     EXPECT_EQ(executor->last, 122);
-    const std::string saved = Options().loadSave.backupFolder;
+    TOptionsScope options;
     const std::string folder = GetUniqueTempFileName("");
     Options().loadSave.backupFolder = folder;
     static int opened = 0;
@@ -31,6 +32,5 @@ TEST(BackupCommands, ViewBackupsOpensTheBackupFolderMadeFirst) {
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(FolderExists(folder));
     RemoveDirectoryA(folder.c_str());
-    Options().loadSave.backupFolder = saved;
     RestoreCommandExecutors(savedExecutors);
 }

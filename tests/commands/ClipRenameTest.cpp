@@ -11,11 +11,11 @@
 #include "commands/ProceduresClips.h"
 #include "foundation/AskUser.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
-using TAskScope = TServicesScope<TAskUserServices, SetAskUserServices>;
+using TAskScope = TSeamScope<TAskUserServices>;
 
 std::vector<std::string> gMessages;
 int RecordMessage(const std::string& text, TMsgKind, uint16_t) {
@@ -104,7 +104,7 @@ TEST_F(ClipRenameTest, TheCommandRenamesTheHighlightedClipOnlyWhenTheNameIsGiven
         return confirm;
     };
     clips.clipRenamed = [](const std::string& path) { renamed = path; };
-    TServicesScope<TClipLibraryServices, SetClipLibraryServices> scope(clips);
+    TSeamScope<TClipLibraryServices> scope(clips);
     answer = "Renamed";
     confirm = false;
     RenameClipCommand();

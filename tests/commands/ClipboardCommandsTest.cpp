@@ -15,7 +15,8 @@
 #include "editing/UndoTestSupport.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -52,16 +53,17 @@ protected:
             gLog->copied.emplace_back(text.begin(), text.end());
         };
         clip.derodiZoriCollects = [] { return gLog->collects; };
-        clipScope_ = std::make_unique<TServicesScope<TClipboardCommandServices, SetClipboardCommandServices>>(clip);
+        clipScope_ = std::make_unique<TSeamScope<TClipboardCommandServices>>(clip);
         TProcedureServices procedures;
-        procedures.playEventSound = [](int32_t event) { gLog->sounds.push_back(event); };
-        proceduresScope_ = std::make_unique<TServicesScope<TProcedureServices, SetProcedureServices>>(procedures);
+        proceduresScope_ = std::make_unique<TSeamScope<TProcedureServices>>(procedures);
+        soundsScope_ = std::make_unique<TSeamScope<TSoundServices>>(
+            TSoundServices{[](int32_t event) { gLog->sounds.push_back(event); }});
         TAskUserServices ask;
         ask.msgBox = [](const std::string& text, TMsgKind, uint16_t) {
             gLog->messages.push_back(text);
             return static_cast<int>(mrOK);
         };
-        askScope_ = std::make_unique<TServicesScope<TAskUserServices, SetAskUserServices>>(ask);
+        askScope_ = std::make_unique<TSeamScope<TAskUserServices>>(ask);
         savedFlags_ = CommandManager().Flags;
         Add("copy this{2}");
         doc->Select(0, 0, 0, 4);
@@ -69,6 +71,7 @@ protected:
     void TearDown() override {
         CommandManager().Flags = savedFlags_;
         askScope_.reset();
+        soundsScope_.reset();
         proceduresScope_.reset();
         clipScope_.reset();
         gLog = nullptr;
@@ -77,9 +80,10 @@ protected:
     TClipboardLog log;
 
 private:
-    std::unique_ptr<TServicesScope<TClipboardCommandServices, SetClipboardCommandServices>> clipScope_;
-    std::unique_ptr<TServicesScope<TProcedureServices, SetProcedureServices>> proceduresScope_;
-    std::unique_ptr<TServicesScope<TAskUserServices, SetAskUserServices>> askScope_;
+    std::unique_ptr<TSeamScope<TClipboardCommandServices>> clipScope_;
+    std::unique_ptr<TSeamScope<TProcedureServices>> proceduresScope_;
+    std::unique_ptr<TSeamScope<TSoundServices>> soundsScope_;
+    std::unique_ptr<TSeamScope<TAskUserServices>> askScope_;
     uint32_t savedFlags_ = 0;
 };
 
@@ -144,10 +148,10 @@ std::vector<std::pair<int32_t, int32_t>> gPastes;  // (command or character, 0 f
 
 TEST_F(ClipboardCommandsTest, PasteCommandsAreOfferedOnlyWithThePasteAndCarryTheirMode) {
     EXPECT_FALSE(PasteCommandAvailable(3360));
-    TClipboardCommandServices clip = ClipboardCommandServices();
+    TClipboardCommandServices clip = Answers<TClipboardCommandServices>();
     clip.paste = [](TDoc&, int32_t command) { gPastes.emplace_back(command, 0); };
     clip.pasteCharacter = [](TDoc&, uint16_t code) { gPastes.emplace_back(code, 1); };
-    TServicesScope<TClipboardCommandServices, SetClipboardCommandServices> scope(clip);
+    TSeamScope<TClipboardCommandServices> scope(clip);
     gPastes.clear();
     for (int32_t id : {3360, 3380, 3384, 3385, 3379}) {
         EXPECT_EQ(id == 3360 || (id >= 3380 && id <= 3384), PasteCommandAvailable(id)) << id;

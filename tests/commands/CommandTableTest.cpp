@@ -6,33 +6,68 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "commands/CommandContext.h"
+#include "commands/CommandExecution.h"
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
+#include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Resources.h"
 
 namespace {
-// The source rows of the table, as the test's own copy of the resource: id -> name (empty for run-time names).
-std::map<int32_t, std::string> SourceNames() {
+// The rows of one section of the table's source text, as the test's own copy of the resource, split at tabs.
+std::vector<std::vector<std::string>> SourceRows(const std::string& section) {
     TResourceBlock block = LoadRawResource("COMMANDTABLE", "COMMANDTEXT");
-    std::map<int32_t, std::string> names;
-    if (!block.Found()) return names;
+    std::vector<std::vector<std::string>> rows;
+    if (!block.Found()) return rows;
     std::istringstream in(std::string(reinterpret_cast<const char*>(block.data), block.size));
-    std::string line;
-    bool commands = false;
+    std::string line, current;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '[') {
-            commands = line == "[commands]";
+            current = line;
             continue;
         }
-        if (!commands) continue;
-        size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
-        names[std::stoi(line.substr(0, a))] = line.substr(b + 1, c - b - 1);
+        if (current != section) continue;
+        std::vector<std::string>& fields = rows.emplace_back();
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
     }
+    return rows;
+}
+
+// The listed commands: id -> name (empty for run-time names).
+std::map<int32_t, std::string> SourceNames() {
+    std::map<int32_t, std::string> names;
+    for (const auto& row : SourceRows("[commands]")) names[std::stoi(row.at(0))] = row.size() > 2 ? row[2] : "";
     return names;
+}
+
+// The identifiers the code names beside the listed commands: id -> symbol.
+std::map<int32_t, std::string> SourceIdentifiers() {
+    std::map<int32_t, std::string> ids;
+    for (const auto& row : SourceRows("[identifiers]")) ids[std::stoi(row.at(0))] = row.at(1);
+    return ids;
+}
+
+// The first identifier of the family range an identifier lies in, or 0.
+int32_t FamilyOf(int32_t id) {
+    const int32_t families[][2] = {
+        {kCmdFirstFile, kCmdLastFile},         {kCmdFirstEdit, kCmdLastEdit},
+        {kCmdFirstView, kCmdLastView},         {kCmdFirstParagraph, kCmdLastParagraph},
+        {kCmdFirstFont, kCmdLastFont},         {kCmdFirstObject, kCmdLastObject},
+        {kCmdFirstWindow, kCmdLastWindow},     {kCmdFirstHelp, kCmdLastHelp},
+        {kCmdFirstFileData, kCmdLastFileData}, {kCmdFirstEditData, kCmdLastEditData},
+        {kCmdFirstViewData, kCmdLastViewData}, {kCmdFirstParagraphData, kCmdLastParagraphData},
+        {kCmdFirstFontData, kCmdLastFontData}, {kCmdFirstObjectData, kCmdLastObjectData},
+    };
+    for (const auto& f : families)
+        if (id >= f[0] && id <= f[1]) return f[0];
+    return 0;
 }
 }  // namespace
 
@@ -56,31 +91,76 @@ TEST(CommandTableTest, NamesOfTellingIdentifiers) {
         const char* name;
     };
     const Case cases[] = {
-        {100, "Create a new document"},
-        {kCmdSaveDocument, "Save document"},
-        {3025, "Insert Em Space"},
-        {3440, "Append to Derodi Zori"},
+        {100, "Create a new document"},  {kCmdSaveDocument, "Save document"},
+        {3025, "Insert Em Space"},       {3440, "Append to Derodi Zori"},
         {4537, "New bookmark"},  // a second identifier of 4531
-        {5301, "New index entry"},
-        {9520, "Associate style \"%s\" with highlighted list format"},
-        {90113, "Activate document #9"},
-        {150101, "Toolbar row break"},
-        {212200, "Font size"},
-        {4230, "Find"},
+        {5301, "New index entry"},       {9520, "Associate style \"%s\" with highlighted list format"},
+        {90113, "Activate document #9"}, {150101, "Toolbar row break"},
+        {212200, "Font size"},           {4230, "Find"},
         {4228, "Unknown command"},  // between two stored identifiers
-        {0, "Unknown command"},
-        {-180, "Unknown command"},
+        {0, "Unknown command"},          {-180, "Unknown command"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.name, CommandManager().GetCommandHint(c.id, false, false, false)) << c.id;
     EXPECT_EQ("", CommandManager().GetCommandHint(4228, false, false, true));
+}
+
+// Naming an identifier gives it no stored name, tooltip or hot key: the compiled resources stay those of the list.
+TEST(CommandTableTest, FurtherIdentifiersAreNamedOnly) {
+    TResourceBlock hints = LoadRawResource("COMMANDHINTS", "COMMANDHINTS");
+    TResourceBlock bodies = LoadRawResource("COMMANDEXTHINTS", "COMMANDHINTS");
+    const std::map<int32_t, std::string> ids = SourceIdentifiers();
+    const std::map<int32_t, std::string> listed = SourceNames();
+    ASSERT_GT(ids.size(), 100u);
+    for (const auto& [id, symbol] : ids) {
+        EXPECT_EQ(0u, listed.count(id)) << symbol;
+        EXPECT_EQ("", LookupPackedString(hints, id)) << symbol;
+        EXPECT_EQ("", LookupPackedString(bodies, id)) << symbol;
+        EXPECT_EQ(0u, FirstDefaultHotKey(id)) << symbol;
+    }
+    EXPECT_EQ("NewBookmarkOnBoard", ids.at(kCmdNewBookmarkOnBoard));
+    EXPECT_EQ("New bookmark", CommandManager().GetCommandHint(kCmdNewBookmarkOnBoard, false, false, false));
+}
+
+// Every range of identifiers lies inside one family, so its commands run through one family's executors.
+TEST(CommandTableTest, RangesLieInsideOneFamily) {
+    struct Case {
+        int32_t first, last;
+    };
+    const Case cases[] = {
+        {kCmdFirstMouseTool, kCmdLastMouseTool},
+        {kCmdFirstNewDocumentOfFormat, kCmdLastNewDocumentOfFormat},
+        {kCmdFirstBrowseObject, kCmdLastBrowseObject},
+        {kCmdFirstDateTimeFormat, kCmdLastDateTimeFormat},
+        {kCmdFirstBoardPanelItem, kCmdLastBoardPanelItem},
+        {kCmdFirstZoomChoice, kCmdLastZoomChoice},
+        {kCmdFirstUnderline, kCmdLastUnderline},
+        {kCmdFirstCellAlignment, kCmdLastCellAlignment},
+        {kCmdFirstActivateDocument, kCmdLastActivateDocument},
+        {kCmdFirstFontData, kCmdLastFontData},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LE(c.first, c.last) << c.first;
+        EXPECT_NE(0, FamilyOf(c.first)) << c.first;
+        EXPECT_EQ(FamilyOf(c.first), FamilyOf(c.last)) << c.first;
+        EXPECT_TRUE(IsPlainCommandId(c.last) || IsDataCommandId(c.last)) << c.last;
+    }
+    EXPECT_EQ(kCmdFind4230, kCmdFirstBrowseObject);  // the browse objects start with Find
+    EXPECT_EQ(kCmdTable, kCmdLastBrowseObject);
 }
 
 TEST(CommandTableTest, IdentifiersNamedAtRunTimeHaveNoStoredName) {
     TResourceBlock hints = LoadRawResource("COMMANDHINTS", "COMMANDHINTS");
     for (int32_t id : {660, 4225, 4226}) EXPECT_EQ("", LookupPackedString(hints, id)) << id;
     EXPECT_EQ("Install to removable drive", CommandManager().GetCommandHint(660, false, false, false));
-    EXPECT_EQ("Previous find", CommandManager().GetCommandHint(4225, false, false, false));
-    EXPECT_EQ("Next find", CommandManager().GetCommandHint(4226, false, false, false));
+    {
+        // The browse names follow the browse object of the options.
+        TOptionsScope options;
+        Options().internal.navObjType = 0;
+        InvalidateCommandContext();
+        EXPECT_EQ("Previous find", CommandManager().GetCommandHint(4225, false, false, false));
+        EXPECT_EQ("Next find", CommandManager().GetCommandHint(4226, false, false, false));
+    }
+    InvalidateCommandContext();
 }
 
 TEST(CommandTableTest, TooltipBodiesAreThe419Listed) {
@@ -156,6 +236,28 @@ TEST(CommandTableTest, HotKeyTableHoldsTheBuiltInKeysAscendingByCommand) {
     EXPECT_EQ(0u, FirstDefaultHotKey(0));
     EXPECT_EQ(0u, FirstDefaultHotKey(3025));
     EXPECT_EQ("", HotKeyText(0));
+}
+
+// The table's reason symbols name the codes its texts are stored under.
+TEST(CommandTableTest, ReasonNamesHoldTheirCodesAndTexts) {
+    struct Case {
+        uint8_t name;
+        uint8_t code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kReasonNoActiveDocument, 0, "there is no active document"},
+        {kReasonOnlyRowEnds, 8, "the selected fragment in the active document contains only \"end of row\" characters"},
+        {kReasonNoMisspeltWord, 79, "no misspelt word selected"},
+        {kReasonObjectsSelected, 108, "it is inapplicable to the selected objects"},
+        {kReasonBlankFirstParagraph, 111,
+         "the first selected paragraph is blank, or begins with a space or special character"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.code, c.name) << c.text;
+        EXPECT_EQ(c.text, ReasonText(c.name)) << int(c.code);
+    }
+    EXPECT_EQ(kReasonCount, kReasonBlankFirstParagraph + 1);  // the last symbol names the last text
 }
 
 TEST(CommandTableTest, TheReasonsReadBack) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "commands/CommandContext.h"
@@ -11,6 +12,7 @@
 #include "commands/CommandServices.h"
 #include "commands/CommandState.h"
 #include "document/Doc.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 
 namespace cmdtest {
@@ -36,17 +38,17 @@ protected:
         TCommandServices services;
         services.activeDoc = [] { return gLog->active; };
         services.closeTypingPopups = [] { ++gLog->popupsClosed; };
-        savedServices = SetCommandServices(services);
+        savedServices = Install<TCommandServices>(services);
+        clock.emplace(TTickClockTestHooks{[] { return gLog->tick; }});
         SetAsideNarrowerExecutors();
         for (auto [first, last] : kFamilies) saved.push_back(RegisterCommandExecutor({first, last, RecordExecution}));
-        SetUserActivityTickSource([] { return gLog->tick; });
         context.doc = doc.get();
         SetCommandContextOverride(&context);
         savedFlags = CommandManager().Flags;
     }
     void TearDown() override {
         SetCommandContextOverride(nullptr);
-        SetUserActivityTickSource(nullptr);
+        clock.reset();
         for (size_t i = 0; i < saved.size(); ++i) {
             TCommandExecutor previous = saved[i];
             previous.first = kFamilies[i].first;
@@ -55,7 +57,7 @@ protected:
         }
         for (const TCommandExecutor& executor : setAside) RegisterCommandExecutor(executor);
         setAside.clear();
-        SetCommandServices(savedServices);
+        Install<TCommandServices>(savedServices);
         ToolbarCustomizing = 0;
         CommandManager().Flags = savedFlags;
         gLog = nullptr;
@@ -91,6 +93,7 @@ protected:
     std::vector<TCommandExecutor> saved;
     std::vector<TCommandExecutor> setAside;
     uint32_t savedFlags = 0;
+    std::optional<TSeamScope<TTickClockTestHooks>> clock;
 };
 
 }  // namespace cmdtest

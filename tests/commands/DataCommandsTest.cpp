@@ -25,7 +25,7 @@ protected:
         gActive = doc.get();
         TCommandServices services;
         services.activeDoc = [] { return gActive; };
-        savedServices_ = SetCommandServices(services);
+        savedServices_ = Install<TCommandServices>(services);
         for (auto [first, last] : kRanges) {
             TCommandExecutor none;
             none.first = first;
@@ -38,7 +38,7 @@ protected:
             gLastMessage = text;
             return gAnswer;
         };
-        savedAsk_ = SetAskUserServices(ask);
+        savedAsk_ = Install<TAskUserServices>(ask);
         gLastMessage.clear();
         InvalidateCommandContext();
     }
@@ -49,8 +49,8 @@ protected:
             previous.last = kRanges[i].second;
             RegisterCommandExecutor(previous);
         }
-        SetAskUserServices(savedAsk_);
-        SetCommandServices(savedServices_);
+        Install<TAskUserServices>(savedAsk_);
+        Install<TCommandServices>(savedServices_);
         InvalidateCommandContext();
         gActive = nullptr;
         FormatFixture::TearDown();

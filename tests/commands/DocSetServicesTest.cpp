@@ -9,6 +9,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using cmdtest::CommandFixture;
 using hktest::TManagerScope;
@@ -24,17 +25,16 @@ protected:
         gOpenDoc = doc.get();
         TDocSetServices services;
         services.isOpen = [](TDoc* d) { return d == gOpenDoc; };
-        saved = SetDocSetServices(services);
-        savedText = TextCommandServices();
+        saved = Install<TDocSetServices>(services);
+        savedText = Answers<TTextCommandServices>();
         InstallDocSetServices();
         savedFlags = Options().optionFlags;
         for (int i = 0; i < TFastNavSlots::kSlotCount; ++i) FastNavSlots().DocumentClosed(FastNavSlots().SlotDoc(i));
     }
     void TearDown() override {
         FastNavSlots().DocumentClosed(doc.get());
-        Options().optionFlags = savedFlags;
-        SetDocSetServices(saved);
-        SetTextCommandServices(savedText);
+        Install<TDocSetServices>(saved);
+        Install<TTextCommandServices>(savedText);
         gOpenDoc = nullptr;
         CommandFixture::TearDown();
     }
@@ -45,7 +45,8 @@ protected:
 
     TDocSetServices saved;
     TTextCommandServices savedText;
-    uint32_t savedFlags = 0;
+    uint32_t savedFlags = 0;  // as the test found them
+    TOptionsScope options;
     TManagerScope scope;
 };
 

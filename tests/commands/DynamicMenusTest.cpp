@@ -13,15 +13,15 @@
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/ShellLinks.h"
 #include "foundation/StringList.h"
 #include "framework/menus/Menu.h"
 
 namespace {
 
-using TDynamicScope = TServicesScope<TDynamicMenuServices, SetDynamicMenuServices>;
-using TAskScope = TServicesScope<TAskUserServices, SetAskUserServices>;
+using TDynamicScope = TSeamScope<TDynamicMenuServices>;
+using TAskScope = TSeamScope<TAskUserServices>;
 
 std::vector<std::string> gDocs;
 int32_t gActive = -1;

@@ -9,8 +9,8 @@
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/MenuBinding.h"
 #include "commands/EditCommands.h"
+#include "commands/MenuBinding.h"
 #include "commands/Procedures.h"
 #include "commands/ProceduresHooks.h"
 #include "document/Doc.h"
@@ -21,7 +21,8 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
 #include "layout/Pagination.h"
@@ -85,9 +86,8 @@ TEST_F(EditExecutorTest, TypingRunsOnTheCurrentDocument) {
 }
 
 TEST_F(EditExecutorTest, OptionCommandsNeedNoDocument) {
+    TOptionsScope options;
     const uint32_t savedFlags = Options().optionFlags;
-    const uint32_t savedInternal = Options().internal.flags;
-    const uint8_t savedBrowse = Options().internal.navObjType;
     ExecuteEditCommand(3486, nullptr);
     EXPECT_EQ(savedFlags ^ (1u << 9), Options().optionFlags);
     ExecuteEditCommand(3486, nullptr);
@@ -96,11 +96,13 @@ TEST_F(EditExecutorTest, OptionCommandsNeedNoDocument) {
     EXPECT_TRUE(Options().internal.flags & (1u << 17));
     ExecuteEditCommand(4535, nullptr);
     EXPECT_FALSE(Options().internal.flags & (1u << 17));
+    // The index pane sorts by the engine's switch, which the stored word takes when the options are written.
+    ExecuteEditCommand(5315, nullptr);
+    EXPECT_TRUE(Options().indexEntrySort);
+    ExecuteEditCommand(5316, nullptr);
+    EXPECT_FALSE(Options().indexEntrySort);
     ExecuteEditCommand(4242, nullptr);
     EXPECT_EQ(12, Options().internal.navObjType);
-    Options().optionFlags = savedFlags;
-    Options().internal.flags = savedInternal;
-    Options().internal.navObjType = savedBrowse;
 }
 
 }  // namespace
@@ -118,22 +120,22 @@ protected:
         gActive = doc.get();
         savedFile_ = RegisterCommandExecutor({100, 2999, nullptr});
         savedEdit_ = RegisterCommandExecutor({3000, 5999, nullptr});
-        savedProcedures_ = ProcedureServices();
-        savedBinding_ = MenuBindingServices();
-        savedMenus_ = MenuServices();
+        savedProcedures_ = Answers<TProcedureServices>();
+        savedBinding_ = Answers<TMenuBindingServices>();
+        savedMenus_ = Answers<TMenuServices>();
         TCommandServices shell;
         shell.activeDoc = [] { return gActive; };
-        savedShell_ = SetCommandServices(shell);
+        savedShell_ = Install<TCommandServices>(shell);
         InstallCommandExecutors();
         InvalidateCommandContext();
     }
     void TearDown() override {
         RegisterCommandExecutor(savedFile_.execute ? savedFile_ : TCommandExecutor{100, 2999, nullptr});
         RegisterCommandExecutor(savedEdit_.execute ? savedEdit_ : TCommandExecutor{3000, 5999, nullptr});
-        SetProcedureServices(savedProcedures_);
-        SetMenuBindingServices(savedBinding_);
-        SetMenuServices(savedMenus_);
-        SetCommandServices(savedShell_);
+        Install<TProcedureServices>(savedProcedures_);
+        Install<TMenuBindingServices>(savedBinding_);
+        Install<TMenuServices>(savedMenus_);
+        Install<TCommandServices>(savedShell_);
         gActive = nullptr;
         InvalidateCommandContext();
         UndoFixture::TearDown();
@@ -218,8 +220,8 @@ int RecordShown(const std::string& text, TMsgKind, uint16_t) {
 TEST_F(EditExecutorTest, InstanceHighlightingTellsOnlyWhenSwitchedOff) {
     TAskUserServices ask;
     ask.msgBox = RecordShown;
-    TServicesScope<TAskUserServices, SetAskUserServices> scope(ask);
-    const bool saved = Options().hideSelInstances;
+    TSeamScope<TAskUserServices> scope(ask);
+    TOptionsScope options;
     Options().hideSelInstances = false;
     gShown.clear();
     TCurrentDocScope current(doc.get());
@@ -230,7 +232,6 @@ TEST_F(EditExecutorTest, InstanceHighlightingTellsOnlyWhenSwitchedOff) {
     ExecuteEditCommand(5800, nullptr);
     EXPECT_FALSE(Options().hideSelInstances);
     EXPECT_EQ(1u, gShown.size()) << "switching on says nothing";
-    Options().hideSelInstances = saved;
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
             c.split = true;
             c.headerRowReason = 0;  // the context fill leaves it at its default reason
         };
-        savedServices_ = SetCommandServices(services);
+        savedServices_ = Install<TCommandServices>(services);
         savedExecutors_ = RegisteredCommandExecutors();
         RestoreCommandExecutors({});
         InstallWindowCommands();
@@ -59,13 +59,13 @@ protected:
             gMessages.push_back(text);
             return gAnswer;
         };
-        savedAsk_ = SetAskUserServices(ask);
+        savedAsk_ = Install<TAskUserServices>(ask);
         InvalidateCommandContext();
     }
     void TearDown() override {
-        SetAskUserServices(savedAsk_);
+        Install<TAskUserServices>(savedAsk_);
         RestoreCommandExecutors(savedExecutors_);
-        SetCommandServices(savedServices_);
+        Install<TCommandServices>(savedServices_);
         gActive = nullptr;
         UndoFixture::TearDown();
     }

@@ -16,7 +16,9 @@
 #include "editing/commands/PictureShapes.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 namespace {
 
@@ -127,17 +129,17 @@ protected:
         char temp[MAX_PATH];
         GetTempPathA(MAX_PATH, temp);
         stub.tempFolder = temp;
-        TProcedureServices procedures = ProcedureServices();
-        procedures.playEventSound = [](int32_t event) { gStub->sounds.push_back(event); };
+        TProcedureServices procedures = Answers<TProcedureServices>();
         procedures.executeCommand = [](int32_t id) { gStub->nested.push_back(id); };
         procedures.requestUIUpdate = nullptr;
         procedureScope = std::make_unique<TProcScope>(procedures);
+        soundScope = std::make_unique<TSeamScope<TSoundServices>>(
+            TSoundServices{[](int32_t event) { gStub->sounds.push_back(event); }});
         fileScope = std::make_unique<TFileScope>(StubServices());
-        savedOptions = Options();
     }
     void TearDown() override {
-        Options() = savedOptions;
         fileScope.reset();
+        soundScope.reset();
         procedureScope.reset();
         gStub = nullptr;
     }
@@ -147,13 +149,14 @@ protected:
     }
     TDoc* Doc(int i) { return docs[static_cast<size_t>(i)].get(); }
 
-    using TProcScope = TServicesScope<TProcedureServices, SetProcedureServices>;
-    using TFileScope = TServicesScope<TFileCommandServices, SetFileCommandServices>;
+    using TProcScope = TSeamScope<TProcedureServices>;
+    using TFileScope = TSeamScope<TFileCommandServices>;
     TStub stub;
     std::vector<std::unique_ptr<TDoc>> docs;
     std::unique_ptr<TProcScope> procedureScope;
+    std::unique_ptr<TSeamScope<TSoundServices>> soundScope;
     std::unique_ptr<TFileScope> fileScope;
-    TOptions savedOptions;
+    TOptionsScope options;
 };
 
 TEST_F(FileProceduresTest, CommandsWaitForTheServicesTheyNeed) {
@@ -366,7 +369,7 @@ TEST_F(FileProceduresTest, InsertFilesPastesEachChosenFileWithTheFilterAsHint) {
     bridge.pasteFile = [](TDoc&, const std::string& path, int32_t format) {
         gPasted.push_back(path + " " + std::to_string(format));
     };
-    TServicesScope<TPasteBridgeServices, SetPasteBridgeServices> pasting(bridge);
+    TSeamScope<TPasteBridgeServices> pasting(bridge);
     gPasted.clear();
     stub.chosenFiles = {"a.rtf", "b.png"};
     TCurrentDocScope current(Doc(0));

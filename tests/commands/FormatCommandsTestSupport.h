@@ -16,6 +16,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 namespace fmtcmdtest {
 inline TDoc* gActive = nullptr;
@@ -40,7 +41,7 @@ protected:
             c.controlBoard = Options().view.controlBoard;
         };
         services.requestUIUpdate = [] { ++gRefreshRequests; };
-        savedServices_ = SetCommandServices(services);
+        savedServices_ = Install<TCommandServices>(services);
         for (auto [first, last] : kRanges) {
             TCommandExecutor none;
             none.first = first;
@@ -54,7 +55,7 @@ protected:
             gMessages.push_back(text);
             return static_cast<int>(mrNo);
         };
-        savedAsk_ = SetAskUserServices(ask);
+        savedAsk_ = Install<TAskUserServices>(ask);
         savedBrush_ = TypingModeState().brushCharFormat;
         savedBrushState_ = FormatBrushState();
         savedParClip_ = ParFormatClipboard().parFormat;
@@ -73,10 +74,8 @@ protected:
         TypingModeState().brushCharFormat = savedBrush_;
         FormatBrushState() = savedBrushState_;
         ParFormatClipboard().parFormat = savedParClip_;
-        Options().view = savedOptions_;
-        Options().viewFlags = savedViewFlags_;
-        SetAskUserServices(savedAsk_);
-        SetCommandServices(savedServices_);
+        Install<TAskUserServices>(savedAsk_);
+        Install<TCommandServices>(savedServices_);
         InvalidateCommandContext();
         gActive = nullptr;
         FormatFixture::TearDown();
@@ -100,7 +99,9 @@ protected:
     TCharFormatRec savedBrush_{};
     TFormatBrushState savedBrushState_;
     TParFormatRec savedParClip_{};
+    // The view options as the test found them; the whole record goes back after it.
     TViewOptions savedOptions_;
     uint32_t savedViewFlags_ = 0;
+    TOptionsScope options_;
 };
 }  // namespace fmtcmdtest

@@ -4,7 +4,9 @@
 
 #include "ExecutorTestSupport.h"
 #include "commands/HelpManager.h"
-#include "foundation/ServicesScope.h"
+#include "framework/dialogs/DialogHelp.h"
+#include "foundation/Seam.h"
+#include "foundation/TickClock.h"
 
 namespace {
 
@@ -24,10 +26,10 @@ protected:
     THelpServices Services() {
         THelpServices services;
         services.openLink = [](const std::string& address) { gLinks.push_back(address); };
-        services.tickCount = [] { return gTick; };
         return services;
     }
-    TServicesScope<THelpServices, SetHelpServices> help_{Services()};
+    TSeamScope<THelpServices> help_{Services()};
+    TSeamScope<TTickClockTestHooks> clock_{{[] { return static_cast<uint32_t>(gTick); }}};
 };
 
 TEST_F(HelpCommandsTest, EachLinkCommandOpensItsAddress) {
@@ -62,6 +64,15 @@ TEST_F(HelpCommandsTest, TopicsOpenTheirPageAndUnknownOnesNothing) {
     EXPECT_TRUE(exectest::gMessages.empty());
 }
 
+// With the help commands installed, a dialog's help (its Help button, F1) opens the page of its context instead
+// of only counting it.
+TEST_F(HelpCommandsTest, ADialogsHelpOpensThePageOfItsContext) {
+    ASSERT_NE(nullptr, Answers<TDialogBaseServices>().showHelpTopic);
+    Answers<TDialogBaseServices>().showHelpTopic(100070);
+    ASSERT_EQ(1u, gLinks.size());
+    EXPECT_EQ(std::string(kHelpBaseAddress) + "hotkeys.htm", gLinks[0]);
+}
+
 TEST_F(HelpCommandsTest, IdentifiersWithoutACaseRunAndDoNothing) {
     for (int32_t id : {100001, 101119, 102999}) {
         EXPECT_TRUE(Enabled(id)) << id;
@@ -78,7 +89,7 @@ TEST_F(HelpCommandsTest, TheUpdateCheckNeedsItsDialogAndTheInternetLibrary) {
     THelpCommandServices services;
     services.updateCheckAvailable = [] { return library; };
     services.runUpdateCheck = [] { ++gChecks; };
-    TServicesScope<THelpCommandServices, SetHelpCommandServices> scope(services);
+    TSeamScope<THelpCommandServices> scope(services);
     library = false;
     Run(101210);
     EXPECT_EQ(0, gChecks);
@@ -92,7 +103,7 @@ TEST_F(HelpCommandsTest, AboutShowsTheAboutBox) {
     shown = 0;
     THelpCommandServices services;
     services.showAboutBox = [] { ++shown; };
-    TServicesScope<THelpCommandServices, SetHelpCommandServices> scope(services);
+    TSeamScope<THelpCommandServices> scope(services);
     Run(101220);
     EXPECT_EQ(1, shown);
 }

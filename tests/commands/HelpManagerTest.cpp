@@ -9,6 +9,7 @@
 
 #include "commands/HelpManager.h"
 #include "foundation/Resources.h"
+#include "foundation/TickClock.h"
 
 namespace {
 
@@ -24,17 +25,17 @@ protected:
         gHelp = &log;
         THelpServices services;
         services.openLink = [](const std::string& address) { gHelp->links.push_back(address); };
-        services.tickCount = [] { return gHelp->tick; };
-        saved = SetHelpServices(services);
+        saved = Install<THelpServices>(services);
         // far from any earlier opening
         log.tick = HelpManager().LastOpening + 1000000;
     }
     void TearDown() override {
-        SetHelpServices(saved);
+        Install<THelpServices>(saved);
         gHelp = nullptr;
     }
     THelpLog log;
     THelpServices saved;
+    TSeamScope<TTickClockTestHooks> clock{{[] { return static_cast<uint32_t>(gHelp->tick); }}};
 };
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
             gHk->messages.push_back(text);
             return 1;
         };
-        savedAsk = SetAskUserServices(ask);
+        savedAsk = Install<TAskUserServices>(ask);
         THotKeyServices services;
         services.goToFastNavSlot = [](int index) {
             gHk->slots.push_back(index);
@@ -62,11 +62,10 @@ protected:
         };
         services.insertCharByCode = [](const std::string& text) { gHk->inserted.push_back(text); };
         services.mouseMode = [] { return gHk->mouseMode; };
-        savedServices = SetHotKeyServices(services);
+        savedServices = Install<THotKeyServices>(services);
         THelpServices help;
         help.openLink = [](const std::string& address) { gHk->links.push_back(address); };
-        help.tickCount = [] { return static_cast<int32_t>(cmdtest::gLog->tick); };
-        savedHelp = SetHelpServices(help);
+        savedHelp = Install<THelpServices>(help);
         // the value commands record their value
         dataSaved = RegisterCommandExecutor({212000, 214999, [](int32_t id, void* data) {
                                                  cmdtest::gLog->executed.push_back(id);
@@ -80,9 +79,9 @@ protected:
         previous.first = 212000;
         previous.last = 214999;
         RegisterCommandExecutor(previous);
-        SetHelpServices(savedHelp);
-        SetHotKeyServices(savedServices);
-        SetAskUserServices(savedAsk);
+        Install<THelpServices>(savedHelp);
+        Install<THotKeyServices>(savedServices);
+        Install<TAskUserServices>(savedAsk);
         gHk = nullptr;
         CommandFixture::TearDown();
     }
@@ -325,36 +324,37 @@ TEST_F(HotKeyExecutionTest, TheSystemsOwnAltEntryNeverSwallowsATypedCharacter) {
 }
 
 TEST_F(HotKeyExecutionTest, TheInstalledAnswersOfTheLowerFolders) {
-    const TControlServices savedControls = ControlServices();
-    const THotKeyEditServices savedEdit = HotKeyEditServices();
-    const TStyleServices savedStyles = StyleServices();
+    const TControlServices savedControls = Answers<TControlServices>();
+    const THotKeyEditServices savedEdit = Answers<THotKeyEditServices>();
+    const TStyleServices savedStyles = Answers<TStyleServices>();
     InstallHotKeyManager();
-    EXPECT_TRUE(HotKeyEditServices().isPrefixKey(0x4B05));  // the key-combination edit waits after Ctrl+Shift+K
-    EXPECT_FALSE(HotKeyEditServices().isPrefixKey(0x4E04));
-    EXPECT_EQ("Ctrl+K, Y", HotKeyEditServices().hotKeyText(0x594B04));
-    EXPECT_EQ("Ctrl+Shift+Alt+1", StyleServices().hotKeyText(0x3107));
+    EXPECT_TRUE(
+        Answers<THotKeyEditServices>().isPrefixKey(0x4B05));  // the key-combination edit waits after Ctrl+Shift+K
+    EXPECT_FALSE(Answers<THotKeyEditServices>().isPrefixKey(0x4E04));
+    EXPECT_EQ("Ctrl+K, Y", Answers<THotKeyEditServices>().hotKeyText(0x594B04));
+    EXPECT_EQ("Ctrl+Shift+Alt+1", Answers<TStyleServices>().hotKeyText(0x3107));
     // a forwarding control's unused Ctrl+N reaches the manager
     {
         TKeyStateScope ctrl({VK_CONTROL}, false);
         TMessage message{RM_KEYDOWN, 'N', 0, 0};
-        EXPECT_EQ(1, ControlServices().forwardedKey(nullptr, message));
+        EXPECT_EQ(1, Answers<TControlServices>().forwardedKey(nullptr, message));
         EXPECT_EQ(std::vector<int32_t>{100}, log.executed);
         TMessage up{RM_KEYUP, 'N', 0, 0};
-        EXPECT_EQ(0, ControlServices().forwardedKey(nullptr, up));
+        EXPECT_EQ(0, Answers<TControlServices>().forwardedKey(nullptr, up));
     }
-    ControlServices().registerEscKey();
+    Answers<TControlServices>().registerEscKey();
     EXPECT_TRUE(m.EscRegistered);
-    ControlServices().unregisterEscKey();
+    Answers<TControlServices>().unregisterEscKey();
     EXPECT_FALSE(m.EscRegistered);
-    SetStyleServices(savedStyles);
-    SetHotKeyEditServices(savedEdit);
-    SetControlServices(savedControls);
+    Install<TStyleServices>(savedStyles);
+    Install<THotKeyEditServices>(savedEdit);
+    Install<TControlServices>(savedControls);
 }
 
 TEST_F(HotKeyExecutionTest, EscLeavesFullScreenAndEveryKeyFeedsTheEntropyPool) {
-    THotKeyServices services = HotKeyServices();
+    THotKeyServices services = Answers<THotKeyServices>();
     services.fullScreen = [] { return true; };
-    SetHotKeyServices(services);
+    Install<THotKeyServices>(services);
     const uint64_t mixed = GetEncryptionManager().EntropyCount();
     EXPECT_EQ(1, KeyDown(VK_ESCAPE));
     EXPECT_EQ(std::vector<int32_t>{7000}, log.executed);

@@ -204,6 +204,13 @@ TEST_F(HotKeyTableTest, StoredOverridesAreCheckedOnReading) {
         {"bytes after the end mark", Words({180, 1, 0x7100, 0, 77, 1}), Words({180, 1, 0x7100, 0})},
     };
     for (const Case& c : cases) EXPECT_EQ(c.checked, CheckedOverrideBuffer(c.stored)) << c.what;
+    // Cut at any byte, the buffer keeps the records that fit with room for an end mark after them.
+    const std::vector<uint8_t> whole = Words({180, 2, 0x7100, 0x4E04, 100, 0, 0});
+    for (size_t n = 0; n < whole.size(); ++n) {
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));
+        const std::vector<uint8_t> kept = n >= 20 ? Words({180, 2, 0x7100, 0x4E04, 0}) : Words({0});
+        EXPECT_EQ(kept, CheckedOverrideBuffer(cut)) << n;
+    }
 }
 
 TEST_F(HotKeyTableTest, ReservedKeys) {

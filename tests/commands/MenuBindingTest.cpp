@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "commands/MenuBinding.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 
 namespace {
 
-using TBindingScope = TServicesScope<TMenuBindingServices, SetMenuBindingServices>;
+using TBindingScope = TSeamScope<TMenuBindingServices>;
 
 std::vector<int32_t> gExecuted;
 std::vector<bool> gPopupFlagDuringRun;
@@ -212,7 +212,7 @@ TEST_F(MenuBindingTest, ListMarkersStayHiddenAndDisabledItemsFollowTheManager) {
     TMenuItem* paste = NewItem(&menu, "kind", 3382);
     menu.Items()->Add(marker);
     menu.Items()->Add(paste);
-    TMenuBindingServices s = MenuBindingServices();
+    TMenuBindingServices s = Answers<TMenuBindingServices>();
     s.isEnabled = [](int32_t id) { return id != 3382; };
     TBindingScope scope(s);
     UpdateMenuCommands(&menu);
@@ -231,7 +231,7 @@ TEST_F(MenuBindingTest, UndoNamesTheOperationWithItsAmpersandsDoubled) {
         const char* expected;
     } cases[] = {{true, "&Undo cut && paste"}, {false, "&Undo"}};
     for (const auto& c : cases) {
-        TMenuBindingServices s = MenuBindingServices();
+        TMenuBindingServices s = Answers<TMenuBindingServices>();
         s.isEnabled = c.enabled ? [](int32_t) { return true; } : [](int32_t) { return false; };
         TBindingScope scope(s);
         TPopupMenu menu(nullptr);

@@ -26,13 +26,15 @@
 #include "foundation/CodePages.h"
 #include "foundation/DateTimeFormatInfo.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "layout/Pagination.h"
 
 namespace {
 
-using TProcedureScope = TServicesScope<TProcedureServices, SetProcedureServices>;
-using TAskScope = TServicesScope<TAskUserServices, SetAskUserServices>;
+using TProcedureScope = TSeamScope<TProcedureServices>;
+using TAskScope = TSeamScope<TAskUserServices>;
 
 std::vector<int32_t> gNested;
 std::vector<int32_t> gSounds;
@@ -72,14 +74,15 @@ protected:
         doc->SetStateFlag(sfHeadless, false);
         TProcedureServices s;
         s.executeCommand = RecordNested;
-        s.playEventSound = RecordSound;
         procedures_ = std::make_unique<TProcedureScope>(s);
+        sounds_ = std::make_unique<TSeamScope<TSoundServices>>(TSoundServices{RecordSound});
         TAskUserServices ask;
         ask.msgBox = RecordMessage;
         ask_ = std::make_unique<TAskScope>(ask);
     }
     void TearDown() override {
         ask_.reset();
+        sounds_.reset();
         procedures_.reset();
         gDoc = nullptr;
         UndoFixture::TearDown();
@@ -98,6 +101,7 @@ protected:
 
 private:
     std::unique_ptr<TProcedureScope> procedures_;
+    std::unique_ptr<TSeamScope<TSoundServices>> sounds_;
     std::unique_ptr<TAskScope> ask_;
 };
 
@@ -250,7 +254,7 @@ TEST_F(ProceduresTest, DeletingTheParagraphBetweenTwoTablesAlignsTheLowerOne) {
         AddRow({"a", "b"}, {1000, 2000});
         Add("{2}");
         AddRow({"c", "d"}, {1500, 3000});
-        TProcedureServices s = ProcedureServices();
+        TProcedureServices s = Answers<TProcedureServices>();
         s.autocorrectFlags = AutocorrectFlags;
         TProcedureScope scope(s);
         gAutocorrect = option ? static_cast<uint32_t>(acfAlignJoinedTables) : 0u;
@@ -464,7 +468,7 @@ TEST_F(ProceduresTest, DateTextTakesTheCaseFormat) {
 }
 
 TEST_F(ProceduresTest, WithUpdatingDatesTheDateAndTimeAreFieldsUndoneInOneStep) {
-    TOptions saved = Options();
+    TOptionsScope options;
     Options().misc.updDtTm = true;
     Options().misc.lastUsedDateTimeCaseFormat = 2;
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(doc->GetCurrentLanguage());
@@ -498,7 +502,6 @@ TEST_F(ProceduresTest, WithUpdatingDatesTheDateAndTimeAreFieldsUndoneInOneStep) 
         TearDown();
     }
     SetUp();
-    Options() = saved;
 }
 
 }  // namespace
@@ -617,7 +620,7 @@ TEST_F(ProceduresTest, BookmarkNamesAreCheckedWithTheirReasons) {
     doc->ReindexFields();
     TFileCommandServices services;
     services.highlightBookmark = [](const std::string& name) { gHighlighted.push_back(name); };
-    TServicesScope<TFileCommandServices, SetFileCommandServices> scope(services);
+    TSeamScope<TFileCommandServices> scope(services);
     TCurrentDocScope current(doc.get());
     const struct {
         const char* name;
@@ -661,7 +664,7 @@ TEST_F(ProceduresTest, ANewBookmarkTakesTheEditedNameInOneStep) {
             return validate(text);
         };
         services.highlightBookmark = [](const std::string& name) { gHighlighted.push_back(name); };
-        TServicesScope<TFileCommandServices, SetFileCommandServices> scope(services);
+        TSeamScope<TFileCommandServices> scope(services);
         TCurrentDocScope current(doc.get());
         NewBookmark(*doc);
         EXPECT_EQ("New bookmark|Total_sum|40", gProposedName);
@@ -695,7 +698,7 @@ std::string Where(TDoc& doc) {
 // 0 "Title" (a heading), 1 body with bookmark "First" over "alpha" and a PAGE field at 6, 2 a heading, 3 body
 // with a hyperlink field at 0 and bookmark "Second" over "delta".
 TEST_F(ProceduresTest, BrowsingMovesToTheNeighbouringObjectOfTheChosenKind) {
-    TOptions saved = Options();
+    TOptionsScope options;
     const struct {
         uint8_t object;
         int32_t id;
@@ -757,7 +760,6 @@ TEST_F(ProceduresTest, BrowsingMovesToTheNeighbouringObjectOfTheChosenKind) {
         TearDown();
     }
     SetUp();
-    Options() = saved;
 }
 
 }  // namespace
@@ -827,7 +829,7 @@ TEST_F(ProceduresTest, AutoCorrectAsYouTypeGetsTheTypedCharacterAndItsPlace) {
         SetUp();
         Add("ab{2}");
         Caret(0, 1);
-        TProcedureServices s = ProcedureServices();
+        TProcedureServices s = Answers<TProcedureServices>();
         s.autocorrectFlags = AsYouType;
         TProcedureScope scope(s);
         const TEditRoutine saved = RegisterEditRoutine<TAutoCorrectTypedArgs, RecordAutoCorrect>();

@@ -146,10 +146,10 @@ protected:
         hooks.layoutBoard = [](int board, int tab) {
             gCalls.push_back("board" + std::to_string(board) + ":" + std::to_string(tab));
         };
-        savedHooks_ = SetViewCommandHooks(hooks);
+        savedHooks_ = Install<TViewCommandHooks>(hooks);
     }
     void TearDown() override {
-        SetViewCommandHooks(savedHooks_);
+        Install<TViewCommandHooks>(savedHooks_);
         FormatCommandFixture::TearDown();
     }
     TViewCommandHooks savedHooks_;

@@ -7,7 +7,8 @@
 #include "MdiTestFrame.h"
 #include "commands/PartlyBuiltCommands.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -69,11 +70,6 @@ protected:
         ExecutorFixture::SetUp();
         gViewFlags = 0;
         gFlagWrites.clear();
-        savedSpotlight_ = Options().spotlightFlags;
-    }
-    void TearDown() override {
-        Options().spotlightFlags = savedSpotlight_;
-        ExecutorFixture::TearDown();
     }
     TViewModeServices Services() {
         TViewModeServices services;
@@ -85,12 +81,12 @@ protected:
         services.openDocs = [](std::vector<TDoc*>&) {};  // no document to lay out again
         return services;
     }
-    uint32_t savedSpotlight_ = 0;
+    TOptionsScope options_;
 };
 
 TEST_F(ViewModeCommandsTest, HeaderAndFooterWithWhiteSpaceHiddenShowsWhiteSpaceFirst) {
     Add("text{2}");
-    TServicesScope<TViewModeServices, SetViewModeServices> scope(Services());
+    TSeamScope<TViewModeServices> scope(Services());
     gViewFlags = 0x8 | 0x4;
     Run(7200);
     EXPECT_EQ((std::vector<uint32_t>{0x4}), gFlagWrites);
@@ -104,7 +100,7 @@ TEST_F(ViewModeCommandsTest, ViewFlagCommandsWaitForTheShellsFlagsWord) {
         EXPECT_FALSE(Enabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, Reason()) << id;
     }
-    TServicesScope<TViewModeServices, SetViewModeServices> scope(Services());
+    TSeamScope<TViewModeServices> scope(Services());
     Run(8131);
     Run(8132);
     EXPECT_EQ(0x6000u, gViewFlags);
@@ -161,7 +157,6 @@ protected:
         TViewModeServices s;
         s.mdiClient = [] { return gClient; };
         s.mainWindow = [] { return gFrame; };
-        s.playSound = [](int32_t) {};
         s.closeBarOverflows = [] {};
         s.sideBySideDoc = [](int) -> TDoc* { return nullptr; };
         s.setSideBySide = [](TDoc*, TDoc*) {};
@@ -178,10 +173,10 @@ protected:
             gGuard += raise ? 1 : -1;
             gGuardMax = std::max(gGuardMax, gGuard);
         };
-        saved_ = SetViewModeServices(s);
+        saved_ = Install<TViewModeServices>(s);
     }
     void TearDown() override {
-        SetViewModeServices(saved_);
+        Install<TViewModeServices>(saved_);
         mditest::DestroyMdiFrame(gFrame);
         gFrame = nullptr;
         ExecutorFixture::TearDown();

@@ -8,7 +8,7 @@
 #include "MdiTestFrame.h"
 #include "commands/DocSetServices.h"
 #include "commands/PartlyBuiltCommands.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -39,10 +39,10 @@ protected:
         for (int i = 0; i < 3; ++i) children_.push_back(NewChild(i));
         TWindowCommandServices services;
         services.mdiClient = [] { return gClient; };
-        savedWindows_ = SetWindowCommandServices(services);
+        savedWindows_ = Install<TWindowCommandServices>(services);
     }
     void TearDown() override {
-        SetWindowCommandServices(savedWindows_);
+        Install<TWindowCommandServices>(savedWindows_);
         mditest::DestroyMdiFrame(frame_);
         ExecutorFixture::TearDown();
     }
@@ -119,13 +119,13 @@ TEST_F(WindowCommandsTest, SwapWindowsTwiceGivesTheArrangementBack) {
     gDocs[0] = doc.get(), gDocs[1] = &other, gDocs[2] = nullptr;
     gPair[0] = doc.get(), gPair[1] = &other;
     gDocWindows[0] = children_[0], gDocWindows[1] = children_[1];
-    TWindowCommandServices services = WindowCommandServices();
+    TWindowCommandServices services = Answers<TWindowCommandServices>();
     services.openDoc = [](int i) { return i >= 0 && i < 3 ? gDocs[i] : nullptr; };
     services.sideBySideDoc = [](int which) { return gPair[which]; };
     services.setSideBySide = [](TDoc* a, TDoc* b) { gPair[0] = a, gPair[1] = b; };
     services.swapSideBySide = [] { std::swap(gPair[0], gPair[1]); };
     services.windowOfDoc = [](TDoc* d) { return d == gDocs[0] ? gDocWindows[0] : gDocWindows[1]; };
-    TServicesScope<TWindowCommandServices, SetWindowCommandServices> scope(services);
+    TSeamScope<TWindowCommandServices> scope(services);
     MoveWindow(children_[0], 0, 0, 200, 100, TRUE);
     MoveWindow(children_[1], 300, 50, 250, 120, TRUE);
     const RECT a = Rect(children_[0]), b = Rect(children_[1]);
@@ -152,12 +152,12 @@ TEST_F(WindowCommandsTest, ThreeDocumentsAskAndCancellingLeavesTheWindowsAlone) 
     TDoc second(true), third(true);
     gDocs[0] = doc.get(), gDocs[1] = &second, gDocs[2] = &third;
     gPair[0] = gPair[1] = nullptr;
-    TWindowCommandServices services = WindowCommandServices();
+    TWindowCommandServices services = Answers<TWindowCommandServices>();
     services.openDoc = [](int i) { return i >= 0 && i < 3 ? gDocs[i] : nullptr; };
     services.sideBySideDoc = [](int which) { return gPair[which]; };
     services.setSideBySide = [](TDoc* a, TDoc* b) { gPair[0] = a, gPair[1] = b; };
     {
-        TServicesScope<TWindowCommandServices, SetWindowCommandServices> scope(services);
+        TSeamScope<TWindowCommandServices> scope(services);
         Run(90400);  // no document list yet: says so, changes nothing
         EXPECT_EQ(nullptr, gPair[0]);
         ASSERT_EQ(1u, exectest::gMessages.size());
@@ -165,7 +165,7 @@ TEST_F(WindowCommandsTest, ThreeDocumentsAskAndCancellingLeavesTheWindowsAlone) 
     }
     static TDoc* choice = nullptr;
     services.chooseOpenDocument = [](const char*, int32_t, TDoc*) { return choice; };
-    TServicesScope<TWindowCommandServices, SetWindowCommandServices> scope(services);
+    TSeamScope<TWindowCommandServices> scope(services);
     choice = nullptr;
     Run(90400);
     EXPECT_EQ(nullptr, gPair[0]);
@@ -176,7 +176,7 @@ TEST_F(WindowCommandsTest, ThreeDocumentsAskAndCancellingLeavesTheWindowsAlone) 
 }
 
 TEST_F(WindowCommandsTest, CommandsWaitingForTheShellAreUnavailableAndIdsWithoutACaseDoNothing) {
-    TServicesScope<TWindowCommandServices, SetWindowCommandServices> none(TWindowCommandServices{});
+    TSeamScope<TWindowCommandServices> none(TWindowCommandServices{});
     for (int32_t id : {90000, 90060, 90100, 90105, 90400, 90406}) {
         EXPECT_FALSE(Enabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, Reason()) << id;

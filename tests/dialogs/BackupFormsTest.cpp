@@ -14,8 +14,9 @@
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -35,7 +36,7 @@ int Answer(const std::string& text, TMsgKind, uint16_t) {
 // Options pointing at a scratch backup folder of five backups of each of two documents.
 class TBackupFormScope {
 public:
-    TBackupFormScope() : saved_(Options().loadSave), boxes_({&Answer}), folder_(GetUniqueTempFileName("") + "\\") {
+    TBackupFormScope() : boxes_({&Answer}), folder_(GetUniqueTempFileName("") + "\\") {
         ForceFolder(folder_);
         for (const char* doc : {"A", "B"})
             for (int day = 1; day <= 5; ++day)
@@ -45,15 +46,12 @@ public:
         Options().loadSave.flags |= kBackupEnabledFlag;
         gBoxes.clear();
     }
-    ~TBackupFormScope() {
-        DeleteFolderTree(folder_);
-        Options().loadSave = saved_;
-    }
+    ~TBackupFormScope() { DeleteFolderTree(folder_); }
     const std::string& Folder() const { return folder_; }
 
 private:
-    TLoadSaveOptions saved_;
-    TServicesScope<TAskUserServices, SetAskUserServices> boxes_;
+    TOptionsScope options_;
+    TSeamScope<TAskUserServices> boxes_;
     std::string folder_;
 };
 
@@ -77,13 +75,13 @@ TEST(BackupForms, CountChangeIsUndoneWhenRefusedAndPrunesWhenAccepted) {
 TEST(BackupForms, ANewFolderTurnsCancelIntoClose) {
     TBackupFormScope scope;
     const std::string other = GetUniqueTempFileName("") + "\\";
-    TDocDialogServices s = DocDialogServices();
+    TDocDialogServices s = Answers<TDocDialogServices>();
     s.askSystemFolderChange = [](int32_t& action, bool& overwrite) {
         action = 0;
         overwrite = false;
         return true;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> dialogs(s);
+    TSeamScope<TDocDialogServices> dialogs(s);
     TBackupFilesForm form(nullptr);
     EXPECT_EQ(form.ChooseFolder("C:\\"), bfcDriveRoot);
     EXPECT_EQ(form.DlgButtons()->Button(dbCancel)->GetCaption(), "Cancel");
@@ -132,7 +130,7 @@ TEST(BackupForms, SystemFolderDialogEnablesOverwriteOnlyForCopyOrMove) {
 }
 
 TEST(BackupForms, OpeningTheBackupFolderCreatesItFirst) {
-    const TLoadSaveOptions saved = Options().loadSave;
+    TOptionsScope options;
     const std::string folder = GetUniqueTempFileName("");
     Options().loadSave.backupFolder = folder;
     static std::string opened;
@@ -143,5 +141,4 @@ TEST(BackupForms, OpeningTheBackupFolderCreatesItFirst) {
     EXPECT_EQ(opened, folder + "\\");
     EXPECT_TRUE(FolderExists(folder));
     RemoveDirectoryA(folder.c_str());
-    Options().loadSave = saved;
 }

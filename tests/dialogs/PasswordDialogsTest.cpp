@@ -10,7 +10,8 @@
 #include "foundation/AskUser.h"
 #include "foundation/EncryptionManager.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
 #include "framework/dialogs/DlgButtons.h"
@@ -26,12 +27,11 @@ int RecordBox(const std::string& text, TMsgKind, uint16_t) {
 // The options' password state for one test.
 class TPasswordOptionsScope {
 public:
-    TPasswordOptionsScope() : saved_(Options().loadSave), boxes_({&RecordBox}) { gBoxes.clear(); }
-    ~TPasswordOptionsScope() { Options().loadSave = saved_; }
+    TPasswordOptionsScope() : boxes_({&RecordBox}) { gBoxes.clear(); }
 
 private:
-    TLoadSaveOptions saved_;
-    TServicesScope<TAskUserServices, SetAskUserServices> boxes_;
+    TOptionsScope options_;
+    TSeamScope<TAskUserServices> boxes_;
 };
 
 std::string Remembered(bool saving) {

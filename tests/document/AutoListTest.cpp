@@ -23,8 +23,8 @@ TShape* FakeShape(int& storage) {
 class TPictureServicesScope {
 public:
     explicit TPictureServicesScope(const TPictureBulletServices& services)
-        : saved_(SetPictureBulletServices(services)) {}
-    ~TPictureServicesScope() { SetPictureBulletServices(saved_); }
+        : saved_(Install<TPictureBulletServices>(services)) {}
+    ~TPictureServicesScope() { Install<TPictureBulletServices>(saved_); }
 
 private:
     TPictureBulletServices saved_;

@@ -8,6 +8,7 @@
 #include "document/ColorManager.h"
 #include "document/ColorNames.h"
 #include "document/ColorScheme.h"
+#include "document/NoticeLog.h"
 #include "foundation/BasicColors.h"
 #include "graphics/DrawUtils.h"
 
@@ -28,8 +29,6 @@ public:
 private:
     TColorScheme saved_;
 };
-
-int gRelayouts = 0;
 
 }  // namespace
 
@@ -178,14 +177,10 @@ TEST(ColorManager, ApplyingTheCurrentSchemeRepaintsEverything) {
     TColorManager manager;
     manager.UseBuiltInPalette();
     TColorPalette* builtIn = &manager.GetBuiltInPalette();
-    TColorManagerServices services;
-    services.relayoutAllDocs = [] { ++gRelayouts; };
-    const TColorManagerServices old = SetColorManagerServices(services);
-    gRelayouts = 0;
+    TNoticeLog notices;
     CurrentInterfaceScheme().SetRaw(seAutoText, static_cast<int32_t>(Rgb(9, 8, 7)));
     manager.ApplyCurrentScheme();
-    SetColorManagerServices(old);
-    EXPECT_EQ(gRelayouts, 1);
+    EXPECT_EQ(notices.colors, 1);
     EXPECT_EQ(manager.DefaultPalette().Color(seAutoText), Rgb(9, 8, 7));
     // The built-in palette painting holds stays valid and keeps the fixed colours.
     EXPECT_EQ(&manager.CurrentPalette(), builtIn);

@@ -18,10 +18,10 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/DrawUtils.h"
-#include "foundation/ServicesScope.h"
 
 using namespace picturetest;
 
@@ -541,7 +541,7 @@ namespace {
 int gTwinCalls = 0;
 bool gTwinAnswer = false;
 
-using TPictureDispatcherScope = TServicesScope<TPictureDispatcherServices, SetPictureDispatcherServices>;
+using TPictureDispatcherScope = TSeamScope<TPictureDispatcherServices>;
 
 }  // namespace
 

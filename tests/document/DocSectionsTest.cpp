@@ -206,10 +206,10 @@ void BoxesOfPage(TDoc&, int32_t page, void (*visit)(void*, int32_t), void* conte
 
 TEST(DocSections, PagesOfSections) {
     TSectionDoc s({"a{S}", "b{2}", "c{S}", "d{2}"});
-    TDocViewServices services;
-    services.pageCount = ThreePages;
-    services.sectionOfPage = SectionOfPage;
-    services.forEachBoxFirstPar = BoxesOfPage;
+    viewtest::TViewFakes services;
+    services.layout.pageCount = ThreePages;
+    services.layout.sectionOfPage = SectionOfPage;
+    services.layout.forEachBoxFirstPar = BoxesOfPage;
     viewtest::TViewServicesScope scope(services);
     gPageSections[0] = s.Section(0);
     gPageSections[1] = s.Section(1);
@@ -475,8 +475,8 @@ TEST(DocSections, WholeDocumentSectionAndNotes) {
     const int counts[] = {2, 3, 2};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(s.Section(i)->Format.ColumnCount, counts[i]);
 
-    TDocViewServices services;
-    services.formatNotes = RecordNotes;
+    viewtest::TViewFakes services;
+    services.view.formatNotes = RecordNotes;
     viewtest::TViewServicesScope scope(services);
     gNotesFormatted = 0;
     EXPECT_TRUE(s.doc->ApplySectionFormat(atThisSection, nullptr, sfkNoteOptions, &columns, 7, nullptr));

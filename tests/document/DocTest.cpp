@@ -16,10 +16,12 @@
 #include "document/DocServices.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
+#include "document/NoticeLog.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using doctest::Append;
 using doctest::BrokenDocumentInvariants;
@@ -43,10 +45,11 @@ std::unique_ptr<TDoc> DocWithStories() {
 // Replaces the shell's services for a test and puts the old ones back.
 class ShellFixture : public testing::Test {
 protected:
-    void SetUp() override { old_ = DocShellServices(); }
-    void TearDown() override { SetDocShellServices(old_); }
+    void SetUp() override { old_ = Answers<TDocShellServices>(); }
+    void TearDown() override { Install<TDocShellServices>(old_); }
 
     TDocShellServices old_;
+    TOptionsScope options_;
 };
 
 }  // namespace
@@ -254,25 +257,23 @@ TEST(DocState, ChangesInProgress) {
 }
 
 namespace {
-int gUIUpdates = 0;
 std::set<std::string> gOpenPaths;
 TDoc* gAnyOpenDoc = nullptr;
 }  // namespace
 
 TEST_F(ShellFixture, ModifiedMarkAndSaving) {
+    TNoticeLog notices;
     TDocShellServices s;
-    s.requestUIUpdate = [] { ++gUIUpdates; };
     s.isInTemplatesFolder = [](const std::string& path) { return path.find("\\Templates\\") != std::string::npos; };
-    SetDocShellServices(s);
-    gUIUpdates = 0;
+    Install<TDocShellServices>(s);
     auto doc = NewDoc();
     EXPECT_FALSE(doc->NeedsSaving());
     doc->SetModified(true);
     doc->SetModified(true);
-    EXPECT_EQ(gUIUpdates, 1);  // only a change asks for a refresh
+    EXPECT_EQ(notices.modified, 1);  // only a change is told
     EXPECT_TRUE(doc->NeedsSaving());
     doc->SetModified(false);
-    EXPECT_EQ(gUIUpdates, 2);
+    EXPECT_EQ(notices.modified, 2);
     doc->FileName = "C:\\Users\\me\\Templates\\Letter.rtf";
     EXPECT_TRUE(doc->IsTemplate());
     doc->SetStateFlag(sfNeverSaved, true);
@@ -284,9 +285,8 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     TDocShellServices s;
     // Any document stands for the open one: only whether one is found counts.
     s.findOpenDoc = [](const std::string& path) { return gOpenPaths.count(path) > 0 ? gAnyOpenDoc : nullptr; };
-    SetDocShellServices(s);
+    Install<TDocShellServices>(s);
     const std::string folder = GetDocumentFolder();
-    const int32_t oldCounter = Options().newDocCounter;
     auto doc = NewDoc();
     gAnyOpenDoc = doc.get();
     std::string name;
@@ -311,7 +311,6 @@ TEST_F(ShellFixture, NewDocumentNamesSkipOpenDocumentsAndWrap) {
     Options().newDocCounter = 5000;  // a counter from damaged settings starts again at 1
     doc->MakeNewDocumentName(name);
     EXPECT_EQ(name, folder + "Doc01.txt");
-    Options().newDocCounter = oldCounter;
     gAnyOpenDoc = nullptr;
 }
 
@@ -380,7 +379,7 @@ TEST_F(ShellFixture, SettingUpANewDocument) {
     finished = false;
     TDocShellServices s;
     s.finishNewDocument = [](TDoc& doc) { finished = doc.GetStateFlag(sfNoView); };
-    SetDocShellServices(s);
+    Install<TDocShellServices>(s);
     Options().userName = L"Ada";
     auto doc = NewDoc();
     doc->SetUpNewDocument();

@@ -78,13 +78,13 @@ TEST(DocText, WideTextOfSpecialCharactersByFlags) {
 TEST(DocText, WideTextInEachRunsCodePage) {
     TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 5 ? 161 : font == 7 ? kSymbolCharset : 0; };
-    const TFontServices old = SetFontServices(q);
+    const TFontServices old = Install<TFontServices>(q);
     auto doc = DocOf({"\xE1<0=5>\xE1<0=7>\xE1<0=5>\xE1{2}"});
     EXPECT_EQ(TextW(*doc, 0, 0, 4, 0), L"\x00E1\x03B1\x00E1\x03B1");
     // The first font is that of the stretch's first character.
     EXPECT_EQ(TextW(*doc, 0, 1, 1, 0), L"\x03B1");
     EXPECT_EQ(TextW(*doc, 0, 3, 2, 0), L"\x03B1\r\n");
-    SetFontServices(old);
+    Install<TFontServices>(old);
 }
 
 TEST(DocText, CellsAsTabSeparatedText) {
@@ -132,7 +132,7 @@ TEST(DocText, RangesOverParagraphs) {
 TEST(DocText, ParagraphText) {
     TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 7 ? kSymbolCharset : 0; };
-    const TFontServices old = SetFontServices(q);
+    const TFontServices old = Install<TFontServices>(q);
     struct Case {
         const char* text;
         const wchar_t* expected;
@@ -144,13 +144,13 @@ TEST(DocText, ParagraphText) {
         {"<9=1>small <9=0>and not{2}", L"small and not"},  // mixed small capitals do not upper-case
         {"{2}", L""},
     };
-    SetFontServices(old);
+    Install<TFontServices>(old);
     for (const Case& c : cases) {
         auto doc = DocOf({c.text});
-        const TFontServices saved = SetFontServices(q);
+        const TFontServices saved = Install<TFontServices>(q);
         std::wstring text;
         doc->GetParTextW(0, text);
-        SetFontServices(saved);
+        Install<TFontServices>(saved);
         EXPECT_EQ(text, c.expected) << c.text;
     }
 }

@@ -10,6 +10,7 @@
 
 #include "FontTestSupport.h"
 #include "document/FormatOps.h"
+#include "document/NoticeLog.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/FontQueries.h"
 #include "document/fonts/SharedFont.h"
@@ -339,9 +340,9 @@ TEST(FontManager, ApplyFontName) {
         answer = c.answer;
         int focused = 0;
         int32_t property = c.property;
-        const TAskUserServices old = SetAskUserServices({box});
+        const TAskUserServices old = Install<TAskUserServices>({box});
         const bool result = m->ApplyFontName(property, c.typed, [&] { ++focused; });
-        SetAskUserServices(old);
+        Install<TAskUserServices>(old);
         EXPECT_EQ(result, c.result) << c.what;
         EXPECT_EQ(shown, c.message) << c.what;
         EXPECT_EQ(focused, shown.empty() ? 0 : 1) << c.what;
@@ -356,11 +357,6 @@ TEST(FontManager, ApplyFontName) {
 }
 
 // ---------------------------------------------------------------- reloads
-
-namespace {
-int gReformats = 0;
-int gSymbolRefreshes = 0;
-}  // namespace
 
 TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     ScopedFakeFontManager m({{"Arial", 0}, {"Times New Roman", 0}, {"Gone Sans", 0}});
@@ -378,12 +374,11 @@ TEST(FontManager, AReloadKeepsEveryEntryAndMatchesItAgain) {
     EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 
     m.Fonts().SetFaces({{"Arial", 0}, {"Times New Roman", 0}, {"Fresh Serif", 0}, {"Wingdings", 2}});
-    const TFontReloadServices old = SetFontReloadServices({[] { ++gReformats; }, [] { ++gSymbolRefreshes; }});
-    gReformats = gSymbolRefreshes = 0;
-    m->ReloadFonts();
-    SetFontReloadServices(old);
-    EXPECT_EQ(gReformats, 1);
-    EXPECT_EQ(gSymbolRefreshes, 1);
+    {
+        TNoticeLog notices;
+        m->ReloadFonts();
+        EXPECT_EQ(notices.fonts, 1);  // every document laid out again, the symbols window refilled
+    }
     EXPECT_STREQ(m->BrokenInvariant(), nullptr);
 
     // Entries stay where they were, with their names; only the new family is appended.

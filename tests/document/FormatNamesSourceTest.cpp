@@ -93,13 +93,13 @@ TEST(FormatNamesSource, FontNamesAndListKindsComeFromTheirServices) {
     TFormatNameServices services;
     services.fontName = [](int32_t font) { return font == 3 ? std::string("Arial") : std::string("?"); };
     services.listKind = [](int32_t list) { return list == 9 ? lkNumbered : lkNone; };
-    const TFormatNameServices old = SetFormatNameServices(services);
+    const TFormatNameServices old = Install<TFormatNameServices>(services);
     EXPECT_EQ(DocFormatNames().FontName(3), "Arial");
     EXPECT_EQ(DocFormatNames().ListKind(9), lkNumbered);
-    SetFormatNameServices({});
+    Install<TFormatNameServices>({});
     EXPECT_EQ(DocFormatNames().FontName(3), "");  // the fallbacks
     EXPECT_EQ(DocFormatNames().ListKind(9), lkNone);
-    SetFormatNameServices(old);
+    Install<TFormatNameServices>(old);
 }
 
 // The model's start-up installs the font manager's names and the list definitions' kinds.

@@ -13,9 +13,9 @@ protected:
         TFontServices q;
         q.sameFaceGroup = [](int32_t a, int32_t b) { return a <= 2 && b <= 2; };
         q.charset = [](int32_t font) -> uint8_t { return font == 3 ? 2 : 0; };
-        old_ = SetFontServices(q);
+        old_ = Install<TFontServices>(q);
     }
-    void TearDown() override { SetFontServices(old_); }
+    void TearDown() override { Install<TFontServices>(old_); }
 
     TFontServices old_;
 };

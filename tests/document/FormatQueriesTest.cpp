@@ -174,14 +174,14 @@ TEST(FormatQueries, CommonCharacterFormat) {
     };
     TFontServices q;
     q.sameFaceGroup = [](int32_t a, int32_t b) { return a / 10 == b / 10; };
-    const TFontServices old = SetFontServices(q);
+    const TFontServices old = Install<TFontServices>(q);
     for (const Case& c : cases) {
         auto doc = DocOf({c.text});
         TCharFormatRec f;
         doc->GetCommonCharFormat(nullptr, Range(0, c.start, 0, c.end), f);
         EXPECT_EQ(f[c.prop], c.expected) << c.text << " " << c.start << "-" << c.end;
     }
-    SetFontServices(old);
+    Install<TFontServices>(old);
 }
 
 TEST(FormatQueries, CommonCharacterFormatOverParagraphsAndRanges) {

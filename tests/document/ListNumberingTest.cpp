@@ -260,22 +260,22 @@ TEST(ListNumbering, BulletsAndPictureBullets) {
     static TShape* copy = nullptr;
     TShape copied(d.doc.get());
     copy = &copied;
-    TPictureBulletServices services = PictureBulletServices();
+    TPictureBulletServices services = Answers<TPictureBulletServices>();
     const TPictureBulletServices saved = services;
     services.copyShape = [](TDoc*, TShape*) { return copy; };
-    SetPictureBulletServices(services);
+    Install<TPictureBulletServices>(services);
     TMemory content;
     EXPECT_EQ(d.doc->GetListLabelAsText(0, content), 2);
-    SetPictureBulletServices(saved);
+    Install<TPictureBulletServices>(saved);
     TPar text(nullptr);
     text.SetContent(content.Data() + 23 * kRecordSize, content.Length() - 23 * kRecordSize);
     EXPECT_EQ(Dump(text), "<1=40>{obj:" + std::to_string(copied.Handle()) + "}<2=1><3=1>{9}");
     EXPECT_EQ(copied.Props->ScaleX, 58);
     EXPECT_EQ(copied.Props->ScaleY, 58);
     services.copyShape = nullptr;
-    SetPictureBulletServices(services);
+    Install<TPictureBulletServices>(services);
     EXPECT_EQ(d.doc->GetListLabelAsText(0, content), 1);
-    SetPictureBulletServices(saved);
+    Install<TPictureBulletServices>(saved);
     d.list->Levels[0].PictureBullet = nullptr;
 }
 

@@ -91,7 +91,7 @@ TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
         shape->charIndex = c;
         shape->field = f;
     };
-    const TAnchoredObjectServices old = SetAnchoredObjectServices(q);
+    const TAnchoredObjectServices old = Install<TAnchoredObjectServices>(q);
     TShapeStub inline_, rule, floating;
     rule.horizontalLine = true;
     gFieldShape = &floating;
@@ -114,7 +114,7 @@ TEST_F(FieldsFixture, AnchoredObjectsAreFoundAndPlaced) {
     lined.NormalizeContent();
     EXPECT_TRUE(lined.Flags & pfHasHorizontalLines);
     EXPECT_FALSE(lined.Flags & pfHasAnchoredObjects);
-    SetAnchoredObjectServices(old);
+    Install<TAnchoredObjectServices>(old);
     gFieldShape = nullptr;
 }
 

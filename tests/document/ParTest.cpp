@@ -217,9 +217,9 @@ protected:
     void SetUp() override {
         TFontServices q;
         q.charset = [](int32_t font) -> uint8_t { return font == 7 ? kSymbolCharset : 0; };
-        old_ = SetFontServices(q);
+        old_ = Install<TFontServices>(q);
     }
-    void TearDown() override { SetFontServices(old_); }
+    void TearDown() override { Install<TFontServices>(old_); }
 
     TFontServices old_;
 };
@@ -296,10 +296,10 @@ protected:
         TSpellcheckServices q;
         q.changeCount = [] { return gChangeCount; };
         q.spellcheckerCount = [] { return 2; };
-        old_ = SetSpellcheckServices(q);
+        old_ = Install<TSpellcheckServices>(q);
         gChangeCount = 5;
     }
-    void TearDown() override { SetSpellcheckServices(old_); }
+    void TearDown() override { Install<TSpellcheckServices>(old_); }
 
     TSpellcheckServices old_;
 };

@@ -15,14 +15,14 @@ namespace {
 class TQuickTableScope {
 public:
     explicit TQuickTableScope(const TQuickTableServices& services, TDoc* (*findOpenDoc)(const std::string&) = nullptr)
-        : old_(SetQuickTableServices(services)), oldShell_(DocShellServices()) {
+        : old_(Install<TQuickTableServices>(services)), oldShell_(Answers<TDocShellServices>()) {
         TDocShellServices shell = oldShell_;
         shell.findOpenDoc = findOpenDoc;
-        SetDocShellServices(shell);
+        Install<TDocShellServices>(shell);
     }
     ~TQuickTableScope() {
-        SetDocShellServices(oldShell_);
-        SetQuickTableServices(old_);
+        Install<TDocShellServices>(oldShell_);
+        Install<TQuickTableServices>(old_);
     }
     TQuickTableScope(const TQuickTableScope&) = delete;
     TQuickTableScope& operator=(const TQuickTableScope&) = delete;

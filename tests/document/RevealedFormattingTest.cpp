@@ -14,7 +14,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using doctest::DocOf;
 using viewtest::Str;
@@ -28,14 +28,15 @@ bool SameFaceByTens(int32_t a, int32_t b) {
 
 class RevealFixture : public FieldsFixture {
 protected:
-    RevealFixture() : fonts_(TFontServices{SameFaceByTens, FontServices().charset}), options_(RevealOptions()) {
+    RevealFixture()
+        : fonts_(TFontServices{SameFaceByTens, Answers<TFontServices>().charset}), options_(RevealOptions()) {
         RevealOptions() = roAsIs;
         shown().clear();
-        oldAsk_ = SetAskUserServices({&Answer});
+        oldAsk_ = Install<TAskUserServices>({&Answer});
     }
     ~RevealFixture() override {
         RevealOptions() = options_;
-        SetAskUserServices(oldAsk_);
+        Install<TAskUserServices>(oldAsk_);
     }
 
     static std::vector<std::string>& shown() {
@@ -66,7 +67,7 @@ protected:
         doc.RevealFormatting(*all);
     }
 
-    TServicesScope<TFontServices, SetFontServices> fonts_;
+    TSeamScope<TFontServices> fonts_;
     uint32_t options_;
     TAskUserServices oldAsk_;
 };

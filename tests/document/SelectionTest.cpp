@@ -48,9 +48,9 @@ void RecordPaint(TDoc&, const TCompoundFragment* ranges) {
     gPainted.push_back(ranges ? Str(*ranges) : "all");
 }
 
-TDocViewServices PaintRecorder() {
-    TDocViewServices services;
-    services.paint = RecordPaint;
+viewtest::TViewFakes PaintRecorder() {
+    viewtest::TViewFakes services;
+    services.layout.paint = RecordPaint;
     return services;
 }
 
@@ -251,10 +251,10 @@ bool SpanOfPar(TDoc&, int32_t par, int32_t& first, int32_t& last) {
 }  // namespace
 
 TEST(Selection, CollapsedTextIsNotSelectedButKeptInThePreviousSelection) {
-    TDocViewServices services;
-    services.collapsedSpanCount = OneSpan;
-    services.collapsedSpan = SpanByIndex;
-    services.collapsedSpanOfPar = SpanOfPar;
+    viewtest::TViewFakes services;
+    services.layout.collapsedSpanCount = OneSpan;
+    services.layout.collapsedSpan = SpanByIndex;
+    services.layout.collapsedSpanOfPar = SpanOfPar;
     viewtest::TViewServicesScope scope(services);
     auto doc = DocOf({"Head{2}", "body{2}", "more{2}", "tail{2}"});
     doc->Select(0, 0, 3, 0);  // the heading and its hidden body
@@ -572,9 +572,9 @@ TEST(Selection, LockedRangesShowOnlyOutsidePreview) {
 }
 
 TEST(Selection, HeadingsInRanges) {
-    TDocViewServices noStyleSheet = DocViewServices();
+    TDocViewServices noStyleSheet = Answers<TDocViewServices>();
     noStyleSheet.isHeadingStyle = nullptr;  // the fallback: the outline level tells
-    const TDocViewServices old = SetDocViewServices(noStyleSheet);
+    const TDocViewServices old = Install<TDocViewServices>(noStyleSheet);
     auto doc = FourPars();
     doc->GetPar(2)->Format.OutlineLevel = 1;
     TPooledFragment list;
@@ -584,7 +584,7 @@ TEST(Selection, HeadingsInRanges) {
     EXPECT_TRUE(doc->RangesHaveHeading(*list));
     SetDocPos(2, 1, doc->CaretPos);
     EXPECT_TRUE(doc->SelectionHasHeading());  // the caret's paragraph
-    SetDocViewServices(old);
+    Install<TDocViewServices>(old);
 }
 
 // The model's start-up lets the style sheet answer: a heading style makes a heading, an outline level alone not.

@@ -68,11 +68,11 @@ TEST(Sentences, TheAbbreviationListOfTheLanguageIsAsked) {
     q.isListedAbbreviation = [](int32_t language, std::string_view word) {
         return (language & 0x3FF) == 7 && word == "bzw.";
     };
-    const TWritingToolsServices old = SetWritingToolsServices(q);
+    const TWritingToolsServices old = Install<TWritingToolsServices>(q);
     auto doc = DocOf({"<22=1031>Eins bzw. Zwei. Drei{2}"});
     EXPECT_FALSE(doc->IsSentenceStart(At(0, 10)));
     EXPECT_TRUE(doc->IsSentenceStart(At(0, 16)));
-    SetWritingToolsServices(old);
+    Install<TWritingToolsServices>(old);
     // Not preceded by white space, a listed word does not count.
     EXPECT_TRUE(StartsSentence("x(Mr. Smith{2}", 6));
 }

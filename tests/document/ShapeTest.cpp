@@ -16,7 +16,7 @@
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "foundation/Files.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using namespace picturetest;
 
@@ -35,7 +35,7 @@ std::string RectText(const TRect& r) {
 }
 
 // Installs layout answers for a test and puts the old ones back.
-using TShapeLayoutScope = TServicesScope<TShapeLayoutServices, SetShapeLayoutServices>;
+using TShapeLayoutScope = TSeamScope<TModelLayoutServices>;
 
 }  // namespace
 
@@ -229,7 +229,7 @@ bool FakeFirstShapeProps(const std::string& rtf, TShapeProps& props) {
     return true;
 }
 
-using TShapeReaderScope = TServicesScope<TShapeReaderServices, SetShapeReaderServices>;
+using TShapeReaderScope = TSeamScope<TShapeReaderServices>;
 
 }  // namespace
 
@@ -331,7 +331,7 @@ TEST(ShapeProps, GoingInlineTakesThePictureSizeAndTheFloatingSizeAsScales) {
 }
 
 TEST(ShapeProps, GoingFloatingKeepsThePlaceOnTheLine) {
-    TShapeLayoutServices services;
+    TModelLayoutServices services = viewtest::WithoutShapeLayout();
     services.anchorPosition = [](TShape&, int32_t& x, int32_t& top) {
         x = 720;
         top = 2000;

@@ -10,16 +10,18 @@
 #include "document/DocStatistics.h"
 #include "document/Field.h"
 #include "document/Words.h"
+#include "document/ModelWindowServices.h"
 #include "document/WritingRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/Format.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 
 using doctest::DocOf;
 
 namespace {
 
-using TStatisticsScope = TServicesScope<TStatisticsServices, SetStatisticsServices>;
+using TStatisticsScope = TSeamScope<TStatisticsServices>;
 
 std::unique_ptr<TDoc> DocOfPars(const std::vector<std::string>& pars) {
     auto doc = std::make_unique<TDoc>(true);
@@ -203,12 +205,12 @@ TEST(Statistics, ShowStatisticsPlaysItsSoundAndShowsOneBox) {
     static int32_t sound = 0;
     shown.clear();
     TStatisticsServices services;
-    services.playEventSound = [](int32_t event) { sound = event; };
     services.showStatisticsBox = [](const std::string& caption, const std::string& text) {
         shown.push_back(caption);
         shown.push_back(text);
     };
     TStatisticsScope scope(services);
+    TSeamScope<TSoundServices> sounds({[](int32_t event) { sound = event; }});
     auto doc = DocOf({"Two words.{2}"});
     doc->SetStateFlag(sfNeverSaved, true);
     TField headerFooter;
@@ -224,12 +226,12 @@ TEST(Statistics, ShowStatisticsPlaysItsSoundAndShowsOneBox) {
 TEST(Statistics, BusyAndEditBlockedByTheWindowsState) {
     static uint32_t state = 0;
     static bool editing = false;
-    TStatisticsServices services;
+    TModelWindowServices services;
     services.windowState = [](TDoc&) { return state; };
     services.inPlaceEditActive = [](TDoc&) { return editing; };
     auto doc = DocOf({"{2}"});
     EXPECT_FALSE(doc->IsBusy());  // no window: never busy
-    TStatisticsScope scope(services);
+    TSeamScope<TModelWindowServices> scope(services);
     struct Case {
         uint32_t state;
         bool editing, busy, blocked;

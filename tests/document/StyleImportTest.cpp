@@ -46,10 +46,10 @@ class StyleImport : public testing::Test {
 protected:
     void SetUp() override {
         gCurrent = this;
-        old_ = SetAskUserServices({&Answer});
+        old_ = Install<TAskUserServices>({&Answer});
     }
     void TearDown() override {
-        SetAskUserServices(old_);
+        Install<TAskUserServices>(old_);
         gCurrent = nullptr;
     }
 

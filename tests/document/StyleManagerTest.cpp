@@ -23,8 +23,8 @@ TStyle& Add(TStyleList& list, const std::string& name) {
 // Counts the boxes a test shows (and answers Cancel to any).
 class TMsgBoxCounter {
 public:
-    TMsgBoxCounter() : old_(SetAskUserServices({&Answer})) { gCount = 0; }
-    ~TMsgBoxCounter() { SetAskUserServices(old_); }
+    TMsgBoxCounter() : old_(Install<TAskUserServices>({&Answer})) { gCount = 0; }
+    ~TMsgBoxCounter() { Install<TAskUserServices>(old_); }
     int Count() const { return gCount; }
 
 private:

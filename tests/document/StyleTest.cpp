@@ -41,8 +41,8 @@ std::vector<int32_t> Ints(const TList& list) {
 // Installs a hot-key text for the length of a test.
 class THotKeyTextScope {
 public:
-    explicit THotKeyTextScope(std::string (*text)(int32_t)) : saved_(SetStyleServices({text})) {}
-    ~THotKeyTextScope() { SetStyleServices(saved_); }
+    explicit THotKeyTextScope(std::string (*text)(int32_t)) : saved_(Install<TStyleServices>({text})) {}
+    ~THotKeyTextScope() { Install<TStyleServices>(saved_); }
 
 private:
     TStyleServices saved_;

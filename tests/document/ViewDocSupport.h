@@ -10,9 +10,10 @@
 #include "document/DocTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/FormatOps.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace viewtest {
 
@@ -84,7 +85,67 @@ public:
     TTableRow* rows[3] = {};
 };
 
-// Installs view services for a test and puts the old ones back.
-using TViewServicesScope = TServicesScope<TDocViewServices, SetDocViewServices>;
+// The layout engine's answers with those of the view (painting, instances and the outline, pages, scrolling and
+// the caret) taken out: the start of a test's stand-in view. The lines of boxes, list labels and shapes keep the
+// engine's answers.
+inline TModelLayoutServices WithoutView(TModelLayoutServices s = Answers<TModelLayoutServices>()) {
+    s.paint = nullptr;
+    s.repaint = nullptr;
+    s.scheduleRepaint = nullptr;
+    s.clearSelInstances = nullptr;
+    s.collapsedSpanCount = nullptr;
+    s.collapsedSpan = nullptr;
+    s.collapsedSpanOfPar = nullptr;
+    s.isNoteAnchorCollapsed = nullptr;
+    s.getSpotlightRange = nullptr;
+    s.paginateThroughPar = nullptr;
+    s.paginateToEnd = nullptr;
+    s.pageCount = nullptr;
+    s.sectionOfPage = nullptr;
+    s.forEachBoxFirstPar = nullptr;
+    s.mostVisiblePage = nullptr;
+    s.getPageRect = nullptr;
+    s.caretPage = nullptr;
+    s.caretColumnAreaLeft = nullptr;
+    s.arrangePages = nullptr;
+    s.invalidateLayout = nullptr;
+    s.reformatAll = nullptr;
+    s.setPaintingHeld = nullptr;
+    s.relocateCaret = nullptr;
+    s.moveCaretTo = nullptr;
+    s.isRangeVisible = nullptr;
+    s.calcScrollToShow = nullptr;
+    s.scrollWindowX = nullptr;
+    s.scrollWindowY = nullptr;
+    s.joinSplitView = nullptr;
+    return s;
+}
+
+// The layout engine's answers with those of the shapes (anchor position, view rectangle, selection rectangles,
+// paging for anchors) taken out.
+inline TModelLayoutServices WithoutShapeLayout(TModelLayoutServices s = Answers<TModelLayoutServices>()) {
+    s.anchorPosition = nullptr;
+    s.shapeViewRect = nullptr;
+    s.addSelectionRect = nullptr;
+    s.paginateMore = nullptr;
+    return s;
+}
+
+// A test's stand-in view: the layout engine's answers it gives (WithoutView to start with) and the model's other
+// view questions (none to start with).
+struct TViewFakes {
+    TModelLayoutServices layout = WithoutView();
+    TDocViewServices view;
+};
+
+// Installs a stand-in view for a test and puts the old answers back.
+class TViewServicesScope {
+public:
+    explicit TViewServicesScope(const TViewFakes& fakes) : layout_(fakes.layout), view_(fakes.view) {}
+
+private:
+    TSeamScope<TModelLayoutServices> layout_;
+    TSeamScope<TDocViewServices> view_;
+};
 
 }  // namespace viewtest

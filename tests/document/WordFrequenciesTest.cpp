@@ -12,13 +12,13 @@
 #include "document/WordFrequencies.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Progress.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using doctest::DocOf;
 
 namespace {
 
-using TFrequencyScope = TServicesScope<TWordFrequencyServices, SetWordFrequencyServices>;
+using TFrequencyScope = TSeamScope<TWordFrequencyServices>;
 constexpr int32_t kEnglish = 0x0409;
 constexpr int32_t kGerman = 0x0407;
 constexpr int32_t kFrench = 0x040C;
@@ -203,7 +203,7 @@ TEST(WordFrequencies, RepeatingWithoutAChangeDoesNothing) {
         EXPECT_EQ(message, "Retrieving word frequencies... Press Esc to cancel.");
         ++begun;
     };
-    TServicesScope<TProgressServices, SetProgressServices> scope(progress);
+    TSeamScope<TProgressServices> scope(progress);
     auto doc = DocOf({English("One two two.{2}")});
     ASSERT_TRUE(doc->CollectWordFrequencies());
     const TWordFrequencies* first = doc->WordFrequencies.get();

@@ -99,10 +99,10 @@ TEST(Words, WordAtAPosition) {
 TEST(Words, SymbolFontCharactersSeparate) {
     TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 7 ? kSymbolCharset : 0; };
-    const TFontServices old = SetFontServices(q);
+    const TFontServices old = Install<TFontServices>(q);
     EXPECT_EQ(WordAt("ab<0=7>cd<0=0>ef{2}", 0), "ab");
     EXPECT_EQ(WordAt("ab<0=7>cd<0=0>ef{2}", 5), "ef");
-    SetFontServices(old);
+    Install<TFontServices>(old);
 }
 
 TEST(Words, ApostrophesSeparateWhileExcluded) {
@@ -206,7 +206,7 @@ TEST(Words, PositionsOutsideTheDocumentGiveNoWord) {
 TEST(Words, WideCharactersInTheirFontsCodePage) {
     TFontServices q;
     q.charset = [](int32_t font) -> uint8_t { return font == 5 ? 161 : font == 7 ? kSymbolCharset : 0; };
-    const TFontServices old = SetFontServices(q);
+    const TFontServices old = Install<TFontServices>(q);
     auto doc = DocOf({"\xE1<0=5>\xE1<0=7>\xE1{U+263A}{2}"});
     EXPECT_EQ(doc->GetWideCharAt(0, 0), L'\x00E1');
     EXPECT_EQ(doc->GetWideCharAt(0, 1), L'\x03B1');  // Greek alpha
@@ -214,7 +214,7 @@ TEST(Words, WideCharactersInTheirFontsCodePage) {
     EXPECT_EQ(doc->GetWideCharAt(0, 3), L'\x263A');
     // A Greek letter is a letter: the word does not lose it.
     EXPECT_EQ(WordAt("<0=5>\xE1\xE2 x{2}", 0), "\xE1\xE2");
-    SetFontServices(old);
+    Install<TFontServices>(old);
 }
 
 TEST(Words, ListNumbers) {

@@ -18,6 +18,7 @@
 #include "document/DocTestSupport.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
+#include "document/ParServices.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
@@ -26,6 +27,7 @@
 #include "foundation/Options.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
+#include "foundation/OptionsScope.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -49,7 +51,7 @@ class DocFormTest : public keystest::DocKeysFixture {
 protected:
     void SetUp() override {
         DocKeysFixture::SetUp();
-        SetAskUserServices({AnswerBox});  // the fixture keeps the services it found and puts them back
+        Install<TAskUserServices>({AnswerBox});  // the fixture keeps the services it found and puts them back
         gAsked = 0;
     }
 
@@ -195,13 +197,13 @@ TEST_F(DocFormTest, WheelGathersSmallDeltasAndCtrlZooms) {
     std::vector<int32_t> commands;
     static std::vector<int32_t>* sink;
     sink = &commands;
-    TDocWindowServices services = DocWindowServices();
+    TDocWindowServices services = Answers<TDocWindowServices>();
     services.executeCommand = [](int32_t id) { sink->push_back(id); };
-    const TDocWindowServices saved = SetDocWindowServices(services);
+    const TDocWindowServices saved = Install<TDocWindowServices>(services);
     form.MouseWheel(4, 120, 3, -1);
     form.MouseWheel(4, 120, 3, 1);
     form.MouseWheel(5, 120, 3, 1);  // Ctrl+Shift: nothing
-    SetDocWindowServices(saved);
+    Install<TDocWindowServices>(saved);
     EXPECT_EQ(commands, (std::vector<int32_t>{6196, 6195}));
 }
 
@@ -296,22 +298,22 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
         bool vertical;
     };
     const TCase cases[] = {{0, false}, {1, false}, {2, true}, {3, true}};
-    const uint8_t saved = Options().view.scrollBars;
     std::vector<std::string> pars(400, "Line of text");
     TDocForm& form = Open(pars);
     ASSERT_NE(form.VertScrollBar, nullptr);
     EXPECT_FALSE(GetWindowLongA(form.Handle(), GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL)) << "no system bars";
-    RECT client;
-    GetClientRect(form.Handle(), &client);
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ScrollBars " << int(c.option));
-        Options().view.scrollBars = c.option;
-        form.LayoutClientArea(client);
-        EXPECT_EQ(form.VertScrollBar->Visible(), c.vertical);
-        const int32_t bar = c.vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-        EXPECT_EQ(form.ViewRect.width, client.right - bar) << "the view ends at the shown bar";
+    const TRect client = form.WindowClientRect();
+    {
+        TOptionsScope options;
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "ScrollBars " << int(c.option));
+            Options().view.scrollBars = c.option;
+            form.LayoutClientArea(client);
+            EXPECT_EQ(form.VertScrollBar->Visible(), c.vertical);
+            const int32_t bar = c.vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+            EXPECT_EQ(form.ViewRect.width, client.right - bar) << "the view ends at the shown bar";
+        }
     }
-    Options().view.scrollBars = saved;
     form.LayoutClientArea(client);
     TScrollBarEx& vertical = *form.VertScrollBar;
     EXPECT_EQ(vertical.ShownParts & 0x70, 0x70) << "the three browse buttons";
@@ -329,11 +331,11 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
 
     std::vector<int32_t> commands;
     gCommands = &commands;
-    TDocWindowServices services = DocWindowServices();
+    TDocWindowServices services = Answers<TDocWindowServices>();
     services.executeCommand = RecordCommand;
-    const TDocWindowServices before = SetDocWindowServices(services);
+    const TDocWindowServices before = Install<TDocWindowServices>(services);
     services.commandName = [](int32_t id) { return "command " + std::to_string(id); };
-    SetDocWindowServices(services);
+    Install<TDocWindowServices>(services);
     for (int32_t button : {4, 5, 6, 2}) vertical.OnButtonClick(&vertical, button);
     EXPECT_EQ(commands, (std::vector<int32_t>{4225, 4227, 4226}));
     const std::pair<int32_t, const char*> hints[] = {
@@ -342,7 +344,7 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
         form.ScrollBarHint(part);
         EXPECT_EQ(vertical.Hint(), want) << "part " << part;
     }
-    SetDocWindowServices(before);
+    Install<TDocWindowServices>(before);
 }
 
 TEST_F(DocFormTest, ThumbTrackHintNamesThePageOnlyForSeveralPages) {
@@ -393,9 +395,9 @@ TEST_F(DocFormTest, ActivationStoresTheViewModeOfTheDocumentsKind) {
     TOptions& options = Options();
     const uint8_t savedTxt = options.general.viewModeTxt, savedOther = options.defaultViewMode;
     TDocForm& form = Open({"text"});
-    TDocWindowServices services = DocWindowServices();
+    TDocWindowServices services = Answers<TDocWindowServices>();
     services.windowActivated = RecordActivated;
-    const TDocWindowServices before = SetDocWindowServices(services);
+    const TDocWindowServices before = Install<TDocWindowServices>(services);
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "format " << c.format << " mode " << int(c.mode));
         options.general.viewModeTxt = 0;
@@ -412,7 +414,7 @@ TEST_F(DocFormTest, ActivationStoresTheViewModeOfTheDocumentsKind) {
     SendMessageA(form.Handle(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(form.Handle()), 0);
     EXPECT_EQ(options.defaultViewMode, 7) << "deactivation stores nothing";
     EXPECT_EQ(gActivated, nullptr) << "no window activated: no active document";
-    SetDocWindowServices(before);
+    Install<TDocWindowServices>(before);
     options.general.viewModeTxt = savedTxt;
     options.defaultViewMode = savedOther;
 }
@@ -533,7 +535,10 @@ public:
         options_.spellViewFlags |= svCheckWhileTyping;
     }
     ~TTypingHooks() {
-        if (routed_) SetDocWindowServices(before_);
+        if (routed_) {
+            Install<TDocWindowServices>(before_);
+            Install<TSpellcheckServices>(spellingBefore_);
+        }
         options_.misc.autocorrectFlags = savedAuto_;
         options_.spellViewFlags = savedSpell_;
     }
@@ -541,11 +546,12 @@ public:
     TTypingHooks& operator=(const TTypingHooks&) = delete;
 
     void Route() {
-        TDocWindowServices services = DocWindowServices();
+        TDocWindowServices services = Answers<TDocWindowServices>();
         services.autoCorrectTyped = CorrectSpace;
-        services.checkSpellingAsYouType = RecordSpelling;
-        services.playSound = nullptr;
-        before_ = SetDocWindowServices(services);
+        before_ = Install<TDocWindowServices>(services);
+        TSpellcheckServices spelling = Answers<TSpellcheckServices>();
+        spelling.checkWhileTyping = RecordSpelling;
+        spellingBefore_ = Install<TSpellcheckServices>(spelling);
         routed_ = true;
     }
 
@@ -554,10 +560,12 @@ private:
     const uint32_t savedAuto_;
     const uint8_t savedSpell_;
     TDocWindowServices before_{};
+    TSpellcheckServices spellingBefore_{};
     bool routed_ = false;
 };
 
 TEST_F(DocFormTest, TypingCallsAutocorrectAndSpellingAsOneUndoStep) {
+    TOptionsScope options;
     THookLog log;
     TTypingHooks hooks(log);
     Open({""});

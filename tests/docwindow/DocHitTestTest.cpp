@@ -13,6 +13,7 @@
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
@@ -541,10 +542,10 @@ TEST_F(DocHitTestTest, WrapPolygonVerticesAndEdgesOfTheShapeBeingEdited) {
 }
 
 TEST_F(DocHitTestTest, OutsideTheSpotlightEverythingButItsText) {
-    TDocViewServices view = DocViewServices();
-    const TDocViewServices saved = view;
-    view.getSpotlightRange = nullptr;  // the range stays as set here
-    SetDocViewServices(view);
+    TModelLayoutServices layout = Answers<TModelLayoutServices>();
+    const TModelLayoutServices saved = layout;
+    layout.getSpotlightRange = nullptr;  // the range stays as set here
+    Install<TModelLayoutServices>(layout);
     Open({"Not lit", "The lit paragraph", "Not lit either"});
     doc_->Paginate(0, 1);
     const POINT lit = CaretPoint(1, 4), dark = CaretPoint(0, 2), below = CaretPoint(2, 2);
@@ -572,7 +573,7 @@ TEST_F(DocHitTestTest, OutsideTheSpotlightEverythingButItsText) {
     doc_->Spotlight = 0;
     TDocHitTestRec rec;
     EXPECT_FALSE(FormOf(*doc_)->HitTest(dark.x, dark.y, rec, 0)) << "without spotlight never outside";
-    SetDocViewServices(saved);
+    Install<TModelLayoutServices>(saved);
 }
 
 // A story set limits the text search: main text is not found when only the notes are asked for.

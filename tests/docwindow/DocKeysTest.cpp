@@ -13,6 +13,7 @@
 #include "foundation/Options.h"
 #include "document/AutoList.h"
 #include "document/Line.h"
+#include "foundation/OptionsScope.h"
 #include "editing/undo/UndoHistory.h"
 #include "layout/Box.h"
 #include "layout/view/CollapsedOutline.h"
@@ -209,7 +210,7 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
         gLong = c.longOperation;
         TDocWindowServices services{};
         services.longOperationRunning = [] { return gLong; };
-        SetDocWindowServices(services);
+        Install<TDocWindowServices>(services);
         SetToolbarsCustomizing(c.customising);
         Key(VK_RIGHT);
         Key(VK_DOWN, true);
@@ -220,7 +221,7 @@ TEST_F(DocKeysTest, NothingHappensDuringALongOperationOrCustomisation) {
         EXPECT_FALSE(doc_->HasSelection());
         EXPECT_EQ(Text(0), "abc{2}");
         SetToolbarsCustomizing(false);
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 
@@ -244,7 +245,7 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         TDocWindowServices services{};
         services.fullScreen = [] { return gFull; };
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
-        SetDocWindowServices(services);
+        Install<TDocWindowServices>(services);
         doc_->SetStateFlag(sfTempViewMode, c.tempView);
         TShape shape(doc_);
         doc_->ActiveShape = c.editingShape ? &shape : nullptr;
@@ -252,7 +253,7 @@ TEST_F(DocKeysTest, EscLeavesFullScreenOrTheTemporaryViewMode) {
         doc_->ActiveShape = nullptr;
         EXPECT_EQ(gRan, c.commands);
         doc_->SetStateFlag(sfTempViewMode, false);
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 
@@ -339,7 +340,8 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         {"the option on, promotion enabled", true, true, true, {9340}},
         {"the option on, promotion not enabled", true, false, false, {}},
     };
-    const uint32_t savedFlags = Options().optionFlags;
+    TOptionsScope options;
+    const uint32_t flags = Options().optionFlags;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         New();
@@ -355,8 +357,8 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         TDocWindowServices services{};
         services.commandEnabled = [](int32_t id) { return id == 9340 && gPromote; };
         services.executeCommand = [](int32_t id) { gRan.push_back(id); };
-        SetDocWindowServices(services);
-        Options().optionFlags = c.levelOption ? (savedFlags | 0x400) : (savedFlags & ~0x400u);
+        Install<TDocWindowServices>(services);
+        Options().optionFlags = c.levelOption ? (flags | 0x400) : (flags & ~0x400u);
         Caret(1, 0);
         Key(VK_BACK);
         const int32_t handle = doc_->GetPar(1)->Format.AutoList;
@@ -364,9 +366,8 @@ TEST_F(DocKeysTest, BackspaceAtAListItemsStartRemovesTheListOrPromotes) {
         EXPECT_EQ(Text(1), "second item{2}") << "no character deleted";
         EXPECT_EQ(doc_->GetParCount(), 2);
         EXPECT_EQ(gRan, c.commands);
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
-    Options().optionFlags = savedFlags;
 }
 
 TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
@@ -397,17 +398,16 @@ TEST_F(DocKeysTest, PageDownBrowsesByPageWhenWholePagesShow) {
                 if (TLine* line = page->GetFirstLine(kTextStories))
                     gDoc->MoveCaretTo(line->Par->Index, line->FirstChar, line->Index, cpfClearSelection);
         };
-        SetDocWindowServices(services);
-        const uint8_t savedObject = Options().internal.navObjType;
+        Install<TDocWindowServices>(services);
+        TOptionsScope options;
         Options().internal.navObjType = 1;
         doc_->ZoomMode = c.zoomMode;
         Key(VK_NEXT);
         EXPECT_EQ(gRan, std::vector<int32_t>(c.commands, 4226));
         EXPECT_EQ(gObjects, std::vector<int>(c.commands, 4)) << "browsing by page meanwhile";
         EXPECT_EQ(Options().internal.navObjType, 1) << "the browse object comes back";
-        Options().internal.navObjType = savedObject;
         doc_->ZoomMode = 0;
-        SetDocWindowServices({});
+        Install<TDocWindowServices>({});
     }
 }
 

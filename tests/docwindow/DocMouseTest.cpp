@@ -30,6 +30,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
 #include "framework/Themes.h"
@@ -61,11 +62,10 @@ protected:
         mouse.mouseTool = [] { return gTool; };
         TDocWindowServices window;
         window.executeCommand = [](int32_t id) { gCommands.push_back(id); };
-        SetDocWindowServices(window);
-        savedMouse_ = SetDocMouseServices(mouse);
-        savedOptions_ = Options().optionFlags;
+        Install<TDocWindowServices>(window);
+        savedMouse_ = Install<TDocMouseServices>(mouse);
         Options().optionFlags =
-            (savedOptions_ | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste | kEditCtrlClickLinks);
+            (Options().optionFlags | kEditDragDrop) & ~(kEditWholeWords | kEditSmartCutPaste | kEditCtrlClickLinks);
         // A press soon after a double click is a triple click; the window's rule is tested, not the test's speed.
         savedDoubleClick_ = GetDoubleClickTime();
         SetDoubleClickTime(60000);
@@ -79,8 +79,7 @@ protected:
     void TearDown() override {
         SetKeys(0, false);
         SetDoubleClickTime(savedDoubleClick_);
-        Options().optionFlags = savedOptions_;
-        SetDocMouseServices(savedMouse_);
+        Install<TDocMouseServices>(savedMouse_);
         if (doc_ && FormOf(*doc_) && Form().HandleAllocated() && GetCapture() == Form().Handle()) ReleaseCapture();
         DocWindowFixture::TearDown();
     }
@@ -201,7 +200,7 @@ protected:
     bool Captured() { return GetCapture() == Form().Handle(); }
 
     TDocMouseServices savedMouse_;
-    uint32_t savedOptions_ = 0;
+    TOptionsScope options_;
     UINT savedDoubleClick_ = 500;
 };
 
@@ -854,9 +853,9 @@ TEST_F(DocMouseTest, DoubleClicksJumpBetweenANoteAndItsReference) {
 }
 
 TEST_F(DocMouseTest, AClickedLinkToABookmarkTakesTheCaretThere) {
-    TDocMouseServices mouse = DocMouseServices();
+    TDocMouseServices mouse = Answers<TDocMouseServices>();
     mouse.followLink = nullptr;  // the document's own following
-    SetDocMouseServices(mouse);
+    Install<TDocMouseServices>(mouse);
     New();
     auto* link = new TField;
     link->Kind = fkField;

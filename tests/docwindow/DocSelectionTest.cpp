@@ -9,6 +9,7 @@
 #include "docwindow/DocSelection.h"
 #include "document/Line.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {
@@ -31,10 +32,6 @@ protected:
     void SetUp() override {
         DocKeysFixture::SetUp();
         savedFlags_ = Options().optionFlags;
-    }
-    void TearDown() override {
-        Options().optionFlags = savedFlags_;
-        DocKeysFixture::TearDown();
     }
 
     std::vector<TRange> Ranges() const {
@@ -78,7 +75,8 @@ protected:
         doc_->SelAnchor = doc_->CaretPos;
     }
 
-    uint32_t savedFlags_ = 0;
+    uint32_t savedFlags_ = 0;  // as the test found them
+    TOptionsScope options_;
 };
 
 TEST_F(DocSelectionTest, ColumnBlockTakesOneRangePerLine) {

@@ -56,15 +56,15 @@ protected:
 
     void SetUp() override {
         InstallDocWindow();
-        savedAsk_ = SetAskUserServices({AnswerNo});
-        savedWindow_ = SetDocWindowServices({});
+        savedAsk_ = Install<TAskUserServices>({AnswerNo});
+        savedWindow_ = Install<TDocWindowServices>({});
         SetToolbarsCustomizing(false);
     }
 
     void TearDown() override {
         SetToolbarsCustomizing(false);
-        SetAskUserServices(savedAsk_);
-        SetDocWindowServices(savedWindow_);
+        Install<TAskUserServices>(savedAsk_);
+        Install<TDocWindowServices>(savedWindow_);
         Close();
         RemoveDocWindow();
     }

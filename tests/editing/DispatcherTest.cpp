@@ -20,7 +20,8 @@
 #include "editing/undo/UndoServices.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -258,7 +259,7 @@ TEST_F(DispatcherTest, MessagesFollowTheCommandWhetherOrNotItRecorded) {
         shown.push_back(text);
         return int(mrOK);
     };
-    TServicesScope<TAskUserServices, SetAskUserServices> asking(ask);
+    TSeamScope<TAskUserServices> asking(ask);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.code));
         shown.clear();
@@ -295,12 +296,12 @@ TEST_F(DispatcherTest, EditingHyperlinksRemovesOnlyTheSelectedOnes) {
 TEST_F(DispatcherTest, AnIndexThatNeverSettlesStopsRebuilding) {
     static int collections = 0;
     collections = 0;
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.collectIndexEntries = [](TDoc&, std::vector<TIndexEntryPlace>& entries) {
         ++collections;
         for (int i = 0; i < collections; ++i) entries.push_back(TIndexEntryPlace{i + 1, {0, 0, 0, 0}});
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     Register(eoBuildIndex, PlannedRoutine);
     Run(eoBuildIndex);
     EXPECT_GT(gPlan.calls, 1);
@@ -314,11 +315,11 @@ TEST_F(DispatcherTest, AnIndexThatNeverSettlesStopsRebuilding) {
 }
 
 TEST_F(DispatcherTest, AnIndexThatStaysOnItsPagesIsBuiltOnce) {
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.collectIndexEntries = [](TDoc&, std::vector<TIndexEntryPlace>& entries) {
         entries.push_back(TIndexEntryPlace{7, {0, 1, 0, 0}});
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     Register(eoBuildIndex, PlannedRoutine);
     Run(eoBuildIndex);
     EXPECT_EQ(1, gPlan.calls);
@@ -337,16 +338,16 @@ protected:
     void SetUp() override {
         DispatcherTest::SetUp();
         gAsked = TAsked{};
-        TDispatchServices hooks = DispatchServices();
+        TDispatchServices hooks = Answers<TDispatchServices>();
         hooks.msgBoxOptional = [](const std::string&, int32_t identifier) {
             ++gAsked.count;
             gAsked.identifier = identifier;
             return gAsked.answer;
         };
-        old_ = SetDispatchServices(hooks);
+        old_ = Install<TDispatchServices>(hooks);
     }
     void TearDown() override {
-        SetDispatchServices(old_);
+        Install<TDispatchServices>(old_);
         DispatcherTest::TearDown();
     }
 
@@ -447,12 +448,13 @@ TEST_F(DispatcherFollowUpTest, ASymbolTakesTheTypingFormatAsALinkedStepWithForma
         flagsSeen = Options().optionFlags;
         return PlannedRoutine(d, a);
     });
-    const uint32_t saved = Options().optionFlags;
-    Options().optionFlags |= ofFormatWithoutSelection;
-    Run(eoInsertSymbol);
-    EXPECT_FALSE(flagsSeen & ofFormatWithoutSelection);
-    EXPECT_TRUE(Options().optionFlags & ofFormatWithoutSelection);
-    Options().optionFlags = saved;
+    {
+        TOptionsScope options;
+        Options().optionFlags |= ofFormatWithoutSelection;
+        Run(eoInsertSymbol);
+        EXPECT_FALSE(flagsSeen & ofFormatWithoutSelection);
+        EXPECT_TRUE(Options().optionFlags & ofFormatWithoutSelection);
+    }
     ASSERT_EQ(2, doc->UndoHistory().Count());
     EXPECT_STREQ("insert symbol", OperationName(Last()->NameIndex));
     EXPECT_TRUE(Last()->Flags & ofLinked);

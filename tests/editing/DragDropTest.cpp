@@ -16,7 +16,7 @@
 #include "editing/text/TextCommands.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -246,9 +246,9 @@ TEST_F(DragDropTest, AMovedTableCellSelectionGoesThroughTheTableCommands) {
     doc->Selection->SetSingleRange(0, 0, 0, 4);
     const int kind = doc->GetTableSelType();
     ASSERT_GE(kind, tsCells);
-    TTextCommandServices services = TextCommandServices();
+    TTextCommandServices services = Answers<TTextCommandServices>();
     services.deleteTableParts = [](TDoc&, uint8_t k) { gTableKind = k; };
-    TServicesScope<TTextCommandServices, SetTextCommandServices> scope(services);
+    TSeamScope<TTextCommandServices> scope(services);
     gTableKind = -1;
     auto* op = new TOperation(doc.get(), 0);
     doc->BeginOperation(op);

@@ -17,7 +17,7 @@
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableStructure.h"
 #include "foundation/List.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -203,11 +203,11 @@ TEST_F(EditOperationArgsTest, AShortArrayReadsTheMissingArgumentsAsNotGiven) {
 
 // The index build's second argument is the entry's own: the entries it collected before the routine ran.
 TEST_F(EditOperationArgsTest, TheIndexBuildGetsTheEntriesTheDispatcherCollected) {
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.collectIndexEntries = [](TDoc&, std::vector<TIndexEntryPlace>& entries) {
         entries.push_back(TIndexEntryPlace{7, {0, 1, 0, 0}});
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     const TEditRoutine saved = RegisterEditRoutine(eoBuildIndex, Spy<TBuildIndexArgs>);
     gSeen = TSeen{};
     const std::wstring instruction = L"INDEX \\c \"2\"";

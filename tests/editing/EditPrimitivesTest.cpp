@@ -10,6 +10,7 @@
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
 #include "document/FieldInstr.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Section.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditOperationCodes.h"
@@ -19,7 +20,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CodePages.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -684,13 +685,13 @@ namespace {
 
 // Paragraphs 1 and 2 hidden under a collapsed heading: an insertion ending there leaves the caret before them.
 TEST_F(EditPrimitivesTest, InsertionEndingUnderACollapsedHeadingPutsTheCaretBeforeIt) {
-    TDocViewServices services = DocViewServices();
+    TModelLayoutServices services = Answers<TModelLayoutServices>();
     services.collapsedSpanOfPar = [](TDoc&, int32_t par, int32_t& first, int32_t& last) {
         first = 1;
         last = 2;
         return par >= 1 && par <= 2;
     };
-    TServicesScope<TDocViewServices, SetDocViewServices> scope(services);
+    TSeamScope<TModelLayoutServices> scope(services);
     Add("xy{2}");
     Add("hidden{2}");
     TDocPosRec caret{};
@@ -712,7 +713,7 @@ std::vector<TDocRangeRec> repairedTables;
 TEST_F(EditPrimitivesTest, TableTouchedAcrossItsBoundaryIsRepairedAfterwards) {
     TEditPrimitiveServices services;
     services.normalizeTable = [](TDoc&, const TDocRangeRec& table) { repairedTables.push_back(table); };
-    TServicesScope<TEditPrimitiveServices, SetEditPrimitiveServices> scope(services);
+    TSeamScope<TEditPrimitiveServices> scope(services);
     repairedTables.clear();
     Add("one{2}");
     Add("two{2}");

@@ -574,7 +574,7 @@ int gNoteOrderFixes = 0;
 TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
     TFieldMarkServices services;
     services.fixNoteOrder = [](TDoc&) { ++gNoteOrderFixes; };
-    const TFieldMarkServices previous = SetFieldMarkServices(services);
+    const TFieldMarkServices previous = Install<TFieldMarkServices>(services);
     gNoteOrderFixes = 0;
     Build({"abcdef{2}"});
     CollectRangeMarks(*doc, P(0, 1), P(0, 2), false);
@@ -583,7 +583,7 @@ TEST_F(FieldMarkEditingTest, NoteOrderIsFixedWhenTheOutermostBracketCloses) {
     EXPECT_EQ(0, gNoteOrderFixes);
     RestoreRangeMarks(*doc, P(0, 1), P(0, 1));
     EXPECT_EQ(1, gNoteOrderFixes);
-    SetFieldMarkServices(previous);
+    Install<TFieldMarkServices>(previous);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 namespace formattest {
 
@@ -41,15 +42,6 @@ protected:
     void SetUp() override {
         UndoFixture::SetUp();
         doc->SetStateFlag(sfHeadless, false);  // headless documents keep no undo list
-        if (saved_) return;  // a table of cases calls SetUp again for each case
-        savedFlags_ = Options().optionFlags;
-        savedSizes_ = Options().fontSizes;
-        saved_ = true;
-    }
-    void TearDown() override {
-        Options().optionFlags = savedFlags_;
-        Options().fontSizes = savedSizes_;
-        UndoFixture::TearDown();
     }
     std::string State() { return undotest::Snapshot(*doc) + PageAndCellImage(*doc); }
     // Runs the code; when it recorded a step, undo and redo must pass exactly between the states before and
@@ -100,9 +92,7 @@ protected:
     }
 
 private:
-    bool saved_ = false;
-    uint32_t savedFlags_ = 0;
-    std::vector<int32_t> savedSizes_;
+    TOptionsScope options_;
 };
 
 }  // namespace formattest

@@ -15,14 +15,14 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
 
 namespace {
 
-using TAskScope = TServicesScope<TAskUserServices, SetAskUserServices>;
+using TAskScope = TSeamScope<TAskUserServices>;
 
 std::vector<std::string> gMessages;
 
@@ -215,8 +215,8 @@ TEST_F(HeaderFooterEditingTest, ThePaintersHookLeavesEditingWithTheCaretBack) {
     doc->CaretPos = TDocPosRec{0, 4, 0, 0};
     SwitchHeaderFooterMode(*doc, nullptr, 0, None());
     ASSERT_NE(doc->EditedHeaderFooter, nullptr);
-    ASSERT_NE(DocPaintServices().leaveHeaderFooterEditing, nullptr);
-    DocPaintServices().leaveHeaderFooterEditing(*doc);
+    ASSERT_NE(Answers<TDocPaintServices>().leaveHeaderFooterEditing, nullptr);
+    Answers<TDocPaintServices>().leaveHeaderFooterEditing(*doc);
     EXPECT_EQ(doc->EditedHeaderFooter, nullptr);
     EXPECT_EQ(0, doc->CaretPos.ParIndex);
     EXPECT_EQ(4, doc->CaretPos.CharIndex);

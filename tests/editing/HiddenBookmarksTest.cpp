@@ -14,13 +14,13 @@
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/List.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
 namespace {
 
-using TTextServicesScope = TServicesScope<TTextCommandServices, SetTextCommandServices>;
+using TTextServicesScope = TSeamScope<TTextCommandServices>;
 
 TList gSlotList;
 int32_t gSlotAsked = -1;
@@ -158,7 +158,7 @@ TEST_F(HiddenBookmarksTest, AFastNavigationMarkTakesTheSmallestFreeNumber) {
         {{1, 3}, L"__fastnav2"},  // a gap is filled
         {{2, 1}, L"__fastnav3"},
     };
-    TTextCommandServices services = TextCommandServices();
+    TTextCommandServices services = Answers<TTextCommandServices>();
     services.fastNavSlot = SlotOf;
     TTextServicesScope scope(services);
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
 #include "foundation/Resources.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -439,12 +439,12 @@ TEST_F(ListCommandsTest, StyleControlledListsAreEditedThroughTheStyle) {
     Add("Styled{2}", stMain, format);
     SelectPars(0, 0);
 
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+    TSeamScope<TAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
         ++gAsked;
         EXPECT_NE(std::string::npos, text.find("associated \"Listed\" style"));
         return gAnswer;
     }});
-    TServicesScope<TListDialogServices, SetListDialogServices> dialog(
+    TSeamScope<TListDialogServices> dialog(
         {[](TDoc&, const std::string& caption, const std::string&, int32_t level, TListDialogResult& result) {
             gCaption = caption;
             gLevel = level;
@@ -578,7 +578,7 @@ bool FakeGalleryReader(TDoc& doc, const uint8_t* data, uint32_t size) {
 TEST(ListGalleryTest, GalleryListsAreCopiesOfTheFirstNineLevelListOfTheKind) {
     TDoc doc(true);
     EXPECT_EQ(nullptr, doc.GetGalleryList(0));  // no reader yet
-    TServicesScope<TListGalleryServices, SetListGalleryServices> reader({FakeGalleryReader});
+    TSeamScope<TListGalleryServices> reader({FakeGalleryReader});
     std::unique_ptr<TAutoList> numbered(doc.GetGalleryList(0));
     std::unique_ptr<TAutoList> bullets(doc.GetGalleryList(1));
     ASSERT_NE(nullptr, numbered);

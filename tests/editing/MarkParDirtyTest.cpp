@@ -6,6 +6,7 @@
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/ContentFragment.h"
@@ -319,7 +320,8 @@ TEST_F(MarkParDirtyTest, ReorderedParagraphsHideWhatNowFollowsACollapsedHeading)
             std::string out;
             for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
                 int32_t first = -1, last = -1;
-                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                out += std::string(p ? " " : "") +
+                       (Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
             }
             return out;
         };
@@ -377,7 +379,8 @@ TEST_F(MarkParDirtyTest, FormatChangesOfOutlineLevelsAndCollapsingRedrawTheHidde
             std::string out;
             for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
                 int32_t first = -1, last = -1;
-                out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+                out += std::string(p ? " " : "") +
+                       (Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
             }
             return out;
         };
@@ -404,7 +407,8 @@ TEST_F(MarkParDirtyTest, AFragmentMakingTheSplitParagraphACollapsedHeadingHidesW
         std::string out;
         for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
             int32_t first = -1, last = -1;
-            out += std::string(p ? " " : "") + (DocViewServices().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
+            out += std::string(p ? " " : "") +
+                   (Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last) ? "x" : ".");
         }
         return out;
     };
@@ -468,12 +472,12 @@ TEST_F(MarkParDirtyTest, AParagraphAfterAStallAsksForPaginationFromTheLastPage) 
     inTable.InTable = 1;
     TPar* stuck = Add(pagetest::Words(2), stMain, inTable);
     AddLines(2);
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.layoutTable = [](TRangeLayout& layout) {
         if (!(layout.result & frPart)) layout.result |= frNothing;
         return false;
     };
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
     Paginate();
     ASSERT_TRUE(doc->View().PaginationStalled);
     ASSERT_EQ(2, doc->GetPageCount());

@@ -14,7 +14,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/lists/ListCommandsServices.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ bool GalleryReader(TDoc& doc, const uint8_t*, uint32_t) {
 }
 
 TEST_F(NudgeParagraphsTest, ASingleLevelListSteppedDownTakesTheGallerysMultiLevelListOfItsKind) {
-    TServicesScope<TListGalleryServices, SetListGalleryServices> reader({GalleryReader});
+    TSeamScope<TListGalleryServices> reader({GalleryReader});
     TAutoList* list = SingleLevelBullets();
     AddPar("item", -360, 720, list, 0);
     AddPar("other", -360, 720, list, 0);

@@ -13,7 +13,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -33,9 +33,9 @@ protected:
     }
     // Pastes the source as one step; undo and redo must give back both states exactly.
     void Paste(const std::string& source, uint8_t options = 0) {
-        TPasteServices services = PasteServices();
+        TPasteServices services = Answers<TPasteServices>();
         services.openMemory = pastetest::ReadNotation;
-        TServicesScope<TPasteServices, SetPasteServices> memory(services);
+        TSeamScope<TPasteServices> memory(services);
         TMemory content;
         content.AppendString("Quote\n" + source);
         TPasteData data;

@@ -6,6 +6,7 @@
 
 #include "UndoTestSupport.h"
 #include "document/DocViewServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
@@ -13,7 +14,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/ContentRecord.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -56,23 +57,23 @@ protected:
         doc->SetStateFlag(dsfKeepsNoUndo, false);
         gPaints = TPaintLog{};
         gPost = TPostPlan{};
-        TDocViewServices view = DocViewServices();
-        view.paint = [](TDoc&, const TCompoundFragment* ranges) {
+        TModelLayoutServices layout = Answers<TModelLayoutServices>();
+        layout.paint = [](TDoc&, const TCompoundFragment* ranges) {
             ++gPaints.paints;
             gPaints.partial = ranges != nullptr;
         };
-        oldView_ = SetDocViewServices(view);
+        oldLayout_ = Install<TModelLayoutServices>(layout);
         oldRoutine_ = RegisterEditRoutine(eoFormatBrush, CommandWithPostActions);
     }
     void TearDown() override {
         RegisterEditRoutine(eoFormatBrush, oldRoutine_);
-        SetDocViewServices(oldView_);
+        Install<TModelLayoutServices>(oldLayout_);
         UndoFixture::TearDown();
     }
     void Run() { doc->ExecuteOperation(eoFormatBrush, TOperationArgs{}); }
 
 private:
-    TDocViewServices oldView_;
+    TModelLayoutServices oldLayout_;
     TEditRoutine oldRoutine_ = nullptr;
 };
 
@@ -132,12 +133,12 @@ TEST_F(PostActionsTest, UndoEndsAsACommandDoes) {
 TEST_F(PostActionsTest, PagingForAShapeThatIsNeverPlacedEnds) {
     static int asked = 0;
     asked = 0;
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.shapePlaced = [](TDoc&, TShape*) {
         ++asked;
         return false;
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     TShape shape(doc.get());
     doc->SelectedShapes.Add(&shape);
     doc->SetStateFlag(sfKeepSelectedShapes, true);  // the command selected the shape

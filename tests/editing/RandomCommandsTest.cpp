@@ -22,10 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "RandomCommandsSupport.h"
 #include "PasteNotationSupport.h"
+#include "RandomCommandsSupport.h"
 #include "UndoTestSupport.h"
 #include "document/AutoList.h"
+#include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
@@ -38,17 +39,20 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"
+#include "editing/commands/ChangeCase.h"
+#include "editing/fields/TableOfContents.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/notes/NoteCommands.h"
+#include "editing/paste/Paste.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "editing/tables/TableRowFormats.h"
-#include "editing/fields/TableOfContents.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 #include "editing/commands/ChangeCase.h"
 #include "editing/paste/Paste.h"
 #include "document/ContentStream.h"
@@ -184,17 +188,7 @@ std::string DescribeSelection(const TDoc& doc) {
 
 class RandomCommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        savedGroupUndo_ = Options().groupUndo;
-        savedFlags_ = Options().optionFlags;
-        savedSplit_[0] = Options().splitCellColumns;
-        savedSplit_[1] = Options().splitCellRows;
-    }
     void TearDown() override {
-        Options().groupUndo = savedGroupUndo_;
-        Options().optionFlags = savedFlags_;
-        Options().splitCellColumns = savedSplit_[0];
-        Options().splitCellRows = savedSplit_[1];
         FormatBrushState().Clear();
         gAnswers = nullptr;
         gOvertype = false;
@@ -336,9 +330,7 @@ private:
     // states_[k] is the document when UndoIndex is k - 1; commands_[k] what the operation at index k ran.
     std::vector<std::string> states_;
     std::vector<std::string> commands_;
-    bool savedGroupUndo_ = true;
-    uint32_t savedFlags_ = 0;
-    int32_t savedSplit_[2] = {2, 1};
+    TOptionsScope options_;
     int trace_ = EnvNumber("VELMORAN_RANDOM_TRACE", 0);
     bool layoutEachStep_ = EnvNumber("VELMORAN_RANDOM_LAYOUT", 0) != 0;
 };
@@ -1622,14 +1614,14 @@ void RandomCommandsTest::RunSeed(uint32_t seed, int steps) {
 }
 
 TEST_F(RandomCommandsTest, UndoAndRedoPassThroughEveryStateOfRandomCommands) {
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({Answer});
-    TTextCommandServices text = TextCommandServices();
+    TSeamScope<TAskUserServices> ask({Answer});
+    TTextCommandServices text = Answers<TTextCommandServices>();
     text.overtypeMode = Overtype;
-    TServicesScope<TTextCommandServices, SetTextCommandServices> typing(text);
-    TPasteServices paste = PasteServices();
+    TSeamScope<TTextCommandServices> typing(text);
+    TPasteServices paste = Answers<TPasteServices>();
     paste.openMemory = pastetest::ReadNotation;
     paste.saveMemory = SaveNotation;
-    TServicesScope<TPasteServices, SetPasteServices> memory(paste);
+    TSeamScope<TPasteServices> memory(paste);
     Options().groupUndo = true;
 
     const int soak = EnvNumber("VELMORAN_RANDOM_SOAK", 0);

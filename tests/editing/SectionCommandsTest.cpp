@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FormatTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "document/PageParams.h"
 #include "document/SectionApply.h"
 #include "document/Section.h"
@@ -315,9 +316,9 @@ TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
     TField* header = NewField(fkHeaderFooter);
     Add("[" + H(header) + "Top <2=1>line{2}]" + H(header), stHeadersFooters);
     Section(0)->HeadersFooters[hfOddHeader] = header;
-    TDocViewServices services = DocViewServices();
+    TModelLayoutServices services = Answers<TModelLayoutServices>();
     services.sectionOfPage = SectionOfPage;
-    const TDocViewServices previous = SetDocViewServices(services);
+    const TModelLayoutServices previous = Install<TModelLayoutServices>(services);
     gPageSection = Section(1);
     doc->EditedHeaderFooter = header;
     doc->EditedHeaderFooterPage = 1;
@@ -360,7 +361,7 @@ TEST_F(SectionCommandsTest, SameAsPreviousCopiesAndDeletesTheHeader) {
     // The first section has no previous one to show: its own header stays.
     gPageSection = Section(0);
     EXPECT_FALSE(toggle(nullptr));
-    SetDocViewServices(previous);
+    Install<TModelLayoutServices>(previous);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "document/PageParams.h"
 #include "document/Section.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/DocView.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
     }
     bool Shrink() {
         void* const items[] = {nullptr};
-        TServicesScope<TAskUserServices, SetAskUserServices> asking({NoteMessage});
+        TSeamScope<TAskUserServices> asking({NoteMessage});
         return Run(eoShrinkPageCount, items);
     }
 };

@@ -18,7 +18,7 @@
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -251,9 +251,9 @@ bool SameGroupByTens(int32_t a, int32_t b) {
 }
 
 TEST_F(StyleCommandsTest, FontsOfOneFamilyDoNotCountAsVaryingFormatting) {
-    TFontServices fonts = FontServices();
+    TFontServices fonts = Answers<TFontServices>();
     fonts.sameFaceGroup = SameGroupByTens;
-    TServicesScope<TFontServices, SetFontServices> scope(fonts);
+    TSeamScope<TFontServices> scope(fonts);
     struct Case {
         int32_t second;  // the second word's font; the first's is 1011
         int32_t wantFirst, wantSecond;
@@ -276,7 +276,7 @@ TEST_F(StyleCommandsTest, FontsOfOneFamilyDoNotCountAsVaryingFormatting) {
 TEST_F(StyleCommandsTest, UpdatingFromParagraphsOfTwoStylesIsRefusedWithTheMessage) {
     static std::vector<std::string> shown;
     shown.clear();
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+    TSeamScope<TAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
         shown.push_back(text);
         return int(mrOK);
     }});

@@ -28,7 +28,9 @@
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "layout/LayoutWindowServices.h"
 
 using undotest::Snapshot;
 
@@ -39,7 +41,7 @@ bool Overtype() {
     return gOvertype;
 }
 
-using TTextServicesScope = TServicesScope<TTextCommandServices, SetTextCommandServices>;
+using TTextServicesScope = TSeamScope<TTextCommandServices>;
 
 // 8-bit text as the commands take it.
 struct Bytes : TMemory {
@@ -50,11 +52,9 @@ class TextCommandsTest : public undotest::UndoFixture {
 protected:
     void SetUp() override {
         UndoFixture::SetUp();
-        savedGroupUndo_ = Options().groupUndo;
         gOvertype = false;
     }
     void TearDown() override {
-        Options().groupUndo = savedGroupUndo_;
         gOvertype = false;
         UndoFixture::TearDown();
     }
@@ -72,13 +72,13 @@ protected:
         for (char c : text) Key(c);
     }
     TTextCommandServices WithOvertype() {
-        TTextCommandServices s = TextCommandServices();
+        TTextCommandServices s = Answers<TTextCommandServices>();
         s.overtypeMode = Overtype;
         return s;
     }
 
 private:
-    bool savedGroupUndo_ = true;
+    TOptionsScope options_;
 };
 
 TEST_F(TextCommandsTest, TypedWordsUndoWithTheSpaceBeforeAndRedoWithTheSpaceAfter) {
@@ -475,7 +475,7 @@ TEST_F(TextCommandsTest, JoiningKeepsBlankParagraphsAsSeparators) {
         {{"a", "b", "  ", "c", "d"}, {"a b{2}", "  {2}", "c d{2}"}},  // smart spacing at each join
         {{"a", "", "b"}, {"a{2}", "{2}", "b{2}"}},  // nothing to join: nothing recorded
     };
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+    TSeamScope<TAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
         gMessage = text;
         return 0;
     }});
@@ -611,7 +611,7 @@ TEST_F(TextCommandsTest, MovingParagraphsOfNotesIsRefused) {
     Add("Note one{2}", stFootnotes);
     Add("Note two{2}", stFootnotes);
     Caret(2, 0);
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+    TSeamScope<TAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
         gMessage = text;
         return 0;
     }});
@@ -879,7 +879,7 @@ TEST_F(TextCommandsTest, AReplacementThatKeepsParagraphFormatsGivesEachNewParagr
 std::vector<std::string> gDropCapSteps;
 
 TEST_F(TextCommandsTest, AReplacementRemovesAndRestoresTheDropCapAroundItsWork) {
-    TTextCommandServices s = TextCommandServices();
+    TTextCommandServices s = Answers<TTextCommandServices>();
     s.suspendDropCap = [](TDoc& d, const TDocPosRec& pos) {
         gDropCapSteps.push_back("save " + std::to_string(pos.CharIndex) + " " + doctest::Classes(*d.GetPar(0)));
     };
@@ -920,9 +920,14 @@ TEST_F(TextCommandsTest, TheInputLanguageComesFromTheClipboardTheWindowOrTheKeyb
         {"the document's own language", 0x409, 0x419, 0, 0, 0x415, {}, 0x415, 0x419},
         {"kept", 0x409, 0x419, 0, 0, 0, {sfKeepInputLanguage}, -1, 0},
     };
-    TServicesScope<TInputLanguageServices, SetInputLanguageServices> services(
-        {[] { return gClipboard; }, [](TDoc&) { return gRemembered; }, [] { return gKeyboard; },
-         [](TDoc&) { return gDocLanguage; }});
+    TInputLanguageServices languages;
+    languages.clipboardLocale = [] { return gClipboard; };
+    languages.keyboardLocale = [] { return gKeyboard; };
+    languages.documentLanguage = [](TDoc&) { return gDocLanguage; };
+    TSeamScope<TInputLanguageServices> services(languages);
+    TLayoutWindowServices windowAnswers = Answers<TLayoutWindowServices>();
+    windowAnswers.rememberedInputLocale = [](TDoc&) { return gRemembered; };
+    TSeamScope<TLayoutWindowServices> window(windowAnswers);
     TFontManager& fonts = FontManager();
     const int32_t times = fonts.TimesNewRomanFont();
     for (const Case& c : cases) {
@@ -951,8 +956,9 @@ TEST_F(TextCommandsTest, TheInputLanguageComesFromTheClipboardTheWindowOrTheKeyb
 }
 
 TEST_F(TextCommandsTest, ReplacedTextTakesTheLanguageOfTheKeyboard) {
-    TServicesScope<TInputLanguageServices, SetInputLanguageServices> services(
-        {nullptr, nullptr, [] { return uint32_t{0x419}; }, nullptr});
+    TInputLanguageServices languages;
+    languages.keyboardLocale = [] { return uint32_t{0x419}; };
+    TSeamScope<TInputLanguageServices> services(languages);
     Add("<22=1033>one two{2}");
     TDocPosRec start{}, end{};
     SetDocPos(0, 4, start);

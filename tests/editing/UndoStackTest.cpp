@@ -12,7 +12,7 @@
 #include "editing/undo/UndoServices.h"
 #include "foundation/Options.h"
 #include "foundation/Progress.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 using undotest::TProbeRecord;
@@ -194,7 +194,7 @@ TEST_F(UndoStackTest, FiftyRecordsShowProgressFortyNineDoNot) {
     };
     services.setProgressPosition = [](int64_t) {};
     services.endProgress = [] {};
-    TServicesScope<TProgressServices, SetProgressServices> scope(services);
+    TSeamScope<TProgressServices> scope(services);
     for (int n : {49, 50}) {
         std::vector<TSubOperation*> records;
         for (int i = 0; i < n; ++i) records.push_back(new TProbeRecord(doc.get()));
@@ -374,13 +374,13 @@ TEST_F(UndoStackTest, FieldTextsOfTheEditedHeaderAreCollectedAndRestored) {
             H(header) + "{2}",
         stHeadersFooters);
     doc->EditedHeaderFooter = header;
-    TUndoServices services = UndoServices();
+    TUndoServices services = Answers<TUndoServices>();
     services.updateFieldsOf = [](TDoc& d, TField* field) {
         gUpdatedField = field;
         gUnrecordedWhileUpdating = d.UndoHistory().InUnrecordedLevel() &&
                                    d.GetStateFlag(95);
     };
-    TServicesScope<TUndoServices, SetUndoServices> scope(services);
+    TSeamScope<TUndoServices> scope(services);
     auto* op = new TOperation(doc.get(), 0);
     ASSERT_TRUE(op->TextsBefore);
     ASSERT_EQ(1, op->TextsBefore->Count());

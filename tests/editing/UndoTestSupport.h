@@ -29,6 +29,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoRecord.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 namespace undotest {
 
@@ -231,7 +232,7 @@ private:
     bool firstUsed_ = false;
 };
 
-// One empty paragraph, and grouped undo on during the test and after it.
+// One empty paragraph, and grouped undo on during the test; the options come back after it.
 class UndoListFixture : public UndoFixture {
 protected:
     void SetUp() override {
@@ -239,12 +240,11 @@ protected:
         Add("{2}");
         Options().groupUndo = true;
     }
-    void TearDown() override {
-        Options().groupUndo = true;
-        UndoFixture::TearDown();
-    }
     // One committed operation of a record that changes nothing.
     void Command() { Perform({new TProbeRecord(doc.get())}); }
+
+private:
+    TOptionsScope options_;
 };
 
 }  // namespace undotest

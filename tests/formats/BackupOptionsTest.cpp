@@ -13,6 +13,7 @@
 #include "formats/save/Backups.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
@@ -114,14 +115,14 @@ TEST(BackupOptions, ChoosingAFolder) {
         bool ok;
     };
     static Answer gAnswer;
-    TDocDialogServices s = DocDialogServices();
+    TDocDialogServices s = Answers<TDocDialogServices>();
     s.askSystemFolderChange = [](int32_t& action, bool& overwrite) {
         action = gAnswer.action;
         overwrite = false;
         return gAnswer.ok;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope(s);
-    const std::string savedFolder = Options().loadSave.backupFolder;
+    TSeamScope<TDocDialogServices> scope(s);
+    TOptionsScope options;
     {
         TBackupOptionsState state = StateIn(folder.Path(), 5, false);
         TMessageCapture answers(mrOK);
@@ -148,7 +149,6 @@ TEST(BackupOptions, ChoosingAFolder) {
         EXPECT_EQ(ListBackupFiles(to.Path()).size(), c.inNew) << c.action;
         EXPECT_TRUE(FolderExists(from.Path()));
     }
-    Options().loadSave.backupFolder = savedFolder;
 }
 
 TEST(BackupOptions, DeleteDialogDeletesTheCheckedDocumentsBackups) {

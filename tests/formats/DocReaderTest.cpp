@@ -987,11 +987,14 @@ TEST(DocReaderCraftedTest, DropCapParagraphJoinsTheNextOne) {
         const char* name;
         uint16_t value;
         bool dropped;
+        uint8_t lines;  // as the record keeps them: 1 to 10
     } cases[] = {
-        {"dropped, three lines", 1 | 3 << 3, true},
-        {"in the margin, two lines", 2 | 2 << 3, true},
-        {"none", 0, false},
-        {"another kind", 3 | 2 << 3, false},
+        {"dropped, three lines", 1 | 3 << 3, true, 3},
+        {"in the margin, two lines", 2 | 2 << 3, true, 2},
+        {"none", 0, false, 0},
+        {"another kind", 3 | 2 << 3, false, 0},
+        {"thirty-one lines are ten", 1 | 31 << 3, true, 10},
+        {"no lines are one", 2, true, 1},
     };
     for (const TCase& c : cases) {
         doccraft::TWord97 f;
@@ -1015,7 +1018,7 @@ TEST(DocReaderCraftedTest, DropCapParagraphJoinsTheNextOne) {
         ASSERT_TRUE(field && field->DropCapData && field->DropCapData->Length() == 8) << c.name;
         const uint8_t* d = static_cast<const uint8_t*>(field->DropCapData->Data());
         EXPECT_EQ(c.value & 7, d[0]) << c.name;
-        EXPECT_EQ(c.value >> 3, d[1]) << c.name;
+        EXPECT_EQ(c.lines, d[1]) << c.name;
         EXPECT_EQ(144, d[2] | d[3] << 8) << c.name;
         EXPECT_EQ('m', formatstest_dump::Kinds(*r.Doc->GetPar(0))[0]) << c.name;  // the field's start comes first
     }

@@ -20,6 +20,7 @@
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "document/fonts/FontManager.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Resources.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -185,17 +186,17 @@ TEST(DocWriterTextTest, StateBookmarks) {
         {"\\pard one\\par two\\par", 1, 2, 8, {L"_CursorPos_1_2"}},
         {"\\pard one\\par two\\par", 1, 2, 0, {}},  // not asked for
     };
-    const uint32_t savedFlags = Options().loadSave.flags;
+    TOptionsScope options;
+    const uint32_t flags = Options().loadSave.flags;
     for (const TCase& c : cases) {
         auto doc = FromRtf(c.body);
         doc->CaretPos.ParIndex = c.caretPar;
         doc->CaretPos.CharIndex = c.caretChar;
-        Options().loadSave.flags = (savedFlags & ~8u) | c.optionFlags;
+        Options().loadSave.flags = (flags & ~8u) | c.optionFlags;
         const docwrite::TDocFile f = docwrite::OpenDocFile(docwrite::SaveDocBytes(*doc));
         std::vector<std::wstring> names = docwrite::BookmarkNames(f);
         EXPECT_EQ(c.names, names) << c.body;
     }
-    Options().loadSave.flags = savedFlags;
 }
 
 TEST(DocWriterTextTest, IndexEntriesAndFieldsCutByTheRange) {

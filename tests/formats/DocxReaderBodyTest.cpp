@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DocxReaderSupport.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/TableRow.h"
@@ -78,6 +79,30 @@ TEST(DocxBody, DropCapJoinsTheNextParagraph) {
     const std::string dump = rtftest::Dump(*r.Doc->GetPar(0));
     EXPECT_EQ(0u, dump.find("<29=h>"));
     EXPECT_LT(dump.find("T<30=h>"), dump.find("he end"));
+}
+
+// The frame's values are taken into the record's ranges.
+TEST(DocxBody, DropCapValuesOutOfRangeAreTakenIntoIt) {
+    struct Case {
+        const char* frame;
+        TDropCapRecord rec;
+    } cases[] = {
+        {"w:dropCap=\"margin\" w:lines=\"2\" w:hSpace=\"90\"", {dpInMargin, 2, 90, 0}},
+        {"w:dropCap=\"drop\" w:lines=\"12\" w:hSpace=\"-5\"", {dpDropped, 10, 0, 0}},
+        {"w:dropCap=\"drop\"", {dpDropped, 1, 0, 0}},
+        {"w:dropCap=\"drop\" w:lines=\"3\" w:hSpace=\"70000\"", {dpDropped, 3, kMaxDropCapDistance, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto r = OpenBody(P(R("T"), std::string("<w:framePr ") + c.frame + "/>") + P(R("he end")));
+        ASSERT_TRUE(r.Ok) << c.frame;
+        const auto caps = FieldsOf(*r.Doc, fkDropCap);
+        ASSERT_EQ(1u, caps.size()) << c.frame;
+        const TDropCapRecord rec = DropCapRecordOf(caps[0]);
+        EXPECT_EQ(c.rec.Position, rec.Position) << c.frame;
+        EXPECT_EQ(c.rec.Lines, rec.Lines) << c.frame;
+        EXPECT_EQ(c.rec.Distance, rec.Distance) << c.frame;
+        EXPECT_EQ(c.rec.Height, rec.Height) << c.frame;
+    }
 }
 
 TEST(DocxBody, ComplexFieldsNestInResultsNotInInstructions) {

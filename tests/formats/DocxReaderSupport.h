@@ -74,9 +74,9 @@ inline bool RestoreCaret() {
 
 inline rtftest::TReadResult OpenDocx(const std::string& package, bool throughFile = false,
                                      std::vector<std::string>* messages = nullptr, int32_t formatId = 7) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.restoreCaret = RestoreCaret;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     formatstest::TReaderScope reader(ffWordXml, ReadDocx);
     formatstest::TMessageCapture capture(mrOK);
     rtftest::TReadResult r = rtftest::OpenThroughFrame(package, formatId, throughFile ? ".docx" : nullptr);

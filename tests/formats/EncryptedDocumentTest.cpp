@@ -85,7 +85,7 @@ private:
         s.rememberedPassword = TPasswordAnswers::Remembered;
         return s;
     }
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope_;
+    TSeamScope<TDocDialogServices> scope_;
 };
 
 bool OpenEncrypted(TDoc& doc, const std::string& path) {

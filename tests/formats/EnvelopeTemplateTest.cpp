@@ -26,7 +26,7 @@ TEST(EnvelopeTemplateTest, TheTemplateHoldsBothStyles) {
     const TResourceBlock block = LoadRawResource("ENVADDRFNT", "DOCTEMPLATE");
     ASSERT_TRUE(block.Found());
     auto scratch = std::make_unique<TDoc>(true);
-    ASSERT_TRUE(ListGalleryServices().openRtf(*scratch, block.data, block.size));
+    ASSERT_TRUE(Answers<TListGalleryServices>().openRtf(*scratch, block.data, block.size));
     const TStyleList& styles = scratch->GetStyles();
     struct Case {
         int32_t id;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -41,8 +42,8 @@ int32_t Detect(const std::string& path) {
     return options.FormatId;
 }
 
-// A compound file with a "WordDocument" stream that starts with the identifier and nFib.
-void WriteCompoundFile(const std::string& path, bool withStream, uint16_t ident, uint16_t nFib) {
+// A compound file with a "WordDocument" stream that starts with the identifier and nFib, of the bytes given.
+void WriteCompoundFile(const std::string& path, bool withStream, uint16_t ident, uint16_t nFib, ULONG bytes = 1536) {
     std::wstring wide(path.begin(), path.end());
     IStorage* storage = nullptr;
     ASSERT_EQ(StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &storage), S_OK);
@@ -53,7 +54,7 @@ void WriteCompoundFile(const std::string& path, bool withStream, uint16_t ident,
     std::memcpy(fib, &ident, 2);
     std::memcpy(fib + 2, &nFib, 2);
     ULONG written = 0;
-    stream->Write(fib, sizeof(fib), &written);
+    stream->Write(fib, std::min<ULONG>(bytes, sizeof(fib)), &written);
     stream->Release();
     storage->Commit(STGC_DEFAULT);
     storage->Release();
@@ -109,13 +110,16 @@ TEST(FormatDetection, WordBinaryThroughARealCompoundFileKeepsTheStorage) {
         bool stream;
         uint16_t ident, nFib;
         int32_t id;
-    } cases[] = {{true, 0xA5EC, 193, ffWord}, {true, 0xA5DC, 101, ffWord}, {true, 0xA5EC, 100, ffPlainText},
-                 {false, 0xA5EC, 193, ffPlainText}, {true, 0x1234, 193, ffPlainText}};
+        ULONG bytes = 1536;  // of the stream: a stream cut inside nFib is no Word document
+    } cases[] = {{true, 0xA5EC, 193, ffWord},         {true, 0xA5DC, 101, ffWord},
+                 {true, 0xA5EC, 100, ffPlainText},    {false, 0xA5EC, 193, ffPlainText},
+                 {true, 0x1234, 193, ffPlainText},    {true, 0xA5EC, 193, ffWord, 4},
+                 {true, 0xA5EC, 193, ffPlainText, 3}, {true, 0xA5EC, 193, ffPlainText, 0}};
     for (const Case& c : cases) {
         const std::string path = GetUniqueTempFileName(".doc");
-        WriteCompoundFile(path, c.stream, c.ident, c.nFib);
+        WriteCompoundFile(path, c.stream, c.ident, c.nFib, c.bytes);
         gHadStorage = false;
-        EXPECT_EQ(Detect(path), c.id) << c.ident << "/" << c.nFib;
+        EXPECT_EQ(Detect(path), c.id) << c.ident << "/" << c.nFib << " in " << c.bytes;
         if (c.id == ffWord) EXPECT_TRUE(gHadStorage);
         // Nothing keeps the file open afterwards.
         EXPECT_TRUE(DeleteFileA(path.c_str())) << c.nFib;

@@ -15,7 +15,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/Files.h"
 #include "foundation/Resources.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
 
 namespace formatstest {
@@ -67,7 +67,7 @@ private:
     }
     static inline int gAnswer = mrCancel;
     static inline std::vector<std::string> gTexts;
-    TServicesScope<TAskUserServices, SetAskUserServices> scope_;
+    TSeamScope<TAskUserServices> scope_;
 };
 
 // A file of the given bytes opened as a user opens it, with detection: the outcome, the messages shown (the

@@ -9,7 +9,8 @@
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlPictures.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 
 using namespace htmltest;
 
@@ -258,11 +259,11 @@ struct TDownloads {
 };
 
 TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.downloadPictures = TDownloads::Allowed;
     services.clipboardBaseUrl = TDownloads::Base;
     services.downloadFile = TDownloads::Download;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
     TDownloads::gBase = "http://example.org/docs/page.html";
     struct Case {
@@ -286,23 +287,23 @@ TEST(HtmlPictures, AWebSourceIsDownloadedOnlyWithTheOption) {
 
 // Without the shell's answer the load-and-save option itself decides.
 TEST(HtmlPictures, TheLoadAndSaveOptionAllowsDownloads) {
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.downloadPictures = nullptr;
     services.clipboardBaseUrl = nullptr;
     services.downloadFile = TDownloads::Download;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TDownloads::gPicture = Png(8, 4);
-    const uint32_t saved = Options().loadSave.flags;
+    TOptionsScope options;
+    const uint32_t flags = Options().loadSave.flags;
     for (const bool on : {false, true}) {
         SCOPED_TRACE(on);
-        Options().loadSave.flags = on ? saved | 0x200 : saved & ~0x200u;
+        Options().loadSave.flags = on ? flags | 0x200 : flags & ~0x200u;
         TDownloads::gAddresses.clear();
         auto r = ReadHtml("<img src=\"https://example.org/a.png\">");
         ASSERT_TRUE(r.Ok);
         EXPECT_EQ(on ? 1 : 0, r.Doc->Shapes.Count());
         EXPECT_EQ(on ? 1u : 0u, TDownloads::gAddresses.size());
     }
-    Options().loadSave.flags = saved;
 }
 
 TEST(HtmlRules, WidthAlignmentColourAndThickness) {

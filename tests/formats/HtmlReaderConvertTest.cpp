@@ -206,11 +206,14 @@ TEST(HtmlReaderConvert, BodyLessFragments) {
     EXPECT_EQ(FormatOf(*r.Doc, 0, 1)[cpBold], 0);
 }
 
-TEST(HtmlReaderConvert, TablesWithoutTheirStepsKeepTheirText) {
-    if (HtmlObjectSteps().StartTable) GTEST_SKIP() << "tables are built";
-    const auto r = ReadBody("<table><tr><td>a</td><td>b</td></tr></table><p>c</p>");
+// A paste target that takes no tables (state flag 59, as the paste sets it) gets a table's cells as plain
+// paragraphs with their text.
+TEST(HtmlReaderConvert, TablesWhereNoneMayGoKeepTheirText) {
+    const auto r = ReadBody("<table><tr><td>a</td><td>b</td></tr></table><p>c</p>", "", {59});
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(rtftest::MainText(*r.Doc), "a|b|c|");
+    EXPECT_EQ(r.Doc->TableRows.Count(), 0);
+    EXPECT_FALSE(r.Doc->GetPar(0)->Format.InTable);
 }
 
 TEST(HtmlReaderConvert, ThePasteTargetLendsFontLanguageAndSize) {

@@ -1,6 +1,7 @@
 // Clipboard HTML read through the open frame in the tests, and the tree the tokeniser builds.
 #pragma once
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "RtfReaderSupport.h"
@@ -24,15 +25,16 @@ inline std::string CfHtml(const std::string& html) {
     return header + html;
 }
 
-inline rtftest::TReadResult ReadCf(const std::string& bytes) {
+inline rtftest::TReadResult ReadCf(const std::string& bytes, std::initializer_list<uint8_t> stateFlags = {}) {
     formatstest::TReaderScope reader(kFormatHtml, ReadHtml);
     formatstest::TMessageCapture messages(mrOK);
-    return rtftest::OpenThroughFrame(bytes, kFormatHtml, nullptr);
+    return rtftest::OpenThroughFrame(bytes, kFormatHtml, nullptr, stateFlags);
 }
 
 // A page with the body given.
-inline rtftest::TReadResult ReadBody(const std::string& body, const std::string& head = "") {
-    return ReadCf(CfHtml("<html><head>" + head + "</head><body>" + body + "</body></html>"));
+inline rtftest::TReadResult ReadBody(const std::string& body, const std::string& head = "",
+                                     std::initializer_list<uint8_t> stateFlags = {}) {
+    return ReadCf(CfHtml("<html><head>" + head + "</head><body>" + body + "</body></html>"), stateFlags);
 }
 
 // The tokeniser's tree of a text, with its parent links, for one test.

@@ -211,9 +211,9 @@ TEST(ImportHelpers, ClashingBookmarksAreRenamedFromTheirBase) {
                           "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMN"})
         target.Add(n);
     gTargetNames = &target;
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.insertTargetBookmarks = TargetNames;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TImportDoc d;
     TField* intro = d.Bookmark(L"Intro");
     TField* other = d.Bookmark(L"Other");
@@ -237,9 +237,9 @@ TEST(ImportHelpers, IntroAndOtherTakeOneAndTwo) {
     target.Add("Intro");
     target.Add("Other");
     gTargetNames = &target;
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.insertTargetBookmarks = TargetNames;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     TImportDoc d;
     TField* intro = d.Bookmark(L"Intro");
     TField* other = d.Bookmark(L"Other");

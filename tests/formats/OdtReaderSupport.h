@@ -42,9 +42,9 @@ inline std::string OdtPackage(const std::map<std::string, std::string>& parts) {
 // Read from memory; when the messages shown are wanted, through a file, as a user opens it.
 inline rtftest::TReadResult OpenOdt(const std::string& package, std::vector<std::string>* messages = nullptr) {
     formatstest::TReaderScope reader(ffOpenDocument, ReadOdt);
-    TDocFileServices services = DocFileServices();
+    TDocFileServices services = Answers<TDocFileServices>();
     services.restoreCaret = docxtest::RestoreCaret;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope(services);
+    TSeamScope<TDocFileServices> scope(services);
     formatstest::TMessageCapture capture(mrOK);
     rtftest::TReadResult r = rtftest::OpenThroughFrame(package, kFormatDetect, messages ? ".odt" : nullptr);
     if (messages) *messages = capture.Texts();

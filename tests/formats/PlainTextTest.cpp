@@ -62,7 +62,7 @@ private:
         s.chooseTextEncoding = TEncodingAnswers::Choose;
         return s;
     }
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope_;
+    TSeamScope<TDocDialogServices> scope_;
 };
 
 bool OpenText(TDoc& doc, const std::string& path) {

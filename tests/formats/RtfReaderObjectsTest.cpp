@@ -6,6 +6,7 @@
 
 #include "RtfReaderSupport.h"
 #include "document/AutoList.h"
+#include "document/DropCapRecord.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Section.h"
@@ -92,6 +93,33 @@ TEST(RtfReaderObjects, PicturesWithoutGoalTakeTheirPixelSize) {
     EXPECT_EQ(0, none.Doc->Shapes.Count());
 }
 
+// Without goal sizes the size comes from the picture's own header; data cut short of it gives no picture.
+TEST(RtfReaderObjects, PictureDataCutShortOfItsSizeIsDropped) {
+    const std::string png = kPng100x50;
+    const std::string jpeg = "ffd8ffc00011080032006403012200021101031101";
+    struct Case {
+        const char* name;
+        std::string pict;
+        int shapes;
+    } cases[] = {
+        {"a whole PNG", "{\\pict\\pngblip " + png + "}", 1},
+        {"a PNG cut in its height", "{\\pict\\pngblip " + png.substr(0, 46) + "}", 0},
+        {"a PNG cut in its signature", "{\\pict\\pngblip " + png.substr(0, 10) + "}", 0},
+        {"a whole JPEG frame header", "{\\pict\\jpegblip " + jpeg + "}", 1},
+        {"a JPEG cut in its frame header", "{\\pict\\jpegblip " + jpeg.substr(0, 18) + "}", 0},
+        {"a JPEG cut in its start mark", "{\\pict\\jpegblip " + jpeg.substr(0, 2) + "}", 0},
+    };
+    for (const Case& c : cases) {
+        const TReadResult r = ReadRtfText("{\\rtf1 a" + c.pict + "b\\par}");
+        ASSERT_TRUE(r.Ok) << c.name;
+        ASSERT_EQ(c.shapes, r.Doc->Shapes.Count()) << c.name;
+        if (c.shapes == 0) continue;
+        const auto* shape = static_cast<TShape*>(r.Doc->Shapes[0]);
+        EXPECT_EQ(1500, shape->Props->NaturalWidth) << c.name;
+        EXPECT_EQ(750, shape->Props->NaturalHeight) << c.name;
+    }
+}
+
 TEST(RtfReaderObjects, ShapesKeepOnlyPicturesAndTextBoxesKeepTheirText) {
     const TReadResult r = ReadRtfText(
         "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom1000\\shpwr4{\\sp{\\sn shapeType}{\\sv 75}}"
@@ -152,6 +180,31 @@ TEST(RtfReaderObjects, EndnotesSeparatorsDropCapsAndFieldEnds) {
     std::vector<const TField*> caps = FieldsOfKind(*drop.Doc, fkDropCap);
     ASSERT_EQ(1u, caps.size());
     EXPECT_EQ("Drest|", MainText(*drop.Doc));  // the drop cap and its paragraph are one
+
+    // Values out of their ranges are taken into them; a type other than 1 or 2 makes no drop cap.
+    struct Case {
+        const char* words;
+        int caps;
+        TDropCapRecord rec;
+    } cases[] = {
+        {"\\dropcapli3\\dropcapt1\\dxfrtext144", 1, {dpDropped, 3, 144, 0}},
+        {"\\dropcapli25\\dropcapt2\\dxfrtext-50", 1, {dpInMargin, 10, 0, 0}},
+        {"\\dropcapli0\\dropcapt1\\dxfrtext99999", 1, {dpDropped, 1, kMaxDropCapDistance, 0}},
+        {"\\sl-600\\slmult0\\dropcapli2\\dropcapt1", 1, {dpDropped, 2, 0, 600}},
+        {"\\dropcapli3\\dropcapt3", 0, {}},
+    };
+    for (const Case& c : cases) {
+        const TReadResult read = ReadRtfText(std::string("{\\rtf1 ") + c.words + " D\\par\\pard rest\\par}");
+        ASSERT_TRUE(read.Ok) << c.words;
+        const std::vector<const TField*> found = FieldsOfKind(*read.Doc, fkDropCap);
+        ASSERT_EQ(c.caps, static_cast<int>(found.size())) << c.words;
+        if (found.empty()) continue;
+        const TDropCapRecord rec = DropCapRecordOf(found[0]);
+        EXPECT_EQ(c.rec.Position, rec.Position) << c.words;
+        EXPECT_EQ(c.rec.Lines, rec.Lines) << c.words;
+        EXPECT_EQ(c.rec.Distance, rec.Distance) << c.words;
+        EXPECT_EQ(c.rec.Height, rec.Height) << c.words;
+    }
 
     // A result that ends with \par closes the field on the paragraph before the new one.
     const TReadResult end = ReadRtfText("{\\rtf1 {\\field{\\*\\fldinst PAGE}{\\fldrslt 1\\par}}x\\par}");

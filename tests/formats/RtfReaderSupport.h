@@ -1,6 +1,7 @@
 // Reading RTF text into a document through the open frame, and readable dumps of what was read.
 #pragma once
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,13 @@ struct TReadResult {
 };
 
 // Opens the bytes into a new document through the open frame: from memory, or when a file extension is given,
-// through a temporary file of that extension. Whatever the input, what was read must be a sound document.
-inline TReadResult OpenThroughFrame(const std::string& bytes, int32_t formatId, const char* fileExtension) {
+// through a temporary file of that extension. The document's state flags named are set first, as a caller such
+// as the paste sets them. Whatever the input, what was read must be a sound document.
+inline TReadResult OpenThroughFrame(const std::string& bytes, int32_t formatId, const char* fileExtension,
+                                    std::initializer_list<uint8_t> stateFlags = {}) {
     TReadResult r;
     r.Doc = std::make_unique<TDoc>(true);
+    for (uint8_t flag : stateFlags) r.Doc->SetStateFlag(flag, true);
     TDocOpeningOptions options;
     options.FormatId = formatId;
     if (fileExtension) {

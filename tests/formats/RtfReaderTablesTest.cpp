@@ -12,7 +12,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/lists/ListCommandsServices.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using namespace rtftest;
 

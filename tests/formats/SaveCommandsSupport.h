@@ -14,7 +14,8 @@
 #include "formats/save/SaveCommands.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 
 namespace savetest {
 
@@ -96,27 +97,27 @@ private:
         return true;
     }
     static TDocDialogServices Services() {
-        TDocDialogServices s = DocDialogServices();
+        TDocDialogServices s = Answers<TDocDialogServices>();
         s.saveDialog = Run;
         s.askSavePassword = Password;
         s.chooseSaveEncoding = Encoding;
         return s;
     }
-    TServicesScope<TDocDialogServices, SetDocDialogServices> scope_;
+    TSeamScope<TDocDialogServices> scope_;
 };
 
 }  // namespace savetest
 
 namespace savetest {
 
-// Backups off and the shell's answers cleared for the length of a test; open documents as the test says.
+// Backups off and the shell's answers cleared for the length of a test, the options put back after it; open
+// documents as the test says.
 class TSaveEnvironment {
 public:
-    TSaveEnvironment() : flags_(Options().loadSave.flags), services_(Services()) {
+    TSaveEnvironment() : services_(Services()) {
         Options().loadSave.flags &= ~0x10u;
         gOpen.clear();
     }
-    ~TSaveEnvironment() { Options().loadSave.flags = flags_; }
     // The dispatcher's open documents by path.
     static inline std::vector<std::pair<std::string, TDoc*>> gOpen;
 
@@ -131,8 +132,8 @@ private:
         s.openDocumentAt = OpenAt;
         return s;
     }
-    uint32_t flags_;
-    TServicesScope<TSaveCommandServices, SetSaveCommandServices> services_;
+    TOptionsScope options_;
+    TSeamScope<TSaveCommandServices> services_;
 };
 
 }  // namespace savetest

@@ -36,12 +36,12 @@ private:
         return gAnswer;
     }
     static TDocFileServices Services() {
-        TDocFileServices s = DocFileServices();
+        TDocFileServices s = Answers<TDocFileServices>();
         s.confirmOptional = Confirm;
         return s;
     }
     static inline int gAnswer = mrYes;
-    TServicesScope<TDocFileServices, SetDocFileServices> scope_;
+    TSeamScope<TDocFileServices> scope_;
 };
 
 }  // namespace
@@ -206,7 +206,6 @@ TEST(SaveCommands, SavingARestoredSafeCopyDeletesIt) {
 TEST(SaveCommands, PlainTextAsksForTheEncodingOnlyWhenTheOptionSaysAsk) {
     TSaveEnvironment env;
     TWriterScope text(ffPlainText, TextWriter);
-    const int32_t saved = Options().loadSave.txtEncoding;
     for (int32_t option : {-1, 2}) {
         Options().loadSave.txtEncoding = option;
         TDocFile own("", ".rtf"), txt("", ".txt");
@@ -216,7 +215,6 @@ TEST(SaveCommands, PlainTextAsksForTheEncodingOnlyWhenTheOptionSaysAsk) {
         EXPECT_EQ(FileSaveAs(*doc, own.Path(), true), scSaved);
         EXPECT_EQ(TSaveDialogScript::gEncodingAsked, option < 0 ? 1 : 0);
     }
-    Options().loadSave.txtEncoding = saved;
 }
 
 TEST(SaveCommands, EncodingPreviewIsCutAtItsLength) {
@@ -238,9 +236,9 @@ TEST(SaveCommands, TemplatesStayInTheTemplatesFolder) {
     static std::string folder;
     folder = GetUniqueTempFileName("") + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
-    TSaveCommandServices s = SaveCommandServices();
+    TSaveCommandServices s = Answers<TSaveCommandServices>();
     s.templatesFolder = [] { return folder; };
-    TServicesScope<TSaveCommandServices, SetSaveCommandServices> scope(s);
+    TSeamScope<TSaveCommandServices> scope(s);
     const std::string outside = GetUniqueTempFileName(".rtf");
     TSaveDialogScript dialogs({{outside, ffRtf}, {folder + "Letter.rtf", ffRtf}});
     TMessageCapture messages(mrOK);

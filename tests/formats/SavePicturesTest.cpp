@@ -15,6 +15,7 @@
 #include "formats/save/SavePictures.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Jpeg.h"
@@ -106,7 +107,7 @@ TEST(SavePictures, NamingTheFirstOfThreeGoesOnFromItsNumber) {
         {{}, {"Photo7.png", "Photo8.png", "Photo9.png"}, "Photo10.png"},
         {{"Photo8.png"}, {"Photo7.png", "Photo9.png", "Photo10.png"}, "Photo11.png"},
     };
-    const TInternalOptions saved = Options().internal;
+    TOptionsScope options;
     for (const Case& c : cases) {
         TPictureFolder folder;
         for (const std::string& name : c.existing) SaveStringToFile(folder.Path() + name, "someone else's");
@@ -126,7 +127,6 @@ TEST(SavePictures, NamingTheFirstOfThreeGoesOnFromItsNumber) {
         EXPECT_FALSE(SavePicture(*picture, true, false));
         EXPECT_EQ(next.Requests()[0].FileName, folder.Path() + c.proposedNext);
     }
-    Options().internal = saved;
 }
 
 TEST(SavePictures, EachTypeOfTheTableGivesItsFileAndMatchingTypesAreCopies) {

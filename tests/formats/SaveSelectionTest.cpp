@@ -13,6 +13,7 @@
 #include "formats/DocFileServices.h"
 #include "formats/save/SaveSelection.h"
 #include "foundation/Files.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 
 using namespace formatstest;
@@ -102,9 +103,9 @@ TEST(SaveSelection, OneRangeIsWrittenDirectlyOthersThroughAScratchCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSaveEnvironment env;
-        TSaveCommandServices s = SaveCommandServices();
+        TSaveCommandServices s = Answers<TSaveCommandServices>();
         s.selectionDocument = c.scratchInstalled ? ScratchCopy : nullptr;
-        TServicesScope<TSaveCommandServices, SetSaveCommandServices> scratch(s);
+        TSeamScope<TSaveCommandServices> scratch(s);
         TDocFile own("", ".rtf"), target("-", ".txt");
         auto doc = DocAtFile(kText, own.Path());
         const std::string ownBytes = FileBytes(own.Path());
@@ -135,17 +136,15 @@ TEST(SaveSelection, AnEncodingChosenForTheSelectionIsNotKept) {
     auto doc = DocAtFile(kText, own.Path());
     doc->TextEncoding = 0;
     SelectRanges(*doc, {Range(0, 6, 0, 11)});
-    TDocDialogServices d = DocDialogServices();
+    TDocDialogServices d = Answers<TDocDialogServices>();
     d.chooseSaveEncoding = [](const std::wstring& preview, int32_t& encoding, uint8_t&, int32_t) {
         EXPECT_EQ(preview.substr(0, 5), L"world");
         encoding = 2;
         return true;
     };
-    TServicesScope<TDocDialogServices, SetDocDialogServices> dialogs(d);
-    const int32_t option = Options().loadSave.txtEncoding;
+    TSeamScope<TDocDialogServices> dialogs(d);
     Options().loadSave.txtEncoding = -1;
     EXPECT_TRUE(SaveSelectionToFile(*doc, target.Path(), ffPlainText));
-    Options().loadSave.txtEncoding = option;
     EXPECT_EQ(FileBytes(target.Path()), std::string("\xFF\xFEw\0o\0r\0l\0d\0", 12));
     EXPECT_EQ(doc->TextEncoding, 0);
 }
@@ -167,7 +166,6 @@ TEST(SaveSelection, SaveSelectionAsGivesTheFileItsOwnTitleAndRefusesOpenDocument
         doc->Password = "kept";
         doc->SetModified(true);
         SelectRanges(*doc, {Range(0, 13, 0, 29)});
-        const int32_t remembered = Options().internal.saveSelAsDefDocFmt;
         Options().internal.saveSelAsDefDocFmt = ffOpenDocument;  // cannot be saved: proposes RTF
         TMessageCapture messages(mrOK);
         {
@@ -196,7 +194,6 @@ TEST(SaveSelection, SaveSelectionAsGivesTheFileItsOwnTitleAndRefusesOpenDocument
         EXPECT_EQ(doc->Password, "kept");
         EXPECT_EQ(doc->FileName, own.Path());
         EXPECT_TRUE(doc->Modified);
-        Options().internal.saveSelAsDefDocFmt = remembered;
     }
 }
 
@@ -243,10 +240,9 @@ TEST(SaveSelection, ClipsStayInsideTheClipLibraryFolder) {
     CreateDirectoryA((root.Path() + "Clips2").c_str(), nullptr);
     CreateDirectoryA(gClipFolder.c_str(), nullptr);
     CreateDirectoryA((gClipFolder + "\\Mine").c_str(), nullptr);
-    TDocFileServices files = DocFileServices();
+    TDocFileServices files = Answers<TDocFileServices>();
     files.clipLibraryFolder = ClipFolderOfTest;
-    TServicesScope<TDocFileServices, SetDocFileServices> clipScope(files);
-    const std::string recent = Options().misc.recentClip, sub = Options().misc.addTextClipFolder;
+    TSeamScope<TDocFileServices> clipScope(files);
     Options().misc.addTextClipFolder.clear();
 
     auto read = rtftest::ReadRtfText("{\\rtf1\\ansi ... !!!\\par}");
@@ -276,8 +272,6 @@ TEST(SaveSelection, ClipsStayInsideTheClipLibraryFolder) {
         ASSERT_EQ(dialogs.Requests().size(), 1u);
         EXPECT_EQ(dialogs.Requests()[0].FileName, gClipFolder + "\\Mine\\Clip 1.rtf") << "the remembered folder";
     }
-    Options().misc.recentClip = recent;
-    Options().misc.addTextClipFolder = sub;
 }
 
 TEST(SaveSelection, ANewDocumentIsProposedANameFromItsText) {
@@ -287,8 +281,7 @@ TEST(SaveSelection, ANewDocumentIsProposedANameFromItsText) {
     };
     for (const Case& c : std::vector<Case>{{0x02, "Hello world.rtf"}, {0, nullptr}}) {
         TSaveEnvironment env;
-        const uint32_t flags = Options().loadSave.flags;
-        Options().loadSave.flags = (flags & ~0x02u) | c.option;
+        Options().loadSave.flags = (Options().loadSave.flags & ~0x02u) | c.option;
         auto read = rtftest::ReadRtfText(kText);
         TDoc& doc = *read.Doc;
         doc.FileName = GetCurrentFolder() + "\\Doc7.rtf";
@@ -299,7 +292,6 @@ TEST(SaveSelection, ANewDocumentIsProposedANameFromItsText) {
             ASSERT_EQ(dialogs.Requests().size(), 1u);
             EXPECT_EQ(ExtractFileName(dialogs.Requests()[0].FileName), c.expected ? c.expected : "Doc7.rtf");
         }
-        Options().loadSave.flags = flags;
     }
 }
 
@@ -347,7 +339,8 @@ TEST(SaveSelection, SavePicturesNumbersTheOthersOnFromTheFirstName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TScratchFolder folder("picturestest");
-        TInternalOptions saved = Options().internal;
+        TOptionsScope options;
+        const int32_t firstIndex = Options().internal.savePictIndex;
         auto read = rtftest::ReadRtfText(ThreePictures());
         ASSERT_TRUE(read.Ok);
         TDoc& doc = *read.Doc;
@@ -363,7 +356,6 @@ TEST(SaveSelection, SavePicturesNumbersTheOthersOnFromTheFirstName) {
             const bool expected = std::find(c.written.begin(), c.written.end(), name) != c.written.end();
             EXPECT_EQ(FileBytes(folder.Path() + name).rfind("\x89PNG", 0) == 0, expected) << name;
         }
-        EXPECT_EQ(Options().internal.savePictIndex, c.answered ? 10 : saved.savePictIndex);
-        Options().internal = saved;
+        EXPECT_EQ(Options().internal.savePictIndex, c.answered ? 10 : firstIndex);
     }
 }

@@ -8,6 +8,7 @@
 #include "SaveCommandsSupport.h"
 #include "formats/save/SaveCommandsInternal.h"
 #include "foundation/Files.h"
+#include "foundation/OptionsScope.h"
 
 using namespace formatstest;
 using namespace savetest;
@@ -26,7 +27,7 @@ TEST(SaveTextEncoding, NewDocumentsTakeTheOptionsEncodingAndSaveInIt) {
         {7, 7, "\xD9x"},  // code page 1253
         {11, 11, "?x"},   // 1257 has no Omega
     };
-    const int32_t saved = Options().loadSave.txtEncoding;
+    TOptionsScope options;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Options().loadSave.txtEncoding = c.option;
@@ -50,5 +51,4 @@ TEST(SaveTextEncoding, NewDocumentsTakeTheOptionsEncodingAndSaveInIt) {
         doc.CloseFile();
         EXPECT_EQ(FileBytes(target.Path()), c.bytes);
     }
-    Options().loadSave.txtEncoding = saved;
 }

@@ -17,10 +17,10 @@ int AnswerNo(const std::string& text, TMsgKind kind, uint16_t) {
 }  // namespace
 
 TEST(MsgBox, TheSeamAnswersWithoutAWindow) {
-    const TAskUserServices old = SetAskUserServices({&AnswerNo});
+    const TAskUserServices old = Install<TAskUserServices>({&AnswerNo});
     EXPECT_EQ(MsgBox("Save?", mkConfirmation, mbYes | mbNo), mrNo);
     MsgBoxErrorFmt("Cannot open file \"%s\".", "a.rtf");
     EXPECT_EQ(gSeen, "Cannot open file \"a.rtf\".");
     EXPECT_EQ(gSeenKind, mkError);
-    EXPECT_EQ(SetAskUserServices(old).msgBox, &AnswerNo);  // the previous set comes back
+    EXPECT_EQ(Install<TAskUserServices>(old).msgBox, &AnswerNo);  // the previous set comes back
 }

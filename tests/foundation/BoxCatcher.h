@@ -7,9 +7,9 @@
 
 class TBoxCatcher {
 public:
-    TBoxCatcher() : old_(SetAskUserServices({&Answer})) { Current() = this; }
+    TBoxCatcher() : old_(Install<TAskUserServices>({&Answer})) { Current() = this; }
     ~TBoxCatcher() {
-        SetAskUserServices(old_);
+        Install<TAskUserServices>(old_);
         Current() = nullptr;
     }
     TBoxCatcher(const TBoxCatcher&) = delete;

@@ -5,6 +5,7 @@
 
 #include "foundation/DescribeFormatting.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -70,10 +71,8 @@ TParFormatRec UndefinedPar() {
 class FormatDescription : public testing::Test {
 protected:
     void SetUp() override {
-        unit_ = MeasurementUnit();
         Options().measurementUnit = muInches;
     }
-    void TearDown() override { Options().measurementUnit = unit_; }
 
     std::string Char(const TCharFormatRec& f, int flags = 0) {
         return ::DescribeFormatting(&f, nullptr, "; ", flags, names_);
@@ -85,7 +84,7 @@ protected:
     TFakeNames names_;
 
 private:
-    int unit_ = 0;
+    TOptionsScope options_;
 };
 
 TEST_F(FormatDescription, NothingDefinedSaysNothing) {

@@ -10,6 +10,7 @@
 #include "foundation/Files.h"
 #include "foundation/IniFile.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 
 namespace {
@@ -23,7 +24,6 @@ std::string ValueLine(int i, const std::string& path) {
 class FileListTest : public testing::Test {
 protected:
     void TearDown() override {
-        Options() = TOptions();
         ClearProgramLocationOverride();
         SetDriveAbbreviationOff(false);
     }
@@ -42,6 +42,7 @@ protected:
     }
 
     TestFolder dir_;
+    TOptionsScope options_;
 };
 
 }  // namespace

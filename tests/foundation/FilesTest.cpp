@@ -13,6 +13,7 @@
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ TEST(Files, EscapeMenuCaption) {
 }
 
 TEST(Files, ShortenPathToWidth) {
+    TOptionsScope options;
     auto oneEach = [](const std::string& s) { return static_cast<int>(s.size()); };
     struct Case {
         bool fullPaths;
@@ -223,13 +225,13 @@ TEST(Files, ShortenPathToWidth) {
         Options().showFullPaths = c.fullPaths;
         EXPECT_EQ(ShortenPathToWidth(c.path, oneEach, c.width), c.expected) << c.path << " in " << c.width;
     }
-    Options() = TOptions();
 }
 
 TEST(Files, ShortenPathToWidthOnADeviceContext) {
     HDC dc = CreateCompatibleDC(nullptr);
     ASSERT_NE(dc, nullptr);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    TOptionsScope options;
     Options().showFullPaths = true;
     const std::string path = "C:\\Users\\Somebody\\Documents\\Reports\\Quarterly\\The annual report of 2023.rtf";
     SIZE whole = {};
@@ -243,7 +245,6 @@ TEST(Files, ShortenPathToWidthOnADeviceContext) {
     EXPECT_TRUE(shortened.starts_with("C:\\")) << shortened;
     EXPECT_TRUE(shortened.ends_with(".rtf")) << shortened;
     EXPECT_EQ(ShortenPathToWidth(path, dc, whole.cx), path);
-    Options() = TOptions();
     SelectObject(dc, old);
     DeleteDC(dc);
 }

@@ -43,8 +43,8 @@ std::string Bytes(const TMemoryStream& m) {
 
 class TSilentBoxes {
 public:
-    TSilentBoxes() : old_(SetAskUserServices({&AnswerOK})) {}
-    ~TSilentBoxes() { SetAskUserServices(old_); }
+    TSilentBoxes() : old_(Install<TAskUserServices>({&AnswerOK})) {}
+    ~TSilentBoxes() { Install<TAskUserServices>(old_); }
 
 private:
     static int AnswerOK(const std::string&, TMsgKind, uint16_t) { return mrOK; }

@@ -23,10 +23,10 @@ bool FrenchFoldsCapitals(int primaryLanguage) {
 // Registers the autocorrect answer for the length of a test.
 class TCapitalAccentsScope {
 public:
-    explicit TCapitalAccentsScope(bool fold) : old_(SetCapitalAccentsServices({FrenchFoldsCapitals})) {
+    explicit TCapitalAccentsScope(bool fold) : old_(Install<TCapitalAccentsServices>({FrenchFoldsCapitals})) {
         gFrenchFolds = fold;
     }
-    ~TCapitalAccentsScope() { SetCapitalAccentsServices(old_); }
+    ~TCapitalAccentsScope() { Install<TCapitalAccentsServices>(old_); }
 
 private:
     TCapitalAccentsServices old_;

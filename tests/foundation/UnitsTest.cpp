@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -12,7 +13,6 @@ protected:
     void SetUp() override {
         dpi_ = ScreenDpi();
         fontHeight_ = LargeFontHeight();
-        unit_ = MeasurementUnit();
         SetScreenDpi(96);
         SetLargeFontHeight(0);
         Options().measurementUnit = muCentimeters;
@@ -20,11 +20,11 @@ protected:
     void TearDown() override {
         SetScreenDpi(dpi_);
         SetLargeFontHeight(fontHeight_);
-        Options().measurementUnit = unit_;
     }
 
 private:
-    int dpi_ = 0, fontHeight_ = 0, unit_ = 0;
+    int dpi_ = 0, fontHeight_ = 0;
+    TOptionsScope options_;
 };
 
 struct TCase {

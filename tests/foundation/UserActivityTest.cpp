@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 
 namespace {
@@ -15,7 +17,7 @@ uint32_t TestTicks() {
 }  // namespace
 
 TEST(UserActivity, IdleTimeCountsFromTheLastActivity) {
-    SetUserActivityTickSource(TestTicks);
+    std::optional<TSeamScope<TTickClockTestHooks>> clock(std::in_place, TTickClockTestHooks{TestTicks});
     struct Step {
         uint32_t now;
         bool mark;
@@ -35,7 +37,7 @@ TEST(UserActivity, IdleTimeCountsFromTheLastActivity) {
     }
     EXPECT_EQ(LastUserActivity(), 0xFFFFFF00u);
     EXPECT_EQ(UserIdleTime(), 0x110u);
-    SetUserActivityTickSource(nullptr);
+    clock.reset();
     MarkUserActivity();
     EXPECT_FALSE(UserIdleFor(60000));
 }

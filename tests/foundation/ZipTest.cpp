@@ -331,7 +331,7 @@ TEST(ZipWriter, ShowsProgressWhileZippingAFile) {
     TZipOptionsScope options;
     TProgressLog progress;
     gProgressLog = &progress;
-    const TProgressServices old = SetProgressServices(kRecordingProgress);
+    const TProgressServices old = Install<TProgressServices>(kRecordingProgress);
     WriteBytes(dir.Path("big"), Text(40000));
     TZipFile zip;
     ASSERT_TRUE(zip.Open(dir.Path("p.zip")));
@@ -339,7 +339,7 @@ TEST(ZipWriter, ShowsProgressWhileZippingAFile) {
     ZipOptions().showProgress = false;
     ASSERT_TRUE(zip.AddFile(dir.Path("big"), "quiet.xml"));
     ASSERT_TRUE(zip.Close());
-    SetProgressServices(old);
+    Install<TProgressServices>(old);
     gProgressLog = nullptr;
     const std::vector<std::string> expected = {"begin 40000 Zipping file \"...t.xml\" ...", "end"};
     EXPECT_EQ(progress.log, expected);
@@ -644,6 +644,19 @@ TEST(ZipReader, NotAZipListsNothing) {
     WriteBytes(dir.Path("empty.zip"), "");
     EXPECT_EQ(OpenArchive(dir.Path("empty.zip"), "")->Count(), 0);
     EXPECT_EQ(OpenArchive(dir.Path("missing.zip"), "")->Count(), 0);
+}
+
+// Cut at any byte, an archive lists nothing; once it starts like one, the fault lies where its data ended.
+TEST(ZipReader, EveryCutListsNothingAndNotesWhereTheDataEnded) {
+    TZipBuilder b;
+    b.Stored("a.txt", "alpha");
+    b.Deflated("b.txt", Text(300));
+    const std::string good = b.Build();
+    for (size_t n = 0; n < good.size(); ++n) {
+        const TUnpackedZip zip(good.substr(0, n), "");
+        EXPECT_EQ(zip.Count(), 0) << n;
+        EXPECT_EQ(zip.FaultOffset(), n < 4 ? -1 : static_cast<int64_t>(n)) << n;
+    }
 }
 
 // A header may claim gigabytes; memory follows what inflate really produces.

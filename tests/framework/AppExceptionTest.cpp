@@ -44,7 +44,7 @@ protected:
         previous = panel->WindowProc();
         panel->SetWindowProc([this](TMessage& m) { Handle(m); });
         gCurrent = this;
-        oldBoxes = SetAppMessageBoxServices({&RecordBox});
+        oldBoxes = Install<TAppMessageBoxTestHooks>({&RecordBox});
         app->OnException = [this](TObject* sender, const std::exception& e) {
             EXPECT_EQ(sender, app.get());
             reported.push_back(e.what());
@@ -53,7 +53,7 @@ protected:
         app->ProcessMessages();
     }
     void TearDown() override {
-        SetAppMessageBoxServices(oldBoxes);
+        Install<TAppMessageBoxTestHooks>(oldBoxes);
         gCurrent = nullptr;
         ReleaseCapture();
         delete panel;
@@ -65,7 +65,7 @@ protected:
         return IDOK;
     }
     static inline AppExceptionTest* gCurrent = nullptr;
-    TAppMessageBoxServices oldBoxes;
+    TAppMessageBoxTestHooks oldBoxes;
 
     void Handle(TMessage& m) {
         switch (m.msg) {
@@ -201,7 +201,7 @@ TEST_F(AppExceptionTest, AMouseNoticeThatRaisesIsReportedAndTheIdleWorkGoesOn) {
 }
 
 TEST_F(AppExceptionTest, TheMessageBoxGivesTheWindowsBackEvenWhenItRaises) {
-    SetAppMessageBoxServices(
+    Install<TAppMessageBoxTestHooks>(
         {[](const std::string&, const std::string&, uint32_t) -> int { throw std::runtime_error("box failed"); }});
     EXPECT_THROW(app->MessageBox("text", "caption", MB_OK), std::runtime_error);
     EXPECT_TRUE(IsWindowEnabled(host.Handle()));

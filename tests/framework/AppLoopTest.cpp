@@ -252,7 +252,7 @@ TEST_F(AppLoopTest, ForgottenControlsAreNoReferenceOfTheApplication) {
     // Without an application object a freed control troubles nobody.
     TTestPanel* other = Child(0, 0, 20, 20);
     app.reset();
-    EXPECT_FALSE(static_cast<bool>(ControlServices().controlDestroyed));
+    EXPECT_FALSE(static_cast<bool>(Answers<TControlServices>().controlDestroyed));
     delete other;
     app = std::make_unique<TApp>();
 }
@@ -366,8 +366,8 @@ TEST_F(AppLoopTest, TheCursorTableLoadsSystemCursorsAndRefusesUnknownIndices) {
     }
     // Kept after the first load; the controls get the table through their services.
     EXPECT_EQ(app->GetCursorHandle(9), app->GetCursorHandle(9));
-    ASSERT_TRUE(static_cast<bool>(ControlServices().cursorHandle));
-    EXPECT_EQ(ControlServices().cursorHandle(5), LoadCursorA(nullptr, IDC_SIZEWE));
+    ASSERT_TRUE(static_cast<bool>(Answers<TControlServices>().cursorHandle));
+    EXPECT_EQ(Answers<TControlServices>().cursorHandle(5), LoadCursorA(nullptr, IDC_SIZEWE));
 }
 
 TEST_F(AppLoopTest, TheApplicationWindowIsTheOneOtherPartsAddress) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FormTestSupport.h"
+#include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
 #include "framework/CurrentScreen.h"
@@ -68,10 +69,8 @@ protected:
             if (f) fclose(f);
         }
         savedSize = FrameworkSettings().openDlgSize;
-        SetUserActivityTickSource(&TestTicks);
     }
     void TearDown() override {
-        SetUserActivityTickSource(nullptr);
         FrameworkSettings().openDlgSize = savedSize;
         SetCurrentScreen({0, 0}, 0, 0);
         std::error_code ignored;
@@ -81,6 +80,7 @@ protected:
     std::string Path(const char* name) const { return (folder / name).string(); }
     std::filesystem::path folder;
     int32_t savedSize = 0;
+    TSeamScope<TTickClockTestHooks> clock{{&TestTicks}};
 };
 
 }  // namespace

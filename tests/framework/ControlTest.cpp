@@ -144,12 +144,12 @@ TEST_F(ControlTest, TheContextMenuIsSearchedUpTheParentsUnlessAControlStopsIt) {
         int count = 0;
     } shown;
     shown = {};
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.showPopupMenu = [](TComponent* menu, TControl* owner, TPoint32 p) {
         shown = {menu, owner, p, shown.count + 1};
         return true;
     };
-    const TControlServices saved = SetControlServices(services);
+    const TControlServices saved = Install<TControlServices>(services);
     auto* middle = new TTestPanel(nullptr);
     middle->SetBounds(100, 50, 100, 100);
     middle->SetParent(parent);
@@ -173,7 +173,7 @@ TEST_F(ControlTest, TheContextMenuIsSearchedUpTheParentsUnlessAControlStopsIt) {
     delete menu;
     EXPECT_EQ(control->PopupMenu(), nullptr);
     EXPECT_EQ(parent->PopupMenu(), nullptr);
-    SetControlServices(saved);
+    Install<TControlServices>(saved);
 }
 
 TEST_F(ControlTest, SettingTheSameCaptionSendsNothing) {
@@ -313,10 +313,10 @@ TEST_F(ControlTest, AWindowlessControlCapturesThroughItsParentsWindow) {
     ASSERT_TRUE(parent->HandleAllocated());
     static int registered, unregistered;
     registered = unregistered = 0;
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.registerEscKey = [] { ++registered; };
     services.unregisterEscKey = [] { ++unregistered; };
-    const TControlServices saved = SetControlServices(services);
+    const TControlServices saved = Install<TControlServices>(services);
     control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
     EXPECT_EQ(GetCapture(), parent->Handle());
     EXPECT_EQ(GetCaptureControl(), control);
@@ -333,7 +333,7 @@ TEST_F(ControlTest, AWindowlessControlCapturesThroughItsParentsWindow) {
     control = nullptr;
     EXPECT_EQ(GetCaptureControl(), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
-    SetControlServices(saved);
+    Install<TControlServices>(saved);
     // Without a parent a windowless control does not capture.
     TTestGraphic orphan(nullptr);
     orphan.SetMouseCapture(true);

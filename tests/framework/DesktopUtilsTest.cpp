@@ -32,7 +32,7 @@ TEST(DesktopUtilsTest, WithoutAMainWindowTheWorkAreaIsThePrimaryOne) {
 }
 
 TEST(DesktopUtilsTest, AnAutoHidingTaskbarGetsOnePixelAtItsEdge) {
-    const TTaskbarServices previous = SetTaskbarServices({&FakeAutoHide});
+    const TTaskbarTestHooks previous = Install<TTaskbarTestHooks>({&FakeAutoHide});
     struct {
         bool autoHide;
         uint32_t edge;
@@ -50,7 +50,7 @@ TEST(DesktopUtilsTest, AnAutoHidingTaskbarGetsOnePixelAtItsEdge) {
         EXPECT_EQ(width, c.width) << c.edge;
         EXPECT_EQ(height, c.height) << c.edge;
     }
-    SetTaskbarServices(previous);
+    Install<TTaskbarTestHooks>(previous);
 }
 
 TEST(DesktopUtilsTest, DuplicateGlobalMemoryCopiesTheBytesIntoAMovableBlock) {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
 #include "foundation/AskUser.h"
 #include "foundation/EncryptionManager.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
+#include "framework/App.h"
 #include "framework/CurrentScreen.h"
+#include "framework/FormInternal.h"
 #include "framework/StartupClasses.h"
 #include "framework/controls/RangeControls.h"
-#include "framework/FormInternal.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/dialogs/DlgButtons.h"
@@ -315,25 +315,26 @@ TEST_F(DialogBasesTest, APopUpCastsAShadowAndGoesAwayOnCancelMode) {
 TEST_F(DialogBasesTest, ACommandFormOffersEveryMessageToTheCommandManagerFirst) {
     static int offered = 0;
     static bool take = false;
-    const TFormPlacementServices previous = SetFormPlacementServices({nullptr, [](TForm&, TMessage& m) {
-        ++offered;
-        if (!take || m.msg != WM_USER + 7) return false;
-        m.result = 42;
-        return true;
-    }});
+    const TFormPlacementServices previous = Install<TFormPlacementServices>({nullptr, [](TForm&, TMessage& m) {
+                                                                                 ++offered;
+                                                                                 if (!take || m.msg != WM_USER + 7)
+                                                                                     return false;
+                                                                                 m.result = 42;
+                                                                                 return true;
+                                                                             }});
     TCommandForm form(nullptr);
     form.SetBorderStyle(bsNone);
     HWND window = form.GetHandle();
     take = true;
     EXPECT_EQ(SendMessageA(window, WM_USER + 7, 0, 0), 42);
     EXPECT_GT(offered, 0);
-    SetFormPlacementServices(previous);
+    Install<TFormPlacementServices>(previous);
 }
 
 TEST_F(DialogBasesTest, AWrongNumberRefusesOKWithItsMessageKeepsTheValueAndTheFocus) {
     std::vector<std::string> boxes;
     gBoxes = &boxes;
-    TServicesScope<TAskUserServices, SetAskUserServices> asking{TAskUserServices{&RecordBox}};
+    TSeamScope<TAskUserServices> asking{TAskUserServices{&RecordBox}};
     TValidatingDlg dlg(nullptr);
     auto* skipped = new TValEdit(&dlg);  // empty: never checked
     auto* width = new TValEdit(&dlg);

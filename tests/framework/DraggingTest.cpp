@@ -213,10 +213,10 @@ TEST_F(DraggingTest, EscALostCaptureOrAModalFormEndTheDragAsCancelled) {
 bool gEscRegistered = false;
 
 TEST_F(DraggingTest, EscIsAHotKeyOnlyWhileDragging) {
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.registerEscKey = [] { gEscRegistered = true; };
     services.unregisterEscKey = [] { gEscRegistered = false; };
-    const TControlServices saved = SetControlServices(services);
+    const TControlServices saved = Install<TControlServices>(services);
     const std::function<void()> endings[] = {
         [&] { ReleaseOver(b, 20, 20); },
         [&] { SendMessageA(GetCapture(), WM_CANCELMODE, 0, 0); },
@@ -235,7 +235,7 @@ TEST_F(DraggingTest, EscIsAHotKeyOnlyWhileDragging) {
         EXPECT_EQ(GetCapture(), nullptr);
         EXPECT_EQ(ends, source ? 1 : 0);  // a freed control hears no end of its drag
     }
-    SetControlServices(saved);
+    Install<TControlServices>(saved);
 }
 
 TEST_F(DraggingTest, KeysToTheDraggedControlAreDropped) {

@@ -56,7 +56,7 @@ protected:
         std::filesystem::create_directories(root / "beta");
     }
     void TearDown() override {
-        SetDriveQueryServices(saved);
+        Install<TDriveQueryTestHooks>(saved);
         form.reset();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
@@ -70,7 +70,7 @@ protected:
                    {'E', {DRIVE_REMOVABLE, true, "", ""}},
                    {'F', {DRIVE_REMOTE, false, "", "\\\\Server\\Share"}},
                    {'G', {DRIVE_FIXED, true, "USB Stick", ""}}};
-        saved = SetDriveQueryServices({&FakeLogical, &FakeType, &FakeRemovable, &FakeLabel, &FakeRemote});
+        saved = Install<TDriveQueryTestHooks>({&FakeLogical, &FakeType, &FakeRemovable, &FakeLabel, &FakeRemote});
     }
     std::vector<std::string> Items(TDriveComboBox& box) {
         std::vector<std::string> items;
@@ -79,7 +79,7 @@ protected:
     }
     std::unique_ptr<TForm> form;
     std::filesystem::path root;
-    TDriveQueryServices saved = DriveQueryServices();
+    TDriveQueryTestHooks saved = Answers<TDriveQueryTestHooks>();
 };
 
 }  // namespace

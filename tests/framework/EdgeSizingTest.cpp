@@ -243,13 +243,13 @@ int gEscRegistrations = 0;
 
 // Esc is a hot key only while the tracking holds the mouse, whichever way the tracking ends.
 TEST_F(EdgeSizingTest, EscIsAHotKeyOnlyWhileTracking) {
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.registerEscKey = [] {
         gEscRegistered = true;
         ++gEscRegistrations;
     };
     services.unregisterEscKey = [] { gEscRegistered = false; };
-    const TControlServices saved = SetControlServices(services);
+    const TControlServices saved = Install<TControlServices>(services);
     const std::function<void()> ends[] = {
         [&] { Release(230); },
         [&] { SendMessageA(GetCapture(), WM_CANCELMODE, 0, 0); },
@@ -267,7 +267,7 @@ TEST_F(EdgeSizingTest, EscIsAHotKeyOnlyWhileTracking) {
         EXPECT_EQ(Sizing().tracking, 0);
         pane->SetWidth(200);
     }
-    SetControlServices(saved);
+    Install<TControlServices>(saved);
 }
 
 }  // namespace

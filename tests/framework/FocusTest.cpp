@@ -450,12 +450,12 @@ TEST_F(FocusKeyboardTest, AltSpaceIsLeftToWindowsAndAltLetterGoesToTheFormFirst)
 TEST_F(FocusKeyboardTest, KeysNobodyTookGoToTheHotKeysExceptEnterAndDelete) {
     static std::vector<uintptr_t> forwarded;
     forwarded.clear();
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.forwardedKey = [](TWinControl*, TMessage& m) -> intptr_t {
         forwarded.push_back(m.wParam);
         return 1;
     };
-    const TControlServices saved = SetControlServices(services);
+    const TControlServices saved = Install<TControlServices>(services);
     auto* panel = new TDlgCodePanel(form);
     panel->code = DLGC_WANTALLKEYS;
     panel->SetBounds(220, 70, 40, 20);
@@ -466,7 +466,7 @@ TEST_F(FocusKeyboardTest, KeysNobodyTookGoToTheHotKeysExceptEnterAndDelete) {
     EXPECT_EQ(SendMessageA(panel->Handle(), RM_KEYDOWN, VK_DELETE, 0), 0);
     EXPECT_EQ(forwarded, std::vector<uintptr_t>{'K'});
     delete panel;
-    SetControlServices(saved);
+    Install<TControlServices>(saved);
 }
 
 TEST_F(FocusKeyboardTest, DisablingTheFocusedControlsGroupForgetsTheActiveControl) {

@@ -437,7 +437,7 @@ TEST_F(ListControlsTest, EscapeInTheKeyCombinationEditPressesNoCancelButton) {
 TEST_F(ListControlsTest, TwoStrokeCombinationsWaitForTheSecondKeyAndDropItOnLeaving) {
     THotKeyEditServices services;
     services.isPrefixKey = [](int32_t code) { return code == ((int32_t{'K'} << 8) | 4); };
-    const THotKeyEditServices saved = SetHotKeyEditServices(services);
+    const THotKeyEditServices saved = Install<THotKeyEditServices>(services);
     auto* hotKey = Add<THotKey>(10, 150, 21);
     auto* other = Add<TListBox>(60);
     Show();
@@ -461,7 +461,7 @@ TEST_F(ListControlsTest, TwoStrokeCombinationsWaitForTheSecondKeyAndDropItOnLeav
     app->ProcessMessages();
     EXPECT_EQ(hotKey->HotKey(), 0);
     EXPECT_EQ(WindowText(w), "(None)");
-    SetHotKeyEditServices(saved);
+    Install<THotKeyEditServices>(saved);
 }
 
 TEST_F(ListControlsTest, ItemsAndSettingsComeFromAFormResource) {
@@ -518,12 +518,12 @@ TEST(StartupClasses, RegisterTheListControlsWithTheirPublishedProperties) {
 TEST_F(ListControlsTest, AutomaticDraggingKeepsTheSelectionItPressesOn) {
     static int drags = 0;
     drags = 0;
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.beginAutoDrag = [](TControl*, TMessage&) {
         ++drags;
         return true;
     };
-    const TControlServices saved = SetControlServices(services);
+    const TControlServices saved = Install<TControlServices>(services);
     auto* list = Add<TListBox>(10);
     list->SetMultiSelect(true);
     list->SetDragMode(dmAutomatic);
@@ -544,7 +544,7 @@ TEST_F(ListControlsTest, AutomaticDraggingKeepsTheSelectionItPressesOn) {
     app->ProcessMessages();
     EXPECT_EQ(drags, 2);
     EXPECT_TRUE(list->GetSelected(3));
-    SetControlServices(saved);
+    Install<TControlServices>(saved);
 }
 
 TEST_F(ListControlsTest, TheEditPartOfADropDownComboSpeaksForTheComboBox) {

@@ -11,7 +11,8 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Resources.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "foundation/Stream.h"
 #include "foundation/Units.h"
 #include "framework/App.h"
@@ -198,12 +199,12 @@ TEST_F(MenusTest, ATimerEndsTheMenuWithoutAClick) {
 TEST_F(MenusTest, ControlServicesShowTheContextMenu) {
     TPopupMenu menu(nullptr);
     menu.Items()->Add(NewItem(&menu, "&Item"));
-    ASSERT_NE(ControlServices().showPopupMenu, nullptr);
+    ASSERT_NE(Answers<TControlServices>().showPopupMenu, nullptr);
     ArmMenuTimer(0, false);
-    EXPECT_TRUE(ControlServices().showPopupMenu(&menu, nullptr, TPoint32{60, 60}));
+    EXPECT_TRUE(Answers<TControlServices>().showPopupMenu(&menu, nullptr, TPoint32{60, 60}));
     EXPECT_TRUE(gScript.sawMenu);
     TForm other(nullptr);
-    EXPECT_FALSE(ControlServices().showPopupMenu(&other, nullptr, TPoint32{60, 60}));
+    EXPECT_FALSE(Answers<TControlServices>().showPopupMenu(&other, nullptr, TPoint32{60, 60}));
 }
 
 TEST_F(MenusTest, MenuFromAButtonNearTheScreenBottomOpensAboveIt) {
@@ -441,8 +442,7 @@ TEST_F(MenusTest, ItemsTakeTheToolbarLooksColoursAndImages) {
     for (const TLookCase& c : cases) {
         SCOPED_TRACE(c.name);
         drawn.clear();
-        const TServicesScope<TToolbarLookServices, SetToolbarLookServices> scope(c.installed ? services
-                                                                                              : TToolbarLookServices{});
+        const TSeamScope<TToolbarLookServices> scope(c.installed ? services : TToolbarLookServices{});
         TPopupMenu menu(nullptr);
         TMenuItem* item = NewItem(&menu, "&Item");
         menu.Items()->Add(item);
@@ -681,10 +681,10 @@ TEST_F(MenusTest, CombinedPopupJoinsMenusWithSeparators) {
     updates = 0;
     TComponent owner(nullptr);
     itemOwner = &owner;
-    TMenuServices services = MenuServices();
+    TMenuServices services = Answers<TMenuServices>();
     services.updateMenuCommands = [](TMenu*) { ++updates; };
     services.itemOwner = [] { return itemOwner; };
-    const TServicesScope<TMenuServices, SetMenuServices> scope(services);
+    const TSeamScope<TMenuServices> scope(services);
     ArmMenuTimer(0, false);
     ShowCombinedPopup(40, 40, {&a, nullptr, &b, nullptr, nullptr}, nullptr, 4);
     EXPECT_TRUE(gScript.sawMenu);

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
+#include "foundation/SoundEvents.h"
 #include "framework/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/SystemBeep.h"
@@ -89,8 +90,8 @@ protected:
         }
         return -1;
     }
-    TServicesScope<TMessageBoxServices, SetMessageBoxServices> services{{&RecordSound, nullptr, nullptr, nullptr,
-                                                                         &QuietBox}};
+    TSeamScope<TSoundServices> sounds{{&RecordSound}};
+    TSeamScope<TMessageBoxTestHooks> quiet{{&QuietBox}};
 
 private:
     std::vector<std::function<void()>> steps_;
@@ -383,7 +384,7 @@ void RecordBeep(uint32_t type) {
 }  // namespace
 
 TEST(SystemBeep, AQuestionWithoutItsSoundTriesTheExclamation) {
-    TServicesScope<TSystemBeepServices, SetSystemBeepServices> scope({&HasSchemeSound, &RecordBeep});
+    TSeamScope<TSystemBeepTestHooks> scope({&HasSchemeSound, &RecordBeep});
     struct TCase {
         std::vector<std::string> scheme;
         uint32_t type;

@@ -32,7 +32,7 @@ public:
     TPreviewState() : wrap_(WrapPictureSize()), position_(PositionPictureSize()) { FreePreviewPictures(); }
     ~TPreviewState() {
         FreePreviewPictures();
-        SetPreviewPictureServices({});
+        Install<TPreviewPictureServices>({});
         SetWrapPictureSize(wrap_);
         SetPositionPictureSize(position_.cx, position_.cy);
     }
@@ -116,7 +116,7 @@ TEST(PreviewPictures, CachesAreBuiltOnceFreedAndSized) {
     TPreviewState state;
     static int asked;
     asked = 0;
-    SetPreviewPictureServices({[] {
+    Install<TPreviewPictureServices>({[] {
         ++asked;
         return TestColors();
     }});

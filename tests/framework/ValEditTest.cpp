@@ -13,7 +13,7 @@
 #include "FormTestSupport.h"
 #include "foundation/AskUser.h"
 #include "foundation/Format.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "framework/App.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/Utf16Controls.h"
@@ -63,7 +63,7 @@ protected:
         PostMessageA(control->Handle(), WM_KEYDOWN, key, 1);
         app->ProcessMessages();
     }
-    TServicesScope<TAskUserServices, SetAskUserServices> boxes{TAskUserServices{&RecordBox}};
+    TSeamScope<TAskUserServices> boxes{TAskUserServices{&RecordBox}};
     std::vector<std::string> shown;
     std::unique_ptr<TForm> form;
 };

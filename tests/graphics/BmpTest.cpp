@@ -450,6 +450,7 @@ TEST(Bmp, BrokenFilesAbortAndKeepThePreviousImage) {
         {"only the file header", Truncated(good, 14)},
         {"truncated info header", Truncated(good, 30)},
         {"two bytes", Truncated(good, 2)},
+        {"cut in the pixel offset", Truncated(good, 12)},
         {"header size 20", WithU32(good, 14, 20)},
         {"header size 39", WithU32(good, 14, 39)},
         {"header size 200", WithU32(good, 14, 200)},

@@ -265,3 +265,23 @@ TEST(Metafile, BadDataAbortsAndLeavesTheMetafileEmpty) {
         EXPECT_TRUE(m.GetEmpty()) << c.name;
     }
 }
+
+// Cut at any byte, each kind of file aborts: the records no longer end where they must.
+TEST(Metafile, EveryCutOfAFileAborts) {
+    const struct {
+        const char* name;
+        TBytes bytes;
+    } files[] = {
+        {"enhanced", EnhancedMetafileBytes()},
+        {"placeable", Placeable(0, 0, 96, 96, 96, WindowsMetafileRecords())},
+        {"Windows", WindowsMetafileRecords()},
+    };
+    for (const auto& f : files) {
+        for (size_t n = 0; n < f.bytes.size(); ++n) {
+            TMetafile m;
+            EXPECT_THROW(Load(m, TBytes(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(n))), EAbort)
+                << f.name << " cut at " << n;
+            EXPECT_TRUE(m.GetEmpty()) << f.name << " cut at " << n;
+        }
+    }
+}

@@ -392,7 +392,7 @@ std::vector<std::string> ContentOf(const TDoc& doc) {
 // Afterwards every paragraph's content, the header's lines on page 0, the shapes' positions and the edited page
 // are what they were, also when the picture painter or the field update throws in the middle.
 TEST_F(BoxPaint, AHeaderLaidOutForAnotherPageThanItsEditedOneIsPutBack) {
-    using TFlowScope = TServicesScope<TFlowServices, SetFlowServices>;
+    using TFlowScope = TSeamScope<TFlowServices>;
     struct Case {
         bool fieldsThrow, pictureThrows;
     } cases[] = {{false, false}, {false, true}, {true, false}};
@@ -416,7 +416,7 @@ TEST_F(BoxPaint, AHeaderLaidOutForAnotherPageThanItsEditedOneIsPutBack) {
         ASSERT_NE(lineBox, nullptr);
         const int shapesOnPage = Page(1)->Shapes.Count();
 
-        TFlowServices flow = FlowServices();
+        TFlowServices flow = Answers<TFlowServices>();
         flow.updateHeaderFooterFields = RewriteHeaderFields;
         TFlowScope fields(flow);
         TPagePaintServices paint;
@@ -647,4 +647,29 @@ TEST_F(BoxPaint, TableHandlesAndSizeDragFeedback) {
     EXPECT_EQ(Pixel(f.left + 1, f.bottom - 2), mark);  // the second frame
     EXPECT_EQ(Pixel(f.right - 10, f.bottom - 10), ColorManager().CurrentPalette().Color(sePageBackground));
     EXPECT_EQ(Pixel(move.left, move.top), kWhite);
+}
+
+// The header edited in place on its page paints its own layout: its text shows on the page, in ink, as typed,
+// also after the page's footer was laid out again for the paint.
+TEST_F(BoxPaint, TheHeaderEditedOnItsPageShowsItsText) {
+    AddLines(5);
+    TField* header = AddHeaderFooter(Section(0), hfOddHeader, "Headline words");
+    AddHeaderFooter(Section(0), hfOddFooter, "Footline");
+    Paginate();
+    doc->EditedHeaderFooter = header;
+    doc->EditedHeaderFooterPage = 0;
+    Page(0)->LayoutHeaderFooter(header);  // as the editing lays it out on its page
+    TBox* box = Page(0)->HeaderBox;
+    ASSERT_NE(box, nullptr);
+    painttest::ClearBitmap();
+    PaintPage(0);
+    const TRect r = DeviceRect(*box);
+    const painttest::TBitmapShot shot;
+    int dark = 0;
+    for (int32_t y = r.top; y < r.bottom; ++y)
+        for (int32_t x = r.left; x < r.right; ++x)
+            if (shot.Holds(x, y) && (shot.At(x, y) & 0xFF) < 0x60) ++dark;
+    EXPECT_GT(dark, 40) << "the edited header shows no text in " << r.left << "," << r.top << "-" << r.right << ","
+                        << r.bottom;
+    doc->EditedHeaderFooter = nullptr;
 }

@@ -46,10 +46,10 @@ bool gMarkerState = false;
 
 class TMarkerStateScope {
 public:
-    explicit TMarkerStateScope(bool on) : old_(SetCaretBitmapServices({[] { return gMarkerState; }})) {
+    explicit TMarkerStateScope(bool on) : old_(Install<TCaretBitmapServices>({[] { return gMarkerState; }})) {
         gMarkerState = on;
     }
-    ~TMarkerStateScope() { SetCaretBitmapServices(old_); }
+    ~TMarkerStateScope() { Install<TCaretBitmapServices>(old_); }
     TMarkerStateScope(const TMarkerStateScope&) = delete;
     TMarkerStateScope& operator=(const TMarkerStateScope&) = delete;
 

@@ -8,6 +8,7 @@
 
 #include "PaginationTestSupport.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ protected:
         gHeight = 300;
         gOverlap = 0;
         gCentres = false;
-        TDocViewServices view = DocViewServices();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        SetDocViewServices(view);
-        TViewServices q = ViewServices();
+        Install<TLayoutWindowServices>(view);
+        TViewServices q = Answers<TViewServices>();
         q.toolbarOverlap = FakeOverlap;
         q.spotlightCentres = FakeCentres;
-        SetViewServices(q);
+        Install<TViewServices>(q);
     }
 
     TDocPosRec Pos(int32_t par, int32_t chr, int32_t line = kLineToLookUp) {

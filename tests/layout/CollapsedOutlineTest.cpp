@@ -5,6 +5,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "layout/view/CollapsedOutline.h"
 
@@ -56,7 +57,7 @@ protected:
         std::string out;
         for (int32_t p = 0; p < doc->StoryParCounts[stMain]; ++p) {
             int32_t first = -1, last = -1;
-            const bool in = DocViewServices().collapsedSpanOfPar(*doc, p, first, last);
+            const bool in = Answers<TModelLayoutServices>().collapsedSpanOfPar(*doc, p, first, last);
             out += (p ? " " : "") + (in ? std::to_string(first) + "-" + std::to_string(last) : std::string("."));
         }
         return out;

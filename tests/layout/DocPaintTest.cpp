@@ -18,8 +18,12 @@
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
 #include "document/ColorManager.h"
+#include "document/ModelLayoutServices.h"
+#include "document/NoticeLog.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
@@ -43,9 +47,9 @@ constexpr uint32_t Grey(uint32_t v) {
     return v * 0x010101u;
 }
 
+using painttest::FakeArea;
+using painttest::FakeBeginPaint;
 using painttest::FakeClient;
-using painttest::FakeOrigin;
-using painttest::FakeWindow;
 using painttest::gClientHeight;
 using painttest::gClientWidth;
 using painttest::gOriginX;
@@ -53,7 +57,6 @@ using painttest::gOriginY;
 using painttest::gWindow;
 
 std::function<void(TDoc&)> gDuringPaint;
-int gRulerRepaints = 0, gUIUpdates = 0, gStatusUpdates = 0;
 
 void DuringPaint(TDoc& doc) {
     if (gDuringPaint) gDuringPaint(doc);
@@ -63,33 +66,29 @@ class DocPaintTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        savedView_ = DocViewServices();
-        savedPaint_ = DocPaintServices();
-        savedQueries_ = ViewServices();
-        savedOptions_ = Options();
+        savedView_ = Answers<TDocViewServices>();
+        savedPaint_ = Answers<TDocPaintServices>();
+        savedQueries_ = Answers<TViewServices>();
         savedScheme_.Assign(CurrentInterfaceScheme());
         gClientWidth = 1000;
         gClientHeight = 600;
         gOriginX = gOriginY = 0;
         gWindow = nullptr;
         gDuringPaint = nullptr;
-        gRulerRepaints = gUIUpdates = gStatusUpdates = 0;
 
-        TDocViewServices view = DocViewServices();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        view.getSpotlightRange = nullptr;  // the range stays as the test sets it
+        view.clientArea = FakeArea;
+        view.beginPaint = [](TDoc& doc, TWindowPaint& paint) {
+            DuringPaint(doc);
+            return FakeBeginPaint(doc, paint);
+        };
         view.rebuildCaret = nullptr;
-        view.updateUI = [] { ++gUIUpdates; };
-        SetDocViewServices(view);
-        TDocPaintServices paint;
-        paint.clientOrigin = FakeOrigin;
-        paint.hideTextCaret = DuringPaint;
-        paint.repaintRulers = [](TDoc&) { ++gRulerRepaints; };
-        paint.requestStatusUpdate = [] { ++gStatusUpdates; };
-        SetDocPaintServices(paint);
-        TViewServices queries = ViewServices();
-        queries.windowHandle = FakeWindow;
-        SetViewServices(queries);
+        Install<TLayoutWindowServices>(view);
+        TModelLayoutServices layout = Answers<TModelLayoutServices>();
+        layout.getSpotlightRange = nullptr;  // the range stays as the test sets it
+        Install<TModelLayoutServices>(layout);
+        Install<TDocPaintServices>({});
 
         TColorScheme& scheme = CurrentInterfaceScheme();
         scheme.SetRaw(seSelection, static_cast<int32_t>(kSelection));
@@ -101,10 +100,9 @@ protected:
     }
     void TearDown() override {
         gDuringPaint = nullptr;
-        SetDocViewServices(savedView_);
-        SetDocPaintServices(savedPaint_);
-        SetViewServices(savedQueries_);
-        Options() = savedOptions_;
+        Install<TDocViewServices>(savedView_);
+        Install<TDocPaintServices>(savedPaint_);
+        Install<TViewServices>(savedQueries_);
         CurrentInterfaceScheme().Assign(savedScheme_);
         ColorManager().ApplyCurrentScheme();
         PageFixture::TearDown();
@@ -155,11 +153,13 @@ protected:
         };
     }
 
+    TNoticeLog notices_;
+
 private:
     TDocViewServices savedView_;
     TDocPaintServices savedPaint_;
     TViewServices savedQueries_;
-    TOptions savedOptions_;
+    TOptionsScope options_;
     TColorScheme savedScheme_;
 };
 
@@ -514,36 +514,36 @@ TEST_F(DocPaintTest, AScheduledRepaintIsDueAfterItsDelay) {
     ScheduleDocRepaint(*doc, 0);
     for (uint32_t tick : {0u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) EXPECT_TRUE(IsRepaintDue(*doc, tick)) << tick;
     // Nothing is due while painting is held.
-    DocViewServices().setPaintingHeld(true);
+    Answers<TModelLayoutServices>().setPaintingHeld(true);
     EXPECT_FALSE(IsRepaintDue(*doc, GetTickCount()));
-    DocViewServices().setPaintingHeld(false);
+    Answers<TModelLayoutServices>().setPaintingHeld(false);
     EXPECT_TRUE(IsRepaintDue(*doc, GetTickCount()));
 }
 
 TEST_F(DocPaintTest, RepaintPaintsAndRepaintsTheRulersUnlessHeld) {
     Paginate();
-    DocViewServices().setPaintingHeld(true);
+    Answers<TModelLayoutServices>().setPaintingHeld(true);
     RepaintDoc(*doc);
-    DocViewServices().setPaintingHeld(false);
+    Answers<TModelLayoutServices>().setPaintingHeld(false);
     EXPECT_FALSE(doc->View().PaintedOnce);
-    EXPECT_EQ(gRulerRepaints, 0);
+    EXPECT_EQ(notices_.Count(rcRepaint), 0);
     RepaintDoc(*doc);
     EXPECT_TRUE(doc->View().PaintedOnce);
-    EXPECT_EQ(gRulerRepaints, 1);
+    EXPECT_EQ(notices_.Count(rcRepaint), 1);
     doc->View().KeepRulers = 1;
     RepaintDoc(*doc);
-    EXPECT_EQ(gRulerRepaints, 1);
+    EXPECT_EQ(notices_.Count(rcRepaint), 1);
 }
 
 TEST_F(DocPaintTest, ReformatAllLaysTheDocumentOutAgainAndPaints) {
     AddLines(20);
     Paginate();
     const int32_t pages = doc->GetPageCount();
-    DocViewServices().reformatAll(*doc);
+    Answers<TModelLayoutServices>().reformatAll(*doc);
     EXPECT_EQ(doc->GetPageCount(), pages);
     EXPECT_TRUE(doc->GetPar(0)->IsPlaced());
     EXPECT_TRUE(doc->View().PaintedOnce);
-    EXPECT_EQ(gRulerRepaints, 1);
+    EXPECT_EQ(notices_.Count(rcRepaint), 1);
 }
 
 // The live GDI objects are counted (Wine's GetGuiResources answers 0, so LiveGdiObjects reads the handle table),
@@ -606,10 +606,10 @@ TEST_F(DocPaintTest, EmptyDocumentsAndExtremeZoomsPaintSafely) {
         doc->RebuildSectionIndex();
         doc->UpdateSectionPixelMetrics();
         doc->ClearPages();
-        gUIUpdates = 0;
+        notices_.refreshesNow = 0;
         Paint();  // paginates as far as the window shows
         ASSERT_GE(doc->GetPageCount(), 1);
-        EXPECT_EQ(gUIUpdates, 1);  // the page count changed
+        EXPECT_EQ(notices_.refreshesNow, 1);  // the page count changed
         if (c.viewMode == vmPageLayout && c.zoom <= 100) ExpectPagesFramed(true);
         Paint();
         EXPECT_EQ(doc->View().Regions.Invalid, nullptr);

@@ -17,6 +17,7 @@
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/LayoutEngine.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -108,9 +109,9 @@ TEST(DocView, APooledBoxNamesNoDocument) {
 // A selected shape at 96 to 192 pixels in a window of 400 x 300: in view while any of it shows, by the layout
 // engine's answer for its view rectangle and by the fallback without one.
 TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
-    TDocViewServices services = DocViewServices();
-    services.clientSize = FakeClient;
-    viewtest::TViewServicesScope scope(services);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.clientSize = FakeClient;
+    TSeamScope<TLayoutWindowServices> scope(window);
     TDoc doc(true);
     TShape shape(&doc);
     shape.Rect = TRect{1440, 1440, 2880, 2880};
@@ -122,9 +123,9 @@ TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
     const Case cases[] = {
         {0, 0, true}, {100, 100, true}, {0, 191, true}, {0, 192, false}, {192, 0, false}, {0, 5000, false},
     };
-    const TShapeLayoutServices layout = ShapeLayoutServices();
+    const TModelLayoutServices layout = Answers<TModelLayoutServices>();
     for (bool answered : {true, false}) {
-        SetShapeLayoutServices(answered ? layout : TShapeLayoutServices{});
+        Install<TModelLayoutServices>(answered ? layout : viewtest::WithoutShapeLayout(layout));
         for (const Case& c : cases) {
             doc.View().ScrollX = c.scrollX;
             doc.View().ScrollY = c.scrollY;
@@ -132,6 +133,6 @@ TEST(DocView, ASelectedShapeIsInViewByTheScrollPosition) {
             EXPECT_EQ(doc.IsSelectionOutOfView(), !c.inView) << c.scrollX << "," << c.scrollY << " " << answered;
         }
     }
-    SetShapeLayoutServices(layout);
+    Install<TModelLayoutServices>(layout);
     doc.SelectedShapes.Clear();
 }

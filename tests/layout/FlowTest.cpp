@@ -366,12 +366,12 @@ TEST_F(FlowInto, TextWidthFollowsTheView) {
     doc->ViewMode = vmNormal;
     EXPECT_EQ(lines->GetTextWidth(par->Index), static_cast<TSection*>(doc->Sections[0])->PageParams.TextWidth);
     doc->ViewMode = vmWeb;
-    TFlowServices services = FlowServices();
+    TFlowServices services = Answers<TFlowServices>();
     TFlowServices web = services;
     web.normalViewWidth = [](TDoc&) { return 4321; };
-    SetFlowServices(web);
+    Install<TFlowServices>(web);
     EXPECT_EQ(lines->GetTextWidth(par->Index), 4321);
-    SetFlowServices(services);
+    Install<TFlowServices>(services);
 }
 
 // The real line builder: 9,800 paragraphs of text flow into about a thousand pages, with lines one below the
@@ -464,13 +464,13 @@ TEST(FlowGuards, AZeroWidthColumnStillEndsItsFlow) {
 TEST_F(FlowInto, ATableBranchThatDoesNotAdvanceEndsTheRange) {
     TPar* cell = AddLines(1);
     cell->Format.InTable = 1;
-    TFlowServices services = FlowServices();
+    TFlowServices services = Answers<TFlowServices>();
     TFlowServices stuck = services;
     stuck.layoutTable = [](TRangeLayout&) { return true; };
-    SetFlowServices(stuck);
+    Install<TFlowServices>(stuck);
     TTestPage t = AddPage(*doc, 10 * kLineHeight);
     const uint8_t result = Flow(*t.story);
-    SetFlowServices(services);
+    Install<TFlowServices>(services);
     EXPECT_TRUE(result & frNothing);
     // Without a table layout the table's paragraphs flow as text.
     const uint8_t plain = Flow(*t.story);

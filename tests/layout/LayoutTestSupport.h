@@ -100,9 +100,9 @@ public:
         TLineBuilderServices builder;
         builder.build = FixedBuild;
         builder.calcHeight = FixedHeight;
-        old_ = SetLineBuilderServices(builder);
+        old_ = Install<TLineBuilderServices>(builder);
     }
-    ~TFixedBuilderScope() { SetLineBuilderServices(old_); }
+    ~TFixedBuilderScope() { Install<TLineBuilderServices>(old_); }
     TFixedBuilderScope(const TFixedBuilderScope&) = delete;
     TFixedBuilderScope& operator=(const TFixedBuilderScope&) = delete;
 

@@ -6,6 +6,7 @@
 #include "document/ContentStream.h"
 #include "document/Field.h"
 #include "document/LineServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
 #include "document/shapes/Shape.h"
@@ -494,12 +495,12 @@ TEST_F(LineBuild, ThePositionBlockGrowsForLongLines) {
 TBox* gClearedBox = nullptr;
 int gClearedIndex = -1;
 TEST_F(LineBuild, ALineLeavingItsBoxClearsItsSlot) {
-    TLineLayoutServices queries;
-    queries.clearBoxSlot = [](TBox& box, int index) {
+    TModelLayoutServices boxes = Answers<TModelLayoutServices>();
+    boxes.clearBoxSlot = [](TBox& box, int index) {
         gClearedBox = &box;
         gClearedIndex = index;
     };
-    SetLineLayoutServices(queries);
+    Install<TModelLayoutServices>(boxes);
     TPar* par = LaidOut("abc def{2}", 9000);
     auto* box = reinterpret_cast<TBox*>(par);  // only handed back to the query
     TLine* line = par->GetLine(0);

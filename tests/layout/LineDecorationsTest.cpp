@@ -19,10 +19,12 @@
 #include "document/fonts/SharedFont.h"
 #include "foundation/IntMath.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 #include "foundation/WinAdditions.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/LineDecorations.h"
 #include "layout/paint/LineDecorationsInternal.h"
 #include "layout/paint/LinePaintState.h"
@@ -42,14 +44,12 @@ class LineDecorations : public LineFixture {
 protected:
     void SetUp() override {
         LineFixture::SetUp();
-        savedOptions_ = Options();
         bitmap = &ServiceBitmap();
         bitmap->ResetClip();
         Clear();
     }
     void TearDown() override {
         bitmap->ResetClip();
-        Options() = savedOptions_;
         LineFixture::TearDown();
     }
 
@@ -137,7 +137,7 @@ protected:
     TServiceBitmap* bitmap = nullptr;
 
 private:
-    TOptions savedOptions_;
+    TOptionsScope options_;
 };
 
 // ---------------------------------------------------------------- underlines
@@ -550,9 +550,11 @@ TEST_F(LineDecorations, TheOutlineButtonShowsAPlusWhileCollapsed) {
     static int32_t buttonPar = -1;
     TLineDecorationServices services;
     services.isCollapsibleHeading = [](TDoc&, int32_t) { return true; };
-    services.outlineButtonPar = [](TDoc&) { return buttonPar; };
     services.outlineButtonSize = [] { return int32_t{9}; };
-    TServicesScope<TLineDecorationServices, SetLineDecorationServices> scope(services);
+    TSeamScope<TLineDecorationServices> scope(services);
+    TLayoutWindowServices window;
+    window.outlineButtonPar = [](TDoc&) { return buttonPar; };
+    TSeamScope<TLayoutWindowServices> windowScope(window);
     PaintOutlineButton(s);
     const int32_t left = LineCharX(s, 0) - 18;
     const TRect ink = InkBounds();

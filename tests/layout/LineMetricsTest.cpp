@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "LineTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "foundation/Constants.h"
 
 using namespace linetest;
@@ -112,11 +113,11 @@ TEST_F(LineMetrics, APixelHeightClosesTheGapToTheNextLineOfTheBox) {
     TPar* par = LaidOut("one two three four five six{2}", 1200);
     ASSERT_GE(par->GetLineCount(), 3);
     gBoxPar = par;
-    TLineLayoutServices queries;
-    queries.boxLine = [](const TBox&, int index) -> TLine* {
+    TModelLayoutServices boxes = Answers<TModelLayoutServices>();
+    boxes.boxLine = [](const TBox&, int index) -> TLine* {
         return index < gBoxPar->GetLineCount() ? gBoxPar->GetLine(index) : nullptr;
     };
-    SetLineLayoutServices(queries);
+    const TModelLayoutServices before = Install<TModelLayoutServices>(boxes);
     auto* box = reinterpret_cast<TBox*>(par);  // only handed back to the query
     for (int i = 0; i < par->GetLineCount(); ++i) {
         par->GetLine(i)->Box = box;
@@ -134,7 +135,7 @@ TEST_F(LineMetrics, APixelHeightClosesTheGapToTheNextLineOfTheBox) {
     par->GetLine(2)->Top = 300;
     EXPECT_EQ(first->GetPixelHeight(), 20);
     for (int i = 0; i < par->GetLineCount(); ++i) par->GetLine(i)->Box = nullptr;
-    SetLineLayoutServices({});
+    Install<TModelLayoutServices>(before);
 }
 
 // Trailing spaces and the closing mark do not count in the free space.

@@ -13,6 +13,7 @@
 
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
+#include "foundation/OptionsScope.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
@@ -22,6 +23,7 @@
 #include "foundation/Constants.h"
 #include "foundation/Options.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/LinePaint.h"
 #include "layout/paint/Painting.h"
 
@@ -66,11 +68,8 @@ class LinePaint : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        savedViewFlags_ = Options().viewFlags;
-        savedMarkKinds_ = Options().markKinds;
-        TLinePaintServices services;
-        services.textOut = RecordTextOut;
-        savedServices_ = SetLinePaintServices(services);
+        savedServices_ = Install<TLinePaintServices>({});
+        savedHooks_ = Install<TLinePaintTestHooks>({RecordTextOut});
         gCalls.clear();
         gThrowOnLine = nullptr;
         gThrowOnPar = nullptr;
@@ -79,9 +78,8 @@ protected:
     }
     void TearDown() override {
         FreeRegions();
-        SetLinePaintServices(savedServices_);
-        Options().viewFlags = savedViewFlags_;
-        Options().markKinds = savedMarkKinds_;
+        Install<TLinePaintTestHooks>(savedHooks_);
+        Install<TLinePaintServices>(savedServices_);
         PageFixture::TearDown();
     }
 
@@ -135,8 +133,9 @@ protected:
     }
 
 private:
-    uint32_t savedViewFlags_ = 0, savedMarkKinds_ = 0;
+    TOptionsScope options_;
     TLinePaintServices savedServices_;
+    TLinePaintTestHooks savedHooks_;
 };
 
 // ---------------------------------------------------------------- geometry and colour
@@ -232,12 +231,12 @@ TEST_F(LinePaint, DimmedLinesHaveNoInkDarkerThanTheAdjustedGrey) {
     paintAndCheck(LineOf(0), true, "before the spotlight");
     paintAndCheck(LineOf(1), false, "in the spotlight");
     // A suspended spotlight dims nothing.
-    TDocPaintServices paint = DocPaintServices();
+    TDocPaintServices paint = Answers<TDocPaintServices>();
     const TDocPaintServices saved = paint;
     paint.spotlightSuspended = [] { return true; };
-    SetDocPaintServices(paint);
+    Install<TDocPaintServices>(paint);
     paintAndCheck(LineOf(0), false, "spotlight suspended");
-    SetDocPaintServices(saved);
+    Install<TDocPaintServices>(saved);
 }
 
 // On screen a line outside the pending invalid region is not painted at all.
@@ -563,9 +562,9 @@ TEST_F(LinePaint, TheListLabelEndsWhereTheTextStarts) {
     EXPECT_FALSE(labelLine->Flags & lfPainting);
 
     // In the list-label selection mode a selected label is the selection, its text is not.
-    TLinePaintServices services = LinePaintServices();
-    services.listLabelSelection = [](TDoc&) { return true; };
-    SetLinePaintServices(services);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.listLabelSelection = [](TDoc&) { return true; };
+    TSeamScope<TLayoutWindowServices> labelSelection(window);
     MakeSelectionRegions();
     doc->Selection->SetSingleRange(0, 0, 0, 4);
     PaintLine(line);
@@ -670,9 +669,9 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
     ASSERT_EQ(line->LineNumber, 1);
     enum Where { kPicture, kFirstRun, kLabel, kNoteNumber, kLineNumber };
     for (Where where : {kPicture, kFirstRun, kLabel, kNoteNumber, kLineNumber}) {
-        TLinePaintServices services = LinePaintServices();
+        TLinePaintServices services = Answers<TLinePaintServices>();
         services.paintPicture = where == kPicture ? ThrowingPicture : nullptr;
-        SetLinePaintServices(services);
+        Install<TLinePaintServices>(services);
         gThrowOnLine = where == kPicture ? nullptr : where == kLabel ? labelLine : line;
         gThrowAtChar = where == kFirstRun ? 0 : where == kNoteNumber ? line->CharCount - 2 : -1;
         gThrowOnPar = where == kLineNumber ? doc->LineNumberPar : nullptr;
@@ -695,7 +694,7 @@ TEST_F(LinePaint, AThrowingStepLeavesTheDocumentAsItWas) {
         }
     }
     // And the next paint draws the marks and the note number again.
-    SetLinePaintServices({nullptr, nullptr, nullptr, RecordTextOut});
+    Install<TLinePaintServices>({});
     gThrowOnLine = nullptr;
     gThrowOnPar = nullptr;
     gCalls.clear();

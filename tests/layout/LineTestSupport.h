@@ -12,6 +12,7 @@
 #include "document/FormatOps.h"
 #include "document/Line.h"
 #include "document/LineServices.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/fonts/SharedFont.h"
 #include "foundation/Units.h"
@@ -32,13 +33,18 @@ class LineFixture : public testing::Test {
 protected:
     // The layout queries' fallbacks (the format's own spacing, the border run) whatever the flow installed.
     void SetUp() override {
-        savedQueries_ = SetLineLayoutServices({});
+        savedQueries_ = Install<TLineLayoutServices>({});
+        TModelLayoutServices boxes = Answers<TModelLayoutServices>();
+        boxes.boxLine = nullptr;  // a line has no box
+        boxes.clearBoxSlot = nullptr;
+        savedBoxes_ = Install<TModelLayoutServices>(boxes);
         doc = std::make_unique<TDoc>(true);
         doc->ViewMode = vmNormal;
     }
     void TearDown() override {
         doc.reset();
-        SetLineLayoutServices(savedQueries_);
+        Install<TModelLayoutServices>(savedBoxes_);
+        Install<TLineLayoutServices>(savedQueries_);
     }
 
     // The document's first paragraph, or a new one appended to the main story, holding the notation.
@@ -84,6 +90,7 @@ protected:
 private:
     bool first_ = true;
     TLineLayoutServices savedQueries_;
+    TModelLayoutServices savedBoxes_;
 };
 
 // The characters of a line as class bytes ("{n}" for codes below 32).

@@ -7,6 +7,7 @@
 #include "LineTestSupport.h"
 #include "document/AutoList.h"
 #include "document/ListNumbering.h"
+#include "document/ModelLayoutServices.h"
 #include "document/NumberFormats.h"
 #include "layout/ListLabelLayout.h"
 
@@ -18,8 +19,8 @@ class ListLabelLayout : public LineFixture {
 protected:
     void SetUp() override {
         LineFixture::SetUp();
-        savedLabels_ = ListLabelServices();
-        savedQueries_ = LineLayoutServices();
+        savedLabels_ = Answers<TModelLayoutServices>();
+        savedQueries_ = Answers<TLineLayoutServices>();
         InstallListLabelLayout();
         list = new TAutoList;
         doc->AutoLists.Add(list);
@@ -27,8 +28,8 @@ protected:
         list->Levels[0].NumberFormat = nfDecimal;
     }
     void TearDown() override {
-        SetListLabelServices(savedLabels_);
-        SetLineLayoutServices(savedQueries_);
+        Install<TModelLayoutServices>(savedLabels_);
+        Install<TLineLayoutServices>(savedQueries_);
         LineFixture::TearDown();
     }
 
@@ -51,7 +52,7 @@ protected:
     TAutoList* list = nullptr;
 
 private:
-    TListLabelServices savedLabels_;
+    TModelLayoutServices savedLabels_;
     TLineLayoutServices savedQueries_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "layout/DocView.h"
 #include "layout/LayoutDump.h"
 
@@ -101,12 +102,12 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     inTable.InTable = 1;
     TPar* stuck = Add(Words(2), stMain, inTable);
     AddLines(2);
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.layoutTable = [](TRangeLayout& layout) {
         if (!(layout.result & frPart)) layout.result |= frNothing;
         return false;
     };
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
     Paginate();
     EXPECT_EQ(PageMap(), "0-9 10-11");
     EXPECT_TRUE(doc->View().PaginationStalled);
@@ -129,7 +130,7 @@ TEST_F(PaginationShapes, TextThatCannotBePlacedStopsPaginationSoundly) {
     doc->LocatePosition(pos, 0);
     EXPECT_EQ(doc->GetPageCount(), pages);
     EXPECT_FALSE(PaginateInBackground(*doc, kBackgroundIdleMs));
-    EXPECT_FALSE(ShapeLayoutServices().paginateMore(*doc, 8));
+    EXPECT_FALSE(Answers<TModelLayoutServices>().paginateMore(*doc, 8));
     EXPECT_EQ(doc->GetPageCount(), pages);
     // From the start again: the same pages.
     doc->Paginate(0, 0x7FFFFFFF);
@@ -153,12 +154,12 @@ TEST_F(PaginationShapes, PagesWithoutProgressLeftByAShortPaginationGoWithTheStal
     inTable.InTable = 1;
     Add(Words(2), stMain, inTable);
     AddLines(2);
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.layoutTable = [](TRangeLayout& layout) {
         if (!(layout.result & frPart)) layout.result |= frNothing;
         return false;
     };
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
     for (int32_t upTo = 2; upTo <= 3; ++upTo) {
         SCOPED_TRACE(upTo);
         doc->ClearPages();
@@ -181,12 +182,12 @@ TEST_F(PaginationShapes, MarkingAParagraphLeftByAStallPaginatesFromTheLastPage) 
     inTable.InTable = 1;
     TPar* stuck = Add(Words(2), stMain, inTable);
     AddLines(2);
-    TFlowServices flow = FlowServices();
+    TFlowServices flow = Answers<TFlowServices>();
     flow.layoutTable = [](TRangeLayout& layout) {
         if (!(layout.result & frPart)) layout.result |= frNothing;
         return false;
     };
-    SetFlowServices(flow);
+    Install<TFlowServices>(flow);
     Paginate();
     ASSERT_TRUE(doc->View().PaginationStalled);
     TPostActions& post = *doc->PostActions[0];

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "layout/DocView.h"
 #include "layout/LayoutDump.h"
 
@@ -310,7 +311,7 @@ TEST_F(PaginationTest, LocatingAParagraphNoPageShowsStopsAtTheDocumentsEnd) {
 // Shapes wait for their anchors page by page; at the document's end there is nothing more to wait for.
 TEST_F(PaginationTest, PaginatingMorePagesReportsTheDocumentsEnd) {
     AddLines(25);
-    const auto more = ShapeLayoutServices().paginateMore;
+    const auto more = Answers<TModelLayoutServices>().paginateMore;
     ASSERT_NE(more, nullptr);
     EXPECT_TRUE(more(*doc, 1));
     EXPECT_EQ(doc->GetPageCount(), 2);

@@ -14,12 +14,14 @@
 #include "document/Field.h"
 #include "document/FormatOps.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/Section.h"
 #include "document/shapes/Shape.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/Pagination.h"
 
 namespace pagetest {
@@ -28,22 +30,28 @@ namespace pagetest {
 class TPaginationScope {
 public:
     TPaginationScope()
-        : view_(DocViewServices()), flow_(FlowServices()), shapes_(ShapeLayoutServices()), queries_(ViewServices()) {
+        : view_(Answers<TDocViewServices>()),
+          window_(Answers<TLayoutWindowServices>()),
+          layout_(Answers<TModelLayoutServices>()),
+          flow_(Answers<TFlowServices>()),
+          queries_(Answers<TViewServices>()) {
         InstallPaginationServices();
     }
     ~TPaginationScope() {
-        SetDocViewServices(view_);
-        SetFlowServices(flow_);
-        SetShapeLayoutServices(shapes_);
-        SetViewServices(queries_);
+        Install<TDocViewServices>(view_);
+        Install<TLayoutWindowServices>(window_);
+        Install<TModelLayoutServices>(layout_);
+        Install<TFlowServices>(flow_);
+        Install<TViewServices>(queries_);
     }
     TPaginationScope(const TPaginationScope&) = delete;
     TPaginationScope& operator=(const TPaginationScope&) = delete;
 
 private:
     TDocViewServices view_;
+    TLayoutWindowServices window_;
+    TModelLayoutServices layout_;
     TFlowServices flow_;
-    TShapeLayoutServices shapes_;
     TViewServices queries_;
 };
 

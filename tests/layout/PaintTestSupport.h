@@ -19,10 +19,12 @@
 #include "document/DocViewInternal.h"
 #include "document/TableRow.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/PagePaint.h"
 
 namespace painttest {
@@ -30,7 +32,7 @@ namespace painttest {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kOrigin = 8;  // device x and y at which the tests paint a page
 
-using TPagePaintScope = TServicesScope<TPagePaintServices, SetPagePaintServices>;
+using TPagePaintScope = TSeamScope<TPagePaintServices>;
 
 // The pixel as a COLORREF (the bitmap stores 0x00RRGGBB).
 inline uint32_t Pixel(int32_t x, int32_t y) {
@@ -135,7 +137,7 @@ inline int CountColor(const TRect& r, uint32_t color) {
 }
 
 // The document window the window painter sees (its document area in the window's coordinates, and its handle),
-// for the hooks of TDocViewServices::clientSize, TDocPaintServices::clientOrigin and TViewServices::windowHandle.
+// for the window's answers clientSize, clientArea and beginPaint.
 inline int32_t gClientWidth = 1000, gClientHeight = 600, gOriginX = 0, gOriginY = 0;
 inline HWND gWindow = nullptr;
 
@@ -150,6 +152,14 @@ inline void FakeOrigin(TDoc&, int32_t& x, int32_t& y) {
 }
 inline void* FakeWindow(TDoc&) {
     return gWindow;
+}
+inline bool FakeArea(TDoc&, TRect& area) {
+    area = TRect{gOriginX, gOriginY, gOriginX + gClientWidth, gOriginY + gClientHeight};
+    return true;
+}
+inline bool FakeBeginPaint(TDoc&, TWindowPaint& paint) {
+    paint.window = gWindow;
+    return true;
 }
 
 // The regions the window painter makes for one paint, freed afterwards.
@@ -221,12 +231,10 @@ class PaintFixture : public pagetest::PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        options_ = Options();
         scheme_.Assign(CurrentInterfaceScheme());
         ClearBitmap();
     }
     void TearDown() override {
-        Options() = options_;
         CurrentInterfaceScheme().Assign(scheme_);
         ColorManager().ApplyCurrentScheme();
         ServiceBitmap().ResetClip();
@@ -298,7 +306,7 @@ protected:
     }
 
 private:
-    TOptions options_;
+    TOptionsScope options_;
     TColorScheme scheme_;
 };
 

@@ -21,11 +21,13 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/Line.h"
+#include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Options.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
 #include "layout/DocView.h"
 #include "layout/Flow.h"
@@ -133,9 +135,9 @@ class PaintWindow : public painttest::PaintFixture {
 protected:
     void SetUp() override {
         PaintFixture::SetUp();
-        savedView_ = DocViewServices();
-        savedPaint_ = DocPaintServices();
-        savedQueries_ = ViewServices();
+        savedView_ = Answers<TDocViewServices>();
+        savedPaint_ = Answers<TDocPaintServices>();
+        savedQueries_ = Answers<TViewServices>();
         gClientWidth = 1000;
         gClientHeight = 700;
         gOriginX = 16;
@@ -146,18 +148,16 @@ protected:
         gPartialPaints = 0;
         gPartialSeen = CreateRectRgn(0, 0, 0, 0);
 
-        TDocViewServices view = DocViewServices();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = painttest::FakeClient;
+        view.clientArea = painttest::FakeArea;
+        view.beginPaint = painttest::FakeBeginPaint;
         view.rebuildCaret = nullptr;
-        SetDocViewServices(view);
+        Install<TLayoutWindowServices>(view);
         TDocPaintServices paint;
-        paint.clientOrigin = painttest::FakeOrigin;
         paint.applyColorMode = [](TDoc&) {};
         paint.activeDoc = SeeEndOfPaint;
-        SetDocPaintServices(paint);
-        TViewServices queries = ViewServices();
-        queries.windowHandle = painttest::FakeWindow;
-        SetViewServices(queries);
+        Install<TDocPaintServices>(paint);
 
         TColorScheme& scheme = CurrentInterfaceScheme();
         scheme.SetRaw(seSelection, static_cast<int32_t>(kSelection));
@@ -174,9 +174,9 @@ protected:
         gDoc = nullptr;
         DeleteObject(gPartialSeen);
         gPartialSeen = nullptr;
-        SetDocViewServices(savedView_);
-        SetDocPaintServices(savedPaint_);
-        SetViewServices(savedQueries_);
+        Install<TDocViewServices>(savedView_);
+        Install<TDocPaintServices>(savedPaint_);
+        Install<TViewServices>(savedQueries_);
         PaintFixture::TearDown();
     }
 
@@ -632,9 +632,9 @@ uint32_t gDisplayFlags = 0;
 TEST_F(PaintWindow, TheDimmedInactivePaneTurnsWhiteTo212) {
     AddLines(30);
     Paginate();
-    TViewServices queries = ViewServices();
+    TViewServices queries = Answers<TViewServices>();
     queries.displayFlags = [] { return gDisplayFlags; };
-    SetViewServices(queries);
+    Install<TViewServices>(queries);
     ToggleSplitView(*doc);
     ASSERT_TRUE(doc->View().SplitOn);
     const TRect client = Client();
@@ -688,9 +688,9 @@ TEST_F(PaintWindow, APartialRepaintStaysNearTheChangeAndLeavesTheWindowAsAFullPa
     for (int i = 0; i < 40; ++i) Add("\xC9gal \xC5jpqy " + std::to_string(i) + "{2}");
     TDibSurface target(gOriginX + gClientWidth + 8, gOriginY + gClientHeight + 8, kMagenta);
     TDibSurface reference(gOriginX + gClientWidth + 8, gOriginY + gClientHeight + 8, kMagenta);
-    TDocViewServices view = DocViewServices();
-    view.paint = PaintIntoTarget;
-    SetDocViewServices(view);
+    TModelLayoutServices layout = Answers<TModelLayoutServices>();
+    layout.paint = PaintIntoTarget;
+    Install<TModelLayoutServices>(layout);
     struct TSel {
         bool any;
         int32_t p0, c0, p1, c1;
@@ -806,7 +806,7 @@ void ThrowingRelaidHeaderPicture(TShape& shape, HDC__* dc, const TRect& target, 
 // values, for page 1: the exception leaves PaintDoc with every content stream as it was, the painting flag
 // clear, no region held and no GDI object left; the next paint shows the pictures.
 TEST_F(PaintWindow, AThrowingPicturePainterLeavesTheDocumentAndThePaintStateAsTheyWere) {
-    using TFlowScope = TServicesScope<TFlowServices, SetFlowServices>;
+    using TFlowScope = TSeamScope<TFlowServices>;
     MakeWindow();
     TField* header = nullptr;
     AddHeaderWithShape(Section(0), "Page Q ", header);
@@ -847,7 +847,7 @@ TEST_F(PaintWindow, AThrowingPicturePainterLeavesTheDocumentAndThePaintStateAsTh
         const size_t objects = painttest::LiveGdiObjects();
         {
             // A header laid out for a page keeps that page's values; only the one edited in place gets its own back.
-            TFlowServices flow = FlowServices();
+            TFlowServices flow = Answers<TFlowServices>();
             if (editing) flow.updateHeaderFooterFields = RewriteHeader;
             TFlowScope fields(flow);
             gHeaderRewritten = false;
@@ -858,9 +858,9 @@ TEST_F(PaintWindow, AThrowingPicturePainterLeavesTheDocumentAndThePaintStateAsTh
             painttest::TPagePaintScope pageScope(pageServices);
             TLinePaintServices lineServices;
             lineServices.paintPicture = c.seam == kInlinePicture ? ThrowingPicture : nullptr;
-            const TLinePaintServices savedLine = SetLinePaintServices(lineServices);
+            const TLinePaintServices savedLine = Install<TLinePaintServices>(lineServices);
             EXPECT_THROW(PaintDoc(*doc, nullptr, c.partial ? ranges.get() : nullptr), std::runtime_error);
-            SetLinePaintServices(savedLine);
+            Install<TLinePaintServices>(savedLine);
             if (editing) {
                 EXPECT_TRUE(gHeaderRewritten);
             }

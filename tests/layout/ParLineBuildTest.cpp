@@ -51,9 +51,9 @@ protected:
         TLineBuilderServices b;
         b.build = BuildThree;
         b.calcHeight = [](TLine& line) { line.Height = 240; };
-        old_ = SetLineBuilderServices(b);
+        old_ = Install<TLineBuilderServices>(b);
     }
-    void TearDown() override { SetLineBuilderServices(old_); }
+    void TearDown() override { Install<TLineBuilderServices>(old_); }
 
     TLineBuilderServices old_;
 };
@@ -210,11 +210,11 @@ TEST_F(LineBuilderFixture, LineOfACharacterAtALineStart) {
 TEST(ParLines, ABuilderThatTakesNothingCannotStallTheLayout) {
     TLineBuilderServices b;
     b.build = [](TLine&, TStreamCursor&, TBandContext*) {};
-    const TLineBuilderServices old = SetLineBuilderServices(b);
+    const TLineBuilderServices old = Install<TLineBuilderServices>(b);
     TPar par(nullptr);
     Append(par, "abc{2}");
     par.ResetLayout(true, 5000);
-    SetLineBuilderServices(old);
+    Install<TLineBuilderServices>(old);
     ASSERT_EQ(par.GetLineCount(), 1);  // the rest went into one line
     EXPECT_EQ(par.GetLine(0)->CharCount, 4);
 }

@@ -34,9 +34,9 @@ TEST_F(FieldsFixture, DropCapFieldAndItsLine) {
         cursor.p += cursor.remaining;
         cursor.remaining = 0;
     };
-    const TLineBuilderServices old = SetLineBuilderServices(b);
+    const TLineBuilderServices old = Install<TLineBuilderServices>(b);
     par->BuildLines(0, 9000, nullptr);
-    SetLineBuilderServices(old);
+    Install<TLineBuilderServices>(old);
     ASSERT_EQ(par->GetLineCount(), 1);
     const TLine* line = par->GetLine(0);
     EXPECT_TRUE(line->Flags & lfDropCap);

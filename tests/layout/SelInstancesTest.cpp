@@ -8,6 +8,7 @@
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/paint/Painting.h"
@@ -30,17 +31,6 @@ std::string Instances(TDoc& doc) {
     const TCompoundFragment* list = doc.View().SelInstances;
     return IsFragmentEmpty(list) ? "" : Str(*list);
 }
-
-class TOptionsScope {
-public:
-    TOptionsScope() : old_(Options()) {}
-    ~TOptionsScope() { Options() = old_; }
-    TOptionsScope(const TOptionsScope&) = delete;
-    TOptionsScope& operator=(const TOptionsScope&) = delete;
-
-private:
-    TOptions old_;
-};
 
 }  // namespace
 
@@ -103,7 +93,7 @@ TEST(SelInstances, SettingsAndSelectionShapesThatArmNoSearch) {
 // Each slice searches one paragraph at least, a budget of 0 giving one paragraph a slice; the next slice is
 // due kInstancesSliceMs after the last one ended.
 TEST(SelInstances, TheSearchGoesOnInSlices) {
-    featuretest::TFeatureServicesScope clock(featuretest::FakeFeatureServices());
+    TSeamScope<TTickClockTestHooks> clock({featuretest::FakeTick});
     featuretest::gTick = 5000;
     auto doc = DocOf({"cat{2}", "no{2}", "cat{2}"});
     EXPECT_FALSE(InstancesSearchDue(*doc, featuretest::gTick));

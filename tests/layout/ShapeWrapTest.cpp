@@ -13,9 +13,9 @@
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "document/shapes/Shape.h"
+#include "foundation/Seam.h"
 #include "layout/Box.h"
 #include "layout/DocView.h"
-#include "foundation/ServicesScope.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool Covered(const std::vector<TRect>& rects, int32_t x, int32_t y) {
     return false;
 }
 
-using TShapeLayoutScope = TServicesScope<TShapeLayoutServices, SetShapeLayoutServices>;
+using TShapeLayoutScope = TSeamScope<TModelLayoutServices>;
 
 // An empty box standing alone: the shape code only asks whether a line has one, and a line leaving for the pool
 // looks into it for its entry.
@@ -205,8 +205,8 @@ struct TPlacedShape {
 }  // namespace
 
 TEST(ShapeWrap, ThePolygonOnScreenFollowsTheDraggedVertex) {
-    TShapeLayoutServices services;
-    services.viewRect = [](TShape&, TRect& rect) {
+    TModelLayoutServices services = viewtest::WithoutShapeLayout();
+    services.shapeViewRect = [](TShape&, TRect& rect) {
         rect = TRect{100, 200, 316, 416};
         return true;
     };
@@ -256,7 +256,7 @@ TEST(ShapeWrap, NoPolygonOnScreenForAShapeNotPlaced) {
     placed.doc->View().ScrollY = 20;
     placed.shape.GetWrapPolygonPoints(points);  // the layout engine's answer: the pixel rectangle less the scroll
     EXPECT_EQ(PointsText(points), "182,76 182,172 86,172 86,76 182,76");
-    TShapeLayoutScope noLayout{TShapeLayoutServices{}};
+    TShapeLayoutScope noLayout{viewtest::WithoutShapeLayout()};
     placed.shape.GetWrapPolygonPoints(points);  // without layout no scroll is known: the pixel rectangle
     EXPECT_EQ(PointsText(points), "192,96 192,192 96,192 96,96 192,96");
 }
@@ -310,9 +310,9 @@ bool gPlaceWhenPaginating = false;
 }  // namespace
 
 TEST(ShapeWrap, TheAnchorLineIsLookedForOncePaginatedAndNeverForEver) {
-    TShapeLayoutScope noStepwisePagination{TShapeLayoutServices{}};
-    TDocViewServices view;
-    view.paginateThroughPar = [](TDoc& doc, int32_t par) {
+    viewtest::TViewFakes view;
+    view.layout = viewtest::WithoutShapeLayout(view.layout);  // no stepwise pagination
+    view.layout.paginateThroughPar = [](TDoc& doc, int32_t par) {
         ++gPaginations;
         if (gPlaceWhenPaginating) doc.GetPar(par)->GetLine(0)->Box = FakeBox();
     };
@@ -355,11 +355,10 @@ bool PaginateMore(TDoc&, int32_t pages) {
 }  // namespace
 
 TEST(ShapeWrap, TheAnchorLineIsPaginatedForEightPagesAtATimeUpToTheDocumentsEnd) {
-    TShapeLayoutServices services;
-    services.paginateMore = PaginateMore;
-    TShapeLayoutScope layout(services);
-    TDocViewServices view;
-    view.pageCount = [](TDoc&) { return gPages; };
+    viewtest::TViewFakes view;
+    view.layout = viewtest::WithoutShapeLayout(view.layout);
+    view.layout.paginateMore = PaginateMore;
+    view.layout.pageCount = [](TDoc&) { return gPages; };
     viewtest::TViewServicesScope scope(view);
     struct Case {
         int32_t docPages, placeAt;

@@ -5,6 +5,7 @@
 #include "ViewFeaturesTestSupport.h"
 #include "document/ViewDocSupport.h"
 #include "graphics/ServiceBitmap.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/view/SplitView.h"
 
 using namespace featuretest;
@@ -57,7 +58,7 @@ TEST_F(SplitView, SplittingCopiesTheLivePaneAndJoiningDropsIt) {
     EXPECT_TRUE(view.SplitOn);
     EXPECT_TRUE(view.SplitVertical);
     EXPECT_EQ(view.SplitPosition, 5000);
-    EXPECT_TRUE(ViewServices().isSplit(*doc));
+    EXPECT_TRUE(Answers<TViewServices>().isSplit(*doc));
     EXPECT_EQ(Other(), "3:0-3:2 3:2 100");
     EXPECT_EQ(view.OtherPane->ScrollX, 0);
     EXPECT_EQ(view.OtherPane->Zoom, doc->zoom);
@@ -66,7 +67,7 @@ TEST_F(SplitView, SplittingCopiesTheLivePaneAndJoiningDropsIt) {
 
     ToggleSplitView(*doc);
     EXPECT_FALSE(view.SplitOn);
-    EXPECT_FALSE(ViewServices().isSplit(*doc));
+    EXPECT_FALSE(Answers<TViewServices>().isSplit(*doc));
     EXPECT_EQ(Other(), "none");
 }
 
@@ -111,9 +112,9 @@ TEST_F(SplitView, SwitchingPanesExchangesTheirStates) {
 }
 
 TEST_F(SplitView, TheInactivePaneIsPaintedIntoItsBitmapDimmedOnRequest) {
-    TViewFeatureServices services = ViewFeatureServices();
-    services.inactivePaneRect = FakePaneRect;
-    TFeatureServicesScope scope(services);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.inactivePaneRect = FakePaneRect;
+    TSeamScope<TLayoutWindowServices> scope(window);
     TServiceBitmap& shared = ServiceBitmap();
     for (bool dim : {false, true}) {
         gDisplayFlags = dim ? uint32_t{dfDimInactivePane} : 0u;
@@ -161,7 +162,7 @@ TEST_F(SplitView, PrintPreviewJoinsThePanesAndSplittingLeavesIt) {
     ToggleSplitView(*doc);  // joining does not need to leave it
     EXPECT_EQ(gCommands.size(), 1u);
 
-    TViewFeatureServices services = ViewFeatureServices();
+    TViewFeatureServices services = Answers<TViewFeatureServices>();
     services.executeCommand = nullptr;  // without the command system the document leaves preview itself
     TFeatureServicesScope scope(services);
     ToggleSplitView(*doc);

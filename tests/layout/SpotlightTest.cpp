@@ -4,9 +4,11 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 
 using namespace pagetest;
 using viewtest::Range;
@@ -32,11 +34,6 @@ protected:
         Add("{row:" + std::to_string(row->Handle()) + "}", stMain, DefaultTableParFormat);
         Add("after{2}");
         Paginate();
-        oldLine_ = Options().spotlightCurrentLine;
-    }
-    void TearDown() override {
-        Options().spotlightCurrentLine = oldLine_;
-        PageFixture::TearDown();
     }
 
     std::string SpotOf(const TDocRangeRec& selection) {
@@ -48,12 +45,12 @@ protected:
             SetRanges(*doc->Selection, {selection});
         }
         TDocRangeRec spot{};
-        DocViewServices().getSpotlightRange(*doc, spot);
+        Answers<TModelLayoutServices>().getSpotlightRange(*doc, spot);
         return Str(spot);
     }
 
 private:
-    bool oldLine_ = false;
+    TOptionsScope options_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "document/DocEngine.h"
 #include "layout/DocView.h"
 #include "layout/LayoutDump.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ class StaleLinesTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();
-        TDocViewServices view = DocViewServices();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        SetDocViewServices(view);
+        Install<TLayoutWindowServices>(view);
         for (int i = 0; i < kParagraphs; ++i) Add(Words(20));
         Paginate();
         original = DumpLayout(*doc);

@@ -5,7 +5,7 @@
 #include "document/DocStatistics.h"
 #include "document/WordFrequencies.h"
 #include "foundation/Progress.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(StatisticsLayoutTest, PaginatingKeepsTheWordFrequenciesAndEditsRenewThem)
     progress.beginProgress = [](int64_t, const std::string& message) {
         if (message.rfind("Retrieving word frequencies", 0) == 0) ++collections;
     };
-    TServicesScope<TProgressServices, SetProgressServices> scope(progress);
+    TSeamScope<TProgressServices> scope(progress);
     AddLines(25);
     Paginate();
     ASSERT_TRUE(doc->CollectWordFrequencies());

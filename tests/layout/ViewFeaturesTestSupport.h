@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "PaginationTestSupport.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
+#include "foundation/TickClock.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/view/ViewFeatures.h"
 
 namespace featuretest {
@@ -42,11 +44,10 @@ inline std::string PosStr(const TDocPosRec& pos) {
     return std::to_string(pos.ParIndex) + ":" + std::to_string(pos.CharIndex);
 }
 
-using TFeatureServicesScope = TServicesScope<TViewFeatureServices, SetViewFeatureServices>;
+using TFeatureServicesScope = TSeamScope<TViewFeatureServices>;
 
 inline TViewFeatureServices FakeFeatureServices() {
     TViewFeatureServices services;
-    services.tickCount = FakeTick;
     services.executeCommand = FakeCommand;
     services.showNextSelectedItem = CountNextItem;
     return services;
@@ -62,12 +63,12 @@ protected:
         gTick = 1000;
         gCommands.clear();
         gNextItemShown = 0;
-        TDocViewServices view = DocViewServices();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        SetDocViewServices(view);
-        TViewServices q = ViewServices();
+        Install<TLayoutWindowServices>(view);
+        TViewServices q = Answers<TViewServices>();
         q.displayFlags = FakeDisplayFlags;
-        SetViewServices(q);
+        Install<TViewServices>(q);
     }
 
     // n one-line paragraphs, paginated.
@@ -77,6 +78,7 @@ protected:
     }
 
     TFeatureServicesScope features{FakeFeatureServices()};
+    TSeamScope<TTickClockTestHooks> clock{{FakeTick}};
 };
 
 }  // namespace featuretest

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/ModelLayoutServices.h"
 #include "document/TableRow.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -53,13 +55,15 @@ protected:
         gWindowHeight = 600;
         gRepaints = 0;
         gDisplayFlags = 0;
-        TDocViewServices view = DocViewServices();
+        TLayoutWindowServices view = Answers<TLayoutWindowServices>();
         view.clientSize = FakeClient;
-        view.repaint = CountRepaint;
-        SetDocViewServices(view);
-        TViewServices q = ViewServices();
+        Install<TLayoutWindowServices>(view);
+        TModelLayoutServices layout = Answers<TModelLayoutServices>();
+        layout.repaint = CountRepaint;
+        Install<TModelLayoutServices>(layout);
+        TViewServices q = Answers<TViewServices>();
         q.displayFlags = FakeDisplayFlags;
-        SetViewServices(q);
+        Install<TViewServices>(q);
     }
 
     RECT PageRect(int i) {
@@ -289,10 +293,12 @@ TEST_F(ViewGeometryTest, VisiblePagesFollowTheScrollPosition) {
 TEST_F(ViewGeometryTest, ShortScrollsMoveTheWindowContents) {
     gWindow = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(gWindow, nullptr);
-    TViewServices q = ViewServices();
-    q.windowHandle = FakeWindow;
+    TViewServices q = Answers<TViewServices>();
     q.isSplit = FakeSplit;
-    SetViewServices(q);
+    Install<TViewServices>(q);
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.windowHandle = FakeWindow;
+    Install<TLayoutWindowServices>(window);
     AddLines(60);
     gWindowHeight = 300;
     Paginate();

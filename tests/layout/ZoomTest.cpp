@@ -11,7 +11,9 @@
 #include "document/Section.h"
 #include "document/ViewDocSupport.h"
 #include "foundation/Options.h"
+#include "foundation/OptionsScope.h"
 #include "layout/DocView.h"
+#include "layout/LayoutWindowServices.h"
 
 namespace {
 
@@ -38,30 +40,40 @@ void ScrolledY(TDoc& doc, int32_t y) {
     doc.View().ScrollY = y;
 }
 
-TDocViewServices WindowServices() {
-    TDocViewServices services;
-    services.clientSize = FakeClient;
-    services.repaint = Repainted;
-    services.reformatAll = Reformatted;
-    services.scrollWindowX = ScrolledX;
-    services.scrollWindowY = ScrolledY;
+viewtest::TViewFakes WindowServices() {
+    viewtest::TViewFakes services;
+    services.layout.repaint = Repainted;
+    services.layout.reformatAll = Reformatted;
+    services.layout.scrollWindowX = ScrolledX;
+    services.layout.scrollWindowY = ScrolledY;
     return services;
 }
 
-// Keeps the options these tests change.
-class OptionsFixture : public testing::Test {
-protected:
-    void SetUp() override { saved_ = Options(); }
-    void TearDown() override { Options() = saved_; }
+// The document window of these tests: its client area is the given size.
+class TWindowScope {
+public:
+    TWindowScope() : scope_(Fakes()) {}
 
 private:
-    TOptions saved_;
+    static TLayoutWindowServices Fakes() {
+        TLayoutWindowServices window;
+        window.clientSize = FakeClient;
+        return window;
+    }
+    TSeamScope<TLayoutWindowServices> scope_;
+};
+
+// Keeps the options these tests change.
+class OptionsFixture : public testing::Test {
+private:
+    TOptionsScope options_;
 };
 
 }  // namespace
 
 TEST(Zoom, FitModesAndTheirLimits) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     auto doc = std::make_unique<TDoc>(true);
     doc->zoom = 150;
     const int32_t page = TwipsToPixels(12240), pageHeight = TwipsToPixels(15840), text = TwipsToPixels(9360);
@@ -98,6 +110,7 @@ TEST(Zoom, FitWithoutAWindowOrAPageKeepsTheZoom) {
     doc->ZoomMode = 1;
     EXPECT_EQ(doc->GetFitZoom(), 130);  // no window
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     gClientWidth = 800;
     static_cast<TSection*>(doc->Sections[0])->PageParams.PageWidth = 0;  // nothing to divide by
     doc->SetStateFlag(sfSectionIndexStale, true);
@@ -129,6 +142,7 @@ TEST(Zoom, SettingTheZoomSetsResolutionsAndSectionMetrics) {
 
 TEST(Zoom, AWindowedDocumentFitsAndRepaints) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     auto doc = std::make_unique<TDoc>(false);
     ASSERT_FALSE(doc->GetStateFlag(sfNoView));
     doc->ZoomMode = 1;
@@ -167,6 +181,7 @@ TEST_F(OptionsFixture, ZoomSettings) {
 
 TEST_F(OptionsFixture, ViewModesAreTheDefaultsOfTheirKindOfDocument) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     auto doc = std::make_unique<TDoc>(true);
     Options().defaultViewMode = vmPageLayout;
     Options().defaultTextViewMode = vmPageLayout;
@@ -188,6 +203,7 @@ TEST_F(OptionsFixture, ViewModesAreTheDefaultsOfTheirKindOfDocument) {
 
 TEST_F(OptionsFixture, PrintPreviewOnAndOffRestoresViewZoomAndScroll) {
     viewtest::TViewServicesScope scope(WindowServices());
+    TWindowScope window;
     gClientWidth = 400;
     gClientHeight = 300;
     auto doc = std::make_unique<TDoc>(true);
@@ -273,9 +289,10 @@ bool ColumnArea(TDoc&, int32_t& x) {
 }  // namespace
 
 TEST(Zoom, ClampingTheScrollPosition) {
-    TDocViewServices services = WindowServices();
-    services.caretColumnAreaLeft = ColumnArea;
+    viewtest::TViewFakes services = WindowServices();
+    services.layout.caretColumnAreaLeft = ColumnArea;
     viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
     gClientWidth = 500;
     gClientHeight = 400;
     auto doc = std::make_unique<TDoc>(true);
@@ -326,10 +343,11 @@ bool IsLeader(TDoc& doc) {
 }  // namespace
 
 TEST(Zoom, ScrollingMovesTheWindowAndTheSideBySidePartner) {
-    TDocViewServices services = WindowServices();
-    services.syncScrollPartner = Partner;
-    services.isCurrentDoc = IsLeader;
+    viewtest::TViewFakes services = WindowServices();
+    services.view.syncScrollPartner = Partner;
+    services.view.isCurrentDoc = IsLeader;
     viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
     gClientWidth = 500;
     gClientHeight = 400;
     auto doc = std::make_unique<TDoc>(true);
@@ -372,9 +390,10 @@ bool LetterMargins(int32_t paperSize, RECT& margins) {
 }  // namespace
 
 TEST(Zoom, WholePageFitScrollsToThePageTop) {
-    TDocViewServices services = WindowServices();
-    services.getPageRect = PageAt500;
+    viewtest::TViewFakes services = WindowServices();
+    services.layout.getPageRect = PageAt500;
     viewtest::TViewServicesScope scope(services);
+    TWindowScope window;
     gClientWidth = 2000;
     gClientHeight = 20 + TwipsToPixels(15840) / 2;
     auto doc = std::make_unique<TDoc>(false);
@@ -397,8 +416,8 @@ TEST(Zoom, PrinterMinimumMarginsComeFromThePrintingCode) {
     RECT margins{1, 2, 3, 4};
     GetPrinterMinMargins(1, margins);
     EXPECT_EQ(margins.left | margins.top | margins.right | margins.bottom, 0);  // no printing code: none
-    TDocViewServices services;
-    services.printerMinMargins = LetterMargins;
+    viewtest::TViewFakes services;
+    services.view.printerMinMargins = LetterMargins;
     viewtest::TViewServicesScope scope(services);
     GetPrinterMinMargins(1, margins);
     EXPECT_EQ(margins.left, 360);

@@ -49,14 +49,14 @@ public:
         TLangManagerServices services;
         services.spellcheckerLanguage = [](int i) { return kSpellcheckers[i]; };
         services.hasSpellchecker = [](int32_t id) { return id == 1036; };
-        oldLang_ = SetLangManagerServices(services);
-        TSpellcheckServices spell = SpellcheckServices();
+        oldLang_ = Install<TLangManagerServices>(services);
+        TSpellcheckServices spell = Answers<TSpellcheckServices>();
         spell.spellcheckerCount = [] { return 3; };
-        oldSpell_ = SetSpellcheckServices(spell);
+        oldSpell_ = Install<TSpellcheckServices>(spell);
     }
     ~TThreeSpellcheckers() {
-        SetSpellcheckServices(oldSpell_);
-        SetLangManagerServices(oldLang_);
+        Install<TSpellcheckServices>(oldSpell_);
+        Install<TLangManagerServices>(oldLang_);
     }
     TThreeSpellcheckers(const TThreeSpellcheckers&) = delete;
     TThreeSpellcheckers& operator=(const TThreeSpellcheckers&) = delete;

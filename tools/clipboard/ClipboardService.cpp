@@ -160,11 +160,11 @@ void InstallClipboardService() {
     paste.openMemory = OpenMemory;
     paste.openFile = OpenFile;
     paste.saveMemory = SaveMemory;
-    SetPasteServices(paste);
-    TDocFileServices files = DocFileServices();
+    Install<TPasteServices>(paste);
+    TDocFileServices files = Answers<TDocFileServices>();
     files.clipboardBaseUrl = ClipboardBaseUrl;
-    SetDocFileServices(files);
-    TInputLanguageServices language = InputLanguageServices();
+    Install<TDocFileServices>(files);
+    TInputLanguageServices language = Answers<TInputLanguageServices>();
     language.clipboardLocale = ClipboardLocale;
-    SetInputLanguageServices(language);
+    Install<TInputLanguageServices>(language);
 }

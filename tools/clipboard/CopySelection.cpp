@@ -25,8 +25,6 @@
 
 namespace {
 
-THtmlClipServices gHtmlServices;
-
 HGLOBAL GlobalBlock(const void* data, size_t size) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_SHARE, size);
     if (!block) return nullptr;
@@ -143,7 +141,7 @@ HANDLE TCopy::RenderMetafile() {
 }
 
 HANDLE TCopy::RenderHtml() {
-    const auto write = gHtmlServices.writeClipPage;
+    const auto write = Answers<THtmlClipServices>().writeClipPage;
     if (!write) return nullptr;
     const std::string& folder = Manager.HtmlClipFolder;
     if (!write(*Bank.Doc, Range, folder)) return nullptr;
@@ -174,7 +172,7 @@ HANDLE TCopy::Render(uint32_t format) {
     }
     if (format == cfRichText) {
         TMemory rtf;
-        const auto save = PasteServices().saveMemory;
+        const auto save = Answers<TPasteServices>().saveMemory;
         uint8_t flags = 0;
         if (ShapesOnly) flags |= 0x40;
         if (!save || !save(*Bank.Doc, Range, 0, flags, rtf)) throw EAbort();
@@ -201,16 +199,6 @@ HANDLE TCopy::Render(uint32_t format) {
 }
 
 }  // namespace
-
-THtmlClipServices SetHtmlClipServices(const THtmlClipServices& services) {
-    const THtmlClipServices previous = gHtmlServices;
-    gHtmlServices = services;
-    return previous;
-}
-
-const THtmlClipServices& HtmlClipServices() {
-    return gHtmlServices;
-}
 
 std::string BuildHtmlClip(const std::string& html) {
     if (html.empty()) return {};

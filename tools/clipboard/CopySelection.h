@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Seam.h"
+
 class TDoc;
 struct TDocRangeRec;
 
@@ -11,8 +13,6 @@ struct THtmlClipServices {
     // "<!--StartFragment-->" and "<!--EndFragment-->" lines; false when nothing was written. Fallback: no HTML.
     bool (*writeClipPage)(TDoc& doc, const TDocRangeRec& range, const std::string& folder) = nullptr;
 };
-THtmlClipServices SetHtmlClipServices(const THtmlClipServices& services);  // the previous ones
-const THtmlClipServices& HtmlClipServices();
 
 // The description header's length: the template's with four ten-digit numbers.
 constexpr int32_t kHtmlClipHeaderSize = 105;

@@ -22,7 +22,7 @@ void PasteRtf(TDoc& bank, const TMemory& rtf) {
 }
 
 bool SaveRange(TDoc& source, const TDocRangeRec& range, TMemory& out) {
-    const auto save = PasteServices().saveMemory;
+    const auto save = Answers<TPasteServices>().saveMemory;
     out.Clear();
     return save && save(source, range, 0, dsNoParEndAfterRow, out) && out.Length() > 0;
 }

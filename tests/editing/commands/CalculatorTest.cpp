@@ -9,7 +9,7 @@
 #include "editing/UndoTestSupport.h"
 #include "editing/commands/Calculator.h"
 #include "editing/commands/CommandsTestSupport.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ protected:
         };
         return services;
     }
-    TServicesScope<TCalculatorServices, SetCalculatorServices> scope_{Capture()};
+    TSeamScope<TCalculatorServices> scope_{Capture()};
 };
 
 TEST_F(CalculatorCommandTest, SelectedParagraphsAreSummed) {

@@ -12,7 +12,7 @@
 #include "editing/commands/CommandsTestSupport.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "layout/LayoutDump.h"
 
 namespace {
@@ -102,7 +102,7 @@ TEST_F(ChangeCaseTest, ConvertingLayoutsNeedsTwo) {
     Add("text{2}");
     TKeyboardLayoutServices one;
     one.count = [] { return 1; };
-    TServicesScope<TKeyboardLayoutServices, SetKeyboardLayoutServices> scope(one);
+    TSeamScope<TKeyboardLayoutServices> scope(one);
     cmdtest::TMessageLog messages;
     EXPECT_FALSE(Change(ckLayout, Range(0, 0, 0, 4), LayoutConversionParam(0)));
     EXPECT_EQ(std::vector<std::string>{"The \"convert between keyboard layouts\" operation requires at least two "
@@ -122,7 +122,7 @@ TEST_F(ChangeCaseTest, ConvertingLayoutsMapsKeysAndSetsTheLanguage) {
     };
     two.layoutId = [](int i) -> uint32_t { return i == 0 ? 0x04070407u : 0x04090409u; };
     two.activate = [](int) {};
-    TServicesScope<TKeyboardLayoutServices, SetKeyboardLayoutServices> scope(two);
+    TSeamScope<TKeyboardLayoutServices> scope(two);
     EXPECT_TRUE(Change(ckLayout, Range(0, 0, 0, 2), LayoutConversionParam(0)));
     EXPECT_EQ("ABc", Plain(0));
     EXPECT_EQ(0x407, ValueAt(0, 1, cpLanguage));

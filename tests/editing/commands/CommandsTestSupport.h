@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace cmdtest {
 
@@ -33,7 +33,7 @@ private:
         };
         return services;
     }
-    TServicesScope<TAskUserServices, SetAskUserServices> scope_;
+    TSeamScope<TAskUserServices> scope_;
     std::vector<std::string> texts_;
     int answer_ = mrOK;
 };

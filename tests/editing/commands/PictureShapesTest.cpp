@@ -123,6 +123,14 @@ TEST_F(PictureShapesTest, ALinkedPngTakesItsSizeFromASaneHeaderOnly) {
     EXPECT_EQ(nullptr, CreatePictureShape(*doc, files.Write("lying.png", lying), pfkPng, psfLinked));
     EXPECT_EQ(1, messages.Texts().size());
     EXPECT_EQ(1, doc->Shapes.Count());
+
+    // A file cut short of its header's sizes is no picture either.
+    for (size_t n : {0, 7, 8, 16, 23}) {
+        const TBytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(n));
+        const std::string name = "cut" + std::to_string(n) + ".png";
+        EXPECT_EQ(nullptr, CreatePictureShape(*doc, files.Write(name, cut), pfkPng, psfLinked | psfSilent)) << n;
+    }
+    EXPECT_EQ(1, doc->Shapes.Count());
 }
 
 TEST_F(PictureShapesTest, FittingNeverEnlarges) {

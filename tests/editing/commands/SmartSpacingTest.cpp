@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "editing/UndoTestSupport.h"
 #include "document/DocPos.h"
 #include "document/ParInvariants.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
-#include "editing/OperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditingEngine.h"
+#include "editing/OperationArgs.h"
+#include "editing/UndoTestSupport.h"
 #include "editing/commands/SmartSpacing.h"
 #include "foundation/Memory.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(SmartSpacingTest, DeletingKeepsOneSpaceBetweenWords) {
         SCOPED_TRACE(c.text);
         SetUp();
         gTwoSpaces = c.twoSpaces;
-        TServicesScope<TSmartSpacingServices, SetSmartSpacingServices> scope(Options());
+        TSeamScope<TSmartSpacingServices> scope(Options());
         Add(std::string(c.text) + "{2}");
         RunUndoable([&] {
             TDocPosRec from{}, to{};
@@ -97,7 +97,7 @@ TEST_F(SmartSpacingTest, TheCaretEndsWhereTheDeletionAndItsSpacesWere) {
         SCOPED_TRACE(c.name);
         SetUp();
         doc->SetStateFlag(dsfKeepsNoUndo, false);
-        TServicesScope<TSmartSpacingServices, SetSmartSpacingServices> scope(Options());
+        TSeamScope<TSmartSpacingServices> scope(Options());
         for (const std::string& par : c.pars) Add(par + "{2}");
         const std::string before = undotest::Snapshot(*doc);
         TPooledFragment list;

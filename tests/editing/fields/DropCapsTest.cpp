@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editing/UndoTestSupport.h"
+#include "document/DropCapRecord.h"
 #include "document/FieldIndex.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
@@ -80,6 +81,42 @@ TEST_F(DropCapsTest, MoreLinesMakeItLargerAndKeepItsLetterCount) {
     EXPECT_EQ(before, Snapshot(*doc));
     Format(nullptr);  // removed
     EXPECT_EQ(0, CapLength(0));
+}
+
+// Values handed to the command are taken into the record's ranges; a position that is no drop cap makes none.
+TEST_F(DropCapsTest, ParametersOutOfRangeAreTakenIntoTheRecord) {
+    struct Case {
+        const char* name;
+        uint8_t position, lines;
+        int16_t distance;
+        bool made;
+        TDropCapRecord rec;
+    };
+    const Case cases[] = {
+        {"as given", dpInMargin, 4, 200, true, {dpInMargin, 4, 200, 0}},
+        {"too many lines and a negative distance", 0x80, 30, -10, true, {dpDropped, 10, 0, 0}},
+        {"no lines", dpDropped, 0, 0, true, {dpDropped, 1, 0, 0}},
+        {"no position", dpNone, 3, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add("<1=24>Once upon a time{2}");
+        SetDocPos(0, 0, doc->CaretPos);
+        TDropCapParams params;
+        params.Position = c.position;
+        params.Lines = c.lines;
+        params.Distance = c.distance;
+        Format(&params);
+        const TField* cap = doc->GetDropCapField(0);
+        ASSERT_EQ(c.made, cap != nullptr);
+        if (!cap) continue;
+        const TDropCapRecord rec = DropCapRecordOf(cap);
+        EXPECT_EQ(c.rec.Position, rec.Position);
+        EXPECT_EQ(c.rec.Lines, rec.Lines);
+        EXPECT_EQ(c.rec.Distance, rec.Distance);
+        EXPECT_EQ(nullptr, BrokenDropCapInvariant(rec));
+    }
 }
 
 TEST_F(DropCapsTest, ADropCapThatNoLongerQualifiesGoes) {

@@ -18,7 +18,7 @@
 #include "editing/fields/Hyperlinks.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 using undotest::Snapshot;
 
@@ -52,12 +52,12 @@ protected:
 };
 
 TEST_F(FieldEditingTest, RemovingATableOfContentsKeepsTheHeadingBookmarksWhenTheUserSaysSo) {
-    TDispatchServices hooks = DispatchServices();
+    TDispatchServices hooks = Answers<TDispatchServices>();
     hooks.msgBoxOptional = [](const std::string&, int32_t) {
         ++gAnswers.asked;
         return gAnswers.yes;
     };
-    TServicesScope<TDispatchServices, SetDispatchServices> scope(hooks);
+    TSeamScope<TDispatchServices> scope(hooks);
     for (bool yes : {false, true}) {
         SCOPED_TRACE(yes);
         SetUp();
@@ -132,7 +132,7 @@ TEST_F(FieldEditingTest, LinksToVanishedBookmarksAreOfferedForSelection) {
         gAnswers.text = text;
         return static_cast<int>(mrYes);
     };
-    TServicesScope<TAskUserServices, SetAskUserServices> scope(ask);
+    TSeamScope<TAskUserServices> scope(ask);
     TField* kept = Named(fkBookmark, 0, L"Here");
     TField* good = Named(fkField, ftHyperlink, BuildHyperlinkInstr(L"", L"Here", L""));
     TField* broken = Named(fkField, ftHyperlink, BuildHyperlinkInstr(L"", L"Gone", L""));

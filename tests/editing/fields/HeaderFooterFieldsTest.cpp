@@ -91,6 +91,9 @@ TEST_F(HeaderFooterFieldsTest, TheAutomaticUpdateStoresThePageCountForTheHeaders
     doc->MarkFieldsDirty();
     Paginate();
     EXPECT_EQ(L"0", Result(pages));  // nothing stored yet
+    // The header showed a count that is not the one laid out: the layout asks for the pass that stores it.
+    EXPECT_TRUE(doc->GetStateFlag(117));
+    doc->SetStateFlag(117, false);
     AutoUpdateFields(*doc, false);   // no pass asked for: nothing
     EXPECT_EQ(0, doc->DocProps.Auto.Pages);
     doc->SetStateFlag(117, true);

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "editing/FormatTestSupport.h"
 #include "document/AutoList.h"
 #include "document/FieldIndex.h"
 #include "document/PageParams.h"
 #include "document/Section.h"
 #include "document/TabTable.h"
 #include "document/styles/StyleManager.h"
+#include "editing/FormatTestSupport.h"
+#include "editing/RandomCommandsSupport.h"
 #include "editing/fields/OutlineLevel.h"
 #include "editing/fields/StyleAvailability.h"
 #include "editing/fields/TableOfContents.h"
@@ -20,7 +21,7 @@
 #include "editing/RandomCommandsSupport.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 #include "foundation/StringList.h"
 
 namespace {
@@ -271,7 +272,7 @@ TEST_F(TableOfContentsTest, WithoutHeadingsNothingChanges) {
         shown.push_back(text);
         return int(mrOK);
     };
-    TServicesScope<TAskUserServices, SetAskUserServices> asking(ask);
+    TSeamScope<TAskUserServices> asking(ask);
     Heading("Above the caret", 1);
     Add("Body{2}");
     const std::string before = State();

@@ -36,7 +36,8 @@
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ int Quiet(const std::string&, TMsgKind, uint16_t) {
 
 class RandomTableTest : public testing::Test {
 protected:
-    void SetUp() override {
-        savedColumns_ = Options().splitCellColumns;
-        savedRows_ = Options().splitCellRows;
-    }
     void TearDown() override {
-        Options().splitCellColumns = savedColumns_;
-        Options().splitCellRows = savedRows_;
         doc.reset();
     }
     void RunSeed(uint32_t seed, int steps);
@@ -299,7 +294,7 @@ private:
     bool failed_ = false;
     bool firstUsed_ = false;
     std::vector<std::string> states_, commands_;
-    int32_t savedColumns_ = 2, savedRows_ = 1;
+    TOptionsScope options_;
     int trace_ = EnvNumber("VELMORAN_RANDOM_TRACE", 0);
 };
 
@@ -351,7 +346,7 @@ void RandomTableTest::RunSeed(uint32_t seed, int steps) {
 }
 
 TEST_F(RandomTableTest, RandomTableOperationsKeepTablesSoundAndUndoExactly) {
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({Quiet});
+    TSeamScope<TAskUserServices> ask({Quiet});
     const int soak = EnvNumber("VELMORAN_RANDOM_SOAK", 0);
     const int only = EnvNumber("VELMORAN_RANDOM_SEED", 0);
     const int steps = EnvNumber("VELMORAN_RANDOM_STEPS", soak > 0 ? kSoakSteps : kSteps);

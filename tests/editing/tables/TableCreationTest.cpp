@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "editing/tables/TableTestSupport.h"
 #include "document/Par.h"
 #include "document/TabTable.h"
 #include "editing/tables/TableConversion.h"
+#include "editing/tables/TableTestSupport.h"
 #include "foundation/AskUser.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -176,7 +176,7 @@ TEST_F(TableCreationTest, TextRightBelowATableJoinsItWithItsLook) {
 TEST_F(TableCreationTest, TooManyColumnsAreRefusedWithTheMessage) {
     static std::string shown;
     shown.clear();
-    TServicesScope<TAskUserServices, SetAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
+    TSeamScope<TAskUserServices> ask({[](const std::string& text, TMsgKind, uint16_t) {
         shown = text;
         return static_cast<int>(mrOK);
     }});

@@ -15,7 +15,8 @@
 #include "editing/text/TextCommands.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
-#include "foundation/ServicesScope.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ protected:
     void SetUp() override {
         TableFixture::SetUp();
         gMessages.clear();
-        savedColumns_ = Options().splitCellColumns;
-        savedRows_ = Options().splitCellRows;
-    }
-    void TearDown() override {
-        Options().splitCellColumns = savedColumns_;
-        Options().splitCellRows = savedRows_;
-        TableFixture::TearDown();
     }
     std::string Table(int32_t par = 0) { return tabletest::DescribeTable(*doc, par); }
     void ExpectSound() { EXPECT_EQ("", tabletest::BrokenTables(*doc)); }
@@ -62,8 +56,8 @@ protected:
         doc->CurParFormat = doc->GetPar(ep)->Format;
     }
 
-    TServicesScope<TAskUserServices, SetAskUserServices> ask_{{RecordMessage}};
-    int32_t savedColumns_ = 2, savedRows_ = 1;
+    TSeamScope<TAskUserServices> ask_{{RecordMessage}};
+    TOptionsScope options_;
 };
 
 TEST(CellPartSizeTest, SharesTheRemainderOutToTheFirstParts) {
@@ -310,7 +304,9 @@ TEST_F(TableStructureTest, TabMovesOverCellsAndIntoTheRowOfACoveredCell) {
     EXPECT_EQ(0, doc->Selection->GetRange(0)->StartPos.ParIndex);
 }
 
-// A covered cell with no merge start above it (a damaged table from a file) must not trap Tab in a loop.
+// A covered cell with no merge start above it (a damaged table from a file) must not trap Tab in a loop: Tab
+// walks over the covered cells to the table's end and adds a row there, as from the last cell; Shift+Tab walks
+// back past the first cell and leaves the caret where it was.
 TEST_F(TableStructureTest, TabInATableOfCoveredCellsWithoutMergeStartsEnds) {
     AddRow({"a", "b"}, {1000, 2000});
     AddRow({"c", "d"}, {1000, 2000});
@@ -320,9 +316,16 @@ TEST_F(TableStructureTest, TabInATableOfCoveredCellsWithoutMergeStartsEnds) {
         image.Cells[0].Merged = image.Cells[1].Merged = 1;
         RowAt(par)->SetImage(image);
     }
-    GoToNextCell(*doc, 0);
+    int32_t par = 0;
+    ASSERT_TRUE(RunChecked(eoNextCell, {&par}));
+    EXPECT_EQ("a:1000v b:2000v / c:1000v d:2000v / :1000 :2000 /", Table());
+    EXPECT_EQ(6, doc->CaretPos.ParIndex);
+    EXPECT_EQ(0, doc->CaretPos.CharIndex);
+    Caret(4, 1);
     GoToPrevCell(*doc, 4);
-    SUCCEED();
+    EXPECT_FALSE(doc->HasSelection());
+    EXPECT_EQ(4, doc->CaretPos.ParIndex);
+    EXPECT_EQ(1, doc->CaretPos.CharIndex);
 }
 
 TEST_F(TableStructureTest, SplittingATableAtItsFirstRowPutsAParagraphAboveIt) {
@@ -473,14 +476,14 @@ TEST_F(TableStructureTest, AFieldReachingOutOfAMovedCellKeepsItsMarksInOrder) {
 
 // The text commands hand a moved table selection to the table commands with its selection kind.
 TEST_F(TableStructureTest, TheTextCommandsDeleteTableSelectionsThroughTheTableCommands) {
-    ASSERT_NE(nullptr, TextCommandServices().deleteTableParts);
+    ASSERT_NE(nullptr, Answers<TTextCommandServices>().deleteTableParts);
     AddRow({"a", "b"}, {1000, 2000});
     AddRow({"c", "d"}, {1000, 2000});
     Add("after{2}");
     Select(0, 0, 1, 2);
     auto* op = new TOperation(doc.get(), 0);
     doc->BeginOperation(op);
-    TextCommandServices().deleteTableParts(*doc, tsRows);
+    Answers<TTextCommandServices>().deleteTableParts(*doc, tsRows);
     doc->EndOperation();
     EXPECT_EQ("c:1000 d:2000 /", Table());
     op->Undo();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PanelTestFixture.h"
+#include "foundation/SoundEvents.h"
 #include "framework/App.h"
 #include "framework/CurrentScreen.h"
 #include "framework/panels/AdvComboBox.h"
@@ -20,12 +21,10 @@ class AdvComboBoxTest : public PanelTest {
 protected:
     void SetUp() override {
         PanelTest::SetUp();
-        TToolbarLookServices services = ToolbarLookServices();
-        services.playEventSound = [](int32_t id) {
+        previous_ = Install<TSoundServices>({[](int32_t id) {
             ++gSounds;
             gLastSound = id;
-        };
-        previous_ = SetToolbarLookServices(services);
+        }});
         gSounds = 0;
         gLastSound = 0;
         savedIdle_ = app->OnIdle;
@@ -35,7 +34,7 @@ protected:
     void TearDown() override {
         ReleaseKeys();
         app->OnIdle = savedIdle_;
-        SetToolbarLookServices(previous_);
+        Install<TSoundServices>(previous_);
         PanelTest::TearDown();
     }
     TAdvComboBox* Combo(TComboBoxStyle style, int left = 10) {
@@ -70,7 +69,7 @@ protected:
     int changes = 0;
 
 private:
-    TToolbarLookServices previous_;
+    TSoundServices previous_;
     TNotifyEvent savedIdle_;
 };
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "PanelTestFixture.h"
-#include "foundation/ServicesScope.h"
-#include "framework/ToolbarLook.h"
+#include "foundation/Seam.h"
 #include "framework/Hints.h"
+#include "framework/ToolbarLook.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "graphics/DrawUtils.h"
@@ -429,7 +429,7 @@ TEST_F(HyperBoxTest, IconsInvertOnADarkLookWhenAsked) {
         look.dark = dark;
         look.barColor = 0x00808080;  // the box's colour and the lines' backgrounds
     };
-    const TServicesScope<TToolbarLookServices, SetToolbarLookServices> scope(services);
+    const TSeamScope<TToolbarLookServices> scope(services);
     const TDarkCase cases[] = {
         {"asked, dark", 1, true, true},
         {"asked, light", 1, false, false},
@@ -462,7 +462,7 @@ TEST_F(HyperBoxTest, IconsInvertOnADarkLookWhenAsked) {
 TEST_F(HyperBoxTest, AGlyphOutsideTheStripDrawsNothing) {
     TToolbarLookServices services;
     services.look = [](TToolbarLook& look) { look.barColor = 0x00808080; };
-    const TServicesScope<TToolbarLookServices, SetToolbarLookServices> scope(services);
+    const TSeamScope<TToolbarLookServices> scope(services);
     const std::wstring numbers[] = {L"-3", L"99999", std::to_wstring(kSharedGlyphCount)};
     for (const std::wstring& number : numbers) {
         SCOPED_TRACE(testing::PrintToString(number));

@@ -86,9 +86,9 @@ TEST_F(ListBoxExTest, AHiddenListHidesItsBar) {
 }
 
 TEST_F(ListBoxExTest, TheNonFlickListErasesOnlyBelowItsItems) {
-    TPanelServices services = PanelServices();
+    TPanelServices services = Answers<TPanelServices>();
     services.paletteBackground = [] { return TColorValue{0x00C0FF}; };
-    const TPanelServices previous = SetPanelServices(services);
+    const TPanelServices previous = Install<TPanelServices>(services);
     auto* list = Add<TNonFlickListBox>(30, 20, 200, 200);
     list->BackgroundColor = kListPaletteBackground;
     Show();
@@ -114,7 +114,7 @@ TEST_F(ListBoxExTest, TheNonFlickListErasesOnlyBelowItsItems) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    SetPanelServices(previous);
+    Install<TPanelServices>(previous);
 }
 
 }  // namespace

@@ -212,10 +212,10 @@ TEST_F(ScrollBarExTest, CancelModeAndALostCaptureEndTheScroll) {
     EXPECT_NE(GetCapture(), window);
     // The Esc hot key held while the bar captures the mouse goes on every way the capture ends.
     static int escKeys = 0;
-    TControlServices services = ControlServices();
+    TControlServices services = Answers<TControlServices>();
     services.registerEscKey = [] { ++escKeys; };
     services.unregisterEscKey = [] { --escKeys; };
-    const TControlServices previous = SetControlServices(services);
+    const TControlServices previous = Install<TControlServices>(services);
     escKeys = 1;  // as if the press had registered it
     Mouse(window, WM_LBUTTONDOWN, g / 2, 10 * g - 2);
     SetCapture(form->Handle());
@@ -225,7 +225,7 @@ TEST_F(ScrollBarExTest, CancelModeAndALostCaptureEndTheScroll) {
     EXPECT_EQ(GetCapture(), form->Handle()) << "the other window keeps the capture";
     EXPECT_LE(escKeys, 0);
     ReleaseCapture();
-    SetControlServices(previous);
+    Install<TControlServices>(previous);
 }
 
 TEST_F(ScrollBarExTest, WheelPassesMoveByALineOrAPageWithinTheLastPage) {
@@ -246,7 +246,7 @@ TEST_F(ScrollBarExTest, WheelPassesMoveByALineOrAPageWithinTheLastPage) {
 }
 
 TEST_F(ScrollBarExTest, PaintingUsesTheLookColoursPartByPart) {
-    TToolbarLookServices services = ToolbarLookServices();
+    TToolbarLookServices services = Answers<TToolbarLookServices>();
     services.look = [](TToolbarLook& look) {
         look.barColor = 0x00FF00;
         look.menuBackground = 0x0000FF;
@@ -255,7 +255,7 @@ TEST_F(ScrollBarExTest, PaintingUsesTheLookColoursPartByPart) {
         look.text = 0;
         look.selectionText = 0xFFFFFF;
     };
-    const TToolbarLookServices previous = SetToolbarLookServices(services);
+    const TToolbarLookServices previous = Install<TToolbarLookServices>(services);
     const int g = G();
     auto* bar = VerticalBar(10 * g);
     Show();
@@ -285,7 +285,7 @@ TEST_F(ScrollBarExTest, PaintingUsesTheLookColoursPartByPart) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    SetToolbarLookServices(previous);
+    Install<TToolbarLookServices>(previous);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(TreeViewExTest, NodesAreFoundAndCountedAsTheyShow) {
 }
 
 TEST_F(TreeViewExTest, TheMarkupShowsBoxesIndentsTheSelectionAndItsPath) {
-    TToolbarLookServices services = ToolbarLookServices();
+    TToolbarLookServices services = Answers<TToolbarLookServices>();
     services.look = [](TToolbarLook& look) {
         look.barColor = 100;
         look.text = 1;
@@ -89,7 +89,7 @@ TEST_F(TreeViewExTest, TheMarkupShowsBoxesIndentsTheSelectionAndItsPath) {
         look.selectionText = 2;
         look.darkRedMark = 3;
     };
-    const TToolbarLookServices previous = SetToolbarLookServices(services);
+    const TToolbarLookServices previous = Install<TToolbarLookServices>(services);
     auto* tree = Add<TTreeViewEx>(20, 20, 240, 100);
     TTreeNodeEx* a = Node(&tree->Root, 1, "A");
     Node(a, 2, "B");
@@ -104,7 +104,7 @@ TEST_F(TreeViewExTest, TheMarkupShowsBoxesIndentsTheSelectionAndItsPath) {
     // Markup codes inside a node's text show as spaces.
     a->NodeText = std::string("x\x01y", 3);
     EXPECT_NE(tree->BuildMarkup().find(L"x y"), std::wstring::npos);
-    SetToolbarLookServices(previous);
+    Install<TToolbarLookServices>(previous);
 }
 
 TEST_F(TreeViewExTest, CollapsingTheSelectedNodesParentSelectsIt) {

@@ -59,8 +59,8 @@ class ClipboardFixture : public testing::Test {
 protected:
     void SetUp() override {
         InitFormatsEngine();
-        savedPaste_ = PasteServices();
-        savedLanguage_ = InputLanguageServices();
+        savedPaste_ = Answers<TPasteServices>();
+        savedLanguage_ = Answers<TInputLanguageServices>();
         InstallClipboardService();
         window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         manager = CreateClipboardManager(window_);
@@ -68,8 +68,8 @@ protected:
     void TearDown() override {
         FreeClipboardManager();
         DestroyWindow(window_);
-        SetPasteServices(savedPaste_);
-        SetInputLanguageServices(savedLanguage_);
+        Install<TPasteServices>(savedPaste_);
+        Install<TInputLanguageServices>(savedLanguage_);
     }
 
     // The clipboard emptied and given the items in order; true when all went on.

@@ -177,11 +177,11 @@ bool WriteStubPage(TDoc&, const TDocRangeRec&, const std::string& folder) {
 }
 
 TEST_F(CopyTest, TheHtmlClipHeaderIs105BytesAndPointsAtTheFragment) {
-    const THtmlClipServices previous = SetHtmlClipServices({WriteStubPage});
+    const THtmlClipServices previous = Install<THtmlClipServices>({WriteStubPage});
     auto doc = FromRtf("{\\rtf1\\ansi word\\par}");
     doc->Select(0, 0, 0, 4);
     Copy(*doc);
-    SetHtmlClipServices(previous);
+    Install<THtmlClipServices>(previous);
     std::string clip = Read(cfHtml);
     clip = clip.substr(0, clip.find('\0'));
     ASSERT_GT(clip.size(), 105u);

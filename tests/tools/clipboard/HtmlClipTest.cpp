@@ -25,14 +25,14 @@ protected:
 };
 
 TEST_F(HtmlClipTest, TheFragmentHoldsTheCopiedParagraphsWithTheirFormatting) {
-    const THtmlClipServices previous = SetHtmlClipServices({WriteHtmlClipPage});
+    const THtmlClipServices previous = Install<THtmlClipServices>({WriteHtmlClipPage});
     const TDocWriter writer = RegisterDocWriter(kFormatHtml, WriteHtml);
     auto doc = FromRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Plain {\\b bold} \"quoted\" <text>.\\par "
                        "Second line.\\par}");
     doc->Select(0, 0, 1, 6);
     Copy(*doc);
     RegisterDocWriter(kFormatHtml, writer);
-    SetHtmlClipServices(previous);
+    Install<THtmlClipServices>(previous);
     std::string clip = Read(cfHtml);
     clip = clip.substr(0, clip.find('\0'));
     ASSERT_GT(clip.size(), 105u);

@@ -173,11 +173,11 @@ bool ThrowingOpen(TDoc&, const uint8_t*, int32_t, int32_t, int32_t&) {
 
 TEST_F(PasteTest, AFaultInsideThePasteStillClosesTheClipboard) {
     ASSERT_TRUE(Put({{cfRichText, Zero("{\\rtf1 x}")}}));
-    TPasteServices services = PasteServices();
+    TPasteServices services = Answers<TPasteServices>();
     services.openMemory = ThrowingOpen;
-    const TPasteServices previous = SetPasteServices(services);
+    const TPasteServices previous = Install<TPasteServices>(services);
     EXPECT_THROW(PasteClipboard(*doc), std::runtime_error);
-    SetPasteServices(previous);
+    Install<TPasteServices>(previous);
     EXPECT_EQ(0, manager->IsOpen);
     EXPECT_TRUE(OpenClipboard(window_));
     CloseClipboard();
@@ -227,6 +227,14 @@ TEST(PasteDib, BlockFieldsMustLieInsideTheBlock) {
         TDibLayout layout;
         EXPECT_EQ(c.ok, CheckDibBlock(reinterpret_cast<const uint8_t*>(c.block.data()), c.block.size(), layout));
         if (c.ok) EXPECT_EQ(c.bitsOffset, layout.BitsOffset);
+    }
+    // Cut at any byte, in the header or in the bits, a sound block is refused.
+    for (const std::string& whole : {header(3, 2, 24, BI_RGB, 0, 40) + std::string(12 * 2, 'x'),
+                                     header(4, 1, 8, BI_RGB, 2, 40) + std::string(8 + 4, 'x')}) {
+        for (size_t n = 0; n < whole.size(); ++n) {
+            TDibLayout layout;
+            EXPECT_FALSE(CheckDibBlock(reinterpret_cast<const uint8_t*>(whole.data()), n, layout)) << n;
+        }
     }
 }
 

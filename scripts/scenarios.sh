@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the user scenarios (tests/app/scenarios) against the built program. "plain": on the display it is given,
+# or a private Xvfb display without one (the test command's). "openbox": on an Xvfb display of its own under the
+# openbox window manager. Each run has a Wine prefix of its own beside the build, whose shell folders (Documents
+# and the others) are real folders, not links to the home folder. Further arguments go to the runner
+# (--gtest_filter='*caret*'). Pictures of each row's end state: <build>/scenarios/<run>/<row>.png.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=${VELMORAN_BUILD_DIR:-$here/build}
+run=${1:-plain}
+shift || true
+screen="-screen 0 1280x1024x24"
+
+case $run in
+plain)
+    if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "$screen" "$0" "$run" "$@"; fi
+    ;;
+openbox)
+    if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
+        exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -s "$screen" "$0" "$run" "$@"
+    fi
+    ;;
+*)
+    echo "usage: $0 plain|openbox [runner arguments]" >&2
+    exit 2
+    ;;
+esac
+
+prefix=$build_dir/scenarios/prefix-$run
+mkdir -p "$build_dir/scenarios"
+"$here/scripts/wineprefix.sh" "$prefix"
+for home in "$prefix"/drive_c/users/*/; do
+    for folder in Desktop Documents Downloads Music Pictures Videos; do
+        if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
+    done
+done
+export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+export VELMORAN_SCENARIO_RUN=$run
+if [ -f "$prefix/fonts.conf" ]; then export FONTCONFIG_FILE=$prefix/fonts.conf; fi
+
+wm=
+finish() {
+    if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+    wineserver -k 2>/dev/null || true
+}
+trap finish EXIT
+if [ "$run" = openbox ]; then
+    started=$(mktemp -u)
+    openbox --startup "touch $started" >/dev/null 2>&1 &
+    wm=$!
+    for _ in $(seq 100); do [ -e "$started" ] && break; sleep 0.1; done
+    rm -f "$started"
+fi
+wineserver -p
+wine "$build_dir/tests/scenario_tests.exe" --gtest_brief=1 "$@"

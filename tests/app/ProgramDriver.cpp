@@ -1,0 +1,358 @@
+#include "ProgramDriver.h"
+
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/Par.h"
+#include "formats/DocFormat.h"
+#include "formats/DocOpen.h"
+#include "foundation/Files.h"
+#include "foundation/FormatRec.h"
+#include "foundation/ProgramFolders.h"
+
+namespace apptest {
+
+TProgram::~TProgram() {
+    if (!pi.hProcess) return;
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+}
+
+bool TProgram::Running() const {
+    return pi.hProcess && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+TOwnWindowsHidden::TOwnWindowsHidden() {
+    EnumWindows(Hide, reinterpret_cast<LPARAM>(this));
+}
+
+TOwnWindowsHidden::~TOwnWindowsHidden() {
+    for (HWND window : hidden_) ShowWindow(window, SW_SHOWNA);
+}
+
+BOOL CALLBACK TOwnWindowsHidden::Hide(HWND window, LPARAM self) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+        ShowWindow(window, SW_HIDE);
+        reinterpret_cast<TOwnWindowsHidden*>(self)->hidden_.push_back(window);
+    }
+    return TRUE;
+}
+
+namespace {
+
+struct TFind {
+    DWORD process;
+    HWND found;
+};
+
+// The program's main window: visible, of its process, with an MDI client.
+BOOL CALLBACK FindMain(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFind*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->process || !IsWindowVisible(window)) return TRUE;
+    if (!FindWindowExA(window, nullptr, "MDIClient", nullptr)) return TRUE;
+    f->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND ActiveChild(const TProgram& p) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(p.client, WM_MDIGETACTIVE, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return reinterpret_cast<HWND>(result);
+}
+
+// Lets the program work through what it was sent: its queue is served in order, so a sent message that
+// returns after a pause has seen the input before it.
+void Settle(const TProgram& p, int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        Sleep(25);
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(p.main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    }
+}
+
+void KeyEvent(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    // The keypad's digits keep scan code 0: the display's layout maps them to other keys' codes.
+    const bool keypad = vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9;
+    in.ki.wScan = keypad ? 0 : static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    const bool extended = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN || vk == VK_HOME ||
+                          vk == VK_END || vk == VK_PRIOR || vk == VK_NEXT || vk == VK_DELETE;
+    if (extended) in.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    SendInput(1, &in, sizeof in);
+}
+
+// A key with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU), pressed and released in order.
+void Press(const TProgram& p, WORD vk, std::vector<WORD> modifiers) {
+    for (WORD m : modifiers) KeyEvent(m, false);
+    KeyEvent(vk, false);
+    KeyEvent(vk, true);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) KeyEvent(*m, true);
+    Settle(p, 1);
+}
+
+// Each character as the key that makes it on the display's layout, with Shift where the layout needs it.
+void Type(const TProgram& p, const std::string& text) {
+    for (char c : text) {
+        const SHORT key = VkKeyScanA(c);
+        if (key == -1) continue;
+        const WORD vk = LOBYTE(key);
+        if (HIBYTE(key) & 1) Press(p, vk, {VK_SHIFT});
+        else Press(p, vk);
+    }
+}
+
+// Alt held over the keys, as the system reports it: system key messages with the Alt context bit, into the
+// program's own queue (the display's layout gives SendInput's keypad keys with Alt other keys' codes).
+void AltCode(HWND window, std::vector<WORD> keys) {
+    const auto lparam = [](WORD vk, bool up, bool alt) {
+        uint32_t l = 1 | (MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16);
+        if (alt) l |= 1u << 29;
+        if (up) l |= 3u << 30;
+        return static_cast<LPARAM>(l);
+    };
+    PostMessageA(window, WM_SYSKEYDOWN, VK_MENU, lparam(VK_MENU, false, true));
+    for (WORD key : keys) {
+        PostMessageA(window, WM_SYSKEYDOWN, key, lparam(key, false, true));
+        PostMessageA(window, WM_SYSKEYUP, key, lparam(key, true, true));
+    }
+    PostMessageA(window, WM_SYSKEYUP, VK_MENU, lparam(VK_MENU, true, false));
+}
+
+// The display's NumLock, kept by the window server across programs: our own window in front takes a key, and
+// our keyboard state then holds the toggles as they are.
+bool DisplayNumLock() {
+    HWND probe = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "probe", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(probe);
+    SetFocus(probe);
+    KeyEvent(VK_SHIFT, false);
+    KeyEvent(VK_SHIFT, true);
+    bool seen = false;
+    for (int i = 0; i < 200 && !seen; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_KEYUP) seen = true;
+            DispatchMessageA(&msg);
+        }
+        if (!seen) Sleep(10);
+    }
+    const bool on = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+    DestroyWindow(probe);
+    return on;
+}
+
+// Until the program's keyboard focus is on the window.
+bool WaitForFocus(const TProgram& p, HWND window) {
+    const DWORD thread = GetWindowThreadProcessId(p.main, nullptr);
+    for (int i = 0; i < 400; ++i) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        if (GetGUIThreadInfo(thread, &info) && info.hwndFocus == window && GetForegroundWindow() == p.main) {
+            Settle(p);
+            return true;
+        }
+        Sleep(25);
+    }
+    return false;
+}
+
+// Moves the pointer for real to the window's client point, with the button held or not.
+void MouseTo(HWND window, POINT client, DWORD extra) {
+    POINT screen = client;
+    ClientToScreen(window, &screen);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = static_cast<LONG>(screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    in.mi.dy = static_cast<LONG>(screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | extra;
+    SendInput(1, &in, sizeof in);
+}
+
+void ClickAt(const TProgram& p, HWND window, POINT client) {
+    MouseTo(window, client);
+    Settle(p, 1);
+    MouseTo(window, client, MOUSEEVENTF_LEFTDOWN);
+    MouseTo(window, client, MOUSEEVENTF_LEFTUP);
+    Settle(p);
+}
+
+// The words of the first line of text the window shows, as the ink on the screen has them: runs of dark
+// columns within the line's rows, split where at least four columns stay light.
+std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame) {
+    RECT client, shown;
+    GetClientRect(window, &client);
+    GetClientRect(frame, &shown);
+    POINT frameOrigin{0, 0};
+    ClientToScreen(frame, &frameOrigin);
+    POINT windowOrigin{0, 0};
+    ClientToScreen(window, &windowOrigin);
+    // Only what the frame shows of the window.
+    const int w = std::min<int>(client.right, frameOrigin.x + shown.right - windowOrigin.x);
+    const int h = std::min<int>(client.bottom, frameOrigin.y + shown.bottom - windowOrigin.y);
+    if (w <= 0 || h <= 0) return {};
+    // From the screen: another program's window is read as the display shows it.
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC dc = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    const auto dark = [&](int x, int y) {
+        const uint32_t c = px[y * w + x];
+        return (c & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90;
+    };
+    // The display may show less of the frame than the frame's own size says: the rest reads pure black.
+    int shownWidth = w;
+    for (int x = 0; x < w && shownWidth == w; ++x) {
+        bool black = true;
+        for (int y = 0; y < h && black; y += 7) black = (px[y * w + x] & 0xFFFFFF) == 0;
+        if (black) shownWidth = x;
+    }
+    // A row of text has some dark pixels; a rule or a frame across the window is no text.
+    const auto rowInk = [&](int y) {
+        int count = 0;
+        for (int x = 0; x < shownWidth; ++x) count += dark(x, y) ? 1 : 0;
+        return count > 0 && count < shownWidth / 3;
+    };
+    std::vector<RECT> words;
+    int top = 0;
+    while (top < h && !rowInk(top)) ++top;
+    int bottom = top;
+    while (bottom < h && rowInk(bottom)) ++bottom;
+    int gap = 1000;
+    for (int x = 0; x < shownWidth; ++x) {
+        bool ink = false;
+        for (int y = top; y < bottom && !ink; ++y) ink = dark(x, y);
+        if (ink) {
+            if (gap >= 4) words.push_back(RECT{x, top, x + 1, bottom});
+            words.back().right = x + 1;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, dc);
+    return words;
+}
+
+// A drag with the left button over the word, from just before its first ink to just after its last.
+void DragOver(const TProgram& p, HWND window, const RECT& word) {
+    const int y = (word.top + word.bottom) / 2;
+    MouseTo(window, POINT{word.left - 1, y});
+    Settle(p, 1);
+    MouseTo(window, POINT{word.left - 1, y}, MOUSEEVENTF_LEFTDOWN);
+    Settle(p, 1);
+    for (int x = word.left + 4; x < word.right; x += 6) {
+        MouseTo(window, POINT{x, y});
+        Settle(p, 1);
+    }
+    MouseTo(window, POINT{word.right + 1, y});
+    Settle(p, 1);
+    MouseTo(window, POINT{word.right + 1, y}, MOUSEEVENTF_LEFTUP);
+    Settle(p);
+}
+
+bool StartProgram(TProgram& p, const TStartOptions& options) {
+    std::string folder = ProgramFolder();
+    folder.pop_back();
+    const std::string exe = ExtractFilePath(folder) + "Velmoran.exe";  // the build folder holds both
+    std::string cmd = "\"" + exe + "\" -dls -dss " + options.arguments;
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string own = std::string(temp) + options.tempFolderName + "\\";
+    CreateDirectoryA(own.c_str(), nullptr);
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((own + "*").c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((own + found.cFileName).c_str());
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    const std::string savedTmp = temp;
+    SetEnvironmentVariableA("TMP", own.c_str());
+    SetEnvironmentVariableA("TEMP", own.c_str());
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &p.pi);
+    SetEnvironmentVariableA("TMP", savedTmp.c_str());
+    SetEnvironmentVariableA("TEMP", savedTmp.c_str());
+    if (!started) return false;
+    WaitForInputIdle(p.pi.hProcess, 20000);
+    for (int i = 0; i < 400 && !p.main && p.Running(); ++i) {
+        TFind f{p.pi.dwProcessId, nullptr};
+        EnumWindows(FindMain, reinterpret_cast<LPARAM>(&f));
+        p.main = f.found;
+        if (!p.main) Sleep(50);
+    }
+    if (!p.main) return false;
+    p.client = FindWindowExA(p.main, nullptr, "MDIClient", nullptr);
+    if (!options.documentShown) return true;
+    for (int i = 0; i < 400 && !ActiveChild(p) && p.Running(); ++i) Sleep(50);
+    return ActiveChild(p) != nullptr;
+}
+
+bool Start(TProgram& p, const std::string& file) {
+    TStartOptions options;
+    options.arguments = "\"" + file + "\"";
+    return StartProgram(p, options);
+}
+
+std::unique_ptr<TDoc> ReadBack(const std::string& path) {
+    auto doc = std::make_unique<TDoc>(true);
+    TDocOpeningOptions options;
+    options.FileName = path;
+    options.FormatId = kFormatDetect;
+    if (!doc->Open(options)) return nullptr;
+    return doc;
+}
+
+std::wstring ParText(TDoc& doc, int32_t par) {
+    std::wstring text;
+    doc.GetParTextW(par, text);
+    while (!text.empty() && text.back() < 32) text.pop_back();
+    return text;
+}
+
+// One character a letter: the letter where the property is on, '.' where not.
+std::string PropertyMap(TDoc& doc, int32_t par, int prop, char on) {
+    std::string map;
+    const int32_t length = static_cast<int32_t>(ParText(doc, par).size());
+    for (int32_t i = 0; i < length; ++i) {
+        TCharFormatRec format{};
+        TDocPosRec pos{};
+        pos.ParIndex = par;
+        pos.CharIndex = i + 1;  // the format of the character before the position
+        pos.LineIndex = -1;
+        doc.GetCharFormatAtPos(pos, format);
+        const int32_t value = format[prop];
+        map += value != kUndefined && value != 0 && value != 400 ? on : '.';
+    }
+    return map;
+}
+
+}  // namespace apptest

@@ -1,0 +1,162 @@
+// The program as its start-up wires it: the start-up's own install steps, no answers of the test in the seams
+// (only the user's part, the save dialog and message boxes, is played). With the options of a first run the
+// command states say what the options say; Save As puts the file on the recent list; a document saved with the
+// caret option reopens at its caret; the RTF it wrote is supercompact and holds the caret.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "tests/formats/SaveCommandsSupport.h"
+#include "app/CommandWiring.h"
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "document/Doc.h"
+#include "foundation/AskUser.h"
+#include "foundation/FileList.h"
+#include "foundation/Files.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/Seam.h"
+#include "foundation/Settings.h"
+#include "foundation/TempFiles.h"
+#include "framework/App.h"
+#include "framework/FrameworkSettings.h"
+
+namespace {
+
+constexpr uint32_t kCaretPositionOption = 0x0008;  // "Save cursor &position"
+
+int AnswerCancel(const std::string&, TMsgKind, uint16_t) {
+    return mrCancel;
+}
+
+class StartupWiringTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        SetTemplatesFolderForTest(folder_ + "Templates\\");
+        // The start-up's steps up to the message loop, in its order.
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateDocumentServices();
+        // The options of a first run: every value at the settings table's default.
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+        InvalidateCommandContext();
+        // The user answers nothing the program asks.
+        asking_ = Install<TAskUserServices>({AnswerCancel});
+    }
+
+    void TearDown() override {
+        Install<TAskUserServices>(asking_);
+        RemoveAllDocuments();
+        FreeDocumentServices();
+        Application()->SetMainForm(nullptr);
+        delete form_;
+        FreeSharedServices();
+        SetTemplatesFolderForTest({});
+        DeleteFolderTree(folder_);
+        InvalidateCommandContext();  // the states are read anew from the options put back
+    }
+
+    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
+        const std::string path = folder_ + name;
+        std::ofstream(path, std::ios::binary) << rtf;
+        EXPECT_TRUE(OpenDocumentFile(path));
+        return ActiveDocument();
+    }
+
+    static uint8_t Checked(int32_t id) { return CommandManager().IsCommandChecked(id); }
+    static std::string Name(int32_t id) { return CommandManager().GetCommandHint(id, false, false, false); }
+
+    TOptionsScope options_;  // first, so the options come back after everything else has gone
+    std::string folder_;
+    TMainForm* form_ = nullptr;
+    TAskUserServices asking_;
+};
+
+TEST_F(StartupWiringTest, TheStartUpsWiringAnswersTheStatesRecentFilesCaretAndRtfOptions) {
+    TDoc* doc = OpenRtf("caret.rtf", "{\\rtf1\\ansi First paragraph.\\par Caf\\'e9 au lait.\\par Third.\\par}");
+    ASSERT_NE(doc, nullptr);
+
+    {
+        SCOPED_TRACE("the states of a first run's options");
+        EXPECT_EQ(1, Checked(kCmdPage));  // "NavObjType" 4
+        EXPECT_EQ(0, Checked(kCmdFind4230));
+        EXPECT_EQ("Previous page", Name(kCmdPreviousBrowseObject));
+        EXPECT_EQ("Next page", Name(kCmdNextBrowseObject));
+        EXPECT_EQ(1, Checked(825));  // "Flags2" 496: spellcheck as you type
+        EXPECT_EQ(1, Checked(828));  // and underline misspellings
+        EXPECT_EQ(1, Checked(kCmdControlBoard));
+        for (int32_t id : {6505, 6506, 6507}) EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
+        EXPECT_EQ(1, Checked(6505));  // "CBAlign" 0
+        EXPECT_EQ(1, Checked(6528));  // "DocMap_Lvls" 8: all levels
+        CommandManager().DisabledReason[0] = 61;
+        EXPECT_NE(std::string::npos, CommandManager().GetDisabledReasonText().find("\"Heading 1\"..\"Heading 9\""));
+        CommandManager().DisabledReason[0] = 0;
+        doc->SetStateFlag(106, true);  // as the Derodi Zori, whose Save tooltip names the safeguard
+        InvalidateCommandContext();
+        int32_t topic = 0;
+        EXPECT_NE(std::string::npos,
+                  CommandManager().GetCommandTooltip(kCmdSaveDocument, topic).find("every 3 minute(s)"));
+        doc->SetStateFlag(106, false);
+        InvalidateCommandContext();
+    }
+    {
+        SCOPED_TRACE("an option a command switches");
+        EXPECT_TRUE(RunShellCommand(4231));
+        EXPECT_EQ(1, Checked(4231));
+        EXPECT_EQ(0, Checked(kCmdPage));
+        EXPECT_EQ("Next graphic", Name(kCmdNextBrowseObject));
+    }
+
+    Options().loadSave.flags |= kCaretPositionOption;
+    doc->MoveCaretTo(1, 3, 0, 0);
+    const std::string saved = folder_ + "saved as.rtf";
+    {
+        SCOPED_TRACE("Save As");
+        savetest::TSaveDialogScript dialog({{saved, ffRtf}});
+        CommandManager().Flags &= ~cfRecentStale;  // opening marked it
+        EXPECT_TRUE(RunShellCommand(kCmdSaveDocumentAs));
+        ASSERT_EQ(1u, dialog.Requests().size());
+        TFileList& recent = *DocDispatcher()->RecentDocs;
+        ASSERT_GE(recent.Count(), 1);
+        EXPECT_EQ(saved, recent[0]);
+        EXPECT_TRUE(CommandManager().Flags & cfRecentStale);
+    }
+    {
+        SCOPED_TRACE("the RTF written");
+        const std::string rtf = savetest::FileBytes(saved);
+        EXPECT_NE(std::string::npos, rtf.find("\\dskparnr1\\dskcharnr3")) << rtf;
+        // Supercompact: the high byte as it is and paragraph ends as a backslash before CR.
+        EXPECT_NE(std::string::npos, rtf.find("Caf\xE9 au lait.\\\r")) << rtf;
+        EXPECT_EQ(std::string::npos, rtf.find("\\'e9")) << rtf;
+    }
+    {
+        SCOPED_TRACE("reopened");
+        RemoveAllDocuments();
+        ASSERT_TRUE(OpenDocumentFile(saved));
+        TDoc* again = ActiveDocument();
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(1, again->CaretPos.ParIndex);
+        EXPECT_EQ(3, again->CaretPos.CharIndex);
+    }
+}
+
+}  // namespace

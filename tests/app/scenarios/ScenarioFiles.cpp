@@ -1,0 +1,84 @@
+// The files a scenario row starts with: documents written by other programs and the project's own, compiled
+// into the runner, and the few made here (long, empty, damaged, in another code page).
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ScenarioRun.h"
+
+namespace scenario {
+
+namespace {
+
+bool ResourceBytes(const std::string& name, std::string& bytes) {
+    std::string upper = name;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return c == '-' || c == '.' ? '_' : static_cast<char>(std::toupper(c)); });
+    HRSRC found = FindResourceA(nullptr, upper.c_str(), "SCENFILE");
+    HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+    const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (!data) return false;
+    bytes.assign(data, SizeofResource(nullptr, found));
+    return true;
+}
+
+// "pages<N>.rtf": N pages of a few lines each, one section.
+bool LongDocument(const std::string& name, std::string& bytes) {
+    int pages = 0;
+    if (std::sscanf(name.c_str(), "pages%d.rtf", &pages) != 1 || pages < 1 || pages > 5000) return false;
+    bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 ";
+    for (int page = 1; page <= pages; ++page) {
+        bytes += "Page " + std::to_string(page) + " begins here.\\par Its second line.\\par";
+        if (page < pages) bytes += "\\page ";
+    }
+    bytes += "}";
+    return true;
+}
+
+// Made files: each a name and its bytes (the damaged package is a sound one cut short).
+bool MadeFile(const std::string& name, std::string& bytes) {
+    if (LongDocument(name, bytes)) return true;
+    if (name == "empty.rtf") {
+        bytes.clear();
+        return true;
+    }
+    if (name == "latin1.txt") {
+        bytes = "Caf\xE9 cr\xE8me br\xFBl\xE9" "e, na\xEFve fa\xE7" "ade.\r\nSecond line of the letter.\r\n";
+        return true;
+    }
+    if (name == "damaged.docx") {
+        if (!ResourceBytes("lo-lists.docx", bytes)) return false;
+        bytes.resize(bytes.size() / 2);
+        return true;
+    }
+    if (name == "plain.rtf" || name == "second.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
+        bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WriteScenarioFile(const std::string& folder, const std::string& name, std::string& why) {
+    std::string bytes;
+    if (!ResourceBytes(name, bytes) && !MadeFile(name, bytes)) {
+        why = "no file \"" + name + "\" in the runner";
+        return false;
+    }
+    const std::string path = folder + name;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        why = "cannot write " + path;
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok = bytes.empty() || WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != bytes.size()) why = "cannot write " + path;
+    return why.empty();
+}
+
+}  // namespace scenario

@@ -1,0 +1,882 @@
+// The verbs of the scenario table: what the user does (keys, typing, clicks, answers) and what must then hold,
+// read back from the program's windows, its screen and its files.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dlgs.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "ScenarioRun.h"
+#include "ScreenPixels.h"
+#include "app/DocFormats.h"
+#include "document/Doc.h"
+#include "document/Par.h"
+#include "document/fonts/FontManager.h"
+#include "foundation/FormatRec.h"
+#include "foundation/Files.h"
+
+namespace scenario {
+
+using apptest::Press;
+using apptest::Settle;
+
+void TRun::Fail(const std::string& why) {
+    if (failure.empty()) failure = why;
+}
+
+namespace {
+
+// ---- the program's windows
+
+struct TFindPopups {
+    DWORD process;
+    HWND main;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectPopup(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFindPopups*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == f->process && window != f->main && IsWindowVisible(window)) {
+        RECT r;
+        GetWindowRect(window, &r);
+        if (r.right - r.left > 20 && r.bottom - r.top > 20) f->found.push_back(window);
+    }
+    return TRUE;
+}
+
+std::string WindowText(HWND window) {
+    char text[512] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                        &length);
+    return std::string(text, std::min<size_t>(length, sizeof text - 1));
+}
+
+std::string ClassOf(HWND window) {
+    char name[128] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+struct TFindChild {
+    std::string className;
+    std::string text;  // empty: any
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFindChild*>(data);
+    // The standard control or one of the framework's own of that kind ("Button", "TButton", "TDlgButton").
+    const std::string name = ClassOf(window);
+    const size_t n = f->className.size();
+    const bool kind = f->className.empty() || _stricmp(name.c_str(), f->className.c_str()) == 0 ||
+                      (name.size() > n && name[0] == 'T' && _stricmp(name.c_str() + name.size() - n, f->className.c_str()) == 0);
+    if (!IsWindowVisible(window) || !kind) return TRUE;
+    if (f->text.empty()) {
+        f->found.push_back(window);
+        return TRUE;
+    }
+    std::string text = WindowText(window);
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    if (_stricmp(text.c_str(), f->text.c_str()) == 0) f->found.push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> Children(HWND parent, const std::string& className, const std::string& text = {}) {
+    TFindChild f{className, text, {}};
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// Waits for the condition up to the time, checking every 50 ms.
+template <typename F>
+bool WaitFor(int milliseconds, F&& done) {
+    for (int waited = 0;; waited += 50) {
+        if (done()) return true;
+        if (waited >= milliseconds) return false;
+        Sleep(50);
+    }
+}
+
+// A real click of the left button at a point of the screen.
+void ClickScreen(const TRun& run, POINT screen) {
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, screen);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, screen, MOUSEEVENTF_LEFTDOWN);
+    apptest::MouseTo(desktop, screen, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+}
+
+void ClickCentre(const TRun& run, HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    ClickScreen(run, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// ---- keys: "Ctrl+Shift+End", "Alt+F4", "F3", "a"
+
+WORD KeyNamed(const std::string& name) {
+    static const struct {
+        const char* name;
+        WORD vk;
+    } kKeys[] = {{"Enter", VK_RETURN}, {"Esc", VK_ESCAPE},   {"Tab", VK_TAB},       {"Space", VK_SPACE},
+                 {"Home", VK_HOME},    {"End", VK_END},      {"PgUp", VK_PRIOR},    {"PgDn", VK_NEXT},
+                 {"Up", VK_UP},        {"Down", VK_DOWN},    {"Left", VK_LEFT},     {"Right", VK_RIGHT},
+                 {"Delete", VK_DELETE}, {"Backspace", VK_BACK}, {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT},
+                 {"Alt", VK_MENU}};
+    for (const auto& key : kKeys)
+        if (_stricmp(name.c_str(), key.name) == 0) return key.vk;
+    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f') && isdigit(static_cast<unsigned char>(name[1])))
+        return static_cast<WORD>(VK_F1 + std::atoi(name.c_str() + 1) - 1);
+    if (name.size() == 1) {
+        const SHORT scan = VkKeyScanA(name[0]);
+        if (scan != -1) return LOBYTE(scan);
+    }
+    return 0;
+}
+
+bool PressChord(TRun& run, const std::string& chord) {
+    std::vector<WORD> keys;
+    std::string part;
+    std::istringstream in(chord);
+    while (std::getline(in, part, '+')) {
+        const WORD vk = KeyNamed(part.empty() ? "+" : part);
+        if (!vk) {
+            run.Fail("no key named \"" + part + "\"");
+            return false;
+        }
+        keys.push_back(vk);
+    }
+    if (keys.empty()) return false;
+    const WORD last = keys.back();
+    keys.pop_back();
+    Press(run.program, last, keys);
+    return true;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> words;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// ---- the document view on the screen
+
+// The document window's view: its client area less its own scroll bars, and less what the display does not show.
+// Without a window manager a main window keeps its first size on the display while it is larger: what lies
+// beyond reads pure black.
+RECT ViewOnScreen(HWND docWindow) {
+    RECT view = ClientOnScreen(docWindow);
+    view.right -= GetSystemMetrics(SM_CXVSCROLL);
+    view.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    const TShot shot = Capture(view);
+    const auto black = [&](int x0, int y0, int dx, int dy, int n) {
+        for (int i = 0; i < n; i += 7)
+            if (shot.At(x0 + dx * i, y0 + dy * i) != 0) return false;
+        return true;
+    };
+    for (int x = view.left; x < view.right; ++x)
+        if (black(x, view.top, 0, 1, shot.Height())) {
+            view.right = x;
+            break;
+        }
+    for (int y = view.top; y < view.bottom; ++y)
+        if (black(view.left, y, 1, 0, view.right - view.left)) {
+            view.bottom = y;
+            break;
+        }
+    return view;
+}
+
+// Text lines of ink in a rectangle: runs of rows holding dark pixels, split where a light row lies.
+std::vector<RECT> InkLines(const TShot& shot, const RECT& within) {
+    std::vector<RECT> lines;
+    int top = -1;
+    for (int y = within.top; y <= within.bottom; ++y) {
+        bool ink = false;
+        if (y < within.bottom)
+            for (int x = within.left; x < within.right && !ink; ++x) ink = IsDark(shot.At(x, y));
+        if (ink && top < 0) top = y;
+        if (!ink && top >= 0) {
+            lines.push_back(RECT{within.left, top, within.right, y});
+            top = -1;
+        }
+    }
+    return lines;
+}
+
+// The runs of ink across a line, split at columns without ink.
+std::vector<RECT> InkBlobs(const TShot& shot, const RECT& line) {
+    std::vector<RECT> blobs;
+    int left = -1;
+    for (int x = line.left; x <= line.right; ++x) {
+        bool ink = false;
+        if (x < line.right)
+            for (int y = line.top; y < line.bottom && !ink; ++y) ink = IsDark(shot.At(x, y));
+        if (ink && left < 0) left = x;
+        if (!ink && left >= 0) {
+            RECT blob{left, line.bottom, x, line.top};
+            for (int bx = left; bx < x; ++bx)
+                for (int y = line.top; y < line.bottom; ++y)
+                    if (IsDark(shot.At(bx, y))) {
+                        blob.top = std::min<LONG>(blob.top, y);
+                        blob.bottom = std::max<LONG>(blob.bottom, y + 1);
+                    }
+            blobs.push_back(blob);
+            left = -1;
+        }
+    }
+    return blobs;
+}
+
+// A bullet as painted: the first ink of a line is a small, nearly square, filled dot, with a gap after it.
+bool IsBulletBlob(const TShot& shot, const RECT& blob, const RECT* next) {
+    const int w = blob.right - blob.left, h = blob.bottom - blob.top;
+    if (w < 2 || h < 2 || w > 12 || h > 12 || std::abs(w - h) > 3) return false;
+    const int dark = DarkPixels(shot, blob);
+    return dark * 10 >= w * h * 6 && next && next->left - blob.right >= 4;
+}
+
+// ---- the verbs
+
+struct TVerb {
+    const char* name;
+    void (*run)(TRun& run, const std::string& argument);
+};
+
+void Unreadable(TRun& run, const std::string& why) {
+    run.Fail("the row cannot be read: " + why);
+}
+
+void ReadyStep(TRun& run, const std::string&) {
+    if (!Ready(run)) run.Fail("no document window took the keys");
+}
+
+// The text as typed; in double quotes it may begin or end with blanks.
+void TypeStep(TRun& run, const std::string& argument) {
+    const bool quoted = argument.size() >= 2 && argument.front() == '"' && argument.back() == '"';
+    apptest::Type(run.program, quoted ? argument.substr(1, argument.size() - 2) : argument);
+    Settle(run.program);
+}
+
+void KeyStep(TRun& run, const std::string& chords) {
+    for (const std::string& chord : Words(chords)) {
+        if (!PressChord(run, chord)) return;
+        Settle(run.program, 2);
+    }
+}
+
+void SleepStep(TRun& run, const std::string& ms) {
+    Sleep(static_cast<DWORD>(std::atoi(ms.c_str())));
+    Settle(run.program);
+}
+
+// Answers the next message box with the button of that caption, for real, and counts the question.
+void AnswerStep(TRun& run, const std::string& button) {
+    HWND box = nullptr, target = nullptr;
+    const bool shown = WaitFor(15000, [&] {
+        for (HWND popup : ProgramPopups(run)) {
+            const std::vector<HWND> buttons = Children(popup, "Button", button);
+            if (!buttons.empty()) {
+                box = popup;
+                target = buttons.front();
+                return true;
+            }
+        }
+        return !run.program.Running();
+    });
+    if (!shown || !box) {
+        std::string seen;
+        for (HWND popup : ProgramPopups(run)) {
+            seen += " [" + ClassOf(popup) + " \"" + WindowText(popup) + "\":";
+            for (HWND child : Children(popup, {})) seen += " " + ClassOf(child) + ":\"" + WindowText(child) + "\"";
+            seen += "]";
+        }
+        run.Fail("no question with a \"" + button + "\" button came; shown:" + seen);
+        return;
+    }
+    ++run.questions;
+    SetForegroundWindow(box);
+    Settle(run.program, 2);
+    ClickCentre(run, target);
+    if (!WaitFor(10000, [&] { return !IsWindow(box) || !IsWindowVisible(box); }))
+        run.Fail("the question stayed after \"" + button + "\"");
+    Settle(run.program);
+}
+
+void QuestionsStep(TRun& run, const std::string& count) {
+    EXPECT_EQ(run.questions, std::atoi(count.c_str())) << "questions asked";
+}
+
+// No message box shows within the time (the program may end meanwhile).
+void NoQuestionStep(TRun& run, const std::string& ms) {
+    const bool asked = WaitFor(std::max(200, std::atoi(ms.c_str())), [&] {
+        for (HWND popup : ProgramPopups(run))
+            if (!Children(popup, "Button").empty()) return true;
+        return false;
+    });
+    EXPECT_FALSE(asked) << "a question came";
+}
+
+void EndedStep(TRun& run, const std::string&) {
+    const bool ended = WaitForSingleObject(run.program.pi.hProcess, 20000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the program ended";
+    if (!ended) run.Fail("the program is still running");
+}
+
+void RunningStep(TRun& run, const std::string&) {
+    Sleep(300);
+    EXPECT_TRUE(run.program.Running()) << "the program still runs";
+    if (!run.program.Running()) run.Fail("the program ended");
+}
+
+void CaptionStep(TRun& run, const std::string& caption) {
+    HWND doc = ActiveDocWindow(run);
+    EXPECT_EQ(doc ? WindowText(doc) : std::string("(no document window)"), caption);
+}
+
+// The document view holds text: enough dark pixels that are not the page's frame.
+void ShowsTextStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    EXPECT_GT(InkLines(shot, view).size(), 0u) << "the document window shows no text";
+}
+
+// The typed text shows: the view gains ink while the text is typed.
+void TypedShowsStep(TRun& run, const std::string& text) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const int before = DarkPixels(Capture(view), view);
+    apptest::Type(run.program, text);
+    Settle(run.program);
+    Sleep(200);
+    Settle(run.program);
+    const int after = DarkPixels(Capture(view), view);
+    EXPECT_GT(after - before, static_cast<int>(text.size()) * 8) << "typing \"" << text << "\" left no ink";
+}
+
+// The status bar's texts, as the control gives them to any program that asks.
+std::string StatusText(const TRun& run) {
+    HWND bar = FindWindowExA(run.program.main, nullptr, "TStatusBar", nullptr);
+    return bar ? WindowText(bar) : std::string("(no status bar)");
+}
+
+void StatusStep(TRun& run, const std::string& text) {
+    std::string now;
+    const bool found = WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        now = StatusText(run);
+        return now.find(text) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << "the status bar reads \"" << now << "\", not \"" << text << "\"";
+}
+
+void StatusLacksStep(TRun& run, const std::string& text) {
+    Settle(run.program);
+    const std::string now = StatusText(run);
+    EXPECT_EQ(now.find(text), std::string::npos) << "the status bar reads \"" << now << "\"";
+}
+
+// The caret blinks where the system places it: its rectangle on the screen changes between two phases.
+void CaretBlinksStep(TRun& run, const std::string&) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const bool placed = WaitFor(2000, [&] {
+        Settle(run.program, 1);
+        return GetGUIThreadInfo(run.program.Thread(), &info) && info.hwndCaret;
+    });
+    if (!placed) {
+        ADD_FAILURE() << "the program has no caret";
+        return;
+    }
+    RECT caret = info.rcCaret;
+    MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+    InflateRect(&caret, 1, 1);
+    const TShot first = Capture(caret);
+    bool changed = false;
+    const UINT blink = std::max<UINT>(GetCaretBlinkTime(), 100);
+    for (int i = 0; i < 8 && !changed; ++i) {
+        Sleep(blink / 3);
+        changed = Differences(first, Capture(caret)) > 0;
+    }
+    EXPECT_TRUE(changed) << "the caret at " << caret.left << "," << caret.top << " never shows";
+}
+
+// A click on the n-th word of the first line of text the document window shows.
+void ClickWordStep(TRun& run, const std::string& n) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    const size_t index = static_cast<size_t>(std::max(1, std::atoi(n.c_str())) - 1);
+    // The first line of text: the first with several runs of ink (rules and guides are one run).
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> words = InkBlobs(shot, line);
+        if (words.size() < 2) continue;
+        if (index >= words.size()) break;
+        const RECT& w = words[index];
+        ClickScreen(run, POINT{(w.left + w.right) / 2, (line.top + line.bottom) / 2});
+        return;
+    }
+    run.Fail("the first line shows fewer words");
+}
+
+// Until a top-level window of the program with that caption shows; it becomes the dialog later steps use.
+void DialogStep(TRun& run, const std::string& caption) {
+    run.dialog = nullptr;
+    WaitFor(10000, [&] {
+        for (HWND popup : ProgramPopups(run))
+            if (WindowText(popup) == caption) run.dialog = popup;
+        return run.dialog != nullptr;
+    });
+    if (!run.dialog) return run.Fail("no window \"" + caption + "\" showed");
+    SetForegroundWindow(run.dialog);
+    Settle(run.program, 4);
+}
+
+// The file dialog's name box.
+HWND NameBox(const TRun& run) {
+    if (!run.dialog) return nullptr;
+    const std::vector<HWND> edits = Children(run.dialog, "Edit");
+    return edits.empty() ? nullptr : edits.front();
+}
+
+void DialogNameStep(TRun& run, const std::string& name) {
+    HWND box = NameBox(run);
+    if (!box) return run.Fail("the dialog has no name box");
+    EXPECT_EQ(WindowText(box), name) << "the name the dialog proposes";
+}
+
+bool FocusIs(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus == window;
+}
+
+// The name box's text replaced by typing. Keys go only to the box itself: in the file list Delete would send a
+// file to the trash.
+void DialogTypeStep(TRun& run, const std::string& text) {
+    HWND box = NameBox(run);
+    if (!box) return run.Fail("the dialog has no name box");
+    ClickCentre(run, box);
+    // A click that came before the dialog took the keys: the box's label key (Alt+N), as the user presses it.
+    if (!WaitFor(1000, [&] { return FocusIs(box); })) Press(run.program, 'N', {VK_MENU});
+    if (!WaitFor(2000, [&] { return FocusIs(box); })) return run.Fail("the name box did not take the keys");
+    Press(run.program, VK_END);
+    Press(run.program, VK_HOME, {VK_SHIFT});
+    apptest::Type(run.program, text);
+    // The box completes names as they are typed; what it appended (selected) goes, as the user deletes it.
+    if (FocusIs(box)) Press(run.program, VK_DELETE);
+    Settle(run.program);
+}
+
+// The dialog's default button (Open, Save) clicked.
+void DialogOkStep(TRun& run, const std::string&) {
+    if (!run.dialog) return run.Fail("no dialog");
+    HWND ok = GetDlgItem(run.dialog, IDOK);
+    if (!ok) return run.Fail("the dialog has no default button");
+    ClickCentre(run, ok);
+}
+
+// Another type chosen in the save dialog's type list (rtf, doc, docx, cod, txt), as the user does it: the list
+// reached with its label's key (Alt+T), then the arrow keys.
+void DialogFileTypeStep(TRun& run, const std::string& name) {
+    if (!run.dialog) return run.Fail("no dialog");
+    static const char* const kFormats[] = {"rtf", "doc", "docx", "odt", "cod", "wri", "txt"};
+    int32_t format = -1;
+    for (int32_t id = 0; id < 7; ++id)
+        if (name == kFormats[id]) format = id;
+    if (format < 0) return run.Fail("no format \"" + name + "\"");
+    HWND combo = GetDlgItem(run.dialog, cmb1);  // the dialog's "Save as type" list
+    if (!combo) return run.Fail("the dialog has no type list");
+    const LRESULT now = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    const LRESULT target = FormatToSaveFilterIndex(format) - 1;
+    Press(run.program, 'T', {VK_MENU});
+    if (!WaitFor(2000, [&] { return FocusIs(combo); })) return run.Fail("the type list did not take the keys");
+    for (LRESULT k = now; k < target; ++k) Press(run.program, VK_DOWN);
+    for (LRESULT k = now; k > target; --k) Press(run.program, VK_UP);
+    Settle(run.program);
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), target) << "the type list took " << name;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    // The program may hold the file open (for reading and writing, others reading).
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return bytes;
+    char buffer[65536];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+// The row's file read back as the program reads it, from a copy of its bytes: the program may still hold the file,
+// and the runner's own open frame would then ask about it.
+std::unique_ptr<TDoc> ReadRowFile(TRun& run, const std::string& name) {
+    const std::string bytes = FileBytes(run.Path(name));
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const size_t dot = name.rfind('.');
+    const std::string copy = std::string(temp) + "scenario-readback" + (dot == std::string::npos ? "" : name.substr(dot));
+    HANDLE file = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    if (file != INVALID_HANDLE_VALUE) {
+        if (!bytes.empty()) WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    std::unique_ptr<TDoc> doc = bytes.empty() ? nullptr : apptest::ReadBack(copy);
+    DeleteFileA(copy.c_str());
+    if (!doc) ADD_FAILURE() << name << " cannot be read back";
+    return doc;
+}
+
+void FileFormatStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("file-format NAME FORMAT");
+    static const char* const kFormats[] = {"rtf", "doc", "docx", "odt", "encrypted", "wri", "txt"};
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    const int32_t id = doc->FormatId;
+    EXPECT_EQ(id >= 0 && id < 7 ? kFormats[id] : "?", words[1]) << words[0];
+}
+
+void FileHasStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space), text = space == std::string::npos ? "" : argument.substr(space + 1);
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    std::wstring all;
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) all += apptest::ParText(*doc, i) + L"\n";
+    const std::wstring want(text.begin(), text.end());
+    EXPECT_NE(all.find(want), std::wstring::npos) << name << " lacks \"" << text << "\"";
+}
+
+// Any story of the file holds the text (headers, footers and notes too).
+void FileAnyStoryHasStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    std::wstring all;
+    for (int32_t i = 0; i < doc->GetParCount(); ++i) all += apptest::ParText(*doc, i) + L"\n";
+    const std::wstring want(text.begin(), text.end());
+    EXPECT_NE(all.find(want), std::wstring::npos) << name << " lacks \"" << text << "\" in every story";
+}
+
+void FileLacksStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    const std::string bytes = FileBytes(run.Path(name));
+    EXPECT_FALSE(bytes.empty()) << name << " is missing or empty";
+    EXPECT_EQ(bytes.find(text), std::string::npos) << name << " holds \"" << text << "\"";
+}
+
+void FileExistsStep(TRun& run, const std::string& name) {
+    EXPECT_NE(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was not written";
+}
+
+void FileMissingStep(TRun& run, const std::string& name) {
+    EXPECT_EQ(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was written";
+}
+
+// The first line of the view whose first ink is a bullet; fails when none is.
+void BulletStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    bool found = false;
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> blobs = InkBlobs(shot, line);
+        if (blobs.size() >= 2 && IsBulletBlob(shot, blobs[0], &blobs[1])) found = true;
+    }
+    EXPECT_TRUE(found) << "no line of the view starts with a painted bullet";
+}
+
+// A picture of the screen in the middle of the row, beside the end state's.
+void PictureStep(TRun& run, const std::string& name) {
+    Settle(run.program);
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    std::string folder = run.folder;
+    folder.pop_back();
+    const std::string path = folder + "-" + name + ".png";
+    if (!SavePng(Capture(screen), path)) ADD_FAILURE() << "cannot write " << path;
+}
+
+// Only printing gives a document a print time: a save keeps none when there was none.
+void FileNeverPrintedStep(TRun& run, const std::string& name) {
+    auto doc = ReadRowFile(run, name);
+    if (doc) {
+        EXPECT_EQ(doc->DocProps.Auto.Printed, 0.0) << name << " holds a print time";
+    }
+}
+
+// The text, in the first paragraph that holds it, is bold throughout.
+void FileBoldStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    const std::wstring want(text.begin(), text.end());
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
+        const size_t at = apptest::ParText(*doc, i).find(want);
+        if (at == std::wstring::npos) continue;
+        const std::string map = apptest::PropertyMap(*doc, i, cpBold, 'b');
+        EXPECT_EQ(map.substr(at, want.size()), std::string(want.size(), 'b')) << "\"" << text << "\" in " << map;
+        return;
+    }
+    ADD_FAILURE() << name << " lacks \"" << text << "\"";
+}
+
+// The first bullet of the document as the program lays it out: its font has a glyph for it.
+void LabelDrawableStep(TRun& run, const std::string& name) {
+    auto doc = ReadRowFile(run, name);
+    if (!doc) return;
+    doc->RenumberLists(false);
+    std::string seen;
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
+        TPar* label = doc->GetPar(i)->ListLabel;
+        std::wstring text;
+        if (label) {
+            label->UpdateWideText();
+            text = label->GetWideText();
+        }
+        for (wchar_t c : text) seen += " " + std::to_string(static_cast<int>(c));
+        if (!text.empty()) seen += " |";
+        if (text.empty() || iswdigit(text[0]) || iswalpha(text[0])) continue;
+        TCharFormatRec format;
+        label->GetFormatOfChar(0, format);
+        const std::string face = FontManager().GetFontEntryName(format[cpFont]);
+        EXPECT_TRUE(FontManager().RegFontCovers(format[cpFont], text[0]))
+            << "the bullet U+" << std::hex << static_cast<int>(text[0]) << " in \"" << face << "\" has no glyph";
+        return;
+    }
+    ADD_FAILURE() << name << " has no bullet label; labels:" << seen;
+}
+
+void FileHasPictureStep(TRun& run, const std::string& name) {
+    auto doc = ReadRowFile(run, name);
+    if (doc) {
+        EXPECT_GT(doc->Shapes.Count(), 0) << name << " holds no picture";
+    }
+}
+
+// The chord changes what the document window shows at once.
+void ViewChangesStep(TRun& run, const std::string& chord) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot before = Capture(view);
+    KeyStep(run, chord);
+    Sleep(200);
+    Settle(run.program);
+    EXPECT_GT(Differences(before, Capture(view)), 50) << chord << " changed nothing on the screen";
+}
+
+// The text of the active window begins near the view's left edge, not where a wider window centred it.
+void InkStartsWithinStep(TRun& run, const std::string& pixels) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    const std::vector<RECT> lines = InkLines(shot, view);
+    if (lines.empty()) return run.Fail("the window shows no text");
+    const std::vector<RECT> blobs = InkBlobs(shot, lines.front());
+    ASSERT_FALSE(blobs.empty());
+    EXPECT_LE(blobs.front().left - view.left, std::atoi(pixels.c_str())) << "the text begins far into the window";
+}
+
+// The menu shown last (the deepest open pop-up): the rows holding a check mark in the image column.
+void MenuChecksStep(TRun& run, const std::string& count) {
+    HWND popup = nullptr;
+    LONG rightmost = LONG_MIN;
+    for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr)) {
+        RECT r;
+        if (IsWindowVisible(w) && GetWindowRect(w, &r) && r.left > rightmost) {
+            rightmost = r.left;
+            popup = w;
+        }
+    }
+    if (!popup) return run.Fail("no menu is open");
+    RECT r;
+    GetWindowRect(popup, &r);
+    const int column = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    const TShot shot = Capture(RECT{r.left + 2, r.top + 2, r.left + column, r.bottom - 2});
+    EXPECT_EQ(static_cast<int>(InkLines(shot, shot.rect).size()), std::atoi(count.c_str())) << "checked items";
+}
+
+// A window of another program (the shell's Explorer) with the text in its caption, brought to the front.
+HWND gForeign = nullptr;
+
+struct TFindForeign {
+    DWORD exclude[2];
+    std::string text;
+    HWND found;
+};
+
+BOOL CALLBACK FindForeign(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFindForeign*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == f->exclude[0] || process == f->exclude[1] || !IsWindowVisible(window)) return TRUE;
+    if (WindowText(window).find(f->text) == std::string::npos) return TRUE;
+    f->found = window;
+    return FALSE;
+}
+
+void OtherWindowStep(TRun& run, const std::string& text) {
+    TFindForeign f{{run.program.pi.dwProcessId, GetCurrentProcessId()}, text, nullptr};
+    WaitFor(15000, [&] {
+        EnumWindows(FindForeign, reinterpret_cast<LPARAM>(&f));
+        return f.found != nullptr;
+    });
+    gForeign = f.found;
+    if (!gForeign) return run.Fail("no other window \"" + text + "\" showed");
+    SetForegroundWindow(gForeign);
+    Sleep(300);
+}
+
+// That window closed as the user closes it: Alt+F4 while it is in front.
+void CloseOtherWindowStep(TRun& run, const std::string&) {
+    if (!gForeign) return run.Fail("no other window");
+    SetForegroundWindow(gForeign);
+    Sleep(300);
+    apptest::KeyEvent(VK_MENU, false);
+    apptest::KeyEvent(VK_F4, false);
+    apptest::KeyEvent(VK_F4, true);
+    apptest::KeyEvent(VK_MENU, true);
+    if (!WaitFor(10000, [] { return !IsWindow(gForeign) || !IsWindowVisible(gForeign); }))
+        run.Fail("the other window stayed");
+    gForeign = nullptr;
+    Sleep(300);
+}
+
+// A click into the document window, as a user comes back to the program.
+void ClickDocumentStep(TRun& run, const std::string&) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    ClickScreen(run, POINT{(view.left + view.right) / 2, (view.top + view.bottom) / 2});
+}
+
+// The caption buttons of the document windows are drawn with Marlett, which must be there.
+void MarlettStep(TRun&, const std::string&) {
+    LOGFONTA want{};
+    want.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyA(want.lfFaceName, "Marlett");
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExA(
+        dc, &want, [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM data) -> int {
+            *reinterpret_cast<bool*>(data) = true;
+            return 0;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    EXPECT_TRUE(found) << "no Marlett font: caption buttons show letters";
+}
+
+const TVerb kVerbs[] = {
+    {"file-never-printed", FileNeverPrintedStep},
+    {"file-bold", FileBoldStep},
+    {"label-drawable", LabelDrawableStep},
+    {"file-has-picture", FileHasPictureStep},
+    {"view-changes", ViewChangesStep},
+    {"ink-starts-within", InkStartsWithinStep},
+    {"menu-checks", MenuChecksStep},
+    {"other-window", OtherWindowStep},
+    {"close-other-window", CloseOtherWindowStep},
+    {"click-document", ClickDocumentStep},
+    {"marlett", MarlettStep},
+    {"picture", PictureStep},
+    {"unreadable", Unreadable},
+    {"ready", ReadyStep},
+    {"type", TypeStep},
+    {"key", KeyStep},
+    {"sleep", SleepStep},
+    {"answer", AnswerStep},
+    {"questions", QuestionsStep},
+    {"no-question", NoQuestionStep},
+    {"ended", EndedStep},
+    {"running", RunningStep},
+    {"caption", CaptionStep},
+    {"shows-text", ShowsTextStep},
+    {"typed-shows", TypedShowsStep},
+    {"status", StatusStep},
+    {"status-lacks", StatusLacksStep},
+    {"caret-blinks", CaretBlinksStep},
+    {"click-word", ClickWordStep},
+    {"dialog", DialogStep},
+    {"dialog-name", DialogNameStep},
+    {"dialog-type", DialogTypeStep},
+    {"dialog-ok", DialogOkStep},
+    {"dialog-file-type", DialogFileTypeStep},
+    {"file-format", FileFormatStep},
+    {"file-has", FileHasStep},
+    {"file-lacks", FileLacksStep},
+    {"file-any-story-has", FileAnyStoryHasStep},
+    {"file-exists", FileExistsStep},
+    {"file-missing", FileMissingStep},
+    {"bullet", BulletStep},
+};
+
+}  // namespace
+
+std::vector<HWND> ProgramPopups(const TRun& run) {
+    TFindPopups f{run.program.pi.dwProcessId, run.program.main, {}};
+    EnumWindows(CollectPopup, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+HWND ActiveDocWindow(const TRun& run) {
+    return run.program.client ? apptest::ActiveChild(run.program) : nullptr;
+}
+
+// A window manager gives the program's new window the keyboard focus itself, as the user meets it; without one
+// (plain Xvfb) nothing does, and the runner brings the program to the front as a click on it would.
+bool Ready(TRun& run) {
+    HWND doc = nullptr;
+    if (!WaitFor(20000, [&] { return (doc = ActiveDocWindow(run)) != nullptr || !run.program.Running(); }) || !doc)
+        return false;
+    const bool focused = WaitFor(1500, [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(run.program.Thread(), &info) && info.hwndFocus == doc &&
+               GetForegroundWindow() == run.program.main;
+    });
+    if (focused) {
+        Settle(run.program);
+        return true;
+    }
+    SetForegroundWindow(run.program.main);
+    return apptest::WaitForFocus(run.program, doc);
+}
+
+void RunStep(TRun& run, const TStep& step) {
+    for (const TVerb& verb : kVerbs) {
+        if (step.verb == verb.name) {
+            verb.run(run, step.argument);
+            return;
+        }
+    }
+    run.Fail("no verb \"" + step.verb + "\"");
+}
+
+}  // namespace scenario

@@ -1,0 +1,101 @@
+#include "ScreenPixels.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "graphics/Canvas.h"
+#include "graphics/Png.h"
+
+namespace scenario {
+
+uint32_t TShot::At(int x, int y) const {
+    if (x < rect.left || y < rect.top || x >= rect.right || y >= rect.bottom) return 0;
+    return pixels[static_cast<size_t>(y - rect.top) * Width() + (x - rect.left)];
+}
+
+// Read from the screen: another program's window is read as the display shows it.
+TShot Capture(const RECT& screen) {
+    TShot shot;
+    shot.rect = screen;
+    const int w = shot.Width(), h = shot.Height();
+    if (w <= 0 || h <= 0) return shot;
+    HDC dc = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, screen.left, screen.top, SRCCOPY);
+    GdiFlush();
+    const auto* px = static_cast<const uint32_t*>(bits);
+    shot.pixels.assign(px, px + static_cast<size_t>(w) * h);
+    for (uint32_t& p : shot.pixels) p &= 0xFFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(bitmap);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, dc);
+    return shot;
+}
+
+RECT ClientOnScreen(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    OffsetRect(&client, origin.x, origin.y);
+    return client;
+}
+
+TShot CaptureClient(HWND window) {
+    return Capture(ClientOnScreen(window));
+}
+
+int Differences(const TShot& a, const TShot& b) {
+    if (a.pixels.size() != b.pixels.size()) return static_cast<int>(std::max(a.pixels.size(), b.pixels.size()));
+    int n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) n += a.pixels[i] != b.pixels[i] ? 1 : 0;
+    return n;
+}
+
+bool IsDark(uint32_t pixel) {
+    return (pixel & 0xFF) < 140 && ((pixel >> 8) & 0xFF) < 140 && ((pixel >> 16) & 0xFF) < 140;
+}
+
+int DarkPixels(const TShot& shot, const RECT& within) {
+    RECT r;
+    if (!IntersectRect(&r, &within, &shot.rect)) return 0;
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += IsDark(shot.At(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool SavePng(const TShot& shot, const std::string& path) {
+    const int w = shot.Width(), h = shot.Height();
+    if (w <= 0 || h <= 0) return false;
+    TPNGImage png;
+    png.SetPixelFormat(pf24bit);
+    png.SetSize(w, h);
+    for (int y = 0; y < h; ++y) {
+        auto* row = static_cast<uint8_t*>(png.GetScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = shot.pixels[static_cast<size_t>(y) * w + x];
+            row[3 * x] = static_cast<uint8_t>(p);
+            row[3 * x + 1] = static_cast<uint8_t>(p >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(p >> 16);
+        }
+    }
+    try {
+        png.SaveToFile(path);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace scenario
