@@ -59,7 +59,7 @@ LONG WINAPI OnFault(EXCEPTION_POINTERS* info) {
 }
 
 void OnAbort(int) {
-    EndWith("crash", 3);
+    EndWith("abort", 3);
 }
 
 void Watch(int64_t seconds, size_t limit) {
@@ -73,7 +73,11 @@ void Watch(int64_t seconds, size_t limit) {
     }
 }
 
+std::atomic<int> gMessages{0};
+
+// Every question is cancelled and counted: a refusal the user is never told of is a silent loss.
 int AnswerFirst(const std::string&, TMsgKind, uint16_t) {
+    ++gMessages;
     return mrCancel;
 }
 
@@ -85,8 +89,9 @@ void RunOne(int index, const std::string& path) {
     gStartedAt = GetTickCount64();
     gCurrent = index;
     const int64_t scans = TextScanCount();
+    gMessages = 0;
     bool ok = false;
-    int32_t pars = 0, pages = 0, words = 0;
+    int32_t pars = 0, pages = 0, words = 0, format = -1;
     {
         TDoc doc(true);
         doc.ViewMode = vmPageLayout;
@@ -95,6 +100,7 @@ void RunOne(int index, const std::string& path) {
         options.FormatId = kFormatDetect;
         ok = doc.Open(options);
         doc.CloseFile();
+        format = doc.FormatId;
         if (ok) {
             doc.RebuildSectionIndex();
             doc.UpdateSectionPixelMetrics();
@@ -108,8 +114,9 @@ void RunOne(int index, const std::string& path) {
     }
     const ULONGLONG ms = GetTickCount64() - gStartedAt;
     gCurrent = -1;
-    std::printf("done %d ok=%d pars=%d pages=%d words=%d scans=%lld ms=%llu peakMB=%zu\n", index, ok ? 1 : 0, pars,
-                pages, words, static_cast<long long>(TextScanCount() - scans), ms, gPeak.load() >> 20);
+    std::printf("done %d ok=%d format=%d messages=%d pars=%d pages=%d words=%d scans=%lld ms=%llu peakMB=%zu\n", index,
+                ok ? 1 : 0, format, gMessages.load(), pars, pages, words,
+                static_cast<long long>(TextScanCount() - scans), ms, gPeak.load() >> 20);
     std::fflush(stdout);
 }
 

@@ -6,11 +6,14 @@ from --seed; packages are mutated inside (one part's XML changed, then zipped ag
 32-bit entries (chains, sizes), the rest by bytes. With --hostile the hand-made inputs come too: the fixtures of
 tests/formats/data/hostile and the large amplifications made here (spaces, empty lines, long lines, long words).
 Each file is opened, paginated and counted by the benchmark executable's "open-files" group under Wine; a file
-that crashes the process, runs past --seconds or grows past --mb is recorded and the run goes on with the next.
+that crashes or aborts the process, runs past --seconds or grows past --mb is recorded and the run goes on with the
+next. A silent loss is a file refused without a word to the user, or a package or compound file read as plain text.
 
     ./scripts/mutation-campaign.py [--per-seed 20] [--seed 1] [--hostile] [--only NAME] [--heap-check] [--out DIR]
+                                   [--build DIR] [--prefix DIR]
 
-Prints one line per failure and the figures at the end; exits 1 when any file crashed, hung or went over.
+Prints one line per failure and the figures at the end; exits 1 when any file crashed, aborted, hung, went over or
+was lost silently.
 """
 import argparse
 import io
@@ -189,21 +192,39 @@ def hostile_files(out):
     return made
 
 
+PLAIN_TEXT = 6  # the plain-text format's id
+
+
+def silent_loss(path, fields):
+    """A refusal with no message, or a package or compound file opened as plain text (its bytes as letters)."""
+    if "messages" not in fields:
+        return False
+    if fields["ok"] == "0":
+        return fields["messages"] == "0"
+    with open(path, "rb") as f:
+        head = f.read(8)
+    return int(fields["format"]) == PLAIN_TEXT and (head[:4] == b"PK\x03\x04" or head == b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")
+
+
+def wine_path(path):
+    """The Windows name of a host path through Wine's Z: drive; computed here, as winepath would start Wine in the
+    prefix without a display."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
 def run(exe, prefix, paths, seconds, mb, heap_check=False):
     """Opens every file; returns {index: (outcome, detail)} where outcome is done, crash, hang, over or heap (Wine's
     heap checks complained while the file was read)."""
     listing = tempfile.NamedTemporaryFile("w", suffix=".lst", delete=False)
     for p in paths:
-        listing.write(subprocess.run(["winepath", "-w", p], capture_output=True, text=True,
-                                     env=dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all")).stdout.strip() + "\n")
+        listing.write(wine_path(p) + "\n")
     listing.close()
     results = {}
     start = 0
     while start < len(paths):
         env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="warn+heap" if heap_check else "-all",
                    WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d",
-                   VELMORAN_OPEN_LIST=subprocess.run(["winepath", "-w", listing.name], capture_output=True, text=True,
-                                                     env=dict(os.environ, WINEPREFIX=prefix)).stdout.strip(),
+                   VELMORAN_OPEN_LIST=wine_path(listing.name),
                    VELMORAN_OPEN_FROM=str(start), VELMORAN_OPEN_SECONDS=str(seconds), VELMORAN_OPEN_MB=str(mb))
         # The output goes to a file, not a pipe: Wine's own processes inherit it and would hold a pipe open. The
         # run has a display of its own, so the prefix's desktop never starts without one.
@@ -226,7 +247,7 @@ def run(exe, prefix, paths, seconds, mb, heap_check=False):
             elif word[0] == "done":
                 if results.get(int(word[1]), ("",))[0] != "heap":
                     results[int(word[1])] = ("done", line)
-            elif word[0] in ("crash", "hang", "over"):
+            elif word[0] in ("crash", "abort", "hang", "over"):
                 ended = word[0]
             elif word[0] == "fault-code":
                 results[current] = ("crash", line)
@@ -234,6 +255,8 @@ def run(exe, prefix, paths, seconds, mb, heap_check=False):
                 results[current] = ("heap", line)
         if "finished" in out:
             break
+        if "[open-files]" not in out:  # Wine or the driver never started: no file is to blame
+            sys.exit("the driver did not start: " + (out.strip().splitlines() or ["no output"])[-1])
         if current not in results or results[current][0] == "done":
             results[current] = (ended or "crash", "process ended")
         elif ended:
@@ -255,10 +278,12 @@ def main():
     ap.add_argument("--out")
     ap.add_argument("--keep", action="store_true", help="keep the mutated files")
     ap.add_argument("--build", default=os.environ.get("VELMORAN_BUILD_DIR", os.path.join(HERE, "build")))
+    ap.add_argument("--prefix", help="the Wine prefix (default: one of the campaign's own in the build folder, so a "
+                                     "campaign never disturbs tests running in the build's prefix)")
     args = ap.parse_args()
 
-    exe = os.path.join(args.build, "bench", "velmoran_bench.exe")
-    prefix = os.path.join(args.build, "wineprefix")
+    exe = os.path.abspath(os.path.join(args.build, "bench", "velmoran_bench.exe"))
+    prefix = os.path.abspath(args.prefix or os.path.join(args.build, "wineprefix-campaign"))
     out = args.out or tempfile.mkdtemp(prefix="velmoran-mutations-")
     os.makedirs(out, exist_ok=True)
     rng = random.Random(args.seed)
@@ -283,7 +308,7 @@ def main():
             origin.append(os.path.relpath(p, HERE) if p.startswith(HERE) else os.path.basename(p))
 
     results = run(exe, prefix, paths, args.seconds, args.mb, args.heap_check)
-    counts = {"done": 0, "crash": 0, "hang": 0, "over": 0, "heap": 0}
+    counts = {"done": 0, "crash": 0, "abort": 0, "hang": 0, "over": 0, "heap": 0, "silent": 0}
     slowest, biggest, opened = (0, ""), (0, ""), 0
     for i, p in enumerate(paths):
         kind, detail = results.get(i, ("crash", "no outcome"))
@@ -293,19 +318,22 @@ def main():
             continue
         fields = dict(f.split("=") for f in detail.split()[2:])
         opened += fields["ok"] == "1"
+        if silent_loss(p, fields):
+            counts["silent"] += 1
+            print("%-5s %s  [%s] %s" % ("silent", origin[i], os.path.basename(p), " ".join(detail.split()[2:])))
         if int(fields["ms"]) > slowest[0]:
             slowest = (int(fields["ms"]), origin[i])
         if int(fields["peakMB"]) > biggest[0]:
             biggest = (int(fields["peakMB"]), origin[i])
         if i in hostile:
             print("      %s: %s" % (origin[i], " ".join(detail.split()[2:])))
-    print("files %d: opened %d, refused %d, crashes %d, hangs %d, over %d MB %d, heap complaints %d" %
-          (len(paths), opened, counts["done"] - opened, counts["crash"], counts["hang"], args.mb, counts["over"],
-           counts["heap"]))
+    print("files %d: opened %d, refused %d, crashes %d, aborts %d, hangs %d, over %d MB %d, silent losses %d, "
+          "heap complaints %d" % (len(paths), opened, counts["done"] - opened, counts["crash"], counts["abort"],
+                                  counts["hang"], args.mb, counts["over"], counts["silent"], counts["heap"]))
     print("slowest %d ms (%s); largest peak %d MB (%s)" % (slowest[0], slowest[1], biggest[0], biggest[1]))
     if not args.keep and not args.out:
         shutil.rmtree(out, ignore_errors=True)
-    return 1 if counts["crash"] or counts["hang"] or counts["over"] or counts["heap"] else 0
+    return 1 if any(counts[k] for k in ("crash", "abort", "hang", "over", "silent", "heap")) else 0
 
 
 if __name__ == "__main__":
