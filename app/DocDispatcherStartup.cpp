@@ -146,7 +146,7 @@ void TDocDispatcher::LoadStartupDocuments() {
         }
     }
 
-    if (!Options().internal.initDir.empty()) SetCurrentDirectoryA(Options().internal.initDir.c_str());
+    if (!Options().internal.initDir.empty()) SetCurrentDirectoryW(WideFileName(Options().internal.initDir).c_str());
     if (s.updateDocCaptions) s.updateDocCaptions();
 
     if (DocCount() == 0 && !printing && (Options().general.flags & kNewDocAtStartup) &&

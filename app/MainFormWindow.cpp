@@ -90,7 +90,8 @@ void TMainForm::JoinClipboardChain() {
 // In portable mode the program's own file is held open so that the removal of its drive is announced.
 void TMainForm::WatchProgramDrive() {
     if (!ShellState().runsFromRemovableDrive) return;
-    HANDLE file = CreateFileA(ProgramFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(WideFileName(ProgramFile()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DEV_BROADCAST_HANDLE filter = {};
     filter.dbch_size = sizeof filter;

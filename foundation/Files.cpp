@@ -70,18 +70,16 @@ std::string RemoveFileExt(const std::string& name) {
 // folders); the result goes back through the file system.
 std::string GetShellNormalizedPath(const std::string& path) {
     if (path.empty()) return path;
-    int n = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (n <= 0) return path;
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    std::wstring wide = WideFileName(path);
+    if (wide.empty()) return path;
 
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return path;
     std::string result = path;
     LPITEMIDLIST pidl = nullptr;
     if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl, nullptr)) && pidl) {
-        char buf[MAX_PATH + 1] = {};
-        if (SHGetPathFromIDListA(pidl, buf) && buf[0]) result = buf;
+        wchar_t buf[MAX_PATH + 1] = {};
+        if (SHGetPathFromIDListW(pidl, buf) && buf[0]) result = NarrowFileName(buf);
         CoTaskMemFree(pidl);
     }
     desktop->Release();
@@ -132,13 +130,14 @@ std::vector<std::string>& DirStack() {
 }  // namespace
 
 std::string GetCurrentFolder() {
-    std::string dir(MAX_PATH, '\0');
-    DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), dir.data());
-    if (n >= dir.size()) {
-        dir.resize(n);
-        n = GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), dir.data());
+    std::wstring wide(MAX_PATH, L'\0');
+    DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+    if (n >= wide.size()) {
+        wide.resize(n);
+        n = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
     }
-    dir.resize(n < dir.size() ? n : 0);
+    wide.resize(n < wide.size() ? n : 0);
+    std::string dir = NarrowFileName(wide);
     AddTrailingBackslash(dir);
     return dir;
 }
@@ -150,7 +149,7 @@ void PushCurrentDir() {
 void PopCurrentDir() {
     auto& stack = DirStack();
     if (stack.empty()) return;
-    SetCurrentDirectoryA(stack.back().c_str());
+    SetCurrentDirectoryW(WideFileName(stack.back()).c_str());
     stack.pop_back();
 }
 
@@ -256,8 +255,8 @@ TStringList& DriveCache() {
 // Fixed disks on USB or IEEE 1394 buses count as removable: the program may run from a stick
 // that reports itself as a hard disk.
 bool FixedDriveIsRemovable(const std::string& drive) {
-    HANDLE h = CreateFileA(("\\\\.\\" + drive).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(WideFileName(("\\\\.\\" + drive)).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     STORAGE_PROPERTY_QUERY query = {};
     query.PropertyId = StorageDeviceProperty;

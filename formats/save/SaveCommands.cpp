@@ -37,10 +37,10 @@ std::string ProposedName(TDoc& doc) {
 }
 
 bool InTemporaryFolder(const std::string& path) {
-    char temp[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH, temp);
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
     const std::string cache = GetShellFolder(kShellFolderInternetCache);
-    return (temp[0] && PathInFolder(path, temp)) || (!cache.empty() && PathInFolder(path, cache));
+    return (temp[0] && PathInFolder(path, NarrowFileName(temp))) || (!cache.empty() && PathInFolder(path, cache));
 }
 
 // The document takes its file again (read and write, share read) after a save that let it go or moved it.
