@@ -9,8 +9,8 @@ Each file is opened, paginated and counted by the benchmark executable's "open-f
 that crashes or aborts the process, runs past --seconds or grows past --mb is recorded and the run goes on with the
 next. A silent loss is a file refused without a word to the user, or a package or compound file read as plain text.
 
-    ./scripts/mutation-campaign.py [--per-seed 20] [--seed 1] [--hostile] [--only NAME] [--heap-check] [--out DIR]
-                                   [--build DIR] [--prefix DIR]
+    ./scripts/mutation-campaign.py [--per-seed 20] [--seed 1] [--hostile] [--only NAME] [--seed-dir DIR]
+                                   [--heap-check] [--out DIR] [--build DIR] [--prefix DIR]
 
 Prints one line per failure and the figures at the end; exits 1 when any file crashed, aborted, hung, went over or
 was lost silently.
@@ -34,8 +34,11 @@ INTERESTING32 = [0, 1, 0x7F, 0x80, 0xFF, 0x7FFF, 0xFFFF, 0x7FFFFFFF, 0x80000000,
                  0xFFFFFFFF, 0xFFFFFFFC]
 
 
-def seeds():
+def seeds(extra=None):
     out = []
+    if extra:  # further seeds, e.g. files another program wrote
+        out += [os.path.join(extra, n) for n in sorted(os.listdir(extra))
+                if os.path.splitext(n)[1].lower() in SEED_EXTS]
     for folder in sorted(os.listdir(DATA)):
         if folder == "hostile":
             continue
@@ -275,6 +278,7 @@ def main():
     ap.add_argument("--mb", type=int, default=2048)
     ap.add_argument("--heap-check", action="store_true", help="run under Wine's heap checks (slow)")
     ap.add_argument("--only", help="seeds whose name holds this text")
+    ap.add_argument("--seed-dir", help="a folder of further seed files")
     ap.add_argument("--out")
     ap.add_argument("--keep", action="store_true", help="keep the mutated files")
     ap.add_argument("--build", default=os.environ.get("VELMORAN_BUILD_DIR", os.path.join(HERE, "build")))
@@ -288,7 +292,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     rng = random.Random(args.seed)
     paths, origin = [], []
-    for s in seeds():
+    for s in seeds(args.seed_dir):
         if args.only and args.only not in os.path.basename(s):
             continue
         data = open(s, "rb").read()
@@ -299,7 +303,8 @@ def main():
             with open(path, "wb") as f:
                 f.write(mutate(s, data, rng))
             paths.append(path)
-            origin.append("%s mutation %d (seed %d)" % (os.path.relpath(s, HERE), i, args.seed))
+            origin.append("%s mutation %d (seed %d)" % (os.path.relpath(s, HERE) if s.startswith(HERE) else s, i,
+                                                        args.seed))
     hostile = set()
     if args.hostile:
         for p in hostile_files(out):
