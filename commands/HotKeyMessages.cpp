@@ -102,8 +102,9 @@ void THotKeyManager::WMSysKeyUp(TMessage& message) {
 void THotKeyManager::WMSysChar(TMessage& message) {
     uint32_t ch = static_cast<uint32_t>(message.wParam);
     GetEncryptionManager().AddEntropy(static_cast<uint8_t>(ch));
-    // Its key-down was acted on already: nothing more, and no menu mnemonic either.
-    if (HotKeyFlags & hfActedOn) {
+    // Its key-down was acted on already, or it belongs to an Alt entry in progress (Wine's translation gives the
+    // keypad digits characters): nothing more, and no menu mnemonic either.
+    if ((HotKeyFlags & hfActedOn) || AltEntryActive) {
         message.result = 1;
         return;
     }

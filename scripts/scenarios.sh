@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the user scenarios (tests/app/scenarios) against the built program. "plain": on the display it is given,
-# or a private Xvfb display without one (the test command's). "openbox": on an Xvfb display of its own under the
-# openbox window manager. Each run has a Wine prefix of its own beside the build, whose shell folders (Documents
-# and the others) are real folders, not links to the home folder. Further arguments go to the runner
-# (--gtest_filter='*caret*'). Pictures of each row's end state: <build>/scenarios/<run>/<row>.png.
+# Runs the user scenarios (tests/app/scenarios) against the built program, each run on an Xvfb display of its
+# own: the rows read the screen back, and windows of other suites sharing a display would cover the program.
+# "plain": no window manager; "openbox": under the openbox window manager. Each run has a Wine prefix of its own
+# beside the build, whose shell folders (Documents and the others) are real folders, not links to the home
+# folder. Further arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
+# <build>/scenarios/<run>/<row>.png.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${VELMORAN_BUILD_DIR:-$here/build}
@@ -12,19 +13,15 @@ shift || true
 screen="-screen 0 1280x1024x24"
 
 case $run in
-plain)
-    if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "$screen" "$0" "$run" "$@"; fi
-    ;;
-openbox)
-    if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
-        exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -s "$screen" "$0" "$run" "$@"
-    fi
-    ;;
+plain | openbox) ;;
 *)
     echo "usage: $0 plain|openbox [runner arguments]" >&2
     exit 2
     ;;
 esac
+if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
+    exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -s "$screen" "$0" "$run" "$@"
+fi
 
 prefix=$build_dir/scenarios/prefix-$run
 mkdir -p "$build_dir/scenarios"

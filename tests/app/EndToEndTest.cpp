@@ -54,7 +54,6 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     }
     TProgram p;
     TOwnWindowsHidden hidden;
-    const bool numLock = DisplayNumLock();
     ASSERT_TRUE(Start(p, path)) << "the program shows the document";
     SetForegroundWindow(p.main);
     HWND docWindow = ActiveChild(p);
@@ -83,8 +82,8 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     Press(p, 'K', {VK_CONTROL});
     Press(p, 'Y');
     Press(p, 'E', {VK_CONTROL});
-    // "é" by its ANSI code on the numeric keypad, "€" by its Unicode code after Alt+X.
-    if (!numLock) Press(p, VK_NUMLOCK);
+    // "é" by its ANSI code on the numeric keypad, "€" by its Unicode code after Alt+X; NumLock on.
+    ASSERT_TRUE(SetProgramNumLock(p, true));
     AltCode(docWindow, {VK_NUMPAD0, VK_NUMPAD2, VK_NUMPAD3, VK_NUMPAD3});
     // Alt held: X, then the hexadecimal digits from the keypad and the letter keys.
     AltCode(docWindow, {'X', VK_NUMPAD2, VK_NUMPAD0, 'A', 'C'});
@@ -107,7 +106,8 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     Settle(p);
     PostMessageA(p.main, WM_CLOSE, 0, 0);
     const bool ended = WaitForSingleObject(p.pi.hProcess, 30000) == WAIT_OBJECT_0;
-    EXPECT_TRUE(ended) << "the saved document closes without a question";
+    EXPECT_TRUE(ended) << "the saved document closes without a question; the program shows:" << ShownWindowTexts(p);
+    EndProgram(p);
 
     std::unique_ptr<TDoc> doc = ReadBack(path);
     ASSERT_NE(doc, nullptr);

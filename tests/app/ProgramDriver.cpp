@@ -129,27 +129,27 @@ void AltCode(HWND window, std::vector<WORD> keys) {
     PostMessageA(window, WM_SYSKEYUP, VK_MENU, lparam(VK_MENU, true, false));
 }
 
-// The display's NumLock, kept by the window server across programs: our own window in front takes a key, and
-// our keyboard state then holds the toggles as they are.
-bool DisplayNumLock() {
-    HWND probe = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "probe", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
-                                 nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetForegroundWindow(probe);
-    SetFocus(probe);
-    KeyEvent(VK_SHIFT, false);
-    KeyEvent(VK_SHIFT, true);
-    bool seen = false;
-    for (int i = 0; i < 200 && !seen; ++i) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_KEYUP) seen = true;
-            DispatchMessageA(&msg);
-        }
-        if (!seen) Sleep(10);
+// Under Wine a program's NumLock toggle does not follow the display's reliably: it starts off, a NumLock key
+// races the desktop's copy, and the program's copy is taken again from the desktop's now and then. So both are
+// set: the desktop's by NumLock keys (their sender reads it back in its own key state), then the program's own
+// key state, shared for a moment.
+bool SetProgramNumLock(const TProgram& p, bool on) {
+    for (int i = 0; i < 2; ++i) {
+        Press(p, VK_NUMLOCK);
+        if (((GetKeyState(VK_NUMLOCK) & 1) != 0) == on) break;
     }
-    const bool on = (GetKeyState(VK_NUMLOCK) & 1) != 0;
-    DestroyWindow(probe);
-    return on;
+    Settle(p);
+    const DWORD self = GetCurrentThreadId();
+    const DWORD thread = GetWindowThreadProcessId(p.main, nullptr);
+    if (!AttachThreadInput(self, thread, TRUE)) return false;
+    BYTE keys[256] = {};
+    const bool read = GetKeyboardState(keys) != FALSE;
+    if (read) {
+        keys[VK_NUMLOCK] = static_cast<BYTE>(on ? keys[VK_NUMLOCK] | 1 : keys[VK_NUMLOCK] & ~1);
+        SetKeyboardState(keys);
+    }
+    AttachThreadInput(self, thread, FALSE);
+    return read;
 }
 
 // Until the program's keyboard focus is on the window.
@@ -322,8 +322,52 @@ bool Start(TProgram& p, const std::string& file) {
     return StartProgram(p, options);
 }
 
+namespace {
+
+struct TShown {
+    DWORD process;
+    HWND main;
+    std::string texts;
+};
+
+BOOL CALLBACK AddChildText(HWND window, LPARAM shown) {
+    char text[512] = {};
+    if (IsWindowVisible(window) && GetWindowTextA(window, text, sizeof text) > 0) {
+        reinterpret_cast<TShown*>(shown)->texts += std::string(" [") + text + "]";
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK AddShownWindow(HWND window, LPARAM param) {
+    auto* shown = reinterpret_cast<TShown*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != shown->process || window == shown->main || !IsWindowVisible(window)) return TRUE;
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    shown->texts += std::string("\n  window \"") + text + "\":";
+    EnumChildWindows(window, AddChildText, param);
+    return TRUE;
+}
+
+}  // namespace
+
+std::string ShownWindowTexts(const TProgram& p) {
+    TShown shown{p.pi.dwProcessId, p.main, {}};
+    EnumWindows(AddShownWindow, reinterpret_cast<LPARAM>(&shown));
+    return shown.texts.empty() ? std::string(" (no other window)") : shown.texts;
+}
+
+void EndProgram(TProgram& p) {
+    if (!p.Running()) return;
+    TerminateProcess(p.pi.hProcess, 1);
+    WaitForSingleObject(p.pi.hProcess, 10000);
+}
+
 std::unique_ptr<TDoc> ReadBack(const std::string& path) {
     auto doc = std::make_unique<TDoc>(true);
+    // A test never waits for an answer: a file still held is read from a copy.
+    doc->SetStateFlag(sfCopyWithoutAsking, true);
     TDocOpeningOptions options;
     options.FileName = path;
     options.FormatId = kFormatDetect;

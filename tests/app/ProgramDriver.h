@@ -63,8 +63,8 @@ void Press(const TProgram& p, WORD vk, std::vector<WORD> modifiers = {});
 void Type(const TProgram& p, const std::string& text);
 // Alt held over the keys, as the system reports it, into the program's own queue.
 void AltCode(HWND window, std::vector<WORD> keys);
-// The display's NumLock, kept by the window server across programs.
-bool DisplayNumLock();
+// The NumLock toggle the program's keys see, set on the desktop and in the program's own key state.
+bool SetProgramNumLock(const TProgram& p, bool on);
 // Until the program's keyboard focus is on the window.
 bool WaitForFocus(const TProgram& p, HWND window);
 // Moves the pointer for real to the window's client point, with the button held or not.
@@ -76,6 +76,11 @@ void ClickAt(const TProgram& p, HWND window, POINT client);
 std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame);
 // A drag with the left button over the word, from just before its first ink to just after its last.
 void DragOver(const TProgram& p, HWND window, const RECT& word);
+
+// What the program's own windows other than its main one say (message boxes, dialogs), for a failure message.
+std::string ShownWindowTexts(const TProgram& p);
+// Ends a program that did not end by itself, so that its files are free to read back.
+void EndProgram(TProgram& p);
 
 // A document file opened as the program opens it (format detected); nil when it cannot be.
 std::unique_ptr<TDoc> ReadBack(const std::string& path);

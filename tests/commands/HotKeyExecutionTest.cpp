@@ -293,6 +293,20 @@ TEST_F(HotKeyExecutionTest, AltEntryOfDecimalAndHexadecimalCodes) {
     EXPECT_EQ(2u, hk.inserted.size());
 }
 
+// Wine's translation gives a keypad digit held with Alt a character message of its own: inside an entry it is
+// no hot key (Alt+0 would run "Activate document").
+TEST_F(HotKeyExecutionTest, TheCharactersOfAnEntrysDigitsAreNoHotKeys) {
+    TKeyStateScope numLock({}, true);
+    EXPECT_EQ(1, SysKeyDown(VK_NUMPAD0));
+    EXPECT_EQ(1, SysChar('0'));
+    EXPECT_EQ(1, SysKeyDown(VK_NUMPAD2));
+    EXPECT_EQ(1, SysChar('2'));
+    EXPECT_EQ(1, SysKeyUp(VK_MENU));
+    EXPECT_EQ((std::vector<std::string>{"02"}), hk.inserted);
+    EXPECT_TRUE(log.executed.empty());
+    EXPECT_TRUE(hk.messages.empty());
+}
+
 TEST_F(HotKeyExecutionTest, TheSystemsOwnAltEntryNeverSwallowsATypedCharacter) {
     struct Case {
         const char* what;
