@@ -18,6 +18,7 @@
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
 #include "document/Words.h"
+#include "formats/DocDialogs.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
@@ -81,6 +82,12 @@ int AnswerFirst(const std::string&, TMsgKind, uint16_t) {
     return mrCancel;
 }
 
+// An encrypted file asks for its password: the question is the user's word on it, and Cancel is answered.
+bool CancelPassword(const std::string&, std::string&) {
+    ++gMessages;
+    return false;
+}
+
 // Opens, paginates and counts one file; the counted scanning and the pages tell of the work done.
 void RunOne(int index, const std::string& path) {
     std::printf("open %d %s\n", index, path.c_str());
@@ -141,6 +148,9 @@ void RunOpenFiles() {
     InitFormatsEngine();
     InstallPaginationServices();
     Install<TAskUserServices>({AnswerFirst});
+    TDocDialogServices dialogs;
+    dialogs.askOpenPassword = CancelPassword;
+    Install<TDocDialogServices>(dialogs);
     std::thread watchdog(Watch, EnvNumber("VELMORAN_OPEN_SECONDS", 60),
                          static_cast<size_t>(EnvNumber("VELMORAN_OPEN_MB", 2048)) << 20);
     for (size_t i = static_cast<size_t>(EnvNumber("VELMORAN_OPEN_FROM", 0)); i < paths.size(); ++i)
