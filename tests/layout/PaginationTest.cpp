@@ -262,6 +262,31 @@ TEST_F(PaginationTest, FootnotesAtTheBottomOfThePageStandAtTheColumnsBottom) {
     EXPECT_EQ(column->Height(), 2880);
 }
 
+// Notes on later pages go on counting: every automatic reference shows its own number, not the first page's
+// count nor a mark it cannot draw.
+TEST_F(PaginationTest, AutomaticNoteReferencesCountOnAcrossPages) {
+    std::vector<TPar*> refs;
+    for (int i = 0; i < 6; ++i) {
+        refs.push_back(AddFootnote("ref" + std::to_string(i + 1), "note " + std::to_string(i + 1)));
+        static_cast<TField*>(doc->Fields[doc->Fields.Count() - 2])->Flags = 1;  // numbered automatically
+        AddLines(3);
+    }
+    Paginate();
+    ASSERT_GE(doc->GetPageCount(), 3) << "six notes of a line each and their text fill more than two pages";
+    int number = 1;
+    for (TPar* par : refs) {
+        TField* ref = nullptr;
+        for (int i = 0; i < doc->Fields.Count() && !ref; ++i) {
+            auto* field = static_cast<TField*>(doc->Fields[i]);
+            if (field->Kind == fkNoteReference && field->Range.StartPos.ParIndex == par->Index) ref = field;
+        }
+        ASSERT_NE(ref, nullptr);
+        EXPECT_EQ(ref->NoteNumber, number);
+        EXPECT_EQ(ref->NoteNumberText, std::to_string(number));
+        ++number;
+    }
+}
+
 TEST_F(PaginationTest, NormalViewSplitsTheTextIntoStrips) {
     doc->ViewMode = vmNormal;
     const int lines = kStripHeight / 276 + 20;
