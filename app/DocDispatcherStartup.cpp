@@ -30,7 +30,6 @@ constexpr char kDeleteSafeCopiesForGood[] =
     "Continue?";
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
-constexpr int32_t kPrintCommand = kCmdPrintDocument;
 
 bool LowerCaseExtIs(const std::string& path, const char* ext) {
     const size_t dot = path.rfind('.');
@@ -140,7 +139,7 @@ void TDocDispatcher::LoadStartupDocuments() {
             for (int32_t i = 0; i < DocCount(); ++i) {
                 SetActiveDoc(Doc(i));
                 if (s.activateDoc) s.activateDoc(*Doc(i));
-                if (s.executeCommand) s.executeCommand(kPrintCommand);
+                if (s.executeCommand) s.executeCommand(kCmdPrintDocument);
             }
             PostQuitMessage(0);
         }

@@ -14,7 +14,6 @@
 #include "editing/format/FormatBrush.h"
 
 namespace {
-constexpr int32_t kFirstFontCommand = kCmdFirstFont, kLastFontCommand = kCmdLastFont;
 
 struct TToggleRow {
     int32_t id;
@@ -215,5 +214,5 @@ bool FontStepOfCommand(int32_t id, int& prop, int32_t& step) {
 }
 
 void InstallFontFormatCommands() {
-    RegisterCommandExecutor({kFirstFontCommand, kLastFontCommand, ExecuteFontCommand, HandlesFontCommand});
+    RegisterCommandExecutor({kCmdFirstFont, kCmdLastFont, ExecuteFontCommand, HandlesFontCommand});
 }

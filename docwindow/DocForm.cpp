@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
 #include "document/DocWatcher.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr uint8_t kInitialOperationName = 51;
 constexpr uint8_t kLockSelectionName = 65, kFastNavigationName = 67;
 constexpr uint8_t kCloseQueryMessage = 6;
-constexpr int32_t kCommandZoomAtPoint = 206200;
 constexpr int32_t kSoundZoomIn = 10120, kSoundZoomOut = 10100, kSoundClosing = 2040;
 constexpr uint32_t WM_DOCSHOW = WM_APP + 0x221;  // the window shows once the document is in it
 
@@ -382,7 +382,7 @@ void TDocForm::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags)
     const int32_t step = (keyFlags & MK_CONTROL) ? 10 : (keyFlags & MK_SHIFT) ? 100 : 25;
     const int32_t now = Doc->zoom;
     Doc->SetZoom(std::clamp(zoomIn ? now + step : now - step, 10, 500));
-    static_cast<void>(kCommandZoomAtPoint);  // the data command takes over once the zoom commands are in
+    // the data command kCmdZoomStep takes over once the zoom commands are in
     PlayDocWindowSound(zoomIn ? kSoundZoomIn : kSoundZoomOut);
     UpdateScrollBars();
     RepaintDoc(*Doc);
