@@ -204,10 +204,10 @@ TEST_F(DynamicMenusTest, RecentFilesWithTheirRemovalItems) {
 // a code-page name keeps drawing from its 8-bit caption.
 TEST_F(DynamicMenusTest, NamesOutsideTheCodePageShowWhole) {
     const std::wstring name = L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf";
-    window_->Add(NewMarker(kRecentStart));
+    window_->Add(NewMarker(kCmdRecentListMarker));
     gRecent.Add("C:\\Docs\\" + WideToUtf8(name));
     gRecent.Add("C:\\Docs\\Caf\xE9.rtf");
-    RebuildSections(menu_->Items(), kRecentStart);
+    RebuildSections(menu_->Items(), kCmdRecentListMarker);
     EXPECT_EQ(window_->GetItem(4)->WideCaption, name) << Describe(window_);
     EXPECT_EQ(window_->GetItem(5)->WideCaption, L"");
     EXPECT_EQ(window_->GetItem(5)->Caption(), "Caf\xE9.rtf");
