@@ -94,13 +94,6 @@ void ApplyChange(TDoc& doc, TCharFormatRec change, const TCharFormatRec& current
     RunOperation(doc, TFontFormatArgs{.ranges = target, .format = &change, .options = flag});
 }
 
-// The brush's character format is also the copied font format; typed text follows it while the brush is on.
-void SetBrushCharFormat(const TCharFormatRec& format) {
-    FormatBrushState().CharFormat = format;
-    FormatBrushState().StyleName.clear();
-    TypingModeState().brushCharFormat = format;
-}
-
 void StepFont(TDoc& doc, int prop, int32_t step) {
     RunOperation(doc, TGrowShrinkFontArgs{.property = prop, .step = step});
 }
@@ -167,6 +160,12 @@ void ExecuteFontCommand(int32_t id, void*) {
 
 bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
 }  // namespace
+
+void SetBrushCharFormat(const TCharFormatRec& format) {
+    FormatBrushState().CharFormat = format;
+    FormatBrushState().StyleName.clear();
+    TypingModeState().brushCharFormat = format;
+}
 
 int FontToggleProperty(int32_t id) {
     if (IsUnderlineCommand(id)) return cpUnderline;

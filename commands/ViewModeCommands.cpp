@@ -111,15 +111,15 @@ void ToggleFullScreen() {
         s.setMainBorderless(entering);
         for (int index : ReparentOrder(static_cast<int>(windows.size()), oneMaximized)) {
             HWND window = windows[static_cast<size_t>(index)];
-            if (oneMaximized) SetWindowState(window, wsNormal);
+            if (oneMaximized) SetWindowState(window, dwsNormal);
             s.setMdiChild(window, true);
-            if (oneMaximized) SetWindowState(window, wsMaximized);
+            if (oneMaximized) SetWindowState(window, dwsMaximized);
         }
         if (entering) {
             if (sideBySide) {
                 s.noteRestoreSideBySide();
             } else if (HWND active = reinterpret_cast<HWND>(SendMessageA(s.mdiClient(), WM_MDIGETACTIVE, 0, 0))) {
-                SetWindowState(active, wsMaximized);
+                SetWindowState(active, dwsMaximized);
             }
         } else {
             DocPlacements().Restore(DocumentWindows(s.mdiClient()));

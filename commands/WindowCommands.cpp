@@ -47,7 +47,7 @@ void MinimizeAll() {
         if (recs[i].marked)
             SetPropA(windows[i], kMinimizedMark, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(recs[i].remembered) + 1));
     }
-    for (int index : order) SetWindowState(windows[static_cast<size_t>(index)], wsMinimized);
+    for (int index : order) SetWindowState(windows[static_cast<size_t>(index)], dwsMinimized);
     if (!order.empty()) UpdateUI();
 }
 
@@ -210,7 +210,7 @@ std::vector<int> MinimizeAllRule(std::vector<TMinimizeRec>& windows) {
     std::vector<int> order;
     for (size_t i = windows.size(); i-- > 0;) {
         TMinimizeRec& rec = windows[i];
-        if (rec.state == wsMinimized) continue;
+        if (rec.state == dwsMinimized) continue;
         rec.remembered = rec.state;
         rec.marked = true;
         order.push_back(static_cast<int>(i));
@@ -237,16 +237,16 @@ std::vector<HWND__*> DocumentWindows(HWND__* mdiClient) {
 }
 
 uint8_t WindowStateOf(HWND__* window) {
-    if (IsIconic(window)) return wsMinimized;
-    if (IsZoomed(window)) return wsMaximized;
-    return wsNormal;
+    if (IsIconic(window)) return dwsMinimized;
+    if (IsZoomed(window)) return dwsMaximized;
+    return dwsNormal;
 }
 
 void SetWindowState(HWND__* window, uint8_t state) {
     if (WindowStateOf(window) == state) return;
     switch (state) {
-        case wsMinimized: ShowWindow(window, SW_MINIMIZE); break;
-        case wsMaximized: ShowWindow(window, SW_MAXIMIZE); break;
+        case dwsMinimized: ShowWindow(window, SW_MINIMIZE); break;
+        case dwsMaximized: ShowWindow(window, SW_MAXIMIZE); break;
         default:
             ShowWindow(window, SW_RESTORE);
             if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);  // a minimised maximised window comes back maximised
