@@ -116,7 +116,7 @@ TEST(DamagedContainers, CompoundFilesWithBadChainsAreRefusedWithTheFramesMessage
         const TOpenedFile r = OpenFileBytes(Hostile(name), ".doc");
         EXPECT_FALSE(r.ok) << name;
         ASSERT_EQ(1u, r.messages.size()) << name;
-        EXPECT_EQ("Error opening document \"NAME\".", r.messages[0]) << name;
+        EXPECT_EQ("File \"NAME\" is damaged.", r.messages[0]) << name;
     }
     // The same file sound opens, its summary read by the bounded parser.
     EXPECT_TRUE(OpenFileBytes(Sound("LO_TEXT"), ".doc").ok);
@@ -133,7 +133,7 @@ TEST(DamagedContainers, PackagesCutShortAreRefusedNotReadAsText) {
                 const TOpenedFile r = OpenFileBytes(bytes.substr(0, keep), asExt);
                 EXPECT_FALSE(r.ok) << ext << " cut to " << keep << " as " << asExt;
                 ASSERT_EQ(1u, r.messages.size()) << ext << " cut to " << keep;
-                EXPECT_EQ("Error opening document \"NAME\".", r.messages[0]);
+                EXPECT_EQ("File \"NAME\" is damaged.", r.messages[0]);
             }
         }
         EXPECT_TRUE(OpenFileBytes(bytes, ext).ok) << ext << " whole";

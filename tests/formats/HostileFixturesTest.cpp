@@ -17,11 +17,11 @@ TEST(HostileFixtures, EachIsRefusedWithTheFramesMessageOrOpensWithinItsBounds) {
         const char* message;  // nullptr: opens
         int32_t maxParagraphs;
     } cases[] = {
-        {"CYCLIC_FAT_WORD97", ".doc", "Error opening document \"NAME\".", 0},
-        {"CYCLIC_FAT_WORD6", ".doc", "Error opening document \"NAME\".", 0},
-        {"BAD_MINIFAT_WORD97", ".doc", "Error opening document \"NAME\".", 0},
-        {"CUT_PACKAGE_DOCX", ".docx", "Error opening document \"NAME\".", 0},
-        {"CUT_PACKAGE_DOCX", ".txt", "Error opening document \"NAME\".", 0},  // named as text, still a package
+        {"CYCLIC_FAT_WORD97", ".doc", "File \"NAME\" is damaged.", 0},
+        {"CYCLIC_FAT_WORD6", ".doc", "File \"NAME\" is damaged.", 0},
+        {"BAD_MINIFAT_WORD97", ".doc", "File \"NAME\" is damaged.", 0},
+        {"CUT_PACKAGE_DOCX", ".docx", "File \"NAME\" is damaged.", 0},
+        {"CUT_PACKAGE_DOCX", ".txt", "File \"NAME\" is damaged.", 0},  // named as text, still a package
         {"SPACES_ONE_PARAGRAPH_ODT", ".odt", nullptr, 2},
         {"SPACES_MANY_PARAGRAPHS_ODT", ".odt", "File \"NAME\" is too large to open.", 0},
     };
