@@ -35,8 +35,10 @@
 #include "document/Doc.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/fields/FieldCommandServices.h"
 #include "editing/paste/Paste.h"
 #include "foundation/AskUser.h"
+#include "foundation/CodePages.h"
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
@@ -196,14 +198,6 @@ int HotKeyMouseMode() {
 bool DocIsOpen(TDoc* doc) {
     return DocDispatcher() && doc && DocDispatcher()->IndexOf(doc) >= 0;
 }
-// The window list, Ctrl+Tab and the document bar: the document becomes the active one and its window comes to the
-// front.
-void ActivateDocument(TDoc* doc) {
-    if (!DocIsOpen(doc)) return;
-    SetActiveDoc(doc);
-    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
-    RequestRefresh();
-}
 void ActivateEditedDocument(TDoc& doc) {
     ActivateDocument(&doc);
 }
@@ -220,12 +214,7 @@ bool CommandEnabled(int32_t id) {
     return CommandManager().IsCommandEnabled(id);
 }
 
-// ---- the dispatcher: list changes mark the menus' lists stale; a closed document leaves fast navigation
-
-void DocCaptionsChanged() {
-    CommandManager().Flags |= cfRecentStale | cfWindowListStale;
-    RequestRefresh();
-}
+// ---- the dispatcher: a command it runs
 bool DispatcherCommand(int32_t id) {
     return RunShellCommand(id);
 }
@@ -243,12 +232,36 @@ THotKeyServices gOldHotKeys;
 THelpServices gOldHelp;
 TDocSetServices gOldDocSet;
 TDispatchServices gOldDispatch;
+TFieldCommandServices gOldFields;
 TStatusBarServices gOldStatus;
 TRefreshServices gOldRefresh;
 TCommandExecutor gOldAbout;
 bool gInstalled = false;
 
 }  // namespace
+
+// The window list, Ctrl+Tab and the document bar: the document becomes the active one and its window comes to the
+// front.
+void ActivateDocument(TDoc* doc) {
+    if (!DocIsOpen(doc)) return;
+    SetActiveDoc(doc);
+    if (Answers<TDispatcherServices>().activateDoc) Answers<TDispatcherServices>().activateDoc(*doc);
+    RequestRefresh();
+}
+
+// A link to a bookmark of another document goes on in that document when it is open.
+TDoc* ActivateOpenDocument(const std::wstring& path) {
+    TDocDispatcher* d = DocDispatcher();
+    TDoc* doc = d ? d->FindOpenDoc(WideToCodePage(path, CP_ACP), true) : nullptr;
+    if (doc) ActivateDocument(doc);
+    return doc;
+}
+
+// Opening, closing and renaming change the menus' recent and window lists.
+void DocCaptionsChanged() {
+    CommandManager().Flags |= cfRecentStale | cfWindowListStale;
+    RequestRefresh();
+}
 
 bool RunShellCommand(int32_t id) {
     if (!CommandManager().IsCommandEnabled(id)) return false;
@@ -344,6 +357,9 @@ void InstallCommandWiring() {
     TDispatchServices dispatch = Answers<TDispatchServices>();
     dispatch.activateDoc = ActivateEditedDocument;  // going to the last edit in another document
     gOldDispatch = Install<TDispatchServices>(dispatch);
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
+    fields.activateOpenDocument = ActivateOpenDocument;  // a hyperlink to a bookmark of another open document
+    gOldFields = Install<TFieldCommandServices>(fields);
 
     TStatusBarServices status = Answers<TStatusBarServices>();
     status.executeCommand = StatusExecute;
@@ -388,6 +404,9 @@ void RemoveCommandWiring() {
     TDispatchServices dispatch = Answers<TDispatchServices>();
     dispatch.activateDoc = gOldDispatch.activateDoc;
     Install<TDispatchServices>(dispatch);
+    TFieldCommandServices fields = Answers<TFieldCommandServices>();
+    fields.activateOpenDocument = gOldFields.activateOpenDocument;
+    Install<TFieldCommandServices>(fields);
     Install<THelpServices>(gOldHelp);
     Install<THotKeyServices>(gOldHotKeys);
     Install<TClipboardCommandServices>(gOldClipboard);

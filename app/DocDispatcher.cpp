@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/IdleWork.h"
 #include "app/OptionsHolder.h"
 #include "app/SafeCopies.h"
 #include "commands/DocSetServices.h"
@@ -43,6 +44,17 @@ TDoc* FindOpenDocAnswer(const std::string& path) {
 
 bool IsInTemplatesFolderAnswer(const std::string& path) {
     return gDispatcher && gDispatcher->IsInTemplatesFolder(path);
+}
+
+bool IsOpenDocAnswer(const TDoc* doc) {
+    return gDispatcher && doc && gDispatcher->IndexOf(doc) >= 0;
+}
+bool IsOpenDocRefAnswer(TDoc& doc) {
+    return IsOpenDocAnswer(&doc);
+}
+
+bool OpenReadOnlyAnswer() {
+    return gDispatcher && (gDispatcher->Flags & dfOpenReadOnly) != 0;
 }
 
 // A document freed by anyone stops being the active one and leaves the list, so nothing keeps a freed pointer.
@@ -115,26 +127,39 @@ void InstallDispatcherDocServices() {
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
+    // At exit a closing document leaves its content to the process's end and its window is no longer used.
+    shell.applicationTerminating = ApplicationTerminating;
     Install<TDocShellServices>(shell);
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
     Install<TWritingRecordServices>({RecordOfAnswer});
     TDocFileServices files = Answers<TDocFileServices>();
     files.addRecentFile = AddSavedToRecentAnswer;
+    files.isOpenDocument = IsOpenDocAnswer;
+    files.openReadOnly = OpenReadOnlyAnswer;
     Install<TDocFileServices>(files);
+    TDocViewServices view = Answers<TDocViewServices>();
+    view.isOpenDoc = IsOpenDocRefAnswer;
+    Install<TDocViewServices>(view);
 }
 
 void RemoveDispatcherDocServices() {
     TDocShellServices shell = Answers<TDocShellServices>();
     shell.findOpenDoc = nullptr;
     shell.isInTemplatesFolder = nullptr;
+    shell.applicationTerminating = nullptr;
     Install<TDocShellServices>(shell);
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
     gWatching = false;
     Install<TWritingRecordServices>({});
     TDocFileServices files = Answers<TDocFileServices>();
     files.addRecentFile = nullptr;
+    files.isOpenDocument = nullptr;
+    files.openReadOnly = nullptr;
     Install<TDocFileServices>(files);
+    TDocViewServices view = Answers<TDocViewServices>();
+    view.isOpenDoc = nullptr;
+    Install<TDocViewServices>(view);
 }
 
 TDocDispatcher::TDocDispatcher()

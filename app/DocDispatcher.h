@@ -24,6 +24,7 @@ enum TDispatcherFlags : uint16_t {
     dfLoadingStartup = 0x0001,
     dfReadingFile = 0x0002,
     dfReopening = 0x0004,
+    dfOpenReadOnly = 0x0008,   // files are opened read-only (the open dialog's box, the Derodi Zori's file)
     dfPaintingGuard = 0x0010,  // windows re-parented: painting waits
     dfLoadingTemplate = 0x0020,
     dfLoadingProject = 0x0400,
@@ -125,8 +126,9 @@ void SetActiveDoc(TDoc* doc);
 // Runs command 100 with sounds muted and "always show the templates window" off; the last open document.
 TDoc* NewBlankDocument();
 
-// The document services the dispatcher answers (find an open document, the templates folder, a document
-// closing, a saved document for the recent list); installed by the start-up, removed at shut-down.
+// The document services the dispatcher answers (find an open document, whether a document is one of the open
+// ones, the templates folder, a document closing, a saved document for the recent list, opening read-only, the
+// program ending); installed by the start-up, removed at shut-down.
 void InstallDispatcherDocServices();
 void RemoveDispatcherDocServices();
 

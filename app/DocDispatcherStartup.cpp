@@ -24,7 +24,6 @@ namespace {
 constexpr uint8_t kOptionalSafeCopies = 4;
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
-constexpr int32_t kPrintCommand = kCmdPrintDocument;
 
 std::string AbsolutePath(const std::string& path) {
     char full[MAX_PATH * 2];
@@ -115,7 +114,7 @@ void TDocDispatcher::LoadStartupDocuments() {
             for (int32_t i = 0; i < DocCount(); ++i) {
                 SetActiveDoc(Doc(i));
                 if (s.activateDoc) s.activateDoc(*Doc(i));
-                if (s.executeCommand) s.executeCommand(kPrintCommand);
+                if (s.executeCommand) s.executeCommand(kCmdPrintDocument);
             }
             PostQuitMessage(0);
         }

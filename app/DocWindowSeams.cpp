@@ -7,6 +7,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
+#include "layout/paint/Painting.h"
 
 namespace {
 
@@ -45,12 +46,18 @@ void InstallDocWindowSeams() {
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
     Install<TDocWindowServices>(window);
+    TDocPaintServices paint = Answers<TDocPaintServices>();
+    paint.activeDoc = ActiveDoc;  // a paint puts the active document's colours back
+    Install<TDocPaintServices>(paint);
     TDispatcherServices dispatcher = Answers<TDispatcherServices>();
     dispatcher.activateDoc = ActivateDocWindow;
     Install<TDispatcherServices>(dispatcher);
 }
 
 void RemoveDocWindowSeams() {
+    TDocPaintServices paint = Answers<TDocPaintServices>();
+    paint.activeDoc = nullptr;
+    Install<TDocPaintServices>(paint);
     TDispatcherServices dispatcher = Answers<TDispatcherServices>();
     if (dispatcher.activateDoc == ActivateDocWindow) dispatcher.activateDoc = nullptr;
     Install<TDispatcherServices>(dispatcher);

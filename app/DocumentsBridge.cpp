@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "foundation/Options.h"
 #include "framework/App.h"
+#include "framework/msgbox/MessageBox.h"
 
 bool FindSafeCopies() {
     TDocDispatcher* d = DocDispatcher();
@@ -103,6 +104,18 @@ bool HasMainWindow() {
     return MainForm() != nullptr;
 }
 
+// The emergency save shows its questions with the main window minimised and then gives it its state back.
+int MinimizeMainWindow() {
+    TMainForm* form = MainForm();
+    if (!form) return wsNormal;
+    const TWindowState state = form->WindowState();
+    form->SetWindowState(wsMinimized);
+    return state;
+}
+void RestoreMainWindow(int state) {
+    if (TMainForm* form = MainForm()) form->SetWindowState(static_cast<TWindowState>(state));
+}
+
 }  // namespace
 
 void InstallMainWindowServices() {
@@ -112,10 +125,17 @@ void InstallMainWindowServices() {
     idle.updateUI = RefreshNow;
     idle.mainWindowEnabled = MainWindowEnabled;
     idle.hasMainWindow = HasMainWindow;
+    idle.terminating = ApplicationTerminating;
+    idle.minimizeMainWindow = MinimizeMainWindow;
+    idle.restoreMainWindow = RestoreMainWindow;
     Install<TIdleServices>(idle);
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = RequestRefresh;
     Install<TDispatcherServices>(docs);
+    // What a message box's answer changed shows in the menus and bars.
+    TMessageBoxServices boxes = Answers<TMessageBoxServices>();
+    boxes.afterBox = RequestRefresh;
+    Install<TMessageBoxServices>(boxes);
 }
 
 void RemoveMainWindowServices() {
@@ -125,8 +145,14 @@ void RemoveMainWindowServices() {
     idle.updateUI = nullptr;
     idle.mainWindowEnabled = nullptr;
     idle.hasMainWindow = nullptr;
+    idle.terminating = nullptr;
+    idle.minimizeMainWindow = nullptr;
+    idle.restoreMainWindow = nullptr;
     Install<TIdleServices>(idle);
     TDispatcherServices docs = Answers<TDispatcherServices>();
     docs.requestUIUpdate = nullptr;
     Install<TDispatcherServices>(docs);
+    TMessageBoxServices boxes = Answers<TMessageBoxServices>();
+    boxes.afterBox = nullptr;
+    Install<TMessageBoxServices>(boxes);
 }

@@ -21,11 +21,10 @@
 #include "foundation/AskUser.h"
 #include "foundation/FileList.h"
 #include "foundation/Options.h"
+#include "foundation/TempFiles.h"
 #include "framework/dialogs/CommonDialogs.h"
 
 namespace {
-
-constexpr uint16_t kOpenReadOnlyFlag = 0x0008;  // of the dispatcher's flags
 
 bool NewDoc(const std::string& templateName, int32_t format, uint8_t templateKind) {
     TDocDispatcher* d = DocDispatcher();
@@ -69,7 +68,7 @@ void SetSelectedDocs(const std::vector<TDoc*>& docs) {
 void SetOpenReadOnly(bool on) {
     TDocDispatcher* d = DocDispatcher();
     if (!d) return;
-    d->Flags = static_cast<uint16_t>(on ? d->Flags | kOpenReadOnlyFlag : d->Flags & ~kOpenReadOnlyFlag);
+    d->Flags = static_cast<uint16_t>(on ? d->Flags | dfOpenReadOnly : d->Flags & ~dfOpenReadOnly);
 }
 
 std::string TemplatesFolder() {
@@ -147,6 +146,10 @@ bool RunPictureDialog(const std::string& folder, std::vector<std::string>& files
     return !files.empty();
 }
 
+bool DocNeedsSaving(TDoc& doc) {
+    return doc.NeedsSaving();
+}
+
 bool Saved(uint8_t result) {
     return result == scSaved;
 }
@@ -190,6 +193,9 @@ void InstallFileCommandWiring() {
     s.fileSaveAs = SaveDocAs;
     s.fileSaveCopyAs = SaveDocCopyAs;
     s.fileSaveAsTemplate = SaveDocAsTemplate;
+    s.needsSaving = DocNeedsSaving;
+    s.updateDocCaptions = DocCaptionsChanged;
+    s.tempFolder = GetTempFolder;
     gOld = Install<TFileCommandServices>(s);
 }
 

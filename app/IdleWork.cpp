@@ -51,7 +51,7 @@ bool StartingUp() {
 
 bool Terminating() {
     if (Answers<TIdleServices>().terminating) return Answers<TIdleServices>().terminating();
-    return Application() && Application()->Terminated();
+    return ApplicationTerminating();
 }
 
 // Pagination of one document in the background (timer 1); once the user has rested five seconds, the page-count
@@ -150,6 +150,10 @@ void MainWindowTimer(uintptr_t id) {
             break;
         default: break;
     }
+}
+
+bool ApplicationTerminating() {
+    return Application() && Application()->Terminated();
 }
 
 void AppIdle() {

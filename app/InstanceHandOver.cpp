@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/RunningInstance.h"
+#include "commands/CommandIds.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
 #include "framework/App.h"
@@ -148,8 +149,8 @@ intptr_t HandleSingleInstanceRequest(const TInstanceReceiver& r, uintptr_t wPara
             const bool opened = r.openFile && r.openFile(name);
             if (r.bringToFront) r.bringToFront();
             if (opened && (wParam & 0xFF) == irPrintFile && r.executeCommand) {
-                r.executeCommand(kPrintActiveDocumentCommand);
-                r.executeCommand(kCloseActiveDocumentCommand);
+                r.executeCommand(kCmdPrintDocument);
+                r.executeCommand(kCmdCloseActiveDocument);
             }
             return opened ? 1 : 0;
         }

@@ -33,7 +33,4 @@ TInstanceReceiver ApplicationInstanceReceiver();
 // The answer to kSingleInstanceMessage (wParam, lParam).
 intptr_t HandleSingleInstanceRequest(const TInstanceReceiver& receiver, uintptr_t wParam, intptr_t lParam);
 
-// The file requests the receiver carries out: print the active document, close it.
-constexpr int32_t kPrintActiveDocumentCommand = 280;
-constexpr int32_t kCloseActiveDocumentCommand = 140;
 // An instance takes documents only while it holds fewer than the dispatcher's limit (kMaxOpenDocuments).

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr int32_t kBackCommand = kCmdBack;
-constexpr int32_t kForwardCommand = kCmdForward;
-constexpr int32_t kSectionBreakTypeCommand = kCmdChangeSectionBreakType;
-
 bool gInUpdateUI = false;
 
 bool Enabled(int32_t id) {
@@ -67,8 +63,8 @@ TBarContext BarContextOf(TDoc* doc, bool projectOpen) {
     c.projectOpen = projectOpen;
     c.sideBySide = Answers<TRefreshServices>().sideBySide && Answers<TRefreshServices>().sideBySide();
     if (!doc) return c;
-    c.backOrForwardEnabled = Enabled(kBackCommand) || Enabled(kForwardCommand);
-    c.sectionBreakTypeEnabled = Enabled(kSectionBreakTypeCommand);
+    c.backOrForwardEnabled = Enabled(kCmdBack) || Enabled(kCmdForward);
+    c.sectionBreakTypeEnabled = Enabled(kCmdChangeSectionBreakType);
     doc->CollectSelectionFields(kAnyFieldType);
     const TSelectionFieldLists& fields = doc->GetSelectionFields();
     c.hyperlinks = fields.hyperlinks.Count() > 0;

@@ -13,6 +13,7 @@
 #include "document/ColorManager.h"
 #include "document/ColorScheme.h"
 #include "document/NumberFormats.h"
+#include "editing/commands/DocumentCommands.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
@@ -41,6 +42,33 @@ bool CaretPositionOption() {
 }
 bool SupercompactRtfOption() {
     return LoadSaveFlag(kSupercompactRtf);
+}
+
+// The envelope takes its size and address places from the options, and keeps the address-font template there.
+void EnvelopeSettings(TEnvelopeSettings& settings) {
+    const TOptions& o = Options();
+    settings.Width = o.internal.envelopes.width;
+    settings.Height = o.internal.envelopes.height;
+    settings.AddressLeft = o.envDeliveryLeft;
+    settings.AddressTop = o.envDeliveryTop;
+    settings.ReturnLeft = o.envReturnLeft;
+    settings.ReturnTop = o.envReturnTop;
+}
+std::string StoredEnvelopeTemplate() {
+    return Options().internal.envelopes.addrFont;
+}
+// Stored as one line: every CR LF goes.
+void StoreEnvelopeTemplate(const std::string& rtf) {
+    std::string line;
+    line.reserve(rtf.size());
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\r' && i + 1 < rtf.size() && rtf[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        line += rtf[i];
+    }
+    Options().internal.envelopes.addrFont = line;
 }
 
 std::string CombineAddress(const std::string& base, const std::string& url) {
@@ -81,6 +109,7 @@ void InstallSeams() {
     // A field update that paginated again lays the header or footer edited in place out for its page anew.
     fields.refreshEditedHeaderFooter = RefreshEditedHeaderFooter;
     Install<TFieldCommandServices>(fields);
+    Install<TEnvelopeServices>({EnvelopeSettings, StoredEnvelopeTemplate, StoreEnvelopeTemplate});
     Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
@@ -92,6 +121,7 @@ void RemoveSeams() {
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
+    Install<TEnvelopeServices>({});
     RemoveSaveSeams();
     TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = nullptr;

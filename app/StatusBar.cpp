@@ -22,9 +22,6 @@
 
 namespace {
 
-constexpr int32_t kZoomCommand = kCmdShowZoomDialog;
-constexpr int32_t kApplyZoomCommand = kCmdZoom;
-constexpr int32_t kSaveCommand = kCmdSaveDocument;
 constexpr uint32_t kFirstRepeatMs = 350;
 constexpr uint32_t kNextRepeatMs = 50;
 
@@ -33,7 +30,7 @@ TStatusBar* gMainBar = nullptr;
 // Commands of the click table by section (0: none or handled apart).
 constexpr int32_t kClickCommands[kStatusSectionCount] = {0,
                                                          0,
-                                                         kSaveCommand,
+                                                         kCmdSaveDocument,
                                                          kCmdToggleInsertOverwriteMode,
                                                          0,
                                                          kCmdLanguage,
@@ -49,7 +46,7 @@ constexpr int32_t kClickCommands[kStatusSectionCount] = {0,
                                                          kCmdDraftViewWrapToWindow,
                                                          kCmdPrintLayoutView,
                                                          0,
-                                                         kZoomCommand};
+                                                         kCmdShowZoomDialog};
 
 void Execute(int32_t id) {
     if (Answers<TStatusBarServices>().executeCommand) Answers<TStatusBarServices>().executeCommand(id);
@@ -57,7 +54,7 @@ void Execute(int32_t id) {
 
 bool CommandEnabled(int32_t id) {
     if (Answers<TStatusBarServices>().commandEnabled) return Answers<TStatusBarServices>().commandEnabled(id);
-    return id == kSaveCommand && ActiveDoc() && ActiveDoc()->Modified;
+    return id == kCmdSaveDocument && ActiveDoc() && ActiveDoc()->Modified;
 }
 
 void BeginProgressAnswer(int64_t maximum, const std::string& message) {
@@ -190,7 +187,7 @@ void TStatusBar::ApplyZoom(int32_t zoom) {
     if (!doc || zoom == doc->zoom) return;
     Zoom = zoom;
     if (Answers<TStatusBarServices>().executeCommandWithData)
-        Answers<TStatusBarServices>().executeCommandWithData(kApplyZoomCommand, zoom);
+        Answers<TStatusBarServices>().executeCommandWithData(kCmdZoom, zoom);
     else
         doc->SetZoom(zoom);
     Invalidate();
@@ -239,7 +236,7 @@ void TStatusBar::HandleButtonDown(int32_t x, int32_t y) {
         return;
     }
     const bool clickable = (kClickableSections >> section) & 1u;
-    if (!clickable || (section == ssModified && !CommandEnabled(kSaveCommand))) return;
+    if (!clickable || (section == ssModified && !CommandEnabled(kCmdSaveDocument))) return;
     PressedSection = section;
     Invalidate();
 }
@@ -260,7 +257,7 @@ void TStatusBar::HandleButtonUp(int32_t x, int32_t y) {
                     const uint32_t now = Now();
                     if (LastThumbClickTick != 0 && now - LastThumbClickTick <= GetDoubleClickTime()) {
                         LastThumbClickTick = 0;
-                        Execute(kZoomCommand);
+                        Execute(kCmdShowZoomDialog);
                     } else {
                         LastThumbClickTick = now;
                     }
@@ -278,7 +275,7 @@ void TStatusBar::HandleButtonUp(int32_t x, int32_t y) {
 // The Go To dialog, the word count and the writing-target dialog are not built: those sections run their
 // command numbers, which the command system refuses until they exist.
 void TStatusBar::ClickSection(uint8_t section, int32_t) {
-    if (section == ssModified && !CommandEnabled(kSaveCommand)) return;
+    if (section == ssModified && !CommandEnabled(kCmdSaveDocument)) return;
     if (const int32_t id = kClickCommands[section]) Execute(id);
 }
 

@@ -119,7 +119,7 @@ void FillWindowStates(TCommandContext& c) {
     if (!client) return;
     int32_t minimizable = 0;
     for (HWND window : DocumentWindows(client))
-        if (WindowStateOf(window) != wsMinimized) ++minimizable;
+        if (WindowStateOf(window) != dwsMinimized) ++minimizable;
     c.minimizableWindows = minimizable;
     c.minimizedByCommand = MinimizedByCommand(client);
     if (HWND active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)))
@@ -141,6 +141,7 @@ void InstallWindowCommandSeams() {
     TWindowCommandServices windows = Answers<TWindowCommandServices>();
     windows.mdiClient = ShellMdiClient;
     windows.openDoc = OpenDocAt;
+    windows.windowOfDoc = ShellWindowOfDoc;
     gOldWindows = Install<TWindowCommandServices>(windows);
 
     TViewModeServices modes = Answers<TViewModeServices>();

@@ -2,10 +2,13 @@
 #pragma once
 #include <cstdint>
 
+class TDoc;
 struct HWND__;
 
 HWND__* ShellMdiClient();
 HWND__* ShellMainWindow();
+// The window a document shows in; nil while it has none.
+HWND__* ShellWindowOfDoc(TDoc* doc);
 bool ShellMainFullScreen();
 void ShellSetMainFullScreen(bool on);
 bool ShellKeepsControlBoard();

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "app/MainForm.h"
+#include "docwindow/DocForm.h"
 #include "foundation/Options.h"
 #include "framework/WndProcObject.h"
 
@@ -23,6 +24,11 @@ HWND ShellMdiClient() {
 HWND ShellMainWindow() {
     TMainForm* form = MainForm();
     return form && form->HandleAllocated() ? form->Handle() : nullptr;
+}
+
+HWND ShellWindowOfDoc(TDoc* doc) {
+    TDocForm* form = doc ? FormOf(*doc) : nullptr;
+    return form && form->HandleAllocated() ? static_cast<HWND>(form->Handle()) : nullptr;
 }
 
 bool ShellMainFullScreen() {

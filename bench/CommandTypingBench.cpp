@@ -18,6 +18,7 @@
 #include "PageParagraphs.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/EditCommands.h"
@@ -38,8 +39,7 @@ constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kKeystrokes = 1500;  // of each way, in 4,500 paragraphs from page 500 on
 constexpr int kEnters = 500;       // of each way, in the last 1,000 paragraphs
 constexpr int32_t kTypingPage = 499;
-constexpr int32_t kCharacterCommand = 3013;  // an apostrophe, typed as a character
-constexpr int32_t kEnterCommand = 3000;
+constexpr int32_t kCharacterCommand = kCmdFirstInsertCharacter + 13;  // an apostrophe, typed as a character
 
 TDoc* gDoc = nullptr;
 
@@ -106,7 +106,7 @@ TRound RunRound(bool describe) {
         const int32_t par = doc.GetParCount() - 1 - i;
         if (par - 1 <= first) break;
         place(par - first);
-        round.enters.push_back(TimeCommands(doc, kEnterCommand, 1)[0]);
+        round.enters.push_back(TimeCommands(doc, kCmdInsertParagraphEndMark, 1)[0]);
         place(par - 1 - first);
         round.rawEnters.push_back(TimeOnce([&] {
             TMemory text;

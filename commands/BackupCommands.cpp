@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int32_t kOpenBackupFolder = kCmdViewBackups;
-
 void ExecuteBackupCommand(int32_t, void*) {
     OpenBackupFolder();
 }
@@ -16,5 +14,5 @@ void ExecuteBackupCommand(int32_t, void*) {
 }  // namespace
 
 void InstallBackupCommands() {
-    RegisterCommandExecutor({kOpenBackupFolder, kOpenBackupFolder, ExecuteBackupCommand, nullptr});
+    RegisterCommandExecutor({kCmdViewBackups, kCmdViewBackups, ExecuteBackupCommand, nullptr});
 }

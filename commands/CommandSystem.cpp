@@ -14,6 +14,7 @@
 #include "commands/TableCommands.h"
 #include "commands/ViewCommands.h"
 #include "editing/DispatchServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "layout/CaretBitmap.h"
 
 namespace {
@@ -24,6 +25,18 @@ void SetCaretMarker(bool on) {
     else
         CommandManager().Flags &= ~cfCaretMarker;
 }
+void SetPasteTarget(TDoc* doc) {
+    CommandManager().PasteTargetDoc = doc;
+}
+
+// Header and footer editing runs the view commands on its document as the user would; a command that cannot
+// run now (or is not built) leaves the editing to do the switch itself.
+bool RunCommandOn(TDoc& doc, int32_t id) {
+    TCurrentDocScope current(&doc);
+    if (!CommandManager().IsCommandEnabled(id)) return false;
+    CommandManager().ExecuteCommand(id);
+    return true;
+}
 }  // namespace
 
 void InstallCommandSystem() {
@@ -32,7 +45,11 @@ void InstallCommandSystem() {
     Install<TCaretBitmapServices>(caret);
     TDispatchServices dispatch = Answers<TDispatchServices>();
     dispatch.setCaretMarker = SetCaretMarker;
+    dispatch.setPasteTarget = SetPasteTarget;
     Install<TDispatchServices>(dispatch);
+    THeaderFooterServices headers = Answers<THeaderFooterServices>();
+    headers.runCommand = RunCommandOn;
+    Install<THeaderFooterServices>(headers);
     InstallHotKeyManager();
     InstallDocSetServices();
     InstallDataCommands();

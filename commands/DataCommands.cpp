@@ -10,6 +10,7 @@
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "commands/FontCommands.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/DocViewServices.h"
@@ -20,6 +21,7 @@
 #include "document/styles/StyleManager.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/fields/OutlineLevel.h"
+#include "editing/format/FormatBrush.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "editing/undo/StyleRecords.h"
@@ -219,8 +221,8 @@ void ExecuteFontData(int32_t id, void* data) {
     PrepareChange(*doc);
     bool brush = CurrentCommandContext().mouseTool == mtFormatBrush && IsFormatBrushCommand(id);
     TCharFormatRec change;
-    if (brush && Answers<TDataCommandHooks>().brushCharFormat)
-        change = Answers<TDataCommandHooks>().brushCharFormat();
+    if (brush)
+        change = FormatBrushState().CharFormat;
     else
         for (int i = 0; i < kCharPropCount; ++i) change[i] = kUndefined;
     switch (id) {
@@ -248,7 +250,7 @@ void ExecuteFontData(int32_t id, void* data) {
         default: return;
     }
     if (brush) {
-        if (Answers<TDataCommandHooks>().setBrushCharFormat) Answers<TDataCommandHooks>().setBrushCharFormat(change);
+        SetBrushCharFormat(change);
         const TCommandServices& services = Answers<TCommandServices>();
         if (services.requestUIUpdate) services.requestUIUpdate();
         return;

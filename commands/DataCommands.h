@@ -34,9 +34,7 @@ struct TDataCommandHooks {
     TDoc* (*sideBySidePartner)(TDoc& doc) = nullptr;
     void (*setSideBySideMirroring)(bool on) = nullptr;
     void (*storeSideBySideZoom)(TDoc& doc, int32_t percent, uint8_t fitMode) = nullptr;
-    // The Format Brush's character format, and giving it a new one / a style (-1 none).
-    TCharFormatRec (*brushCharFormat)() = nullptr;
-    void (*setBrushCharFormat)(const TCharFormatRec& format) = nullptr;
+    // The Format Brush takes the style (-1 none) chosen in the Style box.
     void (*setBrushStyle)(int32_t styleIndex) = nullptr;
 };
 

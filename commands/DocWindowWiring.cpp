@@ -64,6 +64,12 @@ void ClearKeyChord() {
     HotKeyManager().Chord = 0;
 }
 
+// A Ctrl+click on a web address runs the link command with the address's text.
+void ExecuteWithText(int32_t id, const std::string& text) {
+    std::string data = text;
+    CommandManager().ExecuteCommandWithData(id, &data);
+}
+
 }  // namespace
 
 void InstallDocWindowCommands() {
@@ -84,5 +90,6 @@ void InstallDocWindowCommands() {
     TDocMouseServices mouse = Answers<TDocMouseServices>();
     mouse.mouseTool = MainMouseTool;
     mouse.clearKeyChord = ClearKeyChord;
+    mouse.executeCommandWithData = ExecuteWithText;
     Install<TDocMouseServices>(mouse);
 }

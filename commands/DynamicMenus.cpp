@@ -145,9 +145,9 @@ void AddFavoriteItem(TMenuItem* root, const std::string& folder, int index) {
 
 int32_t EndMarkerOf(int32_t start) {
     switch (start) {
-        case kFavouritesStart: return kFavouritesEnd;
-        case kRecentStart: return kRecentEnd;
-        case kWindowsStart: return kWindowsEnd;
+        case kCmdFavoritesListMarker: return kCmdFavoritesListEndMarker;
+        case kCmdRecentListMarker: return kCmdRecentListEndMarker;
+        case kCmdWindowListMarker: return kCmdWindowListEndMarker;
         default: return 0;
     }
 }
@@ -184,9 +184,9 @@ void RebuildSections(TMenuItem* item, int32_t startMarker) {
         } else if (tag == startMarker) {
             if (end > i)
                 for (int k = end; k > i; --k) FreeItem(item, k);
-            if (startMarker == kFavouritesStart)
+            if (startMarker == kCmdFavoritesListMarker)
                 BuildFavoritesItems(item, i + 1);
-            else if (startMarker == kRecentStart)
+            else if (startMarker == kCmdRecentListMarker)
                 BuildRecentItems(item, i + 1);
             else
                 BuildWindowItems(item, i + 1);
@@ -194,7 +194,7 @@ void RebuildSections(TMenuItem* item, int32_t startMarker) {
             built = true;
         }
     }
-    if (built && startMarker == kFavouritesStart) TidyMenuSeparators(*item);
+    if (built && startMarker == kCmdFavoritesListMarker) TidyMenuSeparators(*item);
 }
 
 void BuildFavoritesItems(TMenuItem* parent, int position) {
@@ -206,7 +206,7 @@ void BuildFavoritesItems(TMenuItem* parent, int position) {
     SortFavoriteItems(&root);
     root.Insert(0, NewItem("-", 0));
     root.Add(NewItem("-", 0));
-    root.Add(NewMarker(kFavouritesEnd));
+    root.Add(NewMarker(kCmdFavoritesListEndMarker));
     MoveItems(&root, parent, position);
 }
 
@@ -229,7 +229,7 @@ void BuildRecentItems(TMenuItem* parent, int position) {
     all->OnClick = CommandItemClick;
     root.Add(all);
     root.Add(NewItem("-", 0));
-    root.Add(NewMarker(kRecentEnd));
+    root.Add(NewMarker(kCmdRecentListEndMarker));
     MoveItems(&root, parent, position);
     TidyMenuSeparators(*parent);
 }
@@ -247,19 +247,19 @@ void BuildWindowItems(TMenuItem* parent, int position) {
                                         ? Answers<TDynamicMenuServices>().docWindowCaption(i)
                                         : std::string();
         TMenuItem* item = NewItem("&" + std::to_string(i + 1) + " " + EscapeMenuCaption(ShortenedCaption(caption)),
-                                  kFirstWindowItem + i);
+                                  kCmdFirstActivateDocument + i);
         item->OnClick = CommandItemClick;
         item->SetChecked(i == active);
         root.Add(item);
     }
     if (count > kMaxNumberedWindows) {
-        TMenuItem* other = NewItem("O&ther...", kOtherWindowsItem);
+        TMenuItem* other = NewItem("O&ther...", kCmdActivateDocument);
         other->OnClick = CommandItemClick;
         other->SetChecked(active >= kMaxNumberedWindows);
         root.Add(other);
     }
     root.Add(NewItem("-", 0));
-    root.Add(NewMarker(kWindowsEnd));
+    root.Add(NewMarker(kCmdWindowListEndMarker));
     MoveItems(&root, parent, position);
     TidyMenuSeparators(*parent);
 }
@@ -270,21 +270,21 @@ void RefreshFavoritesMenu() {
     TStringList& list = *manager.Favourites;
     list.Clear();
     ListFilesInTree(FavouritesFolder(), "*.lnk", list, true);
-    if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kFavouritesStart);
+    if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kCmdFavoritesListMarker);
     manager.Flags &= ~static_cast<uint32_t>(cfFavouritesStale);
 }
 
 void RefreshRecentMenu() {
     TCommandManager& manager = CommandManager();
     if (!(manager.Flags & cfRecentStale) || !Answers<TDynamicMenuServices>().recentFiles) return;
-    if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kRecentStart);
+    if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kCmdRecentListMarker);
     manager.Flags &= ~static_cast<uint32_t>(cfRecentStale);
 }
 
 void RefreshWindowsMenu() {
     TCommandManager& manager = CommandManager();
     if (!(manager.Flags & cfWindowListStale)) return;
-    if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kWindowsStart);
+    if (TMenuItem* root = MainMenuRoot()) RebuildSections(root, kCmdWindowListMarker);
     manager.Flags &= ~static_cast<uint32_t>(cfWindowListStale);
 }
 

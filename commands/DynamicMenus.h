@@ -12,13 +12,6 @@ class TMenuItem;
 class TObject;
 class TStrings;
 
-enum : int32_t {
-    kFavouritesStart = 1250, kFavouritesEnd = 1251,
-    kRecentStart = 1300, kRecentEnd = 1301,
-    kWindowsStart = 90300, kWindowsEnd = 90301,
-    kFirstWindowItem = 90105, kOtherWindowsItem = 90100,
-};
-
 // What the lists are made of; the dispatcher and the main window install it. A null entry is the fallback named.
 struct TDynamicMenuServices {
     TMenu* (*mainMenu)() = nullptr;                          // fallback: no list is rebuilt

@@ -24,8 +24,6 @@ enum : uint32_t {
     kInternalSortBookmarksByName = 1u << 17,
 };
 
-constexpr int32_t kInsertPictureData = 204500;
-
 // Identifiers whose procedure is built here.
 bool IsBuiltEditCommand(int32_t id) {
     if (id >= kCmdFirstInsertCharacter && id <= kCmdLastInsertCharacter) return true;
@@ -166,7 +164,7 @@ bool EditCommandHandles(int32_t id) {
     if ((id == kCmdCopy || id == kCmdCut) && ClipboardCommandsAvailable()) return true;
     if (PasteCommandAvailable(id)) return true;
     if (id == kCmdInsertFile && Answers<TFileCommandServices>().openDialog) return true;
-    if (id == kCmdInsertPicture && IsCommandImplemented(kInsertPictureData)) return true;
+    if (id == kCmdInsertPicture && IsCommandImplemented(kCmdInsertPictureFiles)) return true;
     if ((id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && Answers<TFileCommandServices>().editString) return true;
     if ((id == kCmdPreviousBrowseObject || id == kCmdNextBrowseObject) &&
         BrowseObjectBuilt(Options().internal.navObjType))
@@ -196,7 +194,8 @@ void ExecuteEditCommand(int32_t id, void*) {
     } else if (id == kCmdInstancesExactMatch) {
         ToggleExactInstances(doc);
     } else if (id == kCmdInsertPicture) {
-        if (Answers<TProcedureServices>().executeDataCommand) Answers<TProcedureServices>().executeDataCommand(kInsertPictureData, nullptr);
+        if (Answers<TProcedureServices>().executeDataCommand)
+            Answers<TProcedureServices>().executeDataCommand(kCmdInsertPictureFiles, nullptr);
     } else if (doc && id == kCmdInsertFile && Answers<TFileCommandServices>().openDialog) {
         InsertFiles(*doc);
     } else if (doc && (id == kCmdNewBookmark || id == kCmdNewBookmarkOnBoard) && Answers<TFileCommandServices>().editString) {

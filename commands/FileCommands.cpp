@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kLeaveHeaderFooter = kCmdHeaderAndFooter;
 constexpr int32_t kPreviewSwitchedSound = 2100;
 
 bool IsBuiltFileCommand(int32_t id) {
@@ -22,7 +21,7 @@ bool IsBuiltFileCommand(int32_t id) {
 
 void TogglePrintPreview(TDoc& doc) {
     if (!doc.PrintPreview && doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
-        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
+        Answers<TProcedureServices>().executeCommand(kCmdHeaderAndFooter);
     doc.SetPrintPreview(!doc.PrintPreview);
     PlayEventSound(kPreviewSwitchedSound);
 }

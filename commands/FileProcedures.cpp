@@ -30,7 +30,6 @@ enum : int32_t {
 constexpr uint8_t kAlwaysShowTemplates = 0x02;  // General flags: New shows the templates window
 constexpr int32_t kTemplateFormat = 7;
 constexpr uint8_t kOpenNotRecent = 0x04;
-constexpr int32_t kCloseProject = kCmdCloseDocumentProject;
 
 void Sound(int32_t event) {
     PlayEventSound(event);
@@ -117,7 +116,7 @@ void AskAboutProject() {
     const std::string text =
         "Would you like to close the active document project \"" + RemoveFileExt(ExtractFileName(project)) + "\"?";
     if (Answers<TFileCommandServices>().confirm(text, false) == caYes && Answers<TProcedureServices>().executeCommand)
-        Answers<TProcedureServices>().executeCommand(kCloseProject);
+        Answers<TProcedureServices>().executeCommand(kCmdCloseDocumentProject);
 }
 
 void CloseOne(TDoc& doc) {

@@ -14,7 +14,6 @@
 #include "editing/format/FormatBrush.h"
 
 namespace {
-constexpr int32_t kFirstFontCommand = kCmdFirstFont, kLastFontCommand = kCmdLastFont;
 
 struct TToggleRow {
     int32_t id;
@@ -95,13 +94,6 @@ void ApplyChange(TDoc& doc, TCharFormatRec change, const TCharFormatRec& current
     RunOperation(doc, TFontFormatArgs{.ranges = target, .format = &change, .options = flag});
 }
 
-// The brush's character format is also the copied font format; typed text follows it while the brush is on.
-void SetBrushCharFormat(const TCharFormatRec& format) {
-    FormatBrushState().CharFormat = format;
-    FormatBrushState().StyleName.clear();
-    TypingModeState().brushCharFormat = format;
-}
-
 void StepFont(TDoc& doc, int prop, int32_t step) {
     RunOperation(doc, TGrowShrinkFontArgs{.property = prop, .step = step});
 }
@@ -169,6 +161,12 @@ void ExecuteFontCommand(int32_t id, void*) {
 bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
 }  // namespace
 
+void SetBrushCharFormat(const TCharFormatRec& format) {
+    FormatBrushState().CharFormat = format;
+    FormatBrushState().StyleName.clear();
+    TypingModeState().brushCharFormat = format;
+}
+
 int FontToggleProperty(int32_t id) {
     if (IsUnderlineCommand(id)) return cpUnderline;
     const TToggleRow* row = FindToggle(id);
@@ -215,5 +213,5 @@ bool FontStepOfCommand(int32_t id, int& prop, int32_t& step) {
 }
 
 void InstallFontFormatCommands() {
-    RegisterCommandExecutor({kFirstFontCommand, kLastFontCommand, ExecuteFontCommand, HandlesFontCommand});
+    RegisterCommandExecutor({kCmdFirstFont, kCmdLastFont, ExecuteFontCommand, HandlesFontCommand});
 }

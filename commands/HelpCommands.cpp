@@ -14,13 +14,9 @@
 
 namespace {
 
-constexpr int32_t kHelpFirst = kCmdFirstHelp, kHelpLast = kCmdLastHelp;
-constexpr int32_t kHelpContents = kCmdHelp;
 constexpr int32_t kTopicsFirst = 100060, kTopicsLast = 101000;
 constexpr int32_t kSupport = 100090;
 constexpr int32_t kLinksFirst = kCmdHomeSite;
-constexpr int32_t kUpdateCheck = kCmdCheckForUpdates;
-constexpr int32_t kAbout = kCmdAboutVelmoran;
 
 // Indexed by identifier minus 101120.
 const char* const kLinks[] = {
@@ -48,19 +44,19 @@ bool UpdateCheckUsable() {
 
 // Every identifier of the range runs (those without a case do nothing) but the update check without its dialog.
 bool HandlesHelp(int32_t id) {
-    return id != kUpdateCheck || UpdateCheckUsable();
+    return id != kCmdCheckForUpdates || UpdateCheckUsable();
 }
 
 void ExecuteHelp(int32_t id, void*) {
     if (const char* link = HelpLinkOf(id)) {
         OpenLink(link);
-    } else if (id == kHelpContents) {
+    } else if (id == kCmdHelp) {
         HelpManager().ShowContents();
     } else if (id >= kTopicsFirst && id <= kTopicsLast) {
         HelpManager().ShowTopic(id);
-    } else if (id == kUpdateCheck) {
+    } else if (id == kCmdCheckForUpdates) {
         if (UpdateCheckUsable()) Answers<THelpCommandServices>().runUpdateCheck();
-    } else if (id == kAbout) {
+    } else if (id == kCmdAboutVelmoran) {
         if (Answers<THelpCommandServices>().showAboutBox)
             Answers<THelpCommandServices>().showAboutBox();
         else
@@ -82,6 +78,6 @@ const char* HelpLinkOf(int32_t id) {
 }
 
 void InstallHelpCommands() {
-    RegisterCommandExecutor({kHelpFirst, kHelpLast, ExecuteHelp, HandlesHelp});
+    RegisterCommandExecutor({kCmdFirstHelp, kCmdLastHelp, ExecuteHelp, HandlesHelp});
     Install<TDialogBaseServices>({ShowDialogHelp});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/FileProcedures.h"
 #include "document/Doc.h"
@@ -15,9 +16,6 @@
 #include "foundation/Files.h"
 
 namespace {
-
-constexpr int32_t kInsertPicturesData = 204500;
-constexpr int32_t kDataFamilyFirst = 203000, kDataFamilyLast = 205999;
 
 void ExecuteInsertPictures(int32_t, void* data) {
     TDoc* doc = CurrentDoc();
@@ -38,11 +36,11 @@ void ExecuteInsertPictures(int32_t, void* data) {
 }
 
 bool HandlesInsertPictures(int32_t id) {
-    return id == kInsertPicturesData && Answers<TFileCommandServices>().pictureDialog;
+    return id == kCmdInsertPictureFiles && Answers<TFileCommandServices>().pictureDialog;
 }
 
 }  // namespace
 
 void InstallInsertPictures() {
-    RegisterCommandExecutor({kDataFamilyFirst, kDataFamilyLast, ExecuteInsertPictures, HandlesInsertPictures});
+    RegisterCommandExecutor({kCmdFirstEditData, kCmdLastEditData, ExecuteInsertPictures, HandlesInsertPictures});
 }

@@ -23,7 +23,6 @@
 #include "foundation/Options.h"
 
 namespace {
-constexpr int32_t kFirstParagraphCommand = kCmdFirstParagraph, kLastParagraphCommand = kCmdLastParagraph;
 
 enum : int {
     ppFirstIndent = 0, ppLeftIndent = 1, ppLineSpacing = 2, ppLineRule = 3, ppAlignment = 5, ppKeepWithNext = 6,
@@ -434,6 +433,5 @@ bool ListToggleApplies(int32_t id, const TListToggleFacts& facts, int32_t galler
 }
 
 void InstallParagraphFormatCommands() {
-    RegisterCommandExecutor(
-        {kFirstParagraphCommand, kLastParagraphCommand, ExecuteParagraphCommand, HandlesParagraphCommand});
+    RegisterCommandExecutor({kCmdFirstParagraph, kCmdLastParagraph, ExecuteParagraphCommand, HandlesParagraphCommand});
 }

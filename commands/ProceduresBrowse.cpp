@@ -19,10 +19,20 @@
 namespace {
 
 enum TBrowseObject : uint8_t {
-    boFind = 0, boGraphic = 1, boHeading = 2, boSection = 3, boPage = 4, boField = 5, boHyperlink = 6,
-    boBookmark = 7, boFootnote = 8, boEndnote = 9, boRepetition = 10, boLongSentence = 11, boTable = 12,
+    boFind = 0,
+    boGraphic = 1,
+    boHeading = 2,
+    boSection = 3,
+    boPage = 4,
+    boField = 5,
+    boHyperlink = 6,
+    boBookmark = 7,
+    boFootnote = 8,
+    boEndnote = 9,
+    boRepetition = 10,
+    boLongSentence = 11,
+    boTable = 12,
 };
-constexpr int32_t kLeaveHeaderFooter = kCmdHeaderAndFooter;
 constexpr uint8_t kIndexEntryType = 4;
 
 class TBrowsingFlag {
@@ -216,7 +226,7 @@ void BrowseObject(TDoc& doc, int32_t id) {
     const bool next = id == kCmdNextBrowseObject;
     TBrowsingFlag browsing;
     if (doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
-        Answers<TProcedureServices>().executeCommand(kLeaveHeaderFooter);
+        Answers<TProcedureServices>().executeCommand(kCmdHeaderAndFooter);
     doc.ReindexFields();
     switch (object) {
         case boHeading: BrowseHeading(doc, next); break;

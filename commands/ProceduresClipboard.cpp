@@ -15,7 +15,6 @@
 namespace {
 
 constexpr uint32_t kClipboardTimeoutMs = 10000;
-constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 
 void Play(int32_t event) {
     PlayEventSound(event);
@@ -84,8 +83,7 @@ void CutCommand(TDoc& doc, TEditRun& run) {
     if (!CopyToClipboard(doc, true)) return;
     const int kind = doc.GetTableSelType();
     if (kind >= tsCells && kind <= tsTable) {
-        if (Answers<TProcedureServices>().executeCommand)
-            Answers<TProcedureServices>().executeCommand(kDeleteCellsCommand);
+        if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(kCmdDeleteCells);
     } else {
         DeleteSelection(doc, true, run);
     }

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kDeleteCellsCommand = kCmdDeleteCells;
 constexpr uint32_t kSmartCutPasteFlag = 0x20;  // bit 5 of the Edit flags
 
 void Play(int32_t event) {
@@ -164,7 +163,7 @@ void BackspaceCommand(TDoc& doc, TEditRun& run) {
     if (doc.HasSelection()) {
         const int kind = doc.GetTableSelType();
         if (kind != tsNone) {
-            RunNested(kDeleteCellsCommand);
+            RunNested(kCmdDeleteCells);
             return;
         }
         DeleteSelection(doc, false, run);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kCopyCommand = kCmdCopy;
 constexpr uint8_t kCaptionDeleteText = 20;
 constexpr uint8_t kIndexFieldType = 8;
 
@@ -100,7 +99,7 @@ void CopyFieldList(TDoc& doc, const std::vector<TField*>& fields) {
     kept.Assign(*doc.Selection);
     const TDocPosRec caret = doc.CaretPos;
     SelectFieldList(doc, fields);
-    RunNested(kCopyCommand);
+    RunNested(kCmdCopy);
     doc.Selection->Assign(kept);
     doc.CaretPos = caret;
     doc.SelectionChanged();

@@ -5,20 +5,19 @@
 
 namespace {
 
-constexpr int32_t kFirst = kCmdFirstFile;
-constexpr int32_t kLast = kCmdLastEdit;
-TCommandHook gHooks[kLast - kFirst + 1] = {};
+TCommandHook gHooks[kCmdLastEdit - kCmdFirstFile + 1] = {};
 
 bool InTable(int32_t id) {
-    return static_cast<uint32_t>(id) - static_cast<uint32_t>(kFirst) <= static_cast<uint32_t>(kLast - kFirst);
+    return static_cast<uint32_t>(id) - static_cast<uint32_t>(kCmdFirstFile) <=
+           static_cast<uint32_t>(kCmdLastEdit - kCmdFirstFile);
 }
 
 }  // namespace
 
 TCommandHook SetCommandHook(int32_t id, TCommandHook hook) {
     if (!InTable(id)) return nullptr;
-    const TCommandHook old = gHooks[id - kFirst];
-    gHooks[id - kFirst] = hook;
+    const TCommandHook old = gHooks[id - kCmdFirstFile];
+    gHooks[id - kCmdFirstFile] = hook;
     return old;
 }
 
@@ -27,5 +26,5 @@ void SetCommandHooks(int32_t first, int32_t last, TCommandHook hook) {
 }
 
 TCommandHook CommandHook(int32_t id) {
-    return InTable(id) ? gHooks[id - kFirst] : nullptr;
+    return InTable(id) ? gHooks[id - kCmdFirstFile] : nullptr;
 }

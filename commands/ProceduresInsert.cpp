@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int32_t kFirstNumberedFormat = kCmdFirstDateTimeFormat;
 constexpr uint8_t kDateFieldType = 31;
 constexpr uint8_t kTimeFieldType = 32;
 
@@ -74,7 +73,7 @@ void InsertDateTime(TDoc& doc, int32_t id) {
     TLangDateTimeFormatInfo& info = DateTimeFormats().GetLangInfo(language);
     const int32_t index = id == kCmdInsertCurrentDate   ? info.defaultDate
                           : id == kCmdInsertCurrentTime ? info.defaultTime
-                                                        : id - kFirstNumberedFormat;
+                                                        : id - kCmdFirstDateTimeFormat;
     const std::string picture = DateTimePictureOf(info, language, index, id == kCmdInsertCurrentTime);
     const uint8_t caseFormat = Options().misc.lastUsedDateTimeCaseFormat;
     if (Options().misc.updDtTm) {

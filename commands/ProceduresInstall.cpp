@@ -19,12 +19,10 @@
 
 namespace {
 
-constexpr int32_t kSplitTableCommand = kCmdSplitTable;
-
 // A nested command through the manager. Splitting a table for Enter or a break is the one nested command the
 // typing needs before the table commands' executor exists: it runs the split itself until then.
 void NestedCommand(int32_t id) {
-    if (id == kSplitTableCommand && !IsCommandImplemented(id)) {
+    if (id == kCmdSplitTable && !IsCommandImplemented(id)) {
         if (TDoc* doc = CurrentDoc()) RunOperation(*doc, TSplitTableArgs{});
         return;
     }

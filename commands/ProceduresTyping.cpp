@@ -17,17 +17,12 @@
 
 namespace {
 
-
-constexpr int32_t kSplitTableCommand = kCmdSplitTable;
-
 // Characters of the commands 3000..3027, in identifier order.
 constexpr uint16_t kSpecialCharacters[] = {
-    13, 11, 12, 9, 169, 174, 153, 160, 16, 31,             // 3000..3009
-    133, 151, 150, 39, 145, 146, 147, 148, 171, 187,       // 3010..3019
-    132, 147, 15, 167, 182, 0x2003, 0x2002, 0x2005,        // 3020..3027
+    13,  11,  12,  9,   169, 174,    153,    160,    16,  31,   // 3000..3009
+    133, 151, 150, 39,  145, 146,    147,    148,    171, 187,  // 3010..3019
+    132, 147, 15,  167, 182, 0x2003, 0x2002, 0x2005,            // 3020..3027
 };
-constexpr int32_t kFirstCharacterCommand = kCmdFirstInsertCharacter;
-constexpr int32_t kLastCharacterCommand = kCmdLastInsertCharacter;
 
 bool IsBreakCommand(int32_t id) {
     return id == kCmdInsertParagraphEndMark || id == kCmdInsertLineBreak || id == kCmdInsertPageBreak ||
@@ -76,7 +71,7 @@ TOperation* SplitTableForBreak(TDoc& doc) {
     if (!ParInTable(doc, InsertionPoint(doc).ParIndex)) return nullptr;
     const int32_t before = doc.UndoHistory().Index();
     TOperation* const previous = doc.UndoHistory().Newest();
-    RunNested(kSplitTableCommand);
+    RunNested(kCmdSplitTable);
     TOperation* const split = doc.UndoHistory().Newest();
     return doc.UndoHistory().Index() != before || split != previous ? split : nullptr;
 }
@@ -107,8 +102,8 @@ void AutoCorrectTyped(TDoc& doc, uint16_t code, const TDocPosRec& at, bool oneRa
 }  // namespace
 
 uint16_t SpecialCharacterCode(int32_t id) {
-    if (id < kFirstCharacterCommand || id > kLastCharacterCommand) return 0;
-    return kSpecialCharacters[id - kFirstCharacterCommand];
+    if (id < kCmdFirstInsertCharacter || id > kCmdLastInsertCharacter) return 0;
+    return kSpecialCharacters[id - kCmdFirstInsertCharacter];
 }
 
 void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
@@ -119,7 +114,7 @@ void InsertSpecialCharacter(TDoc& doc, int32_t id, TEditRun&) {
         doc.GetTableRange(doc.CaretPos.ParIndex, table);
         if (CompareDocPos(table.StartPos, doc.CaretPos) == 0) {
             // Enter before a table's first character opens a paragraph above the table.
-            RunNested(kSplitTableCommand);
+            RunNested(kCmdSplitTable);
             return;
         }
     }

@@ -28,17 +28,6 @@
 
 namespace {
 
-constexpr int32_t kTableFirst = kCmdInsertTable, kTableLast = kCmdCompareFormatting;
-enum : int32_t {
-    kInsertTable = 15900, kInsertRowsAbove = 15910, kInsertRowsBelow = 15911, kInsertColumnsLeft = 15920,
-    kInsertColumnsRight = 15921, kInsertCells = 15930, kInsertItem = 15940, kSelectItem = 15950,
-    kSelectCell = 15951, kSelectColumn = 15952, kSelectRow = 15953, kSelectTable = 15954,
-    kTableProperties = 16000, kGridlines = 16100, kMergeCells = 16110, kSplitCells = 16111, kSplitTable = 16112,
-    kAlignFirst = 16120, kAlignLast = 16128, kDeleteCells = 16150, kDistributeRows = 16155,
-    kDistributeColumns = 16156, kTableToText = 16160, kCellAlignment = 16170, kHeaderRow = 16190,
-    kSimilarFont = 17000, kSimilarParagraph = 17001, kSimilarBoth = 17002, kCompareFormatting = 17005,
-};
-enum : int32_t { kApplyBrush = 15550, kHighlightCommand = 12500, kFontColorCommand = 12520 };
 constexpr uint8_t kHighlightOperationName = 11, kFontColorOperationName = 12;
 
 const char kNonContiguousMessage[] =
@@ -78,13 +67,13 @@ void ApplyMouseToolToSelection(TDoc& doc) {
     if (!doc.HasSelection()) return;
     const uint8_t tool = Answers<TProcedureServices>().mouseMode ? Answers<TProcedureServices>().mouseMode() : 0;
     if (tool == mtFormatBrush) {
-        Execute(kApplyBrush);
+        Execute(kCmdApplyFormatBrush);
     } else if (tool == mtHighlight) {
         doc.UndoHistory().SetNameOverride(kHighlightOperationName);
-        Execute(kHighlightCommand);
+        Execute(kCmdApplyHighlight);
     } else if (tool == mtFontColor) {
         doc.UndoHistory().SetNameOverride(kFontColorOperationName);
-        Execute(kFontColorCommand);
+        Execute(kCmdApplyFontColor);
     }
 }
 
@@ -107,11 +96,11 @@ void SelectTablePart(TDoc& doc, int32_t id) {
     if (!InTableAt(doc, par)) return;
     TDocRangeRec range;
     switch (id) {
-        case kSelectCell:
+        case kCmdSelectCell:
             doc.GetCellRange(par, range);
             SelectRange(doc, range);
             break;
-        case kSelectColumn: {
+        case kCmdSelectColumn: {
             TList rows;
             TDocRangeRec table;
             doc.GetTableRows(par, rows, table);
@@ -125,11 +114,11 @@ void SelectTablePart(TDoc& doc, int32_t id) {
             RepaintDoc(doc);
             break;
         }
-        case kSelectRow:
+        case kCmdSelectRow:
             doc.GetRowRange(par, range);
             SelectRange(doc, range);
             break;
-        case kSelectTable: {
+        case kCmdSelectTable: {
             TStateFlagScope rows(doc, sfRowsNotCells, true);
             TList tableRows;
             doc.GetTableRows(par, tableRows, range);
@@ -186,7 +175,7 @@ bool CellTouched(TDoc& doc, const TTableRow* row, int32_t cell) {
 
 void AlignCells(TDoc& doc, int32_t id) {
     if (!InTableAt(doc, CaretPar(doc))) return;
-    const int32_t n = id - kAlignFirst;
+    const int32_t n = id - kCmdFirstCellAlignment;
     TTouchedRows touched = TouchedRows(doc);
     TFormatRowsRec rec;
     rec.Alignment = n % 3;
@@ -274,9 +263,13 @@ void CompareFormatting(TDoc& doc) {
 
 bool HandlesTable(int32_t id) {
     switch (id) {
-        case kInsertCells: case kInsertItem: case kSelectItem: case kTableProperties: case kSplitCells:
-        case kTableToText: case kCellAlignment:
-            return false;  // their dialogs and the command bar band are not built
+        case kCmdInsertCells:
+        case kCmdInsertItem:
+        case kCmdSelectItem:
+        case kCmdTableProperties:
+        case kCmdSplitCells:
+        case kCmdConvertTableToText:
+        case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
         default: return true;
     }
 }
@@ -287,28 +280,31 @@ void ExecuteTable(int32_t id, void*) {
         doc->AccumulateEditTime();
         doc->DeactivateOvertypeMulSelection();
         switch (id) {
-            case kInsertTable: InsertTable(*doc, id); break;
-            case kInsertRowsAbove: RunOperation(*doc, TInsertRowsAboveArgs{}); break;
-            case kInsertRowsBelow: RunOperation(*doc, TInsertRowsBelowArgs{}); break;
-            case kInsertColumnsLeft: RunOperation(*doc, TInsertColumnsLeftArgs{}); break;
-            case kInsertColumnsRight: RunOperation(*doc, TInsertColumnsRightArgs{}); break;
-            case kSelectCell: case kSelectColumn: case kSelectRow: case kSelectTable: SelectTablePart(*doc, id); break;
-            case kGridlines:
+            case kCmdInsertTable: InsertTable(*doc, id); break;
+            case kCmdInsertRowsAbove: RunOperation(*doc, TInsertRowsAboveArgs{}); break;
+            case kCmdInsertRowsBelow: RunOperation(*doc, TInsertRowsBelowArgs{}); break;
+            case kCmdInsertColumnsToTheLeft: RunOperation(*doc, TInsertColumnsLeftArgs{}); break;
+            case kCmdInsertColumnsToTheRight: RunOperation(*doc, TInsertColumnsRightArgs{}); break;
+            case kCmdSelectCell:
+            case kCmdSelectColumn:
+            case kCmdSelectRow:
+            case kCmdSelectTable: SelectTablePart(*doc, id); break;
+            case kCmdGridlines:
                 Options().viewFlags ^= vfGridlines;
                 if (Answers<TViewModeServices>().relayoutAllDocs) Answers<TViewModeServices>().relayoutAllDocs();
                 break;
-            case kMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
-            case kSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
-            case kDeleteCells: DeleteCells(*doc, id); break;
-            case kDistributeRows: RunOperation(*doc, TDistributeRowsArgs{}); break;
-            case kDistributeColumns: RunOperation(*doc, TDistributeColumnsArgs{}); break;
-            case kHeaderRow: RepeatAsHeaderRow(*doc); break;
-            case kSimilarFont: doc->SelectSimilarlyFormatted(true, false); break;
-            case kSimilarParagraph: doc->SelectSimilarlyFormatted(false, true); break;
-            case kSimilarBoth: doc->SelectSimilarlyFormatted(true, true); break;
-            case kCompareFormatting: CompareFormatting(*doc); break;
+            case kCmdMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
+            case kCmdSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
+            case kCmdDeleteCells: DeleteCells(*doc, id); break;
+            case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
+            case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;
+            case kCmdRepeatAsHeaderRow: RepeatAsHeaderRow(*doc); break;
+            case kCmdFindSimilarFontFormatting: doc->SelectSimilarlyFormatted(true, false); break;
+            case kCmdFindSimilarParagraphFormatting: doc->SelectSimilarlyFormatted(false, true); break;
+            case kCmdFindSimilarFontAndParagraphFormatting: doc->SelectSimilarlyFormatted(true, true); break;
+            case kCmdCompareFormatting: CompareFormatting(*doc); break;
             default:
-                if (id >= kAlignFirst && id <= kAlignLast) AlignCells(*doc, id);
+                if (id >= kCmdFirstCellAlignment && id <= kCmdLastCellAlignment) AlignCells(*doc, id);
                 break;
         }
     }
@@ -355,5 +351,5 @@ void ForgetFormatComparison(const TDoc& doc) {
 }
 
 void InstallTableCommandExecutor() {
-    RegisterCommandExecutor({kTableFirst, kTableLast, ExecuteTable, HandlesTable});
+    RegisterCommandExecutor({kCmdInsertTable, kCmdCompareFormatting, ExecuteTable, HandlesTable});
 }

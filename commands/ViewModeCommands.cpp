@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "commands/CommandExecution.h"
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DocSetServices.h"
@@ -30,15 +31,6 @@
 
 namespace {
 
-constexpr int32_t kViewFirst = 7000, kViewLast = 8133;
-enum : int32_t {
-    kFullScreen = 7000, kHeaderFooter = 7200, kShowDocText = 7300, kSameAsPrevious = 7340,
-    kSwitchHeaderFooter = 7350, kShowPrevious = 7400, kShowNext = 7401, kCloseHeaderFooter = 7410,
-    kShowMoreSelections = 8050, kDraftView = 8100, kPrintLayoutView = 8101, kDraftWrapView = 8102,
-    kWhiteSpace = 8110, kSpotlight = 8120, kSpotlightSettings = 8121, kCloseSpotlight = 8122, kSplit = 8125,
-    kSwapPanes = 8126, kSplitSettings = 8127, kCloseSplit = 8128, kSplitHorizontally = 8129,
-    kSplitVertically = 8130, kDimInactivePane = 8131, kFollowIntoNextPane = 8132, kSwitchPane = 8133,
-};
 // View flags.
 constexpr uint32_t kWhiteSpaceHidden = 0x8, kDimPane = 0x2000, kFollowPane = 0x4000;
 // Document state flags these commands use.
@@ -49,7 +41,6 @@ enum : uint8_t {
 constexpr uint32_t kSpotlightUnconfirmed = 0x80, kSpotlightArranges = 0x40;
 constexpr int kSameAsPreviousMessage = 20;
 constexpr int32_t kFullScreenSound = 3020;
-constexpr int32_t kNormalMouseToolCommand = 700;
 constexpr int32_t kPlainMouseTool = 6;
 
 // The dispatcher's painting guard for a scope.
@@ -120,15 +111,15 @@ void ToggleFullScreen() {
         s.setMainBorderless(entering);
         for (int index : ReparentOrder(static_cast<int>(windows.size()), oneMaximized)) {
             HWND window = windows[static_cast<size_t>(index)];
-            if (oneMaximized) SetWindowState(window, wsNormal);
+            if (oneMaximized) SetWindowState(window, dwsNormal);
             s.setMdiChild(window, true);
-            if (oneMaximized) SetWindowState(window, wsMaximized);
+            if (oneMaximized) SetWindowState(window, dwsMaximized);
         }
         if (entering) {
             if (sideBySide) {
                 s.noteRestoreSideBySide();
             } else if (HWND active = reinterpret_cast<HWND>(SendMessageA(s.mdiClient(), WM_MDIGETACTIVE, 0, 0))) {
-                SetWindowState(active, wsMaximized);
+                SetWindowState(active, dwsMaximized);
             }
         } else {
             DocPlacements().Restore(DocumentWindows(s.mdiClient()));
@@ -141,7 +132,7 @@ void ToggleFullScreen() {
         if (HWND main = s.mainWindow()) SetActiveWindow(main);
     }
     if (entering && !s.fullScreenKeepsControlBoard() && s.mouseTool() == kPlainMouseTool)
-        CommandManager().ExecuteCommand(kNormalMouseToolCommand);
+        CommandManager().ExecuteCommand(kCmdNormalPointer);
     s.arrangeAfterFullScreen();
 }
 
@@ -197,7 +188,7 @@ void BrowseHeaderFooter(TDoc& doc, bool next) {
 }
 
 void SameAsPrevious(TDoc& doc) {
-    if (CommandManager().IsCommandChecked(kSameAsPrevious) != 1 &&
+    if (CommandManager().IsCommandChecked(kCmdSameAsPrevious) != 1 &&
         MsgBoxOptional("Do you want to remove this header/footer and use that of the previous section instead?",
                        mkConfirmation, kSameAsPreviousMessage) != mrYes)
         return;
@@ -282,56 +273,64 @@ void ToggleViewFlag(uint32_t flag) {
 
 bool HandlesView(int32_t id) {
     switch (id) {
-        case kFullScreen: return HasFullScreen();
-        case kWhiteSpace: case kDimInactivePane: case kFollowIntoNextPane: return HasViewFlags();
-        case kShowMoreSelections: return Answers<TViewFeatureServices>().showNextSelectedItem != nullptr;
-        case kSpotlightSettings: case kSplitSettings: return false;  // a dialog, the command bar band
+        case kCmdFullScreen: return HasFullScreen();
+        case kCmdHideShowWhiteSpace:
+        case kCmdDimInactivePane:
+        case kCmdFollowLinksIntoNextPane: return HasViewFlags();
+        case kCmdShowMoreSelections: return Answers<TViewFeatureServices>().showNextSelectedItem != nullptr;
+        case kCmdSpotlightSettings:
+        case kCmdSplitSettings: return false;  // a dialog, the command bar band
         default: return true;
     }
 }
 
 void ExecuteView(int32_t id, void*) {
     TDoc* doc = CurrentDoc();
-    if (id == kFullScreen) {
+    if (id == kCmdFullScreen) {
         ToggleFullScreen();
         return;
     }
-    if (id == kCloseHeaderFooter) {
-        CommandManager().ExecuteCommand(kHeaderFooter);
-    } else if (id == kWhiteSpace) {
+    if (id == kCmdCloseHeaderFooter) {
+        CommandManager().ExecuteCommand(kCmdHeaderAndFooter);
+    } else if (id == kCmdHideShowWhiteSpace) {
         ToggleWhiteSpace();
-    } else if (id == kDimInactivePane) {
+    } else if (id == kCmdDimInactivePane) {
         ToggleViewFlag(kDimPane);
         RelayoutAll();
-    } else if (id == kFollowIntoNextPane) {
+    } else if (id == kCmdFollowLinksIntoNextPane) {
         ToggleViewFlag(kFollowPane);
     } else if (doc) {
         switch (id) {
-            case kHeaderFooter: {
-                if (ViewFlags() & kWhiteSpaceHidden) CommandManager().ExecuteCommand(kWhiteSpace);
+            case kCmdHeaderAndFooter: {
+                if (ViewFlags() & kWhiteSpaceHidden) CommandManager().ExecuteCommand(kCmdHideShowWhiteSpace);
                 TDocPosRec none{};
                 none.ParIndex = kNoHeaderFooterPosition;
                 SwitchHeaderFooterMode(*doc, nullptr, -1, none);
                 break;
             }
-            case kShowDocText:
+            case kCmdShowHideDocumentText:
                 doc->SetStateFlag(sfShowDocTextOff, !doc->GetStateFlag(sfShowDocTextOff));
                 RepaintDoc(*doc);
                 break;
-            case kSameAsPrevious: SameAsPrevious(*doc); break;
-            case kSwitchHeaderFooter: SwitchHeaderAndFooter(*doc); break;
-            case kShowPrevious: case kShowNext: BrowseHeaderFooter(*doc, id == kShowNext); break;
-            case kShowMoreSelections: Answers<TViewFeatureServices>().showNextSelectedItem(*doc); break;
-            case kDraftView: case kDraftWrapView:
+            case kCmdSameAsPrevious: SameAsPrevious(*doc); break;
+            case kCmdSwitchBetweenHeaderAndFooter: SwitchHeaderAndFooter(*doc); break;
+            case kCmdShowPrevious:
+            case kCmdShowNext: BrowseHeaderFooter(*doc, id == kCmdShowNext); break;
+            case kCmdShowMoreSelections: Answers<TViewFeatureServices>().showNextSelectedItem(*doc); break;
+            case kCmdDraftView:
+            case kCmdDraftViewWrapToWindow:
                 doc->SetStateFlag(sfTempDraftView, false);
-                doc->SetViewMode(id == kDraftView ? vmNormal : vmWeb);
+                doc->SetViewMode(id == kCmdDraftView ? vmNormal : vmWeb);
                 break;
-            case kPrintLayoutView: doc->SetViewMode(vmPageLayout); break;
-            case kSpotlight: case kCloseSpotlight: ToggleSpotlight(*doc, id); break;
-            case kSplit: case kCloseSplit: ToggleSplitView(*doc); break;
-            case kSwapPanes: SwapSplitPanes(*doc); break;
-            case kSwitchPane: SwitchSplitPane(*doc, false); break;
-            case kSplitHorizontally: case kSplitVertically: SetSplitOrientation(*doc, id == kSplitVertically); break;
+            case kCmdPrintLayoutView: doc->SetViewMode(vmPageLayout); break;
+            case kCmdSpotlight:
+            case kCmdCloseSpotlight: ToggleSpotlight(*doc, id); break;
+            case kCmdSplit:
+            case kCmdCloseSplit: ToggleSplitView(*doc); break;
+            case kCmdSwapPanes: SwapSplitPanes(*doc); break;
+            case kCmdSwitchToInactivePane: SwitchSplitPane(*doc, false); break;
+            case kCmdSplitHorizontally:
+            case kCmdSplitVertically: SetSplitOrientation(*doc, id == kCmdSplitVertically); break;
             default: break;
         }
     }
@@ -406,5 +405,6 @@ std::vector<int> ReparentOrder(int count, bool onlyOneMaximized) {
 }
 
 void InstallViewModeCommands() {
-    RegisterCommandExecutor({kViewFirst, kViewLast, ExecuteView, HandlesView});
+    // the view commands from Full Screen to the last of the split view
+    RegisterCommandExecutor({kCmdFullScreen, kCmdSwitchToInactivePane, ExecuteView, HandlesView});
 }

@@ -14,14 +14,6 @@
 
 namespace {
 
-constexpr int32_t kWindowFirst = kCmdFirstWindow, kWindowLast = kCmdLastWindow;
-enum : int32_t {
-    kCascade = 90000, kTileHorizontal = 90020, kTileVertical = 90040, kMinimizeAll = 90060,
-    kUndoMinimizeAll = 90080, kActivateDocument = 90100, kActivateFirst = 90105, kActivateLast = 90113,
-    kStateFirst = 90160, kStateLast = 90162, kSideBySide = 90400, kSyncScrolling = 90401,
-    kTileSideHorizontally = 90402, kTileSideVertically = 90403, kRestoreSideBySide = 90405, kSwapWindows = 90406,
-    kCloseSideBySide = 90407,
-};
 // Bits of the "Internal" "Flags" option.
 constexpr uint32_t kSyncScrollFlag = 0x1000, kStackedPairFlag = 0x80000;
 constexpr int32_t kActivateWindowTopic = 35000;
@@ -55,7 +47,7 @@ void MinimizeAll() {
         if (recs[i].marked)
             SetPropA(windows[i], kMinimizedMark, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(recs[i].remembered) + 1));
     }
-    for (int index : order) SetWindowState(windows[static_cast<size_t>(index)], wsMinimized);
+    for (int index : order) SetWindowState(windows[static_cast<size_t>(index)], dwsMinimized);
     if (!order.empty()) UpdateUI();
 }
 
@@ -146,61 +138,69 @@ bool HasSideBySide() {
 // Whether the command's every path has what it needs; identifiers without a case always run (doing nothing).
 bool HandlesWindow(int32_t id) {
     switch (id) {
-        case kCascade: case kTileHorizontal: case kTileVertical: case kMinimizeAll:
-        case kUndoMinimizeAll: return Answers<TWindowCommandServices>().mdiClient != nullptr;
-        case kActivateDocument:
+        case kCmdCascade:
+        case kCmdTileHorizontal:
+        case kCmdTileVertical:
+        case kCmdMinimizeAll:
+        case kCmdUndoMinimizeAll: return Answers<TWindowCommandServices>().mdiClient != nullptr;
+        case kCmdActivateDocument:
             return Answers<TWindowCommandServices>().chooseOpenDocument && Answers<TDocSetServices>().activateDoc;
-        case kSideBySide:
-        case kCloseSideBySide: return HasSideBySide() && Answers<TWindowCommandServices>().openDoc;
-        case kSyncScrolling: case kTileSideHorizontally: case kTileSideVertically: case kRestoreSideBySide:
-            return HasSideBySide();
-        case kSwapWindows:
+        case kCmdViewSideBySide:
+        case kCmdCloseSideBySide: return HasSideBySide() && Answers<TWindowCommandServices>().openDoc;
+        case kCmdSynchronizedScrolling:
+        case kCmdTileHorizontally:
+        case kCmdTileVertically:
+        case kCmdRestoreSideBySide: return HasSideBySide();
+        case kCmdSwapWindows:
             return HasSideBySide() && Answers<TWindowCommandServices>().swapSideBySide &&
                    Answers<TWindowCommandServices>().windowOfDoc;
         default: break;
     }
-    if (id >= kActivateFirst && id <= kActivateLast)
+    if (id >= kCmdFirstActivateDocument && id <= kCmdLastActivateDocument)
         return Answers<TWindowCommandServices>().openDoc && Answers<TDocSetServices>().activateDoc;
-    if (id >= kStateFirst && id <= kStateLast) return Answers<TWindowCommandServices>().mdiClient != nullptr;
+    if (id >= kCmdFirstDocumentWindowState && id <= kCmdLastDocumentWindowState)
+        return Answers<TWindowCommandServices>().mdiClient != nullptr;
     return true;
 }
 
 void ExecuteWindow(int32_t id, void*) {
     switch (id) {
-        case kCascade: SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDICASCADE, 0, 0); return;
-        case kTileHorizontal:
+        case kCmdCascade: SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDICASCADE, 0, 0); return;
+        case kCmdTileHorizontal:
             SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDITILE, MDITILE_HORIZONTAL, 0);
             return;
-        case kTileVertical:
+        case kCmdTileVertical:
             SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDITILE, MDITILE_VERTICAL, 0);
             return;
-        case kMinimizeAll: MinimizeAll(); return;
-        case kUndoMinimizeAll: UndoMinimizeAll(); return;
-        case kActivateDocument:
+        case kCmdMinimizeAll: MinimizeAll(); return;
+        case kCmdUndoMinimizeAll: UndoMinimizeAll(); return;
+        case kCmdActivateDocument:
             Activate(
                 Answers<TWindowCommandServices>().chooseOpenDocument("Activate Window", kActivateWindowTopic, nullptr));
             return;
-        case kSideBySide: case kCloseSideBySide: ToggleSideBySide(id); return;
-        case kSyncScrolling: ToggleSyncScrolling(); return;
-        case kTileSideHorizontally: case kTileSideVertically:
-            if (id == kTileSideHorizontally)
+        case kCmdViewSideBySide:
+        case kCmdCloseSideBySide: ToggleSideBySide(id); return;
+        case kCmdSynchronizedScrolling: ToggleSyncScrolling(); return;
+        case kCmdTileHorizontally:
+        case kCmdTileVertically:
+            if (id == kCmdTileHorizontally)
                 Options().internal.flags |= kStackedPairFlag;
             else
                 Options().internal.flags &= ~kStackedPairFlag;
             RestoreSideBySide();
             return;
-        case kRestoreSideBySide: RestoreSideBySide(); return;
-        case kSwapWindows: SwapWindows(); return;
+        case kCmdRestoreSideBySide: RestoreSideBySide(); return;
+        case kCmdSwapWindows: SwapWindows(); return;
         default: break;
     }
-    if (id >= kActivateFirst && id <= kActivateLast) {
-        Activate(Answers<TWindowCommandServices>().openDoc(id - kActivateFirst));
-    } else if (id >= kStateFirst && id <= kStateLast) {
+    if (id >= kCmdFirstActivateDocument && id <= kCmdLastActivateDocument) {
+        Activate(Answers<TWindowCommandServices>().openDoc(id - kCmdFirstActivateDocument));
+    } else if (id >= kCmdFirstDocumentWindowState && id <= kCmdLastDocumentWindowState) {
         HWND active =
             reinterpret_cast<HWND>(SendMessageA(Answers<TWindowCommandServices>().mdiClient(), WM_MDIGETACTIVE, 0, 0));
         if (!active) return;
         TWindowAnimationOff animation;
-        SetWindowState(active, static_cast<uint8_t>(id - kStateFirst));
+        SetWindowState(active, static_cast<uint8_t>(id - kCmdFirstDocumentWindowState));
     }
 }
 
@@ -210,7 +210,7 @@ std::vector<int> MinimizeAllRule(std::vector<TMinimizeRec>& windows) {
     std::vector<int> order;
     for (size_t i = windows.size(); i-- > 0;) {
         TMinimizeRec& rec = windows[i];
-        if (rec.state == wsMinimized) continue;
+        if (rec.state == dwsMinimized) continue;
         rec.remembered = rec.state;
         rec.marked = true;
         order.push_back(static_cast<int>(i));
@@ -237,16 +237,16 @@ std::vector<HWND__*> DocumentWindows(HWND__* mdiClient) {
 }
 
 uint8_t WindowStateOf(HWND__* window) {
-    if (IsIconic(window)) return wsMinimized;
-    if (IsZoomed(window)) return wsMaximized;
-    return wsNormal;
+    if (IsIconic(window)) return dwsMinimized;
+    if (IsZoomed(window)) return dwsMaximized;
+    return dwsNormal;
 }
 
 void SetWindowState(HWND__* window, uint8_t state) {
     if (WindowStateOf(window) == state) return;
     switch (state) {
-        case wsMinimized: ShowWindow(window, SW_MINIMIZE); break;
-        case wsMaximized: ShowWindow(window, SW_MAXIMIZE); break;
+        case dwsMinimized: ShowWindow(window, SW_MINIMIZE); break;
+        case dwsMaximized: ShowWindow(window, SW_MAXIMIZE); break;
         default:
             ShowWindow(window, SW_RESTORE);
             if (IsZoomed(window)) ShowWindow(window, SW_RESTORE);  // a minimised maximised window comes back maximised
@@ -262,5 +262,5 @@ int MinimizedByCommand(HWND__* mdiClient) {
 }
 
 void InstallWindowCommands() {
-    RegisterCommandExecutor({kWindowFirst, kWindowLast, ExecuteWindow, HandlesWindow});
+    RegisterCommandExecutor({kCmdFirstWindow, kCmdLastWindow, ExecuteWindow, HandlesWindow});
 }

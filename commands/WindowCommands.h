@@ -10,12 +10,12 @@ class TDoc;
 struct HWND__;
 
 // The states of a document window: 0 normal, 1 minimised, 2 maximised.
-enum : uint8_t { wsNormal = 0, wsMinimized = 1, wsMaximized = 2 };
+enum : uint8_t { dwsNormal = 0, dwsMinimized = 1, dwsMaximized = 2 };
 
 // One document window as "Minimize all" and its undo see it.
 struct TMinimizeRec {
-    uint8_t state = wsNormal;       // as it is now
-    uint8_t remembered = wsNormal;  // before "Minimize all"
+    uint8_t state = dwsNormal;       // as it is now
+    uint8_t remembered = dwsNormal;  // before "Minimize all"
     bool marked = false;            // "Minimize all" minimised it
 };
 // "Minimize all": every window not minimised remembers its state and is marked. Returns the windows to minimise,

@@ -6,23 +6,24 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "commands/CommandIds.h"
+#include "document/Doc.h"
+#include "document/DocServices.h"
 #include "document/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
-#include "document/Doc.h"
-#include "document/DocServices.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
-#include "framework/App.h"
-#include "framework/ClassRegistry.h"
-#include "framework/FrameworkMessages.h"
-#include "framework/msgbox/MessageBox.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
+#include "framework/App.h"
+#include "framework/ClassRegistry.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/ToolbarLook.h"
+#include "framework/msgbox/MessageBox.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "layout/DocView.h"
 #include "layout/paint/DisplayFreeze.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr uint8_t kInitialOperationName = 51;
 constexpr uint8_t kLockSelectionName = 65, kFastNavigationName = 67;
 constexpr uint8_t kCloseQueryMessage = 6;
-constexpr int32_t kCommandZoomAtPoint = 206200;
 constexpr int32_t kSoundZoomIn = 10120, kSoundZoomOut = 10100, kSoundClosing = 2040;
 constexpr uint32_t WM_DOCSHOW = WM_APP + 0x221;  // the window shows once the document is in it
 
@@ -381,7 +381,7 @@ void TDocForm::ZoomAtPoint(int32_t x, int32_t y, bool zoomIn, uint32_t keyFlags)
     const int32_t step = (keyFlags & MK_CONTROL) ? 10 : (keyFlags & MK_SHIFT) ? 100 : 25;
     const int32_t now = Doc->zoom;
     Doc->SetZoom(std::clamp(zoomIn ? now + step : now - step, 10, 500));
-    static_cast<void>(kCommandZoomAtPoint);  // the data command takes over once the zoom commands are in
+    // the data command kCmdZoomStep takes over once the zoom commands are in
     PlayDocWindowSound(zoomIn ? kSoundZoomIn : kSoundZoomOut);
     UpdateScrollBars();
     RepaintDoc(*Doc);

@@ -6,12 +6,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocFormKeysInternal.h"
-#include "docwindow/DocWindowServices.h"
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "document/Line.h"
 #include "document/Par.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormKeysInternal.h"
+#include "docwindow/DocWindowServices.h"
 #include "editing/EditOperationArgs.h"
 #include "foundation/EncryptionManager.h"
 #include "foundation/Options.h"
@@ -26,10 +27,7 @@ using namespace keys_internal;
 
 namespace {
 
-constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
 constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
-constexpr int32_t kPromoteListItem = 9340, kDemoteListItem = 9341;
-constexpr int32_t kEditShape = 15088, kClosePrintPreview = 700, kFullScreen = 7000, kEndTempViewMode = 290;
 constexpr uint32_t kTabChangesListLevels = 0x400;  // "Tab and &Backspace change list levels"
 constexpr uint32_t kEnterSelectsInstances = 0x40000;
 
@@ -114,15 +112,15 @@ void TDocForm::WMKeyDown(TMessage& m) {
     if (!(Flags & dffEscCancelledCapture)) {
         // The first that applies.
         if (doc.ActiveShape) {  // its wrap points are being edited
-            RunDocWindowCommand(kEditShape);
+            RunDocWindowCommand(kCmdEditWrapPoints);
         } else if (BlocksEditing() && HandleAllocated()) {
             SendMessageA(Handle(), WM_CANCELMODE, 0, 0);
         } else if (doc.PrintPreview) {
-            RunDocWindowCommand(kClosePrintPreview);
+            RunDocWindowCommand(kCmdNormalPointer);
         } else if (DocWindowFullScreen()) {
-            RunDocWindowCommand(kFullScreen);
+            RunDocWindowCommand(kCmdFullScreen);
         } else if (doc.GetStateFlag(sfTempViewMode)) {
-            RunDocWindowCommand(kEndTempViewMode);
+            RunDocWindowCommand(kCmdPrintPreview);
         }
     }
     doc.DeactivateOvertypeMulSelection();
@@ -216,14 +214,14 @@ void TDocForm::CNKeyDown(TMessage& m) {
     // Tab and Backspace at a paragraph's start change list levels when the option asks.
     if ((key == VK_TAB || key == VK_BACK) && plain && (Options().optionFlags & kTabChangesListLevels) &&
         !textSelected && doc.CaretPos.CharIndex == 0) {
-        const bool promote = DocWindowCommandEnabled(kPromoteListItem);
+        const bool promote = DocWindowCommandEnabled(kCmdPromoteListItem9340);
         if (key == VK_BACK && promote) {
-            RunDocWindowCommand(kPromoteListItem);
+            RunDocWindowCommand(kCmdPromoteListItem9340);
             m.result = 1;
             return;
         }
-        if (key == VK_TAB && (promote || DocWindowCommandEnabled(kDemoteListItem))) {
-            RunDocWindowCommand(kDemoteListItem);
+        if (key == VK_TAB && (promote || DocWindowCommandEnabled(kCmdDemoteListItem9341))) {
+            RunDocWindowCommand(kCmdDemoteListItem9341);
             m.result = 1;
             return;
         }

@@ -5,16 +5,17 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "commands/CommandIds.h"
+#include "document/Doc.h"
+#include "document/DocServices.h"
 #include "document/DocWatcher.h"
+#include "document/Line.h"
+#include "document/Par.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocWindowServices.h"
-#include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "document/DocServices.h"
-#include "foundation/Options.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "foundation/Options.h"
 #include "framework/App.h"
 #include "layout/Box.h"
 #include "layout/CaretBaseline.h"
@@ -28,7 +29,6 @@ using namespace keys_internal;
 
 namespace {
 
-constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226;
 constexpr int32_t kSoundCapsLock = 12420, kSoundNumLock = 12430;
 constexpr int kMaxPageSteps = 400;  // lines walked by one page key at most
 constexpr int kMaxPaginationSteps = 8;  // pages a page key builds ahead at most
@@ -171,9 +171,9 @@ void BrowsePages(TDoc& doc, bool up) {
     const uint8_t savedObject = object;
     object = kBrowseByPage;
     const int32_t before = CaretPage(doc);
-    RunDocWindowCommand(up ? kBrowsePrevious : kBrowseNext);
+    RunDocWindowCommand(up ? kCmdPreviousBrowseObject : kCmdNextBrowseObject);
     if (doc.ZoomMode == kZoomTwoPages && std::abs(CaretPage(doc) - before) == 1)
-        RunDocWindowCommand(up ? kBrowsePrevious : kBrowseNext);
+        RunDocWindowCommand(up ? kCmdPreviousBrowseObject : kCmdNextBrowseObject);
     object = savedObject;
     RequestDocUIUpdate();
     RepaintDoc(doc);
@@ -324,7 +324,7 @@ void TDocForm::Navigate(TMessage& m, uint32_t key, uint8_t shift) {
     case VK_PRIOR:
     case VK_NEXT:
         if (ctrl) {
-            RunDocWindowCommand(key == VK_PRIOR ? kBrowsePrevious : kBrowseNext);
+            RunDocWindowCommand(key == VK_PRIOR ? kCmdPreviousBrowseObject : kCmdNextBrowseObject);
             Flags &= ~dffKeyExtending;
             m.result = 1;
             return;

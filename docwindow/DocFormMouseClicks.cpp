@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -39,8 +40,6 @@ constexpr uint8_t kFlagMousePress = 9;  // state flag held for the whole handlin
 constexpr int32_t kSoundClick = 13000, kSoundDoubleClick = 13100, kSoundLinkClick = 10140;
 constexpr int32_t kSoundVazuVeroCapture = 10040;
 constexpr int32_t kCursorFist = 18;
-constexpr int32_t kCommandNormalPointer = 700, kCommandPictureFormat = 15000, kCommandLineFormat = 15110;
-constexpr int32_t kCommandWhiteSpace = 8110, kCommandPageSettings = 260, kCommandOpenAddress = 202500;
 constexpr uint32_t kMouseKeys = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL;
 
 TPoint32 MessagePoint(const TMessage& m) {
@@ -355,7 +354,7 @@ void CtrlPress(TDocForm& form, const TDocHitTestRec& r, bool triple) {
         doc.GetPlainText(r.WebAddress, address);
         PlayDocWindowSound(kSoundLinkClick);
         if (Answers<TDocMouseServices>().executeCommandWithData)
-            Answers<TDocMouseServices>().executeCommandWithData(kCommandOpenAddress, address);
+            Answers<TDocMouseServices>().executeCommandWithData(kCmdOpenAddress, address);
         return;
     }
     TDocRangeRec sentence{};
@@ -639,7 +638,7 @@ void TDocForm::WMLButtonDown(TMessage& m) {
             HitTest(p.x, p.y, r, 0);
             if (HasTextPos(r) && Answers<TDocMouseServices>().addFormatToPalette)
                 Answers<TDocMouseServices>().addFormatToPalette(doc, r);
-            RunDocWindowCommand(kCommandNormalPointer);
+            RunDocWindowCommand(kCmdNormalPointer);
             return;
         }
         default: break;
@@ -675,7 +674,7 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
     HitTest(p.x, p.y, r, 0);
     if (!IsColourTool(tool)) PlayDocWindowSound(kSoundDoubleClick);
     if (r.ShapeHandle || r.Shape || r.OnAnchorMark) {
-        RunDocWindowCommand(kCommandPictureFormat);
+        RunDocWindowCommand(kCmdPictureFormat);
         return;
     }
     if (r.CellEdge != cehNone) return;
@@ -699,7 +698,7 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         return;
     }
     if (!r.Box && !HasTextPos(r)) {
-        if (doc.ViewMode == vmPageLayout) RunDocWindowCommand(r.OnPageGap ? kCommandWhiteSpace : kCommandPageSettings);
+        if (doc.ViewMode == vmPageLayout) RunDocWindowCommand(r.OnPageGap ? kCmdHideShowWhiteSpace : kCmdPageSettings);
         return;
     }
     if (!HasTextPos(r)) return;
@@ -739,8 +738,8 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         SetCharDocRange(r.CharPos.ParIndex, r.CharPos.CharIndex, object);
         PlaceCaret(doc, r.Pos);
         SelectRange(*this, object, false);
-        RunDocWindowCommand(kCommandPictureFormat);
-        static_cast<void>(kCommandLineFormat);  // horizontal lines get theirs once inline objects tell their kind
+        RunDocWindowCommand(kCmdPictureFormat);
+        // horizontal lines get kCmdHorizontalLineFormat once inline objects tell their kind
         return;
     }
     if (!ctrl && JumpBetweenNoteAndReference(doc, r)) return;

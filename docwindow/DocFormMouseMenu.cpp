@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "commands/CommandIds.h"
 #include "document/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr uint8_t kFlagMousePress = 9;
 constexpr uint8_t kSymbolFieldType = 57;
 constexpr uint8_t kNoFieldType = 255;
-constexpr int32_t kCommandNormalPointer = 700;
 
 // The menus of the groups, built from their resources on first use; bound to the commands once.
 TPopupMenu* GroupMenu(int index) {
@@ -112,7 +112,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         return;
     }
     if (tool == dmtPickFormat) {
-        RunDocWindowCommand(kCommandNormalPointer);
+        RunDocWindowCommand(kCmdNormalPointer);
         return;
     }
     if (tool == dmtVazuVero && doc.PrintPreview) {
@@ -120,7 +120,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         return;
     }
     Perform(WM_CANCELMODE, 0, 0);
-    if (!IsColourOrNormalTool(tool)) RunDocWindowCommand(kCommandNormalPointer);
+    if (!IsColourOrNormalTool(tool)) RunDocWindowCommand(kCmdNormalPointer);
     if (HandleAllocated() && GetFocus() != Handle()) {
         TStateFlagScope noScroll(doc, sfNoCaretScroll, true);
         ::SetFocus(Handle());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "commands/CommandIds.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocServices.h"
@@ -41,7 +42,6 @@ constexpr int32_t kCursorHand = 17, kCursorFist = 18;
 constexpr int32_t kCursorMagnifier = 19, kCursorLink = 20, kCursorFootnote = 43, kCursorShowWhiteSpace = 44;
 constexpr int32_t kCursorHideWhiteSpace = 45, kCursorInlineObject = 58, kCursorSpotlight = 57;
 constexpr int32_t kSoundDrop = 10020;
-constexpr int32_t kCommandApplyBrush = 15550, kCommandHighlight = 12500, kCommandFontColor = 12520;
 constexpr uint32_t kDropFlags = 0x102, kDropWholeWords = 0x40, kDropSeveralRanges = 0x80;
 constexpr uint32_t kShapeDragDelayMs = 200;  // a content or shape drag scrolls only after this long at the edge
 constexpr uint8_t kClassColumnBreak = 6, kClassPageBreak = 8;
@@ -551,10 +551,10 @@ void TDocForm::WMLButtonUp(TMessage& m) {
     if (!IsUsable()) return;
     if (flags & (dffUnitSelecting | dffColumnBlock)) {
         switch (CurrentMouseTool()) {
-            case dmtFormatBrush: RunDocWindowCommand(kCommandApplyBrush); break;
+            case dmtFormatBrush: RunDocWindowCommand(kCmdApplyFormatBrush); break;
             case dmtHighlight:
             case dmtFontColor:
-                RunDocWindowCommand(CurrentMouseTool() == dmtHighlight ? kCommandHighlight : kCommandFontColor);
+                RunDocWindowCommand(CurrentMouseTool() == dmtHighlight ? kCmdApplyHighlight : kCmdApplyFontColor);
                 if (IsUsable()) doc.SetCaretPos(doc.CaretPos, cpfClearSelection);
                 break;
             default: break;

@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
+#include "commands/CommandIds.h"
+#include "document/Doc.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/ThumbTrackText.h"
-#include "document/Doc.h"
 #include "foundation/Options.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
@@ -19,13 +20,14 @@
 namespace {
 
 constexpr int32_t kLineStep = 16;
-constexpr int32_t kZoomIn = 6196, kZoomOut = 6195;
-constexpr int32_t kBrowsePrevious = 4225, kBrowseNext = 4226, kSelectBrowseObject = 4227;
 constexpr uint8_t kBrowseButtons = 0x70;
 
 // The command of a browse button of the vertical bar (parts 4 to 6); 0 for any other part.
 int32_t BrowseCommand(int32_t part) {
-    return part == 4 ? kBrowsePrevious : part == 5 ? kSelectBrowseObject : part == 6 ? kBrowseNext : 0;
+    return part == 4   ? kCmdPreviousBrowseObject
+           : part == 5 ? kCmdSelectBrowseObject
+           : part == 6 ? kCmdNextBrowseObject
+                       : 0;
 }
 
 }  // namespace
@@ -166,7 +168,7 @@ void TDocForm::MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int direc
     if (ToolbarsCustomizing() || !IsUsable()) return;
     if (shift == 4) {
         Wheel.Reset();
-        RunDocWindowCommand(direction < 0 ? kZoomIn : kZoomOut);
+        RunDocWindowCommand(direction < 0 ? kCmdIncreaseZoomFactor10Percent : kCmdDecreaseZoomFactor10Percent);
     } else if (shift == 0 || shift == 1) {
         const int notches = Wheel.Add(delta, direction);
         const int32_t page = VerticalPageStep();

@@ -239,6 +239,20 @@ void RemoveSelectedHyperlinks(TDoc& doc) {
     }
 }
 
+// The command manager knows the document a paste goes into while the paste runs, and none after it.
+class TPasteTargetScope {
+public:
+    explicit TPasteTargetScope(TDoc& doc) { Tell(&doc); }
+    ~TPasteTargetScope() { Tell(nullptr); }
+    TPasteTargetScope(const TPasteTargetScope&) = delete;
+    TPasteTargetScope& operator=(const TPasteTargetScope&) = delete;
+
+private:
+    static void Tell(TDoc* doc) {
+        if (const auto target = Answers<TDispatchServices>().setPasteTarget) target(doc);
+    }
+};
+
 // Step 5's block: the code's preparations around its routine.
 void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocals& locals) {
     const TEditRoutine routine = EditRoutine(code);
@@ -249,10 +263,12 @@ void RunRoutine(TDoc& doc, uint8_t code, const TOperationArgs& args, TEntryLocal
     case eoTypeText:
         doc.UpdateTypingFormat(doc.CaretPos, false);
         break;
-    case eoPaste:
-        if (const auto target = Answers<TDispatchServices>().setPasteTarget) target(&doc);
+    case eoPaste: {
+        TPasteTargetScope target(doc);
         doc.SetStateFlag(dsfPasting, true);
-        break;
+        locals.result = routine(doc, args);
+        return;
+    }
     case eoPasteClipBank: {
         TStateFlagScope bank(doc, dsfPastingClipBank, true);
         locals.result = routine(doc, args);

@@ -5,6 +5,7 @@ A file of folder F (or of tests/F) may include headers of F and of the folders F
 also include the test helpers of those folders. Includes are the quoted ones; a path that does not start
 with a top folder (a header beside the file, a library's own header) is not checked, but a path that
 climbs out of its folder with ".." is. Every top folder holding code must be named in cmake/layers.txt.
+The generated header of command identifiers (constants only) is open to every layer.
 
 With --libraries NM DIR it checks the built libraries instead (libvel_<folder>.a in DIR): a symbol that the
 library of F uses must be defined by F or by a folder F may include. This catches what includes cannot: a
@@ -20,6 +21,9 @@ SOURCE_EXTS = ('.cpp', '.h', '.rc')
 # Folders outside the layering: build output, scripts, resources, benchmarks (which may use everything).
 UNLAYERED = {'build', 'bench', 'cmake', 'scripts', 'resources', 'tests', '.git', '.ci'}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# Generated headers of constants alone, nothing to link, that every layer may name: the command identifiers
+# (from resources/commands/commands.txt), which lower layers hand up the seams that run commands.
+SHARED_HEADERS = {'commands/CommandIds.h'}
 
 
 def read_layers(path):
@@ -59,6 +63,8 @@ def check_file(path, owner, allowed, problems):
             target = m.group(1)
             if target.startswith('../') or '/../' in target:
                 problems.append(f'{rel}:{number}: #include "{target}": name the folder instead of climbing with ..')
+                continue
+            if target in SHARED_HEADERS:
                 continue
             head = target.split('/', 1)[0]
             if '/' in target and head in allowed and head not in may:

@@ -17,6 +17,9 @@ A number means one of those where the code says so:
   ...Command of a struct of the same file, when every row's number there is a known identifier; an element of
   an integer array named for commands; a return of a function whose other returns name identifiers; an element
   of a range-for list whose loop passes it to one of the functions above.
+In commands/, docwindow/ and app/ a named constant whose value is a listed identifier (enum { kCascade = 90000 })
+is a second copy of its generated kCmd... name and counts too, unless its name says it holds another quantity
+(a sound, a time, a size).
 Known identifiers come from resources/commands/commands.txt: the commands, the further identifiers, the ends of
 the ranges and, except in comparisons, the members of the ranges of fewer than a thousand.
 
@@ -757,6 +760,39 @@ def source_files(root):
                     yield os.path.join(folder, name)
 
 
+# ---- second copies: in the folders that see the generated header, a named constant (kName = N) whose value is
+# an identifier the command table names duplicates its kCmd... name, and would miss a renumbering.
+COPY_FOLDERS = ('commands', 'docwindow', 'app')
+# Words of a constant's name that say it holds another quantity (a sound, a time, a size, a limit) whose value
+# may equal an identifier by chance.
+OTHER_QUANTITIES = {'Sound', 'Ms', 'Seconds', 'Interval', 'Delay', 'Timer', 'Age', 'Size', 'Width', 'Height',
+                    'Step', 'Limit', 'Max', 'Min', 'Count', 'Bytes', 'Twips', 'Topic', 'Message', 'Cursor'}
+
+
+def local_copies(text, command_values):
+    """(line, name, value) of every named constant of the text that copies a listed command identifier."""
+    listed = command_values[0]
+    tokens = tokenize(text)
+    found = []
+    for i in range(len(tokens) - 3):
+        name, assign, number, end = tokens[i:i + 4]
+        if name.kind != 'ident' or not CONSTANT.match(name.text) or name.text.startswith('kCmd'):
+            continue
+        if assign.text != '=' or number.kind != 'number' or end.text not in (',', ';', '}'):
+            continue
+        value = int_value(number.text)
+        if value is None or value not in listed:
+            continue
+        if set(re.findall(r'[A-Z][a-z]*', name.text[1:])) & OTHER_QUANTITIES:
+            continue
+        found.append((name.line, name.text, value))
+    return found
+
+
+def in_copy_folder(rel):
+    return rel.replace(os.sep, '/').split('/', 1)[0] in COPY_FOLDERS
+
+
 # ---- the self-test: lines it must flag (with the family) and lines it must pass
 MUST_FLAG = [
     ('switch (id) {\n    case 816:\n        return true;\n}', 'command'),
@@ -851,6 +887,21 @@ MUST_PASS = [
 ]
 
 
+# Lines and how many second copies of an identifier each holds.
+COPY_CASES = [
+    ('enum : int32_t {\n    kCascade = 90000, kTileHorizontal = 90020,\n};', 2),
+    ('constexpr int32_t kZoomIn = 6196, kZoomOut = 6195;', 2),
+    ('constexpr int32_t kMinimizeAll = 90060;', 1),  # "Minimize" is no minimum
+    ('constexpr int32_t kPrintCommand = 0x118;', 1),
+    ('constexpr int32_t kWindowFirst = kCmdFirstWindow, kWindowLast = kCmdLastWindow;', 0),
+    ('constexpr int32_t kSoundKeystroke = 12000, kSoundSpace = 12300;', 0),
+    ('constexpr int32_t kRepeatInterval = 3000;', 0),
+    ('constexpr int32_t kTableFirst = kCmdInsertTable + 0;', 0),
+    ('// kCascade = 90000\nconst char* s = "kCascade = 90000";', 0),
+    ('if (kCascade == 90000) return;', 0),
+]
+
+
 def self_test(command_values):
     failures = []
     for text, family in MUST_FLAG:
@@ -861,6 +912,10 @@ def self_test(command_values):
         found = Checker(command_values).check(text)
         if found:
             failures.append(f'must pass: {text!r} -> {found}')
+    for text, count in COPY_CASES:
+        found = local_copies(text, command_values)
+        if len(found) != count:
+            failures.append(f'second copies: {text!r} -> {found}, expected {count}')
     for f in failures:
         print(f)
     return failures
@@ -890,6 +945,10 @@ def main(argv):
         for line, family, number in Checker(command_values).check(text):
             counts[family] += 1
             problems.append(f'{rel}:{line}: bare {family} {number}')
+        if in_copy_folder(rel):
+            for line, name, number in local_copies(text, command_values):
+                counts['command'] += 1
+                problems.append(f'{rel}:{line}: {name} = {number} copies a command identifier: use its kCmd name')
     for p in problems:
         print(p)
     summary = ', '.join(f'{family} {counts[family]}' for family in FAMILIES)

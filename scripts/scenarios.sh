@@ -20,7 +20,10 @@ plain | openbox) ;;
     ;;
 esac
 if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
-    exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -s "$screen" "$0" "$run" "$@"
+    # The two runs start together: each looks for a free display from a number of its own.
+    first=140
+    if [ "$run" = openbox ]; then first=170; fi
+    exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -n "$first" -s "$screen" "$0" "$run" "$@"
 fi
 
 prefix=$build_dir/scenarios/prefix-$run

@@ -17,6 +17,7 @@
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
 #include "foundation/AskUser.h"
 #include "foundation/ByteReader.h"
 #include "foundation/FileList.h"
@@ -165,18 +166,22 @@ bool LoadPictureAnyKind(TShape& shape, const std::string& path, uint8_t kind, ui
 // Without a paste installed: a picture file goes in as an inline picture at the caret, as its own step.
 void InsertPictureFileAtCaret(TDoc& doc, const std::string& path) {
     if (GetPictureFileKind(path) == pfkNone) return;
-    auto* op = new TOperation(&doc, 13);
-    doc.BeginOperation(op);
-    if (TShape* shape = CreatePictureShape(doc, path, pfkDetect, 0)) {
-        int32_t w = 0, h = 0;
-        GetAvailableSize(doc, w, h);
-        ScaleShapeToFit(doc, *shape, w, h);
-        TPar scratch(nullptr);
-        scratch.AppendObjectChar(ckAnchoredObject, shape->Handle());
-        doc.InsertContent(scratch.Content, doc.CaretPos, 0, doc.GetStoryOfPar(doc.CaretPos.ParIndex), 0);
+    auto op = std::make_unique<TOperation>(&doc, 13);
+    try {
+        TOperationScope open(doc, op.get());
+        if (TShape* shape = CreatePictureShape(doc, path, pfkDetect, 0)) {
+            int32_t w = 0, h = 0;
+            GetAvailableSize(doc, w, h);
+            ScaleShapeToFit(doc, *shape, w, h);
+            TPar scratch(nullptr);
+            scratch.AppendObjectChar(ckAnchoredObject, shape->Handle());
+            doc.InsertContent(scratch.Content, doc.CaretPos, 0, doc.GetStoryOfPar(doc.CaretPos.ParIndex), 0);
+        }
+    } catch (...) {
+        op->Undo();  // what the insertion did so far is taken back
+        throw;
     }
-    doc.EndOperation();
-    doc.CommitOperation(op);
+    doc.CommitOperation(op.release());
     doc.ProcessPostActions();
 }
 

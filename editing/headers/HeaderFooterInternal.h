@@ -12,11 +12,6 @@ namespace headers_internal {
 // The operation names of the mode and of the page numbers.
 constexpr uint8_t kHeaderFooterOperationName = 51;
 constexpr uint8_t kPageNumbersOperationName = 53;
-// Commands the mode runs.
-constexpr int32_t kCmdPrintPreview = 290;
-constexpr int32_t kCmdHeaderFooter = 7200;
-constexpr int32_t kCmdSwitchHeaderFooter = 7350;
-constexpr int32_t kCmdWhiteSpace = 8110;
 
 // Runs the body as one undoable operation of that name, with the caret and the selection as they were before
 // it; when it recorded anything, end-of-command processing follows and it is committed (linked: undone with the

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 
+#include "commands/CommandIds.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "document/DocWatcher.h"
 #include "document/Field.h"
-#include "document/Line.h"
 #include "document/FormatOps.h"
+#include "document/Line.h"
 #include "document/ModelLayoutServices.h"
 #include "document/Par.h"
 #include "document/RangeMarks.h"
@@ -187,13 +188,13 @@ void RunHeaderFooterCommand(TDoc& doc, int32_t command) {
     case kCmdPrintPreview:
         doc.SetPrintPreview(false);
         break;
-    case kCmdHeaderFooter: {
+    case kCmdHeaderAndFooter: {
         TDocPosRec none{};
         none.ParIndex = kNoHeaderFooterPosition;
         SwitchHeaderFooterMode(doc, nullptr, std::max(CaretPage(doc), 0), none);
         break;
     }
-    case kCmdSwitchHeaderFooter:
+    case kCmdSwitchBetweenHeaderAndFooter:
         if (TPage* page = doc.EditedHeaderFooter ? doc.GetPage(doc.EditedHeaderFooterPage) : nullptr) {
             TField* other = doc.EditedHeaderFooter == page->HeaderField ? page->FooterField : page->HeaderField;
             if (other) SetEditedHeaderFooter(doc, other, doc.EditedHeaderFooterPage);
@@ -232,7 +233,7 @@ void SwitchHeaderFooterMode(TDoc& doc, TField* anchor, int32_t pageIndex, const 
     if (doc.PrintPreview) RunHeaderFooterCommand(doc, kCmdPrintPreview);
     if (doc.ViewMode != vmPageLayout) doc.SetViewMode(vmPageLayout);
     if (Answers<TFlowServices>().whiteSpaceHidden && Answers<TFlowServices>().whiteSpaceHidden(doc))
-        RunHeaderFooterCommand(doc, kCmdWhiteSpace);
+        RunHeaderFooterCommand(doc, kCmdHideShowWhiteSpace);
     RunOperation(doc, kHeaderFooterOperationName, false, [&] { CreateMissingStories(doc); });
     SetEditedHeaderFooter(doc, anchor, pageIndex);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/Field.h"
@@ -173,7 +174,7 @@ bool InsertPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {
     // The mode's own step makes the stories; the page numbers are undone together with it.
     const TUndoHistory& history = doc.UndoHistory();
     const int32_t before = history.Index();
-    if (!doc.EditedHeaderFooter) RunHeaderFooterCommand(doc, kCmdHeaderFooter);
+    if (!doc.EditedHeaderFooter) RunHeaderFooterCommand(doc, kCmdHeaderAndFooter);
     bool linked = false;
     if (history.Index() > before && history.Index() >= 0) {
         history.Newest()->NameIndex = kPageNumbersOperationName;
@@ -182,7 +183,7 @@ bool InsertPageNumbers(TDoc& doc, const TPageNumberSettings& settings) {
     if (RunOperation(doc, kPageNumbersOperationName, linked, [&] { ChangeFirstSectionPages(doc, settings); }))
         linked = true;
     if (doc.EditedHeaderFooter && !EditedIsOfPosition(doc, settings.Position))
-        RunHeaderFooterCommand(doc, kCmdSwitchHeaderFooter);
+        RunHeaderFooterCommand(doc, kCmdSwitchBetweenHeaderAndFooter);
     RunOperation(doc, kPageNumbersOperationName, linked, [&] { FillSlots(doc, settings); });
     return true;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "commands/CommandIds.h"
 #include "foundation/PaperSizes.h"
 #include "foundation/Resources.h"
 #include "framework/App.h"
@@ -136,11 +137,12 @@ struct TBuilder {
             auto* item = new TMenuItem(owner);
             item->SetCaption(std::string(caption, b));
             item->SetTag(command);
-            const char* special = command == kPasteOptionsCommand ? "PASTEOPTIONS"
-                                  : command == kCellAlignCommand  ? "CELLALIGN"
-                                                                  : nullptr;
+            // the special items get a caption and a sub-menu of their own
+            const char* special = command == kCmdPasteOptions        ? "PASTEOPTIONS"
+                                  : command == kCmdCellAlignmentMenu ? "CELLALIGN"
+                                                                     : nullptr;
             if (special) {
-                item->SetCaption(command == kPasteOptionsCommand ? "Pa&ste Options" : "Cell Alignment");
+                item->SetCaption(command == kCmdPasteOptions ? "Pa&ste Options" : "Cell Alignment");
                 if (!IsLoading(special)) LoadSubMenuOwned(*item, special, owner);
                 specials.emplace_back(item, item->GetCount());
             }

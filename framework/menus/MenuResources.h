@@ -15,9 +15,6 @@ constexpr uint8_t kMenuOpenLevel = 0xFE;
 constexpr uint8_t kMenuCloseLevel = 0xFF;
 // Sub-lists nested deeper are not read.
 constexpr int kMaxMenuDepth = 16;
-// The special items that get a caption and a sub-menu of their own.
-constexpr int32_t kPasteOptionsCommand = 3370;
-constexpr int32_t kCellAlignCommand = 16119;
 
 // Appends the items of the resource to the menu's root item; true when sub-items that the resource
 // gave a special item were discarded. A missing resource leaves the menu as it is.

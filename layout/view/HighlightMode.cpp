@@ -3,10 +3,11 @@
 
 #include <algorithm>
 
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
-#include "layout/view/CollapsedOutline.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
+#include "layout/view/CollapsedOutline.h"
 #include "layout/view/ViewFeatures.h"
 #include "layout/view/ViewFeaturesInternal.h"
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "commands/CommandIds.h"
 #include "document/Doc.h"
 #include "document/DocViewServices.h"
 #include "foundation/Options.h"

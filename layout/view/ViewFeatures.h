@@ -19,12 +19,6 @@ enum : uint32_t {
     dfFollowIntoNextPane = 0x4000,  // "&Follow Hyperlinks into Next Pane"
 };
 
-// Commands these features run through the command system.
-enum : int {
-    kCmdPrintPreview = 290,     // leaves print preview
-    kCmdSpecialSymbols = 6000,  // special symbols on or off
-};
-
 // Until installed: the system's tick count, no commands (leaving print preview falls back on
 // TDoc::SetPrintPreview), no busy flag, the inactive pane takes the whole document area and gets no rulers or
 // scroll bars, no next selected item, no spell checking, no word

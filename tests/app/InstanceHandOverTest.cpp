@@ -9,6 +9,7 @@
 #include "QuietChild.h"
 #include "app/InstanceHandOver.h"
 #include "app/RunningInstance.h"
+#include "commands/CommandIds.h"
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
 #include "foundation/Files.h"
@@ -239,7 +240,7 @@ TEST(HandOver, TheReceiversAnswers) {
     const ATOM atom = GlobalAddAtomA("C:\\Docs\\a.rtf");
     EXPECT_EQ(Request(irOpenFile, atom), 1);
     EXPECT_EQ(Request(irPrintFile, atom), 1);
-    EXPECT_EQ(s.commands, (std::vector<int32_t>{kPrintActiveDocumentCommand, kCloseActiveDocumentCommand}));
+    EXPECT_EQ(s.commands, (std::vector<int32_t>{kCmdPrintDocument, kCmdCloseActiveDocument}));
     s.openSucceeds = false;
     EXPECT_EQ(Request(irPrintFile, atom), 0);
     EXPECT_EQ(s.commands.size(), 2u);  // nothing printed or closed after a failed open

@@ -1,7 +1,8 @@
 // The program as its start-up wires it: the start-up's own install steps, no answers of the test in the seams
 // (only the user's part, the save dialog and message boxes, is played). With the options of a first run the
 // command states say what the options say; Save As puts the file on the recent list; a document saved with the
-// caret option reopens at its caret; the RTF it wrote is supercompact and holds the caret.
+// caret option reopens at its caret; the RTF it wrote is supercompact and holds the caret. Every question the
+// lower folders ask of the dispatcher, the command manager and the main window has its answer after start-up.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,10 +21,25 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
+#include "commands/FileProcedures.h"
+#include "commands/WindowCommands.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocFormMouse.h"
+#include "document/DocServices.h"
+#include "document/DocViewServices.h"
+#include "editing/DispatchServices.h"
+#include "editing/commands/DocumentCommands.h"
+#include "editing/fields/FieldCommandServices.h"
+#include "editing/headers/HeaderFooterEditing.h"
+#include "formats/DocFileServices.h"
+#include "framework/msgbox/MessageBox.h"
+#include "layout/paint/Painting.h"
+#include "app/IdleWork.h"
 #include "document/Doc.h"
 #include "foundation/AskUser.h"
 #include "foundation/FileList.h"
 #include "foundation/Files.h"
+#include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Seam.h"
@@ -156,6 +172,138 @@ TEST_F(StartupWiringTest, TheStartUpsWiringAnswersTheStatesRecentFilesCaretAndRt
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(1, again->CaretPos.ParIndex);
         EXPECT_EQ(3, again->CaretPos.CharIndex);
+    }
+}
+
+// One question of a lower folder: answered after start-up, and where it is cheap to see, answered as its
+// provider would (check, with the open document; null when being answered is all there is to see).
+struct TWiredEntry {
+    const char* name;
+    bool (*answered)();
+    void (*check)(TDoc& doc);
+};
+#define VEL_ENTRY(Table, entry) #Table "." #entry, [] { return Answers<Table>().entry != nullptr; }
+
+const TWiredEntry kWiredEntries[] = {
+    {VEL_ENTRY(TDocFileServices, isOpenDocument),
+     [](TDoc& doc) {
+         TDoc scratch(true);
+         EXPECT_TRUE(Answers<TDocFileServices>().isOpenDocument(&doc));
+         EXPECT_FALSE(Answers<TDocFileServices>().isOpenDocument(&scratch));
+     }},
+    {VEL_ENTRY(TDocViewServices, isOpenDoc),
+     [](TDoc& doc) {
+         TDoc scratch(true);
+         EXPECT_TRUE(Answers<TDocViewServices>().isOpenDoc(doc));
+         EXPECT_FALSE(Answers<TDocViewServices>().isOpenDoc(scratch));
+     }},
+    {VEL_ENTRY(TDocFileServices, openReadOnly),
+     [](TDoc& doc) {
+         // The open dialog's read-only box: a file opened meanwhile is read-only, the next one is not.
+         EXPECT_FALSE(Answers<TDocFileServices>().openReadOnly());
+         const std::string path = ExtractFilePath(doc.FileName) + "read only.rtf";
+         SaveStringToFile(path, "{\\rtf1\\ansi Kept.\\par}");
+         Answers<TFileCommandServices>().setOpenReadOnly(true);
+         EXPECT_TRUE(Answers<TDocFileServices>().openReadOnly());
+         const bool opened = OpenDocumentFile(path);
+         Answers<TFileCommandServices>().setOpenReadOnly(false);
+         ASSERT_TRUE(opened);
+         EXPECT_TRUE(ActiveDocument()->GetStateFlag(sfReadOnly));
+         EXPECT_FALSE(Answers<TDocFileServices>().openReadOnly());
+     }},
+    {VEL_ENTRY(TDispatchServices, setPasteTarget),
+     [](TDoc& doc) {
+         Answers<TDispatchServices>().setPasteTarget(&doc);
+         EXPECT_EQ(&doc, CommandManager().PasteTargetDoc);
+         Answers<TDispatchServices>().setPasteTarget(nullptr);
+         EXPECT_EQ(nullptr, CommandManager().PasteTargetDoc);
+     }},
+    {VEL_ENTRY(TDocShellServices, applicationTerminating),
+     [](TDoc&) { EXPECT_FALSE(Answers<TDocShellServices>().applicationTerminating()); }},
+    {VEL_ENTRY(TIdleServices, terminating), [](TDoc&) { EXPECT_FALSE(Answers<TIdleServices>().terminating()); }},
+    {VEL_ENTRY(TDocPaintServices, activeDoc),
+     [](TDoc& doc) { EXPECT_EQ(&doc, Answers<TDocPaintServices>().activeDoc()); }},
+    {VEL_ENTRY(TFieldCommandServices, activateOpenDocument),
+     [](TDoc& doc) {
+         const std::wstring path(doc.FileName.begin(), doc.FileName.end());
+         EXPECT_EQ(&doc, Answers<TFieldCommandServices>().activateOpenDocument(path));
+         EXPECT_EQ(&doc, ActiveDocument());
+         EXPECT_EQ(nullptr, Answers<TFieldCommandServices>().activateOpenDocument(path + L".none"));
+     }},
+    {VEL_ENTRY(TFileCommandServices, updateDocCaptions),
+     [](TDoc&) {
+         CommandManager().Flags &= ~(cfRecentStale | cfWindowListStale);
+         Answers<TFileCommandServices>().updateDocCaptions();
+         EXPECT_EQ(cfRecentStale | cfWindowListStale, CommandManager().Flags & (cfRecentStale | cfWindowListStale));
+     }},
+    {VEL_ENTRY(TFileCommandServices, needsSaving),
+     [](TDoc& doc) {
+         for (bool modified : {true, false}) {
+             doc.SetModified(modified);
+             EXPECT_EQ(doc.NeedsSaving(), Answers<TFileCommandServices>().needsSaving(doc)) << modified;
+         }
+     }},
+    {VEL_ENTRY(TFileCommandServices, tempFolder),
+     [](TDoc&) { EXPECT_EQ(GetTempFolder(), Answers<TFileCommandServices>().tempFolder()); }},
+    {VEL_ENTRY(THeaderFooterServices, runCommand),
+     [](TDoc& doc) {
+         // Leaving print preview runs the Print Preview command on that document.
+         doc.SetPrintPreview(true);
+         EXPECT_TRUE(Answers<THeaderFooterServices>().runCommand(doc, kCmdPrintPreview));
+         EXPECT_FALSE(doc.PrintPreview);
+     }},
+    {VEL_ENTRY(TIdleServices, minimizeMainWindow),
+     [](TDoc&) {
+         const int before = MainForm()->WindowState();
+         EXPECT_EQ(before, Answers<TIdleServices>().minimizeMainWindow());
+         EXPECT_EQ(wsMinimized, MainForm()->WindowState());
+         Answers<TIdleServices>().restoreMainWindow(before);
+         EXPECT_EQ(before, MainForm()->WindowState());
+     }},
+    {VEL_ENTRY(TIdleServices, restoreMainWindow), nullptr},
+    {VEL_ENTRY(TMessageBoxServices, afterBox),
+     [](TDoc&) {
+         Answers<TMessageBoxServices>().afterBox();
+         EXPECT_TRUE(Answers<TIdleServices>().refreshPending());
+     }},
+    {VEL_ENTRY(TWindowCommandServices, windowOfDoc),
+     [](TDoc& doc) {
+         TDocForm* form = FormOf(doc);
+         const HWND shown = form && form->HandleAllocated() ? form->Handle() : nullptr;
+         EXPECT_EQ(shown, Answers<TWindowCommandServices>().windowOfDoc(&doc));
+         TDoc scratch(true);
+         EXPECT_EQ(nullptr, Answers<TWindowCommandServices>().windowOfDoc(&scratch));
+     }},
+    {VEL_ENTRY(TDocMouseServices, executeCommandWithData), nullptr},
+    {VEL_ENTRY(TEnvelopeServices, settings),
+     [](TDoc&) {
+         Options().internal.envelopes.width = 12000;
+         Options().envDeliveryTop = 6000;
+         TEnvelopeSettings settings;
+         Answers<TEnvelopeServices>().settings(settings);
+         EXPECT_EQ(12000, settings.Width);
+         EXPECT_EQ(Options().internal.envelopes.height, settings.Height);
+         EXPECT_EQ(6000, settings.AddressTop);
+         EXPECT_EQ(Options().envReturnLeft, settings.ReturnLeft);
+     }},
+    {VEL_ENTRY(TEnvelopeServices, storeTemplate),
+     [](TDoc&) {
+         Answers<TEnvelopeServices>().storeTemplate("{\\rtf1\r\n{\\stylesheet}\r\n}");
+         EXPECT_EQ("{\\rtf1{\\stylesheet}}", Answers<TEnvelopeServices>().storedTemplate());
+     }},
+    {VEL_ENTRY(TEnvelopeServices, storedTemplate), nullptr},
+};
+#undef VEL_ENTRY
+
+TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProviderAnswers) {
+    TDoc* doc = OpenRtf("wired.rtf", "{\\rtf1\\ansi Wired.\\par}");
+    ASSERT_NE(doc, nullptr);
+    for (const TWiredEntry& entry : kWiredEntries) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_TRUE(entry.answered());
+        if (!entry.check) continue;
+        SetActiveDoc(doc);
+        entry.check(*doc);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/DynamicMenus.h"
 #include "foundation/AskUser.h"
@@ -156,12 +157,12 @@ TEST_F(DynamicMenusTest, ElevenDocumentsGiveNineNumbersAndOther) {
         for (int i = 0; i < 10; ++i) {
             const TMenuItem* item = window_->GetItem(3 + i);
             EXPECT_EQ(i == c.checkedItem, item->Checked()) << c.active << " item " << i;
-            EXPECT_EQ(i < 9 ? kFirstWindowItem + i : kOtherWindowsItem, item->Tag());
+            EXPECT_EQ(i < 9 ? kCmdFirstActivateDocument + i : kCmdActivateDocument, item->Tag());
         }
         EXPECT_EQ("&1 Doc1.rtf", window_->GetItem(3)->Caption());
         EXPECT_EQ("&9 Doc9.rtf", window_->GetItem(11)->Caption());
         EXPECT_EQ("O&ther...", window_->GetItem(12)->Caption());
-        EXPECT_EQ(kWindowsEnd, window_->GetItem(13)->Tag());
+        EXPECT_EQ(kCmdWindowListEndMarker, window_->GetItem(13)->Tag());
         EXPECT_FALSE(window_->GetItem(13)->Visible());
     }
 }
@@ -183,8 +184,8 @@ TEST_F(DynamicMenusTest, WindowListIsReplacedWholeAndBuiltOnlyWhenStale) {
 }
 
 TEST_F(DynamicMenusTest, RecentFilesWithTheirRemovalItems) {
-    window_->Add(NewMarker(kRecentStart));
-    RebuildSections(menu_->Items(), kRecentStart);
+    window_->Add(NewMarker(kCmdRecentListMarker));
+    RebuildSections(menu_->Items(), kCmdRecentListMarker);
     EXPECT_EQ("&Cascade | ?[hidden] | ?[hidden]", Describe(window_)) << "an empty list inserts nothing";
     gRecent.Add("C:\\Docs\\A&B.rtf");
     gRecent.Add("C:\\Docs\\Notes.txt");
@@ -217,7 +218,7 @@ protected:
         file_ = NewItem(menu_.get(), "&File", 0);
         menu_->Items()->Insert(0, file_);
         file_->Add(NewItem(menu_.get(), "&Open...", 120));
-        file_->Add(NewMarker(kFavouritesStart));
+        file_->Add(NewMarker(kCmdFavoritesListMarker));
         file_->Add(NewItem(menu_.get(), "E&xit", 360));
     }
     void TearDown() override {

@@ -14,15 +14,15 @@ namespace {
 
 TEST(MinimizeAllRuleTest, MarksTheWindowsNotMinimisedAndTheUndoRestoresOnlyThoseStillChanged) {
     std::vector<TMinimizeRec> windows(4);
-    windows[0].state = wsNormal;
-    windows[1].state = wsMaximized;
-    windows[2].state = wsMinimized;
-    windows[3].state = wsNormal;
+    windows[0].state = dwsNormal;
+    windows[1].state = dwsMaximized;
+    windows[2].state = dwsMinimized;
+    windows[3].state = dwsNormal;
     EXPECT_EQ((std::vector<int>{3, 1, 0}), MinimizeAllRule(windows));
     EXPECT_FALSE(windows[2].marked);
-    EXPECT_EQ(wsMaximized, windows[1].remembered);
-    for (int i : {0, 1, 3}) windows[static_cast<size_t>(i)].state = wsMinimized;
-    windows[3].state = wsNormal;  // restored by hand
+    EXPECT_EQ(dwsMaximized, windows[1].remembered);
+    for (int i : {0, 1, 3}) windows[static_cast<size_t>(i)].state = dwsMinimized;
+    windows[3].state = dwsNormal;  // restored by hand
     EXPECT_EQ((std::vector<int>{1, 0}), UndoMinimizeAllRule(windows));
     for (const TMinimizeRec& rec : windows) EXPECT_FALSE(rec.marked);
     EXPECT_TRUE(UndoMinimizeAllRule(windows).empty());  // the marks are gone
@@ -79,19 +79,19 @@ TEST_F(WindowCommandsTest, UndoMinimizeAllRestoresOnlyTheStillMinimisedEachToIts
     ShowWindow(children_[2], SW_MINIMIZE);
     SendMessageA(gClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(children_[1]), 0);
     ShowWindow(children_[1], SW_MAXIMIZE);
-    ASSERT_EQ(wsMaximized, WindowStateOf(children_[1]));
+    ASSERT_EQ(dwsMaximized, WindowStateOf(children_[1]));
     Run(90060);
-    for (HWND child : children_) EXPECT_EQ(wsMinimized, WindowStateOf(child));
+    for (HWND child : children_) EXPECT_EQ(dwsMinimized, WindowStateOf(child));
     EXPECT_EQ(1, exectest::gUpdates);
     EXPECT_EQ(0, WindowAnimationOffDepth());
     ShowWindow(children_[0], SW_RESTORE);  // by hand
     MoveWindow(children_[0], 5, 5, 250, 150, TRUE);
     const RECT byHand = Rect(children_[0]);
     Run(90080);
-    EXPECT_EQ(wsNormal, WindowStateOf(children_[0]));
+    EXPECT_EQ(dwsNormal, WindowStateOf(children_[0]));
     EXPECT_EQ(byHand.left, Rect(children_[0]).left);
-    EXPECT_EQ(wsMaximized, WindowStateOf(children_[1]));
-    EXPECT_EQ(wsMinimized, WindowStateOf(children_[2]));  // it was minimised before: not marked
+    EXPECT_EQ(dwsMaximized, WindowStateOf(children_[1]));
+    EXPECT_EQ(dwsMinimized, WindowStateOf(children_[2]));  // it was minimised before: not marked
     exectest::gUpdates = 0;
     Run(90080);  // marks gone: nothing listed, no refresh
     EXPECT_EQ(0, exectest::gUpdates);
@@ -101,7 +101,7 @@ TEST_F(WindowCommandsTest, TheStateCommandsSetTheActiveChildsState) {
     struct Case {
         int32_t id;
         uint8_t state;
-    } cases[] = {{90162, wsMaximized}, {90160, wsNormal}, {90161, wsMinimized}, {90160, wsNormal}};
+    } cases[] = {{90162, dwsMaximized}, {90160, dwsNormal}, {90161, dwsMinimized}, {90160, dwsNormal}};
     for (const Case& c : cases) {
         const HWND active = reinterpret_cast<HWND>(SendMessageA(gClient, WM_MDIGETACTIVE, 0, 0));
         ASSERT_NE(nullptr, active);

@@ -173,6 +173,32 @@ TEST_F(DispatcherTest, RoutinesRunUnderTheirCodesFlags) {
     }
 }
 
+// The command manager knows the paste's document while the routine runs and none afterwards, also when the
+// paste fails, so no closed document is left behind as the paste target.
+TEST_F(DispatcherTest, APasteNamesItsTargetOnlyWhileItRuns) {
+    static std::vector<TDoc*> told;
+    static TDoc* targetDuringRoutine = nullptr;
+    TDispatchServices hooks = Answers<TDispatchServices>();
+    hooks.setPasteTarget = [](TDoc* target) { told.push_back(target); };
+    TSeamScope<TDispatchServices> scope(hooks);
+    Register(eoPaste, [](TDoc& d, const TOperationArgs& a) {
+        targetDuringRoutine = told.empty() ? nullptr : told.back();
+        return PlannedRoutine(d, a);
+    });
+    for (bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "failing" : "succeeding");
+        told.clear();
+        targetDuringRoutine = nullptr;
+        gPlan.raise = fails;
+        if (fails)
+            EXPECT_THROW(Run(eoPaste), std::runtime_error);
+        else
+            Run(eoPaste);
+        EXPECT_EQ(doc.get(), targetDuringRoutine);
+        EXPECT_EQ((std::vector<TDoc*>{doc.get(), nullptr}), told);
+    }
+}
+
 TEST_F(DispatcherTest, AnUnusedOverrideDoesNotNameALaterCommand) {
     Register(eoFormatBrush, NothingRoutine);
     Register(eoSelectionToBookmarks, PlannedRoutine);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PaginationTestSupport.h"
+#include "commands/CommandIds.h"
 #include "foundation/Seam.h"
 #include "foundation/TickClock.h"
 #include "layout/LayoutWindowServices.h"

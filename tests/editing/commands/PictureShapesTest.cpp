@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
-#include "editing/commands/CommandsTestSupport.h"
 #include "document/Doc.h"
 #include "document/PictureTestSupport.h"
 #include "editing/EditOperationCodes.h"
+#include "editing/EditPrimitives.h"
 #include "editing/EditingEngine.h"
 #include "editing/OperationArgs.h"
-#include "editing/commands/PictureShapes.h"
 #include "editing/UndoTestSupport.h"
+#include "editing/commands/CommandsTestSupport.h"
+#include "editing/commands/PictureShapes.h"
 #include "editing/undo/UndoHistory.h"
+#include "foundation/Seam.h"
 #include "graphics/Canvas.h"
 #include "graphics/Gif.h"
 
@@ -210,8 +213,16 @@ TEST_F(PictureColorsTest, OnlyPicturesOfMoreColoursAreReduced) {
     EXPECT_NE(oldMany, many->Picture.get());
 }
 
+// The editing engine's paste takes inserted files; these tests reach the fallback without it.
+TPasteBridgeServices WithoutFilePaste() {
+    TPasteBridgeServices bridge = Answers<TPasteBridgeServices>();
+    bridge.pasteFile = nullptr;
+    return bridge;
+}
+
 // Without the paste, a picture file goes in as an inline picture at the caret, fitted, as one step.
 TEST_F(PictureColorsTest, InsertingAPictureFileWithoutThePaste) {
+    TSeamScope<TPasteBridgeServices> noPaste(WithoutFilePaste());
     cmdtest::TScratchFiles files;
     auto bitmap = picturetest::MakeBitmap(2000, 1000);
     const std::string path = files.Write("wide.png", picturetest::PngBytesOf(*bitmap));
@@ -226,6 +237,29 @@ TEST_F(PictureColorsTest, InsertingAPictureFileWithoutThePaste) {
     EXPECT_EQ(31, shape->Props->ScaleX) << "9360 twips of 30000";
     doc->Undo(true);
     EXPECT_EQ("ab{2}", doctest::Classes(*doc->GetPar(0)));
+}
+
+// A failure half-way through closes the step it opened and takes back what it did: the next command does not
+// land inside it, and nothing half-inserted stays undoable.
+TEST_F(PictureColorsTest, AFailedPictureFileInsertionClosesItsStep) {
+    cmdtest::TScratchFiles files;
+    auto bitmap = picturetest::MakeBitmap(40, 20);
+    const std::string path = files.Write("small.png", picturetest::PngBytesOf(*bitmap));
+    Add("ab{2}");
+    SetDocPos(0, 1, doc->CaretPos);
+    TSeamScope<TPasteBridgeServices> noPaste(WithoutFilePaste());
+    TEditPrimitiveServices failing = Answers<TEditPrimitiveServices>();
+    failing.removeInvalidDropCaps = [](TDoc&, int32_t) { throw std::runtime_error("drop caps"); };
+    {
+        TSeamScope<TEditPrimitiveServices> scope(failing);
+        EXPECT_THROW(InsertFile(*doc, path, 7), std::runtime_error);
+    }
+    EXPECT_EQ(0, doc->UndoHistory().OpenCount());
+    EXPECT_EQ(0, doc->UndoHistory().Count());
+    EXPECT_EQ("ab{2}", doctest::Classes(*doc->GetPar(0)));
+    InsertFile(*doc, path, 7);  // the next insertion is a step of its own
+    EXPECT_EQ(1, doc->UndoHistory().Count());
+    EXPECT_EQ(0, doc->UndoHistory().OpenCount());
 }
 
 }  // namespace
