@@ -175,16 +175,20 @@ int RunLongRun(int argc, char** args) {
     }
 
     std::vector<std::pair<std::string, THeapCensus>> censuses;
-    censuses.emplace_back("start", TakeHeapCensus());
+    const auto census = [&](const std::string& label) {
+        censuses.emplace_back(label, TakeHeapCensus());
+        PrintHeapCensus(("heap after " + label).c_str(), censuses.back().second);
+    };
+    census("start");
     for (const TBenchGroup* g : before) {
         RunBenchGroup(*g);
-        censuses.emplace_back(g->name, TakeHeapCensus());
+        census(g->name);
     }
     TakeNotedFigures();
     for (int r = 0; r < rounds; ++r) {
         for (const TBenchGroup* g : chosen) RunBenchGroup(*g);
         for (const TNotedFigure& f : TakeNotedFigures()) table.At(f.name).after.push_back(f.milliseconds);
-        censuses.emplace_back("chosen again, round " + std::to_string(r + 1), TakeHeapCensus());
+        census("chosen again, round " + std::to_string(r + 1));
     }
 
     std::printf("\n");
