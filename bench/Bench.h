@@ -7,6 +7,10 @@
 // best round in seconds, for figures of another kind.
 double Bench(const char* name, long ops, const std::function<void()>& body);
 
+// Notes a figure (milliseconds) the long run compares; Bench notes its best round itself, a group that prints
+// a median of its own notes that.
+void NoteFigure(const char* name, double milliseconds);
+
 // Keeps results alive so the optimiser cannot drop the work.
 extern volatile uintptr_t gBenchSink;
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "Bench.h"
+
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "formats/DocFormat.h"
@@ -78,6 +80,22 @@ bool PrintOpenedOnce(const std::string& bytes) {
                 once->GetParCount(), once->TableRows.Count(), CountWords(*once),
                 Megabytes(HeapAllocatedBytes() - heapBefore));
     return true;
+}
+
+int32_t BenchOpenAndPaginate(const char* name, long ops, const std::function<std::unique_ptr<TDoc>()>& open) {
+    int32_t pages = 0;
+    Bench(name, ops, [&] {
+        std::unique_ptr<TDoc> doc = open();
+        if (!doc) return;
+        doc->PaginateToEnd();
+        pages = doc->GetPageCount();
+        gBenchSink = static_cast<uintptr_t>(pages);
+    });
+    return pages;
+}
+
+void BenchOpenAndPaginate(const char* name, const std::string& bytes) {
+    std::printf("  (%d pages)\n", BenchOpenAndPaginate(name, 1, [&] { return OpenFromMemory(bytes); }));
 }
 
 void ScrollViewToPage(TDoc& doc, int32_t index) {

@@ -2,6 +2,7 @@
 // and the figures they report.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,12 @@ std::unique_ptr<TDoc> OpenFromMemory(const std::string& bytes);
 
 // Opens the bytes once and prints what was read and the heap it takes; false (and says so) when opening fails.
 bool PrintOpenedOnce(const std::string& bytes);
+
+// Times opening a document and paginating it whole (Bench, ops per round): the figure every format sets beside
+// RTF's, the state its reader leaves behind included. Returns the page count.
+int32_t BenchOpenAndPaginate(const char* name, long ops, const std::function<std::unique_ptr<TDoc>()>& open);
+// The same for a file's bytes opened from memory, its format detected; prints the page count.
+void BenchOpenAndPaginate(const char* name, const std::string& bytes);
 
 // The view's top at the page's top, less the gap above it.
 void ScrollViewToPage(TDoc& doc, int32_t index);

@@ -171,6 +171,7 @@ void RunDocxBenchmarks() {
         gBenchSink = static_cast<uintptr_t>(root->Count());
         ReleaseXMLTree(root);
     });
+    BenchOpenAndPaginate("DOCX open and paginate (per document)", package);
     std::printf("  (the reader inside the last open: %.1f ms)\n", gReadSeconds * 1000.0);
     std::printf("  (parsing alone: %.1f ms; conversion into the model and the post-load steps: %.1f ms)\n",
                 (parse - inflate) * 1000.0, (open - parse) * 1000.0);

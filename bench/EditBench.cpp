@@ -239,10 +239,12 @@ void ReportTyping(const char* what, std::vector<double> micros) {
     std::printf("  (per character: median %.1f us, 99 %% %.1f us, 99.9 %% %.1f us, worst %.1f us, mean %.1f us)\n",
                 micros[micros.size() / 2], Percentile(micros, 0.99), Percentile(micros, 0.999), micros.back(),
                 total / static_cast<double>(micros.size()));
+    NoteFigure((std::string(what) + ", median per character").c_str(), micros[micros.size() / 2] / 1e3);
 }
 
 void ReportOnce(const char* name, double ms) {
     std::printf("%-52s %10d op  %9.1f ms\n", name, 1, ms);
+    NoteFigure(name, ms);
 }
 
 const char* YesNo(bool b) {

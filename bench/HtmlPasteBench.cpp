@@ -185,8 +185,10 @@ void Measure(const char* label, bool structured, HWND window, const std::string&
         }
         std::vector<double> times;
         for (int i = 0; i < kRounds; ++i) times.push_back(TimeOnce([&] { WritePage(doc, out); }));
-        std::printf("%-52s %9.1f ms (median of %d; the budget is 500 ms; %.2f MB of HTML)\n",
-                    (std::string("write 1,000 pages as a web page, ") + label).c_str(), Median(times), kRounds, Megabytes(out.Length()));
+        const std::string name = std::string("write 1,000 pages as a web page, ") + label;
+        std::printf("%-52s %9.1f ms (median of %d; the budget is 500 ms; %.2f MB of HTML)\n", name.c_str(),
+                    Median(times), kRounds, Megabytes(out.Length()));
+        NoteFigure(name.c_str(), Median(times));
         clip = BuildHtmlClip(std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Length())));
     }
     if (clip.empty() || !PutOnClipboard(window, clip)) {
@@ -201,9 +203,10 @@ void Measure(const char* label, bool structured, HWND window, const std::string&
     }
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) times.push_back(TimeOnce([&] { pasted = Paste(); }));
+    const std::string pasteName = std::string("paste it as CF_HTML, ") + label;
     std::printf("%-52s %9.1f ms (median of %d; the budget is 400 ms; %.2f MB of CF_HTML, %d paragraphs)\n",
-                (std::string("paste it as CF_HTML, ") + label).c_str(), Median(times), kRounds, Megabytes(static_cast<int64_t>(clip.size())),
-                pasted);
+                pasteName.c_str(), Median(times), kRounds, Megabytes(static_cast<int64_t>(clip.size())), pasted);
+    NoteFigure(pasteName.c_str(), Median(times));
 
     {
         auto open = [&](TDoc& doc) {
@@ -228,6 +231,7 @@ void Measure(const char* label, bool structured, HWND window, const std::string&
             }));
         std::printf("%-52s %9.1f ms (median of %d)\n", "  open the CF_HTML into a scratch document", Median(opens),
                     kRounds);
+        NoteFigure("open the CF_HTML into a scratch document", Median(opens));
     }
     std::vector<double> phases[4];
     for (int i = 0; i < kRounds; ++i) TimeSteps(clip, phases);

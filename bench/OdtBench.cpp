@@ -203,6 +203,7 @@ void RunOdtBenchmarks() {
     };
     const double inflate = Bench("ODT parts: inflate only (per document)", 1, [&] { unpack(false); });
     const double parse = Bench("ODT parts: inflate and parse only (per document)", 1, [&] { unpack(true); });
+    BenchOpenAndPaginate("ODT open and paginate (per document)", package.zip);
     std::printf("  (the reader inside the last open: %.1f ms; its steps, best of the opens:", gReadSeconds * 1000.0);
     for (int i = 0; i < kStepCount; ++i) std::printf(" %s %.1f", kSteps[i], gStepBest[i] * 1000.0);
     std::printf(" ms)\n");

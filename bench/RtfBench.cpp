@@ -93,14 +93,8 @@ void ReadAndPaginate(const char* what, const TMemory& rtf, int32_t paragraphs) {
         std::unique_ptr<TDoc> doc = ReadFromMemory(rtf);
         gBenchSink = static_cast<uintptr_t>(doc ? doc->GetParCount() : 0);
     });
-    int32_t pages = 0;
-    Bench((std::string("RTF open and paginate, ") + what + " (per paragraph)").c_str(), paragraphs, [&] {
-        std::unique_ptr<TDoc> doc = ReadFromMemory(rtf);
-        if (!doc) return;
-        doc->PaginateToEnd();
-        pages = doc->GetPageCount();
-        gBenchSink = static_cast<uintptr_t>(pages);
-    });
+    const std::string name = std::string("RTF open and paginate, ") + what + " (per paragraph)";
+    const int32_t pages = BenchOpenAndPaginate(name.c_str(), paragraphs, [&] { return ReadFromMemory(rtf); });
     std::printf("  (%d pages)\n", pages);
     PrintPeakWorkingSet();
 }

@@ -4,24 +4,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "Bench.h"
+#include "BenchGroups.h"
+#include "LongRun.h"
 #include "foundation/Startup.h"
 
 volatile uintptr_t gBenchSink;
 
 namespace {
 
-struct TGroup {
-    const char* name;
-    void (*run)();
-    bool onlyWhenNamed;
-};
-
-std::vector<TGroup>& Groups() {
-    static std::vector<TGroup> groups;
+std::vector<TBenchGroup>& Groups() {
+    static std::vector<TBenchGroup> groups;
     return groups;
+}
+
+std::vector<TNotedFigure>& Noted() {
+    static std::vector<TNotedFigure> noted;
+    return noted;
 }
 
 double Now() {
@@ -41,6 +43,35 @@ TBenchRegistration::TBenchRegistration(const char* group, void (*run)(), bool on
     Groups().push_back({group, run, onlyWhenNamed});
 }
 
+const std::vector<TBenchGroup>& BenchGroups() {
+    return Groups();
+}
+
+const TBenchGroup* FindBenchGroup(const std::string& name) {
+    for (const TBenchGroup& g : Groups())
+        if (name == g.name) return &g;
+    return nullptr;
+}
+
+void RunBenchGroup(const TBenchGroup& group) {
+    std::printf("\n[%s]\n", group.name);
+    std::fflush(stdout);
+    group.run();
+}
+
+void NoteFigure(const char* name, double milliseconds) {
+    Noted().push_back({name, milliseconds});
+}
+
+std::vector<TNotedFigure> TakeNotedFigures() {
+    std::vector<TNotedFigure> out;
+    out.swap(Noted());
+    std::map<std::string, int> seen;
+    for (TNotedFigure& f : out)
+        if (int n = ++seen[f.name]; n > 1) f.name += " #" + std::to_string(n);
+    return out;
+}
+
 double Bench(const char* name, long ops, const std::function<void()>& body) {
     body();  // warm up once
     double best = 1e30;
@@ -51,20 +82,24 @@ double Bench(const char* name, long ops, const std::function<void()>& body) {
     }
     std::printf("%-52s %10ld ops %9.1f ms %10.2f ns/op\n", name, ops, best * 1e3, best * 1e9 / ops);
     std::fflush(stdout);
+    NoteFigure(name, best * 1e3);
     return best;
 }
 
-// With arguments, only the named groups run.
+// With arguments, only the named groups run; "longrun" runs the long-run comparison (LongRun.cpp).
 int main(int argc, char** argv) {
     InitFoundation();
-    std::printf("Velmoran benchmarks (best of 3)\n");
-    for (const TGroup& g : Groups()) {
-        bool wanted = argc < 2 && !g.onlyWhenNamed;
-        for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], g.name) == 0;
-        if (!wanted) continue;
-        std::printf("\n[%s]\n", g.name);
-        g.run();
+    int result = 0;
+    if (argc >= 2 && (std::strcmp(argv[1], "longrun") == 0 || std::strcmp(argv[1], kFreshFiguresArg) == 0)) {
+        result = RunLongRun(argc - 1, argv + 1);
+    } else {
+        std::printf("Velmoran benchmarks (best of 3)\n");
+        for (const TBenchGroup& g : Groups()) {
+            bool wanted = argc < 2 && !g.onlyWhenNamed;
+            for (int i = 1; i < argc; ++i) wanted = wanted || std::strcmp(argv[i], g.name) == 0;
+            if (wanted) RunBenchGroup(g);
+        }
     }
     DoneFoundation();
-    return 0;
+    return result;
 }

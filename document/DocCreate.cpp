@@ -140,6 +140,9 @@ TDoc::~TDoc() {
     FlagStack = nullptr;
     FlagStackCapacity = FlagStackUsed = 0;
     ForgetChangingDoc(this);
+    // The paragraphs gave their lines back to the pool: kept, the lines of every document closed would stay
+    // scattered over the heap for the rest of the process, and every later allocation would pay for the holes.
+    if (!terminating) TrimEnginePools();
 }
 
 TDocViewState::~TDocViewState() = default;

@@ -109,8 +109,12 @@ TXMLAttributesScope::TXMLAttributesScope() {
     ++gAttrScopes;
 }
 
+// The elements recycled during a format's session go with its attribute lists. Kept for the life of the
+// process, the hundreds of thousands of elements of one large read would stay scattered over the heap, pinning
+// it in small pieces between free holes, and every later allocation would pay for that.
 TXMLAttributesScope::~TXMLAttributesScope() {
     if (--gAttrScopes > 0) return;
+    ClearXMLPool();
     gAttrs.reset();
 }
 
@@ -291,7 +295,7 @@ void ReleaseXMLTree(TXML* element) {
         }
         TXML* e = f.e;
         stack.pop_back();
-        if (HeapAboveCeiling()) {
+        if (gAttrScopes == 0 || HeapAboveCeiling()) {  // no session to recycle for
             delete e;
             continue;
         }

@@ -83,9 +83,10 @@ private:
 TXML* XMLEmpty();
 // An element from the pool (or a new one) with everything reset.
 TXML* NewXMLElement();
-// Returns a tree to the pool, children first; the shared empty element is left alone.
+// Returns a tree to the pool, children first; the shared empty element is left alone. Outside every
+// TXMLAttributesScope the elements are destroyed instead.
 void ReleaseXMLTree(TXML* element);
-// Destroys every pooled element.
+// Destroys every pooled element; the last TXMLAttributesScope to close does this.
 void ClearXMLPool();
 int PooledXMLCount();
 

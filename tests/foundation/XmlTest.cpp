@@ -619,6 +619,34 @@ TEST(XmlPool, ElementsAreRecycledClean) {
     EXPECT_EQ(PooledXMLCount(), 0);
 }
 
+// A large read must not leave its elements pinned all over the heap for the rest of the process: the pool
+// lives as long as the outermost attributes scope, and nothing is pooled outside one.
+TEST(XmlPool, EmptiesWhenTheLastAttributesScopeCloses) {
+    auto tree = [](int children) {
+        TXML* root = NewXMLElement();
+        for (int i = 0; i < children; ++i) root->AddChild("c");
+        return root;
+    };
+    {
+        TXMLAttributesScope outer;
+        ClearXMLPool();
+        ReleaseXMLTree(tree(9));
+        {
+            TXMLAttributesScope inner;
+            ReleaseXMLTree(tree(14));  // 10 from the pool, 5 new
+            EXPECT_EQ(PooledXMLCount(), 15);
+        }
+        EXPECT_EQ(PooledXMLCount(), 15);  // an inner scope closing leaves the session's pool alone
+    }
+    EXPECT_EQ(PooledXMLCount(), 0);
+    TXML* outside = tree(3);
+    ReleaseXMLTree(outside);
+    EXPECT_EQ(PooledXMLCount(), 0);
+    TXMLAttributesScope again;
+    ReleaseXMLTree(tree(2));
+    EXPECT_EQ(PooledXMLCount(), 3);
+}
+
 // xmllint checks a document of ours with every awkward character; CTest runs it after this test.
 TEST_F(XmlTest, WritesADocumentForTheBlackBoxCheck) {
     TestFolder dir;

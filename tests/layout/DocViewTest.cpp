@@ -10,6 +10,8 @@
 
 #include "PaginationTestSupport.h"
 #include "document/Doc.h"
+#include "document/Line.h"
+#include "document/Par.h"
 #include "document/DocViewServices.h"
 #include "document/ViewDocSupport.h"
 #include "document/shapes/Shape.h"
@@ -88,6 +90,17 @@ TEST(DocView, FreeingAPaginatedDocumentLeavesNothingBehind) {
         smallest = std::min(smallest, std::abs(HeapAllocatedBytes() - before));
     }
     EXPECT_EQ(smallest, 0);
+}
+
+// A closed document's lines must not stay pooled for the life of the process, pinning the heap in small
+// pieces.
+TEST(DocView, ClosingADocumentFreesItsLines) {
+    {
+        std::unique_ptr<TDoc> doc = PaginatedDoc();
+        ASSERT_GE(doc->GetPageCount(), 3);
+        ASSERT_GT(doc->GetPar(0)->GetLineCount(), 0);
+    }
+    EXPECT_EQ(PooledLineCount(), 0);
 }
 
 // The pools may be trimmed long after the document of a pooled box is gone: the box names no document.
