@@ -23,6 +23,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
 #include "layout/LayoutWindowServices.h"
@@ -191,9 +192,7 @@ bool TDocDispatcher::CanOpenMoreDocuments() const {
 TDoc* TDocDispatcher::FindOpenDoc(const std::string& path, bool expand) const {
     std::string wanted = path;
     if (expand && !wanted.empty()) {
-        char full[MAX_PATH * 2];
-        const DWORD n = GetFullPathNameA(wanted.c_str(), sizeof(full), full, nullptr);
-        if (n > 0 && n < sizeof(full)) wanted.assign(full, n);
+        wanted = FullFileName(wanted);
         FixRemovableDrivePath(wanted);
     }
     for (auto it = docs_.rbegin(); it != docs_.rend(); ++it)
@@ -244,7 +243,7 @@ void TDocDispatcher::ClearFindHighlights() {
 
 void TDocDispatcher::AddToRecent(const std::string& path) {
     RecentDocs->AddRecent(path);
-    SHAddToRecentDocs(SHARD_PATHA, path.c_str());
+    SHAddToRecentDocs(SHARD_PATHW, WideFileName(path).c_str());
     OpenFolders->AddRecent(path.substr(0, path.find_last_of('\\') + 1));
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/CompareLocale.h"
 #include "foundation/Errors.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/Memory.h"
@@ -32,13 +33,6 @@ constexpr uint8_t kOptionalAlreadyOpen = 1;
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kAlwaysShowTemplates = 0x02;
 const char kCannotOpenFile[] = "Cannot open file \"%s\".";
-
-std::string AbsolutePath(const std::string& path) {
-    if (path.empty()) return path;
-    char full[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    return n > 0 && n < sizeof(full) ? std::string(full, n) : path;
-}
 
 std::string LowerExt(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -106,7 +100,7 @@ bool TDocDispatcher::OpenFile(const std::string& path) {
 }
 
 bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uint8_t openFlags) {
-    const std::string full = AbsolutePath(path);
+    const std::string full = FullFileName(path);
     const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (!full.empty()) {
         if (TDoc* open = FindOpenDoc(full, true)) {

@@ -11,25 +11,25 @@
 #include "foundation/CmdLineSwitches.h"
 #include "foundation/CommandLine.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Resources.h"
+#include "foundation/SafeFileStream.h"
 #include "foundation/ShellLinks.h"
+#include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
 
 namespace {
 
 constexpr uint8_t kOptionalSafeCopies = 4;
+constexpr char kDeleteSafeCopiesForGood[] =
+    "The Safe Copies will be deleted now, and Safe Copies found at later starts will be deleted without asking. "
+    "Continue?";
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kViewDerodiZoriShown = 0x0010;
-
-std::string AbsolutePath(const std::string& path) {
-    char full[MAX_PATH * 2];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof(full), full, nullptr);
-    return n > 0 && n < sizeof(full) ? std::string(full, n) : path;
-}
 
 bool LowerCaseExtIs(const std::string& path, const char* ext) {
     const size_t dot = path.rfind('.');
@@ -40,9 +40,33 @@ void WriteMissing(const std::string& path, const char* resource) {
     if (!FileExists(path)) SaveResourceToFile(resource, "DOCTEMPLATE", path);
 }
 
+// The start-up question about safe copies: Yes restores, No deletes them, anything else (Escape, the close box)
+// keeps them for the next start. "Do not ask again" with No would delete every later crash's work unseen: that
+// is asked once more, and a refusal forgets the remembered answer and keeps the copies.
+int AskAboutSafeCopies(const std::string& text) {
+    const uint16_t buttons = OptionalMessage(kOptionalSafeCopies).buttons;
+    const bool remembered = StoredOptionalAnswer(kOptionalSafeCopies, buttons) >= 0;
+    struct TEscapeKeeps {
+        TEscapeKeeps() { MessageDlgInfo().EscapeResult = mrCancel; }
+        ~TEscapeKeeps() { MessageDlgInfo().EscapeResult = 0; }
+    };
+    int answer;
+    {
+        TEscapeKeeps escapeKeeps;
+        answer = MsgBoxOptional(text, mkConfirmation, kOptionalSafeCopies);
+    }
+    if (answer != mrNo || remembered || StoredOptionalAnswer(kOptionalSafeCopies, buttons) != mrNo) return answer;
+    if (MsgBox(kDeleteSafeCopiesForGood, mkConfirmation, mbYes | mbNo) == mrYes) return mrNo;
+    FrameworkSettings().optMsgs[kOptionalSafeCopies] = 0;
+    return mrCancel;
+}
+
 }  // namespace
 
+// A save killed half way leaves its working file beside the document, holding part of its text: gone at the next
+// start, before the safe copies are looked for.
 bool TDocDispatcher::FindSafeCopies() {
+    RemoveAbandonedWorkingFiles();
     SafeCopies = CollectSafeCopies();
     return !SafeCopies.empty();
 }
@@ -68,10 +92,11 @@ void TDocDispatcher::LoadStartupDocuments() {
         RequestDispatcherUIUpdate();
         const std::string text =
             Format(OptionalMessage(kOptionalSafeCopies).text, {static_cast<int>(SafeCopies.size())});
-        if (MsgBoxOptional(text, mkConfirmation, kOptionalSafeCopies) == mrYes) {
+        const int answer = AskAboutSafeCopies(text);
+        if (answer == mrYes) {
             for (const std::string& copy : SafeCopies) OpenDocument(copy, kFormatDetect, odRestoreSafeCopy);
-        } else {
-            for (const std::string& copy : SafeCopies) DeleteFileA(copy.c_str());
+        } else if (answer == mrNo) {
+            for (const std::string& copy : SafeCopies) DeleteFileW(WideFileName(copy).c_str());
         }
         SafeCopies.clear();
     }
@@ -85,11 +110,11 @@ void TDocDispatcher::LoadStartupDocuments() {
             const size_t semicolon = rest.find(';');
             const std::string part = rest.substr(0, semicolon);
             rest = semicolon == std::string::npos ? std::string() : rest.substr(semicolon + 1);
-            if (!part.empty()) OpenFile(AbsolutePath(ExpandAbbreviatedPath(part)));
+            if (!part.empty()) OpenFile(FullFileName(ExpandAbbreviatedPath(part)));
         }
         Flags &= static_cast<uint16_t>(~dfReopening);
         if (!DocToActivate.empty()) {
-            if (TDoc* doc = FindOpenDoc(AbsolutePath(ExpandAbbreviatedPath(DocToActivate)), true)) {
+            if (TDoc* doc = FindOpenDoc(FullFileName(ExpandAbbreviatedPath(DocToActivate)), true)) {
                 SetActiveDoc(doc);
                 if (s.activateDoc) s.activateDoc(*doc);
             } else {
@@ -107,7 +132,7 @@ void TDocDispatcher::LoadStartupDocuments() {
                 const std::string target = ResolveShellLink(path);
                 if (!target.empty()) path = target;
             }
-            path = AbsolutePath(path);
+            path = FullFileName(path);
             if (OpenFile(path)) DocToActivate = path;
         }
         if (printing) {
@@ -120,7 +145,7 @@ void TDocDispatcher::LoadStartupDocuments() {
         }
     }
 
-    if (!Options().internal.initDir.empty()) SetCurrentDirectoryA(Options().internal.initDir.c_str());
+    if (!Options().internal.initDir.empty()) SetCurrentDirectoryW(WideFileName(Options().internal.initDir).c_str());
     if (s.updateDocCaptions) s.updateDocCaptions();
 
     if (DocCount() == 0 && !printing && (Options().general.flags & kNewDocAtStartup) &&

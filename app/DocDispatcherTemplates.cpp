@@ -9,6 +9,7 @@
 #include "formats/DocOpen.h"
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Resources.h"
@@ -25,17 +26,17 @@ std::string& TemplatesFolderOverride() {
 
 void ListFilesUnder(const std::string& folder, std::vector<std::string>& out, int depth) {
     if (depth > 16) return;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(WideFileName(folder + "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
     do {
-        const std::string name = data.cFileName;
+        const std::string name = NarrowFileName(data.cFileName);
         if (name == "." || name == "..") continue;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             ListFilesUnder(folder + name + "\\", out, depth + 1);
         else if (IsTemplateKind(name))
             out.push_back(folder + name);
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
 }
 
@@ -70,7 +71,7 @@ std::string TDocDispatcher::GetTemplatesFolder() const {
 bool TDocDispatcher::EnsureTemplatesFolder() const {
     const std::string folder = GetTemplatesFolder();
     ForceFolder(folder);
-    return FolderExists(folder) && SetCurrentDirectoryA(folder.c_str());
+    return FolderExists(folder) && SetCurrentDirectoryW(WideFileName(folder).c_str());
 }
 
 bool TDocDispatcher::IsInTemplatesFolder(const std::string& path) const {

@@ -2,6 +2,7 @@
 // be told by a switch that it is the relaunch; a short-lived mark beside the temporary files tells it. Names
 // starting "Vrq" are outside the clean-up at exit.
 #include "app/ElevatedRelaunch.h"
+#include "foundation/FileNames.h"
 
 #include <windows.h>
 
@@ -14,7 +15,7 @@ std::string MarkPath(const std::string& folder) {
 // The mark's age in seconds; negative when there is none.
 long long MarkAge(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    if (!GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data)) return -1;
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     const auto ticks = [](const FILETIME& t) {
@@ -30,10 +31,11 @@ bool TakeElevatedRelaunchTurn(const std::string& folder) {
     const std::string path = MarkPath(folder);
     const long long age = MarkAge(path);
     if (age >= 0 && age < static_cast<long long>(kRelaunchMarkLifetimeSeconds)) {
-        DeleteFileA(path.c_str());
+        DeleteFileW(WideFileName(path).c_str());
         return false;
     }
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(WideFileName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     // Without a mark the copy could not tell, and might relaunch for ever: then no relaunch at all.
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);
@@ -41,5 +43,5 @@ bool TakeElevatedRelaunchTurn(const std::string& folder) {
 }
 
 void ClearElevatedRelaunchMark(const std::string& folder) {
-    DeleteFileA(MarkPath(folder).c_str());
+    DeleteFileW(WideFileName(MarkPath(folder)).c_str());
 }

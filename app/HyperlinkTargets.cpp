@@ -11,6 +11,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/Urls.h"
@@ -106,6 +107,6 @@ void OpenDocumentHyperlinkTarget(TDoc& doc, const std::wstring& target) {
     }
     TCurrentDirScope keep;
     const std::string folder = ExtractFilePath(doc.FileName);
-    if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+    if (!folder.empty()) SetCurrentDirectoryW(WideFileName(folder).c_str());
     OpenHyperlinkTarget(text);
 }

@@ -16,6 +16,7 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "foundation/Options.h"
+#include "foundation/FileNames.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
@@ -89,7 +90,8 @@ void TMainForm::JoinClipboardChain() {
 // In portable mode the program's own file is held open so that the removal of its drive is announced.
 void TMainForm::WatchProgramDrive() {
     if (!ShellState().runsFromRemovableDrive) return;
-    HANDLE file = CreateFileA(ProgramFile().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(WideFileName(ProgramFile()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DEV_BROADCAST_HANDLE filter = {};
     filter.dbch_size = sizeof filter;
@@ -355,10 +357,11 @@ void TMainForm::WMChangeCBChain(TMessage& m) {
 
 void TMainForm::WMDropFiles(TMessage& m) {
     auto drop = reinterpret_cast<HDROP>(m.wParam);
-    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        char path[MAX_PATH + 1];
-        if (DragQueryFileA(drop, i, path, sizeof path)) OpenDocumentFile(path);
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        const UINT n = DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size()));
+        if (n > 0) OpenDocumentFile(NarrowFileName(std::wstring_view(path.data(), n)));
     }
     DragFinish(drop);
 }

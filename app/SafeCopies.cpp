@@ -10,6 +10,7 @@
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocSave.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
 
@@ -75,7 +76,7 @@ bool SaveSafeCopy(TDoc& doc) {
     if (!doc.Modified) {
         // Saved since: the copy no longer protects anything, and must not be offered after a crash.
         if (it != copies.end()) {
-            DeleteFileA(it->second.c_str());
+            DeleteFileW(WideFileName(it->second).c_str());
             copies.erase(it);
         }
         return true;
@@ -117,29 +118,30 @@ void ForgetSafeCopy(TDoc& doc, bool keep) {
     auto& copies = Copies();
     const auto it = copies.find(&doc);
     if (it == copies.end()) return;
-    if (!keep) DeleteFileA(it->second.c_str());
+    if (!keep) DeleteFileW(WideFileName(it->second).c_str());
     copies.erase(it);
 }
 
 std::vector<std::string> CollectSafeCopies(const std::string& folder) {
     std::vector<std::string> found;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "~Vrq*.vqd").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(WideFileName(folder + "~Vrq*.vqd").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return found;
     do {
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        const std::string path = folder + data.cFileName;
+        const std::string path = folder + NarrowFileName(data.cFileName);
         // A copy that a running instance still writes cannot be opened for reading and writing: it is not ours.
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
         if (h == INVALID_HANDLE_VALUE) continue;
         LARGE_INTEGER size{};
         GetFileSizeEx(h, &size);
         CloseHandle(h);
         if (size.QuadPart == 0)
-            DeleteFileA(path.c_str());
+            DeleteFileW(WideFileName(path).c_str());
         else
             found.push_back(path);
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
     return found;
 }

@@ -17,6 +17,7 @@
 #include "foundation/ProgramFolders.h"
 #include "foundation/ShellLinks.h"
 #include "foundation/SoundEvents.h"
+#include "foundation/FileNames.h"
 #include "foundation/StringList.h"
 #include "framework/menus/Menu.h"
 
@@ -26,9 +27,11 @@ constexpr int32_t kFolderItem = 1;
 constexpr int32_t kDocumentOpenedSound = 2020;
 constexpr int kMaxNumberedWindows = 9;
 
+// File names outside the code page are held as UTF-8: the item draws them from its wide caption.
 TMenuItem* NewItem(const std::string& caption, int32_t tag) {
     auto* item = new TMenuItem(nullptr);
     item->SetCaption(caption);
+    if (IsUtf8FileName(caption)) item->WideCaption = WideFileName(caption);
     item->SetTag(tag);
     return item;
 }

@@ -13,10 +13,11 @@
 #include "document/PageParams.h"
 #include "document/SectionApply.h"
 #include "editing/EditOperationArgs.h"
-#include "foundation/SoundEvents.h"
-#include "foundation/StringList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
+#include "foundation/SoundEvents.h"
+#include "foundation/StringList.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ void MailZipped(const std::vector<TDoc*>& docs) {
     for (int n = 1; PathExists(path); ++n) path = folder + RemoveFileExt(name) + "_" + std::to_string(n) + ".zip";
     if (!Answers<TFileCommandServices>().zipDocuments(docs, path)) return;
     Answers<TFileCommandServices>().sendFilesByMail(name, path);
-    DeleteFileA(path.c_str());
+    DeleteFileW(WideFileName(path).c_str());
 }
 
 void Mail(const std::vector<TDoc*>& docs) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "foundation/AskUser.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::string RenameClipFile(const std::string& path, const std::string& newName) 
     const std::string target = ExtractFilePath(path) + newName + ExtensionOf(oldName);
     if (target == path) return {};
     // No MOVEFILE_REPLACE_EXISTING: an existing clip of that name is never overwritten.
-    if (MoveFileExA(path.c_str(), target.c_str(), 0)) return target;
+    if (MoveFileExW(WideFileName(path).c_str(), WideFileName(target).c_str(), 0)) return target;
     const DWORD error = GetLastError();
     if (error == ERROR_SHARING_VIOLATION) {
         MsgBoxErrorFmt("Unable to rename clip \"%s\". It is locked by Velmoran or by another application.", oldName);

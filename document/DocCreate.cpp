@@ -16,6 +16,7 @@
 #include "document/TableRow.h"
 #include "document/styles/StyleManager.h"
 #include "foundation/DateTime.h"
+#include "foundation/FileNames.h"
 #include "foundation/Heap.h"
 #include "foundation/Options.h"
 
@@ -102,7 +103,7 @@ TDoc::~TDoc() {
     CloseFile();  // ==== open and save frames
     if (GetStateFlag(sfHoldsFile)) {
         if (HeldFileHandle) CloseHandle(HeldFileHandle);
-        if (!HeldFileName.empty()) DeleteFileA(HeldFileName.c_str());
+        if (!HeldFileName.empty()) DeleteFileW(WideFileName(HeldFileName).c_str());
         HeldFileHandle = nullptr;
     }
     const bool terminating =

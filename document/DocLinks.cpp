@@ -78,31 +78,76 @@ bool IsFilePath(std::string_view text) {
     return knownExtension || drive > 0;
 }
 
+namespace words_internal {
+
 // The address is taken over the web-address characters around the position; its ends lose closing
-// punctuation, so an address that ends a sentence does not take the period.
-void TDoc::GetUrlAt(const TDocPosRec& pos, TWordRec& word) {
-    word.Pos = pos;
-    word.Length = 0;
-    if (pos.ParIndex < 0 || pos.ParIndex >= GetParCount()) return;
-    TPar* par = GetPar(pos.ParIndex);
-    par->NormalizeContent();
-    const uint8_t* cls = par->Classes.Data();
-    const int32_t n = par->GetCharCount();
-    const int32_t c = std::clamp(pos.CharIndex, 0, n);
+// punctuation, so an address that ends a sentence does not take the period. Every position of the run (its
+// first character to the character after it) finds the same run, so a walk over many positions scans it once.
+void UrlRunAt(TPar& par, int32_t charIndex, TUrlRun& run) {
+    par.NormalizeContent();
+    const uint8_t* cls = par.Classes.Data();
+    const int32_t n = par.GetCharCount();
+    const int32_t c = std::clamp(charIndex, 0, n);
     int32_t start = c, end = c;
     while (end < n && UrlChars[cls[end]]) ++end;
     while (start > 0 && UrlChars[cls[start - 1]]) --start;
+    TextScanCount() += end - start + 1;
+    run.first = start;
+    run.last = end;
+    run.start = start;
+    run.length = 0;
     while (end > start && UrlTrim[cls[end - 1]]) --end;
     while (start < end && UrlTrim[cls[start]] && cls[start] != '+') ++start;
-    if (start == end || c < start || c > end) return;
+    if (start == end) return;
     // Every address has a dot or an "@"; most words have neither and are settled here.
     const auto* first = cls + start;
     const size_t len = static_cast<size_t>(end - start);
     if (!std::memchr(first, '.', len) && !std::memchr(first, '@', len)) return;
     const std::string text(reinterpret_cast<const char*>(first), len);
     if (!IsHyperlinkAddress(text)) return;
-    word.Pos.CharIndex = start;
-    word.Length = end - start;
+    run.start = start;
+    run.length = end - start;
+}
+
+bool UrlOfRunAt(const TUrlRun& run, int32_t charIndex, TWordRec& word) {
+    if (run.length == 0 || charIndex < run.start || charIndex > run.start + run.length) return false;
+    word.Pos.CharIndex = run.start;
+    word.Length = run.length;
+    return true;
+}
+
+}  // namespace words_internal
+
+void TDoc::GetUrlAt(const TDocPosRec& pos, TWordRec& word) {
+    word.Pos = pos;
+    word.Length = 0;
+    if (pos.ParIndex < 0 || pos.ParIndex >= GetParCount()) return;
+    TPar* par = GetPar(pos.ParIndex);
+    TUrlRun run;
+    UrlRunAt(*par, pos.CharIndex, run);
+    UrlOfRunAt(run, std::clamp(pos.CharIndex, 0, par->GetCharCount()), word);
+}
+
+// Hyphenation looks at the last word of every line: in a run of word, address or path characters longer than
+// limit it stops rather than find the run's ends again at each line.
+bool IsLongTextRun(const TPar& par, int32_t charIndex, int32_t limit) {
+    const int32_t n = par.GetCharCount();
+    const TByteTable& path = PathSeparators();
+    auto inRun = [&](int32_t i) {
+        const uint8_t c = par.GetCharClass(i);
+        return UrlChars[c] || !WordSeparators[c] || !path[c];
+    };
+    const int32_t c = std::clamp(charIndex, 0, n);
+    int32_t after = 0, before = 0;
+    while (after <= limit && c + after < n && inRun(c + after)) ++after;
+    while (before <= limit && c - before > 0 && inRun(c - before - 1)) ++before;
+    TextScanCount() += after + before + 1;
+    return after > limit || before > limit;
+}
+
+int64_t& TextScanCount() {
+    static int64_t count = 0;
+    return count;
 }
 
 void TDoc::GetFilePathAt(const TDocPosRec& pos, TWordRec& word) {

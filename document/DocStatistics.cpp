@@ -22,6 +22,7 @@
 #include "document/Words.h"
 #include "document/WordsInternal.h"
 #include "foundation/Constants.h"
+#include "foundation/Options.h"
 #include "foundation/Progress.h"
 
 using namespace stats_internal;
@@ -38,12 +39,14 @@ bool IsSpaceClass(uint8_t c) {
     return c == 32 || c == 11 || (c >= 18 && c <= 20);
 }
 
-// Each word start in from..to: a word that begins before from belongs to the part before.
+// Each word start in from..to: a word that begins before from belongs to the part before. One walk over the
+// paragraph: each run of word characters is scanned once.
 int32_t CountWordStarts(TDoc& doc, int32_t par, int32_t from, int32_t to) {
     int32_t count = 0;
+    words_internal::TParWords words(doc, par, WordSeparators, TreatUrlsAsWords());
     for (int32_t i = from; i < to;) {
         TWordRec word;
-        doc.GetWordAt(PosIn(par, i), word);
+        words.WordAt(PosIn(par, i), word);
         const int32_t end = word.Pos.CharIndex + word.Length;
         if (word.Length > 0 && end > i) {  // the word at i (not the one that ends there)
             if (word.Pos.CharIndex >= from && word.Pos.CharIndex < to) ++count;

@@ -30,6 +30,12 @@ TParScan::TParScan(TDoc& doc, int32_t parIndex, const TByteTable& separators)
     count_ = par_->GetCharCount();
 }
 
+bool TParScan::UrlAt(int32_t charIndex, TWordRec& word) const {
+    const int32_t c = std::clamp(charIndex, 0, count_);
+    if (c < url_.first || c > url_.last) UrlRunAt(*par_, c, url_);
+    return UrlOfRunAt(url_, c, word);
+}
+
 bool TParScan::IsSymbol(int32_t i) const {
     return symbols_.Count() > 0 && symbols_.FindSortedInt(i) >= 0;
 }
@@ -48,36 +54,43 @@ uint32_t TextCodePageOfFont(int32_t font) {
     return cp < 1250 ? 1252 : cp;
 }
 
+TParWords::TParWords(TDoc& doc, int32_t parIndex, const TByteTable& separators, bool detectUrls)
+    : scan_(doc, parIndex, separators), urls_(detectUrls) {}
+
 // A position past the mark counts as the position after the paragraph's last character.
+void TParWords::WordAt(const TDocPosRec& pos, TWordRec& word) {
+    word.Pos = pos;
+    word.Length = 0;
+    const int32_t n = scan_.Count();
+    const int32_t c = std::clamp(pos.CharIndex, 0, n);
+    if (urls_ && scan_.UrlAt(c, word)) return;
+    if (c < first_ || c > last_) {
+        int32_t start = c, end = c;
+        while (end < n - 1 && !scan_.IsSeparator(end)) ++end;
+        while (start > 0 && !scan_.IsSeparator(start - 1)) --start;
+        TextScanCount() += end - start + 1;
+        first_ = start;
+        last_ = end;
+        // Signs from the upper half (daggers, bullets, degrees) that do not separate words still do not begin one.
+        while (start < end && scan_.Class(start) >= 128 && !scan_.IsAlnum(start)) ++start;
+        start_ = start;
+    }
+    if (start_ == last_ || c < start_) return;
+    word.Pos.CharIndex = start_;
+    word.Length = last_ - start_;
+}
+
 void WordAt(TDoc& doc, const TDocPosRec& pos, const TByteTable& separators, bool detectUrls, TWordRec& word) {
     word.Pos = pos;
     word.Length = 0;
     if (pos.ParIndex < 0 || pos.ParIndex >= doc.GetParCount()) return;
-    if (detectUrls) {
-        TWordRec url;
-        doc.GetUrlAt(pos, url);
-        if (url.Length > 0) {
-            word = url;
-            return;
-        }
-    }
-    const TParScan scan(doc, pos.ParIndex, separators);
-    const int32_t n = scan.Count();
-    const int32_t c = std::clamp(pos.CharIndex, 0, n);
-    int32_t start = c, end = c;
-    while (end < n - 1 && !scan.IsSeparator(end)) ++end;
-    while (start > 0 && !scan.IsSeparator(start - 1)) --start;
-    // Signs from the upper half (daggers, bullets, degrees) that do not separate words still do not begin one.
-    while (start < end && scan.Class(start) >= 128 && !scan.IsAlnum(start)) ++start;
-    if (start == end || c < start) return;
-    word.Pos.CharIndex = start;
-    word.Length = end - start;
+    TParWords(doc, pos.ParIndex, separators, detectUrls).WordAt(pos, word);
 }
 
 namespace {
 
 // The previous word start inside the paragraph, from a position 0 < c <= the character count.
-int32_t PrevWordStartInPar(TDoc& doc, const TParScan& scan, int32_t from, bool detectUrls) {
+int32_t PrevWordStartInPar(TDoc&, const TParScan& scan, int32_t from, bool detectUrls) {
     int32_t c = from - 1;
     while (c > 0 && IsSpaceClass(scan.Class(c))) --c;
     // A run of punctuation is one stop; a hard break ends it.
@@ -96,11 +109,8 @@ int32_t PrevWordStartInPar(TDoc& doc, const TParScan& scan, int32_t from, bool d
         while (c > 0 && !scan.IsSeparator(c) && scan.IsAlnum(c - 1)) --c;
     if (from - c > 1 && scan.IsSeparator(c) && c + 1 < scan.Count() && !scan.IsSeparator(c + 1)) ++c;
     if (detectUrls) {
-        TWordRec url;
-        TDocPosRec at{};
-        SetDocPos(scan.ParIndex(), c, at);
-        doc.GetUrlAt(at, url);
-        if (url.Length > 0 && url.Pos.CharIndex < c) c = url.Pos.CharIndex;
+        TWordRec url{};
+        if (scan.UrlAt(c, url) && url.Pos.CharIndex < c) c = url.Pos.CharIndex;
     }
     return c;
 }
@@ -124,12 +134,10 @@ int32_t NextWordStartInPar(TDoc& doc, const TParScan& scan, int32_t from, bool d
     }
     while (c < n - 1 && IsSpaceClass(scan.Class(c))) ++c;
     if (detectUrls) {
-        TWordRec url;
-        TDocPosRec at{};
-        SetDocPos(scan.ParIndex(), from, at);
-        doc.GetUrlAt(at, url);
+        TWordRec url{};
+        const bool found = scan.UrlAt(from, url);
         const int32_t urlEnd = url.Pos.CharIndex + url.Length;
-        if (url.Length > 0 && urlEnd > c) c = NextWordStartInPar(doc, scan, urlEnd - 1, false);
+        if (found && urlEnd > c) c = NextWordStartInPar(doc, scan, urlEnd - 1, false);
     }
     return c;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "document/BuildBudget.h"
 #include "document/ContentStream.h"
 #include "document/Doc.h"
 #include "document/FormatOps.h"
@@ -24,7 +25,9 @@
 
 using namespace par_internal;
 
-TPar::TPar(TDoc* doc) : Doc(doc), Format(DefaultParFormat) {}
+TPar::TPar(TDoc* doc) : Doc(doc), Format(DefaultParFormat) {
+    ChargeBuiltParagraph();
+}
 
 TPar::~TPar() {
     if (Lines) {
@@ -54,6 +57,7 @@ void TPar::ContentChanged() {
 }
 
 void TPar::AppendRecord(uint8_t kind, int32_t value) {
+    ChargeBuiltCharacters(1);
     AppendFormatRecord(Content, kind, value);
     if (IsCharacterKind(kind)) Classes.AppendByte(ClassOfRecord(kind, value));
     ContentChanged();
@@ -61,6 +65,7 @@ void TPar::AppendRecord(uint8_t kind, int32_t value) {
 
 // Whole stretches of text bytes go in with one copy each; bytes below 32 between them are dropped.
 void TPar::AppendText(std::string_view text) {
+    ChargeBuiltCharacters(static_cast<int64_t>(text.size()));
     const int32_t start = Content.Length();
     size_t i = 0;
     while (i < text.size()) {
@@ -107,6 +112,7 @@ void TPar::AppendFieldMark(uint8_t kind, THandle field) {
 // Stored and pasted streams are not trusted: the stream is cut at the first item that is not well formed (a
 // record cut short or not closed by 0x01), so every walk can read records whole.
 bool TPar::SetContent(const uint8_t* p, int32_t n) {
+    ChargeBuiltCharacters(n);
     int32_t off = 0;
     while (off < n) {
         if (p[off] != 0) {

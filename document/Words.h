@@ -22,5 +22,13 @@ enum TTextFlags : uint32_t {
     tfDisplayNames = 8,       // "<tab character>", "<picture>" and the like
 };
 
+class TPar;
+
+// True when the word, address or path characters around the position reach more than limit characters to
+// either side.
+bool IsLongTextRun(const TPar& par, int32_t charIndex, int32_t limit);
+// Characters the word, address and path scanners have looked at: the work tests bound it by the text's size.
+int64_t& TextScanCount();
+
 // A drive ("C:") or a network share ("\\server\share") at the start, or a known file extension at the end.
 bool IsFilePath(std::string_view text);

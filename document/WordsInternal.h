@@ -10,6 +10,16 @@
 
 namespace words_internal {
 
+// The web-address run around a position: every position from first to last finds this run; start and length
+// are the address it holds (length 0: none).
+struct TUrlRun {
+    int32_t first = -1, last = -2;
+    int32_t start = 0, length = 0;
+};
+void UrlRunAt(TPar& par, int32_t charIndex, TUrlRun& run);
+// The run's address as the word at the position; false when the position is outside the address.
+bool UrlOfRunAt(const TUrlRun& run, int32_t charIndex, TWordRec& word);
+
 // A paragraph's characters as the word scanners see them: class bytes, the symbol positions (characters in
 // symbol fonts, Unicode characters, symbol fields), which always separate words, and the alphanumeric test.
 class TParScan {
@@ -26,8 +36,12 @@ public:
     bool IsSeparatorNoSpace(int32_t i) const { return SeparatorsNoSpace[classes_[i]] || IsSymbol(i); }
     // Below 128 the ANSI test of the byte; from 128 the UTF-16 test of the character in its font's code page.
     bool IsAlnum(int32_t i) const;
+    // The web address at a position, as TDoc::GetUrlAt finds it (word.Pos is left as it is when there is none);
+    // the last run looked at is kept, so a walk through a long run scans it once.
+    bool UrlAt(int32_t charIndex, TWordRec& word) const;
 
 private:
+    mutable TUrlRun url_;
     TPar* par_;
     const uint8_t* classes_;
     int32_t count_;
@@ -39,6 +53,21 @@ private:
 inline bool IsSpaceClass(uint8_t c) {
     return c == 32 || c == 11 || (c >= 18 && c <= 20);
 }
+
+// The words of one paragraph for a walk over many positions: one scan of the paragraph, and each run of word
+// or address characters looked at once, however many positions ask for it.
+class TParWords {
+public:
+    TParWords(TDoc& doc, int32_t parIndex, const TByteTable& separators, bool detectUrls);
+    void WordAt(const TDocPosRec& pos, TWordRec& word);
+
+private:
+    TParScan scan_;
+    bool urls_;
+    // The last run of non-separators: every position from first to last finds it; start is after the signs
+    // that do not begin a word.
+    int32_t first_ = -1, last_ = -2, start_ = 0;
+};
 
 // The word at a position with a separator table of the caller's and web-address detection on or off.
 void WordAt(TDoc& doc, const TDocPosRec& pos, const TByteTable& separators, bool detectUrls, TWordRec& word);

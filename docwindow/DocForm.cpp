@@ -16,6 +16,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/save/SaveCommands.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/TempFiles.h"
@@ -393,19 +394,21 @@ void TDocForm::UpdateDocIcon() {
     if (!Doc || !HandleAllocated()) return;
     std::string path = Doc->FileName;
     std::string temporary;
-    if (path.empty() || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (path.empty() || !PathExists(path)) {
         const size_t dot = path.find_last_of('.');
         const size_t slash = path.find_last_of("\\/");
         const std::string extension =
             dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(dot) : ".rtf";
         temporary = GetUniqueTempFileName(extension);
-        HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file =
+            CreateFileW(WideFileName(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
         path = temporary;
     }
-    SHFILEINFOA info{};
-    const bool found = SHGetFileInfoA(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon;
-    if (!temporary.empty()) DeleteFileA(temporary.c_str());
+    SHFILEINFOW info{};
+    const bool found =
+        SHGetFileInfoW(WideFileName(path).c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon;
+    if (!temporary.empty()) DeleteFileW(WideFileName(temporary).c_str());
     if (!found) return;
     const int32_t cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
     HDC screen = GetDC(nullptr);
@@ -442,11 +445,15 @@ std::string TDocForm::ShownName() const {
     return Doc->FileName.empty() ? std::string("Untitled") : ExtractFileName(Doc->FileName);
 }
 
+// A name outside the code page is held as UTF-8: the window shows it through its Unicode title, which is also what
+// tells whether the title is current.
 void TDocForm::UpdateCaption() {
     if (!Doc) return;
     const std::string caption = ShownName();
-    if (caption == GetCaption()) return;
+    const bool unicode = IsUtf8FileName(caption) && HandleAllocated();
+    if (unicode ? UnicodeCaption() == WideFileName(caption) : caption == GetCaption()) return;
     SetCaption(caption);
+    SetUnicodeCaption(unicode ? WideFileName(caption) : std::wstring());
     UpdateDocIcon();
 }
 

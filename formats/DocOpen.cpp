@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "document/Doc.h"
+#include "document/BuildBudget.h"
 #include "document/DocEngine.h"
 #include "document/DocServices.h"
 #include "document/Field.h"
@@ -27,6 +28,7 @@
 #include "formats/PostLoadFixUps.h"
 #include "foundation/AskUser.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Heap.h"
 #include "foundation/List.h"
@@ -154,7 +156,7 @@ void RemoveLoadLeftovers(TDocOpenContext& ctx) {
             ctx.Doc->CloseFile();
             ctx.FileOpen = false;
         }
-        DeleteFileA(ctx.CopyPath.c_str());
+        DeleteFileW(WideFileName(ctx.CopyPath).c_str());
         ctx.CopyMade = false;
     }
     delete ctx.Package;
@@ -181,8 +183,8 @@ bool ReopenReadPath(TDocOpenContext& ctx) {
 bool CopyFileInUse(TDocOpenContext& ctx) {
     for (;;) {
         std::string copy = GetTempFileNameOfType(tftTemporary);
-        if (CopyFileA(ctx.Options.FileName.c_str(), copy.c_str(), TRUE)) {
-            SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_ARCHIVE);
+        if (CopyFileW(WideFileName(ctx.Options.FileName).c_str(), WideFileName(copy).c_str(), TRUE)) {
+            SetFileAttributesW(WideFileName(copy).c_str(), FILE_ATTRIBUTE_ARCHIVE);
             ctx.CopyPath = copy;
             ctx.CopyMade = true;
             return true;
@@ -457,7 +459,7 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         if (fromFile && ctx.WordTestState == 1 && options.FormatId != ffWord) {
             ReleaseWordStorage(ctx);
             if (GetStateFlag(sfReadOnly) && ctx.CopyMade) {
-                DeleteFileA(ctx.CopyPath.c_str());
+                DeleteFileW(WideFileName(ctx.CopyPath).c_str());
                 ctx.CopyMade = false;
             }
             if (!ReopenReadPath(ctx)) {
@@ -492,11 +494,26 @@ bool TDoc::Open(TDocOpeningOptions& options) {
         ctx.ImportedStyles = new TStyleList(this);
         ctx.TabScratch = new TTabTable;
         TDocReader reader = FindDocReader(options.FormatId);
+        bool tooLarge = false;
         try {
             TDecimalPointScope point;
-            ctx.Result = reader && reader(ctx);
+            TBuildBudgetScope budget;
+            try {
+                ctx.Result = reader && reader(ctx);
+            } catch (const EAbort&) {
+                ctx.Result = false;
+            }
+            tooLarge = budget.Exceeded();
         } catch (const EAbort&) {
             ctx.Result = false;
+        }
+        // A few bytes can stand for millions of paragraphs: past the budget the load stops as a file too large.
+        if (tooLarge) {
+            ctx.Result = false;
+            if (fromFile && !GetStateFlag(sfErrorReported)) {
+                MsgBoxErrorFmt("File \"%s\" is too large to open.", options.FileName);
+                SetStateFlag(sfErrorReported, true);
+            }
         }
         delete ctx.TabScratch;
         ctx.TabScratch = nullptr;

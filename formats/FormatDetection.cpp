@@ -14,10 +14,11 @@
 #include "formats/DocOpenInternal.h"
 #include "formats/FormatDetection.h"
 #include "formats/ForeignFiles.h"
-#include "formats/doc/CompoundGuard.h"
+#include "formats/doc/CompoundChains.h"
 #include "formats/doc/DocFib.h"
 #include "formats/docx/DocxNames.h"
 #include "foundation/ByteReader.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Zip.h"
@@ -54,13 +55,6 @@ bool IsWrite(const TDocOpenContext& ctx) {
     return head.Ok() && (magic == 0xBE31 || magic == 0xBE32) && ident == 0xAB00 && pages != 0;
 }
 
-std::wstring Wide(const std::string& s) {
-    std::wstring w(s.size(), L'\0');
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), static_cast<int>(w.size()));
-    w.resize(n > 0 ? n : 0);
-    return w;
-}
-
 }  // namespace
 
 bool IsWordBinary(TDocOpenContext& ctx) {
@@ -68,11 +62,12 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     if (ctx.WordTestState == 2) return false;
     ctx.WordTestState = 2;
     if (ctx.Options.Source == 1 || ctx.Options.FileName.empty()) return false;
-    if (StgIsStorageFile(Wide(ctx.Options.FileName).c_str()) != S_OK) {
+    if (StgIsStorageFile(WideFileName(ctx.Options.FileName).c_str()) != S_OK) {
         ctx.Foreign = fkDamaged;  // counts only when the first bytes say compound file
         return false;
     }
-    if (!CompoundFileHeaderFits(ctx.Options.FileName)) {  // a cut file can hang the storage layer
+    // A cycle or a bad sector number in any chain can hang or stop the storage layer: refused before it opens.
+    if (CheckCompoundFile(ctx.Options.FileName) != cfNone) {
         ctx.Foreign = fkDamaged;
         return false;
     }
@@ -93,9 +88,9 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     ReleaseWordStorage(ctx);
     bool ok = false;
     IStorage* storage = nullptr;
-    HRESULT hr = StgOpenStorage(Wide(path).c_str(), nullptr, 0x400022, nullptr, 0, &storage);
+    HRESULT hr = StgOpenStorage(WideFileName(path).c_str(), nullptr, 0x400022, nullptr, 0, &storage);
     if (FAILED(hr))  // not every implementation offers single-writer mode; reading is all the test needs
-        hr = StgOpenStorage(Wide(path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage);
+        hr = StgOpenStorage(WideFileName(path).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &storage);
     if (SUCCEEDED(hr) && storage) {
         ctx.Storage = storage;
         IStream* stream = nullptr;
@@ -121,7 +116,7 @@ bool IsWordBinary(TDocOpenContext& ctx) {
     ReleaseWordStorage(ctx);
     if (readOnly) {
         if (!hadCopy && ctx.CopyMade) {
-            DeleteFileA(ctx.CopyPath.c_str());
+            DeleteFileW(WideFileName(ctx.CopyPath).c_str());
             ctx.CopyMade = false;
         }
     }
@@ -180,8 +175,23 @@ bool IsFormat(int32_t id, TDocOpenContext& ctx) {
     }
 }
 
+namespace {
+
+// The extensions of the two package formats: such a file that is not a sound package is not text either.
+bool HasPackageExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find_first_of("\\/:", dot) != std::string::npos) return false;
+    const std::string ext = name.substr(dot + 1);
+    for (const char* known : {"docx", "docm", "dotx", "dotm", "odt", "ott"})
+        if (_stricmp(ext.c_str(), known) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 // Only text-like content is left to the plain-text reader: a file whose first bytes name a container or another
-// program's format is refused, and what the tests found inside the container names it.
+// program's format is refused, and what the tests found inside the container names it. A file named as a
+// package that is none is refused as damaged: read as text and saved, it would be overwritten by its own bytes.
 int32_t DetectFormat(TDocOpenContext& ctx) {
     for (int32_t id = ffWrite; id >= ffRtf; --id)
         if (IsFormat(id, ctx)) return id;
@@ -193,5 +203,7 @@ int32_t DetectFormat(TDocOpenContext& ctx) {
     } else {
         ctx.Foreign = head;
     }
+    if (ctx.Foreign == fkText && InputBytes(ctx) > 0 && HasPackageExtension(ctx.Options.FileName))
+        ctx.Foreign = fkDamaged;
     return ctx.Foreign == fkText ? ffPlainText : kFormatRefused;
 }

@@ -20,6 +20,7 @@
 #include "formats/ImportHelpers.h"
 #include "formats/PostLoadFixUps.h"
 #include "foundation/CodePages.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/TempFiles.h"
 #include "graphics/Bitmap.h"
@@ -190,7 +191,7 @@ void LoadLinkedPictures(TDocOpenContext& ctx) {
             if (file.empty()) {
                 file = GetTempFileNameOfType(0);
                 if (!s.downloadFile(address, file)) {
-                    DeleteFileA(file.c_str());
+                    DeleteFileW(WideFileName(file).c_str());
                     file = "?";  // failed: not tried again
                 }
                 downloaded.push_back(address);
@@ -218,5 +219,5 @@ void LoadLinkedPictures(TDocOpenContext& ctx) {
         doc.RemoveField(field);
     }
     for (const std::string& file : downloadFiles)
-        if (file != "?") DeleteFileA(file.c_str());
+        if (file != "?") DeleteFileW(WideFileName(file).c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 
 const TCmdLineSwitchNames kCmdLineSwitches[kCmdLineSwitchCount] = {
@@ -99,7 +100,8 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
 
 const std::vector<std::string>& CmdLineParams() {
     static const std::vector<std::string> params = [] {
-        std::vector<std::string> all = SplitCommandLine(GetCommandLineA());
+        // Names outside the code page come as UTF-8, as everywhere the program holds a file name.
+        std::vector<std::string> all = SplitCommandLine(NarrowFileName(GetCommandLineW()));
         if (!all.empty()) all.erase(all.begin());
         return all;
     }();

@@ -1,4 +1,5 @@
 // File and path helpers.
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 
 #include <windows.h>
@@ -69,18 +70,16 @@ std::string RemoveFileExt(const std::string& name) {
 // folders); the result goes back through the file system.
 std::string GetShellNormalizedPath(const std::string& path) {
     if (path.empty()) return path;
-    int n = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (n <= 0) return path;
-    std::wstring wide(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+    std::wstring wide = WideFileName(path);
+    if (wide.empty()) return path;
 
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop)) || !desktop) return path;
     std::string result = path;
     LPITEMIDLIST pidl = nullptr;
     if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &pidl, nullptr)) && pidl) {
-        char buf[MAX_PATH + 1] = {};
-        if (SHGetPathFromIDListA(pidl, buf) && buf[0]) result = buf;
+        wchar_t buf[MAX_PATH + 1] = {};
+        if (SHGetPathFromIDListW(pidl, buf) && buf[0]) result = NarrowFileName(buf);
         CoTaskMemFree(pidl);
     }
     desktop->Release();
@@ -93,22 +92,23 @@ std::string RemoveInvalidFileNameChars(std::string s) {
 }
 
 bool FileExists(const std::string& name) {
-    DWORD attr = GetFileAttributesA(name.c_str());
+    DWORD attr = GetFileAttributesW(WideFileName(name).c_str());
     return attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool PathExists(const std::string& name) {
-    return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(WideFileName(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // ---------------------------------------------------------------- handles
 
 void* OpenFileSequential(const std::string& name, uint32_t access, uint32_t share) {
-    return CreateFileA(name.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    return CreateFileW(WideFileName(name).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                       nullptr);
 }
 
 void* CreateFileAlways(const std::string& name) {
-    return CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    return CreateFileW(WideFileName(name).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -130,13 +130,14 @@ std::vector<std::string>& DirStack() {
 }  // namespace
 
 std::string GetCurrentFolder() {
-    std::string dir(MAX_PATH, '\0');
-    DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), dir.data());
-    if (n >= dir.size()) {
-        dir.resize(n);
-        n = GetCurrentDirectoryA(static_cast<DWORD>(dir.size()), dir.data());
+    std::wstring wide(MAX_PATH, L'\0');
+    DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+    if (n >= wide.size()) {
+        wide.resize(n);
+        n = GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
     }
-    dir.resize(n < dir.size() ? n : 0);
+    wide.resize(n < wide.size() ? n : 0);
+    std::string dir = NarrowFileName(wide);
     AddTrailingBackslash(dir);
     return dir;
 }
@@ -148,7 +149,7 @@ void PushCurrentDir() {
 void PopCurrentDir() {
     auto& stack = DirStack();
     if (stack.empty()) return;
-    SetCurrentDirectoryA(stack.back().c_str());
+    SetCurrentDirectoryW(WideFileName(stack.back()).c_str());
     stack.pop_back();
 }
 
@@ -156,7 +157,7 @@ void PopCurrentDir() {
 
 // 64-bit throughout: files above 2 GB keep their size.
 int64_t GetFileSizeByName(const std::string& name) {
-    HANDLE h = CreateFileA(name.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(WideFileName(name).c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return -1;
     LARGE_INTEGER size;
     int64_t result = GetFileSizeEx(h, &size) ? size.QuadPart : -1;
@@ -219,8 +220,8 @@ TDateTime FileTimeToDateTime(const FILETIME& utc) {
 }
 
 TDateTime FileTimeByName(const std::string& name, bool creation) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) return Now();
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(WideFileName(name).c_str(), GetFileExInfoStandard, &data)) return Now();
     return FileTimeToDateTime(creation ? data.ftCreationTime : data.ftLastWriteTime);
 }
 
@@ -254,8 +255,8 @@ TStringList& DriveCache() {
 // Fixed disks on USB or IEEE 1394 buses count as removable: the program may run from a stick
 // that reports itself as a hard disk.
 bool FixedDriveIsRemovable(const std::string& drive) {
-    HANDLE h = CreateFileA(("\\\\.\\" + drive).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(WideFileName(("\\\\.\\" + drive)).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     STORAGE_PROPERTY_QUERY query = {};
     query.PropertyId = StorageDeviceProperty;

@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/ProductName.h"
 #include "foundation/StringList.h"
@@ -144,7 +145,7 @@ bool FolderExists(const std::string& folder) {
     std::string dir = folder;
     AddTrailingBackslash(dir);
     TCurrentDirScope keep;
-    return SetCurrentDirectoryA(dir.c_str()) != 0;
+    return SetCurrentDirectoryW(WideFileName(dir).c_str()) != 0;
 }
 
 void ForceFolder(const std::string& folder) {
@@ -153,7 +154,7 @@ void ForceFolder(const std::string& folder) {
     while (!dir.empty() && dir.back() == '\\') dir.pop_back();
     std::string parent = ExtractFilePath(dir);
     if (!parent.empty() && parent.size() < folder.size() && parent.back() != ':') ForceFolder(parent);
-    CreateDirectoryA(dir.c_str(), nullptr);
+    CreateDirectoryW(WideFileName(dir).c_str(), nullptr);
 }
 
 void AddTrailingBackslash(std::string& path) {
@@ -162,7 +163,7 @@ void AddTrailingBackslash(std::string& path) {
 
 int64_t GetClusterSize(const std::string& folder) {
     TCurrentDirScope keep;
-    if (!folder.empty() && !SetCurrentDirectoryA(folder.c_str())) return 0;
+    if (!folder.empty() && !SetCurrentDirectoryW(WideFileName(folder).c_str())) return 0;
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, totalClusters = 0;
     if (!GetDiskFreeSpaceA(nullptr, &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters)) return 0;
     return static_cast<int64_t>(sectorsPerCluster) * bytesPerSector;
@@ -239,22 +240,22 @@ void DeleteFolderTree(const std::string& folder) {
     std::string dir = folder;
     while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
     if (dir.empty() || dir == ExtractFileDrive(dir)) return;  // never a whole drive
-    DWORD attr = GetFileAttributesA(dir.c_str());
+    DWORD attr = GetFileAttributesW(WideFileName(dir).c_str());
     if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        RemoveDirectoryA(dir.c_str());  // a link: removed itself, what it points to stays
+        RemoveDirectoryW(WideFileName(dir).c_str());  // a link: removed itself, what it points to stays
         return;
     }
     dir += '\\';
     ForEachEntry(dir, "*", [](const WIN32_FIND_DATAA& fd, const std::string& full) {
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            DeleteFileA(full.c_str());
+            DeleteFileW(WideFileName(full).c_str());
         else if (IsFolderLink(fd))
-            RemoveDirectoryA(full.c_str());  // the link only, not what it points to
+            RemoveDirectoryW(WideFileName(full).c_str());  // the link only, not what it points to
         else
             DeleteFolderTree(full);
     });
     dir.pop_back();
-    RemoveDirectoryA(dir.c_str());
+    RemoveDirectoryW(WideFileName(dir).c_str());
 }
 
 void ListFilesInTree(const std::string& folder, const std::string& mask, TStrings& list, bool withEmptyFolders) {
@@ -275,7 +276,8 @@ void RemoveEmptySubfolders(const std::string& folder) {
     std::string dir = folder;
     AddTrailingBackslash(dir);
     ForEachEntry(dir, "*", [](const WIN32_FIND_DATAA& fd, const std::string& full) {
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && FolderIsEmpty(full)) RemoveDirectoryA(full.c_str());
+        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && FolderIsEmpty(full))
+            RemoveDirectoryW(WideFileName(full).c_str());
     });
 }
 
@@ -317,14 +319,15 @@ void CopyTree(const std::string& src, const std::string& dst, int mode, bool mov
         const std::string target = dst + fd.cFileName;
         if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (IsFolderLink(fd)) return;
-            CreateDirectoryA(target.c_str(), nullptr);
+            CreateDirectoryW(WideFileName(target).c_str(), nullptr);
             CopyTree(full + "\\", target + "\\", mode, move, listed);
-            if (move) RemoveDirectoryA(full.c_str());
+            if (move) RemoveDirectoryW(WideFileName(full).c_str());
             return;
         }
-        const bool existed = GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-        const bool copied = CopyFileA(full.c_str(), target.c_str(), mode == 1 ? FALSE : TRUE) != 0;
-        if (move && (copied || (mode == 0 && existed))) DeleteFileA(full.c_str());
+        const bool existed = GetFileAttributesW(WideFileName(target).c_str()) != INVALID_FILE_ATTRIBUTES;
+        const bool copied =
+            CopyFileW(WideFileName(full).c_str(), WideFileName(target).c_str(), mode == 1 ? FALSE : TRUE) != 0;
+        if (move && (copied || (mode == 0 && existed))) DeleteFileW(WideFileName(full).c_str());
     });
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/ByteReader.h"
+#include "foundation/FileNames.h"
 #include "foundation/Stream.h"
 #include "foundation/StringList.h"
 
@@ -65,7 +66,7 @@ bool SaveResourceToFile(const char* name, const char* type, const std::string& f
         return true;
     } catch (...) {
         file.reset();
-        DeleteFileA(fileName.c_str());
+        DeleteFileW(WideFileName(fileName).c_str());
         return false;
     }
 }

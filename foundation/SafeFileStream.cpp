@@ -1,12 +1,18 @@
-// Writing a file without ever destroying the only copy. Creating the target with CREATE_NEW
-// decides atomically whether there is a copy to protect; only then is the slower way through a
-// temporary file and a move taken.
+// Writing a file without ever destroying the only copy or showing a half-written one under its name: always
+// through a working file beside the target and a move.
 #include "foundation/SafeFileStream.h"
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
+#include "foundation/Memory.h"
+#include "foundation/TempFiles.h"
 
 namespace {
 int gFaultAt[4] = {0, 0, 0, 0};
@@ -28,25 +34,59 @@ int SafeFileStepCount(TSafeFileStep step) {
     return gSteps[step];
 }
 
+namespace {
+
+// The records of working files: "VrSaving-<process id>-<n>.lst" in the temporary folder, each holding the
+// working file's name. A process writes and deletes its own; the next start deletes those of dead processes.
+constexpr char kRecordPrefix[] = "VrSaving-";
+
+std::string NewRecordName() {
+    static int counter = 0;
+    return GetTempFolder() + kRecordPrefix + std::to_string(GetCurrentProcessId()) + "-" +
+           std::to_string(++counter) + ".lst";
+}
+
+// Written directly: a safe write of its own would need a record too.
+bool WriteRecord(const std::string& record, const std::string& working) {
+    HANDLE h = CreateFileW(WideFileName(record).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(h, working.data(), static_cast<DWORD>(working.size()), &written, nullptr) &&
+                    written == working.size();
+    CloseHandle(h);
+    if (!ok) DeleteFileW(WideFileName(record).c_str());
+    return ok;
+}
+
+bool ProcessRunning(DWORD id) {
+    if (id == GetCurrentProcessId()) return true;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // there, but not ours to look at
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+}  // namespace
+
+// The working file is made by GetTempFileNameW, so two writers in one folder never get the same name; it is
+// recorded before a byte of the document goes into it.
 TSafeFileStream::TSafeFileStream(const std::string& target) : target_(target) {
     if (StepFails(sfsCreate)) Abort();
-    HANDLE fresh = CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (fresh != INVALID_HANDLE_VALUE) {
-        CloseHandle(fresh);
-        working_ = target;
-    } else {
-        // GetTempFileNameA creates the file, so two writers in one folder never get the same name.
-        std::string folder = ExtractFilePath(target);
-        if (folder.empty()) folder = ".";
-        char name[MAX_PATH + 1] = {};
-        if (GetTempFileNameA(folder.c_str(), "~Vr", 0, name) == 0) Abort();
-        working_ = name;
-    }
+    std::string folder = ExtractFilePath(target);
+    if (folder.empty()) folder = ".";
+    wchar_t name[MAX_PATH + 1] = {};
+    if (GetTempFileNameW(WideFileName(folder).c_str(), L"~Vr", 0, name) == 0) Abort();
+    working_ = NarrowFileName(name);
+    record_ = NewRecordName();
+    if (!WriteRecord(record_, working_)) record_.clear();  // still removed by this process unless committed
     try {
         file_ = std::make_unique<TFileStream>(working_, TFileStream::kCreate);
     } catch (...) {
-        DeleteFileA(working_.c_str());
+        DeleteFileW(name);
+        if (!record_.empty()) DeleteFileW(WideFileName(record_).c_str());
         throw;
     }
 }
@@ -58,7 +98,8 @@ TSafeFileStream::~TSafeFileStream() {
 void TSafeFileStream::Discard() {
     if (!file_) return;
     file_.reset();
-    DeleteFileA(working_.c_str());
+    DeleteFileW(WideFileName(working_).c_str());
+    if (!record_.empty()) DeleteFileW(WideFileName(record_).c_str());
 }
 
 void TSafeFileStream::Resize(int64_t newSize) {
@@ -78,27 +119,54 @@ int64_t TSafeFileStream::Seek(int64_t offset, int origin) {
     return file_ ? file_->Seek(offset, origin) : -1;
 }
 
+// A new file takes the same way as a replacement: until the move the target's name shows nothing or the old file,
+// never a part of the new one.
 void TSafeFileStream::Commit() {
     if (!file_) Abort();
-    // A new file is flushed too: a save reported done must be on the disk.
     const bool flushed = !StepFails(sfsFlush) && FlushFileBuffers(file_->Handle()) != 0;
     file_.reset();
-    if (working_ == target_) {  // nothing was there to protect
-        if (!flushed) {
-            DeleteFileA(working_.c_str());
-            Abort();
+    const std::wstring working = WideFileName(working_);
+    const bool moved = flushed && !StepFails(sfsReplace) &&
+                       MoveFileExW(working.c_str(), WideFileName(target_).c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!moved) DeleteFileW(working.c_str());
+    if (!record_.empty()) DeleteFileW(WideFileName(record_).c_str());
+    if (!moved) Abort();
+}
+
+int RemoveAbandonedWorkingFiles() {
+    const std::string folder = GetTempFolder();
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(WideFileName(folder + kRecordPrefix + "*.lst").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    std::vector<std::string> records;
+    do records.push_back(NarrowFileName(found.cFileName));
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    int removed = 0;
+    for (const std::string& record : records) {
+        const DWORD id = static_cast<DWORD>(std::strtoul(record.c_str() + std::strlen(kRecordPrefix), nullptr, 10));
+        if (ProcessRunning(id)) continue;
+        TMemory bytes;
+        std::string working;
+        try {
+            bytes.LoadFromFile(folder + record);
+            working.assign(reinterpret_cast<const char*>(bytes.Data()), bytes.Length());
+        } catch (...) {
+            working.clear();
         }
-        return;
+        // Only a safe write's own working file ("~Vr????.tmp") is deleted, whatever the record says.
+        const std::string name = ExtractFileName(working);
+        if (name.size() == 11 && name.rfind("~Vr", 0) == 0 && _stricmp(name.c_str() + 7, ".tmp") == 0 &&
+            DeleteFileW(WideFileName(working).c_str()))
+            ++removed;
+        DeleteFileW(WideFileName(folder + record).c_str());
     }
-    if (!flushed || StepFails(sfsReplace) ||
-        !MoveFileExA(working_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(working_.c_str());
-        Abort();
-    }
+    return removed;
 }
 
 bool SafeCopyFile(const std::string& source, const std::string& target) {
-    HANDLE in = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+    HANDLE in = CreateFileW(WideFileName(source).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (in == INVALID_HANDLE_VALUE) return false;
     FILETIME written{};
@@ -126,7 +194,7 @@ bool SafeCopyFile(const std::string& source, const std::string& target) {
     }
     CloseHandle(in);
     if (!ok) return false;
-    HANDLE h = CreateFileA(target.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE h = CreateFileW(WideFileName(target).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         SetFileTime(h, nullptr, nullptr, &written);

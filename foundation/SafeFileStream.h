@@ -1,6 +1,7 @@
-// A file written so that an existing file of that name is never lost: it is written under a
-// temporary name beside its target and moved over the target only by a complete, flushed commit.
-// A target that does not exist yet is written in place, and deleted again unless committed.
+// A file written so that no file of that name is ever lost or left half written: it is written under a
+// temporary name beside its target and moved over the target (or into its place) only by a complete, flushed
+// commit. Each working file is recorded while it exists, so one a killed process leaves is removed at the next
+// start (RemoveAbandonedWorkingFiles).
 #pragma once
 #include <memory>
 #include <string>
@@ -25,13 +26,14 @@ public:
     // file is gone either way. Reading or writing afterwards does nothing.
     void Commit();
     const std::string& Target() const { return target_; }
-    // The file being written: a temporary name, or the target itself when it did not exist.
+    // The file being written: a temporary name beside the target.
     const std::string& WorkingName() const { return working_; }
 
 private:
     void Discard();
     std::string target_;
     std::string working_;
+    std::string record_;  // the record of the working file while it exists
     std::unique_ptr<TFileStream> file_;
 };
 
@@ -47,4 +49,8 @@ int SafeFileStepCount(TSafeFileStep step);
 // Copies a file's bytes through a safe file, keeping the source's last-write time; false when the source
 // cannot be read or the copy is not complete (the target, when there was one, is left as it was).
 bool SafeCopyFile(const std::string& source, const std::string& target);
+
+// Deletes the working files (and their records) that safe writes of processes no longer running left behind;
+// returns how many files it deleted. Run once at start-up.
+int RemoveAbandonedWorkingFiles();
 // ==== safe file steps and copies: end

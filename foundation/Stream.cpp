@@ -1,4 +1,5 @@
 // Streams over files, memory and resources.
+#include "foundation/FileNames.h"
 #include "foundation/Stream.h"
 
 #include <windows.h>
@@ -60,7 +61,7 @@ TFileStream::TFileStream(const std::string& name, int mode) {
         share = s < 5 ? kShare[s] : 0;
         disposition = OPEN_EXISTING;
     }
-    handle_ = CreateFileA(name.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = CreateFileW(WideFileName(name).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle_ == INVALID_HANDLE_VALUE) Abort();
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/Constants.h"
 #include "foundation/DateTime.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/ProductName.h"
@@ -42,9 +43,9 @@ std::string GetTempFolder() {
     if (RunsFromRemovableDrive()) {
         folder = ProgramFolder() + "Temp";
     } else {
-        char buf[MAX_PATH + 1] = {};
-        DWORD n = GetTempPathA(MAX_PATH + 1, buf);
-        if (n > 0 && n <= MAX_PATH) folder = GetShellNormalizedPath(std::string(buf, n));
+        wchar_t buf[MAX_PATH + 1] = {};
+        const DWORD n = GetTempPathW(MAX_PATH + 1, buf);
+        if (n > 0 && n <= MAX_PATH) folder = GetShellNormalizedPath(NarrowFileName(std::wstring_view(buf, n)));
     }
     AddTrailingBackslash(folder);
     ForceFolder(folder);
@@ -74,23 +75,23 @@ std::string CreateTempSubfolder() {
     for (int i = 0;; ++i) {
         std::string path = folder + Format("~Vrq%d", {i});
         if (PathExists(path)) continue;
-        if (CreateDirectoryA(path.c_str(), nullptr)) return path + "\\";
+        if (CreateDirectoryW(WideFileName(path).c_str(), nullptr)) return path + "\\";
         if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
     }
 }
 
 bool CanUseTempFileName(const std::string& name) {
     std::string path = GetTempFolder() + name;
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
         CloseHandle(h);
         return true;
     }
-    h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    h = CreateFileW(WideFileName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
-    DeleteFileA(path.c_str());
+    DeleteFileW(WideFileName(path).c_str());
     return true;
 }
 
@@ -111,11 +112,11 @@ void CleanTempFolder(bool keepSafeCopies) {
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 DeleteFolderTree(path);
             else
-                DeleteFileA(path.c_str());
+                DeleteFileW(WideFileName(path).c_str());
         } while (FindNextFileA(h, &fd));
         FindClose(h);
     }
-    DeleteFileA((folder + kSetupProgram).c_str());
+    DeleteFileW(WideFileName((folder + kSetupProgram)).c_str());
 }
 
 std::string NewGuidString() {

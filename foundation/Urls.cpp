@@ -7,6 +7,7 @@
 
 #include "foundation/CompareLocale.h"
 #include "foundation/Constants.h"
+#include "foundation/FileNames.h"
 
 namespace {
 
@@ -74,8 +75,8 @@ void RemoveDotSegments(std::string& path, bool hasNetLoc) {
 
 // A whole small file; false when it cannot be read. Shortcut files are a few hundred bytes.
 bool LoadSmallFile(const std::string& file, std::string& content) {
-    HANDLE h = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE h = CreateFileW(WideFileName(file).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     constexpr DWORD kLimit = 1 << 20;
     const DWORD size = GetFileSize(h, nullptr);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/CodePages.h"
+#include "foundation/FileNames.h"
 #include "foundation/StrUtils.h"
 #include "foundation/Xml.h"
 
@@ -410,7 +411,7 @@ TXML* ParseXML(std::string_view bytes, TXMLParseResult* result) {
 TXML* LoadXMLFile(const std::string& fileName, TList* list, TXMLParseResult* result) {
     TXMLParseResult local;
     TXMLParseResult& r = result ? *result : local;
-    HANDLE h = CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(WideFileName(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     std::string bytes;
     bool ok = h != INVALID_HANDLE_VALUE;

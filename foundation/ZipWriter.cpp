@@ -13,6 +13,7 @@
 #include "foundation/CompareLocale.h"
 #include "foundation/Crc32.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
 #include "foundation/InterfaceText.h"
@@ -149,15 +150,15 @@ bool TZipFile::Open(const std::string& fileName) {
 bool TZipFile::AddFile(const std::string& sourcePath, const std::string& entryName) {
     if (!file_) return false;
     const bool fromMemory = !gMemoryFile.path.empty() && gMemoryFile.path == sourcePath && gMemoryFile.data;
-    THandle source(CreateFileA(sourcePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    THandle source(CreateFileW(WideFileName(sourcePath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!source.Valid() && !fromMemory) {
         MsgBoxErrorFmt(txt::kCannotOpenFile, sourcePath);
         failed_ = true;
         return false;
     }
     const uint32_t dosDateTime = DosDateTimeOf(source.Get());
-    DWORD attributes = GetFileAttributesA(sourcePath.c_str());
+    DWORD attributes = GetFileAttributesW(WideFileName(sourcePath).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) attributes = FILE_ATTRIBUTE_ARCHIVE;
     LARGE_INTEGER size{};
     if (source.Valid()) GetFileSizeEx(source.Get(), &size);
@@ -371,7 +372,7 @@ bool AddMimetype(TZipFile& zip) {
         ok = false;
     }
     zip.SetStore(false);
-    DeleteFileA(temp.c_str());
+    DeleteFileW(WideFileName(temp).c_str());
     return ok;
 }
 

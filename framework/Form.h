@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "foundation/AskUser.h"
 #include "framework/BorderStyle.h"
@@ -122,6 +123,11 @@ public:
     void SetClientHeight(int32_t height);
     int32_t GetClientWidth() { return TControl::GetClientWidth(); }
     int32_t GetClientHeight() { return TControl::GetClientHeight(); }
+    // The title in full Unicode (a file name outside the code page). The window procedure is 8-bit, so the text is
+    // written and read past it, and a maximised MDI child puts it in the frame's title too; without a window only
+    // the 8-bit caption holds it. An empty text goes back to the 8-bit caption alone.
+    void SetUnicodeCaption(const std::wstring& caption);
+    std::wstring UnicodeCaption() const;
     // The form's icon (nil: the application's); the form destroys it.
     HICON Icon() const { return icon_; }
     void SetIcon(HICON icon);
@@ -190,6 +196,7 @@ private:
     void WMNCCreate(TMessage& m);
     void WMDestroy(TMessage& m);
     void WMSize(TMessage& m);
+    void RenewFrameTitle();
     void WMShowWindow(TMessage& m);
     void WMPaintIconic(TMessage& m);
     void ClientWndProc(TMessage& m);
@@ -221,6 +228,7 @@ private:
     TWndProcObject* clientProc_ = nullptr;    // owned; routes the MDI client to ClientWndProc
     HICON icon_ = nullptr;                    // owned; destroyed with the form
     bool stayTopmost_ = false;
+    std::wstring unicodeCaption_;  // empty: the 8-bit caption is the whole title
 };
 
 // Makes a form of class T (constructor T(TComponent* owner)) and reads its resources; the form is

@@ -373,6 +373,7 @@ void TForm::WMSize(TMessage& m) {
         case SIZE_MAXIMIZED: windowState_ = wsMaximized; break;
         default: break;
     }
+    if (m.wParam == SIZE_MAXIMIZED) RenewFrameTitle();
     CalcAutoRange();
 }
 
@@ -470,4 +471,36 @@ void TForm::FMShowingChanged(TMessage&) {
     } else {
         ShowWindow(h, SW_HIDE);
     }
+}
+
+void TForm::SetUnicodeCaption(const std::wstring& caption) {
+    unicodeCaption_ = caption;
+    if (!HandleAllocated() || caption.empty()) return;
+    const auto text = reinterpret_cast<LPARAM>(caption.c_str());
+    if (formFlags_ & kMDIWindow)
+        DefMDIChildProcW(Handle(), WM_SETTEXT, 0, text);
+    else
+        DefWindowProcW(Handle(), WM_SETTEXT, 0, text);
+    RenewFrameTitle();
+}
+
+// The system makes a maximised child's frame title "frame - [child]" from the child's text read through its 8-bit
+// procedure, which loses a name outside the code page: the bracketed part is put right afterwards.
+void TForm::RenewFrameTitle() {
+    if (unicodeCaption_.empty() || !(formFlags_ & kMDIWindow) || !HandleAllocated() || !IsZoomed(Handle())) return;
+    const HWND frame = GetParent(GetParent(Handle()));
+    std::wstring title(1024, L'\0');
+    title.resize(static_cast<size_t>(std::max(0, InternalGetWindowText(frame, title.data(), 1024))));
+    const size_t open = title.rfind(L" - [");
+    if (open == std::wstring::npos || title.back() != L']') return;
+    title = title.substr(0, open + 4) + unicodeCaption_ + L"]";
+    DefWindowProcW(frame, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
+}
+
+std::wstring TForm::UnicodeCaption() const {
+    if (!HandleAllocated()) return {};
+    // The length through the 8-bit procedure would count the code page's bytes: a bound of its own instead.
+    std::wstring text(1024, L'\0');
+    text.resize(static_cast<size_t>(std::max(0, InternalGetWindowText(Handle(), text.data(), 1024))));
+    return text;
 }

@@ -30,6 +30,9 @@ THyphenationCommandState gCommand;
 constexpr int32_t kNoProofingLanguage = 1024;
 constexpr int32_t kPrimaryEnglish = 9;
 constexpr int kMaxStepsBack = 64;
+// No word, address or path this long is hyphenated: finding its ends again at every line would make a long
+// unbroken run (markup, encoded data) cost the square of its length.
+constexpr int32_t kLongestRun = 256;
 
 bool IsApostrophe(char c) {
     const auto u = static_cast<uint8_t>(c);
@@ -131,6 +134,7 @@ bool TLineBuilderRun::Hyphenate() {
     std::vector<int32_t>& points = HyphenationPoints();
     int32_t pos = lineEnd;
     for (int step = 0; step < kMaxStepsBack; ++step) {
+        if (IsLongTextRun(par, pos, kLongestRun)) return false;
         TWordRec word{};
         doc->GetWordAt(PosAt(par.Index, pos), word);
         const int32_t start = word.Length > 0 ? word.Pos.CharIndex : pos;

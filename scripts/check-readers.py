@@ -53,6 +53,12 @@ KNOWN = {
                                           "reads it",
     ("docx-libreoffice-everything", "doc", "headers"): "LibreOffice finds one of the two headers and footers in our "
                                                        "DOC",
+    ("rtf-libreoffice-nested-table", "*", "tables"): "a nested table is read as paragraphs of its outer cell (the "
+                                                     "model holds no table inside a table): our files have one table",
+    ("rtf-libreoffice-nested-table", "doc", "antiword"): "antiword's text layout breaks \"After\" across its narrow "
+                                                    "column: 4 of our 5 words",
+    ("rtf-libreoffice-nested-table", "*", "pandoc"): "pandoc's plain-text grid puts the second cell's word beside "
+                                                   "the first cell's first line: 4 of our 5 words in order",
     ("doc-lo-text", "rtf", "headings"): FEWER_HEADINGS,
     ("doc-lo-toc", "rtf", "headings"): FEWER_HEADINGS,
     ("docx-pandoc-basic", "rtf", "headings"): FEWER_HEADINGS,

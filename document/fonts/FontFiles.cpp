@@ -19,6 +19,7 @@
 #include "foundation/ByteReader.h"
 #include "foundation/CodePages.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/FileNames.h"
 #include "foundation/List.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/StringList.h"
@@ -264,8 +265,8 @@ void TFolderFontFiles::ListFiles(TStrings& paths) {
 }
 
 std::unique_ptr<TFontFileReader> TFolderFontFiles::Open(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h, &size) || size.QuadPart < 0) {

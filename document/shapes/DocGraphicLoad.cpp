@@ -6,6 +6,7 @@
 
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
+#include "foundation/FileNames.h"
 #include "foundation/Stream.h"
 #include "foundation/TempFiles.h"
 #include "graphics/Jpeg.h"
@@ -27,7 +28,8 @@ HANDLE AsHandle(void* h) {
 
 bool WriteBytesToFile(const std::string& name, const void* bytes, int32_t length) {
     if (length < 0 || (length > 0 && !bytes)) return false;
-    HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(WideFileName(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     const auto* p = static_cast<const uint8_t*>(bytes);
     bool ok = true;
@@ -85,10 +87,11 @@ bool TDocGraphic::AttachFile(const std::string& file, const void* bytes, int32_t
     std::string target = file;
     if (!own) {
         target = GetTempFileNameOfType(tftTemporary);
-        const bool made = file.empty() ? WriteBytesToFile(target, bytes, length)
-                                       : CopyFileA(file.c_str(), target.c_str(), FALSE) != 0;
+        const bool made = file.empty()
+                              ? WriteBytesToFile(target, bytes, length)
+                              : CopyFileW(WideFileName(file).c_str(), WideFileName(target).c_str(), FALSE) != 0;
         if (!made) {
-            DeleteFileA(target.c_str());
+            DeleteFileW(WideFileName(target).c_str());
             return false;
         }
     }
@@ -99,14 +102,14 @@ bool TDocGraphic::AttachFile(const std::string& file, const void* bytes, int32_t
         CloseHandle(AsHandle(fileHandle_));
         fileHandle_ = nullptr;
     }
-    HANDLE h = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    HANDLE h = CreateFileW(WideFileName(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
-        if (!own) DeleteFileA(target.c_str());
+        if (!own) DeleteFileW(WideFileName(target).c_str());
         return false;
     }
     if (fileHandle_) CloseHandle(AsHandle(fileHandle_));
-    if (!fileName_.empty() && !same) DeleteFileA(fileName_.c_str());
+    if (!fileName_.empty() && !same) DeleteFileW(WideFileName(fileName_).c_str());
     fileName_ = target;
     fileHandle_ = h;
     return true;
@@ -115,7 +118,7 @@ bool TDocGraphic::AttachFile(const std::string& file, const void* bytes, int32_t
 void TDocGraphic::ReleaseFile() {
     if (fileHandle_) CloseHandle(AsHandle(fileHandle_));
     fileHandle_ = nullptr;
-    if (!fileName_.empty()) DeleteFileA(fileName_.c_str());
+    if (!fileName_.empty()) DeleteFileW(WideFileName(fileName_).c_str());
     fileName_.clear();
 }
 

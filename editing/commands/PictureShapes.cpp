@@ -21,6 +21,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/ByteReader.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Stream.h"
 #include "graphics/Bitmap.h"
@@ -50,7 +51,8 @@ std::string LowerExtension(const std::string& path) {
 
 // Up to n bytes of the file's start, read with writing by others denied; the count read.
 int32_t ReadFileStart(const std::string& path, uint8_t* out, int32_t n) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h =
+        CreateFileW(WideFileName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return 0;
     DWORD read = 0;
     if (!ReadFile(h, out, static_cast<DWORD>(n), &read, nullptr)) read = 0;

@@ -2,8 +2,6 @@
 // file cut short). Such a file is refused before it is opened: the header's sector numbers must lie inside it.
 #include "formats/doc/CompoundGuard.h"
 
-#include <windows.h>
-
 #include "foundation/ByteReader.h"
 
 namespace {
@@ -31,16 +29,4 @@ bool CompoundHeaderFits(const uint8_t* header, size_t headerSize, uint64_t fileS
     for (uint32_t i = 0; i < 109 && i < fatCount; ++i)
         if (!inside(c.U32At(0x4C + 4 * i)) || IsSpecialSector(c.U32At(0x4C + 4 * i))) return false;
     return c.Ok();
-}
-
-bool CompoundFileHeaderFits(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                           OPEN_EXISTING, 0, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    uint8_t header[512] = {};
-    DWORD got = 0;
-    LARGE_INTEGER size{};
-    const bool ok = ReadFile(h, header, sizeof header, &got, nullptr) && got == sizeof header && GetFileSizeEx(h, &size);
-    CloseHandle(h);
-    return ok && CompoundHeaderFits(header, sizeof header, static_cast<uint64_t>(size.QuadPart));
 }

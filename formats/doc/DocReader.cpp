@@ -13,10 +13,10 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "document/fonts/FontManager.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/Section.h"
+#include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocOpen.h"
@@ -25,6 +25,7 @@
 #include "formats/doc/DocReaderInternal.h"
 #include "formats/doc/DocSprms.h"
 #include "foundation/AskUser.h"
+#include "foundation/FileNames.h"
 
 namespace {
 
@@ -500,7 +501,7 @@ bool ReadDoc(TDocOpenContext& ctx) {
     CloseOpenObjects(ctx);
     ReleaseWordStorage(ctx);
     if (ctx.Doc->GetStateFlag(sfReadOnly) && ctx.CopyMade) {
-        DeleteFileA(ctx.CopyPath.c_str());
+        DeleteFileW(WideFileName(ctx.CopyPath).c_str());
         ctx.CopyMade = false;
     } else if (ok) {
         ReopenReadPath(ctx);

@@ -1,5 +1,5 @@
-// The summary strings of the Word file itself and the compound file's two property sets (through ole32), into
-// the document's properties.
+// The summary strings of the Word file itself and the compound file's two property sets (their streams parsed
+// here), into the document's properties.
 #include <windows.h>
 #include <objbase.h>
 #include <propidl.h>
@@ -15,11 +15,6 @@
 #include "foundation/CodePages.h"
 
 namespace {
-
-// The interface and set identifiers, spelled out so no import library has to provide them.
-const IID kIidPropertySetStorage = {0x0000013A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-const FMTID kSummaryInformation = {0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}};
-const FMTID kDocSummaryInformation = {0xD5CDD502, 0x2E9C, 0x101B, {0x93, 0x97, 0x08, 0x00, 0x2B, 0x2C, 0xF9, 0xAE}};
 
 // The strings a set's property numbers name; nullptr for numbers it does not keep.
 std::wstring* SummaryString(TDocProps& props, bool documentSet, PROPID id) {
@@ -71,41 +66,9 @@ struct TSetValues {
     std::map<PROPID, int32_t> numbers;
 };
 
-TSetValues ReadWithOle(IPropertySetStorage& sets, const FMTID& id) {
-    TSetValues out;
-    IPropertyStorage* set = nullptr;
-    if (FAILED(sets.Open(id, STGM_READ | STGM_SHARE_EXCLUSIVE, &set)) || !set) return out;
-    out.read = true;
-    PROPSPEC spec{};
-    spec.ulKind = PRSPEC_PROPID;
-    spec.propid = PID_CODEPAGE;
-    PROPVARIANT value;
-    PropVariantInit(&value);
-    if (SUCCEEDED(set->ReadMultiple(1, &spec, &value)) && value.vt == VT_I2)
-        out.codePage = static_cast<uint16_t>(value.iVal);
-    PropVariantClear(&value);
-    IEnumSTATPROPSTG* items = nullptr;
-    if (SUCCEEDED(set->Enum(&items)) && items) {
-        STATPROPSTG item{};
-        while (items->Next(1, &item, nullptr) == S_OK) {
-            if (item.lpwstrName) CoTaskMemFree(item.lpwstrName);
-            spec.propid = item.propid;
-            PropVariantInit(&value);
-            if (SUCCEEDED(set->ReadMultiple(1, &spec, &value))) {
-                if (value.vt == VT_LPSTR && value.pszVal) out.strings[item.propid] = value.pszVal;
-                if (value.vt == VT_I4) out.numbers[item.propid] = value.lVal;
-            }
-            PropVariantClear(&value);
-        }
-        items->Release();
-    }
-    set->Release();
-    return out;
-}
-
-// The set's stream read as stored (first section only), for what the structured-storage layer cannot hand over
-// as written: under Wine it turns strings of another code page, UTF-8 among them, into the process code page
-// (losing what that cannot show), and it refuses a set with a second section.
+// The set's stream read as stored (first section only), by this bounded parser alone: the structured-storage
+// layer's own property-set code stops the process on a damaged set, turns strings of another code page (UTF-8
+// among them) into the process code page under Wine, and refuses a set with a second section.
 TSetValues ReadRaw(IStorage& storage, const wchar_t* name) {
     TSetValues out;
     IStream* stream = nullptr;
@@ -159,17 +122,8 @@ void StoreSet(const TSetValues& set, bool documentSet, TDocProps& props) {
         if (int32_t* target = SummaryNumber(props, id)) *target = number;
 }
 
-void ReadPropertySet(IStorage& storage, IPropertySetStorage& sets, const FMTID& id, const wchar_t* stream,
-                     bool documentSet, TDocProps& props) {
-    TSetValues values = ReadWithOle(sets, id);
-    if (!values.read || values.codePage != GetACP()) {
-        const TSetValues raw = ReadRaw(storage, stream);
-        if (!values.read) {
-            values = raw;
-        } else if (raw.read && raw.codePage == values.codePage) {
-            values.strings = raw.strings;
-        }
-    }
+void ReadPropertySet(IStorage& storage, const wchar_t* stream, bool documentSet, TDocProps& props) {
+    const TSetValues values = ReadRaw(storage, stream);
     if (values.read) StoreSet(values, documentSet, props);
 }
 
@@ -230,9 +184,6 @@ void TWordReader::ReadSummaryInfo() {
         }
     }
     if (!Fib.word97 || !Ctx.Storage) return;
-    IPropertySetStorage* sets = nullptr;
-    if (FAILED(Ctx.Storage->QueryInterface(kIidPropertySetStorage, reinterpret_cast<void**>(&sets))) || !sets) return;
-    ReadPropertySet(*Ctx.Storage, *sets, kSummaryInformation, L"\005SummaryInformation", false, props);
-    ReadPropertySet(*Ctx.Storage, *sets, kDocSummaryInformation, L"\005DocumentSummaryInformation", true, props);
-    sets->Release();
+    ReadPropertySet(*Ctx.Storage, L"\005SummaryInformation", false, props);
+    ReadPropertySet(*Ctx.Storage, L"\005DocumentSummaryInformation", true, props);
 }

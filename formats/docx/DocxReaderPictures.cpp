@@ -18,6 +18,7 @@
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxReaderInternal.h"
 #include "foundation/CodePages.h"
+#include "foundation/FileNames.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Xml.h"
 #include "foundation/Zip.h"
@@ -103,7 +104,7 @@ TShape* TDocxReader::PictureFromBlip(TXML& e) {
     const std::string file = GetUniqueTempFileName(ext);
     TShape* shape = nullptr;
     if (Ctx.Package->ExtractToFile(entry, file)) shape = CreatePictureShape(Doc, file, pfkDetect, psfSilent);
-    DeleteFileA(file.c_str());
+    DeleteFileW(WideFileName(file).c_str());
     return shape;
 }
 

@@ -18,6 +18,7 @@
 #include "formats/docx/DocxWriterInternal.h"
 #include "foundation/AskUser.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/TempFiles.h"
@@ -322,7 +323,7 @@ uint8_t WriteDocx(TDocSaveContext& ctx) {
     struct TMemoryTargetCleanup {
         std::string& path;
         ~TMemoryTargetCleanup() {
-            if (!path.empty()) DeleteFileA(path.c_str());
+            if (!path.empty()) DeleteFileW(WideFileName(path).c_str());
         }
     } cleanup{memoryTarget};
     bool reported = false;

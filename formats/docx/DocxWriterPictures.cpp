@@ -13,6 +13,7 @@
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxWriterInternal.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Xml.h"
 
@@ -29,7 +30,7 @@ std::string Points(double twips) {
 // document. -1 when there is no such file.
 int64_t FileSizeByAttributes(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return -1;
     return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;

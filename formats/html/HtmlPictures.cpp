@@ -23,6 +23,7 @@
 #include "formats/DocOpen.h"
 #include "formats/html/HtmlReadState.h"
 #include "foundation/CodePages.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/FormatRec.h"
 #include "foundation/Options.h"
@@ -270,7 +271,7 @@ TShape* PictureFromData(TDoc& doc, const std::wstring& source) {
     } catch (...) {
         shape = nullptr;
     }
-    DeleteFileA(file.c_str());
+    DeleteFileW(WideFileName(file).c_str());
     return shape;
 }
 
@@ -293,12 +294,12 @@ TShape* PictureFromWeb(TDoc& doc, const std::string& address) {
     std::string file = GetUniqueTempFileName(DownloadExtension(address));
     if (file.empty()) file = GetTempFileNameOfType(0);
     if (!services.downloadFile(address, file)) {
-        DeleteFileA(file.c_str());
+        DeleteFileW(WideFileName(file).c_str());
         return nullptr;
     }
     TShape* shape = CreatePictureShape(doc, file, pfkDetect, psfSilent | psfLinked | psfKeepLayoutProp);
     // The picture keeps a copy of its own unless the download itself backs it.
-    if (!shape || shape->Picture->GetFileName() != file) DeleteFileA(file.c_str());
+    if (!shape || shape->Picture->GetFileName() != file) DeleteFileW(WideFileName(file).c_str());
     return shape;
 }
 

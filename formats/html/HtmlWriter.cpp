@@ -12,8 +12,8 @@
 #include "document/Doc.h"
 #include "document/Field.h"
 #include "document/FormatOps.h"
-#include "document/Par.h"
 #include "document/HandleTable.h"
+#include "document/Par.h"
 #include "document/TableRow.h"
 #include "document/fonts/FontQueries.h"
 #include "formats/ColorText.h"
@@ -22,6 +22,7 @@
 #include "formats/html/HtmlWriterInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/FrequencyList.h"
 #include "foundation/List.h"
@@ -144,7 +145,8 @@ void THtmlWriteState::Write() {
         for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const std::string name = NewPictureName(ext);
         ForceFolder(ExtractFilePath(PageFolder() + name));
-        if (!CopyFileA(Page.BackPicture.c_str(), (PageFolder() + name).c_str(), FALSE)) Abort();
+        if (!CopyFileW(WideFileName(Page.BackPicture).c_str(), WideFileName((PageFolder() + name)).c_str(), FALSE))
+            Abort();
         Emit(" background=\"" + HtmlAttrText(std::string_view(UrlPath(name))) + "\"");
     }
     Emit(">\r\n");

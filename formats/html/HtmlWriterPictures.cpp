@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "document/Doc.h"
-#include "document/Par.h"
 #include "document/FormatOps.h"
+#include "document/Par.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
@@ -18,6 +18,7 @@
 #include "formats/html/HtmlWriterInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/FormatRec.h"
 #include "foundation/ProgramFolders.h"
@@ -109,7 +110,7 @@ void THtmlWriteState::WritePicture(TShape& shape) {
     const std::string target = folder + name;
     bool written = false;
     if (picture.GetKind() != pkMetafile && picture.HasFile()) {
-        written = CopyFileA(picture.GetFileName().c_str(), target.c_str(), FALSE) != 0;
+        written = CopyFileW(WideFileName(picture.GetFileName()).c_str(), WideFileName(target).c_str(), FALSE) != 0;
     } else if (picture.EnsurePngData()) {
         SaveStringToFile(target, std::string(reinterpret_cast<const char*>(picture.PngData.data()),
                                              picture.PngData.size()));

@@ -126,6 +126,13 @@ void TOdtReadState::ReadBody(TXML& e) {
                     n = 0;
                 }
             }
+            // Each element's count is capped, and so is their sum in one paragraph.
+            if (Ctx.CurPar != SpacesPar) {
+                SpacesPar = Ctx.CurPar;
+                SpacesInPar = 0;
+            }
+            n = std::min(n, kMaxSpacesPerParagraph - SpacesInPar);
+            SpacesInPar += n;
             if (n > 0) AppendText(std::wstring(static_cast<size_t>(n), L' '));
         } else if (code == cTab) Ctx.CurPar->AppendSpecialChar(scTab);
         else if (code == cBr) {

@@ -54,6 +54,9 @@ struct TOdtStyleIndex {
     std::vector<TOdtStyleSlot> Slots;
 };
 
+// The spaces <text:s text:c="n"/> elements may add to one paragraph, all of them together.
+constexpr int kMaxSpacesPerParagraph = 65535;
+
 struct TOdtReadState {
     explicit TOdtReadState(TDocOpenContext& ctx);
     ~TOdtReadState();
@@ -140,6 +143,8 @@ struct TOdtReadState {
     TCharFormatRec ParCharFormat{}, RunCharFormat{}, Written{};
     TList* PendingMark = nullptr;  // of nothing: the mark's paragraph, whose content moves into the first one
     TPar* PendingMarkPar = nullptr;
+    const TPar* SpacesPar = nullptr;  // the paragraph SpacesInPar counts for
+    int SpacesInPar = 0;
     TAutoList* CurList = nullptr;
     int ListLevel = -1;
     std::vector<TXML*> Deferred;

@@ -16,6 +16,7 @@
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
 #include "foundation/CodePages.h"
+#include "foundation/FileNames.h"
 #include "foundation/IntMath.h"
 #include "foundation/TempFiles.h"
 #include "foundation/Units.h"
@@ -68,7 +69,7 @@ TShape* TOdtReadState::PictureFromEntry(const std::wstring& href, bool ownFile) 
         TAttachOwnFileScope own(ownFile);
         shape = CreatePictureShape(Doc, file, pfkDetect, static_cast<uint8_t>(psfSilent | (ownFile ? psfLinked : 0)));
     }
-    if (!shape || !ownFile) DeleteFileA(file.c_str());
+    if (!shape || !ownFile) DeleteFileW(WideFileName(file).c_str());
     return shape;
 }
 

@@ -11,9 +11,10 @@
 #include "formats/save/SaveFolders.h"
 #include "formats/save/SaveText.h"
 #include "foundation/AskUser.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/SafeFileStream.h"
 
 namespace {
@@ -24,7 +25,7 @@ constexpr size_t kMaxBackupPath = 256;
 
 int64_t LastWriteSeconds(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    if (!GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data)) return 0;
     ULARGE_INTEGER u;
     u.LowPart = data.ftLastWriteTime.dwLowDateTime;
     u.HighPart = data.ftLastWriteTime.dwHighDateTime;
@@ -71,7 +72,7 @@ bool KeepWithinLimit(TBackupSettings& settings, const std::string& source) {
                          [](const TBackupFile& a, const TBackupFile& b) { return a.Written < b.Written; });
         for (const TBackupFile& f : files) {
             if (needed <= limit) break;
-            if (DeleteFileA(f.Path.c_str())) needed -= f.Size;
+            if (DeleteFileW(WideFileName(f.Path).c_str())) needed -= f.Size;
         }
         return true;
     }

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "formats/save/SaveFolders.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -66,18 +67,18 @@ void SplitName(const std::string& name, std::string& base, std::string& ext) {
 
 template <typename Visit>
 void VisitTree(const std::string& folder, Visit&& visit) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(WideFileName(folder + "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
     std::vector<std::string> subfolders;
     do {
-        const std::string name = data.cFileName;
+        const std::string name = NarrowFileName(data.cFileName);
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             if (name != "." && name != "..") subfolders.push_back(folder + name + "\\");
         } else {
             visit(folder + name, data);
         }
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
     for (const std::string& sub : subfolders) VisitTree(sub, visit);
 }
@@ -88,22 +89,22 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 
 // True when the sub-folder (and what it holds) is now empty and was removed.
 bool RemoveIfEmpty(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(WideFileName(folder + "*").c_str(), &data);
     bool empty = true;
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = data.cFileName;
+            const std::string name = NarrowFileName(data.cFileName);
             if (name == "." || name == "..") continue;
             if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 if (!RemoveIfEmpty(folder + name + "\\")) empty = false;
             } else {
                 empty = false;
             }
-        } while (FindNextFileA(find, &data));
+        } while (FindNextFileW(find, &data));
         FindClose(find);
     }
-    return empty && RemoveDirectoryA(folder.c_str()) != 0;
+    return empty && RemoveDirectoryW(WideFileName(folder).c_str()) != 0;
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ std::string FormatBackupStamp(const std::string& path) {
     SYSTEMTIME local{};
     WIN32_FILE_ATTRIBUTE_DATA data;
     FILETIME localTime;
-    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) &&
+    if (GetFileAttributesExW(WideFileName(path).c_str(), GetFileExInfoStandard, &data) &&
         FileTimeToLocalFileTime(&data.ftLastWriteTime, &localTime) && FileTimeToSystemTime(&localTime, &local)) {
     } else {
         GetLocalTime(&local);
@@ -162,9 +163,9 @@ std::string OriginalNameOfBackup(const std::string& backupPath) {
 
 std::vector<TBackupFile> ListBackupFiles(const std::string& folder) {
     std::vector<TBackupFile> files;
-    VisitTree(folder, [&](const std::string& path, const WIN32_FIND_DATAA& data) {
+    VisitTree(folder, [&](const std::string& path, const WIN32_FIND_DATAW& data) {
         std::string base, ext;
-        SplitName(data.cFileName, base, ext);
+        SplitName(NarrowFileName(data.cFileName), base, ext);
         const std::string digits = StampDigits(base);
         if (digits.empty()) return;
         TBackupFile f;
@@ -194,7 +195,7 @@ std::vector<std::string> BackupDocumentNames(const std::string& folder) {
 
 int64_t BackupFolderSize(const std::string& folder) {
     int64_t total = 0;
-    VisitTree(folder, [&](const std::string&, const WIN32_FIND_DATAA& data) {
+    VisitTree(folder, [&](const std::string&, const WIN32_FIND_DATAW& data) {
         total += (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
     });
     return total;
@@ -202,20 +203,20 @@ int64_t BackupFolderSize(const std::string& folder) {
 
 bool BackupFolderEmpty(const std::string& folder) {
     bool empty = true;
-    VisitTree(folder, [&](const std::string&, const WIN32_FIND_DATAA&) { empty = false; });
+    VisitTree(folder, [&](const std::string&, const WIN32_FIND_DATAW&) { empty = false; });
     return empty;
 }
 
 void RemoveEmptyBackupFolders(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(WideFileName(folder + "*").c_str(), &data);
     if (find == INVALID_HANDLE_VALUE) return;
     std::vector<std::string> subfolders;
     do {
-        const std::string name = data.cFileName;
+        const std::string name = NarrowFileName(data.cFileName);
         if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
             subfolders.push_back(folder + name + "\\");
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
     for (const std::string& sub : subfolders) RemoveIfEmpty(sub);
 }
@@ -226,7 +227,7 @@ void PruneBackupGroups(const std::vector<TBackupFile>& files, int32_t keep, cons
         while (end < files.size() && CompareNoCase(files[end].Document, files[start].Document) == 0) ++end;
         const bool own = !making.empty() && CompareNoCase(files[start].Document, making) == 0;
         const int64_t excess = static_cast<int64_t>(end - start) - (own ? keep - 1 : keep);
-        for (int64_t i = 0; i < excess; ++i) DeleteFileA(files[start + i].Path.c_str());
+        for (int64_t i = 0; i < excess; ++i) DeleteFileW(WideFileName(files[start + i].Path).c_str());
         start = end;
     }
 }
@@ -240,14 +241,14 @@ void DeleteBackupsOf(const std::string& folder, const std::vector<std::string>& 
     for (const TBackupFile& f : ListBackupFiles(folder))
         for (const std::string& name : documents)
             if (CompareNoCase(f.Document, name) == 0) {
-                DeleteFileA(f.Path.c_str());
+                DeleteFileW(WideFileName(f.Path).c_str());
                 break;
             }
     RemoveEmptyBackupFolders(folder);
 }
 
 void DeleteAllBackups(const std::string& folder) {
-    for (const TBackupFile& f : ListBackupFiles(folder)) DeleteFileA(f.Path.c_str());
+    for (const TBackupFile& f : ListBackupFiles(folder)) DeleteFileW(WideFileName(f.Path).c_str());
     RemoveEmptyBackupFolders(folder);
     ForceFolder(folder);
 }

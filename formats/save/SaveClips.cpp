@@ -19,6 +19,7 @@
 #include "formats/save/SaveSelection.h"
 #include "formats/save/SaveText.h"
 #include "foundation/AskUser.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/List.h"
 #include "foundation/Options.h"
@@ -216,7 +217,7 @@ std::string ProposeClipName(TDoc& doc) {
 void FileAddToClipLibrary(TDoc& doc) {
     const std::string clips = ClipFolder();
     if (clips.empty()) return;
-    for (const char* sub : {"", "Images", "Tables"}) CreateDirectoryA((clips + sub).c_str(), nullptr);
+    for (const char* sub : {"", "Images", "Tables"}) CreateDirectoryW(WideFileName((clips + sub)).c_str(), nullptr);
     if (!FolderExists(clips)) {
         MsgBoxError(FillText("Cannot create folder \"%s\".", {clips}));
         return;

@@ -20,6 +20,7 @@
 #include "formats/save/SaveText.h"
 #include "foundation/AskUser.h"
 #include "foundation/EncryptionManager.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
@@ -36,10 +37,10 @@ std::string ProposedName(TDoc& doc) {
 }
 
 bool InTemporaryFolder(const std::string& path) {
-    char temp[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH, temp);
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
     const std::string cache = GetShellFolder(kShellFolderInternetCache);
-    return (temp[0] && PathInFolder(path, temp)) || (!cache.empty() && PathInFolder(path, cache));
+    return (temp[0] && PathInFolder(path, NarrowFileName(temp))) || (!cache.empty() && PathInFolder(path, cache));
 }
 
 // The document takes its file again (read and write, share read) after a save that let it go or moved it.
@@ -54,7 +55,7 @@ void DropRestoredSafeCopy(TDoc& doc) {
     if (!doc.GetStateFlag(sfHoldsFile)) return;
     if (doc.HeldFileHandle && doc.HeldFileHandle != InvalidFileHandle()) CloseHandle(doc.HeldFileHandle);
     doc.HeldFileHandle = nullptr;
-    if (!doc.HeldFileName.empty()) DeleteFileA(doc.HeldFileName.c_str());
+    if (!doc.HeldFileName.empty()) DeleteFileW(WideFileName(doc.HeldFileName).c_str());
     doc.HeldFileName.clear();
     doc.UndoHistory().ForgetMarker(umSafeCopy);
     doc.SetStateFlag(sfHoldsFile, false);
@@ -123,7 +124,7 @@ uint8_t FileSave(TDoc& doc) {
     uint8_t result = scNotSaved;
     const std::string path = doc.FileName;
     if (doc.GetStateFlag(sfOpenedFromCopy)) {
-        HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             const bool shared = GetLastError() == ERROR_SHARING_VIOLATION;
             MsgBoxWarning(FillText(shared ? "File \"%s\" is used by another program." : "Cannot open file \"%s\".",

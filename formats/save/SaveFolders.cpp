@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 
 bool IsDriveRootPath(const std::string& path) {
@@ -33,7 +34,7 @@ std::string FirstFreeFileName(const std::string& pattern) {
         const std::string name =
             at == std::string::npos ? pattern : pattern.substr(0, at) + std::to_string(i) + pattern.substr(at + 2);
         if (at == std::string::npos) return name;
-        const DWORD attributes = GetFileAttributesA(name.c_str());
+        const DWORD attributes = GetFileAttributesW(WideFileName(name).c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return name;
     }
 }

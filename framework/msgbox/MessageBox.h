@@ -25,6 +25,9 @@ struct TMessageDlgInfo {
     uint8_t LastButton = kMsgUnset;        // a button placed after all others; 255: none
     std::string Caption;                   // replaces the kind's caption
     uint8_t OptionalMsgId = kMsgUnset;     // 255: not an optional message
+    // One-time: what Escape and the close box answer when the set has no Cancel button; 0: the box's own
+    // (No, else OK, else Abort). A question whose No destroys something lets Escape mean "not now".
+    int EscapeResult = 0;
 };
 TMessageDlgInfo& MessageDlgInfo();
 

@@ -253,6 +253,8 @@ void TMessageDlgForm::CheckBoxClick(TObject*) {
 void TMessageDlgForm::ButtonClick(TObject* sender) {
     auto* button = static_cast<TButton*>(sender);
     const int index = button->Tag();
+    const bool escaped = button->Cancel() && button->InDialogKey() && dialogKey_ == VK_ESCAPE;
+    escaped_ = escaped;
     if (index == 10) {
         if (Answers<TMessageBoxServices>().showHelp) {
             Answers<TMessageBoxServices>().showHelp(optionalId_);
@@ -262,7 +264,6 @@ void TMessageDlgForm::ButtonClick(TObject* sender) {
         }
     }
     if (!checkBox_ || !checkBox_->Checked() || optionalId_ >= kOptionalMessageCount) return;
-    const bool escaped = button->Cancel() && button->InDialogKey() && dialogKey_ == VK_ESCAPE;
     if (index == kCancelIndex || escaped || index == 10) return;
     FrameworkSettings().optMsgs[optionalId_] = static_cast<uint8_t>(0x80 | index);
     if (buttonSet_ == mbOK) {

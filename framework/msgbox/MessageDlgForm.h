@@ -28,6 +28,8 @@ public:
     // The button of that index (bit of the button set), or nil.
     TButton* Button(int index) const { return index >= 0 && index < 11 ? buttons_[index] : nullptr; }
     uint16_t Buttons() const { return buttonSet_; }
+    // True when the box was closed by Escape pressing its cancel button.
+    bool Escaped() const { return escaped_; }
 
 private:
     void CheckBoxClick(TObject* sender);
@@ -42,4 +44,5 @@ private:
     uint16_t buttonSet_ = 0;
     uint8_t optionalId_ = 255;
     uintptr_t dialogKey_ = 0;  // the dialog key being handled (Escape presses the cancel button)
+    bool escaped_ = false;
 };

@@ -107,6 +107,9 @@ int StoredOptionalAnswer(int id, uint16_t buttons) {
 }
 
 int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
+    struct TResetEscape {
+        ~TResetEscape() { MessageDlgInfo().EscapeResult = 0; }
+    } resetEscape;
     if (SuppressMsgBoxes) return mrCancel;
     TMessageDlgInfo& info = MessageDlgInfo();
     if (Answers<TMessageBoxServices>().boxShowing) Answers<TMessageBoxServices>().boxShowing(true);
@@ -136,7 +139,7 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
 }
 
 // Closed without a Cancel button: No when the set has it, else OK, else Abort, so the answer is always
-// one of the buttons shown.
+// one of the buttons shown; or, when the caller asked for it, its escape answer (for Escape too).
 int ExecuteMessageDlg() {
     TMessageDlgInfo& info = MessageDlgInfo();
     if (info.OptionalMsgId != kMsgUnset) {
@@ -145,10 +148,12 @@ int ExecuteMessageDlg() {
     }
     std::unique_ptr<TMessageDlgForm> form(new TMessageDlgForm(nullptr));
     if (const auto made = Answers<TMessageBoxTestHooks>().formMade) made(*form);
+    const int escapeResult = info.EscapeResult;
     int result = form->ShowModal();
     const uint16_t set = form->Buttons();
-    if (result == mrCancel && !(set & mbCancel)) {
-        result = (set & mbNo) ? mrNo : (set & mbOK) ? mrOK : mrAbort;
+    if (!(set & mbCancel) && (result == mrCancel || form->Escaped())) {
+        if (escapeResult != 0) return escapeResult;
+        if (result == mrCancel) result = (set & mbNo) ? mrNo : (set & mbOK) ? mrOK : mrAbort;
     }
     return result;
 }

@@ -16,15 +16,20 @@
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
+#include "formats/DocSave.h"
 #include "foundation/AskUser.h"
 #include "foundation/CommandLine.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/Seam.h"
 #include "foundation/TempFiles.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/msgbox/MessageBox.h"
 
 namespace {
 
@@ -277,6 +282,60 @@ TEST_F(DocDispatcherTest, ASafeCopyRestoresTheDocumentUnderItsOwnName) {
     EXPECT_FALSE(FileExists(copy));  // a restored copy goes with its document
 }
 
+// Escape (which answers Cancel here) keeps the copies for the next start; "Do not ask again" with No is asked
+// once more, and only a Yes then deletes them and keeps deleting them unasked.
+TEST_F(DocDispatcherTest, SafeCopiesAreDeletedOnlyByAnExplicitNo) {
+    struct TCase {
+        const char* what;
+        std::vector<int> answers;  // to the start-up question, then to the second one
+        bool tickDontAsk;
+        bool deleted;
+        uint8_t remembered;
+    } cases[] = {
+        {"Escape", {mrCancel}, false, false, 0},
+        {"Escape with the box ticked", {mrCancel}, true, false, 0},
+        {"No, do not ask again, then No", {mrNo, mrNo}, true, false, 0},
+        {"No, do not ask again, then Yes", {mrNo, mrYes}, true, true, 0x80 | 1},
+    };
+    static int escapeResult = -1;
+    for (const TCase& c : cases) {
+        FrameworkSettings().optMsgs[4] = 0;
+        const std::string copy = folder_ + "~Vrq8.vqd";
+        SaveStringToFile(copy, "{\\rtf1 x\\par}");
+        D().SafeCopies = {copy};
+        static const TCase* current;
+        current = &c;
+        TSeamScope<TAskUserServices> asking({[](const std::string& text, TMsgKind, uint16_t) {
+            const size_t k = gAsked.size();
+            gAsked.push_back(text);
+            if (k == 0) {
+                escapeResult = MessageDlgInfo().EscapeResult;
+                // The real box records a ticked No itself; Escape is never recorded.
+                if (current->tickDontAsk && current->answers[0] == mrNo) FrameworkSettings().optMsgs[4] = 0x80 | 1;
+            }
+            return k < current->answers.size() ? current->answers[k] : mrCancel;
+        }});
+        gAsked.clear();
+        D().LoadStartupDocuments();
+        EXPECT_EQ(escapeResult, mrCancel) << c.what;
+        EXPECT_EQ(gAsked.size(), c.answers.size()) << c.what;
+        EXPECT_EQ(FileExists(copy), !c.deleted) << c.what;
+        EXPECT_EQ(FrameworkSettings().optMsgs[4], c.remembered) << c.what;
+        EXPECT_EQ(D().DocCount(), 0);
+        DeleteFileA(copy.c_str());
+    }
+    // Agreed twice: later starts delete without a second question (the box answers the first from memory).
+    const std::string copy = folder_ + "~Vrq9.vqd";
+    SaveStringToFile(copy, "{\\rtf1 x\\par}");
+    D().SafeCopies = {copy};
+    gAsked.clear();
+    gAnswer = mrNo;
+    D().LoadStartupDocuments();
+    EXPECT_EQ(gAsked.size(), 1u);
+    EXPECT_FALSE(FileExists(copy));
+    FrameworkSettings().optMsgs[4] = 0;
+}
+
 TEST_F(DocDispatcherTest, SafeCopiesDeclinedAreDeleted) {
     const std::string copy = folder_ + "~Vrq7.vqd";
     SaveStringToFile(copy, "{\\rtf1 x\\par}");
@@ -286,4 +345,42 @@ TEST_F(DocDispatcherTest, SafeCopiesDeclinedAreDeleted) {
     EXPECT_EQ(D().DocCount(), 0);
     EXPECT_FALSE(FileExists(copy));
     EXPECT_TRUE(D().SafeCopies.empty());
+}
+
+// A name outside the code page: saved by the save frame under its real name, opened from the open command and the
+// command line, and listed in the recent files as the same name.
+TEST_F(DocDispatcherTest, AFileNamedOutsideTheCodePageIsSavedListedAndReopened) {
+    const std::string path = folder_ + "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xF0\x9F\x93\x84.rtf";
+    {
+        TDoc doc(true);
+        Type(doc, 'r');
+        doc.FileName = path;
+        TDocSavingOptions options;
+        options.FormatId = ffRtf;
+        doc.GetWholeRange(options.Range);
+        ASSERT_EQ(0, doc.Save(options));
+    }
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((WideFileName(folder_) + L"*.rtf").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    FindClose(find);
+    EXPECT_EQ(std::wstring(L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf"), found.cFileName);
+
+    ASSERT_TRUE(D().OpenDocument(path, 7, odOrdinary));
+    EXPECT_EQ(ActiveDoc()->FileName, path);
+    EXPECT_EQ(FirstText(*ActiveDoc()), "r");
+    ASSERT_GE(D().RecentDocs->Count(), 1);
+    EXPECT_EQ(D().RecentDocs->Get(0), path);
+
+    FreeDocDispatcher();
+    CreateDocDispatcher();
+    TCommandLine line;
+    line.files = {path};
+    line.instanceMode = imOpenFiles;
+    SetCommandLineForTest(line);
+    D().LoadStartupDocuments();
+    ASSERT_EQ(D().DocCount(), 1);
+    EXPECT_EQ(D().Doc(0)->FileName, path);
+    EXPECT_EQ(FirstText(*D().Doc(0)), "r");
+    EXPECT_TRUE(gAsked.empty());
 }

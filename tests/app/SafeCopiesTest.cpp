@@ -117,7 +117,7 @@ std::vector<std::string> WorkingFiles(const std::string& folder) {
 
 // Runs the child in a mode, waits until it has reached the point to die at, and kills it. The half-written
 // working files a killed write leaves are removed afterwards, as they would lie about for ever.
-void RunAndKill(const std::string& mode, const std::string& folder) {
+void RunAndKill(const std::string& mode, const std::string& folder, bool removeLeftovers = true) {
     const std::vector<std::string> before = WorkingFiles(GetTempFolder());
     const std::string eventName = "VelmoranSafeCopyChild" + std::to_string(GetCurrentProcessId());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
@@ -138,6 +138,7 @@ void RunAndKill(const std::string& mode, const std::string& folder) {
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     CloseHandle(ready);
+    if (!removeLeftovers) return;
     for (const std::string& left : WorkingFiles(GetTempFolder()))
         if (std::find(before.begin(), before.end(), left) == before.end()) DeleteFileA(left.c_str());
     for (const std::string& left : WorkingFiles(folder)) DeleteFileA(left.c_str());
@@ -196,6 +197,9 @@ TEST(SafeCopyChild, DISABLED_Run) {
     if (mode == "save") {
         RegisterDocWriter(ffRtf, StallingWriter);
         FileSave(doc);
+    } else if (mode == "first") {
+        RegisterDocWriter(ffRtf, StallingWriter);
+        FileSaveAs(doc, folder + "fresh.rtf", false);
     } else {
         ASSERT_TRUE(SaveSafeCopy(doc));
         SaveStringToFile(folder + "copy.txt", SafeCopyPathOf(doc));
@@ -216,6 +220,24 @@ TEST(SafeCopies, KilledMidSaveLeavesTheDocumentFileAsItWas) {
     const std::string before = FileBytes(folder + "doc.rtf");
     RunAndKill("save", folder);
     EXPECT_EQ(FileBytes(folder + "doc.rtf"), before);
+    DeleteFolderTree(folder);
+}
+
+// The first save of a file killed half way: no part of it under the new name, and the working file holding the
+// text is gone once the next run has started.
+TEST(SafeCopies, KilledDuringAFirstSaveLeavesNoFileAndTheNextStartRemovesTheWorkingFile) {
+    const std::string folder = WorkFolder("killfirst");
+    SaveStringToFile(folder + "doc.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 the saved text\\par}");
+    RunAndKill("first", folder, false);
+    EXPECT_FALSE(PathExists(folder + "fresh.rtf"));
+    ASSERT_EQ(WorkingFiles(folder).size(), 1u) << "the killed save's working file";
+    EXPECT_GT(FileBytes(WorkingFiles(folder)[0]).size(), 1000u);
+    {
+        TDispatcherScope dispatcher;
+        DocDispatcher()->FindSafeCopies();  // the start-up step
+    }
+    EXPECT_TRUE(WorkingFiles(folder).empty());
+    EXPECT_FALSE(PathExists(folder + "fresh.rtf"));
     DeleteFolderTree(folder);
 }
 

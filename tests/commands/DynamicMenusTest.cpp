@@ -12,6 +12,7 @@
 #include "commands/CommandManager.h"
 #include "commands/DynamicMenus.h"
 #include "foundation/AskUser.h"
+#include "foundation/CodePages.h"
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Seam.h"
@@ -197,6 +198,24 @@ TEST_F(DynamicMenusTest, RecentFilesWithTheirRemovalItems) {
               Describe(window_));
     window_->GetItem(5)->Click();
     EXPECT_EQ(std::vector<std::string>{"C:\\Docs\\Notes.txt"}, gOpened);
+}
+
+// A name outside the code page (UTF-8) draws from its wide caption, in the recent files and the window list alike;
+// a code-page name keeps drawing from its 8-bit caption.
+TEST_F(DynamicMenusTest, NamesOutsideTheCodePageShowWhole) {
+    const std::wstring name = L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf";
+    window_->Add(NewMarker(kCmdRecentListMarker));
+    gRecent.Add("C:\\Docs\\" + WideToUtf8(name));
+    gRecent.Add("C:\\Docs\\Caf\xE9.rtf");
+    RebuildSections(menu_->Items(), kCmdRecentListMarker);
+    EXPECT_EQ(window_->GetItem(4)->WideCaption, name) << Describe(window_);
+    EXPECT_EQ(window_->GetItem(5)->WideCaption, L"");
+    EXPECT_EQ(window_->GetItem(5)->Caption(), "Caf\xE9.rtf");
+    gDocs = {WideToUtf8(name)};
+    RefreshWindows();
+    bool found = false;
+    for (int i = 0; i < window_->GetCount(); ++i) found |= window_->GetItem(i)->WideCaption == L"&1 " + name;
+    EXPECT_TRUE(found) << Describe(window_);
 }
 
 class FavouritesTest : public DynamicMenusTest {

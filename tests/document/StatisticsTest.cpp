@@ -9,6 +9,7 @@
 #include "ViewDocSupport.h"
 #include "document/DocStatistics.h"
 #include "document/Field.h"
+#include "document/Words.h"
 #include "document/ModelWindowServices.h"
 #include "document/WritingRecords.h"
 #include "foundation/DateTime.h"
@@ -314,4 +315,38 @@ TEST(BackgroundStatistics, StepsCountUncachedParagraphsAndStoreTheTotalsAtTheEnd
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(doc->BackgroundWords, 10);
     EXPECT_FALSE(doc->StepBackgroundStatistics(0));  // nothing to do until the next command
+}
+
+// Long runs without spaces are counted in work that grows with their length: each run of word or address
+// characters is scanned once, however many positions ask for it.
+TEST(Statistics, LongRunsAreCountedInLinearWork) {
+    struct TCase {
+        const char* what;
+        std::string unit;
+        int32_t wordsPerUnit;  // -1: the whole run is one word
+    } cases[] = {
+        {"one endless word", "abcdefgh", -1},
+        {"dashed words", "ab-cd-", 2},
+        {"degree signs", "\xB0\xB0\xB0\xB0", 0},
+        {"one endless address", "www.example.com/a;", -1},
+        {"short sentences", "Ab. ", 1},
+    };
+    for (const TCase& c : cases) {
+        int64_t work[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            const size_t units = (k == 0 ? 32 * 1024 : 128 * 1024) / c.unit.size();
+            std::string text;
+            for (size_t u = 0; u < units; ++u) text += c.unit;
+            TDoc doc(true);
+            doc.GetPar(0)->AppendText(text);
+            doc.GetPar(0)->AppendParEnd();
+            const int64_t before = TextScanCount();
+            const TStatisticsRec stats = Count(doc);
+            work[k] = TextScanCount() - before;
+            const int32_t words = c.wordsPerUnit < 0 ? 1 : static_cast<int32_t>(units) * c.wordsPerUnit;
+            EXPECT_EQ(words, stats.Words) << c.what << " " << units;
+            EXPECT_LT(work[k], 32 * static_cast<int64_t>(text.size())) << c.what;
+        }
+        EXPECT_LT(work[1], 5 * work[0]) << c.what;
+    }
 }

@@ -9,24 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "docwindow/DocForm.h"
-#include "docwindow/DocKeysFixture.h"
-#include "docwindow/ThumbTrackText.h"
-#include "docwindow/DocWindowInstall.h"
-#include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/ParServices.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocKeysFixture.h"
+#include "docwindow/DocWindowInstall.h"
+#include "docwindow/DocWindowServices.h"
+#include "docwindow/ThumbTrackText.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/Memory.h"
-#include "foundation/Options.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/AskUser.h"
+#include "foundation/CodePages.h"
+#include "foundation/Memory.h"
+#include "foundation/Options.h"
 #include "foundation/OptionsScope.h"
 #include "framework/App.h"
 #include "framework/StartupClasses.h"
@@ -500,6 +501,26 @@ TEST_F(DocFormTest, UnsavedDocumentGetsItsTypesIcon) {
     const HICON first = form.DocIcon;
     form.UpdateDocIcon();
     EXPECT_NE(form.DocIcon, first) << "the previous icon is replaced (and destroyed)";
+}
+
+// A name outside the code page (held as UTF-8) shows whole in the window's title and, maximised, in the frame's;
+// a name inside it stays an 8-bit caption.
+TEST_F(DocFormTest, TitleShowsANameOutsideTheCodePage) {
+    TDocForm& form = Open({"text"});
+    const std::wstring name = L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf";
+    doc_->FileName = "C:\\docs\\" + WideToUtf8(name);
+    form.UpdateCaption();
+    EXPECT_EQ(form.UnicodeCaption(), name);
+    ShowWindow(form.Handle(), SW_MAXIMIZE);
+    Pump();
+    wchar_t frame[512] = {};
+    InternalGetWindowText(frame_->Handle(), frame, 512);
+    EXPECT_NE(std::wstring(frame).find(name), std::wstring::npos) << "the frame's title while maximised";
+    ShowWindow(form.Handle(), SW_RESTORE);
+    doc_->FileName = "C:\\docs\\Caf\xE9.rtf";
+    form.UpdateCaption();
+    EXPECT_EQ(form.GetCaption(), "Caf\xE9.rtf");
+    EXPECT_EQ(form.UnicodeCaption(), L"Caf\u00E9.rtf");
 }
 
 struct THookLog {

@@ -12,6 +12,8 @@
 #include "FormatsTestSupport.h"
 #include "formats/save/Backups.h"
 #include "formats/save/SaveFolders.h"
+#include "foundation/CodePages.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
@@ -29,20 +31,20 @@ public:
 
 private:
     static void RemoveTree(const std::string& folder) {
-        WIN32_FIND_DATAA data;
-        HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+        WIN32_FIND_DATAW data;
+        HANDLE find = FindFirstFileW(WideFileName(folder + "*").c_str(), &data);
         if (find != INVALID_HANDLE_VALUE) {
             do {
-                const std::string name = data.cFileName;
+                const std::string name = NarrowFileName(data.cFileName);
                 if (name == "." || name == "..") continue;
                 if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                     RemoveTree(folder + name + "\\");
                 else
-                    DeleteFileA((folder + name).c_str());
-            } while (FindNextFileA(find, &data));
+                    DeleteFileW(WideFileName(folder + name).c_str());
+            } while (FindNextFileW(find, &data));
             FindClose(find);
         }
-        RemoveDirectoryA(folder.c_str());
+        RemoveDirectoryW(WideFileName(folder).c_str());
     }
     std::string path_;
 };
@@ -60,7 +62,8 @@ void WriteFileAt(const std::string& path, const std::string& bytes, int year, in
     FILETIME lt, ut;
     SystemTimeToFileTime(&local, &lt);
     LocalFileTimeToFileTime(&lt, &ut);
-    HANDLE h = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE h = CreateFileW(WideFileName(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
     SetFileTime(h, nullptr, nullptr, &ut);
     CloseHandle(h);
 }
@@ -138,6 +141,23 @@ TEST(Backups, MaximumThreeKeepsTheTwoNewestBesideTheNewOne) {
                                         "Report 13-03-01 0800.rtf", "Report 13-03-05 0907.rtf"}));
     TMessageCapture none;
     EXPECT_TRUE(FileBytesEqual(doc, dir.Path() + "Report 13-03-05 0907.rtf"));
+}
+
+// A document named outside the code page: its backups are made, listed under its name and pruned like any other.
+TEST(Backups, ANameOutsideTheCodePageIsBackedUpListedAndPruned) {
+    TScratchFolder dir, docs;
+    const std::string name = WideToUtf8(L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4");
+    const std::string doc = docs.Path() + name + ".rtf";
+    WriteFileAt(doc, "current", 2013, 3, 5, 9, 7);
+    WriteFileAt(dir.Path() + name + " 12-03-01 0800.rtf", "oldest", 2012, 3, 1, 8, 0);
+    WriteFileAt(dir.Path() + name + " 13-02-01 0800.rtf", "middle", 2013, 2, 1, 8, 0);
+    WriteFileAt(dir.Path() + name + " 13-03-01 0800.rtf", "newer", 2013, 3, 1, 8, 0);
+    TBackupSettings s = Settings(dir.Path(), 2);  // 3
+    ASSERT_TRUE(CreateBackup(s, doc, doc, false));
+    EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{name + " 13-02-01 0800.rtf", name + " 13-03-01 0800.rtf",
+                                                             name + " 13-03-05 0907.rtf"}));
+    EXPECT_EQ(BackupDocumentNames(dir.Path()), (std::vector<std::string>{name + ".rtf"}));
+    EXPECT_TRUE(FileBytesEqual(doc, dir.Path() + name + " 13-03-05 0907.rtf"));
 }
 
 TEST(Backups, TwoSavesWithinTheIntervalMakeOne) {

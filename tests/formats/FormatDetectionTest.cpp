@@ -149,6 +149,7 @@ TEST(FormatDetection, PackagesAreUnpackedOnceForTheirReader) {
          "<Types ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml\"/>",
          ffWordXml},
         {"mimetype", "application/vnd.oasis.opendocument.text", ffOpenDocument},
+        // A package that is neither is refused: read as text and saved, it would be lost.
         {"mimetype", "application/vnd.oasis.opendocument.texts", kRefused},
         {"other.txt", "hello", kRefused},
     };
@@ -158,6 +159,7 @@ TEST(FormatDetection, PackagesAreUnpackedOnceForTheirReader) {
         gPackageFolder.clear();
         TMessageCapture messages;
         EXPECT_EQ(Detect(path), c.id) << c.entry;
+        EXPECT_EQ(messages.Texts().size(), c.id == kRefused ? 1u : 0u) << c.entry;
         if (c.id != kRefused) {
             EXPECT_TRUE(gHadPackage);
             ASSERT_FALSE(gPackageFolder.empty());

@@ -9,6 +9,7 @@
 
 #include "document/Doc.h"
 #include "document/Field.h"
+#include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
 #include "foundation/AskUser.h"
@@ -68,6 +69,33 @@ private:
     static inline std::vector<std::string> gTexts;
     TSeamScope<TAskUserServices> scope_;
 };
+
+// A file of the given bytes opened as a user opens it, with detection: the outcome, the messages shown (the
+// file's path in them reads NAME) and the paragraphs built.
+struct TOpenedFile {
+    bool ok = false;
+    std::vector<std::string> messages;
+    int32_t paragraphs = 0;
+};
+
+inline TOpenedFile OpenFileBytes(const std::string& bytes, const char* ext) {
+    TTempFile file(bytes, ext);
+    TMessageCapture messages;
+    TDoc doc(true);
+    TDocOpeningOptions options;
+    options.FileName = file.Path();
+    options.FormatId = kFormatDetect;
+    TOpenedFile r;
+    r.ok = doc.Open(options);
+    doc.CloseFile();
+    r.paragraphs = doc.GetParCount();
+    r.messages = messages.Texts();
+    for (std::string& m : r.messages) {
+        const size_t at = m.find(file.Path());
+        if (at != std::string::npos) m.replace(at, file.Path().size(), "NAME");
+    }
+    return r;
+}
 
 // A reader installed for one id for the length of a scope.
 class TReaderScope {

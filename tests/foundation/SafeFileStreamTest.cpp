@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/SafeFileStream.h"
+#include "foundation/TempFiles.h"
 
 namespace {
 
@@ -26,14 +27,17 @@ int FilesIn(const TestFolder& dir) {
 
 }  // namespace
 
-TEST(SafeFileStream, ANewFileIsWrittenInPlaceAndRemovedUnlessCommitted) {
+TEST(SafeFileStream, ANewFileIsWrittenBesideItsNameAndAppearsOnlyWhenCommitted) {
     TestFolder dir;
     {
         TSafeFileStream f(dir.Path("new.bin"));
-        EXPECT_EQ(f.WorkingName(), dir.Path("new.bin"));
+        EXPECT_NE(f.WorkingName(), dir.Path("new.bin"));
+        EXPECT_EQ(ExtractFilePath(f.WorkingName()), dir.Dir());
         f.WriteBuffer("abc", 3);
+        EXPECT_FALSE(PathExists(dir.Path("new.bin")));  // a kill now leaves no part of it under its name
     }
     EXPECT_FALSE(PathExists(dir.Path("new.bin")));
+    EXPECT_EQ(FilesIn(dir), 0);
     TSafeFileStream f(dir.Path("new.bin"));
     f.WriteBuffer("abc", 3);
     f.MoveTo(1);
@@ -76,4 +80,42 @@ TEST(SafeFileStream, FailuresRaiseAndLeaveNothingBehind) {
     CloseHandle(lock);
     EXPECT_EQ(ReadBytes(dir.Path("locked.txt")), "kept");
     EXPECT_EQ(FilesIn(dir), 1);
+}
+
+// The records of working files: a dead process's working file goes at the next start, a running one's stays, and
+// a record never makes anything but a working file go.
+TEST(SafeFileStream, AbandonedWorkingFilesAreRemovedAtTheNextStart) {
+    TestFolder dir;
+    SaveStringToFile(dir.Path("~Vr1A2B.tmp"), "half a document");
+    SaveStringToFile(dir.Path("~Vr3C4D.tmp"), "being written now");
+    SaveStringToFile(dir.Path("report.doc"), "somebody's document");
+    const std::string temp = GetTempFolder();
+    // Process ids are multiples of 4: 4094 * 4 + 2 is nobody's.
+    const std::string dead = temp + "VrSaving-16378-1.lst", alive = temp + "VrSaving-" +
+                                                                       std::to_string(GetCurrentProcessId()) + "-900.lst";
+    const std::string wrong = temp + "VrSaving-16378-2.lst";
+    SaveStringToFile(dead, dir.Path("~Vr1A2B.tmp"));
+    SaveStringToFile(alive, dir.Path("~Vr3C4D.tmp"));
+    SaveStringToFile(wrong, dir.Path("report.doc"));
+    EXPECT_EQ(RemoveAbandonedWorkingFiles(), 1);
+    EXPECT_FALSE(PathExists(dir.Path("~Vr1A2B.tmp")));
+    EXPECT_FALSE(PathExists(dead));
+    EXPECT_TRUE(PathExists(dir.Path("~Vr3C4D.tmp")));
+    EXPECT_TRUE(PathExists(alive));
+    EXPECT_TRUE(PathExists(dir.Path("report.doc")));
+    EXPECT_FALSE(PathExists(wrong));
+    DeleteFileA(alive.c_str());
+    // A write in progress is recorded, and its record goes with it.
+    {
+        TSafeFileStream f(dir.Path("new.bin"));
+        f.WriteBuffer("abc", 3);
+        EXPECT_EQ(RemoveAbandonedWorkingFiles(), 0);
+        EXPECT_TRUE(PathExists(f.WorkingName()));
+        f.Commit();
+    }
+    WIN32_FIND_DATAA fd;
+    const std::string mine = temp + "VrSaving-" + std::to_string(GetCurrentProcessId()) + "-*";
+    HANDLE h = FindFirstFileA(mine.c_str(), &fd);
+    EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a record outlived its write";
+    if (h != INVALID_HANDLE_VALUE) FindClose(h);
 }

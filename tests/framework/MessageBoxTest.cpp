@@ -119,6 +119,28 @@ TEST_F(MessageBoxTest, YesNoDefaultsToYesAndEscapeOrTheCloseBoxAnswerNo) {
     EXPECT_EQ(MsgBox("Save changes?", mkConfirmation, mbYes | mbNo), mrNo);
 }
 
+// A question whose No destroys something: Escape and the close box answer what the caller set, for one box.
+TEST_F(MessageBoxTest, ACallerCanGiveEscapeAnAnswerOfItsOwn) {
+    struct TCase {
+        const char* what;
+        std::function<void()> act;
+        int answer;
+    } cases[] = {
+        {"Escape", [] { Key(VK_ESCAPE); }, mrCancel},
+        {"close box", [] { CloseBox(); }, mrCancel},
+        {"No clicked", [] { Click(1); }, mrNo},
+        {"Yes by Return", [] { Key(VK_RETURN); }, mrYes},
+    };
+    for (const TCase& c : cases) {
+        MessageDlgInfo().EscapeResult = mrCancel;
+        Script({c.act});
+        EXPECT_EQ(MsgBox("Restore documents?", mkConfirmation, mbYes | mbNo), c.answer) << c.what;
+        EXPECT_EQ(MessageDlgInfo().EscapeResult, 0) << "one box only";
+    }
+    Script({[] { Key(VK_ESCAPE); }});
+    EXPECT_EQ(MsgBox("Restore documents?", mkConfirmation, mbYes | mbNo), mrNo);
+}
+
 TEST_F(MessageBoxTest, ACallerChoosesTheDefaultAndTheLastButtonForOneBox) {
     MessageDlgInfo().DefaultButton = 1;
     MessageDlgInfo().LastButton = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/AskUser.h"
+#include "foundation/FileNames.h"
 #include "foundation/TempFiles.h"
 #include "foundation/WinAdditions.h"
 #include "tools/clipboard/VavireBank.h"
@@ -262,9 +263,9 @@ bool TClipboardManager::CanClose() {
             if (open.Opened()) EmptyClipboard();
         }
     }
-    const DWORD attributes = GetFileAttributesA(HtmlClipFolder.c_str());
+    const DWORD attributes = GetFileAttributesW(WideFileName(HtmlClipFolder).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
         IsFolderEmpty(HtmlClipFolder))
-        RemoveDirectoryA(HtmlClipFolder.c_str());
+        RemoveDirectoryW(WideFileName(HtmlClipFolder).c_str());
     return result;
 }

@@ -17,6 +17,7 @@
 #include "document/shapes/Shape.h"
 #include "editing/paste/Paste.h"
 #include "foundation/Errors.h"
+#include "foundation/FileNames.h"
 #include "foundation/List.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -152,7 +153,7 @@ HANDLE TCopy::RenderHtml() {
     } catch (...) {
         return nullptr;
     }
-    DeleteFileA(path.c_str());
+    DeleteFileW(WideFileName(path).c_str());
     const std::string clip =
         BuildHtmlClip(std::string(reinterpret_cast<const char*>(page.Data()), static_cast<size_t>(page.Length())));
     return clip.empty() ? nullptr : GlobalBlock(clip.data(), clip.size());
