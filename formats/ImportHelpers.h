@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "editing/fields/FieldKeywords.h"
+
 struct TDocOpenContext;
 class TField;
 class TStyle;
@@ -11,9 +13,7 @@ class TStyleList;
 class TList;
 struct TTableCell;
 
-// The field keywords by field type (0..95), "?" for an unused type.
-constexpr int kFieldKeywordCount = 96;
-const char* FieldKeyword(int type);
+// The field keywords by type come from the editing engine's table (FieldKeyword).
 // The type of an instruction's first word (upper-cased), with the aliases "E" and "EX" for "XE"; -1 none.
 int FieldTypeOfKeyword(const std::string& upperWord);
 // The canonical spelling of a switch word (upper-cased, code page 1252), or nil when it is none of the table's.

@@ -4,7 +4,7 @@
 namespace {
 
 const char* const kFieldKeywordTable[96] = {
-    /*  0 */ "?", "?", "REF", "REF", "XE", "FTNREF", "SET", "IF",
+    /*  0 */ "?", "?", "BOOKMARK", "REF", "XE", "FTNREF", "SET", "IF",
     /*  8 */ "INDEX", "TC", "STYLEREF", "RD", "SEQ", "TOC", "INFO", "TITLE",
     /* 16 */ "SUBJECT", "AUTHOR", "KEYWORDS", "COMMENTS", "LASTSAVEDBY", "CREATEDATE", "SAVEDATE", "PRINTDATE",
     /* 24 */ "REVNUM", "EDITTIME", "NUMPAGES", "NUMWORDS", "NUMCHARS", "FILENAME", "TEMPLATE", "DATE",
