@@ -34,9 +34,8 @@ for home in "$prefix"/drive_c/users/*/; do
         if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
     done
 done
-export WINEPREFIX=$prefix WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+. "$here/scripts/wine-env.sh" "$prefix"
 export VELMORAN_SCENARIO_RUN=$run
-if [ -f "$prefix/fonts.conf" ]; then export FONTCONFIG_FILE=$prefix/fonts.conf; fi
 
 wm=
 finish() {

@@ -15,7 +15,7 @@ namespace apptest {
 
 TProgram::~TProgram() {
     if (!pi.hProcess) return;
-    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(pi.hProcess, 1);
+    EndProgram(*this);
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
 }
@@ -332,38 +332,48 @@ bool Start(TProgram& p, const std::string& file) {
 
 namespace {
 
-struct TShown {
+struct TFindPopups {
     DWORD process;
     HWND main;
-    std::string texts;
+    std::vector<HWND> found;
 };
 
-BOOL CALLBACK AddChildText(HWND window, LPARAM shown) {
-    char text[512] = {};
-    if (IsWindowVisible(window) && GetWindowTextA(window, text, sizeof text) > 0) {
-        reinterpret_cast<TShown*>(shown)->texts += std::string(" [") + text + "]";
+BOOL CALLBACK CollectPopup(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFindPopups*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == f->process && window != f->main && IsWindowVisible(window)) {
+        RECT r;
+        GetWindowRect(window, &r);
+        if (r.right - r.left > 20 && r.bottom - r.top > 20) f->found.push_back(window);
     }
     return TRUE;
 }
 
-BOOL CALLBACK AddShownWindow(HWND window, LPARAM param) {
-    auto* shown = reinterpret_cast<TShown*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != shown->process || window == shown->main || !IsWindowVisible(window)) return TRUE;
+BOOL CALLBACK AddChildText(HWND window, LPARAM texts) {
     char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    shown->texts += std::string("\n  window \"") + text + "\":";
-    EnumChildWindows(window, AddChildText, param);
+    if (IsWindowVisible(window) && GetWindowTextA(window, text, sizeof text) > 0)
+        *reinterpret_cast<std::string*>(texts) += std::string(" [") + text + "]";
     return TRUE;
 }
 
 }  // namespace
 
+std::vector<HWND> ProgramPopups(const TProgram& p) {
+    TFindPopups f{p.pi.dwProcessId, p.main, {}};
+    EnumWindows(CollectPopup, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
 std::string ShownWindowTexts(const TProgram& p) {
-    TShown shown{p.pi.dwProcessId, p.main, {}};
-    EnumWindows(AddShownWindow, reinterpret_cast<LPARAM>(&shown));
-    return shown.texts.empty() ? std::string(" (no other window)") : shown.texts;
+    std::string texts;
+    for (HWND window : ProgramPopups(p)) {
+        char text[512] = {};
+        GetWindowTextA(window, text, sizeof text);
+        texts += std::string("\n  window \"") + text + "\":";
+        EnumChildWindows(window, AddChildText, reinterpret_cast<LPARAM>(&texts));
+    }
+    return texts.empty() ? std::string(" (no other window)") : texts;
 }
 
 void EndProgram(TProgram& p) {

@@ -79,6 +79,8 @@ std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame);
 // A drag with the left button over the word, from just before its first ink to just after its last.
 void DragOver(const TProgram& p, HWND window, const RECT& word);
 
+// The program's visible windows other than its main one (message boxes, dialogs, other frames).
+std::vector<HWND> ProgramPopups(const TProgram& p);
 // What the program's own windows other than its main one say (message boxes, dialogs), for a failure message.
 std::string ShownWindowTexts(const TProgram& p);
 // Ends a program that did not end by itself, so that its files are free to read back.

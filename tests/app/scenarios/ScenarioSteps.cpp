@@ -33,24 +33,6 @@ namespace {
 
 // ---- the program's windows
 
-struct TFindPopups {
-    DWORD process;
-    HWND main;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectPopup(HWND window, LPARAM data) {
-    auto* f = reinterpret_cast<TFindPopups*>(data);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == f->process && window != f->main && IsWindowVisible(window)) {
-        RECT r;
-        GetWindowRect(window, &r);
-        if (r.right - r.left > 20 && r.bottom - r.top > 20) f->found.push_back(window);
-    }
-    return TRUE;
-}
-
 std::string WindowText(HWND window) {
     char text[512] = {};
     DWORD_PTR length = 0;
@@ -840,9 +822,7 @@ const TVerb kVerbs[] = {
 }  // namespace
 
 std::vector<HWND> ProgramPopups(const TRun& run) {
-    TFindPopups f{run.program.pi.dwProcessId, run.program.main, {}};
-    EnumWindows(CollectPopup, reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    return apptest::ProgramPopups(run.program);
 }
 
 HWND ActiveDocWindow(const TRun& run) {
