@@ -318,9 +318,13 @@ TEST(SafeCopies, ACrashWritesTheSafeCopiesBeforeTheProcessGoes) {
     const std::vector<std::string> earlier = CollectSafeCopies();
     EXPECT_EQ(RunToItsEnd("crash", folder), 3u) << "the child ends through the crash report";
     EXPECT_EQ(FileBytes(docPath), before);
+    // Wine may signal the child's end a moment before it lets go of the copy the child held open.
     std::vector<std::string> made;
-    for (const std::string& copy : CollectSafeCopies())
-        if (std::find(earlier.begin(), earlier.end(), copy) == earlier.end()) made.push_back(copy);
+    for (int tries = 0; tries < 100 && made.empty(); ++tries) {
+        if (tries > 0) Sleep(100);
+        for (const std::string& copy : CollectSafeCopies())
+            if (std::find(earlier.begin(), earlier.end(), copy) == earlier.end()) made.push_back(copy);
+    }
     ASSERT_EQ(made.size(), 1u);
     {
         TDispatcherScope dispatcher;
