@@ -45,10 +45,6 @@ KNOWN = {
     ("doc-lo-notes", "docx", "pages"): "LibreOffice lays out our DOCX of the notes fixture on 3 pages, the fixture "
                                        "on 2",
     ("doc-lo-notes", "html", "words"): "LibreOffice's HTML import glues the endnote's mark to the word before it",
-    ("structured", "doc", "words"): "LibreOffice reads a third of our DOC of the long document with lists and tables "
-                                    "(antiword reads it all)",
-    ("structured", "doc", "pages"): "LibreOffice lays out our DOC of the long document with lists and tables on 1254 "
-                                    "pages, we on 1037",
     ("rtf-libreoffice-nested-table", "*", "tables"): "a nested table is read as paragraphs of its outer cell (the "
                                                      "model holds no table inside a table): our files have one table",
     ("rtf-libreoffice-nested-table", "doc", "antiword"): "antiword's text layout breaks \"After\" across its narrow "
