@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Documents other programs wrote, read through the program's own open frame and held against LibreOffice's text.
 
-    ./scripts/check-corpus.py [--corpus DIR] [--build DIR] [--prefix DIR] [--seconds 60] [--list]
+    ./scripts/check-corpus.py [--corpus DIR] [--build DIR] [--prefix DIR] [--seconds 60] [--list] [--keep DIR]
 
 The corpus is a folder of public test documents with a MANIFEST.csv (file, origin, kind, size, sha1); it is never
 copied into the repository. It is found in VELMORAN_CORPUS_DIR, else as shared/corpus beside the checkout or beside
-one of the folders above it; without it the check says so and exits 77, which CTest counts as skipped.
+one of the folders above it; without it the check says so and exits 77, which CTest counts as skipped (a folder
+named on purpose that is not there fails).
 
 Every file is opened, paginated and its main text dumped by the benchmark executable's "open-files" group under
 Wine (the driver of scripts/mutation-campaign.py, in a prefix of its own). LibreOffice converts the same files to
@@ -173,6 +174,9 @@ def main():
     args = ap.parse_args()
 
     corpus = find_corpus(args.corpus)
+    if args.corpus and not corpus:  # a folder named on purpose and not there is a fault, not a skip
+        print(f"FAIL the corpus folder {args.corpus} holds no MANIFEST.csv")
+        return 1
     if not corpus:
         print("corpus check skipped: no corpus folder with a MANIFEST.csv (set VELMORAN_CORPUS_DIR, or place it as "
               "shared/corpus beside the checkout)")
