@@ -35,8 +35,7 @@ SOURCE_FOLDERS = {"rtf-": "rtf", "doc-": "doc", "docx-": "docx"}
 # as well, so the list can only shrink.
 OUR_PAGES = "our pagination gives 2 pages where LibreOffice lays out the fixture itself on 1"
 MORE_HEADINGS = ("LibreOffice finds headings (outline levels of heading styles) in our file that it does not find "
-                 "in the fixture")
-FEWER_HEADINGS = "LibreOffice's RTF import makes our heading a plain paragraph, the fixture's reading has a heading"
+                 "in the fixture: the fixture's \"heading N\" styles name no outline level, ours do")
 KNOWN = {
     ("rtf-abiword-listtext", "*", "pages"): OUR_PAGES,
     ("rtf-abiword-sections", "*", "pages"): OUR_PAGES,
@@ -51,13 +50,10 @@ KNOWN = {
                                                     "column: 4 of our 5 words",
     ("rtf-libreoffice-nested-table", "*", "pandoc"): "pandoc's plain-text grid puts the second cell's word beside "
                                                    "the first cell's first line: 4 of our 5 words in order",
-    ("doc-lo-text", "rtf", "headings"): FEWER_HEADINGS,
-    ("doc-lo-toc", "rtf", "headings"): FEWER_HEADINGS,
-    ("docx-pandoc-basic", "rtf", "headings"): FEWER_HEADINGS,
 }
 for _base in ("rtf-abiword-listtext", "rtf-abiword-sections", "docx-libreoffice-everything",
               "docx-libreoffice-features"):
-    for _kind in ("doc", "docx"):
+    for _kind in ("rtf", "doc", "docx"):
         KNOWN[(_base, _kind, "headings")] = MORE_HEADINGS
 
 NS = {

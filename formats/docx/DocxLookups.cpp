@@ -107,7 +107,7 @@ const char* const kDocxElementNames[kDocxElementCount] = {
     "lang", "lnNumType", "lvl", "lvlJc", "lvlPicBulletId", "lvlRestart", "lvlText", "mirrorMargins", "noBreakHyphen",
     "noEndnote", "noProof", "numFmt", "numPr", "numRestart", "numStart", "numStyleLink", "object", "outline",
     "outlineLvl", "p", "pBdr", "pPr", "pStyle", "pageBreakBefore", "pgMar", "pgNum", "pgNumType", "pgSz", "pict", "pos",
-    "position", "ptab", "r", "rFonts", "rPr", "rStyle", "sectPr", "shadow", "shd", "smallCaps", "softHyphen",
+    "position", "ptab", "r", "rFonts", "rPr", "rStyle", "rt", "sectPr", "shadow", "shd", "smallCaps", "softHyphen",
     "spacing", "start", "strike", "style", "suff", "suppressAutoHyphens", "suppressLineNumbers", "sym", "sz", "t",
     "tab", "tabs", "tbl", "tc", "titlePg", "tr", "trPr", "type", "u", "vertAlign", "w", "widowControl", "zoom",
 };

@@ -16,12 +16,12 @@ enum TDocxElement : int {
     deLang, deLnNumType, deLvl, deLvlJc, deLvlPicBulletId, deLvlRestart, deLvlText, deMirrorMargins, deNoBreakHyphen,
     deNoEndnote, deNoProof, deNumFmt, deNumPr, deNumRestart, deNumStart, deNumStyleLink, deObject, deOutline,
     deOutlineLvl, deP, dePBdr, dePPr, dePStyle, dePageBreakBefore, dePgMar, dePgNum, dePgNumType, dePgSz, dePict, dePos,
-    dePosition, dePtab, deR, deRFonts, deRPr, deRStyle, deSectPr, deShadow, deShd, deSmallCaps, deSoftHyphen,
+    dePosition, dePtab, deR, deRFonts, deRPr, deRStyle, deRt, deSectPr, deShadow, deShd, deSmallCaps, deSoftHyphen,
     deSpacing, deStart, deStrike, deStyle, deSuff, deSuppressAutoHyphens, deSuppressLineNumbers, deSym, deSz, deT,
     deTab, deTabs, deTbl, deTc, deTitlePg, deTr, deTrPr, deType, deU, deVertAlign, deW, deWidowControl, deZoom,
     kDocxElementCount
 };
-static_assert(kDocxElementCount == 106);
+static_assert(kDocxElementCount == 107);
 
 enum TDocxValue : int {
     dvEmpty, dvBar, dvBegin, dvBeneathText, dvBestFit, dvBoth, dvBullet, dvCardinalText, dvCenter, dvCharacter,

@@ -148,6 +148,9 @@ void TDocxReader::ReadBody(TXML& e, TDocxBlock& b) {
         case deTr: ReadRow(e, b); break;
         case deTc: ReadCell(e, b); break;
         case dePPr: break;  // read by its paragraph; its section properties must not be read twice
+        // Ruby: the base text stays in the line and its reading above it is left out, as the model has no ruby; read
+        // in order it would stand before its base.
+        case deRt: break;
         default: ReadChildren(e, b); break;
     }
 }

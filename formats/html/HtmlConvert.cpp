@@ -13,6 +13,7 @@
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
+#include "document/NumberFormats.h"
 #include "document/Par.h"
 #include "document/fonts/FontManager.h"
 #include "editing/fields/Hyperlinks.h"
@@ -138,7 +139,34 @@ struct TWalk {
         const int n = std::min(8, S.ListDepth);
         TListLevel& level = S.CurList->Levels[n];
         if (ul) SetDefaultBullet(level, n);
-        else SetNumbered(level, 0, n);
+        else SetNumbered(level, nfDecimal, n);
+        if (!ul) OrderedListAttributes(*e.Elem, level, n);
+    }
+
+    // type="1|a|A|i|I" (case matters) and start="N" of an <ol>; a style sheet's list-style-type still wins.
+    static void OrderedListAttributes(const TXML& ol, TListLevel& level, int n) {
+        std::wstring v;
+        if (Attr(ol, "type", v) && v.size() == 1) {
+            static const struct { wchar_t letter; int32_t format; } kTypes[] = {
+                {L'1', nfDecimal}, {L'a', nfLowerLetter}, {L'A', nfUpperLetter}, {L'i', nfLowerRoman},
+                {L'I', nfUpperRoman}};
+            for (const auto& t : kTypes)
+                if (t.letter == v[0]) SetNumbered(level, t.format, n);
+        }
+        if (Attr(ol, "start", v)) {
+            // A whole number as browsers read it: optional spaces and sign, digits, anything after ignored.
+            size_t i = v.find_first_not_of(L" \t\r\n");
+            if (i == std::wstring::npos) return;
+            const bool negative = v[i] == L'-';
+            if (v[i] == L'-' || v[i] == L'+') ++i;
+            int64_t value = 0;
+            const size_t first = i;
+            for (; i < v.size() && v[i] >= L'0' && v[i] <= L'9' && value <= 32767; ++i)
+                value = value * 10 + (v[i] - L'0');
+            if (i == first) return;
+            // The model numbers from 0; the limit keeps to what the file formats carry.
+            level.StartNumber = negative ? 0 : static_cast<int32_t>(std::min<int64_t>(value, 32767));
+        }
     }
 
     void EndList(THtmlElemState& e) {
@@ -147,7 +175,7 @@ struct TWalk {
             for (int n = 0; n < kListLevelCount; ++n) {
                 TListLevel& level = S.CurList->Levels[n];
                 if (level.NumberFormat != kUndefined) continue;
-                if (e.Tag == htOl) SetNumbered(level, 0, n);
+                if (e.Tag == htOl) SetNumbered(level, nfDecimal, n);
                 else SetDefaultBullet(level, depthLevel);
             }
         }

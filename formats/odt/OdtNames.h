@@ -8,11 +8,11 @@
 class TXML;
 
 // The sorted names; position 0 is the empty string, so code 0 means "not in the table".
-constexpr int kOdtNameCount = 190;
-constexpr int kOdtFootnote = 190;
-constexpr int kOdtEndnote = 191;
+constexpr int kOdtNameCount = 198;
+constexpr int kOdtFootnote = 198;
+constexpr int kOdtEndnote = 199;
 const char* const* OdtNames();
-// 0 .. 189: the name's position, 0 when it is not in the table.
+// 0 .. 197: the name's position, 0 when it is not in the table.
 int OdtNameCode(std::string_view name);
 
 enum TOdtUnit { ouNone = 0, ouPt = 1, ouIn = 2, ouCm = 3, ouPercent = 4, ouMm = 5, ouPc = 6, ouPx = 7 };

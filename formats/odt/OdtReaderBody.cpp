@@ -228,7 +228,7 @@ void TOdtReadState::ReadField(TXML& c, int code) {
         ReadFieldResult(c, StartField(k.type, instr));
         return;
     }
-    ReadChildren(c);  // other text elements keep their current text
+    ReadChildren(c);  // other text elements keep their current text: calculated results, the indexes' titles
 }
 
 TField* TOdtReadState::StartField(uint8_t type, const std::wstring& instr) {

@@ -349,6 +349,24 @@ void TRtfReader::SkipGroupFromInside() {
 
 // Text of a group into a string; the closing brace is left for the caller. Control bytes and the bytes the body
 // turns into special characters are left out.
+namespace {
+
+// The characters the symbol words stand for in text read into a string.
+wchar_t TextSymbolOf(int index) {
+    switch (index) {
+        case rw_bullet: return L'\u2022';
+        case rw_lquote: return L'\u2018';
+        case rw_rquote: return L'\u2019';
+        case rw_ldblquote: return L'\u201C';
+        case rw_rdblquote: return L'\u201D';
+        case rw_emdash: return L'\u2014';
+        case rw_endash: return L'\u2013';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
 void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char terminator) {
     if (narrow) narrow->clear();
     if (wide) wide->clear();
@@ -392,6 +410,16 @@ void TRtfReader::ReadGroupText(std::string* narrow, std::wstring* wide, char ter
                     SkipUnicodeFallback();
                 } else if (index == rw_tab && (Flags & rfFieldInstruction)) {
                     if (!SkipText) appendBytes(reinterpret_cast<const uint8_t*>("\t"), 1);
+                } else if (const wchar_t symbol = TextSymbolOf(index)) {
+                    // A symbol word belongs to the string being read, never to the paragraph around it:
+                    // "{\pntxtb\bullet}" is a label's text.
+                    if (!SkipText) {
+                        if (wide) wide->push_back(symbol);
+                        if (narrow) {
+                            const std::string b = WideToCodePage(std::wstring(1, symbol), CurrentFontCodePage());
+                            narrow->append(b.empty() ? "?" : b);
+                        }
+                    }
                 } else {
                     HandleWord(token, index);
                 }

@@ -126,7 +126,10 @@ void TRtfWriter::WriteStyleSheet() {
         style.GetEffectiveFormats(&cf, &pf, efUndefinedBase | efKeepLanguage);
         RemoveEqualCharProps(cf, DefaultCharFormat);
         RemoveEqualParProps(pf, DefaultParFormat);
-        if (pf.OutlineLevel == 9 || style.IsHeading()) SetParPropUndefined(pf, 16);
+        // A heading's level lives in its built-in role, which other readers do not know: the resolved part of
+        // its definition names it so that they read its paragraphs as headings (our reader takes the overrides).
+        if (style.IsHeading()) pf.OutlineLevel = static_cast<int8_t>(style.BuiltInId - bsHeading1);
+        else if (pf.OutlineLevel == 9) SetParPropUndefined(pf, 16);
         for (int p = 0; p < kCharPropCount; ++p)
             if (cf[p] != kUndefined) WriteCharProps(p, cf[p]);
         WriteStylePar(pf, UndefinedParFormat);

@@ -11,6 +11,7 @@
 #include "document/Field.h"
 #include "document/Section.h"
 #include "document/styles/StyleList.h"
+#include "foundation/CodePages.h"
 #include "foundation/Mutate.h"
 #include "foundation/Resources.h"
 #include "foundation/Zip.h"
@@ -150,4 +151,26 @@ TEST(DocxFixtures, LibreOfficeMacroEnabledPackageOpensAsADocument) {
     EXPECT_EQ(ffWordXml, r.Doc->FormatId);
     EXPECT_EQ("Macro text|Two|", rtftest::MainText(*r.Doc));
     EXPECT_TRUE(messages.empty());
+}
+
+// Ruby (w:ruby): the base stays in the line and the reading set above it is left out, so the text reads as
+// LibreOffice reads the package ("Capital: 東京 is large.", not the reading before its base).
+TEST(DocxFixtures, RubyKeepsItsBaseAndLeavesOutItsReading) {
+    const auto r = OpenDocx(Fixture("LO_RUBY"));
+    ASSERT_TRUE(r.Ok);
+    std::vector<std::wstring> theirs(1);
+    for (const wchar_t ch : Utf8ToWide(Fixture("LO_RUBY_TXT"))) {
+        if (ch == L'\n') theirs.emplace_back();
+        else if (ch != L'\r') theirs.back() += ch;
+    }
+    if (theirs.back().empty()) theirs.pop_back();
+    std::vector<std::wstring> ours;
+    for (int32_t i = 0; i <= r.Doc->GetStoryLastPar(stMain); ++i) {
+        std::wstring text;
+        r.Doc->GetParTextW(i, text);
+        while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+        ours.push_back(text);
+    }
+    if (!ours.empty() && ours.back().empty()) ours.pop_back();
+    EXPECT_EQ(theirs, ours);
 }

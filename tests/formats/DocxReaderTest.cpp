@@ -77,7 +77,7 @@ TEST(DocxLookups, ElementAndValueCodes) {
         const char* name;
         int element, value;
     } cases[] = {
-        {"w:zoom", 105, -1}, {"w:Zoom", 0, -1}, {"x:zoom", 0, -1}, {"w:", 0, -1}, {"w:b", 2, -1},
+        {"w:zoom", 106, -1}, {"w:Zoom", 0, -1}, {"x:zoom", 0, -1}, {"w:", 0, -1}, {"w:b", 2, -1},
         {"w:autoHyphenation", 1, -1}, {"w:zoomx", 0, -1}, {"begin", -1, 2}, {"upperRoman", -1, 51},
         {"start", -1, 0}, {"nextPage", -1, 0}, {"", 0, 0}, {"Begin", -1, 0},
     };

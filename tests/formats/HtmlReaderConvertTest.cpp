@@ -6,6 +6,7 @@
 #include "document/Field.h"
 #include "document/FieldInstr.h"
 #include "document/FormatOps.h"
+#include "document/NumberFormats.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -174,6 +175,52 @@ TEST(HtmlReaderConvert, ListStyleNames) {
         EXPECT_EQ(list->Levels[0].LevelText, std::wstring(c.text, c.format == 255 ? 0 : c.format == 23 ? 1 : 2))
             << c.style;
     }
+}
+
+// An <ol>'s type and start attributes give its level's number format and first number; its style sheet's
+// list-style-type is stronger than the attribute, as in browsers.
+TEST(HtmlReaderConvert, OrderedListTypeAndStart) {
+    const struct {
+        const char* attributes;
+        int32_t format;
+        int32_t start;
+    } cases[] = {
+        {"type=\"a\"", nfLowerLetter, 1},
+        {"type=\"A\"", nfUpperLetter, 1},
+        {"type=\"i\"", nfLowerRoman, 1},
+        {"type=\"I\"", nfUpperRoman, 1},
+        {"type=\"1\"", nfDecimal, 1},
+        {"type=\"disc\"", nfDecimal, 1},
+        {"start=\"5\"", nfDecimal, 5},
+        {"type=\"a\" start=\"3\"", nfLowerLetter, 3},
+        {"start=\" 12th\"", nfDecimal, 12},
+        {"start=\"+4\"", nfDecimal, 4},
+        {"start=\"0\"", nfDecimal, 0},
+        {"start=\"-3\"", nfDecimal, 0},
+        {"start=\"many\"", nfDecimal, 1},
+        {"start=\"99999999999\"", nfDecimal, 32767},
+        {"type=\"a\" style=\"list-style-type:upper-roman\"", nfUpperRoman, 1},
+    };
+    for (const auto& c : cases) {
+        const auto r = ReadBody(std::string("<ol ") + c.attributes + "><li>x</li><li>y</li></ol>");
+        ASSERT_TRUE(r.Ok) << c.attributes;
+        const TAutoList* list = ListOf(*r.Doc->GetPar(0));
+        ASSERT_NE(list, nullptr) << c.attributes;
+        EXPECT_EQ(ListOf(*r.Doc->GetPar(1)), list) << c.attributes;
+        EXPECT_EQ(list->Levels[0].NumberFormat, c.format) << c.attributes;
+        EXPECT_EQ(list->Levels[0].StartNumber, c.start) << c.attributes;
+        EXPECT_EQ(list->Levels[0].LevelText, std::wstring(L"\x0000.", 2)) << c.attributes;
+    }
+    // A nested list's attributes go to its own level, the outer level keeps its own.
+    const auto r = ReadBody("<ol type=\"I\" start=\"2\"><li>a<ol type=\"a\" start=\"4\"><li>b</li></ol></li></ol>");
+    ASSERT_TRUE(r.Ok);
+    const TAutoList* list = ListOf(*r.Doc->GetPar(1));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(r.Doc->GetPar(1)->Format.ListLevel, 1);
+    EXPECT_EQ(list->Levels[0].NumberFormat, nfUpperRoman);
+    EXPECT_EQ(list->Levels[0].StartNumber, 2);
+    EXPECT_EQ(list->Levels[1].NumberFormat, nfLowerLetter);
+    EXPECT_EQ(list->Levels[1].StartNumber, 4);
 }
 
 TEST(HtmlReaderConvert, ItemsOutsideListsArePlainBlocks) {

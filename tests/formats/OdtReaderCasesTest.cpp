@@ -312,3 +312,18 @@ TEST(OdtCases, DateFieldPictures) {
         EXPECT_NE(nullptr, FindField(*r.Doc, fkField, c.instr)) << static_cast<int>(&c - cases);
     }
 }
+
+// Every kind of index keeps its title and entries as plain paragraphs; its source (the templates) is left out.
+TEST(OdtReaderCases, IndexesKeepTitleAndEntries) {
+    for (const char* kind : {"text:illustration-index", "text:object-index", "text:user-index",
+                             "text:alphabetical-index", "text:bibliography", "text:table-index"}) {
+        const std::string k = kind;
+        const std::string source =
+            "<" + k + "-source><text:index-title-template>Template</text:index-title-template></" + k + "-source>";
+        const std::string body = "<text:index-body><text:index-title><text:p>Title</text:p></text:index-title>"
+                                 "<text:p>Entry</text:p></text:index-body>";
+        const auto r = OpenBody("<" + k + ">" + source + body + "</" + k + "><text:p>After</text:p>");
+        ASSERT_TRUE(r.Ok) << kind;
+        EXPECT_EQ("Title|Entry|After|", Text(*r.Doc)) << kind;
+    }
+}

@@ -37,6 +37,7 @@ const TFixtureCase kFixtures[] = {
     {"ODT_PANDOC_BASIC", "ODT_PANDOC_BASIC_TXT", 10, {1, 1, 1, 1, 0, 2}},
     {"ODT_LO_FEATURES", "ODT_LO_FEATURES_TXT", 26, {3, 6, 3, 4, 2, 7}},
     {"ODT_LO_EVERYTHING", "ODT_LO_EVERYTHING_TXT", 15, {1, 1, 1, 2, 1, 0}},
+    {"ODT_LO_FIELDS", "ODT_LO_FIELDS_TXT", 8, {0, 0, 0, 1, 0, 0}},
 };
 
 }  // namespace
@@ -81,6 +82,26 @@ const TField* FindField(const TDoc& doc, uint8_t kind, const std::wstring& instr
 }
 
 }  // namespace
+
+// Calculated fields (variables set and read, an expression) and an index of illustrations: LibreOffice's text of
+// the package, line for line, is the text of our paragraphs, numbers and the index's title included.
+TEST(OdtFixtures, CalculatedFieldsAndIndexTitlesKeepTheirText) {
+    const auto r = OpenOdt(Fixture("ODT_LO_FIELDS"));
+    ASSERT_TRUE(r.Ok);
+    std::vector<std::string> ours(1);
+    for (const char ch : rtftest::MainText(*r.Doc)) {
+        if (ch == '|') ours.emplace_back();
+        else ours.back() += ch;
+    }
+    if (ours.back().empty()) ours.pop_back();
+    std::vector<std::string> theirs(1);
+    for (const char ch : Fixture("ODT_LO_FIELDS_TXT")) {
+        if (ch == '\n') theirs.emplace_back();
+        else if (ch != '\r') theirs.back() += ch == '\t' ? std::string("#9") : std::string(1, ch);
+    }
+    if (theirs.back().empty()) theirs.pop_back();
+    EXPECT_EQ(theirs, ours);
+}
 
 // The LibreOffice package of the hand-written features document: each feature where the source put it.
 TEST(OdtFixtures, FeaturesDocumentInDetail) {

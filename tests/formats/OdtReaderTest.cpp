@@ -17,7 +17,7 @@ TEST(OdtNames, TableIsSortedAndCodesArePositions) {
     EXPECT_STREQ("footnote", names[kOdtFootnote]);
     EXPECT_STREQ("endnote", names[kOdtEndnote]);
     EXPECT_EQ(1, OdtNameCode("always"));
-    EXPECT_EQ(189, OdtNameCode("zxx"));
+    EXPECT_EQ(197, OdtNameCode("zxx"));
     EXPECT_EQ(0, OdtNameCode("text:soft-page-break"));
     EXPECT_EQ(0, OdtNameCode(""));
 }

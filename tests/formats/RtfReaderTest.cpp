@@ -173,6 +173,38 @@ TEST(RtfReader, AlternativesCharacterSetsAndBreaks) {
     }
 }
 
+// A symbol word inside a group read as a string (a label's text, a title) goes into that string, not into the
+// paragraph: AbiWord's "{\pntxtb\bullet}" beside its list paragraphs read "\x95Disc" with a bullet label before it.
+TEST(RtfReader, SymbolWordsInStringGroupsStayOutOfTheText) {
+    const char* const kLists = "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1"
+                               "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}\\fi-360\\li720}\\listid1}}"
+                               "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+    const struct {
+        const char* name;
+        std::string rtf;
+        const char* text;
+    } cases[] = {
+        {"old-style bullet", "{\\rtf1 {\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb\\bullet}}\\fi-360\\li720 Disc\\par}", "Disc|"},
+        {"label text and old-style bullet beside a list",
+         std::string("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}{\\f1 Symbol;}}") + kLists +
+             "\\pard Before\\par{\\listtext\\pard\\plain\\f1 \\bullet\\tab}\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720"
+             "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\bullet}}Disc\\par\\pard Plain\\par}",
+         "Before|Disc|Plain|"},
+        {"quotes and dashes in the title",
+         "{\\rtf1{\\info{\\title \\lquote A\\rquote\\emdash\\ldblquote B\\rdblquote\\endash}}body\\par}", "body|"},
+    };
+    for (const auto& c : cases) {
+        const TReadResult r = ReadRtfText(c.rtf);
+        ASSERT_TRUE(r.Ok) << c.name;
+        EXPECT_EQ(c.text, MainText(*r.Doc)) << c.name;
+    }
+    const TReadResult titled = ReadRtfText(cases[2].rtf);
+    EXPECT_EQ(L"\u2018A\u2019\u2014\u201CB\u201D\u2013", titled.Doc->DocProps.Title);
+    const TReadResult pn = ReadRtfText(cases[0].rtf);
+    ASSERT_EQ(1, pn.Doc->AutoLists.Count());
+    EXPECT_EQ(23, static_cast<TAutoList*>(pn.Doc->AutoLists[0])->Levels[0].NumberFormat);
+}
+
 TEST(RtfReader, OldStyleNumberingMakesASimpleList) {
     const TReadResult r = ReadRtfText("{\\rtf1 {\\*\\pn\\pnlvlblt\\pnf0{\\pntxtb \\'b7}}\\fi-360\\li720 a\\par}");
     ASSERT_TRUE(r.Ok);

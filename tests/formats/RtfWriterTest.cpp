@@ -352,3 +352,36 @@ TEST(RtfWriter, SymbolResultIsLeftToTheInstruction) {
     EXPECT_EQ(std::string::npos, body.find("\\'b7")) << body;
     ExpectRoundTrip(rtf, "symbol");
 }
+
+// Other readers know a heading only by its style's outline level: each heading style's definition names its
+// level, its paragraphs do not repeat it, and our own reading of the file is unchanged.
+TEST(RtfWriter, HeadingStyleDefinitionsNameTheirOutlineLevel) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\stylesheet{Normal;}{\\s1\\sbasedon0\\b\\fs32 heading 1;}{\\s3\\sbasedon0\\i heading 3;}"
+        "{\\s5\\sbasedon0\\outlinelevel4 Outlined;}{\\s6\\sbasedon0 Plain;}}"
+        "\\s1 Title\\par\\pard\\s3 Section\\par\\pard\\s5 outlined\\par\\pard\\s6 body\\par}";
+    const std::string out = Written(rtf);
+    auto definition = [&](const std::string& name) {
+        const size_t end = out.find(" " + name + ";}");
+        if (end == std::string::npos) return std::string("<missing>");
+        const size_t begin = out.rfind("{\\s", end);
+        return out.substr(begin, end - begin);
+    };
+    struct Case {
+        const char* style;
+        const char* level;  // nullptr: no outline level in the definition
+    };
+    const Case cases[] = {{"heading 1", "\\outlinelevel0"}, {"heading 3", "\\outlinelevel2"},
+                          {"Outlined", "\\outlinelevel4"}, {"Plain", nullptr}};
+    for (const Case& c : cases) {
+        const std::string def = definition(c.style);
+        const std::string resolved = def.substr(0, def.find("{\\*"));
+        if (c.level)
+            EXPECT_EQ(1u, Count(resolved, c.level)) << c.style << ": " << def;
+        else
+            EXPECT_EQ(0u, Count(def, "\\outlinelevel")) << c.style << ": " << def;
+    }
+    // The paragraphs take their levels from their styles and repeat none.
+    EXPECT_EQ(0u, Count(BodyOf(out), "\\outlinelevel")) << BodyOf(out);
+    ExpectRoundTrip(rtf, "headings");
+}

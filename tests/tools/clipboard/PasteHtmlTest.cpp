@@ -115,6 +115,23 @@ TEST_F(PasteHtmlTest, BoldParagraphsAndTablesArrive) {
     EXPECT_EQ(std::vector<std::wstring>({L"Hello world."}), Texts(*doc));
 }
 
+// A page's lettered, Roman and restarted lists paste with the labels the browser showed.
+TEST_F(PasteHtmlTest, OrderedListsKeepTheirTypeAndStart) {
+    ASSERT_TRUE(Put({{cfHtml, CfHtml("<ol type=\"a\" start=\"3\"><li>cherry</li><li>damson</li></ol>"
+                                     "<ol type=\"I\" start=\"4\"><li>fourth</li></ol><ol><li>plain</li></ol>")}}));
+    PasteClipboard(*doc);
+    doc->RenumberLists();
+    std::vector<std::wstring> labels;
+    for (int32_t i = 0; i <= doc->GetStoryLastPar(stMain); ++i) {
+        std::wstring label;
+        doc->GetPar(i)->GetListLabelText(label);
+        if (!label.empty()) labels.push_back(label);
+    }
+    // Each label ends with the space that follows it.
+    EXPECT_EQ(std::vector<std::wstring>({L"c. ", L"d. ", L"IV. ", L"1. "}), labels);
+    formatstest::ExpectWordsInOrder("Hello cherry damson fourth plain world", AllText());
+}
+
 TEST_F(PasteHtmlTest, BadClipboardHtmlPastesNothingAndClosesTheClipboard) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"lying offset", Zero("Version:0.9\r\nStartHTML:0000099999\r\nEndHTML:-000000001\r\n<b>x</b>")},
