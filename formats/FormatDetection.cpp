@@ -52,7 +52,14 @@ bool IsWrite(const TDocOpenContext& ctx) {
     if (size <= 0 || size % 128 != 0) return false;
     TByteReader head(ctx.Input.Cur, static_cast<size_t>(Buffered(ctx)));
     const uint16_t magic = head.U16At(0), ident = head.U16At(4), pages = head.U16At(96);
-    return head.Ok() && (magic == 0xBE31 || magic == 0xBE32) && ident == 0xAB00 && pages != 0;
+    if (!head.Ok() || (magic != 0xBE31 && magic != 0xBE32) || ident != 0xAB00) return false;
+    if (pages != 0) return true;
+    // Some writers leave the page count 0: the header is then taken on the word of its page numbers, which
+    // must lie inside the file in their order (text, paragraph pages, font table).
+    const int64_t filePages = size / 128;
+    const uint32_t fcMac = head.U32At(14), pnPara = head.U16At(18), pnFfntb = head.U16At(20);
+    return head.Ok() && fcMac >= 128 && pnPara * 128u >= fcMac && pnPara < filePages && pnFfntb >= pnPara &&
+           pnFfntb <= filePages;
 }
 
 }  // namespace

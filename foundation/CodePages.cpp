@@ -2,7 +2,9 @@
 //
 // Document text is 8-bit, one byte per character, in a Windows code page. Every conversion
 // here keeps that shape: n UTF-16 characters become exactly n bytes and back, whatever the
-// code page would do on its own (characters it cannot hold become "?").
+// code page would do on its own (characters it cannot hold become "?", never a look-alike:
+// the system's best fit would turn a Persian yeh into an Arabic one and a combining accent
+// into a spacing one, changing the text without a word).
 #include "foundation/CodePages.h"
 
 #include <windows.h>
@@ -53,8 +55,57 @@ constexpr TCodePageRange kCodePageRanges[] = {
     {8364, 8364, 1252},
 };
 
+// The code pages a character of the table may move to when the table's own lacks it. 1258 is left out: it holds
+// the combining marks only to build Vietnamese letters, and a mark in other text keeps its run's font.
+constexpr TCodePage kFallbackCodePages[] = {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257};
+
 TCodePage Resolve(TCodePage codePage) {
     return codePage == kNoCodePage ? DefaultCodePage() : codePage;
+}
+
+// Some code pages (UTF-8, the ISO-2022 family) refuse any flag.
+int WideToMultiByte(TCodePage codePage, const wchar_t* w, int n, char* out, int outSize) {
+    int r = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, w, n, out, outSize, nullptr, nullptr);
+    if (r == 0 && GetLastError() == ERROR_INVALID_FLAGS)
+        r = WideCharToMultiByte(codePage, 0, w, n, out, outSize, nullptr, nullptr);
+    return r;
+}
+
+// The code page holds the character itself: one byte without the default character, which reads back as the
+// same character.
+bool CodePageHolds(TCodePage codePage, wchar_t c) {
+    char byte = 0;
+    BOOL usedDefault = FALSE;
+    if (WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, &c, 1, &byte, 1, nullptr, &usedDefault) != 1 ||
+        usedDefault)
+        return false;
+    wchar_t back = 0;
+    return MultiByteToWideChar(codePage, 0, &byte, 1, &back, 1) == 1 && back == c;
+}
+
+// The code page of every character of the table, by UTF-16 unit (0: none), made once: the table's code page
+// when it truly holds the character, else the first fallback that does (U+0110 is in 1250, not 1252), else
+// none, so that the character keeps its own value (U+06CC is in no code page; 1256 would give U+064A).
+const std::vector<uint16_t>& HeldCodePages() {
+    static const std::vector<uint16_t> table = [] {
+        std::vector<uint16_t> t(65536, 0);
+        for (const TCodePageRange& r : kCodePageRanges)
+            for (uint32_t u = r.first; u <= r.last; ++u) {
+                const wchar_t c = static_cast<wchar_t>(u);
+                // Units below 256 are the model's own bytes, whatever 1252 makes of the C1 controls.
+                if (u < 256 || CodePageHolds(r.codePage, c)) {
+                    t[u] = r.codePage;
+                    continue;
+                }
+                for (TCodePage other : kFallbackCodePages)
+                    if (other != r.codePage && CodePageHolds(other, c)) {
+                        t[u] = static_cast<uint16_t>(other);
+                        break;
+                    }
+            }
+        return t;
+    }();
+    return table;
 }
 
 bool IsSingleByteCodePage(TCodePage codePage) {
@@ -70,11 +121,11 @@ void WideToBytes(const wchar_t* w, size_t n, char* out, TCodePage codePage) {
     codePage = Resolve(codePage);
     if (n <= INT_MAX && IsSingleByteCodePage(codePage)) {
         const int len = static_cast<int>(n);
-        if (WideCharToMultiByte(codePage, 0, w, len, out, len, nullptr, nullptr) == len) return;
+        if (WideToMultiByte(codePage, w, len, out, len) == len) return;
     }
     for (size_t i = 0; i < n; ++i) {
         char buf[8];
-        out[i] = WideCharToMultiByte(codePage, 0, w + i, 1, buf, sizeof buf, nullptr, nullptr) == 1 ? buf[0] : '?';
+        out[i] = WideToMultiByte(codePage, w + i, 1, buf, sizeof buf) == 1 ? buf[0] : '?';
     }
 }
 
@@ -234,11 +285,8 @@ void SetFontCharsetForLocale(tagLOGFONTA& font, LCID32 lcid) {
 TCodePage GetCharCodePage(wchar_t c, TCodePage defaultCodePage) {
     const uint16_t code = static_cast<uint16_t>(c);
     if (gReaderMode && (code == 150 || code == 151 || code == 160)) return defaultCodePage;
-    auto it = std::upper_bound(std::begin(kCodePageRanges), std::end(kCodePageRanges), code,
-                               [](uint16_t v, const TCodePageRange& r) { return v < r.first; });
-    if (it == std::begin(kCodePageRanges)) return defaultCodePage;
-    --it;
-    return code <= it->last ? it->codePage : defaultCodePage;
+    const uint16_t held = HeldCodePages()[code];
+    return held ? held : defaultCodePage;
 }
 
 // ASCII counts for the Western code page, but any other code page the text needs wins over it:
@@ -290,6 +338,13 @@ void SplitIntoCodePageRuns(const wchar_t* text, char* out, int n, TList& runEnds
         runCodePages.AddInt(static_cast<int32_t>(cp));
         start = end;
     }
+}
+
+TCodePage CodePageHoldingText(std::wstring_view w, TCodePage preferred) {
+    auto holds = [w](TCodePage cp) { return CodePageToWide(WideToCodePage(w, cp), cp) == w; };
+    if (holds(preferred)) return preferred;
+    const TCodePage chosen = ChooseCodePage(w.data(), static_cast<int>(w.size()), kNoCodePage);
+    return chosen != kNoCodePage && holds(chosen) ? chosen : kNoCodePage;
 }
 
 std::string WideToCodePage(std::wstring_view w, TCodePage codePage) {

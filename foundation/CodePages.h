@@ -47,6 +47,10 @@ TCodePage WideToBestCodePage(const wchar_t* text, char* out, int n);
 // out receives n bytes; runEnds and runCodePages are cleared and filled with integer items.
 void SplitIntoCodePageRuns(const wchar_t* text, char* out, int n, TList& runEnds, TList& runCodePages);
 
+// The code page that holds every character of the text itself (no look-alike): preferred when it does, else the
+// one ChooseCodePage names when it does; kNoCodePage when neither does.
+TCodePage CodePageHoldingText(std::wstring_view w, TCodePage preferred);
+
 // Conversions, one byte per character both ways.
 std::string WideToCodePage(std::wstring_view w, TCodePage codePage);
 std::wstring CodePageToWide(std::string_view s, TCodePage codePage);

@@ -51,6 +51,12 @@ KNOWN = {
     ("rtf-libreoffice-nested-table", "*", "pandoc"): "pandoc's plain-text grid puts the second cell's word beside "
                                                    "the first cell's first line: 4 of our 5 words in order",
 }
+# Our reading of pandoc's Persian DOCX lays its text out on 3 pages, LibreOffice our files of it on 2 (the same text
+# from pandoc's RTF gives 2 on both sides); the DOCX's text runs name no font of their own, and LibreOffice sets
+# Arabic script in the complex-script font, which the model does not keep.
+for _kind in ("rtf", "doc", "docx"):
+    KNOWN[("docx-pandoc-persian", _kind, "pages")] = ("LibreOffice lays out our file of pandoc's Persian DOCX on 2 "
+                                                      "pages, we on 3")
 for _base in ("rtf-abiword-listtext", "rtf-abiword-sections", "docx-libreoffice-everything",
               "docx-libreoffice-features"):
     for _kind in ("rtf", "doc", "docx"):

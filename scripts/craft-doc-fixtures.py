@@ -178,13 +178,18 @@ def stylesheet97():
     return struct.pack("<H", len(stshi)) + stshi + struct.pack("<H", len(std)) + std
 
 
-def word6(text):
-    """A Word 6 file without a piece table: its text is one 8-bit run from fcMin to fcMac."""
+def word6(text, encoding="cp1252", fonts=(("Times New Roman", 0),), default_font=None, mac=False, styles=()):
+    """A Word 6 file without a piece table: its text is one 8-bit run from fcMin to fcMac, in encoding. fonts: the
+    font table's (name, charset) entries; default_font: the style sheet's default font number (None: a style
+    sheet too old to name one); mac: written on a Macintosh (FIB envr 1); styles: names of more paragraph styles,
+    based on Normal, in encoding."""
     word = Buf(0x300)
     word.u16(0x00, 0xA5DC)  # wIdent: Word 6
     word.u16(0x02, 0x0065)  # nFib 101
     word.u16(0x06, 0x0409)  # lid
-    data = text.encode("cp1252")
+    if mac:
+        word.b[0x12] = 1  # envr: Macintosh
+    data = text.encode(encoding)
     word.put(0x300, data)
     word.u32(0x18, 0x300)  # fcMin
     word.u32(0x1C, 0x300 + len(data))  # fcMac
@@ -206,10 +211,10 @@ def word6(text):
     word.put((page + 1) * SECTOR, bytes(papx.b))
     # Word 6 keeps its tables in "WordDocument" itself, after the pages; bin table entries have 16-bit pages.
     tables = {
-        0x60: stylesheet6(),  # Stshf
+        0x60: stylesheet6(default_font, [n.encode(encoding) for n in styles]),  # Stshf
         0xB8: struct.pack("<IIH", 0x300, end, page),  # PlcfbteChpx
         0xC0: struct.pack("<IIH", 0x300, end, page + 1),  # PlcfbtePapx
-        0xD0: font_table6(),  # SttbfFfn
+        0xD0: font_table6(fonts),  # SttbfFfn
         0x150: bytes(0x54),  # Dop: all defaults
     }
     word.u16(0x18E, 1)  # cpnBteChp
@@ -223,23 +228,34 @@ def word6(text):
     return compound_file([("WordDocument", bytes(word.b))])
 
 
-def font_table6():
-    """One font, "Times New Roman": the table's size, then the FFN (its size less one first)."""
-    name = b"Times New Roman\0"
-    ffn = struct.pack("<BHBB", 0x16, 400, 0, 0) + name
-    body = bytes([len(ffn)]) + ffn
+def font_table6(fonts):
+    """The table's size, then each FFN (its size less one first; the charset at offset 4)."""
+    body = b""
+    for name, charset in fonts:
+        ffn = struct.pack("<BHBB", 0x16, 400, charset, 0) + name.encode("ascii") + b"\0"
+        body += bytes([len(ffn)]) + ffn
     return struct.pack("<H", 2 + len(body)) + body
 
 
-def stylesheet6():
-    """The STSHI (one style, 8-byte STD bases) and the style "Normal" with an empty paragraph and character block."""
-    stshi = struct.pack("<HHHH", 1, 8, 1, 0x0FFF) + bytes(4)
-    std = struct.pack("<HHHH", 0, 1 | 0x0FFF << 4, 0 << 4 | 2, 0)
-    std += bytes([6]) + b"Normal\0"
-    std += b"\0"  # the blocks start at an even offset
-    std += struct.pack("<H", 2) + b"\0\0"  # paragraph block: the style number
-    std += struct.pack("<H", 0)  # character block: empty
-    return struct.pack("<H", len(stshi)) + stshi + struct.pack("<H", len(std)) + std
+def stylesheet6(default_font=None, more=()):
+    """The STSHI (8-byte STD bases; with a default font, the three standard fonts after the 12 bytes of the old
+    form) and the style "Normal" with an empty paragraph and character block, then each name of more as a
+    paragraph style based on Normal."""
+    names = [b"Normal"] + list(more)
+    stshi = struct.pack("<HHHH", len(names), 8, 1, 0x0FFF) + bytes(4)
+    if default_font is not None:
+        stshi += struct.pack("<HHH", default_font, default_font, default_font)
+    out = struct.pack("<H", len(stshi)) + stshi
+    for istd, name in enumerate(names):
+        base = 0x0FFF if istd == 0 else 0
+        std = struct.pack("<HHHH", 0x0FFE if istd else 0, 1 | base << 4, istd << 4 | 2, 0)
+        std += bytes([len(name)]) + name + b"\0"
+        if len(std) % 2:
+            std += b"\0"  # the blocks start at an even offset
+        std += struct.pack("<H", 2) + struct.pack("<H", istd)  # paragraph block: the style number
+        std += struct.pack("<H", 0)  # character block: empty
+        out += struct.pack("<H", len(std)) + std
+    return out
 
 
 def main():
@@ -247,6 +263,17 @@ def main():
     out.mkdir(parents=True, exist_ok=True)
     text6 = "\r".join(paragraphs(12, 40, 6)) + "\r"
     (out / "crafted-word6.doc").write_bytes(word6(text6))
+    # Russian Word 95: the default font of the style sheet (the second of the table) says the text is Cyrillic.
+    russian = "\r".join(["Съешь же ещё этих мягких французских булок, да выпей чаю.",
+                          "Широкая электрификация южных губерний даст мощный толчок подъёму сельского хозяйства."]) + "\r"
+    (out / "crafted-word6-russian.doc").write_bytes(
+        word6(russian, "cp1251", (("Times New Roman", 0), ("Times New Roman Cyr", 204)), 1,
+              styles=["Заголовок"]))
+    # Macintosh Word 6: the Macintosh character set, Western and, by the font's charset, Cyrillic.
+    french = "Le bénéficiaire d’une aide reçoit « tout » à 100 % – œuvre, naïve, Ÿ.\r"
+    (out / "crafted-word6-mac.doc").write_bytes(word6(french, "mac_roman", (("Times", 0),), 0, mac=True))
+    (out / "crafted-word6-mac-cyrillic.doc").write_bytes(
+        word6(russian, "mac_cyrillic", (("Times CY", 204),), 0, mac=True))
     eight = [p + "\r" for p in paragraphs(12, 40, 8)]
     (out / "crafted-8bit.doc").write_bytes(word97(eight, list(range(len(eight))), True))
     fast = [p + "\r" for p in paragraphs(12, 40, 9)]

@@ -54,8 +54,10 @@ def trim(props, default):
         n -= 1
     return props[:max(n, 1)]
 
-def write_file(path, paragraphs, fonts=("Arial", "Courier New"), per_page=20, no_fonts=False, fc_mac_extra=0):
-    """paragraphs: list of (pap bytes, [(text bytes, chp bytes)]) ; text includes its CR LF."""
+def write_file(path, paragraphs, fonts=("Arial", "Courier New"), per_page=20, no_fonts=False, fc_mac_extra=0,
+               pn_mac_zero=False):
+    """paragraphs: list of (pap bytes, [(text bytes, chp bytes)]) ; text includes its CR LF. pn_mac_zero: the page
+    count left 0, as some writers leave it."""
     text = bytearray()
     char_runs, par_runs = [], []
     for p, runs in paragraphs:
@@ -85,7 +87,7 @@ def write_file(path, paragraphs, fonts=("Arial", "Courier New"), per_page=20, no
     struct.pack_into("<HHH", header, 0, 0xBE31, 0, 0xAB00)
     struct.pack_into("<I", header, 14, fc_mac + fc_mac_extra)
     struct.pack_into("<HHHHHH", header, 18, pn_para, pn_ffntb, pn_ffntb, pn_ffntb, pn_ffntb, pn_ffntb if not no_fonts else pn_mac)
-    struct.pack_into("<H", header, 96, pn_mac)
+    struct.pack_into("<H", header, 96, 0 if pn_mac_zero else pn_mac)
     data = bytes(header) + bytes(body) + b"".join(cpages) + b"".join(ppages) + bytes(ffn)
     assert len(data) == pn_mac * PAGE
     with open(path, "wb") as f:
@@ -136,6 +138,9 @@ def main(folder):
     for name, paragraphs in files.items():
         write_file(os.path.join(folder, name), paragraphs, per_page=3 if name == "pages.wri" else 20)
     write_file(os.path.join(folder, "nofonts.wri"), [(pap(), [(P("No font table\r\n"), chp(font=1))])], no_fonts=True)
+    write_file(os.path.join(folder, "nopagecount.wri"),
+               [(pap(), [(P("The page count "), chp()), (P("left zero"), chp(bold=1)), (P(" in the header.\r\n"), chp())]),
+                (pap(jc=1), [(P("Centred in Courier\r\n"), chp(font=1))])], pn_mac_zero=True)
     try:
         for name in sorted(os.listdir(folder)):
             if name.endswith(".wri"):

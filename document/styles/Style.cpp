@@ -79,9 +79,28 @@ void TStyle::Assign(const TStyle& other) {
     Next = other.Next;
     Name = other.Name;
     DisplayName = other.DisplayName;
+    NameCodePage = other.NameCodePage;
     HotKey = other.HotKey;
     CharFormat = other.CharFormat;
     ParFormat = other.ParFormat;
+}
+
+std::wstring TStyle::WideName() const {
+    return CodePageToWide(Name, NameCodePage);
+}
+
+std::wstring TStyle::WideDisplayName() const {
+    return CodePageToWide(DisplayName, NameCodePage);
+}
+
+void TStyle::SetNames(std::wstring_view name, std::wstring_view displayName) {
+    std::wstring both(name);
+    both.append(displayName);
+    const TCodePage ansi = DefaultCodePage();
+    const TCodePage held = CodePageHoldingText(both, ansi);
+    NameCodePage = held == kNoCodePage || held == ansi ? kNoCodePage : held;
+    Name = WideToCodePage(name, NameCodePage);
+    DisplayName = WideToCodePage(displayName, NameCodePage);
 }
 
 bool TStyle::HasBuiltInRole() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/CodePages.h"
 #include "foundation/FormatRec.h"
 #include "foundation/Object.h"
 #include "foundation/Seam.h"
@@ -74,6 +75,14 @@ public:
     int32_t BuiltInId = bsNone;  // invariant: -1 or 0..91, set by TStyleManager::IdentifyBuiltInStyles
     std::string Name;         // as stored in documents; for a built-in style the table's name
     std::string DisplayName;  // as shown to the user; for a built-in style the display table's name
+    // The code page of both names: the ANSI code page (kNoCodePage) unless a name read from a file needs another
+    // to keep its letters (a Russian name on a Western system is held in 1251, not as "?").
+    TCodePage NameCodePage = kNoCodePage;
+    std::wstring WideName() const;
+    std::wstring WideDisplayName() const;
+    // Both names in the ANSI code page when it holds them, else in one code page that holds them both, else in
+    // the ANSI code page with "?" for the letters it lacks.
+    void SetNames(std::wstring_view name, std::wstring_view displayName);
     int32_t Base = -1;        // index of the base style in Owner, -1 = none
     int32_t Next = -1;        // index of the style that follows a paragraph of this one on Enter, -1 = none
     int32_t HotKey = 0;       // hot-key code, 0 = none

@@ -28,6 +28,7 @@ void TStyleManager::IdentifyBuiltInStyles(TStyleList& list) const {
             style.DisplayName = style.Name;
             continue;
         }
+        style.NameCodePage = kNoCodePage;
         style.Name = BuiltInStyleName(style.BuiltInId);
         style.DisplayName = BuiltInStyleDisplayName(style.BuiltInId);
         if (style.IsHeading()) style.ParFormat.OutlineLevel = static_cast<int8_t>(style.BuiltInId - bsHeading1);

@@ -7,6 +7,7 @@ const TFibOffsets kFibOffsets[kFibFieldCount] = {
     {0x0000, 0x0000},  // wIdent
     {0x0006, 0x0006},  // lid
     {0x000A, 0x000A},  // flags: fComplex bit 2, fEncrypted bit 8, fWhichTblStm bit 9
+    {0x0012, 0x0012},  // envr: 0 Windows, 1 Macintosh (one byte)
     {0x0018, 0x0018},  // fcMin
     {0x004C, 0x0034},  // ccpText
     {0x0050, 0x0038},  // ccpFtn
@@ -63,6 +64,8 @@ void ReadFib(const uint8_t* head, TFib& fib) {
     fib.encrypted = (flags & 0x0100) != 0;
     fib.table1 = fib.word97 && (flags & 0x0200) != 0;
     fib.lid = c.U16At(kFibOffsets[fibLid].word97);
+    // Word 97 and later keep 8-bit text in code page 1252 whatever machine wrote it.
+    fib.mac = !fib.word97 && c.U8At(kFibOffsets[fibEnvr].word97) == 1;
     fib.fcMin = c.U32At(kFibOffsets[fibFcMin].word97);
     for (int f = fibCcpText; f < kFibFieldCount; ++f) {
         const uint16_t at = PickByVersion(fib, kFibOffsets[f].word6, kFibOffsets[f].word97);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 enum TFibField : uint8_t {
-    fibIdent, fibLid, fibFlags, fibFcMin,
+    fibIdent, fibLid, fibFlags, fibEnvr, fibFcMin,
     fibCcpText, fibCcpFtn, fibCcpHdd, fibCcpAtn, fibCcpEdn, fibCcpTxbx, fibCcpHdrTxbx,
     fibStshf, fibPlcffndRef, fibPlcffndTxt, fibPlcfSed, fibPlcfHdd, fibPlcfBteChpx, fibPlcfBtePapx, fibSttbfFfn,
     fibPlcfFldMom, fibPlcfFldHdr, fibPlcfFldFtn, fibSttbfBkmk, fibPlcfBkf, fibPlcfBkl, fibDop, fibSttbfAssoc,
@@ -28,6 +28,7 @@ constexpr int kFibHeadSize = 1536;
 struct TFib {
     bool word97 = false;
     bool complex = false, encrypted = false, table1 = false;
+    bool mac = false;  // Word 6 written on a Macintosh (envr 1): 8-bit text in a Macintosh character set
     uint16_t lid = 0;
     uint32_t fcMin = 0;
     // Only the fields of the table; an (fc, lcb) field keeps fc here and lcb in Lcb.

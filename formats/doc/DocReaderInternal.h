@@ -6,6 +6,7 @@
 
 #include "document/BorderSet.h"
 #include "foundation/ByteReader.h"
+#include "foundation/CodePages.h"
 #include "foundation/FormatRec.h"
 #include "formats/doc/DocFib.h"
 
@@ -151,7 +152,7 @@ public:
     void ApplySectionProps(TSection& section, int64_t cp);
     void ReadFonts();
     void ReadStyles();
-    void ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, uint16_t istdBase, const std::string& name);
+    void ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, uint16_t istdBase, const std::wstring& name);
     void ReadLists();  // DocReaderLists.cpp
     void ApplyListToPar(TWordParState& state, uint16_t ilfo);
     void ReadDocProperties();
@@ -166,6 +167,9 @@ public:
     bool MakeDropCap();
     void BeginParagraph(uint32_t nextFc, bool more);
     void AppendChar(uint16_t ch);
+    // The code page of 8-bit text in the font (kNoCodePage: the ANSI code page), and a Macintosh byte's character.
+    TCodePage EightBitCodePage(int32_t font) const;
+    uint16_t MacCharacter(uint8_t byte);
     void AppendSymbolField(uint16_t code, uint16_t fontNumber);
     void ReadInlinePicture();  // DocReaderPictures.cpp
     bool ReadDrawnObject(uint32_t cp);  // true: the paragraph was ended (a text box was laid in)
@@ -200,6 +204,8 @@ public:
     TDocOpenContext& Ctx;
     TDoc& Doc;
     TFib Fib;
+    // The code page of the file's 8-bit text and names (Word 6/95); kNoCodePage: the ANSI code page.
+    TCodePage TextCodePage = kNoCodePage;
     IStream* TableStream = nullptr;
     IStream* DataStream = nullptr;
     std::vector<uint8_t> word_, table_, data_;

@@ -64,7 +64,7 @@ void TWordReader::ReadFonts() {
                 if (ch == 0) break;
                 w.push_back(ch);
             }
-            name = WideToCodePage(w, 1252);
+            name = WideToCodePage(w, kNoCodePage);
         } else {
             for (size_t k = 6; k < cb; ++k) {
                 const char ch = static_cast<char>(t.U8At(at + k));
@@ -82,7 +82,7 @@ void TWordReader::ReadFonts() {
                     if (ch == 0) break;
                     w.push_back(ch);
                 }
-                altName = WideToCodePage(w, 1252);
+                altName = WideToCodePage(w, kNoCodePage);
             } else {
                 for (size_t k = 6 + alt; k < cb; ++k) {
                     const char ch = static_cast<char>(t.U8At(at + k));
@@ -108,6 +108,11 @@ void TWordReader::ReadStyles() {
     const uint16_t cbStshi = t.U16At(0);
     const uint16_t cstd = t.U16At(2);
     const uint16_t cbBase = t.U16At(4);  // the names follow the STD bases (10 bytes in Word 97, 8 in Word 6)
+    // The default font: the first standard font at offset 14, when the header is long enough to hold it. Its
+    // charset is the code page of Word 6's 8-bit text and names (a Russian file says "Times New Roman Cyr", 204).
+    int32_t defaultFont = -1;
+    if (cbStshi >= 14 && t.U16At(14) < Fonts.size()) defaultFont = Fonts[t.U16At(14)];
+    if (!Fib.word97) TextCodePage = EightBitCodePage(defaultFont);
     struct TRead {
         int index;
         uint16_t istdBase;
@@ -127,26 +132,26 @@ void TWordReader::ReadStyles() {
         const uint16_t istdBase = d.U16At(2) >> 4;
         if (sgc != 1 && sgc != 2) continue;
         // The name: Word 97 a 16-bit length and UTF-16 characters, Word 6 a length byte and bytes.
-        std::string name;
+        std::wstring name;
         size_t upx = 0;
         if (Fib.word97) {
             const uint16_t length = d.U16At(cbBase) & 0xFF;
-            std::wstring w;
-            for (uint16_t k = 0; k < length; ++k) w.push_back(static_cast<wchar_t>(d.U16At(cbBase + 2 + 2u * k)));
-            name = WideToCodePage(w, 1252);
+            for (uint16_t k = 0; k < length; ++k) name.push_back(static_cast<wchar_t>(d.U16At(cbBase + 2 + 2u * k)));
             upx = cbBase + 2 + 2u * length + 2;
         } else {
             const size_t nameAt = cbBase;
             const uint8_t length = d.U8At(nameAt);
-            for (uint8_t k = 0; k < length; ++k) name.push_back(static_cast<char>(d.U8At(nameAt + 1 + k)));
+            std::string bytes;
+            for (uint8_t k = 0; k < length; ++k) bytes.push_back(static_cast<char>(d.U8At(nameAt + 1 + k)));
+            name = CodePageToWide(bytes, TextCodePage);
             upx = nameAt + length + 2;
         }
         if (!d.Ok()) continue;
-        if (!name.empty() && name[0] != ',') name = name.substr(0, name.find(','));
+        if (!name.empty() && name[0] != L',') name = name.substr(0, name.find(L','));
         if (sgc == 2) {
             // A built-in character style takes the program's name of its id.
             const char* builtIn = sti != 4094 && sti < 91 ? BuiltInStyleName(sti) : nullptr;
-            ReadCharacterStyle(d, upx, istd, istdBase, builtIn ? std::string(builtIn) : name);
+            ReadCharacterStyle(d, upx, istd, istdBase, builtIn ? CodePageToWide(builtIn, kNoCodePage) : name);
             continue;
         }
         TRead r{-1, istdBase, {}, {}};
@@ -176,13 +181,14 @@ void TWordReader::ReadStyles() {
         if (istd == 0 || (builtIn && sti == 0)) {
             r.index = 0;
         } else {
-            const int existing = name.empty() ? -1 : styles.IndexOfName(name);
+            auto style = std::make_unique<TStyle>(&styles);
+            if (name.empty()) name = L"Style " + std::to_wstring(istd);
+            style->SetNames(name, name);
+            const int existing = styles.IndexOfName(style->Name);
             if (existing >= 0) {
                 r.index = existing;
             } else {
-                auto* style = new TStyle(&styles);
-                style->Name = style->DisplayName = name.empty() ? "Style " + std::to_string(istd) : name;
-                r.index = styles.AddStyle(style);
+                r.index = styles.AddStyle(style.release());
                 if (r.index < 0) continue;
             }
         }
@@ -202,6 +208,8 @@ void TWordReader::ReadStyles() {
         style->Base = r.index == 0 || r.istdBase == 0x0FFF ? -1 : FindImportedStyle(styles, r.istdBase);
         if (style->Base == r.index) style->Base = -1;
         if (style->Base < 0 && style->CharFormat[cpSize] == kUndefined) style->CharFormat[cpSize] = 20;
+        if (style->Base < 0 && style->CharFormat[cpFont] == kUndefined && defaultFont >= 0)
+            style->CharFormat[cpFont] = defaultFont;
     }
     FinishImportedStyles(Ctx);
 }
@@ -209,7 +217,7 @@ void TWordReader::ReadStyles() {
 // A character style goes to the imported styles (their source number is the style number), with the character
 // format of its one property block.
 void TWordReader::ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, uint16_t istdBase,
-                                     const std::string& name) {
+                                     const std::wstring& name) {
     if (upx & 1) ++upx;
     const uint16_t length = d.U16At(upx);
     TWordCharState chr;
@@ -218,7 +226,8 @@ void TWordReader::ReadCharacterStyle(TByteReader& d, size_t upx, uint16_t istd, 
     if (!Ctx.ImportedStyles) Ctx.ImportedStyles = new TStyleList(nullptr);
     TStyleList& imported = *Ctx.ImportedStyles;
     auto style = std::make_unique<TStyle>(&imported);
-    style->Name = style->DisplayName = name.empty() ? "Char Style " + std::to_string(istd) : name;
+    const std::wstring shown = name.empty() ? L"Char Style " + std::to_wstring(istd) : name;
+    style->SetNames(shown, shown);
     style->SpareIndex = istd;
     for (int prop = 0; prop < kCharPropCount; ++prop) {
         const int32_t v = chr.v[prop];
@@ -332,7 +341,7 @@ void TWordReader::PrepareBookmarkEvents() {
             const uint8_t n = names.U8At(at);
             std::string s;
             for (uint8_t k = 0; k < n; ++k) s.push_back(static_cast<char>(names.U8At(at + 1 + k)));
-            name = CodePageToWide(s, 1252);
+            name = CodePageToWide(s, TextCodePage);
             at += 1u + n + extra;
         }
         if (!names.Ok()) break;
@@ -860,6 +869,27 @@ void TWordReader::AppendSymbolField(uint16_t code, uint16_t fontNumber) {
     Par->AppendFieldMark(ckFieldEnd, field->Handle());
 }
 
+// The Macintosh character sets by the font's charset: Western unless the font names another script.
+TCodePage TWordReader::EightBitCodePage(int32_t font) const {
+    const uint8_t charset = font >= 0 ? FontManager().RegFontCharset(font) : 0;
+    if (!Fib.mac) return charset == 0 || charset == 1 || charset == 2 ? kNoCodePage : CharsetToCodePage(charset);
+    switch (charset) {
+        case 204: return 10007;  // Cyrillic
+        case 238: return 10029;  // Central European
+        case 161: return 10006;  // Greek
+        case 162: return 10081;  // Turkish
+        case 177: return 10005;  // Hebrew
+        case 178: return 10004;  // Arabic
+        default: return 10000;   // Roman
+    }
+}
+
+uint16_t TWordReader::MacCharacter(uint8_t byte) {
+    const int32_t font = Char[cpFont] != kUndefined ? Char[cpFont] : -1;
+    const std::wstring w = CodePageToWide(std::string(1, static_cast<char>(byte)), EightBitCodePage(font));
+    return w.empty() ? byte : static_cast<uint16_t>(w[0]);
+}
+
 void TWordReader::AppendChar(uint16_t ch) {
     if (ch < 256 && (ch < 0x80 || ch >= 0xA0)) {
         const char b = static_cast<char>(ch);
@@ -911,7 +941,9 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
             EmitCharChanges();
         }
         HandleCpEvents(here);
-        const uint16_t ch = compressed ? text[i] : static_cast<uint16_t>(text[2 * i] | text[2 * i + 1] << 8);
+        uint16_t ch = compressed ? text[i] : static_cast<uint16_t>(text[2 * i] | text[2 * i + 1] << 8);
+        // A Macintosh file's letters become the characters they are, in the code page of the run's font.
+        if (compressed && Fib.mac && ch >= 0x80) ch = MacCharacter(static_cast<uint8_t>(ch));
         if (CharState.extra[ceDeleted] == 1 && !(ch == 12 && IsSectionEnd(here))) continue;
         const bool special = CharState.extra[ceSpecial] == 1;
         if (DroppedFieldDepth > 0 && !(special && (ch == 19 || ch == 21))) continue;
@@ -925,8 +957,9 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
             if (ch >= 32) {
                 for (auto it = FieldLevels.rbegin(); it != FieldLevels.rend(); ++it)
                     if (it->inInstr) {
-                        it->instr.push_back(compressed ? CodePageToWide(std::string(1, static_cast<char>(ch)), 1252)[0]
-                                                       : static_cast<wchar_t>(ch));
+                        it->instr.push_back(compressed && !Fib.mac
+                                                ? CodePageToWide(std::string(1, static_cast<char>(ch)), 1252)[0]
+                                                : static_cast<wchar_t>(ch));
                         break;
                     }
             }
@@ -992,7 +1025,7 @@ void TWordReader::ReadCharacters(uint32_t cp, uint32_t fc, uint32_t count, bool 
             case 0x2014: Par->AppendSpecialChar(13); break;
             default:
                 if (ch >= 32) {
-                    if (compressed) {
+                    if (compressed && !Fib.mac) {
                         const char b = static_cast<char>(ch);
                         Par->AppendText(std::string_view(&b, 1));
                     } else {

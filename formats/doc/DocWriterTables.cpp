@@ -56,8 +56,9 @@ int32_t WriterFontNumber(int32_t font) {
     return FileFontNumber(font);
 }
 
+// The model's names are in the ANSI code page, as the system's narrow calls read font names.
 std::wstring ModelNameToWide(const std::string& name) {
-    return CodePageToWide(name, 1252);
+    return CodePageToWide(name, kNoCodePage);
 }
 
 // ---------------------------------------------------------------- fonts
@@ -229,7 +230,7 @@ void TWordWriter::WriteStyleSheet() {
         EncodeCharProps(ownChar, chpx, FileFontNumber);
         const int istd = StyleIstd[static_cast<size_t>(i)];
         const int sti = s.BuiltInId >= 0 && s.BuiltInId <= 90 ? (0x4000 | s.BuiltInId) : 0x0FFE;
-        const std::wstring name = ModelNameToWide(s.Name);
+        const std::wstring name = s.WideName();
         stds[static_cast<size_t>(istd)] =
             BuildStd(sti, 1, istdOf(s.Base == i ? -1 : s.Base), istdOf(s.Next < 0 ? i : s.Next), name, &papx, istd,
                      chpx);

@@ -62,6 +62,7 @@ private:
     std::vector<uint8_t>& Data;
     std::vector<int32_t> Fonts;
     uint32_t FcMac = 0, Pos = kPage;
+    uint32_t PnMac = 0;  // the page count; some writers leave it 0, and then the file's own count stands
     TRun ParRun{true}, CharRun{false};
     TParFormatRec ParFormat{};
     TCharFormatRec CharFormat{};
@@ -69,8 +70,8 @@ private:
 };
 
 void TWriteReader::ReadFontTable() {
-    const uint32_t pnFfntb = U16(28), pnMac = U16(96);
-    if (pnFfntb >= pnMac) return;
+    const uint32_t pnFfntb = U16(28);
+    if (pnFfntb >= PnMac) return;
     size_t at = static_cast<size_t>(pnFfntb) * kPage + 2;
     TFontManager& fm = FontManager();
     while (at + 2 <= Data.size() && Fonts.size() < 256) {
@@ -107,7 +108,7 @@ void TWriteReader::NextRun(TRun& run) {
             run.page = run.loaded ? run.page + 1 : run.firstPage;
             run.loaded = true;
             const size_t at = static_cast<size_t>(run.page) * kPage;
-            if (at + kPage > Data.size() || run.page >= U16(96)) {
+            if (at + kPage > Data.size() || run.page >= PnMac) {
                 run.exhausted = true;
                 continue;
             }
@@ -245,6 +246,7 @@ bool TWriteReader::Read() {
     // Text past the end of the file ends where the file does.
     FcMac = std::min<uint32_t>(U32(14), static_cast<uint32_t>(Data.size()));
     if (FcMac < kPage) FcMac = kPage;
+    PnMac = U16(96) != 0 ? U16(96) : static_cast<uint32_t>(std::min<size_t>(Data.size() / kPage, 0xFFFF));
     ParRun.firstPage = U16(18);
     CharRun.firstPage = (U32(14) + 127) / 128;
     ReadFontTable();

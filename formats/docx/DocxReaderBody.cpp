@@ -310,7 +310,7 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
         case deSym: {
             std::wstring font;
             if (c.GetAttr("w:font", font) && !font.empty())
-                par->AppendCharProp(cpFont, FontManager().GetFontIndex(WideToCodePage(font, 1252), DefaultCharset(), true));
+                par->AppendCharProp(cpFont, FontManager().GetFontIndex(WideToCodePage(font, kNoCodePage), DefaultCharset(), true));
             const std::string code = Attr(c, "w:char");
             uint32_t value = 0;
             bool hex = !code.empty() && code.size() <= 4;

@@ -352,8 +352,8 @@ void TDocxReader::ReadRunProps(TCharFormatRec& f, const TXML& rPr) {
             case deRFonts: {
                 std::wstring name;
                 if (c.GetAttr("w:ascii", name) && !name.empty())
-                    f[cpFont] = FontManager().GetFontIndex(WideToCodePage(name, 1252), DefaultCharset(), true);
-                if (c.GetAttr("w:eastAsia", name) && EastAsiaFont.empty()) EastAsiaFont = WideToCodePage(name, 1252);
+                    f[cpFont] = FontManager().GetFontIndex(WideToCodePage(name, kNoCodePage), DefaultCharset(), true);
+                if (c.GetAttr("w:eastAsia", name) && EastAsiaFont.empty()) EastAsiaFont = WideToCodePage(name, kNoCodePage);
                 const std::string theme = Attr(c, "w:asciiTheme");
                 const std::string themed = theme == "minorHAnsi" ? MinorFont : theme == "majorHAnsi" ? MajorFont : "";
                 if (!themed.empty()) f[cpFont] = FontManager().GetFontIndex(themed, DefaultCharset(), true);

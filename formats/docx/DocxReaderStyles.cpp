@@ -76,8 +76,8 @@ void TDocxReader::ReadSettings() {
         }
     }
     const TXML* scheme = FindPart(nullptr, "theme+xml", false)->FindChild("a:themeElements")->FindChild("a:fontScheme");
-    MinorFont = WideToCodePage(AttrW(*scheme->FindChild("a:minorFont")->FindChild("a:latin"), "typeface"), 1252);
-    MajorFont = WideToCodePage(AttrW(*scheme->FindChild("a:majorFont")->FindChild("a:latin"), "typeface"), 1252);
+    MinorFont = WideToCodePage(AttrW(*scheme->FindChild("a:minorFont")->FindChild("a:latin"), "typeface"), kNoCodePage);
+    MajorFont = WideToCodePage(AttrW(*scheme->FindChild("a:majorFont")->FindChild("a:latin"), "typeface"), kNoCodePage);
 }
 
 // ---- document properties
@@ -280,7 +280,8 @@ void TDocxReader::ReadStyles() {
         e.GetAttr("w:styleId", id.Id);
         e.FindChild("w:basedOn")->GetWordAttrW("val", id.BaseId);
         e.FindChild("w:next")->GetWordAttrW("val", id.NextId);
-        style->Name = style->DisplayName = WideToCodePage(AttrW(*e.FindChild("w:name"), "w:val"), 1252);
+        const std::wstring name = AttrW(*e.FindChild("w:name"), "w:val");
+        style->SetNames(name, name);
         StyleToggles = true;
         ReadParProps(style->ParFormat, *e.FindChild("w:pPr"), false);
         ReadRunProps(style->CharFormat, *e.FindChild("w:rPr"));

@@ -346,7 +346,10 @@ void TDocxWriteState::WriteStyles() {
         if (i == 0) e->AddAttr("w:default", "1");
         e->AddAttr("w:styleId", StyleId(i));
         const bool lower = (style.BuiltInId >= 1 && style.BuiltInId <= 27) || (style.BuiltInId >= 29 && style.BuiltInId <= 46);
-        e->AddChild("w:name")->AddAttr("w:val", lower ? Lower(style.Name) : style.Name);
+        if (style.NameCodePage != kNoCodePage)
+            e->AddChild("w:name")->AddAttrView("w:val", style.WideName());
+        else
+            e->AddChild("w:name")->AddAttr("w:val", lower ? Lower(style.Name) : style.Name);
         TCharFormatRec cf = style.CharFormat;
         TParFormatRec pf = style.ParFormat;
         cf[cpCharStyle] = kUndefined;

@@ -359,7 +359,7 @@ void TOdtReadState::ResolveChapterFields() {
         if (ref.empty() || ref.back() < L'1' || ref.back() > L'9') continue;
         const int level = ref.back() - L'1';
         if (chosen[level] < 0) continue;
-        f->Instruction = L"STYLEREF \"" + Utf8ToWide(DocStyles->GetStyle(chosen[level])->Name) + L"\"";
+        f->Instruction = L"STYLEREF \"" + DocStyles->GetStyle(chosen[level])->WideName() + L"\"";
     }
 }
 

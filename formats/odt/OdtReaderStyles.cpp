@@ -88,9 +88,9 @@ std::string TOdtReadState::FontFace(const std::wstring& name) const {
         family = family.substr(0, family.find(L','));
         while (!family.empty() && family.back() == L' ') family.pop_back();
         while (!family.empty() && family.front() == L' ') family.erase(0, 1);
-        return WideToCodePage(family.empty() ? name : family, 1252);
+        return WideToCodePage(family.empty() ? name : family, kNoCodePage);
     }
-    return WideToCodePage(name, 1252);
+    return WideToCodePage(name, kNoCodePage);
 }
 
 void TOdtReadState::ReadTabStops(const TXML& stops, TParFormatRec& pf) {
@@ -298,8 +298,7 @@ void TOdtReadState::ReadStyle(const TXML& e, bool autoStyles, bool prefix) {
     if (autoStyles) return;
     auto* style = new TStyle(owner);
     const std::wstring display = AttrOf(e, "style:display-name");
-    style->Name = WideToCodePage(name, 1252);
-    style->DisplayName = WideToCodePage(display.empty() ? name : display, 1252);
+    style->SetNames(name, display.empty() ? name : display);
     style->CharFormat = info.Char;
     style->ParFormat = info.Par;
     // The document's first style (a new document has one) takes the package's first paragraph style.
@@ -476,7 +475,7 @@ void TOdtReadState::ReadStylesXml() {
         DocInfo.resize(static_cast<size_t>(DocStyles->Count()));
         for (int i = 0; i < DocStyles->Count(); ++i) {
             TOdtStyleInfo& info = DocInfo[static_cast<size_t>(i)];
-            info.Name = Utf8ToWide(DocStyles->GetStyle(i)->Name);
+            info.Name = DocStyles->GetStyle(i)->WideName();
             info.Char = DefaultCharFormat;
             info.Par = DefaultParFormat;
             info.Par.StyleIndex = static_cast<int16_t>(i);

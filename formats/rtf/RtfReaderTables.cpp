@@ -370,9 +370,11 @@ void TRtfReader::ReadStyle() {
             Skip(1);
             break;
         }
+        // \uN is the name's first character (a name in another script is all Unicode characters), no property.
+        const bool unicodeChar = PeekAt(1) == 'u' && ((PeekAt(2) >= '0' && PeekAt(2) <= '9') || PeekAt(2) == '-');
         if (c == '\r' || c == '\n' || c == ' ') {
             Skip(1);
-        } else if (AtControlWord()) {
+        } else if (AtControlWord() && !unicodeChar) {
             TRtfTokenRec token;
             const int index = ScanControlWord(token);
             const int32_t n = RtfTokenParam(token);
@@ -425,12 +427,14 @@ void TRtfReader::ReadStyle() {
                 SkipGroup();
             }
         } else {
-            std::string text;
-            ReadGroupText(&text, nullptr, 0);
+            // In the code page of the style's font, which a name in another script than the document's needs.
+            std::wstring text;
+            ReadGroupText(nullptr, &text, 0);
             Skip(1);
-            if (!text.empty() && text.back() == ';') text.pop_back();
+            if (!text.empty() && text.back() == L';') text.pop_back();
             if (text.size() > 255) text.resize(255);
-            name = text;
+            style->SetNames(text, text);
+            name = style->Name;
             named = true;
             break;
         }
@@ -440,7 +444,6 @@ void TRtfReader::ReadStyle() {
     ApplyPendingParFormats(style->ParFormat);
     if (charStyle >= 0) {
         style->Spare = charStyle;
-        style->Name = style->DisplayName = name;
         if (!Ctx.ImportedStyles) Ctx.ImportedStyles = new TStyleList(nullptr);
         Ctx.ImportedStyles->AddStyle(style.release());
         return;
@@ -454,11 +457,11 @@ void TRtfReader::ReadStyle() {
         normal->ParFormat.StyleIndex = 0;
         normal->Base = -1;
         normal->Name = "Normal";
+        normal->NameCodePage = kNoCodePage;
         return;
     }
     if (number == static_cast<int16_t>(0x8000) || (named && styles.IndexOfName(name) >= 0)) return;
     style->SpareIndex = number;
-    style->Name = style->DisplayName = name;
     styles.AddStyle(style.release());
 }
 

@@ -143,7 +143,11 @@ void TRtfWriter::WriteStyleSheet() {
         std::string name = style.Name;
         if (style.HasBuiltInRole())
             for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        Text8(reinterpret_cast<const uint8_t*>(name.data()), name.size(), false);
+        // A name in another code page than the document's goes as Unicode characters.
+        if (style.NameCodePage != kNoCodePage)
+            TextWide(style.WideName());
+        else
+            Text8(reinterpret_cast<const uint8_t*>(name.data()), name.size(), false);
         RawChar(';');
         CloseGroup();
     }

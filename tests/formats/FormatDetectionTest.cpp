@@ -84,11 +84,20 @@ TEST(FormatDetection, ByteSignaturesOfTheSmallFormats) {
     std::string write(256, '\0');
     write[0] = '\x31', write[1] = '\xBE', write[4] = '\x00', write[5] = '\xAB', write[96] = 1;
     std::string write200 = write.substr(0, 200);
+    // A page count left 0: Write when the header's page numbers lie in the file in their order (text to byte
+    // 200, paragraph pages from page 2, the font table at page 3 of 3), else not.
+    std::string noCount(384, '\0');
+    noCount[0] = '\x31', noCount[1] = '\xBE', noCount[5] = '\xAB', noCount[14] = '\xC8', noCount[18] = 2, noCount[20] = 3;
+    std::string noCountPastTheEnd = noCount;
+    noCountPastTheEnd[18] = 9;
+    std::string noCountParsInTheText = noCount;
+    noCountParsInTheText[18] = 1;
     struct Case {
         std::string bytes;
         int32_t id;
     } cases[] = {{encrypted58, ffPlainText},  {encrypted58 + "x", ffEncrypted}, {write, ffWrite},
-                 {write200, ffPlainText},     {"{\\rtf1\\ansi}", ffRtf},        {"PK\x03\x04 no zip", kRefused}};
+                 {write200, ffPlainText},     {"{\\rtf1\\ansi}", ffRtf},        {"PK\x03\x04 no zip", kRefused},
+                 {noCount, ffWrite},          {noCountPastTheEnd, ffPlainText},  {noCountParsInTheText, ffPlainText}};
     for (const Case& c : cases) {
         TTempFile file(c.bytes);
         TMessageCapture messages;

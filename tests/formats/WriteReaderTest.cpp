@@ -78,7 +78,7 @@ std::vector<std::string> TextLines(std::string text) {
 TEST(WriteReaderTest, TextMatchesLibreOffice) {
     // The lone carriage return is where the two differ: here it ends its paragraph and keeps the next
     // character; LibreOffice drops it.
-    for (const char* name : {"WRI_FONTS", "WRI_PAGES", "WRI_HEADER", "WRI_PICTURES", "WRI_NOFONTS"}) {
+    for (const char* name : {"WRI_FONTS", "WRI_PAGES", "WRI_HEADER", "WRI_PICTURES", "WRI_NOFONTS", "WRI_NOPAGECOUNT"}) {
         auto doc = ReadWriBytes(Fixture(name));
         ASSERT_TRUE(doc) << name;
         EXPECT_EQ(TextLines(Fixture(std::string(name) + "_TXT")), Lines(*doc)) << name;
@@ -121,6 +121,22 @@ TEST(WriteReaderTest, CharacterAndParagraphProperties) {
     EXPECT_EQ(1440, UnpackTabStop(table->IntAt(0)).position);
     EXPECT_EQ(tkLeft, UnpackTabStop(table->IntAt(0)).kind);     // kind 0
     EXPECT_EQ(tkDecimal, UnpackTabStop(table->IntAt(1)).kind);  // kind 2 (right) reads as decimal
+}
+
+// A header whose page count is 0 is still a Write file: its text alone, with the formats of its property pages
+// and the fonts of its table, not the header's and the pages' bytes as text.
+TEST(WriteReaderTest, PageCountLeftZeroKeepsThePagesAfterTheText) {
+    auto doc = ReadWriBytes(Fixture("WRI_NOPAGECOUNT"));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(TextLines(Fixture("WRI_NOPAGECOUNT_TXT")), Lines(*doc));
+    TCharFormatRec plain, bold, courier;
+    doc->GetPar(0)->GetFormatOfChar(0, plain);
+    doc->GetPar(0)->GetFormatOfChar(15, bold);
+    doc->GetPar(1)->GetFormatOfChar(0, courier);
+    EXPECT_EQ(0, plain[cpBold]);
+    EXPECT_EQ(1, bold[cpBold]);
+    EXPECT_EQ("Courier New", FontManager().RegFontOf(courier[cpFont]).name);
+    EXPECT_EQ(1, doc->GetPar(1)->Format.Alignment);
 }
 
 TEST(WriteReaderTest, NoFontTableGivesTheDefaultFont) {

@@ -33,21 +33,42 @@ std::wstring Units(std::initializer_list<int> units) {
 
 }  // namespace
 
+// 272, 781 and 782: the table's code page only has look-alikes of them (1250 holds 272 itself).
 TEST(CodePages, CharCodePageFollowsTheTable) {
     struct Case {
         int c;
         TCodePage expected;
     } cases[] = {
         {0, 1252},     {65, 1252},    {233, 1252},   {255, 1252},   {256, 1257},   {257, 1257},   {258, 1250},
-        {263, 1250},   {264, kDefault}, {267, kDefault}, {268, 1250}, {272, 1252},   {287, 1254},   {305, 1254},
+        {263, 1250},   {264, kDefault}, {267, kDefault}, {268, 1250}, {272, 1250},   {287, 1254},   {305, 1254},
         {338, 1252},   {352, 1252},   {381, 1252},   {377, 1250},   {380, 1250},   {711, 1250},   {710, 1252},
-        {781, 1253},   {782, 1254},   {903, kDefault}, {946, 1253}, {974, 1253},   {975, kDefault}, {1025, 1251},
+        {781, kDefault}, {782, kDefault},   {903, kDefault}, {946, 1253}, {974, 1253},   {975, kDefault}, {1025, 1251},
         {1037, kDefault}, {1078, 1251}, {1104, kDefault}, {1169, 1251}, {1500, 1255}, {1515, kDefault}, {1575, 1256},
         {1746, 1256},  {8211, kDefault}, {8216, 1252}, {8222, 1252},  {8364, 1252},  {20013, kDefault},
         {0xFFFF, kDefault},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetCharCodePage(static_cast<wchar_t>(c.c), kDefault), c.expected) << "character " << c.c;
+}
+
+// A code page the system would only best-fit the character into is no code page of it: 1252 has no D with
+// stroke (1250 has), 1256 no Persian yeh and no Western code page a combining mark.
+TEST(CodePages, CharCodePageTrulyHoldsTheCharacter) {
+    struct Case {
+        int c;
+        TCodePage expected;
+    } cases[] = {
+        {0x0110, 1250}, {0x0111, 1250}, {0x06CC, kDefault}, {0x06A9, 1256}, {0x0301, kDefault}, {0x0303, kDefault},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetCharCodePage(static_cast<wchar_t>(c.c), kDefault), c.expected) << "character " << c.c;
+    for (uint32_t u = 0; u < 65536; ++u) {
+        const wchar_t c = static_cast<wchar_t>(u);
+        const TCodePage cp = GetCharCodePage(c, kNoCodePage);
+        if (cp == kNoCodePage || u < 256) continue;
+        EXPECT_EQ(CodePageToWide(WideToCodePage(std::wstring(1, c), cp), cp), std::wstring(1, c))
+            << "character " << u << " in " << cp;
+    }
 }
 
 TEST(CodePages, ReaderModeTakesDashesAndNoBreakSpaceOutOfTheWesternCodePage) {
@@ -138,6 +159,9 @@ TEST(CodePages, ConversionsKeepOneByteForEachCharacter) {
     EXPECT_EQ(CodePageToWide(Bytes({0x80, 0x93}), 1252), L"\x20AC\x201C");
     // A character the code page lacks, and a surrogate pair, take one "?" per code unit.
     EXPECT_EQ(WideToCodePage(L"a\x4E2D\xD83D\xDE00", 1252), "a???");
+    // Never a look-alike: an Arabic yeh for the Persian one, a spacing accent for a combining one.
+    EXPECT_EQ(WideToCodePage(L"\x06CC\x064A", 1256), "?\xED");
+    EXPECT_EQ(WideToCodePage(L"e\x0301\x0110", 1252), "e??");
     // Double-byte code pages still give one byte per character and one character per byte.
     EXPECT_EQ(WideToCodePage(L"\x65E5\x672Cx", 932).size(), 3u);
     EXPECT_EQ(WideToCodePage(L"\x65E5\x672Cx", 932)[2], 'x');
