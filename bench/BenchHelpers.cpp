@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Bench.h"
 
@@ -12,6 +13,8 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
+#include "foundation/CodePages.h"
+#include "foundation/Files.h"
 #include "foundation/Heap.h"
 #include "foundation/Memory.h"
 #include "layout/DocView.h"
@@ -115,4 +118,26 @@ void ScrollViewToPage(TDoc& doc, int32_t index) {
     doc.GetPageRect(index, r);
     doc.View().ScrollX = 0;
     doc.View().ScrollY = r.top - kPageGap;
+}
+
+std::string FolderFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return {};
+    std::string dir = value[0] == '/' ? std::string("Z:") + value : std::string(value);
+    for (char& c : dir)
+        if (c == '/') c = '\\';
+    if (dir.back() != '\\') dir += '\\';
+    return dir;
+}
+
+void SaveMainText(TDoc& doc, const std::string& path) {
+    std::wstring text;
+    const int32_t last = doc.GetStoryLastPar(stMain);
+    for (int32_t i = 0; i <= last && i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->UpdateWideText();
+        text += par->GetWideText();
+        text += L'\n';
+    }
+    SaveStringToFile(path, WideToUtf8(text));
 }
