@@ -12,9 +12,11 @@
 #include "document/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
+#include "formats/DocSave.h"
 #include "foundation/CodePages.h"
 #include "foundation/Files.h"
 #include "foundation/Heap.h"
+#include "foundation/Memory.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
 
@@ -59,6 +61,16 @@ void PrintPeakWorkingSet() {
     K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
     std::printf("  (peak working set of the process so far: %.1f MB)\n",
                 Megabytes(static_cast<int64_t>(counters.PeakWorkingSetSize)));
+}
+
+bool SaveToMemory(TDoc& doc, int32_t formatId, TMemory& out) {
+    out.Clear();
+    TDocSavingOptions options;
+    options.FormatId = formatId;
+    options.Target = 1;
+    options.Memory = &out;
+    doc.GetMainTextRange(options.Range);
+    return doc.Save(options) == 0;
 }
 
 std::unique_ptr<TDoc> OpenFromMemory(const std::string& bytes) {

@@ -7,6 +7,7 @@
 #include <string>
 
 class TDoc;
+class TMemory;
 
 // The performance counter, in seconds.
 double Seconds();
@@ -29,6 +30,9 @@ long CountWords(const TDoc& doc);
 
 // Prints the process's peak working set so far, earlier groups included.
 void PrintPeakWorkingSet();
+
+// Saves the main story in the format into out (emptied first); false when saving fails.
+bool SaveToMemory(TDoc& doc, int32_t formatId, TMemory& out);
 
 // Opens a file's bytes from memory, its format detected; null when opening fails.
 std::unique_ptr<TDoc> OpenFromMemory(const std::string& bytes);

@@ -35,13 +35,7 @@ namespace {
 constexpr int kParagraphs = 11560;
 
 bool WriteToMemory(TDoc& doc, TMemory& out) {
-    out.Clear();
-    TDocSavingOptions options;
-    options.FormatId = ffRtf;
-    options.Target = 1;
-    options.Memory = &out;
-    doc.GetMainTextRange(options.Range);
-    return doc.Save(options) == 0;
+    return SaveToMemory(doc, ffRtf, out);
 }
 
 std::unique_ptr<TDoc> ReadFromMemory(const TMemory& rtf) {

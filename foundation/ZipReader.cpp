@@ -29,6 +29,8 @@ constexpr int64_t kMaxArchiveSize = 0x7FFFFFFF;
 constexpr size_t kReadPiece = 1048576;
 // Deflate cannot expand beyond 1032 to 1 (a 258-byte match in two bits); more is a lie.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+// Markup deflates to a tenth to a twentieth; room beyond this ratio is taken only as the output comes.
+constexpr uint64_t kReserveRatio = 64;
 
 // Whether an end record at pos describes a directory that lies inside the archive before it and
 // begins with a directory record; exact: its comment ends the archive.
@@ -254,13 +256,14 @@ int64_t TUnpackedZip::EntrySize(const std::string& entryPath) const {
     return static_cast<const TEntry*>(GetObject(index))->uncompressedSize;
 }
 
-// Memory grows with the output, never by the recorded size alone.
+// Memory grows with the output, never by the recorded size alone: the room taken at once is the recorded size
+// only up to a ratio markup reaches (a long part grown by doubling would be copied into fresh pages five times).
 bool TUnpackedZip::ExtractToMemory(const std::string& entryPath, std::string& out) {
     int index;
     out.clear();
     if (!Find(entryPath, index)) return false;
     const auto* e = static_cast<const TEntry*>(GetObject(index));
-    out.reserve(std::min<uint32_t>(e->uncompressedSize, 1u << 20));
+    out.reserve(static_cast<size_t>(std::min<uint64_t>(e->uncompressedSize, kReserveRatio * e->compressedSize + 65536)));
     if (Unpack(*e, [&](const uint8_t* p, int32_t n) { out.append(reinterpret_cast<const char*>(p), n); })) return true;
     std::string().swap(out);
     return false;

@@ -1,6 +1,6 @@
 // The Word binary writer's entry: the order of the write, the FIB, and the compound file made through the
-// system's structured storage. The file is built beside the document and only then replaces it through a safe
-// file, so a failed save leaves the original as it was.
+// system's structured storage. The file is built in memory and only then replaces the document's through a
+// safe file, so a failed save leaves the original as it was.
 #include "formats/doc/DocWriter.h"
 
 #include <windows.h>
@@ -13,12 +13,11 @@
 #include "document/Doc.h"
 #include "formats/DocSave.h"
 #include "formats/doc/DocWriterInternal.h"
+#include "formats/doc/MemoryCompoundFile.h"
 #include "foundation/AskUser.h"
 #include "foundation/CodePages.h"
 #include "foundation/Errors.h"
-#include "foundation/Memory.h"
 #include "foundation/SafeFileStream.h"
-#include "foundation/TempFiles.h"
 
 const TFibLayout kWriterFib = {
     0xA5EC, 0x00C1, 0x0409, 0x1200, 0x0065, 14, 22, 0x00A4, 2, 0x010C,
@@ -196,10 +195,9 @@ void TWordWriter::Write() {
 
 namespace {
 
-void WriteCompoundFile(TWordWriter& w, const std::string& path) {
-    const std::wstring wide = Utf8ToWide(path);
+void WriteCompoundFile(TWordWriter& w, TMemoryCompoundFile& file) {
     TComRef<IStorage> stg;
-    Step(dssCreate, StgCreateDocfile(wide.c_str(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, &stg.p));
+    Step(dssCreate, file.Create(&stg.p));
     WriteStream(stg.p, L"WordDocument", w.WordDoc);
     WriteStream(stg.p, L"1Table", w.Table);
     if (w.DataUsed) WriteStream(stg.p, L"Data", w.Data);
@@ -235,36 +233,28 @@ void WriteCompoundFile(TWordWriter& w, const std::string& path) {
 }
 
 // The compound file's bytes go to the target: a memory block, or the document's file through a safe file.
-void DeliverFile(TDocSaveContext& ctx, const std::string& built) {
-    TMemory bytes;
-    bytes.LoadFromFile(built);
+void DeliverFile(TDocSaveContext& ctx, const TMemoryCompoundFile& built) {
+    const int32_t size = static_cast<int32_t>(built.Size());
     if (ctx.Options.Target == 1) {
-        WriteBlock(ctx, bytes.Data(), bytes.Length());
+        WriteBlock(ctx, built.Data(), size);
         return;
     }
     TSafeFileStream file(ctx.Doc->FileName);
-    if (file.Write(bytes.Data(), bytes.Length()) != bytes.Length()) Abort();
+    if (file.Write(built.Data(), size) != size) Abort();
     file.Commit();
-    ctx.Output.BytesWritten = bytes.Length();
+    ctx.Output.BytesWritten = size;
 }
-
-struct TTempFileGuard {
-    std::string path;
-    ~TTempFileGuard() {
-        if (!path.empty()) DeleteFileW(Utf8ToWide(path).c_str());
-    }
-};
 
 }  // namespace
 
 uint8_t WriteDoc(TDocSaveContext& ctx) {
-    TTempFileGuard temp;
     try {
         TWordWriter w(ctx);
         w.Write();
-        temp.path = GetUniqueTempFileName(".doc");
-        WriteCompoundFile(w, temp.path);
-        DeliverFile(ctx, temp.path);
+        // The streams' sum, with room for the storage's own sectors.
+        TMemoryCompoundFile file(w.WordDoc.size() + w.Table.size() + w.Data.size() + 65536);
+        WriteCompoundFile(w, file);
+        DeliverFile(ctx, file);
     } catch (const std::exception&) {
         // The original file was not touched: the new one replaces it only once complete.
         if (ctx.Options.Target == 0) MsgBoxErrorFmt("Error writing file \"%s\".", ctx.Doc->FileName);

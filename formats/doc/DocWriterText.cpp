@@ -884,6 +884,12 @@ void TWordWriter::WriteText() {
     for (int i = 0; i < bookmarks.Count(); ++i)
         if (auto* f = static_cast<TField*>(bookmarks.GetObject(i))) KnownBookmarks[f] = ModelNameToWide(bookmarks[i]);
     Unicode = NeedsUnicode();
+    // Room for every paragraph's stream up front (records count too, so it is a little more than the text):
+    // the stream of a long document is megabytes, and each doubling would copy it into fresh pages.
+    size_t room = kTextStart;
+    for (int32_t i = Range.StartPos.ParIndex; i <= LastPar; ++i)
+        room += static_cast<size_t>(Doc.GetPar(i)->Content.Length());
+    WordDoc.reserve(Unicode ? 2 * room : room);
     WordDoc.assign(kTextStart, 0);
     RunStart = kTextStart;
     RunFormat = DefaultCharFormat;
