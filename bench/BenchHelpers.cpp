@@ -4,6 +4,7 @@
 #include <psapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Bench.h"
 
@@ -11,6 +12,8 @@
 #include "document/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
+#include "foundation/CodePages.h"
+#include "foundation/Files.h"
 #include "foundation/Heap.h"
 #include "layout/DocView.h"
 #include "layout/Pagination.h"
@@ -103,4 +106,26 @@ void ScrollViewToPage(TDoc& doc, int32_t index) {
     doc.GetPageRect(index, r);
     doc.View().ScrollX = 0;
     doc.View().ScrollY = r.top - kPageGap;
+}
+
+std::string FolderFromEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return {};
+    std::string dir = value[0] == '/' ? std::string("Z:") + value : std::string(value);
+    for (char& c : dir)
+        if (c == '/') c = '\\';
+    if (dir.back() != '\\') dir += '\\';
+    return dir;
+}
+
+void SaveMainText(TDoc& doc, const std::string& path) {
+    std::wstring text;
+    const int32_t last = doc.GetStoryLastPar(stMain);
+    for (int32_t i = 0; i <= last && i < doc.GetParCount(); ++i) {
+        TPar* par = doc.GetPar(i);
+        par->UpdateWideText();
+        text += par->GetWideText();
+        text += L'\n';
+    }
+    SaveStringToFile(path, WideToUtf8(text));
 }

@@ -42,5 +42,12 @@ int32_t BenchOpenAndPaginate(const char* name, long ops, const std::function<std
 // The same for a file's bytes opened from memory, its format detected; prints the page count.
 void BenchOpenAndPaginate(const char* name, const std::string& bytes);
 
+// The Windows form of a Unix folder named in the environment (Wine's drive Z:), with a trailing backslash; empty
+// when the variable is not set.
+std::string FolderFromEnv(const char* name);
+
+// The main story's text, a paragraph a line, in UTF-8: the words other programs must find, in this order.
+void SaveMainText(TDoc& doc, const std::string& path);
+
 // The view's top at the page's top, less the gap above it.
 void ScrollViewToPage(TDoc& doc, int32_t index);

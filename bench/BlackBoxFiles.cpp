@@ -31,17 +31,6 @@ namespace {
 
 constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 
-// The Windows form of a Unix folder named in the environment (Wine's drive Z:), with a trailing backslash.
-std::string FolderFromEnv(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return {};
-    std::string dir = value[0] == '/' ? std::string("Z:") + value : std::string(value);
-    for (char& c : dir)
-        if (c == '/') c = '\\';
-    if (dir.back() != '\\') dir += '\\';
-    return dir;
-}
-
 bool SaveAs(TDoc& doc, const std::string& path, int32_t format, uint8_t flags = 0) {
     TDocSavingOptions options;
     options.FormatId = format;
@@ -58,25 +47,12 @@ bool SavePage(TDoc& doc, const std::string& path) {
     return SaveAs(doc, path, ffRtf, dsHtml);
 }
 
-// The main story's text, a paragraph a line: the words the other programs must find, in this order.
 int32_t CountListParagraphs(TDoc& doc) {
     int32_t n = 0;
     const int32_t last = doc.GetStoryLastPar(stMain);
     for (int32_t i = 0; i <= last && i < doc.GetParCount(); ++i)
         if (doc.GetPar(i)->Format.AutoList != 0) ++n;
     return n;
-}
-
-void SaveMainText(TDoc& doc, const std::string& path) {
-    std::wstring text;
-    const int32_t last = doc.GetStoryLastPar(stMain);
-    for (int32_t i = 0; i <= last && i < doc.GetParCount(); ++i) {
-        TPar* par = doc.GetPar(i);
-        par->UpdateWideText();
-        text += par->GetWideText();
-        text += L'\n';
-    }
-    SaveStringToFile(path, WideToUtf8(text));
 }
 
 struct TWriter {

@@ -1,6 +1,7 @@
 // The driver of the mutation campaign (scripts/mutation-campaign.py): every file of a list is opened through the
 // open frame with detection, paginated and counted, as a user's open would. One line per file tells how it went;
-// a watchdog ends the process on a file that runs too long or grows past the memory limit, and an unhandled fault
+// with VELMORAN_OPEN_TEXT naming a folder, the main text of each opened file is left there as <index>.txt for the
+// corpus check (scripts/check-corpus.py) to compare with another program's reading; a watchdog ends the process on a file that runs too long or grows past the memory limit, and an unhandled fault
 // is reported before the process ends, so the script can record it and go on with the next file.
 #include <windows.h>
 #include <psapi.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Bench.h"
+#include "BenchHelpers.h"
 #include "document/Doc.h"
 #include "document/DocStatistics.h"
 #include "document/Words.h"
@@ -88,8 +90,9 @@ bool CancelPassword(const std::string&, std::string&) {
     return false;
 }
 
-// Opens, paginates and counts one file; the counted scanning and the pages tell of the work done.
-void RunOne(int index, const std::string& path) {
+// Opens, paginates and counts one file; the counted scanning and the pages tell of the work done. The main text
+// goes to textFolder when one is named.
+void RunOne(int index, const std::string& path, const std::string& textFolder) {
     std::printf("open %d %s\n", index, path.c_str());
     std::fflush(stdout);
     gPeak = PrivateBytes();
@@ -116,6 +119,7 @@ void RunOne(int index, const std::string& path) {
             doc.CollectStatistics(false, stats);
             pages = stats.Pages;
             words = stats.Words;
+            if (!textFolder.empty()) SaveMainText(doc, textFolder + std::to_string(index) + ".txt");
         }
         pars = doc.GetParCount();
     }
@@ -153,8 +157,9 @@ void RunOpenFiles() {
     Install<TDocDialogServices>(dialogs);
     std::thread watchdog(Watch, EnvNumber("VELMORAN_OPEN_SECONDS", 60),
                          static_cast<size_t>(EnvNumber("VELMORAN_OPEN_MB", 2048)) << 20);
+    const std::string textFolder = FolderFromEnv("VELMORAN_OPEN_TEXT");
     for (size_t i = static_cast<size_t>(EnvNumber("VELMORAN_OPEN_FROM", 0)); i < paths.size(); ++i)
-        RunOne(static_cast<int>(i), paths[i]);
+        RunOne(static_cast<int>(i), paths[i], textFolder);
     gStop = true;
     watchdog.join();
     std::printf("finished\n");

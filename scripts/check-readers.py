@@ -46,14 +46,6 @@ KNOWN = {
     ("doc-lo-notes", "docx", "pages"): "LibreOffice lays out our DOCX of the notes fixture on 3 pages, the fixture "
                                        "on 2",
     ("doc-lo-notes", "html", "words"): "LibreOffice's HTML import glues the endnote's mark to the word before it",
-    ("structured", "doc", "words"): "LibreOffice reads a third of our DOC of the long document with lists and tables "
-                                    "(antiword reads it all)",
-    ("structured", "doc", "pages"): "LibreOffice lays out our DOC of the long document with lists and tables on 1254 "
-                                    "pages, we on 1037",
-    ("rtf-pandoc-tables", "doc", "bold"): "one bold word of the table's first row is plain in our DOC as LibreOffice "
-                                          "reads it",
-    ("docx-libreoffice-everything", "doc", "headers"): "LibreOffice finds one of the two headers and footers in our "
-                                                       "DOC",
     ("rtf-libreoffice-nested-table", "*", "tables"): "a nested table is read as paragraphs of its outer cell (the "
                                                      "model holds no table inside a table): our files have one table",
     ("rtf-libreoffice-nested-table", "*", "borders"): "the inner table's cell borders go with the inner table (read as "
@@ -342,8 +334,11 @@ class Odf:
         masters = root.find(q("office:master-styles"))
         if masters is None:
             return 0
+        # A Word title page comes back as the first-page header and footer of the page style (header-first,
+        # footer-first), a page style of its own from other formats: both are counted.
         n = 0
-        for tag in ("style:header", "style:footer"):
+        for tag in ("style:header", "style:footer", "style:header-first", "style:footer-first", "style:header-left",
+                    "style:footer-left"):
             for h in masters.iter(q(tag)):
                 if words_of("".join(h.itertext())):
                     n += 1

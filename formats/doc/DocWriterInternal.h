@@ -105,6 +105,7 @@ struct TWordWriter {
     uint32_t CcpText = 0;
     int CollapsedCounter = 0;
     bool StateMarksDone = false;
+    bool FirstMarkWritten = false;
     uint32_t PendingParStart = 0;  // non-zero: where the next paragraph run starts (after trailing field ends)
     uint32_t TextEndFc = kTextStart;  // the end of all text, fixed after the text pass
 
@@ -124,6 +125,7 @@ struct TWordWriter {
     void WriteStyleGroup(int32_t first, int32_t startChar, int32_t last, int32_t endChar);
     void WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t end);
     void PutChar(uint16_t c);
+    void PutParMark(uint16_t c);
     void PutAnsi(const uint8_t* p, int32_t n);
     void PutWide(const std::wstring& s);
     void FlushRun();

@@ -159,6 +159,12 @@ TBytes BuildStd(int sti, int stk, int istdBase, int istdNext, const std::wstring
     return std;
 }
 
+// Without a base, readers start from 10-point text in font 0, not from the model's defaults.
+void StartFromReaderBase(TCharFormatRec& base) {
+    base[cpFont] = -1;
+    base[cpSize] = 20;
+}
+
 }  // namespace
 
 void TWordWriter::WriteStyleSheet() {
@@ -191,11 +197,7 @@ void TWordWriter::WriteStyleSheet() {
             for (int p = 0; p < kCharPropCount; ++p)
                 if (Doc.DocDefaultCharFormat[p] != kUndefined) baseChar[p] = Doc.DocDefaultCharFormat[p];
             basePar = DefaultParFormat;
-        }
-        // Without a base, readers start from 10-point text in font 0, not from the model's defaults.
-        if (!(base && base != &s)) {
-            baseChar[cpFont] = -1;
-            baseChar[cpSize] = 20;
+            StartFromReaderBase(baseChar);
         }
         for (int p = 0; p < kCharPropCount; ++p)
             if (ownChar[p] == baseChar[p]) ownChar[p] = kUndefined;
@@ -231,6 +233,18 @@ void TWordWriter::WriteStyleSheet() {
         stds[static_cast<size_t>(istd)] =
             BuildStd(sti, 1, istdOf(s.Base == i ? -1 : s.Base), istdOf(s.Next < 0 ? i : s.Next), name, &papx, istd,
                      chpx);
+    }
+    // Paragraphs without a style refer to istd 0, Normal: a document without styles gets one holding the formats
+    // its runs are written against. Without it LibreOffice keeps a list paragraph's numbering on every paragraph
+    // that follows.
+    if (stds[0].empty()) {
+        TCharFormatRec ownChar = DefaultCharFormat, baseChar = DefaultCharFormat;
+        StartFromReaderBase(baseChar);
+        for (int p = 0; p < kCharPropCount; ++p)
+            if (ownChar[p] == baseChar[p] || p == cpCharStyle) ownChar[p] = kUndefined;
+        TBytes papx, chpx;
+        EncodeCharProps(ownChar, chpx, FileFontNumber);
+        stds[0] = BuildStd(0x4000 | bsNormal, 1, 0x0FFF, 0, L"Normal", &papx, 0, chpx);
     }
     for (const TTempStyle& t : kTempStyles) {
         TBytes chpx;

@@ -100,6 +100,14 @@ void TWordWriter::PutChar(uint16_t c) {
     }
 }
 
+// LibreOffice drops the character formatting of a run that ends at the text's first paragraph mark, and with it
+// that of the paragraphs formatted alike after it: the first mark starts a run of its own.
+void TWordWriter::PutParMark(uint16_t c) {
+    if (!FirstMarkWritten) FlushRun();
+    FirstMarkWritten = true;
+    PutChar(c);
+}
+
 void TWordWriter::PutAnsi(const uint8_t* p, int32_t n) {
     if (!Unicode) {
         WordDoc.insert(WordDoc.end(), p, p + n);
@@ -661,7 +669,7 @@ void TWordWriter::WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t en
                 switch (value & 0xFF) {
                     case scParEnd:
                         if (lastOfRange) WriteStateBookmarks();
-                        PutChar(13);
+                        PutParMark(13);
                         markEnd = TextEnd();
                         endedWithMark = true;
                         break;
@@ -693,9 +701,9 @@ void TWordWriter::WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t en
             case ckSectionBreak:
                 if (lastOfRange) {
                     WriteStateBookmarks();
-                    PutChar(13);
+                    PutParMark(13);
                 } else {
-                    PutChar(12);
+                    PutParMark(12);
                     Sections.emplace_back(Cp(TextEnd()), ObjectOf<TSection>(static_cast<THandle>(value)));
                 }
                 endedWithMark = true;
@@ -703,7 +711,7 @@ void TWordWriter::WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t en
             case ckCellEnd:
             case ckRowEnd:
                 if (lastOfRange) WriteStateBookmarks();
-                PutChar(7);
+                PutParMark(7);
                 markEnd = TextEnd();
                 endedWithMark = true;
                 break;
@@ -733,7 +741,7 @@ void TWordWriter::WriteParagraphRuns(int32_t parIndex, int32_t start, int32_t en
     }
     if (!endedWithMark) {
         if (lastOfRange) WriteStateBookmarks();
-        PutChar(13);
+        PutParMark(13);
         markEnd = TextEnd();
     }
     // Field ends after the paragraph mark belong to the next paragraph's run; at the end of the range one more

@@ -289,6 +289,30 @@ TEST(DocWriterSprmsTest, RunsAgainstTheirStyle) {
     EXPECT_EQ("36 08 01", Hex(runs[2].props));
 }
 
+// LibreOffice loses the formatting of a run that ends at the text's first mark (a bold heading read plain, and the
+// fonts of the paragraphs formatted like it): the formatted text must end its run before that mark.
+TEST(DocWriterSprmsTest, FirstMarkEndsTheRunBeforeIt) {
+    struct TCase {
+        const char* body;
+        uint32_t markCp;  // the first mark's CP; the text is 8-bit, so its FC is 0x600 + CP
+    } cases[] = {
+        {"\\pard\\b\\fs36 Tables\\par\\pard\\b\\fs36 More\\par", 6},
+        {"\\pard\\b\\fs36 Tables\\par\\pard next\\par", 6},
+        {"\\trowd\\cellx2000\\pard\\intbl\\b Cell\\cell\\row\\pard after\\par", 4},
+    };
+    for (const TCase& c : cases) {
+        const docwrite::TDocFile f = Saved(c.body);
+        const uint32_t mark = 0x600 + c.markCp;
+        const auto runs = docwrite::Runs(f, false);
+        const auto before = std::find_if(runs.begin(), runs.end(), [&](const docwrite::TRun& r) {
+            return r.first < mark && r.end > mark - 1;
+        });
+        ASSERT_NE(runs.end(), before) << c.body;
+        EXPECT_EQ(mark, before->end) << c.body;
+        EXPECT_NE("", Hex(before->props)) << c.body;  // the text keeps its formatting
+    }
+}
+
 TEST(DocWriterSprmsTest, CharacterTableEncodings) {
     struct TCase {
         int prop;
@@ -464,6 +488,36 @@ TEST(DocWriterTablesTest, OnlyNormalGivesFifteenStds) {
     EXPECT_EQ(0, sizes[13]);
     EXPECT_EQ(0, sizes[14]);
     EXPECT_EQ(stsh.size(), at);
+}
+
+// A document made without styles (as code builds one) still gets Normal at istd 0, the style its paragraphs refer
+// to: without it LibreOffice numbered every paragraph after a list paragraph.
+TEST(DocWriterTablesTest, ADocumentWithoutStylesGetsNormal) {
+    TDoc doc(true);
+    ASSERT_EQ(0, doc.GetStyles().Count());
+    doc.GetPar(0)->AppendText("plain");
+    const docwrite::TDocFile f = docwrite::OpenDocFile(docwrite::SaveDocBytes(doc));
+    const std::string stsh = f.Pair(kFibStshf);
+    ASSERT_GE(stsh.size(), 24u);
+    const size_t at = 22;
+    const int cb = f.U16(stsh, at);
+    ASSERT_GT(cb, 12);
+    EXPECT_EQ(0, f.U16(stsh, at + 2) & 0x0FFF);  // sti: Normal
+    EXPECT_EQ(1, f.U16(stsh, at + 4) & 0x000F);  // a paragraph style
+    const size_t nameAt = at + 2 + 10;
+    const int length = f.U16(stsh, nameAt);
+    std::u16string name;
+    for (int k = 0; k < length; ++k) name += static_cast<char16_t>(f.U16(stsh, nameAt + 2 + 2 * static_cast<size_t>(k)));
+    EXPECT_EQ(u"Normal", name);
+    // The paragraph refers to it, and the file reads back with it.
+    const auto runs = docwrite::Runs(f, true);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(0, f.U16(runs[0].props, 0));
+    const auto back = docwrite::ReadDocBytes(docwrite::SaveDocBytes(doc));
+    ASSERT_TRUE(back);
+    const TStyle* normal = back->GetStyles().StyleAt(back->GetPar(0)->Format.StyleIndex);
+    ASSERT_NE(nullptr, normal);
+    EXPECT_EQ("Normal", normal->Name);
 }
 
 TEST(DocWriterTablesTest, FontTableStartsWithTimesAndSymbol) {
