@@ -32,6 +32,9 @@ TTableRowImage TTableRow::GetImage() const {
         to.BackColor = from.BackColor;
         to.QuickParFormat = from.QuickParFormat;
         to.QuickCharFormat = from.QuickCharFormat;
+        to.RelativeWidth = from.RelativeWidth;
+        to.PatternColor = from.PatternColor;
+        to.Shading = from.Shading;
     }
     image.DistributedWidth = DistributedWidth;
     image.AppliedRelativeWidth = AppliedRelativeWidth;
@@ -39,6 +42,11 @@ TTableRowImage TTableRow::GetImage() const {
     image.CannotSplit = CannotSplit;
     image.HeadingRow = HeadingRow;
     image.WidthsDirty = WidthsDirty;
+    for (int b = 0; b < kRowBorderCount; ++b)
+        image.Borders[b] = {Borders[b].Width, Borders[b].Style, Borders[b].Color, Borders[b].Distance};
+    image.BackColor = BackColor;
+    image.PatternColor = PatternColor;
+    image.Shading = Shading;
     return image;
 }
 
@@ -67,6 +75,9 @@ void TTableRow::SetImage(const TTableRowImage& image) {
         to.BackColor = from.BackColor;
         to.QuickParFormat = from.QuickParFormat;
         to.QuickCharFormat = from.QuickCharFormat;
+        to.RelativeWidth = from.RelativeWidth;
+        to.PatternColor = from.PatternColor;
+        to.Shading = from.Shading;
     }
     DistributedWidth = image.DistributedWidth;
     AppliedRelativeWidth = image.AppliedRelativeWidth;
@@ -74,4 +85,13 @@ void TTableRow::SetImage(const TTableRowImage& image) {
     CannotSplit = image.CannotSplit;
     HeadingRow = image.HeadingRow;
     WidthsDirty = image.WidthsDirty;
+    for (int b = 0; b < kRowBorderCount; ++b) {
+        Borders[b].Width = image.Borders[b].Width;
+        Borders[b].Style = image.Borders[b].Style;
+        Borders[b].Color = image.Borders[b].Color;
+        Borders[b].Distance = image.Borders[b].Distance;
+    }
+    BackColor = image.BackColor;
+    PatternColor = image.PatternColor;
+    Shading = image.Shading;
 }

@@ -38,7 +38,12 @@ struct TTableCell {
     uint32_t QuickParFormat = 0;
     uint32_t QuickCharFormat = 0;
     uint32_t BackColor = 0xFF000000u;  // the cell's shading; 0xFF000000 (automatic) = none
+    uint8_t RelativeWidth = 0;            // the cell's width is relative to the table's
+    uint32_t PatternColor = 0xFF000000u;  // the shading pattern's colour, drawn over BackColor
+    int32_t Shading = 0;                  // the pattern's share, 1/100 percent (0 = none, 10000 = solid)
 };
+
+enum TRowBorderSide { rbLeft, rbTop, rbRight, rbBottom, rbInsideH, rbInsideV, kRowBorderCount };
 
 // A row's fields: what the table commands set, and what the layout writes (not part of the row image).
 struct TTableRowData {
@@ -57,6 +62,12 @@ struct TTableRowData {
     uint8_t CannotSplit = 0;  // cannot split across pages
     uint8_t HeadingRow = 0;   // repeated at the top of each page
     uint8_t WidthsDirty = 0;
+    // The row's own borders (TRowBorderSide order) and shading: what a file gives the row as a whole; the cells'
+    // borders default to them when a file leaves theirs unset.
+    TCellBorder Borders[kRowBorderCount];
+    uint32_t BackColor = 0xFF000000u;
+    uint32_t PatternColor = 0xFF000000u;
+    int32_t Shading = 0;
     int32_t Ordinal = 0;        // within its table, written by the layout
     TDocRangeRec Range{};       // written by the layout
 };
@@ -78,15 +89,17 @@ struct TTableCellImage {
     uint8_t VertAlign = 0;
     uint8_t MergeFirst = 0;
     uint8_t Merged = 0;
-    uint8_t Spare = 0;
+    uint8_t RelativeWidth = 0;
     TCellBorderImage Borders[4];
     uint32_t BackColor = 0xFF000000u;
     uint32_t QuickParFormat = 0;
     uint32_t QuickCharFormat = 0;
+    uint32_t PatternColor = 0xFF000000u;
+    int32_t Shading = 0;
 };
 
 constexpr int kTableRowImageWords = 2518;
-constexpr int kTableRowImageUsedWords = 10 + kMaxTableCells * 25 + 3;
+constexpr int kTableRowImageUsedWords = 10 + kMaxTableCells * 27 + 3 + kRowBorderCount * 4 + 3;
 
 struct TTableRowImage {
     int32_t Alignment = 0;
@@ -103,9 +116,13 @@ struct TTableRowImage {
     uint8_t CannotSplit = 0;
     uint8_t HeadingRow = 0;
     uint8_t WidthsDirty = 0;
+    TCellBorderImage Borders[kRowBorderCount];
+    uint32_t BackColor = 0xFF000000u;
+    uint32_t PatternColor = 0xFF000000u;
+    int32_t Shading = 0;
     int32_t Reserved[kTableRowImageWords - kTableRowImageUsedWords] = {};
 };
-static_assert(sizeof(TCellBorderImage) == 4 * 4 && sizeof(TTableCellImage) == 25 * 4);
+static_assert(sizeof(TCellBorderImage) == 4 * 4 && sizeof(TTableCellImage) == 27 * 4);
 static_assert(sizeof(TTableRowImage) == kTableRowImageWords * 4, "the row image is 2518 32-bit words");
 static_assert(offsetof(TTableRowImage, Reserved) == kTableRowImageUsedWords * 4);
 // ==== row image: end

@@ -65,10 +65,17 @@ void RepairRow(TTableRow* row, const TTableRow* first, const TList* edges, bool 
         for (const TTableCell& cell : row->Cells) covered = covered || cell.Merged;
         if (!(afterHeader && covered)) row->HeadingRow = 0;
     }
-    for (int c = static_cast<int>(row->Cells.size()) - 1; c >= 0; --c) {
+    for (TCellBorder& border : row->Borders) NormalizeTableBorder(border, nullptr);
+    const bool isLastRow = rowIndex == rows.Count() - 1;
+    const int lastCell = static_cast<int>(row->Cells.size()) - 1;
+    for (int c = lastCell; c >= 0; --c) {
         TTableCell& cell = row->Cells[c];
         cell.RightX = Snap(cell.RightX, edges);
-        for (TCellBorder& border : cell.Borders) NormalizeTableBorder(border, nullptr);
+        // A side the file left unset takes the row's border on that side: outer at the table's edges, else inner.
+        NormalizeTableBorder(cell.Borders[0], &row->Borders[c == 0 ? rbLeft : rbInsideV]);
+        NormalizeTableBorder(cell.Borders[1], &row->Borders[isFirstRow ? rbTop : rbInsideH]);
+        NormalizeTableBorder(cell.Borders[2], &row->Borders[c == lastCell ? rbRight : rbInsideV]);
+        NormalizeTableBorder(cell.Borders[3], &row->Borders[isLastRow ? rbBottom : rbInsideH]);
         if (!cell.MergeFirst) continue;
         TTableCell* last = nullptr;
         std::vector<TTableCell*> covered;

@@ -89,7 +89,11 @@ void CollectUsedResources(TDocSaveContext& ctx) {
         for (const TTableCell& cell : row->Cells) {
             for (const TCellBorder& border : cell.Borders) AddUsedColor(ctx, border.Color);
             AddUsedColor(ctx, static_cast<int32_t>(cell.BackColor));
+            AddUsedColor(ctx, static_cast<int32_t>(cell.PatternColor));
         }
+        for (const TCellBorder& border : row->Borders) AddUsedColor(ctx, border.Color);
+        AddUsedColor(ctx, static_cast<int32_t>(row->BackColor));
+        AddUsedColor(ctx, static_cast<int32_t>(row->PatternColor));
     }
     for (int i = 0; i < doc.GetParCount(); ++i) {
         const TPar* par = doc.GetPar(i);

@@ -13,7 +13,8 @@ DIR is filled by the benchmark program's "blackbox-files" group (counts.txt: nam
 list paragraphs as we count them). The thresholds: every file we write opens; the readers' text holds at least
 99.5 % of our words in order; LibreOffice's page count is within 1 % of ours on the 1,000-page documents and
 equal on the fixtures; the structure LibreOffice finds in our file (tables, rows, list paragraphs, notes,
-headings, pictures, headers and footers, bold and italic text) is the structure it finds in the fixture.
+headings, pictures, headers and footers, bold and italic text, the sides of table cells that draw a line, those of them
+that draw a heavy rule, and the shaded cells) is the structure it finds in the fixture.
 """
 import os
 import re
@@ -46,6 +47,8 @@ KNOWN = {
     ("doc-lo-notes", "html", "words"): "LibreOffice's HTML import glues the endnote's mark to the word before it",
     ("rtf-libreoffice-nested-table", "*", "tables"): "a nested table is read as paragraphs of its outer cell (the "
                                                      "model holds no table inside a table): our files have one table",
+    ("rtf-libreoffice-nested-table", "*", "borders"): "the inner table's cell borders go with the inner table (read as "
+                                                      "paragraphs of its outer cell): 8 of the 20 sides stay",
     ("rtf-libreoffice-nested-table", "doc", "antiword"): "antiword's text layout breaks \"After\" across its narrow "
                                                     "column: 4 of our 5 words",
     ("rtf-libreoffice-nested-table", "*", "pandoc"): "pandoc's plain-text grid puts the second cell's word beside "
@@ -215,16 +218,24 @@ def in_order(ours, theirs, window=4000):
     return hits / max(1, len(ours))
 
 
+# A table line this heavy or heavier is a rule (the line under a header row, a frame), counted apart from the rest.
+RULE_POINTS = 1.2
+
+
 class Odf:
     """What LibreOffice's flat ODF of a document holds: its text and the counts of its structure."""
 
     def __init__(self, path):
         root = ET.parse(path).getroot()
         styles = {}
+        cells = {}
         for container in (root.find(q("office:styles")), root.find(q("office:automatic-styles"))):
             if container is None:
                 continue
             for s in container.findall(q("style:style")):
+                cell = s.find(q("style:table-cell-properties"))
+                if cell is not None:
+                    cells[s.get(q("style:name"))] = cell
                 props = s.find(q("style:text-properties"))
                 styles[s.get(q("style:name"))] = (
                     s.get(q("style:parent-style-name")),
@@ -245,9 +256,35 @@ class Odf:
             "headings": sum(1 for _ in body.iter(q("text:h"))),
             "pictures": sum(1 for fr in body.iter(q("draw:frame")) if fr.find(q("draw:image")) is not None),
             "headers": self._headers(root),
+            "borders": sum(self._cell_borders(cells.get(c.get(q("table:style-name"))))
+                           for c in body.iter(q("table:table-cell"))),
+            "rules": sum(self._cell_borders(cells.get(c.get(q("table:style-name"))), RULE_POINTS)
+                         for c in body.iter(q("table:table-cell"))),
+            "shading": sum(self._cell_shaded(cells.get(c.get(q("table:style-name"))))
+                           for c in body.iter(q("table:table-cell"))),
             "bold": self.bold,
             "italic": self.italic,
         }
+
+    @staticmethod
+    def _cell_borders(props, at_least=0.0):
+        """The sides of a table cell that draw a line (of at least so many points)."""
+        if props is None:
+            return 0
+        n = 0
+        for side in ("left", "top", "right", "bottom"):
+            value = props.get(q("fo:border-" + side)) or props.get(q("fo:border"))
+            if not value or value == "none":
+                continue
+            m = re.match(r"([0-9.]+)(pt|cm|mm|in)", value)
+            points = float(m.group(1)) * {"pt": 1, "cm": 72 / 2.54, "mm": 72 / 25.4, "in": 72}[m.group(2)] if m else 0
+            if points > 0 and points >= at_least:
+                n += 1
+        return n
+
+    @staticmethod
+    def _cell_shaded(props):
+        return int(props is not None and props.get(q("fo:background-color")) not in (None, "transparent"))
 
     def _weight(self, name, which):
         seen = set()
@@ -402,7 +439,8 @@ def check_format(kind, work):
                         diffs.append((key, f"{key} {ours[key]}->{lo.counts[key]}"))
                 if os.path.exists(source):
                     ref = Odf(source)
-                    for key in ("tables", "notes", "headings", "pictures", "headers", "bold", "italic"):
+                    for key in ("tables", "notes", "headings", "pictures", "headers", "bold", "italic", "borders",
+                                "rules", "shading"):
                         if lo.counts[key] != ref.counts[key]:
                             diffs.append((key, f"{key} {ref.counts[key]}->{lo.counts[key]}"))
         for key, d in diffs:

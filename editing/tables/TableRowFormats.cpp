@@ -52,12 +52,11 @@ void AlignmentTarget(const TDoc& doc, int32_t tablePar, TCompoundFragment& targe
     target.Subtract(*rowEnds);
 }
 
-// As a row holds it: the slots past the cell count and the spare words blank. The undo record keeps only the
+// As a row holds it: the slots past the cell count and the reserved words blank. The undo record keeps only the
 // words that differ from the row, so an image that carried data in unused slots would not come back whole.
 void Canonicalize(TTableRowImage& image) {
     image.CellCount = ImageCellCount(image);
     for (int32_t c = image.CellCount; c < kMaxTableCells; ++c) image.Cells[c] = TTableCellImage{};
-    for (int32_t c = 0; c < image.CellCount; ++c) image.Cells[c].Spare = 0;
     std::fill(std::begin(image.Reserved), std::end(image.Reserved), 0);
 }
 

@@ -30,6 +30,7 @@ struct TWordBorder {
 struct TWordCell {
     int32_t vertMerge = kUndefined, mergeRestart = kUndefined, vertAlign = kUndefined, hide = kUndefined;
     int32_t shading = kUndefined;
+    int32_t patternColor = kUndefined, pattern = kUndefined;  // a percentage pattern: its colour, 1/100 percent
     int32_t margins[4] = {kUndefined, kUndefined, kUndefined, kUndefined};  // left, top, right, bottom
     TWordBorder borders[4];                                                   // top, left, bottom, right
 };
@@ -39,6 +40,8 @@ struct TWordRowState {
     int32_t rowEnd = kUndefined, alignment = kUndefined, gapHalf = kUndefined, height = kUndefined;
     int32_t cantSplit = kUndefined, header = kUndefined, shading = kUndefined, cellCount = kUndefined;
     int32_t width = kUndefined;
+    int32_t patternColor = kUndefined, pattern = kUndefined;
+    TWordBorder borders[6];  // the table's: top, left, bottom, right, inside horizontal, inside vertical
     int32_t bounds[kWordMaxCells + 1];
     TWordCell cells[kWordMaxCells];
     int32_t defaultMargins[4] = {kUndefined, kUndefined, kUndefined, kUndefined};

@@ -299,12 +299,35 @@ void TabShd80(TWordReader&, TWordParState& s, const TOperand& o, bool) {
         s.row.cells[i].shading = (v >> 10) == 1 ? WordColor(v & 0x1F) : WordColor((v >> 5) & 0x1F);
     }
 }
+// A 10-byte SHD: the fill (the foreground when the pattern is solid, else the background) and a percentage
+// pattern's colour and share.
+void ReadShd(const TOperand& o, size_t at, int32_t& fill, int32_t& patternColor, int32_t& pattern) {
+    const uint16_t ipat = o.U16(at + 8);
+    fill = static_cast<int32_t>(ipat == 1 ? o.U32(at) : o.U32(at + 4));
+    const int32_t share = WordPatternShare(ipat);
+    pattern = share;
+    patternColor = share ? static_cast<int32_t>(o.U32(at)) : kUndefined;
+}
+
 void TabShd(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     const int count = std::min<int>(o.U8() / 10, kWordMaxCells);
     for (int i = 0; i < count; ++i) {
-        const size_t at = 1 + 10 * i;
-        s.row.cells[i].shading = static_cast<int32_t>(o.U16(at + 8) == 1 ? o.U32(at) : o.U32(at + 4));
+        TWordCell& c = s.row.cells[i];
+        ReadShd(o, 1 + 10 * static_cast<size_t>(i), c.shading, c.patternColor, c.pattern);
     }
+}
+void TabSetShdTable(TWordReader&, TWordParState& s, const TOperand& o, bool) {
+    if (o.U8() < 10) return;
+    ReadShd(o, 1, s.row.shading, s.row.patternColor, s.row.pattern);
+}
+// The table's six borders: top, left, bottom, right, inside horizontal, inside vertical.
+void TabBorders80(TWordReader&, TWordParState& s, const TOperand& o, bool) {
+    const int count = std::min(o.U8() / 4, 6);
+    for (int b = 0; b < count; ++b) s.row.borders[b] = ToWordBorder(BorderFrom80(o.U32(1 + 4 * size_t(b))));
+}
+void TabBorders(TWordReader&, TWordParState& s, const TOperand& o, bool) {
+    const int count = std::min(o.U8() / 8, 6);
+    for (int b = 0; b < count; ++b) s.row.borders[b] = ToWordBorder(BorderFrom64(o, 1 + 8 * size_t(b)));
 }
 void TabVertMerge(TWordReader&, TWordParState& s, const TOperand& o, bool) {
     const int cell = o.U8(1);
@@ -511,7 +534,8 @@ const TParSprm kParSprms[] = {
     {0x5400, 182, TabJc}, {0x9601, 183, TabLeft}, {0x9602, 184, TabGap}, {0x3403, 185, TabCantSplit},
     {0x3404, 186, TabHeader}, {0x9407, 189, TabHeight},
     {0xD608, 0, DefTable97}, {0, 190, DefTable6},
-    {0xD609, 191, TabShd80}, {0xD612, 0, TabShd},
+    {0xD609, 191, TabShd80}, {0xD612, 0, TabShd}, {0xD660, 0, TabSetShdTable},
+    {0xD605, 0, TabBorders80}, {0xD613, 0, TabBorders},
     {0xD62B, 0, TabVertMerge}, {0xD62C, 0, TabVertAlign}, {0xF614, 0, TabWidth}, {0x7623, 196, TabDxaCol},
     {0x7621, 194, TabInsert}, {0x5622, 195, TabDelete},
     {0xD632, 0, TabCellPadding}, {0xD634, 0, TabCellPaddingDefault},

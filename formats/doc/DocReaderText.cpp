@@ -837,11 +837,29 @@ void TWordReader::BuildRow() {
             out.Distance = w.distance == kUndefined ? 0 : w.distance;
         }
         cell.BackColor = static_cast<uint32_t>(c.shading == kUndefined ? kAuto : c.shading);
+        if (c.pattern != kUndefined && c.pattern > 0) {
+            cell.Shading = c.pattern;
+            cell.PatternColor = static_cast<uint32_t>(c.patternColor == kUndefined ? kAuto : c.patternColor);
+        }
         for (int m = 0; m < 4; ++m)
             if (c.margins[m] != kUndefined) cell.Insets[m] = c.margins[m];
     }
     for (int m = 0; m < 4; ++m)
         if (s.defaultMargins[m] != kUndefined) row->DefaultInsets[m] = s.defaultMargins[m];
+    static const int kRowSides[6] = {rbTop, rbLeft, rbBottom, rbRight, rbInsideH, rbInsideV};  // Word's order
+    for (int b = 0; b < 6; ++b) {
+        const TWordBorder& w = s.borders[b];
+        TCellBorder& out = row->Borders[kRowSides[b]];
+        out.Width = w.width == kUndefined ? 0 : w.width;
+        out.Style = w.style == kUndefined || w.style == 0 ? 255 : w.style;
+        out.Color = w.color == kUndefined ? kAuto : w.color;
+        out.Distance = w.distance == kUndefined ? 0 : w.distance;
+    }
+    row->BackColor = static_cast<uint32_t>(s.shading == kUndefined ? kAuto : s.shading);
+    if (s.pattern != kUndefined && s.pattern > 0) {
+        row->Shading = s.pattern;
+        row->PatternColor = static_cast<uint32_t>(s.patternColor == kUndefined ? kAuto : s.patternColor);
+    }
     Par->Content.Clear();
     Par->Classes.Clear();
     Par->Format.InTable = 1;

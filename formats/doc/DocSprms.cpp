@@ -150,3 +150,32 @@ size_t UnpackPrm(uint16_t prm, bool word97, uint8_t out[3]) {
     out[2] = val;
     return 3;
 }
+
+namespace {
+
+// ipat 2..13, then 35..61.
+const int16_t kPatternShares[] = {500,  1000, 2000, 2500, 3000, 4000, 5000, 6000, 7000, 7500, 8000, 9000};
+const int16_t kFinePatternShares[] = {250,  750,  1250, 1500, 1750, 2250, 2750, 3250, 3500,
+                                      3750, 4250, 4500, 4750, 5250, 5500, 5750, 6250, 6500,
+                                      6750, 7250, 7750, 8250, 8500, 8750, 9250, 9500, 9750};
+
+}  // namespace
+
+int32_t WordPatternShare(uint16_t ipat) {
+    if (ipat >= 2 && ipat <= 13) return kPatternShares[ipat - 2];
+    if (ipat >= 35 && ipat <= 61) return kFinePatternShares[ipat - 35];
+    return 0;
+}
+
+uint16_t WordPatternOf(int32_t share) {
+    if (share <= 0) return 0;
+    if (share >= 10000) return 1;
+    uint16_t best = 2;
+    int32_t bestGap = 10000;
+    for (uint16_t ipat = 2; ipat <= 61; ++ipat) {
+        const int32_t s = WordPatternShare(ipat);
+        const int32_t gap = s > share ? s - share : share - s;
+        if (s != 0 && gap < bestGap) best = ipat, bestGap = gap;
+    }
+    return best;
+}

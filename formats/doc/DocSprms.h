@@ -13,3 +13,8 @@ size_t SprmLength(const uint8_t* p, size_t avail, bool word97);
 uint16_t IsprmToSprm(uint8_t isprm);
 // A packed prm (bit 0 clear) as a three-byte Word 97 modifier or a two-byte Word 6 one; the length, 0 for none.
 size_t UnpackPrm(uint16_t prm, bool word97, uint8_t out[3]);
+
+// Shading patterns (the SHD's ipat): the share of a percentage pattern (2..13 and 35..61) in 1/100 percent, 0 for
+// clear, solid and the hatches; and the percentage pattern nearest a share (0 clear for none, 1 solid for all).
+int32_t WordPatternShare(uint16_t ipat);
+uint16_t WordPatternOf(int32_t share);

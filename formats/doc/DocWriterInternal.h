@@ -11,6 +11,7 @@
 #include "foundation/FormatRec.h"
 
 class TDoc;
+class TTableRow;
 class TField;
 class TPar;
 class TSection;
@@ -135,6 +136,7 @@ struct TWordWriter {
     void WriteDropCapEnd(TPar& par, TField& dropCap, uint32_t parStart);
     void EncodeParagraph(const TParFormatRec& f, int32_t styleIndex, TBytes& out);
     void WriteTableRowProps(int32_t parIndex, TBytes& out);
+    void WriteRowLook(const TTableRow& row, TBytes& out);
     void WriteFieldChars(uint8_t kind, TField* field);
     void AddPapx(uint32_t first, uint32_t end, TBytes& props);
     void SetGroupStyle(int32_t styleIndex);

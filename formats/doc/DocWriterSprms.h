@@ -45,7 +45,7 @@ enum : uint16_t {
     sprmTFCantSplit90 = 0x3403, sprmTTableHeader = 0x3404, sprmTJc90 = 0x5400, sprmTJc = 0x548A,
     sprmTDefTableShd80 = 0xD609, sprmTCellPaddingDefault = 0xD634, sprmTCellPadding = 0xD632,
     sprmTWidthIndent = 0xF661, sprmTCellBrcType = 0xD662, sprmTDefTableShd = 0xD612, sprmTDefTableShdRaw = 0xD670,
-    sprmTSetShdTable = 0xD660,
+    sprmTSetShdTable = 0xD660, sprmTTableBorders80 = 0xD605, sprmTTableBorders = 0xD613,
     sprmSBOrientation = 0x301D, sprmSXaPage = 0xB01F, sprmSYaPage = 0xB020, sprmSDxaLeft = 0xB021,
     sprmSDxaRight = 0xB022, sprmSDyaTop = 0x9023, sprmSDyaBottom = 0x9024, sprmSDyaHdrTop = 0xB017,
     sprmSDyaHdrBottom = 0xB018, sprmSFTitlePage = 0x300A, sprmSCcolumns = 0x500B, sprmSBkc = 0x3009,

@@ -19,6 +19,7 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocSave.h"
+#include "formats/doc/DocSprms.h"
 #include "formats/doc/DocWriterInternal.h"
 #include "foundation/BasicColors.h"
 #include "foundation/CodePages.h"
@@ -230,6 +231,18 @@ void TWordWriter::AddPapx(uint32_t first, uint32_t end, TBytes& props) {
     Papx.AddRun(first, end, props.data(), static_cast<int32_t>(props.size()));
 }
 
+namespace {
+
+// A 10-byte SHD: the pattern's colour, the background, the pattern (clear without a percentage).
+void PutShd(TBytes& out, uint32_t back, uint32_t pattern, int32_t shading) {
+    const uint16_t ipat = pattern == 0xFF000000u ? 0 : WordPatternOf(shading);
+    PutLong(out, ipat ? pattern : 0xFF000000u);
+    PutLong(out, back);
+    PutWord(out, ipat);
+}
+
+}  // namespace
+
 void TWordWriter::WriteTableRowProps(int32_t parIndex, TBytes& out) {
     TTableRow* row = Doc.GetTableRow(parIndex);
     if (!row) return;
@@ -276,9 +289,10 @@ void TWordWriter::WriteTableRowProps(int32_t parIndex, TBytes& out) {
     PutSprm(out, sprmTJc);
     PutWord(out, static_cast<uint16_t>(row->Alignment));
     auto cell = [&](int c) -> const TTableCell& { return row->Cells[static_cast<size_t>(c)]; };
+    WriteRowLook(*row, out);
     int lastShaded = -1;
     for (int c = 0; c < n; ++c)
-        if (cell(c).BackColor != 0xFF000000u) lastShaded = c;
+        if (cell(c).BackColor != 0xFF000000u || cell(c).Shading != 0) lastShaded = c;
     if (lastShaded >= 0) {
         PutSprm(out, sprmTDefTableShd80);
         PutByte(out, static_cast<uint8_t>(2 * (lastShaded + 1)));
@@ -351,12 +365,49 @@ void TWordWriter::WriteTableRowProps(int32_t parIndex, TBytes& out) {
         for (uint16_t code : {sprmTDefTableShd, sprmTDefTableShdRaw}) {
             PutSprm(out, code);
             PutByte(out, static_cast<uint8_t>(10 * count));
-            for (int c = 0; c < count; ++c) {
-                PutLong(out, 0xFF000000u);
-                PutLong(out, cell(c).BackColor);
-                PutWord(out, 0);
-            }
+            for (int c = 0; c < count; ++c) PutShd(out, cell(c).BackColor, cell(c).PatternColor, cell(c).Shading);
         }
+    }
+}
+
+// The table's six borders (top, left, bottom, right, inside horizontal, inside vertical) and its shading, from the
+// row's own; only what is set.
+void TWordWriter::WriteRowLook(const TTableRow& row, TBytes& out) {
+    static const int kRowSides[6] = {rbTop, rbLeft, rbBottom, rbRight, rbInsideH, rbInsideV};
+    bool lines = false, custom = false;
+    for (const TCellBorder& b : row.Borders) {
+        const bool line = b.Style != 0 && b.Style != kNoBorderLine;
+        lines |= line;
+        custom |= line && static_cast<uint32_t>(b.Color) != 0xFF000000u && IsCustomColor(static_cast<TColorRef>(b.Color));
+    }
+    if (lines) {
+        PutSprm(out, sprmTTableBorders80);
+        PutByte(out, 24);
+        for (int side : kRowSides) {
+            const TCellBorder& b = row.Borders[side];
+            PutLong(out, EncodeBrc80(TBorderRec{b.Width, b.Style == 0 ? kNoBorderLine : b.Style, b.Color, b.Distance}));
+        }
+    }
+    if (custom) {
+        PutSprm(out, sprmTTableBorders);
+        PutByte(out, 48);
+        for (int side : kRowSides) {
+            const TCellBorder& b = row.Borders[side];
+            if (b.Style == 0 || b.Style == kNoBorderLine) {
+                PutLong(out, 0);
+                PutLong(out, 0);
+                continue;
+            }
+            PutLong(out, static_cast<uint32_t>(b.Color));
+            PutByte(out, static_cast<uint8_t>(b.Width * 8 / 20));
+            PutByte(out, static_cast<uint8_t>(b.Style));
+            PutWord(out, static_cast<uint16_t>(b.Distance / 20));
+        }
+    }
+    if (row.BackColor != 0xFF000000u || row.Shading != 0) {
+        PutSprm(out, sprmTSetShdTable);
+        PutByte(out, 10);
+        PutShd(out, row.BackColor, row.PatternColor, row.Shading);
     }
 }
 

@@ -243,6 +243,31 @@ void ReadShading(const TXML& e, int32_t& out) {
     }
 }
 
+// The percentage patterns of w:shd's w:val ("pct5" .. "pct95"); "solid" is taken as a fill by ReadShading.
+bool ReadShadingPattern(const TXML& e, int32_t& color, int32_t& shading) {
+    std::string val, fore;
+    e.GetWordAttr("val", val);
+    int32_t percent = 0;
+    if (val.size() < 4 || val.compare(0, 3, "pct") != 0 || !ParseDocxInt(val.substr(3), percent) || percent <= 0 ||
+        percent >= 100)
+        return false;
+    shading = percent * 100;
+    color = e.GetWordAttr("color", fore) ? ParseDocxColor(fore) : static_cast<int32_t>(0xFF000000u);
+    return true;
+}
+
+std::string ShadingPatternName(int32_t shading) {
+    if (shading <= 0) return "clear";
+    if (shading >= 10000) return "solid";
+    // The patterns Word names: every 5 %, and 12.5, 37.5, 62.5 and 87.5 % as pct12, pct37, pct62 and pct87.
+    static const int kPercents[] = {5, 10, 12, 15, 20, 25, 30, 35, 37, 40, 45, 50,
+                                    55, 60, 62, 65, 70, 75, 80, 85, 87, 90, 95};
+    int best = kPercents[0];
+    for (int p : kPercents)
+        if (std::abs(p * 100 - shading) < std::abs(best * 100 - shading)) best = p;
+    return "pct" + std::to_string(best);
+}
+
 namespace {
 
 template <size_t N>

@@ -59,6 +59,10 @@ std::wstring AttrW(const TXML& e, const std::string& name);
 
 // "auto" or not hexadecimal: automatic (0xFF000000); else RRGGBB as 0x00BBGGRR.
 int32_t ParseDocxColor(const std::string& text);
+// A w:shd percentage pattern: its colour and share in 1/100 percent; false for "clear", "solid" and the rest.
+bool ReadShadingPattern(const TXML& e, int32_t& color, int32_t& shading);
+// The w:shd w:val for a share in 1/100 percent: "clear" for none, "solid", else the nearest "pctN".
+std::string ShadingPatternName(int32_t shading);
 int32_t HighlightColor(const std::string& name);
 // The 16 basic HTML colour names (any case); 0x80000000 when unknown.
 int32_t HtmlColor(const std::string& name);

@@ -159,6 +159,8 @@ public:
     void ReadCell(TXML& e, TDocxBlock& b);
     void ApplyTableStyle(const std::wstring& id, TTableRow& row, TDocxRowExtra& extra);
     void MergeCnfStyle(const TXML& e);
+    void MergeCnfBits(const std::string& v);
+    void MergeLookedCnf(const TXML& own, bool firstRow, bool lastRow, bool firstCol, bool lastCol);
     std::vector<TXML*> GetTableStyleParts() const;
     void ApplyStyleParParts(TParFormatRec& f);
     void ApplyStyleRunParts(TCharFormatRec& f);
@@ -234,6 +236,10 @@ public:
     TTableRow* TemplateRow = nullptr;
     TDocxRowExtra TemplateExtra, RowExtra;
     int RowsInTable = 0;
+    // The table's w:tblLook: which conditional parts of its style apply where the rows and cells carry no
+    // cnfStyle of their own; and the counts of rows and of the current row's cells that "last" refers to.
+    uint16_t TableLook = 0;
+    int RowsInTableXml = 0, CellsInRowXml = 0, CellsReadXml = 0;
     TPar* LastCellPar = nullptr;  // the paragraph holding the current row's last cell end
     std::vector<uint8_t> RightBorderSet;  // per cell of the row: its right border came from its own properties
     bool ApplyingTableStyle = false;

@@ -16,6 +16,7 @@
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/docx/DocxLookups.h"
+#include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxReaderInternal.h"
 #include "foundation/CodePages.h"
 #include "foundation/LanguageTags.h"
@@ -528,7 +529,10 @@ void TDocxReader::ReadCellProps(const TXML& tcPr, TTableCell& cell, int32_t& gri
         int32_t color = static_cast<int32_t>(cell.BackColor);
         ReadShading(*shd, color);
         cell.BackColor = static_cast<uint32_t>(color);
+        int32_t pattern = static_cast<int32_t>(cell.PatternColor);
+        if (ReadShadingPattern(*shd, pattern, cell.Shading)) cell.PatternColor = static_cast<uint32_t>(pattern);
     }
+    if (!tcPr.FindChild(VmqName(vpTcRelativeWidth))->IsEmpty()) cell.RelativeWidth = 1;
     int32_t span;
     if (ParseDocxInt(ReadVal(*tcPr.FindChild("w:gridSpan")), span)) gridSpan = span;
 }
@@ -596,5 +600,9 @@ void TDocxReader::ReadTableProps(const TXML& tblPr, TTableRow& row, TDocxRowExtr
         }
     }
     const TXML* shd = tblPr.FindChild("w:shd");
-    if (!shd->IsEmpty()) ReadShading(*shd, extra.Shading);
+    if (!shd->IsEmpty()) {
+        ReadShading(*shd, extra.Shading);
+        int32_t pattern = static_cast<int32_t>(row.PatternColor);
+        if (ReadShadingPattern(*shd, pattern, row.Shading)) row.PatternColor = static_cast<uint32_t>(pattern);
+    }
 }

@@ -2,6 +2,7 @@
 // parts apply to rows, cells, paragraphs and runs; only the outermost table is rebuilt, nested tables are read
 // as paragraphs of their cell. Counts from the file are bounded by the grid and the model's 63 cells.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "document/ContentStream.h"
@@ -22,6 +23,34 @@ constexpr uint8_t kFlagTableRepair = 66;
 constexpr int32_t kMaxEdge = 31680;
 constexpr int kMaxGridColumns = 127;
 constexpr size_t kMaxTableStyleChain = 32;
+
+// w:tblLook's bits (its hexadecimal w:val, or the attributes of the same names).
+constexpr uint16_t kLookFirstRow = 0x0020, kLookLastRow = 0x0040, kLookFirstColumn = 0x0080,
+                   kLookLastColumn = 0x0100;
+
+uint16_t ReadTableLook(const TXML& look) {
+    if (look.IsEmpty()) return 0;
+    uint16_t bits = static_cast<uint16_t>(std::strtoul(Attr(look, "w:val").c_str(), nullptr, 16));
+    static const struct {
+        const char* name;
+        uint16_t bit;
+    } kNamed[] = {{"w:firstRow", kLookFirstRow}, {"w:lastRow", kLookLastRow}, {"w:firstColumn", kLookFirstColumn},
+                  {"w:lastColumn", kLookLastColumn}};
+    for (const auto& n : kNamed) {
+        if (!HasAttr(look, n.name)) continue;
+        const std::string v = Attr(look, n.name);
+        if (v == "1" || v == "true" || v == "on") bits |= n.bit;
+        else bits &= static_cast<uint16_t>(~n.bit);
+    }
+    return bits;
+}
+
+int CountChildren(const TXML& e, const char* name) {
+    int n = 0;
+    for (int i = 0; i < e.Count(); ++i)
+        if (e.Child(i)->Name() == name) ++n;
+    return n;
+}
 
 const char* const kCnfTypes[12] = {"firstRow",  "lastRow",   "firstCol",  "lastCol", "band1Vert", "band2Vert",
                                    "band1Horz", "band2Horz", "neCell",    "nwCell",  "seCell",    "swCell"};
@@ -46,7 +75,25 @@ bool SetFinalEnd(TPar& par, bool cellEnd) {
 }  // namespace
 
 void TDocxReader::MergeCnfStyle(const TXML& e) {
-    const std::string v = ReadVal(*e.FindChild("w:cnfStyle"));
+    MergeCnfBits(ReadVal(*e.FindChild("w:cnfStyle")));
+}
+
+// Where a row or cell carries no cnfStyle, the table's look says which conditional parts apply: the header row,
+// the last row, the first and last column (bands are left to files that name them).
+void TDocxReader::MergeLookedCnf(const TXML& own, bool firstRow, bool lastRow, bool firstCol, bool lastCol) {
+    if (!own.FindChild("w:cnfStyle")->IsEmpty()) {
+        MergeCnfStyle(own);
+        return;
+    }
+    std::string v(12, '0');
+    v[0] = firstRow && (TableLook & kLookFirstRow) ? '1' : '0';
+    v[1] = lastRow && (TableLook & kLookLastRow) ? '1' : '0';
+    v[2] = firstCol && (TableLook & kLookFirstColumn) ? '1' : '0';
+    v[3] = lastCol && (TableLook & kLookLastColumn) ? '1' : '0';
+    if (v.find('1') != std::string::npos) MergeCnfBits(v);
+}
+
+void TDocxReader::MergeCnfBits(const std::string& v) {
     if (v.empty()) return;
     if (CnfStyle.empty()) {
         CnfStyle = v.substr(0, 12);
@@ -135,6 +182,8 @@ void TDocxReader::ReadTable(TXML& e, TDocxBlock& b) {
     TTableRow* templateRow = TemplateRow;
     const TDocxRowExtra templateExtra = TemplateExtra, rowExtra = RowExtra;
     const int rowsInTable = RowsInTable;
+    const uint16_t tableLook = TableLook;
+    const int rowsInTableXml = RowsInTableXml, cellsInRowXml = CellsInRowXml, cellsReadXml = CellsReadXml;
     TPar* lastCellPar = LastCellPar;
     std::vector<uint8_t> rightBorders;
     rightBorders.swap(RightBorderSet);
@@ -165,6 +214,8 @@ void TDocxReader::ReadTable(TXML& e, TDocxBlock& b) {
         ApplyingTableStyle = false;
     }
     ReadTableProps(*e.FindChild("w:tblPr"), *TemplateRow, TemplateExtra);
+    TableLook = ReadTableLook(*e.FindChild("w:tblPr")->FindChild("w:tblLook"));
+    RowsInTableXml = CountChildren(e, "w:tr");
     const int32_t startCount = ParCount();
     ReadChildren(e, b);
     if (b.TableDepth == 1 && ParCount() > startCount) {
@@ -181,6 +232,10 @@ void TDocxReader::ReadTable(TXML& e, TDocxBlock& b) {
     TemplateExtra = templateExtra;
     RowExtra = rowExtra;
     RowsInTable = rowsInTable;
+    TableLook = tableLook;
+    RowsInTableXml = rowsInTableXml;
+    CellsInRowXml = cellsInRowXml;
+    CellsReadXml = cellsReadXml;
     LastCellPar = lastCellPar;
     RightBorderSet.swap(rightBorders);
     Grid.swap(grid);
@@ -204,7 +259,9 @@ void TDocxReader::ReadRow(TXML& e, TDocxBlock& b) {
     ReadTableProps(*e.FindChild("w:tblPrEx"), *Row, RowExtra);
     const std::string savedCnf = CnfStyle;
     const TXML& trPr = *e.FindChild("w:trPr");
-    MergeCnfStyle(trPr);
+    MergeLookedCnf(trPr, RowsInTable == 0, RowsInTable == RowsInTableXml - 1, false, false);
+    CellsInRowXml = CountChildren(e, "w:tc");
+    CellsReadXml = 0;
     const std::vector<TXML*> parts = GetTableStyleParts();
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) ReadRowProps(*(*it)->FindChild("w:trPr"), *Row, RowExtra);
     ReadRowProps(trPr, *Row, RowExtra);
@@ -224,6 +281,14 @@ void TDocxReader::ReadRow(TXML& e, TDocxBlock& b) {
             last.Borders[2].Style = RowExtra.Borders[2][1];
             last.Borders[2].Color = RowExtra.Borders[2][2];
         }
+        for (int side = 0; side < kRowBorderCount; ++side) {
+            TCellBorder& b = Row->Borders[side];
+            b.Width = RowExtra.Borders[side][0];
+            b.Style = RowExtra.Borders[side][1];
+            b.Color = RowExtra.Borders[side][2];
+            b.Distance = RowExtra.Borders[side][3];
+        }
+        Row->BackColor = static_cast<uint32_t>(RowExtra.Shading);
         TPar* par = Ctx.CurPar;
         par->Format = DefaultParFormat;
         par->AppendObjectChar(ckRowEnd, Row->Handle());
@@ -258,7 +323,8 @@ void TDocxReader::ReadCell(TXML& e, TDocxBlock& b) {
     int32_t span = 1;
     const std::string savedCnf = CnfStyle;
     const TXML& tcPr = *e.FindChild("w:tcPr");
-    MergeCnfStyle(tcPr);
+    MergeLookedCnf(tcPr, false, false, CellsReadXml == 0, CellsReadXml == CellsInRowXml - 1);
+    ++CellsReadXml;
     const std::vector<TXML*> parts = GetTableStyleParts();
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) ReadCellProps(*(*it)->FindChild("w:tcPr"), cell, span);
     ReadCellProps(tcPr, cell, span);

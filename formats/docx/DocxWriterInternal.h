@@ -17,6 +17,7 @@ class TField;
 class TSection;
 class TShape;
 class TXML;
+class TTableRow;
 class TXMLStreamWriter;
 class TBackgroundDeflater;
 struct TBorderRec;
@@ -76,6 +77,8 @@ public:
     void AddOverride(const std::string& partName, const std::string& contentType);
     void AddNamespaces(TXML* root);
     std::string WriteRelationships(TXML* partRoot, const std::string& type, const std::string& target);
+    void WriteShading(uint32_t back, uint32_t pattern, int32_t shading, TXML* parent);
+    void WriteRowLook(const TTableRow& row, TXML* parent);
     static TXML* Comment(TXML* parent, const char* name, const std::string& value);
 
     // ---- settings, properties, styles, numbering (DocxWriterStyles.cpp)

@@ -9,6 +9,8 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/TableRow.h"
+#include "formats/docx/DocxLookups.h"
+#include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxWriterInternal.h"
 #include "foundation/Xml.h"
 
@@ -35,6 +37,20 @@ void Margins(TXML* parent, const char* name, const int32_t insets[4]) {
 
 int EdgeIndex(const std::vector<int32_t>& edges, int32_t x) {
     return static_cast<int>(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
+}
+
+bool HasRowBorders(const TTableRow& row) {
+    for (const TCellBorder& b : row.Borders)
+        if (b.Style != 0 && b.Style != 255) return true;
+    return false;
+}
+
+bool SameRowLook(const TTableRow& a, const TTableRow& b) {
+    for (int s = 0; s < kRowBorderCount; ++s) {
+        const TCellBorder &x = a.Borders[s], &y = b.Borders[s];
+        if (x.Width != y.Width || x.Style != y.Style || x.Color != y.Color || x.Distance != y.Distance) return false;
+    }
+    return a.BackColor == b.BackColor && a.PatternColor == b.PatternColor && a.Shading == b.Shading;
 }
 
 bool EndsCell(const TPar& par) {
@@ -78,6 +94,7 @@ void TDocxWriteState::WriteTable(TDocxRangeState& rs, TXML* parent) {
     }
     tblPr->AddChild("w:jc")->AddAttr("w:val", kJc[first.Alignment >= 0 && first.Alignment < 3 ? first.Alignment : 0]);
     DxaWidth(tblPr->AddChild("w:tblInd"), minLeft);
+    WriteRowLook(first, tblPr);
     tblPr->AddChild("w:tblLayout")->AddAttr("w:type", "fixed");
     Margins(tblPr, "w:tblCellMar", first.DefaultInsets);
     TXML* grid = tbl->AddChild("w:tblGrid");
@@ -88,7 +105,8 @@ void TDocxWriteState::WriteTable(TDocxRangeState& rs, TXML* parent) {
         TXML* tr = tbl->AddChild("w:tr");
         if (r > 0) {
             const bool marginsDiffer = !std::equal(row.DefaultInsets, row.DefaultInsets + 4, first.DefaultInsets);
-            if (row.RelativeWidth != 0 || row.Alignment != first.Alignment || marginsDiffer) {
+            const bool lookDiffers = !SameRowLook(row, first);
+            if (row.RelativeWidth != 0 || row.Alignment != first.Alignment || marginsDiffer || lookDiffers) {
                 TXML* ex = tr->AddChild("w:tblPrEx");
                 if (row.RelativeWidth != 0) {
                     TXML* w = ex->AddChild("w:tblW");
@@ -97,6 +115,7 @@ void TDocxWriteState::WriteTable(TDocxRangeState& rs, TXML* parent) {
                 }
                 if (row.Alignment != first.Alignment)
                     ex->AddChild("w:jc")->AddAttr("w:val", kJc[row.Alignment >= 0 && row.Alignment < 3 ? row.Alignment : 0]);
+                if (lookDiffers) WriteRowLook(row, ex);
                 if (marginsDiffer) Margins(ex, "w:tblCellMar", row.DefaultInsets);
             }
         }
@@ -135,15 +154,11 @@ void TDocxWriteState::WriteTable(TDocxRangeState& rs, TXML* parent) {
                 const TBorderRec border{b.Width, b.Style, b.Color, b.Distance};
                 WriteBorder(border, borders->AddChild(s.side));
             }
-            if (c.BackColor != 0xFF000000u) {
-                TXML* shd = tcPr->AddChild("w:shd");
-                shd->AddAttr("w:val", "clear");
-                shd->AddAttr("w:color", "auto");
-                shd->AddAttr("w:fill", ColorValue(static_cast<int32_t>(c.BackColor)));
-            }
+            WriteShading(c.BackColor, c.PatternColor, c.Shading, tcPr);
             Margins(tcPr, "w:tcMar", c.Insets);
             static const char* const kAlign[3] = {"top", "center", "bottom"};
             tcPr->AddChild("w:vAlign")->AddAttr("w:val", kAlign[c.VertAlign < 3 ? c.VertAlign : 0]);
+            if (c.RelativeWidth) Comment(tcPr, VmqName(vpTcRelativeWidth), "");
             TDocxRangeState cellRange;
             cellRange.Range.StartPos.ParIndex = cellFirst;
             cellRange.Range.EndPos.ParIndex = p;
@@ -161,4 +176,31 @@ void TDocxWriteState::WriteTable(TDocxRangeState& rs, TXML* parent) {
     // The row-end paragraphs are written as the rows' ends; the range goes on after the last row.
     rs.Range.StartPos.ParIndex = rows.back().Last + 1;
     rs.Range.StartPos.CharIndex = 0;
+}
+
+// A background with its pattern, when either is set: the fill, and the pattern's share and colour over it.
+void TDocxWriteState::WriteShading(uint32_t back, uint32_t pattern, int32_t shading, TXML* parent) {
+    if (back == 0xFF000000u && (pattern == 0xFF000000u || shading == 0)) return;
+    TXML* shd = parent->AddChild("w:shd");
+    shd->AddAttr("w:val", ShadingPatternName(pattern == 0xFF000000u ? 0 : shading));
+    shd->AddAttr("w:color", pattern == 0xFF000000u ? std::string("auto") : ColorValue(static_cast<int32_t>(pattern)));
+    shd->AddAttr("w:fill", back == 0xFF000000u ? std::string("auto") : ColorValue(static_cast<int32_t>(back)));
+}
+
+// The row's own borders and shading, as a table's (w:tblPr) or a row's exceptions (w:tblPrEx).
+void TDocxWriteState::WriteRowLook(const TTableRow& row, TXML* parent) {
+    if (HasRowBorders(row)) {
+        TXML* borders = parent->AddChild("w:tblBorders");
+        static const struct {
+            int side;
+            const char* name;
+        } kSides[kRowBorderCount] = {{rbTop, "w:top"},       {rbLeft, "w:left"},       {rbBottom, "w:bottom"},
+                                     {rbRight, "w:right"},   {rbInsideH, "w:insideH"}, {rbInsideV, "w:insideV"}};
+        for (const auto& s : kSides) {
+            const TCellBorder& b = row.Borders[s.side];
+            const TBorderRec border{b.Width, b.Style == 0 ? 255 : b.Style, b.Color, b.Distance};
+            WriteBorder(border, borders->AddChild(s.name));
+        }
+    }
+    WriteShading(row.BackColor, row.PatternColor, row.Shading, parent);
 }

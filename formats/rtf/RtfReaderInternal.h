@@ -243,7 +243,6 @@ public:
     uint8_t PendingTabKind = 0, PendingTabLeader = 0;
     TBorderSetRec PendingBorders{};
     TRtfBorderTarget Border;
-    int32_t ScratchBorder[4] = {};  // row borders the model does not keep
     // Patterns start automatic, as after \pard and \plain: shading colours before either are taken.
     int32_t ParShading = 0, ParPattern = static_cast<int32_t>(0xFF000000u), CharShading = 0,
             CharPattern = static_cast<int32_t>(0xFF000000u);

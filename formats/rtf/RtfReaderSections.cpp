@@ -160,7 +160,9 @@ bool TRtfReader::HandleTableWord(const TRtfTokenRec& token, int index) {
         case rw_trqr: r.Alignment = 2; return true;
         case rw_trhdr: r.HeadingRow = 1; return true;
         case rw_trkeep: r.CannotSplit = 1; return true;
-        case rw_trcbpat: case rw_trcfpat: case rw_trshdng: return true;  // the model keeps no row shading
+        case rw_trcbpat: r.BackColor = static_cast<uint32_t>(n < 0 ? kAutoColorValue : Color(n)); return true;
+        case rw_trcfpat: r.PatternColor = static_cast<uint32_t>(n < 0 ? kAutoColorValue : Color(n)); return true;
+        case rw_trshdng: if (n >= 0 && n <= 10000) r.Shading = n; return true;
         case rw_trftswidth: RowWidthUnit = n; return true;
         case rw_trwwidth: r.RelativeWidth = RowWidthUnit == 2 ? n : 0; return true;
         case rw_cellx:
@@ -180,9 +182,10 @@ bool TRtfReader::HandleTableWord(const TRtfTokenRec& token, int index) {
         case rw_clvertalb: c.VertAlign = 2; return true;
         case rw_clvmgf: c.MergeFirst = c.Merged = 1; return true;
         case rw_clvmrg: c.Merged = 1; return true;
-        case rw_clrltvwdth: return true;
+        case rw_clrltvwdth: c.RelativeWidth = 1; return true;
         case rw_clcbpat: c.BackColor = static_cast<uint32_t>(n < 0 ? kAutoColorValue : Color(n)); return true;
-        case rw_clcfpat: case rw_clshdng: return true;
+        case rw_clcfpat: c.PatternColor = static_cast<uint32_t>(n < 0 ? kAutoColorValue : Color(n)); return true;
+        case rw_clshdng: if (n >= 0 && n <= 10000) c.Shading = n; return true;
         case rw_clpadfl: case rw_clpadft: case rw_clpadfr: case rw_clpadfb:
         case rw_trpaddfl: case rw_trpaddft: case rw_trpaddfr: case rw_trpaddfb:
             return true;

@@ -170,6 +170,10 @@ void TRtfReader::SelectBorder(int index) {
         TCellBorder& b = CellFormat.Borders[side];
         point(&b.Width, &b.Style, &b.Color, &b.Distance);
     };
+    auto row = [&](int side) {
+        TCellBorder& b = Row->Borders[side];
+        point(&b.Width, &b.Style, &b.Color, &b.Distance);
+    };
     switch (index) {
         case rw_brdrl: par(bdLeft); break;
         case rw_brdrt: par(bdTop); break;
@@ -180,8 +184,13 @@ void TRtfReader::SelectBorder(int index) {
         case rw_clbrdrt: cell(1); break;
         case rw_clbrdrr: cell(2); break;
         case rw_clbrdrb: cell(3); break;
-        default:  // row borders: the model keeps none, the values go nowhere
-            point(&ScratchBorder[0], &ScratchBorder[1], &ScratchBorder[2], &ScratchBorder[3]);
+        case rw_trbrdrl: row(rbLeft); break;
+        case rw_trbrdrt: row(rbTop); break;
+        case rw_trbrdrr: row(rbRight); break;
+        case rw_trbrdrb: row(rbBottom); break;
+        case rw_trbrdrh: row(rbInsideH); break;
+        case rw_trbrdrv: row(rbInsideV); break;
+        default: break;
     }
 }
 

@@ -129,6 +129,14 @@ void TRtfWriter::WriteCellBorder(const TCellBorder& border, int sideWord) {
     WriteBorder(b, sideWord, false);
 }
 
+// A background colour, a pattern colour and the pattern's share, each when set.
+void TRtfWriter::WriteShading(uint32_t back, uint32_t pattern, int32_t shading, int backWord, int patternWord,
+                              int shadingWord) {
+    if (back != 0xFF000000u) ControlWordParam(backWord, ColorIndex(static_cast<int32_t>(back)));
+    if (pattern != 0xFF000000u) ControlWordParam(patternWord, ColorIndex(static_cast<int32_t>(pattern)));
+    if (shading != 0) ControlWordParam(shadingWord, shading);
+}
+
 void TRtfWriter::WriteParProps(const TParFormatRec& f, const TParFormatRec& ref) {
     auto changed = [&](int i) { return Defined(f, i) && Differs(f, ref, i); };
     if (changed(ppFirst)) ControlWordParam(rw_fi, f.FirstIndent);
@@ -369,10 +377,19 @@ void TRtfWriter::WriteRowDefinition(int32_t parIndex) {
     ControlWordParam(rw_trpaddr, row->DefaultInsets[2]);
     Raw("\\trpaddft3");
     ControlWordParam(rw_trpaddt, row->DefaultInsets[1]);
+    // The row's own borders and shading, where a line or colour is set.
+    static const int kRowSides[kRowBorderCount] = {rw_trbrdrl, rw_trbrdrt, rw_trbrdrr, rw_trbrdrb, rw_trbrdrh,
+                                                   rw_trbrdrv};
+    for (int side = 0; side < kRowBorderCount; ++side) {
+        const TCellBorder& b = row->Borders[side];
+        if (b.Style != 0 && b.Style != 255) WriteCellBorder(b, kRowSides[side]);
+    }
+    WriteShading(row->BackColor, row->PatternColor, row->Shading, rw_trcbpat, rw_trcfpat, rw_trshdng);
     for (int32_t c = firstCell; c <= lastCell; ++c) {
         const TTableCell& cell = row->Cells[c];
         if (cell.MergeFirst) ControlWord(rw_clvmgf);
         else if (cell.Merged) ControlWord(rw_clvmrg);
+        if (cell.RelativeWidth) ControlWord(rw_clrltvwdth);
         WriteCellBorder(cell.Borders[1], rw_clbrdrt);
         WriteCellBorder(cell.Borders[0], rw_clbrdrl);
         WriteCellBorder(cell.Borders[3], rw_clbrdrb);
@@ -387,7 +404,7 @@ void TRtfWriter::WriteRowDefinition(int32_t parIndex) {
         }
         if (cell.VertAlign == 1) ControlWord(rw_clvertalc);
         else if (cell.VertAlign == 2) ControlWord(rw_clvertalb);
-        if (cell.BackColor != 0xFF000000u) ControlWordParam(rw_clcbpat, ColorIndex(static_cast<int32_t>(cell.BackColor)));
+        WriteShading(cell.BackColor, cell.PatternColor, cell.Shading, rw_clcbpat, rw_clcfpat, rw_clshdng);
         ControlWordParam(rw_cellx, cell.RightX - shift);
     }
 }

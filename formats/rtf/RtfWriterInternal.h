@@ -69,6 +69,8 @@ public:
     bool WriteParPropsFull(const TParFormatRec& f, const TParFormatRec& previous);
     void WriteBorder(const TBorderRec& border, int sideWord, bool paragraphSide);
     void WriteCellBorder(const TCellBorder& border, int sideWord);
+    void WriteShading(uint32_t back, uint32_t pattern, int32_t shading, int backWord, int patternWord,
+                      int shadingWord);
     void ResetFormats();
     void PushState();
     void PopState();

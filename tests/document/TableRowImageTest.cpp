@@ -93,3 +93,42 @@ TEST(TableRowImage, SettingAnImageKeepsTheLayoutsValues) {
     EXPECT_EQ(row.Cells[0].EffectiveBottomBorder, 20);
     EXPECT_EQ(row.GetCellCount(), kMaxTableCells);
 }
+
+// The row's borders and shading and the cells' patterns and relative-width marks travel in the image, each field
+// in words of its own: the undo record keeps only the words that change.
+TEST(TableRowImage, RowBordersShadingAndCellPatternsTravelInTheImage) {
+    const struct {
+        const char* field;
+        void (*set)(TTableRow&);
+        size_t words;
+    } cases[] = {
+        {"row border", [](TTableRow& r) { r.Borders[rbInsideV] = {15, 1, 0x0000FF, 20}; }, 4},
+        {"row back colour", [](TTableRow& r) { r.BackColor = 0xD9D9D9; }, 1},
+        {"row pattern", [](TTableRow& r) { r.PatternColor = 0x00FFFF, r.Shading = 2500; }, 2},
+        {"cell pattern", [](TTableRow& r) { r.Cells[1].PatternColor = 0xFF0000, r.Cells[1].Shading = 5000; }, 2},
+        {"relative width", [](TTableRow& r) { r.Cells[2].RelativeWidth = 1; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        TTableRow row, copy;
+        Fill(row);
+        const TTableRowImage before = row.GetImage();
+        c.set(row);
+        EXPECT_EQ(c.words, DifferingWords(before, row.GetImage()).size());
+        copy.SetImage(row.GetImage());
+        EXPECT_TRUE(DifferingWords(row.GetImage(), copy.GetImage()).empty());
+        copy.SetImage(before);
+        EXPECT_TRUE(DifferingWords(before, copy.GetImage()).empty());
+    }
+    TTableRow row;
+    Fill(row);
+    row.Borders[rbTop] = {30, 3, 0x0000FF, 0};
+    row.Cells[0].Shading = 1250;
+    row.Cells[0].RelativeWidth = 1;
+    TTableRow copy;
+    copy.SetImage(row.GetImage());
+    EXPECT_EQ(3, copy.Borders[rbTop].Style);
+    EXPECT_EQ(30, copy.Borders[rbTop].Width);
+    EXPECT_EQ(1250, copy.Cells[0].Shading);
+    EXPECT_EQ(1, copy.Cells[0].RelativeWidth);
+}

@@ -302,6 +302,67 @@ TEST(DocxTables, TableStylesAndConditionalParts) {
     EXPECT_EQ(0, body[cpBold]);
 }
 
+// Word's table styles draw the rule under the header row from their first-row part, which applies through the
+// table's look when the rows carry no cnfStyle; a look without the first row leaves the part out.
+TEST(DocxTables, TheTableLookAppliesConditionalPartsToRowsWithoutCnfStyle) {
+    const std::string styles = std::string("<w:styles ") + kW + ">"
+        "<w:style w:type=\"table\" w:styleId=\"G\"><w:tblPr><w:tblBorders>"
+        "<w:insideH w:val=\"single\" w:sz=\"4\"/></w:tblBorders></w:tblPr>"
+        "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:tcBorders><w:bottom w:val=\"single\" w:sz=\"18\"/>"
+        "</w:tcBorders><w:shd w:val=\"clear\" w:fill=\"D9D9D9\"/></w:tcPr></w:tblStylePr>"
+        "<w:tblStylePr w:type=\"lastCol\"><w:tcPr><w:shd w:val=\"clear\" w:fill=\"00FF00\"/></w:tcPr>"
+        "</w:tblStylePr></w:style></w:styles>";
+    const std::string rows = "<w:tr>" + Tc("h1") + Tc("h2") + "</w:tr><w:tr>" + Tc("b1") + Tc("b2") + "</w:tr>";
+    const struct {
+        const char* look;
+        bool header, lastColumn;
+    } cases[] = {
+        {"<w:tblLook w:val=\"04A0\"/>", true, false},
+        {"<w:tblLook w:val=\"0000\" w:firstRow=\"1\" w:lastColumn=\"true\"/>", true, true},
+        {"<w:tblLook w:val=\"0120\" w:firstRow=\"0\"/>", false, true},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        const auto r = OpenBody(Tbl("1000,1000", rows, std::string("<w:tblStyle w:val=\"G\"/>") + c.look) + P(R("x")),
+                                {{"word/styles.xml", styles}});
+        ASSERT_TRUE(r.Ok);
+        ASSERT_EQ(2, r.Doc->TableRows.Count());
+        const TTableCell& head = RowAt(*r.Doc, 0)->Cells[0];
+        EXPECT_EQ(c.header ? 45 : 10, head.Borders[3].Width);
+        EXPECT_EQ(c.header ? 0xD9D9D9u : 0xFF000000u, head.BackColor);
+        EXPECT_EQ(c.lastColumn ? 0x00FF00u : 0xFF000000u, RowAt(*r.Doc, 1)->Cells[1].BackColor);
+        EXPECT_EQ(0xFF000000u, RowAt(*r.Doc, 1)->Cells[0].BackColor);
+        EXPECT_EQ(10, RowAt(*r.Doc, 1)->Cells[0].Borders[3].Width);
+    }
+}
+
+// The table's borders and shading stay the row's own besides shaping the cells; a cell keeps its shading pattern
+// and its relative-width mark.
+TEST(DocxTables, RowBordersShadingPatternsAndRelativeWidthsAreKept) {
+    const std::string tblPr = "<w:tblBorders><w:top w:val=\"double\" w:sz=\"12\" w:color=\"FF0000\"/>"
+                              "<w:insideV w:val=\"single\" w:sz=\"4\"/></w:tblBorders>"
+                              "<w:shd w:val=\"clear\" w:fill=\"C6D9F1\"/>";
+    const std::string row = "<w:tr>" + Tc("a", "<w:shd w:val=\"pct25\" w:color=\"0000FF\" w:fill=\"FFFF00\"/>") +
+                            Tc("b", "<!-- vmq:tcRelativeWidth= -->") + "</w:tr>";
+    const auto r = OpenBody(Tbl("1000,1000", row, tblPr) + P(R("x")));
+    ASSERT_TRUE(r.Ok);
+    ASSERT_EQ(1, r.Doc->TableRows.Count());
+    const TTableRow& t = *RowAt(*r.Doc, 0);
+    EXPECT_EQ(1, t.Borders[rbTop].Style);  // table lines are single after the fix-ups
+    EXPECT_EQ(30, t.Borders[rbTop].Width);
+    EXPECT_EQ(0x0000FF, t.Borders[rbTop].Color);
+    EXPECT_EQ(1, t.Borders[rbInsideV].Style);
+    EXPECT_EQ(255, t.Borders[rbBottom].Style);
+    EXPECT_EQ(0xF1D9C6u, t.BackColor);
+    EXPECT_EQ(0x00FFFFu, t.Cells[0].BackColor);
+    EXPECT_EQ(0xFF0000u, t.Cells[0].PatternColor);
+    EXPECT_EQ(2500, t.Cells[0].Shading);
+    EXPECT_EQ(0, t.Cells[0].RelativeWidth);
+    EXPECT_EQ(1, t.Cells[1].RelativeWidth);
+    EXPECT_EQ(0, t.Cells[1].Shading);
+}
+
 TEST(DocxTables, PageBreakInACellIsALineBreak) {
     const auto r = OpenBody(Tbl("1000", "<w:tr><w:tc>" + P(R("a") + "<w:r><w:br w:type=\"page\"/></w:r>" + R("b")) +
                                             "</w:tc></w:tr>") + P(R("x")));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "FormatsTestSupport.h"
 #include "document/AutoList.h"
@@ -217,4 +218,50 @@ TEST(PostLoadTables, TableParagraphsWithoutARowEndLeaveTheTable) {
     EXPECT_EQ(a->Format.InTable, 0);
     EXPECT_EQ(b->Format.InTable, 0);
     EXPECT_EQ(after->Format.InTable, 0);
+}
+
+// A cell side the file left unset takes the row's border on that side: the outer borders at the table's edges,
+// the inside ones between cells and rows; sides the file set keep theirs.
+TEST(PostLoadTables, UnsetCellBordersTakeTheRowsBorders) {
+    TLoadedDoc d;
+    std::vector<TTableRow*> rows;
+    for (int r = 0; r < 2; ++r) {
+        auto* row = new TTableRow;
+        const int32_t widths[kRowBorderCount] = {10, 20, 30, 40, 50, 60};  // left, top, right, bottom, inside
+        for (int side = 0; side < kRowBorderCount; ++side) {
+            row->Borders[side].Style = 1;
+            row->Borders[side].Width = widths[side];
+        }
+        for (int c = 0; c < 2; ++c) {
+            TTableCell cell;
+            cell.RightX = 2000 * (c + 1);
+            for (TCellBorder& b : cell.Borders) b.Style = 0;
+            row->Cells.push_back(cell);
+            TPar* par = new TPar(&d.doc);
+            par->Format = DefaultParFormat;
+            par->Format.InTable = 1;
+            par->AppendText("x");
+            par->AppendCellEnd();
+            d.doc.AppendPar(par);
+        }
+        row->Cells[1].Borders[0] = {90, 1};  // set by the file
+        TPar* end = new TPar(&d.doc);
+        end->Format = DefaultParFormat;
+        end->Format.InTable = 1;
+        end->AppendObjectChar(ckRowEnd, row->Handle());
+        d.doc.AppendPar(end);
+        d.doc.TableRows.Add(row);
+        rows.push_back(row);
+    }
+    d.Par(nullptr, 0);
+    FixUpTables(*d.ctx);
+    // Per row and cell: left, top, right, bottom.
+    const int32_t expected[2][2][4] = {{{10, 20, 60, 50}, {90, 20, 30, 50}}, {{10, 50, 60, 40}, {90, 50, 30, 40}}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
+            for (int side = 0; side < 4; ++side) {
+                const TCellBorder& b = rows[static_cast<size_t>(r)]->Cells[static_cast<size_t>(c)].Borders[side];
+                EXPECT_EQ(expected[r][c][side], b.Width) << r << "/" << c << "/" << side;
+                EXPECT_EQ(1, b.Style) << r << "/" << c << "/" << side;
+            }
 }

@@ -63,6 +63,36 @@ TEST_F(TableRowFormatsTest, ChangesAreOneStepAndImagesAreTrustedNoFurtherThanThe
     EXPECT_EQ(0, rows_[2]->GetCellCount());
 }
 
+// The row's own borders and shading, a cell's shading pattern and its relative-width mark are row formats like
+// the others: one step, undone and redone whole (RunChecked compares every word of the images).
+TEST_F(TableRowFormatsTest, RowBordersShadingAndCellPatternsAreOneUndoableStep) {
+    ThreeRows();
+    TTableRowImage image = rows_[1]->GetImage();
+    image.Borders[rbInsideH] = {15, 1, 0x0000FF, 0};
+    image.Borders[rbLeft] = {30, 3, static_cast<int32_t>(0xFF000000u), 0};
+    image.BackColor = 0xD9D9D9;
+    image.PatternColor = 0x00FFFF;
+    image.Shading = 2500;
+    image.Cells[0].RelativeWidth = 1;
+    image.Cells[1].PatternColor = 0xFF0000;
+    image.Cells[1].Shading = 5000;
+    EXPECT_TRUE(Apply({rows_[1]}, {image}));
+    EXPECT_EQ(15, rows_[1]->Borders[rbInsideH].Width);
+    EXPECT_EQ(3, rows_[1]->Borders[rbLeft].Style);
+    EXPECT_EQ(0xD9D9D9u, rows_[1]->BackColor);
+    EXPECT_EQ(2500, rows_[1]->Shading);
+    EXPECT_EQ(1, rows_[1]->Cells[0].RelativeWidth);
+    EXPECT_EQ(5000, rows_[1]->Cells[1].Shading);
+    doc->Undo(false);
+    EXPECT_EQ(255, rows_[1]->Borders[rbInsideH].Style);
+    EXPECT_EQ(255, rows_[1]->Borders[rbLeft].Style);
+    EXPECT_EQ(0xFF000000u, rows_[1]->BackColor);
+    EXPECT_EQ(0xFF000000u, rows_[1]->PatternColor);
+    EXPECT_EQ(0, rows_[1]->Cells[0].RelativeWidth);
+    EXPECT_EQ(0, rows_[1]->Cells[1].Shading);
+    EXPECT_EQ(0xFF000000u, rows_[1]->Cells[1].PatternColor);
+}
+
 // With an alignment, the selected cells' paragraphs take it and the row ends keep their fixed format.
 TEST_F(TableRowFormatsTest, AlignmentGoesToTheSelectedCellsOnly) {
     ThreeRows();
