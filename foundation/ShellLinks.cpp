@@ -46,6 +46,14 @@ std::string ResolveShellLink(const std::string& path) {
     if (FAILED(file.p->Load(WideFileName(path).c_str(), STGM_READ))) return path;
     wchar_t buf[2049] = {};
     if (SUCCEEDED(link.p->GetArguments(buf, 2048)) && buf[0] == L'%') return ExpandAbbreviatedPath(NarrowFileName(buf));
+    // The item list keeps the target's wide name; the path the link also holds may be the 8-bit one of the code page.
+    LPITEMIDLIST items = nullptr;
+    if (SUCCEEDED(link.p->GetIDList(&items)) && items) {
+        wchar_t full[MAX_PATH + 1] = {};
+        const bool found = SHGetPathFromIDListW(items, full) && full[0];
+        CoTaskMemFree(items);
+        if (found) return NarrowFileName(full);
+    }
     buf[0] = L'\0';
     if (FAILED(link.p->GetPath(buf, 2048, nullptr, SLGP_UNCPRIORITY)) || !buf[0]) return path;
     return NarrowFileName(buf);
