@@ -408,27 +408,50 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
 
 namespace {
 
-// Answers the next file dialog this thread shows, from a thread timer its modal loop serves: the wide name typed
-// into its name box (the dialog's own message, as the user's typing ends), then OK.
+// Answers the file dialogs this thread shows as each becomes active, before any key can reach it (other suites
+// type on the same display): the wide name typed into its name box (the dialog's own message, as the user's typing
+// ends), then OK.
 std::wstring gAnswerName;
 int gDialogsAnswered = 0;
+HWND gLastAnswered = nullptr;
+HHOOK gActivationHook = nullptr;
 
-BOOL CALLBACK AnswerFileDialog(HWND window, LPARAM) {
+void AnswerFileDialog(HWND window) {
     char cls[16] = {};
     GetClassNameA(window, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-    if (!GetDlgItem(window, edt1) && !GetDlgItem(window, cmb13)) return TRUE;
+    if (window == gLastAnswered || std::strcmp(cls, "#32770") != 0) return;
+    if (!GetDlgItem(window, edt1) && !GetDlgItem(window, cmb13)) return;
     for (int id : {edt1, cmb13})
         SendMessageW(window, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(gAnswerName.c_str()));
     PostMessageW(window, WM_COMMAND, IDOK, 0);
+    gLastAnswered = window;
     ++gDialogsAnswered;
-    return FALSE;
 }
 
-void CALLBACK LookForFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    const int before = gDialogsAnswered;
-    EnumThreadWindows(GetCurrentThreadId(), AnswerFileDialog, 0);
-    if (gDialogsAnswered != before) KillTimer(nullptr, timer);
+LRESULT CALLBACK OnActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) AnswerFileDialog(reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(gActivationHook, code, wParam, lParam);
+}
+
+// The program's own answers of the save dialogs and of the dispatcher (a saved document goes to the recent list),
+// for one test.
+struct TSaveAnswersScope {
+    TSaveAnswersScope() {
+        InstallSaveSeams();
+        InstallDispatcherDocServices();
+    }
+    ~TSaveAnswersScope() {
+        RemoveDispatcherDocServices();
+        RemoveSaveSeams();
+    }
+};
+
+// Runs the command with the file dialogs it shows answered.
+void RunAnswered(HWND form, int32_t command) {
+    gActivationHook = SetWindowsHookExW(WH_CBT, OnActivation, nullptr, GetCurrentThreadId());
+    SendMessageA(form, WM_HOTKEY, command, 0);
+    UnhookWindowsHookEx(gActivationHook);
+    gActivationHook = nullptr;
 }
 
 std::wstring FirstParText(TDoc& doc) {
@@ -443,7 +466,7 @@ std::wstring FirstParText(TDoc& doc) {
 // The whole way of a name outside the code page: typed into the main window's save dialog, written under that
 // name, listed first among the recent files, chosen in the open dialog and opened again with its text.
 TEST_F(MainFormTest, ANameOutsideTheCodePageGoesFromTheDialogsToTheFileAndBack) {
-    InstallSaveSeams();
+    TSaveAnswersScope answers;
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring folder = std::wstring(temp) + L"velmoran-names-" + std::to_wstring(GetCurrentProcessId());
@@ -455,11 +478,9 @@ TEST_F(MainFormTest, ANameOutsideTheCodePageGoesFromTheDialogsToTheFileAndBack) 
     TDoc* doc = ActiveDoc();
     ASSERT_NE(doc, nullptr);
     apptest::TypeAtStart(*doc, "the report's words");
-    form_->SaveAsDlg->SetInitialDir(NarrowFileName(folder));
     gAnswerName = wide;
     gDialogsAnswered = 0;
-    SetTimer(nullptr, 0, 50, LookForFileDialog);
-    SendMessageA(form_->Handle(), WM_HOTKEY, kCmdSaveDocumentAs, 0);
+    RunAnswered(form_->Handle(), kCmdSaveDocumentAs);
     EXPECT_EQ(gDialogsAnswered, 1);
     EXPECT_EQ(GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES, true) << "saved under its real name";
     EXPECT_EQ(doc->FileName, path);
@@ -467,14 +488,12 @@ TEST_F(MainFormTest, ANameOutsideTheCodePageGoesFromTheDialogsToTheFileAndBack) 
     EXPECT_EQ(DocDispatcher()->RecentDocs->Get(0), path);
     DocDispatcher()->RemoveDoc(doc, true);
 
-    SetTimer(nullptr, 0, 50, LookForFileDialog);
-    SendMessageA(form_->Handle(), WM_HOTKEY, kCmdOpenDocument, 0);
+    RunAnswered(form_->Handle(), kCmdOpenDocument);
     EXPECT_EQ(gDialogsAnswered, 2);
     TDoc* reopened = DocDispatcher()->FindOpenDoc(path, true);
     ASSERT_NE(reopened, nullptr) << "opened again from the open dialog";
     EXPECT_EQ(FirstParText(*reopened), L"the report's words");
     DocDispatcher()->RemoveDoc(reopened, true);
-    RemoveSaveSeams();
     DeleteFileW(wide.c_str());
     RemoveDirectoryW(folder.c_str());
 }
