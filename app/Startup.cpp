@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "app/CommandWiring.h"
+#include "app/CrashRescue.h"
 #include "app/WindowCommandSeams.h"
 #include "foundation/CommandIds.h"
 #include "app/DocDispatcher.h"
@@ -146,9 +147,11 @@ void FreeSharedServices() {
 void CreateDocumentServices() {
     CreateDocDispatcher();
     InstallDispatcherDocServices();
+    InstallCrashRescue();
 }
 
 void FreeDocumentServices() {
+    RemoveCrashRescue();
     FreeDocDispatcher();
     RemoveDispatcherDocServices();
 }

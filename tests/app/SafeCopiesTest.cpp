@@ -12,6 +12,7 @@
 #include "TypeAtStart.h"
 #include "app/DocDispatcher.h"
 #include "app/SafeCopies.h"
+#include "app/Startup.h"
 #include "document/Doc.h"
 #include "document/Par.h"
 #include "document/DocPos.h"
@@ -144,6 +145,32 @@ void RunAndKill(const std::string& mode, const std::string& folder, bool removeL
     for (const std::string& left : WorkingFiles(folder)) DeleteFileA(left.c_str());
 }
 
+// Runs the child in a mode to its own end; its exit code.
+DWORD RunToItsEnd(const std::string& mode, const std::string& folder) {
+    const std::string eventName = "VelmoranSafeCopyChild" + std::to_string(GetCurrentProcessId());
+    // The child opens the event, as in the other modes, though nobody waits on it here.
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    SetEnvironmentVariableA(kChildMode, (mode + "|" + folder + "|" + eventName).c_str());
+    std::string cmd = "\"" + ExecutablePath() + "\" --gtest_also_run_disabled_tests --gtest_filter=SafeCopyChild.*";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableA(kChildMode, nullptr);
+    if (!started) {
+        CloseHandle(event);
+        return ~0u;
+    }
+    // Only a guard against a child that hangs; the test asserts nothing about time.
+    if (WaitForSingleObject(pi.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 9);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    CloseHandle(event);
+    return code;
+}
+
 bool Listed(const std::string& copy) {
     for (const std::string& path : CollectSafeCopies())
         if (lstrcmpiA(path.c_str(), copy.c_str()) == 0) return true;
@@ -188,6 +215,15 @@ TEST(SafeCopyChild, DISABLED_Run) {
     const std::string mode = value.substr(0, a), folder = value.substr(a + 1, b - a - 1);
     gStallEvent = OpenEventA(EVENT_MODIFY_STATE, FALSE, value.substr(b + 1).c_str());
     ASSERT_NE(gStallEvent, nullptr);
+    if (mode == "crash") {
+        // The start-up's own document services, then an edit and a fault no code catches.
+        Install<TAskUserServices>(TAskUserServices{&TDispatcherScope::AnswerNo});
+        Options().loadSave.flags &= ~0x10u;
+        CreateDocumentServices();
+        ASSERT_TRUE(DocDispatcher()->OpenDocument(folder + "doc.rtf", 7, odOrdinary));
+        Edit(*DocDispatcher()->FindOpenDoc(folder + "doc.rtf", true), "typed before the crash ");
+        *static_cast<volatile int*>(nullptr) = 1;
+    }
     TDispatcherScope dispatcher;
     TDoc& doc = *([&] {
         EXPECT_TRUE(DocDispatcher()->OpenDocument(folder + "doc.rtf", 7, odOrdinary));
@@ -270,4 +306,37 @@ TEST(SafeCopies, KilledDuringOrAfterASafeCopyTheNextRunRestoresIt) {
         EXPECT_FALSE(FileExists(copy));
         DeleteFolderTree(folder);
     }
+}
+
+// A crash writes the safe copy first: the next run offers the document with the edit made just before it, not
+// only what the last timed copy held (there was none here).
+TEST(SafeCopies, ACrashWritesTheSafeCopiesBeforeTheProcessGoes) {
+    const std::string folder = WorkFolder("crash");
+    const std::string docPath = folder + "doc.rtf";
+    SaveStringToFile(docPath, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 the saved text\\par}");
+    const std::string before = FileBytes(docPath);
+    const std::vector<std::string> earlier = CollectSafeCopies();
+    EXPECT_EQ(RunToItsEnd("crash", folder), 3u) << "the child ends through the crash report";
+    EXPECT_EQ(FileBytes(docPath), before);
+    // Wine may signal the child's end a moment before it lets go of the copy the child held open.
+    std::vector<std::string> made;
+    for (int tries = 0; tries < 100 && made.empty(); ++tries) {
+        if (tries > 0) Sleep(100);
+        for (const std::string& copy : CollectSafeCopies())
+            if (std::find(earlier.begin(), earlier.end(), copy) == earlier.end()) made.push_back(copy);
+    }
+    ASSERT_EQ(made.size(), 1u);
+    {
+        TDispatcherScope dispatcher;
+        ASSERT_TRUE(DocDispatcher()->OpenDocument(made[0], 7, odRestoreSafeCopy));
+        TDoc* restored = DocDispatcher()->FindOpenDoc(docPath, true);
+        ASSERT_NE(restored, nullptr);
+        EXPECT_TRUE(restored->Modified);
+        std::wstring text;
+        restored->GetParTextW(0, text);
+        EXPECT_EQ(text.rfind(L"typed before the crash the saved text", 0), 0u) << std::string(text.begin(), text.end());
+        DocDispatcher()->RemoveDoc(restored, true);
+    }
+    EXPECT_FALSE(FileExists(made[0]));
+    DeleteFolderTree(folder);
 }
