@@ -265,7 +265,9 @@ bool TOpenDialog::DoExecute(bool save) {
     filter.append(2, L'\0');
     const std::wstring title = WideFromProcessCodePage(Title), defaultExt = WideFromProcessCodePage(DefaultExt),
                        templateName = WideFromProcessCodePage(template_), initialDir = WideFileName(initialDir_);
-    std::vector<wchar_t> buffer(kFileBufferChars + 2, 0);
+    // Wine's wide dialog copies a multi-selection too long for nMaxFile past it: the margin keeps that copy inside
+    // the buffer, and the count of names below refuses the selection.
+    std::vector<wchar_t> buffer(kFileBufferChars * 4 + 2, 0);
     auto startWith = [&](const std::string& name) {
         const std::wstring wide = WideFileName(name);
         wide.copy(buffer.data(), std::min<size_t>(wide.size(), kFileBufferChars - 1));
