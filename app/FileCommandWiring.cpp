@@ -21,6 +21,7 @@
 #include "foundation/AskUser.h"
 #include "foundation/FileList.h"
 #include "foundation/Options.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "framework/dialogs/CommonDialogs.h"
 
@@ -137,8 +138,8 @@ bool RunPictureDialog(const std::string& folder, std::vector<std::string>& files
         dialog.SetInitialDir(folder);
         dialog.SetFileName({});
     } else if (dialog.GetFileName().empty()) {
-        char pictures[MAX_PATH] = {};
-        if (SHGetSpecialFolderPathA(nullptr, pictures, CSIDL_MYPICTURES, FALSE)) dialog.SetInitialDir(pictures);
+        const std::string pictures = GetShellFolder(CSIDL_MYPICTURES);
+        if (!pictures.empty()) dialog.SetInitialDir(pictures);
     }
     if (!dialog.Execute()) return false;
     files.clear();

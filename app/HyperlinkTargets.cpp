@@ -3,7 +3,6 @@
 #include "app/HyperlinkTargets.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstring>
 
@@ -14,6 +13,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Format.h"
+#include "foundation/Processes.h"
 #include "foundation/Urls.h"
 #include "framework/msgbox/MessageBox.h"
 
@@ -22,10 +22,6 @@ namespace {
 constexpr uint8_t kOpenFileQuestion = 15;
 constexpr int kNoButtonIndex = 1;
 constexpr intptr_t kShellFileNotFound = 2;
-
-intptr_t ShellOpen(const std::string& target) {
-    return reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-}
 
 intptr_t (*gShellOpen)(const std::string&) = ShellOpen;
 

@@ -80,11 +80,8 @@ void SetBit(uint32_t& word, uint32_t bit, bool on) {
 // The file dialogs start next time where the current folder is now; a folder on a removable drive is not
 // offered to an installed program (the drive may be gone), which starts in its own documents folder instead.
 std::string InitialFolderToStore() {
-    char buf[MAX_PATH];
-    const DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
-    if (n == 0 || n >= MAX_PATH) return GetAppFolder(kAppFolderDocuments);
-    std::string folder(buf, n);
-    if (folder.back() != '\\') folder += '\\';
+    const std::string folder = GetCurrentFolder();
+    if (folder.empty()) return GetAppFolder(kAppFolderDocuments);
     const std::string root = folder.substr(0, 3);
     if (GetDriveTypeA(root.c_str()) == DRIVE_REMOVABLE && !RunsFromRemovableDrive()) {
         return GetAppFolder(kAppFolderDocuments);

@@ -13,6 +13,10 @@
 
 #include "Bench.h"
 #include "document/Doc.h"
+#include "document/DocStatistics.h"
+#include "formats/DocFormat.h"
+#include "layout/LayoutEngine.h"
+#include "layout/Pagination.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
@@ -77,6 +81,36 @@ void ReadFile(const char* name, const std::string& text) {
     DeleteFileA(path.c_str());
 }
 
+// One line of markup, 1 MB without a line break: opened, paginated and counted as a user's open would, the whole
+// of it timed (the layout tests bound the counted work; this is the time it takes).
+void OpenOneLongLine() {
+    const std::string unit = "<a href=\"http://example.com/a/b?c=d&e=f\">x</a><span class=\"q\">y</span>";
+    std::string text;
+    while (text.size() < 1024 * 1024) text += unit;
+    text.resize(1024 * 1024);
+    const std::string path = GetUniqueTempFileName(".txt");
+    SaveStringToFile(path, text);
+    InitLayoutEngine();
+    InstallPaginationServices();
+    Bench("plain text 1 MB on one line of markup: open, paginate and count", 1, [&] {
+        RememberedTextEncoding() = TTextEncodingAnswer{};
+        TDoc doc(true);
+        doc.ViewMode = vmPageLayout;
+        TDocOpeningOptions options;
+        options.FileName = path;
+        options.FormatId = kFormatDetect;
+        if (!doc.Open(options)) return;
+        doc.CloseFile();
+        doc.RebuildSectionIndex();
+        doc.UpdateSectionPixelMetrics();
+        doc.PaginateToEnd();
+        TStatisticsRec stats{};
+        doc.CollectStatistics(false, stats);
+        gBenchSink = static_cast<uintptr_t>(stats.Pages);
+    });
+    DeleteFileA(path.c_str());
+}
+
 // The detection's hit rate on texts the project did not write (translated manual pages and message catalogues,
 // converted by iconv into their languages' code pages), per code page: a figure, so it is reported, not asserted.
 std::string SampleBytes(const std::string& name) {
@@ -125,6 +159,7 @@ void RunPlainTextBenchmarks() {
     ReadFile("plain text 10 MB, code page 1252, detected", MakeText(skFrench1252));
     ReadFile("plain text 10 MB, Russian UTF-8, detected", MakeText(skRussianUtf8));
     ReadFile("plain text 10 MB, UTF-8 changing script, detected", MakeText(skMixedUtf8));
+    OpenOneLongLine();
     Install<TDocDialogServices>(old);
 }
 

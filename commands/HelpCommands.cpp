@@ -2,7 +2,6 @@
 #include "commands/HelpCommands.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/HelpManager.h"
 #include "dialogs/AboutForm.h"
+#include "foundation/Processes.h"
 #include "framework/dialogs/DialogHelp.h"
 
 namespace {
@@ -34,7 +34,7 @@ void OpenLink(const std::string& address) {
     if (Answers<THelpServices>().openLink)
         Answers<THelpServices>().openLink(address);
     else
-        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellOpen(address);
 }
 
 bool UpdateCheckUsable() {

@@ -2,8 +2,8 @@
 #include "commands/HelpManager.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
+#include "foundation/Processes.h"
 #include "foundation/Resources.h"
 #include "foundation/SoundEvents.h"
 #include "foundation/TickClock.h"
@@ -55,7 +55,7 @@ void THelpManager::OpenHelpPage(const std::string& page) {
     if (Answers<THelpServices>().openLink)
         Answers<THelpServices>().openLink(address);
     else
-        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellOpen(address);
     PlayEventSound(kHelpSound);
     LastOpening = now;
     gOpenedOnce = true;

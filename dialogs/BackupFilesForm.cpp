@@ -2,12 +2,12 @@
 // the record only on OK.
 #include <windows.h>
 
-#include <shellapi.h>
 
 #include "dialogs/BackupForms.h"
 #include "formats/save/Backups.h"
 #include "foundation/AskUser.h"
 #include "foundation/Options.h"
+#include "foundation/Processes.h"
 #include "foundation/ProgramFolders.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t kHelpTopic = 31000;
 
 void ShellOpenFolder(const std::string& folder) {
-    ShellExecuteA(nullptr, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellOpen(folder);
 }
 
 TFolderOpener gOpener = ShellOpenFolder;

@@ -14,7 +14,9 @@
 #include "document/Line.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
+#include "document/ParLeadingText.h"
 #include "document/ParServices.h"
+#include "document/Words.h"
 #include "document/Section.h"
 #include "document/WritingToolsQueries.h"
 #include "document/fonts/FontQueries.h"
@@ -151,9 +153,12 @@ void TPar::RebuildClasses() {
 
 // ---------------------------------------------------------------- walking
 
+// Walks to a character are counted with the scanners' work: one long paragraph must not cost a walk over all of
+// it per character asked for.
 int32_t TPar::CharToStreamOffset(int32_t c) const {
     const int32_t count = GetCharCount();
     c = std::clamp(c, 0, count > 0 ? count - 1 : 0);
+    if (c < LeadingTextBytes(*this)) return c;
     const uint8_t* p = Content.Data();
     const int32_t n = Content.Length();
     int32_t off = 0, counter = 0;
@@ -161,7 +166,8 @@ int32_t TPar::CharToStreamOffset(int32_t c) const {
         while (off < n && p[off] == 0 && IsZeroWidthKind(p[off + 1])) off += kRecordSize;
         if (off >= n || counter == c) break;
         if (p[off] != 0) {
-            const int32_t run = TextRunLength(p + off, n - off);
+            // No further than the character asked for: the run may go on to the paragraph's end.
+            const int32_t run = TextRunLength(p + off, std::min(n - off, c - counter));
             const int32_t step = std::min(run, c - counter);
             off += step;
             counter += step;
@@ -170,12 +176,15 @@ int32_t TPar::CharToStreamOffset(int32_t c) const {
             ++counter;
         }
     }
+    TextScanCount() += off;
     return std::min(off, n);
 }
 
 void TPar::GetFormatOfChar(int32_t c, TCharFormatRec& f) const {
     f = DefaultCharFormat;
     const int32_t end = CharToStreamOffset(c);
+    if (end <= LeadingTextBytes(*this)) return;
+    TextScanCount() += end;
     const uint8_t* p = Content.Data();
     for (int32_t off = 0; off < end;) {
         if (p[off] != 0) {

@@ -18,6 +18,7 @@
 #include "document/FormatOps.h"
 #include "document/Par.h"
 #include "document/ParInternal.h"
+#include "document/ParLeadingText.h"
 #include "document/ParServices.h"
 #include "document/fonts/FontQueries.h"
 #include "foundation/Heap.h"
@@ -77,6 +78,7 @@ void TPar::NormalizeContent() {
         Content.SetSize(Content.Length() - kRecordSize);
     MemFree(WidthCache);
     WidthCache = nullptr;
+    ForgetLeadingText(this);
     Flags |= pfNormalized;
 }
 

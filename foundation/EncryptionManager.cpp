@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "foundation/DateTime.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/Progress.h"
 
 extern "C" BOOLEAN WINAPI SystemFunction036(PVOID buffer, ULONG length);  // RtlGenRandom
@@ -88,10 +89,9 @@ TEncryptionManager::TEncryptionManager() {
     std::memcpy(seed_.data() + 8, &x, 2);
     std::memcpy(seed_.data() + 10, &y, 2);
     ULARGE_INTEGER free{};
-    char module[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, module, MAX_PATH);
-    char root[4] = {module[0], ':', '\\', 0};
-    if (module[1] == ':' && GetDiskFreeSpaceExA(root, &free, nullptr, nullptr)) {
+    const std::string& module = ProgramFile();
+    const char root[4] = {module.empty() ? '\0' : module[0], ':', '\\', 0};
+    if (module.size() > 1 && module[1] == ':' && GetDiskFreeSpaceExA(root, &free, nullptr, nullptr)) {
         const uint32_t low = static_cast<uint32_t>(free.QuadPart);
         std::memcpy(seed_.data() + 12, &low, 4);
     }

@@ -36,7 +36,9 @@ bool ValidUtf8WithHighBytes(std::string_view s) {
     return high;
 }
 
-std::wstring FromCodePage(std::string_view s) {
+}  // namespace
+
+std::wstring WideFromProcessCodePage(std::string_view s) {
     if (s.empty()) return {};
     const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
     std::wstring w(n > 0 ? n : 0, L'\0');
@@ -44,14 +46,12 @@ std::wstring FromCodePage(std::string_view s) {
     return w;
 }
 
-}  // namespace
-
 bool IsUtf8FileName(std::string_view name) {
     return ValidUtf8WithHighBytes(name);
 }
 
 std::wstring WideFileName(std::string_view name) {
-    return IsUtf8FileName(name) ? Utf8ToWide(name) : FromCodePage(name);
+    return IsUtf8FileName(name) ? Utf8ToWide(name) : WideFromProcessCodePage(name);
 }
 
 std::string FullFileName(const std::string& name) {

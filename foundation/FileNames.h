@@ -9,6 +9,8 @@
 std::wstring WideFileName(std::string_view name);
 // The 8-bit form of a name the system gave: WideFileName of it gives the same name back.
 std::string NarrowFileName(std::wstring_view name);
+// The program's own texts beside names (dialog titles, filters) as the wide API takes them: the process code page.
+std::wstring WideFromProcessCodePage(std::string_view text);
 // True when the 8-bit form is UTF-8 (the name does not fit the process code page).
 bool IsUtf8FileName(std::string_view name);
 // The name made absolute against the current folder; the name itself when the system cannot.

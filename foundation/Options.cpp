@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "foundation/DateTimeFormatInfo.h"
+#include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 
 namespace {
@@ -27,9 +28,7 @@ std::string GetDocumentFolder() {
         // The configured folder is made on demand, with its parents, so the file dialogs can start there.
         if (!FolderExists(folder)) ForceFolder(folder);
     } else {
-        char buf[MAX_PATH];
-        const DWORD n = GetCurrentDirectoryA(MAX_PATH, buf);
-        if (n > 0 && n < MAX_PATH) folder.assign(buf, n);
+        folder = GetCurrentFolder();
     }
     if (!folder.empty() && folder.back() != '\\') folder += '\\';
     return folder;

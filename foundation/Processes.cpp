@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+#include "foundation/FileNames.h"
+#include "foundation/ProgramFolders.h"
+
 namespace {
 
 // ERROR_ELEVATION_REQUIRED, which the headers of older SDKs lack.
@@ -25,34 +28,28 @@ std::string Unquoted(const std::string& path) {
     return path;
 }
 
-std::string ProgramFile() {
-    std::string path(MAX_PATH, '\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            return path;
-        }
-        if (path.size() >= 32768) return {};
-        path.resize(path.size() * 2);
-    }
-}
-
 // Starts without waiting; a failed start leaves no trace.
 bool ShellStart(const TShellStart& start) {
-    SHELLEXECUTEINFOA info = {};
+    // The parameters carry file names too: all of it goes over as the wide names the files have.
+    const std::wstring verb = WideFileName(start.verb), file = WideFileName(start.file),
+                       parameters = WideFileName(start.parameters), directory = WideFileName(start.directory);
+    SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    info.lpVerb = start.verb.c_str();
-    info.lpFile = start.file.c_str();
-    info.lpParameters = start.parameters.empty() ? nullptr : start.parameters.c_str();
-    info.lpDirectory = start.directory.empty() ? nullptr : start.directory.c_str();
+    info.lpVerb = verb.c_str();
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.empty() ? nullptr : parameters.c_str();
+    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExA(&info) != FALSE;
+    return ShellExecuteExW(&info) != FALSE;
 }
 
 }  // namespace
+
+intptr_t ShellOpen(const std::string& target) {
+    return reinterpret_cast<intptr_t>(
+        ShellExecuteW(nullptr, L"open", WideFileName(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+}
 
 // The returned size is not relied on (Wine leaves it as it was): the name ends at its terminator.
 std::string GetWindowsUserName() {

@@ -1,6 +1,7 @@
 // The process-level services: the user's name, elevation, the elevated relaunch and the program
 // that runs after the program ends.
 #pragma once
+#include <cstdint>
 #include <string>
 
 std::string GetWindowsUserName();
@@ -10,6 +11,9 @@ bool IsProcessElevated();
 // the elevated relaunch passes on. Set once the command line has been read.
 void SetSavedSwitches(const std::string& text);
 const std::string& SavedSwitches();
+
+// Opens a document, folder or address with the shell's "open" verb; the system's result, above 32 on success.
+intptr_t ShellOpen(const std::string& target);
 
 // A shell start of a program file.
 struct TShellStart {

@@ -9,6 +9,7 @@
 
 #include "foundation/FileNames.h"
 #include "foundation/Files.h"
+#include "foundation/FolderEntries.h"
 #include "foundation/ProductName.h"
 #include "foundation/StringList.h"
 #include "foundation/WinAdditions.h"
@@ -25,14 +26,15 @@ TProgramLocation gLocation;
 std::string gAppFolders[kAppFolderKinds];  // GetAppFolder by kind, empty until first asked
 
 std::string ModuleFileName() {
-    std::string name(MAX_PATH, '\0');
+    std::wstring name(MAX_PATH, L'\0');
     for (;;) {
-        DWORD n = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
         if (n == 0) return {};
         if (n < name.size()) {
             name.resize(n);
-            return name;
+            return NarrowFileName(name);
         }
+        if (name.size() >= 32768) return {};
         name.resize(name.size() * 2);
     }
 }
@@ -130,11 +132,10 @@ std::string GetAppFolder(int kind) {
 }
 
 std::string GetShellFolder(int csidl) {
-    auto getFolderPath = OptionalApi().SHGetFolderPathA;
-    if (!getFolderPath) return {};
-    char buf[MAX_PATH + 1] = {};
-    if (getFolderPath(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, 0, buf) < 0) return {};
-    std::string path = buf;
+    // The wide function, so that a folder outside the code page (a user's name) comes back whole.
+    wchar_t buf[MAX_PATH + 1] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, csidl | CSIDL_FLAG_CREATE, nullptr, 0, buf))) return {};
+    std::string path = NarrowFileName(buf);
     while (path.size() > 3 && path.back() == '\\') path.pop_back();
     return path;
 }
@@ -171,39 +172,23 @@ int64_t GetClusterSize(const std::string& folder) {
 
 namespace {
 
-bool IsDotEntry(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-int64_t EntrySize(const WIN32_FIND_DATAA& fd) {
-    return static_cast<int64_t>((static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow);
-}
-
-// Links to other folders (junctions, symbolic links) are not followed: the walk stays inside
-// the tree it was given.
-bool IsFolderLink(const WIN32_FIND_DATAA& fd) {
-    return (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
-// Calls visit(fd, fullPath) for every entry of a folder (with a trailing backslash).
+// Calls visit(entry, fullPath) for every entry of a folder (with a trailing backslash). Links to other folders
+// (junctions, symbolic links) are the callers' to skip: the walks stay inside the tree they were given.
 template <class F>
 void ForEachEntry(const std::string& dir, const std::string& mask, F visit) {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((dir + mask).c_str(), &fd);
-    if (h == INVALID_HANDLE_VALUE) return;
-    do {
-        if (!IsDotEntry(fd.cFileName)) visit(fd, dir + fd.cFileName);
-    } while (FindNextFileA(h, &fd));
-    FindClose(h);
+    ForEachFolderEntry(dir + mask, [&](const TFolderEntry& entry) {
+        visit(entry, dir + entry.name);
+        return true;
+    });
 }
 
 int64_t TreeSize(const std::string& dir, int64_t cluster) {
     int64_t total = 0;
-    ForEachEntry(dir, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!IsFolderLink(fd)) total += TreeSize(full + "\\", cluster);
+    ForEachEntry(dir, "*", [&](const TFolderEntry& fd, const std::string& full) {
+        if (fd.IsFolder()) {
+            if (!fd.IsLink()) total += TreeSize(full + "\\", cluster);
         } else {
-            int64_t size = EntrySize(fd);
+            int64_t size = fd.size;
             total += cluster > 0 ? (size + cluster - 1) / cluster * cluster : size;
         }
     });
@@ -213,15 +198,15 @@ int64_t TreeSize(const std::string& dir, int64_t cluster) {
 // True when the folder held a subfolder or a matching file.
 bool ListTree(const std::string& dir, const std::string& mask, TStrings& list, bool withEmptyFolders) {
     bool found = false;
-    ForEachEntry(dir, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    ForEachEntry(dir, "*", [&](const TFolderEntry& fd, const std::string& full) {
+        if (!fd.IsFolder()) return;
         found = true;
-        if (IsFolderLink(fd)) return;
+        if (fd.IsLink()) return;
         std::string sub = full + "\\";
         if (!ListTree(sub, mask, list, withEmptyFolders) && withEmptyFolders) list.Add(sub);
     });
-    ForEachEntry(dir, mask, [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return;
+    ForEachEntry(dir, mask, [&](const TFolderEntry& fd, const std::string& full) {
+        if (fd.IsFolder()) return;
         found = true;
         list.Add(full);
     });
@@ -246,10 +231,10 @@ void DeleteFolderTree(const std::string& folder) {
         return;
     }
     dir += '\\';
-    ForEachEntry(dir, "*", [](const WIN32_FIND_DATAA& fd, const std::string& full) {
-        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    ForEachEntry(dir, "*", [](const TFolderEntry& fd, const std::string& full) {
+        if (!fd.IsFolder())
             DeleteFileW(WideFileName(full).c_str());
-        else if (IsFolderLink(fd))
+        else if (fd.IsLink())
             RemoveDirectoryW(WideFileName(full).c_str());  // the link only, not what it points to
         else
             DeleteFolderTree(full);
@@ -268,15 +253,15 @@ bool FolderIsEmpty(const std::string& folder) {
     std::string dir = folder;
     AddTrailingBackslash(dir);
     bool empty = true;
-    ForEachEntry(dir, "*.*", [&](const WIN32_FIND_DATAA&, const std::string&) { empty = false; });
+    ForEachEntry(dir, "*.*", [&](const TFolderEntry&, const std::string&) { empty = false; });
     return empty;
 }
 
 void RemoveEmptySubfolders(const std::string& folder) {
     std::string dir = folder;
     AddTrailingBackslash(dir);
-    ForEachEntry(dir, "*", [](const WIN32_FIND_DATAA& fd, const std::string& full) {
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && FolderIsEmpty(full))
+    ForEachEntry(dir, "*", [](const TFolderEntry& fd, const std::string& full) {
+        if (fd.IsFolder() && FolderIsEmpty(full))
             RemoveDirectoryW(WideFileName(full).c_str());
     });
 }
@@ -294,31 +279,31 @@ void SplitFolderPath(const std::string& path, TStrings& list) {
 }
 
 void MoveToRecycleBin(const std::string& path) {
-    std::string from = path;
-    from.push_back('\0');  // the list ends with a second zero
-    SHFILEOPSTRUCTA op = {};
+    std::wstring from = WideFileName(path);
+    from.push_back(L'\0');  // the list ends with a second zero
+    SHFILEOPSTRUCTW op = {};
     op.wFunc = FO_DELETE;
     op.pFrom = from.c_str();
     op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO;
-    SHFileOperationA(&op);
+    SHFileOperationW(&op);
 }
 
 namespace {
 
 void CollectTree(const std::string& dir, std::set<std::string>& entries) {
-    ForEachEntry(dir, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+    ForEachEntry(dir, "*", [&](const TFolderEntry& fd, const std::string& full) {
         entries.insert(full);
-        if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsFolderLink(fd)) CollectTree(full + "\\", entries);
+        if (fd.IsFolder() && !fd.IsLink()) CollectTree(full + "\\", entries);
     });
 }
 
 void CopyTree(const std::string& src, const std::string& dst, int mode, bool move,
               const std::set<std::string>& listed) {
-    ForEachEntry(src, "*", [&](const WIN32_FIND_DATAA& fd, const std::string& full) {
+    ForEachEntry(src, "*", [&](const TFolderEntry& fd, const std::string& full) {
         if (!listed.count(full)) return;
-        const std::string target = dst + fd.cFileName;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (IsFolderLink(fd)) return;
+        const std::string target = dst + fd.name;
+        if (fd.IsFolder()) {
+            if (fd.IsLink()) return;
             CreateDirectoryW(WideFileName(target).c_str(), nullptr);
             CopyTree(full + "\\", target + "\\", mode, move, listed);
             if (move) RemoveDirectoryW(WideFileName(full).c_str());

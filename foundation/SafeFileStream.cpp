@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/Memory.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 
 namespace {
@@ -59,6 +62,28 @@ bool WriteRecord(const std::string& record, const std::string& working) {
     return ok;
 }
 
+// Makes a new working file in the folder: "~Vr" + four hexadecimal digits + ".tmp", the first free one from a
+// number that differs between processes and moments. The system's GetTempFileName is not used: it leaves out the
+// leading zeros, and a name of the form the start-up clean-up looks for must not depend on the clock.
+std::string CreateWorkingFile(const std::string& folder) {
+    std::string base = folder;
+    AddTrailingBackslash(base);
+    const uint32_t start = (GetTickCount() ^ (GetCurrentProcessId() << 4)) & 0xFFFF;
+    for (uint32_t i = 0; i <= 0xFFFF; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "~Vr%04X.tmp", (start + i) & 0xFFFF);
+        const std::string path = base + name;
+        HANDLE h = CreateFileW(WideFileName(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            CloseHandle(h);
+            return path;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    return {};
+}
+
 bool ProcessRunning(DWORD id) {
     if (id == GetCurrentProcessId()) return true;
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
@@ -71,21 +96,20 @@ bool ProcessRunning(DWORD id) {
 
 }  // namespace
 
-// The working file is made by GetTempFileNameW, so two writers in one folder never get the same name; it is
+// The working file is made new (never opened over another's), so two writers in one folder never share one; it is
 // recorded before a byte of the document goes into it.
 TSafeFileStream::TSafeFileStream(const std::string& target) : target_(target) {
     if (StepFails(sfsCreate)) Abort();
     std::string folder = ExtractFilePath(target);
     if (folder.empty()) folder = ".";
-    wchar_t name[MAX_PATH + 1] = {};
-    if (GetTempFileNameW(WideFileName(folder).c_str(), L"~Vr", 0, name) == 0) Abort();
-    working_ = NarrowFileName(name);
+    working_ = CreateWorkingFile(folder);
+    if (working_.empty()) Abort();
     record_ = NewRecordName();
     if (!WriteRecord(record_, working_)) record_.clear();  // still removed by this process unless committed
     try {
         file_ = std::make_unique<TFileStream>(working_, TFileStream::kCreate);
     } catch (...) {
-        DeleteFileW(name);
+        DeleteFileW(WideFileName(working_).c_str());
         if (!record_.empty()) DeleteFileW(WideFileName(record_).c_str());
         throw;
     }
@@ -155,14 +179,22 @@ int RemoveAbandonedWorkingFiles() {
         } catch (...) {
             working.clear();
         }
-        // Only a safe write's own working file ("~Vr????.tmp") is deleted, whatever the record says.
-        const std::string name = ExtractFileName(working);
-        if (name.size() == 11 && name.rfind("~Vr", 0) == 0 && _stricmp(name.c_str() + 7, ".tmp") == 0 &&
-            DeleteFileW(WideFileName(working).c_str()))
+        // Only a safe write's own working file is deleted, whatever the record says.
+        if (IsWorkingFileName(ExtractFileName(working)) && DeleteFileW(WideFileName(working).c_str()))
             ++removed;
         DeleteFileW(WideFileName(folder + record).c_str());
     }
     return removed;
+}
+
+bool IsWorkingFileName(const std::string& name) {
+    constexpr size_t kPrefix = 3, kSuffix = 4;
+    if (name.size() < kPrefix + 1 + kSuffix || name.size() > kPrefix + 4 + kSuffix) return false;
+    if (name.compare(0, kPrefix, "~Vr") != 0 || _stricmp(name.c_str() + name.size() - kSuffix, ".tmp") != 0)
+        return false;
+    for (size_t i = kPrefix; i < name.size() - kSuffix; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
 }
 
 bool SafeCopyFile(const std::string& source, const std::string& target) {

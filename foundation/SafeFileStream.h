@@ -53,4 +53,7 @@ bool SafeCopyFile(const std::string& source, const std::string& target);
 // Deletes the working files (and their records) that safe writes of processes no longer running left behind;
 // returns how many files it deleted. Run once at start-up.
 int RemoveAbandonedWorkingFiles();
+// A working file's own name: "~Vr" and four hexadecimal digits, ".tmp". Names of one to three digits (the system's
+// temporary names for small numbers) count too, so that those earlier writes left are found as well.
+bool IsWorkingFileName(const std::string& name);
 // ==== safe file steps and copies: end

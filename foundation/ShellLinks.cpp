@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 
 namespace {
 
@@ -31,43 +32,45 @@ struct TComRef {
     }
 };
 
-std::wstring Wide(const std::string& s) {
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-    if (n > 0) MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-    return w;
-}
-
 }  // namespace
 
+// The wide link object: a target named outside the code page comes back whole.
 std::string ResolveShellLink(const std::string& path) {
     TComScope com;
-    TComRef<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    TComRef<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link.p))))
         return path;
     TComRef<IPersistFile> file;
     if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return path;
-    if (FAILED(file.p->Load(Wide(path).c_str(), STGM_READ))) return path;
-    char buf[2049] = {};
-    if (SUCCEEDED(link.p->GetArguments(buf, 2048)) && buf[0] == '%') return ExpandAbbreviatedPath(buf);
-    buf[0] = '\0';
+    if (FAILED(file.p->Load(WideFileName(path).c_str(), STGM_READ))) return path;
+    wchar_t buf[2049] = {};
+    if (SUCCEEDED(link.p->GetArguments(buf, 2048)) && buf[0] == L'%') return ExpandAbbreviatedPath(NarrowFileName(buf));
+    // The item list keeps the target's wide name; the path the link also holds may be the 8-bit one of the code page.
+    LPITEMIDLIST items = nullptr;
+    if (SUCCEEDED(link.p->GetIDList(&items)) && items) {
+        wchar_t full[MAX_PATH + 1] = {};
+        const bool found = SHGetPathFromIDListW(items, full) && full[0];
+        CoTaskMemFree(items);
+        if (found) return NarrowFileName(full);
+    }
+    buf[0] = L'\0';
     if (FAILED(link.p->GetPath(buf, 2048, nullptr, SLGP_UNCPRIORITY)) || !buf[0]) return path;
-    return buf;
+    return NarrowFileName(buf);
 }
 
 bool CreateShortcut(const std::string& linkFile, const std::string& target, const std::string& arguments,
                     const std::string& description, const std::string& workingFolder) {
     TComScope com;
-    TComRef<IShellLinkA> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+    TComRef<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(&link.p))))
         return false;
-    link.p->SetPath(target.c_str());
-    if (!arguments.empty()) link.p->SetArguments(arguments.c_str());
-    link.p->SetWorkingDirectory(workingFolder.c_str());
-    if (!description.empty()) link.p->SetDescription(description.c_str());
+    link.p->SetPath(WideFileName(target).c_str());
+    if (!arguments.empty()) link.p->SetArguments(WideFileName(arguments).c_str());
+    link.p->SetWorkingDirectory(WideFileName(workingFolder).c_str());
+    if (!description.empty()) link.p->SetDescription(WideFromProcessCodePage(description).c_str());
     TComRef<IPersistFile> file;
     if (FAILED(link.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file.p)))) return false;
-    return SUCCEEDED(file.p->Save(Wide(linkFile).c_str(), TRUE));
+    return SUCCEEDED(file.p->Save(WideFileName(linkFile).c_str(), TRUE));
 }

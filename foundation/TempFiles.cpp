@@ -10,6 +10,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/FileNames.h"
 #include "foundation/Files.h"
+#include "foundation/FolderEntries.h"
 #include "foundation/Format.h"
 #include "foundation/ProductName.h"
 #include "foundation/ProgramFolders.h"
@@ -98,24 +99,18 @@ bool CanUseTempFileName(const std::string& name) {
 void CleanTempFolder(bool keepSafeCopies) {
     const std::string safeCopyExt = std::string(".") + kTempFileExtensions[tftSafeCopy];
     std::string folder = GetTempFolder();
-    WIN32_FIND_DATAA fd;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            if (std::strncmp(fd.cFileName, kTempPrefix, sizeof kTempPrefix - 1) != 0) continue;
-            std::string path = folder + fd.cFileName;
-            const size_t nameLength = std::strlen(fd.cFileName);
-            if (keepSafeCopies && !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                nameLength > safeCopyExt.size() &&
-                lstrcmpiA(fd.cFileName + nameLength - safeCopyExt.size(), safeCopyExt.c_str()) == 0)
-                continue;
-            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                DeleteFolderTree(path);
-            else
-                DeleteFileW(WideFileName(path).c_str());
-        } while (FindNextFileA(h, &fd));
-        FindClose(h);
-    }
+    ForEachFolderEntry(folder + "*", [&](const TFolderEntry& entry) {
+        if (!entry.name.starts_with(kTempPrefix)) return true;
+        const std::string path = folder + entry.name;
+        if (keepSafeCopies && !entry.IsFolder() && entry.name.size() > safeCopyExt.size() &&
+            lstrcmpiA(entry.name.c_str() + entry.name.size() - safeCopyExt.size(), safeCopyExt.c_str()) == 0)
+            return true;
+        if (entry.IsFolder())
+            DeleteFolderTree(path);
+        else
+            DeleteFileW(WideFileName(path).c_str());
+        return true;
+    });
     DeleteFileW(WideFileName((folder + kSetupProgram)).c_str());
 }
 

@@ -11,6 +11,7 @@
 
 #include "document/fonts/FontManager.h"
 #include "foundation/CompareLocale.h"
+#include "foundation/FileNames.h"
 #include "foundation/ProgramFolders.h"
 
 namespace {
@@ -137,13 +138,13 @@ void TFontManager::AddPrivateFontFiles() {
     TStringList files;
     for (const char* mask : {"*.otf", "*.ttc", "*.ttf"}) ListFilesInTree(ProgramFolder(), mask, files, false);
     for (int i = 0; i < files.Count(); ++i)
-        if (AddFontResourceA(files[i].c_str()) > 0) privateFontFiles_.Add(files[i]);
+        if (AddFontResourceW(WideFileName(files[i]).c_str()) > 0) privateFontFiles_.Add(files[i]);
     if (privateFontFiles_.Count() > 0) AnnounceFontChange();
 }
 
 void TFontManager::RemovePrivateFontFiles() {
     if (privateFontFiles_.Count() == 0) return;
-    for (int i = 0; i < privateFontFiles_.Count(); ++i) RemoveFontResourceA(privateFontFiles_[i].c_str());
+    for (int i = 0; i < privateFontFiles_.Count(); ++i) RemoveFontResourceW(WideFileName(privateFontFiles_[i]).c_str());
     privateFontFiles_.Clear();
     AnnounceFontChange();
 }

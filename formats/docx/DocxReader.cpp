@@ -180,7 +180,7 @@ TXML* TDocxReader::ReadRelatedPart(const std::wstring& id, bool content) {
 }
 
 // With progress, the frame's bar (begun over the input's size) moves with the share of the children read.
-void TDocxReader::ReadBlock(TXML* element, bool progress) {
+void TDocxReader::ReadBlock(TXML* element, bool progress, bool releaseRead) {
     TDocxBlock b;
     b.Run = b.Base = b.Written = DefaultCharFormat;
     const int count = element->Count();
@@ -189,6 +189,10 @@ void TDocxReader::ReadBlock(TXML* element, bool progress) {
     for (int i = 0; i < count; ++i) {
         if (setPosition && (i & 63) == 0) setPosition(size * i / count);
         ReadBody(*element->Child(i), b);
+        if (releaseRead) {
+            ReleaseXMLTree(element->Child(i));
+            element->At(i) = XMLEmpty();
+        }
     }
 }
 
@@ -254,7 +258,8 @@ bool TDocxReader::Read() {
     }
 
     CurrentPart = MainPart;
-    ReadBlock(MainPart->FindChild("w:body"), ShowProgressFlag());
+    // Nothing reads the body's elements again once they are in the document.
+    ReadBlock(MainPart->FindChild("w:body"), ShowProgressFlag(), true);
     ClosePendingMark();
     HandOverOpenBookmarks();
 

@@ -93,7 +93,9 @@ public:
     std::string EntryPath(const std::string& packagePath) const;
     // Extracts an entry's bytes within the limits; false when it is missing or damaged.
     bool ExtractEntry(const std::string& packagePath, std::string& bytes, int64_t limit);
-    void ReadBlock(TXML* element, bool progress);
+    // With releaseRead each child's tree goes as soon as it is read: the document grows while the part's tree
+    // shrinks, instead of both being held whole at the end.
+    void ReadBlock(TXML* element, bool progress, bool releaseRead = false);
 
     // ---- properties (DocxReaderProps.cpp)
     void ReadParProps(TParFormatRec& f, const TXML& pPr, bool applyList);

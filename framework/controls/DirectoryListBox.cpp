@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "foundation/CompareLocale.h"
+#include "foundation/FileNames.h"
+#include "foundation/FolderEntries.h"
 #include "foundation/ProductName.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/StringList.h"
@@ -28,9 +30,9 @@ bool IsDriveRoot(const std::string& path) {
 }
 
 std::string ProgramFilesFolder() {
-    char path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, path))) return std::string();
-    return path;
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, 0, path))) return std::string();
+    return NarrowFileName(path);
 }
 
 }  // namespace
@@ -180,17 +182,10 @@ void TDirectoryListBox::Rebuild() {
         folders.SetSorted(true);
         std::string base = directory_;
         if (base.back() != '\\') base += '\\';
-        WIN32_FIND_DATAA found{};
-        HANDLE search = FindFirstFileA((base + "*.*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
-                const std::string name = found.cFileName;
-                if (name == "." || name == "..") continue;
-                folders.Add(base + name);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
+        ForEachFolderEntry(base + "*.*", [&](const TFolderEntry& entry) {
+            if (entry.IsFolder()) folders.Add(base + entry.name);
+            return true;
+        });
         for (int i = 0; i < folders.Count(); ++i) {
             items_.push_back(folders.Get(i));
             objects_.push_back(kGlyphClosedFolder);

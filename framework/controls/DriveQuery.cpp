@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "framework/controls/DriveLists.h"
 
@@ -46,15 +47,16 @@ bool QueryVolumeLabel(char letter, std::string& label) {
 bool QueryRemoteName(char letter, std::string& name) {
     if (Answers<TDriveQueryTestHooks>().remoteName) return Answers<TDriveQueryTestHooks>().remoteName(letter, name);
     const std::string local = std::string(1, letter) + ":";
-    std::string buffer(MAX_PATH, '\0');
+    const std::wstring wideLocal = WideFileName(local);
+    std::wstring buffer(MAX_PATH, L'\0');
     DWORD size = static_cast<DWORD>(buffer.size());
-    DWORD result = WNetGetConnectionA(local.c_str(), buffer.data(), &size);
+    DWORD result = WNetGetConnectionW(wideLocal.c_str(), buffer.data(), &size);
     if (result == ERROR_MORE_DATA) {
-        buffer.assign(size + 1, '\0');
-        result = WNetGetConnectionA(local.c_str(), buffer.data(), &size);
+        buffer.assign(size + 1, L'\0');
+        result = WNetGetConnectionW(wideLocal.c_str(), buffer.data(), &size);
     }
     if (result != NO_ERROR) return false;
-    name = buffer.c_str();
+    name = NarrowFileName(buffer.c_str());
     return true;
 }
 

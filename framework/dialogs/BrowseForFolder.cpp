@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "foundation/FileNames.h"
 #include "framework/Form.h"
 #include "framework/FormInternal.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // Selects the starting folder once the chooser is up; the chooser wants it without a trailing backslash.
 int CALLBACK BrowseCallback(HWND wnd, UINT msg, LPARAM, LPARAM data) {
-    if (msg == BFFM_INITIALIZED && data) SendMessageA(wnd, BFFM_SETSELECTIONA, TRUE, data);
+    if (msg == BFFM_INITIALIZED && data) SendMessageW(wnd, BFFM_SETSELECTIONW, TRUE, data);
     return 0;
 }
 
@@ -21,21 +22,23 @@ bool BrowseForFolder(const std::string& caption, std::string& folder) {
     std::string start = folder;
     while (start.size() > 3 && start.back() == '\\') start.pop_back();
     TForm* owner = AppMainForm();
-    BROWSEINFOA info = {};
+    // The folders are named by their wide names, so that one outside the code page can be chosen and started in.
+    const std::wstring title = WideFromProcessCodePage(caption), startWide = WideFileName(start);
+    BROWSEINFOW info = {};
     info.hwndOwner = owner ? owner->Handle() : nullptr;
-    info.lpszTitle = caption.c_str();
+    info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = BrowseCallback;
-    info.lParam = reinterpret_cast<LPARAM>(start.c_str());
-    LPITEMIDLIST items = SHBrowseForFolderA(&info);
+    info.lParam = reinterpret_cast<LPARAM>(startWide.c_str());
+    LPITEMIDLIST items = SHBrowseForFolderW(&info);
     if (!items) return false;
-    char path[MAX_PATH + 1] = {};
-    const bool chosen = SHGetPathFromIDListA(items, path) != 0;
+    wchar_t path[MAX_PATH + 1] = {};
+    const bool chosen = SHGetPathFromIDListW(items, path) != 0;
     IMalloc* shellMalloc = nullptr;
     if (SUCCEEDED(SHGetMalloc(&shellMalloc)) && shellMalloc) {
         shellMalloc->Free(items);
         shellMalloc->Release();
     }
-    if (chosen) folder = path;
+    if (chosen) folder = NarrowFileName(path);
     return chosen;
 }

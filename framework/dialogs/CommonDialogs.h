@@ -1,4 +1,4 @@
-// The system's common dialogs: open and save (GetOpenFileNameA, GetSaveFileNameA) and colour
+// The system's common dialogs: open and save (GetOpenFileNameW, GetSaveFileNameW) and colour
 // (ChooseColorA). Each runs task-modally, subclasses its dialog window so that the window's messages
 // reach the object, and centres itself on the current screen; the open and save dialogs remember their
 // size as a percentage of that screen ("OpenDlgSize").

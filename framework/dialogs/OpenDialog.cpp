@@ -1,11 +1,14 @@
-// TOpenDialog and TSaveDialog over GetOpenFileNameA and GetSaveFileNameA: the record, the hook on the
-// dialog's child window (subclassing, placement, the remembered size) and the chosen files.
+// TOpenDialog and TSaveDialog over GetOpenFileNameW and GetSaveFileNameW: the record, the hook on the
+// dialog's child window (subclassing, placement, the remembered size) and the chosen files. The wide dialog keeps
+// names outside the code page; the names cross into the program's 8-bit form through WideFileName and
+// NarrowFileName, and the dialog's own messages (CDM_...) take and give wide text.
 #include <windows.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
 #include <vector>
 
+#include "foundation/FileNames.h"
 #include "foundation/PendingException.h"
 #include "foundation/UserActivity.h"
 #include "framework/CurrentScreen.h"
@@ -55,17 +58,27 @@ int32_t SizeOfFrame(HWND frame) {
     return static_cast<int32_t>((static_cast<uint32_t>(width & 0xFFFF) << 16) | static_cast<uint32_t>(height & 0xFFFF));
 }
 
-// The text of the file-name box as the dialog reads it.
-std::string DialogSpec(HWND frame) {
-    std::vector<char> buffer(1024);
+// A text the dialog gives through one of its messages (CDM_GETSPEC, CDM_GETFILEPATH), grown until it fits.
+std::string DialogText(HWND frame, UINT message, size_t chars) {
+    std::vector<wchar_t> buffer(chars);
     for (;;) {
-        const auto needed = SendMessageA(frame, CDM_GETSPEC, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+        const auto needed = SendMessageW(frame, message, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
         if (needed < 0) return std::string();
         if (static_cast<size_t>(needed) <= buffer.size()) break;
         buffer.assign(static_cast<size_t>(needed) + 1, 0);
     }
     buffer.back() = 0;
-    return buffer.data();
+    return NarrowFileName(buffer.data());
+}
+
+// The text of the file-name box as the dialog reads it.
+std::string DialogSpec(HWND frame) {
+    return DialogText(frame, CDM_GETSPEC, 1024);
+}
+
+void SetDialogControlText(HWND frame, int id, const std::string& text) {
+    const std::wstring wide = WideFileName(text);
+    SendMessageW(frame, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 // The names a multi-selection's text holds: each quoted name, or the text as one name.
@@ -112,8 +125,8 @@ struct TOpenDialogHook {
                     if (dialog->placeholderUsed_) {
                         // Until the main window's timer does it, the dialog clears the placeholder itself.
                         ClearPlaceholderName = true;
-                        SendMessageA(GetParent(window), CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(""));
-                        SendMessageA(GetParent(window), CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(""));
+                        SetDialogControlText(GetParent(window), edt1, {});
+                        SetDialogControlText(GetParent(window), cmb13, {});
                         ClearPlaceholderName = false;
                     }
                     gPlacementPending = false;
@@ -148,23 +161,12 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TCommonDialog(owner), files_(std::
 
 std::string TOpenDialog::GetFileName() const {
     if (!handle_) return fileName_;
-    HWND frame = GetParent(handle_);
-    std::vector<char> buffer(261);
-    for (;;) {
-        const auto needed = SendMessageA(frame, CDM_GETFILEPATH, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-        if (needed < 0) return std::string();
-        if (static_cast<size_t>(needed) <= buffer.size()) break;
-        buffer.assign(static_cast<size_t>(needed) + 1, 0);
-    }
-    buffer.back() = 0;
-    return buffer.data();
+    return DialogText(GetParent(handle_), CDM_GETFILEPATH, MAX_PATH + 1);
 }
 
 std::string TOpenDialog::GetNameBoxText() const {
     if (!handle_) return {};
-    char text[MAX_PATH * 2] = {};
-    const LRESULT n = SendMessageA(GetParent(handle_), CDM_GETSPEC, sizeof text, reinterpret_cast<LPARAM>(text));
-    return n > 0 && static_cast<size_t>(n) <= sizeof text ? std::string(text) : std::string();
+    return DialogSpec(GetParent(handle_));
 }
 
 // The name box is an edit (edt1) in some versions of the dialog and a combo box (cmb13) in others.
@@ -172,7 +174,7 @@ void TOpenDialog::SetNameBoxText(const std::string& text) {
     if (!handle_) return;
     HWND frame = GetParent(handle_);
     for (int id : {edt1, cmb13})
-        if (GetDlgItem(frame, id)) SendMessageA(frame, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(text.c_str()));
+        if (GetDlgItem(frame, id)) SetDialogControlText(frame, id, text);
 }
 
 int32_t TOpenDialog::GetFilterIndex() const {
@@ -228,7 +230,7 @@ void TOpenDialog::WindowProcedure(TMessage& m) {
     m.result = 0;
     if (m.msg == WM_INITDIALOG) return;
     if (m.msg == WM_NOTIFY) {
-        const auto* notice = reinterpret_cast<const OFNOTIFYA*>(m.lParam);
+        const auto* notice = reinterpret_cast<const OFNOTIFYW*>(m.lParam);
         switch (notice->hdr.code) {
             case CDN_TYPECHANGE: {
                 const auto index = static_cast<int32_t>(notice->lpOFN->nFilterIndex);
@@ -256,17 +258,25 @@ bool TOpenDialog::Execute() {
 bool TOpenDialog::DoExecute(bool save) {
     files_->Clear();
     chosenSpec_.clear();
-    std::string filter = Filter;
-    for (char& c : filter) {
-        if (c == '|') c = '\0';
+    std::wstring filter = WideFromProcessCodePage(Filter);
+    for (wchar_t& c : filter) {
+        if (c == L'|') c = L'\0';
     }
-    filter.append(2, '\0');
-    std::vector<char> buffer(kFileBufferChars + 2, 0);
+    filter.append(2, L'\0');
+    const std::wstring title = WideFromProcessCodePage(Title), defaultExt = WideFromProcessCodePage(DefaultExt),
+                       templateName = WideFromProcessCodePage(template_), initialDir = WideFileName(initialDir_);
+    // Wine's wide dialog copies a multi-selection too long for nMaxFile past it: the margin keeps that copy inside
+    // the buffer, and the count of names below refuses the selection.
+    std::vector<wchar_t> buffer(kFileBufferChars * 4 + 2, 0);
+    auto startWith = [&](const std::string& name) {
+        const std::wstring wide = WideFileName(name);
+        wide.copy(buffer.data(), std::min<size_t>(wide.size(), kFileBufferChars - 1));
+    };
     placeholderUsed_ = false;
-    OPENFILENAMEA ofn{};
+    OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = ApplicationWindow();
-    ofn.hInstance = GetModuleHandleA(nullptr);
+    ofn.hInstance = GetModuleHandleW(nullptr);
     ofn.lpstrFilter = Filter.empty() ? nullptr : filter.data();
     ofn.nFilterIndex = static_cast<DWORD>(filterIndex_);
     currentFilterIndex_ = filterIndex_;
@@ -277,11 +287,11 @@ bool TOpenDialog::DoExecute(bool save) {
         std::string start = initialDir_;
         if (start.back() != '\\') start += '\\';
         start += kPlaceholderName;
-        if (start.size() < kFileBufferChars) {
-            start.copy(buffer.data(), start.size());
+        if (WideFileName(start).size() < kFileBufferChars) {
+            startWith(start);
             placeholderUsed_ = true;
         } else {
-            ofn.lpstrInitialDir = initialDir_.c_str();
+            ofn.lpstrInitialDir = initialDir.c_str();
         }
     } else {
         // A bare name goes inside the wanted folder too, for the same reason.
@@ -291,38 +301,39 @@ bool TOpenDialog::DoExecute(bool save) {
             if (folder.back() != '\\') folder += '\\';
             if (folder.size() + fileName_.size() < kFileBufferChars) start = folder + fileName_;
         }
-        start.copy(buffer.data(), std::min<size_t>(start.size(), kFileBufferChars - 1));
-        if (!initialDir_.empty()) ofn.lpstrInitialDir = initialDir_.c_str();
+        startWith(start);
+        if (!initialDir_.empty()) ofn.lpstrInitialDir = initialDir.c_str();
     }
-    ofn.lpstrTitle = Title.empty() ? nullptr : Title.c_str();
+    ofn.lpstrTitle = Title.empty() ? nullptr : title.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_EXPLORER | OFN_ENABLESIZING;
     for (int option = 0; option <= ofNoDereferenceLinks; ++option) {
         if (Options & (1u << option)) ofn.Flags |= kOptionFlags[option];
     }
     // The read-only box shows unless the caller hid it.
     if (!(Options & OpenOption(ofHideReadOnly))) ofn.Flags &= ~static_cast<DWORD>(OFN_HIDEREADONLY);
-    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : DefaultExt.c_str();
+    ofn.lpstrDefExt = DefaultExt.empty() ? nullptr : defaultExt.c_str();
     ofn.lpfnHook = &TOpenDialogHook::Proc;
     if (!template_.empty()) {
         ofn.Flags |= OFN_ENABLETEMPLATE;
-        ofn.lpTemplateName = template_.c_str();
+        ofn.lpTemplateName = templateName.c_str();
     }
-    const bool chosen = TaskModalDialog([&] { return (save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn)) != FALSE; });
+    const bool chosen = TaskModalDialog([&] { return (save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn)) != FALSE; });
     // A selection too long for the buffer fails here and leaves Files empty.
     if (!chosen) return false;
     buffer[kFileBufferChars] = buffer[kFileBufferChars + 1] = 0;
     if (Options & OpenOption(ofAllowMultiSelect)) {
-        const char* p = buffer.data();
-        const std::string first = p;
+        const wchar_t* p = buffer.data();
+        const std::wstring first = p;
         p += first.size() + 1;
         if (*p == 0) {
-            files_->Add(first);
+            files_->Add(NarrowFileName(first));
         } else {
-            std::string folder = first;
+            std::string folder = NarrowFileName(first);
             if (folder.empty() || folder.back() != '\\') folder += '\\';
             while (*p) {
-                const std::string name = p;
-                p += name.size() + 1;
+                const std::wstring wide = p;
+                p += wide.size() + 1;
+                const std::string name = NarrowFileName(wide);
                 files_->Add(IsAbsoluteName(name) ? name : folder + name);
             }
         }
@@ -333,7 +344,7 @@ bool TOpenDialog::DoExecute(bool save) {
         }
         fileName_ = files_->Count() > 0 ? files_->Get(0) : std::string();
     } else {
-        fileName_ = buffer.data();
+        fileName_ = NarrowFileName(buffer.data());
         files_->Add(fileName_);
     }
     auto follow = [&](TOpenOption option, DWORD flag) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 // after <windows.h>
 #include <dbt.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <cstring>
 #include <memory>
@@ -19,8 +21,10 @@
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
 #include "app/RunningInstance.h"
+#include "app/SaveSeams.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
+#include "TypeAtStart.h"
 #include "document/Doc.h"
 #include "document/DocWatcher.h"
 #include "editing/DispatchServices.h"
@@ -28,6 +32,9 @@
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
 #include "formats/FormatsEngine.h"
+#include "foundation/CommandIds.h"
+#include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/AskUser.h"
 #include "foundation/Memory.h"
 #include "foundation/Options.h"
@@ -397,4 +404,96 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     form_.reset();
     EXPECT_EQ(2, registered);  // given back with the window
     Install<TDriveWatchTestHooks>(saved);
+}
+
+namespace {
+
+// Answers the file dialogs this thread shows as each becomes active, before any key can reach it (other suites
+// type on the same display): the wide name typed into its name box (the dialog's own message, as the user's typing
+// ends), then OK.
+std::wstring gAnswerName;
+int gDialogsAnswered = 0;
+HWND gLastAnswered = nullptr;
+HHOOK gActivationHook = nullptr;
+
+void AnswerFileDialog(HWND window) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    if (window == gLastAnswered || std::strcmp(cls, "#32770") != 0) return;
+    if (!GetDlgItem(window, edt1) && !GetDlgItem(window, cmb13)) return;
+    for (int id : {edt1, cmb13})
+        SendMessageW(window, CDM_SETCONTROLTEXT, id, reinterpret_cast<LPARAM>(gAnswerName.c_str()));
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+    gLastAnswered = window;
+    ++gDialogsAnswered;
+}
+
+LRESULT CALLBACK OnActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) AnswerFileDialog(reinterpret_cast<HWND>(wParam));
+    return CallNextHookEx(gActivationHook, code, wParam, lParam);
+}
+
+// The program's own answers of the save dialogs and of the dispatcher (a saved document goes to the recent list),
+// for one test.
+struct TSaveAnswersScope {
+    TSaveAnswersScope() {
+        InstallSaveSeams();
+        InstallDispatcherDocServices();
+    }
+    ~TSaveAnswersScope() {
+        RemoveDispatcherDocServices();
+        RemoveSaveSeams();
+    }
+};
+
+// Runs the command with the file dialogs it shows answered.
+void RunAnswered(HWND form, int32_t command) {
+    gActivationHook = SetWindowsHookExW(WH_CBT, OnActivation, nullptr, GetCurrentThreadId());
+    SendMessageA(form, WM_HOTKEY, command, 0);
+    UnhookWindowsHookEx(gActivationHook);
+    gActivationHook = nullptr;
+}
+
+std::wstring FirstParText(TDoc& doc) {
+    std::wstring text;
+    doc.GetParTextW(0, text);
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// The whole way of a name outside the code page: typed into the main window's save dialog, written under that
+// name, listed first among the recent files, chosen in the open dialog and opened again with its text.
+TEST_F(MainFormTest, ANameOutsideTheCodePageGoesFromTheDialogsToTheFileAndBack) {
+    TSaveAnswersScope answers;
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"velmoran-names-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring wide = folder + L"\\\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf";
+    const std::string path = NarrowFileName(wide);
+    ASSERT_NE(form_->GetHandle(), nullptr);
+    SendMessageA(form_->Handle(), WM_HOTKEY, kCmdCreateANewDocument, 0);
+    TDoc* doc = ActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    apptest::TypeAtStart(*doc, "the report's words");
+    gAnswerName = wide;
+    gDialogsAnswered = 0;
+    RunAnswered(form_->Handle(), kCmdSaveDocumentAs);
+    EXPECT_EQ(gDialogsAnswered, 1);
+    EXPECT_EQ(GetFileAttributesW(wide.c_str()) != INVALID_FILE_ATTRIBUTES, true) << "saved under its real name";
+    EXPECT_EQ(doc->FileName, path);
+    ASSERT_GE(DocDispatcher()->RecentDocs->Count(), 1);
+    EXPECT_EQ(DocDispatcher()->RecentDocs->Get(0), path);
+    DocDispatcher()->RemoveDoc(doc, true);
+
+    RunAnswered(form_->Handle(), kCmdOpenDocument);
+    EXPECT_EQ(gDialogsAnswered, 2);
+    TDoc* reopened = DocDispatcher()->FindOpenDoc(path, true);
+    ASSERT_NE(reopened, nullptr) << "opened again from the open dialog";
+    EXPECT_EQ(FirstParText(*reopened), L"the report's words");
+    DocDispatcher()->RemoveDoc(reopened, true);
+    DeleteFileW(wide.c_str());
+    RemoveDirectoryW(folder.c_str());
 }

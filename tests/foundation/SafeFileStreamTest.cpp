@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FileBytes.h"
 #include "TestFolder.h"
@@ -118,4 +120,39 @@ TEST(SafeFileStream, AbandonedWorkingFilesAreRemovedAtTheNextStart) {
     HANDLE h = FindFirstFileA(mine.c_str(), &fd);
     EXPECT_EQ(h, INVALID_HANDLE_VALUE) << "a record outlived its write";
     if (h != INVALID_HANDLE_VALUE) FindClose(h);
+}
+
+// Working files always have the one form the start-up clean-up looks for, whatever number they start from (the
+// system's temporary names drop leading zeros: "~Vr3a.tmp" was left for ever), and a dead process's working file
+// of a shorter form goes too; names of other forms stay whatever a record says.
+TEST(SafeFileStream, WorkingFilesHaveOneFormAndLeftOnesOfAnyWorkingFormGo) {
+    TestFolder dir;
+    {
+        std::vector<std::unique_ptr<TSafeFileStream>> writes;
+        for (int i = 0; i < 40; ++i) writes.push_back(std::make_unique<TSafeFileStream>(dir.Path("w.bin")));
+        for (const auto& w : writes) {
+            const std::string name = ExtractFileName(w->WorkingName());
+            EXPECT_EQ(name.size(), 11u) << name;
+            EXPECT_TRUE(IsWorkingFileName(name)) << name;
+        }
+    }
+    EXPECT_EQ(FilesIn(dir), 0);
+    struct TCase {
+        const char* name;
+        bool removed;
+    };
+    const TCase cases[] = {{"~Vr3a.tmp", true},  {"~Vr1.tmp", true},      {"~VrBEEF.tmp", true},
+                           {"~Vr0f0F.TMP", true}, {"~VrXYZW.tmp", false},  {"~Vr12345.tmp", false},
+                           {"~Vr.tmp", false},    {"~Vr3a.tmp.doc", false}, {"Vr3a.tmp", false}};
+    const std::string temp = GetTempFolder();
+    int record = 100;
+    int expected = 0;
+    for (const TCase& c : cases) {
+        SaveStringToFile(dir.Path(c.name), "half a document");
+        // Process ids are multiples of 4: 4094 * 4 + 2 is nobody's.
+        SaveStringToFile(temp + "VrSaving-16378-" + std::to_string(++record) + ".lst", dir.Path(c.name));
+        expected += c.removed;
+    }
+    EXPECT_EQ(RemoveAbandonedWorkingFiles(), expected);
+    for (const TCase& c : cases) EXPECT_EQ(PathExists(dir.Path(c.name)), !c.removed) << c.name;
 }

@@ -6,6 +6,7 @@
 #include "TestFolder.h"
 #include "foundation/CompareLocale.h"
 #include "foundation/FileList.h"
+#include "foundation/FileNames.h"
 #include "foundation/Files.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ShellLinks.h"
@@ -31,4 +32,16 @@ TEST(ShellLinks, TheProgramsDocumentShortcutStandsForTheDocument) {
     ASSERT_TRUE(CreateShortcut(dir.Path("doc.lnk"), ProgramFile(), argument, "", ProgramFolder()));
     EXPECT_TRUE(SameTextLoc(ResolveShellLink(dir.Path("doc.lnk")), document));
     DeleteFileA(document.c_str());
+}
+
+// A shortcut named, and leading to a document named, outside the code page: both names come back whole.
+TEST(ShellLinks, NamesOutsideTheCodePageSurviveTheShortcut) {
+    TestFolder dir;
+    const std::string report = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xF0\x9F\x93\x84";
+    const std::string target = dir.Path(report + ".rtf"), link = dir.Path(report + ".lnk");
+    SaveStringToFile(target, "{\\rtf1}");
+    ASSERT_TRUE(CreateShortcut(link, target, "", "", dir.Dir()));
+    EXPECT_TRUE(FileExists(link));
+    const std::string resolved = ResolveShellLink(link);
+    EXPECT_EQ(_wcsicmp(WideFileName(resolved).c_str(), WideFileName(target).c_str()), 0) << resolved;
 }

@@ -9,10 +9,14 @@
 #include <dlgs.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "FormTestSupport.h"
+#include "foundation/FileNames.h"
+#include "foundation/Files.h"
 #include "foundation/TickClock.h"
 #include "foundation/UserActivity.h"
 #include "framework/App.h"
@@ -40,9 +44,13 @@ private:
     bool answered_ = false;
 };
 
+// The dialogs are the wide ones: their messages take and give wide text.
+void TypeName(HWND frame, const std::wstring& name) {
+    SendMessageW(frame, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageW(frame, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
+}
 void TypeName(HWND frame, const std::string& name) {
-    SendMessageA(frame, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(name.c_str()));
-    SendMessageA(frame, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(name.c_str()));
+    TypeName(frame, WideFileName(name));
 }
 
 void Press(HWND frame, int id) {
@@ -252,12 +260,12 @@ TEST_F(CommonDialogsTest, AnInitialFolderWithoutANameOpensThereWithAnEmptyNameAn
                 PostMessageA(Handle(), WM_APP + 2, 0, 0);
             } else if (m.msg == WM_APP + 2) {
                 HWND frame = GetParent(Handle());
-                char text[MAX_PATH] = {};
-                SendMessageA(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
-                folderShown = text;
+                wchar_t text[MAX_PATH] = {};
+                SendMessageW(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                folderShown = NarrowFileName(text);
                 text[0] = 0;
-                SendMessageA(frame, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
-                nameShown = text;
+                SendMessageW(frame, CDM_GETSPEC, MAX_PATH, reinterpret_cast<LPARAM>(text));
+                nameShown = NarrowFileName(text);
                 // The user picks the second type.
                 HWND types = GetDlgItem(frame, cmb1);
                 SendMessageA(types, CB_SETCURSEL, 1, 0);
@@ -281,4 +289,50 @@ TEST_F(CommonDialogsTest, AnInitialFolderWithoutANameOpensThereWithAnEmptyNameAn
     EXPECT_EQ(dialog.typeChanges, 1);
     // Cancelled: the index the caller set stays.
     EXPECT_EQ(dialog.GetFilterIndex(), 1);
+}
+
+// Names outside the code page pass through the dialogs whole, in a folder so named: typed into the save dialog,
+// chosen in the open dialog, and two of them chosen at once. Each name the dialog gives opens as that file.
+TEST_F(CommonDialogsTest, NamesOutsideTheCodePageComeBackWhole) {
+    const std::filesystem::path named = folder / L"\u041F\u0430\u043F\u043A\u0430 \U0001F4C1";
+    std::filesystem::create_directories(named);
+    const std::wstring report = L"\u041E\u0442\u0447\u0451\u0442 \U0001F4C4.rtf", more = L"\u0415\u0449\u0451.txt";
+    for (const std::wstring& name : {report, more}) std::ofstream(named / name) << "x";
+    const std::string folder8 = NarrowFileName(named.wstring());
+    struct TCase {
+        const char* what;
+        bool save;
+        TOpenOptions options;
+        std::wstring typed;
+        std::vector<std::wstring> want;
+    };
+    const TCase cases[] = {
+        {"save", true, OpenOption(ofOverwritePrompt), L"\u041D\u043E\u0432\u044B\u0439 \U0001F600.rtf",
+         {L"\u041D\u043E\u0432\u044B\u0439 \U0001F600.rtf"}},
+        {"open", false, OpenOption(ofFileMustExist), report, {report}},
+        {"open two", false, OpenOption(ofFileMustExist) | OpenOption(ofAllowMultiSelect),
+         L"\"" + report + L"\" \"" + more + L"\"", {report, more}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto answer = [&](HWND frame) {
+            TypeName(frame, c.typed);
+            Press(frame, IDOK);
+        };
+        TAnswered<TSaveDialog> saveDialog(answer);
+        TAnswered<TOpenDialog> openDialog(answer);
+        TOpenDialog& dialog = c.save ? static_cast<TOpenDialog&>(saveDialog) : openDialog;
+        dialog.Options |= c.options;
+        dialog.SetInitialDir(folder8);
+        ASSERT_TRUE(c.save ? saveDialog.Execute() : openDialog.Execute());
+        ASSERT_EQ(dialog.Files().Count(), static_cast<int>(c.want.size()));
+        for (size_t i = 0; i < c.want.size(); ++i) {
+            const std::string got = dialog.Files().Get(static_cast<int>(i));
+            EXPECT_EQ(_wcsicmp(WideFileName(got).c_str(), (named / c.want[i]).wstring().c_str()), 0) << got;
+            if (!c.save) {
+                EXPECT_TRUE(FileExists(got)) << got;
+            }
+        }
+        EXPECT_EQ(dialog.GetFileName(), dialog.Files().Get(0));
+    }
 }

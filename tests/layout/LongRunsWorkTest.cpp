@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
+#include "document/DocStatistics.h"
 #include "document/Words.h"
 #include "layout/Hyphenator.h"
 
@@ -23,8 +24,9 @@ std::string Repeat(const std::string& unit, size_t size) {
     return s;
 }
 
-// The counted scanning of laying out and paginating one paragraph of text (hyphenation on), per character.
-double WorkPerChar(const std::string& text) {
+// The counted scanning of laying out and paginating one paragraph of text (hyphenation on), per character; with
+// the statistics counted afterwards when asked (each word's format is looked up at its character).
+double WorkPerChar(const std::string& text, bool statistics = false) {
     pagetest::TPaginationScope pagination;
     THyphenatorScope hyphenator({EveryThird});
     TDoc doc(true);
@@ -40,6 +42,11 @@ double WorkPerChar(const std::string& text) {
     doc.UpdateSectionPixelMetrics();
     doc.PaginateToEnd();
     EXPECT_GT(par->GetLineCount(), static_cast<int32_t>(text.size() / 200)) << text.substr(0, 20);
+    if (statistics) {
+        TStatisticsRec stats{};
+        doc.CollectStatistics(false, stats);
+        EXPECT_GT(stats.Words, 0) << text.substr(0, 20);
+    }
     return double(TextScanCount() - before) / double(text.size());
 }
 
@@ -61,5 +68,17 @@ TEST(LongRunsWork, PaginationOfOneLongLineIsLinear) {
         // Linear: the same work per character at four times the length (a quadratic path quadruples it).
         EXPECT_LT(large, 64.0) << c.what;
         EXPECT_LT(large, 1.5 * small + 4.0) << c.what;
+    }
+}
+
+// The statistics of a long line walk it once: a word's format is not found by a walk from the paragraph's start
+// over the rest of the line.
+TEST(LongRunsWork, StatisticsOfOneLongLineAreLinear) {
+    for (const std::string& unit : {std::string("<a href=\"http://example.com/a/b?c=d&e=f\">x</a><span>y</span> "),
+                                    std::string("one two three four five six seven eight nine ten ")}) {
+        const double small = WorkPerChar(Repeat(unit, 32 * 1024), true);
+        const double large = WorkPerChar(Repeat(unit, 128 * 1024), true);
+        EXPECT_LT(large, 64.0) << unit;
+        EXPECT_LT(large, 1.5 * small + 4.0) << unit;
     }
 }

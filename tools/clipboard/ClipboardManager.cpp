@@ -9,6 +9,7 @@
 
 #include "foundation/AskUser.h"
 #include "foundation/FileNames.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/TempFiles.h"
 #include "foundation/WinAdditions.h"
 #include "tools/clipboard/VavireBank.h"
@@ -233,18 +234,6 @@ void TClipboardManager::SetText(const std::string& text) {
 
 namespace {
 
-bool IsFolderEmpty(const std::string& folder) {
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return true;
-    bool empty = true;
-    do {
-        if (std::strcmp(data.cFileName, ".") != 0 && std::strcmp(data.cFileName, "..") != 0) empty = false;
-    } while (empty && FindNextFileA(find, &data));
-    FindClose(find);
-    return empty;
-}
-
 constexpr char kEncryptedCopyQuestion[] =
     "The Windows clipboard contains uncoded data copied from an encrypted document. Do you want to leave that "
     "data available to other applications?";
@@ -265,7 +254,7 @@ bool TClipboardManager::CanClose() {
     }
     const DWORD attributes = GetFileAttributesW(WideFileName(HtmlClipFolder).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        IsFolderEmpty(HtmlClipFolder))
+        FolderIsEmpty(HtmlClipFolder))
         RemoveDirectoryW(WideFileName(HtmlClipFolder).c_str());
     return result;
 }
