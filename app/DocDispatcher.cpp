@@ -34,8 +34,6 @@ const char kTooManyDocumentsMessage[] =
 
 namespace {
 
-constexpr uint8_t kFlagDerodiZori = 106;
-
 std::unique_ptr<TDocDispatcher> gDispatcher;
 TDoc* gActiveDoc = nullptr;
 
@@ -213,7 +211,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     const bool wasActive = gActiveDoc == doc;
     if (wasActive) gActiveDoc = nullptr;
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
-    if (!doc->GetStateFlag(kFlagDerodiZori)) {
+    if (!doc->GetStateFlag(sfDerodiZori)) {
         ForgetSafeCopy(*doc, false);
         if (closing) doc->SetStateFlag(sfFreeWindowOnClose, true);
         delete doc;

@@ -7,6 +7,7 @@
 #include "dialogs/BackupForms.h"
 #include "formats/save/Backups.h"
 #include "foundation/AskUser.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/Options.h"
 #include "foundation/ProgramFolders.h"
 #include "framework/controls/Buttons.h"
@@ -19,8 +20,6 @@
 #include "framework/dialogs/DlgButtons.h"
 
 namespace {
-
-constexpr int32_t kHelpTopic = 31000;
 
 void ShellOpenFolder(const std::string& folder) {
     ShellExecuteA(nullptr, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -58,7 +57,7 @@ TFolderOpener SetBackupFolderOpener(TFolderOpener opener) {
 
 TBackupFilesForm::TBackupFilesForm(TComponent* owner) : TStdDlgForm(owner), State(CurrentBackupOptions()) {
     SetCaption("Backup Files");
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kHelpBackupFiles);
     SetPosition(poScreenCenter);
     SetClientWidth(420);
     SetClientHeight(330);
