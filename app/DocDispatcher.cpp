@@ -26,6 +26,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
+#include "framework/App.h"
 #include "layout/LayoutWindowServices.h"
 
 const char kTooManyDocumentsMessage[] =
@@ -127,7 +128,7 @@ void InstallDispatcherDocServices() {
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
     // At exit a closing document leaves its content to the process's end and its window is no longer used.
-    shell.applicationTerminating = ApplicationTerminating;
+    shell.applicationTerminating = ProgramEnding;
     Install<TDocShellServices>(shell);
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;

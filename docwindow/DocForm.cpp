@@ -92,8 +92,7 @@ TDocForm* FormOf(const TDoc& doc) {
 
 bool TDocForm::IsUsable() const {
     if (Destroying || !Doc || Doc->Form != this) return false;
-    return !(Answers<TDocShellServices>().applicationTerminating &&
-             Answers<TDocShellServices>().applicationTerminating());
+    return !ProgramEnding();
 }
 
 void TDocForm::CreateWindowHandle(const TWindowParams& params) {
@@ -248,7 +247,8 @@ void TDocForm::WMMDIActivate(TMessage& m) {
     const HWND activated = reinterpret_cast<HWND>(m.lParam);
     const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (IsUsable()) {
-        if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
+        const auto activeDoc = Answers<TDocPaintServices>().activeDoc;
+        if (TDoc* active = activeDoc ? activeDoc() : nullptr) CancelHighlightMode(*active);
         if (activated == Handle()) {
             ::SetFocus(Handle());
             StoreViewDefaults();
