@@ -92,7 +92,8 @@ TDocForm* FormOf(const TDoc& doc) {
 
 bool TDocForm::IsUsable() const {
     if (Destroying || !Doc || Doc->Form != this) return false;
-    return !ProgramEnding();
+    return !(Answers<TDocShellServices>().applicationTerminating &&
+             Answers<TDocShellServices>().applicationTerminating());
 }
 
 void TDocForm::CreateWindowHandle(const TWindowParams& params) {

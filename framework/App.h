@@ -225,9 +225,8 @@ private:
 
 // The application object; nil before InitApplication and after DoneApplication.
 TApp* Application();
-// The program is ending: a message loop has taken WM_QUIT, the application's or, when there is no application
-// object (tests, early start-up), the modal loop's own (FormModal.cpp). Modal loops end and message boxes fall
-// back to the system's box.
+// The program is ending: the application's message loop has taken WM_QUIT (FormModal.cpp). Modal loops end,
+// message boxes fall back to the system's box, idle work and the main window's refresh stop.
 bool ProgramEnding();
 // Made by the framework's start-up and freed by its shut-down; nesting is not needed, so a second
 // InitApplication does nothing.

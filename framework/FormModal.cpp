@@ -92,8 +92,8 @@ private:
 }  // namespace
 
 bool ProgramEnding() {
-    if (TApp* app = Application()) return app->Terminated();
-    return gQuitSeen;
+    const TApp* app = Application();
+    return app && app->Terminated();
 }
 
 // A form already in its modal loop is not shown modally again: a nested loop on the same form would
@@ -114,7 +114,7 @@ int TForm::ShowModal() {
     do {
         HandleOneMessage();
         if (!state.FormAlive()) return mrCancel;
-        if (ProgramEnding()) {
+        if (ProgramEnding() || (!Application() && gQuitSeen)) {  // without an application its own pump's quit
             modalResult_ = mrCancel;
         } else if (modalResult_ != mrNone) {
             CloseModal();
