@@ -26,6 +26,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/Format.h"
 #include "foundation/Options.h"
+#include "framework/App.h"
 #include "layout/LayoutWindowServices.h"
 
 const char kTooManyDocumentsMessage[] =
@@ -33,8 +34,6 @@ const char kTooManyDocumentsMessage[] =
     "before opening or creating any new document.";
 
 namespace {
-
-constexpr uint8_t kFlagDerodiZori = 106;
 
 std::unique_ptr<TDocDispatcher> gDispatcher;
 TDoc* gActiveDoc = nullptr;
@@ -129,7 +128,7 @@ void InstallDispatcherDocServices() {
     shell.findOpenDoc = FindOpenDocAnswer;
     shell.isInTemplatesFolder = IsInTemplatesFolderAnswer;
     // At exit a closing document leaves its content to the process's end and its window is no longer used.
-    shell.applicationTerminating = ApplicationTerminating;
+    shell.applicationTerminating = ProgramEnding;
     Install<TDocShellServices>(shell);
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
@@ -213,7 +212,7 @@ void TDocDispatcher::RemoveDoc(TDoc* doc, bool closing) {
     const bool wasActive = gActiveDoc == doc;
     if (wasActive) gActiveDoc = nullptr;
     // The Derodi Zori belongs to the clipboard manager: it leaves the list but lives on.
-    if (!doc->GetStateFlag(kFlagDerodiZori)) {
+    if (!doc->GetStateFlag(sfDerodiZori)) {
         ForgetSafeCopy(*doc, false);
         if (closing) doc->SetStateFlag(sfFreeWindowOnClose, true);
         delete doc;

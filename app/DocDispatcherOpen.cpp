@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagRestoredCopy = 72;
 constexpr uint8_t kOptionalAlreadyOpen = 1;
 constexpr uint32_t kNewDocAtStartup = 0x01;
 constexpr uint32_t kAlwaysShowTemplates = 0x02;
@@ -106,8 +105,8 @@ bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uin
         if (TDoc* open = FindOpenDoc(full, true)) {
             SetActiveDoc(open);
             if (s.activateDoc) s.activateDoc(*open);
-            bool keep = (Flags & dfLoadingStartup) || (!open->Modified && !open->GetStateFlag(sfNeverSaved) &&
-                                                       !open->GetStateFlag(kFlagRestoredCopy));
+            bool keep = (Flags & dfLoadingStartup) ||
+                        (!open->Modified && !open->GetStateFlag(sfNeverSaved) && !open->GetStateFlag(sfFromSafeCopy));
             if (!keep) {
                 const std::string text = Format(OptionalMessage(kOptionalAlreadyOpen).text, {full, full});
                 keep = MsgBoxOptional(text, mkConfirmation, kOptionalAlreadyOpen) != mrYes;
@@ -129,7 +128,7 @@ bool TDocDispatcher::OpenDocument(const std::string& path, int32_t formatId, uin
     TDocGuard guard{new TDoc(false)};
     TDoc& doc = *guard.doc;
     doc.ViewMode = ViewModeForPath(full);
-    if (openFlags & odRestoreSafeCopy) doc.SetStateFlag(kFlagRestoredCopy, true);
+    if (openFlags & odRestoreSafeCopy) doc.SetStateFlag(sfFromSafeCopy, true);
     if (!ReadDocument(doc, full, formatId)) return false;
     RestoreWritingData(doc);
     if ((openFlags & odOrdinary) && !(openFlags & odNoRecent)) AddToRecent(full);

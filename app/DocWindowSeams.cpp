@@ -42,7 +42,6 @@ std::string CommandName(int32_t id) {
 
 void InstallDocWindowSeams() {
     TDocWindowServices window = Answers<TDocWindowServices>();
-    window.activeDoc = ActiveDoc;
     window.windowActivated = WindowActivated;
     window.commandName = CommandName;
     Install<TDocWindowServices>(window);
@@ -62,7 +61,6 @@ void RemoveDocWindowSeams() {
     if (dispatcher.activateDoc == ActivateDocWindow) dispatcher.activateDoc = nullptr;
     Install<TDispatcherServices>(dispatcher);
     TDocWindowServices window = Answers<TDocWindowServices>();
-    window.activeDoc = nullptr;
     window.windowActivated = nullptr;
     window.commandName = nullptr;
     Install<TDocWindowServices>(window);

@@ -125,7 +125,7 @@ void InstallMainWindowServices() {
     idle.updateUI = RefreshNow;
     idle.mainWindowEnabled = MainWindowEnabled;
     idle.hasMainWindow = HasMainWindow;
-    idle.terminating = ApplicationTerminating;
+    idle.terminating = ProgramEnding;
     idle.minimizeMainWindow = MinimizeMainWindow;
     idle.restoreMainWindow = RestoreMainWindow;
     Install<TIdleServices>(idle);

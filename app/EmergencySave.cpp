@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagDerodiZori = 106;
 bool gHandling = false;
 
 // The proposed name: the path without its extension + "_Emergency saving" + the extension; a format the program
@@ -96,7 +95,7 @@ void HandleAppException(TObject*, const std::exception& error) {
     MsgBox(Format("%s. Document \"%s\" will be closed.", {message, path}), mkError, mbOK);
     if (!doc) return;
     bool keepSafeCopy = false;
-    if (doc->Modified && !doc->GetStateFlag(kFlagDerodiZori)) {
+    if (doc->Modified && !doc->GetStateFlag(sfDerodiZori)) {
         const std::string question = Format(
             "Document \"%s\" was modified. Velmoran could try to save it under a different name. Would you like to "
             "save this document under a different name?",

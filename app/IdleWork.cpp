@@ -51,7 +51,7 @@ bool StartingUp() {
 
 bool Terminating() {
     if (Answers<TIdleServices>().terminating) return Answers<TIdleServices>().terminating();
-    return ApplicationTerminating();
+    return ProgramEnding();
 }
 
 // Pagination of one document in the background (timer 1); once the user has rested five seconds, the page-count
@@ -150,10 +150,6 @@ void MainWindowTimer(uintptr_t id) {
             break;
         default: break;
     }
-}
-
-bool ApplicationTerminating() {
-    return Application() && Application()->Terminated();
 }
 
 void AppIdle() {

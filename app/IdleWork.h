@@ -25,9 +25,6 @@ struct TIdleServices {
     void (*resetStatusMessages)() = nullptr;
 };
 
-// The application's loop has been told to end: the program is shutting down.
-bool ApplicationTerminating();
-
 // The main window's idle handler (the application's OnIdle).
 void AppIdle();
 // The main window's WM_TIMER.

@@ -102,7 +102,7 @@ bool HandOverToRunningInstance() {
 
 TInstanceReceiver ApplicationInstanceReceiver() {
     TInstanceReceiver r;
-    r.terminating = [] { return Application() && Application()->Terminated(); };
+    r.terminating = ProgramEnding;
     r.instanceMode = InstanceMode;
     // No main form yet, or one a modal dialog disabled: no documents now.
     r.mainWindowEnabled = [] {

@@ -36,8 +36,7 @@ void TMainForm::UpdateUIIfPending() {
 }
 
 void TMainForm::UpdateUI() {
-    TApp* app = Application();
-    if (InUpdateUI() || (app && app->Terminated()) || InExceptionHandler() || refreshBlocked_) return;
+    if (InUpdateUI() || ProgramEnding() || InExceptionHandler() || refreshBlocked_) return;
     TDoc* doc = ActiveDocument();
     if (DocumentInsideEdit(doc)) return;
     TUpdateUIScope scope;

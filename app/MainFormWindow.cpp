@@ -237,7 +237,7 @@ void TMainForm::WMActivateApp(TMessage& m) {
 
 void TMainForm::WMWindowPosChanging(TMessage& m) {
     TForm::Dispatch(m);
-    if ((Application() && Application()->Terminated()) || InExceptionHandler()) return;
+    if (ProgramEnding() || InExceptionHandler()) return;
     auto* pos = reinterpret_cast<WINDOWPOS*>(m.lParam);
     if (pos && !(pos->flags & SWP_NOSIZE)) {
         if (pos->cx < minWidth_) pos->cx = minWidth_;
@@ -336,7 +336,7 @@ void TMainForm::WMTimer(TMessage& m) {
 }
 
 void TMainForm::WMDrawClipboard(TMessage& m) {
-    const bool ending = (Application() && Application()->Terminated()) || InExceptionHandler();
+    const bool ending = ProgramEnding() || InExceptionHandler();
     if (!ending && !ignoringOwnViewer_) {
         clipboardChanged_ = true;
         CommandManager().Flags |= cfClipboardChanged;

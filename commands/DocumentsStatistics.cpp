@@ -22,7 +22,7 @@ const char* const kFormatNames[kFormats] = {"Rich Text Format",   "MS Word DOC",
 // What the document adds to the size: nothing for one without a file yet (or whose file is gone), the Derodi
 // Zori's file for it, the size a document holding its file open reported, else its file on disk.
 int64_t SizeOf(TDoc& doc, const TStatisticsRec& stats) {
-    if (doc.GetStateFlag(kFlagVavireBankDoc)) {
+    if (doc.GetStateFlag(sfDerodiZori)) {
         const auto name = Answers<TStatisticsServices>().vavireBankFileName;
         return name ? std::max<int64_t>(GetFileSizeByName(name()), 0) : 0;
     }

@@ -33,10 +33,6 @@ namespace {
 
 // View flags.
 constexpr uint32_t kWhiteSpaceHidden = 0x8, kDimPane = 0x2000, kFollowPane = 0x4000;
-// Document state flags these commands use.
-enum : uint8_t {
-    sfShowDocTextOff = 125, sfTempDraftView = 152, sfGoingToHeader = 155, sfGoingToFooter = 156,
-};
 // The "Spotlight" option's bits.
 constexpr uint32_t kSpotlightUnconfirmed = 0x80, kSpotlightArranges = 0x40;
 constexpr int kSameAsPreviousMessage = 20;
@@ -319,7 +315,7 @@ void ExecuteView(int32_t id, void*) {
             case kCmdShowMoreSelections: Answers<TViewFeatureServices>().showNextSelectedItem(*doc); break;
             case kCmdDraftView:
             case kCmdDraftViewWrapToWindow:
-                doc->SetStateFlag(sfTempDraftView, false);
+                doc->SetStateFlag(sfNormalWidthStale, false);
                 doc->SetViewMode(id == kCmdDraftView ? vmNormal : vmWeb);
                 break;
             case kCmdPrintLayoutView: doc->SetViewMode(vmPageLayout); break;

@@ -5,18 +5,18 @@
 #include <windows.h>
 
 #include "commands/CommandExecution.h"
-#include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/DocSetServices.h"
 #include "commands/PartlyBuiltCommands.h"
+#include "foundation/CommandIds.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/Options.h"
 
 namespace {
 
 // Bits of the "Internal" "Flags" option.
 constexpr uint32_t kSyncScrollFlag = 0x1000, kStackedPairFlag = 0x80000;
-constexpr int32_t kActivateWindowTopic = 35000;
 
 // The mark of "Minimize all": the remembered state plus one.
 const char kMinimizedMark[] = "VelmoranMinimizedBy";
@@ -176,7 +176,7 @@ void ExecuteWindow(int32_t id, void*) {
         case kCmdUndoMinimizeAll: UndoMinimizeAll(); return;
         case kCmdActivateDocument:
             Activate(
-                Answers<TWindowCommandServices>().chooseOpenDocument("Activate Window", kActivateWindowTopic, nullptr));
+                Answers<TWindowCommandServices>().chooseOpenDocument("Activate Window", kHelpActivateWindow, nullptr));
             return;
         case kCmdViewSideBySide:
         case kCmdCloseSideBySide: ToggleSideBySide(id); return;

@@ -6,6 +6,7 @@
 #include "dialogs/BackupForms.h"
 #include "formats/save/Backups.h"
 #include "foundation/AskUser.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/Options.h"
 #include "foundation/Processes.h"
 #include "foundation/ProgramFolders.h"
@@ -19,8 +20,6 @@
 #include "framework/dialogs/DlgButtons.h"
 
 namespace {
-
-constexpr int32_t kHelpTopic = 31000;
 
 void ShellOpenFolder(const std::string& folder) {
     ShellOpen(folder);
@@ -58,7 +57,7 @@ TFolderOpener SetBackupFolderOpener(TFolderOpener opener) {
 
 TBackupFilesForm::TBackupFilesForm(TComponent* owner) : TStdDlgForm(owner), State(CurrentBackupOptions()) {
     SetCaption("Backup Files");
-    SetHelpContext(kHelpTopic);
+    SetHelpContext(kHelpBackupFiles);
     SetPosition(poScreenCenter);
     SetClientWidth(420);
     SetClientHeight(330);

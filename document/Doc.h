@@ -59,6 +59,7 @@ enum TDocStateFlag : uint8_t {
     sfNoInactiveLayer = 3,  // no dimming of headers and footers
     sfReadyA = 6,           // set once a new or opened document is ready; nothing reads them yet
     sfReadyB = 8,
+    sfUserAction = 9,         // held while a caret key or a mouse press is handled
     sfCaretFollowsView = 11,  // the window's caret and rulers follow view changes
     sfScrollStoreOnly = 13,   // ScrollTo only stores the position; a repaint does not update the window
     sfKeepClientSize = 14,    // the fit zoom uses the client size it has
@@ -112,6 +113,8 @@ enum TDocStateFlag : uint8_t {
     sfFixedFormat = 110,        // a file not of the given format is refused, never read as another
     sfFieldsAwaitLayout = 117,  // fields wait for another pass after layout
     sfNoRepaint = 122,
+    sfSpellChecking = 123,   // pushed with sfNoRepaint while a line is checked on demand
+    sfShowDocTextOff = 125,  // the document text is hidden while headers and footers are edited
     sfParLayoutChanged = 128,
     sfKeepFindInSelection = 129,
     sfFreeWindowOnClose = 130,
@@ -121,7 +124,10 @@ enum TDocStateFlag : uint8_t {
     sfPropertiesOnly = 136,  // a reader reads only the document's properties
     sfKeepNavigationItems = 140,
     sfRowsNotCells = 147,
-    sfCellsAsTabs = 154,  // range text gives cells as tab-separated text
+    sfNormalWidthStale = 152,  // the normal view's width is measured again
+    sfCellsAsTabs = 154,       // range text gives cells as tab-separated text
+    sfGoingToHeader = 155,     // a header is brought into view: the caret scrolls near the top
+    sfGoingToFooter = 156,     // a footer is brought into view: the caret scrolls with context
     sfTempViewMode = 157,
     sfAltSelection = 160,
     sfCentreSpotlight = 162,

@@ -29,7 +29,6 @@ static_assert(sizeof(TStatisticsRec) == 13 * 4);
 
 // State flags the statistics read.
 constexpr uint8_t kFlagNewDocument = 72;     // a new document (with sfNeverSaved: never saved)
-constexpr uint8_t kFlagVavireBankDoc = 106;  // the Derodi Zori's own document
 constexpr uint8_t kFlagWordsAndChars = 126;  // count words and characters only
 constexpr uint8_t kFlagWordCountOnly = 127;  // no pagination, no pages; words simply counted
 

@@ -14,13 +14,7 @@ namespace view_internal {
 // State flags these files read or set beside the ones of TDocStateFlag.
 constexpr uint8_t kFlagTempView = 7;            // pushed on by a temporary view mode
 constexpr uint8_t kFlagSyncScrollLead = 10;     // this document leads side-by-side scrolling once
-constexpr uint8_t kFlagRebuildCaret = 11;       // the window's caret and rulers follow view changes
-constexpr uint8_t kFlagKeepClientSize = 14;     // the fit zoom uses the client size it has
-constexpr uint8_t kFlagNoRepaint = 16;          // a zoom or view change does not repaint
-constexpr uint8_t kFlagScrollLocate = 19;       // locating a position: no scroll clamping
 constexpr uint8_t kFlagInsertSectionBreak = 47;
-constexpr uint8_t kFlagNormalWidthStale = 152;
-constexpr uint8_t kFlagCentreSpotlightPending = 162;
 constexpr uint8_t kFlagSpotlightMoved = 164;
 
 inline bool InTable(const TPar* par) {

@@ -57,7 +57,7 @@ std::string FileSizeText(const TDoc& doc) {
     if (IsUnsaved(doc)) return "(unsaved document)";
     int64_t size;
     const TStatisticsServices& services = Answers<TStatisticsServices>();
-    if (doc.GetStateFlag(kFlagVavireBankDoc) && services.vavireBankFileName)
+    if (doc.GetStateFlag(sfDerodiZori) && services.vavireBankFileName)
         size = GetFileSizeByName(services.vavireBankFileName());
     else if (doc.LoadedFileSize > 0)
         size = doc.LoadedFileSize;

@@ -248,7 +248,8 @@ void TDocForm::WMMDIActivate(TMessage& m) {
     const HWND activated = reinterpret_cast<HWND>(m.lParam);
     const TDocWindowServices& services = Answers<TDocWindowServices>();
     if (IsUsable()) {
-        if (TDoc* active = services.activeDoc ? services.activeDoc() : nullptr) CancelHighlightMode(*active);
+        const auto activeDoc = Answers<TDocPaintServices>().activeDoc;
+        if (TDoc* active = activeDoc ? activeDoc() : nullptr) CancelHighlightMode(*active);
         if (activated == Handle()) {
             ::SetFocus(Handle());
             StoreViewDefaults();

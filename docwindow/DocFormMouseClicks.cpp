@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagMousePress = 9;  // state flag held for the whole handling of a press
 constexpr int32_t kSoundClick = 13000, kSoundDoubleClick = 13100, kSoundLinkClick = 10140;
 constexpr int32_t kSoundVazuVeroCapture = 10040;
 constexpr int32_t kCursorFist = 18;
@@ -622,7 +621,7 @@ void TDocForm::WMLButtonDown(TMessage& m) {
     if (!PressPrologue(*this, m)) return;
     TDoc& doc = *Doc;
     LeftRightPressSetup(doc, false);
-    TStateFlagScope press(doc, kFlagMousePress, true);
+    TStateFlagScope press(doc, sfUserAction, true);
     FocusWithoutScroll(*this);
     const TPoint32 p = MessagePoint(m);
     const uint32_t keys = MessageKeys(m);

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagMousePress = 9;
 constexpr uint8_t kSymbolFieldType = 57;
 constexpr uint8_t kNoFieldType = 255;
 
@@ -100,7 +99,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
     TDoc& doc = *Doc;
     doc.DeactivateOvertypeMulSelection();
     if (Answers<TSpellcheckServices>().checkTypedWord) Answers<TSpellcheckServices>().checkTypedWord(doc);
-    TStateFlagScope press(doc, kFlagMousePress, true);
+    TStateFlagScope press(doc, sfUserAction, true);
     // Whatever the press does, a spotlight re-centring it asked for is not wanted.
     struct TClearCentring {
         TDoc& doc;

@@ -31,8 +31,6 @@ struct TDocWindowServices {
     bool (*commandEnabled)(int32_t id) = nullptr;
     bool (*fullScreen)() = nullptr;
     // ---- chrome
-    // The active document (it leaves its highlight mode when another window activates). Fallback: none.
-    TDoc* (*activeDoc)() = nullptr;
     // A document window was activated (nil: none is): the active document becomes the open document whose
     // window it is. Fallback: nothing.
     void (*windowActivated)(void* window) = nullptr;

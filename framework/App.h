@@ -225,6 +225,9 @@ private:
 
 // The application object; nil before InitApplication and after DoneApplication.
 TApp* Application();
+// The program is ending: the application's message loop has taken WM_QUIT (FormModal.cpp). Modal loops end,
+// message boxes fall back to the system's box, idle work and the main window's refresh stop.
+bool ProgramEnding();
 // Made by the framework's start-up and freed by its shut-down; nesting is not needed, so a second
 // InitApplication does nothing.
 void InitApplication();

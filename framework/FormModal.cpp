@@ -46,11 +46,6 @@ void HandleOneMessage() {
     }
 }
 
-bool LoopTerminated() {
-    if (TApp* app = Application()) return app->Terminated();
-    return gQuitSeen;
-}
-
 // Undoes the modal state on every way out of the loop, in this order: the form hides, the windows it
 // disabled are enabled, the activated form is taken back from the stack, the window that was active
 // is activated again, the focus count is restored and the modal flag cleared. A form freed inside its
@@ -96,6 +91,11 @@ private:
 
 }  // namespace
 
+bool ProgramEnding() {
+    const TApp* app = Application();
+    return app && app->Terminated();
+}
+
 // A form already in its modal loop is not shown modally again: a nested loop on the same form would
 // leave the outer one with its flags and disabled windows undone.
 int TForm::ShowModal() {
@@ -114,7 +114,7 @@ int TForm::ShowModal() {
     do {
         HandleOneMessage();
         if (!state.FormAlive()) return mrCancel;
-        if (LoopTerminated()) {
+        if (ProgramEnding() || (!Application() && gQuitSeen)) {  // without an application its own pump's quit
             modalResult_ = mrCancel;
         } else if (modalResult_ != mrNone) {
             CloseModal();

@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagCaretKeyMove = 9;
-
 HWND WindowOf(TDoc& doc) {
     const auto handle = Answers<TLayoutWindowServices>().windowHandle;
     return handle ? static_cast<HWND>(handle(doc)) : nullptr;
@@ -144,7 +142,7 @@ void TDoc::MoveCaretWithKey(const TDocPosRec& target, int mode, int key) {
     const TViewServices& q = Answers<TViewServices>();
     const TLayoutWindowServices& window = Answers<TLayoutWindowServices>();
     RequestSpotlightCentering();
-    TStateFlagScope keyMove(*this, kFlagCaretKeyMove, true);
+    TStateFlagScope keyMove(*this, sfUserAction, true);
     TDocPosRec pos = target;
     pos.ParIndex = std::clamp(pos.ParIndex, 0, GetParCount() - 1);
     while (pos.ParIndex + 1 < GetParCount() && IsParHiddenForFlow(*this, pos.ParIndex)) {

@@ -26,7 +26,7 @@ void ClientSize(TDoc& doc, int32_t& width, int32_t& height) {
 // narrower than the window scrolls to 0 horizontally; vertically the upper limit decides, as the page
 // arrangement asks.
 void TDoc::ClampScrollPos(int32_t& x, int32_t& y) {
-    if (GetStateFlag(kFlagScrollLocate)) return;
+    if (GetStateFlag(sfNoScrollClamp)) return;
     int32_t width, height;
     ClientSize(*this, width, height);
     int32_t columnLeft = 0;
@@ -73,7 +73,7 @@ void TDoc::ScrollTo(int32_t x, int32_t y) {
         Tell(&TDocWatcher::InterfaceStale, false);
     }
     if (window.updateScrollBars) window.updateScrollBars(*this);
-    if (GetStateFlag(kFlagRebuildCaret)) Tell(&TDocWatcher::RulersStale, *this, rcRebuild);
+    if (GetStateFlag(sfCaretFollowsView)) Tell(&TDocWatcher::RulersStale, *this, rcRebuild);
     Tell(&TDocWatcher::StatusChanged);
     // The partner is not current and its flag 10 is clear, so it does not scroll this document back.
     TDoc* partner = view.syncScrollPartner ? view.syncScrollPartner(*this) : nullptr;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagDirtyMarkingOff = 33;
-
 bool HasBreakChars(const TPar& par) {
     for (int32_t c = 0; c < par.GetCharCount(); ++c) {
         const uint8_t k = par.GetCharClass(c);
@@ -87,7 +85,7 @@ bool TakeOldPlaces(TDoc& doc, TPar& par, int first, const std::vector<std::uniqu
 }  // namespace
 
 void MarkParDirtyForLayout(TDoc& doc, int32_t parIndex) {
-    if (doc.GetStateFlag(kFlagDirtyMarkingOff) || parIndex < 0 || parIndex >= doc.GetParCount()) return;
+    if (doc.GetStateFlag(sfDirtyMarkingOff) || parIndex < 0 || parIndex >= doc.GetParCount()) return;
     TPostActions& post = *doc.PostActions[0];
     const TPar* par = doc.GetPar(parIndex);
     const TLine* first = par->GetLineCount() > 0 ? par->GetLine(0) : nullptr;

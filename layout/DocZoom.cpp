@@ -126,9 +126,9 @@ void TDoc::ApplyZoom(int32_t percent, const RECT* rect) {
         Options().defaultZoom = zoom;
         Options().defaultZoomMode = ZoomMode;
     }
-    if (GetStateFlag(kFlagRebuildCaret) && window.rebuildCaret) window.rebuildCaret(*this);
+    if (GetStateFlag(sfCaretFollowsView) && window.rebuildCaret) window.rebuildCaret(*this);
     RequestSpotlightCentering();
-    if (!GetStateFlag(kFlagNoRepaint) && layout.repaint) layout.repaint(*this);
+    if (!GetStateFlag(sfNoViewRepaint) && layout.repaint) layout.repaint(*this);
 }
 
 // Without a window, or when the largest page is not known yet (no width to divide by), the zoom stays.
@@ -136,7 +136,7 @@ int32_t TDoc::GetFitZoom() {
     const TLayoutWindowServices& view = Answers<TLayoutWindowServices>();
     int32_t result = zoom;
     int32_t w = 0, h = 0;
-    const bool fresh = (ZoomMode == 3 || ZoomMode == 4) && !GetStateFlag(kFlagKeepClientSize);
+    const bool fresh = (ZoomMode == 3 || ZoomMode == 4) && !GetStateFlag(sfKeepClientSize);
     if (view.clientSize && view.clientSize(*this, fresh, w, h)) {
         RebuildSectionIndex();
         const int32_t pageWidth = TwipsToPixels(MaxPage.PageWidth), pageHeight = TwipsToPixels(MaxPage.PageHeight);
@@ -191,8 +191,8 @@ void TDoc::SetViewMode(uint8_t mode) {
     ViewMode = mode;
     (FormatId == ffPlainText ? Options().defaultTextViewMode : Options().defaultViewMode) = mode;
     {
-        TStateFlagScope a(*this, sfScrollStoreOnly, true), b(*this, kFlagKeepClientSize, true),
-            c(*this, kFlagNoRepaint, true);
+        TStateFlagScope a(*this, sfScrollStoreOnly, true), b(*this, sfKeepClientSize, true),
+            c(*this, sfNoViewRepaint, true);
         if (Answers<TLayoutWindowServices>().relayoutWindow) Answers<TLayoutWindowServices>().relayoutWindow(*this);
     }
     if (EditedHeaderFooter) {
@@ -214,7 +214,7 @@ void TDoc::SetPrintPreview(bool on) {
     if (layout.joinSplitView) layout.joinSplitView(*this);
     if (layout.setPaintingHeld) layout.setPaintingHeld(true);
     PushStateFlagOn(sfScrollStoreOnly);
-    PushStateFlagOn(kFlagNoRepaint);
+    PushStateFlagOn(sfNoViewRepaint);
     if (on) {
         state.PreviewSavedViewMode = ViewMode;
         state.PreviewScrollX = state.ScrollX;
@@ -229,7 +229,7 @@ void TDoc::SetPrintPreview(bool on) {
     } else {
         PrintPreview = 0;
         RestoreZoomSettings();
-        SetStateFlag(kFlagNormalWidthStale, true);
+        SetStateFlag(sfNormalWidthStale, true);
         SetZoom(zoom);
         if (state.PreviewSavedViewMode != ViewMode || Options().previewReformat) {
             ViewMode = state.PreviewSavedViewMode <= vmWeb ? state.PreviewSavedViewMode : uint8_t{vmPageLayout};
@@ -255,13 +255,13 @@ void TDoc::BeginTempViewMode(uint8_t mode) {
     view.TempViewMode = ViewMode;
     view.TempScrollX = view.ScrollX;
     view.TempScrollY = view.ScrollY;
-    PushStateFlagOn(kFlagKeepClientSize);
+    PushStateFlagOn(sfKeepClientSize);
     PushStateFlagOn(kFlagTempView);
     if (mode <= vmWeb) ViewMode = mode;
     PushStateFlagOn(sfScrollStoreOnly);
-    PushStateFlagOn(kFlagKeepClientSize);
-    PushStateFlagOn(kFlagNoRepaint);
-    PushStateFlagOff(kFlagRebuildCaret);
+    PushStateFlagOn(sfKeepClientSize);
+    PushStateFlagOn(sfNoViewRepaint);
+    PushStateFlagOff(sfCaretFollowsView);
     if (Answers<TModelLayoutServices>().invalidateLayout) Answers<TModelLayoutServices>().invalidateLayout(*this, false);
     SetStateFlag(sfTempViewMode, true);
 }
@@ -288,5 +288,5 @@ void TDoc::EndTempViewMode(bool restore) {
 }
 
 void TDoc::RequestSpotlightCentering() {
-    if (IsSpotlightActive() && (Options().spotlightFlags & 0x40)) SetStateFlag(kFlagCentreSpotlightPending, true);
+    if (IsSpotlightActive() && (Options().spotlightFlags & 0x40)) SetStateFlag(sfCentreSpotlight, true);
 }

@@ -32,7 +32,7 @@ TField* HeaderFooterOf(TDoc& doc, TSection* section, int slot) {
 }
 
 bool HeaderFooterRange(TDoc& doc, TField* field, int32_t pageIndex, TDocRangeRec& range) {
-    TStateFlagScope fields(doc, kFlagHeaderFooterFields, true);
+    TStateFlagScope fields(doc, sfDirtyMarkingOff, true);
     if (const auto update = Answers<TFlowServices>().updateHeaderFooterFields)
         return update(doc, field, pageIndex, range);
     return view_internal::FieldRange(doc, field, range);

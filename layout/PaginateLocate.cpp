@@ -25,7 +25,7 @@ bool IsParPlacedToEnd(const TPar& par) {
 
 void TDoc::LocatePosition(TDocPosRec& pos, int32_t lineHint) {
     const TDocView& view = View();
-    TStateFlagScope caretFollows(*this, kFlagCaretFollowsView, false);
+    TStateFlagScope caretFollows(*this, sfCaretFollowsView, false);
     pos.ParIndex = std::clamp(pos.ParIndex, 0, GetParCount() - 1);
     TPar* par = GetPar(pos.ParIndex);
     pos.CharIndex = std::clamp(pos.CharIndex, 0, par->GetCharCount());

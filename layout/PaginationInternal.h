@@ -14,10 +14,6 @@ class TSection;
 
 namespace pagination_internal {
 
-// State flags pagination pushes beside those of TDocStateFlag.
-constexpr uint8_t kFlagCaretFollowsView = 11;  // pushed off while a position is located
-constexpr uint8_t kFlagHeaderFooterFields = 33;
-
 // The page being built by one TDoc::Paginate call.
 struct TPageJob {
     TDoc& doc;

@@ -19,7 +19,11 @@ A number means one of those where the code says so:
   of a range-for list whose loop passes it to one of the functions above.
 In commands/, docwindow/ and app/ a named constant whose value is a listed identifier (enum { kCascade = 90000 })
 is a second copy of its generated kCmd... name and counts too, unless its name says it holds another quantity
-(a sound, a time, a size).
+(a sound, a time, a size). State flags and help topics have one named definition each too: a constant that
+repeats a TDocStateFlag name with its number (kFlagDerodiZori = 106 beside sfDerodiZori), in commands/,
+docwindow/ and app/ any constant named as a state flag (kFlag..., sf...: these folders see every flag enum, so
+the flag gets its name there), and anywhere a constant named as a help topic (...Topic..., ...HelpContext...)
+whose value the help index lists (use its kHelp... name, foundation/HelpTopics.h) is a second copy.
 Known identifiers come from resources/commands/commands.txt: the commands, the further identifiers, the ends of
 the ranges and, except in comparisons, the members of the ranges of fewer than a thousand.
 
@@ -34,7 +38,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_EXTS = ('.cpp', '.h')
 SKIPPED = {'build', 'bench', 'cmake', 'scripts', 'resources', 'tests', '.git', '.ci'}
-FAMILIES = ('command', 'reason', 'kind', 'flag', 'prop')
+FAMILIES = ('command', 'reason', 'kind', 'flag', 'prop', 'topic')
 
 # callee -> {argument index: family}; a negative index counts from the end.
 CALLS = {
@@ -56,6 +60,9 @@ CALLS = {
     # shape properties
     'GetProp': {0: 'prop'}, 'SetProp': {0: 'prop'}, 'GetPropA': {0: 'prop'}, 'SetPropA': {0: 'prop'},
     'HasProp': {0: 'prop'}, 'RemoveProp': {0: 'prop'},
+    # help topics
+    'SetHelpContext': {0: 'topic'}, 'ShowTopic': {0: 'topic'}, 'ShowHelpTopic': {0: 'topic'},
+    'chooseOpenDocument': {1: 'topic'},
     # content-record kinds
     'InsertFormatRecord': {2: 'kind'}, 'AppendFormatRecord': {1: 'kind'}, 'AppendObjectChar': {0: 'kind'},
     'AppendFieldMark': {0: 'kind'}, 'AppendRecord': {0: 'kind'}, 'ClassOfRecord': {0: 'kind'},
@@ -252,8 +259,8 @@ class Checker:
 
     def flag(self, index, family):
         t = self.tokens[index]
-        if family == 'command' and int_value(t.text) == 0:
-            return  # no command
+        if family in ('command', 'topic') and int_value(t.text) == 0:
+            return  # no command, no topic
         self.found.append((t.line, family, t.text))
         self.positions.append((t.pos, family, t.text))
 
@@ -793,6 +800,67 @@ def in_copy_folder(rel):
     return rel.replace(os.sep, '/').split('/', 1)[0] in COPY_FOLDERS
 
 
+# ---- second copies of state flags and help topics
+FLAG_ENUM = 'TDocStateFlag'
+FLAG_NAME = re.compile(r'^(?:kFlag|sf)([A-Z]\w*)$')
+TOPIC_NAME = re.compile(r'Topic|HelpContext')
+
+
+def read_flag_names(root):
+    """{stem: value} of the model's state flags (sfDerodiZori = 106 -> DerodiZori: 106), from the one enum that
+    declares them, wherever in document/ it lives; and that header's path."""
+    paths = (os.path.join(folder, name) for folder, _, files in sorted(os.walk(os.path.join(root, 'document')))
+             for name in sorted(files) if name.endswith('.h'))
+    for path in paths:
+        with open(path, encoding='latin-1') as f:
+            text = f.read()
+        m = re.search(r'enum\s+' + FLAG_ENUM + r'\b[^{]*\{(.*?)\}', text, re.S)
+        if m:
+            body = re.sub(r'//[^\n]*', '', m.group(1))
+            names = {n: int_value(v) for n, v in re.findall(r'\bsf(\w+)\s*=\s*(\w+)', body)}
+            return names, os.path.relpath(path, root).replace(os.sep, '/')
+    return {}, None
+
+
+def read_help_topics(root):
+    """The identifiers the help index lists."""
+    topics = set()
+    with open(os.path.join(root, 'resources', 'help', 'HelpIndex.table.txt'), encoding='utf-8') as f:
+        for line in f:
+            ident = line.split('\t', 1)[0].strip()
+            if ident and not line.startswith('#') and re.fullmatch(r'-?\d+', ident):
+                topics.add(int(ident))
+    return topics
+
+
+def named_constants(tokens):
+    """(line, name, value) of every kName = N / sfName = N of the tokens (constants and enumerators)."""
+    for i in range(len(tokens) - 3):
+        name, assign, number, end = tokens[i:i + 4]
+        if name.kind != 'ident' or assign.text != '=' or number.kind != 'number' or end.text not in (',', ';', '}'):
+            continue
+        if i > 0 and tokens[i - 1].text in ('.', '->'):
+            continue  # an assignment to a member
+        value = int_value(number.text)
+        if value is not None:
+            yield name.line, name.text, value
+
+
+def flag_and_topic_copies(text, rel, flags, topics, flag_header=None):
+    """(line, name, value, what) of every constant of the text that copies a named state flag or help topic."""
+    found = []
+    if rel.replace(os.sep, '/') == flag_header:
+        flags = {}  # the names' own declaration
+    everywhere_flags = in_copy_folder(rel)
+    for line, name, value in named_constants(tokenize(text)):
+        m = FLAG_NAME.match(name)
+        if m and (everywhere_flags or flags.get(m.group(1)) == value):
+            found.append((line, name, value, 'state flag'))
+        elif CONSTANT.match(name) and TOPIC_NAME.search(name) and value in topics:
+            found.append((line, name, value, 'help topic'))
+    return found
+
+
 # ---- the self-test: lines it must flag (with the family) and lines it must pass
 MUST_FLAG = [
     ('switch (id) {\n    case 816:\n        return true;\n}', 'command'),
@@ -902,6 +970,28 @@ COPY_CASES = [
 ]
 
 
+# Lines of a file and how many second copies of a state flag or a help topic each holds.
+FLAG_TOPIC_COPY_CASES = [
+    ('app/DocDispatcher.cpp', 'constexpr uint8_t kFlagDerodiZori = 106;', 1),
+    ('formats/rtf/RtfWriterTables.cpp', 'constexpr uint8_t kFlagDerodiZori = 106, kFlagBackup = 79;', 1),
+    ('layout/paint/LineSpellMarks.cpp', 'constexpr uint8_t kFlagSpellChecking = 123;', 0),  # no name to copy yet
+    ('commands/ViewModeCommands.cpp', 'enum : uint8_t {\n    sfShowDocTextOff = 125, sfTempDraftView = 152,\n};', 2),
+    ('docwindow/DocFormMouseClicks.cpp', 'constexpr uint8_t kFlagMousePress = 9;', 1),
+    ('formats/rtf/RtfWriter.cpp', 'constexpr uint8_t sfDerodiZori = 106;', 1),
+    ('document/Doc.h', 'enum TDocStateFlag : uint8_t {\n    sfDerodiZori = 106,\n};', 0),
+    ('layout/Other.cpp', 'constexpr uint8_t kFlagDerodiZori = 107;', 0),  # another number: another flag
+    ('app/MainForm.cpp', 'constexpr uint32_t kSyncScrollFlag = 0x1000;', 0),  # an option bit
+    ('framework/controls/HotKey.cpp', 'constexpr uint8_t kFlagShift = 1;', 0),
+    ('commands/WindowCommands.cpp', 'constexpr int32_t kActivateWindowTopic = 35000;', 1),
+    ('dialogs/BackupFilesForm.cpp', 'constexpr int32_t kHelpTopic = 31000;', 1),
+    ('commands/HelpCommands.cpp', 'constexpr int32_t kTopicsFirst = 100060;', 0),  # no topic of the index
+    ('commands/HelpManager.cpp', 'constexpr int32_t kHelpSound = 31000;', 0),  # not named as a topic
+    ('app/MainForm.cpp', '// kFlagDerodiZori = 106\nconst char* s = "kHelpTopic = 31000";', 0),
+    ('app/MainForm.cpp', 'info.kFlagX = 106; flags.sfNoRepaint = 1;', 0),  # assignments, no constants
+]
+FLAG_TOPIC_TEST_NAMES = ({'DerodiZori': 106, 'Backup': 12}, {31000, 35000}, 'document/Doc.h')
+
+
 def self_test(command_values):
     failures = []
     for text, family in MUST_FLAG:
@@ -916,6 +1006,11 @@ def self_test(command_values):
         found = local_copies(text, command_values)
         if len(found) != count:
             failures.append(f'second copies: {text!r} -> {found}, expected {count}')
+    flags, topics, header = FLAG_TOPIC_TEST_NAMES
+    for rel, text, count in FLAG_TOPIC_COPY_CASES:
+        found = flag_and_topic_copies(text, rel, flags, topics, header)
+        if len(found) != count:
+            failures.append(f'second copies in {rel}: {text!r} -> {found}, expected {count}')
     for f in failures:
         print(f)
     return failures
@@ -938,6 +1033,8 @@ def main(argv):
         root = os.path.abspath(argv[argv.index('--root') + 1])
     counts = {f: 0 for f in FAMILIES}
     problems = []
+    flags, flag_header = read_flag_names(root)
+    topics = read_help_topics(root)
     for path in source_files(root):
         with open(path, encoding='latin-1') as f:
             text = f.read()
@@ -949,6 +1046,11 @@ def main(argv):
             for line, name, number in local_copies(text, command_values):
                 counts['command'] += 1
                 problems.append(f'{rel}:{line}: {name} = {number} copies a command identifier: use its kCmd name')
+        for line, name, number, what in flag_and_topic_copies(text, rel, flags, topics, flag_header):
+            counts['flag' if what == 'state flag' else 'topic'] += 1
+            where = 'its sf name (document/Doc.h, or the folder\'s flag enum)' if what == 'state flag' else \
+                'its kHelp name (foundation/HelpTopics.h)'
+            problems.append(f'{rel}:{line}: {name} = {number} copies a {what}: use {where}')
     for p in problems:
         print(p)
     summary = ', '.join(f'{family} {counts[family]}' for family in FAMILIES)

@@ -40,8 +40,6 @@ namespace {
 
 // State flags the mode pushes or sets.
 constexpr uint8_t kFlagSpellRestartsHeld = 101;
-constexpr uint8_t kFlagScrollNearTop = 155;
-constexpr uint8_t kFlagScrollWithContext = 156;
 constexpr int32_t kViewMarginPixels = 50;
 constexpr int32_t kStripOffsetPixels = 15;
 
@@ -274,8 +272,8 @@ void SetEditedHeaderFooter(TDoc& doc, TField* anchor, int32_t pageIndex) {
 }
 
 void ShowEditedHeaderFooter(TDoc& doc) {
-    if (doc.GetStateFlag(kFlagScrollNearTop)) doc.ScrollCaretIntoView(smNearTop);
-    if (doc.GetStateFlag(kFlagScrollWithContext)) doc.ScrollCaretIntoView(smWindowAbove);
+    if (doc.GetStateFlag(sfGoingToHeader)) doc.ScrollCaretIntoView(smNearTop);
+    if (doc.GetStateFlag(sfGoingToFooter)) doc.ScrollCaretIntoView(smWindowAbove);
     TPage* page = doc.EditedHeaderFooter ? doc.GetPage(doc.EditedHeaderFooterPage) : nullptr;
     if (!page) return;
     TBox* box = doc.EditedHeaderFooter == page->HeaderField ? page->HeaderBox : page->FooterBox;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr size_t kPage = 128;
 constexpr int kMaxFods = 20;  // (128 - 4 - 1) / 6
-constexpr uint8_t kFlagPropertiesOnly = 136;
 
 struct TRun {
     bool paragraphs;
@@ -290,7 +289,7 @@ bool TWriteReader::Read() {
 }  // namespace
 
 bool ReadWri(TDocOpenContext& ctx) {
-    if (ctx.Doc->GetStateFlag(kFlagPropertiesOnly)) return true;
+    if (ctx.Doc->GetStateFlag(sfPropertiesOnly)) return true;
     std::vector<uint8_t> data;
     try {
         TLoadBufferRec& in = ctx.Input;

@@ -27,9 +27,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagPasteOutsideMain = 55;
-constexpr uint8_t kFlagPasteKeepNotes = 58;
-constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldXe = 4;
 
 // Restores the reader's flags and field state around a nested block.
@@ -195,7 +192,7 @@ void TDocxReader::ReadParagraph(TXML& e, TDocxBlock& b) {
 
     par = Ctx.CurPar;
     if ((DropCap.Kind == 1 || DropCap.Kind == 2) && par->GetCharCount() > 0 && b.TableDepth == 0 && !InNote &&
-        !InHeaderFooter && !Doc.GetStateFlag(kFlagPasteOutsideMain) && !Doc.GetStateFlag(kFlagPasteKeepNotes)) {
+        !InHeaderFooter && !Doc.GetStateFlag(sfReadOutsideMain) && !Doc.GetStateFlag(sfReadInTable)) {
         MakeDropCap();
     } else {
         ClearCharFormat(b.Run);
@@ -203,8 +200,8 @@ void TDocxReader::ReadParagraph(TXML& e, TDocxBlock& b) {
         ReadRunProps(b.Run, *pPr.FindChild("w:rPr"));
         EmitRunFormat(b);
         const TXML& sectPr = *pPr.FindChild("w:sectPr");
-        if (!sectPr.IsEmpty() && CurrentPart == MainPart && !Doc.GetStateFlag(kFlagPasteOutsideMain) &&
-            !Doc.GetStateFlag(kFlagPasteKeepNotes) && b.TableDepth == 0 && !StoryPars) {
+        if (!sectPr.IsEmpty() && CurrentPart == MainPart && !Doc.GetStateFlag(sfReadOutsideMain) &&
+            !Doc.GetStateFlag(sfReadInTable) && b.TableDepth == 0 && !StoryPars) {
             ReadSectPr(sectPr);
             auto* section = static_cast<TSection*>(Doc.Sections.Last());
             Ctx.CurPar->AppendObjectChar(ckSectionBreak, section->Handle());
@@ -284,8 +281,8 @@ void TDocxReader::ReadRunChild(TXML& c, TDocxBlock& b) {
         case deBr: {
             const std::string type = Attr(c, "w:type");
             uint8_t code = type == "page" ? scPageBreak : type == "column" ? scColumnBreak : scLineBreak;
-            if (CurrentPart != MainPart || Doc.GetStateFlag(kFlagPasteOutsideMain) ||
-                Doc.GetStateFlag(kFlagPasteKeepNotes) || b.TableDepth != 0)
+            if (CurrentPart != MainPart || Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) ||
+                b.TableDepth != 0)
                 code = scLineBreak;
             par->AppendSpecialChar(code);
             break;
@@ -555,8 +552,8 @@ void TDocxReader::HandOverOpenBookmarks() {
 // ---- notes, headers and footers, text boxes
 
 void TDocxReader::ReadNote(TXML& reference, int kind) {
-    if (CurrentPart != MainPart || Doc.GetStateFlag(kFlagPasteOutsideMain) || StoryPars) return;
-    TStateFlagScope tables(Doc, kFlagNoTables, false);
+    if (CurrentPart != MainPart || Doc.GetStateFlag(sfReadOutsideMain) || StoryPars) return;
+    TStateFlagScope tables(Doc, sfReadNoTables, false);
     InNote = true;
     bool custom = false;
     ReadWordBoolAttr(reference, "customMarkFollows", custom);
@@ -621,10 +618,9 @@ void TDocxReader::ReadNote(TXML& reference, int kind) {
 }
 
 void TDocxReader::ReadHeaderFooter(int slot, const std::wstring& id) {
-    if (Doc.GetStateFlag(kFlagPasteOutsideMain) || Doc.GetStateFlag(kFlagPasteKeepNotes) || CurrentPart != MainPart ||
-        StoryPars)
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) || CurrentPart != MainPart || StoryPars)
         return;
-    TStateFlagScope tables(Doc, kFlagNoTables, false);
+    TStateFlagScope tables(Doc, sfReadNoTables, false);
     TXML* part = ReadRelatedPart(id, true);
     if (part->IsEmpty()) return;
     InHeaderFooter = true;
@@ -659,7 +655,7 @@ void TDocxReader::ReadHeaderFooter(int slot, const std::wstring& id) {
 }
 
 void TDocxReader::ReadTextBox(TXML& content) {
-    TStateFlagScope tables(Doc, kFlagNoTables, true);
+    TStateFlagScope tables(Doc, sfReadNoTables, true);
     TPar* savedPar = Ctx.CurPar;
     TList* saved = BeginStory();
     TList* pars = StoryPars;

@@ -32,7 +32,6 @@ constexpr int64_t kEmuPerPixel = 9525;  // a CSS pixel is three quarters of a po
 constexpr int64_t kEmuPerCm = 360000;
 constexpr int64_t kEmuPerMm = 36000;
 constexpr uint8_t kFieldIncludePicture = 67;
-constexpr uint8_t kFlagNoFloatingShapes = 57;
 
 // A VML length: the last two characters are the unit, the rest the number.
 int64_t VmlLength(const std::string& value) {
@@ -169,7 +168,7 @@ void TDocxReader::ReadDrawing(TXML& e) {
     bool isInline = !container->IsEmpty();
     if (!isInline) container = e.FindChild("wp:anchor");
     if (container->IsEmpty()) return;
-    isInline = isInline || Doc.GetStateFlag(kFlagNoFloatingShapes) || InNote;
+    isInline = isInline || Doc.GetStateFlag(sfReadInNote) || InNote;
     const TXML* extent = container->FindChild("wp:extent");
     const int64_t cx = EmuAttr(*extent, "cx"), cy = EmuAttr(*extent, "cy");
     TXML* blip = container->FindChild("a:graphic")->FindChild("a:graphicData")->FindChild("pic:pic")->FindChild(

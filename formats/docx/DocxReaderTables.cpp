@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagNoTables = 59;
-constexpr uint8_t kFlagTableRepair = 66;
 constexpr int32_t kMaxEdge = 31680;
 constexpr int kMaxGridColumns = 127;
 constexpr size_t kMaxTableStyleChain = 32;
@@ -168,7 +166,7 @@ void TDocxReader::ApplyTableStyle(const std::wstring& id, TTableRow& row, TDocxR
 }
 
 void TDocxReader::ReadTable(TXML& e, TDocxBlock& b) {
-    if (Doc.GetStateFlag(kFlagNoTables)) {
+    if (Doc.GetStateFlag(sfReadNoTables)) {
         ReadChildren(e, b);
         return;
     }
@@ -222,7 +220,7 @@ void TDocxReader::ReadTable(TXML& e, TDocxBlock& b) {
         TList& pars = StoryPars ? *StoryPars : Doc.Pars;
         const int first = StoryPars ? startCount - 1 : startCount - 1;
         for (int i = std::max(0, first); i < ParCount() - 1; ++i) static_cast<TPar*>(pars[i])->Format.InTable = 1;
-        Doc.SetStateFlag(kFlagTableRepair, true);
+        Doc.SetStateFlag(sfHasTables, true);
     }
     delete TemplateRow;
     delete Row;  // a row left unfinished

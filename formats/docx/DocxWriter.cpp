@@ -29,7 +29,6 @@
 namespace {
 
 constexpr char kXmlHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r";
-constexpr uint8_t kFlagSavingSelection = 53;
 
 struct TExtension {
     const char* Ext;
@@ -204,7 +203,7 @@ void TDocxWriteState::Build() {
     }
     TDocRangeRec range = Ctx.Options.Range;
     WriteBody(range, DocumentRoot, body);
-    if (Doc.GetStateFlag(kFlagSavingSelection)) {
+    if (Doc.GetStateFlag(sfSavingSelection)) {
         const int32_t last = std::min(range.EndPos.ParIndex, Doc.GetParCount() - 1);
         if (range.EndPos.CharIndex >= Doc.GetPar(last)->GetCharCount()) body->AddChild("w:p");
     }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagSavingSelection = 53;
 constexpr uint8_t kFlagFieldResultsIgnored = 90;
 constexpr uint8_t kFieldTypeXE = 4;
 
@@ -97,7 +96,7 @@ void TDocxWriteState::WriteBody(const TDocRangeRec& range, TXML* partRoot, TXML*
     if (MainStory) Ctx.ParsWritten = 1;
     rs.Depth = Ctx.TablesPrepared ? 0 : -1;
     WriteRange(rs, parent);
-    if (MainStory && !Doc.GetStateFlag(kFlagSavingSelection) && Doc.Sections.Count() > 0) {
+    if (MainStory && !Doc.GetStateFlag(sfSavingSelection) && Doc.Sections.Count() > 0) {
         TSection* section = Doc.GetSectionOfPar(StoryLastPar);
         if (section && section->LastPar == StoryLastPar &&
             range.EndPos.CharIndex >= Doc.GetPar(StoryLastPar)->GetCharCount())
@@ -536,7 +535,7 @@ void TDocxWriteState::WriteSectPr(const TSection& section, TXML* parent) {
 
 void TDocxWriteState::WriteHeadersFooters(const TSection& section, TXML* sectPr) {
     const TDocRangeRec& saved = Ctx.Options.Range;
-    if (Doc.GetStateFlag(kFlagSavingSelection) && Doc.EditedHeaderFooter) return;
+    if (Doc.GetStateFlag(sfSavingSelection) && Doc.EditedHeaderFooter) return;
     if (!section.EndsBeforePos(saved)) return;
     static const char* const kTypes[kHeaderFooterSlots] = {"even", "default", "even", "default", "first", "first"};
     for (int slot = 0; slot < kHeaderFooterSlots; ++slot) {

@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagSavingSelection = 53;
-constexpr uint8_t kFlagSafeCopy = 77;
-constexpr uint8_t kFlagBackup = 79;
-constexpr uint8_t kFlagDerodiZori = 106;
 constexpr char kAppVersion[] = "4.1.2.0";
 
 std::string Lower(std::string s) {
@@ -158,7 +154,7 @@ void TDocxWriteState::WriteDocProps() {
     if (!props.Subject.empty()) TextChild(core, "dc:subject", props.Subject);
     if (!props.Category.empty()) TextChild(core, "cp:category", props.Category);
     if (!props.Keywords.empty()) TextChild(core, "cp:keywords", props.Keywords);
-    if (!Doc.GetStateFlag(kFlagSavingSelection)) IntChild(core, "cp:revision", props.Auto.RevisionNumber);
+    if (!Doc.GetStateFlag(sfSavingSelection)) IntChild(core, "cp:revision", props.Auto.RevisionNumber);
     if (!props.Auto.Version.empty()) TextChild(core, "cp:version", props.Auto.Version);
     if (!props.Comments.empty()) TextChild(core, "dc:description", props.Comments);
 
@@ -182,15 +178,14 @@ void TDocxWriteState::WriteDocProps() {
         if (caret.ParIndex > 0) Comment(app, VmqName(vpCaretPosPar), std::to_string(caret.ParIndex));
         if (caret.CharIndex > 0) Comment(app, VmqName(vpCaretPosChar), std::to_string(caret.CharIndex));
     }
-    const bool targetWanted =
-        !copy || Doc.GetStateFlag(kFlagSafeCopy) || Doc.GetStateFlag(kFlagBackup) || Doc.GetStateFlag(kFlagDerodiZori);
+    const bool targetWanted = !copy || Doc.GetStateFlag(sfWritingSafeCopy) || Doc.GetStateFlag(sfWritingBackup) ||
+                              Doc.GetStateFlag(sfDerodiZori);
     if (targetWanted && Doc.WritingTargetValue != 0 && Doc.WritingTargetBase != 2147483647) {
         Comment(app, VmqName(vpWrtTargType), std::to_string(Doc.WritingTargetKind));
         Comment(app, VmqName(vpWrtTarg), std::to_string(Doc.WritingTargetValue));
         Comment(app, VmqName(vpWrtTargRelTo), std::to_string(Doc.WritingTargetBase));
     }
-    if (Doc.GetStateFlag(kFlagSavingSelection))
-        Comment(app, VmqName(vpTblSelType), std::to_string(Doc.GetTableSelType()));
+    if (Doc.GetStateFlag(sfSavingSelection)) Comment(app, VmqName(vpTblSelType), std::to_string(Doc.GetTableSelType()));
 }
 
 void TDocxWriteState::PrepareStyles() {

@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagNoFloatingShapes = 57;
 constexpr int32_t kMinFitScale = 5;
 // The load-and-save option "Download images from the Web".
 constexpr uint32_t kLoadSaveDownloadImages = 0x200;
@@ -362,7 +361,7 @@ void Picture(THtmlReadState& s, THtmlElemState& e) {
     p.UniformScale = 0;
     p.SetProp(spLockAspectRatio, 1);
     // A paste into a note builds no floating shapes: the picture stands in the line.
-    if (floating && s.Doc.GetStateFlag(kFlagNoFloatingShapes)) {
+    if (floating && s.Doc.GetStateFlag(sfReadInNote)) {
         floating = false;
         p.RemoveProp(spPosH);
     }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagTablesToFix = 66;
 // A column from markup is never wider than the widest page.
 constexpr int32_t kMaxColumnWidth = 31680;
 
@@ -235,7 +234,7 @@ void THtmlTables::EndTableRow() {
     if (ctx_.CurPar->GetCharCount() > 0) newParagraph_(host_);
     ctx_.CurPar->AppendObjectChar(ckRowEnd, curRow_->Handle());
     ctx_.Doc->TableRows.Add(curRow_);
-    ctx_.Doc->SetStateFlag(kFlagTablesToFix, true);
+    ctx_.Doc->SetStateFlag(sfHasTables, true);
 }
 
 void THtmlTables::EndTable(int32_t availWidth) {

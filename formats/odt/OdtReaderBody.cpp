@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagNoHeaders = 55;
 constexpr int kMaxNesting = 400;  // the loader stops at 512 levels; recursion stays well inside the stack
 
 int Code(const char* name) {
@@ -367,7 +366,7 @@ void TOdtReadState::ReadParagraph(TXML& p) {
         Written = DefaultCharFormat;
         FlushCharFormat();
     }
-    if (StoryMode == 0 && !StoryPars && !Doc.GetStateFlag(kFlagNoHeaders)) {
+    if (StoryMode == 0 && !StoryPars && !Doc.GetStateFlag(sfReadOutsideMain)) {
         if (PendingMaster.empty()) {
             auto* last = static_cast<TSection*>(Doc.Sections.Last());
             if (info && !info->MasterPage.empty()) PendingMaster = info->MasterPage;
@@ -477,7 +476,7 @@ void TOdtReadState::WriteNoteMark(TPar& par, bool automatic, const std::wstring&
 }
 
 void TOdtReadState::ReadNote(TXML& n, int story) {
-    if (StoryMode != 0 || StoryPars || Doc.GetStateFlag(kFlagNoHeaders)) return;
+    if (StoryMode != 0 || StoryPars || Doc.GetStateFlag(sfReadOutsideMain)) return;
     const bool inParagraph = InParagraph;
     InParagraph = false;
     const TXML* citation = n.FindChild("text:note-citation");
@@ -560,7 +559,7 @@ void TOdtReadState::ReadNote(TXML& n, int story) {
 }
 
 void TOdtReadState::ReadSection(TXML& e) {
-    if (InSection || StoryMode != 0 || StoryPars || Doc.GetStateFlag(kFlagNoHeaders)) {
+    if (InSection || StoryMode != 0 || StoryPars || Doc.GetStateFlag(sfReadOutsideMain)) {
         ReadChildren(e);
         return;
     }

@@ -11,17 +11,11 @@
 #include "formats/odt/OdtReaderInternal.h"
 #include "foundation/Xml.h"
 
-namespace {
-
-constexpr uint8_t kFlagNoHeaders = 55;
-
-}  // namespace
-
 void TOdtReadState::ReadMasterPages(const std::wstring& name, TSection& s) {
     const int at = Doc.Sections.IndexOf(&s);
     const TSection* previous = at > 0 ? static_cast<TSection*>(Doc.Sections[at - 1]) : nullptr;
     const TXML* m = StylesRoot->FindChild("office:master-styles")->FindChildWithAttr("style:master-page", "style:name", name);
-    if (!Doc.GetStateFlag(kFlagNoHeaders)) {
+    if (!Doc.GetStateFlag(sfReadOutsideMain)) {
         ReadHeaderFooter(*m->FindChild("style:header"), hfOddHeader, s, previous);
         const bool leftHeader = ReadHeaderFooter(*m->FindChild("style:header-left"), hfEvenHeader, s, previous);
         ReadHeaderFooter(*m->FindChild("style:footer"), hfOddFooter, s, previous);

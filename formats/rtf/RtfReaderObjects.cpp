@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagPasteOutsideMain = 55;
-constexpr uint8_t kFlagPasteKeepNotes = 58;
-constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldXe = 4, kFieldIncludePicture = 67, kFieldPrivate = 77;
 
 // Offsets of the records in a paragraph's stream, walked item by item (a text byte is never 0, a record is).
@@ -232,11 +229,11 @@ void TRtfReader::ReadBookmarkEnd() {
 // ---- notes, headers and footers: read into paragraph lists of their own
 
 void TRtfReader::ReadFootnote() {
-    if (Doc.GetStateFlag(kFlagPasteOutsideMain) || SkipText || (Flags & (rfInNote | rfInHeaderFooter))) {
+    if (Doc.GetStateFlag(sfReadOutsideMain) || SkipText || (Flags & (rfInNote | rfInHeaderFooter))) {
         SkipGroupFromInside();
         return;
     }
-    TStateFlagScope tables(Doc, kFlagNoTables, false);
+    TStateFlagScope tables(Doc, sfReadNoTables, false);
     Flags |= rfInNote;
     PushState();
     const TRtfTableContext table = SaveTableContext();
@@ -301,12 +298,12 @@ TList* TRtfReader::BeginStory() {
 }
 
 void TRtfReader::ReadHeaderFooter(int slot) {
-    if (Doc.GetStateFlag(kFlagPasteOutsideMain) || Doc.GetStateFlag(kFlagPasteKeepNotes) ||
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) ||
         (Flags & (rfInNote | rfInHeaderFooter))) {
         SkipGroupFromInside();
         return;
     }
-    TStateFlagScope tables(Doc, kFlagNoTables, false);
+    TStateFlagScope tables(Doc, sfReadNoTables, false);
     Flags |= rfInHeaderFooter;
     PushState();
     const TRtfTableContext table = SaveTableContext();

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int32_t kPropShapeType = spShapeType, kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr int32_t kShapePictureFrame = 75, kShapeTextBox = 202;
-constexpr uint8_t kFlagNoTables = 59;
 constexpr uint8_t kFieldShape = 95;
 
 // Picture kinds named by the \pict words.
@@ -304,7 +303,7 @@ void TRtfReader::ReadShapeText() {
         SkipGroupFromInside();
         return;
     }
-    TStateFlagScope noTables(Doc, kFlagNoTables, true);
+    TStateFlagScope noTables(Doc, sfReadNoTables, true);
     const int8_t inTable = Par->Format.InTable;
     TShape* saved = Shape;
     Shape = nullptr;  // the text's own pictures are inline pictures

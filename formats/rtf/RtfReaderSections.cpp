@@ -14,9 +14,6 @@
 namespace {
 
 constexpr int32_t kMaxTwips = 31680;
-constexpr uint8_t kFlagPasteOutsideMain = 55;
-constexpr uint8_t kFlagPasteKeepNotes = 58;
-constexpr uint8_t kFlagNoTables = 59;
 
 int32_t Limit(int32_t v, int32_t lo, int32_t hi) {
     return std::clamp(v, lo, hi);
@@ -166,7 +163,7 @@ bool TRtfReader::HandleTableWord(const TRtfTokenRec& token, int index) {
         case rw_trftswidth: RowWidthUnit = n; return true;
         case rw_trwwidth: r.RelativeWidth = RowWidthUnit == 2 ? n : 0; return true;
         case rw_cellx:
-            if (!Doc.GetStateFlag(kFlagNoTables) && r.GetCellCount() < kMaxTableCells) {
+            if (!Doc.GetStateFlag(sfReadNoTables) && r.GetCellCount() < kMaxTableCells) {
                 c.RightX = std::min(n, kMaxTwips);
                 r.Cells.push_back(c);
                 InitCellFormat(CellFormat);
@@ -193,14 +190,14 @@ bool TRtfReader::HandleTableWord(const TRtfTokenRec& token, int index) {
             if (!SkipText && !(Flags & rfFieldInstruction)) CellEnd();
             return true;
         case rw_row:
-            if (!SkipText && !(Flags & rfFieldInstruction) && !Doc.GetStateFlag(kFlagNoTables)) RowEnd();
+            if (!SkipText && !(Flags & rfFieldInstruction) && !Doc.GetStateFlag(sfReadNoTables)) RowEnd();
             return true;
         default: return false;
     }
 }
 
 void TRtfReader::CellEnd() {
-    if (Doc.GetStateFlag(kFlagNoTables) || CellsRead >= kMaxTableCells) {
+    if (Doc.GetStateFlag(sfReadNoTables) || CellsRead >= kMaxTableCells) {
         ParagraphEnd(rw_par);
         return;
     }
@@ -248,8 +245,7 @@ void TRtfReader::RowEnd() {
 }
 
 void TRtfReader::SectionEnd() {
-    if (Doc.GetStateFlag(kFlagPasteOutsideMain) || Doc.GetStateFlag(kFlagPasteKeepNotes) || Par->Format.InTable ||
-        StoryPars) {
+    if (Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) || Par->Format.InTable || StoryPars) {
         if (!SkipText) ParagraphEnd(rw_par);
         return;
     }

@@ -29,12 +29,6 @@ int16_t Clamp16(int32_t v) {
 }
 
 // Document state flags the reader consults.
-constexpr uint8_t kFlagPasteOutsideMain = 55;
-constexpr uint8_t kFlagPasteKeepNotes = 58;
-constexpr uint8_t kFlagNoTables = 59;
-constexpr uint8_t kFlagHasTables = 66;
-constexpr uint8_t kFlagCollapsedHeadings = 169;
-constexpr uint8_t kFlagNoFloatingShapes = 57;
 
 }  // namespace
 
@@ -275,15 +269,15 @@ bool TRtfReader::HandleParWord(const TRtfTokenRec& token, int index, TParFormatR
             }
             return true;
         case rw_intbl:
-            if (!Doc.GetStateFlag(kFlagNoTables)) {
+            if (!Doc.GetStateFlag(sfReadNoTables)) {
                 Par->Format.InTable = 1;
-                Doc.SetStateFlag(kFlagHasTables, true);
+                Doc.SetStateFlag(sfHasTables, true);
             }
             return true;
         case rw_collapsedh:
-            if (!Doc.GetStateFlag(kFlagPasteOutsideMain) && !Doc.GetStateFlag(kFlagPasteKeepNotes)) {
+            if (!Doc.GetStateFlag(sfReadOutsideMain) && !Doc.GetStateFlag(sfReadInTable)) {
                 Par->Format.Collapsed = 1;
-                Doc.SetStateFlag(kFlagCollapsedHeadings, true);
+                Doc.SetStateFlag(sfHasCollapsedHeadings, true);
             }
             return true;
         case rw_cbpat:
@@ -406,7 +400,7 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
 }
 
 bool TRtfReader::ShapesSuppressed() const {
-    return (Flags & rfInNote) || Doc.GetStateFlag(kFlagNoFloatingShapes);
+    return (Flags & rfInNote) || Doc.GetStateFlag(sfReadInNote);
 }
 
 void TRtfReader::HandleControlWord(const TRtfTokenRec& token, int index, TCharFormatRec& cf, TParFormatRec& pf) {
@@ -421,8 +415,8 @@ void TRtfReader::HandleControlWord(const TRtfTokenRec& token, int index, TCharFo
     if (HandleDocWord(token, index)) return;
     if (HandleSectionWord(token, index)) return;
     if (HandleTableWord(token, index)) return;
-    const bool breaksAsLines = Doc.GetStateFlag(kFlagPasteOutsideMain) || Doc.GetStateFlag(kFlagPasteKeepNotes) ||
-                               Par->Format.InTable;
+    const bool breaksAsLines =
+        Doc.GetStateFlag(sfReadOutsideMain) || Doc.GetStateFlag(sfReadInTable) || Par->Format.InTable;
     switch (index) {
         case rw_tab: if (!SkipText) AppendSpecial(scTab); break;
         case rw_line: if (!SkipText) AppendSpecial(scLineBreak); break;
@@ -489,8 +483,8 @@ void TRtfReader::StartNewParagraph() {
 void TRtfReader::ParagraphEnd(int index) {
     (void)index;
     if ((DropCapType == 1 || DropCapType == 2) && Par->GetCharCount() > 0 && !Par->Format.InTable &&
-        !(Flags & (rfInNote | rfInHeaderFooter)) && !Doc.GetStateFlag(kFlagPasteOutsideMain) &&
-        !Doc.GetStateFlag(kFlagPasteKeepNotes)) {
+        !(Flags & (rfInNote | rfInHeaderFooter)) && !Doc.GetStateFlag(sfReadOutsideMain) &&
+        !Doc.GetStateFlag(sfReadInTable)) {
         MakeDropCap();
         StartNewParagraph();  // clears the drop-cap flag and keeps the paragraph
         DropCapType = 0;

@@ -20,7 +20,6 @@ namespace {
 
 constexpr size_t kFlushSize = 32768;
 constexpr uint8_t kFlagSupercompact = 64;
-constexpr uint8_t kFlagSafeCopy = 77;
 
 char* AppendInt(char* p, int32_t v) {
     uint32_t u = static_cast<uint32_t>(v);
@@ -245,7 +244,7 @@ void TRtfWriter::ParagraphMark() {
 void TRtfWriter::Write() {
     TDoc& doc = Doc;
     const TDocSavingOptions& o = Ctx.Options;
-    const bool safeCopy = doc.GetStateFlag(kFlagSafeCopy);
+    const bool safeCopy = doc.GetStateFlag(sfWritingSafeCopy);
     const TDocFileServices& shell = Answers<TDocFileServices>();
     const bool compactOption = shell.supercompactRtf && shell.supercompactRtf();
     CaretOption = shell.saveCaret && shell.saveCaret();

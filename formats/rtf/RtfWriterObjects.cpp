@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagSavingSelection = 53;
 constexpr uint8_t kFlagFieldResultsIgnored = 90;
 constexpr int32_t kPropPib = spPib, kPropWrapPolygon = spWrapPolygonVertices;
 constexpr uint8_t kFieldSymbol = 57;
@@ -161,7 +160,7 @@ void TRtfWriter::WriteSectionBreakKind(const TSection& section) {
 
 void TRtfWriter::WriteHeaderFooter(const TSection& section, TField* field, int word, bool firstWritten) {
     if (!field) return;
-    if (Doc.GetStateFlag(kFlagSavingSelection) && Doc.EditedHeaderFooter) return;
+    if (Doc.GetStateFlag(sfSavingSelection) && Doc.EditedHeaderFooter) return;
     if (!SectionEndsInRange(section)) return;
     if (firstWritten && IsEmptyHeaderFooter(Doc, field)) return;
     TDocRangeRec range{};

@@ -20,17 +20,6 @@
 #include "foundation/DateTime.h"
 #include "foundation/List.h"
 
-namespace {
-
-constexpr uint8_t kFlagSavingSelection = 53;
-constexpr uint8_t kFlagSafeCopy = 77;
-constexpr uint8_t kFlagBackup = 79;
-constexpr uint8_t kFlagDerodiZori = 106;
-constexpr uint8_t kFlagDerodiOwnFile = 107;
-
-
-}  // namespace
-
 int32_t TRtfWriter::ColorIndex(int32_t color) const {
     const TList& colors = *Ctx.UsedColors;
     for (int i = 0; i < colors.Count(); ++i)
@@ -298,7 +287,7 @@ void TRtfWriter::WriteInfoDate(int index, double value) {
 void TRtfWriter::WriteInfo() {
     TDoc& doc = Doc;
     const TDocProps& props = doc.DocProps;
-    const bool safeCopy = doc.GetStateFlag(kFlagSafeCopy);
+    const bool safeCopy = doc.GetStateFlag(sfWritingSafeCopy);
     const bool copy = (Ctx.Options.Flags & dsCopy) != 0;
     Raw("{\\*");
     ControlWord(rw_generator);
@@ -335,15 +324,14 @@ void TRtfWriter::WriteInfo() {
     if (props.Auto.Characters > 0) GroupParam(rw_nofchars, props.Auto.Characters);
     if (props.Auto.Words > 0) GroupParam(rw_nofwords, props.Auto.Words);
     if (props.Auto.Pages > 0) GroupParam(rw_nofpages, props.Auto.Pages);
-    if (!doc.GetStateFlag(kFlagSavingSelection)) GroupParam(rw_version, props.Auto.RevisionNumber);
-    if (safeCopy && doc.GetStateFlag(kFlagDerodiZori)) ControlWord(rw_vavirebank);
-    if (safeCopy || doc.GetStateFlag(kFlagDerodiOwnFile) || (CaretOption && !copy)) {
+    if (!doc.GetStateFlag(sfSavingSelection)) GroupParam(rw_version, props.Auto.RevisionNumber);
+    if (safeCopy && doc.GetStateFlag(sfDerodiZori)) ControlWord(rw_vavirebank);
+    if (safeCopy || doc.GetStateFlag(sfDerodiOwnFile) || (CaretOption && !copy)) {
         const TDocPosRec& caret = doc.EditedHeaderFooter ? doc.SavedCaretPos : doc.CaretPos;
         if (caret.ParIndex > 0) ControlWordParam(rw_dskparnr, caret.ParIndex);
         if (caret.CharIndex > 0) ControlWordParam(rw_dskcharnr, caret.CharIndex);
     }
-    const bool targetWanted =
-        !copy || safeCopy || doc.GetStateFlag(kFlagBackup) || doc.GetStateFlag(kFlagDerodiZori);
+    const bool targetWanted = !copy || safeCopy || doc.GetStateFlag(sfWritingBackup) || doc.GetStateFlag(sfDerodiZori);
     if (targetWanted && doc.WritingTargetValue != 0 && doc.WritingTargetBase != 2147483647) {
         ControlWordParam(rw_wrttargtype, doc.WritingTargetKind);
         ControlWordParam(rw_wrttarg, doc.WritingTargetValue);

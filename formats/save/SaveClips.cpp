@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagLossConfirmed = 60;
 constexpr int32_t kSoundSaved = 2060;
 constexpr size_t kClipNameLength = 50;
 
@@ -137,7 +136,7 @@ void AddDocumentClip(TDoc& doc, const std::string& clips) {
         if (ConfirmFormattingLoss(doc, &first, gClipFormat)) {
             gClipFormat = DefaultSaveFormat();
             sub = RelativeFolder(path, clips);
-            doc.SetStateFlag(kFlagLossConfirmed, false);
+            doc.SetStateFlag(sfFormattingLossAccepted, false);
             continue;
         }
         if (gClipFormat == ffEncrypted && !AskPasswordForSave(doc)) break;

@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr uint8_t kFlagSelectionDocument = 53;
-constexpr uint8_t kFlagLossConfirmed = 60;
 constexpr int32_t kSoundSaved = 2060;
 
 // The save dialog's last name for selections, so the next proposal starts in the same folder.
@@ -94,7 +92,7 @@ bool SaveSelectionToFile(TDoc& doc, const std::string& path, int32_t format) {
     written.FileName = path;
     bool ok;
     {
-        TStateFlagScope selection(written, kFlagSelectionDocument, true);
+        TStateFlagScope selection(written, sfSavingSelection, true);
         TDocSavingOptions options;
         options.Target = 0;
         options.Flags = dsCopy;
@@ -141,7 +139,7 @@ void FileSaveSelectionAs(TDoc& doc) {
         const TDocRangeRec first = FirstRange(doc);
         if (ConfirmFormattingLoss(doc, &first, format)) {
             format = DefaultSaveFormat();
-            doc.SetStateFlag(kFlagLossConfirmed, false);
+            doc.SetStateFlag(sfFormattingLossAccepted, false);
             continue;
         }
         if (format == ffEncrypted && !AskPasswordForSave(doc)) break;

@@ -24,9 +24,7 @@
 
 namespace {
 
-constexpr uint8_t kFlagPropertiesOnly = 136;
 constexpr uint8_t kFlagClipboardUnicode = 137;
-constexpr uint8_t kFlagErrorReported = 176;
 constexpr wchar_t kReplacement = 0xFFFD;
 
 // The bytes of the characters in a code page, by UTF-16 unit, from a table made on first use (0: the code page
@@ -360,7 +358,7 @@ TTextEncodingAnswer& RememberedTextEncoding() {
 
 bool ReadPlainText(TDocOpenContext& ctx) {
     TDoc& doc = *ctx.Doc;
-    if (doc.GetStateFlag(kFlagPropertiesOnly)) return true;
+    if (doc.GetStateFlag(sfPropertiesOnly)) return true;
     TLoadBufferRec& in = ctx.Input;
     int32_t encoding = teUtf16;
     if (!doc.GetStateFlag(kFlagClipboardUnicode)) {
@@ -380,7 +378,7 @@ bool ReadPlainText(TDocOpenContext& ctx) {
         }
     }
     if (encoding < 0 || encoding >= kTextEncodingCount) {
-        doc.SetStateFlag(kFlagErrorReported, true);
+        doc.SetStateFlag(sfErrorReported, true);
         return false;
     }
     try {

@@ -60,11 +60,6 @@ void SystemBox(const std::string& text) {
     }
 }
 
-bool Terminating() {
-    TApp* app = Application();
-    return app && app->Terminated();
-}
-
 }  // namespace
 
 TMessageDlgInfo& MessageDlgInfo() {
@@ -115,11 +110,11 @@ int ShowMessageBox(const std::string& text, TMsgKind kind, uint16_t buttons) {
     if (Answers<TMessageBoxServices>().boxShowing) Answers<TMessageBoxServices>().boxShowing(true);
     const bool show = info.OptionalMsgId == kMsgUnset || StoredOptionalAnswer(info.OptionalMsgId, buttons) < 0;
     TApp* app = Application();
-    if (show && app && !app->Terminated()) app->BringToFront();
+    if (show && app && !ProgramEnding()) app->BringToFront();
     const bool appVisible = app && app->Handle() && IsWindowVisible(app->Handle());
     if (show && kind < mkPlain) PlayEventSound(1000 + kind);  // the event sound of the kind
     int answer = mrCancel;
-    if (Terminating()) {
+    if (ProgramEnding()) {
         SystemBox(text);
     } else {
         info.Text = ShownText(text);

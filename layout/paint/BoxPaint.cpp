@@ -96,8 +96,6 @@ using namespace box_paint;
 
 namespace {
 
-constexpr uint8_t kFlagHeaderFooterFields = 33;  // pushed while a header's fields take a page's values
-
 bool BodyHidden(TDoc& doc) {
     return Answers<TLayoutWindowServices>().bodyHidden && Answers<TLayoutWindowServices>().bodyHidden(doc);
 }
@@ -252,7 +250,7 @@ public:
         if (!field || (doc.EditedHeaderFooter == field && doc.EditedHeaderFooterPage == page.PageIndex)) return;
         if (doc.EditedHeaderFooter == field) edited_.Save(doc, field);
         unwind_.Arm(page);
-        TStateFlagScope fields(doc, kFlagHeaderFooterFields, true);
+        TStateFlagScope fields(doc, sfDirtyMarkingOff, true);
         page.LayoutHeaderFooter(field);
         unwind_.Disarm();
     }

@@ -243,7 +243,7 @@ bool PaintOnce(TDoc& doc, HDC dc, const TCompoundFragment* ranges) {
     TWindowPaint window;
     const auto begin = Answers<TLayoutWindowServices>().beginPaint;
     if (!begin || !begin(doc, window)) window = TWindowPaint{};
-    TStateFlagScope noCaretUpdates(doc, view_internal::kFlagRebuildCaret, false);
+    TStateFlagScope noCaretUpdates(doc, sfCaretFollowsView, false);
     TTargetDC target(dc, dc ? nullptr : static_cast<HWND>(window.window), printer ? nullptr : view.Regions.Invalid);
 
     const int32_t pagesBefore = doc.GetPageCount();

@@ -23,8 +23,6 @@ using namespace deco_internal;
 
 namespace {
 
-constexpr uint8_t kFlagSpellChecking = 123;  // pushed with sfNoRepaint while a line is checked on demand
-
 // 0x00RRGGBB of the bitmap from a COLORREF.
 uint32_t PixelOf(uint32_t color) {
     return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
@@ -64,7 +62,7 @@ void PaintSpellMarks(TLinePaintState& s) {
         if (doc.GetStoryOfPar(par.Index) == stHeadersFooters) par.SpellStamp = SpellcheckChangeCount() - 1;
         if (!par.IsSpellCheckedRange(start, end) && spelling.checkSpan) {
             TStateFlagScope noRepaint(doc, sfNoRepaint, true);
-            TStateFlagScope checking(doc, kFlagSpellChecking, true);
+            TStateFlagScope checking(doc, sfSpellChecking, true);
             spelling.checkSpan(doc, par.Index, start, end);
         }
     }

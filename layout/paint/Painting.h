@@ -50,6 +50,7 @@ class TDocView;
 struct TDocPaintServices {
     // The dispatcher makes the colour mode and the colour scheme of the document's kind current.
     void (*applyColorMode)(TDoc& doc) = nullptr;
+    // The dispatcher's active document; the document window asks it here too.
     TDoc* (*activeDoc)() = nullptr;
     bool (*spotlightSuspended)() = nullptr;  // the command manager holds spotlight dimming off
     // In-place header and footer editing ends (before the whole document is laid out again).

@@ -188,7 +188,7 @@ void RelayoutAfterChange(TDoc& doc, int32_t fromPage, TDocPosRec caret) {
     doc.Selection->Assign(*doc.PrevSelection);
     doc.SelectionChanged();
     {
-        TStateFlagScope caretOff(doc, kFlagRebuildCaret, false);
+        TStateFlagScope caretOff(doc, sfCaretFollowsView, false);
         doc.Paginate(std::max(fromPage, 0), doc.GetPageCount());
         caret.LineIndex = kLineToLookUp;
         doc.LocatePosition(caret, 0);

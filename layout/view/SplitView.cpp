@@ -144,9 +144,8 @@ void PaintPane(TDoc& doc, TServiceBitmap& target, const TRect& rect) {
 }
 
 void RejoinWebView(TDoc& doc) {
-    TFlagsScope on(doc, {sfNoRepaint, sfScrollStoreOnly, kFlagKeepClientSize, sfKeepScrollOnZoom, sfNoCaretScroll},
-                   true);
-    TStateFlagScope caretOff(doc, kFlagRebuildCaret, false);
+    TFlagsScope on(doc, {sfNoRepaint, sfScrollStoreOnly, sfKeepClientSize, sfKeepScrollOnZoom, sfNoCaretScroll}, true);
+    TStateFlagScope caretOff(doc, sfCaretFollowsView, false);
     doc.View().NormalView.Valid = 0;
     doc.InvalidateAllPars();
     doc.ClearPages();
@@ -214,7 +213,7 @@ void SwitchSplitPane(TDoc& doc, bool keepSelection) {
     {
         TBusyScope busy;
         TFlagsScope flags(doc,
-                          {sfNoRepaint, sfScrollStoreOnly, kFlagKeepClientSize, kFlagNoRepaint, sfKeepScrollOnZoom,
+                          {sfNoRepaint, sfScrollStoreOnly, sfKeepClientSize, sfNoViewRepaint, sfKeepScrollOnZoom,
                            sfNoCaretScroll, kFlagPaneRelayout, kFlagPaneFlag15, kFlagPaneFlag168},
                           true);
         auto* live = new TSplitView_PaneData;
@@ -254,7 +253,7 @@ void RenderInactivePane(TDoc& doc) {
         TStateFlagScope paneOff(doc, kFlagPaneRenderOff, false);
         TFlagsScope flags(
             doc,
-            {sfNoRepaint, sfScrollStoreOnly, kFlagKeepClientSize, kFlagNoRepaint, sfKeepScrollOnZoom, sfNoCaretScroll,
+            {sfNoRepaint, sfScrollStoreOnly, sfKeepClientSize, sfNoViewRepaint, sfKeepScrollOnZoom, sfNoCaretScroll,
              kFlagPaneRelayout, kFlagPaneFlag15, kFlagPaneFlag168, sfKeepFindInSelection},
             true);
         TInstancesHold instances(view);

@@ -142,7 +142,7 @@ void TakeSelection(TDoc& doc, const TCompoundFragment& list) {
 }
 
 void RepaginatePane(TDoc& doc) {
-    TStateFlagScope caretOff(doc, kFlagRebuildCaret, false);
+    TStateFlagScope caretOff(doc, sfCaretFollowsView, false);
     if (doc.ViewMode == vmWeb) {
         doc.View().NormalView.Valid = 0;
         doc.InvalidateAllPars();

@@ -8,10 +8,7 @@
 namespace features_internal {
 
 // State flags these files push beside the ones of TDocStateFlag and view_internal.
-constexpr uint8_t kFlagRebuildCaret = 11;  // the window's caret and rulers follow view changes
-constexpr uint8_t kFlagKeepClientSize = 14;
-constexpr uint8_t kFlagPaneFlag15 = 15;  // pushed on around pane changes
-constexpr uint8_t kFlagNoRepaint = 16;
+constexpr uint8_t kFlagPaneFlag15 = 15;         // pushed on around pane changes
 constexpr uint8_t kFlagPaneRenderOff = 26;      // pushed off while the inactive pane renders
 constexpr uint8_t kFlagHighlightPlacing = 165;  // the highlight mode places the selection: no cancelling
 constexpr uint8_t kFlagSymbolsToggle = 158;     // the highlight mode toggles the special symbols

@@ -1,5 +1,7 @@
 // The data commands built here, on a real document: zoom, font data and the style rule.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "commands/CommandContext.h"
 #include "commands/CommandExecution.h"
@@ -11,11 +13,41 @@
 #include "editing/FormatTestSupport.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/AskUser.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 TDoc* gActive = nullptr;
 std::string gLastMessage;
 int gAnswer = mrNo;
+
+// What the data commands told the window level through their hooks.
+struct THookLog {
+    TDoc* partner = nullptr;
+    bool mirroring = true;
+    std::vector<bool> mirroringSet;
+    std::vector<std::pair<TDoc*, int32_t>> stored;  // document, zoom
+    std::vector<int32_t> previewZooms;
+    std::vector<int32_t> brushStyles;
+    uint8_t mouseTool = mtNormal;
+};
+THookLog* gHooks = nullptr;
+
+TDataCommandHooks LoggingHooks() {
+    TDataCommandHooks hooks;
+    hooks.rememberPreviewZoom = [](int32_t percent, uint8_t) { gHooks->previewZooms.push_back(percent); };
+    // The pair is the active document and the partner; while mirroring is off nobody has a partner.
+    hooks.sideBySidePartner = [](TDoc& doc) -> TDoc* {
+        if (!gHooks->mirroring || !gHooks->partner) return nullptr;
+        return &doc == gActive ? gHooks->partner : gActive;
+    };
+    hooks.setSideBySideMirroring = [](bool on) {
+        gHooks->mirroring = on;
+        gHooks->mirroringSet.push_back(on);
+    };
+    hooks.storeSideBySideZoom = [](TDoc& doc, int32_t percent, uint8_t) { gHooks->stored.push_back({&doc, percent}); };
+    hooks.setBrushStyle = [](int32_t styleIndex) { gHooks->brushStyles.push_back(styleIndex); };
+    return hooks;
+}
 }  // namespace
 
 class DataCommandsTest : public formattest::FormatFixture {
@@ -25,6 +57,9 @@ protected:
         gActive = doc.get();
         TCommandServices services;
         services.activeDoc = [] { return gActive; };
+        services.fillContext = [](TCommandContext& c) {
+            if (gHooks) c.mouseTool = gHooks->mouseTool;
+        };
         savedServices_ = Install<TCommandServices>(services);
         for (auto [first, last] : kRanges) {
             TCommandExecutor none;
@@ -162,4 +197,68 @@ TEST_F(DataCommandsTest, OutlineLevelIsOneUndoableStepAndLevelsOutOfRangeDoNothi
     EXPECT_EQ(1, doc->UndoHistory().Count());
     doc->Undo(true);
     for (int32_t p : {0, 1}) EXPECT_NE(2, doc->GetPar(p)->Format.OutlineLevel) << p;
+}
+
+// The partner of a synchronised side-by-side pair zooms once with the active document, through a nested run of
+// the command on it with the mirroring off, and each document's zoom is stored for the pair.
+TEST_F(DataCommandsTest, ZoomReachesTheSideBySidePartnerOnceAndStoresBothZooms) {
+    Add("Some text{0}");
+    TDoc partner(true);
+    THookLog log;
+    log.partner = &partner;
+    gHooks = &log;
+    TSeamScope<TDataCommandHooks> hooks(LoggingHooks());
+    TZoomParam param{150, 0};
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &param);
+    gHooks = nullptr;
+    EXPECT_EQ(150, doc->zoom);
+    EXPECT_EQ(150, partner.zoom);
+    EXPECT_EQ((std::vector<bool>{false, true}), log.mirroringSet);
+    EXPECT_TRUE(log.mirroring);
+    const std::vector<std::pair<TDoc*, int32_t>> stored{{&partner, 150}, {doc.get(), 150}};
+    EXPECT_EQ(stored, log.stored) << "the partner's nested run stores first";
+    EXPECT_TRUE(log.previewZooms.empty()) << "no print preview";
+}
+
+TEST_F(DataCommandsTest, ZoomInPrintPreviewIsRememberedForThePreview) {
+    Add("Some text{0}");
+    THookLog log;
+    gHooks = &log;
+    TSeamScope<TDataCommandHooks> hooks(LoggingHooks());
+    doc->PrintPreview = true;
+    TZoomParam param{75, 0};
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &param);
+    doc->PrintPreview = false;
+    gHooks = nullptr;
+    EXPECT_EQ(std::vector<int32_t>{75}, log.previewZooms);
+    EXPECT_EQ((std::vector<std::pair<TDoc*, int32_t>>{{doc.get(), 75}}), log.stored) << "no partner: only its own";
+    EXPECT_TRUE(log.mirroringSet.empty());
+}
+
+// With the Format Brush as the mouse tool a style chosen in the Style box goes to the brush (none for an empty
+// name) and the document is left as it is.
+TEST_F(DataCommandsTest, StyleChosenWithTheFormatBrushGoesToTheBrush) {
+    TStyleList& styles = doc->GetStyles();
+    auto* style = new TStyle(&styles);
+    style->Name = style->DisplayName = "Block Quote";
+    const int index = styles.AddStyle(style);
+    ASSERT_GE(index, 0);
+    Add("Some text{0}");
+    Caret(0, 2);
+    THookLog log;
+    log.mouseTool = mtFormatBrush;
+    gHooks = &log;
+    InvalidateCommandContext();
+    TSeamScope<TDataCommandHooks> hooks(LoggingHooks());
+    const int before = doc->GetPar(0)->Format.StyleIndex;
+    for (const char* name : {"Block Quote", ""}) {
+        TStyleParam param{name};
+        CommandManager().ExecuteCommandWithData(kCmdStyle209050, &param);
+    }
+    gHooks = nullptr;
+    InvalidateCommandContext();
+    EXPECT_EQ((std::vector<int32_t>{index, -1}), log.brushStyles);
+    EXPECT_EQ(before, doc->GetPar(0)->Format.StyleIndex);
+    EXPECT_EQ(0, doc->UndoHistory().Count());
+    EXPECT_TRUE(gLastMessage.empty()) << "an empty name is no error with the brush";
 }

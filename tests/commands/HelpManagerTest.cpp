@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/HelpManager.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/Resources.h"
 #include "foundation/TickClock.h"
 
@@ -55,6 +56,15 @@ TEST_F(HelpManagerTest, TheCompiledIndexHoldsEveryLineOfItsTable) {
     EXPECT_EQ(160, lines);
     const TResourceBlock block{HelpManager().HelpIndex.data(), static_cast<uint32_t>(HelpManager().HelpIndex.size())};
     EXPECT_EQ(160, PackedStringCount(block));
+}
+
+// The names code gives topics stand for the pages they are meant to open.
+TEST_F(HelpManagerTest, NamedTopicsOpenTheirPages) {
+    struct Case {
+        int32_t topic;
+        const char* page;
+    } cases[] = {{kHelpBackupFiles, "backup_files.htm"}, {kHelpActivateWindow, "_activate_window.htm"}};
+    for (const Case& c : cases) EXPECT_EQ(c.page, HelpManager().PageOf(c.topic)) << c.topic;
 }
 
 TEST_F(HelpManagerTest, TopicsOpenTheirPageOnceWithinThreeSeconds) {

@@ -146,4 +146,62 @@ TEST_F(DocumentCommandsTest, HyphenatingReportsTheParagraphsPassedOver) {
     }
 }
 
+// Manual hyphenation offers each line's breakable word with its points; the soft hyphens the word had go and one
+// is typed where the user chose. Skipping leaves the word, a choice past its end is ignored, and cancelling stops
+// without the closing message.
+struct THyphenationAnswers {
+    int32_t choice = 0;
+    std::vector<std::string> asked;  // word, then its points
+};
+THyphenationAnswers* gHyphenation = nullptr;
+
+TEST_F(DocumentCommandsTest, ManualHyphenationTypesOneSoftHyphenWhereTheUserChose) {
+    struct Case {
+        const char* text;
+        int32_t choice;
+        const char* after;  // the paragraph's characters afterwards
+        bool completed;
+    };
+    const Case cases[] = {
+        {"alphabetical{2}", 5, "alpha{15}betical", true},
+        {"alph{15}abetical{2}", 6, "alphab{15}etical", true},  // the old soft hyphen goes
+        {"alphabetical{2}", -1, "alphabetical", true},         // skipped
+        {"alphabetical{2}", 40, "alphabetical", true},         // past the word's end: ignored
+        {"alphabetical{2}", -2, "alphabetical", false},        // cancelled
+    };
+    THyphenateServices services;
+    services.breakableWord = [](TDoc& d, int32_t par, int32_t, int32_t& start, int32_t& length, std::string& points) {
+        start = 0;
+        length = d.GetPar(par)->GetCharCount() - 1;
+        points = "5 7";
+        return true;
+    };
+    services.ask = [](const std::string& word, const std::string& points) {
+        gHyphenation->asked.push_back(word);
+        gHyphenation->asked.push_back(points);
+        return gHyphenation->choice;
+    };
+    TSeamScope<THyphenateServices> hyphenator(services);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.choice));
+        SetUp();
+        Add(c.text);
+        doc->PaginateToEnd();
+        Caret(0, 0);
+        THyphenationAnswers answers;
+        answers.choice = c.choice;
+        gHyphenation = &answers;
+        cmdtest::TMessageLog messages;
+        EXPECT_EQ(c.completed, Hyphenate(*doc, doc->Hyphenation));
+        gHyphenation = nullptr;
+        std::string classes = doctest::Classes(*doc->GetPar(0));
+        classes.erase(classes.size() - 3);  // the paragraph end
+        EXPECT_EQ(c.after, classes);
+        ASSERT_EQ(2u, answers.asked.size()) << "one line, one word offered";
+        EXPECT_EQ("5 7", answers.asked[1]);
+        EXPECT_EQ(c.completed ? std::vector<std::string>{"Hyphenation is complete."} : std::vector<std::string>{},
+                  messages.Texts());
+    }
+}
+
 }  // namespace
