@@ -322,9 +322,16 @@ void RunningStep(TRun& run, const std::string&) {
     if (!run.program.Running()) run.Fail("the program ended");
 }
 
+// The caption follows a save or an open at the program's next refresh, as the status bar does.
 void CaptionStep(TRun& run, const std::string& caption) {
-    HWND doc = ActiveDocWindow(run);
-    EXPECT_EQ(doc ? WindowText(doc) : std::string("(no document window)"), caption);
+    std::string now;
+    WaitFor(3000, [&] {
+        Settle(run.program, 1);
+        HWND doc = ActiveDocWindow(run);
+        now = doc ? WindowText(doc) : std::string("(no document window)");
+        return now == caption;
+    });
+    EXPECT_EQ(now, caption);
 }
 
 // The document view holds text: enough dark pixels that are not the page's frame.
