@@ -45,8 +45,6 @@ KNOWN_RAW = {
         "an IBM DisplayWrite document: no reader takes it and detection falls through to plain text",
     "public/format-corpus/office__wordprocessing__WordPerfect42__testWordPerfect_42.doc":
         "a WordPerfect 4.2 document: no reader takes it and detection falls through to plain text",
-    "public/format-corpus/office__wordprocessing__MSWrite__testWindowsWrite.wri":
-        "a Write file that the Write detection does not take",
 }
 # The manifest's kinds by the format the table groups them under.
 GROUPS = {"doc97": "doc", "doc6": "doc", "doc-winword2": "doc"}
