@@ -5,7 +5,7 @@
 #include "app/RunningInstance.h"
 #include "app/ShellState.h"
 #include "app/Startup.h"
-#include "foundation/Processes.h"
+#include "foundation/program/Processes.h"
 
 namespace {}  // namespace
 

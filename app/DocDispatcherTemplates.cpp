@@ -7,13 +7,13 @@
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
-#include "foundation/AskUser.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/Resources.h"
-#include "foundation/StringList.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/program/Resources.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
-#include "foundation/Options.h"
-#include "framework/App.h"
+#include "foundation/settings/Options.h"
+#include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
 
 bool FindSafeCopies() {

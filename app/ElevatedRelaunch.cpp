@@ -2,7 +2,7 @@
 // be told by a switch that it is the relaunch; a short-lived mark beside the temporary files tells it. Names
 // starting "Vrq" are outside the clean-up at exit.
 #include "app/ElevatedRelaunch.h"
-#include "foundation/FileNames.h"
+#include "foundation/files/FileNames.h"
 
 #include <windows.h>
 

@@ -10,9 +10,9 @@
 #include "app/SafeCopies.h"
 #include "document/Doc.h"
 #include "formats/DocSave.h"
-#include "foundation/AskUser.h"
-#include "foundation/Files.h"
-#include "foundation/Format.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/Files.h"
+#include "foundation/numbers/Format.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "foundation/AskUser.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/Constants.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/Format.h"
-#include "foundation/Processes.h"
-#include "foundation/Urls.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/program/Processes.h"
+#include "foundation/files/Urls.h"
 #include "framework/msgbox/MessageBox.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
 #include "editing/fields/FieldUpdate.h"
-#include "foundation/Options.h"
-#include "foundation/TickClock.h"
-#include "foundation/UserActivity.h"
-#include "framework/App.h"
+#include "foundation/settings/Options.h"
+#include "foundation/program/TickClock.h"
+#include "foundation/interaction/UserActivity.h"
+#include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 const TMainTimerRow kMainTimers[kMainTimerCount] = {
     {1, "tmMainPeriodic", 100, false}, {2, "tmFontList", 15000, false}, {9, "tmMainFast", 10, false},

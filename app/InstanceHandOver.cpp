@@ -7,10 +7,10 @@
 
 #include "app/RunningInstance.h"
 #include "foundation/CommandIds.h"
-#include "foundation/CmdLineSwitches.h"
-#include "foundation/CommandLine.h"
-#include "framework/App.h"
-#include "framework/Form.h"
+#include "foundation/program/CmdLineSwitches.h"
+#include "foundation/program/CommandLine.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
 
 namespace {
 

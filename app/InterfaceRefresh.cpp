@@ -3,11 +3,11 @@
 #include "app/InterfaceRefresh.h"
 
 #include "foundation/CommandIds.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FieldIndex.h"
+#include "document/fields/FieldIndex.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
 

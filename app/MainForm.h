@@ -11,7 +11,7 @@
 
 #include "app/MainFormGeometry.h"
 #include "foundation/Seam.h"
-#include "framework/Form.h"
+#include "framework/forms/Form.h"
 
 class TMainMenu;
 class TMenu;

@@ -8,9 +8,9 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
-#include "foundation/CmdLineSwitches.h"
-#include "foundation/Processes.h"
-#include "framework/App.h"
+#include "foundation/program/CmdLineSwitches.h"
+#include "foundation/program/Processes.h"
+#include "framework/application/App.h"
 
 // The document windows were asked before this (the form's close query); here the program itself may refuse.
 // The toolbar customisation, the clipboard collector and document projects are not built yet, so nothing

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GraphicsTypes.h"
 
 // The origin of the screen-sized tile that holds the window's centre (divisions round towards minus infinity).

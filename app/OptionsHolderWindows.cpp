@@ -7,9 +7,9 @@
 
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
-#include "foundation/CmdLineSwitches.h"
-#include "foundation/Settings.h"
-#include "foundation/TextCodecs.h"
+#include "foundation/program/CmdLineSwitches.h"
+#include "foundation/settings/Settings.h"
+#include "foundation/strings/TextCodecs.h"
 
 namespace {
 

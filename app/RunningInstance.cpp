@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "foundation/TempFiles.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

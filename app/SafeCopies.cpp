@@ -10,9 +10,9 @@
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocSave.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <iterator>
 #include <utility>
 
-#include "commands/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
-#include "foundation/DateTime.h"
-#include "foundation/FileList.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/Settings.h"
-#include "foundation/TextCodecs.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/files/FileList.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/settings/Settings.h"
+#include "foundation/strings/TextCodecs.h"
 #include "framework/FrameworkSettings.h"
 
 namespace {

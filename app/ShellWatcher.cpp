@@ -4,8 +4,8 @@
 #include "app/DocDispatcher.h"
 #include "app/MainForm.h"
 #include "commands/CommandManager.h"
-#include "document/DocWatcher.h"
-#include "framework/PreviewPictures.h"
+#include "document/services/DocWatcher.h"
+#include "framework/themes/PreviewPictures.h"
 
 namespace {
 

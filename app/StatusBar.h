@@ -7,7 +7,7 @@
 
 #include "app/StatusBarLayout.h"
 #include "foundation/Seam.h"
-#include "framework/CustomControl.h"
+#include "framework/base/CustomControl.h"
 
 class TDoc;
 

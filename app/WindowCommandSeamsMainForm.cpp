@@ -6,8 +6,8 @@
 
 #include "app/MainForm.h"
 #include "docwindow/DocForm.h"
-#include "foundation/Options.h"
-#include "framework/WndProcObject.h"
+#include "foundation/settings/Options.h"
+#include "framework/base/WndProcObject.h"
 
 namespace {
 

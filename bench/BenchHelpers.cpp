@@ -9,16 +9,16 @@
 #include "Bench.h"
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
-#include "foundation/CodePages.h"
-#include "foundation/Files.h"
-#include "foundation/Heap.h"
-#include "foundation/Memory.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/Files.h"
+#include "foundation/runtime/Heap.h"
+#include "foundation/runtime/Memory.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 
 double Seconds() {
     static const double frequency = [] {

@@ -6,13 +6,13 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/CommandTables.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "foundation/Resources.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/program/Resources.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

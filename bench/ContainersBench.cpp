@@ -11,16 +11,16 @@
 
 #include "Bench.h"
 #include "BenchHelpers.h"
-#include "foundation/BlockStream.h"
-#include "foundation/Compression.h"
-#include "foundation/Crc32.h"
-#include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/Stream.h"
-#include "foundation/StringList.h"
-#include "foundation/TempFiles.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/streams/BlockStream.h"
+#include "foundation/zip/Compression.h"
+#include "foundation/zip/Crc32.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/streams/Stream.h"
+#include "foundation/strings/StringList.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "Bench.h"
-#include "framework/App.h"
-#include "framework/StartupClasses.h"
+#include "framework/application/App.h"
+#include "framework/application/StartupClasses.h"
 #include "framework/controls/DriveLists.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/TabControls.h"

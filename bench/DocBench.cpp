@@ -16,7 +16,7 @@
 #include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
 #include "formats/DocFormat.h"
@@ -24,11 +24,11 @@
 #include "formats/DocSave.h"
 #include "formats/doc/DocReader.h"
 #include "formats/rtf/RtfWriter.h"
-#include "foundation/Memory.h"
-#include "foundation/TempFiles.h"
-#include "layout/DocView.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/files/TempFiles.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "foundation/Memory.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/runtime/Memory.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

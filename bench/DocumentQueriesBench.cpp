@@ -6,8 +6,8 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/docx/DocxReader.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 #include "foundation/ZipBuilder.h"
 #include "layout/LayoutEngine.h"
 

@@ -1,11 +1,11 @@
 // Benchmarks of the field index over a long document: a full re-index, the innermost field at a position, and
 // the fields of a range.
 #include "Bench.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
 #include "foundation/List.h"
 
 namespace {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "Bench.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontFiles.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/List.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/StringList.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/strings/StringList.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/LayoutEngine.h"
 

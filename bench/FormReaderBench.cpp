@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Bench.h"
-#include "foundation/BlockStream.h"
-#include "foundation/Errors.h"
-#include "framework/ClassRegistry.h"
-#include "framework/Component.h"
-#include "framework/FormReader.h"
-#include "framework/PropInfo.h"
+#include "foundation/streams/BlockStream.h"
+#include "foundation/runtime/Errors.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/components/Component.h"
+#include "framework/components/FormReader.h"
+#include "framework/components/PropInfo.h"
 
 namespace {
 

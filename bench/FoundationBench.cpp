@@ -7,8 +7,8 @@
 #include "Bench.h"
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
-#include "foundation/StringList.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

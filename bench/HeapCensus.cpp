@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BenchHelpers.h"
-#include "foundation/Heap.h"
+#include "foundation/runtime/Heap.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ struct THeapCensus {
     int64_t freeBytes = 0;
     int64_t blocks = 0;
     int64_t freeBlocks = 0;
-    int64_t counted = 0;  // the program's own running total (foundation/Heap.h)
+    int64_t counted = 0;  // the program's own running total (foundation/runtime/Heap.h)
     int64_t workingSet = 0;
     int64_t classBlocks[kClasses] = {};
     int64_t classBytes[kClasses] = {};

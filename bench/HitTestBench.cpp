@@ -9,16 +9,16 @@
 #include "BenchHelpers.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/services/DocViewServices.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocHitTest.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutEngine.h"
 #include "layout/LayoutWindowServices.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "Bench.h"
 #include "commands/CommandServices.h"
-#include "commands/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "document/Doc.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

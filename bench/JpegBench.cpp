@@ -14,7 +14,7 @@
 
 #include "Bench.h"
 #include "BenchPictures.h"
-#include "foundation/BlockStream.h"
+#include "foundation/streams/BlockStream.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Jpeg.h"

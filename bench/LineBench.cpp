@@ -6,8 +6,8 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Bench.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "framework/controls/ListBox.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 
 #include "Bench.h"
-#include "foundation/StringList.h"
-#include "framework/App.h"
-#include "framework/Form.h"
+#include "foundation/strings/StringList.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/HotKey.h"
 #include "framework/controls/ListBox.h"

@@ -4,11 +4,11 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/ListNumbering.h"
-#include "document/NumberFormats.h"
-#include "document/Par.h"
+#include "document/lists/ListNumbering.h"
+#include "document/fields/NumberFormats.h"
+#include "document/paragraphs/Par.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

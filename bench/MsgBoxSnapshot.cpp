@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "Bench.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 #include "framework/controls/Buttons.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/msgbox/MessageDlgForm.h"

@@ -19,9 +19,9 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/odt/OdtReader.h"
-#include "foundation/Memory.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 #include "foundation/ZipBuilder.h"
 #include "layout/LayoutEngine.h"
 

@@ -18,16 +18,16 @@
 #include "Bench.h"
 #include "BenchHelpers.h"
 #include "document/Doc.h"
-#include "document/DocStatistics.h"
-#include "document/Words.h"
+#include "document/statistics/DocStatistics.h"
+#include "document/words/Words.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 #include "layout/StoryPages.h"
 
 namespace docbench {

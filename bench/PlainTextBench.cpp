@@ -13,18 +13,18 @@
 
 #include "Bench.h"
 #include "document/Doc.h"
-#include "document/DocStatistics.h"
+#include "document/statistics/DocStatistics.h"
 #include "formats/DocFormat.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"
 #include "formats/text/PlainText.h"
 #include "formats/text/TextEncoding.h"
-#include "foundation/EncryptionManager.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

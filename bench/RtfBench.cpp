@@ -15,7 +15,7 @@
 #include "BenchHelpers.h"
 #include "RtfDocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
 #include "formats/DocFormat.h"
@@ -23,11 +23,11 @@
 #include "formats/DocSave.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
-#include "foundation/Heap.h"
-#include "foundation/Memory.h"
-#include "layout/DocView.h"
+#include "foundation/runtime/Heap.h"
+#include "foundation/runtime/Memory.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

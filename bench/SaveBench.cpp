@@ -13,9 +13,9 @@
 #include "formats/rtf/RtfWriter.h"
 #include "formats/save/Backups.h"
 #include "formats/save/SaveCommands.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

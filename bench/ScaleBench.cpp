@@ -15,11 +15,11 @@
 #include "formats/DocOpen.h"
 #include "formats/rtf/RtfReader.h"
 #include "formats/rtf/RtfWriter.h"
-#include "foundation/Heap.h"
-#include "foundation/Memory.h"
-#include "layout/DocView.h"
+#include "foundation/runtime/Heap.h"
+#include "foundation/runtime/Memory.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Bench.h"
-#include "foundation/Files.h"
-#include "foundation/IniFile.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Bench.h"
-#include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
 

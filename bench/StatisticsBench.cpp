@@ -5,10 +5,10 @@
 #include "Bench.h"
 #include "DocumentBuilder.h"
 #include "document/Doc.h"
-#include "document/DocStatistics.h"
-#include "document/Par.h"
-#include "document/ParWordList.h"
-#include "document/RevealedFormatting.h"
+#include "document/statistics/DocStatistics.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/ParWordList.h"
+#include "document/formatting/RevealedFormatting.h"
 #include "layout/LayoutEngine.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/doc/WriteReader.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "Bench.h"
 #include "BenchGroups.h"
 #include "LongRun.h"
-#include "foundation/Startup.h"
+#include "foundation/runtime/Startup.h"
 
 volatile uintptr_t gBenchSink;
 

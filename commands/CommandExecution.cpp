@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "foundation/UserActivity.h"
+#include "foundation/interaction/UserActivity.h"
 #include "layout/view/HighlightMode.h"
 
 namespace {

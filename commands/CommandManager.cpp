@@ -5,7 +5,7 @@
 
 #include "foundation/CommandIds.h"
 #include "commands/CommandServices.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "framework/menus/Menu.h"
 
 namespace {

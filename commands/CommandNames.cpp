@@ -2,20 +2,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/CommandState.h"
+#include "commands/state/CommandState.h"
 #include "commands/CommandTables.h"
 #include "commands/CommandTooltipSentences.h"
-#include "commands/HotKeyManager.h"
-#include "document/ColorManager.h"
-#include "foundation/Format.h"
-#include "foundation/Resources.h"
-#include "foundation/StrUtils.h"
-#include "foundation/StringList.h"
-#include "foundation/TextCodecs.h"
+#include "commands/hotkeys/HotKeyManager.h"
+#include "document/colors/ColorManager.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/program/Resources.h"
+#include "foundation/strings/StrUtils.h"
+#include "foundation/strings/StringList.h"
+#include "foundation/strings/TextCodecs.h"
 
 namespace {
 TResourceBlock gHints, gExtHints;

@@ -1,21 +1,21 @@
 // The command system's start-up: what it answers to the folders below it.
 #include "commands/CommandSystem.h"
 
-#include "commands/BackupCommands.h"
+#include "commands/executors/BackupCommands.h"
 #include "commands/CommandManager.h"
-#include "commands/DataCommands.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/DocSetServices.h"
 #include "commands/DocWindowWiring.h"
-#include "commands/HotKeyInstall.h"
-#include "commands/HelpCommands.h"
-#include "commands/InsertPictures.h"
-#include "commands/WindowCommands.h"
-#include "commands/ViewModeCommands.h"
-#include "commands/TableCommands.h"
-#include "commands/ViewCommands.h"
+#include "commands/hotkeys/HotKeyInstall.h"
+#include "commands/help/HelpCommands.h"
+#include "commands/executors/InsertPictures.h"
+#include "commands/executors/WindowCommands.h"
+#include "commands/executors/ViewModeCommands.h"
+#include "commands/executors/TableCommands.h"
+#include "commands/executors/ViewCommands.h"
 #include "editing/DispatchServices.h"
 #include "editing/headers/HeaderFooterEditing.h"
-#include "layout/CaretBitmap.h"
+#include "layout/caret/CaretBitmap.h"
 
 namespace {
 bool CaretMarkerState() { return (CommandManager().Flags & cfCaretMarker) != 0; }

@@ -1,9 +1,9 @@
 // The generated category and reason tables and the built-in hot-key resource.
 #include "commands/CommandTables.h"
 
-#include "foundation/ByteReader.h"
-#include "foundation/Resources.h"
-#include "framework/KeyShortcut.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/program/Resources.h"
+#include "framework/interaction/KeyShortcut.h"
 
 #include "CommandTables.inc"
 

@@ -1,10 +1,10 @@
 // The state sentences of the rich tooltips.
 #include "commands/CommandTooltipSentences.h"
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
-#include "commands/CommandState.h"
+#include "commands/state/CommandState.h"
 
 namespace {
 const char kBrushChanges[] = "Since the Format Brush mode is on, this command changes the formatting borne by the Format Brush.";

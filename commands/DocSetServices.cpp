@@ -4,9 +4,9 @@
 
 #include "commands/CommandServices.h"
 #include "document/Doc.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "editing/text/TextCommands.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

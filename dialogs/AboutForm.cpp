@@ -2,11 +2,11 @@
 // scales with the large-font factor like the form itself.
 #include "dialogs/AboutForm.h"
 
-#include "foundation/SoundEvents.h"
-#include "foundation/Units.h"
-#include "framework/ClassRegistry.h"
-#include "framework/ControlCanvas.h"
-#include "framework/ToolbarLook.h"
+#include "foundation/interaction/SoundEvents.h"
+#include "foundation/numbers/Units.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/base/ControlCanvas.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 #include "graphics/PictureResources.h"

@@ -1,7 +1,7 @@
 // The dialog that deletes the backups of chosen documents.
 #include "dialogs/BackupForms.h"
 #include "formats/save/Backups.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"

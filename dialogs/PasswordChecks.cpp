@@ -1,7 +1,7 @@
 #include "dialogs/PasswordChecks.h"
 
-#include "foundation/EncryptionManager.h"
-#include "foundation/Options.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

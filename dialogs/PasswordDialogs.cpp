@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include "dialogs/PasswordChecks.h"
-#include "foundation/AskUser.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/program/WinAdditions.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"

@@ -7,7 +7,7 @@
 #include "document/fonts/FontManager.h"
 #include "formats/DocDialogs.h"
 #include "formats/text/TextEncoding.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 
 namespace {
 TBuildBudgetScope* gBudget = nullptr;

@@ -1,6 +1,6 @@
 // One open document: the paragraphs of its four stories in one list, its sections, tables, fields and lists,
 // its state flags, zoom and view mode. The view state of the layout engine (scrolling, pages and their
-// arrangement, the caret in view pixels, the boxes' state) is TDocView (layout/DocView.h), owned through ViewState.
+// arrangement, the caret in view pixels, the boxes' state) is TDocView (layout/view/DocView.h), owned through ViewState.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -10,12 +10,12 @@
 
 #include "document/DocPos.h"
 #include "document/DocProps.h"
-#include "document/DropCapRecord.h"
-#include "document/PendingFieldMark.h"  // ==== field-mark editing
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/PendingFieldMark.h"  // ==== field-mark editing
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
-#include "foundation/Units.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/numbers/Units.h"
 
 class TAutoList;
 class TDisplayFormats;
@@ -410,7 +410,7 @@ public:
     void CollectAnchoredShapes(const TCompoundFragment& list, TList& objects);
     // flags: 1 also the selected and anchored shapes. Either output may be nil.
     int CollectSelectedShapes(TList* shapes, TCompoundFragment* ranges, uint8_t flags);
-    // ---- whether the selection is in view (layout/DocViewSelection.cpp)
+    // ---- whether the selection is in view (layout/view/DocViewSelection.cpp)
     bool IsSelectionAllInView();
     bool IsSelectionOutOfView();
     // ---- changing the selection (DocSelection.cpp); flags: TSelectFlags
@@ -577,7 +577,7 @@ public:
     // ==== shapes and pictures: end
 
     // ==== boxes: begin
-    // ---- the layout state the boxes and the flow keep is in TDocView (layout/DocView.h)
+    // ---- the layout state the boxes and the flow keep is in TDocView (layout/view/DocView.h)
     // ==== boxes: end
 
     // ==== page painting: begin
@@ -653,7 +653,7 @@ public:
     // ==== list commands: end
 
     // ==== pagination: begin
-    // ---- the layout engine's view record (layout/DocView.h, which defines these), made on first use
+    // ---- the layout engine's view record (layout/view/DocView.h, which defines these), made on first use
     inline TDocView& View();
     inline const TDocView& View() const;
     // ---- pagination (Paginate*.cpp); TDocView::Pages holds TPage, index = PageIndex

@@ -1,24 +1,24 @@
 // Creating and destroying a document, and setting up a new one.
 #include <windows.h>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocEngine.h"
 #include "document/DocInternal.h"
-#include "document/DocServices.h"
-#include "document/DocWatcher.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/FormatOps.h"
-#include "document/ModelWindowServices.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
+#include "document/services/DocServices.h"
+#include "document/services/DocWatcher.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/formatting/FormatOps.h"
+#include "document/services/ModelWindowServices.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
 #include "document/styles/StyleManager.h"
-#include "foundation/DateTime.h"
-#include "foundation/FileNames.h"
-#include "foundation/Heap.h"
-#include "foundation/Options.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/runtime/Heap.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -4,22 +4,22 @@
 
 #include <windows.h>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/DocViewServices.h"
-#include "document/FormatNamesSource.h"
-#include "document/FormatOps.h"
-#include "document/Line.h"
-#include "document/RevealedFormatting.h"
+#include "document/services/DocViewServices.h"
+#include "document/formatting/FormatNamesSource.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Line.h"
+#include "document/formatting/RevealedFormatting.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "foundation/Files.h"
-#include "foundation/Heap.h"
+#include "foundation/files/Files.h"
+#include "foundation/runtime/Heap.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include "document/DocInvariants.h"
 
 #include "document/Doc.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
 
 const char* BrokenDocInvariant(const TDoc& doc) {
     if (doc.Pars.BrokenInvariant()) return "TDoc: Pars keeps the list's invariants";

@@ -1,4 +1,4 @@
-// The stated invariants of a document object's own fields (foundation/Invariants.h); its paragraphs have theirs
+// The stated invariants of a document object's own fields (foundation/runtime/Invariants.h); its paragraphs have theirs
 // in ParInvariants.h.
 #pragma once
 

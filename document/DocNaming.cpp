@@ -2,11 +2,11 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/DocServices.h"
-#include "foundation/CompareLocale.h"
+#include "document/services/DocServices.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/Constants.h"
-#include "foundation/Format.h"
-#include "foundation/Options.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

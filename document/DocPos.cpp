@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "document/Words.h"
-#include "foundation/Heap.h"
+#include "document/words/Words.h"
+#include "foundation/runtime/Heap.h"
 #include "foundation/List.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/Object.h"
 
 struct TWordRec;
@@ -94,7 +94,7 @@ public:
     // Follows the deletion of `deleted` and then the insertion of `inserted`; no sort or merge.
     void AdjustForEdit(const TDocRangeRec& deleted, const TDocRangeRec& inserted);
 
-    const char* BrokenInvariant() const;  // foundation/Invariants.h
+    const char* BrokenInvariant() const;  // foundation/runtime/Invariants.h
 
     uint8_t IsColumnBlock = 0;  // a rectangular column-block selection, one range per line segment
 

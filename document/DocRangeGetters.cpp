@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/WordsInternal.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/WordsInternal.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "document/DocServices.h"
-#include "document/DocWatcher.h"
-#include "foundation/Heap.h"
+#include "document/services/DocServices.h"
+#include "document/services/DocWatcher.h"
+#include "foundation/runtime/Heap.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The one paragraph list of all four stories: main text, footnotes, endnotes, headers and footers follow one
 // another, and the counts per story say where each begins, so a paragraph index tells its story.
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 
 void TDoc::AppendPar(TPar* par, TStory story) {
     InsertPar(GetStoryLastPar(story) + 1, par, story);

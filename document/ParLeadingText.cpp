@@ -2,8 +2,8 @@
 // row. The model is used from one thread.
 #include "document/ParLeadingText.h"
 
-#include "document/ContentStream.h"
-#include "document/Par.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/paragraphs/Par.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "docwindow/DocSelection.h"
 #include "docwindow/WheelNotches.h"
 #include "document/DocPos.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "framework/dialogs/PopupForms.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"

@@ -7,11 +7,11 @@
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/Options.h"
-#include "framework/App.h"
+#include "foundation/settings/Options.h"
+#include "framework/application/App.h"
 #include "graphics/Bitmap.h"
-#include "layout/CaretBitmap.h"
-#include "layout/DocView.h"
+#include "layout/caret/CaretBitmap.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/ModelLayoutServices.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 using namespace doc_hit;
 

@@ -4,7 +4,7 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 
 namespace doc_hit {
 

@@ -3,15 +3,15 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 
 namespace doc_hit {
 

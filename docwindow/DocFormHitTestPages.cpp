@@ -5,9 +5,9 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 
 namespace doc_hit {
 

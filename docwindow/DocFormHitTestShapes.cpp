@@ -8,8 +8,8 @@
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
 #include "graphics/DrawUtils.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace doc_hit {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GraphicsTypes.h"
 
 class TBox;

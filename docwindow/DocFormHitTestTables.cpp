@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "document/Doc.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
 #include "foundation/List.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace doc_hit {
 

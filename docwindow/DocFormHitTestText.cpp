@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormHitTestSteps.h"
 #include "docwindow/DocHitTest.h"
 #include "foundation/Constants.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Units.h"
-#include "layout/Box.h"
+#include "foundation/numbers/Units.h"
+#include "layout/boxes/Box.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace doc_hit {

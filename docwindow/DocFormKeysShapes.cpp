@@ -13,8 +13,8 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/shapes/ShapeCommands.h"
 #include "foundation/List.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 
 using namespace keys_internal;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/Seam.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 
 class TBox;
 class TDoc;

@@ -5,14 +5,14 @@
 #include <cstdlib>
 
 #include "document/Doc.h"
-#include "document/DocStatistics.h"
+#include "document/statistics/DocStatistics.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
-#include "document/Field.h"
-#include "foundation/Options.h"
-#include "foundation/Units.h"
-#include "layout/Pagination.h"
+#include "document/fields/Field.h"
+#include "foundation/settings/Options.h"
+#include "foundation/numbers/Units.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

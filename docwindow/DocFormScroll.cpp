@@ -10,12 +10,12 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/ThumbTrackText.h"
-#include "foundation/Options.h"
-#include "foundation/UserActivity.h"
-#include "framework/App.h"
-#include "framework/HintWindow.h"
+#include "foundation/settings/Options.h"
+#include "foundation/interaction/UserActivity.h"
+#include "framework/application/App.h"
+#include "framework/application/HintWindow.h"
 #include "framework/panels/ScrollBarEx.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

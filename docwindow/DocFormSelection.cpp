@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "document/DocWatcher.h"
+#include "document/services/DocWatcher.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocSelection.h"
 #include "document/Doc.h"
-#include "document/DocServices.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "document/Words.h"
-#include "foundation/Options.h"
-#include "layout/Pagination.h"
+#include "document/services/DocServices.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
+#include "foundation/settings/Options.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {

@@ -10,17 +10,17 @@
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
-#include "document/ParServices.h"
+#include "document/paragraphs/ParServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/commands/FontSearch.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Constants.h"
-#include "foundation/Options.h"
-#include "framework/App.h"
-#include "layout/Pagination.h"
+#include "foundation/settings/Options.h"
+#include "framework/application/App.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

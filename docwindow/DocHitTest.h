@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "document/DocPos.h"
-#include "document/Words.h"
-#include "foundation/WinAdditions.h"
+#include "document/words/Words.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GraphicsTypes.h"
-#include "layout/TableGrip.h"
+#include "layout/tables/TableGrip.h"
 
 class TBox;
 class TCellBox;

@@ -3,17 +3,17 @@
 
 #include <windows.h>
 
-#include "document/DocWatcher.h"
-#include "document/ModelWindowServices.h"
+#include "document/services/DocWatcher.h"
+#include "document/services/ModelWindowServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "document/Doc.h"
-#include "document/DocServices.h"
-#include "document/DocViewServices.h"
-#include "framework/App.h"
-#include "framework/ClassRegistry.h"
+#include "document/services/DocServices.h"
+#include "document/services/DocViewServices.h"
+#include "framework/application/App.h"
+#include "framework/components/ClassRegistry.h"
 #include "layout/LayoutWindowServices.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "docwindow/DocWindowServices.h"
 
-#include "foundation/SoundEvents.h"
+#include "foundation/interaction/SoundEvents.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
 #include "editing/undo/FieldRecords.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/RangeMarks.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/fields/RangeMarks.h"
+#include "document/sections/Section.h"
 #include "editing/AddressHyperlinks.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"

@@ -1,7 +1,7 @@
 // Deleting one range or every range of a list, last first, then the repairs the whole deletion needs.
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditPrimitives.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "editing/DispatchServices.h"
 
 #include "document/shapes/Shape.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 namespace {}
 

@@ -2,7 +2,7 @@
 #include "editing/DocPropsCommand.h"
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/fields/FieldUpdate.h"

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"

@@ -4,7 +4,7 @@
 #include "editing/EditingEngine.h"
 
 #include "document/Doc.h"
-#include "document/WordFrequencies.h"
+#include "document/statistics/WordFrequencies.h"
 #include "editing/DocPropsCommand.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
@@ -22,7 +22,7 @@
 #include "editing/text/TextCommands.h"
 #include "editing/undo/UndoServices.h"
 #include "layout/LayoutEngine.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
-#include "document/RangeMarks.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
+#include "document/fields/RangeMarks.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"

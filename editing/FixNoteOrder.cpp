@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/ParRecords.h"
 

@@ -4,11 +4,11 @@
 #include <cwchar>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/RangeMarks.h"
-#include "document/Section.h"
+#include "document/paragraphs/Par.h"
+#include "document/fields/RangeMarks.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "editing/AddressHyperlinks.h"
 #include "editing/EditPrimitives.h"
@@ -16,7 +16,7 @@
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/SectionRecords.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 #include "foundation/FormatRec.h"
 

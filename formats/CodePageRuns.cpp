@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "document/Par.h"
-#include "foundation/CodePages.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 
 void AppendCodePageRuns(TPar& par, TCodePageRuns& s, const wchar_t* text, int n, bool ascii, bool softHyphens,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "foundation/FunctionRef.h"
+#include "foundation/runtime/FunctionRef.h"
 #include "foundation/List.h"
 
 class TPar;

@@ -2,7 +2,7 @@
 #include "formats/DocFileServices.h"
 
 #include "formats/EncryptionHooks.h"
-#include "foundation/Format.h"
+#include "foundation/numbers/Format.h"
 
 bool FilesQuiet() {
     return Answers<TDocFileServices>().quiet && Answers<TDocFileServices>().quiet();

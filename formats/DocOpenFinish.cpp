@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
@@ -17,7 +17,7 @@
 #include "formats/DocOpenInternal.h"
 #include "formats/ImportHelpers.h"
 #include "formats/PostLoadFixUps.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 #include "foundation/List.h"
 
 namespace {

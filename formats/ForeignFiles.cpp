@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Zip.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "formats/doc/CompoundChains.h"
 #include "formats/doc/DocFib.h"
 #include "formats/docx/DocxNames.h"
-#include "foundation/ByteReader.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
-#include "foundation/Zip.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "editing/commands/PictureShapes.h"
@@ -19,10 +19,10 @@
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/PostLoadFixUps.h"
-#include "foundation/CodePages.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 #include "graphics/Bitmap.h"
 
 namespace {

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
-#include "foundation/CodePages.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

@@ -2,19 +2,19 @@
 // list and heading links carried to the paragraphs, row-end paragraphs cleaned, note reference formats.
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
 #include "formats/DocOpen.h"
 #include "formats/PostLoadFixUps.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/List.h"
 
 namespace {

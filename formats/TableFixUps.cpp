@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "editing/tables/TableRowFormats.h"
 #include "formats/DocOpen.h"
 #include "formats/PostLoadFixUps.h"

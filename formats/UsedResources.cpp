@@ -1,18 +1,18 @@
 // What the writers number in their tables: the used fonts, the used colours (automatic first) and the used lists,
 // and the questions writers ask of headers, footers and fonts.
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocSave.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/List.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 
 // The code of a special character, kept as a text byte below 32 in a paragraph's content.
 enum TSpecialChar : uint8_t {

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "foundation/FileNames.h"
+#include "foundation/files/FileNames.h"
 
 bool TFolderEntry::IsFolder() const {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

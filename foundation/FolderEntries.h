@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/FunctionRef.h"
+#include "foundation/runtime/FunctionRef.h"
 
 struct TFolderEntry {
     std::string name;  // the entry's own name, without its folder

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 const uint8_t kParPropWidth[kParPropCount] = {2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 1, 2, 4, 1, 1, 1, 2, 4};
 const uint8_t kParPropOffset[kParPropCount] = {0,  2,  4,  6,  8,  10, 11, 12, 13, 14, 15, 16,

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "foundation/Heap.h"
+#include "foundation/runtime/Heap.h"
 
 TList::~TList() {
     if (capacity_ > 4) MemFree(items_);

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/FunctionRef.h"
-#include "foundation/Invariants.h"
+#include "foundation/runtime/FunctionRef.h"
+#include "foundation/runtime/Invariants.h"
 #include "foundation/Object.h"
 
 // compare(i, j) < 0, = 0, > 0 when item i sorts before, with or after item j.

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "framework/App.h"
-#include "framework/Form.h"
-#include "framework/Themes.h"
-#include "framework/ThemeParts.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
+#include "framework/themes/Themes.h"
+#include "framework/themes/ThemeParts.h"
 
 namespace {
 

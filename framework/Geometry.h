@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GraphicsTypes.h"
 
 constexpr TPoint32 MakePoint(int32_t x, int32_t y) {

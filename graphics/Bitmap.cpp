@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/BitmapCanvas.h"
 #include "graphics/BitmapImage.h"
 #include "graphics/GdiScope.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GdiScope.h"

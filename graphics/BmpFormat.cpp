@@ -18,9 +18,9 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/ByteReader.h"
-#include "foundation/Errors.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapCanvas.h"
 #include "graphics/BitmapImage.h"

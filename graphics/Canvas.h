@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/Persistent.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/runtime/Persistent.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 #include "graphics/GdiHandles.h"

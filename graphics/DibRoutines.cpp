@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapCanvas.h"
 #include "graphics/GdiScope.h"

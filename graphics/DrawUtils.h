@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

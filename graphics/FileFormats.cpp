@@ -1,7 +1,7 @@
 // The registry of picture file formats.
 #include "graphics/FileFormats.h"
 
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Metafile.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/GraphicsUnit.h"
 #include "graphics/HandleCache.h"
 

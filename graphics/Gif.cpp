@@ -18,11 +18,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "foundation/ByteReader.h"
-#include "foundation/Errors.h"
-#include "foundation/GrowingMemoryStream.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/GrowingMemoryStream.h"
 #include "foundation/List.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapPixels.h"
 #include "graphics/Canvas.h"

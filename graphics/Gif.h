@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Persistent.h"
+#include "foundation/runtime/Persistent.h"
 #include "graphics/Graphic.h"
 #include "graphics/SharedImage.h"
 

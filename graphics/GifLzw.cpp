@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/GifInternal.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TGraphic.
 #include "graphics/Graphic.h"
 
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 
 void TGraphic::Changed() {
     if (OnChange) OnChange(this);

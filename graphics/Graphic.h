@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "foundation/Persistent.h"
+#include "foundation/runtime/Persistent.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

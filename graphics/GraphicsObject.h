@@ -1,7 +1,7 @@
 // TGraphicsObject: the base of fonts, pens and brushes, each a reference to one entry of its
 // kind's handle cache.
 #pragma once
-#include "foundation/Persistent.h"
+#include "foundation/runtime/Persistent.h"
 #include "graphics/GraphicsTypes.h"
 
 class TResourceMan;

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "foundation/Heap.h"
+#include "foundation/runtime/Heap.h"
 #include "graphics/GraphicsObject.h"
 
 namespace {

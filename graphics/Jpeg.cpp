@@ -24,9 +24,9 @@
 
 #include "graphics/Jpeg.h"
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/List.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Canvas.h"
 #include "graphics/FileFormats.h"
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "foundation/ByteReader.h"
-#include "foundation/Errors.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Canvas.h"
 #include "graphics/GdiScope.h"
 #include "graphics/GraphicsUnit.h"

@@ -3,7 +3,7 @@
 
 #include <typeinfo>
 
-#include "foundation/Format.h"
+#include "foundation/numbers/Format.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FileFormats.h"
 #include "graphics/Graphic.h"

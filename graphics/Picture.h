@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/Persistent.h"
+#include "foundation/runtime/Persistent.h"
 #include "graphics/GraphicsTypes.h"
 
 class TBitmap;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/ColorReduction.h"

@@ -1,7 +1,7 @@
 // Pictures among the program's resources, by name.
 #include "graphics/PictureResources.h"
 
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Jpeg.h"
 #include "graphics/Png.h"
 

@@ -12,10 +12,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/ByteReader.h"
-#include "foundation/Crc32.h"
-#include "foundation/Errors.h"
-#include "foundation/GrowingMemoryStream.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/zip/Crc32.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/GrowingMemoryStream.h"
 #include "foundation/List.h"
 #include "graphics/BitmapPixels.h"
 #include "graphics/FileFormats.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GdiHandles.h"
 

@@ -20,8 +20,8 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/Compression.h"
-#include "foundation/Errors.h"
+#include "foundation/zip/Compression.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/List.h"
 #include "graphics/BitmapPixels.h"
 #include "graphics/Png.h"

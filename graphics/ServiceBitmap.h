@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/Invariants.h"
+#include "foundation/runtime/Invariants.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

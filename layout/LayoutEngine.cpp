@@ -2,14 +2,14 @@
 #include "layout/LayoutEngine.h"
 
 #include "document/DocEngine.h"
-#include "layout/Box.h"
-#include "layout/Flow.h"
-#include "layout/LineEngine.h"
-#include "layout/ListLabelLayout.h"
-#include "layout/Pagination.h"
+#include "layout/boxes/Box.h"
+#include "layout/flow/Flow.h"
+#include "layout/lines/LineEngine.h"
+#include "layout/lines/ListLabelLayout.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
-#include "layout/StatisticsPages.h"
-#include "layout/TableLayout.h"
+#include "layout/pagination/StatisticsPages.h"
+#include "layout/tables/TableLayout.h"
 #include "layout/view/ViewFeatures.h"
 
 namespace {

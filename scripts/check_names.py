@@ -84,7 +84,7 @@ KIND_SOURCES = re.compile(r'^RecordKind$')
 TYPED_DECLS = {'TShapePropPair': ('Id', 'prop'), 'TShapePropId': (None, 'prop')}
 # The names of a family, as a switch's labels name it: read from the enums that declare the kinds and properties.
 NAME_PREFIX = {'command': re.compile(r'^kCmd[A-Z]'), 'reason': re.compile(r'^kReason[A-Z]')}
-ENUMS = {'kind': (('document/ContentStream.h', 'TContentKind'), ('foundation/FormatRec.h', 'TCharProp')),
+ENUMS = {'kind': (('document/paragraphs/ContentStream.h', 'TContentKind'), ('foundation/FormatRec.h', 'TCharProp')),
          'prop': (('document/shapes/Shape.h', 'TShapePropId'),)}
 CONSTANT = re.compile(r'^k[A-Z]')
 INTEGER_TYPES = {'int', 'int32_t', 'uint32_t', 'int16_t', 'uint16_t', 'uint8_t', 'int8_t', 'unsigned', 'long'}
@@ -975,17 +975,17 @@ FLAG_TOPIC_COPY_CASES = [
     ('app/DocDispatcher.cpp', 'constexpr uint8_t kFlagDerodiZori = 106;', 1),
     ('formats/rtf/RtfWriterTables.cpp', 'constexpr uint8_t kFlagDerodiZori = 106, kFlagBackup = 79;', 1),
     ('layout/paint/LineSpellMarks.cpp', 'constexpr uint8_t kFlagSpellChecking = 123;', 0),  # no name to copy yet
-    ('commands/ViewModeCommands.cpp', 'enum : uint8_t {\n    sfShowDocTextOff = 125, sfTempDraftView = 152,\n};', 2),
+    ('commands/executors/ViewModeCommands.cpp', 'enum : uint8_t {\n    sfShowDocTextOff = 125, sfTempDraftView = 152,\n};', 2),
     ('docwindow/DocFormMouseClicks.cpp', 'constexpr uint8_t kFlagMousePress = 9;', 1),
     ('formats/rtf/RtfWriter.cpp', 'constexpr uint8_t sfDerodiZori = 106;', 1),
     ('document/Doc.h', 'enum TDocStateFlag : uint8_t {\n    sfDerodiZori = 106,\n};', 0),
     ('layout/Other.cpp', 'constexpr uint8_t kFlagDerodiZori = 107;', 0),  # another number: another flag
     ('app/MainForm.cpp', 'constexpr uint32_t kSyncScrollFlag = 0x1000;', 0),  # an option bit
     ('framework/controls/HotKey.cpp', 'constexpr uint8_t kFlagShift = 1;', 0),
-    ('commands/WindowCommands.cpp', 'constexpr int32_t kActivateWindowTopic = 35000;', 1),
+    ('commands/executors/WindowCommands.cpp', 'constexpr int32_t kActivateWindowTopic = 35000;', 1),
     ('dialogs/BackupFilesForm.cpp', 'constexpr int32_t kHelpTopic = 31000;', 1),
-    ('commands/HelpCommands.cpp', 'constexpr int32_t kTopicsFirst = 100060;', 0),  # no topic of the index
-    ('commands/HelpManager.cpp', 'constexpr int32_t kHelpSound = 31000;', 0),  # not named as a topic
+    ('commands/help/HelpCommands.cpp', 'constexpr int32_t kTopicsFirst = 100060;', 0),  # no topic of the index
+    ('commands/help/HelpManager.cpp', 'constexpr int32_t kHelpSound = 31000;', 0),  # not named as a topic
     ('app/MainForm.cpp', '// kFlagDerodiZori = 106\nconst char* s = "kHelpTopic = 31000";', 0),
     ('app/MainForm.cpp', 'info.kFlagX = 106; flags.sfNoRepaint = 1;', 0),  # assignments, no constants
 ]

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/Startup.h"
+#include "foundation/runtime/Startup.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "tools/LanguageManager.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "foundation/Invariants.h"
+#include "foundation/runtime/Invariants.h"
 #include "foundation/List.h"
 #include "foundation/Object.h"
 
@@ -49,7 +49,7 @@ public:
     // The active layout of the calling thread.
     static TKeyboardLayoutHandle GetCurrentLayout();
 
-    const char* BrokenInvariant() const;  // foundation/Invariants.h
+    const char* BrokenInvariant() const;  // foundation/runtime/Invariants.h
 
 private:
     friend struct TInvariantProbe<TLayoutManager>;

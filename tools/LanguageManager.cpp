@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "document/ParServices.h"
-#include "foundation/CodePages.h"
-#include "foundation/Format.h"
+#include "document/paragraphs/ParServices.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/FormatRec.h"
-#include "foundation/InterfaceText.h"
-#include "foundation/Settings.h"
+#include "foundation/interaction/InterfaceText.h"
+#include "foundation/settings/Settings.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/SharedGlyphs.h"

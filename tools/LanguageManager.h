@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/Invariants.h"
+#include "foundation/runtime/Invariants.h"
 #include "foundation/List.h"
 #include "foundation/Object.h"
 #include "foundation/Seam.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "graphics/GraphicsTypes.h"
 
 class TCanvas;
@@ -25,7 +25,7 @@ struct TLangCount {
 
 // What the language manager asks of the spellcheck manager and the options holder, installed when they exist.
 // Until then no spellchecker is installed and the settings store keeps nothing. The number of installed
-// spellcheckers comes from the document model's spellcheck services (document/ParServices.h).
+// spellcheckers comes from the document model's spellcheck services (document/paragraphs/ParServices.h).
 struct TLangManagerServices {
     bool (*hasSpellchecker)(int32_t language) = nullptr;
     // The language of an installed spellchecker, its description read first when it has not been.
@@ -67,7 +67,7 @@ public:
     // Integer items, most recent first; invariant: at most kMaxRecentLanguages, no id twice.
     const TList& RecentLanguages() const { return recent_; }
 
-    const char* BrokenInvariant() const;  // foundation/Invariants.h
+    const char* BrokenInvariant() const;  // foundation/runtime/Invariants.h
 
 private:
     friend struct TInvariantProbe<TLangManager>;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "document/fonts/FontFiles.h"
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 #include "foundation/List.h"
 
 namespace {

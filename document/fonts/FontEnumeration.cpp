@@ -10,9 +10,9 @@
 #include <exception>
 
 #include "document/fonts/FontManager.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/FileNames.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
 

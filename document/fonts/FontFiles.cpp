@@ -16,13 +16,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/ByteReader.h"
-#include "foundation/CodePages.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/FileNames.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/files/FileNames.h"
 #include "foundation/List.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/StringList.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

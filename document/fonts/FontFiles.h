@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/FunctionRef.h"
-#include "foundation/Invariants.h"
+#include "foundation/runtime/FunctionRef.h"
+#include "foundation/runtime/Invariants.h"
 #include "graphics/GdiHandles.h"
 
 class TList;
@@ -40,7 +40,7 @@ public:
     void Add(int32_t code);
     int Count() const { return count_; }
 
-    const char* BrokenInvariant() const;  // foundation/Invariants.h
+    const char* BrokenInvariant() const;  // foundation/runtime/Invariants.h
 
 private:
     friend struct TInvariantProbe<TCharCoverage>;

@@ -18,18 +18,18 @@
 
 #include <algorithm>
 
-#include "document/DocWatcher.h"
-#include "document/FormatOps.h"
+#include "document/services/DocWatcher.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontQueries.h"
 #include "document/fonts/SharedFont.h"
-#include "foundation/AskUser.h"
-#include "foundation/CodePages.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/Format.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/List.h"
-#include "foundation/Settings.h"
-#include "foundation/TextCodecs.h"
-#include "foundation/Units.h"
+#include "foundation/settings/Settings.h"
+#include "foundation/strings/TextCodecs.h"
+#include "foundation/numbers/Units.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 

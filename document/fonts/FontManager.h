@@ -14,10 +14,10 @@
 #include "document/fonts/FontFiles.h"
 #include "document/fonts/FontQueries.h"
 #include "foundation/FormatRec.h"
-#include "foundation/FunctionRef.h"
-#include "foundation/Invariants.h"
+#include "foundation/runtime/FunctionRef.h"
+#include "foundation/runtime/Invariants.h"
 #include "foundation/Object.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "graphics/GdiHandles.h"
 
 class TKerningPairs;
@@ -217,7 +217,7 @@ public:
     // The font files added for this process in portable mode.
     const TStringList& PrivateFontFiles() const { return privateFontFiles_; }
 
-    const char* BrokenInvariant() const;  // foundation/Invariants.h
+    const char* BrokenInvariant() const;  // foundation/runtime/Invariants.h
 
 private:
     friend struct TInvariantProbe<TFontManager>;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "document/fonts/FontManager.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/List.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "document/fonts/FontManager.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/EncryptionManager.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/streams/EncryptionManager.h"
 
 bool SharedFontKeyMatches(const TCharFormatRec& key, const TCharFormatRec& format, int32_t size) {
     return key[cpSize] == size && key[cpFont] == format[cpFont] && key[cpBold] == format[cpBold] &&

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/Object.h"
 #include "graphics/GdiHandles.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/Object.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

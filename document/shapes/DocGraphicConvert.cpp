@@ -4,7 +4,7 @@
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/List.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/Jpeg.h"
 #include "graphics/PictureConversions.h"

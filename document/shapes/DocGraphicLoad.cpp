@@ -6,9 +6,9 @@
 
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
-#include "foundation/FileNames.h"
-#include "foundation/Stream.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/streams/Stream.h"
+#include "foundation/files/TempFiles.h"
 #include "graphics/Jpeg.h"
 #include "graphics/Metafile.h"
 #include "graphics/Png.h"

@@ -4,17 +4,17 @@
 
 #include <climits>
 
-#include "document/ColorManager.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/ModelLayoutServices.h"
+#include "document/formatting/FormatOps.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
-#include "foundation/Options.h"
-#include "foundation/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/numbers/Units.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/ColorReduction.h"

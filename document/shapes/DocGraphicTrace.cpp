@@ -32,7 +32,7 @@
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Jpeg.h"
 #include "graphics/Png.h"

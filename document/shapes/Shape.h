@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "document/HandleTable.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/Object.h"
 #include "foundation/Seam.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/program/WinAdditions.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

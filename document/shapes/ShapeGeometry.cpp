@@ -7,17 +7,17 @@
 #include <unordered_map>
 
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/Field.h"
-#include "document/Line.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
+#include "document/services/DocViewServices.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Line.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
-#include "foundation/Stream.h"
-#include "foundation/Units.h"
+#include "foundation/streams/Stream.h"
+#include "foundation/numbers/Units.h"
 #include "graphics/Png.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"

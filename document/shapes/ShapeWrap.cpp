@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/ModelLayoutServices.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "graphics/GdiScope.h"

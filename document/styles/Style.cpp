@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/FormatNamesSource.h"
-#include "document/FormatOps.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/FormatNamesSource.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
 #include "document/styles/StyleList.h"
-#include "foundation/DescribeFormatting.h"
-#include "foundation/StyleNames.h"
+#include "foundation/numbers/DescribeFormatting.h"
+#include "foundation/strings/StyleNames.h"
 
 namespace {
 

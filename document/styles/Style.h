@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/FormatRec.h"
 #include "foundation/Object.h"
 #include "foundation/Seam.h"

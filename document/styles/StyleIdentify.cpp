@@ -3,7 +3,7 @@
 
 #include "document/styles/Style.h"
 #include "document/styles/StyleManager.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 
 namespace {
 

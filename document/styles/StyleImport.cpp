@@ -14,8 +14,8 @@
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "foundation/AskUser.h"
-#include "foundation/Format.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
 
 namespace {
 

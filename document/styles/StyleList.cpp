@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "document/styles/Style.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/strings/StringList.h"
 
 TStyleList::~TStyleList() {
     FreeObjects();

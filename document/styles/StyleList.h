@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/FieldInstr.h"
+#include "document/fields/FieldInstr.h"
 #include "foundation/List.h"
 
 class TDoc;

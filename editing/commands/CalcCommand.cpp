@@ -8,13 +8,13 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/DocWatcher.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/services/DocWatcher.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "editing/DispatchServices.h"
 #include "editing/commands/Calculator.h"
-#include "foundation/AskUser.h"
-#include "foundation/SoundEvents.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/SoundEvents.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/DocWatcher.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/services/DocWatcher.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "document/fonts/FontManager.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
@@ -27,10 +27,10 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParContentRecord.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
-#include "foundation/CodePages.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/commands/DocumentCommands.h"

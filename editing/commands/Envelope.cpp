@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "document/RangeMarks.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "document/fields/RangeMarks.h"
+#include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/EditPrimitives.h"
@@ -22,9 +22,9 @@
 #include "editing/lists/ListCommandsServices.h"
 #include "editing/sections/HeaderFooterCommands.h"
 #include "editing/undo/StyleRecords.h"
-#include "foundation/Resources.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "foundation/program/Resources.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <unordered_set>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditPrimitives.h"
 #include "foundation/FormatRec.h"

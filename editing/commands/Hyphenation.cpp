@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/undo/FormatRecords.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/FormatRec.h"
-#include "layout/Flow.h"
+#include "layout/flow/Flow.h"
 #include "layout/paint/Painting.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // Page numbering: one block for every section of the range, swapped in by one record.
 #include "document/Doc.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/undo/SectionRecords.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 
 void SetPageNumbering(TDoc& doc, const TPageNumberingRec& block) {
     TDocRangeRec range{};

@@ -15,7 +15,7 @@
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/ShapeRecords.h"
 #include "foundation/List.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/PictureConversions.h"

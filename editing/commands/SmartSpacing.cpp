@@ -7,12 +7,12 @@
 #include <cstring>
 #include <utility>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "editing/EditPrimitives.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

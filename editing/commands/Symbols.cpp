@@ -2,13 +2,13 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditPrimitives.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/commands/PictureShapes.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

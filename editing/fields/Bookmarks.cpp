@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/fields/Hyperlinks.h"
 #include "editing/undo/FieldRecords.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/Constants.h"
-#include "foundation/Options.h"
-#include "foundation/StringList.h"
-#include "layout/Pagination.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
+#include "layout/pagination/Pagination.h"
 
 using namespace fields_internal;
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
@@ -24,10 +24,10 @@
 #include "editing/fields/FieldsInternal.h"
 #include "editing/text/TextCommands.h"
 #include "editing/undo/FieldRecords.h"
-#include "foundation/CodePages.h"
-#include "foundation/IntMath.h"
-#include "foundation/Memory.h"
-#include "foundation/Units.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/numbers/IntMath.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/numbers/Units.h"
 
 using namespace fields_internal;
 

@@ -5,17 +5,17 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/fields/FieldKeywords.h"
 #include "editing/fields/FieldsInternal.h"
 #include "editing/undo/FieldRecords.h"
-#include "foundation/CodePages.h"
-#include "foundation/Memory.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace fields_internal;
 

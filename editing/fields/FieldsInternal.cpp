@@ -4,16 +4,16 @@
 #include <memory>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/fields/KeepRowsWhole.h"
 #include "editing/text/InputLanguage.h"
 #include "editing/undo/FieldRecords.h"
-#include "foundation/Memory.h"
-#include "foundation/CodePages.h"
-#include "foundation/StringList.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/StringList.h"
 
 namespace fields_internal {
 

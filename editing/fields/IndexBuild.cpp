@@ -8,16 +8,16 @@
 #include <map>
 #include <memory>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/FieldInstr.h"
-#include "document/PageParams.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
-#include "document/TabTable.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/fields/FieldInstr.h"
+#include "document/sections/PageParams.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
+#include "document/formatting/TabTable.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchServices.h"
@@ -29,7 +29,7 @@
 #include "editing/fields/StyleAvailability.h"
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/StyleRecords.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 

@@ -5,18 +5,18 @@
 
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Field.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/formatting/FormatOps.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/ContentFragment.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "document/DocPos.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TDoc;
 class TField;

@@ -5,14 +5,14 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/NumberFormats.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/fields/NumberFormats.h"
+#include "document/sections/Section.h"
 #include "editing/DispatchServices.h"
 #include "editing/fields/Bookmarks.h"
-#include "foundation/CodePages.h"
-#include "layout/Box.h"
+#include "foundation/strings/CodePages.h"
+#include "layout/boxes/Box.h"
 
 LCID32 IndexSortLanguage(int32_t language) {
     const LCID lcid = MAKELCID(static_cast<LANGID>(language & 0xFFFF), SORT_DEFAULT);

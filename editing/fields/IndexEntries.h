@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 
 class TDoc;
 struct TIndexEntryPlace;

@@ -2,7 +2,7 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 
 namespace {
 

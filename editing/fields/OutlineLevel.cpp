@@ -6,8 +6,8 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/fields/StyleAvailability.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"

@@ -8,16 +8,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/PageParams.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/PageParams.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/EditOperationArgs.h"
@@ -30,12 +30,12 @@
 #include "editing/fields/StyleAvailability.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/FieldRecords.h"
-#include "foundation/CodePages.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/Constants.h"
-#include "foundation/StringList.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "foundation/strings/StringList.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 
 using namespace fields_internal;
 

@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "editing/format/FormatCommandsInternal.h"
-#include "foundation/FontSizes.h"
-#include "foundation/Options.h"
+#include "foundation/numbers/FontSizes.h"
+#include "foundation/settings/Options.h"
 
 using namespace format_internal;
 

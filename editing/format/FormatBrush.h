@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "foundation/FormatRec.h"
 
 // One picked table row: its image, and per cell whether the brush leaves that cell's properties out.

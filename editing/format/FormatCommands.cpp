@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "editing/DispatchFlags.h"
 #include "editing/format/FormatCommandsInternal.h"
 #include "editing/undo/FontRecord.h"
 #include "editing/undo/FormatRecords.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 using namespace format_internal;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "document/Doc.h"
-#include "document/PageParams.h"
+#include "document/sections/PageParams.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/format/FormatCommands.h"

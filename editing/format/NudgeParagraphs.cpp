@@ -5,12 +5,12 @@
 #include <limits>
 #include <memory>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/format/FormatCommandsInternal.h"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "document/Doc.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
 #include "editing/format/FormatCommandsInternal.h"
 #include "editing/undo/PageRecords.h"
 #include "foundation/List.h"

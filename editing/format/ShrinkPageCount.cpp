@@ -9,9 +9,9 @@
 #include "editing/format/FormatCommandsInternal.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoRecord.h"
-#include "foundation/FontSizes.h"
+#include "foundation/numbers/FontSizes.h"
 #include "foundation/FormatRec.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

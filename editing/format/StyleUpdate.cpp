@@ -4,10 +4,10 @@
 #include <cstring>
 #include <memory>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontQueries.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -16,7 +16,7 @@
 #include "editing/lists/ListCommandsInternal.h"
 #include "editing/undo/ListRecords.h"
 #include "editing/undo/StyleRecords.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 using namespace format_internal;
 

@@ -4,21 +4,21 @@
 #include <vector>
 
 #include "foundation/CommandIds.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/PageParams.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/PageParams.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/fields/FieldEditing.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/headers/HeaderFooterInternal.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/FormatRec.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 
 using namespace headers_internal;
 

@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/FormatOps.h"
-#include "document/ListNumbering.h"
-#include "document/NumberFormats.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/formatting/FormatOps.h"
+#include "document/lists/ListNumbering.h"
+#include "document/fields/NumberFormats.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontQueries.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -26,7 +26,7 @@
 #include "editing/undo/ListRecords.h"
 #include "editing/undo/StyleRecords.h"
 #include "foundation/Constants.h"
-#include "foundation/IntMath.h"
+#include "foundation/numbers/IntMath.h"
 
 using namespace list_internal;
 

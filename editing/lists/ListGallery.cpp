@@ -2,10 +2,10 @@
 // document whenever one is needed.
 #include <memory>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "editing/lists/ListCommandsServices.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 
 namespace {
 

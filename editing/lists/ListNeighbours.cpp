@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/lists/ListCommandsInternal.h"
 
 using namespace list_internal;

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "editing/lists/ListCommandsInternal.h"
 #include "editing/undo/UndoFlags.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"

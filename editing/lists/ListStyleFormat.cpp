@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/OperationNames.h"
@@ -18,7 +18,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "editing/undo/StyleRecords.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 namespace {
 

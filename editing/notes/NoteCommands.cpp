@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/RangeMarks.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/fields/RangeMarks.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/FontQueries.h"
 #include "document/styles/Style.h"
@@ -29,9 +29,9 @@
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/SectionRecords.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
+#include "document/services/DocViewServices.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
 #include "editing/notes/NoteCommands.h"
 #include "editing/undo/PageRecords.h"
 #include "editing/undo/SectionRecords.h"

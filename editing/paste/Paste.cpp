@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 using namespace paste_internal;
 

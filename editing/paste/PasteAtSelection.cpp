@@ -6,13 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
@@ -24,8 +24,8 @@
 #include "editing/paste/PasteInternal.h"
 #include "editing/tables/TablesInternal.h"
 #include "editing/text/InputLanguage.h"
-#include "foundation/CodePages.h"
-#include "foundation/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/settings/Options.h"
 
 using namespace paste_internal;
 

@@ -8,7 +8,7 @@
 #include "document/DocPos.h"
 #include "editing/paste/Paste.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TCompoundFragment;
 class TDoc;

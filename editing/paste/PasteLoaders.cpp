@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/paste/PasteInternal.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PastePicture.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 
 using namespace paste_internal;

@@ -10,15 +10,15 @@
 #include <memory>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "editing/commands/PictureShapes.h"
 #include "editing/paste/PasteInternal.h"
-#include "foundation/ByteReader.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/Png.h"

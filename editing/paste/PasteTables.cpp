@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/FormatOps.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/paste/PasteInternal.h"
 #include "editing/text/InputLanguage.h"
@@ -16,8 +16,8 @@
 #include "editing/tables/TablesInternal.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/undo/TableRecords.h"
-#include "layout/Pagination.h"
-#include "foundation/AskUser.h"
+#include "layout/pagination/Pagination.h"
+#include "foundation/interaction/AskUser.h"
 
 using namespace paste_internal;
 

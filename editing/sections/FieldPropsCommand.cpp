@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/fields/FieldKeywords.h"

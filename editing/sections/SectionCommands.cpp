@@ -6,15 +6,15 @@
 #include <cstring>
 #include <iterator>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/PageParams.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/sections/PageParams.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/SectionRecords.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "foundation/List.h"

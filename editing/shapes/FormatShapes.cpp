@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"

@@ -4,8 +4,8 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"

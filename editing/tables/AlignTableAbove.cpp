@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableWalk.h"

@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableStructure.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace tables;
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableDistribution.h"
 #include "editing/tables/TableRowFormats.h"

@@ -5,14 +5,14 @@
 #include <unordered_map>
 
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "editing/tables/TableDistribution.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableWalk.h"
 #include "foundation/List.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/QuickTables.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/QuickTables.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TablesInternal.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace table_internal;
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableGeometry.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableGeometry.h"
+#include "document/tables/TableRow.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableWalk.h"
 #include "foundation/List.h"

@@ -10,17 +10,17 @@
 #include <memory>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableGeometry.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableGeometry.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableStructure.h"
-#include "foundation/AskUser.h"
-#include "foundation/Memory.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace tables;
 

@@ -2,16 +2,16 @@
 // Covered cells of that row would lose their merge start above, so each takes its merge start's record first.
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableGeometry.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableGeometry.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableEditSupport.h"
 #include "editing/tables/TableStructure.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace tables;
 

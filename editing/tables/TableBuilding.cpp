@@ -2,15 +2,15 @@
 // template, and the bytes that put cells and row ends into the text.
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/QuickTables.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/QuickTables.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TablesInternal.h"
 #include "editing/undo/ContentFragment.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace table_internal {
 

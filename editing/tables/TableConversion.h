@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 
 class TDoc;
 

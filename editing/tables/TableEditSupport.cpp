@@ -3,18 +3,18 @@
 
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableGeometry.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableGeometry.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/undo/FieldRecords.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace tables {
 

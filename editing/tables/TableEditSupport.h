@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "editing/tables/TableWalk.h"
 #include "foundation/FormatRec.h"
 

@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableGeometry.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableGeometry.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/undo/TableRecords.h"
 #include "foundation/List.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/tables/TableStructure.h"
@@ -12,7 +12,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/TableRecords.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/NormalizeTable.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TableWalk.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Walking a table's paragraphs once to find its rows and cells.
 #include "editing/tables/TableWalk.h"
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 
 std::vector<TRowPars> CollectTableRows(const TDoc& doc, int32_t parIndex) {
     std::vector<TRowPars> rows;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;

@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <optional>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/QuickTables.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/QuickTables.h"
 #include "editing/EditPrimitives.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableRowFormats.h"
 #include "editing/tables/TablesInternal.h"
 #include "editing/undo/ContentFragment.h"
-#include "foundation/AskUser.h"
-#include "foundation/Memory.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace table_internal;
 

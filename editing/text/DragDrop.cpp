@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
 #include "editing/EditRoutines.h"
@@ -15,7 +15,7 @@
 #include "editing/text/RangeFragment.h"
 #include "editing/text/TextCommands.h"
 #include "editing/text/TextCommandsInternal.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // table, and that is the place's to say, not the fragment's.
 #include <cstring>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/text/TextCommandsInternal.h"
 #include "editing/undo/ContentFragment.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
 #include "editing/undo/UndoFlags.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "layout/LayoutWindowServices.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <memory>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/Field.h"
-#include "document/Line.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
-#include "document/ParInternal.h"
+#include "document/services/DocViewServices.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Line.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParInternal.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
@@ -21,8 +21,8 @@
 #include "editing/undo/FieldRecords.h"
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/SortRecord.h"
-#include "foundation/AskUser.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TDoc;
 class TField;

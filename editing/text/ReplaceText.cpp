@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/text/TextCommands.h"

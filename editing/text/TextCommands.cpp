@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "document/FormatQueries.h"
-#include "document/Par.h"
+#include "document/formatting/FormatQueries.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchFlags.h"
@@ -18,7 +18,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/UndoHistory.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

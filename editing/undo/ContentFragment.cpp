@@ -3,9 +3,9 @@
 
 #include <cstring>
 
-#include "document/ContentStream.h"
-#include "document/Par.h"
-#include "foundation/Memory.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/runtime/Memory.h"
 
 // Text bytes are never 0, 29 or 30 (text starts at 32), so the paragraph bytes cannot be mistaken for text.
 void SplitFragment(const uint8_t* p, int32_t n, TFragmentLayout& layout) {

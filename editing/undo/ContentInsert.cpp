@@ -1,11 +1,11 @@
 // The content record inserting its fragment: into one paragraph, or splitting a paragraph around new ones.
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/UndoFlags.h"

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/view/SplitView.h"
 
 namespace {

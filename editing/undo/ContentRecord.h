@@ -7,7 +7,7 @@
 #include "editing/undo/UndoRecord.h"
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TPar;
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/Shape.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/UndoFlags.h"

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/UndoFlags.h"
 

@@ -4,7 +4,7 @@
 
 #include "editing/undo/UndoRecord.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 // Removed records: per paragraph its index and the byte length of what follows for it (int32 each); per
 // character its index (int32) and a count byte, then count pairs of property index (byte) and old value (int32).

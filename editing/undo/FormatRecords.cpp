@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "document/AutoList.h"
-#include "document/Par.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/Par.h"
 #include "editing/undo/UndoFlags.h"
 
 static_assert(sizeof(TParFormatRec) == 40 && kParPropCount == 24, "paragraph deltas index the 24 properties");

@@ -7,7 +7,7 @@
 #include "document/Doc.h"
 #include "editing/undo/UndoRecord.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TAutoList;
 

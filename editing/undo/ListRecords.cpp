@@ -1,6 +1,6 @@
 #include "editing/undo/ListRecords.h"
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoFlags.h"
 

@@ -2,15 +2,15 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldIndex.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoHistory.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
-#include "layout/Flow.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
+#include "layout/flow/Flow.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {

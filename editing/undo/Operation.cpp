@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/DispatchServices.h"
 #include "editing/OperationNames.h"
 #include "editing/undo/OperationScope.h"
@@ -18,7 +18,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoRecord.h"
 #include "editing/undo/UndoServices.h"
-#include "foundation/Progress.h"
+#include "foundation/interaction/Progress.h"
 
 namespace {
 

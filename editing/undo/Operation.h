@@ -5,7 +5,7 @@
 
 #include "document/DocPos.h"
 #include "foundation/List.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 class TDoc;
 class TField;

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "document/Doc.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 #include "foundation/List.h"

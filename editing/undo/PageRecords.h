@@ -5,7 +5,7 @@
 #include "document/DocPos.h"
 #include "editing/undo/UndoRecord.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 // TChangePageParamsOperation::Kind.
 enum TPageParamsKind : uint8_t {

@@ -3,7 +3,7 @@
 #include "editing/undo/ParContentRecord.h"
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 
 void TSwapParContentOperation::Undo() {
     TPar* par = Doc->GetPar(ParIndex);

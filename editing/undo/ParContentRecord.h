@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "editing/undo/UndoRecord.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TSwapParContentOperation : public TSubOperation {
 public:

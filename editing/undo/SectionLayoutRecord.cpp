@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "document/Doc.h"
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 

@@ -1,6 +1,6 @@
 // A record that exchanges a section's format and page parameters with the ones it holds (symmetric).
 #pragma once
-#include "document/PageParams.h"
+#include "document/sections/PageParams.h"
 #include "editing/undo/UndoRecord.h"
 
 class TSection;

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <utility>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoServices.h"
 

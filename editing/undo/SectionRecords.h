@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "document/DocPos.h"
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "editing/undo/UndoRecord.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 // Swaps the break kind of the section the paragraph's section break ends.
 class TChangeSectBreakOperation : public TSubOperation {

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/UndoFlags.h"
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/DocWatcher.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/services/DocWatcher.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/OperationNames.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "document/DocPos.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "editing/undo/UndoRecord.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 // What the table commands hand over: the rows, their images as they were, and where to scroll.
 struct TRowSnapshot {

@@ -6,7 +6,7 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/OperationScope.h"
 #include "editing/undo/UndoFlags.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "foundation/Invariants.h"
+#include "foundation/runtime/Invariants.h"
 #include "foundation/List.h"
 
 class TOperation;
@@ -75,7 +75,7 @@ public:
     uint8_t NameOverride() const { return nameOverride_; }
     void SetNameOverride(uint8_t nameIndex) { nameOverride_ = nameIndex; }
 
-    const char* BrokenInvariant() const;  // foundation/Invariants.h
+    const char* BrokenInvariant() const;  // foundation/runtime/Invariants.h
 
 private:
     friend struct TInvariantProbe<TUndoHistory>;

@@ -2,7 +2,7 @@
 #include "editing/undo/UndoRecord.h"
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/undo/UndoFlags.h"
 
 void TSubOperation::Execute() {

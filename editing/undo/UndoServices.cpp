@@ -2,8 +2,8 @@
 #include "editing/undo/UndoServices.h"
 
 #include "document/Doc.h"
-#include "document/DocWatcher.h"
-#include "document/ParServices.h"
+#include "document/services/DocWatcher.h"
+#include "document/paragraphs/ParServices.h"
 
 void RestartSpellCheck(TDoc& doc) {
     if (const auto restart = Answers<TSpellcheckServices>().restart) restart(doc);

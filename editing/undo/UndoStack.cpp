@@ -8,7 +8,7 @@
 #include "editing/undo/UndoFlags.h"
 #include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

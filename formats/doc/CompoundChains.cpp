@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "formats/doc/CompoundGuard.h"
-#include "foundation/FileNames.h"
+#include "foundation/files/FileNames.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // file cut short). Such a file is refused before it is opened: the header's sector numbers must lie inside it.
 #include "formats/doc/CompoundGuard.h"
 
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The FIB offsets of both Word binary versions and the reading of the head into TFib.
 #include "formats/doc/DocFib.h"
 
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 
 const TFibOffsets kFibOffsets[kFibFieldCount] = {
     {0x0000, 0x0000},  // wIdent

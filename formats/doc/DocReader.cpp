@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -24,8 +24,8 @@
 #include "formats/ImportHelpers.h"
 #include "formats/doc/DocReaderInternal.h"
 #include "formats/doc/DocSprms.h"
-#include "foundation/AskUser.h"
-#include "foundation/FileNames.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/FileNames.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "document/BorderSet.h"
-#include "foundation/ByteReader.h"
-#include "foundation/CodePages.h"
+#include "document/formatting/BorderSet.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/FormatRec.h"
 #include "formats/doc/DocFib.h"
 

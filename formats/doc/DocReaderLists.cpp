@@ -2,9 +2,9 @@
 // levels), and the paragraph modifier that puts a paragraph in a list.
 #include <algorithm>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/doc/DocReaderInternal.h"

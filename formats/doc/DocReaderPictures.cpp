@@ -6,16 +6,16 @@
 #include <climits>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "formats/doc/DocReaderInternal.h"
-#include "foundation/Compression.h"
-#include "foundation/Stream.h"
+#include "foundation/zip/Compression.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Png.h"
 
 namespace {

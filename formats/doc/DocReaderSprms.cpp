@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

@@ -11,8 +11,8 @@
 #include "document/DocProps.h"
 #include "formats/DocOpen.h"
 #include "formats/doc/DocReaderInternal.h"
-#include "foundation/ByteReader.h"
-#include "foundation/CodePages.h"
+#include "foundation/streams/ByteReader.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 

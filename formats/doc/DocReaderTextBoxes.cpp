@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/ParInternal.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParInternal.h"
 #include "formats/DocOpen.h"
 #include "formats/doc/DocReaderInternal.h"
 #include "foundation/List.h"

@@ -3,7 +3,7 @@
 // tab change with tolerances has a length of its own when its byte is 255.
 #include "formats/doc/DocSprms.h"
 
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 
 // clang-format off
 const uint8_t kWord6SprmSizes[256] = {

@@ -14,10 +14,10 @@
 #include "formats/DocSave.h"
 #include "formats/doc/DocWriterInternal.h"
 #include "formats/doc/MemoryCompoundFile.h"
-#include "foundation/AskUser.h"
-#include "foundation/CodePages.h"
-#include "foundation/Errors.h"
-#include "foundation/SafeFileStream.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/SafeFileStream.h"
 
 const TFibLayout kWriterFib = {
     0xA5EC, 0x00C1, 0x0409, 0x1200, 0x0065, 14, 22, 0x00A4, 2, 0x010C,

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The writer's modifier tables and the encoders that walk them.
 #include "formats/doc/DocWriterSprms.h"
 
-#include "document/BorderSet.h"
-#include "document/FormatOps.h"
-#include "document/TabTable.h"
+#include "document/formatting/BorderSet.h"
+#include "document/formatting/FormatOps.h"
+#include "document/formatting/TabTable.h"
 #include "foundation/BasicColors.h"
 
 // Character properties in property order; the character style (8) has no row.

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/NumberFormats.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/fields/NumberFormats.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocSave.h"
 #include "formats/doc/DocWriterInternal.h"
 #include "formats/doc/EscherRecord.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/List.h"
 
 namespace {

@@ -4,17 +4,17 @@
 #include <climits>
 #include <cstring>
 
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
-#include "document/TableRow.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -22,11 +22,11 @@
 #include "formats/doc/DocSprms.h"
 #include "formats/doc/DocWriterInternal.h"
 #include "foundation/BasicColors.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
-#include "foundation/Options.h"
-#include "foundation/StringList.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/DateTime.h"
+#include "foundation/numbers/DateTime.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 // A record: its children are the list's items (owned), in order; data holds its own bytes.
 class TEscherRecord : public TList {

@@ -7,17 +7,17 @@
 #include <cstring>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
 

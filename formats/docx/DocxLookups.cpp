@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/ColorText.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

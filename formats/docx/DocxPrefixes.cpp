@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "formats/docx/DocxNames.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
+#include "document/tables/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
@@ -26,11 +26,11 @@
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxPrefixes.h"
 #include "formats/docx/DocxReaderInternal.h"
-#include "foundation/AskUser.h"
-#include "foundation/CodePages.h"
-#include "foundation/Progress.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/interaction/Progress.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 TDocxReader::TDocxReader(TDocOpenContext& ctx) : Ctx(ctx), Doc(*ctx.Doc) {
     FootnoteOptions = nullptr;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
@@ -20,10 +20,10 @@
 #include "formats/ImportHelpers.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxReaderInternal.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
-#include "foundation/Memory.h"
-#include "foundation/Xml.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <windows.h>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
@@ -17,11 +17,11 @@
 #include "formats/DocOpen.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/FileNames.h"
-#include "foundation/TempFiles.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // what an element states is set; everything else keeps its value.
 #include <algorithm>
 
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
+#include "document/tables/TableRow.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -18,9 +18,9 @@
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/LanguageTags.h"
-#include "foundation/Xml.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/LanguageTags.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

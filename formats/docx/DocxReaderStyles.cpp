@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -15,9 +15,9 @@
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/DateTime.h"
-#include "foundation/Xml.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxReaderInternal.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

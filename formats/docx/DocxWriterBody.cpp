@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocSave.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxWriterInternal.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
-#include "foundation/Memory.h"
-#include "foundation/Xml.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

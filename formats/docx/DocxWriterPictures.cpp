@@ -12,10 +12,10 @@
 #include "document/shapes/Shape.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxWriterInternal.h"
-#include "foundation/Errors.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/Xml.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

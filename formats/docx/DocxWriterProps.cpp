@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include "document/BorderSet.h"
+#include "document/formatting/BorderSet.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/TabTable.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -16,9 +16,9 @@
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxWriterInternal.h"
 #include "foundation/BasicColors.h"
-#include "foundation/LanguageTags.h"
-#include "foundation/Memory.h"
-#include "foundation/Xml.h"
+#include "foundation/strings/LanguageTags.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -4,20 +4,20 @@
 #include <cctype>
 #include <map>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocSave.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxWriterInternal.h"
-#include "foundation/DateTime.h"
-#include "foundation/Xml.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/BorderSet.h"
-#include "document/ContentStream.h"
+#include "document/formatting/BorderSet.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
 #include "formats/docx/DocxWriterInternal.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
 #include "formats/EncryptionHooks.h"
-#include "foundation/AskUser.h"
-#include "foundation/EncryptionManager.h"
-#include "foundation/Errors.h"
-#include "foundation/Files.h"
-#include "foundation/Memory.h"
-#include "foundation/Progress.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/files/Files.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/interaction/Progress.h"
 
 namespace {
 

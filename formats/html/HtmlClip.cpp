@@ -5,10 +5,10 @@
 #include "document/Doc.h"
 #include "formats/DocSave.h"
 #include "formats/html/HtmlWriter.h"
-#include "foundation/Errors.h"
-#include "foundation/Files.h"
-#include "foundation/Memory.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/files/Files.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/files/ProgramFolders.h"
 
 bool WriteHtmlClipPage(TDoc& doc, const TDocRangeRec& range, const std::string& folder) {
     if (folder.empty()) return false;

@@ -7,23 +7,23 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/NumberFormats.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/fields/NumberFormats.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "editing/fields/Hyperlinks.h"
 #include "formats/ColorText.h"
 #include "formats/DocOpen.h"
 #include "formats/html/HtmlNames.h"
 #include "formats/html/HtmlReaderInternal.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "formats/html/HtmlNames.h"
 #include "formats/html/HtmlReaderInternal.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

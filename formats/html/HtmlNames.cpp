@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/ColorNames.h"
+#include "document/colors/ColorNames.h"
 #include "formats/html/HtmlReadState.h"
 
 const char* const kHtmlTagNames[kHtmlTagCount] = {

@@ -12,25 +12,25 @@
 #include <cmath>
 #include <cwctype>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "editing/commands/PictureShapes.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocOpen.h"
 #include "formats/html/HtmlReadState.h"
-#include "foundation/CodePages.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Options.h"
-#include "foundation/TempFiles.h"
-#include "foundation/TextCodecs.h"
-#include "foundation/Urls.h"
-#include "foundation/Xml.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/strings/TextCodecs.h"
+#include "foundation/files/Urls.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

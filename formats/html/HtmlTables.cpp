@@ -8,15 +8,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "formats/DocOpen.h"
 #include "formats/html/HtmlReadState.h"
 #include "foundation/FormatRec.h"
-#include "foundation/IntMath.h"
-#include "foundation/Xml.h"
+#include "foundation/numbers/IntMath.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

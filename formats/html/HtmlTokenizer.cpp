@@ -12,8 +12,8 @@
 
 #include "formats/html/HtmlNames.h"
 #include "formats/html/HtmlReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/Xml.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

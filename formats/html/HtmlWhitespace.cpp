@@ -9,7 +9,7 @@
 
 #include "formats/html/HtmlNames.h"
 #include "formats/html/HtmlReaderInternal.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

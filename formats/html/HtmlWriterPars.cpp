@@ -6,18 +6,18 @@
 #include <cstring>
 #include <vector>
 
-#include "document/BorderSet.h"
-#include "document/ContentStream.h"
+#include "document/formatting/BorderSet.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Line.h"
-#include "document/NumberFormats.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/paragraphs/Line.h"
+#include "document/fields/NumberFormats.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/FontQueries.h"
 #include "document/shapes/Shape.h"
@@ -25,10 +25,10 @@
 #include "formats/DocSave.h"
 #include "formats/html/HtmlWriter.h"
 #include "formats/html/HtmlWriterInternal.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
-#include "foundation/Options.h"
-#include "foundation/StrUtils.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/StrUtils.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/BorderSet.h"
+#include "document/formatting/BorderSet.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "formats/ColorText.h"
 #include "formats/html/HtmlWriter.h"
 #include "formats/html/HtmlWriterInternal.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

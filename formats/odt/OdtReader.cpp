@@ -9,14 +9,14 @@
 #include <new>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -26,11 +26,11 @@
 #include "formats/ImportHelpers.h"
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
-#include "foundation/DateTime.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 constexpr int64_t kOdtMaxXmlPart = int64_t(256) << 20;

@@ -1,15 +1,15 @@
 // The OpenDocument reader: master pages into sections, headers and footers, and columns.
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "formats/DocOpen.h"
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 void TOdtReadState::ReadMasterPages(const std::wstring& name, TSection& s) {
     const int at = Doc.Sections.IndexOf(&s);

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "editing/commands/PictureShapes.h"
@@ -15,13 +15,13 @@
 #include "formats/ImportHelpers.h"
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/FileNames.h"
-#include "foundation/IntMath.h"
-#include "foundation/TempFiles.h"
-#include "foundation/Units.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/numbers/IntMath.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 namespace {
 

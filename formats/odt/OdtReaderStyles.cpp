@@ -7,11 +7,11 @@
 #include <functional>
 #include <string_view>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -20,9 +20,9 @@
 #include "formats/ImportHelpers.h"
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/LanguageTags.h"
-#include "foundation/Xml.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/LanguageTags.h"
+#include "foundation/xml/Xml.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "editing/lists/ListCommandsServices.h"
@@ -25,7 +25,7 @@
 #include "formats/ImportHelpers.h"
 #include "formats/rtf/RtfGroupWalker.h"
 #include "formats/rtf/RtfReaderInternal.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
 
 namespace {

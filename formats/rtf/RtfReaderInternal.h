@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "document/BorderSet.h"
-#include "document/TableRow.h"
+#include "document/formatting/BorderSet.h"
+#include "document/tables/TableRow.h"
 #include "foundation/FormatRec.h"
 #include "foundation/List.h"
 #include "formats/rtf/RtfKeywords.h"

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocOpen.h"
 #include "formats/rtf/RtfReaderInternal.h"
-#include "foundation/ByteReader.h"
+#include "foundation/streams/ByteReader.h"
 #include "foundation/Constants.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // row and cell definitions, and the cell, row and section ends.
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/rtf/RtfReaderInternal.h"

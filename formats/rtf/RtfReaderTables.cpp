@@ -4,11 +4,11 @@
 #include <cstring>
 #include <memory>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -17,9 +17,9 @@
 #include "formats/DocOpen.h"
 #include "formats/ImportHelpers.h"
 #include "formats/rtf/RtfReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/DateTime.h"
-#include "foundation/StrUtils.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/strings/StrUtils.h"
 
 namespace {
 

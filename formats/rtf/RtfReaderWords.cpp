@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "foundation/Memory.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "foundation/runtime/Memory.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "document/Doc.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "formats/rtf/RtfWriterInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/Errors.h"
-#include "foundation/Memory.h"
-#include "foundation/TextCodecs.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/strings/TextCodecs.h"
 
 namespace {
 

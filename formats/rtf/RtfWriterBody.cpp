@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -24,7 +24,7 @@
 #include "foundation/BasicColors.h"
 #include "foundation/Constants.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
@@ -17,7 +17,7 @@
 #include "formats/DocSave.h"
 #include "formats/rtf/RtfKeywords.h"
 #include "formats/rtf/RtfWriterInternal.h"
-#include "foundation/DateTime.h"
+#include "foundation/numbers/DateTime.h"
 #include "foundation/List.h"
 
 int32_t TRtfWriter::ColorIndex(int32_t color) const {

@@ -10,10 +10,10 @@
 #include <set>
 
 #include "formats/save/SaveFolders.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
 
 const int32_t kBackupMaxCounts[kBackupCountChoices] = {1, 2, 3, 4, 6, 10, 20, 30, 50, INT_MAX};
 const int32_t kBackupIntervalMinutes[kBackupIntervalChoices] = {1,   2,   5,   10,  15,  20,  30,  45,  60,

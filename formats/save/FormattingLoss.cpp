@@ -1,17 +1,17 @@
 // What a format would lose, the once-per-document question about it, and the encoding dialog of plain-text saves.
 #include <algorithm>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFormat.h"
 #include "formats/save/SaveCommands.h"
 #include "formats/save/SaveText.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

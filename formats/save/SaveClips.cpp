@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/DocServices.h"
-#include "document/DocWatcher.h"
+#include "document/services/DocServices.h"
+#include "document/services/DocWatcher.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocDialogs.h"
@@ -18,13 +18,13 @@
 #include "formats/save/SavePictures.h"
 #include "formats/save/SaveSelection.h"
 #include "formats/save/SaveText.h"
-#include "foundation/AskUser.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
 #include "foundation/List.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/SoundEvents.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/interaction/SoundEvents.h"
 
 namespace {
 

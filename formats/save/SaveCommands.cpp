@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/DocServices.h"
-#include "document/DocWatcher.h"
+#include "document/services/DocServices.h"
+#include "document/services/DocWatcher.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
@@ -18,12 +18,12 @@
 #include "formats/save/SaveFolders.h"
 #include "formats/save/SaveSelection.h"
 #include "formats/save/SaveText.h"
-#include "foundation/AskUser.h"
-#include "foundation/EncryptionManager.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
 

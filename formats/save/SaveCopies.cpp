@@ -9,10 +9,10 @@
 #include "formats/save/SaveCommandsInternal.h"
 #include "formats/save/SaveFolders.h"
 #include "formats/save/SaveText.h"
-#include "foundation/AskUser.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace {
 

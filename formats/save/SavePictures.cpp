@@ -7,17 +7,17 @@
 #include <climits>
 #include <memory>
 
-#include "document/DocWatcher.h"
+#include "document/services/DocWatcher.h"
 #include "document/shapes/DocGraphic.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
 #include "formats/save/SaveFolders.h"
 #include "formats/save/SaveText.h"
-#include "foundation/Errors.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/SafeFileStream.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/streams/SafeFileStream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/Gif.h"

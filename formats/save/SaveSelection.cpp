@@ -9,8 +9,8 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/DocServices.h"
-#include "document/DocWatcher.h"
+#include "document/services/DocServices.h"
+#include "document/services/DocWatcher.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFileServices.h"
 #include "formats/DocFormat.h"
@@ -18,11 +18,11 @@
 #include "formats/save/SaveCommands.h"
 #include "formats/save/SaveCommandsInternal.h"
 #include "formats/save/SaveFolders.h"
-#include "foundation/AskUser.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/SoundEvents.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/interaction/SoundEvents.h"
 
 namespace {
 

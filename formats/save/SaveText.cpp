@@ -1,7 +1,7 @@
 #include "formats/save/SaveText.h"
 
 #include "formats/DocFileServices.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 std::string FillText(const char* pattern, std::initializer_list<std::string> values) {
     std::string out;

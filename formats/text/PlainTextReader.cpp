@@ -11,16 +11,16 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocOpen.h"
 #include "formats/text/PlainText.h"
 #include "formats/text/TextEncoding.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Constants.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include <string>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
 #include "formats/text/PlainText.h"
 #include "formats/text/TextEncoding.h"
 #include "foundation/Constants.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 
 namespace {
 

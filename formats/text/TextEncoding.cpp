@@ -3,7 +3,7 @@
 
 #include "formats/DocOpen.h"
 #include "formats/text/CodePageWeights.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-#include "framework/Form.h"
-#include "framework/FormHost.h"
-#include "framework/PublishedTypes.h"
-#include "framework/ShiftState.h"
-#include "framework/Themes.h"
+#include "framework/forms/Form.h"
+#include "framework/forms/FormHost.h"
+#include "framework/components/PublishedTypes.h"
+#include "framework/interaction/ShiftState.h"
+#include "framework/themes/Themes.h"
 #include "framework/controls/HotKey.h"
 
 namespace {

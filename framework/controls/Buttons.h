@@ -6,8 +6,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/CustomControl.h"
-#include "framework/WinControl.h"
+#include "framework/base/CustomControl.h"
+#include "framework/base/WinControl.h"
 
 // A control that passes a press on only once it has the focus.
 class TButtonControl : public TWinControl {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "framework/PublishedTypes.h"
-#include "framework/ShiftState.h"
-#include "framework/Themes.h"
+#include "framework/components/PublishedTypes.h"
+#include "framework/interaction/ShiftState.h"
+#include "framework/themes/Themes.h"
 #include "framework/controls/Buttons.h"
 #include "graphics/Font.h"
 

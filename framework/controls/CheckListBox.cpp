@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "foundation/List.h"
-#include "framework/PropInfo.h"
-#include "framework/PublishedTypes.h"
+#include "framework/components/PropInfo.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/controls/ListBox.h"
 #include "graphics/Brush.h"
 

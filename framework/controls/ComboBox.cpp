@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-#include "foundation/Units.h"
-#include "framework/App.h"
-#include "framework/ControlCanvas.h"
-#include "framework/Form.h"
-#include "framework/PropInfo.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/numbers/Units.h"
+#include "framework/application/App.h"
+#include "framework/base/ControlCanvas.h"
+#include "framework/forms/Form.h"
+#include "framework/components/PropInfo.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/controls/Utf16Controls.h"
 #include "graphics/Brush.h"
 #include "graphics/DrawUtils.h"

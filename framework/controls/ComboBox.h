@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/StringList.h"
-#include "framework/WinControl.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/WinControl.h"
 #include "framework/controls/ListBox.h"
 
 class TComboBox;

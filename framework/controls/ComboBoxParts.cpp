@@ -2,9 +2,9 @@
 // the form's key preview, the key events, hints and context menus see them as the combo box's.
 #include <windows.h>
 
-#include "foundation/PendingException.h"
-#include "framework/ControlServices.h"
-#include "framework/FormHost.h"
+#include "foundation/runtime/PendingException.h"
+#include "framework/base/ControlServices.h"
+#include "framework/forms/FormHost.h"
 #include "framework/controls/ComboBox.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Utf16Controls.h"
 

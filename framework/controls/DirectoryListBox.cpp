@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#include "foundation/CompareLocale.h"
-#include "foundation/FileNames.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/files/FileNames.h"
 #include "foundation/FolderEntries.h"
-#include "foundation/ProductName.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/StringList.h"
-#include "foundation/Units.h"
-#include "framework/ControlCanvas.h"
+#include "foundation/program/ProductName.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/strings/StringList.h"
+#include "foundation/numbers/Units.h"
+#include "framework/base/ControlCanvas.h"
 #include "framework/controls/DriveLists.h"
 #include "graphics/Font.h"
 

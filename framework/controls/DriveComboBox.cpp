@@ -2,8 +2,8 @@
 #include <windows.h>
 #undef GetObject
 
-#include "foundation/Units.h"
-#include "framework/ControlCanvas.h"
+#include "foundation/numbers/Units.h"
+#include "framework/base/ControlCanvas.h"
 #include "framework/controls/DriveLists.h"
 #include "graphics/Brush.h"
 #include "graphics/DrawUtils.h"

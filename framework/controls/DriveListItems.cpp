@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "foundation/Units.h"
+#include "foundation/numbers/Units.h"
 #include "framework/controls/DriveLists.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"

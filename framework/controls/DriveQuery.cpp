@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
 #include "framework/controls/DriveLists.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 #include "graphics/Font.h"
 
 const TClassInfo& TEdit::StaticClass() {

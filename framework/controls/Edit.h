@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/StringList.h"
-#include "framework/WinControl.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/WinControl.h"
 
 // A companion list whose items compare with their case answers true here; any other list box
 // compares them without case.

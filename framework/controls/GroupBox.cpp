@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "foundation/CodePages.h"
-#include "framework/Themes.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/themes/Themes.h"
 #include "framework/controls/Buttons.h"
 #include "graphics/Font.h"
 #include "graphics/ServiceBitmap.h"

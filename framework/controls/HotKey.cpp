@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "framework/KeyShortcut.h"
-#include "framework/ShiftState.h"
+#include "framework/interaction/KeyShortcut.h"
+#include "framework/interaction/ShiftState.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/FocusLabel.h"
-#include "framework/WinControl.h"
+#include "framework/base/FocusLabel.h"
+#include "framework/base/WinControl.h"
 
 enum TAlignment : uint8_t { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 

@@ -6,11 +6,11 @@
 #include <commctrl.h>
 #undef GetObject
 
-#include "foundation/Units.h"
-#include "framework/ControlCanvas.h"
-#include "framework/ControlServices.h"
-#include "framework/PropInfo.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/numbers/Units.h"
+#include "framework/base/ControlCanvas.h"
+#include "framework/base/ControlServices.h"
+#include "framework/components/PropInfo.h"
+#include "framework/components/PublishedTypes.h"
 #include "graphics/Brush.h"
 #include "graphics/Font.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/Utf16Controls.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <commctrl.h>
 
 #include "foundation/List.h"
-#include "framework/Form.h"
-#include "framework/PublishedTypes.h"
-#include "framework/ShiftState.h"
-#include "framework/Themes.h"
+#include "framework/forms/Form.h"
+#include "framework/components/PublishedTypes.h"
+#include "framework/interaction/ShiftState.h"
+#include "framework/themes/Themes.h"
 #include "framework/controls/TabControls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 
 namespace {
 

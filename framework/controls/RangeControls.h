@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/WinControl.h"
+#include "framework/base/WinControl.h"
 
 enum TTrackBarOrientation : uint8_t { trHorizontal = 0, trVertical = 1 };
 

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "framework/PropInfo.h"
-#include "framework/PublishedTypes.h"
+#include "framework/components/PropInfo.h"
+#include "framework/components/PublishedTypes.h"
 
 namespace {
 

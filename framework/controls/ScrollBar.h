@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/ScrollingWinControl.h"
-#include "framework/WinControl.h"
+#include "framework/base/ScrollingWinControl.h"
+#include "framework/base/WinControl.h"
 
 // The scroll code (SB_LINEUP ... SB_ENDSCROLL) and the new position, which the handler may change.
 using TScrollEvent = std::function<void(TObject* sender, int32_t code, int32_t& position)>;

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "framework/ControlCanvas.h"
-#include "framework/PublishedTypes.h"
+#include "framework/base/ControlCanvas.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/controls/TabControls.h"
 
 // ---------------------------------------------------------------- TTabStrings

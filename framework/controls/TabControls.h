@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/StringList.h"
-#include "framework/WinControl.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/WinControl.h"
 
 class TControlCanvas;
 class TList;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/ValEdit.h"
 

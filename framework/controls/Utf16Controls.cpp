@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "framework/Control.h"
-#include "framework/Themes.h"
+#include "framework/base/Control.h"
+#include "framework/themes/Themes.h"
 #include "graphics/Font.h"
 
 const TClassInfo& TEditW::StaticClass() {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "foundation/AskUser.h"
-#include "foundation/Format.h"
-#include "foundation/InterfaceText.h"
-#include "foundation/Units.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/interaction/InterfaceText.h"
+#include "foundation/numbers/Units.h"
+#include "framework/components/PublishedTypes.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/CompareLocale.h"
-#include "foundation/Format.h"
-#include "foundation/NumberFormat.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/numbers/NumberFormat.h"
 #include "framework/controls/ValEdit.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/PendingException.h"
-#include "framework/WndProcObject.h"
+#include "foundation/runtime/PendingException.h"
+#include "framework/base/WndProcObject.h"
 #include "framework/controls/Utf16Controls.h"
 
 namespace {

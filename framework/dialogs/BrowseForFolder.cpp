@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "foundation/FileNames.h"
-#include "framework/Form.h"
-#include "framework/FormInternal.h"
+#include "foundation/files/FileNames.h"
+#include "framework/forms/Form.h"
+#include "framework/forms/FormInternal.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <commdlg.h>
 
-#include "foundation/PendingException.h"
+#include "foundation/runtime/PendingException.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/FrameworkSettings.h"
-#include "framework/UtilityWindow.h"
+#include "framework/base/UtilityWindow.h"
 #include "framework/dialogs/CommonDialogs.h"
 
 namespace {

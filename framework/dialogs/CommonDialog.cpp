@@ -1,11 +1,11 @@
 // TCommonDialog: task-modal running, the subclassed dialog window, and centring on the current screen.
 #include <windows.h>
 
-#include "framework/App.h"
-#include "framework/CurrentScreen.h"
+#include "framework/application/App.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/UtilityWindow.h"
-#include "framework/WndProcObject.h"
+#include "framework/base/UtilityWindow.h"
+#include "framework/base/WndProcObject.h"
 #include "framework/dialogs/CommonDialogs.h"
 
 namespace {

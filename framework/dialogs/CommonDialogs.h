@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/StringList.h"
-#include "framework/Component.h"
-#include "framework/PropInfo.h"
+#include "foundation/strings/StringList.h"
+#include "framework/components/Component.h"
+#include "framework/components/PropInfo.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

@@ -1,9 +1,9 @@
 // TDlgButtons and TDlgButton: the row is rebuilt whole whenever the form's size or the digits change.
 #include "framework/dialogs/DlgButtons.h"
 
-#include "foundation/Units.h"
-#include "framework/Form.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/numbers/Units.h"
+#include "framework/forms/Form.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/msgbox/MessageBox.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "foundation/EncryptionManager.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/dialogs/DlgButtons.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/Form.h"
+#include "framework/forms/Form.h"
 #include "framework/dialogs/DialogHelp.h"
 
 class TDlgButtons;

@@ -8,14 +8,14 @@
 
 #include <vector>
 
-#include "foundation/FileNames.h"
-#include "foundation/PendingException.h"
-#include "foundation/UserActivity.h"
-#include "framework/CurrentScreen.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/runtime/PendingException.h"
+#include "foundation/interaction/UserActivity.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/FrameworkSettings.h"
-#include "framework/PublishedTypes.h"
-#include "framework/UtilityWindow.h"
+#include "framework/components/PublishedTypes.h"
+#include "framework/base/UtilityWindow.h"
 #include "framework/dialogs/CommonDialogs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "framework/CurrentScreen.h"
+#include "framework/forms/CurrentScreen.h"
 
 namespace {
 

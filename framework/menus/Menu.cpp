@@ -2,9 +2,9 @@
 // menu characters and the menu bar's state record.
 #include <windows.h>
 
-#include "framework/App.h"
-#include "framework/Form.h"
-#include "framework/ToolbarLook.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuInternal.h"
 #include "framework/menus/MenuServices.h"

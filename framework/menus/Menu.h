@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/WinAdditions.h"
-#include "framework/Component.h"
-#include "framework/FormMenu.h"
+#include "foundation/program/WinAdditions.h"
+#include "framework/components/Component.h"
+#include "framework/forms/FormMenu.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/GraphicsTypes.h"
 

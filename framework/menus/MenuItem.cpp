@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 #include "framework/menus/Menu.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "foundation/Units.h"
-#include "framework/Themes.h"
-#include "framework/ToolbarLook.h"
+#include "foundation/numbers/Units.h"
+#include "framework/themes/Themes.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuInternal.h"
 #include "graphics/Bitmap.h"

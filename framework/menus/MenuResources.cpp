@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "foundation/CommandIds.h"
-#include "foundation/PaperSizes.h"
-#include "foundation/Resources.h"
-#include "framework/App.h"
-#include "framework/Form.h"
+#include "foundation/numbers/PaperSizes.h"
+#include "foundation/program/Resources.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
 

@@ -1,5 +1,5 @@
 // What the menus ask of the command system above them (their colours and images come from the toolbar
-// look, framework/ToolbarLook.h). Each entry is null until installed; the fallback is named beside it.
+// look, framework/themes/ToolbarLook.h). Each entry is null until installed; the fallback is named beside it.
 #pragma once
 #include <cstdint>
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "foundation/Units.h"
-#include "framework/App.h"
-#include "framework/Control.h"
-#include "framework/CurrentScreen.h"
+#include "foundation/numbers/Units.h"
+#include "framework/application/App.h"
+#include "framework/base/Control.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/UtilityWindow.h"
+#include "framework/base/UtilityWindow.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
 #include "graphics/Canvas.h"

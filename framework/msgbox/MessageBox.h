@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
 constexpr uint8_t kMsgUnset = 255;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Units.h"
-#include "framework/CurrentScreen.h"
+#include "foundation/numbers/Units.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/DesktopUtils.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/controls/Buttons.h"

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/Form.h"
+#include "framework/forms/Form.h"
 
 class TBevel;
 class TButton;

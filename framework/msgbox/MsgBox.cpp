@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "foundation/ProductName.h"
-#include "foundation/SoundEvents.h"
-#include "framework/App.h"
+#include "foundation/program/ProductName.h"
+#include "foundation/interaction/SoundEvents.h"
+#include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/msgbox/MessageBox.h"
 #include "framework/msgbox/MessageDlgForm.h"

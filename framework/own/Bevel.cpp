@@ -1,7 +1,7 @@
 // TBevel: its shapes.
 #include "framework/own/Bevel.h"
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 
 namespace {
 

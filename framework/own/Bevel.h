@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/GraphicControl.h"
+#include "framework/base/GraphicControl.h"
 
 enum TBevelShape : uint8_t { bsBox = 0, bsFrame = 1, bsTopLine = 2, bsRect = 3 };
 enum TBevelStyle : uint8_t { bvsLowered = 0, bvsRaised = 1 };

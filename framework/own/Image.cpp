@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "foundation/Errors.h"
-#include "framework/Form.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/runtime/Errors.h"
+#include "framework/forms/Form.h"
+#include "framework/components/PublishedTypes.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Picture.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "framework/GraphicControl.h"
+#include "framework/base/GraphicControl.h"
 
 class TPicture;
 

@@ -1,7 +1,7 @@
 // TPaintBox: the canvas takes the box's font and colour before the owner paints.
 #include "framework/own/PaintBox.h"
 
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 
 const TClassInfo& TPaintBox::StaticClass() {
     static const TClassInfo info("TPaintBox", &TGraphicControl::StaticClass(), ClassCreator<TPaintBox>(),

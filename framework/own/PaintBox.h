@@ -1,6 +1,6 @@
 // TPaintBox: a windowless area its owner paints in OnPaint.
 #pragma once
-#include "framework/GraphicControl.h"
+#include "framework/base/GraphicControl.h"
 
 class TPaintBox : public TGraphicControl {
     VELMORAN_COMPONENT_CLASS()

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "framework/PublishedTypes.h"
-#include "framework/Themes.h"
+#include "framework/components/PublishedTypes.h"
+#include "framework/themes/Themes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/CustomControl.h"
+#include "framework/base/CustomControl.h"
 
 class TCanvas;
 

@@ -10,9 +10,9 @@
 
 #include <cmath>
 
-#include "foundation/CharTables.h"
-#include "foundation/CodePages.h"
-#include "framework/PublishedTypes.h"
+#include "foundation/strings/CharTables.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/components/PublishedTypes.h"
 #include "graphics/Font.h"
 #include "graphics/GraphicsUnit.h"
 #include "graphics/ServiceBitmap.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CustomControl.h"
+#include "framework/base/CustomControl.h"
 
 // The format in effect while a viewer lays out or paints; one record shared by all viewers.
 struct TRichTextFormat {

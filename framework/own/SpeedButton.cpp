@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "framework/HintWindow.h"
-#include "framework/Themes.h"
-#include "framework/WinControl.h"
+#include "framework/application/HintWindow.h"
+#include "framework/themes/Themes.h"
+#include "framework/base/WinControl.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
 

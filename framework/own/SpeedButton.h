@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/GraphicControl.h"
+#include "framework/base/GraphicControl.h"
 
 class TSpeedButton;
 

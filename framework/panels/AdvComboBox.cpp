@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "foundation/SoundEvents.h"
-#include "framework/ToolbarLook.h"
+#include "foundation/interaction/SoundEvents.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace {
 

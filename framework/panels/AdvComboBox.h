@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "framework/HintWindow.h"
+#include "framework/application/HintWindow.h"
 #include "framework/controls/ComboBox.h"
 
 class TAdvComboBox : public TComboBoxW {

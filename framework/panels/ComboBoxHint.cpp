@@ -2,8 +2,8 @@
 // open, and painting through its owner.
 #include <windows.h>
 
-#include "framework/App.h"
-#include "framework/CurrentScreen.h"
+#include "framework/application/App.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/panels/AdvComboBox.h"
 #include "framework/panels/PanelServices.h"
 

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "foundation/Units.h"
-#include "framework/ControlCursor.h"
-#include "framework/DragObject.h"
-#include "framework/Hints.h"
-#include "framework/ToolbarLook.h"
+#include "foundation/numbers/Units.h"
+#include "framework/interaction/ControlCursor.h"
+#include "framework/interaction/DragObject.h"
+#include "framework/application/Hints.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/panels/TreeViewEx.h"
 #include "graphics/DrawUtils.h"

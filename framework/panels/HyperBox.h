@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/CustomControl.h"
+#include "framework/base/CustomControl.h"
 
 class TScrollBarEx;
 class THyperBox;

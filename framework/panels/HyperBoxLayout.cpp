@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "foundation/Units.h"
+#include "foundation/numbers/Units.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/HyperBoxNumbers.h"
 #include "framework/panels/ScrollBarEx.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "foundation/Units.h"
-#include "framework/ToolbarLook.h"
+#include "foundation/numbers/Units.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/HyperBoxNumbers.h"
 #include "framework/panels/ScrollBarEx.h"

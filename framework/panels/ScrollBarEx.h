@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/CustomControl.h"
+#include "framework/base/CustomControl.h"
 
 // Part indices: 0 first arrow, 1 track, 2 thumb, 3 second arrow, 4-6 extra buttons, 7 end cell.
 constexpr uint8_t kScrollPartNone = 255;

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "framework/ToolbarLook.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "graphics/GraphicsUnit.h"
 

@@ -1,12 +1,12 @@
 // TTreeViewEx: the nodes, the markup of the visible ones, the clicks on expand boxes and node texts.
-#include "framework/ToolbarLook.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/TreeViewEx.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "foundation/Units.h"
+#include "foundation/numbers/Units.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/panels/HyperBox.h"
 

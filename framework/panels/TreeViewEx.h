@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/List.h"
-#include "framework/CustomControl.h"
+#include "framework/base/CustomControl.h"
 
 class TScrollBarEx;
 class THyperBox;

@@ -6,20 +6,20 @@
 #include <cstdio>
 #include <string>
 
-#include "document/ColorManager.h"
-#include "document/ColorScheme.h"
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/PageParams.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "foundation/Options.h"
+#include "document/paragraphs/Line.h"
+#include "document/sections/PageParams.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "foundation/settings/Options.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 #include "layout/paint/BoxPaintInternal.h"
 #include "layout/paint/PagePaint.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -9,21 +9,21 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ColorManager.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 #include "layout/paint/BoxPaintInternal.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/paint/LinePaintState.h"
 #include "layout/paint/PagePaint.h"
 #include "layout/paint/Painting.h"
-#include "layout/TableLayout.h"
+#include "layout/tables/TableLayout.h"
 
 namespace {
 

@@ -13,19 +13,19 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ColorManager.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
-#include "document/DocViewInternal.h"
-#include "document/DocViewServices.h"
-#include "document/DocWatcher.h"
-#include "document/ModelLayoutServices.h"
-#include "foundation/Options.h"
+#include "document/services/DocViewInternal.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/DocWatcher.h"
+#include "document/services/ModelLayoutServices.h"
+#include "foundation/settings/Options.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
 
 using docpaint::TPaintFrame;

@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/ModelLayoutServices.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
 
 namespace {

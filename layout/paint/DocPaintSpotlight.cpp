@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "foundation/Options.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/settings/Options.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 #include "layout/paint/DocPaintInternal.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 
 namespace docpaint {
 

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ColorManager.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/DocPaintInternal.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 
 namespace docpaint {

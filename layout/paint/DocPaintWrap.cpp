@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "document/ColorManager.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
 #include "document/shapes/Shape.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/DocPaintInternal.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 
 namespace docpaint {
 

@@ -6,10 +6,10 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/view/FindHighlight.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/SelInstances.h"

@@ -11,26 +11,26 @@
 #include <string>
 #include <vector>
 
-#include "document/ColorManager.h"
-#include "document/ColorScheme.h"
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
-#include "foundation/IntMath.h"
-#include "foundation/Options.h"
-#include "foundation/Units.h"
+#include "foundation/numbers/IntMath.h"
+#include "foundation/settings/Options.h"
+#include "foundation/numbers/Units.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/paint/LineDecorations.h"
 #include "layout/paint/LineDecorationsInternal.h"
-#include "layout/LineInternal.h"
+#include "layout/lines/LineInternal.h"
 
 using namespace deco_internal;
 

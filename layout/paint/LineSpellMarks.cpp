@@ -6,18 +6,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ColorManager.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "document/ParServices.h"
-#include "foundation/Heap.h"
-#include "foundation/Options.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParServices.h"
+#include "foundation/runtime/Heap.h"
+#include "foundation/settings/Options.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/LineDecorations.h"
 #include "layout/paint/LineDecorationsInternal.h"
-#include "layout/LineInternal.h"
+#include "layout/lines/LineInternal.h"
 
 using namespace deco_internal;
 

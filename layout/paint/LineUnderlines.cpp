@@ -10,17 +10,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/ColorManager.h"
-#include "document/ContentStream.h"
+#include "document/colors/ColorManager.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "foundation/IntMath.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/numbers/IntMath.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/paint/LineDecorationsInternal.h"
-#include "layout/LineInternal.h"
+#include "layout/lines/LineInternal.h"
 
 using namespace deco_internal;
 

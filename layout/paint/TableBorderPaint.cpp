@@ -15,12 +15,12 @@
 #include <memory>
 #include <vector>
 
-#include "document/BorderSet.h"
-#include "document/ColorManager.h"
+#include "document/formatting/BorderSet.h"
+#include "document/colors/ColorManager.h"
 #include "document/Doc.h"
-#include "document/TableRow.h"
-#include "foundation/Options.h"
-#include "layout/Box.h"
+#include "document/tables/TableRow.h"
+#include "foundation/settings/Options.h"
+#include "layout/boxes/Box.h"
 #include "layout/paint/BoxPaintInternal.h"
 #include "layout/paint/PagePaint.h"
 

@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <functional>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
-#include "document/ParServices.h"
-#include "document/TableRow.h"
-#include "layout/DocView.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParServices.h"
+#include "document/tables/TableRow.h"
+#include "layout/view/DocView.h"
 #include "layout/view/FindHighlight.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/view/SelInstances.h"
 #include "layout/view/ViewFeatures.h"
 #include "layout/view/ViewFeaturesInternal.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "document/Doc.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/view/ViewFeatures.h"
 #include "layout/view/ViewFeaturesInternal.h"
 

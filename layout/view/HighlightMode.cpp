@@ -5,8 +5,8 @@
 
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/view/CollapsedOutline.h"
 #include "layout/view/ViewFeatures.h"
 #include "layout/view/ViewFeaturesInternal.h"

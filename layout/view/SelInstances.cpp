@@ -12,14 +12,14 @@
 #include <cstring>
 #include <string>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/Words.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
 #include "foundation/Constants.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "layout/view/CollapsedOutline.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/view/FindHighlight.h"
 #include "layout/view/HighlightMode.h"
 #include "layout/view/ViewFeatures.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "foundation/Options.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

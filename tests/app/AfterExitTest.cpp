@@ -9,8 +9,8 @@
 #include "app/ElevatedRelaunch.h"
 #include "app/ShellState.h"
 #include "app/Startup.h"
-#include "foundation/Processes.h"
-#include "foundation/TempFiles.h"
+#include "foundation/program/Processes.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

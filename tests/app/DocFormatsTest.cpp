@@ -6,7 +6,7 @@
 
 #include "app/DocFormats.h"
 #include "editing/commands/PictureShapes.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 TEST(DocFormats, OpenFilterHasNineEntriesAndEveryPatternHasItsDot) {
     const std::string& open = OpenDocFilter();

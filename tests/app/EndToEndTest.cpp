@@ -12,10 +12,10 @@
 
 #include "ProgramDriver.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/FormatRec.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/ProgramFolders.h"
 #include "graphics/GraphicsUnit.h"
 
 namespace {

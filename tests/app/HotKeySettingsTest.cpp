@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/SettingsTable.h"
-#include "commands/HotKeyManager.h"
-#include "foundation/IniFile.h"
-#include "foundation/Options.h"
-#include "foundation/RegistryStore.h"
-#include "foundation/Settings.h"
+#include "commands/hotkeys/HotKeyManager.h"
+#include "foundation/settings/IniFile.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/RegistryStore.h"
+#include "foundation/settings/Settings.h"
 #include "framework/FrameworkSettings.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/HyperlinkTargets.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "framework/msgbox/MessageBox.h"
 
 namespace {

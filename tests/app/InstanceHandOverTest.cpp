@@ -10,11 +10,11 @@
 #include "app/InstanceHandOver.h"
 #include "app/RunningInstance.h"
 #include "foundation/CommandIds.h"
-#include "foundation/CmdLineSwitches.h"
-#include "foundation/CommandLine.h"
-#include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/TempFiles.h"
+#include "foundation/program/CmdLineSwitches.h"
+#include "foundation/program/CommandLine.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "app/InterfaceRefresh.h"
 #include "document/Doc.h"
-#include "document/FieldIndex.h"
-#include "document/Par.h"
+#include "document/fields/FieldIndex.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/FormatsEngine.h"

@@ -5,11 +5,11 @@
 #include <windows.h>
 
 #include "app/OptionsHolder.h"
-#include "foundation/Compression.h"
-#include "foundation/Options.h"
+#include "foundation/zip/Compression.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/OverusedWordsData.h"
-#include "foundation/Stream.h"
+#include "foundation/strings/OverusedWordsData.h"
+#include "foundation/streams/Stream.h"
 
 TEST(OverusedWords, UserLinesSharingAWordBecomeOneGroup) {
     TOverusedWords_LangData d(9);

@@ -4,12 +4,12 @@
 
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 #include "foundation/FormatRec.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/ProgramFolders.h"
 
 namespace apptest {
 

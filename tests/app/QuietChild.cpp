@@ -1,6 +1,6 @@
 #include "QuietChild.h"
 
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/ProgramFolders.h"
 
 bool StartQuietChild(const std::string& arguments, PROCESS_INFORMATION& pi) {
     std::string cmd = "\"" + ProgramFile() + "\" --gtest_brief=1 " + arguments;

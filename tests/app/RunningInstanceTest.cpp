@@ -7,9 +7,9 @@
 
 #include "QuietChild.h"
 #include "app/RunningInstance.h"
-#include "foundation/CmdLineSwitches.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "foundation/program/CmdLineSwitches.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "app/SaveSeams.h"
 #include "app/Seams.h"
 #include "commands/CommandServices.h"
-#include "commands/ProceduresHooks.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "editing/EditingEngine.h"
 #include "formats/FormatsEngine.h"
 #include "formats/DocFileServices.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 
 using namespace formatstest;
 using namespace savetest;

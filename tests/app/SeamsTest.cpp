@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "app/Seams.h"
-#include "document/ColorManager.h"
-#include "document/ColorScheme.h"
-#include "document/NumberFormats.h"
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
+#include "document/fields/NumberFormats.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlClip.h"
-#include "framework/CurrentScreen.h"
-#include "framework/PreviewPictures.h"
+#include "framework/forms/CurrentScreen.h"
+#include "framework/themes/PreviewPictures.h"
 #include "framework/controls/ValEdit.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 #include "tools/clipboard/CopySelection.h"
 
 namespace {

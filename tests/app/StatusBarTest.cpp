@@ -10,11 +10,11 @@
 #include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/TickClock.h"
+#include "foundation/program/TickClock.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/Hints.h"
+#include "framework/application/Hints.h"
 
 namespace {
 

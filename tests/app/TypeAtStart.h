@@ -7,7 +7,7 @@
 #include "document/DocPos.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace apptest {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "dialogs/AboutForm.h"
-#include "foundation/Units.h"
-#include "framework/ClassRegistry.h"
+#include "foundation/numbers/Units.h"
+#include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "commands/ProceduresClips.h"
-#include "foundation/AskUser.h"
-#include "foundation/ProgramFolders.h"
+#include "commands/procedures/ProceduresClips.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/ProgramFolders.h"
 #include "foundation/Seam.h"
 
 namespace {

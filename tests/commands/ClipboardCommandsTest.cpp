@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "commands/CommandManager.h"
-#include "commands/Procedures.h"
-#include "commands/ProceduresClipboard.h"
+#include "commands/procedures/Procedures.h"
+#include "commands/procedures/ProceduresClipboard.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/UndoTestSupport.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
-#include "foundation/SoundEvents.h"
+#include "foundation/interaction/SoundEvents.h"
 
 namespace {
 

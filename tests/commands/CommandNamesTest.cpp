@@ -1,6 +1,6 @@
 // Names with hot keys and categories, rich tooltips and their help topics, parameter texts.
 #include "CommandTestSupport.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 using cmdtest::CommandFixture;
 

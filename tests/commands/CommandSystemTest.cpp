@@ -8,7 +8,7 @@
 #include "document/styles/Style.h"
 #include "editing/DispatchServices.h"
 #include "editing/commands/ChangeCase.h"
-#include "layout/CaretBitmap.h"
+#include "layout/caret/CaretBitmap.h"
 
 TEST(CommandSystemTest, CaretMarkerStateAndStyleHotKeyTextsComeFromTheCommandSystem) {
     TCaretBitmapServices savedCaret = Answers<TCaretBitmapServices>();

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandTables.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 
 namespace {
 // The rows of one section of the table's source text, as the test's own copy of the resource, split at tabs.

@@ -6,14 +6,14 @@
 #include <optional>
 #include <vector>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/CommandState.h"
+#include "commands/state/CommandState.h"
 #include "document/Doc.h"
-#include "foundation/TickClock.h"
-#include "foundation/UserActivity.h"
+#include "foundation/program/TickClock.h"
+#include "foundation/interaction/UserActivity.h"
 
 namespace cmdtest {
 

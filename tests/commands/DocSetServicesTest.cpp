@@ -3,12 +3,12 @@
 #include "CommandTestSupport.h"
 #include "HotKeyTestSupport.h"
 #include "commands/DocSetServices.h"
-#include "commands/HotKeyManager.h"
-#include "document/Field.h"
+#include "commands/hotkeys/HotKeyManager.h"
+#include "document/fields/Field.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/text/TextCommands.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 
 using cmdtest::CommandFixture;

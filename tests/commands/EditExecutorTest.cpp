@@ -5,27 +5,27 @@
 #include <memory>
 #include <vector>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/EditCommands.h"
-#include "commands/MenuBinding.h"
-#include "commands/Procedures.h"
-#include "commands/ProceduresHooks.h"
+#include "commands/executors/EditCommands.h"
+#include "commands/menus/MenuBinding.h"
+#include "commands/procedures/Procedures.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/OperationNames.h"
 #include "editing/UndoTestSupport.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/HelpCommands.h"
-#include "commands/TableCommands.h"
-#include "commands/ViewModeCommands.h"
-#include "commands/WindowCommands.h"
-#include "document/TableRow.h"
+#include "commands/help/HelpCommands.h"
+#include "commands/executors/TableCommands.h"
+#include "commands/executors/ViewModeCommands.h"
+#include "commands/executors/WindowCommands.h"
+#include "document/tables/TableRow.h"
 #include "editing/UndoTestSupport.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 namespace exectest {
 

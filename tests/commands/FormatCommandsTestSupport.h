@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "commands/CommandContext.h"
+#include "commands/state/CommandContext.h"
 #include "commands/CommandExecution.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
-#include "commands/DataCommands.h"
-#include "commands/ViewCommands.h"
-#include "document/FormatQueries.h"
+#include "commands/executors/DataCommands.h"
+#include "commands/executors/ViewCommands.h"
+#include "document/formatting/FormatQueries.h"
 #include "editing/FormatTestSupport.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 
 namespace fmtcmdtest {

@@ -4,8 +4,8 @@
 
 #include "CommandTestSupport.h"
 #include "HotKeyTestSupport.h"
-#include "commands/HotKeyInstall.h"
-#include "commands/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyInstall.h"
+#include "commands/hotkeys/HotKeyManager.h"
 #include "framework/FrameworkMessages.h"
 
 using cmdtest::CommandFixture;

@@ -7,7 +7,7 @@
 
 #include "HotKeyTestSupport.h"
 #include "commands/CommandManager.h"
-#include "commands/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyManager.h"
 
 using hktest::TManagerScope;
 using hktest::Words;

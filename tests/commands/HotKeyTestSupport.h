@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/HotKeyManager.h"
+#include "commands/hotkeys/HotKeyManager.h"
 
 namespace hktest {
 

@@ -1,9 +1,9 @@
 // The list part of the snapshot, filled from a document: checked list kinds, level steps and list continuation.
 #include "CommandTestSupport.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/DocPos.h"
 #include "document/DocTestSupport.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 
 using cmdtest::CommandFixture;
 

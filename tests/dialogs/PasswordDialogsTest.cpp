@@ -7,9 +7,9 @@
 
 #include "dialogs/PasswordChecks.h"
 #include "dialogs/PasswordDialogs.h"
-#include "foundation/AskUser.h"
-#include "foundation/EncryptionManager.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 #include "framework/controls/Buttons.h"

@@ -6,8 +6,8 @@
 
 #include "document/BuildBudget.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "foundation/Errors.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/runtime/Errors.h"
 
 TEST(BuildBudget, EachLimitStopsTheBuildAtItsCount) {
     struct TCase {

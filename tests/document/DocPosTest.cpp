@@ -6,7 +6,7 @@
 
 #include "document/DocEngine.h"
 #include "document/DocPos.h"
-#include "foundation/Heap.h"
+#include "foundation/runtime/Heap.h"
 
 namespace {
 

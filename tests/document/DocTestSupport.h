@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 
 namespace doctest {
 

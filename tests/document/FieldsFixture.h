@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "DocTestSupport.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 
 class FieldsFixture : public testing::Test {
 protected:

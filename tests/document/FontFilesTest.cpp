@@ -10,11 +10,11 @@
 
 #include "FontFixtures.h"
 #include "document/fonts/FontFiles.h"
-#include "foundation/CompareLocale.h"
+#include "foundation/strings/CompareLocale.h"
 #include "foundation/List.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 #include "foundation/TestFolder.h"
-#include "foundation/UnicodeRanges.h"
+#include "foundation/strings/UnicodeRanges.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 

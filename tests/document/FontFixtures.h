@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/fonts/FontFiles.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 namespace fontfix {
 

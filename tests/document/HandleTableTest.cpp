@@ -6,7 +6,7 @@
 
 #include "document/HandleTable.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

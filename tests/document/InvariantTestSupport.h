@@ -5,8 +5,8 @@
 
 #include "document/Doc.h"
 #include "document/DocInvariants.h"
-#include "document/Par.h"
-#include "document/ParInvariants.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParInvariants.h"
 
 namespace doctest {
 

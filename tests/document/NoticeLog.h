@@ -2,7 +2,7 @@
 #pragma once
 #include <vector>
 
-#include "document/DocWatcher.h"
+#include "document/services/DocWatcher.h"
 
 class TNoticeLog final : public TDocWatcher {
 public:

@@ -12,7 +12,7 @@
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/PictureBudget.h"
 #include "document/shapes/Shape.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/Jpeg.h"

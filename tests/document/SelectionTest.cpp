@@ -6,8 +6,8 @@
 
 #include "InvariantTestSupport.h"
 #include "TextDocSupport.h"
-#include "document/DocViewServices.h"
-#include "document/Field.h"
+#include "document/services/DocViewServices.h"
+#include "document/fields/Field.h"
 #include "document/HandleTable.h"
 #include "document/ViewDocSupport.h"
 #include "document/styles/Style.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "TextDocSupport.h"
-#include "document/WritingToolsQueries.h"
+#include "document/words/WritingToolsQueries.h"
 #include "document/fonts/FontQueries.h"
 
 using doctest::At;

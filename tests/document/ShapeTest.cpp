@@ -7,15 +7,15 @@
 
 #include "PictureTestSupport.h"
 #include "TextDocSupport.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "document/ViewDocSupport.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 #include "foundation/Seam.h"
 
 using namespace picturetest;

@@ -9,12 +9,12 @@
 #include <set>
 
 #include "FontTestSupport.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
-#include "foundation/CodePages.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/EncryptionManager.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/streams/EncryptionManager.h"
 #include "graphics/GdiScope.h"
 #include "graphics/ServiceBitmap.h"
 

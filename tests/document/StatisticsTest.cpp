@@ -7,15 +7,15 @@
 
 #include "TextDocSupport.h"
 #include "ViewDocSupport.h"
-#include "document/DocStatistics.h"
-#include "document/Field.h"
-#include "document/Words.h"
-#include "document/ModelWindowServices.h"
-#include "document/WritingRecords.h"
-#include "foundation/DateTime.h"
-#include "foundation/Format.h"
+#include "document/statistics/DocStatistics.h"
+#include "document/fields/Field.h"
+#include "document/words/Words.h"
+#include "document/services/ModelWindowServices.h"
+#include "document/statistics/WritingRecords.h"
+#include "foundation/numbers/DateTime.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/Seam.h"
-#include "foundation/SoundEvents.h"
+#include "foundation/interaction/SoundEvents.h"
 
 using doctest::DocOf;
 

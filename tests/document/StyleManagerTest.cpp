@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FieldInstr.h"
-#include "document/FormatNamesSource.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatNamesSource.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "foundation/DescribeFormatting.h"
+#include "foundation/numbers/DescribeFormatting.h"
 #include "foundation/List.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "document/TableGeometry.h"
+#include "document/tables/TableGeometry.h"
 #include "document/ViewDocSupport.h"
 
 using viewtest::AddPar;

@@ -7,9 +7,9 @@
 
 #include "DocTestSupport.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/Words.h"
-#include "foundation/Options.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/Words.h"
+#include "foundation/settings/Options.h"
 
 namespace doctest {
 

@@ -8,11 +8,11 @@
 
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/DocViewServices.h"
-#include "document/FormatOps.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/services/DocViewServices.h"
+#include "document/formatting/FormatOps.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "foundation/Seam.h"
 
 namespace viewtest {

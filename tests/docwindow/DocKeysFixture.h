@@ -4,9 +4,9 @@
 #include <string>
 
 #include "docwindow/DocWindowFixture.h"
-#include "document/Par.h"
-#include "layout/DocView.h"
-#include "layout/Pagination.h"
+#include "document/paragraphs/Par.h"
+#include "layout/view/DocView.h"
+#include "layout/pagination/Pagination.h"
 
 namespace keystest {
 

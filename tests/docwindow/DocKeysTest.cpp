@@ -7,15 +7,15 @@
 
 #include "docwindow/DocFormKeysInternal.h"
 #include "docwindow/DocKeysFixture.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
 #include "editing/headers/HeaderFooterEditing.h"
-#include "foundation/Options.h"
-#include "document/AutoList.h"
-#include "document/Line.h"
+#include "foundation/settings/Options.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/Line.h"
 #include "foundation/OptionsScope.h"
 #include "editing/undo/UndoHistory.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 #include "layout/view/CollapsedOutline.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "docwindow/DocKeysFixture.h"
 #include "docwindow/DocSelection.h"
-#include "document/Line.h"
-#include "foundation/Options.h"
+#include "document/paragraphs/Line.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "layout/view/CollapsedOutline.h"
 

@@ -6,14 +6,14 @@
 #include "docwindow/ThumbTrackText.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/FormatsEngine.h"
 #include "graphics/GraphicsUnit.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

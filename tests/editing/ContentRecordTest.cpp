@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "UndoTestSupport.h"
-#include "document/ContentStream.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/view/SplitView.h"
 
 using undotest::Snapshot;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/DocViewServices.h"
+#include "document/services/DocViewServices.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationCodes.h"
@@ -18,8 +18,8 @@
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
-#include "foundation/AskUser.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 

@@ -7,9 +7,9 @@
 
 #include "UndoTestSupport.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/shapes/Shape.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FormatTestSupport.h"
-#include "document/PageParams.h"
+#include "document/sections/PageParams.h"
 #include "editing/DispatchServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"

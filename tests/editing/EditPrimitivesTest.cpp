@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/DocViewServices.h"
-#include "document/FieldInstr.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Section.h"
+#include "document/services/DocViewServices.h"
+#include "document/fields/FieldInstr.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
@@ -19,7 +19,7 @@
 #include "editing/OperationNames.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Seam.h"
 
 using undotest::Snapshot;

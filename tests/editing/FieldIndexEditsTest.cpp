@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/FieldIndex.h"
+#include "document/fields/FieldIndex.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/FieldIndex.h"
-#include "document/RangeMarks.h"
+#include "document/fields/FieldIndex.h"
+#include "document/fields/RangeMarks.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/OperationArgs.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FormatTestSupport.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/format/FormatBrush.h"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "FormatTestSupport.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 
 namespace formattest {

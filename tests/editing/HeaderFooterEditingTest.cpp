@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/Field.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/FieldMarkEditing.h"
 #include "editing/OperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 
 namespace {

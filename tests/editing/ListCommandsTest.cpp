@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchFlags.h"
@@ -20,8 +20,8 @@
 #include "editing/lists/ListCommandsServices.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
-#include "foundation/Resources.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/program/Resources.h"
 #include "foundation/Seam.h"
 
 using undotest::Snapshot;

@@ -2,19 +2,19 @@
 // over keep-with-next paragraphs, never raising an earlier dirty page.
 #include <gtest/gtest.h>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/ModelLayoutServices.h"
-#include "document/TableRow.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditPrimitives.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/FormatRecords.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/ParRecords.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutDump.h"
 #include "layout/PaginationTestSupport.h"
 

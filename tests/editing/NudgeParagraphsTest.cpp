@@ -7,10 +7,10 @@
 #include <string>
 
 #include "FormatTestSupport.h"
-#include "document/AutoList.h"
-#include "document/PageParams.h"
-#include "document/Par.h"
-#include "document/Section.h"
+#include "document/lists/AutoList.h"
+#include "document/sections/PageParams.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/lists/ListCommandsServices.h"

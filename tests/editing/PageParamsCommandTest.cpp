@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FormatTestSupport.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/FormatRec.h"

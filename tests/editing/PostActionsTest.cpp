@@ -5,8 +5,8 @@
 #include <string>
 
 #include "UndoTestSupport.h"
-#include "document/DocViewServices.h"
-#include "document/ModelLayoutServices.h"
+#include "document/services/DocViewServices.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/shapes/Shape.h"
 #include "editing/DispatchFlags.h"
 #include "editing/DispatchServices.h"
@@ -15,7 +15,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/undo/ContentRecord.h"
 #include "foundation/Seam.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

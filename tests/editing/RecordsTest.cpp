@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "UndoTestSupport.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "editing/undo/ContentFragment.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/DocRecords.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
 #include "editing/EditOperationCodes.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "FormatTestSupport.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
-#include "foundation/AskUser.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

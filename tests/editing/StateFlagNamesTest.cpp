@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/Doc.h"
-#include "document/FieldIndex.h"
+#include "document/fields/FieldIndex.h"
 #include "editing/DispatchFlags.h"
 #include "editing/fields/FieldUpdateInternal.h"
 #include "editing/paste/PasteInternal.h"

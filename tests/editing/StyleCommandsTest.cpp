@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "UndoTestSupport.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontQueries.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
 using undotest::Snapshot;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FormatTestSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 
 namespace {
 

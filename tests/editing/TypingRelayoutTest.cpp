@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
 #include "editing/OperationArgs.h"

@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "UndoTestSupport.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "editing/undo/ContentRecord.h"
 #include "editing/undo/DocRecords.h"
 #include "editing/undo/UndoHistory.h"
 #include "editing/undo/UndoServices.h"
-#include "foundation/Options.h"
-#include "foundation/Progress.h"
+#include "foundation/settings/Options.h"
+#include "foundation/interaction/Progress.h"
 #include "foundation/Seam.h"
 
 using undotest::Snapshot;

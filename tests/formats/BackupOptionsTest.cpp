@@ -11,11 +11,11 @@
 #include "formats/DocDialogs.h"
 #include "formats/save/BackupOptions.h"
 #include "formats/save/Backups.h"
-#include "foundation/Files.h"
-#include "foundation/Options.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
 
 using namespace formatstest;
 

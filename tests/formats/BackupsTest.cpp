@@ -12,11 +12,11 @@
 #include "FormatsTestSupport.h"
 #include "formats/save/Backups.h"
 #include "formats/save/SaveFolders.h"
-#include "foundation/CodePages.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/TempFiles.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
 
 using namespace formatstest;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "document/DocTestSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/CodePageRuns.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/doc/CompoundChains.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 
 using namespace formatstest;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Memory.h"
-#include "foundation/TempFiles.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/files/TempFiles.h"
 
 namespace doccraft {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
 #include "document/HandleTable.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
-#include "document/TabTable.h"
+#include "document/formatting/TabTable.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocOpen.h"

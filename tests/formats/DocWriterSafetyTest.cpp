@@ -4,10 +4,10 @@
 
 #include "DocWriterSupport.h"
 #include "SaveCommandsSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/save/SaveCommands.h"
-#include "foundation/Files.h"
-#include "foundation/SafeFileStream.h"
+#include "foundation/files/Files.h"
+#include "foundation/streams/SafeFileStream.h"
 
 using namespace formatstest;
 using namespace savetest;

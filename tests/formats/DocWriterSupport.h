@@ -19,7 +19,7 @@
 #include "formats/DocSave.h"
 #include "formats/doc/DocReader.h"
 #include "formats/doc/DocWriter.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace docwrite {
 

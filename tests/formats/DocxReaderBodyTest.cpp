@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "DocxReaderSupport.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
 
 using namespace docxtest;
 

@@ -8,13 +8,13 @@
 
 #include "DocxReaderSupport.h"
 #include "WordsInOrder.h"
-#include "document/Field.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
 #include "document/styles/StyleList.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Mutate.h"
-#include "foundation/Resources.h"
-#include "foundation/Zip.h"
+#include "foundation/program/Resources.h"
+#include "foundation/zip/Zip.h"
 
 using namespace docxtest;
 

@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "DocxReaderSupport.h"
-#include "document/Field.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "document/fields/Field.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 using namespace docxtest;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DocxReaderSupport.h"
-#include "document/AutoList.h"
-#include "document/Field.h"
+#include "document/lists/AutoList.h"
+#include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
 
 using namespace docxtest;

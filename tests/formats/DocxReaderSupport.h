@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "foundation/ZipBuilder.h"
 #include "formats/DocFileServices.h"
 #include "formats/docx/DocxReader.h"

@@ -6,19 +6,19 @@
 #include <functional>
 
 #include "DocxReaderSupport.h"
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/styles/StyleManager.h"
 #include "formats/docx/DocxLookups.h"
 #include "formats/docx/DocxNames.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 using namespace docxtest;
 

@@ -4,14 +4,14 @@
 
 #include "DocxWriterSupport.h"
 #include "SaveCommandsSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "formats/DocSave.h"
 #include "formats/docx/DocxWriterInternal.h"
-#include "foundation/Xml.h"
-#include "foundation/Files.h"
-#include "foundation/SafeFileStream.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/files/Files.h"
+#include "foundation/streams/SafeFileStream.h"
 
 using namespace docxtest;
 using namespace docxwtest;

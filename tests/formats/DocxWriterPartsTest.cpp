@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "DocxWriterSupport.h"
-#include "document/Field.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
 #include "document/shapes/Shape.h"
 #include "formats/ColorText.h"
 

@@ -14,9 +14,9 @@
 #include "DocxReaderSupport.h"
 #include "RtfWriterSupport.h"
 #include "formats/docx/DocxWriter.h"
-#include "foundation/Resources.h"
-#include "foundation/Xml.h"
-#include "foundation/Zip.h"
+#include "foundation/program/Resources.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
 
 namespace docxwtest {
 

@@ -5,9 +5,9 @@
 #include "bench/RtfDocumentBuilder.h"
 #include "formats/DocSave.h"
 #include "formats/docx/DocxWriterInternal.h"
-#include "document/Par.h"
-#include "document/Section.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 

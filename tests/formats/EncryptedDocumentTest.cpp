@@ -10,14 +10,14 @@
 #include "FormatsTestSupport.h"
 #include "RtfWriterSupport.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocDialogs.h"
 #include "formats/DocFormat.h"
 #include "formats/encrypted/EncryptedDocument.h"
-#include "foundation/EncryptionManager.h"
-#include "foundation/Memory.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/Mutate.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 
 using namespace formatstest;
 

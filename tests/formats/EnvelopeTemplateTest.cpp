@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
@@ -18,7 +18,7 @@
 #include "editing/undo/Operation.h"
 #include "editing/undo/StyleRecords.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 
 namespace {
 

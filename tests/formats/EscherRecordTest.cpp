@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "formats/doc/EscherRecord.h"
-#include "foundation/DateTime.h"
+#include "foundation/numbers/DateTime.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "FormatsTestSupport.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/FormatDetection.h"
-#include "foundation/Zip.h"
+#include "foundation/zip/Zip.h"
 
 using namespace formatstest;
 

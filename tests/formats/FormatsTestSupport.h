@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
-#include "foundation/AskUser.h"
-#include "foundation/Files.h"
-#include "foundation/Resources.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/Files.h"
+#include "foundation/program/Resources.h"
 #include "foundation/Seam.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/TempFiles.h"
 
 namespace formatstest {
 

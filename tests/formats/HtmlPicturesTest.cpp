@@ -8,7 +8,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocFileServices.h"
 #include "formats/html/HtmlPictures.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "HtmlReaderSupport.h"
-#include "document/AutoList.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
-#include "document/FormatOps.h"
-#include "document/NumberFormats.h"
+#include "document/lists/AutoList.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/FormatOps.h"
+#include "document/fields/NumberFormats.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

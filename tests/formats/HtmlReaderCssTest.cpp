@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "HtmlReaderSupport.h"
-#include "document/FormatOps.h"
-#include "document/TableRow.h"
+#include "document/formatting/FormatOps.h"
+#include "document/tables/TableRow.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

@@ -6,8 +6,8 @@
 
 #include "HtmlReaderSupport.h"
 #include "WordsInOrder.h"
-#include "document/AutoList.h"
-#include "document/Field.h"
+#include "document/lists/AutoList.h"
+#include "document/fields/Field.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "foundation/Mutate.h"

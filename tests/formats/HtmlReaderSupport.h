@@ -5,13 +5,13 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/html/HtmlReadState.h"
 #include "formats/html/HtmlReader.h"
 #include "formats/html/HtmlReaderInternal.h"
-#include "foundation/CodePages.h"
-#include "foundation/Xml.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/xml/Xml.h"
 
 namespace htmltest {
 

@@ -5,7 +5,7 @@
 #include "HtmlTablesSupport.h"
 #include "WordsInOrder.h"
 #include "document/shapes/Shape.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 #include "foundation/Mutate.h"
 
 using namespace htmltest;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RtfReaderSupport.h"
-#include "document/ContentStream.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/tables/TableRow.h"
 #include "formats/DocFormat.h"
 
 namespace htmltest {

@@ -6,8 +6,8 @@
 
 #include "HtmlWriterSupport.h"
 #include "formats/html/HtmlReader.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
 
 using namespace htmlwtest;
 

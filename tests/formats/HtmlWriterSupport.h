@@ -11,10 +11,10 @@
 #include "formats/DocFormat.h"
 #include "formats/DocSave.h"
 #include "formats/html/HtmlWriter.h"
-#include "foundation/Files.h"
-#include "foundation/Memory.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/Files.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
 
 namespace htmlwtest {
 

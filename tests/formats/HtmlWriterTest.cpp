@@ -8,10 +8,10 @@
 
 #include "DocxReaderSupport.h"
 #include "HtmlWriterSupport.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
 #include "formats/html/HtmlClip.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 
 using namespace htmlwtest;
 

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "FormatsTestSupport.h"
-#include "document/AutoList.h"
-#include "document/ContentStream.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/shapes/Shape.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocFileServices.h"
 #include "formats/ImportHelpers.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 using namespace formatstest;
 

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "FormatsTestSupport.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "formats/PostLoadFixUps.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 
 using namespace formatstest;
 

@@ -14,10 +14,10 @@
 #include "OdtReaderSupport.h"
 #include "RtfReaderSupport.h"
 #include "RtfWriterSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/StyleList.h"
-#include "foundation/CodePages.h"
+#include "foundation/strings/CodePages.h"
 
 namespace {
 

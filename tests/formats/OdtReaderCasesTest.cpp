@@ -6,15 +6,15 @@
 #include <string>
 
 #include "OdtReaderSupport.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/DocPos.h"
-#include "document/Field.h"
-#include "document/Section.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "foundation/IntMath.h"
-#include "foundation/Units.h"
+#include "foundation/numbers/IntMath.h"
+#include "foundation/numbers/Units.h"
 
 using namespace odttest;
 

@@ -8,15 +8,15 @@
 
 #include "OdtReaderSupport.h"
 #include "WordsInOrder.h"
-#include "document/AutoList.h"
-#include "document/Field.h"
-#include "document/Section.h"
+#include "document/lists/AutoList.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Mutate.h"
-#include "foundation/Resources.h"
-#include "foundation/Zip.h"
+#include "foundation/program/Resources.h"
+#include "foundation/zip/Zip.h"
 
 using namespace odttest;
 

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "OdtReaderSupport.h"
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "formats/odt/OdtNames.h"
 #include "formats/odt/OdtReader.h"
-#include "foundation/Xml.h"
+#include "foundation/xml/Xml.h"
 
 using namespace odttest;
 

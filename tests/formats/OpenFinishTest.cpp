@@ -6,8 +6,8 @@
 
 #include "FormatsTestSupport.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/ImportHelpers.h"
 

@@ -7,7 +7,7 @@
 
 #include "FormatsTestSupport.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/FormatDetection.h"
 

@@ -11,13 +11,13 @@
 #include "FormatsTestSupport.h"
 #include "RtfReaderSupport.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocDialogs.h"
 #include "formats/text/PlainText.h"
 #include "formats/text/TextEncoding.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/Mutate.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 #include "document/DocInvariants.h"
 
 using namespace formatstest;

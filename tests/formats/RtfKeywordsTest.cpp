@@ -6,7 +6,7 @@
 
 #include "formats/rtf/RtfKeywords.h"
 #include "foundation/Constants.h"
-#include "foundation/TextCodecs.h"
+#include "foundation/strings/TextCodecs.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "RtfReaderSupport.h"
 #include "WordsInOrder.h"
 #include "document/DocInvariants.h"
-#include "document/Field.h"
-#include "document/Section.h"
-#include "foundation/Files.h"
-#include "foundation/Resources.h"
+#include "document/fields/Field.h"
+#include "document/sections/Section.h"
+#include "foundation/files/Files.h"
+#include "foundation/program/Resources.h"
 
 using namespace rtftest;
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/AutoList.h"
-#include "document/DropCapRecord.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "foundation/DateTime.h"
+#include "foundation/numbers/DateTime.h"
 
 using namespace rtftest;
 

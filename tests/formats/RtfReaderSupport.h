@@ -7,8 +7,8 @@
 
 #include "document/Doc.h"
 #include "document/DocInvariants.h"
-#include "document/ParInvariants.h"
-#include "document/Par.h"
+#include "document/paragraphs/ParInvariants.h"
+#include "document/paragraphs/Par.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/rtf/RtfReader.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/AutoList.h"
-#include "document/FormatOps.h"
-#include "document/Section.h"
-#include "document/TableRow.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/FormatOps.h"
+#include "document/sections/Section.h"
+#include "document/tables/TableRow.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/lists/ListCommandsServices.h"

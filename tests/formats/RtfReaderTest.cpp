@@ -5,10 +5,10 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/FormatOps.h"
-#include "document/AutoList.h"
-#include "document/BorderSet.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/lists/AutoList.h"
+#include "document/formatting/BorderSet.h"
+#include "document/formatting/TabTable.h"
 
 using namespace rtftest;
 

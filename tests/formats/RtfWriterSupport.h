@@ -4,18 +4,18 @@
 #include <string>
 
 #include "RtfReaderSupport.h"
-#include "document/AutoList.h"
+#include "document/lists/AutoList.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/HandleTable.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "formats/DocSave.h"
 #include "formats/rtf/RtfWriter.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace rtftest {
 

@@ -7,10 +7,10 @@
 #include "RtfWriterSupport.h"
 #include "bench/RtfDocumentBuilder.h"
 #include "document/DocInvariants.h"
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 
 using namespace rtftest;
 

@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "SaveCommandsSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "formats/save/Backups.h"
-#include "foundation/Files.h"
-#include "foundation/SafeFileStream.h"
+#include "foundation/files/Files.h"
+#include "foundation/streams/SafeFileStream.h"
 
 using namespace formatstest;
 using namespace savetest;

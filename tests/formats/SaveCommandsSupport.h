@@ -12,8 +12,8 @@
 #include "document/Doc.h"
 #include "formats/DocDialogs.h"
 #include "formats/save/SaveCommands.h"
-#include "foundation/Memory.h"
-#include "foundation/Options.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 

@@ -5,8 +5,8 @@
 #include "SaveCommandsSupport.h"
 #include "formats/DocFileServices.h"
 #include "formats/save/SaveCommandsInternal.h"
-#include "foundation/Files.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/TempFiles.h"
 
 using namespace formatstest;
 using namespace savetest;

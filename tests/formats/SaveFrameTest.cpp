@@ -5,12 +5,12 @@
 
 #include "FormatsTestSupport.h"
 #include "document/Doc.h"
-#include "document/ContentStream.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
 #include "foundation/List.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 using namespace formatstest;
 

@@ -12,9 +12,9 @@
 #include "SaveCommandsSupport.h"
 #include "formats/DocFileServices.h"
 #include "formats/save/SaveSelection.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/files/ProgramFolders.h"
 
 using namespace formatstest;
 using namespace savetest;

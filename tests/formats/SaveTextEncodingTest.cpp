@@ -7,7 +7,7 @@
 
 #include "SaveCommandsSupport.h"
 #include "formats/save/SaveCommandsInternal.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 #include "foundation/OptionsScope.h"
 
 using namespace formatstest;

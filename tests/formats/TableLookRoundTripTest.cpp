@@ -11,7 +11,7 @@
 #include "RtfReaderSupport.h"
 #include "RtfWriterSupport.h"
 #include "document/Doc.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include "RtfReaderSupport.h"
 #include "document/Doc.h"
 #include "document/DocInvariants.h"
-#include "document/FormatOps.h"
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "document/fonts/FontManager.h"
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/doc/WriteReader.h"
 #include "foundation/Mutate.h"
-#include "foundation/Resources.h"
+#include "foundation/program/Resources.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/BasicColors.h"
-#include "foundation/InterfaceText.h"
+#include "foundation/interaction/InterfaceText.h"
 
 namespace {
 

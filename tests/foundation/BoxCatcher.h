@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 
 class TBoxCatcher {
 public:

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/Heap.h"
+#include "foundation/runtime/Heap.h"
 #include "foundation/List.h"
 
 namespace {

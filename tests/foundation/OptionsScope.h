@@ -1,7 +1,7 @@
 // The options record kept for one scope: whatever a test changes in it is put back on every way out, also when
 // a failed assertion ends the test early.
 #pragma once
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 class TOptionsScope {
 public:

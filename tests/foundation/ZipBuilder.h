@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Crc32.h"
+#include "foundation/zip/Crc32.h"
 
 struct TRawZipEntry {
     std::string name;       // in the central directory

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
-#include "framework/FormReader.h"
-#include "framework/WinControl.h"
+#include "framework/components/FormReader.h"
+#include "framework/base/WinControl.h"
 
 namespace {
 

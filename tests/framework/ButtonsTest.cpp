@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
-#include "framework/PropInfo.h"
+#include "framework/application/App.h"
+#include "framework/components/PropInfo.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/HotKey.h"
 #include "framework/controls/Label.h"

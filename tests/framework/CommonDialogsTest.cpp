@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "foundation/FileNames.h"
-#include "foundation/Files.h"
-#include "foundation/TickClock.h"
-#include "foundation/UserActivity.h"
-#include "framework/App.h"
-#include "framework/CurrentScreen.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/Files.h"
+#include "foundation/program/TickClock.h"
+#include "foundation/interaction/UserActivity.h"
+#include "framework/application/App.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/dialogs/CommonDialogs.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 #include "framework/controls/DriveLists.h"
 
 namespace {

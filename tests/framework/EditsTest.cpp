@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 #include "framework/controls/Edit.h"
 #include "graphics/Font.h"
 

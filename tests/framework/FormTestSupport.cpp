@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include "foundation/Units.h"
-#include "framework/App.h"
-#include "framework/PublishedTypes.h"
-#include "framework/StartupClasses.h"
+#include "foundation/numbers/Units.h"
+#include "framework/application/App.h"
+#include "framework/components/PublishedTypes.h"
+#include "framework/application/StartupClasses.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/controls/RangeControls.h"

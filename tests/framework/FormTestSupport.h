@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "FrameworkTestSupport.h"
-#include "framework/FocusLabel.h"
-#include "framework/Form.h"
-#include "framework/ScrollingWinControl.h"
+#include "framework/base/FocusLabel.h"
+#include "framework/forms/Form.h"
+#include "framework/base/ScrollingWinControl.h"
 #include "framework/dialogs/FormEx.h"
 
 class TApp;

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "FormTestSupport.h"
-#include "framework/PublishedTypes.h"
+#include "framework/components/PublishedTypes.h"
 
 std::vector<std::string>& AfterLoadLog() {
     static std::vector<std::string> log;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/StringList.h"
-#include "framework/Control.h"
-#include "framework/WinControl.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/Control.h"
+#include "framework/base/WinControl.h"
 #include "graphics/Font.h"
 
 // Names of the components whose AfterFormLoad ran, in order.

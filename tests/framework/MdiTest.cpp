@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 
 namespace {
 

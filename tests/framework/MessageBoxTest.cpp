@@ -12,10 +12,10 @@
 
 #include "FormTestSupport.h"
 #include "foundation/Seam.h"
-#include "foundation/SoundEvents.h"
-#include "framework/App.h"
+#include "foundation/interaction/SoundEvents.h"
+#include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
-#include "framework/SystemBeep.h"
+#include "framework/application/SystemBeep.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 #include "framework/msgbox/MessageBox.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
-#include "framework/ClassRegistry.h"
-#include "framework/StartupClasses.h"
-#include "framework/Themes.h"
+#include "framework/application/App.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/application/StartupClasses.h"
+#include "framework/themes/Themes.h"
 #include "framework/own/Bevel.h"
 #include "framework/own/Image.h"
 #include "framework/own/PaintBox.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 #include "framework/own/RichViewer.h"
 #include "graphics/GraphicsUnit.h"
 

@@ -7,7 +7,7 @@
 
 #include "FormTestSupport.h"
 #include "framework/Geometry.h"
-#include "framework/ScrollingWinControl.h"
+#include "framework/base/ScrollingWinControl.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/TabControls.h"

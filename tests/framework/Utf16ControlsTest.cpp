@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "framework/App.h"
-#include "framework/Themes.h"
-#include "foundation/StringList.h"
+#include "framework/application/App.h"
+#include "framework/themes/Themes.h"
+#include "foundation/strings/StringList.h"
 #include "framework/controls/ComboBox.h"
 #include "framework/controls/Utf16Controls.h"
 #include "graphics/Font.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "FormTestSupport.h"
-#include "foundation/AskUser.h"
-#include "foundation/Format.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
 #include "foundation/Seam.h"
-#include "framework/App.h"
+#include "framework/application/App.h"
 #include "framework/controls/RangeControls.h"
 #include "framework/controls/Utf16Controls.h"
 #include "framework/controls/ValEdit.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
 #include "graphics/BitmapCanvas.h"

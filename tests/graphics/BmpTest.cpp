@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/List.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "PictureTestSupport.h"
-#include "foundation/Errors.h"
-#include "foundation/Stream.h"
-#include "foundation/StringList.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/Stream.h"
+#include "foundation/strings/StringList.h"
 #include "graphics/Bitmap.h"
 #include "graphics/FileFormats.h"
 #include "graphics/Gif.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/GdiHandles.h"
 
 class TBitmap;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
-#include "foundation/Errors.h"
-#include "foundation/Stream.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/DibRoutines.h"
 #include "graphics/GraphicsUnit.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Brush.h"
 #include "graphics/Canvas.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "JpegTestSupport.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/Mutate.h"
-#include "foundation/Resources.h"
-#include "foundation/Stream.h"
+#include "foundation/program/Resources.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Jpeg.h"
 

@@ -14,8 +14,8 @@
 #include <jpeglib.h>
 
 #include "JpegTestSupport.h"
-#include "foundation/Errors.h"
-#include "foundation/Stream.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/Stream.h"
 #include "foundation/TestFolder.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"

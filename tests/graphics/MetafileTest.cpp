@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GraphicsTestSupport.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsUnit.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "PictureTestSupport.h"
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/Mutate.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Gif.h"

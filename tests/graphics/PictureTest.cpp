@@ -7,8 +7,8 @@
 #include <typeinfo>
 
 #include "GraphicsTestSupport.h"
-#include "foundation/Errors.h"
-#include "foundation/Stream.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/FileFormats.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "foundation/Errors.h"
+#include "foundation/runtime/Errors.h"
 #include "foundation/List.h"
-#include "foundation/Stream.h"
+#include "foundation/streams/Stream.h"
 #include "graphics/Bitmap.h"
 
 // ---------------------------------------------------------------- PNG

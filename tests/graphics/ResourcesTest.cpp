@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Errors.h"
-#include "foundation/Resources.h"
-#include "foundation/StringList.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/program/Resources.h"
+#include "foundation/strings/StringList.h"
 #include "foundation/TestFolder.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "graphics/Jpeg.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "document/ModelLayoutServices.h"
-#include "document/TableRow.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/tables/TableRow.h"
 #include "layout/view/CollapsedOutline.h"
 
 using namespace pagetest;

@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "document/DisplayFormats.h"
+#include "document/formatting/DisplayFormats.h"
 #include "document/Doc.h"
-#include "document/FormatOps.h"
-#include "document/Line.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Line.h"
 #include "document/fonts/FontManager.h"
 #include "document/fonts/SharedFont.h"
-#include "foundation/Units.h"
+#include "foundation/numbers/Units.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/DisplayFont.h"
+#include "layout/lines/DisplayFont.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 
 #include "PaginationTestSupport.h"
 #include "PaintTestSupport.h"
-#include "document/ColorManager.h"
-#include "document/ModelLayoutServices.h"
+#include "document/colors/ColorManager.h"
+#include "document/services/ModelLayoutServices.h"
 #include "document/NoticeLog.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "graphics/ServiceBitmap.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/paint/DocPaintInternal.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "document/InvariantTestSupport.h"
-#include "layout/Box.h"
-#include "layout/BoxInvariants.h"
+#include "layout/boxes/Box.h"
+#include "layout/boxes/BoxInvariants.h"
 
 namespace layouttest {
 

@@ -10,17 +10,17 @@
 
 #include "LayoutInvariantSupport.h"
 #include "StoryPages.h"
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "foundation/Constants.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
-#include "layout/LineEngine.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
+#include "layout/lines/LineEngine.h"
 
 namespace layouttest {
 

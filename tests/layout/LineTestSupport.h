@@ -9,15 +9,15 @@
 
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/FormatOps.h"
-#include "document/Line.h"
-#include "document/LineServices.h"
-#include "document/ModelLayoutServices.h"
-#include "document/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/LineServices.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/SharedFont.h"
-#include "foundation/Units.h"
-#include "layout/DisplayFont.h"
-#include "layout/LineInternal.h"
+#include "foundation/numbers/Units.h"
+#include "layout/lines/DisplayFont.h"
+#include "layout/lines/LineInternal.h"
 
 namespace linetest {
 

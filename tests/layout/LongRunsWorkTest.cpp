@@ -6,9 +6,9 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "document/DocStatistics.h"
-#include "document/Words.h"
-#include "layout/Hyphenator.h"
+#include "document/statistics/DocStatistics.h"
+#include "document/words/Words.h"
+#include "layout/lines/Hyphenator.h"
 
 namespace {
 

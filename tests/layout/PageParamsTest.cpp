@@ -4,12 +4,12 @@
 #include <cstring>
 #include <functional>
 
-#include "document/PageParams.h"
+#include "document/sections/PageParams.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "layout/PageLayoutPreview.h"
+#include "layout/pagination/PageLayoutPreview.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/DocPos.h"
 #include "document/DocTestSupport.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "document/ParInvariants.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParInvariants.h"
 #include "foundation/Constants.h"
-#include "foundation/Heap.h"
+#include "foundation/runtime/Heap.h"
 #include "foundation/List.h"
-#include "foundation/Units.h"
+#include "foundation/numbers/Units.h"
 
 using doctest::Append;
 using doctest::Classes;

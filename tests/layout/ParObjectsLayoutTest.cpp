@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "document/ContentStream.h"
+#include "document/paragraphs/ContentStream.h"
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 #include "document/FieldsFixture.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 
 using doctest::Append;
 

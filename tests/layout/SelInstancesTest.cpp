@@ -7,10 +7,10 @@
 #include "ViewFeaturesTestSupport.h"
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "layout/view/CollapsedOutline.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/SelInstances.h"
 

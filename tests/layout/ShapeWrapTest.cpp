@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/DocViewServices.h"
-#include "document/Line.h"
-#include "document/Par.h"
+#include "document/services/DocViewServices.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
 #include "document/TextDocSupport.h"
 #include "document/ViewDocSupport.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Seam.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

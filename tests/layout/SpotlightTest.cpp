@@ -4,10 +4,10 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "document/ModelLayoutServices.h"
-#include "document/TableRow.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/tables/TableRow.h"
 #include "document/ViewDocSupport.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 
 using namespace pagetest;

@@ -10,7 +10,7 @@
 
 #include "PaginationTestSupport.h"
 #include "document/DocEngine.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutDump.h"
 #include "layout/LayoutWindowServices.h"
 

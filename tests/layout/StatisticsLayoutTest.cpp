@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "PaginationTestSupport.h"
-#include "document/DocStatistics.h"
-#include "document/WordFrequencies.h"
-#include "foundation/Progress.h"
+#include "document/statistics/DocStatistics.h"
+#include "document/statistics/WordFrequencies.h"
+#include "foundation/interaction/Progress.h"
 #include "foundation/Seam.h"
 
 namespace {

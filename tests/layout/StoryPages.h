@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "document/Doc.h"
-#include "document/Line.h"
-#include "document/Par.h"
-#include "layout/Box.h"
-#include "layout/DocView.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
 
 // A page as pagination builds it: a column set below the top margin with one column box of the text width
 // and its main story box. The body holds bodyHeight twips.

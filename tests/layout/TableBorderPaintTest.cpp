@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "PaintTestSupport.h"
-#include "document/ColorManager.h"
-#include "foundation/Options.h"
+#include "document/colors/ColorManager.h"
+#include "foundation/settings/Options.h"
 #include "graphics/ServiceBitmap.h"
-#include "layout/Box.h"
+#include "layout/boxes/Box.h"
 #include "layout/paint/PagePaint.h"
 
 namespace {

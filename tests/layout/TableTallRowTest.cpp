@@ -11,8 +11,8 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "document/TableRow.h"
-#include "layout/DocView.h"
+#include "document/tables/TableRow.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "PaginationTestSupport.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
-#include "foundation/TickClock.h"
+#include "foundation/program/TickClock.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/view/ViewFeatures.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "PaginationTestSupport.h"
-#include "document/ModelLayoutServices.h"
-#include "document/TableRow.h"
-#include "layout/DocView.h"
+#include "document/services/ModelLayoutServices.h"
+#include "document/tables/TableRow.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "document/ViewDocSupport.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
-#include "layout/DocView.h"
+#include "layout/view/DocView.h"
 #include "layout/LayoutWindowServices.h"
 
 namespace {

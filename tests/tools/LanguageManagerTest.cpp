@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "document/ParServices.h"
-#include "foundation/CodePages.h"
-#include "foundation/CompareLocale.h"
-#include "foundation/Settings.h"
+#include "document/paragraphs/ParServices.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/settings/Settings.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "tools/LanguageManager.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/AskUser.h"
-#include "foundation/FileNames.h"
-#include "foundation/ProgramFolders.h"
-#include "foundation/TempFiles.h"
-#include "foundation/WinAdditions.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/program/WinAdditions.h"
 #include "tools/clipboard/VavireBank.h"
 
 uint32_t cfRichText = 0, cfFileGroupDescriptor = 0, cfFileContents = 0, cfHtml = 0, cfColumnBlock = 0,

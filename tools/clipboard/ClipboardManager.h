@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 class TDoc;
 class TField;

@@ -14,7 +14,7 @@
 #include "formats/DocFormat.h"
 #include "formats/DocOpen.h"
 #include "formats/DocSave.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace {

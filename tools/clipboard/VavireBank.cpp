@@ -3,12 +3,12 @@
 #include "tools/clipboard/VavireBank.h"
 
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/paste/Paste.h"
 #include "editing/tables/TableStructure.h"
 #include "formats/DocSave.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "ScenarioRun.h"
 #include "ScreenPixels.h"
 #include "formats/FormatsEngine.h"
-#include "foundation/AskUser.h"
-#include "foundation/Files.h"
-#include "foundation/ProgramFolders.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 #include "graphics/GraphicsUnit.h"
 
 namespace scenario {

@@ -15,10 +15,10 @@
 #include "ScreenPixels.h"
 #include "app/DocFormats.h"
 #include "document/Doc.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "foundation/FormatRec.h"
-#include "foundation/Files.h"
+#include "foundation/files/Files.h"
 
 namespace scenario {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
 namespace cmdtest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "document/Section.h"
+#include "document/sections/Section.h"
 #include "document/fonts/FontManager.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
-#include "document/ParInvariants.h"
+#include "document/paragraphs/ParInvariants.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/EditPrimitives.h"
@@ -15,7 +15,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/UndoTestSupport.h"
 #include "editing/commands/SmartSpacing.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 #include "foundation/Seam.h"
 
 namespace {

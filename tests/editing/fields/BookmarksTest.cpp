@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "editing/UndoTestSupport.h"
-#include "document/FieldIndex.h"
+#include "document/fields/FieldIndex.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/Bookmarks.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 using undotest::Snapshot;
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "editing/UndoTestSupport.h"
-#include "document/DropCapRecord.h"
-#include "document/FieldIndex.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/fields/FieldIndex.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"

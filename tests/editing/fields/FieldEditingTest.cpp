@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "document/FieldIndex.h"
-#include "document/FieldInstr.h"
+#include "document/fields/FieldIndex.h"
+#include "document/fields/FieldInstr.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/DispatchFlags.h"
@@ -17,7 +17,7 @@
 #include "editing/fields/FieldUpdate.h"
 #include "editing/fields/Hyperlinks.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
 using undotest::Snapshot;

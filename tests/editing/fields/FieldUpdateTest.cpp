@@ -8,15 +8,15 @@
 
 #include "editing/RandomCommandsSupport.h"
 #include "editing/UndoTestSupport.h"
-#include "document/FieldIndex.h"
-#include "document/TableRow.h"
+#include "document/fields/FieldIndex.h"
+#include "document/tables/TableRow.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/FieldUpdate.h"
 #include "editing/undo/ParRecords.h"
 #include "editing/undo/UndoHistory.h"
-#include "layout/Pagination.h"
+#include "layout/pagination/Pagination.h"
 
 using undotest::Snapshot;
 

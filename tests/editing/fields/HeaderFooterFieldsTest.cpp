@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "document/FieldIndex.h"
+#include "document/fields/FieldIndex.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"

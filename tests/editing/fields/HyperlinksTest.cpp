@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "editing/UndoTestSupport.h"
-#include "document/FieldIndex.h"
-#include "document/FieldInstr.h"
+#include "document/fields/FieldIndex.h"
+#include "document/fields/FieldInstr.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/fields/Hyperlinks.h"
-#include "foundation/Options.h"
+#include "foundation/settings/Options.h"
 
 using undotest::Snapshot;
 

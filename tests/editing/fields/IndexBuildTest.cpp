@@ -9,15 +9,15 @@
 
 #include "editing/FormatTestSupport.h"
 #include "editing/RandomCommandsSupport.h"
-#include "document/FieldIndex.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/fields/FieldIndex.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/styles/StyleManager.h"
 #include "editing/fields/IndexEntries.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/CodePages.h"
-#include "layout/DocView.h"
+#include "foundation/strings/CodePages.h"
+#include "layout/view/DocView.h"
 
 namespace {
 

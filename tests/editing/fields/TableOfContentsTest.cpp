@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "document/AutoList.h"
-#include "document/FieldIndex.h"
-#include "document/PageParams.h"
-#include "document/Section.h"
-#include "document/TabTable.h"
+#include "document/lists/AutoList.h"
+#include "document/fields/FieldIndex.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
+#include "document/formatting/TabTable.h"
 #include "document/styles/StyleManager.h"
 #include "editing/FormatTestSupport.h"
 #include "editing/RandomCommandsSupport.h"
@@ -20,9 +20,9 @@
 #include "editing/undo/Operation.h"
 #include "editing/RandomCommandsSupport.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
-#include "foundation/StringList.h"
+#include "foundation/strings/StringList.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Drop caps that an edit invalidates go, recorded; valid ones stay.
 #include <gtest/gtest.h>
 
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableTestSupport.h"
-#include "foundation/Memory.h"
+#include "foundation/runtime/Memory.h"
 
 namespace {
 

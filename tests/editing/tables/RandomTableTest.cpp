@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "document/Doc.h"
-#include "document/Par.h"
-#include "document/TableGeometry.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableGeometry.h"
+#include "document/tables/TableRow.h"
 #include "editing/DispatchFlags.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
@@ -33,9 +33,9 @@
 #include "editing/tables/TableStructureSupport.h"
 #include "editing/tables/TableTestSupport.h"
 #include "editing/undo/UndoHistory.h"
-#include "foundation/AskUser.h"
-#include "foundation/Memory.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 

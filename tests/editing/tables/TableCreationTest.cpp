@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "document/Par.h"
-#include "document/TabTable.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/TabTable.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableTestSupport.h"
-#include "foundation/AskUser.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
 
 namespace {

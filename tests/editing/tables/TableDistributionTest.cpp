@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/tables/TableTestSupport.h"
-#include "document/Par.h"
+#include "document/paragraphs/Par.h"
 #include "editing/tables/TableDistribution.h"
 
 namespace {

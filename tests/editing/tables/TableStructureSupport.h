@@ -6,8 +6,8 @@
 
 #include "document/Doc.h"
 #include "document/DocTestSupport.h"
-#include "document/Par.h"
-#include "document/TableRow.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
 
 namespace tabletest {
 

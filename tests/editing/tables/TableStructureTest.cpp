@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "document/Field.h"
-#include "document/Par.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
 #include "editing/RandomCommandsSupport.h"
 #include "editing/tables/TableConversion.h"
 #include "editing/tables/TableStructure.h"
 #include "editing/tables/TableStructureSupport.h"
 #include "editing/tables/TableTestSupport.h"
 #include "editing/text/TextCommands.h"
-#include "foundation/AskUser.h"
-#include "foundation/Options.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/Seam.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "editing/EditOperationCodes.h"
 #include "editing/OperationArgs.h"
 #include "editing/UndoTestSupport.h"

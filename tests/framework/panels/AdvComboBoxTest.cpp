@@ -6,11 +6,11 @@
 #include <string>
 
 #include "PanelTestFixture.h"
-#include "foundation/SoundEvents.h"
-#include "framework/App.h"
-#include "framework/CurrentScreen.h"
+#include "foundation/interaction/SoundEvents.h"
+#include "framework/application/App.h"
+#include "framework/forms/CurrentScreen.h"
 #include "framework/panels/AdvComboBox.h"
-#include "framework/ToolbarLook.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace {
 
@@ -240,8 +240,8 @@ TEST_F(AdvComboBoxTest, AHandlerTakenOverByAnotherIsNotReplacedOnHiding) {
 
 }  // namespace
 
-#include "framework/ClassRegistry.h"
-#include "framework/StartupClasses.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/application/StartupClasses.h"
 
 namespace {
 

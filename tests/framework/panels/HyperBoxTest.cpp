@@ -12,8 +12,8 @@
 
 #include "PanelTestFixture.h"
 #include "foundation/Seam.h"
-#include "framework/Hints.h"
-#include "framework/ToolbarLook.h"
+#include "framework/application/Hints.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "graphics/DrawUtils.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "framework/FormTestSupport.h"
-#include "framework/App.h"
-#include "framework/Form.h"
+#include "framework/application/App.h"
+#include "framework/forms/Form.h"
 
 class PanelTest : public AppSuiteTest {
 protected:

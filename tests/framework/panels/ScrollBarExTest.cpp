@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "PanelTestFixture.h"
-#include "framework/ControlServices.h"
-#include "framework/ToolbarLook.h"
+#include "framework/base/ControlServices.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/ScrollBarEx.h"
 
 namespace {

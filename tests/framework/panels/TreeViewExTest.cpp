@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PanelTestFixture.h"
-#include "framework/ToolbarLook.h"
+#include "framework/themes/ToolbarLook.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/TreeViewEx.h"

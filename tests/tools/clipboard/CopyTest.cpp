@@ -10,10 +10,10 @@
 #include "ClipboardTestSupport.h"
 #include "document/PictureTestSupport.h"
 #include "document/shapes/Shape.h"
-#include "document/Field.h"
-#include "document/FieldInstr.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
 #include "foundation/List.h"
-#include "foundation/TempFiles.h"
+#include "foundation/files/TempFiles.h"
 #include "tools/clipboard/CopySelection.h"
 
 using namespace cliptest;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ClipboardTestSupport.h"
-#include "document/Field.h"
+#include "document/fields/Field.h"
 
 using namespace cliptest;
 

@@ -7,14 +7,14 @@
 
 #include "ClipboardPeer.h"
 #include "ClipboardTestSupport.h"
-#include "document/FormatOps.h"
+#include "document/formatting/FormatOps.h"
 #include "document/PictureTestSupport.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "formats/WordsInOrder.h"
-#include "foundation/CodePages.h"
-#include "foundation/Resources.h"
-#include "foundation/TempFiles.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/program/Resources.h"
+#include "foundation/files/TempFiles.h"
 
 using namespace cliptest;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ClipboardTestSupport.h"
-#include "document/TableRow.h"
+#include "document/tables/TableRow.h"
 #include "editing/undo/UndoHistory.h"
 
 using namespace cliptest;

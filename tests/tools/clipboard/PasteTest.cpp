@@ -4,8 +4,8 @@
 
 #include "ClipboardTestSupport.h"
 #include "document/Doc.h"
-#include "document/Field.h"
-#include "document/FormatOps.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
 #include "document/fonts/FontManager.h"
 #include "document/shapes/Shape.h"
 #include "editing/paste/PastePicture.h"

@@ -1,0 +1,217 @@
+// Character formatting and language: the current format (the brush's while the Format Brush collects) gives
+// a change record; one font-format operation applies it, so each command is one undo step.
+#include "commands/executors/FontCommands.h"
+
+#include "commands/state/CommandContext.h"
+#include "commands/CommandExecution.h"
+#include "foundation/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandServices.h"
+#include "document/Doc.h"
+#include "document/formatting/FormatOps.h"
+#include "document/formatting/FormatQueries.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/format/FormatBrush.h"
+
+namespace {
+
+struct TToggleRow {
+    int32_t id;
+    int prop;
+    int exclude1, exclude2;  // cleared when the property becomes 1; -1 none
+};
+constexpr TToggleRow kToggles[] = {
+    {kCmdBold, cpBold, -1, -1},
+    {kCmdItalic, cpItalic, -1, -1},
+    {kCmdStrikeout, cpStrike, cpDoubleStrike, -1},
+    {kCmdDoubleStrikeout, cpDoubleStrike, cpStrike, -1},
+    {kCmdSmallCaps, cpSmallCaps, cpAllCaps, -1},
+    {kCmdAllCaps, cpAllCaps, cpSmallCaps, -1},
+    {kCmdTextShadow, cpShadow, cpEmboss, cpEngrave},
+};
+
+const TToggleRow* FindToggle(int32_t id) {
+    for (const TToggleRow& row : kToggles)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
+bool IsUnderlineCommand(int32_t id) {
+    return id >= kCmdFirstUnderline && id <= kCmdLastUnderline;
+}
+
+struct TStepRow {
+    int32_t id;
+    int prop;
+    int32_t step;
+};
+constexpr TStepRow kSteps[] = {
+    {kCmdShrinkFontSize, cpSize, -2},
+    {kCmdGrowFontSize, cpSize, 2},
+    {kCmdShrinkFontSizeToTheNearestPredefined, cpSize, -2000},
+    {kCmdGrowFontSizeToTheNearestPredefined, cpSize, 2000},
+    {kCmdCompressText, cpSpacing, -2},
+    {kCmdExpandText, cpSpacing, 2},
+    {kCmdOffsetUp, cpOffset, 1},
+    {kCmdOffsetDown, cpOffset, -1},
+};
+
+// The commands whose every path needs a dialog, the command-bar band or the Find/Replace window.
+bool NeedsMissingNeighbour(int32_t id) {
+    switch (id) {
+        case kCmdFontFormat:
+        case kCmdFindFontFormat:
+        case kCmdReplaceFontFormat:  // font dialog
+        case kCmdOpenFontListBox:
+        case kCmdOpenFontSizeListBox:      // command-bar band
+        case kCmdProportionalFontScaling:  // scaling dialog
+        case kCmdLanguage:
+        case kCmdFindLanguage:
+        case kCmdReplaceLanguage:
+        case kCmdDefaultLanguage:       // language dialogs
+        case kCmdClearLanguageHistory:  // the language history has no clearing yet
+            return true;
+        default: return false;
+    }
+}
+
+TCharFormatRec AllUndefined() {
+    TCharFormatRec f;
+    for (int i = 0; i < kCharPropCount; ++i) f[i] = kUndefined;
+    return f;
+}
+
+void RequestRefresh() {
+    const TCommandServices& services = Answers<TCommandServices>();
+    if (services.requestUIUpdate) services.requestUIUpdate();
+}
+
+void ApplyChange(TDoc& doc, TCharFormatRec change, const TCharFormatRec& current, uint8_t flag) {
+    RemoveEqualCharProps(change, current);
+    change[cpLanguage] = kUndefined;
+    if (IsCharFormatClear(change)) return;
+    TCompoundFragment* target = doc.HasSelection() ? doc.Selection : nullptr;  // nil: the caret
+    RunOperation(doc, TFontFormatArgs{.ranges = target, .format = &change, .options = flag});
+}
+
+void StepFont(TDoc& doc, int prop, int32_t step) {
+    RunOperation(doc, TGrowShrinkFontArgs{.property = prop, .step = step});
+}
+
+void ExecuteFontCommand(int32_t id, void*) {
+    TDoc* doc = CurrentDoc();
+    if (!doc) return;
+    doc->AccumulateEditTime();
+    doc->DeactivateOvertypeMulSelection();
+    const bool brushOn = CurrentCommandContext().mouseTool == mtFormatBrush;
+    const bool toBrush = brushOn && IsFormatBrushCommand(id);
+    const TCharFormatRec brushFormat = FormatBrushState().CharFormat;
+    const TCharFormatRec current = brushOn ? brushFormat : doc->CurCharFormat;
+    TCharFormatRec change = toBrush ? brushFormat : AllUndefined();
+    uint8_t flag = 0;
+
+    int prop = 0;
+    int32_t step = 0;
+    if (FontToggleProperty(id) >= 0) {
+        FillFontToggle(id, current, brushOn, change);
+    } else if (FontStepOfCommand(id, prop, step)) {
+        StepFont(*doc, prop, step);
+        return;
+    } else {
+        switch (id) {
+            case kCmdCopyFontFormat:
+                SetBrushCharFormat(current);
+                RequestRefresh();
+                return;
+            case kCmdPasteFontFormat: change = brushFormat; break;
+            case kCmdSuperscript: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 1, brushOn); break;
+            case kCmdSubscript: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 2, brushOn); break;
+            case kCmdShrinkPageCount:
+                if (CurrentCommandContext().headerEditing) CommandManager().ExecuteCommand(kCmdHeaderAndFooter);
+                RunOperation(*doc, TShrinkPageCountArgs{});
+                return;
+            case kCmdResetFontFormat: {
+                const TCompoundFragment* target = doc->HasSelection() ? doc->Selection : nullptr;
+                RunOperation(*doc, TResetToStyleArgs{.ranges = target, .kind = 1});  // the character format
+                return;
+            }
+            case kCmdApplyHighlight: {
+                const int32_t colour = TypingModeState().highlightColor;
+                change[cpHighlight] = doc->HasSelection() && current[cpHighlight] == colour ? kAutoColorValue : colour;
+                flag = 1;
+                break;
+            }
+            case kCmdApplyFontColor: {
+                const int32_t colour = TypingModeState().fontColor;
+                change[cpColor] = doc->HasSelection() && current[cpColor] == colour ? kAutoColorValue : colour;
+                flag = doc->HasSelection() ? 0 : 1;
+                break;
+            }
+            default: break;  // no case: the change stays empty
+        }
+    }
+    if (toBrush) {
+        SetBrushCharFormat(change);
+        RequestRefresh();
+        return;
+    }
+    ApplyChange(*doc, change, current, flag);
+}
+
+bool HandlesFontCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+}  // namespace
+
+void SetBrushCharFormat(const TCharFormatRec& format) {
+    FormatBrushState().CharFormat = format;
+    FormatBrushState().StyleName.clear();
+    TypingModeState().brushCharFormat = format;
+}
+
+int FontToggleProperty(int32_t id) {
+    if (IsUnderlineCommand(id)) return cpUnderline;
+    const TToggleRow* row = FindToggle(id);
+    return row ? row->prop : -1;
+}
+
+void FillFontToggle(int32_t id, const TCharFormatRec& current, bool brush, TCharFormatRec& change) {
+    const int prop = FontToggleProperty(id);
+    if (prop < 0) return;
+    const bool underline = IsUnderlineCommand(id);
+    const int32_t kind = underline ? UnderlineKindOfCommand(id) : 1;
+    const int32_t v = current[prop];
+    if (v == kUndefined) {
+        change[prop] = kind;
+    } else if (brush && v == 0) {
+        change[prop] = kUndefined;  // the brush stops carrying it
+    } else if (underline) {
+        change[prop] = v == kind ? 0 : kind;
+    } else {
+        change[prop] = (v & 0x7F) ^ 1;
+    }
+    if (change[prop] != 1 || underline) return;
+    const TToggleRow* row = FindToggle(id);
+    if (row->exclude1 >= 0) change[row->exclude1] = 0;
+    if (row->exclude2 >= 0) change[row->exclude2] = 0;
+}
+
+int32_t VerticalPositionToggle(int32_t current, int32_t kind, bool brush) {
+    if (brush) {
+        if (current == 0) return kUndefined;
+        if (current == kind) return 0;
+    }
+    return current == kind ? 0 : kind;
+}
+
+bool FontStepOfCommand(int32_t id, int& prop, int32_t& step) {
+    for (const TStepRow& row : kSteps) {
+        if (row.id != id) continue;
+        prop = row.prop;
+        step = row.step;
+        return true;
+    }
+    return false;
+}
+
+void InstallFontFormatCommands() {
+    RegisterCommandExecutor({kCmdFirstFont, kCmdLastFont, ExecuteFontCommand, HandlesFontCommand});
+}

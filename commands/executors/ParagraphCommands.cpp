@@ -1,0 +1,437 @@
+// Paragraph formatting, styles and lists: the current format (the brush's while the Format Brush collects)
+// gives a change record; one paragraph-format operation applies it to the selection or the caret's
+// paragraph, so each command is one undo step.
+#include "commands/executors/ParagraphCommands.h"
+
+#include <memory>
+
+#include "commands/state/CommandContext.h"
+#include "commands/CommandExecution.h"
+#include "foundation/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandServices.h"
+#include "document/lists/AutoList.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/paragraphs/Par.h"
+#include "document/formatting/FormatOps.h"
+#include "document/HandleTable.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/format/FormatBrush.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/settings/Options.h"
+
+namespace {
+
+enum : int {
+    ppFirstIndent = 0, ppLeftIndent = 1, ppLineSpacing = 2, ppLineRule = 3, ppAlignment = 5, ppKeepWithNext = 6,
+    ppKeepTogether = 7, ppPageBreakBefore = 8, ppWidowControl = 9, ppSpaceBefore = 11, ppSpaceAfter = 12,
+    ppContextualSpacing = 13,
+};
+
+struct TNudgeRow {
+    int32_t id;
+    uint8_t kind;
+    int32_t amount;
+};
+constexpr TNudgeRow kNudges[] = {
+    {kCmdIncreaseLeftIndent, 0, 360},
+    {kCmdDecreaseLeftIndent, 0, -360},
+    {kCmdIncreaseFirstLineOutdent, 1, 360},
+    {kCmdDecreaseFirstLineOutdent, 1, -360},
+    {kCmdDecreaseSpacingBeforeParagraph, 2, 0},
+    {kCmdIncreaseSpacingBeforeParagraph, 3, 0},
+    {kCmdDecreaseSpacingAfterParagraph, 4, 0},
+    {kCmdIncreaseSpacingAfterParagraph, 5, 0},
+    {kCmdPromoteListItem9340, 6, 0},
+    {kCmdPromoteListItem9342, 6, 0},
+    {kCmdDemoteListItem9341, 7, 0},
+    {kCmdDemoteListItem9343, 7, 0},
+};
+
+struct TBooleanRow {
+    int32_t id;
+    int prop;
+};
+constexpr TBooleanRow kBooleans[] = {
+    {kCmdKeepWithNextParagraph, ppKeepWithNext},
+    {kCmdKeepParagraphLinesTogether, ppKeepTogether},
+    {kCmdPageBreakBeforeParagraph, ppPageBreakBefore},
+    {kCmdWidowOrphanControl, ppWidowControl},
+    {kCmdDonTAddSpaceBetweenParagraphsOfTheSameStyle, ppContextualSpacing},
+};
+
+struct TSpacingRow {
+    int32_t id;
+    int32_t spacing;
+};
+constexpr TSpacingRow kLineSpacings[] = {
+    {kCmdSingleLineSpacing, 240}, {kCmdN15LineSpacing, 360}, {kCmdDoubleLineSpacing, 480}};
+
+// The commands whose every path needs a dialog, a side pane, the command-bar band or the Find/Replace window.
+bool NeedsMissingNeighbour(int32_t id) {
+    switch (id) {
+        case kCmdParagraphFormat:
+        case kCmdFindParagraphFormat:
+        case kCmdReplaceParagraphFormat:  // paragraph dialog
+        case kCmdOpenStyleListBox:
+        case kCmdSpacingBeforeAndAfter:       // command-bar band
+        case kCmdTabs:                        // tabs dialog
+        case kCmdParagraphBordersAndShading:  // borders dialog
+        case kCmdStyle9300:
+        case kCmdFindStyle:
+        case kCmdReplaceStyle:  // style dialogs
+        case kCmdList:
+        case kCmdEditListFormat9560:
+        case kCmdEditListFormat9561:  // list dialog
+        case kCmdSelectListInDocument:
+        case kCmdIncludeDocumentSelectionInTheListHighlightedAbove:
+        case kCmdSpecifyListFormattingForTheDocumentSelectionNewList:
+        case kCmdUseHighlightedListTemplateToFormatDocumentSelectionNewList:
+        case kCmdEditHighlightedListFormat9334:
+        case kCmdRemoveHighlightedListFormat:  // Lists pane
+        case kCmdChooseBulletSymbol:
+        case kCmdChooseBulletPicture:           // bullet choosers
+        case kCmdSendBulletPictureToClipboard:  // the list level's picture bullet
+        case kCmdNewStyle:
+        case kCmdModifyStyle:
+        case kCmdUpdateHighlightedStyleToMatchDocumentSelection:
+        case kCmdDeleteStyle:
+        case kCmdApplyStyleToDocumentSelection:
+        case kCmdSelectParagraphsAssociatedWithHighlightedStyle:
+        case kCmdImportStyles:  // Styles pane
+            return true;
+        default: return false;
+    }
+}
+
+void SayNotAvailableYet(int32_t id) {
+    const std::string name = CommandManager().GetCommandHint(id, false, false, false);
+    MsgBoxInfo(Format("The \"%s\" command cannot do this here: it is not available yet.", {name}));
+}
+
+void RequestRefresh() {
+    const TCommandServices& services = Answers<TCommandServices>();
+    if (services.requestUIUpdate) services.requestUIUpdate();
+}
+
+// The copied paragraph format is also the brush's; the brush forgets the style its formats came with.
+void SetBrushParFormat(const TParFormatRec& format) {
+    FillFormatClipboard(format, ParFormatClipboard().caption);
+    FormatBrushState().ParFormat = ParFormatClipboard().parFormat;
+    FormatBrushState().StyleName.clear();
+}
+
+using TOwnedRanges = std::unique_ptr<TCompoundFragment, TFragmentReleaser>;
+
+TAutoList* ListAtCaret(const TDoc& doc) {
+    const int32_t handle = doc.CurParFormat.AutoList;
+    if (handle == 0 || handle == kUndefined) return nullptr;
+    return ObjectOf<TAutoList>(static_cast<THandle>(handle));
+}
+
+// 9320..9322: the gallery's default list of the kind, or the list formatting removed.
+void ToggleList(TDoc& doc, int32_t id) {
+    if (!doc.CanFormatListDirectly()) return;
+    TAutoList* current = ListAtCaret(doc);
+    const int32_t level = doc.CurParFormat.ListLevel;
+    TListToggleFacts facts;
+    facts.fromGallery = (CommandManager().Flags & cfListFromGallery) != 0;
+    facts.listDefined = doc.CurParFormat.AutoList != kUndefined;
+    facts.hasList = current != nullptr;
+    facts.levelDefined = level != static_cast<int8_t>(0x80);
+    facts.levelIsBullet = current && current->IsBulletLevel(level);
+    facts.levelIsNumbering = current && current->IsNumberingLevel(level);
+    facts.singleLevel = current && current->Simple != 0;
+    const TInternalOptions& options = Options().internal;
+    const int32_t index = id == kCmdBullets     ? options.defBulList
+                          : id == kCmdNumbering ? options.defNumList
+                                                : options.defOutlList;
+    // The gallery offers single-kind lists; an outline list waits for the gallery of all kinds.
+    std::unique_ptr<TAutoList> gallery(id == kCmdOutlineList ? nullptr : doc.GetGalleryList(id == kCmdBullets ? 1 : 0));
+    if (ListToggleApplies(id, facts, index, gallery != nullptr || id == kCmdOutlineList)) {
+        if (!gallery) {
+            SayNotAvailableYet(id);
+            return;
+        }
+        if (TAutoList* neighbour = doc.FindNeighbourList(gallery.get(), nullptr)) {
+            RunOperation(doc, TApplyListArgs{.list = neighbour});
+        } else {
+            RunOperation(doc, TApplyListCopyArgs{.list = gallery.get()});
+        }
+    } else {
+        RunOperation(doc, TRemoveListArgs{});
+    }
+}
+
+// 9370..9373, 9535, 9536: lists that a style carries are changed through the style, not directly.
+void DirectListCommand(TDoc& doc, int32_t id) {
+    if (!doc.CanFormatListDirectly()) return;
+    {
+        TStateFlagScope listFlag(doc, sfKeepMarginSelection, true);
+        if (id >= kCmdDecreaseBulletSize && id <= kCmdIncreaseNumberSize) {
+            const uint8_t grow = id == kCmdIncreaseBulletSize || id == kCmdIncreaseNumberSize ? 1 : 0;
+            uint8_t changed = 0;
+            RunOperation(doc, TFormatListLevelArgs{.grow = grow, .changed = &changed});
+        } else {
+            RunOperation(doc, TRemoveListArgs{});
+        }
+    }
+    if (doc.GetStateFlag(sfMarginParSelection) && !ListAtCaret(doc)) doc.SelectionChanged();
+}
+
+TAutoList* ListOfParIndex(TDoc& doc, int32_t p) {
+    const int32_t handle = doc.GetPar(p)->Format.AutoList;
+    if (handle == 0 || handle == kUndefined) return nullptr;
+    return ObjectOf<TAutoList>(static_cast<THandle>(handle));
+}
+
+// One whole-paragraph range per paragraph of the caret's story, from..to, that carries the list (and, level
+// not -1, that level).
+// False when there is none.
+bool ListParagraphRanges(TDoc& doc, const TAutoList* list, int32_t level, int32_t from, int32_t to,
+                         TCompoundFragment& ranges) {
+    bool any = false;
+    for (int32_t p = from; p <= to; ++p) {
+        if (ListOfParIndex(doc, p) != list) continue;
+        if (level >= 0 && doc.GetPar(p)->Format.ListLevel != level) continue;
+        const int32_t length = doc.GetPar(p)->GetCharCount();
+        if (!any) {
+            ranges.SetSingleRange(p, 0, p, length);
+            any = true;
+        } else {
+            TDocRangeRec range;
+            SetDocRange(p, 0, p, length, range);
+            ranges.Add(range);
+        }
+    }
+    return any;
+}
+
+// Runs a list operation on the given paragraphs as if they were selected; the user's selection comes back.
+template <class Args>
+void ApplyListToParagraphs(TDoc& doc, const Args& args, const TCompoundFragment& ranges) {
+    TPooledFragment selection;
+    selection->Assign(*doc.Selection);
+    const TDocPosRec caret = doc.CaretPos;
+    doc.Selection->Assign(ranges);
+    try {
+        RunOperation(doc, args);
+    } catch (...) {
+        doc.Selection->Assign(*selection);
+        doc.CaretPos = caret;
+        throw;
+    }
+    doc.Selection->Assign(*selection);
+    doc.CaretPos = caret;
+    doc.SelectionChanged();
+}
+
+// 9350 a new copy of the caret's list; 9351 the nearest earlier list of the story with the same numbering.
+void ContinueList(TDoc& doc, int32_t id) {
+    TAutoList* list = ListAtCaret(doc);
+    if (!list) return;
+    const int32_t caretPar = doc.CaretPos.ParIndex;
+    const TStory story = doc.GetStoryOfPar(caretPar);
+    const int32_t first = doc.GetStoryFirstPar(story), last = doc.GetStoryLastPar(story);
+    TAutoList* target = list;
+    if (id == kCmdResumePreviousList) {
+        target = nullptr;
+        for (int32_t p = caretPar - 1; p >= first && !target; --p) {
+            TAutoList* other = ListOfParIndex(doc, p);
+            if (other && other != list && SameAutoLists(*other, *list, 2)) target = other;
+        }
+        if (!target) return;
+    }
+    const auto apply = [&](const auto& args) {
+        TDocRangeRec span;
+        doc.Selection->GetSpan(span);
+        if (doc.HasSelection() && span.StartPos.ParIndex != span.EndPos.ParIndex) {
+            RunOperation(doc, args);
+            return;
+        }
+        TPooledFragment ranges;
+        if (ListParagraphRanges(doc, list, -1, id == kCmdStartNewList ? caretPar : first, last, *ranges))
+            ApplyListToParagraphs(doc, args, *ranges);
+    };
+    if (id == kCmdStartNewList)
+        apply(TApplyListCopyArgs{.list = target});
+    else
+        apply(TApplyListArgs{.list = target});
+}
+
+// 9562, 9563 the caret's list; 9564, 9565 its level: the paragraphs of the story become the selection.
+void SelectList(TDoc& doc, int32_t id) {
+    TAutoList* list = ListAtCaret(doc);
+    if (!list) return;
+    const TStory story = doc.GetStoryOfPar(doc.CaretPos.ParIndex);
+    const int32_t level = id >= kCmdSelectListLevel9564 ? doc.GetPar(doc.CaretPos.ParIndex)->Format.ListLevel : -1;
+    TPooledFragment ranges;
+    if (!ListParagraphRanges(doc, list, level, doc.GetStoryFirstPar(story), doc.GetStoryLastPar(story), *ranges))
+        return;
+    doc.Selection->Assign(*ranges);
+    doc.SelectionChanged();
+    RequestRefresh();
+}
+
+bool RunOwnCommand(TDoc& doc, int32_t id) {
+    switch (id) {
+        case kCmdCopyParagraphFormat:
+            SetBrushParFormat(doc.CurParFormat);
+            RequestRefresh();
+            return true;
+        case kCmdResetParagraphFormat: {
+            TOwnedRanges target(doc.GetSelectionOrCaretPar());
+            RunOperation(doc, TResetToStyleArgs{.ranges = target.get(), .kind = 0});  // the paragraph format
+            return true;
+        }
+        case kCmdUpdateStyle: {
+            RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
+            return true;
+        }
+        case kCmdBullets:
+        case kCmdNumbering:
+        case kCmdOutlineList: ToggleList(doc, id); return true;
+        case kCmdDecreaseBulletSize:
+        case kCmdIncreaseBulletSize:
+        case kCmdDecreaseNumberSize:
+        case kCmdIncreaseNumberSize:
+        case kCmdRemoveBullets:
+        case kCmdRemoveNumbering: DirectListCommand(doc, id); return true;
+        case kCmdStartNewList:
+        case kCmdResumePreviousList: ContinueList(doc, id); return true;
+        case kCmdSelectList9562:
+        case kCmdSelectList9563:
+        case kCmdSelectListLevel9564:
+        case kCmdSelectListLevel9565: SelectList(doc, id); return true;
+        case kCmdConvertToManualList9380:
+        case kCmdConvertToManualList9381: {
+            if (TAutoList* list = ListAtCaret(doc)) RunOperation(doc, TListNumbersToTextArgs{.list = list});
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void ExecuteParagraphCommand(int32_t id, void*) {
+    TDoc* doc = CurrentDoc();
+    if (!doc) return;
+    doc->AccumulateEditTime();
+    doc->DeactivateOvertypeMulSelection();
+    {
+        TStateFlagScope running(*doc, sfCharFormatPinned, true);
+        const bool brushOn = CurrentCommandContext().mouseTool == mtFormatBrush;
+        const bool toBrush = brushOn && IsFormatBrushCommand(id);
+        const TParFormatRec current = toBrush ? FormatBrushState().ParFormat : doc->CurParFormat;
+        // Collected into the brush, the change starts from the brush's format so that its other properties stay.
+        TParFormatRec change = toBrush ? current : UndefinedParFormat;
+        uint8_t nudgeKind = 0;
+        int32_t amount = 0;
+        if (RunOwnCommand(*doc, id)) {
+            // ends on its own
+        } else if (NudgeOfCommand(id, nudgeKind, amount)) {
+            TOwnedRanges target(doc->GetSelectionOrCaretPar());
+            RunOperation(*doc, TNudgeParagraphArgs{.ranges = target.get(), .kind = nudgeKind, .step = amount});
+        } else {
+            if (id == kCmdPasteParagraphFormat) {
+                change = ParFormatClipboard().parFormat;
+            } else {
+                FillParagraphChange(id, current, brushOn, change);
+            }
+            if (toBrush) {
+                SetBrushParFormat(change);
+                RequestRefresh();
+            } else {
+                RemoveEqualParProps(change, current);
+                if (!IsParFormatClear(change)) {
+                    TOwnedRanges target(doc->GetSelectionOrCaretPar());
+                    RunOperation(*doc, TFormatParagraphArgs{.ranges = target.get(), .format = &change});
+                }
+            }
+        }
+    }
+    doc->SetStateFlag(sfNoCaretScroll, false);
+}
+
+bool HandlesParagraphCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+}  // namespace
+
+bool NudgeOfCommand(int32_t id, uint8_t& kind, int32_t& amount) {
+    for (const TNudgeRow& row : kNudges) {
+        if (row.id != id) continue;
+        kind = row.kind;
+        amount = row.amount;
+        return true;
+    }
+    return false;
+}
+
+bool FillParagraphChange(int32_t id, const TParFormatRec& current, bool brush, TParFormatRec& change) {
+    if (id >= kCmdLeftAlign && id <= kCmdJustifiedAlign) {
+        const int32_t alignment = id - kCmdLeftAlign;
+        if (brush && GetParProp(current, ppAlignment) == alignment)
+            SetParPropUndefined(change, ppAlignment);
+        else
+            SetParProp(change, ppAlignment, alignment);
+        return true;
+    }
+    for (const TSpacingRow& row : kLineSpacings) {
+        if (row.id != id) continue;
+        if (brush && GetParProp(current, ppLineSpacing) == row.spacing && GetParProp(current, ppLineRule) == 1) {
+            SetParPropUndefined(change, ppLineSpacing);
+            SetParPropUndefined(change, ppLineRule);
+        } else {
+            SetParProp(change, ppLineSpacing, row.spacing);
+            SetParProp(change, ppLineRule, 1);
+        }
+        return true;
+    }
+    for (const TBooleanRow& row : kBooleans) {
+        if (row.id != id) continue;
+        const int32_t v = GetParProp(current, row.prop);
+        if (v == kUndefined)
+            SetParProp(change, row.prop, 1);
+        else if (brush && v == 0)
+            SetParPropUndefined(change, row.prop);
+        else
+            SetParProp(change, row.prop, v == 0 ? 1 : 0);
+        return true;
+    }
+    const int32_t before = GetParProp(current, ppSpaceBefore), after = GetParProp(current, ppSpaceAfter);
+    switch (id) {
+        case kCmdAddRemoveFirstLineIndent: {
+            const int32_t first = GetParProp(current, ppFirstIndent);
+            SetParProp(change, ppFirstIndent, first == kUndefined || first < 1 ? 720 : 0);
+            return true;
+        }
+        case kCmdAddRemoveSpacingBeforeParagraph:
+            SetParProp(change, ppSpaceBefore, before == 240 ? 0 : 240);
+            return true;
+        case kCmdAddRemoveSpacingAfterParagraph: SetParProp(change, ppSpaceAfter, after == 240 ? 0 : 240); return true;
+        case kCmdAddRemoveSpacingBeforeAndAfterParagraph: {
+            const int32_t both = before == 240 && after == 240 ? 0 : 240;
+            SetParProp(change, ppSpaceBefore, both);
+            SetParProp(change, ppSpaceAfter, both);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool ListToggleApplies(int32_t id, const TListToggleFacts& facts, int32_t galleryIndex, bool galleryHasKind) {
+    if (galleryIndex == -1 || !galleryHasKind) return false;
+    if (facts.fromGallery) return true;
+    if (!facts.listDefined) return false;
+    if (!facts.hasList || !facts.levelDefined) return true;
+    switch (id) {
+        case kCmdBullets: return !facts.levelIsBullet;
+        case kCmdNumbering: return !facts.levelIsNumbering;
+        case kCmdOutlineList: return facts.singleLevel;
+        default: return false;
+    }
+}
+
+void InstallParagraphFormatCommands() {
+    RegisterCommandExecutor({kCmdFirstParagraph, kCmdLastParagraph, ExecuteParagraphCommand, HandlesParagraphCommand});
+}

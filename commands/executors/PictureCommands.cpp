@@ -1,0 +1,314 @@
+// Pictures, drop caps, sections and the Format Brush's application. Every change is one edit operation, so
+// each command is one undo step; properties a command would leave as they are add nothing to the undo list.
+#include "commands/executors/PictureCommands.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commands/state/CommandContext.h"
+#include "commands/CommandExecution.h"
+#include "foundation/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandServices.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/shapes/DocGraphic.h"
+#include "document/shapes/Shape.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
+#include "editing/shapes/ShapeCommands.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/List.h"
+
+namespace {
+constexpr int32_t kFirstObjectCommand = kCmdFirstObject;
+constexpr int32_t kLastObjectCommand = kCmdApplyHighlightedFormatToDocumentSelection;
+constexpr int32_t kBehindProp = spBehindDocument, kPosH = spPosH, kPosRelH = spPosRelH;
+constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
+
+// The commands whose every path needs a dialog, the band, a side pane, the Format Palette or page numbers.
+bool NeedsMissingNeighbour(int32_t id) {
+    switch (id) {
+        case kCmdPictureFormat:
+        case kCmdHorizontalLineFormat:
+        case kCmdDropCapFormat:  // picture, horizontal line and drop cap dialogs
+        case kCmdApplyDocumentTemplate:
+        case kCmdColumns:
+        case kCmdPageNumberingFormat:     // template, columns and page numbering dialogs
+        case kCmdChangeSectionBreakType:  // command-bar band
+        case kCmdSectionProperties:
+        case kCmdGoToHighlightedSection:
+        case kCmdSelectSectionInTheDocumentWindow:
+        case kCmdMergeHighlightedAndPreviousSection:
+        case kCmdMergeHighlightedAndNextSection:
+        case kCmdDeleteSection:
+        case kCmdGoToStartOfHighlightedSection:  // Sections pane
+        case kCmdInsertPageNumbers:              // page numbers
+        case kCmdAddNewFormat:
+        case kCmdEditPaletteFont:
+        case kCmdEditPaletteParagraph:
+        case kCmdEditPaletteName:
+        case kCmdEditPaletteHotKey:
+        case kCmdDeleteFormatHighlightedAbove:
+        case kCmdRestoreDefaultFormatPalette:
+        case kCmdSwitchOnFormatBrushAndLoadHighlightedFormat:
+        case kCmdApplyHighlightedFormatToDocumentSelection:  // Format Palette
+        case kCmdSelectDropCap:                              // drop-cap ranges
+            return true;
+        default: return false;
+    }
+}
+
+void SayNotAvailableYet(int32_t id) {
+    const std::string name = CommandManager().GetCommandHint(id, false, false, false);
+    MsgBoxInfo(Format("The \"%s\" command cannot do this here: it is not available yet.", {name}));
+}
+
+bool IsTightOrThrough(int32_t kind) { return kind == lkTight || kind == lkThrough; }
+
+void SetKind(TShapeProps& props, int32_t kind, bool behind) {
+    props.LayoutKind = kind;
+    if (behind)
+        props.SetProp(kBehindProp, 1);
+    else
+        props.RemoveProp(kBehindProp);
+}
+
+// The selected pictures (not horizontal lines).
+std::vector<TShape*> SelectedPictures(TDoc& doc) {
+    TList shapes;
+    doc.CollectSelectedShapes(&shapes, nullptr, 1);
+    std::vector<TShape*> pictures;
+    for (int i = 0; i < shapes.Count(); ++i) {
+        auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>(shapes[i]));
+        if (shape && !shape->IsHorizontalLine()) pictures.push_back(shape);
+    }
+    return pictures;
+}
+
+void LayoutPictures(TDoc& doc, int32_t id) {
+    const std::vector<TShape*> pictures = SelectedPictures(doc);
+    if (id == kCmdMoveWithText || id == kCmdFixPositionOnPage) {
+        bool any = false;
+        for (TShape* shape : pictures)
+            any |= shape->Props->LayoutKind != lkInline && AnchorChangeNeeded(id, shape->Props->GetProp(kPosRelV));
+        if (any) SayNotAvailableYet(id);  // keeping the picture in place needs its laid-out frame
+        return;
+    }
+    std::vector<std::unique_ptr<TShapeProps>> copies;
+    TList changed, props;
+    for (TShape* shape : pictures) {
+        auto copy = std::make_unique<TShapeProps>();
+        copy->Assign(*shape->Props);
+        bool trace = false;
+        ApplyPictureLayout(id, *copy, trace);
+        if (trace) {
+            TMemory polygon;
+            shape->Picture->TraceWrapPolygon(polygon);
+            copy->ExtraData.Assign(polygon);
+        }
+        const int32_t kind = copy->LayoutKind;
+        copy->LayoutKind = shape->Props->LayoutKind;
+        copy->ConvertLayout(*shape, kind != lkInline);
+        copy->LayoutKind = kind;
+        if (copy->Equals(*shape->Props)) continue;
+        changed.Add(shape);
+        props.Add(copy.get());
+        copies.push_back(std::move(copy));
+    }
+    if (changed.Count() == 0) return;
+    RunOperation(doc, TFormatShapesArgs{.shapes = &changed, .kind = sfkProperties, .data = &props});
+}
+
+// 15045 the selected pictures, 15115 the selected horizontal lines become the selection: in-line ones by
+// their characters, floating pictures as the selected shapes.
+void SelectObjects(TDoc& doc, int32_t id) {
+    TStateFlagScope collecting(doc, sfKeepSelectedShapes, true);
+    doc.PaginateToEnd();
+    TList shapes;
+    doc.CollectSelectedShapes(&shapes, nullptr, 1);
+    const bool lines = id == kCmdSelectHorizontalLine;
+    TPooledFragment ranges;
+    bool any = false;
+    std::vector<TShape*> floating;
+    for (int i = 0; i < shapes.Count(); ++i) {
+        auto* shape = dynamic_cast<TShape*>(static_cast<TObject*>(shapes[i]));
+        if (!shape || shape->IsHorizontalLine() != lines) continue;
+        const int32_t par = ShapeAnchorParIndex(shape);
+        if (shape->Props->LayoutKind != lkInline || par < 0) {
+            if (!lines) floating.push_back(shape);
+            continue;
+        }
+        if (!any) {
+            ranges->SetSingleRange(par, shape->AnchorChar, par, shape->AnchorChar + 1);
+            any = true;
+        } else {
+            TDocRangeRec range;
+            SetDocRange(par, shape->AnchorChar, par, shape->AnchorChar + 1, range);
+            ranges->Add(range);
+        }
+    }
+    const TDocPosRec caret = doc.CaretPos;
+    if (any)
+        doc.Selection->Assign(*ranges);
+    else
+        doc.Selection->SetSingleRange(caret.ParIndex, caret.CharIndex, caret.ParIndex, caret.CharIndex);
+    doc.SelectionChanged();
+    doc.SelectedShapes.Clear();
+    for (TShape* shape : floating) doc.SelectedShapes.Add(shape);
+    if (doc.GetStateFlag(sfNoSelectionRepaint) || !any) return;
+    TDocRangeRec span;
+    doc.Selection->GetSpan(span);
+    const bool inside = CompareDocPos(span.StartPos, caret) <= 0 && CompareDocPos(caret, span.EndPos) <= 0;
+    if (!inside) {
+        TStateFlagScope moving(doc, sfScrollStoreOnly, true);
+        doc.CaretPos = span.StartPos;
+    }
+}
+
+// 15047, 15120: what the selection command takes is deleted, floating pictures with it.
+void DeleteObjects(TDoc& doc, int32_t id) {
+    {
+        TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
+        CommandManager().ExecuteCommand(id == kCmdDeletePicture ? kCmdSelectPicture : kCmdSelectHorizontalLine);
+    }
+    if (!doc.HasSelection() && doc.SelectedShapes.Count() == 0) return;
+    TDocRangeRec span;
+    doc.Selection->GetSpan(span);
+    const TDocPosRec start = span.StartPos, end = span.EndPos;
+    RunOperation(doc,
+                 TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfSelectedShapes});
+}
+
+// 15046: the pictures are copied by themselves and the user's selection comes back.
+void CopyObjects(TDoc& doc) {
+    TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
+    TPooledFragment selection;
+    selection->Assign(*doc.Selection);
+    TList shapes;
+    shapes.AddList(doc.SelectedShapes);
+    const TDocPosRec caret = doc.CaretPos;
+    CommandManager().ExecuteCommand(kCmdSelectPicture);
+    CommandManager().ExecuteCommand(kCmdCopy);
+    doc.Selection->Assign(*selection);
+    doc.CaretPos = caret;
+    doc.SelectionChanged();
+    doc.SelectedShapes.Clear();
+    doc.SelectedShapes.AddList(shapes);
+}
+
+void ExecuteObjectCommand(int32_t id, void*) {
+    TDoc* doc = CurrentDoc();
+    if (doc) {
+        doc->AccumulateEditTime();
+        doc->DeactivateOvertypeMulSelection();
+        if (id >= kCmdFirstReduceColors && id <= kCmdLastReduceColors) {
+            RunOperation(*doc, TFormatPictureArgs{.depth = static_cast<uint8_t>(id - kCmdFirstReduceColors)});
+        } else if ((id >= kCmdFirstPictureWrap && id <= kCmdResetWrapPoints) ||
+                   (id >= kCmdMoveWithText && id <= kCmdLastPicturePosition)) {
+            LayoutPictures(*doc, id);
+        } else if (id >= kCmdBringForward && id <= kCmdSendToBack) {
+            const std::vector<TShape*> pictures = SelectedPictures(*doc);
+            TList shapes;
+            for (TShape* shape : pictures) shapes.Add(shape);
+            const uint8_t order = static_cast<uint8_t>(id - kCmdBringForward);
+            if (shapes.Count() > 0)
+                RunOperation(*doc, TFormatShapesArgs{.shapes = &shapes, .kind = sfkStacking, .data = &order});
+        } else if (id >= kCmdFirstSectionBreakKind && id <= kCmdLastSectionBreakKind) {
+            const auto kind = static_cast<TSectionBreakKind>(id - kCmdFirstSectionBreakKind);
+            RunOperation(*doc, TChangeSectionBreakArgs{.par = doc->CaretPos.ParIndex, .kind = kind});
+        } else {
+            switch (id) {
+                case kCmdSelectPicture:
+                case kCmdSelectHorizontalLine: SelectObjects(*doc, id); break;
+                case kCmdCopyPicture: CopyObjects(*doc); break;
+                case kCmdDeletePicture:
+                case kCmdDeleteHorizontalLine: DeleteObjects(*doc, id); break;
+                case kCmdRemoveDropCap: RunOperation(*doc, TDropCapArgs{}); break;
+                case kCmdApplyFormatBrush:
+                    RunOperation(*doc, TFormatBrushArgs{});
+                    if (!(CommandManager().Flags & cfBrushForPalette)) {
+                        const TDocPosRec caret = doc->CaretPos;
+                        doc->Selection->SetSingleRange(caret.ParIndex, caret.CharIndex, caret.ParIndex,
+                                                       caret.CharIndex);
+                        doc->SelectionChanged();
+                    }
+                    break;
+                case kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne:
+                case kCmdDeleteSectionBreakAndMergePreviousSectionIntoNextOne: {
+                    const int32_t par = doc->CaretPos.ParIndex;
+                    TSection* here = doc->GetSectionOfPar(par);
+                    TSection* next = par + 1 < doc->GetParCount() ? doc->GetSectionOfPar(par + 1) : nullptr;
+                    if (!here || !next || here == next) break;
+                    const bool intoPrevious = id == kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne;
+                    RunOperation(*doc, TAssignSectionFormatArgs{.target = intoPrevious ? next : here,
+                                                                .source = intoPrevious ? here : next});
+                    break;
+                }
+                default: break;  // no case: the refresh only
+            }
+        }
+    }
+    const TCommandServices& services = Answers<TCommandServices>();
+    if (services.requestUIUpdate) services.requestUIUpdate();
+}
+
+bool HandlesObjectCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+}  // namespace
+
+bool AnchorChangeNeeded(int32_t id, int32_t verticalReference) {
+    const bool movesWithText = verticalReference == 2 || verticalReference == 3;
+    return id == kCmdMoveWithText ? !movesWithText : movesWithText;
+}
+
+bool ApplyPictureLayout(int32_t id, TShapeProps& props, bool& trace) {
+    trace = false;
+    const int32_t old = props.LayoutKind;
+    struct TWrapRow {
+        int32_t id;
+        int32_t kind;
+        bool behind;
+    };
+    static constexpr TWrapRow kWraps[] = {
+        {kCmdInLineWithText, lkInline, false},
+        {kCmdSquareWrap, lkSquare, false},
+        {kCmdTopAndBottomWrap, lkTopAndBottom, false},
+        {kCmdBehindText, lkNoWrap, true},
+        {kCmdInFrontOfText, lkNoWrap, false},
+        {kCmdTightWrap, lkTight, true},
+        {kCmdThroughWrap, lkThrough, true},
+    };
+    for (const TWrapRow& row : kWraps) {
+        if (row.id != id) continue;
+        SetKind(props, row.kind, row.behind);
+        trace = IsTightOrThrough(row.kind) && !props.HasWrapPolygon() && !IsTightOrThrough(old);
+        return true;
+    }
+    if (id == kCmdEditWrapPoints) {
+        if (!IsTightOrThrough(old)) {
+            SetKind(props, lkTight, true);
+            trace = !props.HasWrapPolygon();
+        }
+        return true;
+    }
+    if (id == kCmdResetWrapPoints) {
+        props.ExtraData.Clear();
+        return true;
+    }
+    if (id >= kCmdFirstPicturePosition && id <= kCmdLastPicturePosition) {
+        if (!IsTightOrThrough(old)) SetKind(props, lkSquare, false);
+        const int n = id - kCmdFirstPicturePosition;
+        props.SetProp(kPosH, n / 3 + 1);
+        props.SetProp(kPosV, n % 3 + 1);
+        props.SetProp(kPosRelH, 0);
+        props.SetProp(kPosRelV, 0);
+        return true;
+    }
+    return false;
+}
+
+void InstallObjectCommands() {
+    RegisterCommandExecutor({kFirstObjectCommand, kLastObjectCommand, ExecuteObjectCommand, HandlesObjectCommand});
+}

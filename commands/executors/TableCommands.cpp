@@ -1,0 +1,355 @@
+// The table commands. Each change is one edit operation of the document; the dialogs they open are not built
+// yet, so the commands that need one stay unavailable, and "Insert table" runs its refusals only.
+#include "commands/executors/TableCommands.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "commands/CommandExecution.h"
+#include "foundation/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/state/CommandContext.h"
+#include "commands/CommandServices.h"
+#include "commands/executors/PartlyBuiltCommands.h"
+#include "commands/procedures/Procedures.h"
+#include "commands/executors/ViewModeCommands.h"
+#include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "document/tables/TableRow.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/tables/TableRowFormats.h"
+#include "editing/tables/TableStructure.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "layout/pagination/Pagination.h"
+#include "layout/paint/Painting.h"
+
+namespace {
+
+constexpr uint8_t kHighlightOperationName = 11, kFontColorOperationName = 12;
+
+const char kNonContiguousMessage[] =
+    "Currently, a number of non-contiguous fragments are selected in this document. This operation cannot be "
+    "applied to such a multiple selection.\r\rPlease, select a single fragment and try again.";
+const char kFieldOverlapMessage[] = "This operation cannot be applied to a selection containing complex bookmarks "
+                                    "and fields.";
+
+void Execute(int32_t id) {
+    CommandManager().ExecuteCommand(id);
+}
+
+// The refusals of "Insert table"; the table dialog itself is not built.
+void InsertTable(TDoc& doc, int32_t id) {
+    if (doc.HasSelection() && doc.Selection->GetCount() >= 2) {
+        TPooledFragment normalized;
+        normalized->Assign(*doc.Selection);
+        doc.NormalizeRanges(*normalized);
+        if (normalized->GetCount() >= 2) {
+            MsgBoxInfo(kNonContiguousMessage);
+            return;
+        }
+    }
+    if (doc.HasSelection()) {
+        TDocRangeRec span;
+        doc.Selection->GetSpan(span);
+        if (doc.RangeOverlapsField(span)) {
+            MsgBoxInfo(kFieldOverlapMessage);
+            return;
+        }
+    }
+    SayNotAvailableYet(id);
+}
+
+// After a table part was selected: the mouse tool applies to the new selection.
+void ApplyMouseToolToSelection(TDoc& doc) {
+    if (!doc.HasSelection()) return;
+    const uint8_t tool = Answers<TProcedureServices>().mouseMode ? Answers<TProcedureServices>().mouseMode() : 0;
+    if (tool == mtFormatBrush) {
+        Execute(kCmdApplyFormatBrush);
+    } else if (tool == mtHighlight) {
+        doc.UndoHistory().SetNameOverride(kHighlightOperationName);
+        Execute(kCmdApplyHighlight);
+    } else if (tool == mtFontColor) {
+        doc.UndoHistory().SetNameOverride(kFontColorOperationName);
+        Execute(kCmdApplyFontColor);
+    }
+}
+
+int32_t CaretPar(const TDoc& doc);
+
+bool InTableAt(const TDoc& doc, int32_t par) {
+    return par >= 0 && par < doc.GetParCount() && doc.GetPar(par)->Format.InTable > 0;
+}
+
+int32_t CaretPar(const TDoc& doc) {
+    return std::clamp(doc.CaretPos.ParIndex, 0, std::max(doc.GetParCount() - 1, 0));
+}
+
+void SelectRange(TDoc& doc, const TDocRangeRec& range) {
+    doc.Select(range.StartPos.ParIndex, range.StartPos.CharIndex, range.EndPos.ParIndex, range.EndPos.CharIndex);
+}
+
+void SelectTablePart(TDoc& doc, int32_t id) {
+    const int32_t par = CaretPar(doc);
+    if (!InTableAt(doc, par)) return;
+    TDocRangeRec range;
+    switch (id) {
+        case kCmdSelectCell:
+            doc.GetCellRange(par, range);
+            SelectRange(doc, range);
+            break;
+        case kCmdSelectColumn: {
+            TList rows;
+            TDocRangeRec table;
+            doc.GetTableRows(par, rows, table);
+            int32_t left = 0, right = 0;
+            doc.GetCellXRange(par, left, right);
+            std::unique_ptr<TCompoundFragment, TFragmentReleaser> cells(
+                doc.GetCellBlock(table, 0, rows.Count() - 1, left, right));
+            if (IsFragmentEmpty(cells.get())) return;
+            doc.Selection->Assign(*cells);
+            doc.SelectionChanged();
+            RepaintDoc(doc);
+            break;
+        }
+        case kCmdSelectRow:
+            doc.GetRowRange(par, range);
+            SelectRange(doc, range);
+            break;
+        case kCmdSelectTable: {
+            TStateFlagScope rows(doc, sfRowsNotCells, true);
+            TList tableRows;
+            doc.GetTableRows(par, tableRows, range);
+            SelectRange(doc, range);
+            doc.SelAnchor = range.StartPos;
+            break;
+        }
+        default: return;
+    }
+    ApplyMouseToolToSelection(doc);
+}
+
+// The rows the selection touches (each once, top to bottom), else the caret's row.
+struct TTouchedRows {
+    std::vector<TTableRow*> rows;
+    std::vector<int32_t> numbers;
+    int32_t tablePar = 0;
+};
+
+TTouchedRows TouchedRows(TDoc& doc) {
+    TTouchedRows touched;
+    auto add = [&](int32_t par) {
+        TTableRow* row = doc.GetTableRow(par);
+        if (!row || std::find(touched.rows.begin(), touched.rows.end(), row) != touched.rows.end()) return;
+        touched.rows.push_back(row);
+        touched.numbers.push_back(doc.GetRowNumber(par));
+    };
+    const int32_t caret = CaretPar(doc);
+    touched.tablePar = caret;
+    if (!doc.HasSelection()) {
+        add(caret);
+        return touched;
+    }
+    for (int k = 0; k < doc.Selection->GetCount(); ++k) {
+        const TDocRangeRec& r = *doc.Selection->GetRange(k);
+        if (k == 0) touched.tablePar = r.StartPos.ParIndex;
+        for (int32_t par = r.StartPos.ParIndex; par <= r.EndPos.ParIndex && par < doc.GetParCount(); ++par)
+            add(par);
+    }
+    return touched;
+}
+
+// Whether the cell of the row is touched by the selection (or holds the caret).
+bool CellTouched(TDoc& doc, const TTableRow* row, int32_t cell) {
+    auto cellOf = [&](int32_t par) { return doc.GetTableRow(par) == row && doc.GetCellIndex(par) == cell; };
+    if (!doc.HasSelection()) return cellOf(CaretPar(doc));
+    for (int k = 0; k < doc.Selection->GetCount(); ++k) {
+        const TDocRangeRec& r = *doc.Selection->GetRange(k);
+        for (int32_t par = r.StartPos.ParIndex; par <= r.EndPos.ParIndex && par < doc.GetParCount(); ++par)
+            if (cellOf(par)) return true;
+    }
+    return false;
+}
+
+void AlignCells(TDoc& doc, int32_t id) {
+    if (!InTableAt(doc, CaretPar(doc))) return;
+    const int32_t n = id - kCmdFirstCellAlignment;
+    TTouchedRows touched = TouchedRows(doc);
+    TFormatRowsRec rec;
+    rec.Alignment = n % 3;
+    rec.TablePar = touched.tablePar;
+    for (TTableRow* row : touched.rows) {
+        TTableRowImage image = row->GetImage();
+        for (int32_t cell = 0; cell < ImageCellCount(image); ++cell)
+            if (CellTouched(doc, row, cell)) image.Cells[cell].VertAlign = static_cast<uint8_t>(n / 3);
+        rec.Rows.push_back(row);
+        rec.Images.push_back(image);
+    }
+    RunOperation(doc, TFormatRowsArgs{.format = &rec});
+}
+
+void RepeatAsHeaderRow(TDoc& doc) {
+    const int32_t caret = CaretPar(doc);
+    if (!InTableAt(doc, caret)) return;
+    TTouchedRows touched = TouchedRows(doc);
+    TList all;
+    TDocRangeRec table;
+    doc.GetTableRows(touched.tablePar, all, table);
+    std::vector<bool> headers;
+    for (int i = 0; i < all.Count(); ++i) headers.push_back(static_cast<TTableRow*>(all[i])->GetImage().HeadingRow != 0);
+    std::vector<int32_t> numbers = touched.numbers;
+    std::sort(numbers.begin(), numbers.end());
+    const bool on = HeaderRowRule(numbers, headers);
+    TFormatRowsRec rec;
+    rec.TablePar = touched.tablePar;
+    for (TTableRow* row : touched.rows) {
+        TTableRowImage image = row->GetImage();
+        image.HeadingRow = on ? 1 : 0;
+        rec.Rows.push_back(row);
+        rec.Images.push_back(image);
+    }
+    RunOperation(doc, TFormatRowsArgs{.format = &rec});
+}
+
+// Whether every row of the caret's table is touched: a cell selection over whole columns.
+bool SelectionCoversAllRows(TDoc& doc) {
+    TList rows;
+    TDocRangeRec table;
+    doc.GetTableRows(CaretPar(doc), rows, table);
+    return static_cast<int>(TouchedRows(doc).rows.size()) == rows.Count();
+}
+
+void DeleteCells(TDoc& doc, int32_t id) {
+    const int sel = doc.GetTableSelType();
+    if (sel == tsNone && !InTableAt(doc, CaretPar(doc))) return;
+    const int32_t kind = DeleteCellsKind(sel, sel == tsCells && SelectionCoversAllRows(doc));
+    if (kind < 0) {
+        SayNotAvailableYet(id);  // the "Delete Cells" dialog chooses the direction
+        return;
+    }
+    RunOperation(doc, TDeleteTablePartsArgs{.kind = static_cast<TDeleteTableKind>(kind)});
+}
+
+struct TComparison {
+    std::unique_ptr<TCompoundFragment, TFragmentReleaser> first, second;
+    uint8_t state = 0;
+};
+std::map<const TDoc*, TComparison>& Comparisons() {
+    static std::map<const TDoc*, TComparison> comparisons;
+    return comparisons;
+}
+
+void CompareFormatting(TDoc& doc) {
+    TComparison& comparison = Comparisons()[&doc];
+    if (!comparison.first) comparison.first.reset(AcquireFragment());
+    if (!comparison.second) comparison.second.reset(AcquireFragment());
+    const int count = doc.HasSelection() ? doc.Selection->GetCount() : 0;
+    const uint8_t state = CompareFormattingRule(comparison.state, count);
+    if (state == 3) {
+        comparison.first->SetSingleRange(0, 0, 0, 0);
+        *comparison.first->GetRange(0) = *doc.Selection->GetRange(0);
+        comparison.second->SetSingleRange(0, 0, 0, 0);
+        *comparison.second->GetRange(0) = *doc.Selection->GetRange(1);
+    } else if (state == 2) {
+        const TDocRangeRec range = *doc.Selection->GetRange(0);
+        comparison.first->SetSingleRange(0, 0, 0, 0);
+        *comparison.first->GetRange(0) = range;
+        doc.MoveCaretTo(range.StartPos.ParIndex, range.StartPos.CharIndex, 0, cpfClearSelection);
+    }
+    comparison.state = state;
+}
+
+bool HandlesTable(int32_t id) {
+    switch (id) {
+        case kCmdInsertCells:
+        case kCmdInsertItem:
+        case kCmdSelectItem:
+        case kCmdTableProperties:
+        case kCmdSplitCells:
+        case kCmdConvertTableToText:
+        case kCmdCellAlignment: return false;  // their dialogs and the command bar band are not built
+        default: return true;
+    }
+}
+
+void ExecuteTable(int32_t id, void*) {
+    TDoc* doc = CurrentDoc();
+    if (doc) {
+        doc->AccumulateEditTime();
+        doc->DeactivateOvertypeMulSelection();
+        switch (id) {
+            case kCmdInsertTable: InsertTable(*doc, id); break;
+            case kCmdInsertRowsAbove: RunOperation(*doc, TInsertRowsAboveArgs{}); break;
+            case kCmdInsertRowsBelow: RunOperation(*doc, TInsertRowsBelowArgs{}); break;
+            case kCmdInsertColumnsToTheLeft: RunOperation(*doc, TInsertColumnsLeftArgs{}); break;
+            case kCmdInsertColumnsToTheRight: RunOperation(*doc, TInsertColumnsRightArgs{}); break;
+            case kCmdSelectCell:
+            case kCmdSelectColumn:
+            case kCmdSelectRow:
+            case kCmdSelectTable: SelectTablePart(*doc, id); break;
+            case kCmdGridlines:
+                Options().viewFlags ^= vfGridlines;
+                if (Answers<TViewModeServices>().relayoutAllDocs) Answers<TViewModeServices>().relayoutAllDocs();
+                break;
+            case kCmdMergeCells: RunOperation(*doc, TMergeCellsArgs{}); break;
+            case kCmdSplitTable: RunOperation(*doc, TSplitTableArgs{}); break;
+            case kCmdDeleteCells: DeleteCells(*doc, id); break;
+            case kCmdDistributeRowsEvenly: RunOperation(*doc, TDistributeRowsArgs{}); break;
+            case kCmdDistributeColumnsEvenly: RunOperation(*doc, TDistributeColumnsArgs{}); break;
+            case kCmdRepeatAsHeaderRow: RepeatAsHeaderRow(*doc); break;
+            case kCmdFindSimilarFontFormatting: doc->SelectSimilarlyFormatted(true, false); break;
+            case kCmdFindSimilarParagraphFormatting: doc->SelectSimilarlyFormatted(false, true); break;
+            case kCmdFindSimilarFontAndParagraphFormatting: doc->SelectSimilarlyFormatted(true, true); break;
+            case kCmdCompareFormatting: CompareFormatting(*doc); break;
+            default:
+                if (id >= kCmdFirstCellAlignment && id <= kCmdLastCellAlignment) AlignCells(*doc, id);
+                break;
+        }
+    }
+    if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
+}
+
+}  // namespace
+
+int32_t DeleteCellsKind(int tableSelType, bool wholeColumns) {
+    switch (tableSelType) {
+        case tsRows: return dtRows;
+        case tsTable: return dtTable;
+        case tsCells: return wholeColumns ? dtShiftLeft : -1;
+        default: return -1;
+    }
+}
+
+bool HeaderRowRule(const std::vector<int32_t>& rows, const std::vector<bool>& tableHeaderRows) {
+    if (rows.empty()) return false;
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i] != rows[i - 1] + 1) return false;
+    const int32_t first = rows.front();
+    const auto isHeader = [&](int32_t row) {
+        return row >= 0 && static_cast<size_t>(row) < tableHeaderRows.size() && tableHeaderRows[static_cast<size_t>(row)];
+    };
+    if (first != 0 && !isHeader(first - 1)) return false;
+    for (int32_t row : rows)
+        if (!isHeader(row)) return true;
+    return false;
+}
+
+uint8_t CompareFormattingRule(uint8_t state, int rangeCount) {
+    if ((state == 0 || state == 3) && rangeCount >= 1 && rangeCount <= 2) return rangeCount == 2 ? 3 : 2;
+    return 1;
+}
+
+uint8_t FormatComparisonState(const TDoc& doc) {
+    const auto found = Comparisons().find(&doc);
+    return found == Comparisons().end() ? 0 : found->second.state;
+}
+
+void ForgetFormatComparison(const TDoc& doc) {
+    Comparisons().erase(&doc);
+}
+
+void InstallTableCommandExecutor() {
+    RegisterCommandExecutor({kCmdInsertTable, kCmdCompareFormatting, ExecuteTable, HandlesTable});
+}

@@ -1,0 +1,91 @@
+// Copy and Cut. The manager's copying bit and the copied table kind are set around the copy so that the
+// clipboard service and the paste state know what left the document; the clipboard is closed on every path.
+#include "commands/procedures/ProceduresClipboard.h"
+
+#include <exception>
+
+#include "foundation/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/procedures/Procedures.h"
+#include "document/Doc.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/interaction/SoundEvents.h"
+
+namespace {
+
+constexpr uint32_t kClipboardTimeoutMs = 10000;
+
+void Play(int32_t event) {
+    PlayEventSound(event);
+}
+
+// Copies with the clipboard open; reports a failure when asked to. True when the copy was made.
+bool CopyToClipboard(TDoc& doc, bool report) {
+    TCommandManager& manager = CommandManager();
+    manager.Flags |= cfCopyingSelection;
+    const int tableKind = doc.GetTableSelType();
+    manager.CopiedTableKind = tableKind != tsNone ? static_cast<uint8_t>(tableKind) : 255;
+    struct TRestore {
+        TCommandManager& manager;
+        bool opened = false;
+        ~TRestore() {
+            if (opened && Answers<TClipboardCommandServices>().close) Answers<TClipboardCommandServices>().close();
+            manager.Flags &= ~static_cast<uint32_t>(cfCopyingSelection);
+        }
+    } restore{manager};
+    restore.opened = Answers<TClipboardCommandServices>().open(kClipboardTimeoutMs);
+    if (!restore.opened) {
+        if (report) MsgBoxError("Error copying data to the clipboard. This error might be caused by lack of system resources.");
+        return false;
+    }
+    try {
+        Answers<TClipboardCommandServices>().copySelection(doc);
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception&) {
+        if (report) MsgBoxError("Error copying data to the clipboard. This error might be caused by lack of system resources.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ClipboardCommandsAvailable() {
+    return Answers<TClipboardCommandServices>().open && Answers<TClipboardCommandServices>().close &&
+           Answers<TClipboardCommandServices>().copySelection;
+}
+
+bool PasteCommandAvailable(int32_t id) {
+    return Answers<TClipboardCommandServices>().paste && (id == kCmdPaste || (id >= kCmdPasteAsEnvironment && id <= kCmdPasteAsCellContents));
+}
+
+void PasteCommand(TDoc& doc, int32_t id) {
+    if (!PasteCommandAvailable(id)) return;
+    Answers<TClipboardCommandServices>().paste(doc, id);
+    Play(psPasted);
+}
+
+bool CopyCommand(TDoc& doc) {
+    if (!ClipboardCommandsAvailable()) return false;
+    const bool copied = CopyToClipboard(doc, true);
+    if (copied && !(Answers<TClipboardCommandServices>().derodiZoriCollects &&
+                    Answers<TClipboardCommandServices>().derodiZoriCollects()))
+        Play(psCopied);
+    if (Answers<TProcedureServices>().requestUIUpdate) Answers<TProcedureServices>().requestUIUpdate(true);
+    return copied;
+}
+
+void CutCommand(TDoc& doc, TEditRun& run) {
+    if (!ClipboardCommandsAvailable()) return;
+    // A cut that could not copy deletes nothing: the text is never lost.
+    if (!CopyToClipboard(doc, true)) return;
+    const int kind = doc.GetTableSelType();
+    if (kind >= tsCells && kind <= tsTable) {
+        if (Answers<TProcedureServices>().executeCommand) Answers<TProcedureServices>().executeCommand(kCmdDeleteCells);
+    } else {
+        DeleteSelection(doc, true, run);
+    }
+    if (!doc.HasSelection()) Play(psCut);
+}

@@ -1,0 +1,252 @@
+// Filling the state snapshot from the current document and the shell, and keeping it fresh.
+#include "commands/state/CommandContext.h"
+
+#include "foundation/CommandIds.h"
+#include "commands/CommandManager.h"
+#include "commands/CommandServices.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/lists/AutoList.h"
+#include "document/fields/FieldIndex.h"
+#include "document/HandleTable.h"
+#include "document/paragraphs/Par.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "editing/undo/UndoHistory.h"
+#include "layout/view/DocView.h"
+#include "foundation/settings/OptionFlagWords.h"
+#include "foundation/settings/Options.h"
+
+namespace {
+TCommandContext gSnapshot;
+const TCommandContext* gOverride = nullptr;
+
+// Moves with every edit, undo step and view change that the rules read.
+int32_t ChangeStampOf(const TDoc& doc) {
+    uint32_t h = static_cast<uint32_t>(doc.ChangeCounter);
+    h = h * 31 + static_cast<uint32_t>(doc.UndoHistory().Index());
+    h = h * 31 + static_cast<uint32_t>(doc.UndoHistory().Count());
+    h = h * 31 + doc.Modified + (doc.PrintPreview << 1) + (doc.ViewMode << 2) + (doc.Spotlight << 4);
+    h = h * 31 + doc.ZoomMode;
+    h = h * 31 + static_cast<uint32_t>(doc.zoom);
+    h = h * 31 + (doc.EditedHeaderFooter ? 1u : 0u);
+    return static_cast<int32_t>(h);
+}
+
+// Moves with the caret, the anchor, the selected ranges and the selected shapes.
+int32_t SelectionStampOf(const TDoc& doc) {
+    uint32_t h = static_cast<uint32_t>(doc.CaretPos.ParIndex);
+    h = h * 31 + static_cast<uint32_t>(doc.CaretPos.CharIndex);
+    h = h * 31 + static_cast<uint32_t>(doc.SelAnchor.ParIndex);
+    h = h * 31 + static_cast<uint32_t>(doc.SelAnchor.CharIndex);
+    h = h * 31 + static_cast<uint32_t>(doc.SelectedShapes.Count());
+    if (doc.Selection) {
+        int count = doc.Selection->GetCount();
+        h = h * 31 + static_cast<uint32_t>(count);
+        for (int i = 0; i < count && i < 4; ++i) {
+            const TDocRangeRec& r = *doc.Selection->GetRange(i);
+            h = h * 31 + static_cast<uint32_t>(r.StartPos.ParIndex);
+            h = h * 31 + static_cast<uint32_t>(r.StartPos.CharIndex);
+            h = h * 31 + static_cast<uint32_t>(r.EndPos.ParIndex);
+            h = h * 31 + static_cast<uint32_t>(r.EndPos.CharIndex);
+        }
+    }
+    return static_cast<int32_t>(h);
+}
+
+uint32_t ClipboardSequence() {
+    const TCommandServices& services = Answers<TCommandServices>();
+    return services.clipboardSequence ? services.clipboardSequence() : 0;
+}
+
+// The list states at the caret's paragraph format: the checked states of Bullets, Numbering and Outline list,
+// the bullet commands and the level steps. Style-controlled levels need a style that carries the target level.
+void FillListState(TDoc& doc, TCommandContext& c) {
+    const TParFormatRec& par = doc.CurParFormat;
+    const bool listUndefined = par.AutoList == kUndefined;
+    const TAutoList* list = listUndefined || par.AutoList == 0 ? nullptr : ObjectOf<TAutoList>(par.AutoList);
+    c.parHasList = list != nullptr;
+    const bool levelUndefined = par.ListLevel == static_cast<int8_t>(0x80);
+    for (int i = 0; i < 3; ++i) c.listCheckState[i] = 0;
+    if (listUndefined) {
+        for (int i = 0; i < 3; ++i) c.listCheckState[i] = 2;
+    } else if (list) {
+        c.listCheckState[2] = list->GetListKind() == 2 ? 1 : 0;
+        if (levelUndefined) {
+            c.listCheckState[0] = c.listCheckState[1] = 2;
+        } else {
+            c.listCheckState[0] = list->IsBulletLevel(par.ListLevel) ? 1 : 0;
+            c.listCheckState[1] = list->IsNumberingLevel(par.ListLevel) ? 1 : 0;
+        }
+    }
+    if (!list || levelUndefined) return;
+    const int level = par.ListLevel;
+    c.bulletLevel = list->IsBulletLevel(level);
+    c.pictureBullet = c.bulletLevel && level >= 0 && level < kListLevelCount && list->Levels[level].PictureBullet;
+    const bool styled = par.StyleIndex >= 0 && doc.GetStyles().StyleAt(par.StyleIndex) &&
+                        doc.GetStyles().GetStyle(par.StyleIndex)->ParFormat.AutoList == par.AutoList;
+    auto levelReason = [&](int target, uint8_t blocked) -> uint8_t {
+        if (target < 0 || target > 8) return blocked;
+        if (styled && doc.GetStyles().IndexOfListStyle(par.AutoList, target) < 0) return 44;
+        return 0;
+    };
+    c.listPromoteReason = levelReason(level - 1, 42);
+    c.listDemoteReason = levelReason(level + 1, 43);
+    if (!c.hasLists) c.listPromoteReason = kReasonNoListItemToPromote, c.listDemoteReason = kReasonNoListItemToDemote;
+    if (styled) {
+        c.listStartNewReason = c.listResumeReason = kReasonStyleControlledList;
+        return;
+    }
+    c.listStartNewReason = kReasonListBeginning;
+    c.listResumeReason = kReasonNoListToResume;
+    bool numbered = false;
+    for (int i = list->UsedLevelCount() - 1; i >= 0 && !numbered; --i) numbered = list->IsNumberingLevel(i);
+    if (!numbered) return;
+    // The paragraphs of the story before the selection, nearest first: the same list makes "Start new list"
+    // possible, another list of the same number formats "Resume previous list".
+    const int32_t start = doc.GetSelectionStartPar();
+    const int32_t storyFirst = doc.GetStoryFirstPar(doc.GetStoryOfPar(start));
+    for (int32_t p = start - 1; p >= storyFirst; --p) {
+        const int32_t handle = doc.GetPar(p)->Format.AutoList;
+        if (handle == 0 || handle == kUndefined) continue;
+        if (handle == par.AutoList) {
+            c.listStartNewReason = kReasonNoActiveDocument;
+        } else if (c.listResumeReason != kReasonNoActiveDocument) {
+            const TAutoList* other = ObjectOf<TAutoList>(handle);
+            if (other && SameAutoLists(*other, *list, slOnlyFormats)) c.listResumeReason = kReasonNoActiveDocument;
+        }
+        if (c.listStartNewReason == kReasonNoActiveDocument && c.listResumeReason == kReasonNoActiveDocument) break;
+    }
+}
+
+void FillFromDocument(TDoc& doc, TCommandContext& c) {
+    c.needsSaving = doc.NeedsSaving();
+    c.hasFile = !doc.FileName.empty();
+    c.isDerodiZori = doc.GetStateFlag(sfDerodiZori);
+    c.hasSelection = doc.HasSelection();
+    c.singleRange = !c.hasSelection || doc.IsSingleNormalizedRange();
+    c.multiPar = doc.CaretPos.ParIndex != doc.SelAnchor.ParIndex;
+    c.shapesSelected = doc.SelectedShapes.Count() > 0;
+    c.selectedPictures = doc.SelectedShapes.Count();
+    c.atRowEnd = doc.IsAtRowEnd();
+    c.caretRowEnd = doc.IsRowEndPar(doc.CaretPos.ParIndex);
+    TStory story = doc.GetSelectionStory();
+    c.inNoteStory = story == stFootnotes || story == stEndnotes;
+    c.selectionHasNoteEnd = c.hasSelection && doc.SelectionHasNoteEnd();
+    c.inTable = doc.SelectionInOneTable();
+    c.headerEditing = doc.EditedHeaderFooter != nullptr;
+    c.preview = doc.PrintPreview != 0;
+    c.viewMode = doc.ViewMode;
+    c.zoomMode = doc.ZoomMode;
+    c.zoom = doc.zoom;
+    c.spotlight = doc.IsSpotlightActive();
+    c.undoIndex = doc.UndoHistory().Index();
+    c.undoCount = doc.UndoHistory().Count();
+    c.pageCount = doc.GetPageCount();
+    c.sectionCount = doc.Sections.Count();
+    c.hasBookmarks = doc.GetBookmarkList().Count() > 0;
+    c.hasIndexEntries = doc.IndexEntries.Count() > 0;
+    c.hasLockedFragments = doc.GetLockedFields().Count() > 0;
+    c.hasLists = doc.AutoLists.Count() > 0;
+    c.autoHyphenation = doc.Hyphenation.AutoHyphenate != 0;
+    c.charFormat = doc.CurCharFormat;
+    c.parFormat = doc.CurParFormat;
+    FillListState(doc, c);
+    c.hyperlinkBackAvailable = doc.HyperlinkHistoryIndex > 0;
+    c.hyperlinkForwardAvailable =
+        doc.HyperlinkHistoryIndex + 1 < static_cast<int32_t>(doc.HyperlinkHistory.size());
+    doc.CollectSelectionFields(255);
+    const TSelectionFieldLists& fields = doc.GetSelectionFields();
+    c.hyperlinks = fields.hyperlinks.Count();
+    c.footnotes = fields.footnotes.Count();
+    c.endnotes = fields.endnotes.Count();
+    c.tocs = fields.tocs.Count();
+    c.indexes = fields.indexes.Count();
+    c.dropCaps = fields.dropCaps.Count();
+}
+
+// The options the rules read, as the record holds them now.
+void FillFromOptions(const TOptions& o, TCommandContext& c) {
+    c.viewFlags = CurrentViewFlags(o);
+    c.editFlags = CurrentEditFlags(o);
+    c.internalFlags = CurrentInternalFlags(o);
+    c.spellFlags2 = CurrentSpellFlags(o);
+    c.browseObject = o.internal.navObjType;
+    c.safeguardMinutes = o.loadSave.autoSave;
+    const TViewOptions& v = o.view;
+    c.toolbars = v.toolbars;
+    c.toolbarStyle = v.toolbarStyle;
+    c.toolbarAlign = v.toolbarAlign;
+    c.statusBar = v.statusBar;
+    c.controlBoard = v.controlBoard;
+    c.docBar = v.docBar;
+    c.docBarAlign = v.docBarAlign;
+    c.cbAlign = v.cbAlign;
+    c.docMapLevels = static_cast<uint8_t>(v.docMapLvls);
+    c.docMapFontSize = v.docMapFntSize;
+    c.fsGui = v.fsGui;
+    c.hRuler = v.ruler;
+    c.vRuler = v.verticalRuler;
+    c.scrollBars = v.scrollBars;
+    c.cbTabs2 = v.cbTabs2;
+    c.disCbTabs = v.disCBTabs;
+}
+
+// The clipboard is opened only after it changed; when another program holds it, the cached answer stays and a
+// later refresh tries again.
+void ReadClipboardIfChanged(const TCommandServices& services) {
+    TCommandManager& manager = CommandManager();
+    if (!(manager.Flags & cfClipboardChanged)) return;
+    bool available = false;
+    uint8_t tableKind = 255;
+    if (!services.readClipboard) {
+        manager.PasteAvailable = false;
+        manager.ClipboardTableKind = 255;
+        manager.Flags &= ~cfClipboardChanged;
+        return;
+    }
+    if (services.readClipboard(available, tableKind)) {
+        manager.PasteAvailable = available;
+        manager.ClipboardTableKind = tableKind;
+        manager.Flags &= ~cfClipboardChanged;
+    } else if (services.requestUIUpdate) {
+        services.requestUIUpdate();
+    }
+}
+}  // namespace
+
+void FillCommandContext(TCommandContext& context) {
+    context = TCommandContext();
+    TDoc* doc = CurrentDoc();
+    context.doc = doc;
+    if (doc) {
+        FillFromDocument(*doc, context);
+        context.changeStamp = ChangeStampOf(*doc);
+        context.selectionStamp = SelectionStampOf(*doc);
+    }
+    context.clipboardSequence = ClipboardSequence();
+    const TCommandServices& services = Answers<TCommandServices>();
+    ReadClipboardIfChanged(services);
+    context.pasteAvailable = CommandManager().PasteAvailable;
+    context.clipboardTableKind = CommandManager().ClipboardTableKind;
+    FillFromOptions(Options(), context);
+    if (services.fillContext) services.fillContext(context);
+    context.filled = true;
+}
+
+// Execution never decides on a stale snapshot: the document, its stamps and the clipboard are compared on every
+// query, which costs a few loads against a refill of the whole context.
+const TCommandContext& CurrentCommandContext() {
+    if (gOverride) return *gOverride;
+    TDoc* doc = CurrentDoc();
+    bool stale = !gSnapshot.filled || gSnapshot.doc != doc || gSnapshot.clipboardSequence != ClipboardSequence() ||
+                 (CommandManager().Flags & cfClipboardChanged);
+    if (!stale && doc)
+        stale = gSnapshot.changeStamp != ChangeStampOf(*doc) || gSnapshot.selectionStamp != SelectionStampOf(*doc);
+    if (stale) FillCommandContext(gSnapshot);
+    return gSnapshot;
+}
+
+void InvalidateCommandContext() { gSnapshot.filled = false; }
+
+void SetCommandContextOverride(const TCommandContext* context) { gOverride = context; }

@@ -1,0 +1,409 @@
+// The collection of a document's words and repeated phrases for the overused-words tool, and the document's
+// main language.
+//
+// Every occurrence from the paragraphs' word lists joins the group of its text; texts that differ only in case
+// (in the comparison locale) are one text. Then the phrases that say nothing are dropped: those met once,
+// English ones that begin or end with a filler word, and those that only occur as the start of a longer phrase
+// met as often (only the longest is worth showing). The groups that stay are sorted by their texts, and each
+// group's occurrences lie together in Positions, in document order. Most candidate phrases occur once, so
+// gathering by hash before sorting keeps the locale's comparisons to the groups that stay.
+//
+// A long document gives millions of candidate phrases, so reading allocates nothing per item: the paragraphs'
+// texts are copied into one buffer, a group names its text there, and an item's hash comes in constant time from
+// the prefix hashes of its paragraph's folded text (a phrase is a run of that text). Equal hashes are confirmed
+// by comparing the folded texts.
+// The collection is kept until the document changes.
+#include "document/statistics/WordFrequencies.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "document/words/ParWordList.h"
+#include "document/statistics/StatisticsInternal.h"
+#include "foundation/strings/CompareLocale.h"
+#include "foundation/Constants.h"
+#include "foundation/interaction/Progress.h"
+
+using namespace stats_internal;
+
+namespace {
+
+constexpr int32_t kLangEnglish = 9;
+constexpr int kMessageInterval = 50;  // paragraphs or groups between two looks at the message queue
+constexpr int64_t kProgressMaximum = 410;
+constexpr int64_t kProgressSorted = 300;
+
+// The occurrences of one text: its spelling is the one met first in the document; its places lie at
+// first..first + count of the gathered places.
+struct TGroup {
+    uint64_t hash;    // of the folded text
+    uint32_t key;     // where the folded text is found (TGroupIndex)
+    uint32_t text;    // the spelling's offset in the texts read
+    uint32_t length;  // of both
+    int32_t textPar;  // the paragraph the text was taken from
+    int32_t first;
+    int32_t count;
+    bool phrase;
+    bool removed;
+};
+
+// A place where a repeated phrase starts, for finding the longer phrases that start there.
+struct TPhraseStart {
+    uint64_t place;
+    int32_t end;
+    int32_t group;
+};
+
+bool Cancelled() {
+    if (Answers<TWordFrequencyServices>().processMessages) Answers<TWordFrequencyServices>().processMessages();
+    return Answers<TWordFrequencyServices>().cancelRequested && Answers<TWordFrequencyServices>().cancelRequested();
+}
+
+// Equal texts must end up next to each other even where the locale takes texts of different lengths for
+// equal, so length breaks the tie.
+bool TextLess(std::string_view a, std::string_view b) {
+    const int c = CompareTextLoc(a, b);
+    return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+// Texts that differ only in case are one text; ASCII text is folded without asking the locale.
+std::string FoldCase(std::string_view text) {
+    for (char c : text)
+        if (static_cast<uint8_t>(c) >= 128) return LocaleLowerCase(text);
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return folded;
+}
+
+// FoldCase byte by byte, where the locale folds a text one byte at a time and folds ASCII letters as FoldCase
+// does; there ByBytes is set and one table serves every text.
+struct TCaseTable {
+    TCaseTable() {
+        for (int b = 0; b < 256; ++b) Fold[b] = static_cast<uint8_t>(b >= 'A' && b <= 'Z' ? b + 32 : b);
+        uint8_t locale[256];
+        if (!LocaleLowerCaseByteTable(locale)) return;
+        for (int b = 0; b < 128; ++b)
+            if (locale[b] != Fold[b]) return;
+        std::copy(locale + 128, locale + 256, Fold + 128);
+        ByBytes = true;
+    }
+    uint8_t Fold[256];
+    bool ByBytes = false;
+};
+
+constexpr uint64_t kHashBase = 0x100000001B3ull;
+
+// The groups by the hash of their folded texts, open addressing. With the case table's byte folding a group's
+// key is its first text, folded while compared, and the caller gives the hash; otherwise each text is folded by
+// the locale as a whole and the folded texts of the groups are kept here.
+class TGroupIndex {
+public:
+    explicit TGroupIndex(const TCaseTable& table) : table_(table) {}
+
+    // The group of the item's text (at offset in texts, hash of its folded form), made when new.
+    int32_t GroupOf(std::vector<TGroup>& groups, const std::string& texts, uint32_t offset, uint32_t length,
+                    uint64_t hash, bool& added) {
+        uint32_t key = offset;
+        const char* folded = texts.data() + offset;
+        if (!table_.ByBytes) {
+            key = static_cast<uint32_t>(folded_.size());
+            folded_ += FoldCase(std::string_view(folded, length));
+            folded = folded_.data() + key;
+            hash = Hash(folded, length);
+        }
+        if ((groups.size() + 1) * 2 > slots_.size()) Grow(groups);
+        const size_t mask = slots_.size() - 1;
+        const uint32_t check = static_cast<uint32_t>(hash);
+        for (size_t at = Slot(hash);; at = (at + 1) & mask) {
+            const TSlot slot = slots_[at];
+            if (slot.group == 0) {
+                slots_[at] = {static_cast<uint32_t>(groups.size() + 1), check};
+                groups.push_back({hash, key, offset, length, 0, 0, 0, false, false});
+                added = true;
+                return static_cast<int32_t>(groups.size() - 1);
+            }
+            if (slot.check != check) continue;
+            const TGroup& group = groups[slot.group - 1];
+            if (group.hash == hash && group.length == length && SameKey(texts, group.key, folded, length)) {
+                if (!table_.ByBytes) folded_.resize(key);
+                added = false;
+                return static_cast<int32_t>(slot.group - 1);
+            }
+        }
+    }
+
+    // The polynomial hash of text folded by the case table: that of a run of a text from the text's prefix
+    // hashes, prefix[i] being the hash of its first i bytes.
+    void PrefixHashes(std::string_view text, std::vector<uint64_t>& prefix) {
+        prefix.resize(text.size() + 1);
+        prefix[0] = 0;
+        for (size_t i = 0; i < text.size(); ++i)
+            prefix[i + 1] = prefix[i] * kHashBase + table_.Fold[static_cast<uint8_t>(text[i])];
+        while (powers_.size() <= text.size()) powers_.push_back(powers_.empty() ? 1 : powers_.back() * kHashBase);
+    }
+    uint64_t RunHash(const std::vector<uint64_t>& prefix, uint32_t offset, uint32_t length) const {
+        return prefix[offset + length] - prefix[offset] * powers_[length];
+    }
+
+private:
+    static uint64_t Hash(const char* folded, uint32_t length) {
+        uint64_t h = 0;
+        for (uint32_t i = 0; i < length; ++i) h = h * kHashBase + static_cast<uint8_t>(folded[i]);
+        return h;
+    }
+    size_t Slot(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_); }
+    bool SameKey(const std::string& texts, uint32_t key, const char* folded, uint32_t length) const {
+        if (!table_.ByBytes) return std::memcmp(folded_.data() + key, folded, length) == 0;
+        const char* a = texts.data() + key;
+        for (uint32_t i = 0; i < length; ++i)
+            if (table_.Fold[static_cast<uint8_t>(a[i])] != table_.Fold[static_cast<uint8_t>(folded[i])]) return false;
+        return true;
+    }
+    void Grow(const std::vector<TGroup>& groups) {
+        const size_t size = std::max<size_t>(slots_.size() * 2, 1024);
+        slots_.assign(size, TSlot{0, 0});
+        shift_ = 64 - std::countr_zero(size);
+        for (size_t g = 0; g < groups.size(); ++g) {
+            size_t at = Slot(groups[g].hash);
+            while (slots_[at].group != 0) at = (at + 1) & (size - 1);
+            slots_[at] = {static_cast<uint32_t>(g + 1), static_cast<uint32_t>(groups[g].hash)};
+        }
+    }
+
+    const TCaseTable& table_;
+    // The hash's low half spares a look at the group for most slots passed over.
+    struct TSlot {
+        uint32_t group;  // index + 1; 0 = empty
+        uint32_t check;  // the low half of the group's hash
+    };
+    std::vector<TSlot> slots_;
+    int shift_ = 64;
+    std::vector<uint64_t> powers_;  // powers of kHashBase
+    std::string folded_;            // the groups' folded texts, when the table does not fold byte by byte
+};
+
+// Compared without regard to ASCII case: the filler words are ASCII.
+bool IsEnglishFiller(std::string_view word) {
+    if (word.size() > 4) return false;
+    std::string lower(word);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return lower == "a" || lower == "and" || lower == "or" || lower == "that" || lower == "the" || lower == "to";
+}
+
+// An English phrase that begins or ends with one of these says nothing by itself ("the house", "house and"),
+// but "to" before two more words may start a phrase worth keeping ("to make sure").
+bool IsEnglishFillerPhrase(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t start = std::string::npos;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const bool separator = i == text.size() || WordSeparators[static_cast<uint8_t>(text[i])];
+        if (!separator && start == std::string::npos) start = i;
+        if (separator && start != std::string::npos) {
+            words.push_back(text.substr(start, i - start));
+            start = std::string::npos;
+        }
+    }
+    if (words.empty()) return false;
+    const std::string_view front = words.front();
+    const bool startsWithTo = front.size() == 2 && (front[0] | 0x20) == 't' && (front[1] | 0x20) == 'o';
+    if (IsEnglishFiller(front) && !(startsWithTo && words.size() >= 3)) return true;
+    return IsEnglishFiller(words.back());
+}
+
+uint64_t PlaceKey(int32_t par, int32_t first) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(par)) << 32) | static_cast<uint32_t>(first);
+}
+
+bool PlaceLess(const TWordPosRec& a, const TWordPosRec& b) {
+    return a.Par != b.Par ? a.Par < b.Par : a.First != b.First ? a.First < b.First : a.End < b.End;
+}
+
+}  // namespace
+
+int32_t TWordFrequencies::FirstRecord(int i) const {
+    return static_cast<int32_t>(reinterpret_cast<intptr_t>(Words.GetObject(i)));
+}
+
+void TWordFrequenciesDeleter::operator()(TWordFrequencies* frequencies) const {
+    delete frequencies;
+}
+
+void TDoc::GetChangeStamps(int32_t& newest, int32_t& next) {
+    if (Answers<TWordFrequencyServices>().undoStamps) {
+        Answers<TWordFrequencyServices>().undoStamps(*this, newest, next);
+        return;
+    }
+    newest = next = ChangeCounter;
+}
+
+// Counted from the end of the notes backwards; among equal counts the language met latest in that scan (the one
+// nearer the document's start) wins.
+int32_t TDoc::GetMainLanguage() {
+    TStateFlagScope ignoreFields(*this, sfIgnoreFieldBounds, true);
+    std::vector<std::pair<int32_t, int32_t>> counts;  // language, paragraphs; in the order first met
+    for (int32_t i = std::max(LastNotesPar(*this), 0); i >= 0; --i) {
+        const int32_t language = GetLanguageAt(i, 0);
+        auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == language; });
+        if (it == counts.end())
+            counts.emplace_back(language, 1);
+        else
+            ++it->second;
+    }
+    int32_t best = counts.back().first, bestCount = counts.back().second;
+    for (size_t k = counts.size(); k-- > 0;)
+        if (counts[k].second > bestCount) {
+            best = counts[k].first;
+            bestCount = counts[k].second;
+        }
+    return best;
+}
+
+bool TDoc::CollectWordFrequencies() {
+    int32_t stamps[2];
+    GetChangeStamps(stamps[0], stamps[1]);
+    if (WordFrequencies && WordFrequencies->Stamps[0] == stamps[0] && WordFrequencies->Stamps[1] == stamps[1])
+        return true;
+    MainLanguage = kUndefined;
+    TProgressScope bar(kProgressMaximum, "Retrieving word frequencies... Press Esc to cancel.");
+
+    // Reading, from the last paragraph of the notes up: every occurrence with the group of its text.
+    std::vector<TGroup> groups;
+    std::vector<std::pair<int32_t, TWordPosRec>> read;  // group, place
+    std::string texts;                                  // the paragraphs' texts, one after another
+    const TCaseTable caseTable;
+    auto index = std::make_unique<TGroupIndex>(caseTable);
+    std::vector<uint64_t> prefix;
+    const int32_t last = LastNotesPar(*this);
+    for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
+        if (!IsParHidden(*this, i)) {
+            TPar* par = GetPar(i);
+            par->BuildWordList(i);
+            const TParWordList& list = *par->WordList;
+            const uint32_t base = static_cast<uint32_t>(texts.size());
+            texts += list.Items.Text();
+            if (caseTable.ByBytes) index->PrefixHashes(list.Items.Text(), prefix);
+            for (int k = 0; k < list.Items.Count(); ++k) {
+                const uint32_t offset = list.Items.Offset(k);
+                const uint32_t length = static_cast<uint32_t>(list.Items.View(k).size());
+                const uint64_t hash = caseTable.ByBytes ? index->RunHash(prefix, offset, length) : 0;
+                const TWordListEntry& e = list.Entries[static_cast<size_t>(k)];
+                bool added = false;
+                const int32_t g = index->GroupOf(groups, texts, base + offset, length, hash, added);
+                TGroup& group = groups[static_cast<size_t>(g)];
+                if (added) {
+                    group.textPar = i;
+                    group.phrase = e.Phrase != 0;
+                }
+                ++group.count;
+                // Paragraphs are read from the end: the spelling met first in the text is the last one read.
+                if (i < group.textPar) {
+                    group.text = base + offset;
+                    group.textPar = i;
+                }
+                read.push_back({g, {e.Par, e.First, e.End, e.Number, e.Phrase, 0, 0, 0}});
+            }
+        }
+        if (done % kMessageInterval == 0 && Cancelled()) {
+            WordFrequencies.reset();
+            return false;
+        }
+        bar.Position(100 * done / (last + 1));
+    }
+    index.reset();
+    auto textOf = [&](const TGroup& group) { return std::string_view(texts).substr(group.text, group.length); };
+
+    // Each group's places together, in document order.
+    std::vector<TWordPosRec> places(read.size());
+    int32_t next = 0;
+    for (TGroup& group : groups) {
+        group.first = next;
+        next += group.count;
+        group.count = 0;
+    }
+    for (const auto& [g, place] : read) {
+        TGroup& group = groups[static_cast<size_t>(g)];
+        places[static_cast<size_t>(group.first + group.count++)] = place;
+    }
+    read.clear();
+    read.shrink_to_fit();
+    for (const TGroup& group : groups)
+        if (group.count > 1)
+            std::sort(places.begin() + group.first, places.begin() + group.first + group.count, PlaceLess);
+    bar.Position(kProgressSorted);
+
+    // Filtering, from the last group to the first. A phrase can only lie inside a longer phrase met as often as
+    // itself when both repeat, so only repeated phrases are looked up.
+    MainLanguage = GetMainLanguage();
+    const TStringList* ignore = Answers<TWordFrequencyServices>().ignoreList
+                                    ? Answers<TWordFrequencyServices>().ignoreList(MainLanguage)
+                                    : nullptr;
+    const bool english = (MainLanguage & 0x3FF) == kLangEnglish;
+    std::vector<TPhraseStart> starts;
+    for (size_t g = 0; g < groups.size(); ++g)
+        if (groups[g].phrase && groups[g].count > 1)
+            for (int32_t k = 0; k < groups[g].count; ++k) {
+                const TWordPosRec& place = places[static_cast<size_t>(groups[g].first + k)];
+                starts.push_back({PlaceKey(place.Par, place.First), place.End, static_cast<int32_t>(g)});
+            }
+    std::sort(starts.begin(), starts.end(),
+              [](const TPhraseStart& a, const TPhraseStart& b) { return a.place < b.place; });
+    auto insideLonger = [&](const TWordPosRec& place, int32_t count) {
+        const uint64_t key = PlaceKey(place.Par, place.First);
+        auto it = std::lower_bound(starts.begin(), starts.end(), key,
+                                   [](const TPhraseStart& s, uint64_t k) { return s.place < k; });
+        for (; it != starts.end() && it->place == key; ++it)
+            if (it->end > place.End && groups[static_cast<size_t>(it->group)].count >= count) return true;
+        return false;
+    };
+    const int count = static_cast<int>(groups.size());
+    for (int g = count - 1, done = 1; g >= 0; --g, ++done) {
+        TGroup& group = groups[static_cast<size_t>(g)];
+        TWordPosRec* first = &places[static_cast<size_t>(group.first)];
+        if (ignore && ignore->IndexOf(std::string(textOf(group))) >= 0) {
+            first->Ignored = 1;
+        } else if (group.phrase) {
+            bool drop = group.count == 1 || (english && IsEnglishFillerPhrase(textOf(group)));
+            if (!drop) {
+                drop = true;
+                for (int32_t k = 0; k < group.count && drop; ++k) drop = insideLonger(first[k], group.count);
+            }
+            group.removed = drop;
+        }
+        if (done % kMessageInterval == 0 && Cancelled()) {
+            WordFrequencies.reset();
+            return false;
+        }
+        bar.Position(kProgressSorted + 100 * done / std::max(count, 1));
+    }
+
+    // The groups kept, sorted by their texts, each with its places together in Positions.
+    std::vector<const TGroup*> kept;
+    for (const TGroup& group : groups)
+        if (!group.removed) kept.push_back(&group);
+    std::sort(kept.begin(), kept.end(),
+              [&](const TGroup* a, const TGroup* b) { return TextLess(textOf(*a), textOf(*b)); });
+    if (!WordFrequencies) WordFrequencies.reset(new TWordFrequencies);
+    TWordFrequencies& result = *WordFrequencies;
+    result.Words.Clear();
+    result.Positions.clear();
+    size_t needed = 0;
+    for (const TGroup* group : kept) needed += static_cast<size_t>(group->count);
+    if (result.Positions.capacity() < needed) result.Positions.reserve(needed * 3 / 2);
+    for (const TGroup* group : kept) {
+        const size_t at = result.Positions.size();
+        result.Positions.insert(result.Positions.end(), places.begin() + group->first,
+                                places.begin() + group->first + group->count);
+        result.Positions[at].Count = group->count;
+        result.Words.AddObject(std::string(textOf(*group)), TList::FromInt(static_cast<int32_t>(at)));
+    }
+    result.Stamps[0] = stamps[0];
+    result.Stamps[1] = stamps[1];
+    return true;
+}

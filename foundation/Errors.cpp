@@ -1,6 +1,0 @@
-// The silent abort.
-#include "foundation/Errors.h"
-
-void Abort() {
-    throw EAbort();
-}

@@ -1,0 +1,6 @@
+// The silent abort.
+#include "foundation/runtime/Errors.h"
+
+void Abort() {
+    throw EAbort();
+}

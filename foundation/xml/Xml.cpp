@@ -1,0 +1,319 @@
+// The element model: building and querying elements, the attribute lists and the element pool.
+#include "foundation/xml/Xml.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "foundation/strings/CodePages.h"
+#include "foundation/runtime/Heap.h"
+
+namespace {
+
+// The attribute lists: names[k] and values[k] index one attribute's name and value. Names and values
+// are interned: a document repeats a few of them hundreds of thousands of times, so each distinct
+// string is stored once (a deque keeps them in place) and adding an attribute allocates nothing.
+// Long values are rarely repeated and are stored without being looked up.
+template <class Char>
+struct TInternTable {
+    using TString = std::basic_string<Char>;
+    using TView = std::basic_string_view<Char>;
+    std::deque<TString> strings;
+    // Open addressing: each slot holds a string's hash (high half) and its index + 1 (low half), 0
+    // when free. The stored hash settles almost every probe without touching the string.
+    std::vector<uint64_t> slots;
+    size_t used = 0;
+
+    static uint32_t Hash(TView s) {
+        uint32_t h = 2166136261u;
+        for (Char c : s) h = (h ^ static_cast<uint32_t>(c)) * 16777619u;
+        return h;
+    }
+
+    void Grow() {
+        std::vector<uint64_t> old;
+        old.swap(slots);
+        slots.assign(old.empty() ? 1024 : old.size() * 2, 0);
+        const size_t mask = slots.size() - 1;
+        for (uint64_t e : old) {
+            if (!e) continue;
+            size_t i = static_cast<uint32_t>(e >> 32) & mask;
+            while (slots[i]) i = (i + 1) & mask;
+            slots[i] = e;
+        }
+    }
+
+    uint32_t Intern(TView s) {
+        constexpr size_t kLongest = 64;
+        if (s.size() > kLongest) {
+            strings.emplace_back(s);
+            return static_cast<uint32_t>(strings.size() - 1);
+        }
+        if ((used + 1) * 2 > slots.size()) Grow();
+        const uint32_t h = Hash(s);
+        const size_t mask = slots.size() - 1;
+        size_t i = h & mask;
+        for (uint64_t e; (e = slots[i]) != 0; i = (i + 1) & mask) {
+            if (static_cast<uint32_t>(e >> 32) != h) continue;
+            const uint32_t k = static_cast<uint32_t>(e) - 1;
+            if (TView(strings[k]) == s) return k;
+        }
+        const auto k = static_cast<uint32_t>(strings.size());
+        strings.emplace_back(s);
+        slots[i] = static_cast<uint64_t>(h) << 32 | (k + 1);
+        ++used;
+        return k;
+    }
+};
+
+struct TAttributeLists {
+    std::vector<uint32_t> names;
+    std::vector<uint32_t> values;
+    TInternTable<char> nameTable;
+    TInternTable<wchar_t> valueTable;
+};
+std::unique_ptr<TAttributeLists> gAttrs;
+int gAttrScopes = 0;
+
+// The pool: slots in gPool, the first gPoolCount of them in use.
+TList* gPool = nullptr;
+int gPoolCount = 0;
+constexpr int kInitialPoolSlots = 32768;
+
+void EnsureAttributeLists() {
+    if (!gAttrs) gAttrs = std::make_unique<TAttributeLists>();
+}
+
+TList& Pool() {
+    if (!gPool) {
+        gPool = new TList;
+        gPool->SetCount(kInitialPoolSlots);
+    }
+    return *gPool;
+}
+
+const std::string kNoName;
+const std::wstring kNoValue;
+
+}  // namespace
+
+TXMLSwitches& XMLSwitches() {
+    static TXMLSwitches switches;
+    return switches;
+}
+
+// ---------------------------------------------------------------- attribute lists
+
+TXMLAttributesScope::TXMLAttributesScope() {
+    EnsureAttributeLists();
+    ++gAttrScopes;
+}
+
+// The elements recycled during a format's session go with its attribute lists. Kept for the life of the
+// process, the hundreds of thousands of elements of one large read would stay scattered over the heap, pinning
+// it in small pieces between free holes, and every later allocation would pay for that.
+TXMLAttributesScope::~TXMLAttributesScope() {
+    if (--gAttrScopes > 0) return;
+    ClearXMLPool();
+    gAttrs.reset();
+}
+
+int XMLAttributeListCount() {
+    return gAttrs ? static_cast<int>(gAttrs->names.size()) : 0;
+}
+
+// Lists that were freed while an element still held its range leave that range dangling; every
+// access checks it against the lists as they are now.
+int TXML::AttrCount() const {
+    if (firstAttr_ < 0 || lastAttr_ >= XMLAttributeListCount()) return 0;
+    return lastAttr_ - firstAttr_ + 1;
+}
+
+const std::string& TXML::AttrName(int k) const {
+    return k >= 0 && k < AttrCount() ? gAttrs->nameTable.strings[gAttrs->names[firstAttr_ + k]] : kNoName;
+}
+
+void TXML::SetAttrName(int k, std::string_view name) {
+    if (k >= 0 && k < AttrCount()) gAttrs->names[firstAttr_ + k] = gAttrs->nameTable.Intern(name);
+}
+
+const std::wstring& TXML::AttrValue(int k) const {
+    return k >= 0 && k < AttrCount() ? gAttrs->valueTable.strings[gAttrs->values[firstAttr_ + k]] : kNoValue;
+}
+
+// An element owns one run of the lists. When other attributes were added since this element's
+// last one, its run moves to the end first, so interleaved building cannot mix elements up.
+void TXML::AddAttrView(std::string_view name, std::wstring_view value) {
+    if (IsEmpty()) return;
+    EnsureAttributeLists();
+    std::vector<uint32_t>& names = gAttrs->names;
+    std::vector<uint32_t>& values = gAttrs->values;
+    const int32_t count = AttrCount();
+    if (count == 0) {
+        firstAttr_ = -1;
+    } else if (lastAttr_ != static_cast<int32_t>(names.size()) - 1) {
+        const int32_t moved = static_cast<int32_t>(names.size());
+        for (int32_t k = 0; k < count; ++k) {
+            const uint32_t n = names[firstAttr_ + k];  // copied first: pushing may move the vector
+            const uint32_t v = values[firstAttr_ + k];
+            names.push_back(n);
+            values.push_back(v);
+        }
+        firstAttr_ = moved;
+    }
+    names.push_back(gAttrs->nameTable.Intern(name));
+    values.push_back(gAttrs->valueTable.Intern(value));
+    lastAttr_ = static_cast<int32_t>(names.size()) - 1;
+    if (firstAttr_ < 0) firstAttr_ = lastAttr_;
+}
+
+void TXML::AddAttr(const std::string& name, const std::string& value) {
+    AddAttrView(name, CodePageToWide(value, kNoCodePage));
+}
+
+void TXML::AddWideAttr(const std::string& name, std::wstring value) {
+    AddAttrView(name, value);
+}
+
+void TXML::AddIntAttr(const std::string& name, int value) {
+    const std::string digits = std::to_string(value);
+    AddAttrView(name, std::wstring(digits.begin(), digits.end()));
+}
+
+void TXML::SetIntText(int value) {
+    const std::string digits = std::to_string(value);
+    text_.assign(digits.begin(), digits.end());
+}
+
+bool TXML::GetAttr(const std::string& name, std::wstring& value) const {
+    const int n = AttrCount();
+    for (int k = 0; k < n; ++k) {
+        if (gAttrs->nameTable.strings[gAttrs->names[firstAttr_ + k]] == name) {
+            value = gAttrs->valueTable.strings[gAttrs->values[firstAttr_ + k]];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TXML::GetWordAttrW(const std::string& name, std::wstring& value) const {
+    value.clear();
+    return GetAttr("w:" + name, value);
+}
+
+bool TXML::GetWordAttr(const std::string& name, std::string& value) const {
+    std::wstring w;
+    const bool found = GetWordAttrW(name, w);
+    value = WideToCodePage(w, kNoCodePage);
+    return found;
+}
+
+// ---------------------------------------------------------------- children
+
+TXML* TXML::AddChild(const std::string& name) {
+    if (IsEmpty()) return this;
+    TXML* child = NewXMLElement();
+    child->name_ = name;
+    Add(child);
+    return child;
+}
+
+TXML* TXML::FindChild(const std::string& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Child(i)->name_ == name) return Child(i);
+    return XMLEmpty();
+}
+
+TXML* TXML::FindChildWithAttr(const std::string& name, const std::string& attrName,
+                              const std::wstring& value) const {
+    for (int i = 0; i < Count(); ++i) {
+        TXML* c = Child(i);
+        std::wstring v;
+        if (c->name_ == name && c->GetAttr(attrName, v) && v == value) return c;
+    }
+    return XMLEmpty();
+}
+
+TXML* TXML::FindChildByTag(int32_t tag) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Child(i)->tag_ == tag) return Child(i);
+    return XMLEmpty();
+}
+
+// ---------------------------------------------------------------- pool
+
+TXML* XMLEmpty() {
+    static TXML* const empty = [] {
+        auto* e = new TXML;
+        e->empty_ = e;
+        return e;
+    }();
+    return empty;
+}
+
+TXML* NewXMLElement() {
+    if (gPoolCount > 0) {
+        TXML* e = static_cast<TXML*>(Pool()[--gPoolCount]);
+        Pool().At(gPoolCount) = nullptr;
+        if (gPoolCount >= 4) __builtin_prefetch(Pool()[gPoolCount - 4], 1);  // pooled elements lie scattered
+        return e;
+    }
+    return new TXML;
+}
+
+// Strings are emptied with their memory; a large child array goes too.
+void TXML::ResetForPool() {
+    std::string().swap(name_);
+    std::wstring().swap(text_);
+    std::string().swap(fileName_);
+    if (Capacity() > 8)
+        Clear();
+    else
+        SetCount(0);
+    firstAttr_ = lastAttr_ = -1;
+    spacePreserve_ = false;
+    empty_ = nullptr;
+    tag_ = 0;
+}
+
+// Iterative, so a deep tree cannot exhaust the stack: each element's children go first, from the
+// last to the first, then the element itself.
+void ReleaseXMLTree(TXML* element) {
+    if (!element || element->IsEmpty()) return;
+    struct TFrame {
+        TXML* e;
+        int next;  // children still to release: next - 1 down to 0
+    };
+    std::vector<TFrame> stack{{element, element->Count()}};
+    while (!stack.empty()) {
+        TFrame& f = stack.back();
+        if (f.next > 0) {
+            TXML* c = f.e->Child(--f.next);
+            if (f.next >= 2) __builtin_prefetch(f.e->Child(f.next - 2), 1);  // the sibling after next
+            if (c && !c->IsEmpty()) stack.push_back({c, c->Count()});
+            continue;
+        }
+        TXML* e = f.e;
+        stack.pop_back();
+        if (gAttrScopes == 0 || HeapAboveCeiling()) {  // no session to recycle for
+            delete e;
+            continue;
+        }
+        e->ResetForPool();
+        TList& pool = Pool();
+        if (gPoolCount == pool.Count()) pool.SetCount(pool.Count() * 2);
+        pool.At(gPoolCount++) = e;
+    }
+}
+
+void ClearXMLPool() {
+    TList& pool = Pool();
+    for (int i = 0; i < gPoolCount; ++i) delete static_cast<TXML*>(pool[i]);
+    gPoolCount = 0;
+    pool.Clear();
+    pool.SetCount(32);
+}
+
+int PooledXMLCount() {
+    return gPoolCount;
+}

@@ -1,0 +1,439 @@
+// The forgiving XML reader. It works on bytes with an explicit end, keeps its own stack of open
+// elements (no recursion; at most kMaxXMLDepth deep), and never fails: malformed input yields the
+// elements it could read, and the status says what stopped it.
+//
+// Beyond the plain rules it accepts what well-formed XML may hold: single-quoted attribute values,
+// spaces around "=", CDATA sections (their content is text), characters beyond the Basic
+// Multilingual Plane (as surrogate pairs) and references to tab, LF and CR. Bytes that are not
+// UTF-8 become U+FFFD. Named references other than the five of XML give nothing; an "&" that starts
+// no reference and a "<" that starts no name are text.
+//
+// Line breaks (CR LF, CR or LF) written as such are whitespace, not characters: in an attribute value
+// and in a run of text each becomes one space, so that words on two lines stay two words. Under
+// xml:space="preserve" text keeps them, as LF. A run of nothing but whitespace between markup is
+// layout, and its line breaks vanish: indented files and the writer's own line breaks add no text.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "foundation/strings/CodePages.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/strings/StrUtils.h"
+#include "foundation/xml/Xml.h"
+
+namespace {
+
+constexpr size_t kMaxReferenceLength = 32;  // "&" to ";": longer is not a reference
+
+bool IsSpace(uint8_t c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What Decode makes of a line break.
+enum class TLineBreak { drop, space, keep };
+
+bool IsXmlChar(uint32_t c) {
+    return c == 9 || c == 10 || c == 13 || (c >= 32 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendCodePoint(std::wstring& out, uint32_t c) {
+    if (c >= 0x10000) {
+        out.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else
+        out.push_back(static_cast<wchar_t>(c));
+}
+
+// Whether the reader trims an element's text, by the switches.
+bool Trims(const TXML& e, const TXMLSwitches& sw) {
+    if (!sw.openDocument) return sw.trimText && !e.SpacePreserve();
+    const std::string& n = e.Name();
+    if (n == "text:a" || n == "text:h" || n == "text:p" || n == "text:span" || n == "text:bookmark") return false;
+    if (n.size() >= 14 && n.compare(0, 5, "text:") == 0 && n.compare(5, 8, "ref-poin") == 0) return false;
+    if (n.compare(0, 15, "text:bookmark-e") == 0 || n.compare(0, 15, "text:bookmark-s") == 0) return false;
+    if (n.size() == 11 && (n.compare(0, 4, "numb") == 0 || n.compare(4, 4, "er:t") == 0)) return false;
+    return true;
+}
+
+class TParser {
+public:
+    TParser(std::string_view bytes)
+        : p_(reinterpret_cast<const uint8_t*>(bytes.data())), n_(bytes.size()), sw_(XMLSwitches()) {}
+
+    TXML* Run(TXMLParseResult& result);
+
+private:
+    size_t Find(uint8_t c, size_t from) const {
+        if (from >= n_) return n_;
+        const void* hit = std::memchr(p_ + from, c, n_ - from);
+        return hit ? static_cast<size_t>(static_cast<const uint8_t*>(hit) - p_) : n_;
+    }
+    size_t FindText(const char* s, size_t from) const {
+        const size_t len = std::strlen(s);
+        const auto first = static_cast<uint8_t>(s[0]);
+        for (size_t i = Find(first, from); i + len <= n_; i = Find(first, i + 1))
+            if (std::memcmp(p_ + i, s, len) == 0) return i;
+        return n_;
+    }
+    bool StartsWith(size_t at, const char* s) const {
+        const size_t len = std::strlen(s);
+        return at + len <= n_ && std::memcmp(p_ + at, s, len) == 0;
+    }
+    void Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const;
+    TLineBreak LineBreakInText(const TXML& e, size_t from, size_t to) const;
+    size_t SkipDeclaration(size_t from) const;
+    bool Reference(size_t at, size_t to, std::wstring& out, size_t& next) const;
+    void Markup(TXML* parent);
+    void Comment(TXML* parent, size_t bodyStart);
+    void OpenElement(TXML* parent);
+    void Attributes(TXML& e);
+    void AddRun(TXML& e, size_t from, size_t to, bool references);
+    void AddText(TXML& e, std::wstring run);
+    void Stop(TXMLParseResult::Status status, size_t at) {
+        if (status_ == TXMLParseResult::ok) {
+            status_ = status;
+            statusOffset_ = at;
+        }
+        i_ = n_;
+    }
+
+    const uint8_t* p_;
+    size_t n_;
+    size_t i_ = 0;
+    const TXMLSwitches sw_;
+    // Children are attached when their parent ends, all at once into a list of the right size: kids_
+    // holds the children read so far of every open element, marks_[d] where open_[d]'s begin.
+    void Open(TXML* e) {
+        open_.push_back(e);
+        marks_.push_back(kids_.size());
+    }
+    void Close() {
+        TXML* e = open_.back();
+        const size_t mark = marks_.back();
+        e->SetCapacity(static_cast<int>(kids_.size() - mark));
+        for (size_t k = mark; k < kids_.size(); ++k) e->Add(kids_[k]);
+        kids_.resize(mark);
+        open_.pop_back();
+        marks_.pop_back();
+    }
+    // A new child of the innermost open element.
+    TXML* NewChild(std::string_view name) {
+        TXML* c = NewXMLElement();
+        c->SetName(std::string(name));
+        kids_.push_back(c);
+        return c;
+    }
+
+    std::vector<TXML*> open_;  // the elements whose content is being read, innermost last
+    std::vector<size_t> marks_;
+    std::vector<TXML*> kids_;
+    std::wstring scratch_;     // an attribute value being decoded, kept to reuse its memory
+    TXML* root_ = nullptr;
+    TXMLParseResult::Status status_ = TXMLParseResult::ok;
+    size_t statusOffset_ = 0;
+};
+
+TXML* TParser::Run(TXMLParseResult& result) {
+    while (i_ < n_) {
+        if (open_.empty()) {
+            if (root_) break;  // only the first top-level element is read
+            i_ = Find('<', i_);
+            if (i_ >= n_) break;
+            ++i_;
+            Markup(nullptr);
+            continue;
+        }
+        TXML& e = *open_.back();
+        if (p_[i_] == '<') {
+            if (StartsWith(i_ + 1, "/")) {  // the end tag's name is not compared
+                i_ = std::min(Find('>', i_), n_ - 1) + 1;
+                Close();
+            } else {
+                ++i_;
+                Markup(&e);
+            }
+            continue;
+        }
+        const size_t end = Find('<', i_);
+        AddRun(e, i_, end, true);
+        i_ = end;
+    }
+    if (!open_.empty()) Stop(TXMLParseResult::unclosed, n_);
+    while (!open_.empty()) Close();
+    if (!root_ && status_ == TXMLParseResult::ok) {
+        status_ = TXMLParseResult::noElement;
+        statusOffset_ = n_;
+    }
+    result.status = status_;
+    result.offset = statusOffset_;
+    return root_ ? root_ : XMLEmpty();
+}
+
+// A run of character data from..to: decoded straight onto the element's text, or into a
+// "content:vmq" child of its own so that text and children keep their order.
+void TParser::AddRun(TXML& e, size_t from, size_t to, bool references) {
+    const TLineBreak lineBreak = LineBreakInText(e, from, to);
+    if (sw_.contentChildren) {
+        std::wstring run;
+        Decode(from, to, references, lineBreak, run);
+        return AddText(e, std::move(run));
+    }
+    std::wstring& text = e.MutableText();
+    const size_t before = text.size();
+    Decode(from, to, references, lineBreak, text);
+    if (text.size() != before && Trims(e, sw_)) TrimSpacesW(text);
+}
+
+// Under xml:space="preserve" line breaks are text; elsewhere they separate words, unless the run
+// holds nothing but whitespace: then it only lays out the markup around it.
+TLineBreak TParser::LineBreakInText(const TXML& e, size_t from, size_t to) const {
+    if (!sw_.openDocument && e.SpacePreserve()) return TLineBreak::keep;
+    for (size_t k = from; k < to; ++k)
+        if (!IsSpace(p_[k])) return TLineBreak::space;
+    return TLineBreak::drop;
+}
+
+// Decoded text added as AddRun adds it. Runs that trimming leaves empty make no child.
+void TParser::AddText(TXML& e, std::wstring run) {
+    const bool trims = Trims(e, sw_);
+    if (sw_.contentChildren) {
+        if (trims) TrimSpacesW(run);
+        if (run.empty()) return;
+        NewChild("content:vmq")->SetText(std::move(run));
+        return;
+    }
+    if (run.empty()) return;
+    std::wstring& text = e.MutableText();
+    text += run;
+    if (trims) TrimSpacesW(text);
+}
+
+// Just after "<": an element, a comment, a CDATA section, or something skipped.
+void TParser::Markup(TXML* parent) {
+    const size_t start = i_;
+    if (StartsWith(start, "!--")) return Comment(parent, start + 3);
+    if (StartsWith(start, "![CDATA[")) {
+        const size_t body = start + 8;
+        const size_t end = FindText("]]>", body);
+        if (parent) AddRun(*parent, body, end, false);
+        i_ = std::min(end + 3, n_);
+        return;
+    }
+    if (StartsWith(start, "?")) {  // an instruction ends at "?>", whatever it holds
+        i_ = std::min(FindText("?>", start + 1) + 2, n_);
+        return;
+    }
+    if (StartsWith(start, "!")) {
+        i_ = SkipDeclaration(start);
+        return;
+    }
+    OpenElement(parent);
+}
+
+// Declarations, from just after "<": up to the matching ">", nested brackets counted. Brackets inside quoted values and comments (an entity declared as "<") do not count; a
+// quote or comment that is never closed is taken as plain bytes.
+size_t TParser::SkipDeclaration(size_t from) const {
+    int depth = 1;
+    size_t k = from;
+    while (k < n_ && depth > 0) {
+        const uint8_t c = p_[k];
+        if (c == '"' || c == '\'') {
+            const size_t close = Find(c, k + 1);
+            if (close < n_) {
+                k = close + 1;
+                continue;
+            }
+        } else if (c == '<' && StartsWith(k, "<!--")) {
+            const size_t close = FindText("-->", k + 4);
+            if (close < n_) {
+                k = close + 3;
+                continue;
+            }
+        }
+        if (c == '<') ++depth;
+        if (c == '>') --depth;
+        ++k;
+    }
+    return k;
+}
+
+// Marker comments, " vmq:name=value " (the value in UTF-8, as the writer writes it), become elements
+// of the element being read; others vanish.
+void TParser::Comment(TXML* parent, size_t bodyStart) {
+    const size_t end = FindText("-->", bodyStart);
+    i_ = std::min(end + 3, n_);
+    const std::string_view body(reinterpret_cast<const char*>(p_) + bodyStart, end - bodyStart);
+    if (!parent || body.size() < 5 || body.substr(1, 4) != "vmq:") return;
+    const std::string_view marker = body.substr(1, body.size() - 2);
+    const size_t eq = marker.find('=');
+    if (eq == std::string_view::npos) return;
+    NewChild(marker.substr(0, eq))->SetText(Utf8ToWide(marker.substr(eq + 1)));
+}
+
+void TParser::OpenElement(TXML* parent) {
+    if (open_.size() >= static_cast<size_t>(kMaxXMLDepth)) return Stop(TXMLParseResult::tooDeep, i_ - 1);
+    const uint8_t first = i_ < n_ ? p_[i_] : 0;
+    if (!((first | 0x20) >= 'a' && (first | 0x20) <= 'z') && first != '_' && first != ':' && first < 0x80) {
+        if (parent) AddText(*parent, L"<");  // no name follows: not a tag, and inside an element the "<" is text
+        return;
+    }
+    size_t end = i_;
+    while (end < n_ && !IsSpace(p_[end]) && p_[end] != '/' && p_[end] != '>' && p_[end] != 0) ++end;
+    const std::string_view name(reinterpret_cast<const char*>(p_) + i_, end - i_);
+    TXML* e = parent ? NewChild(name) : NewXMLElement();
+    if (!parent) e->SetName(std::string(name));
+    if (parent) e->SetSpacePreserve(parent->SpacePreserve());
+    if (!parent) root_ = e;
+    i_ = end;
+    Attributes(*e);
+}
+
+// Attributes up to the end of the start tag. "/" closes the element at once; ">" opens its content.
+void TParser::Attributes(TXML& e) {
+    for (;;) {
+        while (i_ < n_ && IsSpace(p_[i_])) ++i_;
+        if (i_ >= n_) {
+            Open(&e);  // cut off inside the start tag: it ends with the data
+            return;
+        }
+        if (p_[i_] == '/') {
+            i_ = std::min(Find('>', i_), n_ - 1) + 1;
+            return;
+        }
+        if (p_[i_] == '>') {
+            ++i_;
+            Open(&e);
+            return;
+        }
+        const size_t nameStart = i_;
+        while (i_ < n_ && !IsSpace(p_[i_]) && p_[i_] != '/' && p_[i_] != '=' && p_[i_] != '>') ++i_;
+        const std::string_view name(reinterpret_cast<const char*>(p_) + nameStart, i_ - nameStart);
+        size_t k = i_;
+        while (k < n_ && IsSpace(p_[k])) ++k;
+        if (k >= n_ || p_[k] != '=') continue;  // a name without a value is dropped
+        while (k < n_ && p_[k] == '=') ++k;
+        while (k < n_ && IsSpace(p_[k])) ++k;
+        i_ = k;
+        if (k >= n_ || (p_[k] != '"' && p_[k] != '\'')) continue;  // unquoted: dropped
+        const size_t close = Find(p_[k], k + 1);
+        std::wstring& value = scratch_;
+        value.clear();
+        Decode(k + 1, close, true, TLineBreak::space, value);
+        i_ = std::min(close + 1, n_);
+        if (name.empty()) continue;
+        if (name == "xml:space" && !sw_.openDocument) e.SetSpacePreserve(value != L"default");
+        e.AddAttrView(name, value);
+    }
+}
+
+// A character or entity reference starting at "&"; false when it is not one (the "&" stays).
+bool TParser::Reference(size_t at, size_t to, std::wstring& out, size_t& next) const {
+    const size_t limit = std::min(to, at + kMaxReferenceLength);
+    size_t semi = at + 1;
+    while (semi < limit && p_[semi] != ';') ++semi;
+    if (semi >= limit) return false;
+    next = semi + 1;
+    const std::string_view ref(reinterpret_cast<const char*>(p_) + at + 1, semi - at - 1);
+    static const struct {
+        const char* name;
+        wchar_t c;
+    } kNamed[] = {{"lt", L'<'}, {"gt", L'>'}, {"amp", L'&'}, {"apos", L'\''}, {"quot", L'"'}};
+    for (const auto& named : kNamed) {
+        if (ref == named.name) {
+            out.push_back(named.c);
+            return true;
+        }
+    }
+    if (ref.size() < 2 || ref[0] != '#') return true;  // another named reference gives nothing
+    const bool hex = ref[1] == 'x' || ref[1] == 'X';
+    uint32_t c = 0;
+    bool any = false;
+    for (size_t k = hex ? 2 : 1; k < ref.size(); ++k) {
+        const char d = ref[k];
+        uint32_t v;
+        if (d >= '0' && d <= '9')
+            v = static_cast<uint32_t>(d - '0');
+        else if (hex && d >= 'a' && d <= 'f')
+            v = static_cast<uint32_t>(d - 'a' + 10);
+        else if (hex && d >= 'A' && d <= 'F')
+            v = static_cast<uint32_t>(d - 'A' + 10);
+        else
+            return true;  // not a number: nothing
+        c = c * (hex ? 16 : 10) + v;
+        if (c > 0x10FFFF) return true;
+        any = true;
+    }
+    if (any && IsXmlChar(c)) AppendCodePoint(out, c);
+    return true;
+}
+
+// Character data from..to into out. A line break (CR LF counts as one) is dropped, a space or LF;
+// other control bytes but tab vanish; runs of bytes above 127 are decoded as UTF-8.
+void TParser::Decode(size_t from, size_t to, bool references, TLineBreak lineBreak, std::wstring& out) const {
+    const size_t need = out.size() + (to - from);  // decoding never makes more units than bytes
+    if (need > out.capacity()) out.reserve(std::max(need, out.capacity() * 2));
+    for (size_t k = from; k < to;) {
+        const uint8_t c = p_[k];
+        if (c >= 0x80) {
+            size_t end = k + 1;
+            while (end < to && p_[end] >= 0x80) ++end;
+            out += Utf8ToWide(std::string_view(reinterpret_cast<const char*>(p_) + k, end - k));
+            k = end;
+            continue;
+        }
+        if (c == '&' && references) {
+            size_t next;
+            if (Reference(k, to, out, next)) {
+                k = next;
+                continue;
+            }
+        }
+        if (c == '\r' || c == '\n') {
+            if (lineBreak != TLineBreak::drop) out.push_back(lineBreak == TLineBreak::space ? L' ' : L'\n');
+            k += c == '\r' && k + 1 < to && p_[k + 1] == '\n' ? 2 : 1;
+            continue;
+        }
+        if (c >= 32 || c == '\t') out.push_back(static_cast<wchar_t>(c));
+        ++k;
+    }
+}
+
+}  // namespace
+
+TXML* ParseXML(std::string_view bytes, TXMLParseResult* result) {
+    TXMLParseResult local;
+    return TParser(bytes).Run(result ? *result : local);
+}
+
+TXML* LoadXMLFile(const std::string& fileName, TList* list, TXMLParseResult* result) {
+    TXMLParseResult local;
+    TXMLParseResult& r = result ? *result : local;
+    HANDLE h = CreateFileW(WideFileName(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    std::string bytes;
+    bool ok = h != INVALID_HANDLE_VALUE;
+    if (ok) {
+        LARGE_INTEGER size{};
+        ok = GetFileSizeEx(h, &size) && size.QuadPart >= 0 && size.QuadPart <= 0x7FFFFFFF;
+        if (ok) bytes.resize(static_cast<size_t>(size.QuadPart));
+        for (size_t done = 0; ok && done < bytes.size();) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
+            ok = ReadFile(h, bytes.data() + done, want, &got, nullptr) && got > 0;
+            done += got;
+        }
+        CloseHandle(h);
+    }
+    if (!ok) {
+        r = TXMLParseResult{TXMLParseResult::fileError, 0};
+        return XMLEmpty();
+    }
+    TXML* root = ParseXML(bytes, &r);
+    if (root->IsEmpty()) return root;
+    root->SetFileName(fileName);
+    if (list) list->Add(root);
+    return root;
+}

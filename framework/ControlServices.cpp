@@ -1,2 +1,0 @@
-// The services of the later framework parts that controls call.
-#include "framework/ControlServices.h"

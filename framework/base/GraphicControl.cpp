@@ -1,0 +1,33 @@
+// TGraphicControl: the canvas of a windowless control and its painting.
+#include "framework/base/GraphicControl.h"
+
+#include <windows.h>
+
+const TClassInfo& TGraphicControl::StaticClass() {
+    static const TClassInfo info("TGraphicControl", &TControl::StaticClass(), ClassCreator<TGraphicControl>());
+    return info;
+}
+
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), canvas_(std::make_unique<TControlCanvas>(this)) {}
+
+// The canvas goes first, giving back any context it borrowed from the parent while the control can
+// still name its parent.
+TGraphicControl::~TGraphicControl() {
+    canvas_.reset();
+}
+
+// The parent's PaintControls sends WM_PAINT with its context already moved and clipped to this
+// control; without a context there is nothing to paint on.
+void TGraphicControl::Dispatch(TMessage& m) {
+    if (m.msg == WM_PAINT) {
+        HDC dc = reinterpret_cast<HDC>(m.wParam);
+        if (!dc) return;
+        TCanvasPaintScope scope(*canvas_, dc);
+        Paint();
+        return;
+    }
+    TControl::Dispatch(m);
+}
+
+void TGraphicControl::Paint() {}

@@ -1,0 +1,24 @@
+// TGraphicControl: a windowless control that paints itself, through its canvas, on its parent's window.
+#pragma once
+#include <memory>
+
+#include "framework/base/Control.h"
+#include "framework/base/ControlCanvas.h"
+
+class TGraphicControl : public TControl {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TGraphicControl(TComponent* owner);
+    ~TGraphicControl() override;
+
+    void Dispatch(TMessage& message) override;
+
+    TControlCanvas& Canvas() const { return *canvas_; }
+
+protected:
+    // Draws the control on Canvas, in its own coordinates; nothing here.
+    virtual void Paint();
+
+private:
+    std::unique_ptr<TControlCanvas> canvas_;  // owned; draws on this control
+};

@@ -1,0 +1,156 @@
+// The table commands through the command manager on real tables; their pure rules without a document.
+#include <string>
+#include <vector>
+
+#include "commands/ExecutorTestSupport.h"
+#include "document/paragraphs/Par.h"
+#include "editing/tables/TableStructure.h"
+#include "editing/undo/UndoHistory.h"
+
+namespace {
+
+TEST(DeleteCellsKindTest, WholeRowsColumnsAndTableNeedNoChoice) {
+    struct Case {
+        int selType;
+        bool wholeColumns;
+        int32_t kind;
+    } cases[] = {
+        {tsRows, false, dtRows}, {tsTable, false, dtTable}, {tsCells, true, dtShiftLeft},
+        {tsCells, false, -1},    {tsNone, false, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.kind, DeleteCellsKind(c.selType, c.wholeColumns)) << c.selType;
+}
+
+TEST(HeaderRowRuleTest, OnOnlyForAnUnbrokenRunFromTheTopOrAfterAHeaderRow) {
+    struct Case {
+        std::vector<int32_t> rows;
+        std::vector<bool> headers;
+        bool on;
+    } cases[] = {
+        {{0}, {false, false, false}, true},
+        {{1}, {false, false, false}, false},  // the second row after a row that does not repeat
+        {{1}, {true, false, false}, true},
+        {{0, 1}, {true, true, false}, false},  // all repeat already: off
+        {{0, 2}, {false, false, false}, false},  // a gap
+        {{0, 1}, {true, false, false}, true},
+        {{}, {false}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.on, HeaderRowRule(c.rows, c.headers)) << c.rows.size();
+}
+
+TEST(CompareFormattingRuleTest, TheStatesFollowTheRangeCount) {
+    struct Case {
+        uint8_t state;
+        int ranges;
+        uint8_t next;
+    } cases[] = {{0, 1, 2}, {0, 2, 3}, {3, 1, 2}, {3, 2, 3}, {0, 3, 1}, {0, 0, 1}, {2, 1, 1}, {1, 2, 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.next, CompareFormattingRule(c.state, c.ranges)) << int(c.state) << " " << c.ranges;
+}
+
+class TableCommandsTest : public exectest::ExecutorFixture {
+protected:
+    // Pars: 0 a, 1 b, 2 end; 3 c, 4 d, 5 end; 6 e, 7 f, 8 end; 9 after.
+    void ThreeRows() {
+        rows_[0] = AddRow({"a", "b"});
+        rows_[1] = AddRow({"c", "d"});
+        rows_[2] = AddRow({"e", "f"});
+        Add("after{2}");
+    }
+    TTableRow* rows_[3] = {};
+};
+
+TEST_F(TableCommandsTest, DeleteCellsOnWholeRowsDeletesThemWithoutAsking) {
+    ThreeRows();
+    Select(3, 0, 5, 0);  // the second row, whole
+    ASSERT_EQ(tsRows, doc->GetTableSelType());
+    const int32_t steps = doc->UndoHistory().Count();
+    Run(16150);
+    EXPECT_TRUE(exectest::gMessages.empty());
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    EXPECT_EQ(2, doc->TableRows.Count());
+    EXPECT_EQ(0u, doctest::Dump(*doc->GetPar(3)).find("e")) << doctest::Dump(*doc->GetPar(3));
+}
+
+TEST_F(TableCommandsTest, DeleteCellsThatNeedsTheChoiceSaysSoAndChangesNothing) {
+    ThreeRows();
+    Select(0, 0, 0, 1);  // part of one cell
+    const int32_t steps = doc->UndoHistory().Count();
+    Run(16150);
+    ASSERT_EQ(1u, exectest::gMessages.size());
+    EXPECT_NE(std::string::npos, exectest::gMessages[0].find("not available yet"));
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    EXPECT_EQ(3, doc->TableRows.Count());
+}
+
+TEST_F(TableCommandsTest, InsertTableRefusesTwoSeparateRanges) {
+    Add("one two three{2}");
+    Select(0, 0, 0, 3);
+    TDocRangeRec second;
+    SetDocRange(0, 8, 0, 13, second);
+    doc->Selection->Add(second);
+    const int32_t steps = doc->UndoHistory().Count();
+    Run(15900);
+    ASSERT_EQ(1u, exectest::gMessages.size());
+    EXPECT_EQ("Currently, a number of non-contiguous fragments are selected in this document. This operation cannot "
+              "be applied to such a multiple selection.\r\rPlease, select a single fragment and try again.",
+              exectest::gMessages[0]);
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+}
+
+TEST_F(TableCommandsTest, CellAlignmentSetsVerticalAlignmentOfTouchedCellsOnly) {
+    ThreeRows();
+    Select(1, 0, 4, 1);  // from b down to d
+    Run(16125);          // centre vertically, right
+    EXPECT_EQ(0, rows_[0]->Cells[0].VertAlign);
+    EXPECT_EQ(1, rows_[0]->Cells[1].VertAlign);
+    EXPECT_EQ(1, rows_[1]->Cells[0].VertAlign);
+    EXPECT_EQ(1, rows_[1]->Cells[1].VertAlign);
+    EXPECT_EQ(0, rows_[2]->Cells[0].VertAlign);
+    EXPECT_EQ(2, doc->GetPar(1)->Format.Alignment);
+}
+
+TEST_F(TableCommandsTest, RepeatAsHeaderRowOnTheSecondRowSwitchesNothingOn) {
+    ThreeRows();
+    Select(3, 0, 3, 0);
+    Run(16190);
+    for (TTableRow* row : rows_) EXPECT_EQ(0, row->GetImage().HeadingRow);
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(16190));
+    Run(16190);
+    EXPECT_EQ(1, rows_[0]->GetImage().HeadingRow);
+    EXPECT_EQ(0, rows_[1]->GetImage().HeadingRow);
+}
+
+TEST_F(TableCommandsTest, CompareFormattingWithThreeRangesSwitchesTheComparisonOff) {
+    Add("one two three four{2}");
+    Select(0, 0, 0, 3);
+    Run(17005);
+    EXPECT_EQ(2, FormatComparisonState(*doc));
+    EXPECT_EQ(0, doc->CaretPos.CharIndex);  // the caret at the range's start
+    Select(0, 0, 0, 3);
+    for (int32_t at : {4, 8}) {
+        TDocRangeRec range;
+        SetDocRange(0, at, 0, at + 3, range);
+        doc->Selection->Add(range);
+    }
+    Run(17005);
+    EXPECT_EQ(1, FormatComparisonState(*doc));
+    ForgetFormatComparison(*doc);
+}
+
+TEST_F(TableCommandsTest, DialogAndBandCommandsAreUnavailableAndIdsWithoutACaseOnlyRefresh) {
+    ThreeRows();
+    Select(0, 0, 0, 0);
+    for (int32_t id : {15930, 16000, 16111, 16160}) {
+        if (Enabled(id)) ADD_FAILURE() << id;
+    }
+    exectest::gUpdates = 0;
+    const int32_t steps = doc->UndoHistory().Count();
+    Run(15999);
+    EXPECT_EQ(1, exectest::gUpdates);
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    EXPECT_TRUE(exectest::gMessages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The snapshot: filled from the current document, refilled when it goes stale, the clipboard read only after a
+// change.
+#include <functional>
+
+#include "commands/CommandTestSupport.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/OptionsScope.h"
+
+using cmdtest::CommandFixture;
+using cmdtest::gLog;
+
+namespace {
+int gReads = 0;
+bool gClipboardOpens = true;
+uint32_t gSequence = 1;
+int gRefreshRequests = 0;
+}  // namespace
+
+class CommandContextTest : public CommandFixture {
+protected:
+    void SetUp() override {
+        CommandFixture::SetUp();
+        SetCommandContextOverride(nullptr);
+        TCommandServices services = Answers<TCommandServices>();
+        services.readClipboard = [](bool& available, uint8_t& kind) {
+            ++gReads;
+            if (!gClipboardOpens) return false;
+            available = true;
+            kind = 2;
+            return true;
+        };
+        services.clipboardSequence = [] { return gSequence; };
+        services.requestUIUpdate = [] { ++gRefreshRequests; };
+        Install<TCommandServices>(services);
+        gReads = gRefreshRequests = 0;
+        gClipboardOpens = true;
+        InvalidateCommandContext();
+    }
+    void TearDown() override {
+        CommandManager().PasteAvailable = false;
+        CommandManager().ClipboardTableKind = 255;
+        InvalidateCommandContext();
+        CommandFixture::TearDown();
+    }
+};
+
+TEST_F(CommandContextTest, TheClipboardIsReadOnlyAfterItChanged) {
+    CommandManager().Flags |= cfClipboardChanged;
+    const TCommandContext& first = CurrentCommandContext();
+    EXPECT_EQ(1, gReads);
+    EXPECT_TRUE(first.pasteAvailable);
+    EXPECT_EQ(2, first.clipboardTableKind);
+    EXPECT_FALSE(CommandManager().Flags & cfClipboardChanged);
+    for (int i = 0; i < 5; ++i) CommandManager().IsCommandEnabled(3360);
+    EXPECT_EQ(1, gReads);
+    // A busy clipboard keeps the cache and the bit, and asks for another refresh.
+    gClipboardOpens = false;
+    CommandManager().Flags |= cfClipboardChanged;
+    ++gSequence;
+    EXPECT_TRUE(CurrentCommandContext().pasteAvailable);
+    EXPECT_EQ(2, gReads);
+    EXPECT_TRUE(CommandManager().Flags & cfClipboardChanged);
+    EXPECT_EQ(1, gRefreshRequests);
+}
+
+TEST_F(CommandContextTest, TheSnapshotFollowsTheDocumentItsStampsAndTheClipboard) {
+    const TCommandContext* snapshot = &CurrentCommandContext();
+    EXPECT_EQ(doc.get(), snapshot->doc);
+    EXPECT_FALSE(snapshot->needsSaving && !doc->NeedsSaving());
+    EXPECT_EQ(-1, snapshot->undoIndex);
+    // Another document becomes current.
+    TDoc other(true);
+    {
+        TCurrentDocScope scope(&other);
+        EXPECT_EQ(&other, CurrentCommandContext().doc);
+    }
+    EXPECT_EQ(doc.get(), CurrentCommandContext().doc);
+    // A change stamp that moves refills the view fields.
+    doc->ViewMode = 1;
+    EXPECT_EQ(1, CurrentCommandContext().viewMode);
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(6065));
+    EXPECT_EQ(3, Reason());
+    doc->ViewMode = 0;
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(6065));
+    // No document at all.
+    gLog->active = nullptr;
+    EXPECT_EQ(nullptr, CurrentCommandContext().doc);
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(3840));
+    EXPECT_EQ(0, Reason());
+}
+
+// Every option the rules read comes from the options record; where the engine keeps a switch of its own, that
+// field, not the stored word's bit, is the truth.
+TEST_F(CommandContextTest, TheSnapshotReadsTheOptionsRecord) {
+    struct TCase {
+        const char* what;
+        std::function<void(TOptions&)> set;
+        int32_t id;
+        bool checked;
+    };
+    const TCase cases[] = {
+        {"browse object heading", [](TOptions& o) { o.internal.navObjType = 2; }, 4232, true},
+        {"browse object heading, not page", [](TOptions& o) { o.internal.navObjType = 2; }, 4234, false},
+        {"spellcheck as you type, the engine's switch", [](TOptions& o) {
+             o.misc.spellFlags = 0;
+             o.spellViewFlags = svCheckWhileTyping;
+         }, 825, true},
+        {"underline misspellings off in the engine", [](TOptions& o) {
+             o.misc.spellFlags = 0x180;
+             o.spellViewFlags = svCheckWhileTyping;
+         }, 828, false},
+        {"instances hidden", [](TOptions& o) { o.hideSelInstances = true; }, 5800, false},
+        {"instances shown", [](TOptions& o) { o.optionFlags |= 0x10000; o.hideSelInstances = false; }, 5800, true},
+        {"index entries sorted", [](TOptions& o) { o.indexEntrySort = true; }, 5315, true},
+        {"bookmarks by name", [](TOptions& o) { o.internal.flags |= 1u << 17; }, 4534, true},
+        {"synchronised scrolling", [](TOptions& o) { o.internal.flags |= 1u << 12; }, 90401, true},
+        {"Control Board hidden", [](TOptions& o) { o.view.controlBoard = false; }, 6500, false},
+        {"Control Board shown", [](TOptions& o) { o.view.controlBoard = true; }, 6500, true},
+        {"Control Board left and right", [](TOptions& o) { o.view.cbAlign = 2; }, 6507, true},
+        {"second pane tab 3", [](TOptions& o) { o.view.cbTabs2 = 1u << 3; }, 6453, true},
+        {"disabled tab 5", [](TOptions& o) { o.view.disCBTabs = 1u << 5; }, 6425, false},
+        {"document bar at the left", [](TOptions& o) { o.view.docBarAlign = 3; }, 6123, true},
+        {"document bar hidden", [](TOptions& o) { o.view.docBar = false; }, 6100, false},
+        {"document map, three levels", [](TOptions& o) { o.view.docMapLvls = 3; }, 6523, true},
+        {"document map, smallest font", [](TOptions& o) { o.view.docMapFntSize = 4; }, 6564, true},
+        {"toolbars hidden automatically", [](TOptions& o) { o.view.toolbars = 2; }, 6072, true},
+        {"classic toolbars", [](TOptions& o) { o.view.toolbarStyle = 1; }, 6079, true},
+        {"toolbars at the right", [](TOptions& o) { o.view.toolbarAlign = 2; }, 6077, true},
+        {"horizontal scroll bar only", [](TOptions& o) { o.view.scrollBars = 1; }, 6081, false},
+        {"no ruler", [](TOptions& o) { o.view.ruler = false; }, 6060, false},
+        {"no vertical ruler", [](TOptions& o) { o.view.verticalRuler = false; }, 6065, false},
+        {"no status bar", [](TOptions& o) { o.view.statusBar = false; }, 6140, false},
+        {"special symbols", [](TOptions& o) { o.viewFlags |= 0x40; }, 6000, true},
+    };
+    for (const TCase& c : cases) {
+        TOptionsScope options;
+        c.set(Options());
+        InvalidateCommandContext();
+        EXPECT_EQ(c.checked ? 1 : 0, CommandManager().IsCommandChecked(c.id)) << c.what;
+    }
+}
+
+TEST_F(CommandContextTest, OptionsNameTheBrowseCommandsReasonsAndTheSafeguard) {
+    TOptionsScope options;
+    Options().internal.navObjType = 6;
+    Options().view.docMapLvls = 4;
+    Options().loadSave.autoSave = 7;
+    InvalidateCommandContext();
+    EXPECT_EQ("Previous hyperlink", CommandManager().GetCommandHint(4225, false, false, false));
+    EXPECT_EQ("Next hyperlink", CommandManager().GetCommandHint(4226, false, false, false));
+    CommandManager().DisabledReason[0] = 61;
+    EXPECT_NE(std::string::npos, CommandManager().GetDisabledReasonText().find("\"Heading 1\"..\"Heading 5\""));
+    CommandManager().DisabledReason[0] = 0;
+    doc->SetStateFlag(106, true);  // the Derodi Zori
+    InvalidateCommandContext();
+    int32_t topic = 0;
+    EXPECT_NE(std::string::npos, CommandManager().GetCommandTooltip(180, topic).find("every 7 minute(s)"));
+}
+
+namespace {
+// An executor that switches an option and nothing else: no stamp of the snapshot moves.
+void SwitchToBrowseObject(int32_t id, void*) {
+    Options().internal.navObjType = static_cast<uint8_t>(id - 4230);
+}
+}  // namespace
+
+TEST_F(CommandContextTest, AnOptionACommandSwitchesIsReadAnew) {
+    TOptionsScope options;
+    Options().internal.navObjType = 0;
+    const TCommandExecutor recorder = RegisterCommandExecutor({3000, 5999, SwitchToBrowseObject});
+    EXPECT_EQ(1, CommandManager().IsCommandChecked(4230));
+    CommandManager().ExecuteCommand(4237);
+    EXPECT_EQ(0, CommandManager().IsCommandChecked(4230));
+    EXPECT_EQ(1, CommandManager().IsCommandChecked(4237));
+    EXPECT_EQ("Next bookmark", CommandManager().GetCommandHint(4226, false, false, false));
+    RegisterCommandExecutor(recorder);
+}

@@ -1,0 +1,703 @@
+// XML element trees: the reader's rules (attributes, references, trimming, comments, the three
+// reader switches) and what it does with malformed input; the writer's escaping and layout; the
+// round trip; lookups, the attribute lists and the element pool.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/BlackBox.h"
+#include "foundation/FileBytes.h"
+#include "foundation/TestFolder.h"
+#include "foundation/runtime/Errors.h"
+#include "foundation/files/Files.h"
+#include "foundation/xml/Xml.h"
+#include "foundation/zip/Zip.h"
+
+namespace {
+
+// Every test runs with the attribute lists created and the switches restored afterwards.
+class XmlTest : public testing::Test {
+protected:
+    void TearDown() override {
+        for (TXML* t : trees_) ReleaseXMLTree(t);
+    }
+    TXML* Parse(std::string_view s, TXMLParseResult* r = nullptr) {
+        TXML* t = ParseXML(s, r);
+        trees_.push_back(t);
+        return t;
+    }
+    TXML* New(const std::string& name) {
+        TXML* t = NewXMLElement();
+        t->SetName(name);
+        trees_.push_back(t);
+        return t;
+    }
+    std::wstring Attr(const TXML* e, const std::string& name) {
+        std::wstring v = L"<absent>";
+        e->GetAttr(name, v);
+        return v;
+    }
+
+    TXMLAttributesScope attributes_;
+    TXMLSwitchesScope switches_;
+    std::vector<TXML*> trees_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+TEST_F(XmlTest, BothQuoteStylesAndReferences) {
+    TXML* a = Parse("<a x='1' y=\"2\">t&#233;&nbsp;</a>");
+    EXPECT_EQ(a->Name(), "a");
+    EXPECT_EQ(a->AttrCount(), 2);
+    EXPECT_EQ(Attr(a, "x"), L"1");
+    EXPECT_EQ(Attr(a, "y"), L"2");
+    EXPECT_EQ(a->Text(), L"t\u00E9");  // nbsp is no XML entity: it gives nothing
+    EXPECT_EQ(a->Count(), 0);
+}
+
+TEST_F(XmlTest, CharacterData) {
+    struct Case {
+        const char* xml;
+        std::wstring text;
+    } cases[] = {
+        {"<t>&lt;&gt;&amp;&apos;&quot;</t>", L"<>&'\""},
+        {"<t>&#x41;&#66;&#X43;</t>", L"ABC"},
+        {"<t>&#x1F600;</t>", L"\xD83D\xDE00"},          // beyond the BMP: a surrogate pair
+        {"<t>\xF0\x9F\x98\x80!</t>", L"\xD83D\xDE00!"},  // the same as four bytes of UTF-8
+        {"<t>\xC3\xA9\xE2\x82\xAC</t>", L"\u00E9\u20AC"},
+        {"<t>a\xFF" "b\xC3</t>", L"a\xFFFD" L"b\xFFFD"},  // bytes that are no UTF-8
+        {"<t>&#0;&#1;&#xD800;&#xFFFE;&#x110000;&#99999999999;&#;&#x;&#12a;</t>", L""},
+        {"<t>&#9;&#10;&#13;</t>", L"\t\n\r"},
+        {"<t>a\r\nb\tc\x01\x7F</t>", L"a b\tc\x7F"},  // a line break is a space; control bytes vanish, tabs stay
+        {"<t>fish & chips</t>", L"fish & chips"},    // no ";" near: the "&" is a character
+        {"<t>&unknown;x</t>", L"x"},
+        {"<t>&amp</t>", L"&amp"},
+        {"<t>a<![CDATA[<b>&amp;</b>]]>z</t>", L"a<b>&amp;</b>z"},
+        {"<t>a<!-- note -->b<?pi x?>c</t>", L"abc"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Parse(c.xml)->Text(), c.text) << c.xml;
+}
+
+TEST_F(XmlTest, StartTags) {
+    TXML* e = Parse("<e a = \"1\" b=\"x&amp;y\" flag c=3 d='q\"q' =\"no name\" e=\"\" f='x'/>");
+    EXPECT_EQ(e->Name(), "e");
+    EXPECT_EQ(e->AttrCount(), 5);
+    EXPECT_EQ(Attr(e, "a"), L"1");
+    EXPECT_EQ(Attr(e, "b"), L"x&y");
+    EXPECT_EQ(Attr(e, "flag"), L"<absent>");  // no value
+    EXPECT_EQ(Attr(e, "c"), L"<absent>");     // unquoted value
+    EXPECT_EQ(Attr(e, "d"), L"q\"q");
+    EXPECT_EQ(Attr(e, "e"), L"");
+    EXPECT_EQ(Attr(e, "f"), L"x");
+    TXML* p = Parse("<w:p\r\n\tw:rsid=\"00A1\"><w:r/><w:r>x</w:r></w:p>");
+    EXPECT_EQ(p->Name(), "w:p");
+    EXPECT_EQ(Attr(p, "w:rsid"), L"00A1");
+    ASSERT_EQ(p->Count(), 2);
+    EXPECT_EQ(p->Child(1)->Text(), L"x");
+}
+
+TEST_F(XmlTest, TrimmingFollowsTheSwitchAndXmlSpace) {
+    EXPECT_EQ(Parse("<w:t> x </w:t>")->Text(), L" x ");
+    XMLSwitches().trimText = true;
+    EXPECT_EQ(Parse("<w:t> x </w:t>")->Text(), L"x");
+    EXPECT_EQ(Parse("<w:t xml:space=\"preserve\"> x </w:t>")->Text(), L" x ");
+    TXML* tree = Parse("<a xml:space=\"preserve\"><b> 1 </b><c xml:space=\"default\"> 2 <d> 3 </d></c></a>");
+    EXPECT_TRUE(tree->SpacePreserve());
+    EXPECT_EQ(tree->Child(0)->Text(), L" 1 ");  // inherited
+    EXPECT_EQ(tree->Child(1)->Text(), L"2");
+    EXPECT_FALSE(tree->Child(1)->Child(0)->SpacePreserve());
+    EXPECT_EQ(tree->Child(1)->Child(0)->Text(), L"3");
+    // The whole text is trimmed after each run, not each run alone.
+    EXPECT_EQ(Parse("<p> a <b/> c </p>")->Text(), L"a c");
+}
+
+TEST_F(XmlTest, OpenDocumentTrimmingGoesByElementName) {
+    XMLSwitches().openDocument = true;
+    XMLSwitches().trimText = true;
+    struct Case {
+        const char* name;
+        bool trims;
+    } cases[] = {
+        {"text:p", false},           {"text:span", false},           {"text:h", false},
+        {"text:a", false},           {"text:bookmark", false},       {"text:bookmark-start", false},
+        {"text:bookmark-end", false}, {"text:ref-point", false},     {"number:text", false},
+        {"office:text", true},       {"text:list-item", true},       {"style:style", true},
+    };
+    for (const Case& c : cases) {
+        const std::string xml = std::string("<") + c.name + " xml:space=\"preserve\"> v </" + c.name + ">";
+        TXML* e = Parse(xml);
+        EXPECT_EQ(e->Text(), c.trims ? L"v" : L" v ") << c.name;
+        EXPECT_FALSE(e->SpacePreserve()) << c.name;  // xml:space is not interpreted
+    }
+}
+
+TEST_F(XmlTest, ContentChildrenKeepTextAndElementsInOrder) {
+    XMLSwitches().contentChildren = true;
+    TXML* p = Parse("<text:p>one <text:span>two</text:span> three</text:p>");
+    ASSERT_EQ(p->Count(), 3);
+    EXPECT_EQ(p->Child(0)->Name(), "content:vmq");
+    EXPECT_EQ(p->Child(0)->Text(), L"one ");
+    EXPECT_EQ(p->Child(1)->Name(), "text:span");
+    EXPECT_EQ(p->Child(1)->Child(0)->Text(), L"two");
+    EXPECT_EQ(p->Child(2)->Text(), L" three");
+    EXPECT_EQ(p->Text(), L"");
+    XMLSwitches().trimText = true;  // whitespace between elements makes no children
+    TXML* list = Parse("<list>\r\n  <item/>\r\n  <item/>\r\n</list>");
+    EXPECT_EQ(list->Count(), 2);
+}
+
+TEST_F(XmlTest, MarkerCommentsBecomeElements) {
+    TXML* root = Parse("<!-- vmq:top=ignored --><r><!-- vmq:tag=12 --><!-- plain --><!-- vmq:noequals --></r>");
+    ASSERT_EQ(root->Count(), 1);
+    EXPECT_EQ(root->Child(0)->Name(), "vmq:tag");
+    EXPECT_EQ(root->Child(0)->Text(), L"12");
+}
+
+TEST_F(XmlTest, OnlyTheFirstTopLevelElementIsRead) {
+    TXMLParseResult r;
+    TXML* root = Parse("\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!DOCTYPE x [<!ENTITY e \"<y>\">]>"
+                       "<first a=\"1\"><c/></first><second/>", &r);
+    EXPECT_EQ(root->Name(), "first");
+    EXPECT_EQ(root->Count(), 1);
+    EXPECT_EQ(r.status, TXMLParseResult::ok);
+}
+
+// Brackets inside the quoted values and comments of a document type declaration are no markup.
+TEST_F(XmlTest, DocumentTypeWithBracketsInQuotes) {
+    const std::string doctypes[] = {
+        "<!DOCTYPE doc [\r\n  <!ENTITY lt2 '<'>\r\n  <!ENTITY open \"<<<\">\r\n"
+        "  <!-- not < markup > at 'all -->\r\n  <!ATTLIST doc x CDATA \"a>b\">\r\n]>",
+        "<!DOCTYPE doc SYSTEM \"doc>.dtd\">",
+        "<!DOCTYPE doc [<!ENTITY e \"it's <\"><!ENTITY f 'say \"<\"'>]>",
+        "<?pi don't?><?pi a < b?><!DOCTYPE doc [<!ENTITY gt2 \">\">]>",
+        "<?pi it's?>",
+    };
+    for (const std::string& doctype : doctypes) {
+        TXMLParseResult r;
+        TXML* doc = Parse("<?xml version=\"1.0\"?>\r\n" + doctype + "\r\n<doc x=\"1\"><a>one</a><b y='2'/><c>three</c></doc>", &r);
+        EXPECT_EQ(r.status, TXMLParseResult::ok) << doctype;
+        EXPECT_EQ(doc->Name(), "doc") << doctype;
+        EXPECT_EQ(Attr(doc, "x"), L"1") << doctype;
+        ASSERT_EQ(doc->Count(), 3) << doctype;
+        EXPECT_EQ(doc->Child(0)->Text(), L"one");
+        EXPECT_EQ(Attr(doc->Child(1), "y"), L"2");
+        EXPECT_EQ(doc->Child(2)->Text(), L"three");
+    }
+}
+
+// A line break separates words: in text and attribute values it is one space. Text under
+// xml:space="preserve" keeps it (as LF); a run of only whitespace between tags is layout.
+TEST_F(XmlTest, LineBreaksInTextAndAttributes) {
+    struct Case {
+        bool trim, openDocument;
+        const char* xml;
+        std::wstring text, attr;
+    } cases[] = {
+        {false, false, "<t v=\"Markup\r\nLanguage\">Extensible Markup\r\nLanguage</t>", L"Extensible Markup Language",
+         L"Markup Language"},
+        {false, false, "<t v=\"a\nb\rc\">a\nb\rc\r\n\r\nd</t>", L"a b c  d", L"a b c"},
+        {false, false, "<t v=\"\r\n\">\r\n</t>", L"", L" "},
+        {false, false, "<t>x<![CDATA[a\r\nb]]></t>", L"xa b", L"<absent>"},
+        {false, false, "<t>&#13;&#10;</t>", L"\r\n", L"<absent>"},  // references are characters
+        {false, false, "<t xml:space=\"preserve\" v=\"a\r\nb\">a\r\nb\rc\n</t>", L"a\nb\nc\n", L"a b"},
+        {false, false, "<t xml:space=\"preserve\">\r\n</t>", L"\n", L"<absent>"},
+        {true, false, "<t>\r\n  Markup\r\n  Language\r\n</t>", L"Markup   Language", L"<absent>"},
+        {true, true, "<text:p xml:space=\"preserve\">a\r\nb</text:p>", L"a b", L"<absent>"},
+    };
+    for (const Case& c : cases) {
+        XMLSwitches().trimText = c.trim;
+        XMLSwitches().openDocument = c.openDocument;
+        TXML* t = Parse(c.xml);
+        EXPECT_EQ(t->Text(), c.text) << c.xml;
+        EXPECT_EQ(Attr(t, "v"), c.attr) << c.xml;
+    }
+    XMLSwitches().trimText = false;
+    XMLSwitches().openDocument = false;
+    TXML* list = Parse("<list>\r\n<item>a</item>\r\n  <item>b</item>\r\n</list>");
+    EXPECT_EQ(list->Text(), L"  ");  // as before: the indentation, no line breaks
+    XMLSwitches().contentChildren = true;
+    TXML* p = Parse("<text:p>one\n<text:span>two</text:span>\n<text:span>2</text:span>\nthree</text:p>");
+    ASSERT_EQ(p->Count(), 4);
+    EXPECT_EQ(p->Child(0)->Text(), L"one ");
+    EXPECT_EQ(p->Child(1)->Name(), "text:span");
+    EXPECT_EQ(p->Child(2)->Name(), "text:span");
+    EXPECT_EQ(p->Child(3)->Text(), L" three");
+}
+
+TEST_F(XmlTest, MalformedInputGivesWhatCouldBeRead) {
+    struct Case {
+        const char* xml;
+        const char* rootName;  // "" for the shared empty element
+        TXMLParseResult::Status status;
+    } cases[] = {
+        {"", "", TXMLParseResult::noElement},
+        {"just text", "", TXMLParseResult::noElement},
+        {"<", "", TXMLParseResult::noElement},
+        {"< a>x</a>", "", TXMLParseResult::noElement},
+        {"<a", "a", TXMLParseResult::unclosed},
+        {"<a b=\"unterminated", "a", TXMLParseResult::unclosed},
+        {"<a><b><c>text", "a", TXMLParseResult::unclosed},
+        {"<a></b>", "a", TXMLParseResult::ok},  // end tags are not compared
+        {"<a><!-- never closed", "a", TXMLParseResult::unclosed},
+        {"<a><![CDATA[ never closed", "a", TXMLParseResult::unclosed},
+        {"<!DOCTYPE <<<", "", TXMLParseResult::noElement},
+        {"<!DOCTYPE x [<!ENTITY e \"never closed>]><a/>", "a", TXMLParseResult::ok},  // a plain quote byte
+        {"<a/", "a", TXMLParseResult::ok},
+        {"<a x=&#1 ='\">", "a", TXMLParseResult::unclosed},
+        {"<a>&#x1F600", "a", TXMLParseResult::unclosed},
+        {"<a>\xF0\x9F", "a", TXMLParseResult::unclosed},
+    };
+    for (const Case& c : cases) {
+        TXMLParseResult r;
+        TXML* t = Parse(c.xml, &r);
+        EXPECT_EQ(t->Name(), c.rootName) << c.xml;
+        EXPECT_EQ(t->IsEmpty(), std::string(c.rootName).empty()) << c.xml;
+        EXPECT_EQ(r.status, c.status) << c.xml;
+    }
+    TXML* nested = Parse("<a><b><c>text");
+    EXPECT_EQ(nested->FindChild("b")->FindChild("c")->Text(), L"text");
+    EXPECT_EQ(Parse("<a>1 < 2 <= 3</a>")->Text(), L"1 < 2 <= 3");  // a "<" that starts no name is text
+    std::string withNul("<a>x\0y</a>", 10);
+    EXPECT_EQ(Parse(withNul)->Text(), L"xy");
+}
+
+// Nesting is capped: a deep document neither recurses nor runs out of memory.
+TEST_F(XmlTest, DepthIsCapped) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<d>";
+    TXMLParseResult r;
+    TXML* root = Parse(deep, &r);
+    EXPECT_EQ(r.status, TXMLParseResult::tooDeep);
+    int depth = 1;
+    for (TXML* e = root; e->Count() > 0; e = e->Child(0)) ++depth;
+    EXPECT_EQ(depth, kMaxXMLDepth);
+    std::string ok;
+    for (int i = 0; i < kMaxXMLDepth; ++i) ok += "<d>";
+    Parse(ok, &r);
+    EXPECT_EQ(r.status, TXMLParseResult::unclosed);
+}
+
+// The whole shape of a parsed tree: every element's name, attributes, text and children in order.
+std::wstring Shape(const TXML* e) {
+    std::wstring out(e->Name().begin(), e->Name().end());
+    for (int k = 0; k < e->AttrCount(); ++k)
+        out += L" " + std::wstring(e->AttrName(k).begin(), e->AttrName(k).end()) + L"=" + e->AttrValue(k);
+    if (!e->Text().empty()) out += L" '" + e->Text() + L"'";
+    if (e->Count() == 0) return out;
+    out += L" {";
+    for (int i = 0; i < e->Count(); ++i) out += (i ? L", " : L"") + Shape(e->Child(i));
+    return out + L"}";
+}
+
+// Children, text runs, marker comments and attributes land on the right element in document order,
+// whether the elements end properly, end with the data or stop the reader; repeated and long attribute
+// values stay distinct per element.
+TEST_F(XmlTest, TreesKeepTheirShape) {
+    const std::wstring longValue(80, L'v');
+    const std::string longUtf8(80, 'v');
+    struct Case {
+        std::string xml;
+        bool contentChildren;
+        std::wstring shape;
+    } cases[] = {
+        {"<a><b/><c><d/><e/><f/><g/><h/><i/></c><j/></a>", false,
+         L"a {b, c {d, e, f, g, h, i}, j}"},
+        {"<a><b><c>one<d/>two", false, L"a {b {c 'onetwo' {d}}}"},
+        {"<a><b><c>one<d/>two", true, L"a {b {c {content:vmq 'one', d, content:vmq 'two'}}}"},
+        {"<p>x<!-- vmq:m=1 -->y<s>z</s><!-- vmq:n=2 --></p>", true,
+         L"p {content:vmq 'x', vmq:m '1', content:vmq 'y', s {content:vmq 'z'}, vmq:n '2'}"},
+        {"<a x='1' y='preserve'><b x='1' y='&lt;1'/><b y=\"preserve\" x=''/></a>", false,
+         L"a x=1 y=preserve {b x=1 y=<1, b y=preserve x=}"},
+        {"<a v='" + longUtf8 + "'><b v='" + longUtf8 + "x'/><b v='" + longUtf8 + "'/></a>", false,
+         L"a v=" + longValue + L" {b v=" + longValue + L"x, b v=" + longValue + L"}"},
+        {"<a><b>1</b>2<b>3</b></a>trailing<z/>", false, L"a '2' {b '1', b '3'}"},
+    };
+    for (const Case& c : cases) {
+        XMLSwitches().contentChildren = c.contentChildren;
+        EXPECT_EQ(Shape(Parse(c.xml)), c.shape) << c.xml;
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+TEST_F(XmlTest, WriterEscapesTextAndAttributes) {
+    TXML* root = New("r");
+    root->AddWideAttr("a", L"\"q\" 'a' <&> tab\tnl\ncr\r");
+    root->SetText(L"\"q\" 'a' <&> tab\tnl\ncr\r");
+    EXPECT_EQ(WriteXML(root, ""),
+              "<r a=\"&quot;q&quot; &apos;a&apos; &lt;&amp;&gt; tab&#9;nl&#10;cr&#13;\">"
+              "\"q\" 'a' &lt;&amp;&gt; tab\tnl&#10;cr&#13;</r>");
+}
+
+// Control characters other than tab, LF and CR cannot appear in XML 1.0 even as references: they
+// are dropped. Lone surrogates and U+FFFE, U+FFFF become U+FFFD; pairs become four bytes.
+TEST_F(XmlTest, WriterDropsWhatXmlCannotHold) {
+    TXML* root = New("r");
+    root->AddWideAttr("a", std::wstring(L"x\x01\x1F" L"y\0z", 7));
+    root->SetText(std::wstring(L"\x00\x08\x0B\x0C\xD83D\xDE00\xD800!\xDC00\xFFFE\xFFFF\u00E9", 12));
+    EXPECT_EQ(WriteXML(root, ""),
+              "<r a=\"xyz\">\xF0\x9F\x98\x80\xEF\xBF\xBD!\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9</r>");
+}
+
+TEST_F(XmlTest, WriterLayout) {
+    TXML* root = New("w:document");
+    root->AddAttr("xmlns:w", "urn:x");
+    TXML* body = root->AddWordChild("body");
+    TXML* p = body->AddWordChild("p");
+    p->AddWordVal("center");
+    p->AddWordIntAttr("spacing", -240);
+    body->AddWordChild("sectPr");
+    TXML* marker = body->AddChild("vmq:mark");
+    marker->SetTag(0x105);
+    marker->SetText(L"a--b\x01\u00E9-");
+    marker->AddChild("ignored");
+    EXPECT_EQ(WriteXML(root, "<?xml version=\"1.0\"?>"),
+              "<?xml version=\"1.0\"?><w:document xmlns:w=\"urn:x\"><w:body><w:p w:val=\"center\" w:spacing=\"-240\"/>"
+              "<w:sectPr/><!-- vmq:mark=a- -b\xC3\xA9- --></w:body></w:document>");
+    XMLSwitches().lineBreaks = true;
+    EXPECT_EQ(WriteXML(root, "H"),
+              "H\r\n<w:document xmlns:w=\"urn:x\">\r\n<w:body>\r\n<w:p w:val=\"center\" w:spacing=\"-240\"/>"
+              "\r\n<w:sectPr/>\r\n<!-- vmq:mark=a- -b\xC3\xA9- -->\r\n</w:body>\r\n</w:document>");
+    marker->SetTag(0x100);  // only the low byte marks
+    XMLSwitches().lineBreaks = false;
+    EXPECT_NE(WriteXML(root, "").find("<vmq:mark>a--b\xC3\xA9-<ignored/></vmq:mark>"), std::string::npos);
+}
+
+TEST_F(XmlTest, SpacePreservingRootMarksTextsWithOuterSpaces) {
+    TXML* root = New("w:body");
+    root->SetSpacePreserve(true);
+    root->AddChild("w:t")->SetText(L" lead");
+    root->AddChild("w:t")->SetText(L"trail ");
+    root->AddChild("w:t")->SetText(L"in side");
+    TXML* already = root->AddChild("w:t");
+    already->AddAttr("xml:space", "preserve");
+    already->SetText(L" both ");
+    EXPECT_EQ(WriteXML(root, ""),
+              "<w:body><w:t xml:space=\"preserve\"> lead</w:t><w:t xml:space=\"preserve\">trail </w:t>"
+              "<w:t>in side</w:t><w:t xml:space=\"preserve\"> both </w:t></w:body>");
+    root->SetSpacePreserve(false);
+    EXPECT_EQ(WriteXML(root, "").find("<w:t> lead</w:t>"), 8u);
+}
+
+TEST_F(XmlTest, WriteThenReadRoundTrips) {
+    TXML* root = New("doc");
+    root->SetSpacePreserve(true);
+    const std::wstring texts[] = {L" spaced ", L"\"quotes\" & 'apostrophes' <tags>", L"tab\there",
+                                  L"line\r\nbreak", L"\u00E9\u20AC\xD83D\xDE00\u4E2D", L"&amp; literally"};
+    for (const std::wstring& t : texts) {
+        TXML* item = root->AddChild("item");
+        item->AddWideAttr("v", t);
+        item->AddIntAttr("n", static_cast<int>(t.size()));
+        item->SetText(t);
+    }
+    TXML* deep = root;
+    for (int i = 0; i < 100; ++i) deep = deep->AddChild("level");
+    deep->SetIntText(-42);
+
+    XMLSwitches().trimText = true;
+    TXML* back = Parse(WriteXML(root, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    ASSERT_EQ(back->Name(), "doc");
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        TXML* item = back->Child(static_cast<int>(i));
+        EXPECT_EQ(item->Text(), texts[i]) << i;
+        EXPECT_EQ(Attr(item, "v"), texts[i]) << i;
+        EXPECT_EQ(Attr(item, "n"), std::to_wstring(texts[i].size()));
+    }
+    TXML* e = back->FindChild("level");
+    for (int i = 1; i < 100; ++i) e = e->FindChild("level");
+    EXPECT_EQ(e->Text(), L"-42");
+    // Writing what was read gives the same bytes.
+    back->SetSpacePreserve(true);
+    EXPECT_EQ(WriteXML(back, ""), WriteXML(root, ""));
+}
+
+// What the writer writes, with or without its line breaks, reads back as it was, whether the reader
+// trims or not: line breaks in texts and values travel as references, and layout line breaks go
+// only where a reader drops them.
+TEST_F(XmlTest, LineBreaksSurviveTheWriterAndReader) {
+    TestFolder dir;
+    TXML* root = New("package");
+    root->SetSpacePreserve(true);
+    TXML* meta = root->AddChild("metadata");
+    meta->AddChild("title")->SetText(L"Extensible Markup\r\nLanguage\n");
+    meta->AddChild("item")->AddWideAttr("v", L"two\r\nlines\rand\n");
+    TXML* mixed = root->AddChild("p");  // text of its own and children
+    mixed->SetText(L"one two");
+    mixed->AddChild("b")->SetText(L"bold");
+    mixed->AddChild("i")->AddChild("u")->SetText(L"x");
+    TXML* kept = root->AddChild("pre");
+    kept->AddAttr("xml:space", "preserve");
+    kept->AddChild("line")->AddChild("w")->SetText(L"a");
+    TXML* spaced = root->AddChild("s");  // marked xml:space="preserve" by the writer
+    spaced->SetText(L" lead");
+    spaced->AddChild("c")->AddChild("d");
+    root->AddChild("end");
+    const std::string plain = WriteXML(root, "");
+    for (bool lineBreaks : {false, true}) {
+        XMLSwitches().lineBreaks = lineBreaks;
+        root->SetFileName(dir.Path(lineBreaks ? "broken.xml" : "plain.xml"));
+        root->SaveToFile("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0, false);
+        XMLSwitches().lineBreaks = false;
+        for (bool trim : {false, true}) {
+            XMLSwitches().trimText = trim;
+            TXML* back = LoadXMLFile(root->FileName());
+            trees_.push_back(back);
+            EXPECT_EQ(back->FindChild("metadata")->FindChild("title")->Text(), L"Extensible Markup\r\nLanguage\n");
+            EXPECT_EQ(Attr(back->FindChild("metadata")->FindChild("item"), "v"), L"two\r\nlines\rand\n");
+            EXPECT_EQ(back->FindChild("p")->Text(), L"one two");
+            back->SetSpacePreserve(true);
+            EXPECT_EQ(WriteXML(back, ""), plain) << lineBreaks << trim;
+        }
+    }
+    XMLSwitches().lineBreaks = true;
+    const std::string broken = WriteXML(root, "");
+    EXPECT_NE(broken.find("\r\n<metadata>\r\n<title>"), std::string::npos);
+    EXPECT_NE(broken.find("<p>one two<b>bold</b><i><u>x</u></i></p>"), std::string::npos);
+    EXPECT_NE(broken.find("<pre xml:space=\"preserve\"><line><w>a</w></line></pre>"), std::string::npos);
+    EXPECT_NE(broken.find("<s xml:space=\"preserve\"> lead<c><d/></c></s>\r\n<end/>\r\n</package>"),
+              std::string::npos);
+}
+
+// ---------------------------------------------------------------- files
+
+TEST_F(XmlTest, LoadAndSaveFiles) {
+    TestFolder dir;
+    TList roots;
+    EXPECT_TRUE(LoadXMLFile(dir.Path("missing.xml"), &roots)->IsEmpty());
+    EXPECT_EQ(roots.Count(), 0);
+
+    TXML* root = New("settings");
+    root->AddChild("entry")->AddAttr("name", "caf\xE9");  // ANSI in, UTF-8 out
+    root->SetFileName(dir.Path("sub\\folder\\s.xml"));
+    root->SaveToFile("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 1000, false);
+    EXPECT_EQ(ReadBytes(dir.Path("sub\\folder\\s.xml")),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><settings><entry name=\"caf\xC3\xA9\"/></settings>");
+
+    TXMLParseResult r;
+    TXML* loaded = LoadXMLFile(dir.Path("sub\\folder\\s.xml"), &roots, &r);
+    trees_.push_back(loaded);
+    EXPECT_EQ(r.status, TXMLParseResult::ok);
+    EXPECT_EQ(loaded->FileName(), dir.Path("sub\\folder\\s.xml"));
+    ASSERT_EQ(roots.Count(), 1);
+    EXPECT_EQ(roots[0], loaded);
+    std::string value;
+    EXPECT_FALSE(loaded->FindChild("entry")->GetWordAttr("name", value));
+    std::wstring w;
+    EXPECT_TRUE(loaded->FindChild("entry")->GetAttr("name", w));
+    EXPECT_EQ(w, L"caf\u00E9");
+
+    // Saving again replaces the file; a file that cannot be written raises EAbort.
+    root->FindChild("entry")->SetText(L"x");
+    root->SaveToFile("", 0, false);
+    EXPECT_EQ(ReadBytes(dir.Path("sub\\folder\\s.xml")), "<settings><entry name=\"caf\xC3\xA9\">x</entry></settings>");
+    root->SetFileName(dir.Path("sub\\folder"));  // a folder of that name is there
+    EXPECT_THROW(root->SaveToFile("", 0, false), EAbort);
+
+    SaveStringToFile(dir.Path("empty.xml"), "  no elements here ");
+    EXPECT_TRUE(LoadXMLFile(dir.Path("empty.xml"), &roots)->IsEmpty());
+    EXPECT_EQ(roots.Count(), 1);
+    EXPECT_EQ(XMLEmpty()->FileName(), "");
+}
+
+// ---------------------------------------------------------------- model
+
+TEST_F(XmlTest, LookupsReturnTheSharedEmptyElement) {
+    TXML* root = Parse("<r><a k=\"1\"/><a k=\"2\" w:val=\"v\"/><b/></r>");
+    EXPECT_EQ(root->FindChild("b")->Name(), "b");
+    EXPECT_TRUE(root->FindChild("missing")->IsEmpty());
+    EXPECT_EQ(root->FindChild("missing")->FindChild("x")->FindChild("y"), XMLEmpty());
+    EXPECT_EQ(root->FindChildWithAttr("a", "k", L"2"), root->Child(1));
+    EXPECT_TRUE(root->FindChildWithAttr("a", "k", L"3")->IsEmpty());
+    root->Child(2)->SetTag(77);
+    EXPECT_EQ(root->FindChildByTag(77), root->Child(2));
+    EXPECT_TRUE(root->FindChildByTag(78)->IsEmpty());
+
+    std::wstring w = L"untouched";
+    EXPECT_FALSE(root->GetAttr("k", w));
+    EXPECT_EQ(w, L"untouched");
+    std::string s = "stale";
+    EXPECT_TRUE(root->Child(1)->GetWordAttr("val", s));
+    EXPECT_EQ(s, "v");
+    EXPECT_FALSE(root->Child(0)->GetWordAttr("val", s));
+    EXPECT_EQ(s, "");
+
+    // The shared empty element cannot be changed by a chained call.
+    TXML* empty = root->FindChild("none");
+    EXPECT_EQ(empty->AddChild("x"), XMLEmpty());
+    empty->AddAttr("a", "b");
+    EXPECT_EQ(XMLEmpty()->Count(), 0);
+    EXPECT_EQ(XMLEmpty()->AttrCount(), 0);
+    ReleaseXMLTree(XMLEmpty());  // never released
+    EXPECT_TRUE(XMLEmpty()->IsEmpty());
+}
+
+TEST_F(XmlTest, AttributesOfOneElementAreContiguous) {
+    const int before = XMLAttributeListCount();
+    TXML* e = New("e");
+    e->AddAttr("a", "1");
+    e->AddIntAttr("b", 2);
+    e->AddWordAttr("c", "3");
+    EXPECT_EQ(XMLAttributeListCount(), before + 3);
+    ASSERT_EQ(e->AttrCount(), 3);
+    EXPECT_EQ(e->AttrName(2), "w:c");
+    EXPECT_EQ(e->AttrValue(1), L"2");
+    EXPECT_EQ(e->AttrName(3), "");  // out of range
+    {
+        TXMLAttributesScope nested;  // nested scopes keep the lists
+    }
+    EXPECT_EQ(XMLAttributeListCount(), before + 3);
+}
+
+TEST_F(XmlTest, InterleavedAttributesStayWithTheirElements) {
+    TXML* a = New("a");
+    TXML* b = New("b");
+    a->AddAttr("a1", "1");
+    b->AddAttr("b1", "2");
+    a->AddAttr("a2", "3");  // a's run is no longer the last one
+    b->AddAttr("b2", "4");
+    ASSERT_EQ(a->AttrCount(), 2);
+    ASSERT_EQ(b->AttrCount(), 2);
+    EXPECT_EQ(a->AttrName(0) + a->AttrName(1), "a1a2");
+    EXPECT_EQ(b->AttrName(0) + b->AttrName(1), "b1b2");
+    EXPECT_EQ(Attr(b, "b1"), L"2");
+    EXPECT_EQ(Attr(a, "b1"), L"<absent>");
+}
+
+TEST(XmlAttributes, FreedListsLeaveNoDanglingAttributes) {
+    TXML* e;
+    {
+        TXMLAttributesScope scope;
+        e = NewXMLElement();
+        e->AddAttr("a", "1");
+        EXPECT_EQ(e->AttrCount(), 1);
+    }
+    EXPECT_EQ(XMLAttributeListCount(), 0);
+    EXPECT_EQ(e->AttrCount(), 0);
+    std::wstring v = L"x";
+    EXPECT_FALSE(e->GetAttr("a", v));
+    ReleaseXMLTree(e);
+}
+
+TEST(XmlPool, ElementsAreRecycledClean) {
+    TXMLAttributesScope scope;
+    ClearXMLPool();
+    EXPECT_EQ(PooledXMLCount(), 0);
+    TXML* root = NewXMLElement();
+    root->SetName("r");
+    for (int i = 0; i < 20; ++i) root->AddChild("c")->SetText(L"text");
+    root->AddAttr("a", "b");
+    root->SetTag(5);
+    root->SetSpacePreserve(true);
+    root->SetFileName("x.xml");
+    ReleaseXMLTree(root);
+    EXPECT_EQ(PooledXMLCount(), 21);
+    TXML* again = NewXMLElement();
+    EXPECT_EQ(PooledXMLCount(), 20);
+    EXPECT_EQ(again, root);  // the last released comes first
+    EXPECT_EQ(again->Name(), "");
+    EXPECT_EQ(again->Text(), L"");
+    EXPECT_EQ(again->FileName(), "");
+    EXPECT_EQ(again->Count(), 0);
+    EXPECT_LE(again->Capacity(), 8);
+    EXPECT_EQ(again->AttrCount(), 0);
+    EXPECT_EQ(again->Tag(), 0);
+    EXPECT_FALSE(again->SpacePreserve());
+    EXPECT_FALSE(again->IsEmpty());
+    ReleaseXMLTree(again);
+    // Deep trees are released without recursion.
+    TXML* deep = NewXMLElement();
+    TXML* e = deep;
+    for (int i = 0; i < 200000; ++i) e = e->AddChild("d");
+    ReleaseXMLTree(deep);
+    EXPECT_EQ(PooledXMLCount(), 200001);  // the 20 pooled ones were taken again
+    ClearXMLPool();
+    EXPECT_EQ(PooledXMLCount(), 0);
+}
+
+// A large read must not leave its elements pinned all over the heap for the rest of the process: the pool
+// lives as long as the outermost attributes scope, and nothing is pooled outside one.
+TEST(XmlPool, EmptiesWhenTheLastAttributesScopeCloses) {
+    auto tree = [](int children) {
+        TXML* root = NewXMLElement();
+        for (int i = 0; i < children; ++i) root->AddChild("c");
+        return root;
+    };
+    {
+        TXMLAttributesScope outer;
+        ClearXMLPool();
+        ReleaseXMLTree(tree(9));
+        {
+            TXMLAttributesScope inner;
+            ReleaseXMLTree(tree(14));  // 10 from the pool, 5 new
+            EXPECT_EQ(PooledXMLCount(), 15);
+        }
+        EXPECT_EQ(PooledXMLCount(), 15);  // an inner scope closing leaves the session's pool alone
+    }
+    EXPECT_EQ(PooledXMLCount(), 0);
+    TXML* outside = tree(3);
+    ReleaseXMLTree(outside);
+    EXPECT_EQ(PooledXMLCount(), 0);
+    TXMLAttributesScope again;
+    ReleaseXMLTree(tree(2));
+    EXPECT_EQ(PooledXMLCount(), 3);
+}
+
+// xmllint checks a document of ours with every awkward character; CTest runs it after this test.
+TEST_F(XmlTest, WritesADocumentForTheBlackBoxCheck) {
+    TestFolder dir;
+    const std::string path = BlackBoxPath("velmoran-test.xml");
+    TXML* root = New("w:document");
+    root->AddAttr("xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main");
+    root->SetSpacePreserve(true);
+    TXML* body = root->AddWordChild("body");
+    std::wstring all;
+    for (wchar_t c = 0; c < 0x100; ++c) all.push_back(c);
+    all += std::wstring(L"\xD83D\xDE00\xD800\xDFFF\xFFFE\xFFFF\uFFFD\u4E2D");
+    for (int i = 0; i < 3; ++i) {
+        TXML* t = body->AddWordChild("p")->AddWordChild("r")->AddWordChild("t");
+        t->AddWideAttr("w:title", all);
+        t->SetText(i == 0 ? all : i == 1 ? L" lead and trail " : L"plain");
+    }
+    TXML* marker = body->AddChild("vmq:marker");
+    marker->SetTag(1);
+    marker->SetText(all);
+    XMLSwitches().lineBreaks = true;
+    root->SetFileName(path.empty() ? dir.Path("velmoran-test.xml") : path);
+    root->SaveToFile("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>", 0, false);
+    TXML* back = LoadXMLFile(root->FileName());
+    trees_.push_back(back);
+    EXPECT_EQ(back->FindChild("w:body")->Count(), 4);
+}
+
+// Attribute names and values go through one shared table: thousands of distinct ones (it grows several times),
+// long ones kept outside it, and repeats all read back as they were given.
+TEST(XmlAttributes, ManyDistinctNamesAndValuesReadBackAsGiven) {
+    TXMLAttributesScope scope;
+    TXML* root = NewXMLElement();
+    root->SetName("r");
+    const std::wstring longValue(100, L'v');
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i) {
+        TXML* e = root->AddChild("e");
+        const std::string n = std::to_string(i);
+        e->AddAttr("n" + n, "v" + n);
+        e->AddWideAttr("same", longValue + std::to_wstring(i % 7));
+        e->AddAttr("x", i % 2 ? "odd" : "even");
+    }
+    for (int i = 0; i < kCount; ++i) {
+        const TXML* e = root->Child(i);
+        ASSERT_EQ(e->AttrCount(), 3) << i;
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(e->AttrName(0), "n" + n) << i;
+        EXPECT_EQ(e->AttrValue(0), L"v" + std::to_wstring(i)) << i;
+        EXPECT_EQ(e->AttrValue(1), longValue + std::to_wstring(i % 7)) << i;
+        EXPECT_EQ(e->AttrName(2), "x") << i;
+        EXPECT_EQ(e->AttrValue(2), i % 2 ? L"odd" : L"even") << i;
+    }
+    ReleaseXMLTree(root);
+}
