@@ -116,29 +116,45 @@ std::vector<std::string> WorkingFiles(const std::string& folder) {
     return found;
 }
 
+// This executable started in a child mode, with the event it sets at its point; the handles go with it.
+struct TChild {
+    HANDLE ready = nullptr;
+    PROCESS_INFORMATION pi{};
+    bool started = false;
+    TChild(const std::string& mode, const std::string& folder) {
+        const std::string eventName = "VelmoranSafeCopyChild" + std::to_string(GetCurrentProcessId());
+        ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+        SetEnvironmentVariableA(kChildMode, (mode + "|" + folder + "|" + eventName).c_str());
+        std::string cmd =
+            "\"" + ExecutablePath() + "\" --gtest_also_run_disabled_tests --gtest_filter=SafeCopyChild.*";
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi) != FALSE;
+        SetEnvironmentVariableA(kChildMode, nullptr);
+    }
+    ~TChild() {
+        if (started) {
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+        CloseHandle(ready);
+    }
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+};
+
 // Runs the child in a mode, waits until it has reached the point to die at, and kills it. The half-written
 // working files a killed write leaves are removed afterwards, as they would lie about for ever.
 void RunAndKill(const std::string& mode, const std::string& folder, bool removeLeftovers = true) {
     const std::vector<std::string> before = WorkingFiles(GetTempFolder());
-    const std::string eventName = "VelmoranSafeCopyChild" + std::to_string(GetCurrentProcessId());
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    SetEnvironmentVariableA(kChildMode, (mode + "|" + folder + "|" + eventName).c_str());
-    std::string cmd = "\"" + ExecutablePath() + "\" --gtest_also_run_disabled_tests --gtest_filter=SafeCopyChild.*";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    SetEnvironmentVariableA(kChildMode, nullptr);
-    ASSERT_TRUE(started);
+    TChild child(mode, folder);
+    ASSERT_TRUE(child.started);
     // Only a guard against a child that never gets there; the test asserts nothing about time.
-    HANDLE waits[2] = {ready, pi.hProcess};
+    HANDLE waits[2] = {child.ready, child.pi.hProcess};
     const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, 120000);
     EXPECT_EQ(woke, WAIT_OBJECT_0) << mode << ": the child ended or hung before its point";
-    TerminateProcess(pi.hProcess, 9);
-    WaitForSingleObject(pi.hProcess, 30000);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    CloseHandle(ready);
+    TerminateProcess(child.pi.hProcess, 9);
+    WaitForSingleObject(child.pi.hProcess, 30000);
     if (!removeLeftovers) return;
     for (const std::string& left : WorkingFiles(GetTempFolder()))
         if (std::find(before.begin(), before.end(), left) == before.end()) DeleteFileA(left.c_str());
@@ -147,27 +163,12 @@ void RunAndKill(const std::string& mode, const std::string& folder, bool removeL
 
 // Runs the child in a mode to its own end; its exit code.
 DWORD RunToItsEnd(const std::string& mode, const std::string& folder) {
-    const std::string eventName = "VelmoranSafeCopyChild" + std::to_string(GetCurrentProcessId());
-    // The child opens the event, as in the other modes, though nobody waits on it here.
-    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
-    SetEnvironmentVariableA(kChildMode, (mode + "|" + folder + "|" + eventName).c_str());
-    std::string cmd = "\"" + ExecutablePath() + "\" --gtest_also_run_disabled_tests --gtest_filter=SafeCopyChild.*";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    SetEnvironmentVariableA(kChildMode, nullptr);
-    if (!started) {
-        CloseHandle(event);
-        return ~0u;
-    }
+    TChild child(mode, folder);
+    if (!child.started) return ~0u;
     // Only a guard against a child that hangs; the test asserts nothing about time.
-    if (WaitForSingleObject(pi.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 9);
+    if (WaitForSingleObject(child.pi.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(child.pi.hProcess, 9);
     DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    CloseHandle(event);
+    GetExitCodeProcess(child.pi.hProcess, &code);
     return code;
 }
 
