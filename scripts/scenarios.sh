@@ -22,7 +22,15 @@ esac
 # The rows spend most of their time waiting for the program (a dialog closing, a blink), not computing: shards
 # of the table run side by side, each with its own display and prefix, so that two cores finish the run sooner.
 shards=${VELMORAN_SCENARIO_SHARDS:-3}
+base=$build_dir/scenarios/prefix-$run
 if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
+    mkdir -p "$build_dir/scenarios"
+    "$here/scripts/wineprefix.sh" "$base"
+    for home in "$base"/drive_c/users/*/; do
+        for folder in Desktop Documents Downloads Music Pictures Videos; do
+            if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
+        done
+    done
     # The two runs start together: each looks for free displays from numbers of its own.
     first=140
     if [ "$run" = openbox ]; then first=170; fi
@@ -53,14 +61,15 @@ if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
     exit $status
 fi
 
-prefix=$build_dir/scenarios/prefix-$run${VELMORAN_SCENARIO_SHARD:+-$VELMORAN_SCENARIO_SHARD}
-mkdir -p "$build_dir/scenarios"
-"$here/scripts/wineprefix.sh" "$prefix"
-for home in "$prefix"/drive_c/users/*/; do
-    for folder in Desktop Documents Downloads Music Pictures Videos; do
-        if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
-    done
-done
+prefix=$base
+if [ -n "${VELMORAN_SCENARIO_SHARD:-}" ]; then
+    # A shard's prefix is the run's, made anew each run from links to its files (the registry files, which Wine
+    # rewrites, are copied): no Wine set-up runs again and the disk holds one prefix a run.
+    prefix=$base-$VELMORAN_SCENARIO_SHARD
+    rm -rf "$prefix"
+    cp -al "$base" "$prefix"
+    for reg in "$prefix"/*.reg; do cp --remove-destination "$base/${reg##*/}" "$reg"; done
+fi
 . "$here/scripts/wine-env.sh" "$prefix"
 export VELMORAN_SCENARIO_RUN=$run
 
