@@ -1,10 +1,17 @@
-// Benchmarks of printing's data: reading a 10,000-entry address book and importing a 10,000-row CSV file, and
-// ordering the slots of a 1,000-page job (booklet and manual two-sided passes).
+// Benchmarks of printing: our share of a 1,000-page job (pagination, then every page recorded and played onto a
+// 300 dpi Letter sheet through the job's output, no printer driver), reading a 10,000-entry address book,
+// importing a 10,000-row CSV file, and ordering the slots of a 1,000-page booklet.
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "Bench.h"
+#include "DocumentBuilder.h"
+#include "layout/LayoutEngine.h"
+#include "layout/view/DocView.h"
+#include "print/PagePrinter.h"
 #include "foundation/strings/CodePages.h"
 #include "print/AddressBook.h"
 #include "print/BookletOrder.h"
@@ -25,7 +32,65 @@ public:
     uintptr_t sum = 0;
 };
 
+// A 300 dpi Letter sheet in memory stands in for the printer's page: StartPage and EndPage clear it.
+class TSheetSink : public TPrinterSink {
+public:
+    TSheetSink(HDC dc, TDoc& doc) : TPrinterSink(dc, doc, L"bench", 1, 1), dc_(dc) {}
+    bool StartJob() override { return true; }
+    void EndJob() override {}
+    void AbortJob() override {}
+    bool StartPage() override {
+        PatBlt(dc_, 0, 0, 2550, 3300, WHITENESS);
+        return true;
+    }
+    bool EndPage() override {
+        GdiFlush();
+        return true;
+    }
+
+private:
+    HDC dc_;
+};
+
+void BenchThousandPageJob() {
+    InitLayoutEngine();
+    TDoc doc(true);
+    docbench::BuildProse(doc);
+    const auto start = std::chrono::steady_clock::now();
+    doc.PaginateToEnd();
+    const double paginateMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const int32_t pages = doc.GetPageCount();
+    std::printf("  (%d pages, paginated in %.0f ms, %.2f ms a page)\n", pages, paginateMs, paginateMs / pages);
+    NoteFigure("Print: pagination of the 1,000-page document (per page)", paginateMs / pages);
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 2550;
+    info.bmiHeader.biHeight = -3300;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP sheet = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, sheet);
+    // The bitmap reports the screen's resolution; the page fills the sheet either way.
+    // Every fifth page, so the rounds stay short and still meet every kind of page the document holds.
+    TPrintPlan plan;
+    for (int32_t i = 0; i < pages; i += 5) plan.pageList.push_back(i);
+    Bench("Print: pages of the 1,000-page job onto 300 dpi sheets, our share (per page)",
+          static_cast<long>(plan.pageList.size()), [&] {
+        TSheetSink sink(dc, doc);
+        RunPrintOutput(sink, plan, [](int32_t, int32_t) { return true; });
+    });
+    SelectObject(dc, old);
+    DeleteObject(sheet);
+    DeleteDC(dc);
+}
+
 void RunPrintBenchmarks() {
+    BenchThousandPageJob();
+
     char tmp[MAX_PATH];
     GetTempPathA(MAX_PATH, tmp);
     const std::string folder = std::string(tmp) + "velmoran-bench-print\\";

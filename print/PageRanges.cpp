@@ -4,21 +4,7 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-// A number as the dialog reads it: anything that is not a whole decimal number is 0, so it fails the range
-// check instead of being half read.
-int64_t ItemNumber(std::string_view s) {
-    if (s.empty() || s.size() > 9) return 0;
-    int64_t n = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
-}  // namespace
+#include "foundation/numbers/NumberFormat.h"
 
 bool ParsePageRanges(std::string_view text, int32_t pageCount, std::vector<TPageRange>& ranges) {
     ranges.clear();
@@ -31,9 +17,10 @@ bool ParsePageRanges(std::string_view text, int32_t pageCount, std::vector<TPage
         size_t end = compact.find_first_of(",;", start);
         if (end == std::string::npos) end = compact.size();
         const std::string_view item(compact.data() + start, end - start);
+        // Anything but digits reads as 0, so it fails the range check instead of being half read.
         const size_t dash = item.find('-');
-        const int64_t a = ItemNumber(item.substr(0, dash));
-        const int64_t b = dash == std::string_view::npos ? a : ItemNumber(item.substr(dash + 1));
+        const int64_t a = DecimalDigitsValue(item.substr(0, dash));
+        const int64_t b = dash == std::string_view::npos ? a : DecimalDigitsValue(item.substr(dash + 1));
         if (a < 1 || a > b || b > pageCount) return false;
         ranges.push_back({static_cast<int32_t>(a - 1), static_cast<int32_t>(b - 1)});
         start = end + 1;

@@ -11,15 +11,17 @@
 #include <memory>
 
 #include "document/Doc.h"
+#include "document/colors/ColorManager.h"
 #include "document/sections/Section.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/fields/FieldUpdate.h"
+#include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/Progress.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "foundation/program/CommandLine.h"
 #include "foundation/Seam.h"
-#include "foundation/strings/CodePages.h"
 #include "framework/application/App.h"
 #include "framework/forms/Form.h"
 #include "layout/boxes/Box.h"
@@ -48,7 +50,7 @@ HWND MainWindow() {
 // PrintTo: the printer named after the file, without a dialog.
 bool PrintToRequest(TPrintRequest& request) {
     const std::vector<std::string>& params = CmdLineParams();
-    request.printer = params.size() > 2 ? Utf8ToWide(params[2]) : std::wstring();
+    request.printer = params.size() > 2 ? WideFileName(params[2]) : std::wstring();  // as the shell passed it
     if (!request.printer.empty()) request.dc = CreateDCW(nullptr, request.printer.c_str(), nullptr, nullptr);
     return true;
 }
@@ -136,6 +138,27 @@ bool AskTwoSidedPass(int32_t pass, int32_t sheets) {
                   mkInformation, mbOK | mbCancel) == mrOK;
 }
 
+// The status bar counts the pages sent.
+class TProgressSink : public TPrintSink {
+public:
+    TProgressSink(TPrintSink& to, int64_t pages) : to_(to), progress_(pages, "Printing...") {}
+    bool StartJob() override { return to_.StartJob(); }
+    void EndJob() override { to_.EndJob(); }
+    void AbortJob() override { to_.AbortJob(); }
+    bool StartPage() override { return to_.StartPage(); }
+    bool EndPage() override { return to_.EndPage(); }
+    void PaintPage(int32_t page, int32_t slot) override {
+        to_.PaintPage(page, slot);
+        progress_.Position(++sent_);
+    }
+    void DrawCutLines() override { to_.DrawCutLines(); }
+
+private:
+    TPrintSink& to_;
+    TProgressScope progress_;
+    int64_t sent_ = 0;
+};
+
 }  // namespace
 
 void PrintDocument(TDoc& doc) {
@@ -163,6 +186,7 @@ void PrintDocument(TDoc& doc) {
 
     SetPrintingInProgress(true);
     TStateFlagScope noInactiveLayer(doc, sfNoInactiveLayer, true);
+    TBuiltInPaletteScope paperColours;  // the page's own colours, not the screen scheme's
     restore.DisableMainWindow();
 
     TPrintPlan plan;
@@ -195,12 +219,13 @@ void PrintDocument(TDoc& doc) {
         sink = hook(doc, request);
     } else {
         const std::string name = ExtractFileName(doc.FileName);
-        printer = std::make_unique<TPrinterSink>(request.dc, doc, Utf8ToWide(name), grid.columns, grid.rows);
+        printer = std::make_unique<TPrinterSink>(request.dc, doc, WideFileName(name), grid.columns, grid.rows);
         sink = printer.get();
     }
     if (!sink) return;
+    TProgressSink progress(*sink, static_cast<int64_t>(plan.copies) * static_cast<int64_t>(plan.pageList.size()));
     const auto ask = [](int32_t pass, int32_t sheets) { return AskTwoSidedPass(pass, sheets); };
-    const TPrintOutcome outcome = RunPrintOutput(*sink, plan, ask);
+    const TPrintOutcome outcome = RunPrintOutput(progress, plan, ask);
     if (outcome == TPrintOutcome::landscapeBooklet) MsgBox(kLandscapeBooklet, mkInformation, mbOK);
     // A print-to-file name the user cancelled is no failure to report.
     if (outcome == TPrintOutcome::failed && GetLastError() != ERROR_CANCELLED) MsgBox(kPrintingFailed, mkError, mbOK);

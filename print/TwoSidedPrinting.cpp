@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "foundation/strings/StringList.h"
 #include "foundation/strings/TextCodecs.h"
 
 std::string EncodeTwoSidedOptions(const TTwoSidedOptions& o) {
@@ -36,22 +37,17 @@ void StoreTwoSidedOptions(std::vector<std::string>& lines, const std::string& pr
 }
 
 std::vector<std::string> TwoSidedLinesFromSetting(const std::string& stored) {
+    TStringList list;
+    list.SetTextStr(DecodeLineBreaks(stored));
     std::vector<std::string> lines;
-    const std::string text = DecodeLineBreaks(stored);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    for (int i = 0; i < list.GetCount(); ++i) lines.push_back(list.Get(i));
     return lines;
 }
 
 std::string TwoSidedLinesToSetting(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return EncodeLineBreaks(text);
+    TStringList list;
+    for (const std::string& line : lines) list.Add(line);
+    return EncodeLineBreaks(list.GetTextStr());
 }
 
 // Book binding turns backs over the long edge of a portrait sheet (vertical), tablet over the short one.

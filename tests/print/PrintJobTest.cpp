@@ -7,6 +7,7 @@
 #include <string>
 
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/Progress.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/PaginationTestSupport.h"
 #include "print/PagePrinter.h"
@@ -132,6 +133,17 @@ TEST_F(PrintJob, EveryEndPutsTheViewBackAndClearsThePrintingFlag) {
         }
     }
     EXPECT_EQ("[", gRecorder.log);  // refused: no page, no EndDoc
+}
+
+std::string gProgress;
+TEST_F(PrintJob, TheStatusBarCountsThePagesSent) {
+    TSeamScope<TProgressServices> progress(TProgressServices{
+        nullptr, [](int64_t maximum, const std::string& message) { gProgress = message + std::to_string(maximum); },
+        [](int64_t position) { gProgress += " " + std::to_string(position); }, [] { gProgress += " end"; }});
+    gProgress.clear();
+    gRequest.copies = 2;
+    PrintDocument(*doc);
+    EXPECT_EQ("Printing...6 1 2 3 4 5 6 end", gProgress);
 }
 
 TEST_F(PrintJob, ALandscapeBookletSaysWhyAndPrintsNothing) {

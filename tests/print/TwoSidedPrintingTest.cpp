@@ -51,7 +51,7 @@ TEST(TwoSidedPrinting, StoredListKeepsTheLatestPrinterFirst) {
     StoreTwoSidedOptions(lines, "X", {0, 0, 1});
     EXPECT_EQ((std::vector<std::string>{"X", "001", "Y", "110"}), lines);
     const std::string stored = TwoSidedLinesToSetting(lines);
-    EXPECT_EQ("X||001||Y||110||", stored);
+    EXPECT_EQ("X||001||Y||110", stored);
     EXPECT_EQ(lines, TwoSidedLinesFromSetting(stored));
     TTwoSidedOptions o;
     ASSERT_TRUE(FindTwoSidedOptions(lines, "Y", o));
