@@ -79,7 +79,8 @@ std::array<std::vector<int32_t>, 2> TwoSidedPasses(int32_t units, uint8_t stacki
     copies = std::max(1, copies);
     for (int pass = 0; pass < 2; ++pass) {
         if (collated)
-            for (int32_t c = 0; c < copies; ++c) passes[pass].insert(passes[pass].end(), one[pass].begin(), one[pass].end());
+            for (int32_t c = 0; c < copies; ++c)
+                passes[pass].insert(passes[pass].end(), one[pass].begin(), one[pass].end());
         else
             for (int32_t u : one[pass]) passes[pass].insert(passes[pass].end(), copies, u);
     }

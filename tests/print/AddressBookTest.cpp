@@ -61,7 +61,8 @@ TEST(AddressBook, AnEmptyMiddleLineIsStoredAsOneSpaceAndReadsBackAsThreeLines) {
 }
 
 TEST(AddressBook, LettersOutsideTheCodePageSurviveThroughUtf8) {
-    const std::vector<TEnvAddress> book{{L"Zo\u00eb", L"Zo\u00eb Stra\u00dfe 1"}, {L"Ivan", L"\u0418\u0432\u0430\u043d"}};
+    const std::vector<TEnvAddress> book{{L"Zo\u00eb", L"Zo\u00eb Stra\u00dfe 1"},
+                                        {L"Ivan", L"\u0418\u0432\u0430\u043d"}};
     const std::string bytes = AddressBookText(book);
     EXPECT_EQ("\xEF\xBB\xBF", bytes.substr(0, 3));
     const std::vector<TEnvAddress> back = ReadAddressBookText(bytes);

@@ -65,7 +65,8 @@ TEST(CsvAddresses, RecordsFormatOnTheirLinesAndNameOnlyRecordsAreSkipped) {
     EXPECT_EQ(L"x\r\n \r\ny", FormatCsvAddress(ab, TCsvChoice{{L"A", L"B"}, "02"}, 0));
     EXPECT_EQ(L"x y", FormatCsvAddress(ab, TCsvChoice{{L"A", L"B"}, "00"}, 0));
 
-    const TCsvFile people = Read(L"Name,Street,City,Zip\r\nAnn,1 Road,Oslo,0150\r\nBob,,,\r\n,,,\r\nCid,2 Road,Bergen,5003\r\n");
+    const TCsvFile people =
+        Read(L"Name,Street,City,Zip\r\nAnn,1 Road,Oslo,0150\r\nBob,,,\r\n,,,\r\nCid,2 Road,Bergen,5003\r\n");
     const TCsvChoice four{{L"Name", L"Street", L"City", L"Zip"}, "0112"};
     const std::vector<TEnvAddress> entries = ImportCsvRecords(people, four);
     ASSERT_EQ(3u, entries.size());  // Bob holds only a name; the all-empty record stays
