@@ -1,6 +1,8 @@
 // Address-book files and the rule that keeps their titles unique.
 #include "print/AddressBook.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <map>
 
@@ -35,11 +37,18 @@ bool FitsCodePage(const std::wstring& text) {
     return CodePageToWide(WideToCodePage(text, DefaultCodePage()), DefaultCodePage()) == text;
 }
 
-struct TTitleLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const {
-        return CompareTextLocW(a.c_str(), b.c_str()) < 0;
-    }
-};
+// A title's sort key in the comparison locale, without regard to case: keys compare as the titles do, and a
+// key made once per title spares a locale comparison at every step of the sorted map.
+std::string TitleKey(const std::wstring& title) {
+    constexpr DWORD kFlags = LCMAP_SORTKEY | SORT_STRINGSORT | NORM_IGNORECASE;
+    const LCID locale = CompareLocale();
+    const int n = LCMapStringW(locale, kFlags, title.c_str(), static_cast<int>(title.size()), nullptr, 0);
+    std::string key(static_cast<size_t>(std::max(n, 0)), '\0');
+    if (n > 0) LCMapStringW(locale, kFlags, title.c_str(), static_cast<int>(title.size()),
+                            reinterpret_cast<wchar_t*>(key.data()), n);
+    if (!key.empty() && key.back() == '\0') key.pop_back();  // the key's own terminator
+    return key;
+}
 
 // "Office (3)" has the base "Office"; a title without such a suffix is its own base.
 std::wstring TitleBase(const std::wstring& title) {
@@ -107,23 +116,23 @@ void SaveAddressBook(const std::string& path, const std::vector<TEnvAddress>& li
 }
 
 void MakeAddressTitlesUnique(std::vector<TEnvAddress>& list) {
-    std::map<std::wstring, size_t, TTitleLess> titles;
+    std::map<std::string, size_t> titles;  // by sort key
     std::vector<TEnvAddress> kept;
     kept.reserve(list.size());
     for (TEnvAddress& entry : list) {
-        const auto present = titles.find(entry.Title);
+        const auto present = titles.find(TitleKey(entry.Title));
         if (present != titles.end()) {
             if (SameAddress(kept[present->second].Address, entry.Address)) continue;
             const std::wstring base = TitleBase(entry.Title);
             for (int n = 2;; ++n) {
                 std::wstring title = base + L" (" + std::to_wstring(n) + L")";
-                if (titles.find(title) == titles.end()) {
+                if (titles.find(TitleKey(title)) == titles.end()) {
                     entry.Title = std::move(title);
                     break;
                 }
             }
         }
-        titles.emplace(entry.Title, kept.size());
+        titles.emplace(TitleKey(entry.Title), kept.size());
         kept.push_back(std::move(entry));
     }
     list.clear();

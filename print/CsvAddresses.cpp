@@ -155,13 +155,23 @@ TCsvChoice StartingCsvChoice(const std::vector<std::wstring>& header, const std:
     return {};
 }
 
-std::wstring FormatCsvAddress(const TCsvFile& file, const TCsvChoice& choice, size_t record) {
+namespace {
+
+// The header index of each chosen column (-1 for one the file lacks), looked up once for every record.
+std::vector<int> ChosenColumns(const TCsvFile& file, const TCsvChoice& choice) {
+    std::vector<int> columns;
+    for (const std::wstring& name : choice.names) columns.push_back(ColumnOf(file.header, name));
+    return columns;
+}
+
+std::wstring FormatRecord(const TCsvFile& file, const std::vector<int>& columns, const std::string& layout,
+                          size_t record) {
     std::wstring text;
     char previous = '0';
-    for (size_t i = 0; i < choice.names.size() && i < choice.layout.size(); ++i) {
-        const int column = ColumnOf(file.header, choice.names[i]);
+    for (size_t i = 0; i < columns.size() && i < layout.size(); ++i) {
+        const int column = columns[i];
         const std::wstring& field = column < 0 ? kNoField : file.Field(record, static_cast<size_t>(column));
-        const char digit = choice.layout[i];
+        const char digit = layout[i];
         for (int step = 0; step < digit - previous; ++step) text += step == 0 ? L"\r\n" : L" \r\n";
         previous = std::max(previous, digit);
         if (field.empty()) continue;
@@ -182,9 +192,14 @@ std::wstring FormatCsvAddress(const TCsvFile& file, const TCsvChoice& choice, si
     return result;
 }
 
+}  // namespace
+
+std::wstring FormatCsvAddress(const TCsvFile& file, const TCsvChoice& choice, size_t record) {
+    return FormatRecord(file, ChosenColumns(file, choice), choice.layout, record);
+}
+
 std::vector<TEnvAddress> ImportCsvRecords(const TCsvFile& file, const TCsvChoice& choice) {
-    std::vector<int> columns;
-    for (const std::wstring& name : choice.names) columns.push_back(ColumnOf(file.header, name));
+    const std::vector<int> columns = ChosenColumns(file, choice);
     auto field = [&](size_t r, size_t i) -> const std::wstring& {
         return columns[i] < 0 ? kNoField : file.Field(r, static_cast<size_t>(columns[i]));
     };
@@ -202,7 +217,7 @@ std::vector<TEnvAddress> ImportCsvRecords(const TCsvFile& file, const TCsvChoice
     for (size_t r = 0; r < file.records.size(); ++r) {
         if (skip && nameOnly[r]) continue;
         TEnvAddress entry;
-        entry.Address = FormatCsvAddress(file, choice, r);
+        entry.Address = FormatRecord(file, columns, choice.layout, r);
         entry.Title = entry.Address.substr(0, entry.Address.find(L"\r\n"));
         if (entry.Title.empty()) entry.Title = L"Address " + std::to_wstring(r + 1);
         entries.push_back(std::move(entry));
