@@ -6,6 +6,7 @@
 
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
+#include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
@@ -95,6 +96,7 @@ void InstallSeams() {
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     Install<TViewServices>(view);
+    InstallPrintSeams();  // the print command; the preview sees the printer and updates fields as printing does
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
     Install<TListNumberTextServices>({FormatListNumberText});  // numeric edits show list numbers as lists do
     TDocFileServices files = Answers<TDocFileServices>();
@@ -139,6 +141,7 @@ void RemoveSeams() {
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = nullptr;
     Install<TViewServices>(view);
+    RemovePrintSeams();
     Install<TPreviewPictureServices>({});
     RemoveShellWatcher();
 }

@@ -42,7 +42,6 @@
 
 namespace {
 
-constexpr char kPrintingNotAvailable[] = "Printing is not available in this version of Velmoran.";
 constexpr char kUninstallSwitch[] = "-ui";
 
 // The exception filter around the protected part: one box, unless the drive is gone or it is the silent abort.
@@ -90,22 +89,17 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     }
     if (HasCmdLineSwitch(swFullScreen)) RunShellCommand(kCmdFullScreen);
 
-    // Printing is not built: a print start says so once and ends.
-    if (InstanceMode() == imPrintFiles) {
-        ShowMessageBox(kPrintingNotAvailable, mkInformation, mbOK);
-        documentsOpen = false;
-    } else {
-        LoadStartupDocuments();
-        documentsOpen = true;
-        PostMessageA(form->GetHandle(), kStartupDoneMessage, 0, 0);
-        if (!WindowMinimised()) {
-            form->UpdateUI();
-            form->Show();
-        }
-        form->RequestUIUpdate();
-        RegisterProgramHotKeys();
-        while (!app.Terminated()) app.HandleMessage();
+    // In print mode the start-up documents are printed and the program quits when they are done.
+    LoadStartupDocuments();
+    documentsOpen = true;
+    PostMessageA(form->GetHandle(), kStartupDoneMessage, 0, 0);
+    if (!WindowMinimised()) {
+        form->UpdateUI();
+        form->Show();
     }
+    form->RequestUIUpdate();
+    RegisterProgramHotKeys();
+    while (!app.Terminated()) app.HandleMessage();
 
     // Shut-down.
     UnregisterProgramHotKeys();

@@ -34,6 +34,8 @@
 #include "formats/DocFileServices.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/paint/Painting.h"
+#include "layout/view/DocView.h"
+#include "print/PrinterMargins.h"
 #include "app/IdleWork.h"
 #include "document/Doc.h"
 #include "foundation/interaction/AskUser.h"
@@ -292,6 +294,18 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ("{\\rtf1{\\stylesheet}}", Answers<TEnvelopeServices>().storedTemplate());
      }},
     {VEL_ENTRY(TEnvelopeServices, storedTemplate), nullptr},
+    {VEL_ENTRY(TDocViewServices, printerMinMargins),
+     [](TDoc&) {
+         // The preview's clip asks for Letter by its paper code: the default printer's area for that page.
+         RECT viaSeam{}, direct{};
+         GetPrinterMinMargins(1, viaSeam);
+         DefaultPrinterMinMargins(12240, 15840, false, direct);
+         EXPECT_EQ(direct.left, viaSeam.left);
+         EXPECT_EQ(direct.top, viaSeam.top);
+         EXPECT_EQ(direct.right, viaSeam.right);
+         EXPECT_EQ(direct.bottom, viaSeam.bottom);
+     }},
+    {VEL_ENTRY(TDocViewServices, updateFieldsForPreview), nullptr},  // PrintPreviewShowsTheCurrentPageCount
 };
 #undef VEL_ENTRY
 
@@ -305,6 +319,23 @@ TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProvider
         SetActiveDoc(doc);
         entry.check(*doc);
     }
+}
+
+TEST_F(StartupWiringTest, PrintPreviewShowsTheCurrentPageCount) {
+    // The field's stored result says 1; the document has three pages.
+    TDoc* doc = OpenRtf("count.rtf",
+                        "{\\rtf1\\ansi Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par\\page Two\\par"
+                        "\\page Three\\par}");
+    ASSERT_NE(doc, nullptr);
+    std::wstring text;
+    doc->GetParTextW(0, text);
+    ASSERT_NE(std::wstring::npos, text.find(L"Pages: 1")) << std::string(text.begin(), text.end());
+    Options().previewUpdateFields = true;
+    doc->SetPrintPreview(true);
+    doc->GetParTextW(0, text);
+    EXPECT_NE(std::wstring::npos, text.find(L"Pages: " + std::to_wstring(doc->GetPageCount())));
+    EXPECT_EQ(3, doc->GetPageCount());
+    doc->SetPrintPreview(false);
 }
 
 }  // namespace
