@@ -27,7 +27,7 @@ packages=(
 # independent readers the black-box tests hand our files to (tests/blackbox).
 packages+=(
     fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea fonts-wine openbox
-    libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils
+    libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils epubcheck default-jre-headless
 )
 
 missing=()

@@ -343,6 +343,33 @@ TEST(OptionsHolder, ContinuousNumerationOffRestartsTheCounters) {
     DeleteFileA(TempPath("num.ini").c_str());
 }
 
+// The converter's command line is never empty: a value stored empty reads as the default, a text of its own stays.
+TEST(OptionsHolder, AnEmptyConverterCommandLineReadsAsTheDefault) {
+    const struct {
+        const char* stored;  // null: absent
+        const char* read;
+    } cases[] = {{"", "\"%1\""}, {nullptr, "\"%1\""}, {"-c1 \"%1\"", "-c1 \"%1\""}};
+    for (const auto& c : cases) {
+        {
+            TIniFile w(TempPath("kindle.ini"), true);
+            w.SetRoot(kRoot);
+            w.OpenKey("LoadSave");
+            if (c.stored) w.WriteString("kindlegen_cmdline", c.stored);
+            w.WriteString("EbookMargL", "");
+            w.Save();
+        }
+        TIniFile r(TempPath("kindle.ini"), false);
+        r.SetRoot(kRoot);
+        TOptionsHolder holder;
+        TOptions o;
+        TFrameworkSettings fw;
+        holder.ReadOptions(o, fw, r);
+        EXPECT_EQ(o.loadSave.kindlegenCmdline, c.read) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(o.loadSave.ebookMargL, "") << "other texts keep an empty value";
+        DeleteFileA(TempPath("kindle.ini").c_str());
+    }
+}
+
 TEST(OptionsHolder, ControlBoardTabIdsAndRepair) {
     for (int i = 0; i <= 10; ++i) EXPECT_EQ(ControlBoardTabIndex(ControlBoardTabId(i)), i);
     EXPECT_EQ(ControlBoardTabId(2), 7);
