@@ -319,6 +319,14 @@ TEST_F(StartupWiringTest, TheToolbarLookFollowsTheCurrentLayoutsColour) {
     EXPECT_FALSE(ToolbarLookDark());
     EXPECT_EQ(CurrentToolbarLook().menuBackground, 0xE5E5E5);
     EXPECT_EQ(CurrentToolbarLook().menuText, 0x000000);
+    // The menu bar's own background is the items' colour, so the bar is one colour from end to end.
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_BACKGROUND;
+    ASSERT_TRUE(GetMenuInfo(GetMenu(form_->GetHandle()), &info));
+    LOGBRUSH brush = {};
+    ASSERT_TRUE(GetObject(info.hbrBack, sizeof brush, &brush));
+    EXPECT_EQ(brush.lbColor, 0xE5E5E5u);
     Options().view.toolbarStyle = tsClassic;
     EXPECT_EQ(CurrentToolbarLook().barColor, 0xEFEFEF);
     EXPECT_EQ(CurrentToolbarLook().menuBackground, 0xD7D7D7);
