@@ -10,6 +10,7 @@
 
 #include "app/SettingsTable.h"
 #include "commands/state/CommandContext.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/streams/ByteReader.h"
 #include "foundation/program/CmdLineSwitches.h"
@@ -234,6 +235,7 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
     TSettingsTarget target{&options, &framework};
     for (const char* key : kKeysBeforeView) {
         ReadSettingsKey(store, key, target);
+        if (std::strcmp(key, "Internal") == 0) ToolbarManager().LoadLayouts(store);
         // The hot keys' values live in the root key, read after "General".
         if (std::strcmp(key, "General") == 0) ReadSettingsKey(store, "", target);
         if (std::strcmp(key, "Internal\\Envelopes") == 0) {
@@ -324,6 +326,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     TSettingsTarget target{&copy, &fw};
     for (const char* key : kKeysBeforeView) {
         WriteSettingsKey(store, key, target);
+        if (std::strcmp(key, "Internal") == 0) ToolbarManager().SaveLayouts(store);
         if (std::strcmp(key, "General") == 0) WriteSettingsKey(store, "", target);
         if (std::strcmp(key, "Internal\\Envelopes") == 0) {
             store.WriteChunkedString("AddrFont", copy.internal.envelopes.addrFont);

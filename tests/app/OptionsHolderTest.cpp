@@ -12,6 +12,7 @@
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/zip/Compression.h"
 #include "foundation/numbers/DateTimeFormatInfo.h"
@@ -321,6 +322,37 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     ASSERT_EQ(DateTimeFormats().langs.size(), 1u);
     EXPECT_EQ(DateTimeFormats().langs[0]->Pattern(5), "yyyy");
     DateTimeFormats().Clear();
+}
+
+// The "View" byte that shows or hides the toolbars and the binary layouts are two values: each reads back alone.
+TEST_P(OptionsStores, ToolbarLayoutsRoundTripBesideTheViewByte) {
+    TOptions o;
+    TFrameworkSettings fw;
+    o.view.toolbars = 2;
+    TToolbarSettings& bands = ToolbarManager().Settings(tsToolBands);
+    bands.Customized = true;
+    bands.CommandRows = 5;
+    const std::vector<int32_t> list(300, 12120);  // long enough to need several parts
+    bands.SetOwnCommands(tbFile, &list);
+    ToolbarManager().Settings(tsClassic).ResetToDefaults();
+    {
+        TOptionsHolder holder;
+        auto w = Store().writer();
+        holder.WriteOptions(o, fw, *w);
+    }
+    ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+    ToolbarManager().Settings(tsClassic).Customized = true;
+    TOptions back;
+    TFrameworkSettings fwBack;
+    TOptionsHolder reader;
+    reader.ReadOptions(back, fwBack, *Store().reader());
+    EXPECT_EQ(back.view.toolbars, 2);
+    EXPECT_TRUE(bands.Customized);
+    EXPECT_EQ(bands.CommandRows, 5);
+    ASSERT_NE(bands.OwnCommands(tbFile), nullptr);
+    EXPECT_EQ(*bands.OwnCommands(tbFile), list);
+    EXPECT_FALSE(ToolbarManager().Settings(tsClassic).Customized);
+    bands.ResetToDefaults();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OptionsStores, ::testing::Values(0, 1),

@@ -23,6 +23,7 @@
 #include "commands/CommandManager.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/executors/WindowCommands.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "document/services/DocServices.h"
@@ -49,6 +50,7 @@
 #include "foundation/files/TempFiles.h"
 #include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace {
 
@@ -336,6 +338,36 @@ TEST_F(StartupWiringTest, PrintPreviewShowsTheCurrentPageCount) {
     EXPECT_NE(std::wstring::npos, text.find(L"Pages: " + std::to_wstring(doc->GetPageCount())));
     EXPECT_EQ(3, doc->GetPageCount());
     doc->SetPrintPreview(false);
+}
+
+// The menus take their colours from the current toolbar layout's background: the tool bands' white, the
+// classic toolbars' grey, and a dark colour the user chose.
+TEST_F(StartupWiringTest, TheToolbarLookFollowsTheCurrentLayoutsColour) {
+    TToolbarSettings& bands = ToolbarManager().Settings(tsToolBands);
+    TToolbarSettings& classic = ToolbarManager().Settings(tsClassic);
+    const uint32_t bandsColor = bands.BackgroundColor;
+    Options().view.toolbarStyle = tsToolBands;
+    EXPECT_FALSE(ToolbarLookDark());
+    EXPECT_EQ(CurrentToolbarLook().menuBackground, 0xE5E5E5);
+    EXPECT_EQ(CurrentToolbarLook().menuText, 0x000000);
+    // The menu bar's own background is the items' colour, so the bar is one colour from end to end.
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_BACKGROUND;
+    ASSERT_TRUE(GetMenuInfo(GetMenu(form_->GetHandle()), &info));
+    LOGBRUSH brush = {};
+    ASSERT_TRUE(GetObject(info.hbrBack, sizeof brush, &brush));
+    EXPECT_EQ(brush.lbColor, 0xE5E5E5u);
+    Options().view.toolbarStyle = tsClassic;
+    EXPECT_EQ(CurrentToolbarLook().barColor, 0xEFEFEF);
+    EXPECT_EQ(CurrentToolbarLook().menuBackground, 0xD7D7D7);
+    Options().view.toolbarStyle = tsToolBands;
+    bands.BackgroundColor = 0x303030;
+    EXPECT_TRUE(ToolbarLookDark());
+    EXPECT_EQ(CurrentToolbarLook().menuBackground, 0x868686);  // bars 86, 48 lighter
+    EXPECT_EQ(CurrentToolbarLook().menuText, 0xFEFEFE);        // 240 pushed by (765 - 318) / 30
+    bands.BackgroundColor = bandsColor;
+    EXPECT_EQ(classic.Style, tsClassic);
 }
 
 }  // namespace
