@@ -125,4 +125,35 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     DeleteFileA(path.c_str());
 }
 
+// A misspelling typed with real keys is corrected when its word ends; the word typed after it stays as typed.
+TEST_F(EndToEndTest, AutoCorrectAsYouTypeInTheDocumentWindow) {
+    const std::string path = ProgramFolder() + "EndToEndAutoCorrect.rtf";
+    {
+        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        WriteFile(f, kFixture, sizeof kFixture - 1, &written, nullptr);
+        CloseHandle(f);
+    }
+    TProgram p;
+    TOwnWindowsHidden hidden;
+    ASSERT_TRUE(Start(p, path)) << "the program shows the document";
+    SetForegroundWindow(p.main);
+    HWND docWindow = ActiveChild(p);
+    ASSERT_TRUE(WaitForFocus(p, docWindow)) << "the document window takes the keys";
+    Type(p, "teh ");
+    Type(p, "cat ");
+    Press(p, 'S', {VK_CONTROL});
+    Settle(p);
+    PostMessageA(p.main, WM_CLOSE, 0, 0);
+    const bool ended = WaitForSingleObject(p.pi.hProcess, 30000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the saved document closes without a question; the program shows:" << ShownWindowTexts(p);
+    EndProgram(p);
+
+    std::unique_ptr<TDoc> doc = ReadBack(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(L"the cat Alpha beta gamma", ParText(*doc, 0));
+    DeleteFileA(path.c_str());
+}
+
 }  // namespace
