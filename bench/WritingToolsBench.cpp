@@ -97,21 +97,12 @@ double Median(std::vector<double> v) {
 
 void RunWritingToolsBenchmarks() {
     InitEditingEngine();
-    const TLayoutWindowServices savedView = Answers<TLayoutWindowServices>();
-    TLayoutWindowServices view = savedView;
-    view.clientSize = BenchClient;
-    Install<TLayoutWindowServices>(view);
-    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
-    TModelLayoutServices quiet = savedLayout;
-    quiet.paint = nullptr;
-    Install<TModelLayoutServices>(quiet);
+    const TQuietBenchView quietView;
     const bool ownManager = AutocorrectManager() == nullptr;
     if (ownManager) CreateAutocorrectManager(nullptr);
     std::vector<TWritingRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
     if (ownManager) FreeAutocorrectManager();
-    Install<TModelLayoutServices>(savedLayout);
-    Install<TLayoutWindowServices>(savedView);
     for (const TWritingRound& r : rounds)
         if (!r.placed) std::printf("  (a round found no paragraph on page 500)\n");
     const double plain = Median(Best(rounds, &TWritingRound::plain));
