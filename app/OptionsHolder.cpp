@@ -11,6 +11,7 @@
 #include "app/SettingsTable.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/streams/ByteReader.h"
 #include "foundation/program/CmdLineSwitches.h"
@@ -379,6 +380,9 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     store.WriteBinary("WritingData", block.data(), static_cast<int32_t>(block.size()));
     const auto meta = EncodeEbookMeta(ebookMeta);
     store.WriteBinary("EbookMeta", meta.data(), static_cast<int32_t>(meta.size()));
+    // A copy of the settings takes every language's AutoCorrect settings along, used in this run or not.
+    if (AutocorrectManager())
+        AutocorrectManager()->SaveSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
 }
 
 bool TOptionsHolder::SaveOptionsToRegistry(const TOptions& options) {

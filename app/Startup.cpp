@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "app/AutocorrectSeams.h"
 #include "app/CommandWiring.h"
 #include "app/CrashRescue.h"
 #include "app/WindowCommandSeams.h"
@@ -22,6 +23,7 @@
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
 #include "editing/EditingEngine.h"
+#include "editing/autocorrect/AutocorrectManager.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/program/CmdLineSwitches.h"
@@ -75,6 +77,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     app.SetMainForm(form);
     form->LoadMenus();
     CreateClipboardManager(form->GetHandle());
+    CreateWritingToolsManagers();
     CreateDocumentServices();
     OptionsHolder().LoadOptions();
     form->ApplyPlacement(OptionsHolder().mainWindow);
@@ -110,9 +113,20 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     documentsOpen = false;
     app.SetMainForm(nullptr);
     delete form;
+    FreeWritingToolsManagers();
 }
 
 }  // namespace
+
+void CreateWritingToolsManagers() {
+    CreateAutocorrectManager([]() -> TSettingsStorage& { return OptionsHolder().GetLoadStorage(); });
+    InstallAutocorrectSeams();
+}
+
+void FreeWritingToolsManagers() {
+    RemoveAutocorrectSeams();
+    FreeAutocorrectManager();
+}
 
 void InitSharedEngines() {
     InitGraphics();
