@@ -807,7 +807,24 @@ void NoteMarksStep(TRun& run, const std::string& count) {
             EXPECT_NE(marks[i], marks[j]) << "note marks " << i + 1 << " and " << j + 1 << " of the view look alike";
 }
 
+// The main window's menu bar is one colour from its first item to its end: the part no item covers takes the
+// items' background.
+void MenuBarEvenStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    // The bar lies just above the client area; its top rows hold no text, so they show the background only.
+    const RECT client = ClientOnScreen(run.program.main);
+    const int y = client.top - GetSystemMetrics(SM_CYMENU) + 2;
+    const TShot shot = Capture(RECT{client.left, y, client.right, y + 1});
+    const uint32_t item = shot.At(client.left + 2, y);
+    // The middle of the bar lies past the last item (Help ends near 250 pixels) and within what plain Xvfb shows.
+    const int middle = (client.left + client.right) / 2;
+    const uint32_t rest = shot.At(middle, y);
+    EXPECT_EQ(item, rest) << "the menu bar's empty part differs from its items' background (row " << y << ", "
+                          << client.left + 2 << " and " << middle << ")";
+}
+
 const TVerb kVerbs[] = {
+    {"menu-bar-even", MenuBarEvenStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
