@@ -1,4 +1,4 @@
-// Benchmarks of find and replace on a document of about 1,000 pages (11,400 paragraphs of 56 words, no layout
+// Benchmarks of find and replace on a document of about 1,000 pages (10,000 paragraphs of 55 words, no layout
 // needed): every match of a word walked (plain, exact, and a wildcard pattern), Replace All of that word and its
 // Undo, and a Find Next from the start to a word only the last paragraph holds.
 #include <windows.h>
@@ -18,13 +18,9 @@
 
 namespace {
 
-constexpr int kParagraphs = 11400;
-
+// The prose's 1,000 pages, then a paragraph of a word found nowhere else.
 void BuildDocument(TDoc& doc) {
-    docbench::TProseOptions options;
-    options.paragraphs = kParagraphs;
-    options.wordsPerParagraph = 56;
-    docbench::BuildProse(doc, options);
+    docbench::BuildProse(doc);
     auto* par = new TPar(&doc);
     par->AppendText("the quayside at last");
     par->AppendParEnd();
