@@ -28,6 +28,7 @@
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
+#include "tools/find/WordInstances.h"
 
 namespace {
 
@@ -115,11 +116,13 @@ void InstallSeams() {
     Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
+    InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
 }
 
 void RemoveSeams() {
+    RemoveWordInstanceMatching();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
