@@ -27,6 +27,7 @@
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
+#include "tools/spelling/SpellcheckServices.h"
 
 namespace {
 
@@ -115,9 +116,11 @@ void InstallSeams() {
     InstallSaveSeams();
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
+    InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
 }
 
 void RemoveSeams() {
+    RemoveSpellcheckServices();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
