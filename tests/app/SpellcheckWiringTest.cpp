@@ -48,6 +48,8 @@ TEST(SpellcheckWiring, StartUpWiringAnswersFromTheSpellcheckFolder) {
     EXPECT_TRUE(listed);
     EXPECT_TRUE(spelling.acceptsWord(1049, "\xEC\xEE\xEB\xEE\xEA\xEE"));
     EXPECT_FALSE(spelling.acceptsWord(1049, "\xEC\xE0\xEB\xEE\xEA\xEE"));
+    ASSERT_NE(spelling.dictionaryForm, nullptr);
+    EXPECT_EQ(spelling.dictionaryForm("\xCC\xCE\xCB\xCE\xCA\xCE", 1049), "\xEC\xEE\xEB\xEE\xEA\xEE");
     EXPECT_GE(SpellcheckChangeCount(), 1);
     RemoveSeams();
     EXPECT_EQ(Answers<TLangManagerServices>().hasSpellchecker, nullptr);

@@ -15,6 +15,11 @@ bool AnswerAcceptsWord(int32_t language, const std::string& word) {
     return s && s->CheckWord(word, true, nullptr) == srCorrect;
 }
 
+std::string AnswerDictionaryForm(const std::string& word, int32_t language) {
+    TSpellchecker* s = SpellcheckManager().GetSpellchecker(static_cast<LCID32>(language), true);
+    return s ? s->GetDictionaryCase(word) : word;
+}
+
 bool AnswerHasSpellchecker(int32_t language) { return SpellcheckManager().HasSpellchecker(static_cast<LCID32>(language)); }
 
 int32_t AnswerSpellcheckerLanguage(int index) {
@@ -32,6 +37,7 @@ void InstallSpellcheckServices() {
     spelling.changeCount = AnswerChangeCount;
     spelling.spellcheckerCount = AnswerSpellcheckerCount;
     spelling.acceptsWord = AnswerAcceptsWord;
+    spelling.dictionaryForm = AnswerDictionaryForm;
     Install<TSpellcheckServices>(spelling);
     TLangManagerServices languages = Answers<TLangManagerServices>();
     languages.hasSpellchecker = AnswerHasSpellchecker;
@@ -48,6 +54,7 @@ void RemoveSpellcheckServices() {
     spelling.changeCount = nullptr;
     spelling.spellcheckerCount = nullptr;
     spelling.acceptsWord = nullptr;
+    spelling.dictionaryForm = nullptr;
     Install<TSpellcheckServices>(spelling);
     FreeSpellcheckManager();
 }

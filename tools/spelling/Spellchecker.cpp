@@ -434,6 +434,42 @@ TSpellResult TSpellchecker::CheckWord(const std::string& word, bool useCache, st
     return result;
 }
 
+std::string TSpellchecker::GetDictionaryCase(const std::string& word) {
+    constexpr intptr_t kDictionaryForm = 1, kTypedForm = 2;
+    if (dictionaryCaseStamp_ != manager_.ChangeCounter()) {
+        dictionaryCaseCache_.Clear();
+        dictionaryCaseCache_.SetLocale(language_);
+        dictionaryCaseCache_.SetSorted(true);
+        dictionaryCaseStamp_ = manager_.ChangeCounter();
+    }
+    TCompareLocaleScope scope(language_);
+    int at = 0;
+    if (!dictionaryCaseCache_.Find(word, at)) {
+        const std::string lower = LocaleLowerCase(word);
+        std::vector<std::string> list;
+        queryOnly_ = true;
+        const TSpellResult r = CheckWord(lower, true, &list);
+        queryOnly_ = false;
+        std::string answer = word;
+        intptr_t kind = kTypedForm;
+        if (r != srCorrect && !list.empty() && SameTextLoc(list[0], lower)) {
+            answer = list[0];
+            kind = kDictionaryForm;
+        } else if (r == srCorrect) {
+            answer = lower;
+            kind = kDictionaryForm;
+        }
+        dictionaryCaseCache_.AddObject(answer, reinterpret_cast<void*>(kind));
+        return answer;
+    }
+    const std::string cached = dictionaryCaseCache_[at];
+    if (reinterpret_cast<intptr_t>(dictionaryCaseCache_.GetObject(at)) == kDictionaryForm || cached == word) return cached;
+    auto capitals = [](const std::string& s) { return std::count_if(s.begin(), s.end(), IsUpperCaseChar); };
+    if (capitals(cached) < capitals(word)) return cached;
+    dictionaryCaseCache_.Put(at, word);
+    return word;
+}
+
 TSpellResult TSpellchecker::LookupWord(const std::string& word, std::vector<std::string>* suggestions,
                                        LCID32 language) {
     if (suggestions) suggestions->clear();

@@ -39,6 +39,9 @@ public:
     // filled. `suggestions` (may be nil) receives the replacement of a Change All word.
     TSpellResult CheckWord(const std::string& word, bool useCache, std::vector<std::string>* suggestions);
     TSpellResult LookupWord(const std::string& word, std::vector<std::string>* suggestions, LCID32 language);
+    // The word in the capitalisation the dictionaries give it (paris → Paris); a word they do not know keeps the
+    // form typed with the fewest capitals so far. Cached until the next dictionary change.
+    std::string GetDictionaryCase(const std::string& word);
 
     // The dictionary additions: the word normalised (clitics stripped) into the user dictionary at the index,
     // or the ignore list for this run. Both invalidate every check.
@@ -119,6 +122,9 @@ private:
     std::string radedEzavCachePath_;
     TStringList radedEzavDictionaryWords_, radedEzavCollectedWords_;
     TLoadRadedEzavThread* radedEzavThread_ = nullptr;
+    TStringList dictionaryCaseCache_;  // object: 1 a dictionary form, 2 a form typed
+    int32_t dictionaryCaseStamp_ = 0;
+    bool queryOnly_ = false;  // suggestions for an internal question: the dictionary forms alone
 };
 
 // The byte offset of a lexicon value's file name (after the last "\" or ":").

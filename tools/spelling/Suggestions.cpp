@@ -85,6 +85,7 @@ void TSpellchecker::GenerateSuggestions(const std::string& word, std::vector<std
         headCount += add(f);
     }
     for (const std::string& f : forms.known) knownCount += add(f);
+    if (queryOnly_) return;
 
     // 4. French accents.
     if (PrimaryLanguage(language) == kPrimaryFrench) {

@@ -81,7 +81,9 @@ TEST_F(SuggestionsTest, CandidatesByWord) {
 }
 
 TEST_F(SuggestionsTest, AtMostSixAndNoDuplicates) {
-    for (const char* word : {"cta", "caa", "ct", "WROGN", "hello,world"}) {
+    const std::string longWord = std::string(70, 'c') + "at";  // edits stop after 63 characters
+    for (const std::string& word : {std::string("cta"), std::string("caa"), std::string("ct"), std::string("WROGN"),
+                                    std::string("hello,world"), longWord}) {
         const std::vector<std::string> list = Suggest(word);
         EXPECT_LE(list.size(), 6u) << word;
         EXPECT_EQ(std::set<std::string>(list.begin(), list.end()).size(), list.size()) << word;

@@ -120,6 +120,22 @@ TEST_F(WordLookupTest, SwissGermanSharpSAndUnaccentedFrenchCapitals) {
     EXPECT_EQ(french->LookupWord("\xC9" "COLE", nullptr, 1036), srCorrect);
 }
 
+TEST_F(WordLookupTest, DictionaryCaseOfWords) {
+    folder_.Write("words.tlx", "Paris\r\nlondon\r\n");
+    TSpellchecker& s = Load(1033, {"words.tlx"});
+    // In order: each answer may depend on what the ones before cached.
+    const std::pair<const char*, const char*> cases[] = {
+        {"PARIS", "Paris"}, {"paris", "Paris"}, {"LONDON", "london"}, {"London", "london"},
+        {"ZoRP", "ZoRP"},   // unknown: as typed
+        {"ZORP", "ZoRP"},   // the form with fewer capitals stays
+        {"Zorp", "Zorp"},   // fewer capitals win and are kept
+        {"ZORP", "Zorp"},
+    };
+    for (const auto& [typed, expected] : cases) EXPECT_EQ(s.GetDictionaryCase(typed), expected) << typed;
+    s.AddUserWord("zorp", 0);  // a dictionary change forgets what was typed
+    EXPECT_EQ(s.GetDictionaryCase("ZORP"), "zorp");
+}
+
 // Debian's dictionaries through the engine, in the languages' code pages.
 TEST_F(WordLookupTest, HunspellWithDebianDictionaries) {
     struct TCase {
