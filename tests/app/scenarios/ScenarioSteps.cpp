@@ -782,7 +782,33 @@ void MarlettStep(TRun&, const std::string&) {
     EXPECT_TRUE(found) << "no Marlett font: caption buttons show letters";
 }
 
+// Automatic note marks as painted: the last ink of a line, raised above the word before it. At least count of
+// them show and no two look alike (a mark the layout cannot number repeats one glyph).
+void NoteMarksStep(TRun& run, const std::string& count) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    std::vector<std::string> marks;
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> blobs = InkBlobs(shot, line);
+        if (blobs.size() < 2) continue;
+        const RECT& mark = blobs.back();
+        if (mark.bottom >= blobs[blobs.size() - 2].bottom - 1) continue;
+        std::string pattern = std::to_string(mark.right - mark.left) + "x" + std::to_string(mark.bottom - mark.top) + ":";
+        for (int y = mark.top; y < mark.bottom; ++y)
+            for (int x = mark.left; x < mark.right; ++x) pattern += IsDark(shot.At(x, y)) ? '#' : '.';
+        marks.push_back(pattern);
+    }
+    EXPECT_GE(marks.size(), static_cast<size_t>(std::atoi(count.c_str()))) << "raised note marks in the view";
+    for (size_t i = 0; i < marks.size(); ++i)
+        for (size_t j = i + 1; j < marks.size(); ++j)
+            EXPECT_NE(marks[i], marks[j]) << "note marks " << i + 1 << " and " << j + 1 << " of the view look alike";
+}
+
 const TVerb kVerbs[] = {
+    {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
     {"label-drawable", LabelDrawableStep},
