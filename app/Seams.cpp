@@ -29,6 +29,7 @@
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
 #include "tools/find/WordInstances.h"
+#include "tools/spelling/SpellcheckServices.h"
 
 namespace {
 
@@ -119,10 +120,12 @@ void InstallSeams() {
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
+    InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
 }
 
 void RemoveSeams() {
     RemoveWordInstanceMatching();
+    RemoveSpellcheckServices();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});

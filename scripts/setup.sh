@@ -30,6 +30,9 @@ packages+=(
     libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils epubcheck default-jre-headless
 )
 
+# The spellcheckers' dictionaries (UTF-8 .aff/.dic), copied into the spellcheck folder by the tests and scripts/run.sh.
+packages+=(hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-fr hunspell-ru)
+
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
