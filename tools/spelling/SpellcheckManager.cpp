@@ -12,6 +12,7 @@
 #include "tools/spelling/SpellingLanguages.h"
 
 #include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "tools/spelling/WordCompletionCache.h"
 
 #include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "tools/spelling/WordCompletionCache.h"
 
 #include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call
 
 #include "foundation/runtime/Errors.h"
 #include "foundation/streams/Stream.h"
