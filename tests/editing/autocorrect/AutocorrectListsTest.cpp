@@ -135,7 +135,9 @@ TEST(AutocorrectListsTest, ARemovedBuiltInPairStaysAbsentAfterARestart) {
 
     TAutocorrectLangOptions second(kPrimaryLangEnglish, store);
     EXPECT_EQ(-1, second.FindReplacement("teh"));
-    EXPECT_GE(second.FindReplacement("mine"), 0);
+    const int32_t mine = second.FindReplacement("mine");
+    ASSERT_NE(-1, mine) << "the user's own pair is read back";
+    EXPECT_EQ(L"my own", second.GetReplacePair(mine).withW);
     EXPECT_EQ(Replaced(first), Replaced(second));
 
     // Adding the pair back takes it off the removals at the next save.

@@ -1,6 +1,8 @@
 // The package around written chapters: the package document, the navigation map and the archive.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "EbookPackageSupport.h"
 #include "formats/ebook/EbookPackage.h"
 #include "foundation/files/ProgramFolders.h"
@@ -44,6 +46,22 @@ std::string Write(TEbookPackage& p, std::initializer_list<const char*> files) {
     return bytes;
 }
 
+// The navigation points' nesting, in document order: "(N" where point N opens, ")" where a point closes.
+std::string NavPointTree(const std::string& ncx) {
+    std::string tree;
+    const std::string open = "<navPoint id=\"navpoint-", close = "</navPoint>";
+    for (size_t at = 0; at < ncx.size(); ++at) {
+        if (ncx.compare(at, open.size(), open) == 0) {
+            tree += "(";
+            for (size_t i = at + open.size(); i < ncx.size() && std::isdigit(static_cast<unsigned char>(ncx[i])); ++i)
+                tree += ncx[i];
+        } else if (ncx.compare(at, close.size(), close) == 0) {
+            tree += ")";
+        }
+    }
+    return tree;
+}
+
 TEST(EbookPackage, TheArchiveStartsWithTheStoredMimetype) {
     TEbookPackage p;
     p.Meta[F::Title] = L"Two chapters";
@@ -59,14 +77,9 @@ TEST(EbookPackage, TheArchiveStartsWithTheStoredMimetype) {
     EXPECT_EQ(Entry(book, "META-INF/container.xml"), kEbookContainerXml);
     const std::string ncx = Entry(book, "Ops/toc.ncx");
     EXPECT_NE(ncx.find("<meta name=\"dtb:depth\" content=\"2\"/>"), std::string::npos) << ncx;
-    // The sub-heading nests in its heading and links into its file.
-    const size_t first = ncx.find("<navPoint id=\"navpoint-1\" playOrder=\"1\">");
-    const size_t nested = ncx.find("<content src=\"001.html#ncx2\"/>");
-    const size_t second = ncx.find("<navPoint id=\"navpoint-3\" playOrder=\"3\">");
-    const size_t firstEnd = ncx.find("</navPoint>", nested);
-    ASSERT_NE(nested, std::string::npos) << ncx;
-    EXPECT_LT(first, nested);
-    EXPECT_LT(ncx.find("</navPoint>", firstEnd + 1), second) << ncx;
+    // The sub-heading nests in its heading and links into its file: the points open and close as (1 (2)) (3).
+    EXPECT_EQ(NavPointTree(ncx), "(1(2))(3)") << ncx;
+    EXPECT_NE(ncx.find("<content src=\"001.html#ncx2\"/>"), std::string::npos) << ncx;
     KeepForChecks("package-two-chapters", book);
 }
 
