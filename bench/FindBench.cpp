@@ -1,6 +1,7 @@
 // Benchmarks of find and replace on a document of about 1,000 pages (10,000 paragraphs of 55 words, no layout
 // needed): every match of a word walked (plain, exact, and a wildcard pattern), Replace All of that word and its
-// Undo, and a Find Next from the start to a word only the last paragraph holds.
+// Undo, a Find Next from the start to a word only the last paragraph holds, and how soon a search that backtracks
+// hard in one long paragraph gives up at its deadline.
 #include <windows.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "Bench.h"
 #include "DocumentBuilder.h"
+#include "tools/find/StringFindSubject.h"
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "editing/EditingEngine.h"
@@ -103,6 +105,26 @@ void BenchReplaceAll(TDoc& doc) {
     std::printf("  (%d replaced)\n", replaced);
 }
 
+// A 50 ms deadline on a pattern that would backtrack for minutes over 20,000 letters: the time until the walk
+// returns, which should stay near the deadline.
+void BenchDeadline() {
+    TStringFindSubject subject({{std::wstring(20000, L'a')}});
+    TPattern p = Compiled(L"(a*)@(a*)@b", TFindOptions{.wildcards = true});
+    TFindEngine engine(p, TFindOptions{.wildcards = true});
+    double worst = 0;
+    for (int round = 0; round < 5; ++round) {
+        TFindWalk walk;
+        walk.deadline = GetTickCount64() + 50;
+        LARGE_INTEGER from, to;
+        QueryPerformanceCounter(&from);
+        const TFindResult r = engine.Search(subject, walk);
+        QueryPerformanceCounter(&to);
+        if (!r.timedOut) std::printf("  (the search ended without reaching its deadline)\n");
+        worst = std::max(worst, Milliseconds(from, to));
+    }
+    Report("Deadline 50 ms, backtracking paragraph: worst return", worst);
+}
+
 void RunFindBenchmarks() {
     InitLayoutEngine();
     InitEditingEngine();
@@ -110,6 +132,7 @@ void RunFindBenchmarks() {
     BuildDocument(doc);
     BenchWalks(doc);
     BenchReplaceAll(doc);
+    BenchDeadline();
 }
 
 }  // namespace

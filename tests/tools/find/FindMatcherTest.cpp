@@ -143,15 +143,14 @@ TEST(FindMatcher, ParagraphCriterionWithEmptyFindWhatGivesWholeParagraphs) {
     EXPECT_EQ(r.targetEnd, (TFindPos{2, 6}));
 }
 
-// One long paragraph and a pattern that backtracks hard: the walk gives up at its deadline and says where to
-// resume, instead of freezing until the paragraph is done.
+// One long paragraph and a pattern that backtracks hard: a walk whose deadline has come gives up inside the
+// paragraph and says where to resume there, instead of going on until the paragraph is done. (How soon it gives
+// up is a figure of the "find" benchmark.)
 TEST(FindMatcher, DeadlineStopsInsideALongParagraph) {
     TStringFindSubject subject({{std::wstring(20000, L'a')}});
     TFindWalk walk;
-    walk.deadline = GetTickCount64() + 50;
-    const uint64_t before = GetTickCount64();
+    walk.deadline = GetTickCount64();
     const TFindResult r = FindIn(subject, L"(a*)@(a*)@b", kWild, walk);
-    EXPECT_LT(GetTickCount64() - before, 2000u);
     EXPECT_FALSE(r.found);
     EXPECT_TRUE(r.timedOut);
     EXPECT_EQ(r.resume.par, 0);
