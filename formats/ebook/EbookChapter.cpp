@@ -19,7 +19,7 @@
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookWriterInternal.h"
 #include "foundation/Constants.h"
-#include "foundation/runtime/Memory.h"
+#include "foundation/files/Files.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
 
@@ -503,8 +503,6 @@ int64_t TEbookPass::WriteChapter(size_t entry) {
     lines.push_back("</html>");
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
-    TMemory m;
-    m.SetString(text);
-    m.SaveToFile(Folder + "Ops\\" + c.File);
+    SaveStringToFile(Folder + "Ops\\" + c.File, text);
     return static_cast<int64_t>(text.size());
 }

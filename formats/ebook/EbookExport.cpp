@@ -19,7 +19,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/numbers/Format.h"
-#include "foundation/runtime/Memory.h"
+#include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
 
@@ -291,12 +291,6 @@ struct TPassResult {
     bool ok = false;
 };
 
-void SaveText(const std::string& path, const std::string& text) {
-    TMemory m;
-    m.SetString(text);
-    m.SaveToFile(path);
-}
-
 TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsEbook_Options& meta, int32_t limit) {
     TPassResult result;
     std::string folder = CreateTempSubfolder();
@@ -329,7 +323,7 @@ TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsE
         }
         p.Nav.push_back({c.File, c.Title, e >= pass.NotesFirst ? 0 : pass.HeadingLevel(c.First)});
     }
-    SaveText(folder + "Ops\\style.css", pass.StyleSheet());
+    SaveStringToFile(folder + "Ops\\style.css", pass.StyleSheet());
     result.ok = WriteEbookArchive(p, folder, target);
 
     return result;

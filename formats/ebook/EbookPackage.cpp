@@ -5,7 +5,7 @@
 
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
-#include "foundation/runtime/Memory.h"
+#include "foundation/files/Files.h"
 #include "foundation/strings/CodePages.h"
 #include "foundation/xml/Xml.h"
 #include "foundation/zip/Zip.h"
@@ -211,12 +211,6 @@ std::string EbookNcxText(TEbookPackage& p) {
 
 namespace {
 
-void SaveText(const std::string& path, const std::string& text) {
-    TMemory m;
-    m.SetString(text);
-    m.SaveToFile(path);
-}
-
 // The zip options of the package for the length of a scope.
 class TEbookZipScope {
 public:
@@ -240,9 +234,9 @@ bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const 
     AddTrailingBackslash(base);
     ForceFolder(base + "META-INF");
     ForceFolder(base + "Ops");
-    SaveText(base + "META-INF\\container.xml", kEbookContainerXml);
-    SaveText(base + "Ops\\content.opf", EbookOpfText(package));
-    SaveText(base + "Ops\\toc.ncx", EbookNcxText(package));
+    SaveStringToFile(base + "META-INF\\container.xml", kEbookContainerXml);
+    SaveStringToFile(base + "Ops\\content.opf", EbookOpfText(package));
+    SaveStringToFile(base + "Ops\\toc.ncx", EbookNcxText(package));
     TEbookZipScope zip;
     return ZipFolder(base, target);
 }

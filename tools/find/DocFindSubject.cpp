@@ -59,8 +59,7 @@ bool IsIndentProp(int i) {
 
 void TDocFindSubject::SetCriteria(const TFindFormat& format) {
     charFormat_ = format.charFormat;
-    charCriteria_ = std::any_of(std::begin(charFormat_.v), std::end(charFormat_.v),
-                                [](int32_t v) { return v != kUndefined; });
+    charCriteria_ = !IsCharFormatClear(charFormat_);
     parFormat_ = format.parFormat;
     if (!format.styleName.empty()) parFormat_.StyleIndex = static_cast<int16_t>(doc_.GetStyles().IndexOfDisplayName(format.styleName));
     parCriteria_ = !format.styleName.empty() || !IsParFormatClear(parFormat_);

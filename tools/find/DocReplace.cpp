@@ -99,7 +99,7 @@ TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& repl
         TCharFormatRec missing = common, typedFormat;
         doc.GetCharFormatInPar(at.par, at.chr + 1, typedFormat);
         RemoveEqualCharProps(missing, typedFormat);
-        if (std::any_of(std::begin(missing.v), std::end(missing.v), [](int32_t v) { return v != kUndefined; })) {
+        if (!IsCharFormatClear(missing)) {
             TDocRangeRec typed;
             SetDocRange(at.par, at.chr, end.par, end.chr, typed);
             doc.ApplyCharFormat(nullptr, &typed, missing, 1);

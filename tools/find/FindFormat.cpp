@@ -1,13 +1,10 @@
 // The find format record.
 #include "tools/find/FindFormat.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "document/formatting/FormatOps.h"
 
 void ClearFindFormat(TFindFormat& format) {
-    std::fill(std::begin(format.charFormat.v), std::end(format.charFormat.v), kUndefined);
+    ClearCharFormat(format.charFormat);
     format.parFormat = UndefinedParFormat;
     format.styleName.clear();
 }
@@ -17,7 +14,5 @@ bool HasParagraphCriteria(const TFindFormat& format) {
 }
 
 bool IsFindFormatEmpty(const TFindFormat& format) {
-    return !HasParagraphCriteria(format) &&
-           std::all_of(std::begin(format.charFormat.v), std::end(format.charFormat.v),
-                       [](int32_t v) { return v == kUndefined; });
+    return !HasParagraphCriteria(format) && IsCharFormatClear(format.charFormat);
 }
