@@ -153,6 +153,7 @@ void ReplaceRule(TRuleRun& run) {
     TApostrophesSeparateScope apostrophes;
     TReplaceMatch best;
     const size_t longest = std::min<size_t>(lang.MaxReplaceLen + 1, text.size());
+    size_t tried = std::string::npos;  // lengths inside one word all start the candidate at the word's start
     for (size_t len = 1; len <= longest; ++len) {
         size_t from = text.size() - len;
         const auto first = static_cast<uint8_t>(text[from]);
@@ -160,6 +161,8 @@ void ReplaceRule(TRuleRun& run) {
             const bool digits = IsDigitByte(first);
             while (from > 0 && (digits ? IsDigitByte(text[from - 1]) : IsAlnumByte(text[from - 1]))) --from;
         }
+        if (from == tried) continue;
+        tried = from;
         std::string candidate = text.substr(from);
         for (char& c : candidate) {
             if (c == '\x60' || c == '\x91' || c == '\x92') c = '\'';

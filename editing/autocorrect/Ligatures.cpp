@@ -48,7 +48,18 @@ bool DoubledConsonantFollows(const std::string& run, size_t e) {
     return a == b && std::strchr("lftsnm", a) != nullptr;
 }
 
+// Whether an "ae" or "oe" (any case) is in the run: most words have none, and need no exception lookup.
+bool HasLigaturePair(const std::string& run) {
+    for (size_t p = 1; p < run.size(); ++p) {
+        const char before = run[p - 1];
+        if ((run[p] == 'e' || run[p] == 'E') && (before == 'a' || before == 'A' || before == 'o' || before == 'O'))
+            return true;
+    }
+    return false;
+}
+
 std::string LigaturesOfRun(const TAutocorrectLangOptions& options, std::string run) {
+    if (!HasLigaturePair(run)) return run;
     const LCID32 lcid = options.ListLocale();
     const bool french = options.Language == kPrimaryLangFrench;
     bool doubledTest = true;
