@@ -63,18 +63,6 @@ constexpr size_t kDeflatePiece = 1u << 20;
 // The fastest deflate: the main part of a long document is megabytes of markup, which compresses well even so.
 constexpr int kDeflateLevel = 1;
 
-// Restores the zip options on every way out.
-class TZipOptionsScope {
-public:
-    TZipOptionsScope() : saved_(ZipOptions()) {}
-    ~TZipOptionsScope() { ZipOptions() = saved_; }
-    TZipOptionsScope(const TZipOptionsScope&) = delete;
-    TZipOptionsScope& operator=(const TZipOptionsScope&) = delete;
-
-private:
-    TZipOptions saved_;
-};
-
 }  // namespace
 
 TDocxWriteState::TDocxWriteState(TDocSaveContext& ctx) : Ctx(ctx), Doc(*ctx.Doc) {}

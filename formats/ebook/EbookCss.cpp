@@ -9,15 +9,7 @@
 #include "document/formatting/FormatOps.h"
 #include "formats/ColorText.h"
 #include "foundation/numbers/Format.h"
-
-int32_t EbookMulDiv(int32_t a, int32_t b, int32_t c) {
-    if (c == 0) return 0;
-    const int64_t p = static_cast<int64_t>(a) * b;
-    int64_t q = p / c;
-    const int64_t r = p % c;
-    if (2 * (r < 0 ? -r : r) >= (c < 0 ? -static_cast<int64_t>(c) : c)) q += ((p < 0) == (c < 0)) ? 1 : -1;
-    return static_cast<int32_t>(q);
-}
+#include "foundation/numbers/IntMath.h"
 
 std::string TwipsToEm(int32_t twips, int32_t baseHalfPoints) {
     if (baseHalfPoints <= 0) baseHalfPoints = 22;
@@ -51,7 +43,7 @@ std::string ParFormatToCss(const TParFormatRec& f, int32_t base) {
     if (!IsParPropUndefined(f, kLineSpacing)) {
         const TLineSpacing spacing = GetLineSpacing(f);
         if (spacing.rule == TLineSpacingRule::Multiple)
-            css += "line-height:" + std::to_string(EbookMulDiv(spacing.value, 100, 240)) + "%;";
+            css += "line-height:" + std::to_string(RoundedMulDiv(spacing.value, 100, 240)) + "%;";
         else if (spacing.rule == TLineSpacingRule::Exactly)
             em("line-height", spacing.value);
         else
@@ -120,7 +112,7 @@ std::string CharFormatToCss(const TCharFormatRec& f, bool percentSizes, int32_t 
     auto defined = [&](int prop) { return f[prop] != kUndefined; };
     const bool raised = defined(cpVertPos) && (f[cpVertPos] == 1 || f[cpVertPos] == 2);
     int32_t runTwips = (defined(cpSize) ? f[cpSize] : base) * 10;
-    if (raised) runTwips = EbookMulDiv(runTwips, 65, 100);
+    if (raised) runTwips = RoundedMulDiv(runTwips, 65, 100);
     const int32_t runHalfPoints = runTwips / 10 > 0 ? runTwips / 10 : 1;
     std::string css;
     if (defined(cpFont)) {
@@ -132,10 +124,10 @@ std::string CharFormatToCss(const TCharFormatRec& f, bool percentSizes, int32_t 
     }
     if (defined(cpSize)) {
         if (percentSizes)
-            css += "font-size:" + std::to_string(EbookMulDiv(f[cpSize], 100, 22)) + "%;";
+            css += "font-size:" + std::to_string(RoundedMulDiv(f[cpSize], 100, 22)) + "%;";
         else
             css += "font-size:" + TwipsToEm(runTwips, base) + ";";
-        if (lineHeight != kUndefined) css += "line-height:" + std::to_string(EbookMulDiv(lineHeight, 100, 240)) + "%;";
+        if (lineHeight != kUndefined) css += "line-height:" + std::to_string(RoundedMulDiv(lineHeight, 100, 240)) + "%;";
     }
     if (defined(cpBold)) css += f[cpBold] ? "font-weight:bold;" : "font-weight:normal;";
     if (defined(cpItalic)) css += f[cpItalic] ? "font-style:italic;" : "font-style:normal;";

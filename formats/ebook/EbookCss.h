@@ -8,9 +8,6 @@
 
 struct TBorderRec;
 
-// a × b / c rounded to nearest, halves away from zero; 0 when c is 0.
-int32_t EbookMulDiv(int32_t a, int32_t b, int32_t c);
-
 // Twips as em of a base size in half-points, with "." as decimal separator: "3em", ".5em", "-1.25em"; zero is
 // "0" without a unit.
 std::string TwipsToEm(int32_t twips, int32_t baseHalfPoints);

@@ -12,6 +12,7 @@
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
 #include "document/styles/Style.h"
+#include "formats/DocFileServices.h"
 #include "formats/ebook/EbookCss.h"
 #include "formats/ebook/EbookLanguage.h"
 #include "formats/ebook/EbookWriterInternal.h"
@@ -19,6 +20,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/numbers/IntMath.h"
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
@@ -338,8 +340,7 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
     const bool tempView = doc.ViewMode == vmPageLayout;
     if (tempView) doc.BeginTempViewMode(vmNormal);
     // The style sheet is written with "." whatever the user's locale says.
-    const char savedSeparator = FormatSettings().decimalSeparator;
-    FormatSettings().decimalSeparator = '.';
+    const TDecimalPointScope decimalPoint;
     bool ok = false;
     try {
         doc.RenumberLists();
@@ -363,7 +364,7 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
                 // Only files a smaller limit can cut drive it: a long table or paragraph stays one file whatever
                 // the limit, and scaling by it would only shred the rest of the book.
                 while (ok && r.largestSplittable > kEbookMaxFileBytes) {
-                    limit = EbookMulDiv(limit, 249000,
+                    limit = RoundedMulDiv(limit, 249000,
                                         static_cast<int32_t>(std::min<int64_t>(r.largestSplittable, INT32_MAX)));
                     const int64_t before = r.largestSplittable;
                     r = pass(limit);
@@ -376,7 +377,6 @@ bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Optio
     } catch (...) {
         ok = false;
     }
-    FormatSettings().decimalSeparator = savedSeparator;
     if (tempView) doc.EndTempViewMode(!doc.GetStateFlag(sfHeadless));
     return ok;
 }

@@ -209,26 +209,6 @@ std::string EbookNcxText(TEbookPackage& p) {
                                     "\"http://www.daisy.org/z3986/2005/ncx-2005-1.dtd\">");
 }
 
-namespace {
-
-// The zip options of the package for the length of a scope.
-class TEbookZipScope {
-public:
-    TEbookZipScope() : saved_(ZipOptions()) {
-        ZipOptions().mimetype = kEbookMimeType;
-        ZipOptions().showProgress = false;
-        ZipOptions().deflateLevel = 6;  // a third of the time of the smallest archive, a few per cent larger
-    }
-    ~TEbookZipScope() { ZipOptions() = saved_; }
-    TEbookZipScope(const TEbookZipScope&) = delete;
-    TEbookZipScope& operator=(const TEbookZipScope&) = delete;
-
-private:
-    TZipOptions saved_;
-};
-
-}  // namespace
-
 bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const std::string& target) {
     std::string base = folder;
     AddTrailingBackslash(base);
@@ -237,6 +217,9 @@ bool WriteEbookArchive(TEbookPackage& package, const std::string& folder, const 
     SaveStringToFile(base + "META-INF\\container.xml", kEbookContainerXml);
     SaveStringToFile(base + "Ops\\content.opf", EbookOpfText(package));
     SaveStringToFile(base + "Ops\\toc.ncx", EbookNcxText(package));
-    TEbookZipScope zip;
+    const TZipOptionsScope zip;
+    ZipOptions().mimetype = kEbookMimeType;
+    ZipOptions().showProgress = false;
+    ZipOptions().deflateLevel = 6;  // a third of the time of the smallest archive, a few per cent larger
     return ZipFolder(base, target);
 }

@@ -25,6 +25,18 @@ struct TZipOptions {
 };
 TZipOptions& ZipOptions();
 
+// The zip options as they were, back on every way out of a scope that changes them.
+class TZipOptionsScope {
+public:
+    TZipOptionsScope() : saved_(ZipOptions()) {}
+    ~TZipOptionsScope() { ZipOptions() = saved_; }
+    TZipOptionsScope(const TZipOptionsScope&) = delete;
+    TZipOptionsScope& operator=(const TZipOptionsScope&) = delete;
+
+private:
+    TZipOptions saved_;
+};
+
 // The in-memory file: the next AddFile of exactly this path takes these bytes instead of the
 // disk's, then forgets both. A new one replaces the previous one.
 void SetZipMemoryFile(const std::string& path, std::unique_ptr<TMemory> data);

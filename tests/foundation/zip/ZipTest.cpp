@@ -126,16 +126,6 @@ std::string Resource(const char* name) {
     return std::string(static_cast<const char*>(r.Memory()), static_cast<size_t>(r.Size()));
 }
 
-// Restores the process-wide zipping options after a test.
-class TZipOptionsScope {
-public:
-    TZipOptionsScope() : saved_(ZipOptions()) {}
-    ~TZipOptionsScope() { ZipOptions() = saved_; }
-
-private:
-    TZipOptions saved_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- writing
