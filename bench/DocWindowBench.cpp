@@ -54,11 +54,6 @@ void RunUntilIdle(TDoc& doc) {
     }
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 void Report(const char* name, const std::vector<double>& ms, double target) {
     const double worst = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu rounds", name, Median(ms), worst, ms.size());

@@ -40,11 +40,6 @@ namespace {
 constexpr int kParagraphs = 11560;  // about 1,000 Letter pages
 constexpr int kRounds = 7;
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // The process's working set, private bytes and the program's heap in use, sampled by a thread while a step runs:
 // the system's peak counters only grow, so they could not tell a later step from an earlier, larger one.
 class TMemoryWatch {

@@ -115,7 +115,7 @@ void RunPrintBenchmarks() {
     const std::string csvBytes = WideToCodePage(csv, DefaultCodePage());
     Bench("Print: import a 10,000-row CSV file", 1, [&] {
         TCsvFile file;
-        ReadCsvAddresses(DecodeCsvBytes(csvBytes), L',', file);
+        ReadCsvAddresses(BomUtf8OrAnsiToWide(csvBytes), L',', file);
         const TCsvChoice choice = StartingCsvChoice(file.header, {}, "");
         gBenchSink = ImportCsvRecords(file, choice).size();
     });

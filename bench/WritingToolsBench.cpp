@@ -89,12 +89,6 @@ std::vector<double> Best(const std::vector<TWritingRound>& rounds, std::vector<d
     return best;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void RunWritingToolsBenchmarks() {
     InitEditingEngine();
     const TQuietBenchView quietView;

@@ -59,6 +59,13 @@ void RunBenchGroup(const TBenchGroup& group) {
     group.run();
 }
 
+double Median(std::vector<double> rounds) {
+    if (rounds.empty()) return 0.0;
+    std::sort(rounds.begin(), rounds.end());
+    const size_t n = rounds.size();
+    return n % 2 ? rounds[n / 2] : (rounds[n / 2 - 1] + rounds[n / 2]) / 2.0;
+}
+
 void NoteFigure(const char* name, double milliseconds) {
     Noted().push_back({name, milliseconds});
 }

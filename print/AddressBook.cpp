@@ -28,11 +28,6 @@ std::vector<std::wstring> SplitLines(std::wstring_view text) {
     return lines;
 }
 
-std::wstring DecodeBook(std::string_view bytes) {
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) return Utf8ToWide(bytes.substr(kUtf8Bom.size()));
-    return CodePageToWide(bytes, DefaultCodePage());
-}
-
 bool FitsCodePage(const std::wstring& text) {
     return CodePageToWide(WideToCodePage(text, DefaultCodePage()), DefaultCodePage()) == text;
 }
@@ -64,7 +59,7 @@ std::wstring TitleBase(const std::wstring& title) {
 
 std::vector<TEnvAddress> ReadAddressBookText(std::string_view bytes) {
     std::vector<TEnvAddress> list;
-    const std::vector<std::wstring> lines = SplitLines(DecodeBook(bytes));
+    const std::vector<std::wstring> lines = SplitLines(BomUtf8OrAnsiToWide(bytes));
     size_t i = 0;
     while (i < lines.size()) {
         while (i < lines.size() && lines[i].empty()) ++i;

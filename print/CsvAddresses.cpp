@@ -52,12 +52,6 @@ const std::wstring& TCsvFile::Field(size_t record, size_t column) const {
     return records[record][column];
 }
 
-std::wstring DecodeCsvBytes(std::string_view bytes) {
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kBom.size()) == kBom) return Utf8ToWide(bytes.substr(kBom.size()));
-    return CodePageToWide(bytes, DefaultCodePage());
-}
-
 // A quoted field runs to its closing quote (a doubled quote is one quote) and may hold separators and line
 // breaks; text after the closing quote joins the field. An unbalanced quote runs to the end of the file.
 bool ReadCsvAddresses(std::wstring_view text, wchar_t listSeparator, TCsvFile& file) {

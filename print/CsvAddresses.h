@@ -16,8 +16,6 @@ struct TCsvFile {
 // Fields as RFC 4180 reads them (quoted fields, doubled quotes, line breaks inside quotes), separated by ",",
 // ";" or listSeparator; empty records dropped. False when no header of two columns and one record remain.
 bool ReadCsvAddresses(std::wstring_view text, wchar_t listSeparator, TCsvFile& file);
-// The file's text: UTF-8 after a byte-order mark, else the system code page.
-std::wstring DecodeCsvBytes(std::string_view bytes);
 
 // The chosen columns and their layout: one digit per column, "0" to "5", the line it goes on, never decreasing,
 // the first "0".

@@ -454,6 +454,12 @@ std::wstring Utf8ToWide(std::string_view s) {
     return out;
 }
 
+std::wstring BomUtf8OrAnsiToWide(std::string_view bytes) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kBom.size()) == kBom) return Utf8ToWide(bytes.substr(kBom.size()));
+    return CodePageToWide(bytes, DefaultCodePage());
+}
+
 void MapBytesByTable(const uint8_t* src, uint8_t* dst, int n) {
     for (int i = 0; i < n; ++i) dst[i] = kMacByteTable[src[i]];
 }
