@@ -16,6 +16,7 @@
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
@@ -314,6 +315,20 @@ const TWiredEntry kWiredEntries[] = {
      }},
     {VEL_ENTRY(TDocViewServices, updateFieldsForPreview), nullptr},  // PrintPreviewShowsTheCurrentPageCount
     {VEL_ENTRY(TCalculatorServices, putResult), nullptr},  // CaseCalculateAndLastEditRunAsTheHotKeysRunThem
+    {VEL_ENTRY(TRefreshServices, windowSplit),
+     [](TDoc& doc) {
+         // Split: the split bar's toolbar shows and the panes can swap; closed: neither.
+         EXPECT_FALSE(BarContextOf(&doc, false).split);
+         CommandManager().ExecuteCommand(kCmdSplit);
+         InvalidateCommandContext();
+         EXPECT_TRUE(BarContextOf(&doc, false).split);
+         EXPECT_TRUE(ContextualBars(BarContextOf(&doc, false)) & (1u << 27)) << "the split bar";
+         EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
+         CommandManager().ExecuteCommand(kCmdCloseSplit);
+         InvalidateCommandContext();
+         EXPECT_FALSE(BarContextOf(&doc, false).split);
+         EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
+     }},
 };
 #undef VEL_ENTRY
 
