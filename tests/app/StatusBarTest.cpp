@@ -11,9 +11,10 @@
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
-#include "formats/DocOpen.h"
+#include "tests/formats/RtfReaderSupport.h"
 #include "formats/FormatsEngine.h"
 #include "layout/view/DocView.h"
+#include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/program/TickClock.h"
@@ -186,39 +187,35 @@ TEST_F(StatusBarTest, SectionTexts) {
 // line counts the story's lines before the page too).
 TEST_F(StatusBarTest, TheCaretsPageSectionLineAndColumn) {
     InitFormatsEngine();
-    const std::string rtf =
-        "{\\rtf1\\ansi One\\par\\sect Two first\\par Two second\\par\\page Three\\par}";
-    TDocOpeningOptions options;
-    options.Source = 1;
-    options.FormatId = ffRtf;
-    options.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-    options.MemoryLength = static_cast<int32_t>(rtf.size());
-    ASSERT_TRUE(doc_->Open(options));
-    doc_->ViewMode = vmPageLayout;
-    doc_->PaginateToEnd();
-    ASSERT_EQ(3, doc_->GetPageCount());
-    ASSERT_EQ(2, doc_->Sections.Count());
+    const std::string rtf = "{\\rtf1\\ansi One\\par\\sect Two first\\par Two second\\par\\page Three\\par}";
+    rtftest::TReadResult read = rtftest::OpenThroughFrame(rtf, ffRtf, nullptr);
+    ASSERT_TRUE(read.Ok);
+    TDoc& doc = *read.Doc;
+    doc.ViewMode = vmPageLayout;
+    doc.PaginateToEnd();
+    ASSERT_EQ(3, doc.GetPageCount());
+    ASSERT_EQ(2, doc.Sections.Count());
     int32_t second = -1;
-    for (int32_t p = 0; p < doc_->GetParCount() && second < 0; ++p) {
+    for (int32_t p = 0; p < doc.GetParCount() && second < 0; ++p) {
         std::wstring text;
-        doc_->GetParTextW(p, text);
+        doc.GetParTextW(p, text);
         if (text.rfind(L"Two second", 0) == 0) second = p;
     }
     ASSERT_GE(second, 0);
-    doc_->MoveCaretTo(second, 4, kLineToLookUp, 0);
-    ASSERT_EQ(1, doc_->CaretPos.PageIndex);
-    EXPECT_EQ("Page 2/3   Sec 2/2", StatusSectionText(*doc_, ssPagePosition));
-    const std::string position = StatusSectionText(*doc_, ssLinePosition);
+    doc.MoveCaretTo(second, 4, kLineToLookUp, 0);
+    ASSERT_EQ(1, doc.CaretPos.PageIndex);
+    EXPECT_EQ("Page 2/3   Sec 2/2", StatusSectionText(doc, ssPagePosition));
+    const std::string position = StatusSectionText(doc, ssLinePosition);
     EXPECT_EQ(0u, position.rfind("At ", 0)) << position;
     EXPECT_NE(std::string::npos, position.find("  Line 2  Col 5")) << position;
     // The first line of section 1's page is a line too, and "One" sits at the first page's top margin.
-    doc_->MoveCaretTo(0, 0, kLineToLookUp, 0);
-    EXPECT_EQ("Page 1/3   Sec 1/2", StatusSectionText(*doc_, ssPagePosition));
-    EXPECT_NE(std::string::npos, StatusSectionText(*doc_, ssLinePosition).find("  Line 1  Col 1"));
-    doc_->MoveCaretTo(second, 4, kLineToLookUp, 0);
-    doc_->ViewMode = vmNormal;
-    EXPECT_EQ("Sec 2/2", StatusSectionText(*doc_, ssPagePosition));
-    const std::string draft = StatusSectionText(*doc_, ssLinePosition);
+    doc.MoveCaretTo(0, 0, kLineToLookUp, 0);
+    EXPECT_EQ("Page 1/3   Sec 1/2", StatusSectionText(doc, ssPagePosition));
+    EXPECT_EQ("At " + FormatLengthInUnit(1440) + "  Line 1  Col 1", StatusSectionText(doc, ssLinePosition));
+    doc.MoveCaretTo(second, 4, kLineToLookUp, 0);
+    doc.ViewMode = vmNormal;
+    EXPECT_EQ("Sec 2/2", StatusSectionText(doc, ssPagePosition));
+    const std::string draft = StatusSectionText(doc, ssLinePosition);
     EXPECT_NE(std::string::npos, draft.find("   Col 5")) << draft;
     EXPECT_NE("Line 2   Col 5", draft) << "the lines of page 1 count too";
 }
