@@ -46,6 +46,7 @@
 #include "foundation/numbers/Format.h"
 #include "formats/save/SaveCommands.h"
 #include "framework/menus/Menu.h"
+#include "layout/view/DocView.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace {
@@ -214,6 +215,10 @@ void StatusExecuteWithData(int32_t id, int32_t data) {
 bool CommandEnabled(int32_t id) {
     return CommandManager().IsCommandEnabled(id);
 }
+// The window shows the panes the engine split its view into; the split bar's toolbar follows.
+bool WindowSplit(const TDoc& doc) {
+    return doc.View().SplitOn != 0;
+}
 
 // ---- the dispatcher: a command it runs
 bool DispatcherCommand(int32_t id) {
@@ -370,6 +375,7 @@ void InstallCommandWiring() {
     gOldStatus = Install<TStatusBarServices>(status);
     TRefreshServices refresh = Answers<TRefreshServices>();
     refresh.commandEnabled = CommandEnabled;
+    refresh.windowSplit = WindowSplit;
     gOldRefresh = Install<TRefreshServices>(refresh);
 
     TDispatcherServices docs = Answers<TDispatcherServices>();

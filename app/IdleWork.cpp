@@ -18,6 +18,7 @@
 #include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/SplitView.h"
 #include "print/PrintState.h"
 
 const TMainTimerRow kMainTimers[kMainTimerCount] = {
@@ -33,6 +34,7 @@ constexpr uint32_t kStatisticsPauseMs = 50;
 constexpr int32_t kStatisticsBudgetMs = 10;
 constexpr int32_t kLargeDocumentPars = 16384;
 constexpr uint32_t kLargeDocumentIdleMs = 10000;
+constexpr uint32_t kPaneRenderIdleMs = 500;
 constexpr uint32_t kFieldUpdateIdleMs = 5000;
 
 bool gSafeCopyPassRunning = false;
@@ -102,6 +104,17 @@ void StatisticsStep() {
     if (doc->StatisticsMarker < 0) RequestDispatcherUIUpdate();
 }
 
+// Step 3 of the idle handler, its split-view part: a picture of the inactive pane asked for is painted once the
+// user has rested half a second (RenderInactivePaneIfRequested drops the request of a window no longer split).
+void InactivePaneStep() {
+    TDocDispatcher* d = DocDispatcher();
+    if (!d || !UserIdleFor(kPaneRenderIdleMs)) return;
+    for (int32_t i = d->DocCount() - 1; i >= 0; --i) {
+        TDoc& doc = *d->Doc(i);
+        if (!doc.IsBusy()) RenderInactivePaneIfRequested(doc);
+    }
+}
+
 }  // namespace
 
 uint32_t LastSafeCopyTick() {
@@ -149,6 +162,8 @@ void AppIdle() {
     const bool hasMainWindow = Answers<TIdleServices>().hasMainWindow ? Answers<TIdleServices>().hasMainWindow()
                                                                       : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
+    // Step 3: the inactive panes' pictures.
+    InactivePaneStep();
     // Step 4: the interface refresh that edits and other steps asked for.
     if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !PrintingInProgress() &&
         Answers<TIdleServices>().updateUI)

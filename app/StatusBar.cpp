@@ -19,6 +19,10 @@
 #include "framework/interaction/ShiftState.h"
 #include "graphics/DrawUtils.h"
 #include "layout/view/DocView.h"
+#include "layout/boxes/Box.h"
+#include "document/paragraphs/Line.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 
 namespace {
 
@@ -408,6 +412,50 @@ void TStatusBar::UpdateStatusTexts(TDoc* doc) {
     Invalidate();
 }
 
+namespace {
+
+// The caret's section, counted from 1: that of its page while a header or footer is edited, else its paragraph's.
+int32_t CaretSectionNumber(TDoc& doc) {
+    TSection* section = nullptr;
+    if (doc.EditedHeaderFooter) {
+        if (const TPage* page = doc.GetPage(doc.EditedHeaderFooterPage)) section = page->GetSection();
+    } else if (doc.CaretPos.ParIndex >= 0 && doc.CaretPos.ParIndex < doc.GetParCount()) {
+        section = doc.GetSectionOfPar(doc.CaretPos.ParIndex);
+    }
+    return std::max(0, doc.Sections.IndexOf(section)) + 1;
+}
+
+// The laid-out line holding the caret; nil before layout.
+const TLine* CaretLine(TDoc& doc) {
+    const TDocPosRec& caret = doc.CaretPos;
+    const TPar* par = caret.ParIndex >= 0 && caret.ParIndex < doc.GetParCount() ? doc.GetPar(caret.ParIndex) : nullptr;
+    if (!par || par->GetLineCount() == 0) return nullptr;
+    const int index = par->GetLineOfChar(caret.CharIndex, caret.LineIndex, false);
+    return index >= 0 && index < par->GetLineCount() ? par->GetLine(index) : nullptr;
+}
+
+// In print layout: the caret line's distance from its page's top, its number on the page and the caret's column.
+// In the draft views the line number counts the story's lines before it as well.
+std::string CaretLineText(TDoc& doc) {
+    const TLine* line = CaretLine(doc);
+    if (!line) return {};
+    const int32_t column = doc.CaretPos.CharIndex - line->FirstChar + 1;
+    if (doc.ViewMode != vmPageLayout) {
+        const int32_t parIndex = doc.CaretPos.ParIndex;
+        const TStory story = doc.GetStoryOfPar(parIndex);
+        int32_t number = line->Index + 1;
+        for (int32_t p = parIndex - 1; p >= 0 && doc.GetStoryOfPar(p) == story; --p) number += doc.GetPar(p)->GetLineCount();
+        return Format("Line %d   Col %d", {number, column});
+    }
+    TBox* box = line->Box;
+    TPage* page = box ? box->RootPage() : nullptr;
+    if (!page) return {};
+    const int32_t top = box->TwipsPointToAncestor(TPoint32{0, line->Top}, page).y;
+    return Format("At %s  Line %d  Col %d", {FormatLengthInUnit(top), page->GetLineNumber(line) + 1, column});
+}
+
+}  // namespace
+
 std::string StatusSectionText(TDoc& doc, int section) {
     switch (section) {
         case ssPagePosition: {
@@ -415,10 +463,12 @@ std::string StatusSectionText(TDoc& doc, int section) {
             const std::string pages =
                 StatusPageCountText(doc.GetPageCount(), view.BackgroundStop != 0, view.FullyPaginated != 0);
             const int32_t sections = std::max(1, doc.Sections.Count());
+            const int32_t sectionNumber = CaretSectionNumber(doc);
             const int32_t page = doc.CaretPos.PageIndex + 1;
-            if (doc.ViewMode != vmPageLayout) return Format("Sec %d/%d", {1, sections});
-            return Format("Page %d/%s   Sec %d/%d", {std::max(1, page), pages, 1, sections});
+            if (doc.ViewMode != vmPageLayout) return Format("Sec %d/%d", {sectionNumber, sections});
+            return Format("Page %d/%s   Sec %d/%d", {std::max(1, page), pages, sectionNumber, sections});
         }
+        case ssLinePosition: return CaretLineText(doc);
         case ssModified: return doc.Modified ? "Modified" : "";
         case ssCharsNoSpaces:
         case ssCharsWithSpaces: {

@@ -27,6 +27,7 @@
 #include "framework/msgbox/MessageBox.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "layout/view/DocView.h"
+#include "layout/view/SplitView.h"
 #include "layout/paint/DisplayFreeze.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/HighlightMode.h"
@@ -135,7 +136,7 @@ TRect TDocForm::WindowClientRect() const {
     return TRect{client.left, client.top, client.right, client.bottom};
 }
 
-// No rulers or split yet: the client area less the shown scroll bars.
+// No rulers yet: the live pane less the shown scroll bars.
 TRect TDocForm::GetDocViewRect(const TRect& client) const {
     TRect r = client;
     if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
@@ -145,9 +146,11 @@ TRect TDocForm::GetDocViewRect(const TRect& client) const {
     return r;
 }
 
-void TDocForm::LayoutClientArea(const TRect& client) {
+void TDocForm::LayoutClientArea(const TRect& whole) {
     if (layingOut_) return;
     layingOut_ = true;
+    // The rulers and scroll bars belong to the live pane.
+    const TRect client = Doc ? LayoutSplitPanes(whole) : whole;
     if (Doc && HandleAllocated() && VertScrollBar) {
         const bool customizing = ToolbarsCustomizing();
         const uint8_t bars = Options().view.scrollBars;
@@ -233,6 +236,7 @@ void TDocForm::WMWindowPosChanging(TMessage& m) {
 void TDocForm::WMSize(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (!IsUsable()) return;
+    if (Doc->View().SplitOn) RequestInactivePaneRender(*Doc);  // the other pane's picture has the old size
     LayoutClientArea(WindowClientRect());
     Doc->UpdateCaretPoint();
     ReapplyZoom();

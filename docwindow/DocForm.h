@@ -21,6 +21,8 @@ class TCellBox;
 class TDoc;
 class THintWindow;
 class TScrollBarEx;
+class TSVInactivePane;
+class TSVResizer;
 struct TDocHitTestRec;
 
 // The flag word's bits.
@@ -258,6 +260,15 @@ public:
     void StartDragAutoScroll(uint32_t keys, int32_t x, int32_t y);
     void SetMouseCursor(int32_t index);
     // ==== mouse clicks, moves, cursors and text drags: end
+    // ==== split view (DocFormSplit.cpp, the geometry in SplitPanes.h): begin
+public:
+    TRect ActivePaneRect{}, InactivePaneRect{}, DividerRect{};  // client coordinates; the last two empty unsplit
+    TSVInactivePane* InactivePane = nullptr;  // owned by the window; made on the first split, hidden unsplit
+    TSVResizer* SplitBar = nullptr;
+    // The live pane of the client rectangle; the split controls are placed there (made on the first split) or
+    // hidden.
+    TRect LayoutSplitPanes(const TRect& client);
+    // ==== split view: end
 };
 
 // The form of a document; nil without one.

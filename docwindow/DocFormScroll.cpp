@@ -8,6 +8,7 @@
 #include "foundation/CommandIds.h"
 #include "document/Doc.h"
 #include "docwindow/DocForm.h"
+#include "docwindow/SplitControls.h"
 #include "docwindow/DocWindowServices.h"
 #include "docwindow/ThumbTrackText.h"
 #include "foundation/settings/Options.h"
@@ -188,6 +189,9 @@ void TDocForm::MouseWheel(uint8_t shift, int32_t delta, int32_t lines, int direc
 }
 
 void TDocForm::WMMouseWheel(TMessage& m) {
+    // Over the inactive pane the wheel first makes it live, then scrolls it.
+    if (!ToolbarsCustomizing())
+        SwitchToPaneUnderPoint(*this, static_cast<int16_t>(LOWORD(m.lParam)), static_cast<int16_t>(HIWORD(m.lParam)));
     const auto raw = static_cast<int16_t>(HIWORD(m.wParam));
     const uint32_t keys = LOWORD(m.wParam);
     uint8_t shift = 0;

@@ -11,6 +11,7 @@
 #include "document/services/DocServices.h"
 #include "document/services/DocViewServices.h"
 #include "framework/application/App.h"
+#include "framework/panels/ScrollBarEx.h"
 #include "framework/components/ClassRegistry.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/pagination/Pagination.h"
@@ -130,6 +131,30 @@ bool IsSelecting(TDoc& doc) {
     return form && (form->Flags & (dffUnitSelecting | dffColumnBlock)) != 0;
 }
 
+// While the engine paints the other pane's picture the window is laid out for that pane: it is the live one.
+bool PaneRect(TDoc& doc, TRect& rect) {
+    TDocForm* form = UsableForm(doc);
+    if (!form || !form->HandleAllocated()) return false;
+    rect = form->ActivePaneRect;
+    return rect.right > rect.left && rect.bottom > rect.top;
+}
+
+// The picture carries the pane's scroll bars as they stand for it, and the corner square between them.
+void PaintPaneChrome(TDoc& doc, HDC dc) {
+    TDocForm* form = UsableForm(doc);
+    if (!form) return;
+    TScrollBarEx* vertical = form->VertScrollBar;
+    TScrollBarEx* horizontal = form->HorzScrollBar;
+    const bool vertShown = vertical && vertical->Visible(), horzShown = horizontal && horizontal->Visible();
+    if (vertShown) vertical->PaintTo(dc, vertical->Left(), vertical->Top());
+    if (horzShown) horizontal->PaintTo(dc, horizontal->Left(), horizontal->Top());
+    if (vertShown && horzShown) {
+        const RECT corner{vertical->Left(), horizontal->Top(), vertical->Left() + vertical->Width(),
+                          horizontal->Top() + horizontal->Height()};
+        FillRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+}
+
 }  // namespace
 
 void InstallDocWindow() {
@@ -154,6 +179,8 @@ void InstallDocWindow() {
         .rebuildCaret = RebuildDocCaret,
         .caretMayShow = CaretMayShow,
         .isSelecting = IsSelecting,
+        .inactivePaneRect = PaneRect,
+        .paintPaneChrome = PaintPaneChrome,
     });
     TDocViewServices docView = Answers<TDocViewServices>();
     docView.isCurrentDoc = IsCurrent;

@@ -63,6 +63,10 @@ bool IsBuiltEditCommand(int32_t id) {
         case kCmdInvertCapitals:
         case kCmdChangeCaseSentences:
         case kCmdChangeCaseHeadings:
+        case kCmdConvertTextFromCurrentKeyboardLayoutToNextKeyboardLayout:
+        case kCmdGoBackToThePositionOfTheLastModification:
+        case kCmdCalculate:
+        case kCmdCenterDocumentWindowHorizontally:
         case kCmdJoinParagraphs:
         case kCmdSplitParagraphs:
         case kCmdSortInAscendingOrder:

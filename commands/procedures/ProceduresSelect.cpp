@@ -1,5 +1,6 @@
 // Selecting units of text, the mouse mode that follows a selection, undo and redo, paragraph operations, the
 // formatting pasted as one step, and the table of Edit identifiers that run a procedure here.
+#include <algorithm>
 #include <string>
 
 #include "foundation/CommandIds.h"
@@ -11,10 +12,13 @@
 #include "document/sections/Section.h"
 #include "document/words/Words.h"
 #include "editing/EditOperationArgs.h"
+#include "editing/commands/Calculator.h"
 #include "editing/commands/ChangeCase.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/SoundEvents.h"
+#include "layout/LayoutWindowServices.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
@@ -27,6 +31,14 @@ void RunNested(int32_t id) {
 
 void Play(int32_t event) {
     PlayEventSound(event);
+}
+
+// The page centred in the window: the view scrolls by half of what it is wider than the window.
+void CentreViewHorizontally(TDoc& doc) {
+    int32_t width = 0, height = 0;
+    const auto size = Answers<TLayoutWindowServices>().clientSize;
+    if (!size || !size(doc, false, width, height)) return;
+    doc.ScrollToX(std::max(0, (doc.View().DocWidth - width) / 2));
 }
 
 TDocPosRec UnitPosition(TDoc& doc) {
@@ -243,6 +255,14 @@ bool RunEditProcedure(TDoc& doc, int32_t id, TEditRun& run) {
             RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = kind, .flags = ccRestoreSelection});
             return true;
         }
+        case kCmdConvertTextFromCurrentKeyboardLayoutToNextKeyboardLayout:
+            // Mode 0: from the current layout to the one before it in the list.
+            RunOperation(doc, TChangeCaseArgs{.ranges = doc.Selection, .kind = ckLayout, .param = 0,
+                                              .flags = ccRestoreSelection});
+            return true;
+        case kCmdGoBackToThePositionOfTheLastModification: GoToLastEdit(doc); return true;
+        case kCmdCalculate: CalculateExpression(doc); return true;
+        case kCmdCenterDocumentWindowHorizontally: CentreViewHorizontally(doc); return true;
         case kCmdMoveParagraphsUp:
         case kCmdMoveParagraphsDown: {
             RunOperation(doc, TMoveParagraphsArgs{.direction = id == kCmdMoveParagraphsUp ? -1 : 1});

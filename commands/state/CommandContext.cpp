@@ -30,6 +30,7 @@ int32_t ChangeStampOf(const TDoc& doc) {
     h = h * 31 + doc.ZoomMode;
     h = h * 31 + static_cast<uint32_t>(doc.zoom);
     h = h * 31 + (doc.EditedHeaderFooter ? 1u : 0u);
+    h = h * 31 + doc.View().SplitOn + (doc.View().SplitVertical << 1) + ((doc.View().ActivePane & 1) << 2);
     return static_cast<int32_t>(h);
 }
 
@@ -140,6 +141,8 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.zoomMode = doc.ZoomMode;
     c.zoom = doc.zoom;
     c.spotlight = doc.IsSpotlightActive();
+    c.split = doc.View().SplitOn != 0;
+    c.splitVertical = doc.View().SplitVertical != 0;
     c.undoIndex = doc.UndoHistory().Index();
     c.undoCount = doc.UndoHistory().Count();
     c.pageCount = doc.GetPageCount();

@@ -194,6 +194,7 @@ bool GetEditCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
         case kCmdInvertCapitals:
         case kCmdChangeCaseSentences:
         case kCmdChangeCaseHeadings:
+        case kCmdConvertTextFromCurrentKeyboardLayoutToNextKeyboardLayout:
         case kCmdChangeCase: return NoShapes(c, r) && HasSelection(c, r);
         case kCmdPreviousBrowseObject:
         case kCmdNextBrowseObject: return c.viewMode == 0 || c.browseObject != 4;

@@ -306,3 +306,22 @@ TEST_F(IdleWorkTest, IdleRefreshesWhenAskedAndShowsQueuedBoxesOnlyOnceStarted) {
         while (QueuedMsgBoxCount() > 0) AppIdle();
     }
 }
+
+namespace {
+
+// A picture of the inactive pane that was asked for waits until the user has rested half a second; a window no
+// longer split drops the request then.
+TEST_F(IdleWorkTest, AnInactivePaneRequestWaitsForHalfASecondOfRest) {
+    TDoc& doc = OpenModified("pane.rtf", "Pane");
+    doc.View().SplitOn = 0;
+    doc.View().PaneRenderRequested = 1;
+    MarkUserActivity();
+    gClock += 400;
+    AppIdle();
+    EXPECT_EQ(1, doc.View().PaneRenderRequested) << "the user is still busy";
+    gClock += 200;
+    AppIdle();
+    EXPECT_EQ(0, doc.View().PaneRenderRequested);
+}
+
+}  // namespace

@@ -12,9 +12,11 @@
 #include <string>
 
 #include "tests/formats/SaveCommandsSupport.h"
+#include "TypeAtStart.h"
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
@@ -29,14 +31,18 @@
 #include "document/services/DocServices.h"
 #include "document/services/DocViewServices.h"
 #include "editing/DispatchServices.h"
+#include "editing/commands/Calculator.h"
 #include "editing/commands/DocumentCommands.h"
 #include "editing/fields/FieldCommandServices.h"
 #include "editing/headers/HeaderFooterEditing.h"
+#include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
 #include "framework/msgbox/MessageBox.h"
+#include "layout/pagination/Pagination.h"
 #include "layout/paint/Painting.h"
 #include "layout/view/DocView.h"
 #include "print/PrinterMargins.h"
+#include "tools/clipboard/ClipboardManager.h"
 #include "app/IdleWork.h"
 #include "document/Doc.h"
 #include "foundation/interaction/AskUser.h"
@@ -308,6 +314,21 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(direct.bottom, viaSeam.bottom);
      }},
     {VEL_ENTRY(TDocViewServices, updateFieldsForPreview), nullptr},  // PrintPreviewShowsTheCurrentPageCount
+    {VEL_ENTRY(TCalculatorServices, putResult), nullptr},  // CaseCalculateAndLastEditRunAsTheHotKeysRunThem
+    {VEL_ENTRY(TRefreshServices, windowSplit),
+     [](TDoc& doc) {
+         // Split: the split bar's toolbar shows and the panes can swap; closed: neither.
+         EXPECT_FALSE(BarContextOf(&doc, false).split);
+         CommandManager().ExecuteCommand(kCmdSplit);
+         InvalidateCommandContext();
+         EXPECT_TRUE(BarContextOf(&doc, false).split);
+         EXPECT_TRUE(ContextualBars(BarContextOf(&doc, false)) & (1u << 27)) << "the split bar";
+         EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
+         CommandManager().ExecuteCommand(kCmdCloseSplit);
+         InvalidateCommandContext();
+         EXPECT_FALSE(BarContextOf(&doc, false).split);
+         EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdSwapPanes));
+     }},
 };
 #undef VEL_ENTRY
 
@@ -321,6 +342,54 @@ TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProvider
         SetActiveDoc(doc);
         entry.check(*doc);
     }
+}
+
+std::string ClipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "<clipboard busy>";
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(block))) text = p;
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The Edit commands that waited for the document window, run as its hot keys run them: Shift+F3 upper-cases
+// the selection in one undo step, Alt+= puts the selected expression's value on the clipboard marked as
+// non-whole words and changes nothing, F5 takes the caret back to the last edit.
+TEST_F(StartupWiringTest, CaseCalculateAndLastEditRunAsTheHotKeysRunThem) {
+    // The clipboard manager, as the start-up makes it after the menus.
+    CreateClipboardManager(form_->GetHandle());
+    struct TFree {
+        ~TFree() { FreeClipboardManager(); }
+    } freeManager;
+    TDoc* doc = OpenRtf("calc.rtf", "{\\rtf1\\ansi 2*-3 apples\\par}");
+    ASSERT_NE(doc, nullptr);
+    std::wstring text;
+
+    doc->Select(0, 5, 0, 11);
+    const int32_t steps = doc->UndoHistory().Count();
+    CommandManager().ExecuteCommand(kCmdUppercase);
+    doc->GetParTextW(0, text);
+    EXPECT_EQ(L"2*-3 APPLES", text.substr(0, 11));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+
+    doc->Select(0, 0, 0, 4);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdCalculate));
+    CommandManager().ExecuteCommand(kCmdCalculate);
+    EXPECT_EQ("-6", ClipboardText());
+    EXPECT_TRUE(IsClipboardFormatAvailable(cfNonWholeWords));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count()) << "the calculator records nothing";
+
+    // Typed at the start, the caret sent to the end: F5 brings it back behind the typed text.
+    apptest::TypeAtStart(*doc, "= ");
+    doc->MoveCaretTo(0, 10, 0, cpfClearSelection);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdGoBackToThePositionOfTheLastModification));
+    CommandManager().ExecuteCommand(kCmdGoBackToThePositionOfTheLastModification);
+    EXPECT_EQ(2, doc->CaretPos.CharIndex);
 }
 
 TEST_F(StartupWiringTest, PrintPreviewShowsTheCurrentPageCount) {

@@ -10,6 +10,11 @@
 #include "app/DocDispatcher.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
+#include "document/DocPos.h"
+#include "tests/formats/RtfReaderSupport.h"
+#include "formats/FormatsEngine.h"
+#include "layout/view/DocView.h"
+#include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/program/TickClock.h"
@@ -175,6 +180,44 @@ TEST_F(StatusBarTest, SectionTexts) {
     EXPECT_EQ(StatusSectionText(*doc_, ssCharsNoSpaces), "");  // not counted yet
     doc_->ViewMode = vmNormal;
     EXPECT_EQ(StatusSectionText(*doc_, ssPagePosition), "Sec 1/1");
+}
+
+// A paginated document of two sections on three pages with the caret in the second line of page 2, which
+// starts section 2: the page and section, then the line on the page and the column (in the draft views the
+// line counts the story's lines before the page too).
+TEST_F(StatusBarTest, TheCaretsPageSectionLineAndColumn) {
+    InitFormatsEngine();
+    const std::string rtf = "{\\rtf1\\ansi One\\par\\sect Two first\\par Two second\\par\\page Three\\par}";
+    rtftest::TReadResult read = rtftest::OpenThroughFrame(rtf, ffRtf, nullptr);
+    ASSERT_TRUE(read.Ok);
+    TDoc& doc = *read.Doc;
+    doc.ViewMode = vmPageLayout;
+    doc.PaginateToEnd();
+    ASSERT_EQ(3, doc.GetPageCount());
+    ASSERT_EQ(2, doc.Sections.Count());
+    int32_t second = -1;
+    for (int32_t p = 0; p < doc.GetParCount() && second < 0; ++p) {
+        std::wstring text;
+        doc.GetParTextW(p, text);
+        if (text.rfind(L"Two second", 0) == 0) second = p;
+    }
+    ASSERT_GE(second, 0);
+    doc.MoveCaretTo(second, 4, kLineToLookUp, 0);
+    ASSERT_EQ(1, doc.CaretPos.PageIndex);
+    EXPECT_EQ("Page 2/3   Sec 2/2", StatusSectionText(doc, ssPagePosition));
+    const std::string position = StatusSectionText(doc, ssLinePosition);
+    EXPECT_EQ(0u, position.rfind("At ", 0)) << position;
+    EXPECT_NE(std::string::npos, position.find("  Line 2  Col 5")) << position;
+    // The first line of section 1's page is a line too, and "One" sits at the first page's top margin.
+    doc.MoveCaretTo(0, 0, kLineToLookUp, 0);
+    EXPECT_EQ("Page 1/3   Sec 1/2", StatusSectionText(doc, ssPagePosition));
+    EXPECT_EQ("At " + FormatLengthInUnit(1440) + "  Line 1  Col 1", StatusSectionText(doc, ssLinePosition));
+    doc.MoveCaretTo(second, 4, kLineToLookUp, 0);
+    doc.ViewMode = vmNormal;
+    EXPECT_EQ("Sec 2/2", StatusSectionText(doc, ssPagePosition));
+    const std::string draft = StatusSectionText(doc, ssLinePosition);
+    EXPECT_NE(std::string::npos, draft.find("   Col 5")) << draft;
+    EXPECT_NE("Line 2   Col 5", draft) << "the lines of page 1 count too";
 }
 
 TEST_F(StatusBarTest, HintsBySectionAndSliderPart) {

@@ -17,6 +17,7 @@
 #include "document/fields/Field.h"
 #include "document/paragraphs/Par.h"
 #include "editing/OperationNames.h"
+#include "editing/commands/Calculator.h"
 #include "editing/UndoTestSupport.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/interaction/AskUser.h"
@@ -25,7 +26,9 @@
 #include "foundation/Seam.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
+#include "layout/LayoutWindowServices.h"
 #include "layout/pagination/Pagination.h"
+#include "layout/view/DocView.h"
 
 namespace {
 
@@ -162,6 +165,61 @@ TEST_F(InstalledExecutorsTest, TypingCommandsRunThroughTheManager) {
     InvalidateCommandContext();
     EXPECT_FALSE(CommandManager().IsCommandEnabled(3340));
     EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]);
+}
+
+std::string gCalculated;
+
+// Go back to the last edit, calculate and centre the page run their procedures once a document is open; the
+// keyboard-layout conversion waits for a selection like the case commands.
+TEST_F(InstalledExecutorsTest, LastEditCalculateAndCentreRunTheirProcedures) {
+    Add("2*-3 abcdef{2}");
+    doc->MoveCaretTo(0, 8, 0, cpfClearSelection);
+    InvalidateCommandContext();
+    for (const int32_t id : {3820, 4120, 4220}) {
+        EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
+        EXPECT_NE(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
+    }
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(3940)) << "no selection to convert";
+
+    // The last edit: typed at 8, the caret moved away, F5's command brings it back after the typed character.
+    CommandManager().ExecuteCommand(3004);
+    doc->MoveCaretTo(0, 1, 0, cpfClearSelection);
+    CommandManager().ExecuteCommand(3820);
+    EXPECT_EQ(0, doc->CaretPos.ParIndex);
+    EXPECT_EQ(9, doc->CaretPos.CharIndex);
+
+    // The calculator puts the selected expression's value on the clipboard and leaves the text alone.
+    TCalculatorServices calculator;
+    calculator.putResult = [](const std::string& text) {
+        gCalculated = text;
+        return true;
+    };
+    TSeamScope<TCalculatorServices> calculatorScope(calculator);
+    doc->Select(0, 0, 0, 4);
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(3940)) << "a selection to convert";
+    const std::string before = doctest::Classes(*doc->GetPar(0));
+    CommandManager().ExecuteCommand(4120);
+    EXPECT_EQ("-6", gCalculated);
+    EXPECT_EQ(before, doctest::Classes(*doc->GetPar(0)));
+
+    // Centring scrolls by half of what the view is wider than the window, and to 0 when it is narrower.
+    TLayoutWindowServices window = Answers<TLayoutWindowServices>();
+    window.clientSize = [](TDoc&, bool, int32_t& width, int32_t& height) {
+        width = 400;
+        height = 300;
+        return true;
+    };
+    TSeamScope<TLayoutWindowServices> windowScope(window);
+    const struct {
+        int32_t docWidth, scrollX;
+    } cases[] = {{1000, 300}, {401, 0}, {300, 0}};
+    for (const auto& c : cases) {
+        doc->View().DocWidth = c.docWidth;
+        doc->View().ScrollX = 77;
+        CommandManager().ExecuteCommand(4220);
+        EXPECT_EQ(c.scrollX, doc->View().ScrollX) << c.docWidth;
+    }
 }
 
 TEST_F(InstalledExecutorsTest, EnterAtATablesStartOpensAParagraphAboveIt) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "document/Doc.h"
+#include "editing/commands/Calculator.h"
 #include "editing/paste/Paste.h"
 #include "editing/text/InputLanguage.h"
 #include "formats/DocFileServices.h"
@@ -144,6 +145,20 @@ uint32_t ClipboardLocale() {
     return open.Opened() ? m->GetLocale() : 0;
 }
 
+// The calculator's total as plain text with the "Non-whole Words" marker, so that pasting it adds no smart
+// spaces; the clipboard is tried once, not waited for.
+bool PutCalculatorResult(const std::string& text) {
+    TClipboardManager* m = ClipboardManager();
+    if (!m) return false;
+    TClipboardOpenScope open(*m, 0);
+    if (!open.Opened()) return false;
+    m->SetText(text);
+    if (HGLOBAL marker = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 1)) {
+        if (!SetClipboardData(cfNonWholeWords, marker)) GlobalFree(marker);
+    }
+    return true;
+}
+
 }  // namespace
 
 void InstallClipboardService() {
@@ -167,4 +182,7 @@ void InstallClipboardService() {
     TInputLanguageServices language = Answers<TInputLanguageServices>();
     language.clipboardLocale = ClipboardLocale;
     Install<TInputLanguageServices>(language);
+    TCalculatorServices calculator = Answers<TCalculatorServices>();
+    calculator.putResult = PutCalculatorResult;
+    Install<TCalculatorServices>(calculator);
 }
