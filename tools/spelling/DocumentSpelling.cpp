@@ -184,8 +184,8 @@ void RestartDocumentSpellCheck(TDoc& doc) {
         state.CurrentPar = story.StartPos.ParIndex;
     }
     state.CurrentOffset = 0;
-    state.TypingPending = false;
-    state.TypingWord = {};
+    // The word being typed stays pending: the edit that restarts the pass may be the keystroke that grows it, and
+    // the line is painted before the keystroke's end marks the word again.
 }
 
 void CheckWhileTyping(TDoc& doc, bool afterSeparator) {

@@ -64,8 +64,7 @@ bool IsTypingWord(const TDoc& doc, const TWordRec& word);
 // the word being typed nothing; the span counts as checked. Answers the misspellings found.
 int32_t CheckParagraphSpan(TDoc& doc, int32_t parIndex, int32_t start, int32_t end);
 
-// Checking starts again from the document's start (nothing while sfNoSpellRestart is set); the typed word is
-// dropped.
+// Checking starts again from the document's start (nothing while sfNoSpellRestart is set).
 void RestartDocumentSpellCheck(TDoc& doc);
 // After a typed character: a separator checks the word before it at once, a word character makes the word at
 // the caret the pending one.

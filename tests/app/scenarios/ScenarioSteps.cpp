@@ -832,7 +832,7 @@ void SpellMarksStep(TRun& run, const std::string& count) {
     auto red = [](uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80; };
     std::vector<RECT> marks;
     int expected = std::atoi(count.c_str());
-    // Pixels a few apart belong to one mark: the zigzag's rows and its gaps.
+    // Pixels a few apart belong to one mark: the zigzag's top row has one pixel in four.
     auto settle = [&] {
         marks.clear();
         const TShot shot = Capture(view);
@@ -841,7 +841,7 @@ void SpellMarksStep(TRun& run, const std::string& count) {
                 if (!red(shot.At(x, y))) continue;
                 bool joined = false;
                 for (RECT& m : marks)
-                    if (x >= m.left - 3 && x <= m.right + 3 && y >= m.top - 3 && y <= m.bottom + 3) {
+                    if (x >= m.left - 6 && x <= m.right + 6 && y >= m.top - 3 && y <= m.bottom + 3) {
                         m.left = std::min<LONG>(m.left, x), m.right = std::max<LONG>(m.right, x);
                         m.top = std::min<LONG>(m.top, y), m.bottom = std::max<LONG>(m.bottom, y);
                         joined = true;

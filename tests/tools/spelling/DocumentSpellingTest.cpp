@@ -159,6 +159,9 @@ TEST_F(DocumentSpellingTest, TypedWordIsCheckedWhenTheCaretLeavesIt) {
     Caret(0, 7);  // the caret before the word's last letter, as after typing "wrol" into "wrod"
     CheckWhileTyping(*doc, false);
     ASSERT_TRUE(DocSpellState(*doc).TypingPending);
+    // The keystroke's own edit restarts the pass and its line is painted before the keystroke ends: the word
+    // stays pending through that.
+    RestartDocumentSpellCheck(*doc);
     CheckParagraphSpan(*doc, 0, 0, doc->GetParLength(0));
     EXPECT_EQ(Marks(0), "");
     Caret(0, 8);  // at its end: still in it
