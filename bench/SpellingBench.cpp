@@ -22,6 +22,7 @@
 #include "layout/LayoutEngine.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/DocumentSpelling.h"
+#include "tools/spelling/SpellcheckServices.h"
 #include "tools/spelling/SpellcheckManager.h"
 
 namespace {
@@ -110,8 +111,8 @@ void BackgroundPass(const char* label, TDoc& doc, size_t words) {
         longest = std::max(longest, MillisecondsSince(tick));
     }
     const double total = MillisecondsSince(start);
-    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms  (%.0f words/s)\n", label, total, slices, longest,
-                words / (total / 1000));
+    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms  (%.0f words/s, state %d)\n", label, total, slices,
+                longest, words / (total / 1000), DocSpellState(doc).State);
     NoteFigure(label, total);
     NoteFigure((std::string(label) + ", longest slice").c_str(), longest);
 }
@@ -123,6 +124,7 @@ void RunBackgroundBenchmarks(size_t words) {
     CreateDirectoryA(folder.c_str(), nullptr);
     Describe(folder, "en_US", 1033);
     FreeSpellcheckManager();
+    InstallSpellcheckServices();  // the paragraphs' stored checks follow the service's change counter
     {
         TDoc doc(true);
         docbench::BuildProse(doc);
@@ -131,7 +133,7 @@ void RunBackgroundBenchmarks(size_t words) {
         SpellcheckManager().InvalidateChecks();
         BackgroundPass("Spelling: background check again after InvalidateChecks", doc, words);
     }
-    FreeSpellcheckManager();
+    RemoveSpellcheckServices();
     for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"}) DeleteFileA((folder + f).c_str());
 }
 

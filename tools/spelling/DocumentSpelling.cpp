@@ -3,6 +3,7 @@
 #include "tools/spelling/DocumentSpelling.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cwchar>
 #include <memory>
 #include <unordered_map>
@@ -250,7 +251,9 @@ bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs) {
     doc.GetEditableTextRange(text);
     const int32_t last = text.EndPos.ParIndex;
     if (state.CurrentPar < text.StartPos.ParIndex) state.CurrentPar = text.StartPos.ParIndex;
-    const uint32_t begin = TickCount();
+    // The system tick moves in steps of about 16 ms, too coarse for a budget of a few milliseconds.
+    const auto begin = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::milliseconds(budgetMs);
     constexpr int32_t kSliceChars = 32;
     while (state.CurrentPar <= last) {
         TPar& par = *doc.GetPar(state.CurrentPar);
@@ -263,7 +266,7 @@ bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs) {
             ++state.CurrentPar;
             continue;
         }
-        if (TickCount() - begin >= budgetMs) return true;
+        if (std::chrono::steady_clock::now() - begin >= budget) return true;
         const int32_t from = state.CurrentOffset, to = std::min(length, from + kSliceChars);
         CheckParagraphSpan(doc, state.CurrentPar, from, to);
         // A word cut at the slice's end is checked whole now and again, unchanged, by the next slice.
