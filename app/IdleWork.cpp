@@ -8,6 +8,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/SafeCopies.h"
+#include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
@@ -145,6 +146,7 @@ void MainWindowTimer(uintptr_t id) {
             if (TDoc* active = ActiveDoc()) PaginateDocument(*active);
             break;
         case 2: FontManager().SortSharedFonts(); break;
+        case 9: SpellcheckSlice(); break;
         case 10:
             if (ActiveDoc() && (Options().spellViewFlags & svCheckWhileTyping))
                 gAnimationFrame = static_cast<uint8_t>((gAnimationFrame + 1) % 6);

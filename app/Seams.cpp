@@ -30,6 +30,7 @@
 #include "tools/clipboard/CopySelection.h"
 #include "tools/find/WordInstances.h"
 #include "tools/spelling/SpellcheckServices.h"
+#include "app/SpellingSeams.h"
 
 namespace {
 
@@ -121,10 +122,12 @@ void InstallSeams() {
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
+    InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
 }
 
 void RemoveSeams() {
     RemoveWordInstanceMatching();
+    RemoveSpellingSeams();
     RemoveSpellcheckServices();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();

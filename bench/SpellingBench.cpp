@@ -17,9 +17,12 @@
 #include "document/DocPos.h"
 #include "document/words/Words.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 #include "foundation/settings/Options.h"
 #include "layout/LayoutEngine.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/DocumentSpelling.h"
+#include "tools/spelling/SpellcheckServices.h"
 #include "tools/spelling/SpellcheckManager.h"
 
 namespace {
@@ -95,6 +98,45 @@ std::vector<std::string> Misspell(const std::vector<std::string>& words) {
     return out;
 }
 
+// One pass of the document's background check in slices of 9 ms, as timer 9 runs them: the whole time, the
+// longest slice and the words checked per second.
+void BackgroundPass(const char* label, TDoc& doc, size_t words) {
+    RestartDocumentSpellCheck(doc);
+    double longest = 0;
+    int slices = 0;
+    const auto start = TClock::now();
+    for (bool more = true; more; ++slices) {
+        const auto tick = TClock::now();
+        more = SpellcheckBackgroundStep(doc, 9);
+        longest = std::max(longest, MillisecondsSince(tick));
+    }
+    const double total = MillisecondsSince(start);
+    std::printf("%-66s %9.0f ms  %d slices, longest %.1f ms  (%.0f words/s, state %d)\n", label, total, slices,
+                longest, words / (total / 1000), DocSpellState(doc).State);
+    NoteFigure(label, total);
+    NoteFigure((std::string(label) + ", longest slice").c_str(), longest);
+}
+
+// The program's own service over en_US described in its spellcheck folder: the background pass of the 1,000-page
+// document, with its marks, then again after every stored check was invalidated.
+void RunBackgroundBenchmarks(size_t words) {
+    const std::string folder = GetAppFolder(kAppFolderSpellcheck);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    Describe(folder, "en_US", 1033);
+    FreeSpellcheckManager();
+    InstallSpellcheckServices();  // the paragraphs' stored checks follow the service's change counter
+    {
+        TDoc doc(true);
+        docbench::BuildProse(doc);
+        SpellcheckManager().GetSpellchecker(1033, true);  // loaded before the clock starts, as a running program has it
+        BackgroundPass("Spelling: background check of 1,000 pages in 9 ms slices", doc, words);
+        SpellcheckManager().InvalidateChecks();
+        BackgroundPass("Spelling: background check again after InvalidateChecks", doc, words);
+    }
+    RemoveSpellcheckServices();
+    for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"}) DeleteFileA((folder + f).c_str());
+}
+
 void RunSpellingBenchmarks() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
@@ -150,6 +192,7 @@ void RunSpellingBenchmarks() {
                                                  "M\xE4" "dchen", "Kinder", "Zeitung", "Fr\xFChling", "Nachbar",
                                                  "Geschichte", "B\xFC" "cher", "Sprache", "Wissenschaft"};
         Suggestions(*de, "de_DE", Misspell(german));
+        RunBackgroundBenchmarks(words.size());
     }
     Options().misc.spellFlags = flags;
     for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "de_DE.aff", "de_DE.dic", "de_DE.vqc", "en_US.cache",

@@ -31,6 +31,9 @@ if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
             if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
         done
     done
+    # Misspellings are marked and checked with the dictionaries a user's machine has.
+    . "$here/scripts/spellcheckers.sh"
+    install_spellcheckers "$base"
     # The two runs start together: each looks for free displays from numbers of its own.
     first=140
     if [ "$run" = openbox ]; then first=170; fi

@@ -5,29 +5,47 @@
 #include <windows.h>
 
 #include "app/Seams.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "document/DocTestSupport.h"
+#include "document/formatting/FormatOps.h"
+#include "document/Doc.h"
+#include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/CommandIds.h"
+#include "framework/msgbox/MessageBox.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/DocumentCheck.h"
+#include "tools/spelling/DocumentSpelling.h"
 
 namespace {
 
-// A Russian spellchecker of the program's own engine in the real spellcheck folder, gone after the test.
-class TRussianSpellchecker {
+// A spellchecker of the program's own engine in the real spellcheck folder, its lexicon one word a line in the
+// language's code page, gone after the test.
+class TOwnSpellchecker {
 public:
-    TRussianSpellchecker()
-        : folder_(GetAppFolder(kAppFolderSpellcheck)), name_("WiringTest" + std::to_string(GetCurrentProcessId())) {
-        SaveStringToFile(folder_ + name_ + ".vqc", "[General]\r\nLanguage=1049\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1=" +
-                                                       name_ + ".tlx\r\n");
-        SaveStringToFile(folder_ + name_ + ".tlx", "\xEC\xEE\xEB\xEE\xEA\xEE\r\n");  // cp1251
+    TOwnSpellchecker(int language, const std::string& lexicon)
+        : folder_(GetAppFolder(kAppFolderSpellcheck)),
+          name_("WiringTest" + std::to_string(language) + "_" + std::to_string(GetCurrentProcessId())) {
+        SaveStringToFile(folder_ + name_ + ".vqc", "[General]\r\nLanguage=" + std::to_string(language) +
+                                                       "\r\n[Editable Lexicons]\r\nCount=1\r\nLexicon1=" + name_ +
+                                                       ".tlx\r\n");
+        SaveStringToFile(folder_ + name_ + ".tlx", lexicon);
     }
-    ~TRussianSpellchecker() {
+    ~TOwnSpellchecker() {
         DeleteFileA((folder_ + name_ + ".vqc").c_str());
         DeleteFileA((folder_ + name_ + ".tlx").c_str());
     }
 
 private:
     std::string folder_, name_;
+};
+
+// A Russian spellchecker of the program's own engine.
+class TRussianSpellchecker : public TOwnSpellchecker {
+public:
+    TRussianSpellchecker() : TOwnSpellchecker(1049, "\xEC\xEE\xEB\xEE\xEA\xEE\r\n") {}  // cp1251
 };
 
 }  // namespace
@@ -54,4 +72,34 @@ TEST(SpellcheckWiring, StartUpWiringAnswersFromTheSpellcheckFolder) {
     RemoveSeams();
     EXPECT_EQ(Answers<TLangManagerServices>().hasSpellchecker, nullptr);
     EXPECT_EQ(InstalledSpellcheckerCount(), 0);
+}
+
+// The start-up wiring also answers the document side: a painted line's span gets its marks from the
+// spellchecker of its language, the Spellcheck command has its procedure and the check its dialog.
+TEST(SpellcheckWiring, StartUpWiringMarksMisspellingsAndEnablesTheCommand) {
+    // An English one, in case the folder holds none; any English spellchecker knows "cat" and not "qzxv".
+    TOwnSpellchecker english(1033, "cat\r\n");
+    InstallSeams();
+    const TSpellcheckServices& spelling = Answers<TSpellcheckServices>();
+    ASSERT_NE(spelling.checkSpan, nullptr);
+    ASSERT_NE(spelling.restart, nullptr);
+    ASSERT_NE(spelling.checkTypedWord, nullptr);
+    ASSERT_NE(spelling.checkWhileTyping, nullptr);
+    EXPECT_NE(CommandHook(kCmdSpellcheck), nullptr);
+    EXPECT_NE(Answers<TSpellcheckDialogServices>().showDialog, nullptr);
+    EXPECT_NE(Answers<TMessageBoxServices>().boxShowing, nullptr);
+    {
+        TDoc doc(true);
+        bool firstUsed = false;
+        doctest::AddParagraph(doc, firstUsed, "<22=1033>cat qzxv{2}", stMain, DefaultParFormat);
+        spelling.checkSpan(doc, 0, 0, doc.GetParLength(0));
+        const TPar& par = *doc.GetPar(0);
+        ASSERT_EQ(par.SpellMarks.size(), 1u);
+        EXPECT_EQ(par.SpellMarks[0].start, 4);
+        EXPECT_EQ(par.SpellMarks[0].end, 8);
+        EXPECT_EQ(par.SpellMarks[0].kind, kMisspellingMarkKind);
+    }
+    RemoveSeams();
+    EXPECT_EQ(Answers<TSpellcheckServices>().checkSpan, nullptr);
+    EXPECT_EQ(CommandHook(kCmdSpellcheck), nullptr);
 }

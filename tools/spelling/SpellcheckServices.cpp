@@ -2,6 +2,7 @@
 
 #include "document/paragraphs/ParServices.h"
 #include "tools/LanguageManager.h"
+#include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/Spellchecker.h"
 #include "tools/spelling/SpellcheckManager.h"
 
@@ -22,6 +23,10 @@ std::string AnswerDictionaryForm(const std::string& word, int32_t language) {
 
 bool AnswerHasSpellchecker(int32_t language) { return SpellcheckManager().HasSpellchecker(static_cast<LCID32>(language)); }
 
+void AnswerCheckSpan(TDoc& doc, int32_t parIndex, int32_t start, int32_t end) {
+    CheckParagraphSpan(doc, parIndex, start, end);
+}
+
 int32_t AnswerSpellcheckerLanguage(int index) {
     TSpellcheckManager& manager = SpellcheckManager();
     if (index < 0 || index >= manager.Count()) return 0;
@@ -38,7 +43,12 @@ void InstallSpellcheckServices() {
     spelling.spellcheckerCount = AnswerSpellcheckerCount;
     spelling.acceptsWord = AnswerAcceptsWord;
     spelling.dictionaryForm = AnswerDictionaryForm;
+    spelling.restart = RestartDocumentSpellCheck;
+    spelling.checkWhileTyping = CheckWhileTyping;
+    spelling.checkTypedWord = CheckTypedWord;
+    spelling.checkSpan = AnswerCheckSpan;
     Install<TSpellcheckServices>(spelling);
+    WatchClosingDocuments(true);
     TLangManagerServices languages = Answers<TLangManagerServices>();
     languages.hasSpellchecker = AnswerHasSpellchecker;
     languages.spellcheckerLanguage = AnswerSpellcheckerLanguage;
@@ -55,6 +65,11 @@ void RemoveSpellcheckServices() {
     spelling.spellcheckerCount = nullptr;
     spelling.acceptsWord = nullptr;
     spelling.dictionaryForm = nullptr;
+    spelling.restart = nullptr;
+    spelling.checkWhileTyping = nullptr;
+    spelling.checkTypedWord = nullptr;
+    spelling.checkSpan = nullptr;
     Install<TSpellcheckServices>(spelling);
+    WatchClosingDocuments(false);
     FreeSpellcheckManager();
 }

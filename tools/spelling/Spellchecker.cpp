@@ -349,6 +349,12 @@ void TSpellchecker::NotePhraseLength(const std::string& entry) {
     if (spaces > maxPhraseSpaces_) maxPhraseSpaces_ = std::min(kMaxPhraseSpacesLimit, spaces);
 }
 
+void TSpellchecker::AddChangeAll(const std::string& word, const std::string& replacement) {
+    changeAllLexicon_->Replacements.Add(replacement);
+    const intptr_t index = changeAllLexicon_->Replacements.Count() - 1;
+    changeAllLexicon_->Words.AddObject(word, reinterpret_cast<void*>(index));
+}
+
 bool TSpellchecker::AddUserWord(const std::string& word, int index) {
     if (!loaded_) return false;
     if (index < 0 || editableLexicons_.Count() == 0) {

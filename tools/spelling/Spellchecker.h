@@ -47,6 +47,11 @@ public:
     // or the ignore list for this run. Both invalidate every check.
     bool AddUserWord(const std::string& word, int index);
     void AddToIgnoreList(const std::string& word);
+    // Change All: the word is replaced by the replacement wherever the check meets it again in this run.
+    void AddChangeAll(const std::string& word, const std::string& replacement);
+    // The user dictionary the spellcheck dialog offers first.
+    int32_t LastUserDictionary() const { return lastUserDictionary_; }
+    void SetLastUserDictionary(int32_t index) { lastUserDictionary_ = index; }
     void ClearCheckCaches();
 
     // Word completion's counted lists (the ".cache" beside the description): typed dictionary words and words

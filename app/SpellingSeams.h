@@ -1,0 +1,10 @@
+// Spelling in the running program: the Spellcheck command with its dialog, the pause while a message box is
+// up, and the background slice that timer 9 runs on the active document.
+#pragma once
+
+void InstallSpellingSeams();
+void RemoveSpellingSeams();
+
+// One slice of the background check of the active document (timer 9 only): nothing while checking as you type
+// is off, memory is short, the main window is disabled, a message box is up or print preview shows.
+void SpellcheckSlice();

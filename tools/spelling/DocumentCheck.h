@@ -1,0 +1,39 @@
+// The interactive spellcheck of a document (F7): every misspelt or doubled word of the selection, or of the
+// editable text from the caret round to it, is shown in the spellcheck dialog; changes undo as one step.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/Seam.h"
+
+class TDoc;
+class TSpellchecker;
+
+// What the dialog is shown and gives back. Texts are in the spellchecker's code page.
+struct TSpellcheckDialogRequest {
+    TSpellchecker* spellchecker = nullptr;
+    int32_t language = 0;
+    std::string word;  // the document word, or the pair with its spaces for a doubled word
+    bool doubled = false;
+    std::vector<std::string> suggestions;
+    std::string replacement;  // in: the first suggestion; out: what replaces the word
+    bool caretWordOnly = false;  // only the word at the caret is checked (no Ignore)
+};
+// The dialog's answers.
+enum TSpellcheckAnswer : int { saLeave = 0, saReplace = 1, saStop = 3 };
+
+// The dialog, built above the writing tools. Until installed no word is shown and the check stops at the
+// first misspelling it finds.
+struct TSpellcheckDialogServices {
+    int (*showDialog)(TSpellcheckDialogRequest& request) = nullptr;
+};
+
+struct TDocumentCheckResult {
+    int32_t changes = 0;
+    bool stopped = false;
+    int32_t wordsWithoutLanguage = 0;
+};
+
+// The check as the Spellcheck command runs it, with its questions and its closing message.
+TDocumentCheckResult CheckDocumentSpelling(TDoc& doc);

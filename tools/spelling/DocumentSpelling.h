@@ -1,0 +1,80 @@
+// Spelling in a document's text: the word the spellchecker takes at a position, the marks of a checked span,
+// the word being typed (left unmarked until the caret leaves it) and the background pass that walks the whole
+// text a slice at a time and tells the status bar what it found.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/words/Words.h"
+
+class TDoc;
+class TSpellchecker;
+
+// TDocSpellState::State: what the status bar shows.
+enum TSpellCheckState : uint8_t {
+    scsDisabled = 0,
+    scsNotStarted = 1,      // click to start
+    scsNoMisspellings = 2,  // complete
+    scsNoLanguage = 3,      // complete; text of no language or without a spellchecker
+    scsMisspellings = 4,    // complete with potential misspellings
+    scsChecking = 5,        // in progress (also: restart requested)
+};
+
+// A document's spelling bookkeeping: where the background pass stands, what it found, and the word being typed.
+struct TDocSpellState {
+    int32_t DocSerial = 0;  // the document it belongs to (a freed document's address may come back)
+    uint8_t State = scsChecking;
+    bool MisspellingsFound = false;
+    bool NoLanguageFound = false;
+    bool TypingPending = false;  // TypingWord is the word being typed
+    int32_t CurrentPar = 0, CurrentOffset = 0;  // where the background pass resumes
+    TWordRec TypingWord{};
+    uint32_t TypingTime = 0;  // tick of the last typing
+};
+// The document's state, made on first use; forgotten when the document closes.
+TDocSpellState& DocSpellState(TDoc& doc);
+const TDocSpellState* FindDocSpellState(const TDoc& doc);
+// Documents closing leave the table (from the service's installation until its removal).
+void WatchClosingDocuments(bool on);
+
+// The mark kind of a misspelt word: red, as the painter's colour.
+constexpr int32_t kMisspellingMarkKind = 255;
+
+// A word as the spellchecker takes it: the engine's word without the quotation marks, hyphens and full stops at
+// its edges; its text and language.
+struct TSpellWord {
+    TWordRec word{};
+    std::wstring text;
+    int32_t language = 0;
+    int32_t scanEnd = 0;  // where the walk continues: the end of the engine's word
+};
+enum TSpellVerdict : uint8_t { svCorrect, svMisspelt, svNoSpellchecker, svSkipped };
+
+// The word at or after the position within the paragraph; false when none starts before `limit`.
+bool FindSpellWord(TDoc& doc, int32_t parIndex, int32_t charIndex, int32_t limit, TSpellWord& out);
+// Checks the word with its language's spellchecker (loading it); suggestions (may be nil) receive what the
+// spellchecker offers, or the replacement of a Change All word.
+TSpellVerdict CheckSpellWord(TDoc& doc, const TSpellWord& w, TSpellchecker** used,
+                             std::vector<std::string>* suggestions, bool* autoReplace = nullptr);
+// The word is the one being typed.
+bool IsTypingWord(const TDoc& doc, const TWordRec& word);
+
+// Checks the span of the paragraph: misspelt words get a mark, words without a spellchecker the special kind,
+// the word being typed nothing; the span counts as checked. Answers the misspellings found.
+int32_t CheckParagraphSpan(TDoc& doc, int32_t parIndex, int32_t start, int32_t end);
+
+// Checking starts again from the document's start (nothing while sfNoSpellRestart is set).
+void RestartDocumentSpellCheck(TDoc& doc);
+// After a typed character: a separator checks the word before it at once, a word character makes the word at
+// the caret the pending one.
+void CheckWhileTyping(TDoc& doc, bool afterSeparator);
+// The caret moved: a pending word the caret has left is checked and repainted.
+void CheckTypedWord(TDoc& doc);
+// The pending word checked where it stands, the caret in it or not (typing paused long enough).
+void CheckPendingWordNow(TDoc& doc);
+
+// One background slice over the active story's text from where the last one stopped, for at most `budgetMs`
+// (the paragraphs already checked are passed over without looking at their words). When the text is done the
+// state becomes complete with or without misspellings; false when there is nothing left to do.
+bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs);
