@@ -59,6 +59,20 @@ bool Contains(const std::string& text, const char* what) {
     return text.find(what) != std::string::npos;
 }
 
+// Few text files hold any control byte beyond these; a binary format's counts and offsets hold many.
+bool ControlBytesSayBinary(std::string_view bytes) {
+    constexpr size_t kLeastControls = 16, kOneIn = 20;
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return false;  // UTF-16 text
+    size_t controls = 0;
+    for (const char ch : bytes) {
+        const uint8_t c = static_cast<uint8_t>(ch);
+        const bool allowed = c == 0 || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == 0x1A ||
+                             c == 0x1B;
+        if (c < 0x20 && !allowed) ++controls;
+    }
+    return controls >= kLeastControls && controls * kOneIn >= bytes.size();
+}
+
 }  // namespace
 
 TForeignKind ForeignKindOfHead(const uint8_t* head, size_t size) {
@@ -68,7 +82,7 @@ TForeignKind ForeignKindOfHead(const uint8_t* head, size_t size) {
         if (bytes.starts_with(zip)) return fkZipArchive;
     for (const TSignature& s : kSignatures)
         if (bytes.starts_with(s.bytes)) return s.kind;
-    return fkText;
+    return ControlBytesSayBinary(bytes) ? fkOtherBinary : fkText;
 }
 
 // Office's password protection of a package keeps it as "EncryptedPackage" inside a compound file.
@@ -122,6 +136,7 @@ std::string ForeignFileMessage(TForeignKind kind, const std::string& fileName) {
     case fkPicture: what = "a picture"; break;
     case fkArchive: what = "a compressed archive"; break;
     case fkProgram: what = "a program"; break;
+    case fkOtherBinary: what = "a file of another program"; break;
     }
     return "File \"" + fileName + "\" is " + what + ", which Velmoran cannot open.";
 }

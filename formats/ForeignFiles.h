@@ -26,9 +26,12 @@ enum TForeignKind : uint8_t {
     fkPicture,
     fkArchive,
     fkProgram,
+    fkOtherBinary,  // no signature, but control bytes no text holds
 };
 
-// From the first bytes alone; fkText when they name no known binary.
+// From the first bytes alone: a known signature, else fkOtherBinary when control bytes other than tab, line and
+// page breaks, escape and end-of-file make at least one byte in twenty (zero bytes, which padded and damaged
+// text files hold, are not counted); fkText otherwise.
 TForeignKind ForeignKindOfHead(const uint8_t* head, size_t size);
 // A compound file that holds no Word document the reader takes: what its streams say it is.
 TForeignKind ForeignKindOfStorage(IStorage* storage);

@@ -40,12 +40,7 @@ GOOD = 0.95
 FLOORS = {"docx": 0.93, "doc": 0.80, "odt": 0.95, "rtf": 0.87}
 # Binary files that still open as plain text, each with what is known of it: a listed file that no longer does
 # fails the check as well, so the list can only shrink.
-KNOWN_RAW = {
-    "public/format-corpus/office__wordprocessing__IBM_DisplayWrite__testIBMDisplayWrite40.doc":
-        "an IBM DisplayWrite document: no reader takes it and detection falls through to plain text",
-    "public/format-corpus/office__wordprocessing__WordPerfect42__testWordPerfect_42.doc":
-        "a WordPerfect 4.2 document: no reader takes it and detection falls through to plain text",
-}
+KNOWN_RAW = {}
 # The manifest's kinds by the format the table groups them under.
 GROUPS = {"doc97": "doc", "doc6": "doc", "doc-winword2": "doc"}
 PLAIN_TEXT = 6  # the plain-text format's id, as the driver prints it

@@ -158,6 +158,7 @@ public:
     TMemory ExtraData;  // the wrap polygon: (x, y) int32 pairs in 1/kWrapUnits of the shape rectangle
     int32_t ZOrder = 0;         // stacking number within the shape's layer
     uint8_t FitToPage = 0;      // line breaking fits the picture to the page
+    uint32_t ShapeId = 0;       // the number the file read or last written gave the shape; 0 none
     TRect FloatRect;  // twips relative to the references; all kUndefinedValue for an inline shape
 
 private:

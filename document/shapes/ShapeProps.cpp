@@ -147,6 +147,7 @@ void TShapeProps::Assign(const TShapeProps& other) {
     ExtraData.Assign(other.ExtraData);
     ZOrder = other.ZOrder;
     FitToPage = other.FitToPage;
+    ShapeId = other.ShapeId;
     FloatRect = other.FloatRect;
     pairs_ = other.pairs_;
 }
@@ -155,7 +156,7 @@ bool TShapeProps::Equals(const TShapeProps& other) const {
     if (NaturalWidth != other.NaturalWidth || NaturalHeight != other.NaturalHeight || ScaleX != other.ScaleX ||
         ScaleY != other.ScaleY || UniformScale != other.UniformScale || CommonScale != other.CommonScale ||
         LayoutKind != other.LayoutKind || WrapSide != other.WrapSide || ZOrder != other.ZOrder ||
-        FitToPage != other.FitToPage || !(FloatRect == other.FloatRect))
+        FitToPage != other.FitToPage || ShapeId != other.ShapeId || !(FloatRect == other.FloatRect))
         return false;
     if (ExtraData.Length() != other.ExtraData.Length()) return false;
     if (ExtraData.Length() > 0 &&

@@ -4,6 +4,7 @@
 // picture budget.
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "document/paragraphs/ContentStream.h"
@@ -113,6 +114,10 @@ TBlip LoadBlip(const uint8_t* p, size_t n) {
 
 using TShapePropList = std::vector<std::pair<int32_t, int32_t>>;
 
+// The group booleans of a shape: each flag's value bit, with its "in use" bit 16 places above it.
+constexpr int32_t kGroupBooleans = 0x03BF;
+constexpr std::pair<uint32_t, int32_t> kRuleBooleans[] = {{11, spHorizRule}, {12, spNoShadeHR}, {13, spStandardHR}};
+
 // The properties an inline shape keeps from its property tables: aspect lock, fill and line, horizontal line.
 void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
     TByteReader c(p, n);
@@ -137,6 +142,9 @@ void ReadShapeOpt(const uint8_t* p, size_t n, TShapePropList& props) {
                     props.push_back({pid, static_cast<int32_t>(value)});
                 else if (pid == spLockBooleans && (value & 0x80))
                     props.push_back({spLockAspectRatio, 1});
+                else if (pid == kGroupBooleans)
+                    for (const auto& [bit, flag] : kRuleBooleans)
+                        if (value & (1u << (bit + 16))) props.push_back({flag, static_cast<int32_t>(value >> bit & 1)});
             }
         }
         at += 8 + length;
@@ -387,6 +395,7 @@ bool TWordReader::ReadDrawnObject(uint32_t cp) {
     TShapeProps& p = *picture->Props;
     p.NaturalWidth = std::max<int32_t>(1, right - left);
     p.NaturalHeight = std::max<int32_t>(1, bottom - top);
+    p.ShapeId = spid;
     for (const auto& [id, value] : shape.props) p.SetProp(id, value);
     if (!shape.polygon.empty()) p.SetWrapPolygon(shape.polygon.data(), static_cast<int>(shape.polygon.size()));
     const bool inShapeField = !FieldLevels.empty() && FieldLevels.back().field && FieldLevels.back().field->Type == 95;

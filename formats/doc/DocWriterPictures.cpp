@@ -167,6 +167,8 @@ void TWordWriter::WriteShapeAnchor(TShape& shape) {
     HasPic = true;
     list.shapes.push_back(&shape);
     const uint32_t lid = (Story == 3 ? 2048u : 1025u) + static_cast<uint32_t>(list.shapes.size());
+    // The drawing numbers its shapes by their order, so the shape takes the number this file gives it.
+    shape.Props->ShapeId = lid;
     const TShapeProps& props = *shape.Props;
     auto bits = [&](int32_t id) {
         const int32_t v = props.GetProp(id);

@@ -176,6 +176,9 @@ void TDocxReader::ReadDrawing(TXML& e) {
     TShape* shape = PictureFromBlip(*blip);
     if (!shape) return;
     TShapeProps& p = *shape->Props;
+    int32_t docPrId = 0;
+    if (ParseDocxInt(Attr(*container->FindChild("wp:docPr"), "id"), docPrId) && docPrId > 0)
+        p.ShapeId = static_cast<uint32_t>(docPrId);
     bool lock = false;
     if (ReadBoolAttr(*container->FindChild("wp:cNvGraphicFramePr")->FindChild("a:graphicFrameLocks"), "noChangeAspect",
                      lock))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "document/shapes/ShapeIds.h"
 #include "foundation/FormatRec.h"
 
 class TDoc;
@@ -150,7 +151,7 @@ public:
     std::vector<TField*> Carried;  // field and bookmark ends owed to the next paragraph
     int32_t StoryLastPar = 0;      // the last paragraph of the story's range
     bool MainStory = false;
-    int32_t DocPrId = 0;  // drawing ids, unique in the package
+    TShapeIdNumbering DocPrIds{1};  // drawing ids, unique in the package
     std::unordered_map<const void*, int32_t> FieldIds;  // the bookmark ids: places in the field list
 
     // Style ids by style index; the two reference styles after them.

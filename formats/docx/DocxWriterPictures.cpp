@@ -216,7 +216,7 @@ void TDocxWriteState::WriteDrawing(TShape& shape, TXML* run) {
         }
     }
     TXML* docPr = container->AddChild("wp:docPr");
-    docPr->AddIntAttr("id", ++DocPrId);
+    docPr->AddIntAttr("id", static_cast<int32_t>(DocPrIds.Take(*shape.Props)));
     docPr->AddAttr("name", "");
     if (props.GetProp(spLockAspectRatio)) {
         TXML* locks = container->AddChild("wp:cNvGraphicFramePr")->AddChild("a:graphicFrameLocks");

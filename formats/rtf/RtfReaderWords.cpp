@@ -372,6 +372,9 @@ bool TRtfReader::HandleDocWord(const TRtfTokenRec& token, int index) {
         case rw_shpz:
             if (Shape) Shape->Props->ZOrder = n;
             return true;
+        case rw_shplid:
+            if (Shape && n > 0) Shape->Props->ShapeId = static_cast<uint32_t>(n);
+            return true;
         case rw_mac: Flags |= rfMac; return true;
         case rw_listid:
             if (Flags & rfListOverride) OverrideListId = n;

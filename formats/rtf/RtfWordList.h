@@ -495,3 +495,4 @@ RTF_WORD(xe)
 RTF_WORD(yr)
 RTF_WORD(yxe)
 RTF_WORD(zoomtofitpage)
+RTF_WORD(shplid)  // after the alphabetical run: the indices above stay where they were

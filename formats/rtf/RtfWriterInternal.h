@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/DocPos.h"
+#include "document/shapes/ShapeIds.h"
 #include "foundation/FormatRec.h"
 
 class TAutoList;
@@ -97,6 +98,7 @@ public:
     TDoc& Doc;
     std::string Out;  // waiting output
     bool Owed = false;       // a delimiter is owed after the last control word
+    TShapeIdNumbering ShapeIds{1025};  // \shplid of the floating shapes
     bool Supercompact = false;
     bool NativePictures = false;  // PNG and JPEG written as they are, else as metafiles
     bool CaretOption = false;     // "Save cursor &position", asked once per write

@@ -342,6 +342,7 @@ void TRtfWriter::WriteShape(TShape& shape, int32_t parIndex) {
     ControlWordParam(rw_shpwr, props.LayoutKind);
     ControlWordParam(rw_shpwrk, props.WrapSide);
     ControlWordParam(rw_shpz, props.ZOrder);
+    ControlWordParam(rw_shplid, static_cast<int32_t>(ShapeIds.Take(props)));
     Raw("\\shpbxignore\\shpbyignore");
     Owed = true;
     auto writeProp = [&](int32_t id, const std::string& value, bool picture) {

@@ -19,6 +19,7 @@
 #include "document/paragraphs/Line.h"
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
+#include "document/tables/CellShading.h"
 #include "document/tables/TableRow.h"
 #include "document/shapes/Shape.h"
 #include "foundation/numbers/PaperSizes.h"
@@ -516,8 +517,10 @@ uint32_t TBox::GetCellShading() const {
     const TBox* box = GetCellBox();
     if (!box || box->ClassIndex != bcCell || box->Is(bfRowEnd)) return kAutoColor;
     const auto& cell = static_cast<const TCellBox&>(*box);
-    if (!cell.Cell || cell.Cell->BackColor == kAutoColor) return kAutoColor;
-    const uint32_t color = cell.Cell->BackColor & 0xFFFFFFu;
+    if (!cell.Cell) return kAutoColor;
+    const uint32_t shading = CellShadingColor(*cell.Cell, cell.Row);
+    if (shading == kAutoColor) return kAutoColor;
+    const uint32_t color = shading & 0xFFFFFFu;
     if (Doc && Doc->IsParInInactiveLayer(cell.CellRange.StartPos.ParIndex))
         return static_cast<uint32_t>(LightenColor(static_cast<TColorValue>(color)));
     return color;

@@ -36,6 +36,27 @@ std::string Padded(std::string head, size_t size = 700) {
     return head;
 }
 
+// Words each after a two-byte length, the way many older formats keep their text runs.
+std::string Records() {
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) {
+        const std::string word = i % 2 ? "Record" : "text";
+        bytes += static_cast<char>(word.size());
+        bytes += '\0';
+        bytes += word;
+    }
+    return bytes;
+}
+
+// Text of `size` bytes with `count` bell characters spread through it.
+std::string Sprinkled(size_t count, size_t size) {
+    std::string text;
+    while (text.size() < size) text += "plain words ";
+    text.resize(size);
+    for (size_t i = 0; i < count; ++i) text[i * size / count] = '\x07';
+    return text;
+}
+
 }  // namespace
 
 TEST(ForeignFiles, KnownBinariesAreRefusedWithTheirNameAndTextStillOpens) {
@@ -75,11 +96,18 @@ TEST(ForeignFiles, KnownBinariesAreRefusedWithTheirNameAndTextStillOpens) {
         {"package without its main part", Zip({{"[Content_Types].xml", "<Types>wordprocessingml</Types>"}}),
          " is damaged."},
         {"ZIP signature and garbage", Padded("PK\x03\x04"), " is damaged."},
+        // No signature: a format of counted records shows control bytes no text holds.
+        {"records with length prefixes", Records(), " is a file of another program, which Velmoran cannot open."},
         // Text that happens to start like a signature's first letters is text.
         {"plain text", "Plain words\r\nand more\r\n", nullptr},
         {"MZ text", "MZ is the start of this line\r\n", nullptr},
         {"PK text", "PK means something else\r\n", nullptr},
         {"UTF-16 text", std::string("\xFF\xFEh\0i\0", 6), nullptr},
+        {"text padded with zero bytes", "Saved before the crash\r\n" + std::string(400, '\0'), nullptr},
+        {"escape sequences, page breaks and an end mark",
+         "\x1B[1mBold\x1B[0m line\r\n\fNext page\r\n\vmore\t\tcolumns\r\n\x1A", nullptr},
+        {"a few stray control bytes", Sprinkled(15, 100), nullptr},
+        {"control bytes fewer than one in twenty", Sprinkled(40, 850), nullptr},
     };
     for (const Case& c : cases) {
         TTempFile file(c.bytes, ".doc");

@@ -23,6 +23,7 @@
 #include "document/paragraphs/Par.h"
 #include "document/sections/Section.h"
 #include "document/shapes/Shape.h"
+#include "document/tables/TableRow.h"
 #include "foundation/settings/Options.h"
 #include "graphics/ColorReduction.h"
 #include "graphics/ServiceBitmap.h"
@@ -132,6 +133,54 @@ TEST_F(BoxPaint, ACoveredCellIsNeverPaintedAndCellsShowTheirShading) {
         const uint32_t shown = c.expected == kAutoColor ? kWhite : c.expected;
         EXPECT_EQ(painttest::CountOther(r, shown), 0) << c.flags << " " << c.inHeader;
         EXPECT_EQ(painttest::CountOther(TRect{0, 0, 200, 30 + kOrigin}, kWhite), 0) << c.flags;
+        ReleaseBox(page);
+    }
+}
+
+// A cell without shading of its own shows its row's; a cell's own shading, or its own pattern alone, wins. A
+// pattern shows as its share of the pattern colour (black when automatic) over the fill (white when automatic).
+TEST_F(BoxPaint, CellsWithoutShadingShowTheirRowsAndPatternsMixIn) {
+    constexpr uint32_t kGreen = 0x00FF00, kBlue = 0xFF0000;
+    struct Case {
+        const char* name;
+        uint32_t cellBack, cellPattern;
+        int32_t cellShare;
+        uint32_t rowBack, rowPattern;
+        int32_t rowShare;
+        uint32_t expected;
+    } cases[] = {
+        {"the row's fill", kAutoColor, kAutoColor, 0, kGreen, kAutoColor, 0, kGreen},
+        {"the cell's own fill wins", kRed, kAutoColor, 0, kGreen, kAutoColor, 0, kRed},
+        {"the cell's own pattern wins", kAutoColor, kAutoColor, 5000, kGreen, kAutoColor, 0, 0x808080},
+        {"the row's pattern over its fill", kAutoColor, kAutoColor, 0, kRed, kBlue, 2500, 0x3F00C0},
+        {"a solid pattern is the pattern colour", kAutoColor, kAutoColor, 0, kRed, kBlue, 10000, kBlue},
+        {"neither", kAutoColor, kAutoColor, 0, kAutoColor, kAutoColor, 0, kAutoColor},
+    };
+    Add(Words(3));
+    for (const Case& c : cases) {
+        painttest::ClearBitmap();
+        TTableRow row;
+        row.BackColor = c.rowBack;
+        row.PatternColor = c.rowPattern;
+        row.Shading = c.rowShare;
+        row.SetCellCount(1);
+        TTableCell& cell = row.Cells[0];
+        cell.BackColor = c.cellBack;
+        cell.PatternColor = c.cellPattern;
+        cell.Shading = c.cellShare;
+        TPage* page = NewPage(doc.get());
+        page->ViewBounds = TRect{0, 0, 300, 300};
+        auto* box = static_cast<TCellBox*>(NewBox(bcCell, page));
+        page->Add(box);
+        box->Flags = bfCell | bfStory;
+        box->Cell = &cell;
+        box->Row = &row;
+        SetDocRange(0, 0, 0, 1, box->CellRange);
+        box->ViewBounds = TRect{20, 30, 80, 60};
+        EXPECT_EQ(c.expected, box->GetCellShading()) << c.name;
+        box->Paint(ServiceBitmap().DC(), kOrigin + 20, kOrigin + 30, nullptr);
+        const TRect r{kOrigin + 20, kOrigin + 30, kOrigin + 80, kOrigin + 60};
+        EXPECT_EQ(0, painttest::CountOther(r, c.expected == kAutoColor ? kWhite : c.expected)) << c.name;
         ReleaseBox(page);
     }
 }
