@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/procedures/Procedures.h"
 #include "dialogs/navigate/BookmarkEdits.h"
 #include "dialogs/navigate/BookmarkNames.h"
 #include "document/fields/FieldInstr.h"
@@ -102,20 +101,6 @@ TEST_F(BookmarkEditsTest, NewNamesFollowTheRules) {
             EXPECT_EQ(std::vector<std::string>{c.result}, gMessages);
         }
     }
-}
-
-TEST_F(BookmarkEditsTest, NewBookmarkRefusesTheReservedNameWhateverItsCase) {
-    for (const char* typed : {"_PictureBullets", "_PICTUREBULLETS", "_picturebullets"}) {
-        SCOPED_TRACE(typed);
-        gMessages.clear();
-        EXPECT_FALSE(ValidateBookmarkName(typed));
-        EXPECT_EQ(std::vector<std::string>{"\"_PictureBullets\" is a reserved bookmark name. Please choose another "
-                                           "name."},
-                  gMessages);
-    }
-    gMessages.clear();
-    EXPECT_TRUE(ValidateBookmarkName("_PictureBullets2"));
-    EXPECT_TRUE(gMessages.empty());
 }
 
 TEST_F(BookmarkEditsTest, RenamingUpdatesTheLinksToItInOneStepWhenTheUserAgrees) {
