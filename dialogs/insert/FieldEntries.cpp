@@ -22,18 +22,14 @@ const wchar_t* const kNumberSwitches[] = {L"Arabic", L"alphabetic", L"ALPHABETIC
 
 int gRememberedRow = 0;
 
-bool HasSwitch(const std::wstring& instruction, const wchar_t* name) {
+bool HasInstrSwitch(const std::wstring& instruction, const wchar_t* name) {
     const std::vector<TFieldToken> tokens = TokenizeFieldInstr(instruction);
     for (size_t i = 1; i < tokens.size(); ++i)
         if (!tokens[i].Quoted && tokens[i].Text == name) return true;
     return false;
 }
 
-std::wstring Quoted(const std::wstring& text) {
-    return L"\"" + EscapeFieldText(text) + L"\"";
-}
-
-void Append(std::wstring& text, const std::wstring& piece) {
+void AppendPiece(std::wstring& text, const std::wstring& piece) {
     if (!text.empty()) text += L' ';
     text += piece;
 }
@@ -93,7 +89,7 @@ int FieldEntryOf(uint8_t type, const std::wstring& instruction, int remembered) 
                               : type == kFileNameType ? L"\\p"
                               : type == kFileSizeType ? L"\\k"
                                                       : nullptr;
-        if (told && HasSwitch(instruction, told) != (entry.BaseSwitch != nullptr)) continue;
+        if (told && HasInstrSwitch(instruction, told) != (entry.BaseSwitch != nullptr)) continue;
         return i;
     }
     return remembered;
@@ -109,7 +105,7 @@ TFieldChoice ReadFieldChoice(int entryIndex, const std::wstring& instruction) {
         choice.NumberRow = ParseNumberFormatSwitch(instruction, OffersDefaultNumbering(entry.Type) ? kDefaultNumberingRow
                                                                                                    : 0);
     if (entry.Flags & (fefDate | fefTime)) choice.Picture = ParseDatePicture(instruction);
-    if (entry.Flags & fefSearch) choice.FromBottom = HasSwitch(instruction, L"\\l");
+    if (entry.Flags & fefSearch) choice.FromBottom = HasInstrSwitch(instruction, L"\\l");
     if (entry.Type == ftPageRef) {
         const TRefFieldInstr ref = ParseRefFieldInstr(instruction);
         choice.Bookmark = ref.Bookmark;
@@ -135,33 +131,33 @@ std::wstring BuildFieldInstruction(const TFieldChoice& choice, const std::wstrin
         std::wstring style = choice.Style;
         if (style.empty() && !existing.empty())
             style = CodePageToWide(ParseStyleRefInstr(styles, existing).Name, DefaultCodePage());
-        if (!style.empty()) Append(text, Quoted(style));
+        if (!style.empty()) AppendPiece(text, QuoteFieldText(style));
     }
-    if ((entry.Flags & fefSearch) && choice.FromBottom) Append(text, L"\\l");
+    if ((entry.Flags & fefSearch) && choice.FromBottom) AppendPiece(text, L"\\l");
     if (entry.Flags & fefBookmark) {
         const std::wstring bookmark = choice.Bookmark.empty() ? ParseRefFieldInstr(existing).Bookmark : choice.Bookmark;
-        if (!bookmark.empty()) Append(text, Quoted(bookmark));
+        if (!bookmark.empty()) AppendPiece(text, QuoteFieldText(bookmark));
     }
     if (entry.Type == ftPageRef) {
-        if (choice.Hyperlink) Append(text, L"\\h");
-        if (choice.RelativePosition) Append(text, L"\\p");
+        if (choice.Hyperlink) AppendPiece(text, L"\\h");
+        if (choice.RelativePosition) AppendPiece(text, L"\\p");
     }
     if ((entry.Flags & (fefDate | fefTime)) && !choice.Picture.empty())
-        Append(text, L"\\@ " + Quoted(ExpandDateTimePicture(choice.Picture)));
+        AppendPiece(text, L"\\@ " + QuoteFieldText(ExpandDateTimePicture(choice.Picture)));
     if (!(entry.Flags & fefNoCase) && choice.CaseRow > 0 && choice.CaseRow < 5)
-        Append(text, std::wstring(L"\\* ") + kCaseSwitches[choice.CaseRow]);
+        AppendPiece(text, std::wstring(L"\\* ") + kCaseSwitches[choice.CaseRow]);
     if ((entry.Flags & fefNumber) && choice.NumberRow >= 0 && choice.NumberRow < 5)
-        Append(text, std::wstring(L"\\* ") + kNumberSwitches[choice.NumberRow]);
+        AppendPiece(text, std::wstring(L"\\* ") + kNumberSwitches[choice.NumberRow]);
     if (entry.Type == ftNoteRef) {
         std::wstring bookmark = choice.NoteBookmark;
         if (bookmark.empty())
             bookmark = CodePageToWide(ParseNoteRefInstr(WideToCodePage(existing, DefaultCodePage())).Bookmark,
                                       DefaultCodePage());
-        if (!bookmark.empty()) Append(text, Quoted(bookmark));
+        if (!bookmark.empty()) AppendPiece(text, QuoteFieldText(bookmark));
         if (choice.NoteFormatted) text += L" \\f";
         if (choice.NoteHyperlink) text += L" \\h";
     }
-    Append(text, L"\\* MERGEFORMAT");
+    AppendPiece(text, L"\\* MERGEFORMAT");
     return text;
 }
 
