@@ -3,13 +3,15 @@
 #include <cstdint>
 
 constexpr int kOperationNameCount = 69;
-// Name indexes the undo machinery itself reads.
+// Name indexes the undo machinery itself reads, and those callers set as overrides.
 enum TOperationName : uint8_t {
     onOperation = 0,
     onFormatDocumentStyles = 8,
     onTextInput = 15,
     onDeleteText = 20,
     onUpdateStyle = 27,
+    onFormatBookmarks = 43,
+    onFormatHyperlinks = 44,
     onLockSelection = 65,
     onFastNavigation = 67,
 };

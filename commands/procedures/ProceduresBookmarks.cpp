@@ -7,6 +7,7 @@
 #include "commands/CommandManager.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/procedures/Procedures.h"
+#include "dialogs/navigate/BookmarkNames.h"
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/fields/Bookmarks.h"
@@ -32,6 +33,7 @@ bool ValidateBookmarkName(const std::string& typed) {
         MsgBox("Please specify a name for the bookmark.", mkWarning, mbOK);
         return false;
     }
+    if (IsReservedBookmarkName(name)) return false;
     for (char c : name) {
         if (NameCharacter(c)) continue;
         MsgBox("Bookmark names cannot contain the following character:\r\r" + std::string(1, c), mkWarning, mbOK);

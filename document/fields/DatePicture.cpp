@@ -118,3 +118,45 @@ std::wstring FormatDateTimePicture(const std::wstring& picture, TDateTime value,
     }
     return out;
 }
+
+// A field keeps the expanded picture, so it shows the same however the user's locale changes later.
+std::wstring ExpandDateTimePicture(const std::wstring& picture) {
+    auto named = [](LCTYPE type) {
+        std::wstring text = LocaleText(LOCALE_USER_DEFAULT, type);
+        for (size_t at = 0; (at = text.find(L"tt", at)) != std::wstring::npos; at += 5) text.replace(at, 2, L"am/pm");
+        return text;
+    };
+    std::wstring out;
+    const size_t n = picture.size();
+    for (size_t i = 0; i < n;) {
+        const wchar_t c = picture[i];
+        if (c == L'\'') {
+            const size_t close = picture.find(L'\'', i + 1);
+            const size_t end = close == std::wstring::npos ? n : close + 1;
+            out.append(picture, i, end - i);
+            i = end;
+        } else if (IsCharAlphaW(c)) {
+            size_t j = i;
+            while (j < n && IsCharAlphaW(picture[j])) ++j;
+            const std::wstring run = picture.substr(i, j - i);
+            if (run == L"ddddd")
+                out += named(LOCALE_SSHORTDATE);
+            else if (run == L"dddddd")
+                out += named(LOCALE_SLONGDATE);
+            else if (run == L"ttttt")
+                out += named(LOCALE_STIMEFORMAT);
+            else
+                out += run;
+            i = j;
+        } else {
+            if (c == L'/')
+                out += LocaleText(LOCALE_USER_DEFAULT, LOCALE_SDATE);
+            else if (c == L':')
+                out += LocaleText(LOCALE_USER_DEFAULT, LOCALE_STIME);
+            else
+                out += c;
+            ++i;
+        }
+    }
+    return out;
+}

@@ -10,3 +10,7 @@
 // s ss (seconds), t tt (the language's AM/PM designator), am/pm and AM/PM; text in single quotes is copied
 // ('' is one quote), as is every other character. Names are those of the language (0: the user's).
 std::wstring FormatDateTimePicture(const std::wstring& picture, TDateTime value, int32_t language);
+// The named pictures spelled out in the user's locale: outside single quotes a letter run that is exactly "ddddd",
+// "dddddd" or "ttttt" becomes the short date, long date or time picture ("tt" in them as "am/pm"), and each "/" and
+// ":" the date and time separator. Everything else stays.
+std::wstring ExpandDateTimePicture(const std::wstring& picture);

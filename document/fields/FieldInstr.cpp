@@ -156,6 +156,10 @@ std::wstring EscapeFieldText(const std::wstring& text) {
     return escaped;
 }
 
+std::wstring QuoteFieldText(const std::wstring& text) {
+    return L"\"" + EscapeFieldText(text) + L"\"";
+}
+
 // "\l" and "\o" take the next word even when it is missing; "\t" (the target frame) takes its argument
 // too, and the other short switches ("\m", "\n") never become the address.
 THyperlinkInstr ParseHyperlinkInstr(const std::wstring& instr) {

@@ -24,6 +24,8 @@ std::vector<TFieldToken> TokenizeFieldInstr(const std::wstring& instr);
 std::vector<std::wstring> SplitFieldInstr(const std::wstring& instr);
 // A backslash before every double quote and every backslash.
 std::wstring EscapeFieldText(const std::wstring& text);
+// The text as one quoted argument: escaped, in double quotes.
+std::wstring QuoteFieldText(const std::wstring& text);
 
 // HYPERLINK: the address, the "\l" bookmark and the "\o" tooltip. An address "#name" without "\l" is
 // the bookmark name with no address.

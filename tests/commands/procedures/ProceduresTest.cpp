@@ -632,6 +632,9 @@ TEST_F(ProceduresTest, BookmarkNamesAreCheckedWithTheirReasons) {
         {"", false, "Please specify a name for the bookmark."},
         {"a-b", false, "Bookmark names cannot contain the following character:\r\r-"},
         {"2nd", false, "Bookmark names must begin with a letter."},
+        {"_PictureBullets", false, "\"_PictureBullets\" is a reserved bookmark name. Please choose another name."},
+        {"_picturebullets", false, "\"_PictureBullets\" is a reserved bookmark name. Please choose another name."},
+        {"_PictureBullets2", true, ""},
         {"intro", false, "Bookmark \"intro\" already exists. Please choose another name."},
     };
     for (const auto& c : cases) {
