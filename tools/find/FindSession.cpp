@@ -15,6 +15,7 @@
 #include "foundation/strings/CompareLocale.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/find/DocFindSubject.h"
+#include "tools/find/FindMatcher.h"
 #include "tools/find/DocReplace.h"
 #include "tools/find/SelectAll.h"
 
@@ -86,6 +87,7 @@ bool EscOf(void* context) {
 
 struct TFindSession::TDocEntry {
     TDoc* doc;
+    int32_t serial;  // a later document made at the same address is another document
     TDocSearchState state;
     std::vector<TDocRangeRec> left;  // the selection the last command left
 };
@@ -113,7 +115,11 @@ private:
     bool outer_;
 };
 
-TFindSession::TFindSession() {
+struct TFindSession::TPatterns {
+    TPattern find, replace;
+};
+
+TFindSession::TFindSession() : patterns_(std::make_unique<TPatterns>()) {
     ClearFindFormat(findFormat);
     ClearFindFormat(replaceFormat);
 }
@@ -126,6 +132,9 @@ TFindSession& FindSession() {
 }
 
 TDocSearchState& TFindSession::StateOf(TDoc& doc) {
+    std::erase_if(docs_, [&](const std::unique_ptr<TDocEntry>& e) {
+        return e->doc == &doc && e->serial != doc.SerialNumber;
+    });
     for (auto& entry : docs_) {
         if (entry->doc != &doc) continue;
         // The user moved the selection since: the search starts over on the whole document. The commands' own
@@ -137,7 +146,7 @@ TDocSearchState& TFindSession::StateOf(TDoc& doc) {
         }
         return entry->state;
     }
-    docs_.push_back(std::make_unique<TDocEntry>(TDocEntry{&doc, {}, SelectionOf(doc)}));
+    docs_.push_back(std::make_unique<TDocEntry>(TDocEntry{&doc, doc.SerialNumber, {}, SelectionOf(doc)}));
     return docs_.back()->state;
 }
 
@@ -173,13 +182,14 @@ bool TFindSession::CheckPatterns(bool silent) {
                                 .wholeWords = options.wholeWords,
                                 .paragraphCriteria = formatSearch && HasParagraphCriteria(findFormat)};
     std::wstring error;
-    if (!CompileFindWhat(findText, what, find_, error)) return refuse(InvalidMessage(L"Find what", error), false);
+    if (!CompileFindWhat(findText, what, patterns_->find, error))
+        return refuse(InvalidMessage(L"Find what", error), false);
     return true;
 }
 
 bool TFindSession::CheckReplacePattern() {
     std::wstring error;
-    if (CompileReplaceWith(replaceText, Options().wildcards, find_, replace_, error)) return true;
+    if (CompileReplaceWith(replaceText, Options().wildcards, patterns_->find, patterns_->replace, error)) return true;
     if (ui.showWindow) ui.showWindow(ftReplace, true);
     if (ui.inform) ui.inform(InvalidMessage(L"Replace with", error));
     return false;
@@ -251,7 +261,7 @@ bool TFindSession::SearchFrom(TDoc& doc, TFindPos scan, TFindPos reference, TFin
     scope->SetCount(static_cast<int>(state.scope.size()));
     for (size_t k = 0; k < state.scope.size(); ++k) *scope->GetRange(static_cast<int>(k)) = state.scope[k];
     subject.SetScope(scope.get());
-    TFindEngine engine(find_, Options());
+    TFindEngine engine(patterns_->find, Options());
     const TDocRangeRec span = Span(doc, state);
     TFindWalk walk;
     walk.scan = scan;
@@ -378,7 +388,7 @@ void TFindSession::Replace(TDoc& doc, bool findNext) {
         // The selection is replaced only when it is what a search from there finds, in either direction.
         TFindOptions forward = Options();
         forward.backward = false;
-        TFindEngine engine(find_, forward);
+        TFindEngine engine(patterns_->find, forward);
         TDocFindSubject subject(doc);
         if (useFindFormat) subject.SetCriteria(findFormat);
         TFindWalk walk;
@@ -399,7 +409,7 @@ void TFindSession::Replace(TDoc& doc, bool findNext) {
                 auto* op = new TOperation(&doc, kFindReplaceOperationName);
                 try {
                     TOperationScope open(doc, op);
-                    ApplyReplacement(doc, engine, replace_, r);
+                    ApplyReplacement(doc, engine, patterns_->replace, r);
                 } catch (...) {
                     op->Undo();
                     delete op;
@@ -431,7 +441,7 @@ bool TFindSession::FindOrReplaceAll(TDoc& doc, bool replace) {
         run.cancelled = EscOf;
         run.cancelContext = &ui;
         const TDocPosRec from = doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
-        const TReplaceAllOutcome outcome = ReplaceAll(doc, find_, replace_, Options(), from, run);
+        const TReplaceAllOutcome outcome = ReplaceAll(doc, patterns_->find, patterns_->replace, Options(), from, run);
         cancelled = outcome.cancelled;
         if (outcome.replaced > 0) ReturnToSearchStart(doc);
         const std::wstring message = ReplaceAllMessage(outcome);
@@ -439,7 +449,7 @@ bool TFindSession::FindOrReplaceAll(TDoc& doc, bool replace) {
         replaceRan = true;
         lastAction = faReplaceAll;
     } else {
-        const TSelectAllOutcome outcome = SelectAllMatches(doc, find_, Options());
+        const TSelectAllOutcome outcome = SelectAllMatches(doc, patterns_->find, Options());
         cancelled = outcome.cancelled;
         const std::wstring message = SelectAllMessage(outcome);
         if (!message.empty() && ui.inform) ui.inform(message);
@@ -482,7 +492,7 @@ void TFindSession::AddToHistory(std::vector<std::wstring>& history, std::wstring
                                       boxText.c_str(), static_cast<int>(boxText.size())) == 0;
     };
     const auto at = std::find_if(history.begin(), history.end(), same);
-    if (at == history.begin()) return;  // already on top: the box keeps what was typed
+    if (at != history.end() && at == history.begin()) return;  // on top already: the box keeps what was typed
     if (at != history.end()) {
         std::rotate(history.begin(), at, at + 1);
     } else {

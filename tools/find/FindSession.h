@@ -12,9 +12,11 @@
 
 #include "document/DocPos.h"
 #include "tools/find/FindFormat.h"
-#include "tools/find/FindMatcher.h"
+#include "tools/find/FindOptions.h"
 
 class TDoc;
+struct TFindPos;
+struct TFindResult;
 struct TReplaceAllOutcome;
 
 // How much of a document a search covers.
@@ -131,7 +133,8 @@ private:
     class TCommandRun;
     bool inCommand_ = false;
     std::vector<std::unique_ptr<TDocEntry>> docs_;
-    TPattern find_, replace_;
+    struct TPatterns;
+    std::unique_ptr<TPatterns> patterns_;  // the compiled "Find what" and "Replace with"
     int wrapCount_ = 0;
 };
 

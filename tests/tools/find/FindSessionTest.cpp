@@ -276,8 +276,12 @@ TEST_F(FindSessionTest, ReplaceAllAndSelectAllAsCommands) {
 // Exact match off: an entry that differs only in case moves to the top and the box shows it; on top already,
 // the box keeps what was typed.
 TEST_F(FindSessionTest, History) {
-    std::vector<std::wstring> history{L"xyz", L"abc"};
-    std::wstring box = L"ABC";
+    std::vector<std::wstring> history;
+    std::wstring box = L"xyz";
+    s.AddToHistory(history, box);  // the first entry
+    EXPECT_EQ(history, std::vector<std::wstring>{L"xyz"});
+    history.push_back(L"abc");
+    box = L"ABC";
     s.AddToHistory(history, box);
     EXPECT_EQ(history, (std::vector<std::wstring>{L"abc", L"xyz"}));
     EXPECT_EQ(box, L"abc");
