@@ -93,6 +93,10 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     DirectionCmbBx->Items().Add("Backward");
     DirectionCmbBx->Items().Add("Forward");
     DirectionCmbBx->OnChange = [this](TObject* sender) { ControlChange(sender); };
+    // The labels' keys reach their boxes.
+    FindLbl->SetFocusControl(FindCmbBx);
+    ReplaceLbl->SetFocusControl(ReplaceCmbBx);
+    DirectionLbl->SetFocusControl(DirectionCmbBx);
     auto button = [&](const char* caption, int32_t top) {
         auto* b = new TButton(this);
         b->SetParent(this);
