@@ -6,6 +6,7 @@
 
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
+#include "app/FindSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -119,6 +120,7 @@ void InstallSeams() {
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
+    InstallFindSeams();  // the find commands, their window and the session's questions
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
@@ -126,6 +128,7 @@ void InstallSeams() {
 }
 
 void RemoveSeams() {
+    RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();
     RemoveSpellcheckServices();

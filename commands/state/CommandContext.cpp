@@ -16,6 +16,7 @@
 #include "layout/view/DocView.h"
 #include "foundation/settings/OptionFlagWords.h"
 #include "foundation/settings/Options.h"
+#include "tools/find/FindSession.h"
 
 namespace {
 TCommandContext gSnapshot;
@@ -233,6 +234,12 @@ void FillCommandContext(TCommandContext& context) {
     context.pasteAvailable = CommandManager().PasteAvailable;
     context.clipboardTableKind = CommandManager().ClipboardTableKind;
     FillFromOptions(Options(), context);
+    // The find options are the find session's, whether its window is shown or not.
+    const TFindOptions find = FindSession().Options();
+    context.findTextFlags = FindSession().optionFlags;
+    context.findWholeWords = find.wholeWords;
+    context.findExactMatch = find.exactMatch;
+    context.findWildcards = find.wildcards;
     if (services.fillContext) services.fillContext(context);
     context.filled = true;
 }

@@ -41,6 +41,11 @@ int TDocFindSubject::NoteStoryKind(int32_t par) {
 }
 
 bool TDocFindSubject::InScope(TFindPos after) {
+    if (scope_) {
+        TDocPosRec pos{};
+        SetDocPos(after.par, after.chr, pos);
+        if (!DocPosInFragmentInclusive(pos, *scope_)) return false;
+    }
     return after.par >= doc_.GetParCount() || !IsParHidden(doc_, after.par);
 }
 

@@ -3,6 +3,7 @@
 #include "tools/find/FindFormat.h"
 #include "tools/find/FindMatcher.h"
 
+class TCompoundFragment;
 class TDoc;
 
 class TDocFindSubject : public TFindSubject {
@@ -17,7 +18,9 @@ public:
     bool IsTablePar(int32_t par) override;
     bool IsWordBreak(int32_t par, int32_t chr) override;
     int NoteStoryKind(int32_t par) override;
-    // Text under a collapsed heading (or in a covered cell) is out of reach.
+    // Text under a collapsed heading (or in a covered cell) is out of reach, and so is text outside the scope
+    // when one is set (a searched selection: matches never run through unselected text).
+    void SetScope(const TCompoundFragment* scope) { scope_ = scope; }
     bool InScope(TFindPos after) override;
     bool HasCriteria() override { return charCriteria_ || parCriteria_; }
     bool ParMeetsCriteria(int32_t par) override;
@@ -25,6 +28,7 @@ public:
 
 private:
     TDoc& doc_;
+    const TCompoundFragment* scope_ = nullptr;
     bool charCriteria_ = false, parCriteria_ = false;
     TCharFormatRec charFormat_{};
     TParFormatRec parFormat_{};

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/find/FindOptions.h"
 #include "tools/find/FindPattern.h"
 
 struct TFindPos {
@@ -38,23 +39,6 @@ public:
     // The position after a character lies in the search scope.
     virtual bool InScope(TFindPos /*after*/) { return true; }
 };
-
-struct TFindOptions {
-    bool exactMatch = false;
-    bool wholeWords = false;
-    bool backward = false;
-    bool wildcards = false;
-};
-
-// The search options byte ("FindTextFlags").
-enum TFindFlags : uint8_t {
-    ffExactMatch = 1,
-    ffWholeWords = 2,
-    ffBackward = 4,
-    ffWildcards = 8,
-};
-TFindOptions FindOptionsOfFlags(uint32_t flags);
-uint8_t FlagsOfFindOptions(const TFindOptions& options);
 
 struct TFindResult {
     bool found = false;

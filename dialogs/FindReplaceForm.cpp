@@ -1,0 +1,269 @@
+// The "Find/Replace" window. It holds no search state of its own: the session does, so the command system's
+// next-commands and this window's buttons run the same searches with the same options.
+#include "dialogs/FindReplaceForm.h"
+
+#include <memory>
+
+#include "document/Doc.h"
+#include "document/words/Words.h"
+#include "foundation/settings/Options.h"
+#include "foundation/numbers/Units.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/TabControls.h"
+#include "foundation/strings/StringList.h"
+
+namespace {
+
+// The editing option that fills "Find what" from the selection when the window opens.
+constexpr uint32_t kEditFindFromSelection = 0x8;
+// A selection longer than this is no search text.
+constexpr int32_t kMaxSelectionText = 64;
+// What the long layout adds below the boxes.
+constexpr int32_t kLongLayoutExtra = 80;
+
+std::unique_ptr<TFindReplaceForm>& TheForm() {
+    static std::unique_ptr<TFindReplaceForm> form;
+    return form;
+}
+
+void SetItems(TComboBoxW& box, const std::vector<std::wstring>& history) {
+    TWideStringList items;
+    for (const std::wstring& item : history) items.Add(item);
+    box.SetItemsW(items);
+}
+
+}  // namespace
+
+std::wstring TabsToCaretSequences(std::wstring text) {
+    for (size_t at; (at = text.find(L'\t')) != std::wstring::npos;) text.replace(at, 1, L"^t");
+    return text;
+}
+
+TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
+    : TFloatingNonModalForm(owner), session_(session) {
+    SetCaption("Find/Replace");
+    SetBorderStyle(bsDialog);
+    SetFormStyle(fsStayOnTop);
+    SetClientWidth(ScaleForLargeFont(440));
+    const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
+    PageControl = new TTabControl(this);
+    PageControl->SetParent(this);
+    PageControl->GetTabs()->Add("Find");
+    PageControl->GetTabs()->Add("Replace");
+    PageControl->SetBounds(s(4), s(4), s(330), s(130));
+    PageControl->OnChange = [this](TObject*) {
+        tab = PageControl->GetTabIndex() == 1 ? ftReplace : ftFind;
+        Relayout();
+    };
+    auto label = [&](const char* caption) {
+        auto* l = new TLabel(this);
+        l->SetParent(this);
+        l->SetCaption(caption);
+        return l;
+    };
+    auto box = [&] {
+        auto* b = new TComboBoxW(this);
+        b->SetParent(this);
+        b->OnChange = [this](TObject* sender) { ControlChange(sender); };
+        return b;
+    };
+    FindLbl = label("&Find what:");
+    FindCmbBx = box();
+    ReplaceLbl = label("&Replace with:");
+    ReplaceCmbBx = box();
+    auto check = [&](const char* caption) {
+        auto* c = new TCheckBox(this);
+        c->SetParent(this);
+        c->SetCaption(caption);
+        c->OnClick = [this](TObject* sender) { ControlChange(sender); };
+        return c;
+    };
+    FindFmtChkBx = check("For&mat");
+    RplcFmtChkBx = check("Forma&t");
+    WholeWordsChkBx = check("&Whole words");
+    MatchChkBx = check("&Exact match");
+    WildcardChkBx = check("&Use wildcards");
+    DirectionLbl = label("Search &direction:");
+    DirectionCmbBx = new TComboBox(this);
+    DirectionCmbBx->SetParent(this);
+    DirectionCmbBx->SetStyle(csDropDownList);
+    DirectionCmbBx->Items().Add("Backward");
+    DirectionCmbBx->Items().Add("Forward");
+    DirectionCmbBx->OnChange = [this](TObject* sender) { ControlChange(sender); };
+    // The labels' keys reach their boxes.
+    FindLbl->SetFocusControl(FindCmbBx);
+    ReplaceLbl->SetFocusControl(ReplaceCmbBx);
+    DirectionLbl->SetFocusControl(DirectionCmbBx);
+    auto button = [&](const char* caption, int32_t top) {
+        auto* b = new TButton(this);
+        b->SetParent(this);
+        b->SetCaption(caption);
+        b->SetBounds(s(342), s(top), s(92), s(24));
+        return b;
+    };
+    FindNextBtn = button("Find &Next", 8);
+    FindNextBtn->SetDefault(true);
+    FindNextBtn->OnClick = [this](TObject*) { RunButton(bcFindNext); };
+    FindAllBtn = button("Find && &Select All", 36);
+    FindAllBtn->OnClick = [this](TObject*) { RunButton(bcFindAll); };
+    RplcBtn = button("Re&place", 64);
+    RplcBtn->OnClick = [this](TObject*) { RunButton(bcReplace); };
+    RplcAllBtn = button("Replace &All", 92);
+    RplcAllBtn->OnClick = [this](TObject*) { RunButton(bcReplaceAll); };
+    MoreLessBtn = button("More", 120);
+    MoreLessBtn->OnClick = [this](TObject* sender) { ControlChange(sender); };
+    CloseBtn = button("Close", 148);
+    CloseBtn->SetCancel(true);
+    CloseBtn->OnClick = [this](TObject*) { Hide(); };
+    Relayout();
+    ready_ = true;
+}
+
+void TFindReplaceForm::Relayout() {
+    const bool was = ready_;
+    ready_ = false;
+    const auto s = [](int32_t v) { return ScaleForLargeFont(v); };
+    const bool replacing = tab == ftReplace;
+    const bool longLayout = session_.longLayout;
+    const TFindOptions options = session_.Options();
+    PageControl->SetTabIndex(replacing ? 1 : 0);
+    const int32_t extra = longLayout ? s(40) : 0;
+    FindLbl->SetBounds(s(14), s(34), s(310), s(16));
+    FindCmbBx->SetBounds(s(14), s(52), s(310), s(22));
+    FindFmtChkBx->SetBounds(s(14), s(78), s(150), s(18));
+    FindFmtChkBx->SetVisible(longLayout);
+    ReplaceLbl->SetBounds(s(14), s(84) + extra, s(310), s(16));
+    ReplaceCmbBx->SetBounds(s(14), s(103) + extra, s(310), s(22));
+    ReplaceLbl->SetVisible(replacing);
+    ReplaceCmbBx->SetVisible(replacing);
+    RplcFmtChkBx->SetBounds(s(14), s(129) + extra, s(150), s(18));
+    RplcFmtChkBx->SetVisible(replacing && longLayout);
+    FindFmtChkBx->SetChecked(session_.useFindFormat);
+    RplcFmtChkBx->SetChecked(session_.useReplaceFormat);
+    // Wildcards make their own word anchors: the box shows the stored state again when they go off.
+    WholeWordsChkBx->SetChecked(options.wholeWords && !options.wildcards);
+    WholeWordsChkBx->SetEnabled(!options.wildcards);
+    MatchChkBx->SetChecked(options.exactMatch);
+    WildcardChkBx->SetChecked(options.wildcards);
+    DirectionCmbBx->SetItemIndex(options.backward ? 0 : 1);
+    const int32_t optionsTop = s(140) + (replacing ? s(50) : 0) + extra;
+    WholeWordsChkBx->SetBounds(s(14), optionsTop, s(140), s(18));
+    MatchChkBx->SetBounds(s(14), optionsTop + s(20), s(140), s(18));
+    WildcardChkBx->SetBounds(s(14), optionsTop + s(40), s(140), s(18));
+    DirectionLbl->SetBounds(s(170), optionsTop + s(2), s(110), s(16));
+    DirectionCmbBx->SetBounds(s(170), optionsTop + s(20), s(110), s(22));
+    for (TControl* c : std::initializer_list<TControl*>{WholeWordsChkBx, MatchChkBx, WildcardChkBx, DirectionLbl,
+                                                        DirectionCmbBx})
+        c->SetVisible(longLayout);
+    RplcBtn->SetVisible(replacing);
+    RplcAllBtn->SetVisible(replacing);
+    MoreLessBtn->SetCaption(longLayout ? "Less" : "More");
+    PageControl->SetBounds(s(4), s(4), s(330), s(130) + (replacing ? s(50) : 0) + (longLayout ? kLongLayoutExtra : 0));
+    SetClientHeight(std::max(s(180), PageControl->Top() + PageControl->Height() + s(8)));
+    ready_ = was;
+}
+
+void TFindReplaceForm::ControlChange(TObject* sender) {
+    if (!ready_) return;
+    if (sender == MoreLessBtn) {
+        session_.longLayout = !session_.longLayout;
+        // The short layout has no format boxes: the criteria go with them.
+        if (!session_.longLayout) {
+            session_.useFindFormat = session_.useReplaceFormat = false;
+            ClearFindFormat(session_.findFormat);
+            ClearFindFormat(session_.replaceFormat);
+        }
+    } else if (sender == FindFmtChkBx) {
+        session_.useFindFormat = FindFmtChkBx->Checked();
+        if (!session_.useFindFormat) ClearFindFormat(session_.findFormat);
+    } else if (sender == RplcFmtChkBx) {
+        session_.useReplaceFormat = RplcFmtChkBx->Checked();
+        if (!session_.useReplaceFormat) ClearFindFormat(session_.replaceFormat);
+    } else if (sender == WholeWordsChkBx || sender == MatchChkBx || sender == WildcardChkBx ||
+               sender == DirectionCmbBx) {
+        uint8_t flags = session_.optionFlags;
+        const auto set = [&](uint8_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; };
+        if (sender == WholeWordsChkBx) set(ffWholeWords, WholeWordsChkBx->Checked());
+        if (sender == MatchChkBx) set(ffExactMatch, MatchChkBx->Checked());
+        if (sender == WildcardChkBx) set(ffWildcards, WildcardChkBx->Checked());
+        if (sender == DirectionCmbBx) set(ffBackward, DirectionCmbBx->GetItemIndex() == 0);
+        session_.optionFlags = flags;
+    } else if (sender == FindCmbBx || sender == ReplaceCmbBx) {
+        auto* box = static_cast<TComboBoxW*>(sender);
+        const std::wstring text = box->GetTextW();
+        if (text.find(L'\t') != std::wstring::npos) {
+            ready_ = false;
+            box->SetTextW(TabsToCaretSequences(text));
+            ready_ = true;
+        }
+        return;
+    }
+    Relayout();
+}
+
+void TFindReplaceForm::ReadBoxes() {
+    session_.findText = TabsToCaretSequences(FindCmbBx->GetTextW());
+    session_.replaceText = TabsToCaretSequences(ReplaceCmbBx->GetTextW());
+}
+
+void TFindReplaceForm::ShowBoxes() {
+    const bool was = ready_;
+    ready_ = false;
+    SetItems(*FindCmbBx, session_.findHistory);
+    SetItems(*ReplaceCmbBx, session_.replaceHistory);
+    FindCmbBx->SetTextW(session_.findText);
+    ReplaceCmbBx->SetTextW(session_.replaceText);
+    ready_ = was;
+}
+
+void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
+    tab = wanted;
+    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    if (doc && (Options().optionFlags & kEditFindFromSelection) && doc->HasSingleRangeSelection()) {
+        const TDocRangeRec range = *doc->Selection->GetRange(0);
+        if (range.StartPos.ParIndex == range.EndPos.ParIndex && !IsDocRangeEmpty(range) &&
+            range.EndPos.CharIndex - range.StartPos.CharIndex <= kMaxSelectionText) {
+            std::wstring text;
+            doc->GetRangeTextInParW(range, tfFindPattern, text);
+            session_.findText = text;
+        }
+    }
+    ShowBoxes();
+    Relayout();
+    ShowFloating(true);
+    SetActiveControl(focusReplace && tab == ftReplace ? ReplaceCmbBx : FindCmbBx);
+    FocusActiveControl();
+}
+
+void TFindReplaceForm::RunButton(TButtonCommand command) {
+    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    if (busy || !doc) return;
+    busy = true;
+    ReadBoxes();
+    switch (command) {
+        case bcFindNext: session_.FindNext(*doc); break;
+        case bcFindAll: session_.FindOrReplaceAll(*doc, false); break;
+        case bcReplace: session_.Replace(*doc); break;
+        case bcReplaceAll: session_.FindOrReplaceAll(*doc, true); break;
+    }
+    busy = false;
+    // The command may have closed the window (Esc, or a question's answer); the boxes show the histories.
+    if (FindReplaceFormExists()) ShowBoxes();
+}
+
+TFindReplaceForm& FindReplaceForm() {
+    auto& form = TheForm();
+    if (!form) form = std::make_unique<TFindReplaceForm>(nullptr, FindSession());
+    return *form;
+}
+
+bool FindReplaceFormExists() {
+    return TheForm() != nullptr;
+}
+
+void FreeFindReplaceForm() {
+    TheForm().reset();
+}

@@ -1,0 +1,68 @@
+// The floating "Find/Replace" window: one for the whole process, showing the find session's options and the two
+// pattern boxes with their histories; its buttons run the session's commands on the active document.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "framework/dialogs/PopupForms.h"
+#include "tools/find/FindSession.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TComboBoxW;
+class TDoc;
+class TLabel;
+class TTabControl;
+
+// Every tab of the text becomes "^t", which the boxes show and the pattern reads as a tab.
+std::wstring TabsToCaretSequences(std::wstring text);
+
+class TFindReplaceForm : public TFloatingNonModalForm {
+public:
+    TFindReplaceForm(TComponent* owner, TFindSession& session);
+
+    // The Find and Replace commands: the window on that tab, "Find what" filled from the selection.
+    void ShowTab(TFindTab tab, bool focusReplace = false);
+    // Places and shows the controls of the tab and the layout, from the session's options.
+    void Relayout();
+    // A control changed: the session takes the options; the More/Less button flips the layout.
+    void ControlChange(TObject* sender);
+    // The boxes' texts into the session (tabs as "^t"), and back with the histories after a command.
+    void ReadBoxes();
+    void ShowBoxes();
+
+    TTabControl* PageControl = nullptr;
+    TLabel* FindLbl = nullptr;
+    TComboBoxW* FindCmbBx = nullptr;
+    TLabel* ReplaceLbl = nullptr;
+    TComboBoxW* ReplaceCmbBx = nullptr;
+    TCheckBox* FindFmtChkBx = nullptr;
+    TCheckBox* RplcFmtChkBx = nullptr;
+    TButton* FindNextBtn = nullptr;
+    TButton* FindAllBtn = nullptr;
+    TButton* RplcBtn = nullptr;
+    TButton* RplcAllBtn = nullptr;
+    TButton* MoreLessBtn = nullptr;
+    TButton* CloseBtn = nullptr;
+    TCheckBox* WholeWordsChkBx = nullptr;
+    TCheckBox* MatchChkBx = nullptr;
+    TCheckBox* WildcardChkBx = nullptr;
+    TLabel* DirectionLbl = nullptr;
+    TComboBox* DirectionCmbBx = nullptr;
+
+    TFindTab tab = ftFind;
+    bool busy = false;  // a command runs: the buttons do nothing
+    TDoc* (*activeDoc)() = nullptr;
+
+private:
+    enum TButtonCommand { bcFindNext, bcFindAll, bcReplace, bcReplaceAll };
+    void RunButton(TButtonCommand command);
+    TFindSession& session_;
+    bool ready_ = false;  // off while the window sets its own controls
+};
+
+// The one window, made hidden on first use; nil after FreeFindReplaceForm.
+TFindReplaceForm& FindReplaceForm();
+bool FindReplaceFormExists();
+void FreeFindReplaceForm();

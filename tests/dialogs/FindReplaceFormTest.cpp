@@ -1,0 +1,101 @@
+// The "Find/Replace" window over a session of its own: the options it shows and takes, the layouts, tabs typed
+// or pasted into a box, and its buttons searching the document it is given.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dialogs/FindReplaceForm.h"
+#include "document/TextDocSupport.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+
+namespace {
+
+TDoc* gDoc = nullptr;
+TDoc* TheDoc() {
+    return gDoc;
+}
+
+class FindReplaceFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        form = std::make_unique<TFindReplaceForm>(nullptr, session);
+        form->activeDoc = TheDoc;
+    }
+    void TearDown() override {
+        form.reset();
+        gDoc = nullptr;
+    }
+    TFindSession session;
+    std::unique_ptr<TFindReplaceForm> form;
+};
+
+}  // namespace
+
+// Wildcards make their own word anchors: "Whole words" is off and disabled meanwhile and comes back after.
+TEST_F(FindReplaceFormTest, WildcardsHideTheStoredWholeWordsState) {
+    session.longLayout = true;
+    form->Relayout();
+    form->WholeWordsChkBx->SetChecked(true);
+    EXPECT_EQ(session.optionFlags, ffWholeWords);
+    form->WildcardChkBx->SetChecked(true);
+    EXPECT_FALSE(form->WholeWordsChkBx->Checked());
+    EXPECT_FALSE(form->WholeWordsChkBx->Enabled());
+    EXPECT_EQ(session.optionFlags, ffWholeWords | ffWildcards);
+    form->WildcardChkBx->SetChecked(false);
+    EXPECT_TRUE(form->WholeWordsChkBx->Checked());
+    EXPECT_TRUE(form->WholeWordsChkBx->Enabled());
+}
+
+TEST_F(FindReplaceFormTest, TheShortLayoutForgetsBothFormats) {
+    session.longLayout = true;
+    form->Relayout();
+    form->FindFmtChkBx->SetChecked(true);
+    form->RplcFmtChkBx->SetChecked(true);
+    session.findFormat.styleName = "Heading 1";
+    session.replaceFormat.styleName = "Quote";
+    EXPECT_TRUE(session.useFindFormat && session.useReplaceFormat);
+    form->MoreLessBtn->Click();
+    EXPECT_FALSE(session.longLayout);
+    EXPECT_FALSE(session.useFindFormat || session.useReplaceFormat);
+    EXPECT_TRUE(IsFindFormatEmpty(session.findFormat));
+    EXPECT_TRUE(IsFindFormatEmpty(session.replaceFormat));
+    EXPECT_EQ(form->MoreLessBtn->GetCaption(), "More");
+    form->MoreLessBtn->Click();
+    EXPECT_EQ(form->MoreLessBtn->GetCaption(), "Less");
+    EXPECT_FALSE(form->FindFmtChkBx->Checked());
+}
+
+TEST_F(FindReplaceFormTest, TabsInABoxBecomeCaretSequences) {
+    EXPECT_EQ(TabsToCaretSequences(L"a\tb\t"), L"a^tb^t");
+    form->FindCmbBx->SetTextW(L"x\ty");
+    form->ControlChange(form->FindCmbBx);
+    EXPECT_EQ(form->FindCmbBx->GetTextW(), L"x^ty");
+    form->ReplaceCmbBx->SetTextW(L"\t");
+    form->ReadBoxes();
+    EXPECT_EQ(session.replaceText, L"^t");
+}
+
+TEST_F(FindReplaceFormTest, TheReplaceTabShowsItsBoxAndButtons) {
+    form->ShowTab(ftReplace);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(form->ReplaceCmbBx->Visible());
+    EXPECT_TRUE(form->RplcAllBtn->Visible());
+    form->ShowTab(ftFind);
+    EXPECT_FALSE(form->ReplaceCmbBx->Visible());
+    EXPECT_FALSE(form->RplcBtn->Visible());
+    form->CloseBtn->Click();
+    EXPECT_FALSE(form->Visible());
+}
+
+// The button searches the document the shell names, and the box then shows the history.
+TEST_F(FindReplaceFormTest, FindNextSelectsTheMatchAndKeepsTheText) {
+    auto doc = doctest::DocOf({"a cat{2}", "cat{2}"});
+    gDoc = doc.get();
+    form->FindCmbBx->SetTextW(L"cat");
+    form->FindNextBtn->Click();
+    ASSERT_TRUE(doc->HasSelection());
+    EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.CharIndex, 2);
+    EXPECT_EQ(session.findHistory, std::vector<std::wstring>{L"cat"});
+    EXPECT_EQ(form->FindCmbBx->GetTextW(), L"cat");
+}
