@@ -76,4 +76,4 @@ void RunStylesSymbolsBenchmarks() {
 
 }  // namespace
 
-VELMORAN_BENCH_GROUP("styles", RunStylesSymbolsBenchmarks);
+VELMORAN_BENCH_GROUP("styledialogs", RunStylesSymbolsBenchmarks);
