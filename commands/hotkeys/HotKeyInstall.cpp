@@ -2,15 +2,56 @@
 // prefix keys, Esc during mouse captures and the keys that forwarding controls did not use.
 #include "commands/hotkeys/HotKeyInstall.h"
 
+#include "commands/CommandManager.h"
+#include "commands/CommandServices.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/styles/StyleHotKeys.h"
 #include "document/styles/Style.h"
 #include "framework/base/ControlServices.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/controls/HotKey.h"
+#include "foundation/numbers/Format.h"
 
 namespace {
 std::string KeyText(int32_t code) { return HotKeyManager().HotKeyText(static_cast<uint32_t>(code)); }
 bool PrefixKey(int32_t code) { return HotKeyManager().IsPrefixKey(static_cast<uint32_t>(code)); }
+bool ReservedKey(int32_t code) { return IsReservedHotKey(static_cast<uint32_t>(code)); }
+
+// The style editor's question names the key's owner in the order the keys are looked up when typed: a
+// command, a parameterised command, a symbol.
+std::string KeyOwner(int32_t key) {
+    THotKeyManager& manager = HotKeyManager();
+    const auto code = static_cast<uint32_t>(key);
+    if (const int32_t command = manager.FindCommandOfKey(code); command > 0)
+        return CommandManager().GetCommandHint(command, false, false, true);
+    int kind = 0;
+    TVarCommandParam param;
+    if (manager.FindComplexCommandKey(code, kind, param) >= 0) return CommandManager().FormatCommandParam(kind, param);
+    uint32_t character = 0;
+    std::string font;
+    if (manager.FindSymbolOfKey(code, character, font) >= 0)
+        return Format("'%s' symbol #%d", {font, static_cast<int32_t>(character)});
+    return {};
+}
+
+void ReleaseKey(int32_t key) {
+    THotKeyManager& manager = HotKeyManager();
+    const auto code = static_cast<uint32_t>(key);
+    if (const int32_t command = manager.FindCommandOfKey(code); command > 0) {
+        manager.RemoveCommandKey(command, code);
+        if (Answers<TCommandServices>().requestUIUpdate) Answers<TCommandServices>().requestUIUpdate();
+        return;
+    }
+    int kind = 0;
+    TVarCommandParam param;
+    if (const int index = manager.FindComplexCommandKey(code, kind, param); index >= 0) {
+        manager.ComplexKeys[kind].Delete(index);
+        return;
+    }
+    uint32_t character = 0;
+    std::string font;
+    if (const int index = manager.FindSymbolOfKey(code, character, font); index >= 0) manager.SymbolKeys.Delete(index);
+}
 
 intptr_t ForwardedKey(TWinControl*, TMessage& message) {
     TMessage m = message;
@@ -46,6 +87,12 @@ void InstallHotKeyManager() {
     TStyleServices styles = Answers<TStyleServices>();
     styles.hotKeyText = KeyText;
     Install<TStyleServices>(styles);
+    TStyleHotKeyServices styleKeys = Answers<TStyleHotKeyServices>();
+    styleKeys.isReserved = ReservedKey;
+    styleKeys.keyText = KeyText;
+    styleKeys.keyOwner = KeyOwner;
+    styleKeys.releaseKey = ReleaseKey;
+    Install<TStyleHotKeyServices>(styleKeys);
     THotKeyEditServices edit = Answers<THotKeyEditServices>();
     edit.hotKeyText = KeyText;
     edit.isPrefixKey = PrefixKey;

@@ -4,8 +4,8 @@
 
 struct TMessage;
 
-// Installs the key texts of styles and of the key-combination edit, its prefix keys, Esc while a control holds
-// the mouse capture, and the keys forwarding controls did not use.
+// Installs the key texts of styles and of the key-combination edit, the style editor's key checks, its prefix
+// keys, Esc while a control holds the mouse capture, and the keys forwarding controls did not use.
 void InstallHotKeyManager();
 // The main window's and the document window's key handler: WM_KEYDOWN (or its reflection), WM_SYSKEYDOWN,
 // WM_SYSKEYUP and WM_SYSCHAR go to the manager; the message's result, non-zero when the key was taken.

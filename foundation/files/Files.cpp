@@ -86,8 +86,18 @@ std::string GetShellNormalizedPath(const std::string& path) {
     return result;
 }
 
+namespace {
+constexpr const char* kInvalidFileNameChars = "\"*/:<>?\\|";
+}  // namespace
+
 std::string RemoveInvalidFileNameChars(std::string s) {
-    std::erase_if(s, [](char c) { return std::strchr("\"*/:<>?\\|", c) != nullptr && c != '\0'; });
+    std::erase_if(s, [](char c) { return std::strchr(kInvalidFileNameChars, c) != nullptr && c != '\0'; });
+    return s;
+}
+
+std::string ReplaceInvalidFileNameChars(std::string s, char replacement) {
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 32 || std::strchr(kInvalidFileNameChars, c) != nullptr) c = replacement;
     return s;
 }
 

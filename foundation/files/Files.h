@@ -21,6 +21,8 @@ std::string RemoveFileExt(const std::string& name);
 std::string GetShellNormalizedPath(const std::string& path);
 // s without the characters " * / : < > ? \ | (control characters and bytes above 127 stay).
 std::string RemoveInvalidFileNameChars(std::string s);
+// s with each of those characters and each control character replaced by the given one.
+std::string ReplaceInvalidFileNameChars(std::string s, char replacement);
 
 // True for an existing file (not a folder).
 bool FileExists(const std::string& name);
