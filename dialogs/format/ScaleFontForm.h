@@ -1,0 +1,25 @@
+// "Proportional Font Scaling": the percentage by which the selection's font sizes are scaled.
+#pragma once
+#include <cstdint>
+
+#include "framework/dialogs/FormEx.h"
+
+class TLabel;
+class TUpDownEdit;
+
+class TScaleFontForm : public TStdDlgForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TScaleFontForm(TComponent* owner);
+
+    void AfterFormLoad() override;
+    void ButtonsClick(TObject* sender) override;
+
+    TLabel* ScaleLbl = nullptr;
+    TUpDownEdit* PercentageUpDnEdt = nullptr;
+};
+
+constexpr int32_t kScaleFontHelpContext = 17000;
+
+// Starts from the last percentage used; on OK stores it back. True when the sizes change (not 100 %).
+bool ShowScaleFontDialog(int32_t& percent);
