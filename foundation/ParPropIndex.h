@@ -3,8 +3,28 @@
 #pragma once
 
 enum TParPropIndex : int {
-    ppFirstIndent, ppLeftIndent, ppLineSpacing, ppLineSpacingMultiple, ppRightIndent, ppAlignment,
-    ppKeepWithNext, ppKeepTogether, ppPageBreakBefore, ppWidowControl, ppNoHyphenation, ppSpaceBefore,
-    ppSpaceAfter, ppContextualSpacing, ppNoLineNumbers, ppStyleIndex, ppOutlineLevel, ppTabTable, ppAutoList,
-    ppListLevel, ppInTable, ppCollapsed, ppBorderSet, ppBackColor
+    ppFirstIndent,
+    ppLeftIndent,
+    ppLineSpacing,
+    ppLineSpacingMultiple,
+    ppRightIndent,
+    ppAlignment,
+    ppKeepWithNext,
+    ppKeepTogether,
+    ppPageBreakBefore,
+    ppWidowControl,
+    ppNoHyphenation,
+    ppSpaceBefore,
+    ppSpaceAfter,
+    ppContextualSpacing,
+    ppNoLineNumbers,
+    ppStyleIndex,
+    ppOutlineLevel,
+    ppTabTable,
+    ppAutoList,
+    ppListLevel,
+    ppInTable,
+    ppCollapsed,
+    ppBorderSet,
+    ppBackColor
 };

@@ -391,7 +391,8 @@ bool FillParagraphChange(int32_t id, const TParFormatRec& current, bool brush, T
     }
     for (const TSpacingRow& row : kLineSpacings) {
         if (row.id != id) continue;
-        if (brush && GetParProp(current, ppLineSpacing) == row.spacing && GetParProp(current, ppLineSpacingMultiple) == 1) {
+        if (brush && GetParProp(current, ppLineSpacing) == row.spacing &&
+            GetParProp(current, ppLineSpacingMultiple) == 1) {
             SetParPropUndefined(change, ppLineSpacing);
             SetParPropUndefined(change, ppLineSpacingMultiple);
         } else {

@@ -13,9 +13,9 @@
 namespace {
 
 const char* const kBasicColorNames[kBasicColorCount] = {
-    "Auto",      "Black",      "Blue",        "Cyan",         "Green",    "Magenta",     "Red",       "Yellow",
-    "White",     "Dark Blue",  "Dark Cyan",   "Dark Green",   "Dark Magenta", "Dark Red", "Dark Yellow", "Dark Gray",
-    "Light Gray"};
+    "Auto",         "Black",    "Blue",        "Cyan",      "Green",     "Magenta",
+    "Red",          "Yellow",   "White",       "Dark Blue", "Dark Cyan", "Dark Green",
+    "Dark Magenta", "Dark Red", "Dark Yellow", "Dark Gray", "Light Gray"};
 
 void* AsObject(int32_t color) {
     return reinterpret_cast<void*>(static_cast<intptr_t>(static_cast<uint32_t>(color)));

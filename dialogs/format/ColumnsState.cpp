@@ -74,8 +74,10 @@ void TColumnsState::SetWidth(int column, int32_t twips) {
 void TColumnsState::SetSpacing(int column, int32_t twips) {
     if (!Defined(block.ColumnCount) || column < 0 || column >= std::min<int32_t>(block.ColumnCount, kMaxColumns))
         return;
-    if (block.EqualWidths != 0 && block.EqualWidths != kUndefined) block.Spacing = twips;
-    else block.Columns[column].Spacing = twips;
+    if (block.EqualWidths != 0 && block.EqualWidths != kUndefined)
+        block.Spacing = twips;
+    else
+        block.Columns[column].Spacing = twips;
 }
 
 void TColumnsState::SetEqual(TTriState state) {

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "document/sections/PageParams.h"
 #include "dialogs/format/UndefinedValues.h"
+#include "document/sections/PageParams.h"
 
 enum TColumnPreset : int { cpOne, cpTwo, cpThree, cpLeftNarrow, cpRightNarrow, kColumnPresetCount };
 

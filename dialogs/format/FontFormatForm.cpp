@@ -28,7 +28,6 @@
 #include "framework/controls/ListBox.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
-#include "framework/dialogs/DlgButtons.h"
 #include "framework/own/PaintBox.h"
 #include "graphics/DrawUtils.h"
 #include "graphics/Font.h"
@@ -43,12 +42,18 @@ struct TEffectBox {
     int32_t value;
 };
 const TEffectBox kEffectBoxes[] = {
-    {&TFontFormatForm::BChkBx, cpBold, 1},           {&TFontFormatForm::IChkBx, cpItalic, 1},
-    {&TFontFormatForm::StrikeChkBx, cpStrike, 1},    {&TFontFormatForm::DblStrikeChkBx, cpDoubleStrike, 1},
-    {&TFontFormatForm::SupChkBx, cpVertPos, 1},      {&TFontFormatForm::SubChkBx, cpVertPos, 2},
-    {&TFontFormatForm::SmallCapsChkBx, cpSmallCaps, 1}, {&TFontFormatForm::AllCapsChkBx, cpAllCaps, 1},
-    {&TFontFormatForm::ShadChkBx, cpShadow, 1},      {&TFontFormatForm::OutlChkBx, cpOutline, 1},
-    {&TFontFormatForm::EmbossChkBx, cpEmboss, 1},    {&TFontFormatForm::EngraveChkBx, cpEngrave, 1},
+    {&TFontFormatForm::BChkBx, cpBold, 1},
+    {&TFontFormatForm::IChkBx, cpItalic, 1},
+    {&TFontFormatForm::StrikeChkBx, cpStrike, 1},
+    {&TFontFormatForm::DblStrikeChkBx, cpDoubleStrike, 1},
+    {&TFontFormatForm::SupChkBx, cpVertPos, 1},
+    {&TFontFormatForm::SubChkBx, cpVertPos, 2},
+    {&TFontFormatForm::SmallCapsChkBx, cpSmallCaps, 1},
+    {&TFontFormatForm::AllCapsChkBx, cpAllCaps, 1},
+    {&TFontFormatForm::ShadChkBx, cpShadow, 1},
+    {&TFontFormatForm::OutlChkBx, cpOutline, 1},
+    {&TFontFormatForm::EmbossChkBx, cpEmboss, 1},
+    {&TFontFormatForm::EngraveChkBx, cpEngrave, 1},
 };
 
 // The tab sheet last closed with OK, for the program run.
@@ -76,40 +81,62 @@ bool ReadEdit(TValEdit& edit, std::optional<int32_t>& value) {
 
 const TClassInfo& TFontFormatForm::StaticClass() {
     using F = TFontFormatForm;
-    static const TClassInfo info(
-        "TFontFormatForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
-        {PublishField<&F::Pages>("Pages"), PublishField<&F::FontSheet>("FontSheet"),
-         PublishField<&F::SpacingSheet>("SpacingSheet"), PublishField<&F::FontLbl>("FontLbl"),
-         PublishField<&F::FontEdt>("FontEdt"), PublishField<&F::FontLstBx>("FontLstBx"),
-         PublishField<&F::SizeLbl>("SizeLbl"), PublishField<&F::FontSizeEdt>("FontSizeEdt"),
-         PublishField<&F::FontSizeLstBx>("FontSizeLstBx"), PublishField<&F::ColorLbl>("ColorLbl"),
-         PublishField<&F::ColorCmbBx>("ColorCmbBx"), PublishField<&F::HiliteLbl>("HiliteLbl"),
-         PublishField<&F::HiliteCmbBx>("HiliteCmbBx"), PublishField<&F::UStyleLbl>("UStyleLbl"),
-         PublishField<&F::UStyleCmbBx>("UStyleCmbBx"), PublishField<&F::UColorLbl>("UColorLbl"),
-         PublishField<&F::UColorCmbBx>("UColorCmbBx"), PublishField<&F::EffectsGrp>("EffectsGrp"),
-         PublishField<&F::BChkBx>("BChkBx"), PublishField<&F::IChkBx>("IChkBx"),
-         PublishField<&F::StrikeChkBx>("StrikeChkBx"), PublishField<&F::DblStrikeChkBx>("DblStrikeChkBx"),
-         PublishField<&F::SupChkBx>("SupChkBx"), PublishField<&F::SubChkBx>("SubChkBx"),
-         PublishField<&F::SmallCapsChkBx>("SmallCapsChkBx"), PublishField<&F::AllCapsChkBx>("AllCapsChkBx"),
-         PublishField<&F::ShadChkBx>("ShadChkBx"), PublishField<&F::OutlChkBx>("OutlChkBx"),
-         PublishField<&F::EmbossChkBx>("EmbossChkBx"), PublishField<&F::EngraveChkBx>("EngraveChkBx"),
-         PublishField<&F::ScaleLbl>("ScaleLbl"), PublishField<&F::CharScaleUpDnEdt>("CharScaleUpDnEdt"),
-         PublishField<&F::IntervalLbl>("IntervalLbl"), PublishField<&F::IntervalTypeCmbBx>("IntervalTypeCmbBx"),
-         PublishField<&F::IntervalByLbl>("IntervalByLbl"),
-         PublishField<&F::IntervalValUpDnEdt>("IntervalValUpDnEdt"), PublishField<&F::LocatLbl>("LocatLbl"),
-         PublishField<&F::LocatTypeCmbBx>("LocatTypeCmbBx"), PublishField<&F::LocatByLbl>("LocatByLbl"),
-         PublishField<&F::LocatValUpDnEdt>("LocatValUpDnEdt"), PublishField<&F::KernChkBx>("KernChkBx"),
-         PublishField<&F::KernEdt>("KernEdt"), PublishField<&F::KernLbl>("KernLbl"),
-         PublishField<&F::PreviewPanel>("PreviewPanel"), PublishField<&F::PreviewImg>("PreviewImg"),
-         PublishField<&F::DefBtn>("DefBtn"), PublishField<&F::CopyBtn>("CopyBtn"),
-         PublishField<&F::PasteBtn>("PasteBtn")});
+    static const TClassInfo info("TFontFormatForm", &TFormatDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::Pages>("Pages"),
+                                  PublishField<&F::FontSheet>("FontSheet"),
+                                  PublishField<&F::SpacingSheet>("SpacingSheet"),
+                                  PublishField<&F::FontLbl>("FontLbl"),
+                                  PublishField<&F::FontEdt>("FontEdt"),
+                                  PublishField<&F::FontLstBx>("FontLstBx"),
+                                  PublishField<&F::SizeLbl>("SizeLbl"),
+                                  PublishField<&F::FontSizeEdt>("FontSizeEdt"),
+                                  PublishField<&F::FontSizeLstBx>("FontSizeLstBx"),
+                                  PublishField<&F::ColorLbl>("ColorLbl"),
+                                  PublishField<&F::ColorCmbBx>("ColorCmbBx"),
+                                  PublishField<&F::HiliteLbl>("HiliteLbl"),
+                                  PublishField<&F::HiliteCmbBx>("HiliteCmbBx"),
+                                  PublishField<&F::UStyleLbl>("UStyleLbl"),
+                                  PublishField<&F::UStyleCmbBx>("UStyleCmbBx"),
+                                  PublishField<&F::UColorLbl>("UColorLbl"),
+                                  PublishField<&F::UColorCmbBx>("UColorCmbBx"),
+                                  PublishField<&F::EffectsGrp>("EffectsGrp"),
+                                  PublishField<&F::BChkBx>("BChkBx"),
+                                  PublishField<&F::IChkBx>("IChkBx"),
+                                  PublishField<&F::StrikeChkBx>("StrikeChkBx"),
+                                  PublishField<&F::DblStrikeChkBx>("DblStrikeChkBx"),
+                                  PublishField<&F::SupChkBx>("SupChkBx"),
+                                  PublishField<&F::SubChkBx>("SubChkBx"),
+                                  PublishField<&F::SmallCapsChkBx>("SmallCapsChkBx"),
+                                  PublishField<&F::AllCapsChkBx>("AllCapsChkBx"),
+                                  PublishField<&F::ShadChkBx>("ShadChkBx"),
+                                  PublishField<&F::OutlChkBx>("OutlChkBx"),
+                                  PublishField<&F::EmbossChkBx>("EmbossChkBx"),
+                                  PublishField<&F::EngraveChkBx>("EngraveChkBx"),
+                                  PublishField<&F::ScaleLbl>("ScaleLbl"),
+                                  PublishField<&F::CharScaleUpDnEdt>("CharScaleUpDnEdt"),
+                                  PublishField<&F::IntervalLbl>("IntervalLbl"),
+                                  PublishField<&F::IntervalTypeCmbBx>("IntervalTypeCmbBx"),
+                                  PublishField<&F::IntervalByLbl>("IntervalByLbl"),
+                                  PublishField<&F::IntervalValUpDnEdt>("IntervalValUpDnEdt"),
+                                  PublishField<&F::LocatLbl>("LocatLbl"),
+                                  PublishField<&F::LocatTypeCmbBx>("LocatTypeCmbBx"),
+                                  PublishField<&F::LocatByLbl>("LocatByLbl"),
+                                  PublishField<&F::LocatValUpDnEdt>("LocatValUpDnEdt"),
+                                  PublishField<&F::KernChkBx>("KernChkBx"),
+                                  PublishField<&F::KernEdt>("KernEdt"),
+                                  PublishField<&F::KernLbl>("KernLbl"),
+                                  PublishField<&F::PreviewPanel>("PreviewPanel"),
+                                  PublishField<&F::PreviewImg>("PreviewImg"),
+                                  PublishField<&F::DefBtn>("DefBtn"),
+                                  PublishField<&F::CopyBtn>("CopyBtn"),
+                                  PublishField<&F::PasteBtn>("PasteBtn")});
     return info;
 }
 
-TFontFormatForm::TFontFormatForm(TComponent* owner) : TStdDlgForm(owner) {}
+TFontFormatForm::TFontFormatForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void TFontFormatForm::AfterFormLoad() {
-    TStdDlgForm::AfterFormLoad();
+    TFormatDlgForm::AfterFormLoad();
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
     FontEdt->OnChange = change;
     FontLstBx->OnClick = change;
@@ -175,7 +202,8 @@ void TFontFormatForm::Open(const TCharFormatRec& rec, uint8_t options) {
     FillColorCombo(*HiliteCmbBx, highlights);
     FillColorCombo(*UColorCmbBx, {{"Auto", kAutoColorValue}});
     HiliteCmbBx->SetEnabled((options & kFontDlgNoHighlight) == 0);
-    for (const TEffectBox& e : kEffectBoxes) (this->*e.box)->AllowGrayed = State.ThreeState() || rec[e.prop] == kUndefined;
+    for (const TEffectBox& e : kEffectBoxes)
+        (this->*e.box)->AllowGrayed = State.ThreeState() || rec[e.prop] == kUndefined;
     KernChkBx->AllowGrayed = State.ThreeState() || rec[cpKerning] == kUndefined;
     {
         TReadyGuard guard(ready_);
@@ -190,7 +218,8 @@ void TFontFormatForm::Fill(TObject* skip) {
     TReadyGuard guard(ready_);
     const TCharFormatRec& rec = State.rec;
     if (skip != FontEdt) FontEdt->SetText(State.fontName);
-    if (skip != FontLstBx) FontLstBx->SetItemIndex(State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName));
+    if (skip != FontLstBx)
+        FontLstBx->SetItemIndex(State.fontName.empty() ? -1 : FontLstBx->Items().IndexOf(State.fontName));
     if (skip != FontSizeEdt) ShowValue(*FontSizeEdt, SizeEditTenths(rec));
     if (skip != FontSizeLstBx) {
         const auto& sizes = Options().fontSizes;
@@ -211,7 +240,8 @@ void TFontFormatForm::Fill(TObject* skip) {
     if (skip != LocatValUpDnEdt) ShowValue(*LocatValUpDnEdt, PositionEditPoints(rec));
     if (skip != KernEdt) ShowValue(*KernEdt, KerningEditTenths(rec));
     KernChkBx->SetState(static_cast<TCheckBoxState>(CheckStateOf(rec[cpKerning] == kUndefined ? kUndefined
-                                                                  : rec[cpKerning] != 0 ? 1 : 0)));
+                                                                 : rec[cpKerning] != 0        ? 1
+                                                                                              : 0)));
     PasteBtn->SetEnabled(!IsCharFormatClear(FormatBrushState().CharFormat));
     PreviewImg->Invalidate();
 }
@@ -271,8 +301,10 @@ void TFontFormatForm::ControlChange(TObject* sender) {
         for (const TEffectBox& e : kEffectBoxes) {
             if (sender != this->*e.box) continue;
             const auto state = static_cast<TTriState>((this->*e.box)->State());
-            if (e.prop == cpVertPos) State.SetScriptCheck(e.value, state);
-            else State.SetCheck(e.prop, state);
+            if (e.prop == cpVertPos)
+                State.SetScriptCheck(e.value, state);
+            else
+                State.SetCheck(e.prop, state);
         }
     }
     Fill(sender);
@@ -283,16 +315,7 @@ bool TFontFormatForm::ValidateInputs() {
             if (FontEdt->CanFocus()) FontEdt->SetFocus();
         }))
         return false;
-    return TStdDlgForm::ValidateInputs();
-}
-
-void TFontFormatForm::ButtonsClick(TObject* sender) {
-    auto* button = dynamic_cast<TDlgButton*>(sender);
-    if (button && button->Kind() == dbOK && !ValidateInputs()) {
-        SetModalResult(mrNone);
-        return;
-    }
-    TStdDlgForm::ButtonsClick(sender);
+    return TFormatDlgForm::ValidateInputs();
 }
 
 // A one-line sample in the record's font, size, style and colours, centred between the underscores that

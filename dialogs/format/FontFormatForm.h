@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "dialogs/format/FontFormatState.h"
-#include "framework/dialogs/FormEx.h"
+#include "dialogs/format/FormatDlgForm.h"
 
 class TButton;
 class TCheckBox;
@@ -18,13 +18,12 @@ class TTabSheet;
 class TUpDownEdit;
 class TValEdit;
 
-class TFontFormatForm : public TStdDlgForm {
+class TFontFormatForm : public TFormatDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TFontFormatForm(TComponent* owner);
 
     void AfterFormLoad() override;
-    void ButtonsClick(TObject* sender) override;
     // The font name first (refused or declined: false), then every numeric edit that is not shown empty.
     bool ValidateInputs() override;
 

@@ -26,16 +26,21 @@ int32_t AbsOr(int32_t value, int32_t fallback) {
 
 }  // namespace
 
-const int32_t kUnderlineListOrder[kUnderlineListCount] = {0, 2, 1, 3, 6, 4, 20, 7, 23, 39, 55, 9, 25, 10, 26, 11, 27, 43};
+const int32_t kUnderlineListOrder[kUnderlineListCount] = {0,  2,  1, 3,  6,  4,  20, 7,  23,
+                                                          39, 55, 9, 25, 10, 26, 11, 27, 43};
 
 void TFontFormatState::SetFromEdit(int prop, std::optional<int32_t> value) {
-    if (value) rec[prop] = *value;
-    else if (ThreeState()) rec[prop] = kUndefined;
+    if (value)
+        rec[prop] = *value;
+    else if (ThreeState())
+        rec[prop] = kUndefined;
 }
 
 void TFontFormatState::SwapWhiteForEffect(int prop) {
-    if (rec[prop] == 1 && rec[cpColor] == kAutoColorValue) rec[cpColor] = kWhite;
-    else if (rec[prop] != 1 && rec[cpColor] == kWhite) rec[cpColor] = kAutoColorValue;
+    if (rec[prop] == 1 && rec[cpColor] == kAutoColorValue)
+        rec[cpColor] = kWhite;
+    else if (rec[prop] != 1 && rec[cpColor] == kWhite)
+        rec[cpColor] = kAutoColorValue;
 }
 
 void TFontFormatState::SetCheck(int prop, TTriState state) {
@@ -51,8 +56,10 @@ void TFontFormatState::SetCheck(int prop, TTriState state) {
         case cpSmallCaps:
         case cpAllCaps: {
             const int other = prop == cpSmallCaps ? cpAllCaps : cpSmallCaps;
-            if (now == 1 || (ThreeState() && now == 0)) rec[other] = 0;
-            else if (ThreeState() && now == kUndefined) rec[other] = kUndefined;
+            if (now == 1 || (ThreeState() && now == 0))
+                rec[other] = 0;
+            else if (ThreeState() && now == kUndefined)
+                rec[other] = kUndefined;
             break;
         }
         case cpShadow:
@@ -103,8 +110,10 @@ void TFontFormatState::SetPositionPoints(std::optional<int32_t> points) {
 }
 
 void TFontFormatState::SetKerningCheck(TTriState state) {
-    if (state == tsChecked) rec[cpKerning] = rec[cpSize] == kUndefined ? kDefaultKerning : rec[cpSize];
-    else rec[cpKerning] = PropertyOfCheck(state);
+    if (state == tsChecked)
+        rec[cpKerning] = rec[cpSize] == kUndefined ? kDefaultKerning : rec[cpSize];
+    else
+        rec[cpKerning] = PropertyOfCheck(state);
 }
 
 void TFontFormatState::SetKerningTenths(std::optional<int32_t> tenths) {

@@ -20,9 +20,8 @@
 void RegisterFormatFormClasses() {
     RegisterClassList({&TScaleFontForm::StaticClass(), &TZoomForm::StaticClass(), &TDefZoomForm::StaticClass(),
                        &TFontFormatForm::StaticClass(), &TParFormatForm::StaticClass(), &TPageControl::StaticClass(),
-                       &TTabSheet::StaticClass(),
-                       &TLabel::StaticClass(), &TEdit::StaticClass(), &TListBox::StaticClass(),
-                       &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(), &TComboBox::StaticClass(),
-                       &TGroupBox::StaticClass(), &TCheckBox::StaticClass(), &TRadioButton::StaticClass(),
-                       &TButton::StaticClass(), &TPaintBox::StaticClass()});
+                       &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
+                       &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
+                       &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),
+                       &TRadioButton::StaticClass(), &TButton::StaticClass(), &TPaintBox::StaticClass()});
 }

@@ -17,7 +17,6 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
-#include "framework/dialogs/DlgButtons.h"
 
 namespace {
 
@@ -39,8 +38,10 @@ const char* const kAutoSpacingText = "Auto";
 int gLastParSheet = 0;
 
 void ShowLength(TValEdit& edit, std::optional<int32_t> twips) {
-    if (twips) edit.SetValue(TwipsToCurrentUnit(*twips));
-    else edit.SetEmpty(true);
+    if (twips)
+        edit.SetValue(TwipsToCurrentUnit(*twips));
+    else
+        edit.SetEmpty(true);
 }
 
 void SetLengthRange(TValEdit& edit, int32_t minTwips, int32_t maxTwips) {
@@ -74,31 +75,50 @@ bool HasParFormat(const TParFormatRec& rec) {
 
 const TClassInfo& TParFormatForm::StaticClass() {
     using F = TParFormatForm;
-    static const TClassInfo info(
-        "TParFormatForm", &TStdDlgForm::StaticClass(), FormCreator<F>(), {},
-        {PublishField<&F::Pages>("Pages"), PublishField<&F::IndentsSheet>("IndentsSheet"),
-         PublishField<&F::BreaksSheet>("BreaksSheet"), PublishField<&F::AlignLbl>("AlignLbl"),
-         PublishField<&F::AlignBx>("AlignBx"), PublishField<&F::OutlineLbl>("OutlineLbl"),
-         PublishField<&F::OutlineBx>("OutlineBx"), PublishField<&F::IndentGrp>("IndentGrp"),
-         PublishField<&F::LILbl>("LILbl"), PublishField<&F::LIEdt>("LIEdt"), PublishField<&F::RILbl>("RILbl"),
-         PublishField<&F::RIEdt>("RIEdt"), PublishField<&F::FILbl>("FILbl"), PublishField<&F::FIBx>("FIBx"),
-         PublishField<&F::FIAtLbl>("FIAtLbl"), PublishField<&F::FIEdt>("FIEdt"),
-         PublishField<&F::SpacingGrp>("SpacingGrp"), PublishField<&F::SBLbl>("SBLbl"),
-         PublishField<&F::SBEdt>("SBEdt"), PublishField<&F::SALbl>("SALbl"), PublishField<&F::SAEdt>("SAEdt"),
-         PublishField<&F::LSpLbl>("LSpLbl"), PublishField<&F::LSpBx>("LSpBx"), PublishField<&F::LSpEdt>("LSpEdt"),
-         PublishField<&F::ContextBx>("ContextBx"), PublishField<&F::PaginationGrp>("PaginationGrp"),
-         PublishField<&F::WOBx>("WOBx"), PublishField<&F::KWNChkBx>("KWNChkBx"),
-         PublishField<&F::IntactBx>("IntactBx"), PublishField<&F::BreakBx>("BreakBx"),
-         PublishField<&F::HyphBx>("HyphBx"), PublishField<&F::NumBx>("NumBx"), PublishField<&F::DefBtn>("DefBtn"),
-         PublishField<&F::MoreBtn>("MoreBtn"), PublishField<&F::CopyBtn>("CopyBtn"),
-         PublishField<&F::PasteBtn>("PasteBtn")});
+    static const TClassInfo info("TParFormatForm", &TFormatDlgForm::StaticClass(), FormCreator<F>(), {},
+                                 {PublishField<&F::Pages>("Pages"),
+                                  PublishField<&F::IndentsSheet>("IndentsSheet"),
+                                  PublishField<&F::BreaksSheet>("BreaksSheet"),
+                                  PublishField<&F::AlignLbl>("AlignLbl"),
+                                  PublishField<&F::AlignBx>("AlignBx"),
+                                  PublishField<&F::OutlineLbl>("OutlineLbl"),
+                                  PublishField<&F::OutlineBx>("OutlineBx"),
+                                  PublishField<&F::IndentGrp>("IndentGrp"),
+                                  PublishField<&F::LILbl>("LILbl"),
+                                  PublishField<&F::LIEdt>("LIEdt"),
+                                  PublishField<&F::RILbl>("RILbl"),
+                                  PublishField<&F::RIEdt>("RIEdt"),
+                                  PublishField<&F::FILbl>("FILbl"),
+                                  PublishField<&F::FIBx>("FIBx"),
+                                  PublishField<&F::FIAtLbl>("FIAtLbl"),
+                                  PublishField<&F::FIEdt>("FIEdt"),
+                                  PublishField<&F::SpacingGrp>("SpacingGrp"),
+                                  PublishField<&F::SBLbl>("SBLbl"),
+                                  PublishField<&F::SBEdt>("SBEdt"),
+                                  PublishField<&F::SALbl>("SALbl"),
+                                  PublishField<&F::SAEdt>("SAEdt"),
+                                  PublishField<&F::LSpLbl>("LSpLbl"),
+                                  PublishField<&F::LSpBx>("LSpBx"),
+                                  PublishField<&F::LSpEdt>("LSpEdt"),
+                                  PublishField<&F::ContextBx>("ContextBx"),
+                                  PublishField<&F::PaginationGrp>("PaginationGrp"),
+                                  PublishField<&F::WOBx>("WOBx"),
+                                  PublishField<&F::KWNChkBx>("KWNChkBx"),
+                                  PublishField<&F::IntactBx>("IntactBx"),
+                                  PublishField<&F::BreakBx>("BreakBx"),
+                                  PublishField<&F::HyphBx>("HyphBx"),
+                                  PublishField<&F::NumBx>("NumBx"),
+                                  PublishField<&F::DefBtn>("DefBtn"),
+                                  PublishField<&F::MoreBtn>("MoreBtn"),
+                                  PublishField<&F::CopyBtn>("CopyBtn"),
+                                  PublishField<&F::PasteBtn>("PasteBtn")});
     return info;
 }
 
-TParFormatForm::TParFormatForm(TComponent* owner) : TStdDlgForm(owner) {}
+TParFormatForm::TParFormatForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void TParFormatForm::AfterFormLoad() {
-    TStdDlgForm::AfterFormLoad();
+    TFormatDlgForm::AfterFormLoad();
     const TNotifyEvent change = [this](TObject* sender) { ControlChange(sender); };
     for (TComboBox* combo : {AlignBx, OutlineBx, FIBx, LSpBx}) combo->OnChange = change;
     for (TUpDownEdit* edit : {LIEdt, RIEdt, FIEdt, SBEdt, SAEdt, LSpEdt}) edit->OnValChange = change;
@@ -160,9 +180,9 @@ void TParFormatForm::Fill(TObject* skip) {
     AlignBx->SetItemIndex(IsParPropUndefined(rec, ppAlignment) ? -1 : GetParProp(rec, ppAlignment));
     OutlineBx->SetEnabled((State.options & kParDlgNoOutline) == 0);
     const int32_t level = GetParProp(rec, ppOutlineLevel);
-    OutlineBx->SetItemIndex(level == kUndefined ? -1
-                                                : OutlineBx->Items().IndexOfObject(
-                                                      reinterpret_cast<void*>(static_cast<intptr_t>(level))));
+    OutlineBx->SetItemIndex(
+        level == kUndefined ? -1
+                            : OutlineBx->Items().IndexOfObject(reinterpret_cast<void*>(static_cast<intptr_t>(level))));
     int32_t leftMin = 0, leftMax = 0;
     LeftRangeTwips(rec, leftMin, leftMax);
     SetLengthRange(*LIEdt, leftMin, leftMax);
@@ -178,8 +198,10 @@ void TParFormatForm::Fill(TObject* skip) {
     LSpBx->SetItemIndex(view.item);
     if (skip != LSpEdt) {
         SetLineSpacingMode(view.linesMode);
-        if (view.edit) LSpEdt->SetValue(*view.edit);
-        else LSpEdt->SetEmpty(true);
+        if (view.edit)
+            LSpEdt->SetValue(*view.edit);
+        else
+            LSpEdt->SetEmpty(true);
     }
     for (const TParBox& b : kParBoxes)
         (this->*b.box)->SetState(static_cast<TCheckBoxState>(CheckStateOf(GetParProp(rec, b.prop))));
@@ -198,12 +220,18 @@ void TParFormatForm::ControlChange(TObject* sender) {
                sender == LSpEdt) {
         auto* edit = static_cast<TUpDownEdit*>(sender);
         if (!edit->IsValid()) return;  // OK refuses it with its message
-        if (sender == LIEdt) State.SetLeft(LIEdt->GetUnitValue());
-        else if (sender == RIEdt) State.SetRight(RIEdt->GetUnitValue());
-        else if (sender == FIEdt) State.SetFirstLineValue(FIEdt->GetUnitValue(), FIBx->GetItemIndex());
-        else if (sender == SBEdt) State.SetSpacing(ppSpaceBefore, SBEdt->Value());
-        else if (sender == SAEdt) State.SetSpacing(ppSpaceAfter, SAEdt->Value());
-        else State.SetLineSpacingValue(LSpEdt->Value(), linesMode_, LSpBx->GetItemIndex() == lsAtLeast);
+        if (sender == LIEdt)
+            State.SetLeft(LIEdt->GetUnitValue());
+        else if (sender == RIEdt)
+            State.SetRight(RIEdt->GetUnitValue());
+        else if (sender == FIEdt)
+            State.SetFirstLineValue(FIEdt->GetUnitValue(), FIBx->GetItemIndex());
+        else if (sender == SBEdt)
+            State.SetSpacing(ppSpaceBefore, SBEdt->Value());
+        else if (sender == SAEdt)
+            State.SetSpacing(ppSpaceAfter, SAEdt->Value());
+        else
+            State.SetLineSpacingValue(LSpEdt->Value(), linesMode_, LSpBx->GetItemIndex() == lsAtLeast);
     } else if (sender == FIBx) {
         if (FIBx->GetItemIndex() < 0) return;
         const std::optional<int32_t> typed =
@@ -214,19 +242,9 @@ void TParFormatForm::ControlChange(TObject* sender) {
         State.ChooseLineSpacing(static_cast<TLineSpacingKind>(LSpBx->GetItemIndex()));
     } else {
         for (const TParBox& b : kParBoxes)
-            if (sender == this->*b.box)
-                State.SetCheck(b.prop, static_cast<TTriState>((this->*b.box)->State()));
+            if (sender == this->*b.box) State.SetCheck(b.prop, static_cast<TTriState>((this->*b.box)->State()));
     }
     Fill(sender);
-}
-
-void TParFormatForm::ButtonsClick(TObject* sender) {
-    auto* button = dynamic_cast<TDlgButton*>(sender);
-    if (button && button->Kind() == dbOK && !ValidateInputs()) {
-        SetModalResult(mrNone);
-        return;
-    }
-    TStdDlgForm::ButtonsClick(sender);
 }
 
 bool ShowParFormatDialog(TParFormatRec& rec, uint8_t options, int32_t helpContext) {

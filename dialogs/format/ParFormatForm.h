@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/format/ParFormatState.h"
-#include "framework/dialogs/FormEx.h"
 
 class TButton;
 class TCheckBox;
@@ -14,13 +14,12 @@ class TPageControl;
 class TTabSheet;
 class TUpDownEdit;
 
-class TParFormatForm : public TStdDlgForm {
+class TParFormatForm : public TFormatDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TParFormatForm(TComponent* owner);
 
     void AfterFormLoad() override;
-    void ButtonsClick(TObject* sender) override;
 
     // Takes the caller's record and options and fills the controls.
     void Open(const TParFormatRec& rec, uint8_t options);

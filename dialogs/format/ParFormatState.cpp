@@ -165,9 +165,7 @@ TLineSpacingView LineSpacingViewOf(const TParFormatRec& rec) {
             case 240: view.item = lsSingle; break;
             case 360: view.item = lsOneAndHalf; break;
             case 480: view.item = lsDouble; break;
-            default:
-                view.item = lsMultiple;
-                view.edit = RoundedRatio(spacing, 100, 240);
+            default: view.item = lsMultiple; view.edit = RoundedRatio(spacing, 100, 240);
         }
         return view;
     }

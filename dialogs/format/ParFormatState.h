@@ -14,7 +14,7 @@ constexpr uint8_t kParDlgThreeState = 1;  // grayed boxes and "&Clear" make prop
 constexpr uint8_t kParDlgNoOutline = 2;   // the selection has a heading: its style owns the outline level
 
 constexpr int32_t kIndentLimit = 31680;  // 22 inches either way
-constexpr int32_t kAutoSpacing = -20;     // space before or after shown as "Auto"
+constexpr int32_t kAutoSpacing = -20;    // space before or after shown as "Auto"
 constexpr int32_t kDefaultFirstLine = 720;
 
 enum TFirstLineKind : int { flNone, flIndent, flOutdent };

@@ -9,30 +9,20 @@
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ValEdit.h"
-#include "framework/dialogs/DlgButtons.h"
 
 const TClassInfo& TScaleFontForm::StaticClass() {
-    static const TClassInfo info("TScaleFontForm", &TStdDlgForm::StaticClass(), FormCreator<TScaleFontForm>(), {},
+    static const TClassInfo info("TScaleFontForm", &TFormatDlgForm::StaticClass(), FormCreator<TScaleFontForm>(), {},
                                  {PublishField<&TScaleFontForm::ScaleLbl>("ScaleLbl"),
                                   PublishField<&TScaleFontForm::PercentageUpDnEdt>("PercentageUpDnEdt")});
     return info;
 }
 
-TScaleFontForm::TScaleFontForm(TComponent* owner) : TStdDlgForm(owner) {}
+TScaleFontForm::TScaleFontForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void TScaleFontForm::AfterFormLoad() {
-    TStdDlgForm::AfterFormLoad();
+    TFormatDlgForm::AfterFormLoad();
     SetHelpContext(kScaleFontHelpContext);
     PercentageUpDnEdt->SetValue(Options().internal.lastFntScaleFactor);
-}
-
-void TScaleFontForm::ButtonsClick(TObject* sender) {
-    auto* button = dynamic_cast<TDlgButton*>(sender);
-    if (button && button->Kind() == dbOK && !PercentageUpDnEdt->CheckValue()) {
-        SetModalResult(mrNone);
-        return;
-    }
-    TStdDlgForm::ButtonsClick(sender);
 }
 
 bool ShowScaleFontDialog(int32_t& percent) {

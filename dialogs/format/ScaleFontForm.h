@@ -2,18 +2,17 @@
 #pragma once
 #include <cstdint>
 
-#include "framework/dialogs/FormEx.h"
+#include "dialogs/format/FormatDlgForm.h"
 
 class TLabel;
 class TUpDownEdit;
 
-class TScaleFontForm : public TStdDlgForm {
+class TScaleFontForm : public TFormatDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TScaleFontForm(TComponent* owner);
 
     void AfterFormLoad() override;
-    void ButtonsClick(TObject* sender) override;
 
     TLabel* ScaleLbl = nullptr;
     TUpDownEdit* PercentageUpDnEdt = nullptr;

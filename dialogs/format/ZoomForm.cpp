@@ -11,11 +11,10 @@
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ValEdit.h"
-#include "framework/dialogs/DlgButtons.h"
 
 const TClassInfo& TZoomChoiceForm::StaticClass() {
     static const TClassInfo info(
-        "TZoomChoiceForm", &TStdDlgForm::StaticClass(), FormCreator<TZoomChoiceForm>(), {},
+        "TZoomChoiceForm", &TFormatDlgForm::StaticClass(), FormCreator<TZoomChoiceForm>(), {},
         {PublishField<&TZoomChoiceForm::ZoomGrp>("ZoomGrp"), PublishField<&TZoomChoiceForm::Btn200>("Btn200"),
          PublishField<&TZoomChoiceForm::BTn100>("BTn100"), PublishField<&TZoomChoiceForm::Btn75>("Btn75"),
          PublishField<&TZoomChoiceForm::BtnPage>("BtnPage"), PublishField<&TZoomChoiceForm::BtnText>("BtnText"),
@@ -24,10 +23,10 @@ const TClassInfo& TZoomChoiceForm::StaticClass() {
     return info;
 }
 
-TZoomChoiceForm::TZoomChoiceForm(TComponent* owner) : TStdDlgForm(owner) {}
+TZoomChoiceForm::TZoomChoiceForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void TZoomChoiceForm::AfterFormLoad() {
-    TStdDlgForm::AfterFormLoad();
+    TFormatDlgForm::AfterFormLoad();
     SetHelpContext(kZoomHelpContext);
     for (int i = 0; i < kZoomButtonCount; ++i)
         if (TRadioButton* b = Button(i)) b->OnClick = [this](TObject* sender) { ControlChange(sender); };
@@ -46,15 +45,6 @@ int TZoomChoiceForm::ButtonIndexOf(TObject* sender) const {
 }
 
 void TZoomChoiceForm::ControlChange(TObject*) {}
-
-void TZoomChoiceForm::ButtonsClick(TObject* sender) {
-    auto* button = dynamic_cast<TDlgButton*>(sender);
-    if (button && button->Kind() == dbOK && !ValidateInputs()) {
-        SetModalResult(mrNone);
-        return;
-    }
-    TStdDlgForm::ButtonsClick(sender);
-}
 
 const TClassInfo& TZoomForm::StaticClass() {
     static const TClassInfo info("TZoomForm", &TZoomChoiceForm::StaticClass(), FormCreator<TZoomForm>(), {},

@@ -1,8 +1,8 @@
 // "Zoom": changes the active document's zoom live while the user chooses, and puts it back on Cancel.
 // Its layout (seven radio buttons and a percentage edit) is shared with "Default Zoom".
 #pragma once
+#include "dialogs/format/FormatDlgForm.h"
 #include "dialogs/format/ZoomState.h"
-#include "framework/dialogs/FormEx.h"
 
 class TButton;
 class TDoc;
@@ -11,13 +11,12 @@ class TRadioButton;
 class TUpDownEdit;
 
 // The controls both zoom dialogs have, in kZoomButtons order for the radio buttons.
-class TZoomChoiceForm : public TStdDlgForm {
+class TZoomChoiceForm : public TFormatDlgForm {
     VELMORAN_COMPONENT_CLASS()
 public:
     explicit TZoomChoiceForm(TComponent* owner);
 
     void AfterFormLoad() override;
-    void ButtonsClick(TObject* sender) override;
     // A radio button or the edit changed; ignored while the dialog fills its own controls.
     virtual void ControlChange(TObject* sender);
 

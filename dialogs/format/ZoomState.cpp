@@ -12,9 +12,8 @@ bool ValidButton(int button) {
 
 }  // namespace
 
-const TZoomButton kZoomButtons[kZoomButtonCount] = {{200, fmNone},       {100, fmNone},        {75, fmNone},
-                                                    {0, fmPageWidth},    {0, fmTextWidth},     {0, fmWholePages},
-                                                    {0, fmTwoPages}};
+const TZoomButton kZoomButtons[kZoomButtonCount] = {
+    {200, fmNone}, {100, fmNone}, {75, fmNone}, {0, fmPageWidth}, {0, fmTextWidth}, {0, fmWholePages}, {0, fmTwoPages}};
 
 bool ZoomButtonEnabled(int button, uint8_t viewMode) {
     if (!ValidButton(button)) return false;
@@ -32,9 +31,12 @@ bool ZoomButtonChecked(int button, TZoomChoice zoom) {
 
 TZoomChoice ZoomAfterChoice(TZoomChoice current, int button, int32_t typedPercent) {
     TZoomChoice next{current.percent, fmNone};
-    if (!ValidButton(button)) next.percent = typedPercent;
-    else if (kZoomButtons[button].fitMode != fmNone) next.fitMode = kZoomButtons[button].fitMode;
-    else next.percent = kZoomButtons[button].percent;
+    if (!ValidButton(button))
+        next.percent = typedPercent;
+    else if (kZoomButtons[button].fitMode != fmNone)
+        next.fitMode = kZoomButtons[button].fitMode;
+    else
+        next.percent = kZoomButtons[button].percent;
     return next;
 }
 

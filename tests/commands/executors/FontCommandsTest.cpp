@@ -226,7 +226,7 @@ TEST_F(FontCommandsTest, ProportionalScalingScalesEverySizeByTheTypedPercentageI
     {
         TModalDriver driver("Proportional Font Scaling",
                             {[](HWND d) { TModalDriver::Type(TModalDriver::ChildOfClass(d, "edit"), "150"); },
-                             [](HWND d) { TModalDriver::Click(TModalDriver::ChildWithText(d, "Cancel")); }});
+                             TModalDriver::ClickOn("Cancel")});
         Run(kCmdProportionalFontScaling);
     }
     EXPECT_EQ(before, State());
@@ -234,7 +234,7 @@ TEST_F(FontCommandsTest, ProportionalScalingScalesEverySizeByTheTypedPercentageI
     {
         TModalDriver driver("Proportional Font Scaling",
                             {[](HWND d) { TModalDriver::Type(TModalDriver::ChildOfClass(d, "edit"), "150"); },
-                             [](HWND d) { TModalDriver::Click(TModalDriver::ChildWithText(d, "OK")); }});
+                             TModalDriver::ClickOn("OK")});
         Run(kCmdProportionalFontScaling);
         EXPECT_TRUE(driver.Finished());
     }

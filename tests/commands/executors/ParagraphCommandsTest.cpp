@@ -271,20 +271,11 @@ TEST_F(ParagraphCommandsTest, TheParagraphDialogAppliesWhatTheUserChangedInOneSt
     Add("One{0}");
     InvalidateCommandContext();
     EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdParagraphFormat));
-    const auto choose = [](const char* control, int item) {
-        return [=](HWND d) {
-            HWND combo = TModalDriver::Control(d, control);
-            SendMessageA(combo, CB_SETCURSEL, item, 0);
-            for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-                SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), code),
-                             reinterpret_cast<LPARAM>(combo));
-        };
-    };
     const std::string before = State();
     for (const char* closing : {"Cancel", "OK"}) {
         TModalDriver driver("Paragraph Format",
-                            {choose("AlignBx", 2), choose("FIBx", 2),
-                             [closing](HWND d) { TModalDriver::Click(TModalDriver::ChildWithText(d, closing)); }});
+                            {TModalDriver::ChooseIn("AlignBx", 2), TModalDriver::ChooseIn("FIBx", 2),
+                             TModalDriver::ClickOn(closing)});
         Run(kCmdParagraphFormat);
         EXPECT_TRUE(driver.Finished()) << closing;
         if (std::string(closing) == "Cancel") {

@@ -241,9 +241,9 @@ TEST_F(ViewCommandsTest, TheZoomDialogAppliesLiveAndCancelRestores) {
     const int32_t zoom = doc->zoom;
     uint8_t modeWhileOpen = 0;
     for (const char* closing : {"Cancel", "OK"}) {
-        TModalDriver driver("Zoom", {[](HWND d) { TModalDriver::Click(TModalDriver::ChildWithText(d, "&Whole pages")); },
+        TModalDriver driver("Zoom", {TModalDriver::ClickOn("&Whole pages"),
                                      [&modeWhileOpen, this](HWND) { modeWhileOpen = doc->ZoomMode; },
-                                     [closing](HWND d) { TModalDriver::Click(TModalDriver::ChildWithText(d, closing)); }});
+                                     TModalDriver::ClickOn(closing)});
         Run(kCmdShowZoomDialog);
         EXPECT_TRUE(driver.Finished()) << closing;
         EXPECT_EQ(3, modeWhileOpen) << closing;

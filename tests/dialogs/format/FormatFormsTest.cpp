@@ -49,50 +49,62 @@ TCharFormatRec PlainFormat() {
     return f;
 }
 
-D::TStep Click(const char* caption) {
-    return [caption](HWND d) { D::Click(D::ChildWithText(d, caption)); };
-}
-
-D::TStep Type(const char* control, std::string text) {
-    return [control, text](HWND d) { D::Type(D::Control(d, control), text); };
-}
-
-// Chooses a list item the way the list's own notifications report a choice to the dialog.
-D::TStep Choose(const char* control, int item) {
-    return [=](HWND d) {
-        HWND combo = D::Control(d, control);
-        SendMessageA(combo, CB_SETCURSEL, item, 0);
-        for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-            SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), code),
-                         reinterpret_cast<LPARAM>(combo));
-    };
-}
-
 }  // namespace
 
 TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
     RegisterFormatFormClasses();
     const TFormCase cases[] = {
-        {"TSCALEFONTFORM", [] { return NewForm<TScaleFontForm>(nullptr); },
+        {"TSCALEFONTFORM",
+         [] { return NewForm<TScaleFontForm>(nullptr); },
          {{"ScaleLbl", "TLabel"}, {"PercentageUpDnEdt", "TUpDownEdit"}}},
-        {"TZOOMFORM", [] { return NewForm<TZoomForm>(nullptr); },
-         {{"Btn200", "TRadioButton"}, {"BTn100", "TRadioButton"}, {"Btn75", "TRadioButton"},
-          {"BtnPage", "TRadioButton"}, {"BtnText", "TRadioButton"}, {"BtnWhole", "TRadioButton"},
-          {"BtnTwo", "TRadioButton"}, {"Edt", "TUpDownEdit"}, {"DefBtn", "TButton"}}},
-        {"TDEFZOOMFORM", [] { return NewForm<TDefZoomForm>(nullptr); },
+        {"TZOOMFORM",
+         [] { return NewForm<TZoomForm>(nullptr); },
+         {{"Btn200", "TRadioButton"},
+          {"BTn100", "TRadioButton"},
+          {"Btn75", "TRadioButton"},
+          {"BtnPage", "TRadioButton"},
+          {"BtnText", "TRadioButton"},
+          {"BtnWhole", "TRadioButton"},
+          {"BtnTwo", "TRadioButton"},
+          {"Edt", "TUpDownEdit"},
+          {"DefBtn", "TButton"}}},
+        {"TDEFZOOMFORM",
+         [] { return NewForm<TDefZoomForm>(nullptr); },
          {{"ChkBx", "TCheckBox"}, {"Btn200", "TRadioButton"}, {"BtnTwo", "TRadioButton"}, {"Edt", "TUpDownEdit"}}},
-        {"TFONTFORMATFORM", [] { return NewForm<TFontFormatForm>(nullptr); },
-         {{"FontEdt", "TEdit"}, {"FontLstBx", "TListBox"}, {"FontSizeEdt", "TValEdit"},
-          {"FontSizeLstBx", "TListBox"}, {"ColorCmbBx", "TComboBox"}, {"HiliteCmbBx", "TComboBox"},
-          {"UStyleCmbBx", "TComboBox"}, {"UColorCmbBx", "TComboBox"}, {"BChkBx", "TCheckBox"},
-          {"IChkBx", "TCheckBox"}, {"StrikeChkBx", "TCheckBox"}, {"DblStrikeChkBx", "TCheckBox"},
-          {"SupChkBx", "TCheckBox"}, {"SubChkBx", "TCheckBox"}, {"SmallCapsChkBx", "TCheckBox"},
-          {"AllCapsChkBx", "TCheckBox"}, {"ShadChkBx", "TCheckBox"}, {"OutlChkBx", "TCheckBox"},
-          {"EmbossChkBx", "TCheckBox"}, {"EngraveChkBx", "TCheckBox"}, {"CharScaleUpDnEdt", "TUpDownEdit"},
-          {"IntervalTypeCmbBx", "TComboBox"}, {"IntervalValUpDnEdt", "TUpDownEdit"},
-          {"LocatTypeCmbBx", "TComboBox"}, {"LocatValUpDnEdt", "TUpDownEdit"}, {"KernChkBx", "TCheckBox"},
-          {"KernEdt", "TUpDownEdit"}, {"PreviewPanel", "TGroupBox"}, {"PreviewImg", "TPaintBox"},
-          {"DefBtn", "TButton"}, {"CopyBtn", "TButton"}, {"PasteBtn", "TButton"}}},
+        {"TFONTFORMATFORM",
+         [] { return NewForm<TFontFormatForm>(nullptr); },
+         {{"FontEdt", "TEdit"},
+          {"FontLstBx", "TListBox"},
+          {"FontSizeEdt", "TValEdit"},
+          {"FontSizeLstBx", "TListBox"},
+          {"ColorCmbBx", "TComboBox"},
+          {"HiliteCmbBx", "TComboBox"},
+          {"UStyleCmbBx", "TComboBox"},
+          {"UColorCmbBx", "TComboBox"},
+          {"BChkBx", "TCheckBox"},
+          {"IChkBx", "TCheckBox"},
+          {"StrikeChkBx", "TCheckBox"},
+          {"DblStrikeChkBx", "TCheckBox"},
+          {"SupChkBx", "TCheckBox"},
+          {"SubChkBx", "TCheckBox"},
+          {"SmallCapsChkBx", "TCheckBox"},
+          {"AllCapsChkBx", "TCheckBox"},
+          {"ShadChkBx", "TCheckBox"},
+          {"OutlChkBx", "TCheckBox"},
+          {"EmbossChkBx", "TCheckBox"},
+          {"EngraveChkBx", "TCheckBox"},
+          {"CharScaleUpDnEdt", "TUpDownEdit"},
+          {"IntervalTypeCmbBx", "TComboBox"},
+          {"IntervalValUpDnEdt", "TUpDownEdit"},
+          {"LocatTypeCmbBx", "TComboBox"},
+          {"LocatValUpDnEdt", "TUpDownEdit"},
+          {"KernChkBx", "TCheckBox"},
+          {"KernEdt", "TUpDownEdit"},
+          {"PreviewPanel", "TGroupBox"},
+          {"PreviewImg", "TPaintBox"},
+          {"DefBtn", "TButton"},
+          {"CopyBtn", "TButton"},
+          {"PasteBtn", "TButton"}}},
     };
     for (const TFormCase& c : cases) {
         std::unique_ptr<TComponent> form(c.make());
@@ -116,16 +128,33 @@ TEST(FontFormatForm, ClicksTypedValuesAndChoicesGiveTheRecordBack) {
     };
     const auto none = [](TCharFormatRec&) {};
     const Case cases[] = {
-        {"Emboss on automatic text turns it white", none, {Click("&Emboss"), Click("OK")}, true, cpColor, 0xFFFFFF},
-        {"Bold", none, {Click("&Bold"), Click("OK")}, true, cpBold, 1},
-        {"a mixed size comes back undefined", [](auto& f) { f[cpSize] = kUndefined; }, {Click("OK")}, true, cpSize,
+        {"Emboss on automatic text turns it white",
+         none,
+         {D::ClickOn("&Emboss"), D::ClickOn("OK")},
+         true,
+         cpColor,
+         0xFFFFFF},
+        {"Bold", none, {D::ClickOn("&Bold"), D::ClickOn("OK")}, true, cpBold, 1},
+        {"a mixed size comes back undefined",
+         [](auto& f) { f[cpSize] = kUndefined; },
+         {D::ClickOn("OK")},
+         true,
+         cpSize,
          kUndefined},
-        {"a typed size", none, {Type("FontSizeEdt", "13"), Click("OK")}, true,
-         cpSize, 26},
-        {"Expanded on normal spacing", none, {Choose("IntervalTypeCmbBx", 1), Click("OK")}, true, cpSpacing, 20},
-        {"Cancel leaves the record", none, {Click("&Bold"), Click("Cancel")}, false, cpBold, 0},
-        {"the language is handed back undefined", [](auto& f) { f[cpLanguage] = 1033; }, {Click("OK")}, true,
-         cpLanguage, kUndefined},
+        {"a typed size", none, {D::TypeInto("FontSizeEdt", "13"), D::ClickOn("OK")}, true, cpSize, 26},
+        {"Expanded on normal spacing",
+         none,
+         {D::ChooseIn("IntervalTypeCmbBx", 1), D::ClickOn("OK")},
+         true,
+         cpSpacing,
+         20},
+        {"Cancel leaves the record", none, {D::ClickOn("&Bold"), D::ClickOn("Cancel")}, false, cpBold, 0},
+        {"the language is handed back undefined",
+         [](auto& f) { f[cpLanguage] = 1033; },
+         {D::ClickOn("OK")},
+         true,
+         cpLanguage,
+         kUndefined},
     };
     TSeamScope<TAskUserServices> boxes({&RecordBox});
     for (const Case& c : cases) {
@@ -156,7 +185,7 @@ TEST(FontFormatForm, BadInputKeepsTheDialogOpenWithItsMessage) {
         TCharFormatRec rec = PlainFormat();
         gBoxes.clear();
         gAnswer = mrOK;
-        D driver("Font Format", {Type("FontSizeEdt", c.size), Click("OK"), Click("Cancel")});
+        D driver("Font Format", {D::TypeInto("FontSizeEdt", c.size), D::ClickOn("OK"), D::ClickOn("Cancel")});
         EXPECT_FALSE(ShowFontFormatDialog(rec, 0, kFontFormatHelpContext)) << c.name;
         EXPECT_TRUE(driver.Finished()) << c.name;
         EXPECT_EQ(gBoxes, std::vector<std::string>{c.message}) << c.name;

@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include <cctype>
-#include <string_view>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,7 +19,8 @@ public:
     using TStep = std::function<void(HWND dialog)>;
 
     // The steps run in order once the window with the caption exists; a step that finds no window waits.
-    TModalDriver(std::string caption, std::vector<TStep> steps) : caption_(std::move(caption)), steps_(std::move(steps)) {
+    TModalDriver(std::string caption, std::vector<TStep> steps)
+        : caption_(std::move(caption)), steps_(std::move(steps)) {
         current_ = this;
         timer_ = SetTimer(nullptr, 0, 40, &TModalDriver::Tick);
     }
@@ -41,15 +42,18 @@ public:
             int skip;
             HWND found = nullptr;
         } search{Lower(classPart), skip};
-        EnumChildWindows(parent, [](HWND child, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            char name[128] = {};
-            GetClassNameA(child, name, sizeof(name));
-            if (Lower(name).find(s->part) == std::string::npos) return TRUE;
-            if (s->skip-- > 0) return TRUE;
-            s->found = child;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&search));
+        EnumChildWindows(
+            parent,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                char name[128] = {};
+                GetClassNameA(child, name, sizeof(name));
+                if (Lower(name).find(s->part) == std::string::npos) return TRUE;
+                if (s->skip-- > 0) return TRUE;
+                s->found = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
     // The window of the dialog's control of that name (the form's own component names).
@@ -64,14 +68,17 @@ public:
             std::string text;
             HWND found = nullptr;
         } search{text};
-        EnumChildWindows(parent, [](HWND child, LPARAM p) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(p);
-            char caption[256] = {};
-            GetWindowTextA(child, caption, sizeof(caption));
-            if (s->text != caption) return TRUE;
-            s->found = child;
-            return FALSE;
-        }, reinterpret_cast<LPARAM>(&search));
+        EnumChildWindows(
+            parent,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                char caption[256] = {};
+                GetWindowTextA(child, caption, sizeof(caption));
+                if (s->text != caption) return TRUE;
+                s->found = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
     // Replaces the edit's text as typing would: select all, then one character message per character.
@@ -82,6 +89,24 @@ public:
         for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
     }
     static void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+    // Chooses a list item the way the list's own notifications report a choice to its dialog.
+    static void Choose(HWND combo, int item) {
+        SendMessageA(combo, CB_SETCURSEL, item, 0);
+        for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+            SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), code),
+                         reinterpret_cast<LPARAM>(combo));
+    }
+
+    // Steps: a click on the child with that caption, text typed into the named control, an item chosen in it.
+    static TStep ClickOn(std::string caption) {
+        return [caption](HWND d) { Click(ChildWithText(d, caption.c_str())); };
+    }
+    static TStep TypeInto(std::string control, std::string text) {
+        return [control, text](HWND d) { Type(Control(d, control), text); };
+    }
+    static TStep ChooseIn(std::string control, int item) {
+        return [control, item](HWND d) { Choose(Control(d, control), item); };
+    }
     static void PressEscape(HWND window) {
         PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYUP, VK_ESCAPE, 0xC0000001);

@@ -36,8 +36,11 @@ TEST(PageSetupState, PaperMatchesWithinTwentyTwipsInEitherOrientation) {
     struct Case {
         int32_t w, h;
         int index;
-    } const cases[] = {{12250, 15830, kUsLetter}, {12300, 15840, kCustomPaperSize}, {16838, 11905, kA4},
-                       {12260, 15860, kUsLetter}, {12261, 15840, kCustomPaperSize}};
+    } const cases[] = {{12250, 15830, kUsLetter},
+                       {12300, 15840, kCustomPaperSize},
+                       {16838, 11905, kA4},
+                       {12260, 15860, kUsLetter},
+                       {12261, 15840, kCustomPaperSize}};
     for (const Case& c : cases) EXPECT_EQ(Page(c.w, c.h).PaperIndex(), c.index) << c.w << " x " << c.h;
 }
 

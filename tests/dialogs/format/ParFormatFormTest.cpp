@@ -34,24 +34,6 @@ TParFormatRec Plain() {
     return rec;
 }
 
-D::TStep Click(const char* caption) {
-    return [caption](HWND d) { D::Click(D::ChildWithText(d, caption)); };
-}
-
-D::TStep Type(const char* control, std::string text) {
-    return [control, text](HWND d) { D::Type(D::Control(d, control), text); };
-}
-
-D::TStep Choose(const char* control, int item) {
-    return [=](HWND d) {
-        HWND combo = D::Control(d, control);
-        SendMessageA(combo, CB_SETCURSEL, item, 0);
-        for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
-            SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), code),
-                         reinterpret_cast<LPARAM>(combo));
-    };
-}
-
 class ParFormatFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -78,19 +60,25 @@ TEST_F(ParFormatFormTest, ChoicesAndTypedValuesGiveTheRecordBack) {
     };
     const Case cases[] = {
         {"Left 2 cm with an outdent of 1 cm",
-         {Choose("FIBx", flOutdent), Type("FIEdt", "1"), Type("LIEdt", "2"), Click("OK")},
+         {D::ChooseIn("FIBx", flOutdent), D::TypeInto("FIEdt", "1"), D::TypeInto("LIEdt", "2"), D::ClickOn("OK")},
          {{ppLeftIndent, 1701}, {ppFirstIndent, -567}}},
-        {"Outdent alone", {Choose("FIBx", flOutdent), Click("OK")}, {{ppFirstIndent, -720}, {ppLeftIndent, 720}}},
-        {"Before -0.5 pt is Auto", {Type("SBEdt", "-0.5"), Click("OK")}, {{ppSpaceBefore, kAutoSpacing}}},
-        {"Before typed as Auto", {Type("SBEdt", "auto"), Click("OK")}, {{ppSpaceBefore, kAutoSpacing}}},
-        {"Exactly 14 pt", {Choose("LSpBx", lsExactly), Type("LSpEdt", "14"), Click("OK")},
+        {"Outdent alone",
+         {D::ChooseIn("FIBx", flOutdent), D::ClickOn("OK")},
+         {{ppFirstIndent, -720}, {ppLeftIndent, 720}}},
+        {"Before -0.5 pt is Auto", {D::TypeInto("SBEdt", "-0.5"), D::ClickOn("OK")}, {{ppSpaceBefore, kAutoSpacing}}},
+        {"Before typed as Auto", {D::TypeInto("SBEdt", "auto"), D::ClickOn("OK")}, {{ppSpaceBefore, kAutoSpacing}}},
+        {"Exactly 14 pt",
+         {D::ChooseIn("LSpBx", lsExactly), D::TypeInto("LSpEdt", "14"), D::ClickOn("OK")},
          {{ppLineSpacing, -280}, {ppLineSpacingMultiple, 0}}},
-        {"At least 14 pt", {Choose("LSpBx", lsAtLeast), Type("LSpEdt", "14"), Click("OK")},
+        {"At least 14 pt",
+         {D::ChooseIn("LSpBx", lsAtLeast), D::TypeInto("LSpEdt", "14"), D::ClickOn("OK")},
          {{ppLineSpacing, 280}, {ppLineSpacingMultiple, 0}}},
-        {"Multiple 1.15", {Choose("LSpBx", lsMultiple), Type("LSpEdt", "1.15"), Click("OK")},
+        {"Multiple 1.15",
+         {D::ChooseIn("LSpBx", lsMultiple), D::TypeInto("LSpEdt", "1.15"), D::ClickOn("OK")},
          {{ppLineSpacing, 276}, {ppLineSpacingMultiple, 1}}},
         {"Centered without space between same-style paragraphs",
-         {Choose("AlignBx", 1), Click("Don't add space between paragraphs of the same st&yle"), Click("OK")},
+         {D::ChooseIn("AlignBx", 1), D::ClickOn("Don't add space between paragraphs of the same st&yle"),
+          D::ClickOn("OK")},
          {{ppAlignment, 1}, {ppContextualSpacing, 1}}},
     };
     for (const Case& c : cases) {
@@ -119,7 +107,7 @@ TEST_F(ParFormatFormTest, ReopeningShowsWhatWasStored) {
                                for (const char* name : {"FIBx", "LSpBx"})
                                    items.push_back(SendMessageA(D::Control(d, name), CB_GETCURSEL, 0, 0));
                            },
-                           Click("Cancel")}));
+                           D::ClickOn("Cancel")}));
     EXPECT_EQ(texts, (std::vector<std::string>{"2 cm", "1 cm", "Auto", "1.15"}));
     EXPECT_EQ(items, (std::vector<LRESULT>{flOutdent, lsMultiple}));
 }
@@ -130,12 +118,12 @@ TEST_F(ParFormatFormTest, ALeftIndentBeyondTheLimitWithAnOutdentIsRefusedAtOk) {
     TParFormatRec rec = Plain();
     SetParProp(rec, ppFirstIndent, -1440);
     SetParProp(rec, ppLeftIndent, 1440);
-    EXPECT_FALSE(Run(rec, {Type("LIEdt", "22"), Click("OK"), Click("Cancel")}));
+    EXPECT_FALSE(Run(rec, {D::TypeInto("LIEdt", "22"), D::ClickOn("OK"), D::ClickOn("Cancel")}));
     ASSERT_EQ(gBoxes.size(), 1u);
     EXPECT_EQ(gBoxes[0], "The number must be between -22\" and 21\".");
     EXPECT_EQ(GetParProp(rec, ppLeftIndent), 1440);
     gBoxes.clear();
-    EXPECT_TRUE(Run(rec, {Type("LIEdt", "21"), Click("OK")}));
+    EXPECT_TRUE(Run(rec, {D::TypeInto("LIEdt", "21"), D::ClickOn("OK")}));
     EXPECT_EQ(GetParProp(rec, ppLeftIndent), kIndentLimit);
     EXPECT_TRUE(gBoxes.empty());
 }

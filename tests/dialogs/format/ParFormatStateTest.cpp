@@ -90,8 +90,8 @@ TEST(ParFormatState, SpacingBelowZeroIsAuto) {
     struct Case {
         int32_t hundredthsPt;
         int32_t stored;
-    } const cases[] = {{-50, kAutoSpacing}, {-100, kAutoSpacing}, {-5, kAutoSpacing}, {0, 0}, {600, 120},
-                       {158400, kIndentLimit}};
+    } const cases[] = {{-50, kAutoSpacing}, {-100, kAutoSpacing},  {-5, kAutoSpacing}, {0, 0},
+                       {600, 120},          {158400, kIndentLimit}};
     for (const Case& c : cases) {
         TParFormatState s = Plain();
         s.SetSpacing(ppSpaceBefore, c.hundredthsPt);
@@ -102,8 +102,8 @@ TEST(ParFormatState, SpacingBelowZeroIsAuto) {
 TEST(ParFormatState, LineSpacingModesStoreAndReopen) {
     struct Case {
         const char* name;
-        int kind;         // chosen from the list first; -1 none
-        int32_t value;    // then typed in the edit; -1 none
+        int kind;       // chosen from the list first; -1 none
+        int32_t value;  // then typed in the edit; -1 none
         bool linesMode;
         int32_t spacing, multiple;
         int shownItem;

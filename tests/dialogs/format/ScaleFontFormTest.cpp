@@ -34,8 +34,8 @@ TEST(ScaleFontForm, TypedPercentagesAreCheckedAndRemembered) {
         const char* name;
         std::vector<D::TStep> steps;
         bool result;
-        int32_t percent;   // handed back (0: not asked)
-        int32_t stored;    // the remembered percentage afterwards
+        int32_t percent;  // handed back (0: not asked)
+        int32_t stored;   // the remembered percentage afterwards
         std::vector<std::string> boxes;
     };
     const auto type = [](const char* text) { return [text](HWND d) { D::Type(Edit(d), text); }; };
@@ -47,9 +47,17 @@ TEST(ScaleFontForm, TypedPercentagesAreCheckedAndRemembered) {
         {"the remembered value as it is", {ok}, true, 120, 120, {}},
         {"100 % changes nothing", {type("100"), ok}, false, 0, 100, {}},
         {"1000 % is the upper limit", {type("1000"), ok}, true, 1000, 1000, {}},
-        {"0 is refused, then Esc", {type("0"), ok, escape}, false, 0, 120,
+        {"0 is refused, then Esc",
+         {type("0"), ok, escape},
+         false,
+         0,
+         120,
          {"The number must be between 1% and 1000%."}},
-        {"1001 is refused, then 1 is taken", {type("1001"), ok, type("1"), ok}, true, 1, 1,
+        {"1001 is refused, then 1 is taken",
+         {type("1001"), ok, type("1"), ok},
+         true,
+         1,
+         1,
          {"The number must be between 1% and 1000%."}},
         {"letters are no number", {type("abc"), ok, cancel}, false, 0, 120, {"The specified number is invalid."}},
         {"an emptied edit is no number", {type(""), ok, cancel}, false, 0, 120, {"The specified number is invalid."}},

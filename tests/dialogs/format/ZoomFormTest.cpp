@@ -98,7 +98,8 @@ TEST_F(ZoomFormTest, EachViewOffersItsFitModes) {
     struct Case {
         uint8_t view;
         bool page, text, whole, two;
-    } const cases[] = {{vmPageLayout, true, true, true, true}, {vmNormal, false, true, false, false},
+    } const cases[] = {{vmPageLayout, true, true, true, true},
+                       {vmNormal, false, true, false, false},
                        {vmWeb, false, false, false, false}};
     for (const Case& c : cases) {
         gDoc->ViewMode = c.view;
@@ -124,14 +125,23 @@ TEST(DefZoomForm, TheBoxSwitchesBetweenOffAndAChoice) {
         int32_t after;
     };
     const Case cases[] = {
-        {"checking starts from 100 %", 0, {ClickOn("&Always open documents with specified zoom:"), ClickOn("OK")},
-         true, 100},
-        {"a fit mode is stored negative", 0,
-         {ClickOn("&Always open documents with specified zoom:"), ClickOn("&Whole pages"), ClickOn("OK")}, true, -3},
+        {"checking starts from 100 %",
+         0,
+         {ClickOn("&Always open documents with specified zoom:"), ClickOn("OK")},
+         true,
+         100},
+        {"a fit mode is stored negative",
+         0,
+         {ClickOn("&Always open documents with specified zoom:"), ClickOn("&Whole pages"), ClickOn("OK")},
+         true,
+         -3},
         {"a typed percentage", 120, {TypePercent("250"), ClickOn("OK")}, true, 250},
         {"unchecking stores 0", -2, {ClickOn("&Always open documents with specified zoom:"), ClickOn("OK")}, true, 0},
-        {"Cancel keeps the option", 0, {ClickOn("&Always open documents with specified zoom:"), ClickOn("Cancel")},
-         false, 0},
+        {"Cancel keeps the option",
+         0,
+         {ClickOn("&Always open documents with specified zoom:"), ClickOn("Cancel")},
+         false,
+         0},
     };
     TSeamScope<TAskUserServices> boxes({&RecordBox});
     for (const Case& c : cases) {
