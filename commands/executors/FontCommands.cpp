@@ -15,6 +15,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
 #include "editing/format/FontSteps.h"
+#include "foundation/HelpTopics.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ void ExecuteFontCommand(int32_t id, void*) {
                 TCharFormatRec edited = current;
                 edited[cpLanguage] = kUndefined;
                 if (!ShowFontFormatDialog(edited, brushOn ? kFontDlgThreeState : 0,
-                                          brushOn ? kFontBrushHelpContext : kFontFormatHelpContext))
+                                          brushOn ? kHelpFontFormatBrush : kHelpFontFormat))
                     return;
                 if (brushOn) {
                     SetBrushCharFormat(edited);

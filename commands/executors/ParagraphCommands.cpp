@@ -21,6 +21,7 @@
 #include "editing/format/FormatBrush.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/ParPropIndex.h"
 #include "foundation/settings/Options.h"
 
@@ -331,7 +332,7 @@ void ExecuteParagraphCommand(int32_t id, void*) {
             const uint8_t options = brushOn                       ? kParDlgThreeState | kParDlgNoOutline
                                     : doc->SelectionHasHeading() ? kParDlgNoOutline
                                                                  : 0;
-            if (ShowParFormatDialog(edited, options, brushOn ? kParBrushHelpContext : kParFormatHelpContext)) {
+            if (ShowParFormatDialog(edited, options, brushOn ? kHelpParFormatBrush : kHelpParFormat)) {
                 if (brushOn) {
                     SetBrushParFormat(edited);
                     RequestRefresh();

@@ -90,8 +90,5 @@ private:
     bool ready_ = false;
 };
 
-// Help contexts the callers pass.
-constexpr int32_t kFontFormatHelpContext = 9000, kFontBrushHelpContext = 9100;
-
 // Edits the record: on OK it is overwritten (the language undefined) and the answer is true; Cancel leaves it.
 bool ShowFontFormatDialog(TCharFormatRec& rec, uint8_t options, int32_t helpContext);

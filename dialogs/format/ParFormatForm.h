@@ -73,8 +73,5 @@ private:
     bool ready_ = false;
 };
 
-// Help contexts the callers pass.
-constexpr int32_t kParFormatHelpContext = 10000, kParBrushHelpContext = 10100;
-
 // Edits the record: on OK it is overwritten and the answer is true; Cancel leaves it.
 bool ShowParFormatDialog(TParFormatRec& rec, uint8_t options, int32_t helpContext);

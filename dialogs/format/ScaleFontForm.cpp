@@ -6,6 +6,7 @@
 
 #include "dialogs/format/FormatFormClasses.h"
 #include "foundation/settings/Options.h"
+#include "foundation/HelpTopics.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ValEdit.h"
@@ -21,7 +22,7 @@ TScaleFontForm::TScaleFontForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void TScaleFontForm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
-    SetHelpContext(kScaleFontHelpContext);
+    SetHelpContext(kHelpScaleFont);
     PercentageUpDnEdt->SetValue(Options().internal.lastFntScaleFactor);
 }
 

@@ -18,7 +18,5 @@ public:
     TUpDownEdit* PercentageUpDnEdt = nullptr;
 };
 
-constexpr int32_t kScaleFontHelpContext = 17000;
-
 // Starts from the last percentage used; on OK stores it back. True when the sizes change (not 100 %).
 bool ShowScaleFontDialog(int32_t& percent);

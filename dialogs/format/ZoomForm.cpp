@@ -8,6 +8,7 @@
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "document/Doc.h"
+#include "foundation/HelpTopics.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ValEdit.h"
@@ -27,7 +28,7 @@ TZoomChoiceForm::TZoomChoiceForm(TComponent* owner) : TFormatDlgForm(owner) {}
 
 void TZoomChoiceForm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
-    SetHelpContext(kZoomHelpContext);
+    SetHelpContext(kHelpZoom);
     for (int i = 0; i < kZoomButtonCount; ++i)
         if (TRadioButton* b = Button(i)) b->OnClick = [this](TObject* sender) { ControlChange(sender); };
     Edt->OnValChange = [this](TObject* sender) { ControlChange(sender); };

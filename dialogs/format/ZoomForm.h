@@ -60,8 +60,6 @@ private:
     TZoomApply apply_ = nullptr;
 };
 
-constexpr int32_t kZoomHelpContext = 215100;
-
 // The Zoom dialog on the document: each choice is applied at once; anything but OK restores the zoom the
 // document had.
 void ShowZoomDialog(TDoc& doc, TZoomApply apply);

@@ -17,6 +17,7 @@
 #include "dialogs/format/ZoomForm.h"
 #include "document/formatting/FormatOps.h"
 #include "foundation/Seam.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "framework/components/ClassRegistry.h"
 
@@ -162,7 +163,7 @@ TEST(FontFormatForm, ClicksTypedValuesAndChoicesGiveTheRecordBack) {
         c.setUp(rec);
         gBoxes.clear();
         D driver("Font Format", c.steps);
-        EXPECT_EQ(ShowFontFormatDialog(rec, 0, kFontFormatHelpContext), c.result) << c.name;
+        EXPECT_EQ(ShowFontFormatDialog(rec, 0, kHelpFontFormat), c.result) << c.name;
         EXPECT_TRUE(driver.Finished()) << c.name;
         EXPECT_EQ(rec[c.prop], c.expected) << c.name;
         EXPECT_TRUE(gBoxes.empty()) << c.name << ": " << (gBoxes.empty() ? "" : gBoxes[0]);
@@ -186,7 +187,7 @@ TEST(FontFormatForm, BadInputKeepsTheDialogOpenWithItsMessage) {
         gBoxes.clear();
         gAnswer = mrOK;
         D driver("Font Format", {D::TypeInto("FontSizeEdt", c.size), D::ClickOn("OK"), D::ClickOn("Cancel")});
-        EXPECT_FALSE(ShowFontFormatDialog(rec, 0, kFontFormatHelpContext)) << c.name;
+        EXPECT_FALSE(ShowFontFormatDialog(rec, 0, kHelpFontFormat)) << c.name;
         EXPECT_TRUE(driver.Finished()) << c.name;
         EXPECT_EQ(gBoxes, std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(rec[cpSize], 24) << c.name;

@@ -11,6 +11,7 @@
 #include "dialogs/format/ModalDriver.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/Seam.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
@@ -42,7 +43,7 @@ protected:
     }
     bool Run(TParFormatRec& rec, std::vector<D::TStep> steps) {
         D driver("Paragraph Format", std::move(steps));
-        const bool ok = ShowParFormatDialog(rec, 0, kParFormatHelpContext);
+        const bool ok = ShowParFormatDialog(rec, 0, kHelpParFormat);
         EXPECT_TRUE(driver.Finished());
         return ok;
     }
