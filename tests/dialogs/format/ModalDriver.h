@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "framework/application/App.h"
 #include "framework/base/WinControl.h"
 #include "framework/base/WndProcObject.h"
 
@@ -23,12 +22,6 @@ public:
     TModalDriver(std::string caption, std::vector<TStep> steps)
         : caption_(std::move(caption)), steps_(std::move(steps)) {
         current_ = this;
-        // A modal loop ends at once once the program is ending (a quit another test posted); a fresh application
-        // object gives these dialogs a loop of their own.
-        if (!Application() || ProgramEnding()) {
-            if (Application()) DoneApplication();
-            InitApplication();
-        }
         timer_ = SetTimer(nullptr, 0, 40, &TModalDriver::Tick);
     }
     ~TModalDriver() {
