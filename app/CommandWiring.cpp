@@ -30,6 +30,7 @@
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresClipboard.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/AboutForm.h"
 #include "docwindow/DocForm.h"
 #include "document/Doc.h"
@@ -318,6 +319,7 @@ void InstallCommandWiring() {
     commands.updateUI = RefreshNow;
     commands.runsPortable = RunsPortable;
     gOldCommands = Install<TCommandServices>(commands);
+    InstallToolbarLook();
 
     TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
@@ -387,6 +389,7 @@ void RemoveCommandWiring() {
     if (!gInstalled) return;
     gInstalled = false;
     RemoveFileCommandWiring();
+    RemoveToolbarLook();
     if (gOldAbout.execute) {
         RegisterCommandExecutor(gOldAbout);
     } else {

@@ -18,6 +18,7 @@
 #include "framework/application/App.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/pagination/Pagination.h"
+#include "print/PrintState.h"
 
 const TMainTimerRow kMainTimers[kMainTimerCount] = {
     {1, "tmMainPeriodic", 100, false}, {2, "tmFontList", 15000, false}, {9, "tmMainFast", 10, false},
@@ -34,7 +35,6 @@ constexpr int32_t kLargeDocumentPars = 16384;
 constexpr uint32_t kLargeDocumentIdleMs = 10000;
 constexpr uint32_t kFieldUpdateIdleMs = 5000;
 
-bool gPrintingInProgress = false;
 bool gSafeCopyPassRunning = false;
 uint32_t gLastSafeCopyTick = 0;
 bool gSafeCopyClockStarted = false;
@@ -104,14 +104,6 @@ void StatisticsStep() {
 
 }  // namespace
 
-bool PrintingInProgress() {
-    return gPrintingInProgress;
-}
-
-void SetPrintingInProgress(bool on) {
-    gPrintingInProgress = on;
-}
-
 uint32_t LastSafeCopyTick() {
     return gLastSafeCopyTick;
 }
@@ -158,7 +150,7 @@ void AppIdle() {
                                                                       : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
     // Step 4: the interface refresh that edits and other steps asked for.
-    if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !gPrintingInProgress &&
+    if (Answers<TIdleServices>().refreshPending && Answers<TIdleServices>().refreshPending() && !PrintingInProgress() &&
         Answers<TIdleServices>().updateUI)
         Answers<TIdleServices>().updateUI();
     // Step 9: the first queued message box.

@@ -47,8 +47,6 @@ void StartMainTimers(HWND__* window);
 void StopMainTimers(HWND__* window);
 
 bool InExceptionHandler();
-bool PrintingInProgress();
-void SetPrintingInProgress(bool on);
 // The tick of the last safe-copy pass; 0 after start.
 uint32_t LastSafeCopyTick();
 void ResetIdleState();  // tests: the passes start over

@@ -130,6 +130,7 @@ void TMainForm::LoadMenus() {
                 };
         menus_[msMain] = mainMenu_;
         SetMenu(mainMenu_);
+        mainMenu_->ApplyMenuBrush();  // the bar's empty part in the colour its own-drawn items take
     }
     GetMenuFromResource(msToolbarBand, "TBAR");
     GetMenuFromResource(msDocBar, "DOCBAR");

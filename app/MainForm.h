@@ -121,6 +121,7 @@ private:
     void WMQueryEndSession(TMessage& m);
     void WMDeviceChange(TMessage& m);
     void WMMenuSelect(const TMessage& m);
+    void PaintMenuBarGaps();
     void JoinClipboardChain();
     void WatchProgramDrive();
     // Leaves the clipboard chain, stops the timers and the drive watch: before the window goes, whichever way.

@@ -139,6 +139,11 @@ void TMainForm::WindowProcedure(TMessage& m) {
                 return;
             break;
         case WM_MENUSELECT: WMMenuSelect(m); break;
+        case WM_NCPAINT:
+        case WM_NCACTIVATE:
+            TForm::WindowProcedure(m);
+            PaintMenuBarGaps();
+            return;
         case WM_DEVICECHANGE:
             WMDeviceChange(m);
             if (m.result != 0) return;
@@ -153,6 +158,40 @@ void TMainForm::WindowProcedure(TMessage& m) {
         default: break;
     }
     TForm::WindowProcedure(m);
+}
+
+// Wine paints the menu bar's empty part in the system menu colour whatever background the menu names, so the bar
+// would show two colours beside its own-drawn items: the part no item covers is filled with the menu's brush.
+void TMainForm::PaintMenuBarGaps() {
+    HMENU menu = GetMenu(Handle());
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_BACKGROUND;
+    if (!menu || !GetMenuInfo(menu, &info) || !info.hbrBack) return;
+    MENUBARINFO bar = {};
+    bar.cbSize = sizeof bar;
+    if (!GetMenuBarInfo(Handle(), OBJID_MENU, 0, &bar) || IsRectEmpty(&bar.rcBar)) return;
+    struct TRegion {
+        HRGN handle;
+        ~TRegion() { DeleteObject(handle); }
+    } gaps{CreateRectRgnIndirect(&bar.rcBar)};
+    const int count = GetMenuItemCount(menu);
+    for (int i = 1; i <= count; ++i) {
+        MENUBARINFO item = {};
+        item.cbSize = sizeof item;
+        if (!GetMenuBarInfo(Handle(), OBJID_MENU, i, &item)) continue;
+        TRegion covered{CreateRectRgnIndirect(&item.rcBar)};
+        CombineRgn(gaps.handle, gaps.handle, covered.handle, RGN_DIFF);
+    }
+    RECT window;
+    GetWindowRect(Handle(), &window);
+    OffsetRgn(gaps.handle, -window.left, -window.top);
+    struct TWindowDc {
+        HWND window;
+        HDC dc;
+        ~TWindowDc() { ReleaseDC(window, dc); }
+    } paint{Handle(), GetWindowDC(Handle())};
+    FillRgn(paint.dc, gaps.handle, info.hbrBack);
 }
 
 void TMainForm::Dispatch(TMessage& m) {

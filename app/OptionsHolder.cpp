@@ -10,6 +10,8 @@
 
 #include "app/SettingsTable.h"
 #include "commands/state/CommandContext.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/streams/ByteReader.h"
 #include "foundation/program/CmdLineSwitches.h"
@@ -234,6 +236,7 @@ void TOptionsHolder::ReadOptions(TOptions& options, TFrameworkSettings& framewor
     TSettingsTarget target{&options, &framework};
     for (const char* key : kKeysBeforeView) {
         ReadSettingsKey(store, key, target);
+        if (std::strcmp(key, "Internal") == 0) ToolbarManager().LoadLayouts(store);
         // The hot keys' values live in the root key, read after "General".
         if (std::strcmp(key, "General") == 0) ReadSettingsKey(store, "", target);
         if (std::strcmp(key, "Internal\\Envelopes") == 0) {
@@ -324,6 +327,7 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     TSettingsTarget target{&copy, &fw};
     for (const char* key : kKeysBeforeView) {
         WriteSettingsKey(store, key, target);
+        if (std::strcmp(key, "Internal") == 0) ToolbarManager().SaveLayouts(store);
         if (std::strcmp(key, "General") == 0) WriteSettingsKey(store, "", target);
         if (std::strcmp(key, "Internal\\Envelopes") == 0) {
             store.WriteChunkedString("AddrFont", copy.internal.envelopes.addrFont);
@@ -376,6 +380,9 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
     store.WriteBinary("WritingData", block.data(), static_cast<int32_t>(block.size()));
     const auto meta = EncodeEbookMeta(ebookMeta);
     store.WriteBinary("EbookMeta", meta.data(), static_cast<int32_t>(meta.size()));
+    // A copy of the settings takes every language's AutoCorrect settings along, used in this run or not.
+    if (AutocorrectManager())
+        AutocorrectManager()->SaveSettings(store, (state & hsWritingIni) || HasCmdLineSwitch(swShutDown));
 }
 
 bool TOptionsHolder::SaveOptionsToRegistry(const TOptions& options) {

@@ -19,6 +19,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/files/ProgramFolders.h"
 #include "framework/dialogs/CommonDialogs.h"
+#include "print/EbookCommand.h"
 #include "tools/clipboard/VavireBank.h"
 
 namespace {
@@ -35,9 +36,25 @@ std::string PictureFilter() {
     return filter;
 }
 
+// The main window's e-book dialog, which knows one type only.
+bool RunEbookSaveDialog(TSaveDialogRequest& request) {
+    TSaveDialog plain(nullptr);
+    TOpenDialog& dialog = MainForm() && MainForm()->SaveAsEbookDlg ? *MainForm()->SaveAsEbookDlg : plain;
+    dialog.Title = request.Title;
+    dialog.Filter = "EPUB eBook (*.epub)|*.epub";
+    dialog.SetFilterIndex(1);
+    dialog.SetInitialDir(ExtractFilePath(request.FileName));
+    dialog.SetFileName(ExtractFileName(request.FileName));
+    dialog.Options = OpenOption(ofHideReadOnly) | OpenOption(ofOverwritePrompt);
+    if (!dialog.Execute()) return false;
+    request.FileName = dialog.GetFileName();
+    return true;
+}
+
 // Documents go through the main window's save dialog, whose type change gives the name the chosen type's
 // extension (and whose default extension makes a name typed without one take it); pictures through a plain one.
 bool RunCommonSaveDialog(TSaveDialogRequest& request) {
+    if (request.Kind == sdkEbook) return RunEbookSaveDialog(request);
     const bool picture = request.Kind == sdkPicture;
     TSaveDialog plain(nullptr);
     TOpenDialog* own = !picture && MainForm() ? MainForm()->SaveAsDlg : nullptr;
@@ -91,6 +108,11 @@ std::string DefaultClipLibraryFolder() {
     return folder + "Clip Library";
 }
 
+void RunEbookCommand(int32_t) {
+    if (TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr)
+        SaveAsEbook(*doc);
+}
+
 void RunSelectionCommand(int32_t id) {
     TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
     if (!doc) return;
@@ -107,6 +129,7 @@ void RunSelectionCommand(int32_t id) {
 void InstallSaveSeams() {
     for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         SetCommandHook(id, RunSelectionCommand);
+    SetCommandHook(kCmdSaveAsEBook, RunEbookCommand);
     TDocFileServices files = Answers<TDocFileServices>();
     if (!files.clipLibraryFolder) files.clipLibraryFolder = DefaultClipLibraryFolder;
     Install<TDocFileServices>(files);
@@ -128,6 +151,7 @@ void InstallSaveSeams() {
 void RemoveSaveSeams() {
     for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         if (CommandHook(id) == RunSelectionCommand) SetCommandHook(id, nullptr);
+    if (CommandHook(kCmdSaveAsEBook) == RunEbookCommand) SetCommandHook(kCmdSaveAsEBook, nullptr);
     TDocFileServices files = Answers<TDocFileServices>();
     if (files.clipLibraryFolder == DefaultClipLibraryFolder) files.clipLibraryFolder = nullptr;
     Install<TDocFileServices>(files);

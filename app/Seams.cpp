@@ -6,6 +6,7 @@
 
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
+#include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
@@ -27,6 +28,8 @@
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/ClipboardService.h"
 #include "tools/clipboard/CopySelection.h"
+#include "tools/find/WordInstances.h"
+#include "tools/spelling/SpellcheckServices.h"
 
 namespace {
 
@@ -95,6 +98,7 @@ void InstallSeams() {
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window
     Install<TViewServices>(view);
+    InstallPrintSeams();  // the print command; the preview sees the printer and updates fields as printing does
     InstallMessageBox();  // every question of the lower folders goes through the program's own box
     Install<TListNumberTextServices>({FormatListNumberText});  // numeric edits show list numbers as lists do
     TDocFileServices files = Answers<TDocFileServices>();
@@ -113,11 +117,15 @@ void InstallSeams() {
     Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
+    InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
+    InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
 }
 
 void RemoveSeams() {
+    RemoveWordInstanceMatching();
+    RemoveSpellcheckServices();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
@@ -139,6 +147,7 @@ void RemoveSeams() {
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = nullptr;
     Install<TViewServices>(view);
+    RemovePrintSeams();
     Install<TPreviewPictureServices>({});
     RemoveShellWatcher();
 }

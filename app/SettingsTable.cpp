@@ -213,7 +213,7 @@ const TSettingEntry kTable[] = {
     {"LoadSave", "EbookForceManualLists", skBool, 1, 0, 0, 1, srNone, sdFixed, nullptr,
      OPTS(loadSave, ebookForceManualLists)},
     {"LoadSave", "Ebook300KB", skBool, 1, 0, 1, 1, srNone, sdFixed, nullptr, OPTS(loadSave, ebook300KB)},
-    {"LoadSave", "kindlegen_cmdline", skString, 0, 0, 0, 0, srNone, sdFixed, "\"%1\"",
+    {"LoadSave", "kindlegen_cmdline", skString, 0, 0, 0, 0, srEmptyIsDefault, sdFixed, "\"%1\"",
      OPTS(loadSave, kindlegenCmdline)},
     {"LoadSave", "Ebook_LastSavedDoc", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, ebookLastSavedDoc)},
     {"LoadSave", "BatConv_DestFmt", skString, 0, 0, 0, 0, srNone, sdFixed, "", OPTS(loadSave, batConvDestFmt)},
@@ -372,7 +372,11 @@ void ReadEntry(TSettingsStorage& store, const TSettingEntry& e, TSettingsTarget&
     }
     case skBool: *static_cast<bool*>(f) = store.ReadBool(e.name, e.def != 0); break;
     case skNoteKind: *static_cast<uint8_t*>(f) = store.ReadBool(e.name, e.def == 2) ? 2 : 1; break;
-    case skString: *static_cast<std::string*>(f) = store.ReadString(e.name, TextDefault(e)); break;
+    case skString: {
+        const std::string v = store.ReadString(e.name, TextDefault(e));
+        *static_cast<std::string*>(f) = v.empty() && e.rule == srEmptyIsDefault ? TextDefault(e) : v;
+        break;
+    }
     case skPath: {
         const std::string v = store.ReadString(e.name, "");
         *static_cast<std::string*>(f) = v.empty() ? TextDefault(e) : ExpandAbbreviatedPath(v);

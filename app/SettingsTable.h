@@ -40,6 +40,7 @@ enum TSettingRule : uint8_t {
     srNone,
     srSmallIsZero,   // a value from 1 to max zero becomes 0 ("DefZoom" 1-9, "SpotlightH" 1-15)
     srBooklet,       // up to 64: down to a multiple of 4; above: 64 unless "Max"
+    srEmptyIsDefault,  // a text stored empty reads as the default
 };
 
 // Defaults the machine decides.

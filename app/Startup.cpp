@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "app/AutocorrectSeams.h"
 #include "app/CommandWiring.h"
 #include "app/CrashRescue.h"
 #include "app/WindowCommandSeams.h"
@@ -22,6 +23,7 @@
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
 #include "editing/EditingEngine.h"
+#include "editing/autocorrect/AutocorrectManager.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/program/CmdLineSwitches.h"
@@ -42,7 +44,6 @@
 
 namespace {
 
-constexpr char kPrintingNotAvailable[] = "Printing is not available in this version of Velmoran.";
 constexpr char kUninstallSwitch[] = "-ui";
 
 // The exception filter around the protected part: one box, unless the drive is gone or it is the silent abort.
@@ -76,6 +77,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     app.SetMainForm(form);
     form->LoadMenus();
     CreateClipboardManager(form->GetHandle());
+    CreateWritingToolsManagers();
     CreateDocumentServices();
     OptionsHolder().LoadOptions();
     form->ApplyPlacement(OptionsHolder().mainWindow);
@@ -90,22 +92,17 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     }
     if (HasCmdLineSwitch(swFullScreen)) RunShellCommand(kCmdFullScreen);
 
-    // Printing is not built: a print start says so once and ends.
-    if (InstanceMode() == imPrintFiles) {
-        ShowMessageBox(kPrintingNotAvailable, mkInformation, mbOK);
-        documentsOpen = false;
-    } else {
-        LoadStartupDocuments();
-        documentsOpen = true;
-        PostMessageA(form->GetHandle(), kStartupDoneMessage, 0, 0);
-        if (!WindowMinimised()) {
-            form->UpdateUI();
-            form->Show();
-        }
-        form->RequestUIUpdate();
-        RegisterProgramHotKeys();
-        while (!app.Terminated()) app.HandleMessage();
+    // In print mode the start-up documents are printed and the program quits when they are done.
+    LoadStartupDocuments();
+    documentsOpen = true;
+    PostMessageA(form->GetHandle(), kStartupDoneMessage, 0, 0);
+    if (!WindowMinimised()) {
+        form->UpdateUI();
+        form->Show();
     }
+    form->RequestUIUpdate();
+    RegisterProgramHotKeys();
+    while (!app.Terminated()) app.HandleMessage();
 
     // Shut-down.
     UnregisterProgramHotKeys();
@@ -116,9 +113,20 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     documentsOpen = false;
     app.SetMainForm(nullptr);
     delete form;
+    FreeWritingToolsManagers();
 }
 
 }  // namespace
+
+void CreateWritingToolsManagers() {
+    CreateAutocorrectManager([]() -> TSettingsStorage& { return OptionsHolder().GetLoadStorage(); });
+    InstallAutocorrectSeams();
+}
+
+void FreeWritingToolsManagers() {
+    RemoveAutocorrectSeams();
+    FreeAutocorrectManager();
+}
 
 void InitSharedEngines() {
     InitGraphics();

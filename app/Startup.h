@@ -10,6 +10,10 @@ int RunMainBlock();
 void InitSharedEngines();
 void CreateSharedServices();
 void FreeSharedServices();
+// Beside the clipboard manager: the writing tools' managers that read their settings from the options' load store
+// (AutoCorrect), with their answers to the folders below; freed after the main window.
+void CreateWritingToolsManagers();
+void FreeWritingToolsManagers();
 // After the main window: the document dispatcher and its answers to the documents.
 void CreateDocumentServices();
 void FreeDocumentServices();

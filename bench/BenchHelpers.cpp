@@ -141,3 +141,18 @@ void SaveMainText(TDoc& doc, const std::string& path) {
     }
     SaveStringToFile(path, WideToUtf8(text));
 }
+
+TQuietBenchView::TQuietBenchView()
+    : savedView_(Answers<TLayoutWindowServices>()), savedLayout_(Answers<TModelLayoutServices>()) {
+    TLayoutWindowServices view = savedView_;
+    view.clientSize = BenchClient;
+    Install<TLayoutWindowServices>(view);
+    TModelLayoutServices quiet = savedLayout_;
+    quiet.paint = nullptr;
+    Install<TModelLayoutServices>(quiet);
+}
+
+TQuietBenchView::~TQuietBenchView() {
+    Install<TModelLayoutServices>(savedLayout_);
+    Install<TLayoutWindowServices>(savedView_);
+}

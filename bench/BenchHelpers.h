@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "document/services/ModelLayoutServices.h"
+#include "layout/LayoutWindowServices.h"
+
 class TDoc;
 class TMemory;
 
@@ -22,6 +25,19 @@ double TimeOnce(F&& body) {
 
 // A view's client size callback: the 840 x 1000 window every layout benchmark measures against.
 bool BenchClient(TDoc&, bool, int32_t& width, int32_t& height);
+
+// For the length of a scope: layouts measure against that window and nothing paints.
+class TQuietBenchView {
+public:
+    TQuietBenchView();
+    ~TQuietBenchView();
+    TQuietBenchView(const TQuietBenchView&) = delete;
+    TQuietBenchView& operator=(const TQuietBenchView&) = delete;
+
+private:
+    TLayoutWindowServices savedView_;
+    TModelLayoutServices savedLayout_;
+};
 
 double Megabytes(int64_t bytes);
 

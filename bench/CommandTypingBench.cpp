@@ -141,14 +141,7 @@ void Report(const char* what, std::vector<double> micros) {
 
 void RunCommandTypingBenchmarks() {
     InitEditingEngine();
-    const TLayoutWindowServices savedView = Answers<TLayoutWindowServices>();
-    TLayoutWindowServices view = savedView;
-    view.clientSize = BenchClient;
-    Install<TLayoutWindowServices>(view);
-    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
-    TModelLayoutServices quiet = savedLayout;
-    quiet.paint = nullptr;
-    Install<TModelLayoutServices>(quiet);
+    const TQuietBenchView quietView;
     TCommandServices shell;
     shell.activeDoc = [] { return gDoc; };
     const TCommandServices savedShell = Install<TCommandServices>(shell);
@@ -156,8 +149,6 @@ void RunCommandTypingBenchmarks() {
     std::vector<TRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
     Install<TCommandServices>(savedShell);
-    Install<TModelLayoutServices>(savedLayout);
-    Install<TLayoutWindowServices>(savedView);
     for (const TRound& r : rounds)
         if (!r.placed || !r.changed) std::printf("  (a round found no paragraph on page 500 or a command changed nothing)\n");
     Report("ExecuteCommand(3013), a character, page 500", Best(rounds, &TRound::characters));

@@ -74,18 +74,9 @@ void RunCalculator() {
 
 void RunEditCommandsBenchmarks() {
     InitEditingEngine();
-    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
-    TLayoutWindowServices view = saved;
-    view.clientSize = BenchClient;
-    Install<TLayoutWindowServices>(view);
-    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
-    TModelLayoutServices quiet = savedLayout;
-    quiet.paint = nullptr;
-    Install<TModelLayoutServices>(quiet);
+    const TQuietBenchView quietView;
     RunCaseChange();
     RunCalculator();
-    Install<TModelLayoutServices>(savedLayout);
-    Install<TLayoutWindowServices>(saved);
 }
 
 }  // namespace

@@ -329,20 +329,11 @@ void RunFieldUpdateBenchmark() {
 
 void RunStructureBenchmarks() {
     InitEditingEngine();
-    const TLayoutWindowServices saved = Answers<TLayoutWindowServices>();
-    TLayoutWindowServices view = saved;
-    view.clientSize = BenchClient;
-    Install<TLayoutWindowServices>(view);
-    const TModelLayoutServices savedLayout = Answers<TModelLayoutServices>();
-    TModelLayoutServices quiet = savedLayout;
-    quiet.paint = nullptr;
-    Install<TModelLayoutServices>(quiet);
+    const TQuietBenchView quietView;
     RunTocBenchmark();
     RunIndexBenchmark();
     RunTableBenchmark();
     RunFieldUpdateBenchmark();
-    Install<TModelLayoutServices>(savedLayout);
-    Install<TLayoutWindowServices>(saved);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "editing/DocPropsCommand.h"
 #include "editing/EditPrimitives.h"
 #include "editing/FieldMarkEditing.h"
+#include "editing/autocorrect/AutoCorrectRules.h"
 #include "editing/commands/EditCommands.h"
 #include "editing/fields/FieldCommands.h"
 #include "editing/fields/TocIndexCommands.h"
@@ -71,6 +72,7 @@ void InitEditingEngine() {
     InstallTableStructureCommands();
     InstallEditCommands();
     InstallPaste();
+    InstallAutoCorrectRules();
     TUndoServices undo = Answers<TUndoServices>();
     undo.processPostActions = ProcessPostActions;
     Install<TUndoServices>(undo);

@@ -39,7 +39,7 @@ struct TDocDialogServices {
 };
 
 // ==== save commands: begin
-enum TSaveDialogKind : uint8_t { sdkDocument = 0, sdkTemplate = 1, sdkPicture = 2 };
+enum TSaveDialogKind : uint8_t { sdkDocument = 0, sdkTemplate = 1, sdkPicture = 2, sdkWebPage = 3, sdkEbook = 4 };
 struct TSaveDialogRequest {
     TSaveDialogKind Kind = sdkDocument;
     std::string Title;

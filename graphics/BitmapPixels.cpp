@@ -11,7 +11,7 @@
 #include "graphics/Bitmap.h"
 #include "graphics/GdiScope.h"
 
-HPALETTE CreatePaletteOf(const TPaletteColor* entries, int count) {
+HPALETTE CreatePaletteOf(const TPaletteEntry* entries, int count) {
     count = std::clamp(count, 0, 256);
     if (count == 0) return nullptr;
     TLogPalette block;
@@ -24,7 +24,7 @@ HPALETTE CreatePaletteOf(const TPaletteColor* entries, int count) {
     return palette;
 }
 
-int PaletteColors(HPALETTE palette, TPaletteColor* entries, int maxCount) {
+int PaletteColors(HPALETTE palette, TPaletteEntry* entries, int maxCount) {
     if (!palette || maxCount <= 0) return 0;
     PALETTEENTRY raw[256];
     const int count = static_cast<int>(GetPaletteEntries(palette, 0, static_cast<UINT>(std::min(maxCount, 256)), raw));
@@ -57,7 +57,7 @@ void PrepareBitmap(TBitmap& bitmap, int pixelFormat, HPALETTE palette, int width
     info.header.biBitCount = static_cast<WORD>(bits);
     info.header.biCompression = BI_RGB;
     if (bits <= 8) {
-        TPaletteColor entries[256];
+        TPaletteEntry entries[256];
         const int count = PaletteColors(palette, entries, 1 << bits);
         for (int i = 0; i < count; ++i) info.colors[i] = {entries[i].blue, entries[i].green, entries[i].red, 0};
     }

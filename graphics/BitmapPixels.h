@@ -9,17 +9,18 @@ class TBitmap;
 class TList;
 
 // One palette colour, in the layout of the system's PALETTEENTRY.
-struct TPaletteColor {
+struct TPaletteEntry {
     uint8_t red = 0;
     uint8_t green = 0;
     uint8_t blue = 0;
     uint8_t flags = 0;
 };
+static_assert(sizeof(TPaletteEntry) == 4, "handed to the system as PALETTEENTRY");
 
 // A logical palette (version 0x300) of count entries (1-256); nil for no entries.
-HPALETTE CreatePaletteOf(const TPaletteColor* entries, int count);
+HPALETTE CreatePaletteOf(const TPaletteEntry* entries, int count);
 // Up to maxCount entries of the palette; the count (0 for nil).
-int PaletteColors(HPALETTE palette, TPaletteColor* entries, int maxCount);
+int PaletteColors(HPALETTE palette, TPaletteEntry* entries, int maxCount);
 
 // Raises EAbort unless a bitmap of that size and bits per pixel is allowed (kMaxBitmapDimension,
 // kMaxBitmapBytes): the check to make before sizing anything by untrusted dimensions.

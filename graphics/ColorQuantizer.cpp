@@ -91,8 +91,8 @@ void TColorQuantizer::AddBitmap(TBitmap& bitmap, const TProgressCallback& progre
     }
 }
 
-void TColorQuantizer::GetPalette(TPaletteColor* entries) const {
-    std::fill(entries, entries + maxColors_, TPaletteColor{});
+void TColorQuantizer::GetPalette(TPaletteEntry* entries) const {
+    std::fill(entries, entries + maxColors_, TPaletteEntry{});
     int count = 0;
     // Depth first, children in index order; the tree is at most nine levels deep.
     auto visit = [&](auto& self, const TOctreeNode* node) -> void {
@@ -121,7 +121,7 @@ int Cell(int red, int green, int blue) {
 
 }  // namespace
 
-TColorLookup::TColorLookup(std::vector<TPaletteColor> palette) : palette_(std::move(palette)) {
+TColorLookup::TColorLookup(std::vector<TPaletteEntry> palette) : palette_(std::move(palette)) {
     std::fill(std::begin(cells_), std::end(cells_), static_cast<int16_t>(-1));
     for (size_t i = 0; i < palette_.size(); ++i) {
         int16_t& cell = cells_[Cell(palette_[i].red, palette_[i].green, palette_[i].blue)];
@@ -135,7 +135,7 @@ int TColorLookup::Find(uint8_t red, uint8_t green, uint8_t blue) {
     int best = 0;
     int bestDistance = INT32_MAX;
     for (size_t i = 0; i < palette_.size(); ++i) {
-        const TPaletteColor& e = palette_[i];
+        const TPaletteEntry& e = palette_[i];
         const int d = std::abs(e.red - red) + std::abs(e.green - green) + std::abs(e.blue - blue);
         if (d < bestDistance) {
             bestDistance = d;
@@ -170,7 +170,7 @@ int TDitherer::Process(uint8_t red, uint8_t green, uint8_t blue) {
         corrected[c] = static_cast<uint8_t>(std::clamp(value, 0, 255));
     }
     const int index = lookup_.Find(corrected[0], corrected[1], corrected[2]);
-    const TPaletteColor& entry = lookup_.Entry(index);
+    const TPaletteEntry& entry = lookup_.Entry(index);
     const int chosen[3] = {entry.red, entry.green, entry.blue};
     for (int c = 0; c < 3; ++c) {
         const int32_t e = corrected[c] - chosen[c];
@@ -219,7 +219,7 @@ std::unique_ptr<TBitmap> QuantizeAndDither(TBitmap& bitmap, int n, const TProgre
     if (height == 0 || width == 0) return result;
     const int total = 2 * height;
 
-    std::vector<TPaletteColor> palette(static_cast<size_t>(colors));
+    std::vector<TPaletteEntry> palette(static_cast<size_t>(colors));
     if (n == 0) {
         palette[1] = {255, 255, 255, 0};
     } else {

@@ -38,7 +38,7 @@ public:
     // Every pixel of a 24-bit bitmap (converted when it is not), rows from the top.
     void AddBitmap(TBitmap& bitmap, const TProgressCallback& progress = {}, int progressTotal = 0);
     // maxColors entries: the leaves' average colours in depth-first order, then black.
-    void GetPalette(TPaletteColor* entries) const;
+    void GetPalette(TPaletteEntry* entries) const;
     int LeafCount() const { return leafCount_; }
 
 private:
@@ -52,15 +52,15 @@ private:
 
 class TColorLookup {
 public:
-    explicit TColorLookup(std::vector<TPaletteColor> palette);
+    explicit TColorLookup(std::vector<TPaletteEntry> palette);
     // The index of the palette entry for the colour: the one its 5-bit-per-channel cell holds, or the
     // nearest (smallest sum of channel differences, the first of equals), remembered for the cell.
     int Find(uint8_t red, uint8_t green, uint8_t blue);
-    const TPaletteColor& Entry(int index) const { return palette_[static_cast<size_t>(index)]; }
+    const TPaletteEntry& Entry(int index) const { return palette_[static_cast<size_t>(index)]; }
     int Count() const { return static_cast<int>(palette_.size()); }
 
 private:
-    std::vector<TPaletteColor> palette_;
+    std::vector<TPaletteEntry> palette_;
     int16_t cells_[32768];  // blue div 8 × 1024 + green div 8 × 32 + red div 8; -1 while not known
 };
 

@@ -21,7 +21,7 @@ uint32_t ColorAt(const uint8_t* p) {
     return p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
 }
 
-TPaletteColor PaletteColorOf(uint32_t color) {
+TPaletteEntry PaletteColorOf(uint32_t color) {
     return {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color), 0};
 }
 
@@ -129,7 +129,7 @@ void ReduceBitmapColors(TBitmap& bitmap) {
     const int depth = count <= 2 ? 1 : count <= 16 ? 4 : 8;
     const int width = bitmap.GetWidth();
     const int height = bitmap.GetHeight();
-    TPaletteColor entries[256] = {};
+    TPaletteEntry entries[256] = {};
     TColorIndex indexes;
     for (int i = 0; i < count; ++i) {
         const auto c = static_cast<uint32_t>(colors->IntAt(i));
@@ -222,7 +222,7 @@ std::unique_ptr<TBitmap> CreatePaletteBitmap(TBitmap& bitmap, int n, const TProg
     if (!CountColors(*sourceRows, width, counted, progress, total)) return QuantizeAndDither(bitmap, n, progress);
 
     const int entries = 2 << n;
-    std::vector<TPaletteColor> palette(static_cast<size_t>(entries));
+    std::vector<TPaletteEntry> palette(static_cast<size_t>(entries));
     if (n == 0) {
         palette[1] = {255, 255, 255, 0};
     } else {
@@ -243,7 +243,7 @@ std::unique_ptr<TBitmap> CreatePaletteBitmap(TBitmap& bitmap, int n, const TProg
                 // The smallest sum of channel differences; among equals the highest index.
                 int best = INT32_MAX;
                 for (int i = 0; i < entries; ++i) {
-                    const TPaletteColor& e = palette[static_cast<size_t>(i)];
+                    const TPaletteEntry& e = palette[static_cast<size_t>(i)];
                     const int d = std::abs(e.red - static_cast<int>(color >> 16)) +
                                   std::abs(e.green - static_cast<int>((color >> 8) & 0xFF)) +
                                   std::abs(e.blue - static_cast<int>(color & 0xFF));
@@ -271,7 +271,7 @@ void RotateBitmap90(TBitmap& bitmap) {
     const int height = bitmap.GetHeight();
     HPALETTE palette = nullptr;
     if (format == pf8bit) {
-        TPaletteColor entries[256];
+        TPaletteEntry entries[256];
         const int count = PaletteColors(bitmap.GetPalette(), entries, 256);
         palette = CreatePaletteOf(entries, count);
     }

@@ -252,11 +252,11 @@ void TGIFFrame::BuildBitmap() {
     if (static_cast<int64_t>(TBitmap::RowBytes(item.width, depth)) * item.height > kFreeAllocation &&
         pixels / kMaxPixelsPerByte > item.data->Size())
         Abort();
-    TPaletteColor entries[256];
+    TPaletteEntry entries[256];
     const int entryCount = 1 << depth;
     for (int i = 0; i < entryCount; ++i) {
-        entries[i] = i < item.colorCount ? TPaletteColor{item.colors[i][0], item.colors[i][1], item.colors[i][2], 0}
-                                         : TPaletteColor{128, 128, 128, 0};
+        entries[i] = i < item.colorCount ? TPaletteEntry{item.colors[i][0], item.colors[i][1], item.colors[i][2], 0}
+                                         : TPaletteEntry{128, 128, 128, 0};
     }
     TPooledList rows;
     PrepareBitmap(*fresh, depth == 1 ? pf1bit : depth == 4 ? pf4bit : pf8bit, CreatePaletteOf(entries, entryCount),

@@ -198,10 +198,10 @@ void TChunkPLTE::MakePalette(int bitDepth) {
     const uint8_t* gamma = gamaChunk ? gamaChunk->Table() : nullptr;
     const TChunkTRNS* trns = List().Find<TChunkTRNS>();
     const int64_t alphas = trns ? trns->Size() : 0;
-    TPaletteColor entries[256];
+    TPaletteEntry entries[256];
     const uint8_t* p = Bytes();
     for (int i = 0; i < count; ++i, p += 3) {
-        TPaletteColor& e = entries[i];
+        TPaletteEntry& e = entries[i];
         e = {p[0], p[1], p[2], 0};
         if (gamma) e = {gamma[e.red], gamma[e.green], gamma[e.blue], 0};
         if (i < alphas) {
@@ -226,7 +226,7 @@ void TChunkPLTE::SaveToStream(TStream& stream) {
     HPALETTE palette = image.GetPalette();
     if (!palette) return;
     const int bits = image.GetPixelFormat() == pf1bit ? 1 : image.GetPixelFormat() == pf4bit ? 4 : 8;
-    TPaletteColor entries[256];
+    TPaletteEntry entries[256];
     int count = PaletteColors(palette, entries, 1 << bits);
     if (count == 0) return;
     TPooledList rows;

@@ -215,7 +215,7 @@ void ConvertRow(const TSampleFormat& f, const uint8_t* src, uint8_t* dst, int st
 
 HPALETTE GreyPalette(int depth, const uint8_t* gamma) {
     const int n = depth == 16 ? 256 : 1 << depth;
-    TPaletteColor entries[256];
+    TPaletteEntry entries[256];
     for (int i = 0; i < n; ++i) {
         uint8_t grey = static_cast<uint8_t>(i * 255 / (n - 1));
         if (gamma) grey = gamma[grey];

@@ -11,6 +11,20 @@ prefix=${WINEPREFIX:-$build_dir/wineprefix}
 "$here/scripts/wineprefix.sh" "$prefix"
 . "$here/scripts/wine-env.sh" "$prefix"
 echo "[run] Wine prefix: $WINEPREFIX"
+# The spellcheckers: Debian's Hunspell dictionaries with their descriptions, when the program's spellcheck folder
+# (in the prefix user's documents) has none yet.
+spell_dir="$(realpath -m "$WINEPREFIX/drive_c/users/$(whoami)/Documents")/Velmoran/Spellcheck"
+if ! compgen -G "$spell_dir/*.vqc" >/dev/null; then
+    mkdir -p "$spell_dir"
+    for entry in en_US:1033 en_GB:2057 de_DE:1031 fr:1036 ru_RU:1049; do
+        base=${entry%%:*} lang=${entry#*:}
+        [ -f "/usr/share/hunspell/$base.dic" ] || continue
+        cp -L "/usr/share/hunspell/$base.aff" "/usr/share/hunspell/$base.dic" "$spell_dir/"
+        printf '[General]\r\nLanguage=%s\r\nEngine=hunspell\r\nUTF=1\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=%s.dic\r\n' \
+            "$lang" "$base" > "$spell_dir/$base.vqc"
+    done
+    echo "[run] Spellcheckers installed in $spell_dir"
+fi
 args=()
 for a in "$@"; do
     if [[ $a != -* && -e $a ]]; then

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs the user scenarios (tests/app/scenarios) against the built program, each run on an Xvfb display of its
+# Runs the user scenarios (tests/app/scenarios) against the built program, each run on Xvfb displays of its
 # own: the rows read the screen back, and windows of other suites sharing a display would cover the program.
-# "plain": no window manager; "openbox": under the openbox window manager. Each run has a Wine prefix of its own
-# beside the build, whose shell folders (Documents and the others) are real folders, not links to the home
-# folder. Further arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
+# "plain": no window manager; "openbox": under the openbox window manager. Each shard of a run has a Wine prefix
+# of its own beside the build, whose shell folders (Documents and the others) are real folders, not links to the
+# home folder. Further arguments go to the runner (--gtest_filter='*caret*'). Pictures of each row's end state:
 # <build>/scenarios/<run>/<row>.png.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,21 +19,57 @@ plain | openbox) ;;
     exit 2
     ;;
 esac
+# The rows spend most of their time waiting for the program (a dialog closing, a blink), not computing: shards
+# of the table run side by side, each with its own display and prefix, so that two cores finish the run sooner.
+shards=${VELMORAN_SCENARIO_SHARDS:-3}
+base=$build_dir/scenarios/prefix-$run
 if [ -z "${VELMORAN_SCENARIO_DISPLAY:-}" ]; then
-    # The two runs start together: each looks for a free display from a number of its own.
+    mkdir -p "$build_dir/scenarios"
+    "$here/scripts/wineprefix.sh" "$base"
+    for home in "$base"/drive_c/users/*/; do
+        for folder in Desktop Documents Downloads Music Pictures Videos; do
+            if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
+        done
+    done
+    # The two runs start together: each looks for free displays from numbers of its own.
     first=140
     if [ "$run" = openbox ]; then first=170; fi
-    exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -n "$first" -s "$screen" "$0" "$run" "$@"
+    if [ "$shards" -le 1 ]; then
+        exec env VELMORAN_SCENARIO_DISPLAY=1 xvfb-run -a -n "$first" -s "$screen" "$0" "$run" "$@"
+    fi
+    logs=$(mktemp -d)
+    pids=()
+    for ((i = 0; i < shards; i++)); do
+        env VELMORAN_SCENARIO_DISPLAY=1 VELMORAN_SCENARIO_SHARD="$i" GTEST_TOTAL_SHARDS="$shards" \
+            GTEST_SHARD_INDEX="$i" xvfb-run -a -n $((first + 10 * i)) -s "$screen" "$0" "$run" "$@" \
+            >"$logs/$i" 2>&1 </dev/null &
+        pids+=($!)
+    done
+    status=0
+    for ((i = 0; i < shards; i++)); do
+        code=0
+        wait "${pids[$i]}" || code=$?
+        echo "--- shard $((i + 1)) of $shards"
+        cat "$logs/$i"
+        # A shard that ends badly fails the run even when another shard printed its PASSED line.
+        if [ "$code" -ne 0 ]; then
+            echo "[  FAILED  ] shard $((i + 1)) of $shards ended with $code"
+            status=1
+        fi
+    done
+    rm -rf "$logs"
+    exit $status
 fi
 
-prefix=$build_dir/scenarios/prefix-$run
-mkdir -p "$build_dir/scenarios"
-"$here/scripts/wineprefix.sh" "$prefix"
-for home in "$prefix"/drive_c/users/*/; do
-    for folder in Desktop Documents Downloads Music Pictures Videos; do
-        if [ -L "$home$folder" ]; then rm "$home$folder" && mkdir "$home$folder"; fi
-    done
-done
+prefix=$base
+if [ -n "${VELMORAN_SCENARIO_SHARD:-}" ]; then
+    # A shard's prefix is the run's, made anew each run from links to its files (the registry files, which Wine
+    # rewrites, are copied): no Wine set-up runs again and the disk holds one prefix a run.
+    prefix=$base-$VELMORAN_SCENARIO_SHARD
+    rm -rf "$prefix"
+    cp -al "$base" "$prefix"
+    for reg in "$prefix"/*.reg; do cp --remove-destination "$base/${reg##*/}" "$reg"; done
+fi
 . "$here/scripts/wine-env.sh" "$prefix"
 export VELMORAN_SCENARIO_RUN=$run
 

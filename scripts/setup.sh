@@ -27,8 +27,11 @@ packages=(
 # independent readers the black-box tests hand our files to (tests/blackbox).
 packages+=(
     fonts-dejavu-core fonts-crosextra-carlito fonts-crosextra-caladea fonts-wine openbox
-    libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils
+    libreoffice-writer-nogui pandoc antiword catdoc python3-olefile poppler-utils epubcheck default-jre-headless
 )
+
+# The spellcheckers' dictionaries (UTF-8 .aff/.dic), copied into the spellcheck folder by the tests and scripts/run.sh.
+packages+=(hunspell-en-us hunspell-en-gb hunspell-de-de hunspell-fr hunspell-ru)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@ class TStyleList;
 
 // Built-in ids (the index in the built-in name table, shared with the Word formats) that the engine names.
 enum TBuiltInStyleId : int32_t {
-    bsNone = -1,
+    bsNoBuiltIn = -1,
     bsNormal = 0,
     bsHeading1 = 1,
     bsHeading9 = 9,
@@ -72,7 +72,7 @@ public:
 
     TStyleList* Owner;
     int32_t SpareIndex = -1;  // kept for the file formats; nothing here reads it
-    int32_t BuiltInId = bsNone;  // invariant: -1 or 0..91, set by TStyleManager::IdentifyBuiltInStyles
+    int32_t BuiltInId = bsNoBuiltIn;  // invariant: -1 or 0..91, set by TStyleManager::IdentifyBuiltInStyles
     std::string Name;         // as stored in documents; for a built-in style the table's name
     std::string DisplayName;  // as shown to the user; for a built-in style the display table's name
     // The code page of both names: the ANSI code page (kNoCodePage) unless a name read from a file needs another

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "document/words/FindSymbols.h"
 #include "foundation/strings/CompareLocale.h"
 #include "foundation/Constants.h"
 
@@ -35,18 +36,9 @@ bool IsListedAbbreviation(int32_t language, std::string_view word) {
     return false;
 }
 
-// One lower-case letter per character the find and replace patterns can name.
+// The symbol table's letter: the text written in pattern notation must compile back to the same characters.
 char FindPatternLetter(uint8_t code) {
-    switch (code) {
-        case scParEnd: return 'p';
-        case scSectionBreak: return 'b';
-        case scColumnBreak: return 'n';
-        case scLineBreak: return 'l';
-        case scPageBreak: return 'm';
-        case scTab: return 't';
-        case scAnchoredObject: return 'g';
-        case scEmDash: return 'e';
-        case scEnDash: return 'h';
-        default: return 0;
-    }
+    for (const TFindSymbol& s : FindSymbols())
+        if (s.code == code) return s.letter;
+    return 0;
 }

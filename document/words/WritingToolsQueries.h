@@ -20,6 +20,6 @@ struct TWritingToolsServices {
 };
 bool IsListedAbbreviation(int32_t language, std::string_view word);
 
-// The letter that follows "^" for a special character in the find pattern notation (TSpecialChar code, or
-// kClassSectionBreak and kClassAnchoredObject for those objects); 0 when the notation has none.
+// The character that follows "^" for a special character in the find pattern notation (TSpecialChar code, or
+// kClassSectionBreak and kClassAnchoredObject for those objects; FindSymbols.h); 0 when the notation has none.
 char FindPatternLetter(uint8_t code);

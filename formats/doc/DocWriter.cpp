@@ -189,7 +189,7 @@ void TWordWriter::Write() {
     // A stream under 4,096 bytes would sit in the compound file's small-block store, where some readers do
     // not look for the main stream.
     if (WordDoc.size() < 4096) WordDoc.resize(4096, 0);
-    SetFibLong(fibCbMac, static_cast<uint32_t>(WordDoc.size()));
+    SetFibLong(lwCbMac, static_cast<uint32_t>(WordDoc.size()));
     std::memcpy(WordDoc.data(), Fib, kTextStart);
 }
 

@@ -33,10 +33,10 @@ struct TFibLayout {
     uint16_t pairOffset[kFibPairCount];
 };
 extern const TFibLayout kWriterFib;
-// FibRgLw97 fields the writer sets, by offset.
+// FibRgLw97 fields the writer sets, by offset (the reader's TFibField names fields, not offsets).
 enum : uint16_t {
-    fibCbMac = 0x40, fibCcpText = 0x4C, fibCcpFtn = 0x50, fibCcpHdd = 0x54, fibCcpEdn = 0x60,
-    fibCpnBteChp = 0x74, fibCpnBtePap = 0x80, fibCpnBteLvc = 0x8C, fibFlagsAt = 0x0A,
+    lwCbMac = 0x40, lwCcpText = 0x4C, lwCcpFtn = 0x50, lwCcpHdd = 0x54, lwCcpEdn = 0x60,
+    lwCpnBteChp = 0x74, lwCpnBtePap = 0x80, lwCpnBteLvc = 0x8C, fibFlagsAt = 0x0A,
 };
 constexpr uint16_t kFibHasPic = 0x0008;
 constexpr uint32_t kTextStart = 0x600;

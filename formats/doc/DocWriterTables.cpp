@@ -413,8 +413,8 @@ void TWordWriter::WritePropertyPages() {
         Table.insert(Table.end(), bin.begin(), bin.end());
         SetFibLong(countAt, static_cast<uint32_t>(pages.PageCount()));
     };
-    write(Chpx, fpPlcfBteChpx, fibCpnBteChp);
-    write(Papx, fpPlcfBtePapx, fibCpnBtePap);
+    write(Chpx, fpPlcfBteChpx, lwCpnBteChp);
+    write(Papx, fpPlcfBtePapx, lwCpnBtePap);
     // The list-level cache: one fixed page.
     PadWordDoc();
     const uint32_t page = static_cast<uint32_t>(WordDoc.size() / 512);
@@ -432,7 +432,7 @@ void TWordWriter::WritePropertyPages() {
     PutLong(bin, page);
     SetFibPair(fpPlcfBteLvc, TablePos(), static_cast<uint32_t>(bin.size()));
     Append(Table, bin);
-    SetFibLong(fibCpnBteLvc, 1);
+    SetFibLong(lwCpnBteLvc, 1);
 }
 
 void TWordWriter::WriteBookmarkTables() {

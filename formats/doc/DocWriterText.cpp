@@ -963,10 +963,10 @@ void TWordWriter::WriteText() {
     Story = 0;
     StoryBase = 0;
     TextEndFc = TextEnd();
-    SetFibLong(fibCcpText, CcpText);
-    SetFibLong(fibCcpFtn, CcpFtn);
-    SetFibLong(fibCcpHdd, CcpHdd);
-    SetFibLong(fibCcpEdn, CcpEdn);
+    SetFibLong(lwCcpText, CcpText);
+    SetFibLong(lwCcpFtn, CcpFtn);
+    SetFibLong(lwCcpHdd, CcpHdd);
+    SetFibLong(lwCcpEdn, CcpEdn);
     SetFibLong(28, TextEndFc);
     Sections.emplace_back(Cp(TextEndFc), Doc.GetSectionOfPar(LastPar));
     WriteDrawingData();

@@ -363,6 +363,17 @@ int32_t HexStrToInt(std::string_view s) {
     return value > 0x7FFFFFFF ? kBad : static_cast<int32_t>(value);
 }
 
+// Nine digits cannot overflow, so a long run of digits is as invalid as a letter rather than half read.
+int64_t DecimalDigitsValue(std::string_view s) {
+    if (s.empty() || s.size() > 9) return 0;
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return 0;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 std::string FormatOrdinalNumber(int n, int language) {
     const std::string digits = std::to_string(n);
     switch (PrimaryLanguage(language)) {

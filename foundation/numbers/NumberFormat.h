@@ -15,6 +15,8 @@ std::string IntToRoman(int n);
 int RomanToInt(std::string_view s, int defaultValue);
 // The value of hexadecimal digits; 0x80000000 for "", a non-digit, or a value above 31 bits.
 int32_t HexStrToInt(std::string_view s);
+// The value of at most nine decimal digits; 0 for "", any other character, or more digits.
+int64_t DecimalDigitsValue(std::string_view s);
 
 // The language is a primary language number (7 German, 9 English, 10 Spanish, 12 French, ...)
 // or a language identifier, of which only the primary language counts.

@@ -8,7 +8,7 @@
 #include "foundation/streams/ByteReader.h"
 #include "foundation/zip/Compression.h"
 #include "foundation/files/Files.h"
-#include "foundation/program/Resources.h"
+#include "foundation/strings/TxtResources.h"
 #include "foundation/streams/SafeFileStream.h"
 #include "foundation/streams/Stream.h"
 
@@ -27,18 +27,6 @@ int CompareWords(int32_t language, const std::string& a, const std::string& b) {
 void SortIndex(TWordIndex& index, int32_t language) {
     std::stable_sort(index.begin(), index.end(),
                      [language](const auto& x, const auto& y) { return CompareWords(language, x.first, y.first) < 0; });
-}
-
-std::vector<std::string> SplitOn(const std::string& text, const char* separators) {
-    std::vector<std::string> items;
-    size_t at = 0;
-    while (at <= text.size()) {
-        size_t end = text.find_first_of(separators, at);
-        if (end == std::string::npos) end = text.size();
-        if (end > at) items.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return items;
 }
 
 // Reads the cache's content; false (and nothing kept) when it is damaged.
@@ -93,18 +81,6 @@ void WriteCache(const std::string& file, const std::vector<std::string>& lines, 
 
 }  // namespace
 
-std::vector<std::string> ExpandFrontCodedCommaList(const std::string& text) {
-    std::vector<std::string> items;
-    std::string previous;
-    for (std::string item : SplitOn(text, ",")) {
-        const auto c = static_cast<unsigned char>(item[0]);
-        if (c >= 14 && c <= 31) item = previous.substr(0, std::min<size_t>(c - 13, previous.size())) + item.substr(1);
-        previous = item;
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
 std::vector<std::string> LoadGroupData(TWordIndex& index, const std::string& resourceName,
                                        const std::string& cacheFile, int32_t language) {
     std::vector<std::string> lines;
@@ -131,13 +107,9 @@ std::vector<std::string> LoadGroupData(TWordIndex& index, const std::string& res
         }
     }
     if (index.empty()) {
-        const TResourceBlock res = LoadRawResource(resourceName.c_str(), "TXT");
-        if (res.data && res.size > 0) {
-            const std::string text(reinterpret_cast<const char*>(res.data), res.size);
-            lines = SplitOn(text, "\r\n");
-            for (size_t i = 0; i < lines.size(); ++i) {
-                for (auto& w : ExpandFrontCodedCommaList(lines[i])) index.emplace_back(std::move(w), static_cast<int32_t>(i));
-            }
+        lines = LoadTxtResource(resourceName);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            for (auto& w : ExpandFrontCodedCommaList(lines[i])) index.emplace_back(std::move(w), static_cast<int32_t>(i));
         }
         SortIndex(index, language);
         if (!cacheFile.empty() && !index.empty() && !cacheRead) WriteCache(cacheFile, lines, index);
@@ -148,7 +120,7 @@ std::vector<std::string> LoadGroupData(TWordIndex& index, const std::string& res
 TOverusedWords_LangData::TOverusedWords_LangData(int32_t primaryLanguage) : language(primaryLanguage & 0x3FF) {
     if (language == kPrimaryEnglish) {
         builtInWordPairs = kEnglishWordPairs;
-        wordPairs = SplitOn(builtInWordPairs, "\r\n");
+        wordPairs = SplitNonEmpty(builtInWordPairs, "\r\n");
         std::sort(wordPairs.begin(), wordPairs.end());
     }
 }
@@ -169,7 +141,7 @@ void TOverusedWords_LangData::BuildGroupIndex() {
     userGroupIndex.clear();
     size_t i = 0;
     while (i < userGroups.size()) {
-        const std::vector<std::string> words = SplitOn(userGroups[i], ",");
+        const std::vector<std::string> words = SplitNonEmpty(userGroups[i], ",");
         int32_t group = -1;
         for (const auto& w : words) {
             for (const auto& e : userGroupIndex) {
@@ -191,7 +163,7 @@ void TOverusedWords_LangData::BuildGroupIndex() {
     SortIndex(userGroupIndex, language);
     secondListIndex.clear();
     for (size_t l = 0; l < userSecondList.size(); ++l) {
-        for (auto& w : SplitOn(userSecondList[l], ",")) secondListIndex.emplace_back(std::move(w), static_cast<int32_t>(l));
+        for (auto& w : SplitNonEmpty(userSecondList[l], ",")) secondListIndex.emplace_back(std::move(w), static_cast<int32_t>(l));
     }
     SortIndex(secondListIndex, language);
 }
@@ -223,7 +195,7 @@ void TOverusedWords_LangData::AddWordGroup(const std::string& word, int32_t valu
     for (const auto& e : index) {
         if (!WordsEqual(e.first, word)) continue;
         if (e.second < 0 || e.second >= static_cast<int32_t>(groupLines.size())) return;
-        for (auto& w : SplitOn(groupLines[e.second], ",")) target.emplace_back(std::move(w), value);
+        for (auto& w : SplitNonEmpty(groupLines[e.second], ",")) target.emplace_back(std::move(w), value);
         return;
     }
 }

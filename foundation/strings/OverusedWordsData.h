@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/strings/TxtResources.h"
+
 // Words with the line (group) they belong to, sorted ignoring case.
 using TWordIndex = std::vector<std::pair<std::string, int32_t>>;
 
@@ -46,6 +48,3 @@ extern const char kEnglishWordPairs[];
 // writes the cache when it had none. A damaged cache is ignored for this run.
 std::vector<std::string> LoadGroupData(TWordIndex& index, const std::string& resourceName,
                                        const std::string& cacheFile, int32_t language);
-// A front-coded comma list: an item starting with code 14..31 takes (code - 13) leading characters of the
-// item before it.
-std::vector<std::string> ExpandFrontCodedCommaList(const std::string& text);

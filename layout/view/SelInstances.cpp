@@ -91,8 +91,19 @@ void AddInstance(TDocView& view, const TDocRangeRec& range) {
         view.SelInstances->Add(range);
 }
 
+void AddWholeWordInstance(TDoc& doc, int32_t p, int32_t first, int32_t end) {
+    TDocRangeRec range{};
+    SetDocRange(p, first, p, end, range);
+    if (doc.IsWholeWordRange(range)) AddInstance(doc.View(), range);
+}
+
 void SearchPar(TDoc& doc, int32_t p, const std::wstring& pattern) {
-    TDocView& view = doc.View();
+    if (const auto matchPar = Answers<TSelInstancesServices>().matchPar) {
+        std::vector<std::pair<int32_t, int32_t>> found;
+        matchPar(doc, p, doc.View().InstancesText, found);
+        for (const auto& [first, end] : found) AddWholeWordInstance(doc, p, first, end);
+        return;
+    }
     const TPar& par = *doc.GetPar(p);
     const int32_t chars = std::max(par.GetCharCount() - 1, 0);  // the mark is not searched
     if (chars < 1) return;
@@ -108,9 +119,7 @@ void SearchPar(TDoc& doc, int32_t p, const std::wstring& pattern) {
         const int32_t end =
             direct ? static_cast<int32_t>(at + pattern.size()) : CharOfUnit(doc, p, at + pattern.size(), chars);
         if (first < 0 || end <= first) continue;
-        TDocRangeRec range{};
-        SetDocRange(p, first, p, end, range);
-        if (doc.IsWholeWordRange(range)) AddInstance(view, range);
+        AddWholeWordInstance(doc, p, first, end);
     }
 }
 

@@ -2,6 +2,9 @@
 // while the selection stands.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 class TDoc;
 
@@ -10,6 +13,15 @@ constexpr uint32_t kInstancesSliceMs = 100;       // the idle duty's longest sli
 
 // TDocView::InstancesState beside the next paragraph to search (0 or above).
 enum : int32_t { kInstancesNone = -1, kInstancesShown = -2 };
+
+// How a paragraph's text is matched against the instances text (the selection in find-pattern form). Installed
+// by the find engine: the find pattern language's matching, which folds accents and the space, dash and quote
+// groups as Find does. Fallback: the text compared with case folded.
+struct TSelInstancesServices {
+    // The [first, end) character ranges in the paragraph (its mark left out) where the pattern matches.
+    void (*matchPar)(TDoc& doc, int32_t par, const std::wstring& pattern,
+                     std::vector<std::pair<int32_t, int32_t>>& found) = nullptr;
+};
 
 // Resets the instances and, for a single whole-word selection within a paragraph of at most
 // kMaxInstanceTextLength characters with a letter or digit in it, arms a search from the editable text's start.

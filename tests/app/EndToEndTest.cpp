@@ -34,6 +34,25 @@ std::string ItalicMap(TDoc& doc, int32_t par) {
     return PropertyMap(doc, par, cpItalic, 'i');
 }
 
+bool WriteFixture(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(f, kFixture, sizeof kFixture - 1, &written, nullptr) && written == sizeof kFixture - 1;
+    CloseHandle(f);
+    return ok;
+}
+
+// Ctrl+S, then the main window closed: the saved document closes without a question.
+void SaveAndClose(TProgram& p) {
+    Press(p, 'S', {VK_CONTROL});
+    Settle(p);
+    PostMessageA(p.main, WM_CLOSE, 0, 0);
+    const bool ended = WaitForSingleObject(p.pi.hProcess, 30000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the saved document closes without a question; the program shows:" << ShownWindowTexts(p);
+    EndProgram(p);
+}
+
 class EndToEndTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -45,13 +64,7 @@ protected:
 TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     // Beside the tests, not in the temporary folder: a document from there is saved under a new name.
     const std::string path = ProgramFolder() + "EndToEnd.rtf";
-    {
-        HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(f, INVALID_HANDLE_VALUE);
-        DWORD written = 0;
-        WriteFile(f, kFixture, sizeof kFixture - 1, &written, nullptr);
-        CloseHandle(f);
-    }
+    ASSERT_TRUE(WriteFixture(path));
     TProgram p;
     TOwnWindowsHidden hidden;
     ASSERT_TRUE(Start(p, path)) << "the program shows the document";
@@ -102,12 +115,7 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     EXPECT_GE(full.right, GetSystemMetrics(SM_CXSCREEN)) << "F9 fills the screen";
     EXPECT_GE(full.bottom, GetSystemMetrics(SM_CYSCREEN));
     EXPECT_TRUE(EqualRect(&back, &normal)) << "Esc leaves full screen";
-    Press(p, 'S', {VK_CONTROL});
-    Settle(p);
-    PostMessageA(p.main, WM_CLOSE, 0, 0);
-    const bool ended = WaitForSingleObject(p.pi.hProcess, 30000) == WAIT_OBJECT_0;
-    EXPECT_TRUE(ended) << "the saved document closes without a question; the program shows:" << ShownWindowTexts(p);
-    EndProgram(p);
+    SaveAndClose(p);
 
     std::unique_ptr<TDoc> doc = ReadBack(path);
     ASSERT_NE(doc, nullptr);
@@ -122,6 +130,26 @@ TEST_F(EndToEndTest, KeysThroughTheProgramAndTheSavedFile) {
     EXPECT_EQ(BoldMap(*doc, 1), "..");
     const int8_t alignments[] = {0, 1, 0, 0};  // centred: 1
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc->GetPar(i)->Format.Alignment, alignments[i]) << i;
+    DeleteFileA(path.c_str());
+}
+
+// A misspelling typed with real keys is corrected when its word ends; the word typed after it stays as typed.
+TEST_F(EndToEndTest, AutoCorrectAsYouTypeInTheDocumentWindow) {
+    const std::string path = ProgramFolder() + "EndToEndAutoCorrect.rtf";
+    ASSERT_TRUE(WriteFixture(path));
+    TProgram p;
+    TOwnWindowsHidden hidden;
+    ASSERT_TRUE(Start(p, path)) << "the program shows the document";
+    SetForegroundWindow(p.main);
+    HWND docWindow = ActiveChild(p);
+    ASSERT_TRUE(WaitForFocus(p, docWindow)) << "the document window takes the keys";
+    Type(p, "teh ");
+    Type(p, "cat ");
+    SaveAndClose(p);
+
+    std::unique_ptr<TDoc> doc = ReadBack(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(L"the cat Alpha beta gamma", ParText(*doc, 0));
     DeleteFileA(path.c_str());
 }
 

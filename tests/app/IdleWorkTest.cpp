@@ -34,6 +34,7 @@
 #include "foundation/interaction/UserActivity.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/view/DocView.h"
+#include "print/PrintState.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "app/OptionsHolder.h"
 #include "app/SettingsTable.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/zip/Compression.h"
 #include "foundation/numbers/DateTimeFormatInfo.h"
@@ -323,6 +324,37 @@ TEST_P(OptionsStores, WriteThenReadGivesTheSameRecord) {
     DateTimeFormats().Clear();
 }
 
+// The "View" byte that shows or hides the toolbars and the binary layouts are two values: each reads back alone.
+TEST_P(OptionsStores, ToolbarLayoutsRoundTripBesideTheViewByte) {
+    TOptions o;
+    TFrameworkSettings fw;
+    o.view.toolbars = 2;
+    TToolbarSettings& bands = ToolbarManager().Settings(tsToolBands);
+    bands.Customized = true;
+    bands.CommandRows = 5;
+    const std::vector<int32_t> list(300, 12120);  // long enough to need several parts
+    bands.SetOwnCommands(tbFile, &list);
+    ToolbarManager().Settings(tsClassic).ResetToDefaults();
+    {
+        TOptionsHolder holder;
+        auto w = Store().writer();
+        holder.WriteOptions(o, fw, *w);
+    }
+    ToolbarManager().Settings(tsToolBands).ResetToDefaults();
+    ToolbarManager().Settings(tsClassic).Customized = true;
+    TOptions back;
+    TFrameworkSettings fwBack;
+    TOptionsHolder reader;
+    reader.ReadOptions(back, fwBack, *Store().reader());
+    EXPECT_EQ(back.view.toolbars, 2);
+    EXPECT_TRUE(bands.Customized);
+    EXPECT_EQ(bands.CommandRows, 5);
+    ASSERT_NE(bands.OwnCommands(tbFile), nullptr);
+    EXPECT_EQ(*bands.OwnCommands(tbFile), list);
+    EXPECT_FALSE(ToolbarManager().Settings(tsClassic).Customized);
+    bands.ResetToDefaults();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, OptionsStores, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) { return kStores[info.param].name; });
 
@@ -341,6 +373,33 @@ TEST(OptionsHolder, ContinuousNumerationOffRestartsTheCounters) {
     holder.ReadOptions(o, fw, r);
     EXPECT_EQ(o.newDocCounter, 1);
     DeleteFileA(TempPath("num.ini").c_str());
+}
+
+// The converter's command line is never empty: a value stored empty reads as the default, a text of its own stays.
+TEST(OptionsHolder, AnEmptyConverterCommandLineReadsAsTheDefault) {
+    const struct {
+        const char* stored;  // null: absent
+        const char* read;
+    } cases[] = {{"", "\"%1\""}, {nullptr, "\"%1\""}, {"-c1 \"%1\"", "-c1 \"%1\""}};
+    for (const auto& c : cases) {
+        {
+            TIniFile w(TempPath("kindle.ini"), true);
+            w.SetRoot(kRoot);
+            w.OpenKey("LoadSave");
+            if (c.stored) w.WriteString("kindlegen_cmdline", c.stored);
+            w.WriteString("EbookMargL", "");
+            w.Save();
+        }
+        TIniFile r(TempPath("kindle.ini"), false);
+        r.SetRoot(kRoot);
+        TOptionsHolder holder;
+        TOptions o;
+        TFrameworkSettings fw;
+        holder.ReadOptions(o, fw, r);
+        EXPECT_EQ(o.loadSave.kindlegenCmdline, c.read) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(o.loadSave.ebookMargL, "") << "other texts keep an empty value";
+        DeleteFileA(TempPath("kindle.ini").c_str());
+    }
 }
 
 TEST(OptionsHolder, ControlBoardTabIdsAndRepair) {

@@ -288,7 +288,10 @@ bool StartProgram(TProgram& p, const TStartOptions& options) {
     std::string folder = ProgramFolder();
     folder.pop_back();
     const std::string exe = ExtractFilePath(folder) + "Velmoran.exe";  // the build folder holds both
-    std::string cmd = "\"" + exe + "\" -dls -dss " + options.arguments;
+    // PrintTo reads its file and printer from the parameters right after it, so its own switches go last.
+    const bool printTo = options.arguments.rfind("-pt ", 0) == 0;
+    std::string cmd =
+        "\"" + exe + "\" " + (printTo ? options.arguments + " -dls -dss" : "-dls -dss " + options.arguments);
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
     const std::string own = std::string(temp) + options.tempFolderName + "\\";
@@ -311,6 +314,7 @@ bool StartProgram(TProgram& p, const TStartOptions& options) {
     SetEnvironmentVariableA("TEMP", savedTmp.c_str());
     if (!started) return false;
     WaitForInputIdle(p.pi.hProcess, 20000);
+    if (!options.mainShown) return true;
     for (int i = 0; i < 400 && !p.main && p.Running(); ++i) {
         TFind f{p.pi.dwProcessId, nullptr};
         EnumWindows(FindMain, reinterpret_cast<LPARAM>(&f));

@@ -46,6 +46,7 @@ struct TStartOptions {
     std::string arguments;
     std::string tempFolderName = "e2e-program";
     bool documentShown = true;  // wait until a document window is active
+    bool mainShown = true;      // false: a PrintTo start, whose main window stays minimised and hidden
 };
 bool StartProgram(TProgram& p, const TStartOptions& options);
 // The program on one file, with a document window active.

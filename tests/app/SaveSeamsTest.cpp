@@ -13,6 +13,7 @@
 #include "formats/FormatsEngine.h"
 #include "formats/DocFileServices.h"
 #include "foundation/files/Files.h"
+#include "foundation/CommandIds.h"
 
 using namespace formatstest;
 using namespace savetest;
@@ -82,4 +83,41 @@ TEST(SaveSeams, SaveSelectionAsWritesTwoRangesThroughTheClipBank) {
     EXPECT_NE(written.find("Omega"), std::string::npos);
     EXPECT_EQ(written.find("Gamma"), std::string::npos) << "what lies between the ranges stays out";
     EXPECT_EQ(doc->FileName, own.Path());
+}
+
+// Save As eBook through the program's own wiring: the hook the shell installs asks for an ".epub" file in the
+// e-book dialog and writes the book there; Cancel writes nothing and leaves the document as it was.
+TEST(SaveSeams, SaveAsEbookWritesTheBookTheDialogNames) {
+    InitEditingEngine();
+    InitFormatsEngine();
+    TSaveEnvironment env;
+    TAllSeamsScope seams;
+    ASSERT_NE(CommandHook(kCmdSaveAsEBook), nullptr);
+    TDocFile own("", ".rtf"), target("-", ".epub");
+    DeleteFileA(target.Path().c_str());
+    auto doc = DocAtFile("{\\rtf1\\ansi Chapter text.\\par}", own.Path());
+    TCommandServices commands = Answers<TCommandServices>();
+    commands.activeDoc = ActiveDoc;
+    TSeamScope<TCommandServices> active(commands);
+    gActive = doc.get();
+    {
+        TSaveDialogScript cancel({});
+        CommandHook(kCmdSaveAsEBook)(kCmdSaveAsEBook);
+        ASSERT_EQ(cancel.Requests().size(), 1u);
+        EXPECT_EQ(cancel.Requests()[0].Kind, sdkEbook);
+        EXPECT_EQ(cancel.Requests()[0].Title, "Save Document As eBook...");
+        const std::string proposed = cancel.Requests()[0].FileName;
+        EXPECT_EQ(proposed.substr(proposed.size() - 5), ".epub");
+        EXPECT_FALSE(doc->Modified);
+    }
+    EXPECT_EQ(GetFileAttributesA(target.Path().c_str()), INVALID_FILE_ATTRIBUTES);
+    {
+        TSaveDialogScript dialogs({{target.Path(), 0}});
+        CommandHook(kCmdSaveAsEBook)(kCmdSaveAsEBook);
+    }
+    gActive = nullptr;
+    const std::string book = FileBytes(target.Path());
+    ASSERT_GT(book.size(), 100u);
+    EXPECT_EQ(book.substr(30, 28), "mimetypeapplication/epub+zip");
+    EXPECT_NE(book.find("Ops/001.html"), std::string::npos);
 }

@@ -14,6 +14,9 @@
 #include "framework/controls/ValEdit.h"
 #include "layout/pagination/Pagination.h"
 #include "tools/clipboard/CopySelection.h"
+#include "document/TextDocSupport.h"
+#include "layout/view/DocView.h"
+#include "layout/view/SelInstances.h"
 
 namespace {
 
@@ -22,6 +25,16 @@ public:
     TSeamsScope() { InstallSeams(); }
     ~TSeamsScope() { RemoveSeams(); }
 };
+
+// The instances of a selected word, searched to the end.
+int32_t WordInstancesOf(TDoc& doc) {
+    doc.Select(0, 0, 0, 4);
+    FindSelInstances(doc);
+    for (int guard = 0; guard < 1000 && SearchSelInstancesSlice(doc, 100000); ++guard) {
+    }
+    const TCompoundFragment* list = doc.View().SelInstances;
+    return IsFragmentEmpty(list) ? 0 : list->GetCount();
+}
 
 }  // namespace
 
@@ -103,4 +116,14 @@ TEST(Seams, AFieldUpdateRefreshesTheHeaderEditedInPlace) {
         EXPECT_EQ(Answers<TFieldCommandServices>().refreshEditedHeaderFooter, &RefreshEditedHeaderFooter);
     }
     EXPECT_EQ(Answers<TFieldCommandServices>().refreshEditedHeaderFooter, nullptr);
+}
+
+// The highlighted word's instances match as Find matches: accents fold, so "Café" is an instance of "cafe";
+// "cafeteria" is not, being no whole word.
+TEST(Seams, WordInstancesMatchAsFindDoes) {
+    const std::string text = "cafe Caf{U+00E9} CAFE cafeteria{2}";
+    EXPECT_EQ(WordInstancesOf(*doctest::DocOf({text})), 2);  // without the engine: case folded only
+    TSeamsScope seams;
+    auto doc = doctest::DocOf({text});  // goes before the seams, so the shell hears of its end
+    EXPECT_EQ(WordInstancesOf(*doc), 3);
 }

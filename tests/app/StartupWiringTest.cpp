@@ -23,6 +23,7 @@
 #include "commands/CommandManager.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/executors/WindowCommands.h"
+#include "commands/toolbars/ToolbarManager.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "document/services/DocServices.h"
@@ -34,6 +35,8 @@
 #include "formats/DocFileServices.h"
 #include "framework/msgbox/MessageBox.h"
 #include "layout/paint/Painting.h"
+#include "layout/view/DocView.h"
+#include "print/PrinterMargins.h"
 #include "app/IdleWork.h"
 #include "document/Doc.h"
 #include "foundation/interaction/AskUser.h"
@@ -47,6 +50,7 @@
 #include "foundation/files/TempFiles.h"
 #include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
+#include "framework/themes/ToolbarLook.h"
 
 namespace {
 
@@ -292,6 +296,18 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ("{\\rtf1{\\stylesheet}}", Answers<TEnvelopeServices>().storedTemplate());
      }},
     {VEL_ENTRY(TEnvelopeServices, storedTemplate), nullptr},
+    {VEL_ENTRY(TDocViewServices, printerMinMargins),
+     [](TDoc&) {
+         // The preview's clip asks for Letter by its paper code: the default printer's area for that page.
+         RECT viaSeam{}, direct{};
+         GetPrinterMinMargins(1, viaSeam);
+         DefaultPrinterMinMargins(12240, 15840, false, direct);
+         EXPECT_EQ(direct.left, viaSeam.left);
+         EXPECT_EQ(direct.top, viaSeam.top);
+         EXPECT_EQ(direct.right, viaSeam.right);
+         EXPECT_EQ(direct.bottom, viaSeam.bottom);
+     }},
+    {VEL_ENTRY(TDocViewServices, updateFieldsForPreview), nullptr},  // PrintPreviewShowsTheCurrentPageCount
 };
 #undef VEL_ENTRY
 
@@ -305,6 +321,53 @@ TEST_F(StartupWiringTest, EveryQuestionWithABuiltProviderIsAnsweredAsTheProvider
         SetActiveDoc(doc);
         entry.check(*doc);
     }
+}
+
+TEST_F(StartupWiringTest, PrintPreviewShowsTheCurrentPageCount) {
+    // The field's stored result says 1; the document has three pages.
+    TDoc* doc = OpenRtf("count.rtf",
+                        "{\\rtf1\\ansi Pages: {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par\\page Two\\par"
+                        "\\page Three\\par}");
+    ASSERT_NE(doc, nullptr);
+    std::wstring text;
+    doc->GetParTextW(0, text);
+    ASSERT_NE(std::wstring::npos, text.find(L"Pages: 1")) << std::string(text.begin(), text.end());
+    Options().previewUpdateFields = true;
+    doc->SetPrintPreview(true);
+    doc->GetParTextW(0, text);
+    EXPECT_NE(std::wstring::npos, text.find(L"Pages: " + std::to_wstring(doc->GetPageCount())));
+    EXPECT_EQ(3, doc->GetPageCount());
+    doc->SetPrintPreview(false);
+}
+
+// The menus take their colours from the current toolbar layout's background: the tool bands' white, the
+// classic toolbars' grey, and a dark colour the user chose.
+TEST_F(StartupWiringTest, TheToolbarLookFollowsTheCurrentLayoutsColour) {
+    TToolbarSettings& bands = ToolbarManager().Settings(tsToolBands);
+    TToolbarSettings& classic = ToolbarManager().Settings(tsClassic);
+    const uint32_t bandsColor = bands.BackgroundColor;
+    Options().view.toolbarStyle = tsToolBands;
+    EXPECT_FALSE(ToolbarLookDark());
+    EXPECT_EQ(CurrentToolbarLook().menuBackground, 0xE5E5E5);
+    EXPECT_EQ(CurrentToolbarLook().menuText, 0x000000);
+    // The menu bar's own background is the items' colour, so the bar is one colour from end to end.
+    MENUINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIM_BACKGROUND;
+    ASSERT_TRUE(GetMenuInfo(GetMenu(form_->GetHandle()), &info));
+    LOGBRUSH brush = {};
+    ASSERT_TRUE(GetObject(info.hbrBack, sizeof brush, &brush));
+    EXPECT_EQ(brush.lbColor, 0xE5E5E5u);
+    Options().view.toolbarStyle = tsClassic;
+    EXPECT_EQ(CurrentToolbarLook().barColor, 0xEFEFEF);
+    EXPECT_EQ(CurrentToolbarLook().menuBackground, 0xD7D7D7);
+    Options().view.toolbarStyle = tsToolBands;
+    bands.BackgroundColor = 0x303030;
+    EXPECT_TRUE(ToolbarLookDark());
+    EXPECT_EQ(CurrentToolbarLook().menuBackground, 0x868686);  // bars 86, 48 lighter
+    EXPECT_EQ(CurrentToolbarLook().menuText, 0xFEFEFE);        // 240 pushed by (765 - 318) / 30
+    bands.BackgroundColor = bandsColor;
+    EXPECT_EQ(classic.Style, tsClassic);
 }
 
 }  // namespace

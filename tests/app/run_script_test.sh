@@ -11,8 +11,11 @@ prefix=$scratch/prefix
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
 cp -al "$build_dir/wineprefix" "$prefix"
 for reg in "$prefix"/*.reg; do cp --remove-destination "$build_dir/wineprefix/${reg##*/}" "$reg"; done
-out=$(env -u DISPLAY WINEPREFIX="$prefix" VELMORAN_BUILD_DIR="$build_dir" timeout 240 "$here/scripts/run.sh" -sd 2>&1)
 status=0
+ended=0
+out=$(env -u DISPLAY WINEPREFIX="$prefix" VELMORAN_BUILD_DIR="$build_dir" timeout 240 "$here/scripts/run.sh" -sd 2>&1) ||
+    ended=$?
+if [ "$ended" != 0 ]; then echo "FAILED: scripts/run.sh ended with $ended (124: still running after 240 s)"; status=1; fi
 check() {
     if grep -qF -- "$1" <<<"$out"; then echo "ok: $2"; else echo "FAILED: $2"; status=1; fi
 }

@@ -119,7 +119,7 @@ private:
         heading.CharFormat[cpSize] = 32;
         heading.ParFormat.OutlineLevel = 0;
         heading.ParFormat.SpaceBefore = 240;
-        add("Quote", 0, -1, bsNone).CharFormat[cpItalic] = 1;
+        add("Quote", 0, -1, bsNoBuiltIn).CharFormat[cpItalic] = 1;
     }
 
     // Nine levels: "1." at level 0, "a" at level 1, decimal below; each level indented further.

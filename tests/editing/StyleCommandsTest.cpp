@@ -51,7 +51,7 @@ protected:
         AddStyle("Normal", -1, 0).CharFormat[cpSize] = 20;
     }
     // Appended to the document's styles; base and next are indexes (next -2: the style itself).
-    TStyle& AddStyle(const std::string& name, int32_t base, int32_t next, int32_t builtInId = bsNone) {
+    TStyle& AddStyle(const std::string& name, int32_t base, int32_t next, int32_t builtInId = bsNoBuiltIn) {
         TStyleList& styles = doc->GetStyles();
         auto* style = new TStyle(&styles);
         style->Name = style->DisplayName = name;

@@ -195,7 +195,7 @@ TEST(ColorReduction, OctreeKeepsFewColoursExactlyAndAveragesMerges) {
     q.AddColor(0, 0, 255);
     q.AddColor(0, 255, 0);
     EXPECT_EQ(q.LeafCount(), 3);
-    TPaletteColor palette[4];
+    TPaletteEntry palette[4];
     q.GetPalette(palette);
     std::set<uint32_t> got;
     for (int i = 0; i < 3; ++i)
@@ -209,7 +209,7 @@ TEST(ColorReduction, OctreeKeepsFewColoursExactlyAndAveragesMerges) {
     two.AddColor(12, 12, 12);
     two.AddColor(250, 250, 250);
     EXPECT_LE(two.LeafCount(), 2);
-    TPaletteColor merged[2];
+    TPaletteEntry merged[2];
     two.GetPalette(merged);
     EXPECT_EQ(merged[0].red, 11);
     EXPECT_EQ(merged[1].red, 250);
@@ -217,7 +217,7 @@ TEST(ColorReduction, OctreeKeepsFewColoursExactlyAndAveragesMerges) {
 
 TEST(ColorReduction, LookupUsesTheCellThenTheNearestEntry) {
     auto lookup = std::make_unique<TColorLookup>(
-        std::vector<TPaletteColor>{{0, 0, 0, 0}, {255, 255, 255, 0}, {200, 0, 0, 0}, {3, 3, 3, 0}});
+        std::vector<TPaletteEntry>{{0, 0, 0, 0}, {255, 255, 255, 0}, {200, 0, 0, 0}, {3, 3, 3, 0}});
     EXPECT_EQ(lookup->Find(0, 0, 0), 0);
     EXPECT_EQ(lookup->Find(4, 4, 4), 0);  // the cell of black is held by entry 0, not the nearer 3
     EXPECT_EQ(lookup->Find(180, 20, 10), 2);

@@ -300,7 +300,7 @@ void Fill24(TBitmap& bitmap, int width, int height, const std::function<uint32_t
 
 void FillIndexed(TBitmap& bitmap, int format, const std::vector<uint32_t>& colors, int width, int height,
                  const std::function<int(int, int)>& index) {
-    std::vector<TPaletteColor> entries;
+    std::vector<TPaletteEntry> entries;
     for (uint32_t c : colors)
         entries.push_back({static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 0});
     bitmap.Assign(nullptr);
@@ -358,7 +358,7 @@ int IndexAt(TBitmap& bitmap, int x, int y) {
 }
 
 std::vector<uint32_t> PaletteOf(TBitmap& bitmap) {
-    TPaletteColor entries[256];
+    TPaletteEntry entries[256];
     const int count = PaletteColors(bitmap.GetPalette(), entries, 256);
     std::vector<uint32_t> out;
     for (int i = 0; i < count; ++i)

@@ -52,6 +52,16 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes.resize(bytes.size() / 2);
         return true;
     }
+    if (name == "notes.rtf") {
+        // Six automatically numbered footnotes, three on each page, each after the same word.
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
+        for (int note = 1; note <= 6; ++note) {
+            bytes += "Remark {\\super\\chftn{\\footnote\\pard\\plain\\f0\\fs20{\\super\\chftn} Said once.}}\\par ";
+            if (note == 3) bytes += "\\page ";
+        }
+        bytes += "}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

@@ -103,6 +103,7 @@ TEST_P(ScenarioTest, Row) {
     options.arguments = Expanded(row.arguments, run.folder);
     options.tempFolderName = "scenario-program";
     options.documentShown = false;
+    options.mainShown = row.arguments.rfind("-pt ", 0) != 0;
     ASSERT_TRUE(apptest::StartProgram(run.program, options)) << "the program shows its main window";
     if (!StartsWithQuestion(row) && !Ready(run)) run.Fail("no document window took the keys");
     for (const TStep& step : row.steps) {

@@ -807,7 +807,50 @@ void MarlettStep(TRun&, const std::string&) {
     EXPECT_TRUE(found) << "no Marlett font: caption buttons show letters";
 }
 
+// Automatic note marks as painted: the last ink of a line, raised above the word before it. At least count of
+// them show and no two look alike (a mark the layout cannot number repeats one glyph).
+void NoteMarksStep(TRun& run, const std::string& count) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    std::vector<std::string> marks;
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> blobs = InkBlobs(shot, line);
+        if (blobs.size() < 2) continue;
+        const RECT& mark = blobs.back();
+        if (mark.bottom >= blobs[blobs.size() - 2].bottom - 1) continue;
+        std::string pattern = std::to_string(mark.right - mark.left) + "x" + std::to_string(mark.bottom - mark.top) + ":";
+        for (int y = mark.top; y < mark.bottom; ++y)
+            for (int x = mark.left; x < mark.right; ++x) pattern += IsDark(shot.At(x, y)) ? '#' : '.';
+        marks.push_back(pattern);
+    }
+    EXPECT_GE(marks.size(), static_cast<size_t>(std::atoi(count.c_str()))) << "raised note marks in the view";
+    for (size_t i = 0; i < marks.size(); ++i)
+        for (size_t j = i + 1; j < marks.size(); ++j)
+            EXPECT_NE(marks[i], marks[j]) << "note marks " << i + 1 << " and " << j + 1 << " of the view look alike";
+}
+
+// The main window's menu bar is one colour from its first item to its end: the part no item covers takes the
+// items' background.
+void MenuBarEvenStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    // The bar lies just above the client area; its top rows hold no text, so they show the background only.
+    const RECT client = ClientOnScreen(run.program.main);
+    const int y = client.top - GetSystemMetrics(SM_CYMENU) + 2;
+    const TShot shot = Capture(RECT{client.left, y, client.right, y + 1});
+    const uint32_t item = shot.At(client.left + 2, y);
+    // The middle of the bar lies past the last item (Help ends near 250 pixels) and within what plain Xvfb shows.
+    const int middle = (client.left + client.right) / 2;
+    const uint32_t rest = shot.At(middle, y);
+    EXPECT_EQ(item, rest) << "the menu bar's empty part differs from its items' background (row " << y << ", "
+                          << client.left + 2 << " and " << middle << ")";
+}
+
 const TVerb kVerbs[] = {
+    {"menu-bar-even", MenuBarEvenStep},
+    {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
     {"file-not-bold", FileNotBoldStep},

@@ -61,7 +61,8 @@ TEST(DocText, WideTextOfSpecialCharactersByFlags) {
         {"a{11}b", tfKeepNoBreakSpaces, L"a\x00A0" L"b"},
         {"a{12}b", tfFindPattern, L"a-b"},
         {"a{13}b{14}c", 0, L"a\x2014" L"b\x2013" L"c"},
-        {"a{13}b", tfFindPattern, L"a^eb"},
+        {"a{13}b", tfFindPattern, L"a^+b"},  // "^e" would read back as an endnote mark
+        {"a{14}b", tfFindPattern, L"a^=b"},
         {"a{18}{19}{20}b", 0, L"a\x2002\x2003\x2005" L"b"},
         {"a{18}{19}{20}b", tfPlain, L"a   b"},
         {"a{15}{16}b", 0, L"ab"},

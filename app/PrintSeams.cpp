@@ -1,0 +1,37 @@
+// The print command runs the print job on the active document; the preview's clip and page setup read the
+// default printer's printable area, and entering print preview brings the fields up to date as printing does.
+#include "app/PrintSeams.h"
+
+#include "commands/CommandServices.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "document/services/DocViewServices.h"
+#include "foundation/CommandIds.h"
+#include "foundation/Seam.h"
+#include "print/PrintFields.h"
+#include "print/PrintJob.h"
+#include "print/PrinterMargins.h"
+
+namespace {
+
+void RunPrintCommand(int32_t) {
+    const auto active = Answers<TCommandServices>().activeDoc;
+    if (TDoc* doc = active ? active() : nullptr) PrintDocument(*doc);
+}
+
+}  // namespace
+
+void InstallPrintSeams() {
+    SetCommandHook(kCmdPrintDocument, RunPrintCommand);
+    TDocViewServices view = Answers<TDocViewServices>();
+    view.printerMinMargins = PrinterMinMarginsForPaper;
+    view.updateFieldsForPreview = UpdateFieldsForOutput;
+    Install<TDocViewServices>(view);
+}
+
+void RemovePrintSeams() {
+    if (CommandHook(kCmdPrintDocument) == RunPrintCommand) SetCommandHook(kCmdPrintDocument, nullptr);
+    TDocViewServices view = Answers<TDocViewServices>();
+    view.printerMinMargins = nullptr;
+    view.updateFieldsForPreview = nullptr;
+    Install<TDocViewServices>(view);
+}

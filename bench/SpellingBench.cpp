@@ -1,0 +1,163 @@
+// Benchmarks of spelling: loading Debian's en_US and de_DE dictionaries into the engine, checking every word of
+// the 1,000-page benchmark document (cold, then with the found-word caches, then after the caches were
+// invalidated), suggestions for 100 misspellings per language (median and worst), and one word checked per
+// keystroke. The dictionaries are copied into a spellcheck folder of the benchmark's own.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Bench.h"
+#include "DocumentBuilder.h"
+#include "document/Doc.h"
+#include "document/DocPos.h"
+#include "document/words/Words.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "layout/LayoutEngine.h"
+#include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/SpellcheckManager.h"
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+double MillisecondsSince(TClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+}
+
+// The words of the benchmark document, in order.
+std::vector<std::string> DocumentWords() {
+    InitLayoutEngine();
+    TDoc doc(true);
+    docbench::BuildProse(doc);
+    std::vector<std::string> words;
+    for (int32_t p = 0; p < doc.GetParCount(); ++p) {
+        TWordRec all{};
+        SetDocPos(p, 0, all.Pos);
+        all.Length = doc.GetPar(p)->GetCharCount();
+        std::string text;
+        doc.GetPlainText(all, text);
+        std::string word;
+        for (const char c : text + ' ') {
+            if (IsCharAlpha(c) || c == '\'') {
+                word += c;
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+    }
+    return words;
+}
+
+void Describe(const std::string& folder, const char* base, int language) {
+    for (const char* ext : {".aff", ".dic"})
+        CopyFileA((std::string("Z:\\usr\\share\\hunspell\\") + base + ext).c_str(), (folder + base + ext).c_str(), FALSE);
+    SaveStringToFile(folder + base + ".vqc", "[General]\r\nLanguage=" + std::to_string(language) +
+                                                 "\r\nEngine=hunspell\r\nUTF=1\r\n[Fixed Lexicons]\r\nCount=1\r\nLexicon1=" +
+                                                 base + ".dic\r\n");
+}
+
+void Suggestions(TSpellchecker& s, const char* what, const std::vector<std::string>& misspellings) {
+    std::vector<double> ms;
+    std::vector<std::string> list;
+    for (const std::string& w : misspellings) {
+        const auto start = TClock::now();
+        s.CheckWord(w, false, &list);
+        ms.push_back(MillisecondsSince(start));
+    }
+    std::sort(ms.begin(), ms.end());
+    const std::string name = std::string("Spelling: suggestions, ") + what + " (per misspelling)";
+    std::printf("%-66s median %7.2f ms  worst %7.2f ms  (%zu words)\n", name.c_str(), ms[ms.size() / 2], ms.back(),
+                ms.size());
+    NoteFigure(name.c_str(), ms[ms.size() / 2]);
+}
+
+// 100 misspellings made from real words: a letter doubled, dropped or swapped.
+std::vector<std::string> Misspell(const std::vector<std::string>& words) {
+    std::vector<std::string> out;
+    for (size_t i = 0; out.size() < 100; ++i) {
+        std::string w = words[i % words.size()];
+        if (w.size() < 4) continue;
+        const size_t at = 1 + i % (w.size() - 2);
+        switch (i % 3) {
+            case 0: w.insert(at, 1, w[at]); break;
+            case 1: w.erase(at, 1); break;
+            default: std::swap(w[at], w[at + 1]); break;
+        }
+        out.push_back(w);
+    }
+    return out;
+}
+
+void RunSpellingBenchmarks() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "VrqSpellBench\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    Describe(folder, "en_US", 1033);
+    Describe(folder, "de_DE", 1031);
+    const uint16_t flags = Options().misc.spellFlags;
+    Options().misc.spellFlags = 0x1F0;
+    {
+        TSpellcheckManager manager(folder);
+        manager.ScanSpellcheckers();
+        TSpellchecker* en = nullptr;
+        TSpellchecker* de = nullptr;
+        Bench("Spelling: loading en_US (per load)", 1, [&] {
+            en = manager.GetSpellchecker(1033, false);
+            en->Load();
+        });
+        Bench("Spelling: loading de_DE (per load)", 1, [&] {
+            de = manager.GetSpellchecker(1031, false);
+            de->Load();
+        });
+
+        const std::vector<std::string> words = DocumentWords();
+        std::printf("Spelling: the benchmark document has %zu words\n", words.size());
+        auto checkAll = [&] {
+            uintptr_t bad = 0;
+            for (const std::string& w : words) bad += en->CheckWord(w, true, nullptr) != srCorrect;
+            gBenchSink = bad;
+        };
+        auto start = TClock::now();
+        checkAll();
+        const double cold = MillisecondsSince(start);
+        std::printf("%-66s %9.0f ms  (%.0f words/s)\n", "Spelling: every word of 1,000 pages, caches empty", cold,
+                    words.size() / (cold / 1000));
+        NoteFigure("Spelling: every word of 1,000 pages, caches empty", cold);
+        Bench("Spelling: every word of 1,000 pages, caches filled (per word)", static_cast<long>(words.size()), checkAll);
+        manager.InvalidateChecks();
+        start = TClock::now();
+        checkAll();
+        const double again = MillisecondsSince(start);
+        std::printf("%-66s %9.0f ms\n", "Spelling: every word of 1,000 pages after InvalidateChecks", again);
+        NoteFigure("Spelling: every word of 1,000 pages after InvalidateChecks", again);
+
+        Bench("Spelling: the word at the caret, one keystroke (per check)", 1000, [&] {
+            uintptr_t bad = 0;
+            for (int i = 0; i < 1000; ++i) bad += en->CheckWord(words[static_cast<size_t>(i) * 7 % words.size()], false, nullptr);
+            gBenchSink = bad;
+        });
+
+        Suggestions(*en, "en_US", Misspell(words));
+        const std::vector<std::string> german = {"Haus", "Stra\xDF" "e", "Wohnung", "Fenster", "Schule", "Arbeit",
+                                                 "M\xE4" "dchen", "Kinder", "Zeitung", "Fr\xFChling", "Nachbar",
+                                                 "Geschichte", "B\xFC" "cher", "Sprache", "Wissenschaft"};
+        Suggestions(*de, "de_DE", Misspell(german));
+    }
+    Options().misc.spellFlags = flags;
+    for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "de_DE.aff", "de_DE.dic", "de_DE.vqc", "en_US.cache",
+                          "de_DE.cache"})
+        DeleteFileA((folder + f).c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("spelling", RunSpellingBenchmarks);

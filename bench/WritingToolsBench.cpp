@@ -1,0 +1,120 @@
+// Benchmark of AutoCorrect as you type on a document of about 1,000 Letter pages: a letter and a space typed
+// mid-paragraph from page 500 on, the space followed by the AutoCorrect operation (code 25) as the document
+// window runs it, beside the same two characters typed without it; then a misspelling typed and corrected. Each
+// sample is one paragraph of its own, the two ways taking turns; three rounds on a fresh document, each sample's
+// best. The window of 840 x 1000 pixels follows the caret; nothing repaints.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "Bench.h"
+#include "BenchHelpers.h"
+#include "DocumentBuilder.h"
+#include "PageParagraphs.h"
+#include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "document/services/ModelLayoutServices.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditingEngine.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/runtime/Memory.h"
+#include "layout/LayoutWindowServices.h"
+#include "layout/pagination/Pagination.h"
+#include "layout/view/DocView.h"
+
+namespace {
+
+constexpr int kParagraphs = 11560;  // about 1,000 pages
+constexpr int kSamples = 1000;      // of each way
+constexpr int32_t kTypingPage = 499;
+
+struct TWritingRound {
+    std::vector<double> plain, corrected, misspelt;  // microseconds per sample
+    bool placed = false;
+};
+
+void Type(TDoc& doc, const char* text) {
+    for (; *text; ++text) {
+        TMemory one;
+        one.AppendByte(static_cast<uint8_t>(*text));
+        RunOperation(doc, TTypeTextArgs{.text = &one});
+    }
+}
+
+// The space just typed, corrected as the document window asks: the place it went in.
+void AutoCorrectLastSpace(TDoc& doc) {
+    TDocPosRec typedAt = doc.CaretPos;
+    --typedAt.CharIndex;
+    RunOperation(doc, TAutoCorrectTypedArgs{.ch = ' ', .pos = &typedAt});
+}
+
+TWritingRound RunRound(bool describe) {
+    TWritingRound round;
+    TDoc doc(true);
+    doc.SetStateFlag(sfHeadless, false);
+    docbench::BuildLongDocument(doc, kParagraphs);
+    doc.PaginateToEnd();
+    if (describe) std::printf("  (%d paragraphs on %d pages)\n", doc.GetParCount(), doc.GetPageCount());
+    TPar* target = docbench::ParWhollyOnPage(doc, kTypingPage);
+    if (!target) return round;
+    round.placed = true;
+    const int32_t first = target->Index;
+    auto place = [&](int i) {
+        TPar* par = doc.GetPar(first + i);
+        doc.MoveCaretTo(par->Index, par->GetCharCount() / 2, 0, cpfClearSelection);
+        doc.ScrollCaretIntoView(smPlain);
+    };
+    for (int i = 0; i < 3 * kSamples && first + i + 2 < doc.GetParCount(); i += 3) {
+        place(i);
+        round.plain.push_back(TimeOnce([&] { Type(doc, "x "); }) * 1e3);
+        place(i + 1);
+        round.corrected.push_back(TimeOnce([&] {
+            Type(doc, "x ");
+            AutoCorrectLastSpace(doc);
+        }) * 1e3);
+        place(i + 2);
+        round.misspelt.push_back(TimeOnce([&] {
+            Type(doc, " teh ");
+            AutoCorrectLastSpace(doc);
+        }) * 1e3);
+    }
+    doc.ClearPages();
+    return round;
+}
+
+std::vector<double> Best(const std::vector<TWritingRound>& rounds, std::vector<double> TWritingRound::*times) {
+    std::vector<double> best = rounds[0].*times;
+    for (const TWritingRound& r : rounds)
+        for (size_t i = 0; i < best.size() && i < (r.*times).size(); ++i) best[i] = std::min(best[i], (r.*times)[i]);
+    return best;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void RunWritingToolsBenchmarks() {
+    InitEditingEngine();
+    const TQuietBenchView quietView;
+    const bool ownManager = AutocorrectManager() == nullptr;
+    if (ownManager) CreateAutocorrectManager(nullptr);
+    std::vector<TWritingRound> rounds;
+    for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
+    if (ownManager) FreeAutocorrectManager();
+    for (const TWritingRound& r : rounds)
+        if (!r.placed) std::printf("  (a round found no paragraph on page 500)\n");
+    const double plain = Median(Best(rounds, &TWritingRound::plain));
+    const double corrected = Median(Best(rounds, &TWritingRound::corrected));
+    const double misspelt = Median(Best(rounds, &TWritingRound::misspelt));
+    std::printf("%-60s %9.1f us\n", "a letter and a space typed, page 500 (median)", plain);
+    std::printf("%-60s %9.1f us\n", "  the same with AutoCorrect after the space (median)", corrected);
+    std::printf("%-60s %9.1f us\n", "  AutoCorrect's share (target under 100 us)", corrected - plain);
+    std::printf("%-60s %9.1f us\n", "\" teh \" typed and corrected to \" the \" (median)", misspelt);
+    NoteFigure("autocorrect after a typed space, share of the median", (corrected - plain) / 1e3);
+}
+
+}  // namespace
+
+VELMORAN_BENCH_GROUP("writingtools", RunWritingToolsBenchmarks);

@@ -1,0 +1,376 @@
+// AutoCorrect while typing (code 25) and one rule at a position (code 26): the rules that repair or format the
+// text right before the position, each an ordinary recorded edit inside the open operation, so one undo takes
+// the corrections back. Built so far: replacements (0), two initial capitals (1), ordinals (8), fractions (9) and
+// the French ligature and thousands rules (12, 13); the other rule numbers do nothing yet.
+#include "editing/autocorrect/AutoCorrectRules.h"
+
+#include <algorithm>
+#include <string>
+
+#include "document/Doc.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParServices.h"
+#include "document/words/Words.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/EditPrimitives.h"
+#include "editing/EditRoutines.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "editing/commands/ChangeCase.h"
+#include "foundation/Constants.h"
+#include "foundation/runtime/Memory.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+
+namespace {
+
+constexpr int32_t kCandidateReach = 64;  // how far back from the position rule 0 collects text
+constexpr uint8_t kNoBreakSpaceByte = 160;
+constexpr uint8_t kTypedTriggers[] = {9, 11, 12, 13, 15, 32, 150, 151};
+
+struct TRuleRun {
+    TDoc& doc;
+    TAutocorrectLangOptions& lang;
+    TDocPosRec pos;
+    bool typed;
+};
+
+bool IsAlnumByte(uint8_t c) {
+    return (c >= '0' && c <= '9') || IsCasedChar(static_cast<char>(c));
+}
+
+bool IsDigitByte(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+
+TDocPosRec At(int32_t par, int32_t ch) {
+    TDocPosRec p{};
+    SetDocPos(par, ch, p);
+    return p;
+}
+
+TDocRangeRec Span(int32_t par, int32_t from, int32_t to) {
+    TDocRangeRec r{};
+    SetDocRange(par, from, par, to, r);
+    return r;
+}
+
+TCharFormatRec OnlyCharProp(int prop, int32_t value) {
+    TCharFormatRec format = UndefinedCharFormat;
+    format[prop] = value;
+    return format;
+}
+
+// The text of the paragraph from its start (or kCandidateReach back) to the position, as class bytes; start
+// receives the offset of its first byte.
+std::string TextBefore(TDoc& doc, const TDocPosRec& pos, int32_t& start) {
+    const TPar* par = doc.GetPar(pos.ParIndex);
+    std::string text;
+    start = pos.CharIndex;
+    if (!par) return text;
+    const int32_t end = std::min(pos.CharIndex, par->GetCharCount());
+    start = end;
+    while (start > 0 && end - start < kCandidateReach) --start;
+    for (int32_t i = start; i < end; ++i) text += static_cast<char>(par->GetCharClass(i));
+    return text;
+}
+
+// The word that ends at or before the position (a typed separator may stand between them); false when none.
+bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
+    if (run.pos.CharIndex < 1) return false;
+    TDocPosRec start{};
+    run.doc.FindPrevWordStart(run.pos, start);
+    run.doc.GetWordAt(start, word);
+    if (word.Length <= 0 || word.Pos.ParIndex != run.pos.ParIndex || word.Pos.CharIndex + word.Length > run.pos.CharIndex)
+        return false;
+    run.doc.GetPlainText(word, text);
+    return static_cast<int32_t>(text.size()) == word.Length;
+}
+
+bool InsideField(TDoc& doc, const TDocPosRec& pos) {
+    return doc.GetFieldAt(pos, nullptr, nullptr, 255, 0) != nullptr;
+}
+
+bool SpellcheckerKnows(int32_t language, const std::string& word) {
+    const auto accepts = Answers<TSpellcheckServices>().acceptsWord;
+    return accepts && accepts(language, word);  // without a spellchecker no word is known
+}
+
+// ---- rule 0: the replacement list
+
+struct TReplaceMatch {
+    int32_t index = -1;
+    size_t keyLength = 0;  // of the typed text replaced
+    size_t covered = 0;    // with the character ignored after it
+    bool ignoredLast = false;
+    bool exactCase = false;
+    std::string typed;
+};
+
+// An entry found ignoring case must still fit the typed case: a lower-case entry fits any, a capitalised one a
+// capitalised or all-capital text, any other only itself.
+bool CaseFits(const std::string& entry, const std::string& typed) {
+    if (entry == typed) return true;
+    if (HasNoUpperCase(entry)) return true;
+    if (IsCapitalizedWord(entry)) return IsCapitalizedWord(typed) || HasNoLowerCase(typed);
+    return false;
+}
+
+bool EndsWithException(const TAutocorrectLangOptions& lang, const std::string& candidate) {
+    for (size_t s = 0; s < candidate.size(); ++s) {
+        if (lang.IsOtherException(std::string_view(candidate).substr(s))) return true;
+    }
+    return false;
+}
+
+void TryReplacement(const TAutocorrectLangOptions& lang, const std::string& key, bool ignoredLast,
+                    TReplaceMatch& best) {
+    const int32_t index = lang.FindReplacement(key);
+    if (index < 0) return;
+    const std::string entry = lang.GetReplacePair(index).replace;
+    if (!CaseFits(entry, key)) return;
+    const bool exact = entry == key;
+    // The match that covers more of the text wins ("--" before a space over "- "); of equal ones the first, unless
+    // a later one matches the case exactly.
+    const size_t covered = key.size() + (ignoredLast ? 1 : 0);
+    if (covered < best.covered || (covered == best.covered && (best.exactCase || !exact))) return;
+    best = {index, key.size(), covered, ignoredLast, exact, key};
+}
+
+std::wstring CaseLike(const std::wstring& text, const std::string& typed) {
+    if (typed.size() > 1 && HasNoLowerCase(typed) && !HasNoUpperCase(typed)) return LocaleUpperCaseW(text);
+    std::wstring out = text;
+    if (!out.empty() && IsCapitalizedWord(typed)) out[0] = CharUpperLocW(out[0]);
+    return out;
+}
+
+void ReplaceRule(TRuleRun& run) {
+    TAutocorrectLangOptions& lang = run.lang;
+    int32_t start = 0;
+    const std::string text = TextBefore(run.doc, run.pos, start);
+    if (text.empty() || lang.RplcTxt.empty()) return;
+    TApostrophesSeparateScope apostrophes;
+    TReplaceMatch best;
+    const size_t longest = std::min<size_t>(lang.MaxReplaceLen + 1, text.size());
+    size_t tried = std::string::npos;  // lengths inside one word all start the candidate at the word's start
+    for (size_t len = 1; len <= longest; ++len) {
+        size_t from = text.size() - len;
+        const auto first = static_cast<uint8_t>(text[from]);
+        if (IsAlnumByte(first)) {
+            const bool digits = IsDigitByte(first);
+            while (from > 0 && (digits ? IsDigitByte(text[from - 1]) : IsAlnumByte(text[from - 1]))) --from;
+        }
+        if (from == tried) continue;
+        tried = from;
+        std::string candidate = text.substr(from);
+        for (char& c : candidate) {
+            if (c == '\x60' || c == '\x91' || c == '\x92') c = '\'';
+        }
+        if (EndsWithException(lang, candidate)) continue;
+        TryReplacement(lang, candidate, false, best);
+        if (candidate.size() > 1 && !IsAlnumByte(static_cast<uint8_t>(candidate.back())))
+            TryReplacement(lang, candidate.substr(0, candidate.size() - 1), true, best);
+    }
+    if (best.index < 0) return;
+    const TReplaceText_Pair pair = lang.GetReplacePair(best.index);
+    for (const auto& [key, answer] : lang.Decisions) {
+        if (key == pair.replace && answer != 1) return;
+    }
+    // "^s^" is a no-break space; "^^" starts the part set as superscript.
+    std::wstring result = pair.withW;
+    for (size_t at; (at = result.find(L"^s^")) != std::wstring::npos;) result.replace(at, 3, 1, L'\xA0');
+    const size_t super = result.find(L"^^");
+    if (super != std::wstring::npos) result.erase(super, 2);
+    // The typed case carries over unless the key was typed as it is or the replacement only changes its case.
+    const std::wstring keyW = CodePageToWide(pair.replace, GetLocaleAnsiCodePage(lang.ListLocale()));
+    const bool caseOnly = LocaleLowerCaseW(result) == LocaleLowerCaseW(keyW);
+    if (super == std::wstring::npos && best.typed != pair.replace && !caseOnly) result = CaseLike(result, best.typed);
+    if (lang.AllowQuotes) std::replace(result.begin(), result.end(), L'\'', L'\x2019');
+
+    const int32_t end = run.pos.CharIndex - (best.ignoredLast ? 1 : 0);
+    const int32_t from = end - static_cast<int32_t>(best.keyLength);
+    std::wstring typedW;
+    TWordRec typedWord{At(run.pos.ParIndex, from), static_cast<int32_t>(best.keyLength)};
+    run.doc.GetTextW(typedWord, 0, typedW);
+    if (typedW == result && super == std::wstring::npos) return;
+    TMemory units;
+    units.AppendBuffer(reinterpret_cast<const uint8_t*>(result.data()), static_cast<int32_t>(result.size() * 2));
+    run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, end), units, ifUnicode);
+    const int32_t length = static_cast<int32_t>(result.size());
+    if (super != std::wstring::npos && super < result.size()) {
+        const TDocRangeRec part = Span(run.pos.ParIndex, from + static_cast<int32_t>(super), from + length);
+        run.doc.ApplyCharFormat(nullptr, &part, OnlyCharProp(cpVertPos, 1), 0);
+    }
+    run.pos.CharIndex += length - static_cast<int32_t>(best.keyLength);
+}
+
+// ---- rule 1: TWo INitial CApitals
+
+bool HasTwoInitialCaps(const std::string& w) {
+    if (w.size() < 3 || !IsUpperCaseChar(w[0]) || !IsUpperCaseChar(w[1])) return false;
+    bool lower = false;
+    for (size_t i = 2; i < w.size(); ++i) {
+        if (IsUpperCaseChar(w[i]) || IsDigitByte(static_cast<uint8_t>(w[i]))) return false;
+        lower = lower || IsLowerCaseChar(w[i]);
+    }
+    return lower;
+}
+
+void TwoInitialCapsRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text) || !HasTwoInitialCaps(text)) return;
+    if (InsideField(run.doc, word.Pos) || run.lang.IsOtherException(text)) return;
+    if (run.lang.FindOrdinalSuffix(text).length > 0 || SpellcheckerKnows(run.lang.Language, text)) return;
+    const TDocRangeRec second = Span(word.Pos.ParIndex, word.Pos.CharIndex + 1, word.Pos.CharIndex + 2);
+    ChangeCase(run.doc, nullptr, &second, 0, 0, ckInvert);
+}
+
+// ---- rule 8: ordinal suffixes
+
+void OrdinalRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text)) return;
+    const TOrdinalSuffix suffix = run.lang.FindOrdinalSuffix(text);
+    if (suffix.length == 0) return;
+    const int32_t from = word.Pos.CharIndex + suffix.offset;
+    const TDocRangeRec range = Span(word.Pos.ParIndex, from, from + suffix.length);
+    run.doc.ApplyCharFormat(nullptr, &range, OnlyCharProp(cpVertPos, 1), 0);
+}
+
+// ---- rule 9: typed fractions
+
+bool OpensFraction(uint8_t c) {
+    return c == 32 || c == 11 || (c >= 18 && c <= 20) || c == '(' || c == '[' || c == '{' || c == 34 || c == 39 ||
+           c == 96 || c == 132 || (c >= 145 && c <= 148) || c == 171 || c == 187;
+}
+
+bool ClosesFraction(uint8_t c) {
+    return c == 32 || c == 11 || (c >= 18 && c <= 20) || c == ')' || c == ']' || c == '}' || c == ',' || c == 34 ||
+           c == 39 || c == 96 || c == 132 || (c >= 145 && c <= 148) || c == 171 || c == 187;
+}
+
+void FractionRule(TRuleRun& run) {
+    const TPar* par = run.doc.GetPar(run.pos.ParIndex);
+    const int32_t after = run.pos.CharIndex - 1;  // the typed separator
+    if (!par || after < 3 || after >= par->GetCharCount()) return;
+    if (after != par->GetCharCount() - 1 && !ClosesFraction(par->GetCharClass(after))) return;
+    int32_t i = after;
+    while (i > 0 && IsDigitByte(par->GetCharClass(i - 1))) --i;
+    const int32_t denominator = i;
+    if (denominator == after || denominator < 2 || par->GetCharClass(denominator - 1) != '/') return;
+    const int32_t slash = denominator - 1;
+    i = slash;
+    while (i > 0 && IsDigitByte(par->GetCharClass(i - 1))) --i;
+    const int32_t numerator = i;
+    if (numerator == slash || (numerator > 0 && !OpensFraction(par->GetCharClass(numerator - 1)))) return;
+    if (slash - numerator == 1 && par->GetCharClass(numerator) == '0') return;
+    std::string fraction;
+    for (int32_t c = numerator; c < after; ++c) fraction += static_cast<char>(par->GetCharClass(c));
+    if (run.lang.IsOtherException(fraction)) return;
+    const int32_t p = run.pos.ParIndex;
+    const TDocRangeRec top = Span(p, numerator, slash), bar = Span(p, slash, denominator),
+                       bottom = Span(p, denominator, after);
+    run.doc.ApplyCharFormat(nullptr, &top, OnlyCharProp(cpVertPos, 1), 0);
+    run.doc.ApplyCharFormat(nullptr, &bar, OnlyCharProp(cpItalic, 1), 0);
+    run.doc.ApplyCharFormat(nullptr, &bottom, OnlyCharProp(cpVertPos, 2), 0);
+}
+
+// ---- rules 12 and 13 of French: ligatures and thousands
+
+void ReplaceWord(TRuleRun& run, const TWordRec& word, const std::string& text) {
+    TMemory bytes;
+    bytes.AppendBuffer(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+    run.doc.ReplaceRange(word.Pos, At(word.Pos.ParIndex, word.Pos.CharIndex + word.Length), bytes, 0);
+    run.pos.CharIndex += static_cast<int32_t>(text.size()) - word.Length;
+}
+
+void LigatureRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text) || run.lang.IsOtherException(text)) return;
+    TWordRec link{};
+    run.doc.GetLinkAt(word.Pos, link);
+    if (link.Length > 0) return;
+    const std::string changed = ApplyLigatures(run.lang, text);
+    if (changed != text) ReplaceWord(run, word, changed);
+}
+
+void ThousandsRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text) || text.size() <= 4 || run.lang.IsOtherException(text)) return;
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return IsDigitByte(static_cast<uint8_t>(c)); })) return;
+    std::string grouped;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && (text.size() - i) % 3 == 0) grouped += static_cast<char>(kNoBreakSpaceByte);
+        grouped += text[i];
+    }
+    ReplaceWord(run, word, grouped);
+}
+
+void LanguageRule(TRuleRun& run, int32_t option) {
+    if (!run.lang.ExtraOption(option)) return;
+    if (run.lang.Language != kPrimaryLangFrench) return;  // Spanish ordinal letters are not built yet
+    if (option == 0) LigatureRule(run);
+    if (option == 1) ThousandsRule(run);
+}
+
+void RunRules(TRuleRun& run, uint32_t rules) {
+    const uint32_t flags = Options().misc.autocorrectFlags;
+    TCompareLocaleScope locale(run.lang.ListLocale());
+    auto on = [&](int rule, uint32_t gate) { return (rules >> rule & 1) && (flags & gate); };
+    if (on(0, acReplaceText)) ReplaceRule(run);
+    if (on(1, acTwoInitialCaps)) TwoInitialCapsRule(run);
+    if (on(8, acOrdinals)) OrdinalRule(run);
+    if (on(9, acFractions)) FractionRule(run);
+    for (int rule = 12; rule <= 14; ++rule) {
+        if (rules >> rule & 1) LanguageRule(run, rule - 12);
+    }
+}
+
+// The position is where the character went in; the rules run after it, or, for a break, before it (the word it
+// ends is then right before the position).
+intptr_t AutoCorrectTypedRoutine(TDoc& doc, const TAutoCorrectTypedArgs& args) {
+    TAutocorrectManager* manager = AutocorrectManager();
+    if (!manager || !args.pos) return 0;
+    const bool trigger = std::find(std::begin(kTypedTriggers), std::end(kTypedTriggers), args.ch) != std::end(kTypedTriggers);
+    uint32_t rules = trigger ? kTypedRulesAtSeparator : kTypedRules;
+    if (args.ch != 13) rules &= ~kEnterOnlyRules;
+    const bool isBreak = args.ch == 11 || args.ch == 12 || args.ch == 13 || args.ch == 15;
+    TDocPosRec pos = *args.pos;
+    if (!isBreak) ++pos.CharIndex;
+    const int32_t language = doc.GetLanguageAt(pos.ParIndex, std::max(pos.CharIndex - 1, 0));
+    TRuleRun run{doc, manager->GetLangOptions(language), pos, true};
+    RunRules(run, rules);
+    TPostActions& post = doc.GetPostActions();
+    if (args.ch == 13) {
+        post.CaretPos = doc.CaretPos;
+    } else {
+        post.CaretPos = run.pos;
+        if (isBreak) ++post.CaretPos.CharIndex;
+    }
+    post.CaretPos.LineIndex = 0;
+    return 0;
+}
+
+intptr_t AutoCorrectRulesRoutine(TDoc& doc, const TAutoCorrectRulesArgs& args) {
+    TAutocorrectManager* manager = AutocorrectManager();
+    if (!manager || !args.pos || args.rule > 16) return 0;
+    const int32_t language = doc.GetLanguageAt(args.pos->ParIndex, std::max(args.pos->CharIndex - 1, 0));
+    TRuleRun run{doc, manager->GetLangOptions(language), *args.pos, false};
+    RunRules(run, 1u << args.rule);
+    *args.pos = run.pos;
+    doc.GetPostActions().CaretPos = run.pos;
+    doc.GetPostActions().CaretPos.LineIndex = 0;
+    return 0;
+}
+
+}  // namespace
+
+void InstallAutoCorrectRules() {
+    RegisterEditRoutine<TAutoCorrectTypedArgs, AutoCorrectTypedRoutine>();
+    RegisterEditRoutine<TAutoCorrectRulesArgs, AutoCorrectRulesRoutine>();
+}

@@ -1,0 +1,508 @@
+// One content document of a book: the chapter's paragraphs as XHTML 1.1 with their classes, runs in spans,
+// tables, bordered and shaded blocks, bookmarks, links and the notes linked both ways.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "document/Doc.h"
+#include "document/HandleTable.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldInstr.h"
+#include "document/formatting/BorderSet.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/paragraphs/Par.h"
+#include "formats/ColorText.h"
+#include "formats/DocSave.h"
+#include "formats/ebook/EbookCss.h"
+#include "formats/ebook/EbookWriterInternal.h"
+#include "foundation/Constants.h"
+#include "foundation/files/Files.h"
+#include "foundation/strings/CodePages.h"
+#include "foundation/strings/CompareLocale.h"
+
+namespace {
+
+constexpr wchar_t kMarkup = 1;  // encloses raw markup inside the pending text
+
+std::string Escape(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'&') out += L"&amp;";
+        else if (c == L'<') out += L"&lt;";
+        else if (c == L'>') out += L"&gt;";
+        else if (c == L'"') out += L"&quot;";
+        else out += c;
+    }
+    return WideToUtf8(out);
+}
+
+std::string Attr(const std::wstring& text) {
+    return Escape(XmlSafeText(text));
+}
+
+bool IsBreakClass(uint8_t c) {
+    return c >= 2 && c <= 8;
+}
+
+// The address a hyperlink field goes to, as the book writes it; empty: no link.
+std::wstring LinkAddress(const std::wstring& address) {
+    std::wstring a = address;
+    if (a.size() >= 4 && _wcsnicmp(a.c_str(), L"www.", 4) == 0) return L"http://" + a;
+    if (a.size() >= 4 && _wcsnicmp(a.c_str(), L"http", 4) == 0) return a;
+    if (a.size() >= 7 && _wcsnicmp(a.c_str(), L"mailto:", 7) == 0) return a;
+    // A bare e-mail address would be read as a file beside the chapter.
+    if (a.find(L'@') != std::wstring::npos) return L"mailto:" + a;
+    return {};
+}
+
+class TChapterWriter {
+public:
+    TChapterWriter(TEbookPass& pass, size_t entry, std::vector<std::string>& lines)
+        : Pass(pass), Doc(pass.Doc), Entry(entry), Lines(lines) {
+        for (size_t e = entry + 1; e + 1 < pass.Chapters.size() && pass.Chapters[e].Merged; ++e)
+            NavAnchors.insert(pass.Chapters[e].First);
+    }
+
+    void Write(int32_t first, int32_t last) {
+        for (int32_t i = first; i <= last; ++i) {
+            const TPar& par = *Doc.GetPar(i);
+            const int32_t count = par.GetCharCount();
+            const uint8_t end = count > 0 ? par.GetCharClass(count - 1) : 0;
+            if (par.Format.InTable) {
+                if (end == kClassRowEnd) {
+                    CloseCell();
+                    if (RowOpen) Lines.push_back("</tr>");
+                    RowOpen = false;
+                    continue;
+                }
+                if (!TableOpen) Lines.push_back("<table style=\"border-spacing:0;border-collapse:collapse\">");
+                if (!RowOpen) Lines.push_back("<tr>");
+                if (!CellOpen) Lines.push_back(CellStart(i));
+                TableOpen = RowOpen = CellOpen = true;
+                WriteParagraph(i);
+                if (end == kClassCellEnd) CloseCell();
+                continue;
+            }
+            CloseTable();
+            WriteParagraph(i);
+        }
+        CloseTable();
+    }
+
+    std::vector<std::string> PendingAnchors;
+    bool Wrote = false;
+
+private:
+    std::string CellStart(int32_t i) {
+        std::string style = "padding:0 .5em;vertical-align:top";
+        const TPar& par = *Doc.GetPar(i);
+        if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined)
+            style += ";background:" + ColorToHtml(par.Format.BackColor);
+        const auto it = std::find(Pass.CellClasses.begin(), Pass.CellClasses.end(), style);
+        const size_t index = it - Pass.CellClasses.begin();
+        if (it == Pass.CellClasses.end()) Pass.CellClasses.push_back(style);
+        return "<td class=\"td" + std::to_string(index) + "\">";
+    }
+
+    void CloseCell() {
+        if (CellOpen) Lines.push_back("</td>");
+        CellOpen = false;
+    }
+
+    void CloseTable() {
+        CloseCell();
+        if (RowOpen) Lines.push_back("</tr>");
+        if (TableOpen) Lines.push_back("</table>");
+        TableOpen = RowOpen = false;
+    }
+
+    void CollectAnchors(int32_t i) {
+        if (NavAnchors.count(i)) PendingAnchors.push_back("ncx" + std::to_string(i));
+        for (int k = 0; k < Doc.FieldIndex.Count(); ++k) {
+            const auto* f = static_cast<const TField*>(Doc.FieldIndex[k]);
+            if (f->Range.StartPos.ParIndex != i) continue;
+            if ((f->Kind == fkBookmark && !(f->Flags & 2)) || f->Kind == fkNoteReference)
+                PendingAnchors.push_back("a" + std::to_string(k));
+        }
+    }
+
+    void WriteParagraph(int32_t i) {
+        TPar& par = *Doc.GetPar(i);
+        if (Pass.IsSkippedParagraph(i)) {
+            CollectAnchors(i);
+            return;
+        }
+        Wrote = true;
+        Slot = Pass.Slot(i);
+        const std::string tag = Slot == 0 ? "p" : "h" + std::to_string(Slot);
+        // A bordered paragraph and a shaded one get blocks of their own around the element.
+        int closers = 0;
+        if (par.Format.BorderSet > 0)
+            if (const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet); set && HasBorderLines(*set)) {
+                const TBorderRec* b = set->Borders;
+                Lines.push_back("<div style=\"" + BordersToCss(b[bdLeft], b[bdRight], b[bdTop], b[bdBottom]) +
+                                PaddingToCss(b[bdLeft].Distance, b[bdRight].Distance, b[bdTop].Distance,
+                                             b[bdBottom].Distance) +
+                                "\">");
+                ++closers;
+            }
+        if (par.Format.BackColor != kAutoColorValue && par.Format.BackColor != kUndefined && !par.Format.InTable) {
+            Lines.push_back("<div style=\"background:" + ColorToHtml(par.Format.BackColor) + "\">");
+            ++closers;
+        }
+        Line = "<" + tag + " class=\"" + tag + std::to_string(Pass.ParClass(i)) + "\">";
+        if (NavAnchors.count(i)) Line += "<a id=\"ncx" + std::to_string(i) + "\"></a>";
+        for (const std::string& id : PendingAnchors) Line += "<a id=\"" + id + "\"></a>";
+        PendingAnchors.clear();
+        const size_t emptyLength = Line.size();
+
+        Cur = DefaultCharFormat;
+        OpenLink = nullptr;
+        DropText = false;
+        std::wstring label;
+        par.GetListLabelText(label);
+        bool lineStart = true;
+        if (!label.empty()) {
+            AddText(label, lineStart);
+            lineStart = false;
+        }
+        WalkContent(par, lineStart);
+        Flush();
+        if (OpenLink) Line += "</a>";
+        OpenLink = nullptr;
+        if (Line.size() == emptyLength) Line += "&nbsp;";  // an empty paragraph keeps its line
+        Line += "</" + tag + ">";
+        Lines.push_back(Line);
+        for (; closers > 0; --closers) Lines.push_back("</div>");
+    }
+
+    void AddText(const std::wstring& text, bool lineStart) {
+        size_t lead = 0;
+        if (lineStart)
+            while (lead < text.size() && text[lead] == L' ') {
+                Pending += L'\u00a0';
+                ++lead;
+            }
+        Pending.append(text, lead, std::wstring::npos);
+    }
+
+    void AddMarkup(const std::string& markup) {
+        Pending += kMarkup;
+        Pending += Utf8ToWide(markup);
+        Pending += kMarkup;
+    }
+
+    void Flush() {
+        if (Pending.empty()) return;
+        if (DropText) {
+            Pending.clear();
+            return;
+        }
+        // Runs in the format of the run before them are the common case: their class is known.
+        if (ClassSlot != Slot || std::memcmp(&ClassFormat, &Cur, sizeof Cur) != 0) {
+            ClassSlot = Slot;
+            ClassFormat = Cur;
+            Class = Pass.CharClass(Slot, Cur);
+        }
+        const std::string& cls = Class;
+        std::wstring text;
+        bool markup = false;
+        for (size_t k = 0; k < Pending.size(); ++k) {
+            const wchar_t c = Pending[k];
+            if (c == kMarkup) {
+                markup = !markup;
+                text += c;
+                continue;
+            }
+            // Of two spaces the first becomes a no-break space, so a reader keeps both.
+            if (!markup && c == L' ' && k + 1 < Pending.size() && Pending[k + 1] == L' ') text += L'\u00a0';
+            else text += c;
+        }
+        if (Cur[cpAllCaps] == 1 || Cur[cpSmallCaps] == 1) {
+            std::wstring upper;
+            markup = false;
+            size_t from = 0;
+            for (size_t k = 0; k <= text.size(); ++k)
+                if (k == text.size() || text[k] == kMarkup) {
+                    const std::wstring piece = text.substr(from, k - from);
+                    upper += markup ? piece : LocaleUpperCaseW(piece);
+                    if (k < text.size()) upper += kMarkup;
+                    markup = !markup;
+                    from = k + 1;
+                }
+            text = upper;
+        }
+        std::string out;
+        markup = false;
+        std::wstring run;
+        auto emitRun = [&] {
+            out += markup ? WideToUtf8(run) : Escape(XmlSafeText(run));
+            run.clear();
+        };
+        for (wchar_t c : text) {
+            if (c == kMarkup) {
+                emitRun();
+                markup = !markup;
+            } else {
+                run += c;
+            }
+        }
+        emitRun();
+        Line += cls.empty() ? out : "<span class=\"" + cls + "\">" + out + "</span>";
+        Pending.clear();
+    }
+
+    std::wstring NumberText(const TField* reference) const {
+        if (Pass.Continuous) {
+            const auto it = Pass.NoteNumbers.find(reference);
+            if (it != Pass.NoteNumbers.end()) return std::to_wstring(it->second);
+        }
+        return CodePageToWide(reference->NoteNumberText, 1252);
+    }
+
+    void FieldStart(TField* f) {
+        switch (f->Kind) {
+        case fkField: {
+            if (f->Type == ftHyperlink) {
+                Flush();
+                const THyperlinkInstr instr = ParseHyperlinkInstr(f->Instruction);
+                std::string href;
+                if (!instr.Address.empty() || instr.Bookmark.empty()) {
+                    std::wstring a = LinkAddress(instr.Address);
+                    if (!a.empty() && !instr.Bookmark.empty()) a += L"#" + instr.Bookmark;
+                    href = WideToUtf8(a);
+                } else {
+                    href = Pass.BookmarkHref(instr.Bookmark, Entry);
+                }
+                OpenLinkTo(f, href);
+            } else if (f->Type == ftPageRef && FieldHasHyperlinkSwitch(*f)) {
+                Flush();
+                OpenLinkTo(f, Pass.BookmarkHref(ParseRefFieldInstr(f->Instruction).Bookmark, Entry));
+            }
+            break;
+        }
+        case fkBookmark:
+            if (f->Flags & 2) break;  // hidden bookmarks are the program's own
+            [[fallthrough]];
+        case fkNoteBody:
+            Flush();
+            if (f->Kind == fkNoteBody) NoteBody = f;
+            Line += std::string(OpenLink ? "<span" : "<a") + " id=\"a" + std::to_string(Pass.Anchor(f)) + "\"></" +
+                    (OpenLink ? "span>" : "a>");
+            break;
+        case fkNoteReference:
+            Flush();
+            if (OpenLink) {
+                Line += "<span id=\"a" + std::to_string(Pass.Anchor(f)) + "\"></span>";
+                break;
+            }
+            Line += "<a id=\"a" + std::to_string(Pass.Anchor(f)) + "\"></a>";
+            if (f->Partner) Line += "<a href=\"" + Pass.AnchorHref(f->Partner, Entry) + "\">";
+            NoteLink(f, f, f->Partner != nullptr);
+            break;
+        case fkNoteNumber: {
+            const TField* reference = NoteBody ? NoteBody->Partner : nullptr;
+            if (!reference || Entry < Pass.NotesFirst) break;
+            Flush();
+            if (!OpenLink) Line += "<a href=\"" + Pass.AnchorHref(reference, Entry) + "\">";
+            NoteLink(f, reference, !OpenLink);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    // An automatic number is written here with its brackets and the link closed; a mark of the user's own
+    // follows as the field's text, inside the link.
+    void NoteLink(TField* f, const TField* reference, bool linked) {
+        if (reference->Flags & 1) {
+            AddText(Utf8ToWide(Pass.OpenBracket) + NumberText(reference) + Utf8ToWide(Pass.CloseBracket), false);
+            Flush();
+            if (linked) Line += "</a>";
+            DropText = true;
+            DropField = f;
+        } else {
+            AddMarkup(Pass.OpenBracket);
+            if (linked) OpenLink = f;
+        }
+    }
+
+    // The number at the start of a note's text links back to its reference.
+    void NoteMark() {
+        const TField* reference = NoteBody ? NoteBody->Partner : nullptr;
+        if (!reference || Entry < Pass.NotesFirst || OpenLink || DropText) return;
+        Flush();
+        Line += "<a href=\"" + Pass.AnchorHref(reference, Entry) + "\">";
+        const std::wstring number = (reference->Flags & 1) ? NumberText(reference)
+                                                           : CodePageToWide(reference->NoteNumberText, 1252);
+        AddText(Utf8ToWide(Pass.OpenBracket) + number + Utf8ToWide(Pass.CloseBracket), false);
+        Flush();
+        Line += "</a>";
+    }
+
+    void OpenLinkTo(TField* f, const std::string& href) {
+        if (href.empty() || OpenLink) return;
+        Line += "<a href=\"" + Attr(Utf8ToWide(href)) + "\">";
+        OpenLink = f;
+    }
+
+    void FieldEnd(TField* f) {
+        if (f == DropField) {
+            Pending.clear();
+            DropText = false;
+            DropField = nullptr;
+            return;
+        }
+        if ((f->Kind == fkNoteReference || f->Kind == fkNoteNumber) && f == OpenLink) {
+            AddMarkup(Pass.CloseBracket);
+            Flush();
+            Line += "</a>";
+            OpenLink = nullptr;
+            return;
+        }
+        if (f == OpenLink) {
+            Flush();
+            Line += "</a>";
+            OpenLink = nullptr;
+        }
+    }
+
+    void WalkContent(const TPar& par, bool lineStart) {
+        const uint8_t* p = par.Content.Data();
+        const int32_t n = par.Content.Length();
+        int32_t codePage = FontCodePage(Cur[cpFont]);
+        for (int32_t at = 0; at < n;) {
+            if (p[at] != 0) {
+                const int32_t run = TextRunLength(p + at, n - at);
+                AddText(CodePageToWide(std::string_view(reinterpret_cast<const char*>(p + at), run),
+                                       static_cast<TCodePage>(codePage)),
+                        lineStart);
+                lineStart = false;
+                at += run;
+                continue;
+            }
+            const uint8_t kind = p[at + 1];
+            const int32_t value = RecordValue(p + at);
+            at += kRecordSize;
+            if (IsCharPropKind(kind)) {
+                if (Cur[kind] != value) {
+                    Flush();
+                    Cur[kind] = value;
+                    if (kind == cpFont) codePage = FontCodePage(value);
+                }
+                continue;
+            }
+            if (IsFieldMarkKind(kind)) {
+                if (auto* f = ObjectOf<TField>(static_cast<THandle>(value))) {
+                    // The formats right after a mark apply to what it opens.
+                    while (at < n && p[at] == 0 && IsCharPropKind(p[at + 1])) {
+                        if (Cur[p[at + 1]] != RecordValue(p + at)) {
+                            Flush();
+                            Cur[p[at + 1]] = RecordValue(p + at);
+                        }
+                        at += kRecordSize;
+                    }
+                    codePage = FontCodePage(Cur[cpFont]);
+                    if (kind == ckFieldStart) FieldStart(f);
+                    else FieldEnd(f);
+                }
+                continue;
+            }
+            if (kind == ckSpecialChar) {
+                const uint8_t code = static_cast<uint8_t>(value & 0xFF);
+                switch (code) {
+                case scLineBreak:
+                case scColumnBreak:
+                case scPageBreak: {
+                    if (code == scLineBreak) AddMarkup("<br/>");
+                    // A break before the paragraph's end would lose its empty line.
+                    bool next = false;
+                    for (int32_t k = at; k < n; k += kRecordSize) {
+                        if (p[k] != 0) break;
+                        if (IsCharacterKind(p[k + 1])) {
+                            next = IsBreakClass(ClassOfRecord(p[k + 1], RecordValue(p + k)));
+                            break;
+                        }
+                    }
+                    if (code == scLineBreak && next) Pending += L'\u00a0';
+                    lineStart = true;
+                    continue;
+                }
+                case scNoteReference: NoteMark(); break;
+                case scTab: Pending += L' '; break;
+                case scNoBreakSpace: Pending += L'\u00a0'; break;
+                case scNoBreakHyphen: Pending += L'\u2011'; break;
+                case scEmDash: Pending += L'\u2014'; break;
+                case scEnDash: Pending += L'\u2013'; break;
+                case scEnSpace: Pending += L'\u2002'; break;
+                case scEmSpace: Pending += L'\u2003'; break;
+                case scFourPerEmSpace: Pending += L'\u2005'; break;
+                default: break;
+                }
+                lineStart = false;
+                continue;
+            }
+            if (kind == ckUnicodeChar) {
+                Pending += static_cast<wchar_t>(value & 0xFFFF);
+                lineStart = false;
+                continue;
+            }
+            lineStart = kind != ckAnchoredObject;
+        }
+    }
+
+    TEbookPass& Pass;
+    TDoc& Doc;
+    size_t Entry;
+    std::vector<std::string>& Lines;
+    std::set<int32_t> NavAnchors;
+    std::string Line;
+    std::wstring Pending;
+    TCharFormatRec Cur{};
+    int Slot = 0;
+    TCharFormatRec ClassFormat{};
+    int ClassSlot = -1;
+    std::string Class;
+    TField* OpenLink = nullptr;
+    TField* DropField = nullptr;
+    const TField* NoteBody = nullptr;
+    bool DropText = false;
+    bool TableOpen = false, RowOpen = false, CellOpen = false;
+};
+
+}  // namespace
+
+int64_t TEbookPass::WriteChapter(size_t entry) {
+    const TEbookChapter& c = Chapters[entry];
+    std::vector<std::string> lines = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">",
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"" + Language + "\">",
+        "<head>",
+        "<meta http-equiv=\"Content-Type\" content=\"application/xhtml+xml; charset=utf-8\"/>",
+        "<meta name=\"Generator\" content=\"Velmoran Word Processor 4.1.2.0\"/>",
+        "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/>",
+        "<title>" + Attr(c.Title) + "</title>",
+        "</head>",
+        "<body>",
+    };
+    TChapterWriter writer(*this, entry, lines);
+    writer.Write(c.First, ChapterLastPar(entry));
+    if (!writer.PendingAnchors.empty()) {
+        std::string line = "<p>";
+        for (const std::string& id : writer.PendingAnchors) line += "<a id=\"" + id + "\"></a>";
+        lines.push_back(line + "</p>");
+    } else if (!writer.Wrote) {
+        lines.push_back("<p></p>");
+    }
+    lines.push_back("</body>");
+    lines.push_back("</html>");
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\r\n" : "") + lines[i];
+    SaveStringToFile(Folder + "Ops\\" + c.File, text);
+    return static_cast<int64_t>(text.size());
+}

@@ -1,0 +1,382 @@
+// The export and its package passes: chapters split at headings and forced breaks, merged while they fit, named,
+// titled and navigated; note files; the size loop that keeps chapter files small.
+#include "formats/ebook/EbookExport.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "document/styles/Style.h"
+#include "formats/ebook/EbookCss.h"
+#include "formats/ebook/EbookLanguage.h"
+#include "formats/ebook/EbookWriterInternal.h"
+#include "foundation/Constants.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/numbers/Format.h"
+#include "foundation/files/Files.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/CodePages.h"
+
+namespace {
+constexpr uint32_t kFlagContinuousNotes = 1u << 11;
+constexpr uint32_t kFlagNoteBrackets = 1u << 12;
+}  // namespace
+
+TEbookPass::TEbookPass(TDoc& doc, const TSaveDocAsEbook_Options& meta, const std::string& folder)
+    : Doc(doc), Meta(meta), Folder(folder) {
+    const uint32_t flags = Options().loadSave.flags;
+    Continuous = (flags & kFlagContinuousNotes) != 0;
+    if (flags & kFlagNoteBrackets) {
+        OpenBracket = "{";
+        CloseBracket = "}";
+    }
+    const int32_t lang = doc.GetMainLanguage();
+    Language = EbookLanguageCode(lang == kUndefined ? 0x409 : lang);
+    LanguageTitlePage = EbookTitlePageName(lang == kUndefined ? 0x409 : lang);
+    MainLast = doc.GetStoryLastPar(stMain);
+    Doc.ReindexFields();
+    for (int i = 0; i < Doc.FieldIndex.Count(); ++i) Anchors[static_cast<const TField*>(Doc.FieldIndex[i])] = i;
+    HeadingBase = INT32_MAX;
+    for (int32_t i = 0; i < Doc.GetParCount(); ++i) {
+        const TStyle* style = Doc.GetPar(i)->GetStyle();
+        if (style && style->IsHeading()) HeadingBase = std::min<int32_t>(HeadingBase, style->BuiltInId - 1);
+    }
+}
+
+int32_t TEbookPass::HeadingLevel(int32_t par) const {
+    const TStyle* style = Doc.GetPar(par)->GetStyle();
+    if (!style || !style->IsHeading()) return 9;
+    return style->BuiltInId - 1 - HeadingBase;
+}
+
+namespace {
+bool PageBreakOnly(const TPar& par) {
+    return par.GetCharCount() == 2 && par.GetCharClass(0) == scPageBreak;
+}
+
+bool StruckFirstChar(const TPar& par) {
+    const int32_t c = par.GetCharCount() > 1 && par.GetCharClass(0) == scPageBreak ? 1 : 0;
+    if (c >= par.GetCharCount() - 1) return false;
+    TCharFormatRec f;
+    par.GetFormatOfChar(c, f);
+    return f[cpStrike] != kUndefined && f[cpStrike] != 0;
+}
+}  // namespace
+
+bool TEbookPass::IsSkippedParagraph(int32_t i) const {
+    const TPar& par = *Doc.GetPar(i);
+    const TStory story = Doc.GetStoryOfPar(i);
+    if (HeadingLevel(i) == 9 || story == stFootnotes || story == stEndnotes) return PageBreakOnly(par);
+    return StruckFirstChar(par);
+}
+
+bool TEbookPass::StartsAtForcedBreak(int32_t i) const {
+    const TPar& par = *Doc.GetPar(i);
+    const TStory story = Doc.GetStoryOfPar(i);
+    const int32_t storyFirst = Doc.GetStoryFirstPar(story), storyLast = Doc.GetStoryLastPar(story);
+    bool forced = par.Format.PageBreakBefore == 1 || (par.GetCharCount() > 0 && par.GetCharClass(0) == scColumnBreak) ||
+                  (par.GetCharCount() > 0 && par.GetCharClass(0) == scPageBreak && (par.GetCharCount() > 2 || i == storyLast)) ||
+                  (i > storyFirst && PageBreakOnly(*Doc.GetPar(i - 1)));
+    if (forced && par.Format.InTable) {
+        const TPar* before = i > storyFirst ? Doc.GetPar(i - 1) : nullptr;
+        if (before && before->Format.InTable) forced = false;  // not the table's first paragraph
+    }
+    if (forced) return true;
+    if (i > storyFirst) {
+        const TSection* section = Doc.GetPar(i - 1)->GetEndingSection();
+        if (section && section->Format.BreakKind >= 1 && section->Format.BreakKind <= 3) return true;
+    }
+    const bool notes = Doc.GetStoryLastPar(stFootnotes) >= Doc.GetStoryFirstPar(stFootnotes) ||
+                       Doc.GetStoryLastPar(stEndnotes) >= Doc.GetStoryFirstPar(stEndnotes);
+    return notes && i == MainLast && HeadingLevel(i) != 9;
+}
+
+std::wstring TEbookPass::PlainText(int32_t i) const {
+    TPar& par = *Doc.GetPar(i);
+    std::wstring label;
+    par.GetListLabelText(label);
+    par.UpdateWideText();
+    std::wstring text;
+    for (wchar_t c : label + par.GetWideText())
+        if (c >= 0x20) text += c;
+        else if (c == scTab || c == scLineBreak) text += L' ';
+    return text;
+}
+
+bool TEbookPass::IsSplittable(size_t entry) const {
+    const int32_t first = Chapters[entry].First, last = ChapterLastPar(entry);
+    if (first >= last) return false;
+    for (int32_t i = first; i <= last; ++i)
+        if (!Doc.GetPar(i)->Format.InTable) return true;
+    return false;  // one table
+}
+
+size_t TEbookPass::EntryOfPar(int32_t par) const {
+    size_t found = 0;
+    for (size_t e = 0; e + 1 < Chapters.size(); ++e)
+        if (!Chapters[e].Merged && Chapters[e].First <= par) found = e;
+    return found;
+}
+
+int32_t TEbookPass::ChapterLastPar(size_t entry) const {
+    for (size_t e = entry + 1; e < Chapters.size(); ++e)
+        if (!Chapters[e].Merged) return Chapters[e].First - 1;
+    return Chapters.back().First - 1;
+}
+
+int32_t TEbookPass::Anchor(const TField* field) const {
+    const auto it = Anchors.find(field);
+    return it == Anchors.end() ? -1 : it->second;
+}
+
+std::string TEbookPass::AnchorHref(const TField* field, size_t current) const {
+    const size_t entry = EntryOfPar(field->Range.StartPos.ParIndex);
+    std::string href = entry == current ? std::string() : Chapters[entry].File;
+    return href + "#a" + std::to_string(Anchor(field));
+}
+
+std::string TEbookPass::BookmarkHref(const std::wstring& name, size_t current) const {
+    for (int i = 0; i < Doc.FieldIndex.Count(); ++i) {
+        const auto* f = static_cast<const TField*>(Doc.FieldIndex[i]);
+        if (f->Kind == fkBookmark && CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, f->Instruction.c_str(), -1,
+                                                    name.c_str(), -1) == CSTR_EQUAL)
+            return AnchorHref(f, current);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- chapters
+
+void TEbookPass::Split(int32_t limit) {
+    Chapters.clear();
+    NotesFirst = SIZE_MAX;
+    auto isHeading = [&](int32_t i) { return HeadingLevel(i) != 9; };
+    auto size = [&](int32_t i) { return static_cast<int64_t>(Doc.GetPar(i)->GetCharCount()); };
+    // Step 4: a chapter per heading or forced break, extended while it fits; a table is never split.
+    for (int32_t s = 0; s <= MainLast;) {
+        int64_t chapterSize = size(s);
+        int32_t i = s + 1;
+        while (i <= MainLast && !isHeading(i) && !StartsAtForcedBreak(i)) {
+            const bool inTable = Doc.GetPar(i)->Format.InTable;
+            if (inTable && Doc.GetPar(i - 1)->Format.InTable) {
+                chapterSize += size(i++);  // a table is never split
+                continue;
+            }
+            // A table comes whole or starts the next chapter.
+            int64_t unit = size(i);
+            for (int32_t k = i + 1; inTable && k <= MainLast && Doc.GetPar(k)->Format.InTable; ++k) unit += size(k);
+            if (chapterSize + unit > limit) break;
+            chapterSize += size(i++);
+        }
+        TEbookChapter c;
+        c.First = s;
+        c.Size = chapterSize;
+        if (isHeading(s)) c.Title = PlainText(s);
+        Chapters.push_back(c);
+        s = i;
+    }
+    // Step 6: a heading directly followed by a sub-heading shares its file.
+    for (size_t d = Chapters.size(); d-- > 1;) {
+        const int32_t first = Chapters[d].First;
+        if (isHeading(first - 1) && isHeading(first) && HeadingLevel(first - 1) < HeadingLevel(first) &&
+            !StartsAtForcedBreak(first) && Chapters[d - 1].First == first - 1)
+            Chapters[d].Merged = true;
+    }
+    // Step 7, MergeChapters: files begin only at forced breaks when every run between them fits; else heading
+    // chapters absorb what follows them up to the next top-level heading, while they fit.
+    const size_t n = Chapters.size();
+    auto forced = [&](size_t e) { return StartsAtForcedBreak(Chapters[e].First); };
+    bool fits = true;
+    for (size_t e = 0; e < n && fits; ++e) {
+        int64_t sum = Chapters[e].Size;
+        for (size_t k = e + 1; k < n && !forced(k); ++k) sum += Chapters[k].Size;
+        fits = sum <= limit;
+    }
+    if (fits) {
+        for (size_t e = 1; e < n; ++e)
+            if (!forced(e)) Chapters[e].Merged = true;
+    } else {
+        for (size_t e = 0; e < n;) {
+            if (Chapters[e].Title.empty() && !isHeading(Chapters[e].First)) {
+                ++e;
+                continue;
+            }
+            int64_t sum = Chapters[e].Size;
+            size_t k = e + 1;
+            for (; k < n && HeadingLevel(Chapters[k].First) > 0 && !forced(k); ++k) {
+                if (sum + Chapters[k].Size > limit) break;
+                sum += Chapters[k].Size;
+                Chapters[k].Merged = true;
+            }
+            e = k;
+        }
+    }
+    // A table is never split: an entry that starts inside a table joins the one before it.
+    for (size_t e = 1; e < n; ++e) {
+        const int32_t first = Chapters[e].First;
+        if (Doc.GetPar(first)->Format.InTable && Doc.GetPar(first - 1)->Format.InTable) Chapters[e].Merged = true;
+    }
+    // Steps 7 and 9: names; a merged entry links into the file before it.
+    int number = 0;
+    std::string last;
+    for (TEbookChapter& c : Chapters) {
+        if (!c.Merged) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%.3d.html", ++number);
+            c.File = last = name;
+        } else {
+            c.File = last + "#ncx" + std::to_string(c.First);
+        }
+    }
+    if (Chapters.empty()) Chapters.push_back({"001.html", 0, 0, L"", false});
+    // Step 10: the first chapter without a title is the title page.
+    if (Chapters[0].Title.empty() && !IsSkippedParagraph(0))
+        Chapters[0].Title = Chapters.size() == 1 ? Meta[TSaveDocAsEbook_Options::Title] : LanguageTitlePage;
+
+    // Step 11: the notes in files of their own.
+    int32_t notesFirst = -1, notesLast = -1;
+    for (TStory story : {stFootnotes, stEndnotes}) {
+        const int32_t f = Doc.GetStoryFirstPar(story), l = Doc.GetStoryLastPar(story);
+        if (f < 0 || l < f) continue;
+        if (notesFirst < 0) notesFirst = f;
+        notesLast = std::max(notesLast, l);
+    }
+    if (notesFirst >= 0) {
+        TEbookChapter notes;
+        notes.File = "notes.html";
+        notes.First = notesFirst;
+        // A last chapter of headings only (a heading "Notes") becomes the start of the notes.
+        TEbookChapter& lastMain = Chapters.back();
+        bool headingsOnly = Chapters.size() > 1 && !lastMain.Merged;
+        for (int32_t i = lastMain.First; headingsOnly && i <= MainLast; ++i) headingsOnly = isHeading(i);
+        if (headingsOnly) {
+            notes.First = lastMain.First;
+            notes.Title = lastMain.Title;
+            Chapters.pop_back();
+        }
+        NotesFirst = Chapters.size();
+        Chapters.push_back(notes);
+        int64_t fileSize = 0;
+        int extra = 1;
+        for (int32_t i = notesFirst; i <= notesLast; ++i) {
+            if (fileSize > 0 && fileSize + size(i) > limit) {
+                TEbookChapter more;
+                more.File = "notes" + std::to_string(++extra) + ".html";
+                more.First = i;
+                Chapters.push_back(more);
+                fileSize = 0;
+            }
+            fileSize += size(i);
+        }
+        Chapters.push_back({"", notesLast + 1, 0, L"", false});
+    } else {
+        Chapters.push_back({"", MainLast + 1, 0, L"", false});
+    }
+}
+
+// ---------------------------------------------------------------- a pass
+
+namespace {
+
+struct TPassResult {
+    int32_t softStarts = 0, files = 0;
+    int64_t total = 0, largest = 0;
+    int64_t largestSplittable = 0;  // of the files a smaller limit could cut
+    bool ok = false;
+};
+
+TPassResult WritePackage(TDoc& doc, const std::string& target, const TSaveDocAsEbook_Options& meta, int32_t limit) {
+    TPassResult result;
+    std::string folder = CreateTempSubfolder();
+    AddTrailingBackslash(folder);
+    // Any failure below leaves no folder behind.
+    struct TFolderGuard {
+        std::string path;
+        ~TFolderGuard() { DeleteFolderTree(path); }
+    } guard{folder};
+    ForceFolder(folder + "Ops");
+    TEbookPass pass(doc, meta, folder);
+    pass.Split(limit);
+    for (size_t e = 1; e + 1 < pass.Chapters.size() && e < pass.NotesFirst; ++e)
+        if (!pass.StartsAtForcedBreak(pass.Chapters[e].First)) ++result.softStarts;
+    pass.CountFormats();
+    pass.BuildStyles();
+
+    TEbookPackage& p = pass.Package;
+    p.Meta = meta;
+    p.Language = pass.Language;
+    for (size_t e = 0; e + 1 < pass.Chapters.size(); ++e) {
+        const TEbookChapter& c = pass.Chapters[e];
+        if (!c.Merged) {
+            p.Files.push_back(c.File);
+            const int64_t bytes = pass.WriteChapter(e);
+            result.total += bytes;
+            result.largest = std::max(result.largest, bytes);
+            ++result.files;
+            if (pass.IsSplittable(e)) result.largestSplittable = std::max(result.largestSplittable, bytes);
+        }
+        p.Nav.push_back({c.File, c.Title, e >= pass.NotesFirst ? 0 : pass.HeadingLevel(c.First)});
+    }
+    SaveStringToFile(folder + "Ops\\style.css", pass.StyleSheet());
+    result.ok = WriteEbookArchive(p, folder, target);
+
+    return result;
+}
+
+}  // namespace
+
+bool ExportEbook(TDoc& doc, const std::string& path, const TSaveDocAsEbook_Options& meta, TEbookExportStats* stats) {
+    TEbookExportStats local;
+    TEbookExportStats& s = stats ? *stats : local;
+    s = {};
+    const bool tempView = doc.ViewMode == vmPageLayout;
+    if (tempView) doc.BeginTempViewMode(vmNormal);
+    // The style sheet is written with "." whatever the user's locale says.
+    const char savedSeparator = FormatSettings().decimalSeparator;
+    FormatSettings().decimalSeparator = '.';
+    bool ok = false;
+    try {
+        doc.RenumberLists();
+        doc.PaginateToEnd();
+        auto pass = [&](int32_t limit) {
+            const TPassResult r = WritePackage(doc, path, meta, limit);
+            ++s.passes;
+            s.totalBytes = r.total;
+            s.largestBytes = r.largest;
+            s.chapterFiles = r.files;
+            s.lastLimit = limit;
+            ok = r.ok;
+            return r;
+        };
+        if (!Options().loadSave.ebook300KB) {
+            pass(kEbookNoLimit);
+        } else {
+            int32_t limit = kEbookFirstLimit;
+            TPassResult r = pass(limit);
+            if (r.total > kEbookMaxFileBytes || r.softStarts < 2) {
+                // Only files a smaller limit can cut drive it: a long table or paragraph stays one file whatever
+                // the limit, and scaling by it would only shred the rest of the book.
+                while (ok && r.largestSplittable > kEbookMaxFileBytes) {
+                    limit = EbookMulDiv(limit, 249000,
+                                        static_cast<int32_t>(std::min<int64_t>(r.largestSplittable, INT32_MAX)));
+                    const int64_t before = r.largestSplittable;
+                    r = pass(limit);
+                    if (r.largestSplittable == before) break;
+                }
+            } else {
+                pass(kEbookNoLimit);
+            }
+        }
+    } catch (...) {
+        ok = false;
+    }
+    FormatSettings().decimalSeparator = savedSeparator;
+    if (tempView) doc.EndTempViewMode(!doc.GetStateFlag(sfHeadless));
+    return ok;
+}

@@ -1,0 +1,182 @@
+// The style sheet of a book: formats counted per style slot, each slot's base format as its element rule,
+// numbered classes for the paragraph formats and for the runs that differ from the base.
+#include <algorithm>
+
+#include "document/Doc.h"
+#include "document/fields/Field.h"
+#include "document/formatting/FormatOps.h"
+#include "document/paragraphs/ContentStream.h"
+#include "document/paragraphs/Par.h"
+#include "document/styles/Style.h"
+#include "formats/ebook/EbookCss.h"
+#include "formats/ebook/EbookWriterInternal.h"
+#include "foundation/settings/Options.h"
+
+TParFormatRec KeepCssParProps(const TParFormatRec& f) {
+    static const int kKept[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12};
+    TParFormatRec out = f;
+    for (int i = 0; i < kParPropCount; ++i)
+        if (std::find(std::begin(kKept), std::end(kKept), i) == std::end(kKept)) SetParPropUndefined(out, i);
+    return out;
+}
+
+int TEbookPass::Slot(int32_t par) const {
+    const TStyle* style = Doc.GetPar(par)->GetStyle();
+    return style && style->IsHeading() ? style->BuiltInId : 0;
+}
+
+TCharFormatRec TEbookPass::Normalized(const TCharFormatRec& format) const {
+    TCharFormatRec f = format;
+    auto on = [&](int prop) { return f[prop] != kUndefined && f[prop] != 0; };
+    if (Options().loadSave.ebookFntSave == 0) f[cpFont] = kUndefined;
+    if (on(cpDoubleStrike)) f[cpStrike] = 1;
+    if (on(cpShadow)) f[cpBold] = 1;
+    if (f[cpColor] == kAutoColorValue || on(cpEmboss) || on(cpEngrave)) f[cpColor] = 0;
+    for (int prop : {cpDoubleStrike, cpUnderlineColor, cpCharStyle, cpSmallCaps, cpAllCaps, cpShadow, cpOutline,
+                     cpEmboss, cpEngrave, cpScale, cpKerning, cpLanguage})
+        f[prop] = kUndefined;
+    return f;
+}
+
+namespace {
+std::vector<int32_t> Key(const TCharFormatRec& f) {
+    return std::vector<int32_t>(f.v, f.v + kCharPropCount);
+}
+
+std::string WithoutLastSemicolon(std::string s) {
+    if (!s.empty() && s.back() == ';') s.pop_back();
+    return s;
+}
+
+int Intern(std::vector<std::string>& list, const std::string& declarations) {
+    const auto it = std::find(list.begin(), list.end(), declarations);
+    if (it != list.end()) return static_cast<int>(it - list.begin());
+    list.push_back(declarations);
+    return static_cast<int>(list.size()) - 1;
+}
+}  // namespace
+
+void TEbookPass::CountFormats() {
+    Slots.assign(10, TEbookSlot{});
+    std::vector<int32_t> counters(2, 0);
+    const int32_t last = Chapters.empty() ? MainLast : Chapters.back().First - 1;
+    for (int32_t i = 0; i <= last && i < Doc.GetParCount(); ++i) {
+        TPar& par = *Doc.GetPar(i);
+        TEbookSlot& slot = Slots[Slot(i)];
+        slot.HasPars = true;
+        const uint8_t* p = par.Content.Data();
+        const int32_t n = par.Content.Length();
+        TCharFormatRec cur = DefaultCharFormat;
+        int64_t count = 0;
+        auto add = [&] {
+            if (count > 0) slot.CharWeights[Key(Normalized(cur))] += count;
+            count = 0;
+        };
+        for (int32_t at = 0; at < n;) {
+            if (p[at] != 0) {
+                const int32_t run = TextRunLength(p + at, n - at);
+                count += run;
+                at += run;
+                continue;
+            }
+            const uint8_t kind = p[at + 1];
+            if (IsCharPropKind(kind)) {
+                add();
+                cur[kind] = RecordValue(p + at);
+            } else if (IsCharacterKind(kind)) {
+                ++count;
+            }
+            at += kRecordSize;
+        }
+        add();
+    }
+    // Automatically numbered notes get their running number, footnotes and endnotes apart.
+    for (int k = 0; k < Doc.FieldIndex.Count(); ++k) {
+        const auto* f = static_cast<const TField*>(Doc.FieldIndex[k]);
+        if (f->Kind != fkNoteReference || !(f->Flags & 1)) continue;
+        const int kindOfNote = f->Partner && f->Partner->Endnote ? 1 : 0;
+        NoteNumbers[f] = ++counters[kindOfNote];
+    }
+}
+
+void TEbookPass::BuildStyles() {
+    for (TEbookSlot& slot : Slots) {
+        if (slot.CharWeights.empty()) {
+            slot.Base = Normalized(Doc.DocDefaultCharFormat);
+            continue;
+        }
+        auto best = std::max_element(slot.CharWeights.begin(), slot.CharWeights.end(),
+                                     [](const auto& a, const auto& b) { return a.second < b.second; });
+        std::copy(best->first.begin(), best->first.end(), slot.Base.v);
+        // The element rule never strikes, underlines or shades: runs that do get a class.
+        slot.Base[cpStrike] = 0;
+        slot.Base[cpUnderline] = 0;
+        slot.Base[cpHighlight] = kAutoColorValue;
+        if (slot.Base[cpSize] == kUndefined || slot.Base[cpSize] <= 0) slot.Base[cpSize] = 22;
+    }
+}
+
+int TEbookPass::ParClass(int32_t i) {
+    const TPar& par = *Doc.GetPar(i);
+    TEbookSlot& slot = Slots[Slot(i)];
+    TParFormatRec f = KeepCssParProps(par.Format);
+    if (par.EffSpaceBefore != 0xFFFF) f.SpaceBefore = static_cast<int16_t>(par.EffSpaceBefore);
+    if (par.EffSpaceAfter != 0xFFFF) f.SpaceAfter = static_cast<int16_t>(par.EffSpaceAfter);
+    const auto key = std::make_pair(Slot(i), std::string(reinterpret_cast<const char*>(&f), sizeof f));
+    const auto known = ParClassOf.find(key);
+    if (known != ParClassOf.end()) return known->second;
+    return ParClassOf[key] = Intern(slot.ParClasses, WithoutLastSemicolon(ParFormatToCss(f, slot.Base[cpSize])));
+}
+
+std::string TEbookPass::CharClass(int slotIndex, const TCharFormatRec& format) {
+    TEbookSlot& slot = Slots[slotIndex];
+    TCharFormatRec f = Normalized(format);
+    const bool raised = f[cpVertPos] == 1 || f[cpVertPos] == 2;
+    for (int k = 0; k < kCharPropCount; ++k)
+        if (f[k] == slot.Base[k] && !(raised && k == cpSize)) f[k] = kUndefined;
+    if (f[cpVertPos] == 0 && slot.Base[cpVertPos] == kUndefined) f[cpVertPos] = kUndefined;
+    if (f[cpStrike] == 0 && slot.Base[cpStrike] == kUndefined) f[cpStrike] = kUndefined;
+    if (f[cpUnderline] == 0 && slot.Base[cpUnderline] == kUndefined) f[cpUnderline] = kUndefined;
+    if (raised && f[cpSize] == kUndefined) f[cpSize] = slot.Base[cpSize];
+    const std::string css = WithoutLastSemicolon(CharFormatToCss(f, false, slot.Base[cpSize]));
+    if (css.empty()) return {};
+    const int index = Intern(slot.CharClasses, css);
+    return "t" + std::string(slotIndex == 0 ? "" : "h" + std::to_string(slotIndex)) + std::to_string(index);
+}
+
+std::string TEbookPass::StyleSheet() const {
+    std::vector<std::string> lines;
+    const TLoadSaveOptions& o = Options().loadSave;
+    if (o.flags & (1u << 10)) {
+        lines.push_back(EbookPageRule(o.ebookMargT, o.ebookMargR, o.ebookMargB, o.ebookMargL, o.ebookMargUnit));
+        lines.push_back("body{margin:0}");
+    }
+    lines.push_back("a{text-decoration:inherit;color:inherit}");
+    for (int s = 0; s < static_cast<int>(Slots.size()); ++s) {
+        const TEbookSlot& slot = Slots[s];
+        if (!slot.HasPars) continue;
+        const std::string tag = s == 0 ? "p" : "h" + std::to_string(s);
+        TCharFormatRec base = slot.Base;
+        TCharFormatRec reduced = base;
+        for (int k = 0; k < kCharPropCount; ++k)
+            if (k != cpFont && k != cpSize && reduced[k] == Doc.DocDefaultCharFormat[k]) reduced[k] = kUndefined;
+        if (s > 0 && base[cpBold] != 1) reduced[cpBold] = 0;
+        if (reduced[cpColor] == 0) reduced[cpColor] = kUndefined;
+        reduced[cpVertPos] = kUndefined;
+        reduced[cpStrike] = kUndefined;
+        reduced[cpUnderline] = kUndefined;
+        reduced[cpHighlight] = kUndefined;
+        lines.push_back(tag + "{" + WithoutLastSemicolon(CharFormatToCss(reduced, true, base[cpSize])) + "}");
+        for (size_t m = 0; m < slot.ParClasses.size(); ++m)
+            lines.push_back("." + tag + std::to_string(m) + "{" + slot.ParClasses[m] + "}");
+    }
+    for (int s = 0; s < static_cast<int>(Slots.size()); ++s)
+        for (size_t l = 0; l < Slots[s].CharClasses.size(); ++l)
+            lines.push_back(".t" + std::string(s == 0 ? "" : "h" + std::to_string(s)) + std::to_string(l) + "{" +
+                            Slots[s].CharClasses[l] + "}");
+    for (size_t c = 0; c < CellClasses.size(); ++c)
+        lines.push_back(".td" + std::to_string(c) + "{" + CellClasses[c] + "}");
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
+    return out;
+}

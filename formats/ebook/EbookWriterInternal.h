@@ -1,0 +1,85 @@
+// The state of one package pass, shared by the pass (EbookExport.cpp), the style collection (EbookStyles.cpp)
+// and the chapter writer (EbookChapter.cpp).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "formats/ebook/EbookPackage.h"
+#include "foundation/FormatRec.h"
+
+class TDoc;
+class TField;
+class TPar;
+
+// One chapter entry: a file of its own, or merged into the file before it.
+struct TEbookChapter {
+    std::string File;    // "001.html"; for a merged entry the file it went into + "#ncx" + first paragraph
+    int32_t First = 0;   // its first paragraph
+    int64_t Size = 0;    // characters
+    std::wstring Title;  // empty: none
+    bool Merged = false;
+};
+
+// A style slot: 0 body text, 1 to 9 the heading styles.
+struct TEbookSlot {
+    std::map<std::vector<int32_t>, int64_t> CharWeights;  // normalised formats and their characters
+    TCharFormatRec Base{};
+    bool HasPars = false;
+    std::vector<std::string> ParClasses, CharClasses;  // declarations; the index is the class number
+};
+
+class TEbookPass {
+public:
+    TEbookPass(TDoc& doc, const TSaveDocAsEbook_Options& meta, const std::string& folder);
+
+    // ---- the pass (EbookExport.cpp)
+    void Split(int32_t limit);
+    int32_t HeadingLevel(int32_t par) const;
+    bool IsSkippedParagraph(int32_t par) const;
+    bool StartsAtForcedBreak(int32_t par) const;
+    int32_t ChapterLastPar(size_t entry) const;
+    // More than one paragraph, and not one table alone: a smaller limit would cut the file.
+    bool IsSplittable(size_t entry) const;
+    size_t EntryOfPar(int32_t par) const;  // the unmerged entry whose paragraphs hold par
+    std::string BookmarkHref(const std::wstring& name, size_t current) const;
+    std::string AnchorHref(const TField* field, size_t current) const;
+    int32_t Anchor(const TField* field) const;
+    std::wstring PlainText(int32_t par) const;
+
+    // ---- the style sheet (EbookStyles.cpp)
+    int Slot(int32_t par) const;
+    TCharFormatRec Normalized(const TCharFormatRec& f) const;
+    void CountFormats();
+    void BuildStyles();
+    int ParClass(int32_t par);
+    // The class of a run ("" for the slot's base or a format that differs from it in nothing).
+    std::string CharClass(int slot, const TCharFormatRec& f);
+    std::string StyleSheet() const;
+
+    // ---- chapters (EbookChapter.cpp); returns the file's size
+    int64_t WriteChapter(size_t entry);
+
+    TDoc& Doc;
+    const TSaveDocAsEbook_Options& Meta;
+    std::string Folder;  // the package folder, with a trailing backslash
+    std::vector<TEbookChapter> Chapters;  // the last one is the sentinel
+    size_t NotesFirst = SIZE_MAX;         // the entry of "notes.html"
+    int32_t HeadingBase = 0;
+    int32_t MainLast = -1;
+    std::string Language = "en";
+    std::wstring LanguageTitlePage;
+    std::unordered_map<const TField*, int32_t> Anchors;    // field -> its number in the field list
+    std::unordered_map<const TField*, int32_t> NoteNumbers;  // reference -> running number by kind
+    std::vector<TEbookSlot> Slots;
+    std::map<std::pair<int, std::string>, int> ParClassOf;  // slot and reduced format -> class
+    std::vector<std::string> CellClasses;
+    std::string OpenBracket, CloseBracket;
+    bool Continuous = false;  // notes numbered through the book
+    TEbookPackage Package;
+};
+
+// Paragraph properties a style sheet keeps: indents, line spacing, alignment, keeps, widows, spacing.
+TParFormatRec KeepCssParProps(const TParFormatRec& f);

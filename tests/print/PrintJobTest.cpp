@@ -1,0 +1,193 @@
+// The print job on a document: the page list it sends, what it shows when the printer refuses, and what it
+// puts back; and the pages as the printer end draws them.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/Progress.h"
+#include "graphics/GraphicsTestSupport.h"
+#include "layout/PaginationTestSupport.h"
+#include "print/PagePrinter.h"
+#include "print/PrintJob.h"
+#include "print/PrintState.h"
+
+namespace {
+
+// Pages as 1-based numbers, "(" ")" a printer page, "[" "]" a job.
+class TJobRecorder : public TPrintSink {
+public:
+    bool StartJob() override {
+        log += "[";
+        printingDuringJob = PrintingInProgress();
+        return !refuse;
+    }
+    void EndJob() override { log += "]"; }
+    void AbortJob() override { log += "abort"; }
+    bool StartPage() override {
+        log += "(";
+        return true;
+    }
+    bool EndPage() override {
+        log += ")";
+        return true;
+    }
+    void PaintPage(int32_t page, int32_t) override { log += std::to_string(page + 1); }
+    std::string log;
+    bool refuse = false, printingDuringJob = false;
+};
+
+TJobRecorder gRecorder;
+TPrintRequest gRequest;
+bool gAnswerDialog = true;
+std::vector<std::string> gMessages;
+
+bool AnswerDialog(TDoc&, TPrintRequest& request) {
+    request = gRequest;
+    return gAnswerDialog;
+}
+TPrintSink* Recorder(TDoc&, const TPrintRequest&) {
+    return &gRecorder;
+}
+int RecordMessage(const std::string& text, TMsgKind, uint16_t) {
+    gMessages.push_back(text);
+    return mrOK;
+}
+
+class PrintJob : public pagetest::PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        gRecorder = TJobRecorder{};
+        gRequest = TPrintRequest{};
+        gAnswerDialog = true;
+        gMessages.clear();
+        Add("First{8}");
+        Add("Second{8}");
+        Add("Third{2}");
+    }
+    pagetest::TPaginationScope pagination_;
+    TSeamScope<TPrintTestHooks> hooks_{TPrintTestHooks{AnswerDialog, Recorder}};
+    TSeamScope<TAskUserServices> asking_{TAskUserServices{RecordMessage}};
+};
+
+TEST_F(PrintJob, TheDialogsAnswersChooseThePagesAndTheirOrder) {
+    struct TCase {
+        const char* pages;
+        int32_t copies;
+        bool collate;
+        TPageFilter filter;
+        bool reverse;
+        const char* log;
+    } cases[] = {
+        {"", 2, true, TPageFilter::all, false, "[(1)(2)(3)(1)(2)(3)]"},
+        {"", 2, false, TPageFilter::all, false, "[(1)(1)(2)(2)(3)(3)]"},
+        {"3, 1-2", 1, true, TPageFilter::all, false, "[(3)(1)(2)]"},
+        {"1-3", 1, true, TPageFilter::odd, true, "[(3)(1)]"},
+    };
+    for (const TCase& c : cases) {
+        gRecorder = TJobRecorder{};
+        gRequest.pages = c.pages;
+        gRequest.copies = c.copies;
+        gRequest.collate = c.collate;
+        gRequest.filter = c.filter;
+        gRequest.reverse = c.reverse;
+        PrintDocument(*doc);
+        EXPECT_EQ(c.log, gRecorder.log) << c.pages;
+        EXPECT_TRUE(gRecorder.printingDuringJob);
+        EXPECT_FALSE(PrintingInProgress());
+    }
+    EXPECT_TRUE(gMessages.empty());
+}
+
+TEST_F(PrintJob, EveryEndPutsTheViewBackAndClearsThePrintingFlag) {
+    struct TCase {
+        const char* name;
+        bool answer;
+        bool refuse;
+        const char* pages;
+        const char* message;  // nullptr: none
+    } cases[] = {
+        {"cancelled dialog", false, false, "", nullptr},
+        {"invalid range", true, false, "5-3", kPageRangeInvalid},
+        {"StartDoc refused", true, true, "", kPrintingFailed},
+    };
+    for (const TCase& c : cases) {
+        doc->SetViewMode(vmNormal);
+        gMessages.clear();
+        gRecorder = TJobRecorder{};
+        gRecorder.refuse = c.refuse;
+        gAnswerDialog = c.answer;
+        gRequest.pages = c.pages;
+        SetLastError(0);
+        PrintDocument(*doc);
+        EXPECT_EQ(vmNormal, doc->ViewMode) << c.name;
+        EXPECT_FALSE(PrintingInProgress()) << c.name;
+        if (c.message) {
+            ASSERT_EQ(1u, gMessages.size()) << c.name;
+            EXPECT_EQ(c.message, gMessages[0]) << c.name;
+        } else {
+            EXPECT_TRUE(gMessages.empty()) << c.name;
+        }
+    }
+    EXPECT_EQ("[", gRecorder.log);  // refused: no page, no EndDoc
+}
+
+std::string gProgress;
+TEST_F(PrintJob, TheStatusBarCountsThePagesSent) {
+    TSeamScope<TProgressServices> progress(TProgressServices{
+        nullptr, [](int64_t maximum, const std::string& message) { gProgress = message + std::to_string(maximum); },
+        [](int64_t position) { gProgress += " " + std::to_string(position); }, [] { gProgress += " end"; }});
+    gProgress.clear();
+    gRequest.copies = 2;
+    PrintDocument(*doc);
+    EXPECT_EQ("Printing...6 1 2 3 4 5 6 end", gProgress);
+}
+
+TEST_F(PrintJob, ALandscapeBookletSaysWhyAndPrintsNothing) {
+    SetPage(Section(0), 8640, 4320);
+    gRequest.twoSided = gRequest.booklet = true;
+    gRequest.layoutIndex = 1;  // two landscape pages go one above the other: one column
+    PrintDocument(*doc);
+    EXPECT_EQ("", gRecorder.log);
+    ASSERT_EQ(1u, gMessages.size());
+    EXPECT_EQ(kLandscapeBooklet, gMessages[0]);
+}
+
+TEST_F(PrintJob, WithoutAPrinterContextTheJobCannotStart) {
+    TSeamScope<TPrintTestHooks> noSink(TPrintTestHooks{AnswerDialog, nullptr});
+    PrintDocument(*doc);
+    ASSERT_EQ(1u, gMessages.size());
+    EXPECT_EQ(kCannotInitPrinter, gMessages[0]);
+    EXPECT_FALSE(PrintingInProgress());
+}
+
+// Ink (not white) pixels of the surface in x0..x1.
+int InkBetween(const TDibSurface& s, int x0, int x1, int height) {
+    int ink = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = x0; x < x1; ++x) ink += s.At(x, y) != 0xFFFFFF ? 1 : 0;
+    return ink;
+}
+
+TEST_F(PrintJob, ThePrinterEndDrawsEachPageInItsSlot) {
+    doc->PaginateToEnd();
+    ASSERT_GE(doc->GetPageCount(), 3);
+    // A bitmap stands in for the sheet: two slots side by side.
+    TDibSurface sheet(600, 300);
+    TPrinterSink sink(sheet.dc(), *doc, L"test", 2, 1);
+    sink.PaintPage(0, 1);
+    GdiFlush();
+    EXPECT_EQ(0, InkBetween(sheet, 0, 300, 300));
+    EXPECT_GT(InkBetween(sheet, 300, 600, 300), 0);
+    sheet.Fill(0xFFFFFF);
+    sink.PaintPage(1, 0);
+    GdiFlush();
+    EXPECT_GT(InkBetween(sheet, 0, 300, 300), 0);
+    EXPECT_EQ(0, InkBetween(sheet, 300, 600, 300));
+    EXPECT_EQ(0, doc->Printing);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Replacements in a document: groups reordered and repeated with their formats, Replace All's passes (the
+// continuation pass stops where the command began), the final mark kept, and one Undo for the whole command.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editing/UndoTestSupport.h"
+#include "tools/find/DocReplace.h"
+
+namespace {
+
+TDocPosRec Pos(int32_t par, int32_t chr) {
+    TDocPosRec pos{};
+    SetDocPos(par, chr, pos);
+    return pos;
+}
+
+class DocReplaceTest : public undotest::UndoFixture {
+protected:
+    TReplaceAllOutcome ReplaceAllFrom(const std::wstring& find, const std::wstring& replace, bool wildcards,
+                                      TDocPosRec from, bool answer = true) {
+        std::wstring error;
+        EXPECT_TRUE(CompileFindWhat(find, TFindWhatOptions{.wildcards = wildcards}, find_, error)) << error;
+        EXPECT_TRUE(CompileReplaceWith(replace, wildcards, find_, replace_, error)) << error;
+        TReplaceAllRun run;
+        run.askContinue = [this, answer] {
+            ++questions;
+            return answer;
+        };
+        return ReplaceAll(*doc, find_, replace_, TFindOptions{.wildcards = wildcards}, from, run);
+    }
+    std::string Classes(int32_t par) { return doctest::Classes(*doc->GetPar(par)); }
+    int32_t Bold(int32_t par, int32_t chr) {
+        TCharFormatRec format;
+        doc->GetCharFormatInPar(par, chr + 1, format);
+        return format[cpBold];
+    }
+    int questions = 0;
+    TPattern find_, replace_;
+};
+
+}  // namespace
+
+TEST_F(DocReplaceTest, GroupsSwapKeepingEachOnesFormat) {
+    Add("x<2=1>a<2=0>b y{2}");
+    const TReplaceAllOutcome r = ReplaceAllFrom(L"(a)(b)", L"\\2\\1", true, Pos(0, 0));
+    EXPECT_EQ(r.replaced, 1);
+    EXPECT_EQ(Classes(0).substr(0, 5), "xba y");
+    EXPECT_EQ(Bold(0, 1), 0);  // b
+    EXPECT_NE(Bold(0, 2), 0);  // a, bold as it was
+    EXPECT_EQ(questions, 0);  // began at the start: nothing is left to ask about
+}
+
+TEST_F(DocReplaceTest, GroupRepeatedAndLiteralText) {
+    Add("xay{2}");
+    ReplaceAllFrom(L"(a)", L"\\1\\1-", true, Pos(0, 0));
+    EXPECT_EQ(Classes(0).substr(0, 5), "xaa-y");
+}
+
+// The continuation pass searches from the start only up to where the command began, so a replacement that
+// holds the pattern is not replaced again.
+TEST_F(DocReplaceTest, ContinuationPassEndsWhereTheCommandBegan) {
+    Add("cat one{2}");
+    Add("cat two{2}");
+    Add("cat three{2}");
+    const TReplaceAllOutcome r = ReplaceAllFrom(L"cat", L"cats", false, Pos(1, 0));
+    EXPECT_EQ(r.replaced, 3);
+    EXPECT_TRUE(r.asked);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(Classes(0).substr(0, 8), "cats one");
+    EXPECT_EQ(Classes(1).substr(0, 8), "cats two");
+    EXPECT_EQ(Classes(2).substr(0, 10), "cats three");
+    doc->Undo(true);  // both passes at once
+    EXPECT_EQ(Classes(0), "cat one{2}");
+    EXPECT_EQ(Classes(1), "cat two{2}");
+    EXPECT_EQ(Classes(2), "cat three{2}");
+}
+
+TEST_F(DocReplaceTest, NoAnswerKeepsTheFirstPassOnly) {
+    Add("cat one{2}");
+    Add("cat two{2}");
+    const TReplaceAllOutcome r = ReplaceAllFrom(L"cat", L"dog", false, Pos(1, 0), false);
+    EXPECT_EQ(r.replaced, 1);
+    EXPECT_EQ(Classes(0).substr(0, 3), "cat");
+    EXPECT_EQ(Classes(1).substr(0, 3), "dog");
+}
+
+TEST_F(DocReplaceTest, NoMatchFromTheStartAsksNothing) {
+    Add("one{2}");
+    Add("two{2}");
+    Add("three{2}");
+    const TReplaceAllOutcome r = ReplaceAllFrom(L"cat", L"dog", false, Pos(0, 0));
+    EXPECT_EQ(r.replaced, 0);
+    EXPECT_FALSE(r.asked);
+    EXPECT_EQ(questions, 0);
+}
+
+TEST_F(DocReplaceTest, FinalParagraphMarkIsNeverReplaced) {
+    Add("a{2}");
+    Add("b{2}");
+    const TReplaceAllOutcome r = ReplaceAllFrom(L"^p", L"-", false, Pos(0, 0));
+    EXPECT_EQ(r.replaced, 1);
+    ASSERT_EQ(doc->GetParCount(), 1);
+    EXPECT_EQ(Classes(0).substr(0, 3), "a-b");
+}

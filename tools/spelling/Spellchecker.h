@@ -1,0 +1,135 @@
+// One installed spellchecker: its description file (".vqc", an ini file in the spellcheck folder), its lexicons
+// and, for a Hunspell description, the engine; the word lookup with its caches and the user's additions.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/strings/StringList.h"
+
+class THunspellEngine;
+class TSpellcheckLexicon;
+class TSpellcheckManager;
+class TLoadRadedEzavThread;
+
+using LCID32 = uint32_t;
+
+// Lookup results.
+enum TSpellResult : uint8_t { srCorrect = 0, srAutoReplace = 1, srMisspelt = 2 };
+
+class TSpellchecker {
+public:
+    TSpellchecker(TSpellcheckManager& manager, std::string descriptionPath);
+    ~TSpellchecker();
+    TSpellchecker(const TSpellchecker&) = delete;
+    TSpellchecker& operator=(const TSpellchecker&) = delete;
+
+    // Reads the description; false (and not initialised) on any error.
+    bool ReadSpellcheckerInfo();
+    // Writes the description with the listed keys only (through a safe replacement of the file).
+    void SaveDescription();
+    // Lexicons and engine; false when the spellchecker cannot load (the caller reports it).
+    bool Load();
+    void Unload();
+    // Load again, keeping the words ignored in this run.
+    void Reload();
+
+    // The result byte for a word in the language's code page; with `useCache` the found-word buckets are read and
+    // filled. `suggestions` (may be nil) receives the replacement of a Change All word.
+    TSpellResult CheckWord(const std::string& word, bool useCache, std::vector<std::string>* suggestions);
+    TSpellResult LookupWord(const std::string& word, std::vector<std::string>* suggestions, LCID32 language);
+    // The word in the capitalisation the dictionaries give it (paris → Paris); a word they do not know keeps the
+    // form typed with the fewest capitals so far. Cached until the next dictionary change.
+    std::string GetDictionaryCase(const std::string& word);
+
+    // The dictionary additions: the word normalised (clitics stripped) into the user dictionary at the index,
+    // or the ignore list for this run. Both invalidate every check.
+    bool AddUserWord(const std::string& word, int index);
+    void AddToIgnoreList(const std::string& word);
+    void ClearCheckCaches();
+
+    // Word completion's counted lists (the ".cache" beside the description): typed dictionary words and words
+    // collected from documents. Readers wait for the loader first.
+    void WaitForRadedEzav();
+    void CountDictionaryWord(const std::string& word);
+    void CountTypedWord(const std::string& word);
+    const TStringList& RadedEzavDictionaryWords() { WaitForRadedEzav(); return radedEzavDictionaryWords_; }
+    const TStringList& RadedEzavCollectedWords() { WaitForRadedEzav(); return radedEzavCollectedWords_; }
+    const std::string& RadedEzavCachePath() const { return radedEzavCachePath_; }
+    void NotePhraseLength(const std::string& entry);
+
+    const std::string& DescriptionPath() const { return descriptionPath_; }
+    bool Initialised() const { return initialised_; }
+    bool Loaded() const { return loaded_; }
+    bool UsesHunspell() const { return usesHunspell_; }
+    bool DictionaryIsUtf8() const { return dictionaryIsUtf8_; }
+    bool DescriptionModified() const { return descriptionModified_; }
+    LCID32 Language() const { return language_; }
+    uint32_t CodePage() const { return codePage_; }
+    int32_t MaxPhraseSpaces() const { return maxPhraseSpaces_; }
+    const TStringList& FixedLexicons() const { return fixedLexicons_; }
+    const TStringList& EditableLexicons() const { return editableLexicons_; }
+    const TStringList& WordCharacters() const { return wordCharacters_; }
+    const TStringList& SingularDeterminers() const { return singularDeterminers_; }
+    const TStringList& PluralDeterminers() const { return pluralDeterminers_; }
+    const TStringList& NoSplitSuffixes() const { return noSplitSuffixes_; }
+    const std::vector<TSpellcheckLexicon*>& SearchLexicons() const { return searchLexicons_; }
+    const THunspellEngine* Engine() const { return engine_.get(); }
+    TSpellcheckLexicon* IgnoreLexicon() const { return ignoreLexicon_; }
+
+private:
+    void LoadLexicon(TStringList& list, int index, bool editable);
+    void ReleaseLexicon(TSpellcheckLexicon* lexicon);
+    bool PrimaryLookup(const std::string& word);
+    // Forms of a word the lexicons hold, gathered from every lexicon (suggestions' dictionary forms): entries
+    // equal ignoring case go to `head`, the corrections stored with a known misspelling to `known`.
+    struct TCollected {
+        std::vector<std::string> head, known;
+    };
+    // A word in normal mode (the first lexicon that knows it answers); `caseMatters` applies the capitalisation
+    // agreement when the options ask for it; without `withEngine` the Hunspell engine is not asked.
+    bool SearchAll(const std::string& word, bool caseMatters = true, bool withEngine = true);
+    void CollectForms(const std::string& word, TCollected& out);
+    // The second half of a lookup that found the word misspelt: at most six suggestions.
+    void GenerateSuggestions(const std::string& word, std::vector<std::string>& list, LCID32 language, bool rejected);
+    void FrenchAccentVariants(std::string& word, size_t from, int varied, TCollected& out);
+    bool TryAccentedCapitals(std::string& word, size_t from, int varied);
+    void FillDeterminers();
+
+    TSpellcheckManager& manager_;
+    std::string descriptionPath_;
+    int32_t maxPhraseSpaces_ = 3;
+    bool dictionaryIsUtf8_ = true;
+    bool initialised_ = false;
+    bool loaded_ = false;
+    bool descriptionModified_ = false;
+    bool usesHunspell_ = false;
+    bool collectsWords_ = true;
+    LCID32 language_ = 0;
+    uint32_t codePage_ = 1252;
+    std::unique_ptr<THunspellEngine> engine_;
+    TStringList fixedLexicons_, editableLexicons_;  // full paths; object = the loaded lexicon
+    std::vector<TSpellcheckLexicon*> searchLexicons_;
+    TSpellcheckLexicon* ignoreLexicon_ = nullptr;
+    TSpellcheckLexicon* exceptionsLexicon_ = nullptr;
+    std::unique_ptr<TSpellcheckLexicon> changeAllLexicon_;
+    int32_t lastUserDictionary_ = 0;
+    TStringList checkedWordBuckets_[256];
+    TStringList wordCharacters_;
+    TStringList noSplitSuffixes_;
+    TStringList singularDeterminers_, pluralDeterminers_;
+    std::string radedEzavCachePath_;
+    TStringList radedEzavDictionaryWords_, radedEzavCollectedWords_;
+    TLoadRadedEzavThread* radedEzavThread_ = nullptr;
+    TStringList dictionaryCaseCache_;  // object: 1 a dictionary form, 2 a form typed
+    int32_t dictionaryCaseStamp_ = 0;
+    bool queryOnly_ = false;  // suggestions for an internal question: the dictionary forms alone
+};
+
+// The byte offset of a lexicon value's file name (after the last "\" or ":").
+std::string LexiconFileName(const std::string& value);
+// True for a word of the letters C D I L M V X whose Roman value is at most 2500, and for "&".
+bool IsAcceptedNumeral(const std::string& word);
+// The capitalisation agreement of a word with a dictionary entry (paris against Paris fails).
+bool CaseCompatible(const std::string& word, const std::string& entry);
