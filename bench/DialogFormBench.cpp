@@ -1,13 +1,29 @@
 // Benchmark of a dialog read from its form resource: 40 controls on two sheets of a page control and the
-// button row, created, shown and painted (budget: 30 ms). The "dialog-snapshot" group shows it for a
-// while so that a screen capture can look at it.
+// button row, created, shown and painted (budget: 30 ms); then the program's formatting dialogs, each made from
+// its resource, filled and painted (target 50 ms each), and the font dialog's preview after a change. The
+// "dialog-snapshot" group shows it for a while so that a screen capture can look at it.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Bench.h"
+#include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/ParFormatForm.h"
+#include "dialogs/format/ScaleFontForm.h"
+#include "dialogs/format/ZoomForm.h"
+#include "document/Doc.h"
+#include "document/formatting/FormatOps.h"
+#include "framework/controls/Buttons.h"
+#include "framework/own/PaintBox.h"
 #include "framework/application/App.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/controls/DriveLists.h"
@@ -34,6 +50,92 @@ const TClassInfo& TBenchDialog::StaticClass() {
 }
 
 namespace {
+
+double Milliseconds(const LARGE_INTEGER& start, const LARGE_INTEGER& end) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The best of five rounds (after one to warm up) of making the form, filling it and showing it painted.
+double TimeDialog(TApp& app, const std::function<TForm*()>& make) {
+    double best = 1e9;
+    for (int round = 0; round < 6; ++round) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        TForm* form = make();
+        form->Show();
+        RedrawWindow(form->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        QueryPerformanceCounter(&end);
+        if (round > 0) best = std::min(best, Milliseconds(start, end));
+        delete form;
+        app.ProcessMessages();
+    }
+    return best;
+}
+
+TCharFormatRec PlainCharFormat() {
+    TCharFormatRec f = UndefinedCharFormat;
+    for (int i = 0; i < kCharPropCount; ++i) f[i] = 0;
+    f[cpFont] = kUndefined;
+    f[cpSize] = 24;
+    f[cpColor] = f[cpHighlight] = f[cpUnderlineColor] = kAutoColorValue;
+    f[cpScale] = 100;
+    return f;
+}
+
+// The formatting dialogs, each from its resource, filled and shown until painted (target 50 ms each); the
+// slowest five, and the font dialog's preview redrawn after a change.
+void RunFormatDialogBenchmarks(TApp& app) {
+    RegisterFormatFormClasses();
+    TDoc doc(true);
+    TParFormatRec par{};
+    for (int i = 0; i < kParPropCount; ++i) SetParProp(par, i, 0);
+    const std::vector<std::pair<std::string, std::function<TForm*()>>> dialogs = {
+        {"Font Format", [] {
+             auto* f = NewForm<TFontFormatForm>(nullptr);
+             f->Open(PlainCharFormat(), 0);
+             return f;
+         }},
+        {"Paragraph Format", [&par] {
+             auto* f = NewForm<TParFormatForm>(nullptr);
+             f->Open(par, 0);
+             return f;
+         }},
+        {"Zoom", [&doc] {
+             auto* f = NewForm<TZoomForm>(nullptr);
+             f->Open(doc, nullptr);
+             return f;
+         }},
+        {"Default Zoom", [] { return NewForm<TDefZoomForm>(nullptr); }},
+        {"Proportional Font Scaling", [] { return NewForm<TScaleFontForm>(nullptr); }},
+    };
+    std::vector<std::pair<double, std::string>> times;
+    for (const auto& [name, make] : dialogs) times.push_back({TimeDialog(app, make), name});
+    std::sort(times.rbegin(), times.rend());
+    for (size_t i = 0; i < times.size() && i < 5; ++i) {
+        const std::string label = "format dialog: " + times[i].second + " read, filled, painted";
+        std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label.c_str(), times[i].first,
+                    times[i].first < 50 ? "met" : "MISSED");
+    }
+    // The preview after a click on Bold: the change rules, the controls filled again, the sample painted.
+    std::unique_ptr<TFontFormatForm> font(NewForm<TFontFormatForm>(nullptr));
+    font->Open(PlainCharFormat(), 0);
+    font->Show();
+    app.ProcessMessages();
+    double best = 1e9;
+    for (int round = 0; round < 21; ++round) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        font->BChkBx->SetState(round % 2 ? cbUnchecked : cbChecked);
+        font->ControlChange(font->BChkBx);
+        UpdateWindow(font->Handle());
+        RedrawWindow(font->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        QueryPerformanceCounter(&end);
+        if (round > 0) best = std::min(best, Milliseconds(start, end));
+    }
+    std::printf("%-60s %8.1f ms\n", "font dialog: a change with the preview redrawn", best);
+}
 
 // Made, shown and painted, every window with it.
 TBenchDialog* ShowPainted() {
@@ -63,6 +165,7 @@ void RunDialogFormBenchmarks() {
     }
     std::printf("%-60s %8.1f ms  (budget 30 ms: %s)\n", "dialog form: 40 controls read, shown, painted", best,
                 best < 30 ? "met" : "MISSED");
+    RunFormatDialogBenchmarks(*app);
 }
 
 void RunDialogSnapshot() {

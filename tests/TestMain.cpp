@@ -62,6 +62,23 @@ void UseOwnTempFolder() {
     SetEnvironmentVariableA("TEMP", folder.c_str());
 }
 
+// A test that leaves a quit in the thread's queue fails, and the quit is taken: otherwise the next
+// message loop of the executable, in some later test, ends at once and that test fails instead.
+class QuitLeftBehind : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo& test) override {
+        MSG msg;
+        if (PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+            ADD_FAILURE() << test.test_suite_name() << "." << test.name()
+                          << " left a quit message in the thread's queue";
+    }
+};
+
+// The guard's failure is reported with its test: end events reach the listeners in reverse order, so
+// the guard, appended after the printer, runs before it.
+void GuardQuitMessages() {
+    testing::UnitTest::GetInstance()->listeners().Append(new QuitLeftBehind);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +87,7 @@ int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     UseOwnTempFolder();
     InitFoundation();
+    GuardQuitMessages();
     int result = RUN_ALL_TESTS();
     DoneFoundation();
     return result;

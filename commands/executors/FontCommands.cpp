@@ -7,11 +7,15 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/ScaleFontForm.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/FormatQueries.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/format/FontSteps.h"
+#include "foundation/HelpTopics.h"
 
 namespace {
 
@@ -48,8 +52,8 @@ struct TStepRow {
 constexpr TStepRow kSteps[] = {
     {kCmdShrinkFontSize, cpSize, -2},
     {kCmdGrowFontSize, cpSize, 2},
-    {kCmdShrinkFontSizeToTheNearestPredefined, cpSize, -2000},
-    {kCmdGrowFontSizeToTheNearestPredefined, cpSize, 2000},
+    {kCmdShrinkFontSizeToTheNearestPredefined, cpSize, -kStepToStandardSize},
+    {kCmdGrowFontSizeToTheNearestPredefined, cpSize, kStepToStandardSize},
     {kCmdCompressText, cpSpacing, -2},
     {kCmdExpandText, cpSpacing, 2},
     {kCmdOffsetUp, cpOffset, 1},
@@ -59,12 +63,10 @@ constexpr TStepRow kSteps[] = {
 // The commands whose every path needs a dialog, the command-bar band or the Find/Replace window.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case kCmdFontFormat:
         case kCmdFindFontFormat:
-        case kCmdReplaceFontFormat:  // font dialog
+        case kCmdReplaceFontFormat:  // the Find/Replace window
         case kCmdOpenFontListBox:
-        case kCmdOpenFontSizeListBox:      // command-bar band
-        case kCmdProportionalFontScaling:  // scaling dialog
+        case kCmdOpenFontSizeListBox:  // command-bar band
         case kCmdLanguage:
         case kCmdFindLanguage:
         case kCmdReplaceLanguage:
@@ -126,6 +128,26 @@ void ExecuteFontCommand(int32_t id, void*) {
             case kCmdPasteFontFormat: change = brushFormat; break;
             case kCmdSuperscript: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 1, brushOn); break;
             case kCmdSubscript: change[cpVertPos] = VerticalPositionToggle(current[cpVertPos], 2, brushOn); break;
+            case kCmdFontFormat: {
+                // In Format Brush mode the dialog edits the brush's format, where undefined means "leave".
+                TCharFormatRec edited = current;
+                edited[cpLanguage] = kUndefined;
+                if (!ShowFontFormatDialog(edited, brushOn ? kFontDlgThreeState : 0,
+                                          brushOn ? kHelpFontFormatBrush : kHelpFontFormat))
+                    return;
+                if (brushOn) {
+                    SetBrushCharFormat(edited);
+                    RequestRefresh();
+                    return;
+                }
+                change = edited;
+                break;
+            }
+            case kCmdProportionalFontScaling: {
+                int32_t percent = 0;
+                if (ShowScaleFontDialog(percent)) StepFont(*doc, cpSize, kStepToStandardSize + percent);
+                return;
+            }
             case kCmdShrinkPageCount:
                 if (CurrentCommandContext().headerEditing) CommandManager().ExecuteCommand(kCmdHeaderAndFooter);
                 RunOperation(*doc, TShrinkPageCountArgs{});

@@ -10,6 +10,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "dialogs/format/ParFormatForm.h"
 #include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
@@ -20,15 +21,11 @@
 #include "editing/format/FormatBrush.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
+#include "foundation/HelpTopics.h"
+#include "foundation/ParPropIndex.h"
 #include "foundation/settings/Options.h"
 
 namespace {
-
-enum : int {
-    ppFirstIndent = 0, ppLeftIndent = 1, ppLineSpacing = 2, ppLineRule = 3, ppAlignment = 5, ppKeepWithNext = 6,
-    ppKeepTogether = 7, ppPageBreakBefore = 8, ppWidowControl = 9, ppSpaceBefore = 11, ppSpaceAfter = 12,
-    ppContextualSpacing = 13,
-};
 
 struct TNudgeRow {
     int32_t id;
@@ -72,9 +69,8 @@ constexpr TSpacingRow kLineSpacings[] = {
 // The commands whose every path needs a dialog, a side pane, the command-bar band or the Find/Replace window.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
-        case kCmdParagraphFormat:
         case kCmdFindParagraphFormat:
-        case kCmdReplaceParagraphFormat:  // paragraph dialog
+        case kCmdReplaceParagraphFormat:  // the Find/Replace window
         case kCmdOpenStyleListBox:
         case kCmdSpacingBeforeAndAfter:       // command-bar band
         case kCmdTabs:                        // tabs dialog
@@ -330,6 +326,24 @@ void ExecuteParagraphCommand(int32_t id, void*) {
         int32_t amount = 0;
         if (RunOwnCommand(*doc, id)) {
             // ends on its own
+        } else if (id == kCmdParagraphFormat) {
+            // In Format Brush mode the dialog edits the brush's format, where undefined means "leave".
+            TParFormatRec edited = brushOn ? FormatBrushState().ParFormat : doc->CurParFormat;
+            const uint8_t options = brushOn                       ? kParDlgThreeState | kParDlgNoOutline
+                                    : doc->SelectionHasHeading() ? kParDlgNoOutline
+                                                                 : 0;
+            if (ShowParFormatDialog(edited, options, brushOn ? kHelpParFormatBrush : kHelpParFormat)) {
+                if (brushOn) {
+                    SetBrushParFormat(edited);
+                    RequestRefresh();
+                } else {
+                    RemoveEqualParProps(edited, doc->CurParFormat);
+                    if (!IsParFormatClear(edited)) {
+                        TOwnedRanges target(doc->GetSelectionOrCaretPar());
+                        RunOperation(*doc, TFormatParagraphArgs{.ranges = target.get(), .format = &edited});
+                    }
+                }
+            }
         } else if (NudgeOfCommand(id, nudgeKind, amount)) {
             TOwnedRanges target(doc->GetSelectionOrCaretPar());
             RunOperation(*doc, TNudgeParagraphArgs{.ranges = target.get(), .kind = nudgeKind, .step = amount});
@@ -378,12 +392,13 @@ bool FillParagraphChange(int32_t id, const TParFormatRec& current, bool brush, T
     }
     for (const TSpacingRow& row : kLineSpacings) {
         if (row.id != id) continue;
-        if (brush && GetParProp(current, ppLineSpacing) == row.spacing && GetParProp(current, ppLineRule) == 1) {
+        if (brush && GetParProp(current, ppLineSpacing) == row.spacing &&
+            GetParProp(current, ppLineSpacingMultiple) == 1) {
             SetParPropUndefined(change, ppLineSpacing);
-            SetParPropUndefined(change, ppLineRule);
+            SetParPropUndefined(change, ppLineSpacingMultiple);
         } else {
             SetParProp(change, ppLineSpacing, row.spacing);
-            SetParProp(change, ppLineRule, 1);
+            SetParProp(change, ppLineSpacingMultiple, 1);
         }
         return true;
     }

@@ -11,6 +11,7 @@
 #include "commands/executors/FontCommands.h"
 #include "commands/executors/ParagraphCommands.h"
 #include "commands/executors/PictureCommands.h"
+#include "dialogs/format/ZoomForm.h"
 #include "document/Doc.h"
 #include "foundation/settings/Options.h"
 
@@ -19,12 +20,10 @@ constexpr int32_t kFirstViewCommand = kCmdFirstView, kLastViewCommand = kCmdColl
 
 uint16_t Bit(int tab) { return static_cast<uint16_t>(1u << tab); }
 
-// The commands whose every path needs the Zoom dialog, the band, the Derodi Zori window, the document map or a
-// hyper-text box.
+// The commands whose every path needs the band, the Derodi Zori window, the document map or a hyper-text box.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdOpenZoomListBox:
-        case kCmdShowZoomDialog:
         case kCmdDerodiZori:
         case kCmdExpandDocMap:
         case kCmdCollapseDocMap:
@@ -80,6 +79,12 @@ void WriteLayout(const TControlBoardLayout& layout, const TBoardEffects& effects
 
 void ToggleViewFlag(uint32_t bit) { Options().viewFlags ^= bit; }
 
+// The Zoom dialog's live choices go through the zoom data command like every other zoom change.
+void ApplyZoomChoice(TZoomChoice zoom) {
+    TZoomParam param{static_cast<uint16_t>(zoom.percent), zoom.fitMode};
+    CommandManager().ExecuteCommandWithData(kCmdZoom, &param);
+}
+
 void ExecuteViewCommand(int32_t id, void*) {
     TViewOptions& view = Options().view;
     TDoc* doc = CurrentDoc();
@@ -116,6 +121,9 @@ void ExecuteViewCommand(int32_t id, void*) {
         view.docMapFntSize = static_cast<uint8_t>(id - kCmdFirstDocMapFontSize);
     } else {
         switch (id) {
+            case kCmdShowZoomDialog:
+                if (doc) ShowZoomDialog(*doc, &ApplyZoomChoice);
+                break;
             case kCmdSpecialSymbols:
                 ToggleViewFlag(0x40);
                 if (Answers<TViewCommandHooks>().repaintDocs) Answers<TViewCommandHooks>().repaintDocs(maximised);

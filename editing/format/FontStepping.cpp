@@ -11,6 +11,7 @@
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
 #include "editing/format/FormatCommandsInternal.h"
+#include "editing/format/FontSteps.h"
 #include "foundation/numbers/FontSizes.h"
 #include "foundation/settings/Options.h"
 
@@ -18,7 +19,6 @@ using namespace format_internal;
 
 namespace {
 
-constexpr int32_t kStepToStandardSize = 2000;  // +-: the neighbouring standard size; beyond: a percentage
 constexpr int32_t kMaxSpacing = 20000;          // twips
 constexpr int32_t kMaxOffset = 1000;            // half-points
 

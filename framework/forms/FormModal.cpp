@@ -17,33 +17,33 @@ namespace {
 // One step of the message loop when the program has no application object (tests, early start-up):
 // a message is taken, offered to its control as a reflected key, translated and dispatched, and an
 // exception a window procedure stored is raised here; an empty queue waits for the next message.
-// WM_QUIT is put back, so the loop that owns the program still sees it, and ends the modal loop.
-bool gQuitSeen = false;
-
-void PumpOneMessage() {
+// WM_QUIT is put back, so the loop that owns the program still sees it, and ends the modal loop that
+// took it: only that loop, not every later one, since the owner may take the quit and carry on.
+bool PumpOneMessage() {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         WaitMessage();
-        return;
+        return false;
     }
     if (msg.message == WM_QUIT) {
-        gQuitSeen = true;
         PostQuitMessage(static_cast<int>(msg.wParam));
-        return;
+        return true;
     }
     if (!ReflectKeyMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam)) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
     RethrowPendingException();
+    return false;
 }
 
-void HandleOneMessage() {
+// Whether the pump took a quit; an application's loop says so by its Terminated state instead.
+bool HandleOneMessage() {
     if (TApp* app = Application()) {
         app->HandleMessage();
-    } else {
-        PumpOneMessage();
+        return false;
     }
+    return PumpOneMessage();
 }
 
 // Undoes the modal state on every way out of the loop, in this order: the form hides, the windows it
@@ -112,9 +112,9 @@ int TForm::ShowModal() {
     modalResult_ = mrNone;
     if (snap) MoveCursorToDefaultButton(this);
     do {
-        HandleOneMessage();
+        const bool quitTaken = HandleOneMessage();
         if (!state.FormAlive()) return mrCancel;
-        if (ProgramEnding() || (!Application() && gQuitSeen)) {  // without an application its own pump's quit
+        if (quitTaken || ProgramEnding()) {
             modalResult_ = mrCancel;
         } else if (modalResult_ != mrNone) {
             CloseModal();

@@ -400,6 +400,10 @@ TEST_F(MainFormTest, RemovingTheProgramsDriveClosesTheProgram) {
     SendMessageA(form_->Handle(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&header));
     EXPECT_TRUE(ShellState().closingForDriveRemoval);
     EXPECT_TRUE(ShellState().programDriveGone);
+    // Closing the main form asks the program's loop to end; the quit is taken here, or a later modal loop
+    // of this executable would end at once.
+    MSG quit;
+    EXPECT_TRUE(PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     Application()->SetMainForm(nullptr);
     form_.reset();
     EXPECT_EQ(2, registered);  // given back with the window

@@ -211,6 +211,33 @@ TEST(ModalWithoutApplicationTest, TheLoopRunsOnItsOwnAndGivesTheWindowsBack) {
     EXPECT_FALSE(form->Visible());
 }
 
+namespace {
+
+TForm* gFormToAccept = nullptr;
+
+void CALLBACK AcceptForm(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (gFormToAccept) gFormToAccept->SetModalResult(mrOK);
+}
+
+}  // namespace
+
+// Without an application a quit ends the loop that took it, and is put back for the loop that owns the
+// program; once that owner has taken it, a later modal form runs to its own result again.
+TEST(ModalWithoutApplicationTest, AQuitEndsTheLoopThatTookItAndNoLaterOne) {
+    RegisterFormTestClasses();
+    ASSERT_EQ(Application(), nullptr);
+    std::unique_ptr<TForm> form(NewQuietForm());
+    PostQuitMessage(0);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    gFormToAccept = form.get();
+    SetTimer(nullptr, 0, 10, &AcceptForm);
+    EXPECT_EQ(form->ShowModal(), mrOK);
+    gFormToAccept = nullptr;
+}
+
 // The loop of a terminating application (WM_QUIT taken) ends after its first message. The form stays
 // out of the application's list of forms, so the application window does not show for it.
 TEST(ModalTerminatingTest, WhileTheApplicationTerminatesTheLoopEndsAfterItsFirstMessage) {

@@ -618,7 +618,8 @@ void FileNeverPrintedStep(TRun& run, const std::string& name) {
 }
 
 // The text, in the first paragraph that holds it, is bold throughout.
-void FileBoldStep(TRun& run, const std::string& argument) {
+// The text of the file's main story is bold throughout (or, with bold false, nowhere).
+void CheckBold(TRun& run, const std::string& argument, bool bold) {
     const size_t space = argument.find(' ');
     const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
     auto doc = ReadRowFile(run, name);
@@ -628,10 +629,34 @@ void FileBoldStep(TRun& run, const std::string& argument) {
         const size_t at = apptest::ParText(*doc, i).find(want);
         if (at == std::wstring::npos) continue;
         const std::string map = apptest::PropertyMap(*doc, i, cpBold, 'b');
-        EXPECT_EQ(map.substr(at, want.size()), std::string(want.size(), 'b')) << "\"" << text << "\" in " << map;
+        EXPECT_EQ(map.substr(at, want.size()), std::string(want.size(), bold ? 'b' : '.'))
+            << "\"" << text << "\" in " << map;
         return;
     }
     ADD_FAILURE() << name << " lacks \"" << text << "\"";
+}
+
+void FileBoldStep(TRun& run, const std::string& argument) {
+    CheckBold(run, argument, true);
+}
+
+void FileNotBoldStep(TRun& run, const std::string& argument) {
+    CheckBold(run, argument, false);
+}
+
+// "name text alignment": the main-story paragraph holding the text has that alignment (0 left to 3 justified).
+void FileAlignmentStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 3) return run.Fail("file-alignment wants a file, a text and an alignment");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    const std::wstring want(words[1].begin(), words[1].end());
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
+        if (apptest::ParText(*doc, i).find(want) == std::wstring::npos) continue;
+        EXPECT_EQ(doc->GetPar(i)->Format.Alignment, std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
+        return;
+    }
+    ADD_FAILURE() << words[0] << " lacks \"" << words[1] << "\"";
 }
 
 // The first bullet of the document as the program lays it out: its font has a glyph for it.
@@ -862,6 +887,8 @@ const TVerb kVerbs[] = {
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},
+    {"file-not-bold", FileNotBoldStep},
+    {"file-alignment", FileAlignmentStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

@@ -2,7 +2,11 @@
 #include "commands/executors/FontCommands.h"
 
 #include "commands/FormatCommandsTestSupport.h"
+#include "dialogs/format/ModalDriver.h"
 #include "document/formatting/FormatOps.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 
 using fmtcmdtest::FormatCommandFixture;
 
@@ -198,7 +202,7 @@ TEST_F(FontCommandsTest, HighlightAppliesTheModesColourAndRemovesItWhereItIsAlre
 
 TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable) {
     Add("Some text{0}");
-    for (int32_t id : {12000, 12001, 12060, 12080, 12300, 12440, 12445, 12600}) {
+    for (int32_t id : {12001, 12060, 12080, 12440, 12445, 12600}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -207,4 +211,37 @@ TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable)
     const std::string before = State();
     Run(12999);
     EXPECT_EQ(before, State());
+}
+
+TEST_F(FontCommandsTest, ProportionalScalingScalesEverySizeByTheTypedPercentageInOneStep) {
+    TOptionsScope options;
+    Add("Some text{0}");
+    SetProp(0, 4, cpSize, 24);
+    SetProp(4, 9, cpSize, 20);
+    Select(0, 0, 0, 9);
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdProportionalFontScaling));
+    const int32_t steps = Steps();
+    const std::string before = State();
+    {
+        TModalDriver driver("Proportional Font Scaling",
+                            {[](HWND d) { TModalDriver::Type(TModalDriver::ChildOfClass(d, "edit"), "150"); },
+                             TModalDriver::ClickOn("Cancel")});
+        Run(kCmdProportionalFontScaling);
+    }
+    EXPECT_EQ(before, State());
+    EXPECT_EQ(steps, Steps());
+    {
+        TModalDriver driver("Proportional Font Scaling",
+                            {[](HWND d) { TModalDriver::Type(TModalDriver::ChildOfClass(d, "edit"), "150"); },
+                             TModalDriver::ClickOn("OK")});
+        Run(kCmdProportionalFontScaling);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(36, ValueAt(0, 2, cpSize));
+    EXPECT_EQ(30, ValueAt(0, 6, cpSize));
+    EXPECT_EQ(steps + 1, Steps());
+    EXPECT_EQ(150, Options().internal.lastFntScaleFactor);
+    doc->Undo(true);
+    EXPECT_EQ(24, ValueAt(0, 2, cpSize));
 }

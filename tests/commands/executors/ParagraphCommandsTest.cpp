@@ -2,6 +2,8 @@
 #include "commands/executors/ParagraphCommands.h"
 
 #include "commands/FormatCommandsTestSupport.h"
+#include "dialogs/format/ModalDriver.h"
+#include "foundation/CommandIds.h"
 #include "document/lists/AutoList.h"
 #include "document/formatting/FormatOps.h"
 
@@ -191,7 +193,7 @@ TEST_F(ParagraphCommandsTest, CopiedParagraphFormatPastesWithoutTheStyle) {
 
 TEST_F(ParagraphCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {9000, 9060, 9280, 9285, 9300, 9315, 9600}) {
+    for (int32_t id : {9060, 9280, 9285, 9300, 9315, 9600}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -262,4 +264,27 @@ TEST_F(ParagraphListCommandsTest, StartNewListFromTheCaretOnIsOneStep) {
     Caret(2, 0);
     Run(9351);
     for (int32_t p : {0, 1, 2}) EXPECT_EQ(old, ListOf(p)) << p;
+}
+
+// The paragraph dialog's choices reach the selected paragraphs as one step; Cancel changes nothing.
+TEST_F(ParagraphCommandsTest, TheParagraphDialogAppliesWhatTheUserChangedInOneStep) {
+    Add("One{0}");
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdParagraphFormat));
+    const std::string before = State();
+    for (const char* closing : {"Cancel", "OK"}) {
+        TModalDriver driver("Paragraph Format",
+                            {TModalDriver::ChooseIn("AlignBx", 2), TModalDriver::ChooseIn("FIBx", 2),
+                             TModalDriver::ClickOn(closing)});
+        Run(kCmdParagraphFormat);
+        EXPECT_TRUE(driver.Finished()) << closing;
+        if (std::string(closing) == "Cancel") {
+            EXPECT_EQ(before, State());
+            EXPECT_EQ(0, Steps());
+        }
+    }
+    EXPECT_EQ(2, doc->GetPar(0)->Format.Alignment);
+    EXPECT_EQ(-720, doc->GetPar(0)->Format.FirstIndent);
+    EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);
+    EXPECT_EQ(1, Steps());
 }

@@ -2,9 +2,12 @@
 // change and what they ask of the main window.
 #include "commands/executors/ViewCommands.h"
 
+#include <string>
 #include <vector>
 
 #include "commands/FormatCommandsTestSupport.h"
+#include "dialogs/format/ModalDriver.h"
+#include "foundation/CommandIds.h"
 
 using fmtcmdtest::FormatCommandFixture;
 
@@ -224,8 +227,30 @@ TEST_F(ViewCommandsTest, ZoomCommandsRunTheZoomDataCommand) {
 
 TEST_F(ViewCommandsTest, MapDialogAndDerodiZoriCommandsStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {6160, 6200, 6400, 6550, 6570, 6585, 6590}) {
+    for (int32_t id : {6160, 6400, 6550, 6570, 6585, 6590}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
     }
+}
+
+// The Zoom dialog applies each choice through the zoom data command at once; Cancel puts the zoom back.
+TEST_F(ViewCommandsTest, TheZoomDialogAppliesLiveAndCancelRestores) {
+    Add("One{0}");
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdShowZoomDialog));
+    const int32_t zoom = doc->zoom;
+    uint8_t modeWhileOpen = 0;
+    for (const char* closing : {"Cancel", "OK"}) {
+        TModalDriver driver("Zoom", {TModalDriver::ClickOn("&Whole pages"),
+                                     [&modeWhileOpen, this](HWND) { modeWhileOpen = doc->ZoomMode; },
+                                     TModalDriver::ClickOn(closing)});
+        Run(kCmdShowZoomDialog);
+        EXPECT_TRUE(driver.Finished()) << closing;
+        EXPECT_EQ(3, modeWhileOpen) << closing;
+        EXPECT_EQ(std::string(closing) == "OK" ? 3 : 0, doc->ZoomMode) << closing;
+        EXPECT_EQ(zoom, doc->zoom) << closing;
+    }
+    Run(6174);                    // 100 %
+    EXPECT_EQ(0, doc->ZoomMode);
+    EXPECT_EQ(zoom, doc->zoom);
 }

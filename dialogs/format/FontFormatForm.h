@@ -1,0 +1,94 @@
+// "Font Format": edits one character-format record in place; its callers decide what the record is for.
+#pragma once
+#include <cstdint>
+
+#include "dialogs/format/FontFormatState.h"
+#include "dialogs/format/FormatDlgForm.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TEdit;
+class TGroupBox;
+class TLabel;
+class TListBox;
+class TPageControl;
+class TPaintBox;
+class TTabSheet;
+class TUpDownEdit;
+class TValEdit;
+
+class TFontFormatForm : public TFormatDlgForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TFontFormatForm(TComponent* owner);
+
+    void AfterFormLoad() override;
+    // The font name first (refused or declined: false), then every numeric edit that is not shown empty.
+    bool ValidateInputs() override;
+
+    // Takes the caller's record and options and fills the controls.
+    void Open(const TCharFormatRec& rec, uint8_t options);
+    // A control changed: its property is set by the change rules, then the other controls follow.
+    void ControlChange(TObject* sender);
+
+    TFontFormatState State;
+
+    TPageControl* Pages = nullptr;
+    TTabSheet* FontSheet = nullptr;
+    TTabSheet* SpacingSheet = nullptr;
+    TLabel* FontLbl = nullptr;
+    TEdit* FontEdt = nullptr;
+    TListBox* FontLstBx = nullptr;
+    TLabel* SizeLbl = nullptr;
+    TValEdit* FontSizeEdt = nullptr;
+    TListBox* FontSizeLstBx = nullptr;
+    TLabel* ColorLbl = nullptr;
+    TComboBox* ColorCmbBx = nullptr;
+    TLabel* HiliteLbl = nullptr;
+    TComboBox* HiliteCmbBx = nullptr;
+    TLabel* UStyleLbl = nullptr;
+    TComboBox* UStyleCmbBx = nullptr;
+    TLabel* UColorLbl = nullptr;
+    TComboBox* UColorCmbBx = nullptr;
+    TGroupBox* EffectsGrp = nullptr;
+    TCheckBox* BChkBx = nullptr;
+    TCheckBox* IChkBx = nullptr;
+    TCheckBox* StrikeChkBx = nullptr;
+    TCheckBox* DblStrikeChkBx = nullptr;
+    TCheckBox* SupChkBx = nullptr;
+    TCheckBox* SubChkBx = nullptr;
+    TCheckBox* SmallCapsChkBx = nullptr;
+    TCheckBox* AllCapsChkBx = nullptr;
+    TCheckBox* ShadChkBx = nullptr;
+    TCheckBox* OutlChkBx = nullptr;
+    TCheckBox* EmbossChkBx = nullptr;
+    TCheckBox* EngraveChkBx = nullptr;
+    TLabel* ScaleLbl = nullptr;
+    TUpDownEdit* CharScaleUpDnEdt = nullptr;
+    TLabel* IntervalLbl = nullptr;
+    TComboBox* IntervalTypeCmbBx = nullptr;
+    TLabel* IntervalByLbl = nullptr;
+    TUpDownEdit* IntervalValUpDnEdt = nullptr;
+    TLabel* LocatLbl = nullptr;
+    TComboBox* LocatTypeCmbBx = nullptr;
+    TLabel* LocatByLbl = nullptr;
+    TUpDownEdit* LocatValUpDnEdt = nullptr;
+    TCheckBox* KernChkBx = nullptr;
+    TUpDownEdit* KernEdt = nullptr;
+    TLabel* KernLbl = nullptr;
+    TGroupBox* PreviewPanel = nullptr;
+    TPaintBox* PreviewImg = nullptr;
+    TButton* DefBtn = nullptr;
+    TButton* CopyBtn = nullptr;
+    TButton* PasteBtn = nullptr;
+
+private:
+    void Fill(TObject* skip);
+    void PaintPreview();
+
+    bool ready_ = false;
+};
+
+// Edits the record: on OK it is overwritten (the language undefined) and the answer is true; Cancel leaves it.
+bool ShowFontFormatDialog(TCharFormatRec& rec, uint8_t options, int32_t helpContext);

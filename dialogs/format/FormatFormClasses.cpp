@@ -1,0 +1,27 @@
+// One registration for every formatting form, so a form added later cannot miss a control class that
+// another form registered by chance before it.
+#include "dialogs/format/FormatFormClasses.h"
+
+#include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/ParFormatForm.h"
+#include "dialogs/format/ScaleFontForm.h"
+#include "dialogs/format/ZoomForm.h"
+#include "framework/components/ClassRegistry.h"
+#include "framework/controls/Buttons.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Edit.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/ListBox.h"
+#include "framework/controls/TabControls.h"
+#include "framework/controls/ValEdit.h"
+#include "framework/own/PaintBox.h"
+
+void RegisterFormatFormClasses() {
+    RegisterClassList({&TScaleFontForm::StaticClass(), &TZoomForm::StaticClass(), &TDefZoomForm::StaticClass(),
+                       &TFontFormatForm::StaticClass(), &TParFormatForm::StaticClass(), &TPageControl::StaticClass(),
+                       &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
+                       &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
+                       &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),
+                       &TRadioButton::StaticClass(), &TButton::StaticClass(), &TPaintBox::StaticClass()});
+}

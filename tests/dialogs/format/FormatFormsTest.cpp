@@ -1,0 +1,195 @@
+// Every formatting form made from its compiled resource, with each control the dialog's code names found
+// by name and class; and the font dialog driven by clicks, typed text and list choices.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/ScaleFontForm.h"
+#include "dialogs/format/ZoomForm.h"
+#include "document/formatting/FormatOps.h"
+#include "foundation/Seam.h"
+#include "foundation/HelpTopics.h"
+#include "foundation/interaction/AskUser.h"
+#include "framework/components/ClassRegistry.h"
+
+namespace {
+
+using D = TModalDriver;
+
+struct TFormCase {
+    const char* resource;
+    std::function<TComponent*()> make;
+    std::vector<std::pair<const char*, const char*>> controls;  // name, class
+};
+
+std::vector<std::string> gBoxes;
+int gAnswer = mrOK;
+int RecordBox(const std::string& text, TMsgKind, uint16_t) {
+    gBoxes.push_back(text);
+    return gAnswer;
+}
+
+TCharFormatRec PlainFormat() {
+    TCharFormatRec f = UndefinedCharFormat;
+    for (int i = 0; i < kCharPropCount; ++i) f[i] = 0;
+    f[cpFont] = kUndefined;  // no name: the name check accepts it untouched
+    f[cpSize] = 24;
+    f[cpColor] = kAutoColorValue;
+    f[cpHighlight] = kAutoColorValue;
+    f[cpUnderlineColor] = kAutoColorValue;
+    f[cpScale] = 100;
+    return f;
+}
+
+}  // namespace
+
+TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
+    RegisterFormatFormClasses();
+    const TFormCase cases[] = {
+        {"TSCALEFONTFORM",
+         [] { return NewForm<TScaleFontForm>(nullptr); },
+         {{"ScaleLbl", "TLabel"}, {"PercentageUpDnEdt", "TUpDownEdit"}}},
+        {"TZOOMFORM",
+         [] { return NewForm<TZoomForm>(nullptr); },
+         {{"Btn200", "TRadioButton"},
+          {"BTn100", "TRadioButton"},
+          {"Btn75", "TRadioButton"},
+          {"BtnPage", "TRadioButton"},
+          {"BtnText", "TRadioButton"},
+          {"BtnWhole", "TRadioButton"},
+          {"BtnTwo", "TRadioButton"},
+          {"Edt", "TUpDownEdit"},
+          {"DefBtn", "TButton"}}},
+        {"TDEFZOOMFORM",
+         [] { return NewForm<TDefZoomForm>(nullptr); },
+         {{"ChkBx", "TCheckBox"}, {"Btn200", "TRadioButton"}, {"BtnTwo", "TRadioButton"}, {"Edt", "TUpDownEdit"}}},
+        {"TFONTFORMATFORM",
+         [] { return NewForm<TFontFormatForm>(nullptr); },
+         {{"FontEdt", "TEdit"},
+          {"FontLstBx", "TListBox"},
+          {"FontSizeEdt", "TValEdit"},
+          {"FontSizeLstBx", "TListBox"},
+          {"ColorCmbBx", "TComboBox"},
+          {"HiliteCmbBx", "TComboBox"},
+          {"UStyleCmbBx", "TComboBox"},
+          {"UColorCmbBx", "TComboBox"},
+          {"BChkBx", "TCheckBox"},
+          {"IChkBx", "TCheckBox"},
+          {"StrikeChkBx", "TCheckBox"},
+          {"DblStrikeChkBx", "TCheckBox"},
+          {"SupChkBx", "TCheckBox"},
+          {"SubChkBx", "TCheckBox"},
+          {"SmallCapsChkBx", "TCheckBox"},
+          {"AllCapsChkBx", "TCheckBox"},
+          {"ShadChkBx", "TCheckBox"},
+          {"OutlChkBx", "TCheckBox"},
+          {"EmbossChkBx", "TCheckBox"},
+          {"EngraveChkBx", "TCheckBox"},
+          {"CharScaleUpDnEdt", "TUpDownEdit"},
+          {"IntervalTypeCmbBx", "TComboBox"},
+          {"IntervalValUpDnEdt", "TUpDownEdit"},
+          {"LocatTypeCmbBx", "TComboBox"},
+          {"LocatValUpDnEdt", "TUpDownEdit"},
+          {"KernChkBx", "TCheckBox"},
+          {"KernEdt", "TUpDownEdit"},
+          {"PreviewPanel", "TGroupBox"},
+          {"PreviewImg", "TPaintBox"},
+          {"DefBtn", "TButton"},
+          {"CopyBtn", "TButton"},
+          {"PasteBtn", "TButton"}}},
+    };
+    for (const TFormCase& c : cases) {
+        std::unique_ptr<TComponent> form(c.make());
+        ASSERT_NE(form, nullptr) << c.resource;
+        for (const auto& [name, cls] : c.controls) {
+            TComponent* control = form->FindOwnedByName(name);
+            ASSERT_NE(control, nullptr) << c.resource << " " << name;
+            EXPECT_EQ(control->ClassName(), cls) << c.resource << " " << name;
+        }
+    }
+}
+
+TEST(FontFormatForm, ClicksTypedValuesAndChoicesGiveTheRecordBack) {
+    struct Case {
+        const char* name;
+        std::function<void(TCharFormatRec&)> setUp;
+        std::vector<D::TStep> steps;
+        bool result;
+        int prop;
+        int32_t expected;
+    };
+    const auto none = [](TCharFormatRec&) {};
+    const Case cases[] = {
+        {"Emboss on automatic text turns it white",
+         none,
+         {D::ClickOn("&Emboss"), D::ClickOn("OK")},
+         true,
+         cpColor,
+         0xFFFFFF},
+        {"Bold", none, {D::ClickOn("&Bold"), D::ClickOn("OK")}, true, cpBold, 1},
+        {"a mixed size comes back undefined",
+         [](auto& f) { f[cpSize] = kUndefined; },
+         {D::ClickOn("OK")},
+         true,
+         cpSize,
+         kUndefined},
+        {"a typed size", none, {D::TypeInto("FontSizeEdt", "13"), D::ClickOn("OK")}, true, cpSize, 26},
+        {"Expanded on normal spacing",
+         none,
+         {D::ChooseIn("IntervalTypeCmbBx", 1), D::ClickOn("OK")},
+         true,
+         cpSpacing,
+         20},
+        {"Cancel leaves the record", none, {D::ClickOn("&Bold"), D::ClickOn("Cancel")}, false, cpBold, 0},
+        {"the language is handed back undefined",
+         [](auto& f) { f[cpLanguage] = 1033; },
+         {D::ClickOn("OK")},
+         true,
+         cpLanguage,
+         kUndefined},
+    };
+    TSeamScope<TAskUserServices> boxes({&RecordBox});
+    for (const Case& c : cases) {
+        TCharFormatRec rec = PlainFormat();
+        c.setUp(rec);
+        gBoxes.clear();
+        D driver("Font Format", c.steps);
+        EXPECT_EQ(ShowFontFormatDialog(rec, 0, kHelpFontFormat), c.result) << c.name;
+        EXPECT_TRUE(driver.Finished()) << c.name;
+        EXPECT_EQ(rec[c.prop], c.expected) << c.name;
+        EXPECT_TRUE(gBoxes.empty()) << c.name << ": " << (gBoxes.empty() ? "" : gBoxes[0]);
+    }
+}
+
+TEST(FontFormatForm, BadInputKeepsTheDialogOpenWithItsMessage) {
+    TSeamScope<TAskUserServices> boxes({&RecordBox});
+    struct Case {
+        const char* name;
+        const char* size;  // typed into the size edit
+        const char* message;
+    } const cases[] = {
+        {"below the smallest size", "0.5", "The number must be between 1 and 1000."},
+        {"above the largest size", "1000.1", "The number must be between 1 and 1000."},
+        {"not a number", "big", "The specified number is invalid."},
+        {"emptied by hand", "", "The specified number is invalid."},
+    };
+    for (const Case& c : cases) {
+        TCharFormatRec rec = PlainFormat();
+        gBoxes.clear();
+        gAnswer = mrOK;
+        D driver("Font Format", {D::TypeInto("FontSizeEdt", c.size), D::ClickOn("OK"), D::ClickOn("Cancel")});
+        EXPECT_FALSE(ShowFontFormatDialog(rec, 0, kHelpFontFormat)) << c.name;
+        EXPECT_TRUE(driver.Finished()) << c.name;
+        EXPECT_EQ(gBoxes, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(rec[cpSize], 24) << c.name;
+    }
+}

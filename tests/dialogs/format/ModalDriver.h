@@ -1,0 +1,141 @@
+// Drives a modal dialog the code under test opens itself: a thread timer fires inside the dialog's own
+// message loop, finds the dialog by its caption and runs one step per tick with real window messages
+// (typed characters, button clicks, Esc), so the dialog sees what a user's input would give it.
+#pragma once
+#include <windows.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "framework/base/WinControl.h"
+#include "framework/base/WndProcObject.h"
+
+class TModalDriver {
+public:
+    using TStep = std::function<void(HWND dialog)>;
+
+    // The steps run in order once the window with the caption exists; a step that finds no window waits.
+    TModalDriver(std::string caption, std::vector<TStep> steps)
+        : caption_(std::move(caption)), steps_(std::move(steps)) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 40, &TModalDriver::Tick);
+    }
+    ~TModalDriver() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    TModalDriver(const TModalDriver&) = delete;
+    TModalDriver& operator=(const TModalDriver&) = delete;
+
+    bool Finished() const { return next_ >= steps_.size(); }
+    // Whether the dialog's window was there at the last tick after the steps ran out.
+    bool SawDialog() const { return sawDialog_; }
+
+    // The first child, at any depth, whose class name contains the text (any case).
+    static HWND ChildOfClass(HWND parent, const char* classPart, int skip = 0) {
+        struct Search {
+            std::string part;
+            int skip;
+            HWND found = nullptr;
+        } search{Lower(classPart), skip};
+        EnumChildWindows(
+            parent,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                char name[128] = {};
+                GetClassNameA(child, name, sizeof(name));
+                if (Lower(name).find(s->part) == std::string::npos) return TRUE;
+                if (s->skip-- > 0) return TRUE;
+                s->found = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    // The window of the dialog's control of that name (the form's own component names).
+    static HWND Control(HWND dialog, std::string_view name) {
+        TWinControl* form = FindControl(dialog);
+        auto* control = form ? dynamic_cast<TWinControl*>(form->FindOwnedByName(name)) : nullptr;
+        return control ? control->Handle() : nullptr;
+    }
+    // The child whose window text is exactly the text ("OK", "Cancel").
+    static HWND ChildWithText(HWND parent, const char* text) {
+        struct Search {
+            std::string text;
+            HWND found = nullptr;
+        } search{text};
+        EnumChildWindows(
+            parent,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                char caption[256] = {};
+                GetWindowTextA(child, caption, sizeof(caption));
+                if (s->text != caption) return TRUE;
+                s->found = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    // Replaces the edit's text as typing would: select all, then one character message per character.
+    static void Type(HWND edit, const std::string& text) {
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, WM_CHAR, VK_BACK, 0);
+        for (char c : text) SendMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 0);
+    }
+    static void Click(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+    // Chooses a list item the way the list's own notifications report a choice to its dialog.
+    static void Choose(HWND combo, int item) {
+        SendMessageA(combo, CB_SETCURSEL, item, 0);
+        for (WORD code : {CBN_SELCHANGE, CBN_SELENDOK})
+            SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), code),
+                         reinterpret_cast<LPARAM>(combo));
+    }
+
+    // Steps: a click on the child with that caption, text typed into the named control, an item chosen in it.
+    static TStep ClickOn(std::string caption) {
+        return [caption](HWND d) { Click(ChildWithText(d, caption.c_str())); };
+    }
+    static TStep TypeInto(std::string control, std::string text) {
+        return [control, text](HWND d) { Type(Control(d, control), text); };
+    }
+    static TStep ChooseIn(std::string control, int item) {
+        return [control, item](HWND d) { Choose(Control(d, control), item); };
+    }
+    static void PressEscape(HWND window) {
+        PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    }
+
+private:
+    static std::string Lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        TModalDriver* self = current_;
+        if (!self || self->running_) return;
+        HWND dialog = FindWindowA(nullptr, self->caption_.c_str());
+        DWORD pid = 0;
+        if (dialog && GetWindowThreadProcessId(dialog, &pid) && pid != GetCurrentProcessId()) dialog = nullptr;
+        if (!dialog || !IsWindowVisible(dialog)) return;
+        self->sawDialog_ = true;
+        if (self->Finished()) return;
+        self->running_ = true;
+        self->steps_[self->next_++](dialog);
+        self->running_ = false;
+    }
+
+    static inline TModalDriver* current_ = nullptr;
+    std::string caption_;
+    std::vector<TStep> steps_;
+    size_t next_ = 0;
+    UINT_PTR timer_ = 0;
+    bool running_ = false;
+    bool sawDialog_ = false;
+};

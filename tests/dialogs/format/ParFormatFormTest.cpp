@@ -1,0 +1,130 @@
+// The paragraph dialog from its resource, driven by list choices and typed values: the outdent rule, "Auto"
+// spacing, the line-spacing modes, and a left indent that the outdent would push past its limit refused.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/ParFormatForm.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/HelpTopics.h"
+#include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+
+namespace {
+
+using D = TModalDriver;
+
+std::vector<std::string> gBoxes;
+int RecordBox(const std::string& text, TMsgKind, uint16_t) {
+    gBoxes.push_back(text);
+    return mrOK;
+}
+
+TParFormatRec Plain() {
+    TParFormatRec rec{};
+    for (int i = 0; i < kParPropCount; ++i) SetParProp(rec, i, 0);
+    SetParProp(rec, ppLineSpacing, 240);
+    SetParProp(rec, ppLineSpacingMultiple, 1);
+    return rec;
+}
+
+class ParFormatFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Options().measurementUnit = muCentimeters;
+        gBoxes.clear();
+    }
+    bool Run(TParFormatRec& rec, std::vector<D::TStep> steps) {
+        D driver("Paragraph Format", std::move(steps));
+        const bool ok = ShowParFormatDialog(rec, 0, kHelpParFormat);
+        EXPECT_TRUE(driver.Finished());
+        return ok;
+    }
+    TOptionsScope options_;
+    TSeamScope<TAskUserServices> boxes_{{&RecordBox}};
+};
+
+}  // namespace
+
+TEST_F(ParFormatFormTest, ChoicesAndTypedValuesGiveTheRecordBack) {
+    struct Case {
+        const char* name;
+        std::vector<D::TStep> steps;
+        std::vector<std::pair<int, int32_t>> expected;  // property, value
+    };
+    const Case cases[] = {
+        {"Left 2 cm with an outdent of 1 cm",
+         {D::ChooseIn("FIBx", flOutdent), D::TypeInto("FIEdt", "1"), D::TypeInto("LIEdt", "2"), D::ClickOn("OK")},
+         {{ppLeftIndent, 1701}, {ppFirstIndent, -567}}},
+        {"Outdent alone",
+         {D::ChooseIn("FIBx", flOutdent), D::ClickOn("OK")},
+         {{ppFirstIndent, -720}, {ppLeftIndent, 720}}},
+        {"Before -0.5 pt is Auto", {D::TypeInto("SBEdt", "-0.5"), D::ClickOn("OK")}, {{ppSpaceBefore, kAutoSpacing}}},
+        {"Before typed as Auto", {D::TypeInto("SBEdt", "auto"), D::ClickOn("OK")}, {{ppSpaceBefore, kAutoSpacing}}},
+        {"Exactly 14 pt",
+         {D::ChooseIn("LSpBx", lsExactly), D::TypeInto("LSpEdt", "14"), D::ClickOn("OK")},
+         {{ppLineSpacing, -280}, {ppLineSpacingMultiple, 0}}},
+        {"At least 14 pt",
+         {D::ChooseIn("LSpBx", lsAtLeast), D::TypeInto("LSpEdt", "14"), D::ClickOn("OK")},
+         {{ppLineSpacing, 280}, {ppLineSpacingMultiple, 0}}},
+        {"Multiple 1.15",
+         {D::ChooseIn("LSpBx", lsMultiple), D::TypeInto("LSpEdt", "1.15"), D::ClickOn("OK")},
+         {{ppLineSpacing, 276}, {ppLineSpacingMultiple, 1}}},
+        {"Centered without space between same-style paragraphs",
+         {D::ChooseIn("AlignBx", 1), D::ClickOn("Don't add space between paragraphs of the same st&yle"),
+          D::ClickOn("OK")},
+         {{ppAlignment, 1}, {ppContextualSpacing, 1}}},
+    };
+    for (const Case& c : cases) {
+        TParFormatRec rec = Plain();
+        gBoxes.clear();
+        EXPECT_TRUE(Run(rec, c.steps)) << c.name;
+        for (const auto& [prop, value] : c.expected) EXPECT_EQ(GetParProp(rec, prop), value) << c.name << " " << prop;
+        EXPECT_TRUE(gBoxes.empty()) << c.name;
+    }
+}
+
+TEST_F(ParFormatFormTest, ReopeningShowsWhatWasStored) {
+    TParFormatRec rec = Plain();
+    SetParProp(rec, ppLeftIndent, 1701);
+    SetParProp(rec, ppFirstIndent, -567);
+    SetParProp(rec, ppSpaceBefore, kAutoSpacing);
+    SetParProp(rec, ppLineSpacing, 276);
+    std::vector<std::string> texts;
+    std::vector<LRESULT> items;
+    EXPECT_FALSE(Run(rec, {[&](HWND d) {
+                               for (const char* name : {"LIEdt", "FIEdt", "SBEdt", "LSpEdt"}) {
+                                   char text[64] = {};
+                                   GetWindowTextA(D::Control(d, name), text, sizeof(text));
+                                   texts.push_back(text);
+                               }
+                               for (const char* name : {"FIBx", "LSpBx"})
+                                   items.push_back(SendMessageA(D::Control(d, name), CB_GETCURSEL, 0, 0));
+                           },
+                           D::ClickOn("Cancel")}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"2 cm", "1 cm", "Auto", "1.15"}));
+    EXPECT_EQ(items, (std::vector<LRESULT>{flOutdent, lsMultiple}));
+}
+
+// The left indent is a 16-bit field: with an outdent of 1 in, a left edge of 22 in would store 23 in.
+TEST_F(ParFormatFormTest, ALeftIndentBeyondTheLimitWithAnOutdentIsRefusedAtOk) {
+    Options().measurementUnit = muInches;
+    TParFormatRec rec = Plain();
+    SetParProp(rec, ppFirstIndent, -1440);
+    SetParProp(rec, ppLeftIndent, 1440);
+    EXPECT_FALSE(Run(rec, {D::TypeInto("LIEdt", "22"), D::ClickOn("OK"), D::ClickOn("Cancel")}));
+    ASSERT_EQ(gBoxes.size(), 1u);
+    EXPECT_EQ(gBoxes[0], "The number must be between -22\" and 21\".");
+    EXPECT_EQ(GetParProp(rec, ppLeftIndent), 1440);
+    gBoxes.clear();
+    EXPECT_TRUE(Run(rec, {D::TypeInto("LIEdt", "21"), D::ClickOn("OK")}));
+    EXPECT_EQ(GetParProp(rec, ppLeftIndent), kIndentLimit);
+    EXPECT_TRUE(gBoxes.empty());
+}
