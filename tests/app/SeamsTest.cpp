@@ -126,4 +126,6 @@ TEST(Seams, WordInstancesMatchAsFindDoes) {
     TSeamsScope seams;
     auto doc = doctest::DocOf({text});  // goes before the seams, so the shell hears of its end
     EXPECT_EQ(WordInstancesOf(*doc), 3);
+    auto other = doctest::DocOf({"sofa Sof{U+00E0} cafe sofa{2}"});
+    EXPECT_EQ(WordInstancesOf(*other), 3) << "the next word is matched, not the last one";
 }

@@ -12,15 +12,34 @@ namespace {
 
 constexpr uint32_t kExactInstancesFlag = 0x20000;  // in the "Edit" flags word
 
+// The search runs paragraph by paragraph over the view with one word: it is compiled once, not per paragraph.
+struct TCompiledWord {
+    std::wstring pattern;
+    bool filled = false;
+    bool valid = false;
+    TPattern compiled;
+};
+
+TCompiledWord& CompiledWord(const std::wstring& pattern) {
+    static TCompiledWord last;
+    if (!last.filled || last.pattern != pattern) {
+        last.filled = true;
+        last.pattern = pattern;
+        last.compiled = TPattern{};
+        std::wstring error;
+        last.valid = CompileFindWhat(pattern, {}, last.compiled, error);
+    }
+    return last;
+}
+
 }  // namespace
 
 void MatchWordInstances(TDoc& doc, int32_t par, const std::wstring& pattern,
                         std::vector<std::pair<int32_t, int32_t>>& found) {
-    TPattern compiled;
-    std::wstring error;
-    if (!CompileFindWhat(pattern, {}, compiled, error)) return;
+    TCompiledWord& word = CompiledWord(pattern);
+    if (!word.valid) return;
     const TFindOptions options{.exactMatch = (Options().optionFlags & kExactInstancesFlag) != 0};
-    TFindEngine engine(compiled, options);
+    TFindEngine engine(word.compiled, options);
     TDocFindSubject subject(doc);
     TFindWalk walk;
     walk.firstPar = walk.lastPar = par;
