@@ -11,6 +11,7 @@
 #include "app/SettingsTable.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "docwindow/panels/ControlBoardTabs.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/streams/ByteReader.h"
@@ -44,24 +45,7 @@ const char* const kKeysBeforeView[] = {"Internal", "Internal\\TOC", "Internal\\E
 const char* const kKeysAfterView[] = {"Edit", "LoadSave", "Print", "PageNum", "ColorScheme", "Spellcheck",
                                       "Autocorrect", "SaveAsWeb", "ClipLib", "DateTime", "OverusedWords"};
 
-constexpr int kCBTabIds[11] = {0, 1, 7, 2, 3, 4, 9, 8, 10, 5, 6};
-constexpr uint16_t kAllCBTabs = 0x7FF;
-
-uint16_t MaskToIds(uint16_t mask) {
-    uint16_t ids = 0;
-    for (int i = 0; i < 11; ++i) {
-        if (mask & (1u << i)) ids |= static_cast<uint16_t>(1u << kCBTabIds[i]);
-    }
-    return ids;
-}
-
-uint16_t IdsToMask(uint16_t ids) {
-    uint16_t mask = 0;
-    for (int id = 0; id < 16; ++id) {
-        if (ids & (1u << id)) mask |= static_cast<uint16_t>(1u << ControlBoardTabIndex(id));
-    }
-    return mask;
-}
+constexpr uint16_t kAllCBTabs = kAllBoardTabs;
 
 void ReadViewParts(TSettingsStorage& store, TViewParts& parts) {
     const TViewParts def;
@@ -119,14 +103,11 @@ std::string ResolveSettingsFileName(const std::string& name) {
 }
 
 int ControlBoardTabId(int index) {
-    return index >= 0 && index < 11 ? kCBTabIds[index] : 0;
+    return BoardTabId(index);
 }
 
 int ControlBoardTabIndex(int id) {
-    for (int i = 0; i < 11; ++i) {
-        if (kCBTabIds[i] == id) return i;
-    }
-    return 0;
+    return TabIndexOfCommand(id);
 }
 
 void RepairControlBoardTabs(TOptions& o) {
@@ -296,8 +277,8 @@ void TOptionsHolder::ReadControlBoardTabs(TOptions& o, TSettingsStorage& store) 
     const auto tab = static_cast<uint32_t>(store.ReadInteger("CBTab", INT32_MIN, INT32_MAX, 0));
     o.view.cbTab[0] = static_cast<uint8_t>(ControlBoardTabIndex(static_cast<int>(tab & 0xFFFF)));
     o.view.cbTab[1] = static_cast<uint8_t>(ControlBoardTabIndex(static_cast<int>(tab >> 16)));
-    o.view.disCBTabs = IdsToMask(static_cast<uint16_t>(store.ReadInteger("DisCBTabs", 0, 65535, 0)));
-    o.view.cbTabs2 = IdsToMask(static_cast<uint16_t>(store.ReadInteger("CBTabs2", 0, 65535, 0)));
+    o.view.disCBTabs = BoardTabsOfIds(static_cast<uint32_t>(store.ReadInteger("DisCBTabs", 0, 65535, 0)));
+    o.view.cbTabs2 = BoardTabsOfIds(static_cast<uint32_t>(store.ReadInteger("CBTabs2", 0, 65535, 0)));
     RepairControlBoardTabs(o);
 }
 
@@ -305,8 +286,8 @@ void TOptionsHolder::WriteControlBoardTabs(const TOptions& o, TSettingsStorage& 
     const uint32_t tab = static_cast<uint32_t>(ControlBoardTabId(o.view.cbTab[0])) |
                          static_cast<uint32_t>(ControlBoardTabId(o.view.cbTab[1])) << 16;
     store.WriteInteger("CBTab", static_cast<int32_t>(tab));
-    store.WriteInteger("DisCBTabs", MaskToIds(o.view.disCBTabs));
-    store.WriteInteger("CBTabs2", MaskToIds(o.view.cbTabs2));
+    store.WriteInteger("DisCBTabs", BoardIdsOfTabs(o.view.disCBTabs));
+    store.WriteInteger("CBTabs2", BoardIdsOfTabs(o.view.cbTabs2));
 }
 
 // Writes the keys in the order they are read; the run count goes up by one and the version is this one's.

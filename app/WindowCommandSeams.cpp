@@ -61,6 +61,13 @@ bool ActiveDocMaximised() {
     return maximised != FALSE;
 }
 
+// The keyboard goes back to the document when a side panel closes or hands it over.
+void FocusActiveDocWindow() {
+    HWND client = ShellMdiClient();
+    if (!client) return;
+    if (HWND active = reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0))) SetFocus(active);
+}
+
 void PaintingGuard(bool raise) {
     TDocDispatcher* d = DocDispatcher();
     if (!d) return;
@@ -168,6 +175,7 @@ void InstallWindowCommandSeams() {
     hooks.relayoutAllDocs = RelayoutEveryDoc;
     hooks.repaintDocs = RepaintOpenDocs;
     hooks.activeDocMaximised = ActiveDocMaximised;
+    hooks.focusActiveDoc = FocusActiveDocWindow;
     hooks.storeViewParts = StoreViewParts;
     gOldHooks = Install<TViewCommandHooks>(hooks);
 

@@ -2,12 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "docwindow/panels/ControlBoardTabs.h"
 #include "foundation/Seam.h"
 
 class TDoc;
 
-constexpr int kControlBoardTabs = 11;
-constexpr uint16_t kAllControlBoardTabs = 0x7FF;
+constexpr int kControlBoardTabs = kBoardTabCount;
+constexpr uint16_t kAllControlBoardTabs = kAllBoardTabs;
 
 // The Control Board's settings: masks hold bit = tab index.
 struct TControlBoardLayout {

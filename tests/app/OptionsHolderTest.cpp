@@ -197,6 +197,45 @@ TEST_P(OptionsStores, OutOfRangeValuesTakeTheTablesLimits) {
     }
 }
 
+// Stored Control Board words name tabs by their stored ids; bits beyond the table's ids name no tab and change
+// nothing, a word with every bit set reads without fault.
+TEST_P(OptionsStores, ControlBoardWordsIgnoreIdsOutsideTheTable) {
+    const struct {
+        const char* name;
+        int32_t cbTab, disabled, second, align;
+        uint8_t tab0, tab1;
+        uint16_t disabledTabs, secondTabs;
+        uint8_t alignBack;
+    } cases[] = {
+        {"ids beyond the table alone", 12 + (13 << 16), 1 << 12, (1 << 11) | (1 << 15), 2, 0, 0, 0, 0, 0},
+        {"find pane on the first board", 10, 0, 0, 0, 8, 0, 0, 0, 0},
+        {"every bit set", -1, 0xFFFF, 0xFFFF, 2, 0, 0, 0x7FE, 0, 0},
+        {"second board by stored ids", 7 + (6 << 16), 1 << 9, (1 << 6) | (1 << 5), 2, 2, 10, 1 << 6,
+         (1 << 10) | (1 << 9), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearRegistry();
+        {
+            auto w = Store().writer();
+            w->OpenKey("View");
+            w->WriteInteger("CBTab", c.cbTab);
+            w->WriteInteger("DisCBTabs", c.disabled);
+            w->WriteInteger("CBTabs2", c.second);
+            w->WriteInteger("CBAlign", c.align);
+        }
+        TOptionsHolder holder;
+        TOptions o;
+        TFrameworkSettings fw;
+        holder.ReadOptions(o, fw, *Store().reader());
+        EXPECT_EQ(o.view.cbTab[0], c.tab0);
+        EXPECT_EQ(o.view.cbTab[1], c.tab1);
+        EXPECT_EQ(o.view.disCBTabs, c.disabledTabs);
+        EXPECT_EQ(o.view.cbTabs2, c.secondTabs);
+        EXPECT_EQ(o.view.cbAlign, c.alignBack);
+    }
+}
+
 TEST_P(OptionsStores, DamagedTextValuesTakeTheirDefaults) {
     {
         auto w = Store().writer();

@@ -22,6 +22,7 @@
 #include "document/Doc.h"
 #include "editing/EditingEngine.h"
 #include "formats/FormatsEngine.h"
+#include "foundation/CommandIds.h"
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/OptionsScope.h"
@@ -258,6 +259,26 @@ TEST_F(WindowCommandSeamsTest, BorderlessMainWindowKeepsItsClient) {
     EXPECT_EQ(WS_CAPTION, GetWindowLongPtrA(form_->Handle(), GWL_STYLE) & WS_CAPTION);
     EXPECT_EQ(client, Client());
     EXPECT_TRUE(IsWindow(child));
+}
+
+// Hiding the Control Board hands the keyboard back to the active document window; showing it takes nothing.
+TEST_F(WindowCommandSeamsTest, HidingTheControlBoardFocusesTheActiveDocumentWindow) {
+    form_->Show();
+    HWND first = AddMdiChild(Client(), 0);
+    HWND second = AddMdiChild(Client(), 1);
+    ASSERT_TRUE(first && second);
+    SendMessageA(Client(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(first), 0);
+    Options().view.controlBoard = true;
+    // The frame would hand its focus to the active child itself: the keyboard is taken away instead.
+    SetFocus(nullptr);
+    ASSERT_EQ(GetFocus(), nullptr);
+    ASSERT_TRUE(RunShellCommand(kCmdControlBoard));
+    EXPECT_FALSE(Options().view.controlBoard);
+    EXPECT_EQ(GetFocus(), first);
+    SetFocus(nullptr);
+    ASSERT_TRUE(RunShellCommand(kCmdControlBoard));
+    EXPECT_TRUE(Options().view.controlBoard);
+    EXPECT_EQ(GetFocus(), nullptr);
 }
 
 // A closed document's comparison goes with it.

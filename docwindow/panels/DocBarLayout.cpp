@@ -1,0 +1,78 @@
+// The document bar's layout of a top or bottom bar: places are counted as whole rows, so a bar of R rows with
+// fewer buttons than places leaves its upper rows empty and the buttons stand in the lowest ones; when the
+// buttons do not fit at their standard width, scroll buttons take the ends and the rest share the row.
+#include "docwindow/panels/DocBarLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t rows, int32_t firstShown,
+                                           int32_t active, bool ensureVisible, const TDocBarMetrics& m) {
+    TDocBarArrangement a;
+    rows = std::max(1, rows);
+    const int32_t inner = width - 2 * m.margin;
+    const int32_t places = std::max(rows, (count + rows - 1) / rows * rows);
+    const int32_t perRow = places / rows;
+    int32_t shown = count;
+    if (static_cast<int64_t>(places) * m.standardWidth < static_cast<int64_t>(inner) * rows) {
+        a.buttonWidth = std::min(m.largestWidth, inner / std::max(1, perRow));
+        a.perLine = std::max(1, std::min(count, inner / std::max(1, a.buttonWidth)));
+        if (a.perLine < count) a.buttonWidth = inner / a.perLine;
+        a.firstShown = 0;
+    } else {
+        const int32_t unit = (perRow * m.standardWidth + 2 * m.margin) / std::max(1, width) < 3 ? m.standardWidth
+                                                                                                  : m.narrowWidth;
+        a.perLine = std::max(1, (inner - 2 * m.scrollWidth) / unit);
+        shown = std::min(count, rows * a.perLine);
+        a.perLine = std::max(1, shown / rows);
+        a.buttonWidth = (width - 2 * m.scrollWidth - 2 * m.margin) / a.perLine;
+        a.firstShown = std::max(0, std::min(firstShown, count - shown));
+        if (ensureVisible && active >= 0) {
+            if (active < a.firstShown) a.firstShown = active;
+            else if (active >= a.firstShown + shown) a.firstShown = active - shown + 1;
+        }
+        a.scrollButtons = true;
+        a.prevEnabled = a.firstShown > 0;
+        a.nextEnabled = a.firstShown + shown < count;
+    }
+    a.emptyLines = std::max(0, rows * a.perLine - count) / a.perLine;
+    const int32_t left = (a.scrollButtons ? m.scrollWidth : 0) + m.margin;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t at = i - a.firstShown;
+        TDocBarPlace place{0, 0, a.buttonWidth, m.rowHeight, at >= 0 && at < rows * a.perLine};
+        if (place.shown) {
+            place.x = left + (at % a.perLine) * a.buttonWidth;
+            place.y = (at / a.perLine + a.emptyLines) * m.rowHeight + 3;
+        }
+        a.buttons.push_back(place);
+    }
+    return a;
+}
+
+int32_t DocBarThickness(int32_t rows, const TDocBarMetrics& m) { return rows * m.rowHeight + 5; }
+
+int32_t ScrollDocBar(int32_t firstShown, int32_t count, int32_t page, int32_t direction) {
+    const int32_t next = firstShown + direction * std::max(1, page - 1);
+    return std::max(0, std::min(count - page, std::max(0, next)));
+}
+
+int32_t DocBarRowsOfDistance(int32_t distance, const TDocBarMetrics& m) {
+    const int32_t rows = static_cast<int32_t>(std::lround(static_cast<double>(distance - 4) / m.rowHeight));
+    return std::max(1, std::min(5, rows));
+}
+
+std::string FitDocBarCaption(const std::string& caption, int32_t width, int32_t (*textWidth)(const std::string&),
+                             const TDocBarMetrics& m) {
+    if (textWidth(caption) <= width - m.captionRoom) return caption;
+    std::string cut = caption;
+    while (!cut.empty() && textWidth(cut) > width - m.captionCut) cut.pop_back();
+    return cut + "...";
+}
+
+TDocBarDragZone DocBarDragZone(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               const TDocBarMetrics& m) {
+    if (x >= left && x < right && y >= top && y < bottom) return dzInside;
+    const bool distant = x < left - m.farAway || x >= right + m.farAway || y < top - m.farAway ||
+                     y >= bottom + m.farAway;
+    return distant ? dzFarAway : dzNear;
+}

@@ -1,0 +1,50 @@
+// The document bar's arithmetic without windows: where the buttons of a top or bottom bar stand, with rows,
+// empty leading rows and scroll buttons; captions fitted to a button; scrolling; the rows a row drag sets; how far
+// a reordering drag has left the bar.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sizes at 96 dpi; the bar scales them once at start-up.
+struct TDocBarMetrics {
+    int32_t rowHeight = 26, margin = 2, standardWidth = 80, narrowWidth = 60, largestWidth = 160;
+    int32_t scrollWidth = 32, captionRoom = 35, captionCut = 45, farAway = 10;
+};
+
+struct TDocBarPlace {
+    int32_t x, y, width, height;
+    bool shown;
+};
+
+struct TDocBarArrangement {
+    int32_t perLine = 1;
+    int32_t emptyLines = 0;
+    int32_t firstShown = 0;
+    int32_t buttonWidth = 0;
+    bool scrollButtons = false;
+    bool prevEnabled = false, nextEnabled = false;
+    std::vector<TDocBarPlace> buttons;  // one per document, in bar order
+};
+
+// A bar docked at the top or bottom, width wide, rows rows high, with count buttons; active is the active
+// document's button (-1 none), scrolled into view when ensureVisible.
+TDocBarArrangement ArrangeHorizontalDocBar(int32_t count, int32_t width, int32_t rows, int32_t firstShown,
+                                           int32_t active, bool ensureVisible, const TDocBarMetrics& m);
+// The thickness of a top or bottom bar (or a turned side bar) of rows rows.
+int32_t DocBarThickness(int32_t rows, const TDocBarMetrics& m);
+// The first shown button after a scroll by one page less one button in a direction (-1, +1).
+int32_t ScrollDocBar(int32_t firstShown, int32_t count, int32_t page, int32_t direction);
+// The rows a row drag gives for a distance from the bar's other long edge, 1 to 5.
+int32_t DocBarRowsOfDistance(int32_t distance, const TDocBarMetrics& m);
+
+// The caption shown on a button width wide: the full caption when it fits in width - 35, else cut until it fits
+// in width - 45, with "..." after it.
+std::string FitDocBarCaption(const std::string& caption, int32_t width, int32_t (*textWidth)(const std::string&),
+                             const TDocBarMetrics& m);
+
+// Where a reordering drag stands relative to the bar: inside, just outside (nothing happens), or far away (the
+// document closes). The point and the bar's rectangle are in one coordinate space.
+enum TDocBarDragZone : uint8_t { dzInside, dzNear, dzFarAway };
+TDocBarDragZone DocBarDragZone(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                               const TDocBarMetrics& m);

@@ -1,0 +1,236 @@
+// The document map's headings without its window: the current heading under collapsed ancestors, the shown rows,
+// the marks, the copied outline, level shifts and the moves of a move drag, and the list built from a document.
+#include <gtest/gtest.h>
+
+#include "docwindow/panels/DocMapItems.h"
+#include "document/Doc.h"
+#include "document/formatting/FormatOps.h"
+#include "layout/PaginationTestSupport.h"
+
+namespace {
+
+// Items from levels (0 = level 1); text "h<index>".
+TDocMapItems ListOf(std::initializer_list<int32_t> levels) {
+    TDocMapItems list;
+    int32_t i = 0;
+    for (int32_t level : levels) {
+        TDocMapItem item;
+        item.Text = L"h" + std::to_wstring(i);
+        item.ParIndex = i * 2;
+        item.Level = item.NewLevel = level;
+        list.items.push_back(item);
+        ++i;
+    }
+    return list;
+}
+
+TEST(DocMapItems, ACollapsedAncestorBecomesCurrentAndHidesItsDescendants) {
+    //                      0  1  2  3  4  5
+    TDocMapItems list = ListOf({0, 1, 2, 2, 1, 0});
+    std::vector<int32_t> rows;
+    RebuildMapRows(list, 3, 8, rows);
+    EXPECT_EQ(list.Current, 3);
+    EXPECT_EQ(rows, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    list.items[1].Collapsed = true;
+    RebuildMapRows(list, 3, 8, rows);
+    EXPECT_EQ(list.Current, 1) << "the collapsed parent of the current heading";
+    EXPECT_EQ(rows, (std::vector<int32_t>{0, 1, 4, 5}));
+    list.items[0].Collapsed = true;
+    RebuildMapRows(list, 3, 8, rows);
+    EXPECT_EQ(list.Current, 0) << "the outermost collapsed ancestor";
+    EXPECT_EQ(rows, (std::vector<int32_t>{0, 5}));
+    list.items[0].Collapsed = false;
+    RebuildMapRows(list, 4, 8, rows);
+    EXPECT_EQ(list.Current, 4) << "a collapsed sibling is no ancestor";
+    RebuildMapRows(list, 40, 8, rows);
+    EXPECT_EQ(list.Current, 5) << "an index past the end takes the last heading";
+    TDocMapItems empty;
+    RebuildMapRows(empty, 0, 8, rows);
+    EXPECT_EQ(empty.Current, -1);
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST(DocMapItems, ShownLevelsFilterRowsAndTheCaretsHeading) {
+    TDocMapItems list = ListOf({2, 0, 1, 3, 0});  // paragraphs 0, 2, 4, 6, 8
+    std::vector<int32_t> rows;
+    RebuildMapRows(list, 0, 0, rows);
+    EXPECT_EQ(rows, (std::vector<int32_t>{1, 4})) << "\"1 only\"";
+    EXPECT_EQ(list.FindHeadingOfPar(5, 0), 1);
+    EXPECT_EQ(list.FindHeadingOfPar(5, 8), 2);
+    EXPECT_EQ(list.FindHeadingOfPar(100, 8), 4);
+    EXPECT_EQ(list.FindHeadingOfPar(0, 0), -1) << "the first heading is deeper than the shown levels";
+    TDocMapItems shallow = ListOf({0, 1});
+    for (TDocMapItem& item : shallow.items) item.ParIndex += 3;
+    EXPECT_EQ(shallow.FindHeadingOfPar(1, 8), 0) << "before every heading, the first one is shown";
+    EXPECT_EQ(TDocMapItems{}.FindHeadingOfPar(1, 8), -1);
+}
+
+TEST(DocMapItems, MarksFollowTheCaretUnlessTheUserMarkedSeveral) {
+    TDocMapItems list = ListOf({0, 0, 0, 0});
+    list.Current = 2;
+    MarkCurrentHeading(list, true);
+    EXPECT_EQ(list.CountMarked(), 1);
+    EXPECT_TRUE(list.items[2].Marked);
+    list.items[0].Marked = true;
+    list.Current = 3;
+    MarkCurrentHeading(list, true);
+    EXPECT_TRUE(list.items[0].Marked && list.items[2].Marked && !list.items[3].Marked);
+    list.ClearMarks();
+    list.items[0].Marked = true;
+    MarkCurrentHeading(list, true);
+    EXPECT_TRUE(list.items[3].Marked && !list.items[0].Marked) << "one mark follows the caret";
+    list.ClearMarks();
+    list.items[0].Marked = true;
+    MarkCurrentHeading(list, false);
+    EXPECT_TRUE(list.items[0].Marked && !list.items[3].Marked) << "a click keeps the user's mark";
+}
+
+TEST(DocMapItems, TheCurrentRowIsScrolledIntoThePage) {
+    TDocMapItems list = ListOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<int32_t> rows;
+    RebuildMapRows(list, 8, 8, rows);
+    list.TopIndex = 0;
+    EXPECT_EQ(KeepCurrentVisible(list, rows, 3), 6);
+    list.TopIndex = 9;
+    list.Current = 1;
+    EXPECT_EQ(KeepCurrentVisible(list, rows, 3), 1);
+    list.TopIndex = 2;
+    list.Current = 3;
+    EXPECT_EQ(KeepCurrentVisible(list, rows, 3), 2) << "already on the page";
+}
+
+TEST(DocMapItems, SelectionTakesTheHiddenSubheadingsOfACollapsedMark) {
+    TDocMapItems list = ListOf({0, 1, 2, 0, 1});
+    list.items[0].Marked = list.items[0].Collapsed = true;
+    list.items[4].Marked = true;
+    EXPECT_EQ(SelectedHeadings(list), (std::vector<int32_t>{0, 1, 2, 4}));
+    EXPECT_TRUE(CanShiftLevels(list, 1, 8));
+    EXPECT_EQ(list.items[2].NewLevel, 3);
+    EXPECT_FALSE(CanShiftLevels(list, -1, 8)) << "level 1 cannot be promoted";
+    EXPECT_FALSE(CanShiftLevels(list, 7, 8));
+    EXPECT_FALSE(CanShiftLevels(list, 1, 0)) << "\"1 only\" allows no deeper level";
+}
+
+TEST(DocMapItems, OutlineCopyHasATabPerLevelAndCrLfBetweenShownRows) {
+    TDocMapItems list = ListOf({0, 1, 2, 0});
+    list.items[1].Collapsed = true;
+    std::vector<int32_t> rows;
+    RebuildMapRows(list, 0, 8, rows);
+    EXPECT_EQ(MapOutlineText(list, rows), L"h0\r\n\th1\r\nh3");
+    EXPECT_EQ(MapOutlineText(TDocMapItems{}, {}), L"<No heading in document>");
+}
+
+TEST(DocMapItems, LevelShiftRoundsToWholeIndents) {
+    const struct {
+        int32_t dx, shift;
+    } cases[] = {{0, 0}, {10, 0}, {11, 22}, {32, 22}, {33, 44}, {-11, -22}, {-10, 0}, {-50, -44}};
+    for (const auto& c : cases) EXPECT_EQ(LevelShiftOf(c.dx), c.shift) << c.dx;
+}
+
+// Applies the planned moves to paragraph names the way a paragraph move does.
+std::string Apply(std::string pars, const std::vector<TParMove>& moves) {
+    for (const TParMove& m : moves) {
+        const std::string block = pars.substr(static_cast<size_t>(m.start), static_cast<size_t>(m.count));
+        pars.erase(static_cast<size_t>(m.start), static_cast<size_t>(m.count));
+        pars.insert(static_cast<size_t>(m.target > m.start ? m.target - m.count : m.target), block);
+    }
+    return pars;
+}
+
+TEST(DocMapItems, MoveDragPlansBlocksBeforeTheTargetInOrder) {
+    const struct {
+        const char* name;
+        std::vector<TMoveBlock> blocks;
+        int32_t target;
+        std::string expected;
+    } cases[] = {
+        {"down", {{1, 2}}, 5, "adebcfg"},
+        {"up", {{4, 2}}, 1, "aefbcdg"},
+        {"to the end", {{0, 2}}, 7, "cdefgab"},
+        {"onto its own block", {{2, 3}}, 3, "abcdefg"},
+        {"right after its own block", {{2, 3}}, 5, "abcdefg"},
+        {"two blocks down keep their order", {{0, 1}, {2, 1}}, 5, "bdeacfg"},
+        {"two blocks up keep their order", {{3, 1}, {5, 2}}, 1, "adfgbce"},
+        {"around the target", {{1, 1}, {4, 1}}, 3, "acbedfg"},
+        {"the target inside the first block", {{1, 2}, {5, 1}}, 2, "abcfdeg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Apply("abcdefg", PlanBlockMoves(c.blocks, c.target)), c.expected);
+    }
+    EXPECT_TRUE(PlanBlockMoves({{2, 3}}, 4).empty());
+}
+
+TEST(DocMapItems, ItemTextsCutAtTheLimitAndMarkEmptyHeadings) {
+    EXPECT_EQ(DocMapItemText(L"", L"Intro\r"), L"Intro");
+    EXPECT_EQ(DocMapItemText(L"1. ", L"Intro"), L"1. Intro");
+    EXPECT_EQ(DocMapItemText(L"", L""), L"_textless heading_");
+    EXPECT_EQ(DocMapItemText(L"", L"   \r"), L"_textless heading_");
+    EXPECT_EQ(DocMapItemText(L"", std::wstring(300, L'x')).size(), 128u);
+    EXPECT_EQ(DocMapItemText(L"", std::wstring(127, L'x') + L"  tail"), std::wstring(127, L'x')) << "trimmed when cut";
+}
+
+class DocMapDocTest : public pagetest::PageFixture {
+protected:
+    TParFormatRec Heading(int8_t level) {
+        TParFormatRec f = DefaultParFormat;
+        f.OutlineLevel = level;
+        return f;
+    }
+};
+
+TEST_F(DocMapDocTest, HeadingsComeFromTheMainTextAndARenamedHeadingLosesItsCollapsedState) {
+    Add("Intro{2}", stMain, Heading(0));
+    Add("body text{2}");
+    Add("{2}", stMain, Heading(1));
+    Add("Deeper{2}", stMain, Heading(8));
+    Add("Note heading{2}", stFootnotes, Heading(0));
+    TDocMapItems list = CollectHeadings(*doc);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.items[0].Text, L"Intro");
+    EXPECT_EQ(list.items[1].Text, L"_textless heading_");
+    EXPECT_EQ(list.items[1].ParIndex, 2);
+    EXPECT_EQ(list.items[2].Level, 8);
+    list.items[0].Collapsed = list.items[1].Collapsed = true;
+    list.TopIndex = 1;
+
+    TDocMapItems renamed = CollectHeadings(*doc);
+    EXPECT_TRUE(SameHeadings(list, renamed));
+    // The old list saw heading 0 under another text.
+    list.items[0].Text = L"Preface";
+    list.items[0].RawText = "Preface";
+    EXPECT_FALSE(SameHeadings(list, renamed));
+    TakeOverMapState(renamed, list);
+    EXPECT_FALSE(renamed.items[0].Collapsed) << "renamed";
+    EXPECT_TRUE(renamed.items[1].Collapsed);
+    EXPECT_EQ(renamed.TopIndex, 1);
+}
+
+// The board's refresh keeps the list while only body text changes, and rebuilds it, keeping what the user
+// collapsed, when a heading changes.
+TEST_F(DocMapDocTest, RefreshKeepsTheListUntilAHeadingChanges) {
+    Add("One{2}", stMain, Heading(0));
+    Add("body{2}");
+    Add("Two{2}", stMain, Heading(1));
+    Add("Three{2}", stMain, Heading(0));
+    TDocMapItems list;
+    EXPECT_TRUE(RefreshMapHeadings(*doc, list));
+    ASSERT_EQ(list.Count(), 3);
+    list.items[0].Collapsed = true;
+    EXPECT_FALSE(RefreshMapHeadings(*doc, list));
+    EXPECT_TRUE(list.items[0].Collapsed);
+    doc->GetPar(1)->Format.OutlineLevel = 2;
+    EXPECT_TRUE(RefreshMapHeadings(*doc, list));
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.items[1].Text, L"body");
+    EXPECT_TRUE(list.items[0].Collapsed) << "the unchanged heading keeps its state";
+    doc->GetPar(1)->Format.OutlineLevel = kBodyTextLevel;
+    doc->GetPar(2)->Format.OutlineLevel = kBodyTextLevel;
+    doc->GetPar(3)->Format.OutlineLevel = kBodyTextLevel;
+    doc->GetPar(0)->Format.OutlineLevel = kBodyTextLevel;
+    EXPECT_TRUE(RefreshMapHeadings(*doc, list));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_FALSE(RefreshMapHeadings(*doc, list));
+}
+
+}  // namespace
