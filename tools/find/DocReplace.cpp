@@ -91,6 +91,9 @@ TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& repl
     std::wstring literal;
     auto flushLiteral = [&] {
         if (literal.empty()) return;
+        // The insertion is not at the caret: the formats it takes, and leaves after itself, are the place's.
+        doc.GetCharFormatInPar(start.par, start.chr + 1, doc.TypingFormat);
+        doc.GetCharFormatInPar(at.par, at.chr + 1, doc.FormatAfterCaret);
         TMemory buffer;
         buffer.AppendBuffer(literal.data(), static_cast<int32_t>(literal.size() * sizeof(wchar_t)));
         doc.InsertText(buffer, DocPos(at), ifUnicode);

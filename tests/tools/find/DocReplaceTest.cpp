@@ -51,6 +51,27 @@ TEST_F(DocReplaceTest, GroupsSwapKeepingEachOnesFormat) {
     EXPECT_EQ(questions, 0);  // began at the start: nothing is left to ask about
 }
 
+// The replacement is inserted away from the caret: it takes the match's format, and the text after it keeps its
+// own, whatever the caret's formats hold (in the window they were those of another place; zeros made the rest
+// of the paragraph invisible).
+TEST_F(DocReplaceTest, TheTextAfterAReplacementKeepsItsFormat) {
+    Add("Alpha <2=1>beta<2=0> gamma{2}");
+    TCharFormatRec gammaBefore, betaBefore;
+    doc->GetCharFormatInPar(0, 12, gammaBefore);  // the "g"
+    doc->GetCharFormatInPar(0, 7, betaBefore);    // the "b"
+    doc->TypingFormat = TCharFormatRec{};
+    doc->FormatAfterCaret = TCharFormatRec{};
+    ReplaceAllFrom(L"beta", L"Zebra", false, Pos(0, 0));
+    EXPECT_EQ(Classes(0).substr(0, 17), "Alpha Zebra gamma");
+    TCharFormatRec gammaAfter, zebra;
+    doc->GetCharFormatInPar(0, 13, gammaAfter);
+    doc->GetCharFormatInPar(0, 7, zebra);
+    for (int k = 0; k < kCharPropCount; ++k) {
+        EXPECT_EQ(gammaAfter[k], gammaBefore[k]) << "property " << k << " after the replacement";
+        EXPECT_EQ(zebra[k], betaBefore[k]) << "property " << k << " of the replacement";
+    }
+}
+
 TEST_F(DocReplaceTest, GroupRepeatedAndLiteralText) {
     Add("xay{2}");
     ReplaceAllFrom(L"(a)", L"\\1\\1-", true, Pos(0, 0));
