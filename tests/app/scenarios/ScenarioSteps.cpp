@@ -17,6 +17,7 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
+#include "document/formatting/TabTable.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
 
@@ -659,6 +660,23 @@ void FileAlignmentStep(TRun& run, const std::string& argument) {
     ADD_FAILURE() << words[0] << " lacks \"" << words[1] << "\"";
 }
 
+// "name text count": the main-story paragraph holding the text has that many tab stops of its own.
+void FileTabStopsStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 3) return run.Fail("file-tab-stops wants a file, a text and a count");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    const std::wstring want(words[1].begin(), words[1].end());
+    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
+        if (apptest::ParText(*doc, i).find(want) == std::wstring::npos) continue;
+        const int index = doc->GetPar(i)->Format.TabTable;
+        const TTabTable* table = index > 0 ? TabManager().GetTable(index) : nullptr;
+        EXPECT_EQ(table ? table->Count() : 0, std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
+        return;
+    }
+    ADD_FAILURE() << words[0] << " lacks \"" << words[1] << "\"";
+}
+
 // The first bullet of the document as the program lays it out: its font has a glyph for it.
 void LabelDrawableStep(TRun& run, const std::string& name) {
     auto doc = ReadRowFile(run, name);
@@ -889,6 +907,7 @@ const TVerb kVerbs[] = {
     {"file-bold", FileBoldStep},
     {"file-not-bold", FileNotBoldStep},
     {"file-alignment", FileAlignmentStep},
+    {"file-tab-stops", FileTabStopsStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},
