@@ -10,6 +10,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "document/lists/AutoList.h"
 #include "document/Doc.h"
@@ -73,7 +74,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdReplaceParagraphFormat:  // the Find/Replace window
         case kCmdOpenStyleListBox:
         case kCmdSpacingBeforeAndAfter:       // command-bar band
-        case kCmdTabs:                        // tabs dialog
         case kCmdParagraphBordersAndShading:  // borders dialog
         case kCmdStyle9300:
         case kCmdFindStyle:
@@ -310,7 +310,7 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
     }
 }
 
-void ExecuteParagraphCommand(int32_t id, void*) {
+void ExecuteParagraphCommand(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
     doc->AccumulateEditTime();
@@ -343,6 +343,14 @@ void ExecuteParagraphCommand(int32_t id, void*) {
                         RunOperation(*doc, TFormatParagraphArgs{.ranges = target.get(), .format = &edited});
                     }
                 }
+            }
+        } else if (id == kCmdTabs) {
+            // Mixed tab tables open as none; the data, when given, is the stop to select first.
+            const int32_t table = GetParProp(doc->CurParFormat, ppTabTable);
+            TTabsRec rec{.defaultTab = doc->DefaultTab, .tableIndex = table == kUndefined ? 0 : table};
+            if (ShowTabsDialog(rec, data ? *static_cast<const int32_t*>(data) : kUndefined, false)) {
+                int32_t tabs[2] = {rec.defaultTab, rec.tableIndex};
+                RunOperation(*doc, TFormatTabsArgs{.tabs = tabs});
             }
         } else if (NudgeOfCommand(id, nudgeKind, amount)) {
             TOwnedRanges target(doc->GetSelectionOrCaretPar());

@@ -3,6 +3,7 @@
 #include "dialogs/format/FormatFormClasses.h"
 
 #include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
@@ -19,7 +20,8 @@
 
 void RegisterFormatFormClasses() {
     RegisterClassList({&TScaleFontForm::StaticClass(), &TZoomForm::StaticClass(), &TDefZoomForm::StaticClass(),
-                       &TFontFormatForm::StaticClass(), &TParFormatForm::StaticClass(), &TPageControl::StaticClass(),
+                       &TFontFormatForm::StaticClass(), &TParFormatForm::StaticClass(), &TEditTabsForm::StaticClass(),
+                       &TEditTabStopForm::StaticClass(), &TPageControl::StaticClass(),
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
                        &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),

@@ -17,6 +17,7 @@
 #include "document/Doc.h"
 #include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
+#include "document/formatting/TabTable.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
 
@@ -644,19 +645,33 @@ void FileNotBoldStep(TRun& run, const std::string& argument) {
     CheckBold(run, argument, false);
 }
 
-// "name text alignment": the main-story paragraph holding the text has that alignment (0 left to 3 justified).
-void FileAlignmentStep(TRun& run, const std::string& argument) {
+// "name text value": the main-story paragraph holding the text reads that value.
+void CheckParHolding(TRun& run, const std::string& argument, const char* usage, int (*read)(const TPar& par)) {
     const std::vector<std::string> words = Words(argument);
-    if (words.size() != 3) return run.Fail("file-alignment wants a file, a text and an alignment");
+    if (words.size() != 3) return run.Fail(usage);
     auto doc = ReadRowFile(run, words[0]);
     if (!doc) return;
     const std::wstring want(words[1].begin(), words[1].end());
     for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
         if (apptest::ParText(*doc, i).find(want) == std::wstring::npos) continue;
-        EXPECT_EQ(doc->GetPar(i)->Format.Alignment, std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
+        EXPECT_EQ(read(*doc->GetPar(i)), std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
         return;
     }
     ADD_FAILURE() << words[0] << " lacks \"" << words[1] << "\"";
+}
+
+// "name text alignment": the alignment of that paragraph (0 left to 3 justified).
+void FileAlignmentStep(TRun& run, const std::string& argument) {
+    CheckParHolding(run, argument, "file-alignment wants a file, a text and an alignment",
+                    [](const TPar& par) { return static_cast<int>(par.Format.Alignment); });
+}
+
+// "name text count": how many tab stops of its own that paragraph has.
+void FileTabStopsStep(TRun& run, const std::string& argument) {
+    CheckParHolding(run, argument, "file-tab-stops wants a file, a text and a count", [](const TPar& par) {
+        const TTabTable* table = par.Format.TabTable > 0 ? TabManager().GetTable(par.Format.TabTable) : nullptr;
+        return table ? table->Count() : 0;
+    });
 }
 
 // The first bullet of the document as the program lays it out: its font has a glyph for it.
@@ -889,6 +904,7 @@ const TVerb kVerbs[] = {
     {"file-bold", FileBoldStep},
     {"file-not-bold", FileNotBoldStep},
     {"file-alignment", FileAlignmentStep},
+    {"file-tab-stops", FileTabStopsStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

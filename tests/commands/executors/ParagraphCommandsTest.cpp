@@ -6,6 +6,9 @@
 #include "foundation/CommandIds.h"
 #include "document/lists/AutoList.h"
 #include "document/formatting/FormatOps.h"
+#include "document/formatting/TabTable.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/settings/Options.h"
 
 using fmtcmdtest::FormatCommandFixture;
 
@@ -193,7 +196,7 @@ TEST_F(ParagraphCommandsTest, CopiedParagraphFormatPastesWithoutTheStyle) {
 
 TEST_F(ParagraphCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {9060, 9280, 9285, 9300, 9315, 9600}) {
+    for (int32_t id : {9060, 9285, 9300, 9315, 9600}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -202,6 +205,35 @@ TEST_F(ParagraphCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Run(9999);  // no case: the frame only
     EXPECT_EQ(before, State());
     EXPECT_EQ(0, Steps());
+}
+
+// Format > Tabs edits the caret paragraph's stops and the document's interval as one step; Cancel changes nothing.
+TEST_F(ParagraphCommandsTest, TheTabsDialogAppliesItsStopsInOneStep) {
+    TOptionsScope options;
+    Options().measurementUnit = muInches;
+    Add("One{0}");
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdTabs));
+    const std::string before = State();
+    for (const char* closing : {"Cancel", "OK"}) {
+        TModalDriver driver("Tabs", {TModalDriver::PostClickOn("&Add..."),
+                                     TModalDriver::Within("Tab position", TModalDriver::TypeInto("TabStopUpDnEdt", "1")),
+                                     TModalDriver::Within("Tab position", TModalDriver::ClickOn("OK")),
+                                     TModalDriver::ClickOn("&center"), TModalDriver::ClickOn(closing)});
+        Run(kCmdTabs);
+        EXPECT_TRUE(driver.Finished()) << closing;
+        if (std::string(closing) == "Cancel") {
+            EXPECT_EQ(before, State());
+            EXPECT_EQ(0, Steps());
+        }
+    }
+    const TTabTable* table = TabManager().GetTable(doc->GetPar(0)->Format.TabTable);
+    ASSERT_TRUE(table && doc->GetPar(0)->Format.TabTable != 0);
+    ASSERT_EQ(1, table->Count());
+    const TTabStop stop = UnpackTabStop(table->IntAt(0));
+    EXPECT_EQ(1440, stop.position);
+    EXPECT_EQ(tkCenter, stop.kind);
+    EXPECT_EQ(1, Steps());
 }
 
 class ParagraphListCommandsTest : public FormatCommandFixture {

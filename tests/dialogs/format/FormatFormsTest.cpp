@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/ModalDriver.h"
@@ -106,6 +107,26 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
           {"DefBtn", "TButton"},
           {"CopyBtn", "TButton"},
           {"PasteBtn", "TButton"}}},
+        {"TEDITTABSFORM",
+         [] { return NewForm<TEditTabsForm>(nullptr); },
+         {{"TabStopLstBx", "TListBox"},
+          {"DefTabStopLbl", "TLabel"},
+          {"DefTabStopUpDnEdt", "TUpDownEdit"},
+          {"LeftAlignRadBtn", "TRadioButton"},
+          {"CenterAlignRadBtn", "TRadioButton"},
+          {"RightAlignRadBtn", "TRadioButton"},
+          {"DecimalAlignRadBtn", "TRadioButton"},
+          {"BarAlignRadBtn", "TRadioButton"},
+          {"NoneLeaderRadBtn", "TRadioButton"},
+          {"DotsLeaderRadBtn", "TRadioButton"},
+          {"HyphenLeaderRadBtn", "TRadioButton"},
+          {"UlineLeaderRadBtn", "TRadioButton"},
+          {"AddTabStopBtn", "TButton"},
+          {"EditTabStopBtn", "TButton"},
+          {"DelTabStopBtn", "TButton"}}},
+        {"TEDITTABSTOPFORM",
+         [] { return NewForm<TEditTabStopForm>(nullptr); },
+         {{"TabStopUpDnEdt", "TUpDownEdit"}}},
     };
     for (const TFormCase& c : cases) {
         std::unique_ptr<TComponent> form(c.make());

@@ -107,6 +107,17 @@ public:
     static TStep ChooseIn(std::string control, int item) {
         return [control, item](HWND d) { Choose(Control(d, control), item); };
     }
+    // A click that opens a nested dialog is posted: a sent one would run that dialog inside this step. The
+    // nested dialog shows before the next tick, which its own loop then runs.
+    static TStep PostClickOn(std::string caption) {
+        return [caption](HWND d) { PostMessageA(ChildWithText(d, caption.c_str()), BM_CLICK, 0, 0); };
+    }
+    // A step on another of the process's windows, found by its caption (a dialog the driven one opened).
+    static TStep Within(std::string caption, TStep step) {
+        return [caption, step](HWND) {
+            if (HWND other = FindWindowA(nullptr, caption.c_str())) step(other);
+        };
+    }
     static void PressEscape(HWND window) {
         PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYUP, VK_ESCAPE, 0xC0000001);

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/RecordedBoxes.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/HelpTopics.h"
-#include "foundation/Seam.h"
-#include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 
@@ -21,11 +20,7 @@ namespace {
 
 using D = TModalDriver;
 
-std::vector<std::string> gBoxes;
-int RecordBox(const std::string& text, TMsgKind, uint16_t) {
-    gBoxes.push_back(text);
-    return mrOK;
-}
+std::vector<std::string>& gBoxes = TRecordedBoxes::texts;
 
 TParFormatRec Plain() {
     TParFormatRec rec{};
@@ -48,7 +43,7 @@ protected:
         return ok;
     }
     TOptionsScope options_;
-    TSeamScope<TAskUserServices> boxes_{{&RecordBox}};
+    TRecordedBoxes boxes_;
 };
 
 }  // namespace
