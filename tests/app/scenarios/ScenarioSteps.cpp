@@ -479,6 +479,16 @@ void DialogOkStep(TRun& run, const std::string&) {
     if (!run.dialog) return run.Fail("no dialog");
     HWND ok = GetDlgItem(run.dialog, IDOK);
     if (!ok) return run.Fail("the dialog has no default button");
+    // A file dialog lays itself out again after it shows; the button is clicked where it finally stands.
+    RECT last{};
+    WaitFor(2000, [&] {
+        RECT now;
+        GetWindowRect(ok, &now);
+        const bool still = EqualRect(&now, &last) != FALSE;
+        last = now;
+        Sleep(100);
+        return still;
+    });
     ClickCentre(run, ok);
 }
 
