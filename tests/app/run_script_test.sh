@@ -9,7 +9,13 @@ build_dir=${VELMORAN_BUILD_DIR:-$here/build}
 scratch=$(mktemp -d)
 prefix=$scratch/prefix
 trap 'WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; rm -rf "$scratch"' EXIT
-cp -al "$build_dir/wineprefix" "$prefix"
+# The other suites run in the build's prefix meanwhile: their temporary files may go while the copy runs.
+if ! copy_errors=$(cp -al "$build_dir/wineprefix" "$prefix" 2>&1); then
+    if grep -v "/Temp/.*No such file or directory" <<<"$copy_errors" | grep -q .; then
+        echo "$copy_errors" >&2
+        exit 1
+    fi
+fi
 for reg in "$prefix"/*.reg; do cp --remove-destination "$build_dir/wineprefix/${reg##*/}" "$reg"; done
 status=0
 ended=0
