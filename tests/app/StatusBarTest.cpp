@@ -195,13 +195,13 @@ TEST_F(StatusBarTest, TheCaretsPageSectionLineAndColumn) {
     doc.PaginateToEnd();
     ASSERT_EQ(3, doc.GetPageCount());
     ASSERT_EQ(2, doc.Sections.Count());
-    int32_t second = -1;
+    int32_t second = -1;  // the index of the paragraph "Two second", the second line of page 2
     for (int32_t p = 0; p < doc.GetParCount() && second < 0; ++p) {
         std::wstring text;
         doc.GetParTextW(p, text);
         if (text.rfind(L"Two second", 0) == 0) second = p;
     }
-    ASSERT_GE(second, 0);
+    ASSERT_NE(second, -1) << "the document read holds the paragraph \"Two second\"";
     doc.MoveCaretTo(second, 4, kLineToLookUp, 0);
     ASSERT_EQ(1, doc.CaretPos.PageIndex);
     EXPECT_EQ("Page 2/3   Sec 2/2", StatusSectionText(doc, ssPagePosition));
