@@ -200,6 +200,8 @@ bool ControlChar(TTextFragmentBuilder& b, const TUnit* text, int32_t n, int32_t&
 
 }  // namespace
 
+// The text takes the typing format and leaves the format after the caret behind it. A caller inserting away
+// from the caret sets both for its position first (UpdateTypingFormat(pos, true), or a replacement's own).
 void TDoc::InsertText(const TMemory& buffer, const TDocPosRec& pos, int32_t flags) {
     TTextFragmentBuilder b(*this, pos, flags);
     if (flags & ifUnicode) {
