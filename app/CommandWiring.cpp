@@ -44,6 +44,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/settings/Options.h"
 #include "foundation/numbers/Format.h"
+#include "formats/DocFormat.h"
 #include "formats/save/SaveCommands.h"
 #include "framework/menus/Menu.h"
 #include "layout/view/DocView.h"
@@ -140,8 +141,9 @@ int32_t ActiveDocIndex() {
 bool OpenAnyFile(const std::string& path) {
     return DocDispatcher() && DocDispatcher()->OpenFile(path);
 }
+// A recent entry keeps no format: the file's is detected, as when the program is given the file.
 bool OpenRecentDocument(const std::string& path) {
-    return DocDispatcher() && DocDispatcher()->OpenDocument(path, -1, odOrdinary);
+    return DocDispatcher() && DocDispatcher()->OpenDocument(path, kFormatDetect, odOrdinary);
 }
 
 // ---- the procedures' questions

@@ -22,6 +22,7 @@
 #include "framework/application/App.h"
 #include "framework/forms/CurrentScreen.h"
 #include "framework/DesktopUtils.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/interaction/DragObject.h"
 #include "framework/base/WndProcObject.h"
 #include "framework/menus/Menu.h"
@@ -154,6 +155,14 @@ void TMainForm::WindowProcedure(TMessage& m) {
         case WM_SYSCHAR:
             // Keys the hot-key manager acts on never reach the menu bar or the system.
             if (HotKeyMessage(m)) return;
+            break;
+        case RM_KEYDOWN:
+        case RM_SYSKEYDOWN:
+        case RM_SYSCHAR:
+            // The message loop offers the MDI client's keys here. With no document open the client has the focus,
+            // and the keys it would swallow are the program's hot keys (Ctrl+N, Ctrl+O). Keys sent to this window
+            // itself come back as the messages above, so they are not offered twice.
+            if (ClientHandle() && GetFocus() == ClientHandle() && HotKeyMessage(m)) return;
             break;
         default: break;
     }

@@ -233,5 +233,6 @@ void TMenuItem::DrawItem(TCanvas& canvas, const TRect& rect, bool isTopLevel, ui
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
     DeleteObject(font);
-    if (!items_.empty() && !isTopLevel) DrawMarlett(dc, "8", r, fore);
+    // Drawn as a shape: Wine's "Marlett" has a cross where Windows' has the arrow.
+    if (!items_.empty() && !isTopLevel) DrawMarkShape(dc, '8', r, fore);
 }
