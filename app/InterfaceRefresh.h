@@ -12,7 +12,6 @@ constexpr uint32_t kContextualBarsMask = 0x3FFFFC00;
 constexpr int kClassicToolbar = 7;
 constexpr int kProjectBar = 14;
 constexpr int kDocumentBarInBand = 31;
-constexpr int kBandBarCount = 32;
 
 // A snapshot of what the contextual bars depend on, taken once per refresh.
 struct TBarContext {

@@ -22,7 +22,6 @@ struct TCachedMinMargins {
 };
 std::wstring gCachePrinter = L"?";
 std::vector<TCachedMinMargins> gCache;
-int32_t gLookups = 0;
 
 struct TPrinterHandle {
     HANDLE handle = nullptr;
@@ -103,7 +102,6 @@ bool ReadMargins(const std::wstring& name, int32_t w, int32_t h, bool landscape,
     if (DocumentPropertiesW(nullptr, printer.handle, const_cast<wchar_t*>(name.c_str()), out, mode,
                             DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK)
         mode = out;
-    ++gLookups;
     TInfoContext ic;
     ic.dc = CreateICW(nullptr, name.c_str(), nullptr, mode);
     if (!ic.dc) return false;
@@ -158,8 +156,4 @@ bool PrinterMinMarginsForPaper(int32_t paperCode, RECT& margins) {
         if (paper.code == paperCode && paper.width > 0)
             return DefaultPrinterMinMargins(paper.width, paper.height, false, margins);
     return false;
-}
-
-int32_t PrinterMarginLookups() {
-    return gLookups;
 }

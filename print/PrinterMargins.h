@@ -22,5 +22,3 @@ TPaperMatch MatchInstalledPaper(const std::vector<TPaperDims>& installed, int32_
 bool DefaultPrinterMinMargins(int32_t w, int32_t h, bool landscape, tagRECT& margins);
 // The same for a paper of the paper-size table, portrait, by its printer paper code.
 bool PrinterMinMarginsForPaper(int32_t paperCode, tagRECT& margins);
-// The number of information contexts made so far (tests: the cache spares them).
-int32_t PrinterMarginLookups();

@@ -32,7 +32,7 @@ TSpellcheckManager*& ManagerInstance() {
 
 }  // namespace
 
-const std::string& SpellcheckManagerDownloadServer() { return ManagerDownloadServer(); }
+const std::string& SpellcheckDownloadServer() { return ManagerDownloadServer(); }
 
 void SetSpellcheckDownloadServer(const std::string& server) {
     // Installers are only fetched over HTTPS; any other server counts as none.
