@@ -20,14 +20,14 @@ using namespace paste_internal;
 
 namespace {
 
-// Nothing but its paragraph mark, if it has one.
+// Nothing but its paragraph mark, if it has one. A tab or a no-break space alone is content: the text as shown
+// trims it away, so the character itself is asked.
 bool IsEmptyPar(TDoc& doc, int32_t par) {
     const int32_t length = doc.GetParLength(par);
     if (length == 0) return true;
     if (length > 1) return false;
-    std::wstring text;
-    doc.GetParTextW(par, text);
-    return text.empty() || text == L"\r" || text == L"\r\n";
+    const uint8_t only = doc.GetPar(par)->GetCharClass(0);
+    return only == scParEnd || only == scSectionBreak || only == scCellEnd || only == scRowEnd;
 }
 
 

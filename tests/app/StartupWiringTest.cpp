@@ -45,6 +45,8 @@
 #include "tools/clipboard/ClipboardManager.h"
 #include "app/IdleWork.h"
 #include "document/Doc.h"
+#include "document/paragraphs/Par.h"
+#include "foundation/Constants.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/files/FileList.h"
 #include "foundation/files/Files.h"
@@ -390,6 +392,33 @@ TEST_F(StartupWiringTest, CaseCalculateAndLastEditRunAsTheHotKeysRunThem) {
     ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdGoBackToThePositionOfTheLastModification));
     CommandManager().ExecuteCommand(kCmdGoBackToThePositionOfTheLastModification);
     EXPECT_EQ(2, doc->CaretPos.CharIndex);
+}
+
+// The characters the Insert commands type (Tab among them) go in through the paste of one character.
+TEST_F(StartupWiringTest, TheCharacterCommandsTypeTheirCharacters) {
+    CreateClipboardManager(form_->GetHandle());
+    struct TFree {
+        ~TFree() { FreeClipboardManager(); }
+    } freeManager;
+    const struct {
+        int32_t command;
+        const char* file;
+        uint8_t special;
+    } cases[] = {{kCmdInsertTab, "tab.rtf", scTab},
+                 {kCmdInsertNonbreakingSpace, "space.rtf", scNoBreakSpace},
+                 {kCmdInsertLongDash, "dash.rtf", scEmDash}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TDoc* doc = OpenRtf(c.file, "{\\rtf1\\ansi abc\\par}");
+        ASSERT_NE(doc, nullptr);
+        doc->MoveCaretTo(0, 2, 0, cpfClearSelection);
+        InvalidateCommandContext();
+        ASSERT_TRUE(CommandManager().IsCommandEnabled(c.command));
+        CommandManager().ExecuteCommand(c.command);
+        ASSERT_EQ(5, doc->GetParLength(0)) << "a, b, the character, c and the mark";
+        EXPECT_EQ(c.special, doc->GetPar(0)->GetCharClass(2));
+        EXPECT_EQ(3, doc->CaretPos.CharIndex);
+    }
 }
 
 TEST_F(StartupWiringTest, PrintPreviewShowsTheCurrentPageCount) {
