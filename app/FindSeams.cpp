@@ -83,7 +83,10 @@ void RunFindCommand(int32_t id) {
         TEscInterruptible esc;
         session.ExecuteFindCommand(FindTargetDoc(), kind);
     }
-    if (FindReplaceFormExists()) FindReplaceForm().ShowBoxes();
+    if (FindReplaceFormExists()) {
+        FindReplaceForm().ShowBoxes();
+        FindReplaceForm().UpdateScopeLabel();
+    }
 }
 
 constexpr int32_t kFindCommands[] = {kCmdFind3640,

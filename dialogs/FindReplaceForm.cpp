@@ -108,6 +108,9 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     };
     FindSymBtn = symbolButton(0);
     RplcSymBtn = symbolButton(1);
+    SearchScopeLbl = label("");
+    SearchScopeLbl->Font().SetStyle(fsBold);
+    SearchScopeLbl->SetAlignment(taRightJustify);
     // The labels' keys reach their boxes.
     FindLbl->SetFocusControl(FindCmbBx);
     ReplaceLbl->SetFocusControl(ReplaceCmbBx);
@@ -146,7 +149,8 @@ void TFindReplaceForm::Relayout() {
     const TFindOptions options = session_.Options();
     PageControl->SetTabIndex(replacing ? 1 : 0);
     const int32_t extra = longLayout ? s(40) : 0;
-    FindLbl->SetBounds(s(14), s(34), s(310), s(16));
+    FindLbl->SetBounds(s(14), s(34), s(150), s(16));
+    SearchScopeLbl->SetBounds(s(164), s(34), s(160), s(16));
     FindCmbBx->SetBounds(s(14), s(52), s(284), s(22));
     FindSymBtn->SetBounds(s(302), s(52), s(22), s(22));
     FindFmtChkBx->SetBounds(s(14), s(78), s(150), s(18));
@@ -263,6 +267,7 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
     }
     ShowBoxes();
     Relayout();
+    UpdateScopeLabel();
     ShowFloating(true);
     TComboBoxW* box = focusReplace && tab == ftReplace ? ReplaceCmbBx : FindCmbBx;
     SetActiveControl(box);
@@ -270,6 +275,14 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
     // The text it shows is selected: typing replaces it.
     HWND edit = box->EditHandle() ? box->EditHandle() : GetWindow(box->Handle(), GW_CHILD);
     if (edit) SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void TFindReplaceForm::UpdateScopeLabel() {
+    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    const TFindScopeKind kind = doc ? session_.DetermineScope(*doc) : fsWholeDocument;
+    SearchScopeLbl->SetCaption(kind == fsSelection   ? "Searching selection"
+                               : kind == fsRemainder ? "Searching document remainder"
+                                                     : "");
 }
 
 void TFindReplaceForm::FillSymbolMenu(int boxIndex) {
@@ -312,6 +325,7 @@ void TFindReplaceForm::RunButton(TButtonCommand command) {
         case bcReplaceAll: session_.FindOrReplaceAll(*doc, true); break;
     }
     busy = false;
+    UpdateScopeLabel();
     // The command may have closed the window (Esc, or a question's answer); the boxes show the histories.
     if (FindReplaceFormExists()) ShowBoxes();
 }

@@ -36,6 +36,8 @@ public:
     // that box takes, in table order; a chosen one replaces the box's selection with "^" and its letter.
     void FillSymbolMenu(int boxIndex);
     void ShowSymbolMenu(int boxIndex);
+    // The scope line: "Searching selection" or "Searching document remainder" while a search keeps to either.
+    void UpdateScopeLabel();
 
     TTabControl* PageControl = nullptr;
     TLabel* FindLbl = nullptr;
@@ -45,6 +47,7 @@ public:
     TButton* FindSymBtn = nullptr;  // "Add special symbol" beside each box
     TButton* RplcSymBtn = nullptr;
     TPopupMenu* SymbolMenu = nullptr;  // made on first use
+    TLabel* SearchScopeLbl = nullptr;
     TCheckBox* FindFmtChkBx = nullptr;
     TCheckBox* RplcFmtChkBx = nullptr;
     TButton* FindNextBtn = nullptr;

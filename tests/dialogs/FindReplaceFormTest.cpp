@@ -10,6 +10,7 @@
 #include "foundation/settings/Options.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
 #include "framework/menus/Menu.h"
 #include "layout/pagination/Pagination.h"
 
@@ -163,5 +164,28 @@ TEST_F(FindReplaceFormTest, SymbolMenuOffersWhatTheBoxTakes) {
         if (root->GetItem(k)->Caption() == FindSymbolOfLetter(L't')->caption) root->GetItem(k)->Click();
     const std::wstring text = form->FindCmbBx->GetTextW();
     EXPECT_NE(text.find(L"^t"), std::wstring::npos) << "the box holds ^t";
+    form->Hide();
+}
+
+// The scope line says where the searches keep to: the selection over paragraphs, then, answered Yes at its end,
+// the rest of the document; a search over the whole document says nothing.
+TEST_F(FindReplaceFormTest, ScopeLineFollowsTheSearch) {
+    auto doc = doctest::DocOf({"cat zero{2}", "cat one{2}", "dog{2}", "cat three{2}"});
+    gDoc = doc.get();
+    session.ui.confirm = [](int) { return true; };
+    doc->Select(1, 0, 2, 3);
+    form->ShowTab(ftFind);
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
+    form->FindCmbBx->SetTextW(L"cat");
+    form->FindNextBtn->Click();
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
+    form->FindNextBtn->Click();  // the selection is done: its remainder
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching document remainder");
+    doc->ClearSelection();
+    TDocPosRec pos{};
+    SetDocPos(0, 0, pos);
+    doc->SetCaretPos(pos, cpfClearSelection);
+    form->UpdateScopeLabel();  // the user moved: the whole document again
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "");
     form->Hide();
 }

@@ -16,7 +16,6 @@ struct TRun {
     const TScenario& row;
     apptest::TProgram program;
     std::string folder;        // the row's folder, with a trailing backslash
-    std::string arguments;     // the program's, as the row started it
     int questions = 0;         // message boxes answered
     HWND dialog = nullptr;     // the dialog the last "dialog" step found
     std::string failure;       // why the row cannot go on; empty while it can

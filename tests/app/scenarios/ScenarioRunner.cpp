@@ -101,7 +101,6 @@ TEST_P(ScenarioTest, Row) {
     apptest::TOwnWindowsHidden hidden;
     apptest::TStartOptions options;
     options.arguments = Expanded(row.arguments, run.folder);
-    run.arguments = options.arguments;
     options.tempFolderName = "scenario-program";
     options.documentShown = false;
     options.mainShown = row.arguments.rfind("-pt ", 0) != 0;

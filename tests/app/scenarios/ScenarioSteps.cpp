@@ -323,21 +323,6 @@ void RunningStep(TRun& run, const std::string&) {
     if (!run.program.Running()) run.Fail("the program ended");
 }
 
-// The program, ended by an earlier step, started again as the row started it: what it keeps between runs shows.
-void StartAgainStep(TRun& run, const std::string&) {
-    if (run.program.Running()) return run.Fail("the program still runs");
-    CloseHandle(run.program.pi.hThread);
-    CloseHandle(run.program.pi.hProcess);
-    run.program.pi = {};
-    run.program.main = run.program.client = nullptr;
-    apptest::TStartOptions options;
-    options.arguments = run.arguments;
-    options.tempFolderName = "scenario-program";
-    options.documentShown = false;
-    if (!apptest::StartProgram(run.program, options)) return run.Fail("the program did not start again");
-    if (!Ready(run)) run.Fail("no document window took the keys");
-}
-
 // The caption follows a save or an open at the program's next refresh, as the status bar does.
 void CaptionStep(TRun& run, const std::string& caption) {
     std::string now;
@@ -950,7 +935,6 @@ const TVerb kVerbs[] = {
     {"no-question", NoQuestionStep},
     {"ended", EndedStep},
     {"running", RunningStep},
-    {"start-again", StartAgainStep},
     {"caption", CaptionStep},
     {"shows-text", ShowsTextStep},
     {"typed-shows", TypedShowsStep},
