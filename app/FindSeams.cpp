@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include "app/OptionsHolder.h"
+
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/FindReplaceForm.h"
 #include "foundation/CommandIds.h"
@@ -65,6 +68,8 @@ void RunFindCommand(int32_t id) {
     switch (id) {
         case kCmdFind3640: FindReplaceForm().ShowTab(ftFind); return;
         case kCmdReplace: FindReplaceForm().ShowTab(ftReplace); return;
+        // The window on its current tab; the find pane, once built, stands aside for it.
+        case kCmdOpenFindReplaceDialog: FindReplaceForm().ShowTab(FindReplaceForm().tab); return;
         case kCmdFindWholeWords: ToggleOption(ffWholeWords); return;
         case kCmdFindExactMatch: ToggleOption(ffExactMatch); return;
         case kCmdFindWildcards: ToggleOption(ffWildcards); return;
@@ -78,7 +83,10 @@ void RunFindCommand(int32_t id) {
         TEscInterruptible esc;
         session.ExecuteFindCommand(FindTargetDoc(), kind);
     }
-    if (FindReplaceFormExists()) FindReplaceForm().ShowBoxes();
+    if (FindReplaceFormExists()) {
+        FindReplaceForm().ShowBoxes();
+        FindReplaceForm().UpdateScopeLabel();
+    }
 }
 
 constexpr int32_t kFindCommands[] = {kCmdFind3640,
@@ -89,7 +97,33 @@ constexpr int32_t kFindCommands[] = {kCmdFind3640,
                                      kCmdReplaceAllNextOccurrences,
                                      kCmdFindWholeWords,
                                      kCmdFindExactMatch,
-                                     kCmdFindWildcards};
+                                     kCmdFindWildcards,
+                                     kCmdOpenFindReplaceDialog};
+
+// Browsing by "Find": the window's pattern searched in the command's direction, the window's own direction
+// kept; without a pattern the window opens.
+void BrowseFind(TDoc& doc, bool next) {
+    TFindSession& session = FindSession();
+    TFindReplaceForm& form = FindReplaceForm();
+    if (form.Visible()) form.ReadBoxes();
+    form.tab = ftFind;
+    if (session.findText.empty()) {
+        form.ShowTab(ftFind);
+        return;
+    }
+    const uint8_t flags = session.optionFlags;
+    session.optionFlags = next ? flags & ~ffBackward : flags | ffBackward;
+    {
+        TEscInterruptible esc;
+        session.FindNext(doc);
+    }
+    session.optionFlags = flags;
+    doc.ClearSearchStart();
+    if (form.Visible()) {
+        form.Relayout();
+        form.ShowBoxes();
+    }
+}
 
 TFindUi ShellFindUi() {
     TFindUi ui;
@@ -99,6 +133,7 @@ TFindUi ShellFindUi() {
     ui.inform = [](const std::wstring& text) { MsgBox(WideToCodePage(text, DefaultCodePage()), mkInformation, mbOK); };
     ui.showWindow = [](TFindTab tab, bool focusReplace) { FindReplaceForm().ShowTab(tab, focusReplace); };
     ui.escPressed = EscPressed;
+    ui.browsing = [] { return (CommandManager().Flags & cfBrowsing) != 0; };
     return ui;
 }
 
@@ -108,11 +143,54 @@ void InstallFindSeams() {
     FindSession().ui = ShellFindUi();
     for (int32_t id : kFindCommands) SetCommandHook(id, RunFindCommand);
     FindReplaceForm().activeDoc = FindTargetDoc;
+    Install<TBrowseFindServices>({BrowseFind});
 }
 
 void RemoveFindSeams() {
     for (int32_t id : kFindCommands)
         if (CommandHook(id) == RunFindCommand) SetCommandHook(id, nullptr);
     FindSession().ui = {};
+    Install<TBrowseFindServices>({});
     FreeFindReplaceForm();
+}
+
+void TakeFindSettings(const TFindReplaceState& stored) {
+    TFindSession& session = FindSession();
+    session.optionFlags = stored.flags;
+    session.longLayout = stored.size != 0;
+    // From the last item to the first through the history rule, so the first stays on top.
+    auto load = [&](const std::vector<std::wstring>& items, std::vector<std::wstring>& history, std::wstring& box) {
+        history.clear();
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            box = *item;
+            session.AddToHistory(history, box);
+        }
+        box.clear();
+    };
+    load(stored.finds, session.findHistory, session.findText);
+    load(stored.replaces, session.replaceHistory, session.replaceText);
+    TFindReplaceForm& form = FindReplaceForm();
+    if (stored.x != TFloatingNonModalForm::kNoPosition && stored.y != TFloatingNonModalForm::kNoPosition) {
+        form.SavedLeft = stored.x;
+        form.SavedTop = stored.y;
+    }
+    form.ShowBoxes();
+}
+
+void KeepFindSettings(TFindReplaceState& stored) {
+    const TFindSession& session = FindSession();
+    stored.flags = session.optionFlags;
+    stored.size = session.longLayout ? 1 : 0;
+    stored.finds = session.findHistory;
+    stored.replaces = session.replaceHistory;
+    if (!FindReplaceFormExists()) return;
+    const TFindReplaceForm& form = FindReplaceForm();
+    // Where the window stood when it was shown this time, else the place it was given.
+    if (form.ShowCount > 0) {
+        stored.x = form.Left();
+        stored.y = form.Top();
+    } else if (form.SavedLeft != TFloatingNonModalForm::kNoPosition) {
+        stored.x = form.SavedLeft;
+        stored.y = form.SavedTop;
+    }
 }

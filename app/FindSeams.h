@@ -4,3 +4,10 @@
 
 void InstallFindSeams();
 void RemoveFindSeams();
+
+struct TFindReplaceState;
+
+// The remembered options, layout, histories and place of the window: into the session and the hidden window
+// once the options are read, and back before they are written.
+void TakeFindSettings(const TFindReplaceState& stored);
+void KeepFindSettings(TFindReplaceState& stored);

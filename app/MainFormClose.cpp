@@ -5,6 +5,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "app/DocumentsBridge.h"
+#include "app/FindSeams.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
@@ -48,6 +49,7 @@ void TMainForm::WMQueryEndSession(TMessage& m) {
         m.result = 0;
         return;
     }
+    KeepFindSettings(OptionsHolder().findReplace);
     OptionsHolder().SaveOptions();
     RemoveAllDocuments();
     m.result = 1;

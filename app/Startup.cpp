@@ -16,6 +16,7 @@
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
 #include "app/ElevatedRelaunch.h"
+#include "app/FindSeams.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
@@ -80,6 +81,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     CreateWritingToolsManagers();
     CreateDocumentServices();
     OptionsHolder().LoadOptions();
+    TakeFindSettings(OptionsHolder().findReplace);
     form->ApplyPlacement(OptionsHolder().mainWindow);
     form->SetBaseCaption(form->GetCaption());
 
@@ -107,6 +109,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     // Shut-down.
     UnregisterProgramHotKeys();
     form->StorePlacement(OptionsHolder().mainWindow, HasCmdLineSwitch(swPrintTo), state.startWindowState);
+    KeepFindSettings(OptionsHolder().findReplace);
     if (!state.programDriveGone) OptionsHolder().SaveOptions();
     FreeDocumentServices();
     FreeClipboardManager();

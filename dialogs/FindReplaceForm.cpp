@@ -2,9 +2,12 @@
 // next-commands and this window's buttons run the same searches with the same options.
 #include "dialogs/FindReplaceForm.h"
 
+#include <windows.h>
+
 #include <memory>
 
 #include "document/Doc.h"
+#include "document/words/FindSymbols.h"
 #include "document/words/Words.h"
 #include "foundation/settings/Options.h"
 #include "foundation/numbers/Units.h"
@@ -13,6 +16,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
 #include "framework/controls/TabControls.h"
+#include "framework/menus/Menu.h"
 #include "foundation/strings/StringList.h"
 
 namespace {
@@ -93,6 +97,20 @@ TFindReplaceForm::TFindReplaceForm(TComponent* owner, TFindSession& session)
     DirectionCmbBx->Items().Add("Backward");
     DirectionCmbBx->Items().Add("Forward");
     DirectionCmbBx->OnChange = [this](TObject* sender) { ControlChange(sender); };
+    // The symbol buttons stand in for the command bar's image buttons until the bars are built.
+    auto symbolButton = [&](int boxIndex) {
+        auto* b = new TButton(this);
+        b->SetParent(this);
+        b->SetCaption("^");
+        b->SetHint("Add special symbol");
+        b->OnClick = [this, boxIndex](TObject*) { ShowSymbolMenu(boxIndex); };
+        return b;
+    };
+    FindSymBtn = symbolButton(0);
+    RplcSymBtn = symbolButton(1);
+    SearchScopeLbl = label("");
+    SearchScopeLbl->Font().SetStyle(fsBold);
+    SearchScopeLbl->SetAlignment(taRightJustify);
     // The labels' keys reach their boxes.
     FindLbl->SetFocusControl(FindCmbBx);
     ReplaceLbl->SetFocusControl(ReplaceCmbBx);
@@ -131,14 +149,18 @@ void TFindReplaceForm::Relayout() {
     const TFindOptions options = session_.Options();
     PageControl->SetTabIndex(replacing ? 1 : 0);
     const int32_t extra = longLayout ? s(40) : 0;
-    FindLbl->SetBounds(s(14), s(34), s(310), s(16));
-    FindCmbBx->SetBounds(s(14), s(52), s(310), s(22));
+    FindLbl->SetBounds(s(14), s(34), s(150), s(16));
+    SearchScopeLbl->SetBounds(s(164), s(34), s(160), s(16));
+    FindCmbBx->SetBounds(s(14), s(52), s(284), s(22));
+    FindSymBtn->SetBounds(s(302), s(52), s(22), s(22));
     FindFmtChkBx->SetBounds(s(14), s(78), s(150), s(18));
     FindFmtChkBx->SetVisible(longLayout);
     ReplaceLbl->SetBounds(s(14), s(84) + extra, s(310), s(16));
-    ReplaceCmbBx->SetBounds(s(14), s(103) + extra, s(310), s(22));
+    ReplaceCmbBx->SetBounds(s(14), s(103) + extra, s(284), s(22));
+    RplcSymBtn->SetBounds(s(302), s(103) + extra, s(22), s(22));
     ReplaceLbl->SetVisible(replacing);
     ReplaceCmbBx->SetVisible(replacing);
+    RplcSymBtn->SetVisible(replacing);
     RplcFmtChkBx->SetBounds(s(14), s(129) + extra, s(150), s(18));
     RplcFmtChkBx->SetVisible(replacing && longLayout);
     FindFmtChkBx->SetChecked(session_.useFindFormat);
@@ -230,12 +252,65 @@ void TFindReplaceForm::ShowTab(TFindTab wanted, bool focusReplace) {
             doc->GetRangeTextInParW(range, tfFindPattern, text);
             session_.findText = text;
         }
+    } else if (doc && (Options().optionFlags & kEditFindFromSelection) && !doc->HasSelection()) {
+        // Nothing selected: the word at the caret.
+        TWordRec word{};
+        doc->GetWordAt(doc->CaretPos, word);
+        if (word.Length > 0) {
+            TDocRangeRec range{};
+            SetDocRange(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length,
+                        range);
+            std::wstring text;
+            doc->GetRangeTextInParW(range, tfFindPattern, text);
+            session_.findText = text;
+        }
     }
     ShowBoxes();
     Relayout();
+    UpdateScopeLabel();
     ShowFloating(true);
-    SetActiveControl(focusReplace && tab == ftReplace ? ReplaceCmbBx : FindCmbBx);
+    TComboBoxW* box = focusReplace && tab == ftReplace ? ReplaceCmbBx : FindCmbBx;
+    SetActiveControl(box);
     FocusActiveControl();
+    // The text it shows is selected: typing replaces it.
+    HWND edit = box->EditHandle() ? box->EditHandle() : GetWindow(box->Handle(), GW_CHILD);
+    if (edit) SendMessageW(edit, EM_SETSEL, 0, -1);
+}
+
+void TFindReplaceForm::UpdateScopeLabel() {
+    TDoc* doc = activeDoc ? activeDoc() : nullptr;
+    const TFindScopeKind kind = doc ? session_.DetermineScope(*doc) : fsWholeDocument;
+    SearchScopeLbl->SetCaption(kind == fsSelection   ? "Searching selection"
+                               : kind == fsRemainder ? "Searching document remainder"
+                                                     : "");
+}
+
+void TFindReplaceForm::FillSymbolMenu(int boxIndex) {
+    if (!SymbolMenu) SymbolMenu = new TPopupMenu(this);
+    TMenuItem* root = SymbolMenu->Items();
+    while (root->GetCount() > 0) {
+        TMenuItem* item = root->GetItem(0);
+        root->Delete(0);
+        delete item;
+    }
+    TComboBoxW* box = boxIndex == 0 ? FindCmbBx : ReplaceCmbBx;
+    const uint8_t boxBit = boxIndex == 0 ? fbFindWhat : fbReplaceWith;
+    for (const TFindSymbol& symbol : FindSymbols()) {
+        if (!(symbol.boxes & boxBit)) continue;
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(symbol.caption);
+        const wchar_t letter = static_cast<wchar_t>(static_cast<unsigned char>(symbol.letter));
+        item->OnClick = [box, letter](TObject*) { box->SetSelTextW(std::wstring{L'^', letter}); };
+        root->Add(item);
+    }
+}
+
+void TFindReplaceForm::ShowSymbolMenu(int boxIndex) {
+    FillSymbolMenu(boxIndex);
+    TButton* button = boxIndex == 0 ? FindSymBtn : RplcSymBtn;
+    RECT r{};
+    GetWindowRect(button->Handle(), &r);
+    SymbolMenu->Popup(r.right, r.top);
 }
 
 void TFindReplaceForm::RunButton(TButtonCommand command) {
@@ -250,6 +325,7 @@ void TFindReplaceForm::RunButton(TButtonCommand command) {
         case bcReplaceAll: session_.FindOrReplaceAll(*doc, true); break;
     }
     busy = false;
+    UpdateScopeLabel();
     // The command may have closed the window (Esc, or a question's answer); the boxes show the histories.
     if (FindReplaceFormExists()) ShowBoxes();
 }

@@ -13,6 +13,7 @@ class TComboBox;
 class TComboBoxW;
 class TDoc;
 class TLabel;
+class TPopupMenu;
 class TTabControl;
 
 // Every tab of the text becomes "^t", which the boxes show and the pattern reads as a tab.
@@ -31,12 +32,22 @@ public:
     // The boxes' texts into the session (tabs as "^t"), and back with the histories after a command.
     void ReadBoxes();
     void ShowBoxes();
+    // The "Add special symbol" menu of a box (0 "Find what", 1 "Replace with"), rebuilt each time: the symbols
+    // that box takes, in table order; a chosen one replaces the box's selection with "^" and its letter.
+    void FillSymbolMenu(int boxIndex);
+    void ShowSymbolMenu(int boxIndex);
+    // The scope line: "Searching selection" or "Searching document remainder" while a search keeps to either.
+    void UpdateScopeLabel();
 
     TTabControl* PageControl = nullptr;
     TLabel* FindLbl = nullptr;
     TComboBoxW* FindCmbBx = nullptr;
     TLabel* ReplaceLbl = nullptr;
     TComboBoxW* ReplaceCmbBx = nullptr;
+    TButton* FindSymBtn = nullptr;  // "Add special symbol" beside each box
+    TButton* RplcSymBtn = nullptr;
+    TPopupMenu* SymbolMenu = nullptr;  // made on first use
+    TLabel* SearchScopeLbl = nullptr;
     TCheckBox* FindFmtChkBx = nullptr;
     TCheckBox* RplcFmtChkBx = nullptr;
     TButton* FindNextBtn = nullptr;

@@ -55,6 +55,12 @@ struct TProcedureServices {
     void (*forEachOpenDoc)(void (*visit)(TDoc& doc)) = nullptr;
 };
 
+// Browsing by "Find", answered by the find commands. Fallback: "Find" is not browsed (the commands stay off).
+struct TBrowseFindServices {
+    // The find window's Find tab; its pattern searched forward (next) or backward, else the window shown.
+    void (*browseFind)(TDoc& doc, bool next) = nullptr;
+};
+
 // The per-command state of the Edit executor: the table-join flag the deletions set for the epilogue.
 struct TEditRun {
     bool tableJoin = false;

@@ -1,6 +1,7 @@
 // Browsing by object: the previous or next heading, section, table, field, hyperlink, bookmark or note of the
-// current story, chosen in the options. Finding, graphics, pages and the writing tools' repetitions and long
-// sentences need the find window, the shapes' placement or the tools above and stay with their owners.
+// current story, chosen in the options, or the next match of the find window's pattern (through the find
+// commands' seam). Graphics, pages and the writing tools' repetitions and long sentences need the shapes'
+// placement or the tools above and stay with their owners.
 #include <string>
 #include <vector>
 
@@ -215,6 +216,7 @@ bool BrowseObjectBuilt(uint8_t object) {
         case boHeading: case boSection: case boTable: case boField: case boHyperlink: case boBookmark:
         case boFootnote: case boEndnote:
             return true;
+        case boFind: return Answers<TBrowseFindServices>().browseFind != nullptr;
         default:
             return false;
     }
@@ -225,6 +227,10 @@ void BrowseObject(TDoc& doc, int32_t id) {
     if (!BrowseObjectBuilt(object)) return;
     const bool next = id == kCmdNextBrowseObject;
     TBrowsingFlag browsing;
+    if (object == boFind) {
+        Answers<TBrowseFindServices>().browseFind(doc, next);
+        return;
+    }
     if (doc.EditedHeaderFooter && Answers<TProcedureServices>().executeCommand)
         Answers<TProcedureServices>().executeCommand(kCmdHeaderAndFooter);
     doc.ReindexFields();

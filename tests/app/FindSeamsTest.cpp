@@ -3,11 +3,16 @@
 // the command states show.
 #include <gtest/gtest.h>
 
+#include "app/FindSeams.h"
+#include "app/OptionsHolder.h"
 #include "app/Seams.h"
 #include "commands/executors/EditCommands.h"
+#include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "commands/state/CommandContext.h"
 #include "dialogs/FindReplaceForm.h"
+#include "document/TextDocSupport.h"
+#include "foundation/settings/Options.h"
 #include "foundation/CommandIds.h"
 #include "tools/find/FindSession.h"
 
@@ -22,7 +27,7 @@ public:
 constexpr int32_t kFindCommands[] = {kCmdFind3640,          kCmdReplace,       kCmdFindNext,
                                      kCmdReplaceNext,       kCmdRedoLastFindReplaceOperation,
                                      kCmdReplaceAllNextOccurrences, kCmdFindWholeWords, kCmdFindExactMatch,
-                                     kCmdFindWildcards};
+                                     kCmdFindWildcards, kCmdOpenFindReplaceDialog};
 
 void RunCommand(int32_t id) {
     TCommandHook hook = CommandHook(id);
@@ -53,6 +58,10 @@ TEST(FindSeams, FindAndFindNextOpenTheWindow) {
     EXPECT_TRUE(FindReplaceForm().Visible());
     EXPECT_EQ(FindReplaceForm().tab, ftFind);
     FindReplaceForm().Hide();
+    RunCommand(kCmdOpenFindReplaceDialog);  // the tab it was left on
+    EXPECT_TRUE(FindReplaceForm().Visible());
+    EXPECT_EQ(FindReplaceForm().tab, ftFind);
+    FindReplaceForm().Hide();
 }
 
 TEST(FindSeams, OptionCommandsSwitchTheSessionAndTheCommandStates) {
@@ -68,4 +77,91 @@ TEST(FindSeams, OptionCommandsSwitchTheSessionAndTheCommandStates) {
     EXPECT_EQ(CurrentCommandContext().findExactMatch, (FindSession().optionFlags & ffExactMatch) != 0);
     RunCommand(kCmdFindExactMatch);
     EXPECT_EQ(FindSession().optionFlags, before);
+}
+
+// The remembered window settings go into the session and the window at start-up and come back equal at exit:
+// the first history item stays on top, the boxes start empty, a window never shown keeps its given place and a
+// shown one gives where it stands.
+TEST(FindSeams, SettingsTakenAtStartAndKeptAtExit) {
+    TSeamsScope seams;
+    TFindSession& session = FindSession();
+    const uint8_t flagsBefore = session.optionFlags;
+    const bool layoutBefore = session.longLayout;
+    const std::vector<std::wstring> findsBefore = session.findHistory, replacesBefore = session.replaceHistory;
+    TFindReplaceState stored;
+    stored.x = 40;
+    stored.y = 50;
+    stored.size = 1;
+    stored.flags = ffExactMatch | ffBackward;
+    stored.finds = {L"newest", L"Newest", L"oldest"};  // exact match on: both spellings stay
+    stored.replaces = {L"r1"};
+    session.findText = L"typed";
+    TakeFindSettings(stored);
+    EXPECT_EQ(session.findHistory, stored.finds);
+    EXPECT_EQ(session.replaceHistory, stored.replaces);
+    EXPECT_TRUE(session.findText.empty());
+    EXPECT_TRUE(session.longLayout);
+    EXPECT_TRUE(session.Options().backward);
+    EXPECT_EQ(FindReplaceForm().SavedLeft, 40);
+
+    TFindReplaceState back;
+    KeepFindSettings(back);
+    EXPECT_EQ(back.x, 40);
+    EXPECT_EQ(back.y, 50);
+    EXPECT_EQ(back.size, 1);
+    EXPECT_EQ(back.flags, stored.flags);
+    EXPECT_EQ(back.finds, stored.finds);
+    EXPECT_EQ(back.replaces, stored.replaces);
+
+    stored.flags = 0;  // exact match off: an entry differing only in case is one entry
+    TakeFindSettings(stored);
+    EXPECT_EQ(session.findHistory, (std::vector<std::wstring>{L"Newest", L"oldest"}));
+
+    FindReplaceForm().ShowTab(ftFind);
+    FindReplaceForm().SetBounds(70, 80, FindReplaceForm().Width(), FindReplaceForm().Height());
+    KeepFindSettings(back);
+    EXPECT_EQ(back.x, 70);
+    EXPECT_EQ(back.y, 80);
+    FindReplaceForm().Hide();
+    session.optionFlags = flagsBefore;
+    session.longLayout = layoutBefore;
+    session.findHistory = findsBefore;
+    session.replaceHistory = replacesBefore;
+}
+
+// Browse object "Find" as the seams wire it: Ctrl+PgDn and Ctrl+PgUp select the next and the previous match of
+// the window's pattern, the window's own direction kept; without a pattern the window opens on its Find tab.
+TEST(FindSeams, BrowseObjectFind) {
+    const uint8_t objectBefore = Options().internal.navObjType;
+    Options().internal.navObjType = 0;  // "Find"
+    EXPECT_FALSE(BrowseObjectBuilt(0));
+    {
+        TSeamsScope seams;
+        EXPECT_TRUE(BrowseObjectBuilt(0));
+        TFindSession& session = FindSession();
+        const std::wstring textBefore = session.findText;
+        const uint8_t flagsBefore = session.optionFlags;
+        session.optionFlags = ffBackward;
+        auto doc = doctest::DocOf({"cat one{2}", "dog{2}", "cat two{2}"});
+        session.findText = L"cat";
+        BrowseObject(*doc, kCmdNextBrowseObject);
+        ASSERT_TRUE(doc->HasSelection());
+        EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, 0);
+        BrowseObject(*doc, kCmdNextBrowseObject);
+        EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, 2);
+        BrowseObject(*doc, kCmdPreviousBrowseObject);
+        EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.ParIndex, 0);
+        EXPECT_EQ(session.optionFlags, ffBackward);
+        EXPECT_FALSE(FindReplaceForm().Visible());
+
+        session.findText.clear();
+        BrowseObject(*doc, kCmdNextBrowseObject);
+        EXPECT_TRUE(FindReplaceForm().Visible());
+        EXPECT_EQ(FindReplaceForm().tab, ftFind);
+        FindReplaceForm().Hide();
+        session.findText = textBefore;
+        session.optionFlags = flagsBefore;
+        session.Forget(*doc);
+    }
+    Options().internal.navObjType = objectBefore;
 }

@@ -6,8 +6,13 @@
 
 #include "dialogs/FindReplaceForm.h"
 #include "document/TextDocSupport.h"
+#include "document/words/FindSymbols.h"
+#include "foundation/settings/Options.h"
 #include "framework/controls/Buttons.h"
 #include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/menus/Menu.h"
+#include "layout/pagination/Pagination.h"
 
 namespace {
 
@@ -98,4 +103,89 @@ TEST_F(FindReplaceFormTest, FindNextSelectsTheMatchAndKeepsTheText) {
     EXPECT_EQ(doc->Selection->GetRange(0)->StartPos.CharIndex, 2);
     EXPECT_EQ(session.findHistory, std::vector<std::wstring>{L"cat"});
     EXPECT_EQ(form->FindCmbBx->GetTextW(), L"cat");
+}
+
+// With the editing option on, showing the window fills "Find what" from a short selection in one paragraph, or
+// with nothing selected from the word at the caret; off, the box keeps its text.
+TEST_F(FindReplaceFormTest, FindWhatFilledFromTheSelectionOrTheCaretWord) {
+    auto doc = doctest::DocOf({"a kitten sat{2}", "dog{2}"});
+    gDoc = doc.get();
+    const uint32_t flags = Options().optionFlags;
+    struct TCase {
+        const char* name;
+        bool option;
+        int32_t startChr, endChr;  // equal: the caret
+        const wchar_t* box;
+    };
+    const TCase cases[] = {
+        {"the caret's word", true, 4, 4, L"kitten"},
+        {"a selection", true, 9, 12, L"sat"},
+        {"the option off", false, 4, 4, L"typed"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Options().optionFlags = c.option ? (flags | 0x8) : (flags & ~0x8u);
+        session.findText = L"typed";
+        doc->ClearSelection();
+        if (c.startChr == c.endChr) {
+            TDocPosRec pos{};
+            SetDocPos(0, c.startChr, pos);
+            doc->SetCaretPos(pos, cpfClearSelection);
+        } else {
+            doc->Select(0, c.startChr, 0, c.endChr);
+        }
+        form->ShowTab(ftFind);
+        EXPECT_EQ(form->FindCmbBx->GetTextW(), c.box);
+        form->Hide();
+    }
+    Options().optionFlags = flags;
+}
+
+// Each box's symbol menu lists the symbols the box takes, in table order, and a chosen one replaces the box's
+// selection with "^" and its letter.
+TEST_F(FindReplaceFormTest, SymbolMenuOffersWhatTheBoxTakes) {
+    form->ShowTab(ftReplace);
+    for (int boxIndex : {0, 1}) {
+        SCOPED_TRACE(boxIndex);
+        form->FillSymbolMenu(boxIndex);
+        const uint8_t bit = boxIndex == 0 ? fbFindWhat : fbReplaceWith;
+        std::vector<std::string> expected, shown;
+        for (const TFindSymbol& symbol : FindSymbols())
+            if (symbol.boxes & bit) expected.push_back(symbol.caption);
+        TMenuItem* root = form->SymbolMenu->Items();
+        for (int k = 0; k < root->GetCount(); ++k) shown.push_back(root->GetItem(k)->Caption());
+        EXPECT_EQ(shown, expected);
+    }
+    EXPECT_LT(form->SymbolMenu->Items()->GetCount(), static_cast<int>(FindSymbols().size()));  // not every one
+    form->FillSymbolMenu(0);
+    form->FindCmbBx->SetTextW(L"ab");
+    TMenuItem* root = form->SymbolMenu->Items();
+    for (int k = 0; k < root->GetCount(); ++k)
+        if (root->GetItem(k)->Caption() == FindSymbolOfLetter(L't')->caption) root->GetItem(k)->Click();
+    const std::wstring text = form->FindCmbBx->GetTextW();
+    EXPECT_NE(text.find(L"^t"), std::wstring::npos) << "the box holds ^t";
+    form->Hide();
+}
+
+// The scope line says where the searches keep to: the selection over paragraphs, then, answered Yes at its end,
+// the rest of the document; a search over the whole document says nothing.
+TEST_F(FindReplaceFormTest, ScopeLineFollowsTheSearch) {
+    auto doc = doctest::DocOf({"cat zero{2}", "cat one{2}", "dog{2}", "cat three{2}"});
+    gDoc = doc.get();
+    session.ui.confirm = [](int) { return true; };
+    doc->Select(1, 0, 2, 3);
+    form->ShowTab(ftFind);
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
+    form->FindCmbBx->SetTextW(L"cat");
+    form->FindNextBtn->Click();
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching selection");
+    form->FindNextBtn->Click();  // the selection is done: its remainder
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "Searching document remainder");
+    doc->ClearSelection();
+    TDocPosRec pos{};
+    SetDocPos(0, 0, pos);
+    doc->SetCaretPos(pos, cpfClearSelection);
+    form->UpdateScopeLabel();  // the user moved: the whole document again
+    EXPECT_EQ(form->SearchScopeLbl->GetCaption(), "");
+    form->Hide();
 }

@@ -12,6 +12,16 @@
 #include "foundation/numbers/Units.h"
 #include "layout/view/CollapsedOutline.h"
 
+TFindPos FindPosOf(const TDocPosRec& pos) {
+    return {pos.ParIndex, pos.CharIndex};
+}
+
+TDocRangeRec DocRangeOf(TFindPos start, TFindPos end) {
+    TDocRangeRec range{};
+    SetDocRange(start.par, start.chr, end.par, end.chr, range);
+    return range;
+}
+
 int32_t TDocFindSubject::ParCount() {
     return doc_.GetParCount();
 }

@@ -5,6 +5,12 @@
 
 class TCompoundFragment;
 class TDoc;
+struct TDocPosRec;
+struct TDocRangeRec;
+
+// Engine positions and document positions.
+TFindPos FindPosOf(const TDocPosRec& pos);
+TDocRangeRec DocRangeOf(TFindPos start, TFindPos end);
 
 class TDocFindSubject : public TFindSubject {
 public:

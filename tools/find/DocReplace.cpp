@@ -11,6 +11,7 @@
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Par.h"
+#include "document/styles/StyleList.h"
 #include "document/words/FindSymbols.h"
 #include "editing/EditPrimitives.h"
 #include "editing/text/TextCommands.h"
@@ -19,6 +20,7 @@
 #include "foundation/Constants.h"
 #include "foundation/runtime/Memory.h"
 #include "tools/find/DocFindSubject.h"
+#include "tools/find/FindFormat.h"
 
 namespace {
 
@@ -66,8 +68,15 @@ TFindPos AfterCopied(TFindPos pos, TFindPos from, TFindPos to) {
     return {pos.par + to.par - from.par, to.chr};
 }
 
-TFindPos FindPosOf(const TDocPosRec& p) {
-    return {p.ParIndex, p.CharIndex};
+// The replace format over the replacement: the style it names when the document has it, then its paragraph
+// and character formats.
+void ApplyReplaceFormat(TDoc& doc, const TFindFormat& format, const TDocRangeRec& range) {
+    if (!format.styleName.empty()) {
+        const int style = doc.GetStyles().IndexOfDisplayName(format.styleName);
+        if (style >= 0) doc.ApplyStyle(nullptr, &range, style, true, nullptr, nullptr);
+    }
+    if (!IsParFormatClear(format.parFormat)) doc.ApplyParFormat(nullptr, &range, format.parFormat);
+    if (!IsCharFormatClear(format.charFormat)) doc.ApplyCharFormat(nullptr, &range, format.charFormat, 1);
 }
 
 }  // namespace
@@ -78,9 +87,21 @@ bool TargetTakesFinalMark(TDoc& doc, const TFindResult& match) {
     return end.par > last || (end.par == last && end.chr >= doc.GetParLength(last));
 }
 
-TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& replace, const TFindResult& match) {
+bool IsFormatOnlyReplacement(const TPattern& replace, const TFindFormat* replaceFormat) {
+    return replace.root.children.empty() && replaceFormat && !IsFindFormatEmpty(*replaceFormat);
+}
+
+TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& replace, const TFindResult& match,
+                            const TFindFormat* replaceFormat) {
     TDocChangeScope change(doc);
     const TFindPos start = match.targetStart;
+    const bool formatted = replaceFormat && !IsFindFormatEmpty(*replaceFormat);
+    if (IsFormatOnlyReplacement(replace, replaceFormat)) {
+        ApplyReplaceFormat(doc, *replaceFormat, DocRangeOf(start, match.targetEnd));
+        TDocPosRec caret = DocPos(match.targetEnd);
+        doc.CaretPos = caret;
+        return caret;
+    }
     TCharFormatRec common;
     TDocRangeRec whole;
     SetDocRange(match.wholeStart.par, match.wholeStart.chr, match.wholeEnd.par, match.wholeEnd.chr, whole);
@@ -111,7 +132,7 @@ TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& repl
         literal.clear();
     };
     for (const TToken& piece : replace.root.children) {
-        if (piece.kind != tkBackReference) {
+        if (piece.kind != ptBackReference) {
             literal += TypedUnit(piece.code);
             continue;
         }
@@ -130,6 +151,7 @@ TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& repl
     TFindPos end = start;
     if (at.par == matchEnd.par) end = {start.par, start.chr + at.chr - matchEnd.chr};
     else end = {start.par + at.par - matchEnd.par, at.chr};
+    if (formatted && end != start) ApplyReplaceFormat(doc, *replaceFormat, DocRangeOf(start, end));
     TDocPosRec caret = DocPos(end);
     doc.CaretPos = caret;
     return caret;
@@ -137,16 +159,55 @@ TDocPosRec ApplyReplacement(TDoc& doc, TFindEngine& engine, const TPattern& repl
 
 namespace {
 
-// The point where the command began, kept as its distance from the end of the main text: the edits of the
-// continuation pass all lie before it.
-struct TStopPoint {
-    int32_t parsFromEnd;
-    int32_t charsFromParEnd;
-    TFindPos In(TDoc& doc) const {
-        const int32_t last = doc.GetStoryLastPar(stMain);
-        const int32_t par = last - parsFromEnd;
-        return {par, doc.GetParLength(par) - charsFromParEnd};
+// What a pass searches: the ranges (a searched selection or its remainder; none for the whole editable text) and
+// the point where the command began, both kept through the replacements.
+class TPassScope {
+public:
+    TPassScope(TDoc& doc, const TDocPosRec& from) : doc_(doc) {
+        stop_->SetSingleRange(from.ParIndex, from.CharIndex, from.ParIndex, from.CharIndex);
     }
+    void Set(const std::vector<TDocRangeRec>& ranges) {
+        ranges_->SetCount(static_cast<int>(ranges.size()));
+        for (size_t k = 0; k < ranges.size(); ++k) *ranges_->GetRange(static_cast<int>(k)) = ranges[k];
+        ranges_->SortAndMerge();
+        limited_ = true;
+    }
+    // The editable text outside the searched selection.
+    void ToRemainder() {
+        TDocRangeRec editable;
+        doc_.GetEditableTextRange(editable);
+        doc_.ComplementRanges(*ranges_, editable);
+    }
+    void ToWhole() { limited_ = false; }
+    const TCompoundFragment* Ranges() const { return limited_ ? ranges_.get() : nullptr; }
+    TDocRangeRec Span() {
+        TDocRangeRec span;
+        if (limited_) ranges_->GetSpan(span);
+        else doc_.GetEditableTextRange(span);
+        return span;
+    }
+    // The start of the command: a forward pass from the other end stops before a match ending after it, a
+    // backward one before a match starting before it.
+    TFindPos Stop(bool backward) const {
+        const TDocRangeRec& r = *stop_->GetRange(0);
+        return backward ? TFindPos{r.EndPos.ParIndex, r.EndPos.CharIndex}
+                        : TFindPos{r.StartPos.ParIndex, r.StartPos.CharIndex};
+    }
+    // The target was replaced by [its start, end).
+    void Follow(const TDocRangeRec& target, const TDocRangeRec& replacement) {
+        if (limited_) {
+            ranges_->AdjustForEdit(target, replacement);
+            ranges_->SortAndMerge();
+        }
+        stop_->AdjustForEdit(target, replacement);
+        if (doc_.SearchStart && doc_.SearchStart->GetRange(0)->StartPos.ParIndex != kUndefined)
+            doc_.SearchStart->AdjustForEdit(target, replacement);
+    }
+
+private:
+    TDoc& doc_;
+    TPooledFragment ranges_, stop_;
+    bool limited_ = false;
 };
 
 }  // namespace
@@ -156,34 +217,52 @@ TReplaceAllOutcome ReplaceAll(TDoc& doc, TPattern& find, TPattern& replace, cons
     TReplaceAllOutcome outcome;
     TFindEngine engine(find, options);
     TDocFindSubject subject(doc);
-    const int32_t last = doc.GetStoryLastPar(stMain);
+    if (run.findFormat) subject.SetCriteria(*run.findFormat);
+    const bool backward = options.backward;
+    const bool formatOnly = IsFormatOnlyReplacement(replace, run.replaceFormat);
+    TPassScope scope(doc, from);
+    const bool inSelection = !run.selection.empty();
+    if (inSelection) scope.Set(run.selection);
+    const TDocRangeRec editable = scope.Span();
     const TFindPos begin{from.ParIndex, from.CharIndex};
-    const TStopPoint stop{last - begin.par, doc.GetParLength(begin.par) - begin.chr};
-    const bool atEdge = begin == TFindPos{doc.GetStoryFirstPar(stMain), 0};
+    const bool atEdge = !inSelection && (backward ? begin.par == editable.EndPos.ParIndex &&
+                                                        begin.chr >= doc.GetParLength(begin.par) - 1
+                                                  : begin == FindPosOf(editable.StartPos));
 
-    // One pass as one operation; false when Esc ended it.
-    auto pass = [&](TFindPos scan, bool bounded, bool linked) {
+    // One pass as one operation, from the reference (backward: the scan starts one character before it).
+    auto pass = [&](TFindPos reference, bool bounded, bool linked) {
         auto* op = new TOperation(&doc, kFindReplaceOperationName);
         int32_t count = 0;
         try {
             TOperationScope open(doc, op);
             TFindWalk walk;
-            walk.lastPar = doc.GetStoryLastPar(stMain);
             walk.cancelled = run.cancelled;
             walk.cancelContext = run.cancelContext;
-            walk.scan = scan;
+            walk.reference = reference;
+            walk.scan = backward ? TFindPos{reference.par, reference.chr - 1} : reference;
             for (;;) {
+                subject.SetScope(scope.Ranges());
+                const TDocRangeRec span = scope.Span();
+                walk.firstPar = span.StartPos.ParIndex;
+                walk.lastPar = span.EndPos.ParIndex;
                 const TFindResult r = engine.Search(subject, walk);
                 if (r.cancelled) outcome.cancelled = true;
                 if (!r.found) break;
-                if (bounded && r.wholeEnd > stop.In(doc)) break;
-                if (TargetTakesFinalMark(doc, r)) {
-                    walk.scan = r.targetEnd;
+                if (bounded && (backward ? r.wholeStart < scope.Stop(true) : r.wholeEnd > scope.Stop(false))) break;
+                const TDocRangeRec target = DocRangeOf(r.targetStart, r.targetEnd);
+                if (!formatOnly && (TargetTakesFinalMark(doc, r) || doc.RangeHasNoteEnd(target))) {
+                    walk.reference = r.targetStart;
+                    walk.scan = backward ? TFindPos{r.targetStart.par, r.targetStart.chr - 1} : r.targetEnd;
                     continue;
                 }
-                const TDocPosRec end = ApplyReplacement(doc, engine, replace, r);
-                walk.scan = {end.ParIndex, end.CharIndex};
-                walk.lastPar = doc.GetStoryLastPar(stMain);
+                const TDocPosRec end = ApplyReplacement(doc, engine, replace, r, run.replaceFormat);
+                scope.Follow(target, DocRangeOf(r.targetStart, FindPosOf(end)));
+                if (backward) {
+                    walk.reference = r.targetStart;
+                    walk.scan = {r.targetStart.par, r.targetStart.chr - 1};
+                } else {
+                    walk.scan = FindPosOf(end);
+                }
                 ++count;
             }
         } catch (...) {
@@ -201,10 +280,25 @@ TReplaceAllOutcome ReplaceAll(TDoc& doc, TPattern& find, TPattern& replace, cons
         outcome.replaced += count;
         return count;
     };
+    // The far end of the editable text, where a pass from the other end begins.
+    auto otherEnd = [&] {
+        TDocRangeRec now;
+        doc.GetEditableTextRange(now);
+        if (!backward) return FindPosOf(now.StartPos);
+        return TFindPos{now.EndPos.ParIndex, doc.GetParLength(now.EndPos.ParIndex)};
+    };
     const int32_t first = pass(begin, false, false);
-    if (outcome.cancelled || atEdge) return outcome;
+    if (outcome.cancelled) return outcome;
+    if (inSelection) {
+        outcome.asked = true;
+        if (!run.askRemainder || !run.askRemainder()) return outcome;
+        scope.ToRemainder();
+        pass(otherEnd(), false, first > 0);
+        return outcome;
+    }
+    if (atEdge) return outcome;
     outcome.asked = true;
     if (!run.askContinue || !run.askContinue()) return outcome;
-    pass({doc.GetStoryFirstPar(stMain), 0}, true, first > 0);
+    pass(otherEnd(), true, first > 0);
     return outcome;
 }

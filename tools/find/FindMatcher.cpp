@@ -39,7 +39,7 @@ bool IsNoteClass(uint16_t code) {
 }
 
 bool IsAnyCharToken(const TToken& t) {
-    return t.kind == tkChar && t.code == pcAnyChar;
+    return t.kind == ptChar && t.code == pcAnyChar;
 }
 
 // A light reference to a callable, for the continuations.
@@ -96,8 +96,8 @@ struct TFindEngine::TMemo {
 namespace {
 
 void AssignMemoSlots(TToken& t, int32_t& next) {
-    if (t.kind == tkChar && !IsNoteClass(t.code)) t.memoSlot = next++;
-    if (t.kind == tkSet || t.kind == tkNegatedSet) {
+    if (t.kind == ptChar && !IsNoteClass(t.code)) t.memoSlot = next++;
+    if (t.kind == ptSet || t.kind == ptNegatedSet) {
         const bool contextual = std::any_of(t.entries.begin(), t.entries.end(), [](const TSetEntry& e) {
             return e.low <= pcEndnoteMark && e.high >= pcFootnoteMark;
         });
@@ -163,7 +163,7 @@ public:
         const auto& items = e_.pattern_.root.children;
         if (items.empty()) return true;
         const TToken& t = items.front();
-        if ((t.kind != tkChar && t.kind != tkSet && t.kind != tkNegatedSet) || t.minimum == 0) return true;
+        if ((t.kind != ptChar && t.kind != ptSet && t.kind != ptNegatedSet) || t.minimum == 0) return true;
         const wchar_t ch = s_.ParText(pos.par)[static_cast<size_t>(pos.chr)];
         if (ch == scOptionalHyphen && e_.pattern_.skipOptionalHyphens) return true;
         return ElementMatches(t, pos, ch);
@@ -205,7 +205,7 @@ private:
     }
 
     bool Uncached(const TToken& t, TFindPos p, wchar_t ch) {
-        if (t.kind == tkChar) return CodeMatches(t.code, t.exact, p, ch);
+        if (t.kind == ptChar) return CodeMatches(t.code, t.exact, p, ch);
         bool any = false;
         for (auto it = t.entries.rbegin(); it != t.entries.rend() && !any; ++it) {
             if (it->low >= 32 && ch >= it->low && ch <= it->high) {
@@ -215,7 +215,7 @@ private:
             for (uint32_t c = it->low; c <= it->high && !any; ++c)
                 any = CodeMatches(static_cast<uint16_t>(c), it->exact, p, ch);
         }
-        return t.kind == tkSet ? any : !any;
+        return t.kind == ptSet ? any : !any;
     }
 
     bool ElementMatches(const TToken& t, TFindPos p, wchar_t ch) {
@@ -256,10 +256,10 @@ private:
     }
 
     bool AnchorHolds(const TToken& t, TFindPos p) {
-        if (t.kind == tkParStart) return p.chr == 0;
+        if (t.kind == ptParStart) return p.chr == 0;
         const bool breakBefore = p.chr == 0 || s_.IsWordBreak(p.par, p.chr - 1);
         const bool breakAt = s_.IsWordBreak(p.par, p.chr);
-        if (t.kind == tkWordStart) return breakBefore && !breakAt;
+        if (t.kind == ptWordStart) return breakBefore && !breakAt;
         return p.chr > 0 && !breakBefore && breakAt;
     }
 
@@ -283,15 +283,15 @@ private:
         if (root && pat.firstMark == static_cast<int32_t>(i)) targetStart_ = p;
         if (root && i == 0) matchStartPar_ = p.par;
         switch (t.kind) {
-            case tkWordStart:
-            case tkWordEnd:
-            case tkParStart:
+            case ptWordStart:
+            case ptWordEnd:
+            case ptParStart:
                 return AnchorHolds(t, p) && MatchSeq(items, i + 1, p, root, inContext, cont);
-            case tkBackReference: {
+            case ptBackReference: {
                 TFindPos end;
                 return CopyMatches(t, p, context, end) && MatchSeq(items, i + 1, end, root, inContext, cont);
             }
-            case tkSequence:
+            case ptSequence:
                 return MatchGroup(items, i, p, 0, root, inContext, context, cont);
             default:
                 return MatchRepeat(items, i, p, root, inContext, context, cont);
@@ -392,7 +392,7 @@ private:
             ++to.chr;
             if (!Tick()) return false;
         }
-        if (group && !group->children.empty() && group->children.back().kind == tkWordEnd) {
+        if (group && !group->children.empty() && group->children.back().kind == ptWordEnd) {
             const TFindPos at = Normalized(to);
             if (at.par >= s_.ParCount() || !AnchorHolds(group->children.back(), at)) return false;
         }

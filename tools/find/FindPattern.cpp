@@ -67,13 +67,13 @@ void AddWhiteSpaceEntries(std::vector<TSetEntry>& entries) {
 TToken CharToken(TPatternChar c) {
     TToken t;
     if (c.code == pcWhiteSpace) {
-        t.kind = tkSet;
+        t.kind = ptSet;
         AddWhiteSpaceEntries(t.entries);
         t.maximum = kUnboundedRepeat;
         t.greedy = true;
         return t;
     }
-    t.kind = tkChar;
+    t.kind = ptChar;
     t.code = c.code;
     t.exact = c.exact;
     return t;
@@ -85,7 +85,7 @@ bool AllOptional(const TToken& group) {
 }
 
 bool IsAnyChar(const TToken& t) {
-    return t.kind == tkChar && t.code == pcAnyChar;
+    return t.kind == ptChar && t.code == pcAnyChar;
 }
 
 class TCompiler {
@@ -142,7 +142,7 @@ bool TCompiler::Sequence(TToken& seq, int level) {
             case L'?':
             case L'*': {
                 TToken t;
-                t.kind = tkChar;
+                t.kind = ptChar;
                 t.code = pcAnyChar;
                 if (c == L'*') t.minimum = 0, t.maximum = kUnboundedRepeat;
                 seq.children.push_back(t);
@@ -155,7 +155,7 @@ bool TCompiler::Sequence(TToken& seq, int level) {
                 TToken& prev = seq.children.back();
                 ++pos_;
                 if (prev.IsAnchor()) continue;
-                if (prev.kind == tkSequence && AllOptional(prev)) return Fail(L"");
+                if (prev.kind == ptSequence && AllOptional(prev)) return Fail(L"");
                 prev.maximum = kUnboundedRepeat;
                 prev.greedy = false;
                 continue;
@@ -207,7 +207,7 @@ bool TCompiler::Sequence(TToken& seq, int level) {
                     const int n = d - L'0';
                     if (n == 0 || n > static_cast<int>(out_.groups.size())) return Fail(BadGroupNumber(n));
                     TToken t;
-                    t.kind = tkBackReference;
+                    t.kind = ptBackReference;
                     t.groupIndex = n - 1;
                     seq.children.push_back(t);
                     continue;
@@ -234,7 +234,7 @@ bool TCompiler::Anchors(TToken& seq) {
     TToken t;
     if (text_[pos_] == L'>') {
         if (afterAnchor_) return Fail(NotAllowed(L"<>"));
-        t.kind = tkWordEnd;
+        t.kind = ptWordEnd;
         seq.children.push_back(t);
         ++pos_;
         afterAnchor_ = afterWordEnd_ = true;
@@ -246,11 +246,11 @@ bool TCompiler::Anchors(TToken& seq) {
     if (run >= 4) return Fail(NotAllowed(L"<<<<"));
     pos_ += run;
     if (run >= 2) {
-        t.kind = tkParStart;
+        t.kind = ptParStart;
         seq.children.push_back(t);
     }
     if (run != 2) {
-        t.kind = tkWordStart;
+        t.kind = ptWordStart;
         seq.children.push_back(t);
     }
     afterAnchor_ = true;
@@ -309,11 +309,11 @@ bool TCompiler::Repetition(TToken& seq) {
     pos_ = p + 1;
     TToken& prev = seq.children.back();
     if (prev.IsAnchor()) return true;
-    if (prev.kind == tkSequence && AllOptional(prev)) return Fail(L"");
+    if (prev.kind == ptSequence && AllOptional(prev)) return Fail(L"");
     prev.minimum = low;
     prev.maximum = high;
     const bool lazyAny = IsAnyChar(prev) && high == kUnboundedRepeat && !formatOnly_;
-    const bool lazyGroup = prev.kind == tkSequence &&
+    const bool lazyGroup = prev.kind == ptSequence &&
                            std::all_of(prev.children.begin(), prev.children.end(),
                                        [](const TToken& t) { return IsAnyChar(t) || t.IsAnchor(); });
     prev.greedy = !lazyAny && !lazyGroup;
@@ -323,10 +323,10 @@ bool TCompiler::Repetition(TToken& seq) {
 // «[...]» and «[!...]».
 bool TCompiler::Set(TToken& seq) {
     TToken set;
-    set.kind = tkSet;
+    set.kind = ptSet;
     ++pos_;
     if (pos_ < text_.size() && text_[pos_] == L'!') {
-        set.kind = tkNegatedSet;
+        set.kind = ptNegatedSet;
         ++pos_;
     }
     auto& entries = set.entries;
@@ -408,7 +408,7 @@ bool TCompiler::ReplaceWith(bool wildcards, const TPattern& find) {
                 if (out_.usesFoundText) return Fail(NotAllowed(L"^&...\\n"));
                 if (firstReference == 0) firstReference = n;
                 TToken t;
-                t.kind = tkBackReference;
+                t.kind = ptBackReference;
                 t.groupIndex = n - 1;
                 out_.root.children.push_back(t);
                 continue;
@@ -423,7 +423,7 @@ bool TCompiler::ReplaceWith(bool wildcards, const TPattern& find) {
             if (firstReference != 0) return Fail(NotAllowed(L"^&...\\n"));
             out_.usesFoundText = true;
             TToken t;
-            t.kind = tkBackReference;
+            t.kind = ptBackReference;
             t.groupIndex = -1;
             out_.root.children.push_back(t);
             continue;
@@ -518,12 +518,12 @@ bool CompileFindWhat(std::wstring_view text, const TFindWhatOptions& options, TP
     if (options.wholeWords && (!options.wildcards || out.formatOnly)) {
         TToken anchor;
         const bool both = out.formatOnly;
-        if (both || (items.back().kind == tkChar && IsWordCode(items.back().code))) {
-            anchor.kind = tkWordEnd;
+        if (both || (items.back().kind == ptChar && IsWordCode(items.back().code))) {
+            anchor.kind = ptWordEnd;
             items.push_back(anchor);
         }
-        if (both || (items.front().kind == tkChar && IsWordCode(items.front().code))) {
-            anchor.kind = tkWordStart;
+        if (both || (items.front().kind == ptChar && IsWordCode(items.front().code))) {
+            anchor.kind = ptWordStart;
             items.insert(items.begin(), anchor);
             for (int32_t& g : out.groups) ++g;
         }
@@ -538,7 +538,7 @@ bool CompileReplaceWith(std::wstring_view text, bool wildcards, TPattern& find, 
     if (!compiler.ReplaceWith(wildcards, find)) return false;
     for (TToken& t : find.root.children) t.referenced = false;
     for (const TToken& t : out.root.children)
-        if (t.kind == tkBackReference && t.groupIndex >= 0)
+        if (t.kind == ptBackReference && t.groupIndex >= 0)
             find.root.children[static_cast<size_t>(find.groups[static_cast<size_t>(t.groupIndex)])].referenced = true;
     find.root.referenced = out.usesFoundText;
     return true;

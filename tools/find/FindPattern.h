@@ -7,14 +7,14 @@
 #include <vector>
 
 enum TTokenKind : uint8_t {
-    tkSequence,  // the root and every group
-    tkChar,
-    tkSet,
-    tkNegatedSet,
-    tkBackReference,
-    tkWordStart,
-    tkWordEnd,
-    tkParStart,
+    ptSequence,  // the root and every group
+    ptChar,
+    ptSet,
+    ptNegatedSet,
+    ptBackReference,
+    ptWordStart,
+    ptWordEnd,
+    ptParStart,
 };
 
 constexpr int32_t kUnboundedRepeat = 2147483647;
@@ -28,7 +28,7 @@ struct TSetEntry {
 };
 
 struct TToken {
-    TTokenKind kind = tkSequence;
+    TTokenKind kind = ptSequence;
     bool greedy = false;
     bool exact = false;
     int32_t minimum = 1;
@@ -40,7 +40,7 @@ struct TToken {
     bool referenced = false;       // groups: "Replace with" uses the group's text
     int32_t memoSlot = -1;         // character elements: the search's table of answers per character
 
-    bool IsAnchor() const { return kind == tkWordStart || kind == tkWordEnd || kind == tkParStart; }
+    bool IsAnchor() const { return kind == ptWordStart || kind == ptWordEnd || kind == ptParStart; }
 };
 
 enum TPatternMode : uint8_t { pmFindWhat, pmReplaceWith };

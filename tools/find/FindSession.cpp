@@ -31,12 +31,6 @@ constexpr int kFewWords = 6;
 // Past this many wraps a command stops asking.
 constexpr int kMaxWraps = 15;
 
-TDocRangeRec RangeOf(TFindPos start, TFindPos end) {
-    TDocRangeRec r{};
-    SetDocRange(start.par, start.chr, end.par, end.chr, r);
-    return r;
-}
-
 // The selection's ranges, or the caret as one empty range.
 std::vector<TDocRangeRec> SelectionOf(TDoc& doc) {
     std::vector<TDocRangeRec> ranges;
@@ -285,12 +279,12 @@ void TFindSession::SelectMatch(TDoc& doc, const TFindResult& result) {
     doc.SetCaretPos(end, 0);
     doc.ScrollCaretIntoView(smTwoLines);
     state.hasMatch = true;
-    state.match = RangeOf(result.targetStart, result.targetEnd);
-    state.whole = RangeOf(result.wholeStart, result.wholeEnd);
+    state.match = DocRangeOf(result.targetStart, result.targetEnd);
+    state.whole = DocRangeOf(result.wholeStart, result.wholeEnd);
 }
 
 bool TFindSession::AskContinueSearch(TDoc& doc) {
-    if (wrapCount_ > kMaxWraps || (ui.escPressed && ui.escPressed())) return false;
+    if (wrapCount_ > kMaxWraps || (ui.escPressed && ui.escPressed()) || (ui.browsing && ui.browsing())) return false;
     TDocSearchState& state = StateOf(doc);
     TDocRangeRec editable;
     doc.GetEditableTextRange(editable);
@@ -363,11 +357,12 @@ bool TFindSession::FindNext(TDoc& doc) {
     }
     if (!found) {
         // A selection the search moved away from comes back; otherwise the caret goes back where the series began.
+        const bool browsing = ui.browsing && ui.browsing();
         if (!wasLastMatch && !IsDocRangeEmpty(before.front()) && !SameRanges(before, SelectionOf(doc)))
             Restore(doc, before);
-        else
+        else if (!browsing)
             ReturnToSearchStart(doc);
-        if (!result.cancelled && ui.inform) ui.inform(kNothingFoundMessage);
+        if (!result.cancelled && !browsing && ui.inform) ui.inform(kNothingFoundMessage);
     }
     findRan = true;
     lastAction = faFindNext;
@@ -398,18 +393,20 @@ void TFindSession::Replace(TDoc& doc, bool findNext) {
         walk.cancelled = EscOf;
         walk.cancelContext = &ui;
         const TFindResult r = engine.Search(subject, walk);
-        if (r.found && DocRangesEqual(RangeOf(r.targetStart, r.targetEnd), selected)) {
-            const TDocRangeRec target = RangeOf(r.targetStart, r.targetEnd);
-            if (doc.RangeHasNoteEnd(target)) {
+        if (r.found && DocRangesEqual(DocRangeOf(r.targetStart, r.targetEnd), selected)) {
+            const TDocRangeRec target = DocRangeOf(r.targetStart, r.targetEnd);
+            const TFindFormat* format = ReplaceFormat();
+            const bool formatOnly = IsFormatOnlyReplacement(patterns_->replace, format);
+            if (!formatOnly && doc.RangeHasNoteEnd(target)) {
                 if (ui.inform) ui.inform(kNoteEndReplaceMessage);
-            } else if (TargetTakesFinalMark(doc, r)) {
+            } else if (!formatOnly && TargetTakesFinalMark(doc, r)) {
                 if (ui.inform) ui.inform(kStoryEndReplaceMessage);
             } else {
                 TStateFlagScope keep(doc, sfKeepFindInSelection, true);
                 auto* op = new TOperation(&doc, kFindReplaceOperationName);
                 try {
                     TOperationScope open(doc, op);
-                    ApplyReplacement(doc, engine, patterns_->replace, r);
+                    ApplyReplacement(doc, engine, patterns_->replace, r, format);
                 } catch (...) {
                     op->Undo();
                     delete op;
@@ -434,13 +431,24 @@ bool TFindSession::FindOrReplaceAll(TDoc& doc, bool replace) {
     bool cancelled = false;
     if (replace) {
         AddToHistory(replaceHistory, replaceText);
+        PrepareScope(doc);
+        const TDocSearchState& state = StateOf(doc);
         TReplaceAllRun run;
-        run.askContinue = [this] {
-            return ui.confirm && ui.confirm(kAskRelaunchSearch);
-        };
+        run.askContinue = [this] { return ui.confirm && ui.confirm(kAskRelaunchSearch); };
+        run.askRemainder = [this] { return ui.confirm && ui.confirm(kAskSearchRemainder); };
         run.cancelled = EscOf;
         run.cancelContext = &ui;
-        const TDocPosRec from = doc.HasSelection() ? doc.Selection->GetRange(0)->StartPos : doc.CaretPos;
+        if (useFindFormat) run.findFormat = &findFormat;
+        run.replaceFormat = ReplaceFormat();
+        if (state.kind == fsSelection) run.selection = state.scope;
+        const bool backward = Options().backward;
+        // A searched selection is replaced in full, whichever match of it the last Find Next left selected.
+        TDocPosRec from = doc.CaretPos;
+        if (state.kind == fsSelection)
+            from = backward ? state.scope.back().EndPos : state.scope.front().StartPos;
+        else if (doc.HasSelection())
+            from = backward ? doc.Selection->GetRange(doc.Selection->GetCount() - 1)->EndPos
+                            : doc.Selection->GetRange(0)->StartPos;
         const TReplaceAllOutcome outcome = ReplaceAll(doc, patterns_->find, patterns_->replace, Options(), from, run);
         cancelled = outcome.cancelled;
         if (outcome.replaced > 0) ReturnToSearchStart(doc);
@@ -500,4 +508,8 @@ void TFindSession::AddToHistory(std::vector<std::wstring>& history, std::wstring
         history.insert(history.begin(), boxText);
     }
     boxText = history.front();
+}
+
+const TFindFormat* TFindSession::ReplaceFormat() const {
+    return useReplaceFormat && !IsFindFormatEmpty(replaceFormat) ? &replaceFormat : nullptr;
 }

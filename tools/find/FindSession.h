@@ -59,6 +59,8 @@ struct TFindUi {
     // The window shown on a tab, its "Replace with" box focused when focusReplace.
     std::function<void(TFindTab tab, bool focusReplace)> showWindow;
     std::function<bool()> escPressed;
+    // A browse-by-object command runs the search: no question at the end, no message, no return to the start.
+    std::function<bool()> browsing;
 };
 
 // A document's search state: the scope and the match the last search selected.
@@ -127,6 +129,8 @@ private:
     void SelectMatch(TDoc& doc, const TFindResult& result);
     void SetScopeToEditableText(TDoc& doc, TDocSearchState& state);
     TDocRangeRec Span(TDoc& doc, const TDocSearchState& state);
+    // The replace format when "Format" is on under "Replace with" and one is set.
+    const TFindFormat* ReplaceFormat() const;
     std::wstring InvalidMessage(const wchar_t* which, const std::wstring& error) const;
 
     struct TDocEntry;

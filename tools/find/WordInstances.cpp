@@ -12,6 +12,10 @@ namespace {
 
 constexpr uint32_t kExactInstancesFlag = 0x20000;  // in the "Edit" flags word
 
+bool IsApostropheLike(wchar_t c) {
+    return c == L'\'' || c == 0x2018 || c == 0x2019 || c == 0x02BC;
+}
+
 // The search runs paragraph by paragraph over the view with one word: it is compiled once, not per paragraph.
 struct TCompiledWord {
     std::wstring pattern;
@@ -45,11 +49,24 @@ void MatchWordInstances(TDoc& doc, int32_t par, const std::wstring& pattern,
     walk.firstPar = walk.lastPar = par;
     walk.scan = {par, 0};
     const int32_t markAt = doc.GetParLength(par) - 1;
+    // A match counts only standing at word bounds where the word itself begins or ends with a word character;
+    // apostrophes separate here, so «cat» counts in «cat's».
+    const std::wstring_view text = subject.ParText(par);
+    auto separates = [&](int32_t chr) {
+        if (chr < 0 || chr >= markAt) return true;
+        const wchar_t c = text[static_cast<size_t>(chr)];
+        return IsApostropheLike(c) || subject.IsWordBreak(par, chr);
+    };
     for (;;) {
         const TFindResult r = engine.Search(subject, walk);
         if (!r.found || r.targetStart.par != par || r.targetEnd.par != par || r.targetEnd.chr > markAt) break;
-        found.emplace_back(r.targetStart.chr, r.targetEnd.chr);
-        walk.scan = r.targetEnd;
+        // The match holds the word's own first and last characters.
+        const bool wordFirst = !separates(r.targetStart.chr), wordLast = !separates(r.targetEnd.chr - 1);
+        const bool counted =
+            (!wordFirst || separates(r.targetStart.chr - 1)) && (!wordLast || separates(r.targetEnd.chr));
+        if (counted) found.emplace_back(r.targetStart.chr, r.targetEnd.chr);
+        // A match that is part of a longer word may hide an instance overlapping it: the next try is one further.
+        walk.scan = counted ? r.targetEnd : TFindPos{par, r.targetStart.chr + 1};
     }
 }
 

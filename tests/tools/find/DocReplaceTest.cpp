@@ -6,6 +6,7 @@
 
 #include "editing/UndoTestSupport.h"
 #include "tools/find/DocReplace.h"
+#include "tools/find/FindFormat.h"
 
 namespace {
 
@@ -123,4 +124,109 @@ TEST_F(DocReplaceTest, FinalParagraphMarkIsNeverReplaced) {
     EXPECT_EQ(r.replaced, 1);
     ASSERT_EQ(doc->GetParCount(), 1);
     EXPECT_EQ(Classes(0).substr(0, 3), "a-b");
+}
+
+namespace {
+
+// Each «cat» of the scope becomes «cats» exactly once, and one Undo takes back every pass.
+struct TScopedReplaceCase {
+    const char* name;
+    bool backward;
+    int32_t fromPar;              // the command's start (backward: the end of that paragraph's «cat»)
+    bool selectMiddle;            // paragraphs 1 and 2 selected
+    bool answer;                  // to the question at the end of the first pass
+    const char* after;            // the first three letters plus one of each paragraph
+    int questions;
+};
+
+constexpr TScopedReplaceCase kScopedReplaceCases[] = {
+    {"backward from the middle, then from the end", true, 1, false, true, "catscatscatscats", 1},
+    {"backward from the middle, No", true, 2, false, false, "catscatscatscat ", 1},
+    {"selection alone", false, 0, true, false, "cat catscatscat ", 1},
+    {"selection, then its remainder", false, 0, true, true, "catscatscatscats", 1},
+    {"selection backward, then its remainder", true, 0, true, true, "catscatscatscats", 1},
+};
+
+}  // namespace
+
+TEST_F(DocReplaceTest, BackwardAndSelectionScopes) {
+    for (const TScopedReplaceCase& c : kScopedReplaceCases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        questions = 0;
+        Add("cat zero{2}");
+        Add("cat one{2}");
+        Add("cat two{2}");
+        Add("cat three{2}");
+        std::wstring error;
+        ASSERT_TRUE(CompileFindWhat(L"cat", {}, find_, error));
+        ASSERT_TRUE(CompileReplaceWith(L"cats", false, find_, replace_, error));
+        TReplaceAllRun run;
+        run.askContinue = run.askRemainder = [&] {
+            ++questions;
+            return c.answer;
+        };
+        if (c.selectMiddle) run.selection = {{Pos(1, 0), Pos(2, 7)}};
+        TDocPosRec from = c.selectMiddle ? (c.backward ? Pos(2, 7) : Pos(1, 0)) : Pos(c.fromPar, c.backward ? 3 : 0);
+        const TReplaceAllOutcome r = ReplaceAll(*doc, find_, replace_, TFindOptions{.backward = c.backward}, from, run);
+        std::string after;
+        for (int32_t par = 0; par < 4; ++par) after += Classes(par).substr(0, 4);
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(questions, c.questions);
+        int32_t changed = 0;
+        for (char ch : after) changed += ch == 's';
+        EXPECT_EQ(r.replaced, changed);
+        doc->Undo(true);
+        EXPECT_EQ(Classes(0), "cat zero{2}");
+        EXPECT_EQ(Classes(1), "cat one{2}");
+        EXPECT_EQ(Classes(2), "cat two{2}");
+        EXPECT_EQ(Classes(3), "cat three{2}");
+    }
+}
+
+// A replacement longer than its match pushes the rest of a searched selection along: the scope follows, so the
+// selection's last match is still inside it and the text after the selection is not.
+TEST_F(DocReplaceTest, SelectionScopeFollowsTheReplacements) {
+    Add("cat cat cat{2}");
+    Add("end{2}");
+    std::wstring error;
+    ASSERT_TRUE(CompileFindWhat(L"cat", {}, find_, error));
+    ASSERT_TRUE(CompileReplaceWith(L"kitten", false, find_, replace_, error));
+    TReplaceAllRun run;
+    run.selection = {{Pos(0, 0), Pos(0, 7)}};
+    const TReplaceAllOutcome r = ReplaceAll(*doc, find_, replace_, {}, Pos(0, 0), run);
+    EXPECT_EQ(r.replaced, 2);
+    EXPECT_EQ(Classes(0).substr(0, 17), "kitten kitten cat");
+}
+
+// "Replace with" empty and a replace format: the matches keep their text and take the format; with text, the
+// replacement takes it and its neighbours do not. Only matches meeting the find format are replaced.
+TEST_F(DocReplaceTest, ReplaceFormatAndFindCriteria) {
+    Add("one beta <2=1>beta<2=0> two{2}");
+    TFindFormat bold, plain;
+    ClearFindFormat(bold);
+    bold.charFormat[cpBold] = 1;
+    ClearFindFormat(plain);
+    plain.charFormat[cpBold] = 0;
+    std::wstring error;
+    ASSERT_TRUE(CompileFindWhat(L"beta", {}, find_, error));
+    ASSERT_TRUE(CompileReplaceWith(L"", false, find_, replace_, error));
+    TReplaceAllRun run;
+    run.replaceFormat = &bold;
+    run.findFormat = &plain;
+    EXPECT_EQ(ReplaceAll(*doc, find_, replace_, {}, Pos(0, 0), run).replaced, 1);
+    EXPECT_EQ(Classes(0).substr(0, 18), "one beta beta two{");
+    EXPECT_EQ(Bold(0, 3), 0);   // the space before
+    EXPECT_NE(Bold(0, 4), 0);   // the plain «beta», now bold
+    EXPECT_NE(Bold(0, 7), 0);
+    EXPECT_EQ(Bold(0, 8), 0);   // the space after
+
+    ASSERT_TRUE(CompileReplaceWith(L"Zeta", false, find_, replace_, error));
+    run.findFormat = nullptr;
+    run.replaceFormat = &plain;
+    EXPECT_EQ(ReplaceAll(*doc, find_, replace_, {}, Pos(0, 0), run).replaced, 2);
+    EXPECT_EQ(Classes(0).substr(0, 18), "one Zeta Zeta two{");
+    EXPECT_EQ(Bold(0, 4), 0);
+    EXPECT_EQ(Bold(0, 9), 0);
 }

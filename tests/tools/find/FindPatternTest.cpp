@@ -176,8 +176,8 @@ TEST(FindPattern, WholeWordsAddsAnchorsBesideWordCharacters) {
         TPattern p;
         std::wstring error;
         ASSERT_TRUE(CompileFindWhat(c.pattern, TFindWhatOptions{.wholeWords = true}, p, error));
-        EXPECT_EQ(p.root.children.front().kind == tkWordStart, c.start) << c.pattern;
-        EXPECT_EQ(p.root.children.back().kind == tkWordEnd, c.end) << c.pattern;
+        EXPECT_EQ(p.root.children.front().kind == ptWordStart, c.start) << c.pattern;
+        EXPECT_EQ(p.root.children.back().kind == ptWordEnd, c.end) << c.pattern;
     }
     TPattern wild;
     std::wstring error;
@@ -194,7 +194,7 @@ TEST(FindPattern, EmptyFindWhatBecomesAFormatPattern) {
     EXPECT_TRUE(chars.root.children[0].greedy);  // an unbounded any-character is greedy in a format search
     ASSERT_TRUE(CompileFindWhat(L"", TFindWhatOptions{.paragraphCriteria = true}, pars, error));
     ASSERT_EQ(pars.root.children.size(), 2u);
-    EXPECT_EQ(pars.root.children[0].kind, tkNegatedSet);
+    EXPECT_EQ(pars.root.children[0].kind, ptNegatedSet);
 }
 
 TEST(FindPattern, OptionalHyphenInPatternStopsSkippingThem) {

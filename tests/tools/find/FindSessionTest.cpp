@@ -297,3 +297,56 @@ TEST_F(FindSessionTest, History) {
     s.AddToHistory(history, empty);
     EXPECT_EQ(history.size(), 2u);
 }
+
+// Replace All over a selection of paragraphs replaces inside it, whichever of its matches Find Next left
+// selected, asks about the remainder (No keeps the rest), and one Undo takes it back; the replace format is
+// given only while "Format" is on.
+TEST_F(FindSessionTest, ReplaceAllInASelection) {
+    Add("cat zero{2}");
+    Add("cat one{2}");
+    Add("dog cat{2}");
+    Add("cat three{2}");
+    doc->Select(1, 0, 2, 7);
+    s.findText = L"cat";
+    s.replaceText = L"cow";
+    ClearFindFormat(s.replaceFormat);
+    s.replaceFormat.charFormat[cpBold] = 1;
+    EXPECT_TRUE(s.FindNext(*doc));
+    EXPECT_TRUE(s.FindNext(*doc));
+    EXPECT_EQ(Sel(), "2:4-2:7");
+    EXPECT_TRUE(s.FindOrReplaceAll(*doc, true));
+    EXPECT_EQ(asked, std::vector<int>{kAskSearchRemainder});
+    EXPECT_EQ(messages.back(), L"Search complete. Replaced 2 occurrence(s).");
+    EXPECT_EQ(Classes(0), "cat zero{2}");
+    EXPECT_EQ(Classes(1), "cow one{2}");
+    EXPECT_EQ(Classes(2), "dog cow{2}");
+    EXPECT_EQ(Classes(3), "cat three{2}");
+    TCharFormatRec format;
+    doc->GetCharFormatInPar(1, 1, format);
+    EXPECT_EQ(format[cpBold], 0);  // "Format" is off under "Replace with"
+    doc->Undo(true);
+    EXPECT_EQ(Classes(1), "cat one{2}");
+    EXPECT_EQ(Classes(2), "dog cat{2}");
+
+    s.useReplaceFormat = true;
+    doc->Select(0, 0, 1, 3);
+    EXPECT_TRUE(s.FindOrReplaceAll(*doc, true));
+    EXPECT_EQ(Classes(0).substr(0, 3), "cow");
+    doc->GetCharFormatInPar(0, 1, format);
+    EXPECT_NE(format[cpBold], 0);
+}
+
+// A browse-by-object command searching: past the last match nothing is asked or said and the caret stays.
+TEST_F(FindSessionTest, BrowsingIsQuietAtTheEnd) {
+    Doc3();
+    s.findText = L"cat";
+    s.ui.browsing = [] { return true; };
+    answer = true;
+    Caret(1, 0);
+    EXPECT_TRUE(s.FindNext(*doc));
+    EXPECT_EQ(Sel(), "2:0-2:3");
+    EXPECT_FALSE(s.FindNext(*doc));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Sel(), "2:0-2:3");
+}
