@@ -1,5 +1,8 @@
 // The list gallery built at a fresh start (the built-in lists read, sorted by kind) and a list thumbnail's
 // line plan, which every gallery item and the list dialog's preview work out before they paint.
+#include <cstdio>
+#include <string>
+
 #include "Bench.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/lists/ListPreview.h"
@@ -19,6 +22,8 @@ void RunListGalleryBenchmarks() {
         LoadListGallery(false);
         gBenchSink = ListGallery().lists[gkOutline].size();
     });
+    // A gallery without its resource would be quick and empty: the figure counts only with every kind there.
+    if (ListGallery().lists[gkOutline].size() != 5) std::printf("List gallery: the built-in gallery was not read\n");
     FreeListGallery();
     Install<TListGalleryStoreServices>(previous);
     Bench("List gallery: a thumbnail's line plan (per plan)", 200, [] {

@@ -182,3 +182,105 @@ std::string ListGalleryText() {
     }
     return out;
 }
+
+namespace {
+
+int KindOf(const TAutoList& list) {
+    return std::clamp(list.GetListKind(), 0, kGalleryKindCount - 1);
+}
+
+void MarkCustomised() {
+    Options().internal.flags |= kInternalGalleryCustomised;
+}
+
+// The list's place in its kind list, -1 when it is no gallery list.
+int IndexInKind(const TAutoList* list) {
+    if (!list) return -1;
+    const std::vector<TAutoList*>& lists = ListGallery().lists[KindOf(*list)];
+    const auto at = std::find(lists.begin(), lists.end(), list);
+    return at == lists.end() ? -1 : static_cast<int>(at - lists.begin());
+}
+
+}  // namespace
+
+std::string GalleryKindName(int kind) {
+    return kind == gkBulleted ? "simple bulleted" : kind == gkNumbered ? "simple numbered" : "outline";
+}
+
+TAutoList* FindGalleryList(const TAutoList& list) {
+    LoadListGallery(false);
+    for (TAutoList* candidate : ListGallery().lists[KindOf(list)])
+        if (SameAutoLists(*candidate, list, 0)) return candidate;
+    return nullptr;
+}
+
+TAutoList* AddToGallery(const TAutoList& list) {
+    LoadListGallery(false);
+    TListGallery& g = ListGallery();
+    const int kind = KindOf(list);
+    auto* copy = new TAutoList;
+    copy->AssignWithBullets(list, g.doc.get());
+    int insertAt = 0;
+    for (int i = 0; i < g.doc->AutoLists.Count(); ++i)
+        if (KindOf(*GalleryDocList(*g.doc, i)) <= kind) insertAt = i + 1;
+    g.doc->AutoLists.Insert(insertAt, copy);
+    g.lists[kind].push_back(copy);
+    MarkCustomised();
+    return copy;
+}
+
+bool IsGalleryDefault(const TAutoList* list) {
+    const int index = IndexInKind(list);
+    return index >= 0 && index == GalleryDefault(KindOf(*list));
+}
+
+std::string GalleryDeleteRefusal(const TAutoList& list) {
+    if (!IsGalleryDefault(&list)) return {};
+    return "The selected list cannot be deleted because it is the default " + GalleryKindName(KindOf(list)) +
+           " list in the List Gallery.";
+}
+
+bool DeleteGalleryList(TAutoList* list) {
+    const int index = IndexInKind(list);
+    if (index < 0 || IsGalleryDefault(list)) return false;
+    TListGallery& g = ListGallery();
+    const int kind = KindOf(*list);
+    g.lists[kind].erase(g.lists[kind].begin() + index);
+    if (GalleryDefault(kind) > index) --GalleryDefault(kind);
+    g.doc->AutoLists.Delete(g.doc->AutoLists.IndexOf(list));
+    delete list;
+    MarkCustomised();
+    return true;
+}
+
+bool MoveGalleryList(TAutoList* list, int step) {
+    const int index = IndexInKind(list);
+    if (index < 0 || (step != -1 && step != 1)) return false;
+    TListGallery& g = ListGallery();
+    const int kind = KindOf(*list);
+    std::vector<TAutoList*>& lists = g.lists[kind];
+    const int other = index + step;
+    if (other < 0 || other >= static_cast<int>(lists.size())) return false;
+    TAutoList* neighbour = lists[other];
+    std::swap(lists[index], lists[other]);
+    const int a = g.doc->AutoLists.IndexOf(list), b = g.doc->AutoLists.IndexOf(neighbour);
+    g.doc->AutoLists.Exchange(a, b);
+    int32_t& def = GalleryDefault(kind);
+    if (def == index) def = other;
+    else if (def == other) def = index;
+    MarkCustomised();
+    return true;
+}
+
+void SetGalleryDefault(const TAutoList* list) {
+    const int index = IndexInKind(list);
+    if (index < 0) return;
+    GalleryDefault(KindOf(*list)) = index;
+    MarkCustomised();
+}
+
+void RestoreDefaultGallery() {
+    FreeListGallery();
+    for (int kind = 0; kind < kGalleryKindCount; ++kind) GalleryDefault(kind) = 0;
+    LoadListGallery(true);
+}

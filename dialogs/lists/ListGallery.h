@@ -48,3 +48,24 @@ const TAutoList* DefaultGalleryList(int kind);
 // The gallery as stored at exit: its main text as RTF with every backslash before a line end made "\par ";
 // empty while the gallery was not loaded in this run.
 std::string ListGalleryText();
+
+// ---- changing the gallery (the list dialog's gallery panel); every change marks the gallery customised and
+// lasts, whatever button closes the dialog.
+// The kind's name in messages: "simple bulleted", "simple numbered", "outline".
+std::string GalleryKindName(int kind);
+// The gallery list identical to list, nil when none.
+TAutoList* FindGalleryList(const TAutoList& list);
+// A copy of list (its picture bullets copied into the gallery document) after the last list of its kind or an
+// earlier kind, so the kinds stay grouped.
+TAutoList* AddToGallery(const TAutoList& list);
+// The refusal when list is its kind's default: "" when it may go.
+std::string GalleryDeleteRefusal(const TAutoList& list);
+// Removes and frees a list that is not its kind's default; the default keeps pointing at the same list.
+bool DeleteGalleryList(TAutoList* list);
+// Exchanges the list with its neighbour of the same kind (step -1 left, +1 right); the default follows its
+// list. False at the kind's end.
+bool MoveGalleryList(TAutoList* list, int step);
+void SetGalleryDefault(const TAutoList* list);
+bool IsGalleryDefault(const TAutoList* list);
+// "Restore default List Gallery": the built-in gallery with the defaults at 0.
+void RestoreDefaultGallery();

@@ -16,6 +16,7 @@
 #include "document/shapes/Shape.h"
 #include "formats/DocFileServices.h"
 #include "foundation/files/ProgramFolders.h"
+#include "foundation/List.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
@@ -72,7 +73,7 @@ protected:
         if (!folder_.empty()) DeleteFolderTree(folder_);
     }
     static size_t Count(int kind) { return ListGallery().lists[kind].size(); }
-    static const TAutoList& At(int kind, int index) { return *ListGallery().lists[kind][index]; }
+    static TAutoList& At(int kind, int index) { return *ListGallery().lists[kind][index]; }
 
     TOptionsScope options_;
     TSeamScope<TListGalleryStoreServices> store_{{Stored}};
@@ -238,6 +239,62 @@ TEST_F(ListGalleryTest, TheStoredTextReadsBackAsTheSameGallery) {
     ASSERT_EQ(5u, Count(gkOutline));
     EXPECT_EQ(std::wstring(L"Section \0.\1", 11), At(gkOutline, 3).Levels[1].LevelText);
     EXPECT_EQ(1, At(gkOutline, 3).Levels[1].Legal);
+}
+
+// Adding keeps the kinds grouped in the gallery's own order; an identical list is found; every change marks
+// the gallery as the user's, and restoring gives the built-in one back.
+TEST_F(ListGalleryTest, AddedListsJoinTheirKindAndRestoringForgetsThem) {
+    LoadListGallery(false);
+    TAutoList numbered;
+    numbered.Assign(At(gkNumbered, 2));
+    EXPECT_EQ(&At(gkNumbered, 2), FindGalleryList(numbered));
+    numbered.Levels[0].StartNumber = 5;
+    EXPECT_EQ(nullptr, FindGalleryList(numbered));
+    TAutoList* added = AddToGallery(numbered);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added, &numbered);
+    EXPECT_EQ(8u, Count(gkNumbered));
+    EXPECT_EQ(added, &At(gkNumbered, 7));
+    EXPECT_EQ(added, FindGalleryList(numbered));
+    TList& order = ListGallery().doc->AutoLists;
+    EXPECT_EQ(15, order.IndexOf(added)) << "after the last numbered list, before the outlines";
+    EXPECT_NE(0u, Options().internal.flags & kInternalGalleryCustomised);
+
+    RestoreDefaultGallery();
+    EXPECT_EQ(7u, Count(gkNumbered));
+    EXPECT_EQ(0u, Options().internal.flags & kInternalGalleryCustomised);
+}
+
+TEST_F(ListGalleryTest, TheDefaultCannotBeDeletedAndStaysWithItsListWhenOthersGoOrMove) {
+    LoadListGallery(false);
+    TAutoList* chosen = &At(gkBulleted, 3);
+    SetGalleryDefault(chosen);
+    EXPECT_EQ(3, GalleryDefault(gkBulleted));
+    EXPECT_EQ("The selected list cannot be deleted because it is the default simple bulleted list in the List "
+              "Gallery.",
+              GalleryDeleteRefusal(*chosen));
+    EXPECT_FALSE(DeleteGalleryList(chosen));
+    EXPECT_EQ(8u, Count(gkBulleted));
+
+    EXPECT_EQ("", GalleryDeleteRefusal(At(gkBulleted, 1)));
+    EXPECT_TRUE(DeleteGalleryList(&At(gkBulleted, 1)));
+    EXPECT_EQ(7u, Count(gkBulleted));
+    EXPECT_EQ(chosen, DefaultGalleryList(gkBulleted)) << "the default follows its list";
+
+    // Moving: the kind's ends refuse, the default follows, the gallery's own order changes with it.
+    EXPECT_FALSE(MoveGalleryList(&At(gkBulleted, 0), -1));
+    EXPECT_FALSE(MoveGalleryList(&At(gkBulleted, 6), 1));
+    TList& order = ListGallery().doc->AutoLists;
+    const int before = order.IndexOf(chosen);
+    EXPECT_TRUE(MoveGalleryList(chosen, -1));
+    EXPECT_EQ(chosen, DefaultGalleryList(gkBulleted));
+    EXPECT_EQ(before - 1, order.IndexOf(chosen));
+    TAutoList* right = &At(gkBulleted, 0);
+    EXPECT_TRUE(MoveGalleryList(right, 1));
+    EXPECT_EQ(chosen, &At(gkBulleted, 0));
+    EXPECT_EQ(chosen, DefaultGalleryList(gkBulleted)) << "moved by its neighbour";
+    EXPECT_TRUE(IsGalleryDefault(chosen));
+    EXPECT_FALSE(IsGalleryDefault(right));
 }
 
 }  // namespace
