@@ -9,6 +9,9 @@
 
 #include "document/Doc.h"
 #include "document/fonts/FontManager.h"
+#include "document/formatting/FormatOps.h"
+#include "document/HandleTable.h"
+#include "document/paragraphs/Par.h"
 #include "document/lists/AutoList.h"
 #include "document/shapes/Shape.h"
 #include "foundation/FormatRec.h"
@@ -90,9 +93,8 @@ struct TPreviewLabelLook {
     COLORREF color = 0;
 };
 
-TPreviewLabelLook PreviewLabelLook(const TAutoList& list, int level, COLORREF text) {
-    const TListLevel& l = list.Levels[level];
-    const TCharFormatRec& f = l.CharFormat;
+TPreviewLabelLook PreviewLabelLook(const TAutoList& list, int level, const TCharFormatRec& docFormat, COLORREF text) {
+    const TCharFormatRec f = LevelLabelFormat(list, level, docFormat);
     TPreviewLabelLook look;
     if (IsDefinedValue(f[cpFont])) {
         const std::string face = GetFontEntryName(f[cpFont]);
@@ -101,8 +103,8 @@ TPreviewLabelLook PreviewLabelLook(const TAutoList& list, int level, COLORREF te
     if (IsDefinedValue(f[cpSize]) && f[cpSize] > 0) look.halfPoints = std::min(kPreviewMaxLabelHalfPoints, f[cpSize]);
     look.bold = IsDefinedValue(f[cpBold]) && f[cpBold] != 0;
     look.italic = IsDefinedValue(f[cpItalic]) && f[cpItalic] != 0;
-    look.caps = !list.IsBulletLevel(level) && ((IsDefinedValue(f[cpSmallCaps]) && f[cpSmallCaps] != 0) ||
-                                               (IsDefinedValue(f[cpAllCaps]) && f[cpAllCaps] != 0));
+    look.caps = (IsDefinedValue(f[cpSmallCaps]) && f[cpSmallCaps] != 0) ||
+                (IsDefinedValue(f[cpAllCaps]) && f[cpAllCaps] != 0);
     look.color = IsDefinedValue(f[cpColor]) && f[cpColor] >= 0 ? static_cast<COLORREF>(f[cpColor]) : text;
     return look;
 }
@@ -151,7 +153,8 @@ std::wstring PreviewLabelText(const TAutoList& list, int level, int item, const 
 }  // namespace
 
 void DrawListPreview(const TAutoList* list, bool mixed, int32_t currentLevel, const TDoc& doc, uint32_t backColor,
-                     TListPreviewLayout* layout, uint32_t flags, int32_t lineCount, const tagRECT& rect, HDC__* target) {
+                     TListPreviewLayout* layout, uint32_t flags, int32_t lineCount, const tagRECT& rect, HDC__* target,
+                     const TCharFormatRec* levelFormats) {
     if (layout) *layout = TListPreviewLayout{};
     const int32_t width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return;
@@ -180,7 +183,7 @@ void DrawListPreview(const TAutoList* list, bool mixed, int32_t currentLevel, co
     TPreviewLabelLook looks[kListLevelCount];
     int32_t lineHeight = PreviewCharHeight(dc, arial);
     for (int l = 0; l < levels; ++l) {
-        looks[l] = PreviewLabelLook(*list, l, text);
+        looks[l] = PreviewLabelLook(*list, l, levelFormats ? levelFormats[l] : DefaultCharFormat, text);
         fonts[l].reset(MakePreviewFont(dc, looks[l].face, looks[l].halfPoints, looks[l].bold, looks[l].italic));
         const int32_t labelHeight = PreviewCharHeight(dc, fonts[l]);
         lineHeight = std::max(lineHeight, labelHeight);
@@ -271,4 +274,35 @@ void DrawListPreview(const TAutoList* list, bool mixed, int32_t currentLevel, co
         SetTextAlign(dc, TA_LEFT | TA_TOP);
     }
     BitBlt(target, rect.left, rect.top, width, height, dc, 0, 0, SRCCOPY);
+}
+
+TCharFormatRec LevelLabelFormat(const TAutoList& list, int level, const TCharFormatRec& docFormat) {
+    TCharFormatRec format = list.Levels[level].CharFormat;
+    const bool bullet = list.IsBulletLevel(level);
+    for (int p = 0; p < kCharPropCount; ++p) {
+        if (format[p] != kUndefined) continue;
+        const bool ownOnly = p == cpBold || p == cpItalic || p == cpStrike || p == cpDoubleStrike ||
+                             p == cpSmallCaps || p == cpAllCaps || p == cpVertPos || p == cpSpacing || p == cpKerning;
+        format[p] = bullet && ownOnly ? 0 : docFormat[p];
+    }
+    return format;
+}
+
+void ListLevelDocFormats(TDoc& doc, const TAutoList* docList, TCharFormatRec (&formats)[9]) {
+    for (TCharFormatRec& f : formats) f = DefaultCharFormat;
+    if (!docList) return;
+    const bool outline = !docList->Simple;
+    const int32_t handle = static_cast<int32_t>(docList->Handle());
+    bool found[kListLevelCount] = {};
+    for (int32_t p = 0; p < doc.GetParCount(); ++p) {
+        const TPar& par = *doc.GetPar(p);
+        if (par.Format.AutoList != handle) continue;
+        const int level = outline ? std::clamp<int>(par.Format.ListLevel, 0, kListLevelCount - 1) : 0;
+        if (found[level]) continue;
+        found[level] = true;
+        doc.GetCharFormatInPar(p, std::max(0, par.GetCharCount() - 1), formats[level]);
+        if (!outline) break;
+    }
+    if (!outline)
+        for (int l = 1; l < kListLevelCount; ++l) formats[l] = formats[0];
 }

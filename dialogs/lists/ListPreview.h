@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "foundation/FormatRec.h"
+
 class TAutoList;
 class TDoc;
 struct HDC__;
@@ -51,5 +53,15 @@ enum TListPreviewFlags : uint32_t {
 // Paints the thumbnail of list into rect of dc: "(No list)" without a list, "(None)" for several (mixed). The
 // current level is highlighted in an outline list (negative: none); lineCount is a count or kAutoLineCount;
 // doc formats the numbers. Layout, when given, is cleared and filled.
+// levelFormats: per level the character format the list's paragraphs carry (ListLevelDocFormats), nil for the
+// default format.
 void DrawListPreview(const TAutoList* list, bool mixed, int32_t currentLevel, const TDoc& doc, uint32_t backColor,
-                     TListPreviewLayout* layout, uint32_t flags, int32_t lineCount, const tagRECT& rect, HDC__* dc);
+                     TListPreviewLayout* layout, uint32_t flags, int32_t lineCount, const tagRECT& rect, HDC__* dc,
+                     const TCharFormatRec* levelFormats = nullptr);
+
+// Per level, the character format of the paragraph mark of the first paragraph of doc that carries docList
+// (at that level, for an outline list); the default format where none does.
+void ListLevelDocFormats(TDoc& doc, const TAutoList* docList, TCharFormatRec (&formats)[9]);
+// A level's label as drawn: its own format, what that leaves undefined from the text's format, except that a
+// bullet takes no weight, slant, strike-through, capitals, vertical position, spacing or kerning from the text.
+TCharFormatRec LevelLabelFormat(const TAutoList& list, int level, const TCharFormatRec& docFormat);

@@ -9,6 +9,8 @@
 
 #include "dialogs/lists/ListPreview.h"
 #include "document/Doc.h"
+#include "document/formatting/FormatOps.h"
+#include "formats/DocOpen.h"
 #include "document/fields/NumberFormats.h"
 #include "document/lists/AutoList.h"
 
@@ -201,6 +203,51 @@ TEST(ListPreview, BulletOnlyDrawsTheLabelAloneInTheMiddle) {
     EXPECT_FALSE(shot.AnyIn(0, 0, 69, 15, IsInk));
     EXPECT_FALSE(shot.AnyIn(0, 54, 69, 69, IsInk));
     EXPECT_EQ(0, shot.Runs(60, RGB(192, 192, 192))) << "no text bars";
+}
+
+// The label's format: a bullet keeps its own weight and the like, a number follows the text.
+TEST(ListPreview, ABulletTakesNoBoldFromItsTextANumberDoes) {
+    TCharFormatRec text = DefaultCharFormat;
+    text[cpBold] = 1;
+    text[cpItalic] = 1;
+    text[cpSize] = 30;
+    TAutoList list;
+    list.Levels[0].NumberFormat = nfFirstBullet;
+    list.Levels[1].NumberFormat = nfDecimal;
+    list.Levels[2].NumberFormat = nfFirstBullet;
+    list.Levels[2].CharFormat[cpBold] = 1;
+    const TCharFormatRec bullet = LevelLabelFormat(list, 0, text);
+    EXPECT_EQ(0, bullet[cpBold]);
+    EXPECT_EQ(0, bullet[cpItalic]);
+    EXPECT_EQ(30, bullet[cpSize]) << "the size follows the text";
+    const TCharFormatRec number = LevelLabelFormat(list, 1, text);
+    EXPECT_EQ(1, number[cpBold]);
+    EXPECT_EQ(1, number[cpItalic]);
+    EXPECT_EQ(1, LevelLabelFormat(list, 2, text)[cpBold]) << "its own bold stays";
+}
+
+// The text's format is the paragraph mark's of the first paragraph of the list at that level.
+TEST(ListPreview, TheTextFormatComesFromTheListsFirstParagraphOfTheLevel) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+        "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "\\pard plain\\par\\pard\\ls1\\ilvl1\\b bold second level\\par\\pard\\ls1\\ilvl1\\b0 plain second\\par}";
+    TDoc doc(true);
+    TDocOpeningOptions open;
+    open.Source = 1;
+    open.FormatId = ffRtf;
+    open.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
+    open.MemoryLength = static_cast<int32_t>(rtf.size());
+    ASSERT_TRUE(doc.Open(open));
+    ASSERT_EQ(1, doc.AutoLists.Count());
+    const auto* list = static_cast<const TAutoList*>(doc.AutoLists[0]);
+    TCharFormatRec formats[kListLevelCount];
+    ListLevelDocFormats(doc, list, formats);
+    EXPECT_EQ(1, formats[1][cpBold]) << "the first paragraph of level 2";
+    EXPECT_EQ(DefaultCharFormat[cpBold], formats[0][cpBold]) << "no paragraph of level 1: the default";
+    ListLevelDocFormats(doc, nullptr, formats);
+    EXPECT_EQ(DefaultCharFormat[cpBold], formats[1][cpBold]);
 }
 
 }  // namespace
