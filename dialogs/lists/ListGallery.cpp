@@ -162,13 +162,9 @@ std::string ListGalleryText() {
     TDoc* doc = ListGallery().doc.get();
     if (!doc) return {};
     TMemory rtf;
-    TDocSavingOptions save;
-    save.Target = 1;
-    save.FormatId = ffRtf;
-    save.Memory = &rtf;
-    save.Flags = dsCopy;
-    doc->GetMainTextRange(save.Range);
-    if (doc->Save(save) != 0) return {};
+    TDocRangeRec range;
+    doc->GetMainTextRange(range);
+    if (!SaveRangeToMemory(*doc, range, ffRtf, rtf)) return {};
     const std::string text(reinterpret_cast<const char*>(rtf.Data()), static_cast<size_t>(rtf.Length()));
     std::string out;
     out.reserve(text.size());

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "tests/formats/RtfReaderSupport.h"
 #include "dialogs/lists/ListPreview.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
-#include "formats/DocOpen.h"
 #include "document/fields/NumberFormats.h"
 #include "document/lists/AutoList.h"
 
@@ -233,13 +233,9 @@ TEST(ListPreview, TheTextFormatComesFromTheListsFirstParagraphOfTheLevel) {
         "{\\listlevel\\levelnfc0{\\leveltext\\'02\\'01.;}}\\listid1}}"
         "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
         "\\pard plain\\par\\pard\\ls1\\ilvl1\\b bold second level\\par\\pard\\ls1\\ilvl1\\b0 plain second\\par}";
-    TDoc doc(true);
-    TDocOpeningOptions open;
-    open.Source = 1;
-    open.FormatId = ffRtf;
-    open.Memory = reinterpret_cast<const uint8_t*>(rtf.data());
-    open.MemoryLength = static_cast<int32_t>(rtf.size());
-    ASSERT_TRUE(doc.Open(open));
+    const rtftest::TReadResult read = rtftest::ReadRtfText(rtf);
+    ASSERT_TRUE(read.Ok);
+    TDoc& doc = *read.Doc;
     ASSERT_EQ(1, doc.AutoLists.Count());
     const auto* list = static_cast<const TAutoList*>(doc.AutoLists[0]);
     TCharFormatRec formats[kListLevelCount];
