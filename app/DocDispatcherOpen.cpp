@@ -165,14 +165,9 @@ bool TDocDispatcher::NewDocument(const std::string& templateName, int32_t format
             ~TRelease() { d.ReleaseTemplateDoc(t); }
         } release{*this, tmpl};
         TMemory rtf;
-        TDocSavingOptions save;
-        save.Target = 1;
-        save.FormatId = ffRtf;
-        save.Memory = &rtf;
-        save.Flags = dsCopy;
-        save.Name = tmpl->FileName;
-        tmpl->GetMainTextRange(save.Range);
-        if (tmpl->Save(save) != 0) return false;
+        TDocRangeRec range;
+        tmpl->GetMainTextRange(range);
+        if (!SaveRangeToMemory(*tmpl, range, ffRtf, rtf, tmpl->FileName)) return false;
         TDocOpeningOptions open;
         open.Source = 1;
         open.FormatId = ffRtf;

@@ -11,6 +11,7 @@
 #include "app/SettingsTable.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/lists/ListGallery.h"
 #include "docwindow/panels/ControlBoardTabs.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/interaction/AskUser.h"
@@ -342,7 +343,9 @@ void TOptionsHolder::WriteOptions(const TOptions& options, const TFrameworkSetti
                 store.WriteInteger("Lang", l->language);
             }
             // Until the list gallery document exists, a copy of the settings takes the stored gallery along.
-            if (loadStore_ && ((state & hsWritingIni) || HasCmdLineSwitch(swShutDown))) {
+            if (ListGallery().doc) {
+                store.WriteChunkedString("ListGallery", ListGalleryText());
+            } else if (loadStore_ && ((state & hsWritingIni) || HasCmdLineSwitch(swShutDown))) {
                 store.WriteChunkedString("ListGallery", loadStore_->ReadChunkedString("ListGallery", ""));
             }
         }

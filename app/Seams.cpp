@@ -11,6 +11,8 @@
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
 #include "app/WindowCommandSeams.h"
+#include "app/OptionsHolder.h"
+#include "dialogs/lists/ListGallery.h"
 #include "docwindow/DocWindowInstall.h"
 #include "document/colors/ColorManager.h"
 #include "document/colors/ColorScheme.h"
@@ -91,6 +93,11 @@ TPreviewColors PaletteColors() {
     return colors;
 }
 
+// The user's gallery as the options holder's store keeps it.
+std::string StoredListGallery() {
+    return OptionsHolder().GetLoadStorage().ReadChunkedString("ListGallery", "");
+}
+
 }  // namespace
 
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
@@ -117,6 +124,7 @@ void InstallSeams() {
     Install<TFieldCommandServices>(fields);
     Install<TEnvelopeServices>({EnvelopeSettings, StoredEnvelopeTemplate, StoreEnvelopeTemplate});
     Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
+    Install<TListGalleryStoreServices>({StoredListGallery});
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
@@ -136,6 +144,8 @@ void RemoveSeams() {
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
     Install<TEnvelopeServices>({});
+    FreeListGallery();
+    Install<TListGalleryStoreServices>({});
     RemoveSaveSeams();
     TFieldCommandServices fields = Answers<TFieldCommandServices>();
     fields.openHyperlinkTarget = nullptr;

@@ -26,6 +26,8 @@ std::wstring Utf16(const std::string& bytes, bool bigEndian) {
         const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
         text += static_cast<wchar_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
     }
+    // A sample cut at an odd size ends in half a character: shown as the replacement character, not dropped.
+    if (bytes.size() % 2 != 0) text += L'\xFFFD';
     return text;
 }
 

@@ -270,6 +270,18 @@ void CountUp(TDocSaveContext& ctx, uint8_t result) {
 
 }  // namespace
 
+bool SaveRangeToMemory(TDoc& doc, const TDocRangeRec& range, int32_t formatId, TMemory& out,
+                       const std::string& name) {
+    TDocSavingOptions save;
+    save.Target = 1;
+    save.FormatId = formatId;
+    save.Memory = &out;
+    save.Flags = dsCopy;
+    save.Name = name;
+    save.Range = range;
+    return doc.Save(save) == 0;
+}
+
 uint8_t TDoc::Save(const TDocSavingOptions& options) {
     TDocSaveContext ctx(*this, options);
     const bool savedProgress = ShowProgressFlag();

@@ -63,6 +63,11 @@ struct TDocSaveContext {
 };
 bool IsFontUsed(const TDocSaveContext& ctx, int32_t font);
 
+// A copy of the range (the document keeps its name and saved state) in the format into out; true when written.
+// name: the document's name for messages.
+bool SaveRangeToMemory(TDoc& doc, const TDocRangeRec& range, int32_t formatId, TMemory& out,
+                       const std::string& name = {});
+
 // The one global output buffer; its length is its capacity. It only grows.
 TMemory& SaveBuffer();
 

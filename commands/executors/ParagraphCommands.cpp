@@ -12,6 +12,7 @@
 #include "commands/CommandServices.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
+#include "dialogs/lists/ListGallery.h"
 #include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
@@ -102,11 +103,6 @@ bool NeedsMissingNeighbour(int32_t id) {
     }
 }
 
-void SayNotAvailableYet(int32_t id) {
-    const std::string name = CommandManager().GetCommandHint(id, false, false, false);
-    MsgBoxInfo(Format("The \"%s\" command cannot do this here: it is not available yet.", {name}));
-}
-
 void RequestRefresh() {
     const TCommandServices& services = Answers<TCommandServices>();
     if (services.requestUIUpdate) services.requestUIUpdate();
@@ -140,22 +136,18 @@ void ToggleList(TDoc& doc, int32_t id) {
     facts.levelIsBullet = current && current->IsBulletLevel(level);
     facts.levelIsNumbering = current && current->IsNumberingLevel(level);
     facts.singleLevel = current && current->Simple != 0;
-    const TInternalOptions& options = Options().internal;
-    const int32_t index = id == kCmdBullets     ? options.defBulList
-                          : id == kCmdNumbering ? options.defNumList
-                                                : options.defOutlList;
-    // The gallery offers single-kind lists; an outline list waits for the gallery of all kinds.
-    std::unique_ptr<TAutoList> gallery(id == kCmdOutlineList ? nullptr : doc.GetGalleryList(id == kCmdBullets ? 1 : 0));
-    if (ListToggleApplies(id, facts, index, gallery != nullptr || id == kCmdOutlineList)) {
-        if (!gallery) {
-            SayNotAvailableYet(id);
+    const int kind = id == kCmdBullets ? gkBulleted : id == kCmdNumbering ? gkNumbered : gkOutline;
+    const TAutoList* gallery = DefaultGalleryList(kind);
+    if (ListToggleApplies(id, facts, GalleryDefault(kind), gallery != nullptr)) {
+        if (TAutoList* neighbour = doc.FindNeighbourList(gallery, nullptr)) {
+            RunOperation(doc, TApplyListArgs{.list = neighbour});
             return;
         }
-        if (TAutoList* neighbour = doc.FindNeighbourList(gallery.get(), nullptr)) {
-            RunOperation(doc, TApplyListArgs{.list = neighbour});
-        } else {
-            RunOperation(doc, TApplyListCopyArgs{.list = gallery.get()});
-        }
+        // The document gets its own copy, picture bullets included; the gallery's lists never leave it.
+        auto* copy = new TAutoList;
+        copy->AssignWithBullets(*gallery, &doc);
+        doc.AutoLists.Add(copy);
+        RunOperation(doc, TApplyListArgs{.list = copy});
     } else {
         RunOperation(doc, TRemoveListArgs{});
     }

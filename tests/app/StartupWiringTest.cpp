@@ -26,8 +26,11 @@
 #include "commands/procedures/FileProcedures.h"
 #include "commands/executors/WindowCommands.h"
 #include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/lists/ListGallery.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "document/HandleTable.h"
+#include "document/lists/AutoList.h"
 #include "document/services/DocServices.h"
 #include "document/services/DocViewServices.h"
 #include "editing/DispatchServices.h"
@@ -469,3 +472,36 @@ TEST_F(StartupWiringTest, TheToolbarLookFollowsTheCurrentLayoutsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+int32_t ListOfPar(const TDoc& doc, int32_t p) {
+    return doc.GetPar(p)->Format.AutoList;
+}
+
+}  // namespace
+
+// Outline list on a plain paragraph applies the gallery's default outline list as one undo step; the
+// document's list is its own copy, and undoing leaves the paragraph plain again.
+TEST_F(StartupWiringTest, OutlineListAppliesTheGallerysDefaultOutlineListInOneStep) {
+    TDoc* doc = OpenRtf("plain.rtf", "{\\rtf1\\ansi first\\par second\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 1, 2);
+    InvalidateCommandContext();
+    const int32_t steps = doc->UndoHistory().Count();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdOutlineList));
+    CommandManager().ExecuteCommand(kCmdOutlineList);
+    const TAutoList* gallery = DefaultGalleryList(gkOutline);
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_NE(0, ListOfPar(*doc, 0));
+    EXPECT_EQ(ListOfPar(*doc, 0), ListOfPar(*doc, 1));
+    const auto* list = ObjectOf<TAutoList>(static_cast<THandle>(ListOfPar(*doc, 0)));
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list, gallery) << "the document has a copy";
+    EXPECT_EQ(gkOutline, list->GetListKind());
+    EXPECT_TRUE(SameAutoLists(*list, *gallery, 0));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    doc->Undo(true);
+    EXPECT_EQ(0, ListOfPar(*doc, 0));
+    EXPECT_EQ(0, ListOfPar(*doc, 1));
+}

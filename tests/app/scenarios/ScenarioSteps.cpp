@@ -15,6 +15,8 @@
 #include "ScreenPixels.h"
 #include "app/DocFormats.h"
 #include "document/Doc.h"
+#include "document/HandleTable.h"
+#include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/TabTable.h"
@@ -684,6 +686,16 @@ void FileTabStopsStep(TRun& run, const std::string& argument) {
     });
 }
 
+// "name text kind": the kind of that paragraph's list (0 bulleted, 1 numbered, 2 outline), -1 without one.
+void FileListKindStep(TRun& run, const std::string& argument) {
+    CheckParHolding(run, argument, "file-list-kind wants a file, a text and a list kind", [](const TPar& par) {
+        const int32_t handle = par.Format.AutoList;
+        const auto* list = handle != 0 && handle != kUndefined ? ObjectOf<TAutoList>(static_cast<THandle>(handle))
+                                                               : nullptr;
+        return list ? list->GetListKind() : -1;
+    });
+}
+
 // The first bullet of the document as the program lays it out: its font has a glyph for it.
 void LabelDrawableStep(TRun& run, const std::string& name) {
     auto doc = ReadRowFile(run, name);
@@ -915,6 +927,7 @@ const TVerb kVerbs[] = {
     {"file-not-bold", FileNotBoldStep},
     {"file-alignment", FileAlignmentStep},
     {"file-tab-stops", FileTabStopsStep},
+    {"file-list-kind", FileListKindStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},
