@@ -1,0 +1,33 @@
+#include "dialogs/StrEditForm.h"
+
+#include <memory>
+
+#include "framework/components/ClassRegistry.h"
+#include "framework/controls/Edit.h"
+
+const TClassInfo& TStrEditForm::StaticClass() {
+    static const TClassInfo info("TStrEditForm", &TFormatDlgForm::StaticClass(), FormCreator<TStrEditForm>(), {},
+                                 {PublishField<&TStrEditForm::StrEdt>("StrEdt")});
+    return info;
+}
+
+TStrEditForm::TStrEditForm(TComponent* owner) : TFormatDlgForm(owner) {}
+
+bool TStrEditForm::ValidateInputs() {
+    if (!TFormatDlgForm::ValidateInputs()) return false;
+    if (!Check || Check(StrEdt->GetCaption())) return true;
+    StrEdt->SetFocus();
+    return false;
+}
+
+bool EditString(const std::string& caption, std::string& text, int32_t maxLength, TStringCheck check) {
+    RegisterClassList({&TStrEditForm::StaticClass(), &TEdit::StaticClass()});
+    std::unique_ptr<TStrEditForm> form(NewForm<TStrEditForm>(nullptr));
+    form->SetText(caption);
+    form->StrEdt->SetMaxLength(maxLength);
+    form->StrEdt->SetText(text);
+    form->Check = check;
+    if (form->ShowModal() != mrOK) return false;
+    text = form->StrEdt->GetCaption();
+    return true;
+}
