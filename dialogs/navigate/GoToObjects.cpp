@@ -3,6 +3,7 @@
 #include "document/Doc.h"
 #include "document/fields/Field.h"
 #include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
 #include "foundation/List.h"
 #include "layout/view/CollapsedOutline.h"
 
@@ -39,6 +40,19 @@ TGoToObjects GoToParagraphs(TDoc& doc) {
          par >= editable.StartPos.ParIndex && static_cast<int32_t>(objects.starts.size()) < objects.count; --par) {
         if (!IsParHidden(doc, par)) objects.starts.push_back(StartOf(par));
     }
+    return objects;
+}
+
+TGoToObjects GoToSections(TDoc& doc) {
+    TGoToObjects objects;
+    doc.RebuildSectionIndex();
+    const TSection* caretSection = doc.GetSectionOfPar(doc.CaretPos.ParIndex);
+    for (int i = 0; i < doc.Sections.Count(); ++i) {
+        const auto* section = static_cast<const TSection*>(doc.Sections[i]);
+        if (section == caretSection) objects.current = i;
+        objects.starts.push_back(StartOf(section->FirstPar));
+    }
+    objects.count = static_cast<int32_t>(objects.starts.size());
     return objects;
 }
 

@@ -1,5 +1,5 @@
 // The objects Go To counts in a document, each by the position it goes to, with the one that holds the caret:
-// the paragraphs (shown, holding more than their mark), the tables and the notes of a story.
+// the sections, the paragraphs (shown, holding more than their mark), the tables and the notes of a story.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -18,6 +18,8 @@ struct TGoToObjects {
 // current: the counted paragraphs before the caret's visible paragraph. count: that number for the last
 // paragraph of the editable text, plus 1; a number past the counted paragraphs goes to the last visible one.
 TGoToObjects GoToParagraphs(TDoc& doc);
+// Each section's first paragraph; current: the caret's section.
+TGoToObjects GoToSections(TDoc& doc);
 // Each table's first paragraph; current: the table holding or last before the caret's paragraph (0 for none).
 TGoToObjects GoToTables(TDoc& doc);
 // The start of each note's text of the story (footnotes or endnotes); current: the note holding the caret.

@@ -7,6 +7,7 @@
 
 #include "dialogs/navigate/GoToObjects.h"
 #include "dialogs/navigate/GoToTargets.h"
+#include "document/sections/Section.h"
 #include "document/tables/TableRow.h"
 #include "editing/UndoTestSupport.h"
 
@@ -58,6 +59,29 @@ TEST_F(GoToObjectsTest, ParagraphsCountOnlyThoseWithTextAndAnEmptyLastOneIsStill
     const TGoToObjects pars = GoToParagraphs(*doc);
     EXPECT_EQ(4, GoToObjectStart(pars, GoToTargetOf("+9", pars.current, pars.count).index).ParIndex);
     EXPECT_EQ(2, GoToObjectStart(pars, GoToTargetOf("2", pars.current, pars.count).index).ParIndex);
+}
+
+TEST_F(GoToObjectsTest, SectionsAreFoundByTheirFirstParagraph) {
+    auto* first = new TSection(doc.get());
+    first->SetDefaults();
+    doc->Sections.Insert(0, first);
+    Add("one{sect:" + std::to_string(first->Handle()) + "}");
+    Add("two{2}");
+    Add("three{2}");
+    struct Case {
+        int32_t caretPar, current;
+    } const cases[] = {{0, 0}, {1, 1}, {2, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caretPar);
+        Caret(c.caretPar);
+        const TGoToObjects sections = GoToSections(*doc);
+        EXPECT_EQ((std::vector<int32_t>{0, 1}), Pars(sections));
+        EXPECT_EQ(2, sections.count);
+        EXPECT_EQ(c.current, sections.current);
+    }
+    Caret(2);
+    const TGoToObjects sections = GoToSections(*doc);
+    EXPECT_EQ(0, GoToObjectStart(sections, GoToTargetOf("-5", sections.current, sections.count).index).ParIndex);
 }
 
 TEST_F(GoToObjectsTest, TablesAreFoundByTheirFirstParagraphAndTheCaretsTableIsTheOneBefore) {
