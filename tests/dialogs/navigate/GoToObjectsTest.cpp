@@ -8,7 +8,6 @@
 #include "dialogs/navigate/GoToObjects.h"
 #include "dialogs/navigate/GoToTargets.h"
 #include "document/sections/Section.h"
-#include "document/tables/TableRow.h"
 #include "editing/UndoTestSupport.h"
 
 namespace {
@@ -21,18 +20,7 @@ protected:
         return pars;
     }
     void Caret(int32_t par, int32_t chr = 0) { SetDocPos(par, chr, doc->CaretPos); }
-    void AddTable() {
-        TParFormatRec inTable = DefaultParFormat;
-        inTable.InTable = 1;
-        auto* row = new TTableRow;
-        doc->TableRows.Add(row);
-        row->SetCellCount(2);
-        row->Cells[0].RightX = 2000;
-        row->Cells[1].RightX = 4000;
-        Add("a{cell}", stMain, inTable);
-        Add("b{cell}", stMain, inTable);
-        Add("{row:" + std::to_string(row->Handle()) + "}", stMain, inTable);
-    }
+    void AddTable() { AddRow({"a", "b"}, {2000, 4000}); }
 };
 
 }  // namespace
