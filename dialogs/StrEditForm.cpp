@@ -20,13 +20,19 @@ bool TStrEditForm::ValidateInputs() {
     return false;
 }
 
-bool EditString(const std::string& caption, std::string& text, int32_t maxLength, TStringCheck check) {
+TStrEditForm* NewStrEditForm(const std::string& caption, const std::string& text, int32_t maxLength,
+                             TStringCheck check) {
     RegisterClassList({&TStrEditForm::StaticClass(), &TEdit::StaticClass()});
-    std::unique_ptr<TStrEditForm> form(NewForm<TStrEditForm>(nullptr));
+    TStrEditForm* form = NewForm<TStrEditForm>(nullptr);
     form->SetText(caption);
     form->StrEdt->SetMaxLength(maxLength);
     form->StrEdt->SetText(text);
     form->Check = check;
+    return form;
+}
+
+bool EditString(const std::string& caption, std::string& text, int32_t maxLength, TStringCheck check) {
+    std::unique_ptr<TStrEditForm> form(NewStrEditForm(caption, text, maxLength, check));
     if (form->ShowModal() != mrOK) return false;
     text = form->StrEdt->GetCaption();
     return true;

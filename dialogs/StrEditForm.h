@@ -21,6 +21,9 @@ public:
     TStringCheck Check = nullptr;
 };
 
+// The editor read from its resource with the caption, text, limit and check; the caller owns it.
+TStrEditForm* NewStrEditForm(const std::string& caption, const std::string& text, int32_t maxLength,
+                             TStringCheck check);
 // Shows the editor with the caption and text, at most maxLength characters (0: no limit); true with text set
 // to the edited text when OK closed it (after check accepted it), else text stays as it was.
 bool EditString(const std::string& caption, std::string& text, int32_t maxLength, TStringCheck check);

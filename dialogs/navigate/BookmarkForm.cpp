@@ -114,11 +114,16 @@ std::string TBookmarkForm::ChosenName() const {
     return NameEdt->GetCaption();
 }
 
-bool ChooseBookmark(TDoc& doc, std::string& name) {
+TBookmarkForm* NewBookmarkForm(TDoc& doc, const std::string& name) {
     RegisterClassList({&TBookmarkForm::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TRadioButton::StaticClass()});
-    std::unique_ptr<TBookmarkForm> form(NewForm<TBookmarkForm>(nullptr));
+    TBookmarkForm* form = NewForm<TBookmarkForm>(nullptr);
     form->Open(doc, name);
+    return form;
+}
+
+bool ChooseBookmark(TDoc& doc, std::string& name) {
+    std::unique_ptr<TBookmarkForm> form(NewBookmarkForm(doc, name));
     if (form->ShowModal() != mrOK) return false;
     name = form->ChosenName();
     return true;

@@ -39,5 +39,7 @@ private:
     bool ready_ = false;
 };
 
+// The dialog read from its resource, its list filled from the document with name selected; the caller owns it.
+TBookmarkForm* NewBookmarkForm(TDoc& doc, const std::string& name);
 // Runs the dialog on the document starting at name; true with name set to the chosen bookmark when OK closed it.
 bool ChooseBookmark(TDoc& doc, std::string& name);
