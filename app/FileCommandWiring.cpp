@@ -1,6 +1,6 @@
 // The File commands' answers: the dispatcher opens, makes and removes documents; the main window asks its
 // questions and shows its open dialog; the save commands save. Dialogs that do not exist yet (the templates
-// window, the one-line editor, the zip dialog, mail) stay uninstalled, so their commands stay disabled.
+// window, the zip dialog, mail) stay uninstalled, so their commands stay disabled.
 #include "app/FileCommandWiring.h"
 
 #include <windows.h>
@@ -15,6 +15,7 @@
 #include "app/MainForm.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/StrEditForm.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/save/SaveCommands.h"
@@ -197,6 +198,7 @@ void InstallFileCommandWiring() {
     s.needsSaving = DocNeedsSaving;
     s.updateDocCaptions = DocCaptionsChanged;
     s.tempFolder = GetTempFolder;
+    s.editString = EditString;
     gOld = Install<TFileCommandServices>(s);
 }
 

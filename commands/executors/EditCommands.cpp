@@ -11,6 +11,7 @@
 #include "commands/procedures/ProceduresClipboard.h"
 #include "commands/procedures/ProceduresClips.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/navigate/BookmarkOrder.h"
 #include "document/Doc.h"
 #include "foundation/settings/Options.h"
 
@@ -21,7 +22,6 @@ enum : uint32_t {
     kEditFindSidePanel = 1u << 21,
     kEditEnterSelectsInstances = 1u << 18,
     kEditNoHoverPreview = 1u << 19,
-    kInternalSortBookmarksByName = 1u << 17,
 };
 
 // Identifiers whose procedure is built here.
@@ -142,8 +142,8 @@ bool RunOptionCommand(int32_t id) {
         case kCmdFindInSidePanel: options.optionFlags ^= kEditFindSidePanel; break;
         case kCmdEnterSelectsInstances: options.optionFlags ^= kEditEnterSelectsInstances; break;
         case kCmdInstanceHoverPreviews: options.optionFlags ^= kEditNoHoverPreview; break;
-        case kCmdSortBookmarksByName: options.internal.flags |= kInternalSortBookmarksByName; break;
-        case kCmdSortBookmarksByLocation: options.internal.flags &= ~kInternalSortBookmarksByName; break;
+        case kCmdSortBookmarksByName: SetBookmarksSortedByName(true); break;
+        case kCmdSortBookmarksByLocation: SetBookmarksSortedByName(false); break;
         // The index pane reads the engine's field; the stored word takes it when the options are written.
         case kCmdSortIndexEntriesAlphabetically: options.indexEntrySort = true; break;
         case kCmdSortIndexEntriesByLocation: options.indexEntrySort = false; break;

@@ -1,6 +1,5 @@
 // A new bookmark named by the user: a name proposed from the selection, checked as it is edited, inserted as one
 // step over the selection.
-#include <windows.h>
 
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/fields/Bookmarks.h"
+#include "foundation/Constants.h"
 #include "foundation/interaction/AskUser.h"
 
 namespace {
@@ -21,8 +21,11 @@ std::string Underscored(std::string name) {
     return name;
 }
 
-bool NameCharacter(char c) {
-    return c == '_' || IsCharAlphaNumericA(c);
+// The characters that end a word or quote one cannot stand in a name; the underscore, which stands for the
+// blank, can.
+bool NameCharacter(char ch) {
+    const auto c = static_cast<uint8_t>(ch);
+    return c == '_' || !(WordSeparators[c] || QuoteChars[c]);
 }
 
 }  // namespace

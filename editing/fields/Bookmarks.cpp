@@ -32,15 +32,6 @@ namespace {
 constexpr uint8_t kIndexFieldType = 8;
 constexpr uint8_t kTocType = 13;
 
-bool IsBookmarkQuote(uint8_t c) {
-    switch (c) {
-    case 34: case 39: case 96: case 132: case 145: case 146: case 147: case 148: case 171: case 187:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string Numbered(const std::string& base, int n) {
     const std::string suffix = "_" + std::to_string(n);
     const size_t room = static_cast<size_t>(kMaxBookmarkName) > suffix.size() ? kMaxBookmarkName - suffix.size() : 0;
@@ -69,7 +60,7 @@ std::string CleanBookmarkName(const std::wstring& source) {
     if (name.size() > kMaxBookmarkName) name.resize(kMaxBookmarkName);
     for (char& ch : name) {
         const auto c = static_cast<uint8_t>(ch);
-        if (c < 32 || WordSeparators[c] || IsBookmarkQuote(c)) ch = '_';
+        if (c < 32 || WordSeparators[c] || QuoteChars[c]) ch = '_';
     }
     if (!name.empty() && name[0] >= '0' && name[0] <= '9') name.insert(name.begin(), '_');
     while (!name.empty() && name.back() == '_') name.pop_back();

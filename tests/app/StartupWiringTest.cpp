@@ -36,7 +36,9 @@
 #include "editing/DispatchServices.h"
 #include "editing/commands/Calculator.h"
 #include "editing/commands/DocumentCommands.h"
+#include "editing/fields/Bookmarks.h"
 #include "editing/fields/FieldCommandServices.h"
+#include "dialogs/format/ModalDriver.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocFileServices.h"
@@ -422,6 +424,31 @@ TEST_F(StartupWiringTest, TheCharacterCommandsTypeTheirCharacters) {
         EXPECT_EQ(c.special, doc->GetPar(0)->GetCharClass(2));
         EXPECT_EQ(3, doc->CaretPos.CharIndex);
     }
+}
+
+// New bookmark asks for the name in the one-line editor the start-up installs: OK adds the bookmark in one step,
+// Esc adds nothing.
+TEST_F(StartupWiringTest, NewBookmarkTakesItsNameFromTheOneLineEditor) {
+    TDoc* doc = OpenRtf("marks.rtf", "{\\rtf1\\ansi Total sum here\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdNewBookmark));
+    const int32_t steps = doc->UndoHistory().Count();
+    {
+        TModalDriver driver("New bookmark", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        CommandManager().ExecuteCommand(kCmdNewBookmark);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_FALSE(HasBookmark(*doc, "Total"));
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    {
+        TModalDriver driver("New bookmark", {TModalDriver::TypeInto("StrEdt", "Spot"), TModalDriver::ClickOn("OK")});
+        CommandManager().ExecuteCommand(kCmdNewBookmark);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(HasBookmark(*doc, "Spot"));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
 }
 
 TEST_F(StartupWiringTest, PrintPreviewShowsTheCurrentPageCount) {

@@ -589,6 +589,14 @@ void FileLacksStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(bytes.find(text), std::string::npos) << name << " holds \"" << text << "\"";
 }
 
+// The file's bytes hold the text (what no reader shows as text: an RTF control word, a bookmark's name).
+void FileHoldsStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    const std::string name = argument.substr(0, space), text = argument.substr(space + 1);
+    const std::string bytes = FileBytes(run.Path(name));
+    EXPECT_NE(bytes.find(text), std::string::npos) << name << " lacks \"" << text << "\"";
+}
+
 void FileExistsStep(TRun& run, const std::string& name) {
     EXPECT_NE(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was not written";
 }
@@ -963,6 +971,7 @@ const TVerb kVerbs[] = {
     {"file-format", FileFormatStep},
     {"file-has", FileHasStep},
     {"file-lacks", FileLacksStep},
+    {"file-holds", FileHoldsStep},
     {"file-any-story-has", FileAnyStoryHasStep},
     {"file-exists", FileExistsStep},
     {"file-missing", FileMissingStep},

@@ -631,6 +631,12 @@ TEST_F(ProceduresTest, BookmarkNamesAreCheckedWithTheirReasons) {
         {"Total_2", true, ""},
         {"", false, "Please specify a name for the bookmark."},
         {"a-b", false, "Bookmark names cannot contain the following character:\r\r-"},
+        // Only word separators and quotes are refused: "&" and accented letters are word characters.
+        {"R&D", true, ""},
+        {"Caf\xE9", true, ""},
+        {"a.b", false, "Bookmark names cannot contain the following character:\r\r."},
+        {"it\x92s", false, "Bookmark names cannot contain the following character:\r\r\x92"},
+        {"\xABq\xBB", false, "Bookmark names cannot contain the following character:\r\r\xAB"},
         {"2nd", false, "Bookmark names must begin with a letter."},
         {"_PictureBullets", false, "\"_PictureBullets\" is a reserved bookmark name. Please choose another name."},
         {"_picturebullets", false, "\"_PictureBullets\" is a reserved bookmark name. Please choose another name."},

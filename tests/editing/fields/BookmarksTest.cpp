@@ -57,6 +57,7 @@ TEST_F(BookmarksTest, SuggestedNamesAreCleanedAndFree) {
         {"plain words: separators become _", "Hello big world{2}", R(0, 15), {}, "Hello_big_world"},
         {"a leading digit gets _ in front", "2024 report{2}", R(0, 11), {}, "_2024_report"},
         {"quotes become _ and no _ is left at the end", "say \"hi\" 'now'{2}", R(0, 14), {}, "say__hi___now"},
+        {"angle quotes are quotes too", "\xABnous\xBB ici{2}", R(0, 10), {}, "_nous__ici"},
         {"a taken name gets the first free number", "Intro{2}", R(0, 5), {L"Intro", L"intro_1"}, "Intro_2"},
         {"nothing usable gives Bookmark_N", "... !{2}", R(0, 5), {L"Bookmark_1", L"Bookmark_2"}, "Bookmark_3"},
         {"cut at 40 characters", std::string(60, 'a') + "{2}", R(0, 60), {}, std::string(40, 'a')},

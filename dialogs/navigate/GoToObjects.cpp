@@ -1,0 +1,98 @@
+#include "dialogs/navigate/GoToObjects.h"
+
+#include "document/Doc.h"
+#include "document/fields/Field.h"
+#include "document/paragraphs/Par.h"
+#include "document/sections/Section.h"
+#include "foundation/List.h"
+#include "layout/view/CollapsedOutline.h"
+
+namespace {
+
+TDocPosRec StartOf(int32_t par) {
+    TDocPosRec pos{};
+    SetDocPos(par, 0, pos);
+    return pos;
+}
+
+bool Counted(TDoc& doc, int32_t par) {
+    return !IsParHidden(doc, par) && doc.GetPar(par)->GetCharCount() > 1;
+}
+
+}  // namespace
+
+TGoToObjects GoToParagraphs(TDoc& doc) {
+    TGoToObjects objects;
+    TDocRangeRec editable{};
+    doc.GetEditableTextRange(editable);
+    const int32_t caretPar = GetVisiblePar(doc, doc.CaretPos.ParIndex);
+    int32_t counted = 0;
+    for (int32_t par = editable.StartPos.ParIndex; par <= editable.EndPos.ParIndex; ++par) {
+        if (par == caretPar) objects.current = counted;
+        if (par == editable.EndPos.ParIndex) objects.count = counted + 1;
+        if (!Counted(doc, par)) continue;
+        objects.starts.push_back(StartOf(par));
+        ++counted;
+    }
+    // The number box reaches one past the counted paragraphs when the last one is empty: that slot is the
+    // last paragraph shown.
+    for (int32_t par = editable.EndPos.ParIndex;
+         par >= editable.StartPos.ParIndex && static_cast<int32_t>(objects.starts.size()) < objects.count; --par) {
+        if (!IsParHidden(doc, par)) objects.starts.push_back(StartOf(par));
+    }
+    return objects;
+}
+
+TGoToObjects GoToSections(TDoc& doc) {
+    TGoToObjects objects;
+    doc.RebuildSectionIndex();
+    const TSection* caretSection = doc.GetSectionOfPar(doc.CaretPos.ParIndex);
+    for (int i = 0; i < doc.Sections.Count(); ++i) {
+        const auto* section = static_cast<const TSection*>(doc.Sections[i]);
+        if (section == caretSection) objects.current = i;
+        objects.starts.push_back(StartOf(section->FirstPar));
+    }
+    objects.count = static_cast<int32_t>(objects.starts.size());
+    return objects;
+}
+
+TGoToObjects GoToTables(TDoc& doc) {
+    TGoToObjects objects;
+    TDocRangeRec editable{};
+    doc.GetEditableTextRange(editable);
+    objects.current = 0;
+    for (int32_t par = editable.StartPos.ParIndex; par <= editable.EndPos.ParIndex; ++par) {
+        if (!doc.GetTableRow(par)) continue;
+        TDocRangeRec table{};
+        doc.GetTableRange(par, table);
+        if (table.StartPos.ParIndex <= doc.CaretPos.ParIndex)
+            objects.current = static_cast<int32_t>(objects.starts.size());
+        objects.starts.push_back(StartOf(table.StartPos.ParIndex));
+        if (table.EndPos.ParIndex > par) par = table.EndPos.ParIndex;
+    }
+    objects.count = static_cast<int32_t>(objects.starts.size());
+    return objects;
+}
+
+TGoToObjects GoToNotes(TDoc& doc, bool endnotes) {
+    TGoToObjects objects;
+    doc.ReindexFields();
+    TList bodies;
+    doc.ListStoryNotes(bodies, endnotes ? stEndnotes : stFootnotes);
+    for (int i = 0; i < bodies.Count(); ++i) {
+        TDocRangeRec text{};
+        if (!doc.GetFieldRange(static_cast<TField*>(bodies[i]), text)) continue;
+        if (CompareDocPos(text.StartPos, doc.CaretPos) <= 0 && CompareDocPos(doc.CaretPos, text.EndPos) <= 0)
+            objects.current = static_cast<int32_t>(objects.starts.size());
+        objects.starts.push_back(text.StartPos);
+    }
+    objects.count = static_cast<int32_t>(objects.starts.size());
+    return objects;
+}
+
+TDocPosRec GoToObjectStart(const TGoToObjects& objects, int32_t index) {
+    if (objects.starts.empty()) return StartOf(0);
+    if (index < 0) index = 0;
+    if (index >= static_cast<int32_t>(objects.starts.size())) index = static_cast<int32_t>(objects.starts.size()) - 1;
+    return objects.starts[static_cast<size_t>(index)];
+}
