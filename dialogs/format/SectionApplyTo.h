@@ -1,5 +1,5 @@
-// The "Apply to" list of the page-settings and columns dialogs, and the one undoable step that applies
-// their record to the part of the document chosen there.
+// The "Apply to" list of the page-settings and columns dialogs, and the one undoable step that applies a page
+// or column record to the part of the document chosen there (the orientation switch uses it too).
 #pragma once
 #include <cstdint>
 
