@@ -7,6 +7,7 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
+#include "app/FormatDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
 #include "app/ShellWatcher.h"
@@ -133,9 +134,11 @@ void InstallSeams() {
     InstallDocWindowSeams();
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
+    InstallFormatDialogSeams();  // File > Page Settings
 }
 
 void RemoveSeams() {
+    RemoveFormatDialogSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();

@@ -14,14 +14,19 @@
 #include <vector>
 
 #include "Bench.h"
+#include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/SectionApply.h"
 #include "framework/controls/Buttons.h"
 #include "framework/own/PaintBox.h"
 #include "framework/application/App.h"
@@ -84,8 +89,8 @@ TCharFormatRec PlainCharFormat() {
     return f;
 }
 
-// The formatting dialogs, each from its resource, filled and shown until painted (target 50 ms each); the
-// slowest five, and the font dialog's preview redrawn after a change.
+// The formatting dialogs, each from its resource, filled and shown until painted (target 50 ms each), slowest
+// first; and the font dialog's preview redrawn after a change.
 void RunFormatDialogBenchmarks(TApp& app) {
     RegisterFormatFormClasses();
     TDoc doc(true);
@@ -109,11 +114,28 @@ void RunFormatDialogBenchmarks(TApp& app) {
          }},
         {"Default Zoom", [] { return NewForm<TDefZoomForm>(nullptr); }},
         {"Proportional Font Scaling", [] { return NewForm<TScaleFontForm>(nullptr); }},
+        {"Tabs", [] {
+             auto* f = NewForm<TEditTabsForm>(nullptr);
+             f->Open(TTabsRec{.defaultTab = 720, .tableIndex = 0}, kUndefined, false);
+             return f;
+         }},
+        {"Page Settings", [&doc] {
+             auto* f = NewForm<TPageFormatForm>(nullptr);
+             TPageParamsRec page{};
+             InitPageParams(page);
+             f->Open(&doc, page, atFirstOffered, false);
+             return f;
+         }},
+        {"Columns", [&doc] {
+             auto* f = NewForm<TColumnEditForm>(nullptr);
+             f->Open(&doc, kDefaultSectionFormat, 9360, atFirstOffered);
+             return f;
+         }},
     };
     std::vector<std::pair<double, std::string>> times;
     for (const auto& [name, make] : dialogs) times.push_back({TimeDialog(app, make), name});
     std::sort(times.rbegin(), times.rend());
-    for (size_t i = 0; i < times.size() && i < 5; ++i) {
+    for (size_t i = 0; i < times.size(); ++i) {
         const std::string label = "format dialog: " + times[i].second + " read, filled, painted";
         std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label.c_str(), times[i].first,
                     times[i].first < 50 ? "met" : "MISSED");

@@ -10,5 +10,7 @@ constexpr int32_t kHelpFontFormatBrush = 9100;    // the Font Format dialog on t
 constexpr int32_t kHelpParFormat = 10000;         // the Paragraph Format dialog
 constexpr int32_t kHelpParFormatBrush = 10100;    // the Paragraph Format dialog on the Format Brush's format
 constexpr int32_t kHelpTabs = 11000;             // the Tabs and Tab position dialogs
+constexpr int32_t kHelpPageSettings = 4000;      // the Page Settings dialog
+constexpr int32_t kHelpColumns = 15100;          // the Columns dialog
 constexpr int32_t kHelpScaleFont = 17000;         // the Proportional Font Scaling dialog
 constexpr int32_t kHelpZoom = 215100;             // the Zoom and Default Zoom dialogs

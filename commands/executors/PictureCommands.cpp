@@ -11,6 +11,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "dialogs/format/ColumnEditForm.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/shapes/DocGraphic.h"
@@ -35,8 +36,7 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdHorizontalLineFormat:
         case kCmdDropCapFormat:  // picture, horizontal line and drop cap dialogs
         case kCmdApplyDocumentTemplate:
-        case kCmdColumns:
-        case kCmdPageNumberingFormat:     // template, columns and page numbering dialogs
+        case kCmdPageNumberingFormat:     // template and page numbering dialogs
         case kCmdChangeSectionBreakType:  // command-bar band
         case kCmdSectionProperties:
         case kCmdGoToHighlightedSection:
@@ -227,6 +227,7 @@ void ExecuteObjectCommand(int32_t id, void*) {
                 case kCmdDeletePicture:
                 case kCmdDeleteHorizontalLine: DeleteObjects(*doc, id); break;
                 case kCmdRemoveDropCap: RunOperation(*doc, TDropCapArgs{}); break;
+                case kCmdColumns: ShowColumnsDialog(*doc); break;
                 case kCmdApplyFormatBrush:
                     RunOperation(*doc, TFormatBrushArgs{});
                     if (!(CommandManager().Flags & cfBrushForPalette)) {

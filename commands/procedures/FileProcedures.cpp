@@ -9,6 +9,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/Procedures.h"
+#include "dialogs/format/SectionApplyTo.h"
 #include "document/Doc.h"
 #include "document/sections/PageParams.h"
 #include "document/sections/SectionApply.h"
@@ -194,20 +195,7 @@ void TogglePageOrientation(TDoc& doc) {
     TPageParamsRec caret{};
     doc.GetCaretPageParams(caret);
     params.Orientation = caret.Orientation;
-    TDocRangeRec range{};
-    if (choice == atWholeDocument) {
-        doc.GetMainTextRange(range);
-    } else {
-        TDocRangeRec wanted{};
-        if (choice == atSelectedSections && doc.HasSelection()) {
-            wanted.StartPos = doc.Selection->GetRange(0)->StartPos;
-            wanted.EndPos = doc.Selection->ActiveRange()->EndPos;
-        } else {
-            wanted.StartPos = wanted.EndPos = doc.CaretPos;
-        }
-        doc.ExtendToPageSections(wanted, range);
-    }
-    RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
+    ApplySectionRecord(doc, choice, sfkPageParams, &params);
 }
 
 void ToggleAutoHyphenation(TDoc& doc) {

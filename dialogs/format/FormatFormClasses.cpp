@@ -4,7 +4,9 @@
 
 #include "dialogs/format/DefZoomForm.h"
 #include "dialogs/format/EditTabsForm.h"
+#include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
@@ -14,6 +16,7 @@
 #include "framework/controls/Edit.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/ListBox.h"
+#include "framework/controls/ScrollBar.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
 #include "framework/own/PaintBox.h"
@@ -21,7 +24,8 @@
 void RegisterFormatFormClasses() {
     RegisterClassList({&TScaleFontForm::StaticClass(), &TZoomForm::StaticClass(), &TDefZoomForm::StaticClass(),
                        &TFontFormatForm::StaticClass(), &TParFormatForm::StaticClass(), &TEditTabsForm::StaticClass(),
-                       &TEditTabStopForm::StaticClass(), &TPageControl::StaticClass(),
+                       &TEditTabStopForm::StaticClass(), &TPageFormatForm::StaticClass(),
+                       &TColumnEditForm::StaticClass(), &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
                        &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),

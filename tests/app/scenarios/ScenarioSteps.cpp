@@ -20,6 +20,7 @@
 #include "document/paragraphs/Par.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/TabTable.h"
+#include "document/sections/Section.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
 
@@ -704,6 +705,24 @@ void FileListKindStep(TRun& run, const std::string& argument) {
     });
 }
 
+// "name field value": a setting of the file's first section, in twips or a count (top-margin, columns).
+void FileSectionStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 3) return run.Fail("file-section wants a file, top-margin or columns, and a value");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    if (doc->Sections.Count() == 0) return run.Fail(words[0] + " has no section");
+    const auto* section = static_cast<const TSection*>(doc->Sections[0]);
+    int32_t value = 0;
+    if (words[1] == "top-margin")
+        value = section->PageParams.TopMargin;
+    else if (words[1] == "columns")
+        value = section->Format.ColumnCount;
+    else
+        return run.Fail("file-section knows top-margin and columns, not " + words[1]);
+    EXPECT_EQ(value, std::atoi(words[2].c_str())) << words[1] << " of " << words[0];
+}
+
 // The first bullet of the document as the program lays it out: its font has a glyph for it.
 void LabelDrawableStep(TRun& run, const std::string& name) {
     auto doc = ReadRowFile(run, name);
@@ -936,6 +955,7 @@ const TVerb kVerbs[] = {
     {"file-alignment", FileAlignmentStep},
     {"file-tab-stops", FileTabStopsStep},
     {"file-list-kind", FileListKindStep},
+    {"file-section", FileSectionStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

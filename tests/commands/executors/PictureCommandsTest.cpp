@@ -2,6 +2,12 @@
 #include "commands/executors/PictureCommands.h"
 
 #include "commands/FormatCommandsTestSupport.h"
+#include "dialogs/format/ModalDriver.h"
+#include "document/sections/Section.h"
+#include "foundation/CommandIds.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
 #include "document/fields/Field.h"
 #include "document/shapes/Shape.h"
 #include "foundation/Constants.h"
@@ -128,7 +134,7 @@ TEST_F(PictureCommandsTest, APositionIsOneStepAndFixingAFixedPictureChangesNothi
 
 TEST_F(PictureCommandsTest, CommandsWaitingForDialogsPanesAndThePaletteStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {15000, 15130, 15500, 15600, 15640, 15700, 15750, 15800, 15835}) {
+    for (int32_t id : {15000, 15130, 15500, 15640, 15700, 15750, 15800, 15835}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
     }
@@ -151,4 +157,30 @@ TEST_F(PictureCommandsTest, DeletePictureTakesTheSelectedFloatingPictureInOneSte
     EXPECT_EQ("abcd", Text(0));
     doc->Undo(true);
     EXPECT_NE("abcd", Text(0));
+}
+
+// Format > Columns: Cancel changes nothing; OK with two columns is one step that undo takes back whole.
+TEST_F(PictureCommandsTest, TheColumnsDialogAppliesItsLayoutInOneStep) {
+    TOptionsScope options;
+    Options().measurementUnit = muInches;
+    Add("One{0}");
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdColumns));
+    const std::string before = State();
+    for (const char* closing : {"Cancel", "OK"}) {
+        TModalDriver driver("Columns", {TModalDriver::TypeInto("ColCountEdt", "2"), TModalDriver::ClickOn(closing)});
+        Run(kCmdColumns);
+        EXPECT_TRUE(driver.Finished()) << closing;
+        if (std::string(closing) == "Cancel") {
+            EXPECT_EQ(before, State());
+            EXPECT_EQ(0, Steps());
+        }
+    }
+    const auto* section = static_cast<const TSection*>(doc->Sections[0]);
+    EXPECT_EQ(2, section->Format.ColumnCount);
+    EXPECT_EQ(1, section->Format.EqualWidths);
+    EXPECT_EQ(sbNewPage, section->Format.BreakKind) << "the section keeps its break";
+    EXPECT_EQ(1, Steps());
+    doc->Undo(true);
+    EXPECT_EQ(1, static_cast<const TSection*>(doc->Sections[0])->Format.ColumnCount);
 }

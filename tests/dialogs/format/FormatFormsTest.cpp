@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DefZoomForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/PageFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
 #include "document/formatting/FormatOps.h"
@@ -56,6 +58,24 @@ TCharFormatRec PlainFormat() {
 TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
     RegisterFormatFormClasses();
     const TFormCase cases[] = {
+        {"TPAGEFORMATFORM",
+         [] { return NewForm<TPageFormatForm>(nullptr); },
+         {{"TMEdt", "TUpDownEdit"}, {"BMEdt", "TUpDownEdit"}, {"LMLbl", "TLabel"}, {"LMEdt", "TUpDownEdit"},
+          {"RMLbl", "TLabel"}, {"RMEdt", "TUpDownEdit"}, {"MirrorBx", "TCheckBox"}, {"HMEdt", "TUpDownEdit"},
+          {"FMEdt", "TUpDownEdit"}, {"SizeBx", "TComboBox"}, {"WEdt", "TUpDownEdit"}, {"HEdt", "TUpDownEdit"},
+          {"PortBtn", "TRadioButton"}, {"LandBtn", "TRadioButton"}, {"PImg", "TPaintBox"}, {"LImg", "TPaintBox"},
+          {"OEBx", "TCheckBox"}, {"FPBx", "TCheckBox"}, {"SEBx", "TCheckBox"}, {"LineNumBtn", "TButton"},
+          {"PreviewImg", "TPaintBox"}, {"ApplyLbl", "TLabel"}, {"ApplyBx", "TComboBox"}, {"DefBtn", "TButton"},
+          {"CopyBtn", "TButton"}, {"PasteBtn", "TButton"}}},
+        {"TCOLUMNEDITFORM",
+         [] { return NewForm<TColumnEditForm>(nullptr); },
+         {{"Preset1Bx", "TPaintBox"}, {"Preset2Bx", "TPaintBox"}, {"Preset3Bx", "TPaintBox"},
+          {"PresetLBx", "TPaintBox"}, {"PresetRBx", "TPaintBox"}, {"ColCountEdt", "TUpDownEdit"},
+          {"LineBetweenChkBx", "TCheckBox"}, {"ScrlBar", "TScrollBar"}, {"ColNoLbl", "TLabel"},
+          {"ColWidthLbl", "TLabel"}, {"ColSpacingLbl", "TLabel"}, {"Col1Lbl", "TLabel"}, {"Col3Lbl", "TLabel"},
+          {"Col1WidthEdt", "TUpDownEdit"}, {"Col3WidthEdt", "TUpDownEdit"}, {"Col1SpacingEdt", "TUpDownEdit"},
+          {"Col3SpacingEdt", "TUpDownEdit"}, {"EqualWidthChkBx", "TCheckBox"}, {"ApplyToCmbBx", "TComboBox"},
+          {"PreviewImg", "TPaintBox"}}},
         {"TSCALEFONTFORM",
          [] { return NewForm<TScaleFontForm>(nullptr); },
          {{"ScaleLbl", "TLabel"}, {"PercentageUpDnEdt", "TUpDownEdit"}}},
