@@ -20,6 +20,12 @@
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
+#include "dialogs/styles/EditStyleForm.h"
+#include "dialogs/styles/EditStyleListForm.h"
+#include "dialogs/styles/StyleFormClasses.h"
+#include "dialogs/styles/StyleListEdit.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "framework/controls/Buttons.h"
@@ -84,11 +90,22 @@ TCharFormatRec PlainCharFormat() {
     return f;
 }
 
-// The formatting dialogs, each from its resource, filled and shown until painted (target 50 ms each); the
-// slowest five, and the font dialog's preview redrawn after a change.
+// The formatting and style dialogs, each from its resource, filled and shown until painted (target 50 ms
+// each); every one, slowest first, and the font dialog's preview redrawn after a change.
 void RunFormatDialogBenchmarks(TApp& app) {
     RegisterFormatFormClasses();
+    RegisterStyleFormClasses();
     TDoc doc(true);
+    // Thirty styles four wide under each other, as a long document's list.
+    for (int i = 0; i < 30; ++i) {
+        auto* style = new TStyle(&doc.GetStyles());
+        style->Name = style->DisplayName = i == 0 ? "Normal" : "Style " + std::to_string(i);
+        style->Base = i == 0 ? -1 : (i - 1) / 4;
+        style->Next = i;
+        doc.GetStyles().AddStyle(style);
+    }
+    TStyleListEdit styleEdit(doc, 0);
+    TStyle editedStyle(&doc.GetStyles(), *doc.GetStyles().GetStyle(0));
     TParFormatRec par{};
     for (int i = 0; i < kParPropCount; ++i) SetParProp(par, i, 0);
     const std::vector<std::pair<std::string, std::function<TForm*()>>> dialogs = {
@@ -109,11 +126,21 @@ void RunFormatDialogBenchmarks(TApp& app) {
          }},
         {"Default Zoom", [] { return NewForm<TDefZoomForm>(nullptr); }},
         {"Proportional Font Scaling", [] { return NewForm<TScaleFontForm>(nullptr); }},
+        {"Style", [&styleEdit] {
+             auto* f = NewForm<TEditStyleListForm>(nullptr);
+             f->Open(styleEdit);
+             return f;
+         }},
+        {"Edit Style", [&doc, &editedStyle] {
+             auto* f = NewForm<TEditStyleForm>(nullptr);
+             f->Open(doc.GetStyles(), 0, editedStyle, 0);
+             return f;
+         }},
     };
     std::vector<std::pair<double, std::string>> times;
     for (const auto& [name, make] : dialogs) times.push_back({TimeDialog(app, make), name});
     std::sort(times.rbegin(), times.rend());
-    for (size_t i = 0; i < times.size() && i < 5; ++i) {
+    for (size_t i = 0; i < times.size(); ++i) {
         const std::string label = "format dialog: " + times[i].second + " read, filled, painted";
         std::printf("%-60s %8.1f ms  (target 50 ms: %s)\n", label.c_str(), times[i].first,
                     times[i].first < 50 ? "met" : "MISSED");

@@ -12,3 +12,7 @@ constexpr int32_t kHelpParFormatBrush = 10100;    // the Paragraph Format dialog
 constexpr int32_t kHelpTabs = 11000;             // the Tabs and Tab position dialogs
 constexpr int32_t kHelpScaleFont = 17000;         // the Proportional Font Scaling dialog
 constexpr int32_t kHelpZoom = 215100;             // the Zoom and Default Zoom dialogs
+constexpr int32_t kHelpStyleList = 12000;         // the Style (style list) dialog
+constexpr int32_t kHelpEditStyle = 13000;         // the Edit Style and New Style dialog
+constexpr int32_t kHelpStyleFont = 14000;         // the Font Format dialog on a style's format
+constexpr int32_t kHelpStylePar = 15000;          // the Paragraph Format dialog on a style's format
