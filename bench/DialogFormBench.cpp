@@ -23,6 +23,12 @@
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
+#include "dialogs/styles/EditStyleForm.h"
+#include "dialogs/styles/EditStyleListForm.h"
+#include "dialogs/styles/StyleFormClasses.h"
+#include "dialogs/styles/StyleListEdit.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/sections/PageParams.h"
@@ -89,11 +95,22 @@ TCharFormatRec PlainCharFormat() {
     return f;
 }
 
-// The formatting dialogs, each from its resource, filled and shown until painted (target 50 ms each), slowest
-// first; and the font dialog's preview redrawn after a change.
+// The formatting and style dialogs, each from its resource, filled and shown until painted (target 50 ms
+// each); every one, slowest first, and the font dialog's preview redrawn after a change.
 void RunFormatDialogBenchmarks(TApp& app) {
     RegisterFormatFormClasses();
+    RegisterStyleFormClasses();
     TDoc doc(true);
+    // Thirty styles four wide under each other, as a long document's list.
+    for (int i = 0; i < 30; ++i) {
+        auto* style = new TStyle(&doc.GetStyles());
+        style->Name = style->DisplayName = i == 0 ? "Normal" : "Style " + std::to_string(i);
+        style->Base = i == 0 ? -1 : (i - 1) / 4;
+        style->Next = i;
+        doc.GetStyles().AddStyle(style);
+    }
+    TStyleListEdit styleEdit(doc, 0);
+    TStyle editedStyle(&doc.GetStyles(), *doc.GetStyles().GetStyle(0));
     TParFormatRec par{};
     for (int i = 0; i < kParPropCount; ++i) SetParProp(par, i, 0);
     const std::vector<std::pair<std::string, std::function<TForm*()>>> dialogs = {
@@ -129,6 +146,16 @@ void RunFormatDialogBenchmarks(TApp& app) {
         {"Columns", [&doc] {
              auto* f = NewForm<TColumnEditForm>(nullptr);
              f->Open(&doc, kDefaultSectionFormat, 9360, atFirstOffered);
+             return f;
+         }},
+        {"Style", [&styleEdit] {
+             auto* f = NewForm<TEditStyleListForm>(nullptr);
+             f->Open(styleEdit);
+             return f;
+         }},
+        {"Edit Style", [&doc, &editedStyle] {
+             auto* f = NewForm<TEditStyleForm>(nullptr);
+             f->Open(doc.GetStyles(), 0, editedStyle, 0);
              return f;
          }},
     };

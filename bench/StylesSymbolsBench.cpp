@@ -30,7 +30,7 @@ void RunStyleListBenchmarks() {
         style->HotKey = i < 100 ? 0x10000 + i : 0;
         styles.AddStyle(style);
     }
-    Bench("Styles: working copy of 500 styles and OK's check (every pair, names and hot keys)", 1, [&] {
+    Bench("Styles: working copy of 500 styles and OK's check (each name folded once, hot keys)", 1, [&] {
         TStyleListEdit edit(doc, -1);
         gBenchSink = edit.Check().conflict;
     });

@@ -14,3 +14,7 @@ constexpr int32_t kHelpPageSettings = 4000;      // the Page Settings dialog
 constexpr int32_t kHelpColumns = 15100;          // the Columns dialog
 constexpr int32_t kHelpScaleFont = 17000;         // the Proportional Font Scaling dialog
 constexpr int32_t kHelpZoom = 215100;             // the Zoom and Default Zoom dialogs
+constexpr int32_t kHelpStyleList = 12000;         // the Style (style list) dialog
+constexpr int32_t kHelpEditStyle = 13000;         // the Edit Style and New Style dialog
+constexpr int32_t kHelpStyleFont = 14000;         // the Font Format dialog on a style's format
+constexpr int32_t kHelpStylePar = 15000;          // the Paragraph Format dialog on a style's format

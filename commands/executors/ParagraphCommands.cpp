@@ -13,6 +13,7 @@
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/lists/ListGallery.h"
+#include "dialogs/styles/EditStyleListForm.h"
 #include "document/lists/AutoList.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
@@ -21,6 +22,7 @@
 #include "document/HandleTable.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/format/FormatBrush.h"
+#include "editing/undo/StyleRecords.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/HelpTopics.h"
@@ -76,7 +78,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdOpenStyleListBox:
         case kCmdSpacingBeforeAndAfter:       // command-bar band
         case kCmdParagraphBordersAndShading:  // borders dialog
-        case kCmdStyle9300:
         case kCmdFindStyle:
         case kCmdReplaceStyle:  // style dialogs
         case kCmdList:
@@ -263,8 +264,17 @@ void SelectList(TDoc& doc, int32_t id) {
     RequestRefresh();
 }
 
+// 9300: the style list dialog on the caret's style; what it changed, or the style it applies, is one undo step.
+void ShowStyles(TDoc& doc) {
+    const int32_t caretStyle = GetParProp(doc.CurParFormat, ppStyleIndex);
+    std::unique_ptr<TFormatStyleListInfo> info = ShowStyleListDialog(doc, caretStyle == kUndefined ? -1 : caretStyle);
+    if (!info || (!info->NewStyles && info->StyleToApply < 0)) return;
+    RunOperation(doc, TChangeStyleListArgs{.info = info.release()});
+}
+
 bool RunOwnCommand(TDoc& doc, int32_t id) {
     switch (id) {
+        case kCmdStyle9300: ShowStyles(doc); return true;
         case kCmdCopyParagraphFormat:
             SetBrushParFormat(doc.CurParFormat);
             RequestRefresh();

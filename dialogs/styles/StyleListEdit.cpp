@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
+#include <utility>
+
+#include <windows.h>
 
 #include "dialogs/styles/StyleEditorChecks.h"
 #include "dialogs/styles/StyleRebase.h"
@@ -33,6 +37,18 @@ bool ListHas(const TList& list, int32_t value) {
 void ListRemove(TList& list, int32_t value) {
     for (int i = list.Count() - 1; i >= 0; --i)
         if (list.IntAt(i) == value) list.Delete(i);
+}
+
+// The locale's case-blind sort key of a text: two texts have the same key exactly when CompareTextLoc finds
+// them equal.
+std::string TextSortKeyLoc(const std::string& text) {
+    const DWORD how = LCMAP_SORTKEY | SORT_STRINGSORT | NORM_IGNORECASE;
+    const int len = static_cast<int>(text.size());
+    const int size = LCMapStringA(CompareLocale(), how, text.data(), len, nullptr, 0);
+    if (size <= 0) return text;
+    std::string key(static_cast<size_t>(size), '\0');
+    LCMapStringA(CompareLocale(), how, text.data(), len, key.data(), size);
+    return key;
 }
 
 std::vector<int32_t> Derived(const TStyleList& styles, int32_t index) {
@@ -67,7 +83,7 @@ int32_t TStyleListEdit::AddNewStyle() {
     auto* style = new TStyle(&styles);
     style->Name = style->DisplayName = NewStyleName(styles);
     style->BuiltInId = bsNoBuiltIn;
-    style->Base = 0;
+    style->Base = styles.Count() > 0 ? 0 : -1;  // a list without a default style gives no base to loop on
     const int32_t index = styles.AddStyle(style);
     if (index < 0) return -1;
     style->Next = index;
@@ -192,37 +208,52 @@ bool TStyleListEdit::DeleteStyle(int32_t& current, bool silent) {
     return true;
 }
 
+// Each name is folded once into the locale's case-blind sort key, equal exactly where the locale compares the
+// names equal, so the check is linear in the styles rather than a compare of every pair. What it reports is the
+// pair a walk of every style against every other finds first: the lowest style with a partner, then that
+// partner's lowest place, a shared name before a shared key on the same pair.
 TStyleListCheck TStyleListEdit::Check() const {
     const TStyleList& styles = *record_->NewStyles;
     const int32_t n = styles.Count();
+    std::unordered_map<std::string, std::pair<int32_t, int32_t>> byName;
+    std::unordered_map<int32_t, std::pair<int32_t, int32_t>> byKey;
+    auto note = [](std::pair<int32_t, int32_t>& seen, int32_t i) {
+        if (seen.first < 0)
+            seen.first = i;
+        else if (seen.second < 0)
+            seen.second = i;
+    };
     for (int32_t i = 0; i < n; ++i) {
-        const TStyle& a = *styles.GetStyle(i);
-        for (int32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            const TStyle& b = *styles.GetStyle(j);
-            TStyleListCheck check;
-            check.first = std::min(i, j);
-            check.second = std::max(i, j);
-            if (SameTextLoc(a.DisplayName, b.DisplayName)) {
-                check.conflict = slcSameName;
-                check.message = Format(
-                    "The style list contains several styles with the same \"%s\" name. Duplicate names aren't "
-                    "allowed. Please rename style(s).",
-                    {a.DisplayName});
-                return check;
-            }
-            if (a.HotKey != 0 && a.HotKey == b.HotKey) {
-                const auto keyText = Answers<TStyleServices>().hotKeyText;
-                check.conflict = slcSameHotKey;
-                check.message = Format("Styles \"%s\" and \"%s\" have same hot key (%s).",
-                                       {styles.GetStyle(check.first)->DisplayName,
-                                        styles.GetStyle(check.second)->DisplayName,
-                                        keyText ? keyText(a.HotKey) : std::to_string(a.HotKey)});
-                return check;
-            }
-        }
+        const TStyle& style = *styles.GetStyle(i);
+        note(byName.try_emplace(TextSortKeyLoc(style.DisplayName), -1, -1).first->second, i);
+        if (style.HotKey != 0) note(byKey.try_emplace(style.HotKey, -1, -1).first->second, i);
     }
-    return {};
+    TStyleListCheck check;
+    auto consider = [&check](const std::pair<int32_t, int32_t>& pair, TStyleListConflict kind) {
+        if (pair.second < 0) return;
+        const bool earlier = check.conflict == slcNone || pair.first < check.first ||
+                             (pair.first == check.first && pair.second < check.second) ||
+                             (pair.first == check.first && pair.second == check.second && kind == slcSameName);
+        if (!earlier) return;
+        check.conflict = kind;
+        check.first = pair.first;
+        check.second = pair.second;
+    };
+    for (const auto& [key, pair] : byName) consider(pair, slcSameName);
+    for (const auto& [key, pair] : byKey) consider(pair, slcSameHotKey);
+    if (check.conflict == slcSameName) {
+        check.message = Format(
+            "The style list contains several styles with the same \"%s\" name. Duplicate names aren't "
+            "allowed. Please rename style(s).",
+            {styles.GetStyle(check.first)->DisplayName});
+    } else if (check.conflict == slcSameHotKey) {
+        const int32_t key = styles.GetStyle(check.first)->HotKey;
+        const auto keyText = Answers<TStyleServices>().hotKeyText;
+        check.message = Format("Styles \"%s\" and \"%s\" have same hot key (%s).",
+                               {styles.GetStyle(check.first)->DisplayName, styles.GetStyle(check.second)->DisplayName,
+                                keyText ? keyText(key) : std::to_string(key)});
+    }
+    return check;
 }
 
 std::unique_ptr<TFormatStyleListInfo> TStyleListEdit::Finish(int32_t applyIndex) {

@@ -18,6 +18,7 @@
 #include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
 #include "document/paragraphs/Par.h"
+#include "document/styles/StyleList.h"
 #include "document/fonts/FontManager.h"
 #include "document/formatting/TabTable.h"
 #include "document/sections/Section.h"
@@ -495,6 +496,14 @@ void DialogOkStep(TRun& run, const std::string&) {
     ClickCentre(run, ok);
 }
 
+// A click on the dialog's button (or other child) with that caption, where it stands on the screen.
+void DialogClickStep(TRun& run, const std::string& caption) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::vector<HWND> found = Children(run.dialog, "", caption);
+    if (found.empty()) return run.Fail("the dialog has no \"" + caption + "\"");
+    ClickCentre(run, found.front());
+}
+
 // Another type chosen in the save dialog's type list (rtf, doc, docx, cod, txt), as the user does it: the list
 // reached with its label's key (Alt+T), then the arrow keys.
 void DialogFileTypeStep(TRun& run, const std::string& name) {
@@ -667,18 +676,39 @@ void FileNotBoldStep(TRun& run, const std::string& argument) {
 }
 
 // "name text value": the main-story paragraph holding the text reads that value.
+// The first main-text paragraph of the document holding the text; -1, and a failure, when none does.
+int32_t ParHolding(TDoc& doc, const std::string& name, const std::string& text) {
+    const std::wstring want(text.begin(), text.end());
+    for (int32_t i = 0; i < doc.StoryParCounts[stMain]; ++i)
+        if (apptest::ParText(doc, i).find(want) != std::wstring::npos) return i;
+    ADD_FAILURE() << name << " lacks \"" << text << "\"";
+    return -1;
+}
+
 void CheckParHolding(TRun& run, const std::string& argument, const char* usage, int (*read)(const TPar& par)) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3) return run.Fail(usage);
     auto doc = ReadRowFile(run, words[0]);
     if (!doc) return;
-    const std::wstring want(words[1].begin(), words[1].end());
-    for (int32_t i = 0; i < doc->StoryParCounts[stMain]; ++i) {
-        if (apptest::ParText(*doc, i).find(want) == std::wstring::npos) continue;
-        EXPECT_EQ(read(*doc->GetPar(i)), std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
-        return;
-    }
-    ADD_FAILURE() << words[0] << " lacks \"" << words[1] << "\"";
+    const int32_t par = ParHolding(*doc, words[0], words[1]);
+    if (par >= 0) EXPECT_EQ(read(*doc->GetPar(par)), std::atoi(words[2].c_str())) << "\"" << words[1] << "\"";
+}
+
+// "name text style": the display name of that paragraph's style.
+void FileStyleStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 3) return run.Fail("file-style wants a file, a text and a style name");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    const int32_t par = ParHolding(*doc, words[0], words[1]);
+    if (par >= 0) EXPECT_EQ(doc->GetStyles().DisplayNameOf(doc->GetPar(par)->Format.StyleIndex), words[2]);
+}
+
+// "name style": the file's style list has no style of that display name.
+void FileLacksStyleStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("file-lacks-style wants a file and a style name");
+    if (auto doc = ReadRowFile(run, words[0])) EXPECT_LT(doc->GetStyles().IndexOfDisplayName(words[1]), 0);
 }
 
 // "name text alignment": the alignment of that paragraph (0 left to 3 justified).
@@ -956,6 +986,9 @@ const TVerb kVerbs[] = {
     {"file-tab-stops", FileTabStopsStep},
     {"file-list-kind", FileListKindStep},
     {"file-section", FileSectionStep},
+    {"file-style", FileStyleStep},
+    {"file-lacks-style", FileLacksStyleStep},
+    {"dialog-click", DialogClickStep},
     {"label-drawable", LabelDrawableStep},
     {"file-has-picture", FileHasPictureStep},
     {"view-changes", ViewChangesStep},

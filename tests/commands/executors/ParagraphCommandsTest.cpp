@@ -5,6 +5,8 @@
 #include "dialogs/format/ModalDriver.h"
 #include "foundation/CommandIds.h"
 #include "document/lists/AutoList.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/TabTable.h"
 #include "foundation/OptionsScope.h"
@@ -196,7 +198,7 @@ TEST_F(ParagraphCommandsTest, CopiedParagraphFormatPastesWithoutTheStyle) {
 
 TEST_F(ParagraphCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {9060, 9285, 9300, 9315, 9600}) {
+    for (int32_t id : {9060, 9285, 9315, 9600, 9235}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -233,6 +235,44 @@ TEST_F(ParagraphCommandsTest, TheTabsDialogAppliesItsStopsInOneStep) {
     const TTabStop stop = UnpackTabStop(table->IntAt(0));
     EXPECT_EQ(1440, stop.position);
     EXPECT_EQ(tkCenter, stop.kind);
+    EXPECT_EQ(1, Steps());
+}
+
+// Format > Style: a style made in the dialog and applied with Apply reaches the caret's paragraph in one undo
+// step; Esc leaves the document as it was.
+TEST_F(ParagraphCommandsTest, TheStyleDialogMakesAStyleAndAppliesItInOneStep) {
+    Add("One{0}");
+    auto* normal = new TStyle(&doc->GetStyles());
+    normal->Name = normal->DisplayName = "Normal";
+    normal->BuiltInId = bsNormal;
+    doc->GetStyles().AddStyle(normal);
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdStyle9300));
+    const std::string before = State();
+    const int32_t count = doc->GetStyles().Count();
+    {
+        TModalDriver driver("Style", {TModalDriver::PostClickOn("&New..."),
+                                      TModalDriver::Within("New Style", TModalDriver::TypeInto("NameEdt", "Quote")),
+                                      TModalDriver::Within("New Style", TModalDriver::ClickOn("OK")),
+                                      [](HWND d) { TModalDriver::PressEscape(d); }});
+        Run(kCmdStyle9300);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(before, State());
+    EXPECT_EQ(count, doc->GetStyles().Count());
+    EXPECT_EQ(0, Steps());
+    {
+        TModalDriver driver("Style", {TModalDriver::PostClickOn("&New..."),
+                                      TModalDriver::Within("New Style", TModalDriver::TypeInto("NameEdt", "Quote")),
+                                      TModalDriver::Within("New Style", TModalDriver::ClickOn("OK")),
+                                      TModalDriver::ClickOn("Apply")});
+        Run(kCmdStyle9300);
+        EXPECT_TRUE(driver.Finished());
+    }
+    ASSERT_EQ(count + 1, doc->GetStyles().Count());
+    const int32_t quote = doc->GetStyles().IndexOfDisplayName("Quote");
+    ASSERT_GE(quote, 0);
+    EXPECT_EQ(quote, doc->GetPar(0)->Format.StyleIndex);
     EXPECT_EQ(1, Steps());
 }
 

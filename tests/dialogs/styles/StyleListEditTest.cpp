@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "StyleTestSupport.h"
@@ -13,6 +14,7 @@
 #include "editing/undo/StyleRecords.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/Seam.h"
+#include "foundation/strings/CompareLocale.h"
 
 namespace {
 
@@ -129,6 +131,52 @@ TEST_F(StyleListEditTest, OkFindsTheFirstDuplicateNameThenTheFirstSharedHotKey) 
     EXPECT_EQ(check.conflict, slcSameHotKey);
     EXPECT_EQ(check.first, kB);
     EXPECT_EQ(check.second, kD);
+}
+
+// The check folds each name once: two names clash exactly where the locale compares them equal.
+TEST_F(StyleListEditTest, OkFindsADuplicateNameExactlyWhereTheLocaleComparesTheNamesEqual) {
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {"heading 1", "HEADING 1"}, {"\xC4rger", "\xE4rger"}, {"Style", "Style "}, {"co-op", "coop"},
+        {"Body", "Bod"},           {"", "Quote"},              {"Note", "Note"}};
+    for (const auto& [a, b] : pairs) {
+        TStyleListEdit edit(*doc, -1);
+        edit.Styles().GetStyle(kB)->DisplayName = a;
+        edit.Styles().GetStyle(kD)->DisplayName = b;
+        const TStyleListCheck check = edit.Check();
+        EXPECT_EQ(check.conflict == slcSameName, SameTextLoc(a, b)) << a << " / " << b;
+        if (check.conflict == slcSameName) {
+            EXPECT_EQ(check.first, kB);
+            EXPECT_EQ(check.second, kD);
+        }
+    }
+}
+
+// The pair reported is the one a walk of each style against every other meets first: the lowest style that
+// has a partner, then its nearest partner, a shared name before a shared key on the same pair.
+TEST_F(StyleListEditTest, OkReportsTheConflictOfTheLowestStyleWithItsNearestPartner) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> sameName, sameKey;
+        TStyleListConflict conflict;
+        int32_t first, second;
+    };
+    const std::vector<Case> cases = {
+        {"a key pair of a lower style wins", {{kB, kC}}, {{kA, kD}}, slcSameHotKey, kA, kD},
+        {"the nearer partner wins", {{kA, kD}}, {{kA, kC}}, slcSameHotKey, kA, kC},
+        {"a name before a key on one pair", {{kA, kB}}, {{kA, kB}}, slcSameName, kA, kB},
+        {"three of a name: the first two", {{kB, kD}, {kB, kC}}, {}, slcSameName, kB, kC},
+    };
+    for (const Case& c : cases) {
+        TStyleListEdit edit(*doc, -1);
+        TStyleList& styles = edit.Styles();
+        for (const auto& [x, y] : c.sameName) styles.GetStyle(y)->DisplayName = styles.GetStyle(x)->DisplayName;
+        int32_t key = 0x4201;
+        for (const auto& [x, y] : c.sameKey) styles.GetStyle(x)->HotKey = styles.GetStyle(y)->HotKey = key++;
+        const TStyleListCheck check = edit.Check();
+        EXPECT_EQ(check.conflict, c.conflict) << c.what;
+        EXPECT_EQ(check.first, c.first) << c.what;
+        EXPECT_EQ(check.second, c.second) << c.what;
+    }
 }
 
 // Deleting B alone and running the record: D's paragraph follows A's size now, and one undo brings B back.
