@@ -11,8 +11,11 @@
 #include "foundation/runtime/Heap.h"
 #include "foundation/settings/Options.h"
 #include "framework/msgbox/MessageBox.h"
+#include "foundation/strings/CodePages.h"
+#include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/DocumentSpelling.h"
+#include "tools/spelling/Spellchecker.h"
 
 namespace {
 
@@ -27,6 +30,36 @@ void RunSpellcheckCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) CheckDocumentSpelling(*doc);
 }
 
+// Ignore All and Add to Dictionary act on the word at the caret; every check is then stale.
+void AcceptCaretWord(bool inDictionary) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    const TCaretWord& w = CheckWordAtCaret(*doc);
+    if (!w.spellchecker || !w.misspelt) return;
+    const std::string word = WideToCodePage(w.doubled ? w.doubledText : w.word.text, w.spellchecker->CodePage());
+    if (inDictionary) w.spellchecker->AddUserWord(word, w.spellchecker->LastUserDictionary());
+    else w.spellchecker->AddToIgnoreList(word);
+    RestartDocumentSpellCheck(*doc);
+    RefreshSpellMarks(*doc);
+}
+void RunIgnoreAllCommand(int32_t) { AcceptCaretWord(false); }
+void RunShowNextMisspellingCommand(int32_t) {
+    if (TDoc* doc = ActiveDoc()) SelectNextMisspelling(*doc);
+}
+// "the  the" becomes "the": the first word and the spaces after it go.
+void RunDeleteDoubledWordCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    const TCaretWord& w = CheckWordAtCaret(*doc);
+    if (!w.doubled) return;
+    TWordRec both = w.word.word;
+    const int32_t before = static_cast<int32_t>(w.doubledText.size() - w.word.text.size());
+    both.Pos.CharIndex -= before;
+    both.Length += before;
+    ReplaceWordInDocument(*doc, both, w.word.text, false);
+}
+void RunAddToDictionaryCommand(int32_t) { AcceptCaretWord(true); }
+
 bool MainWindowEnabled() {
     const auto enabled = Answers<TIdleServices>().mainWindowEnabled;
     return !enabled || enabled();
@@ -36,6 +69,10 @@ bool MainWindowEnabled() {
 
 void InstallSpellingSeams() {
     SetCommandHook(kCmdSpellcheck, RunSpellcheckCommand);
+    SetCommandHook(kCmdIgnoreAllMisspellings, RunIgnoreAllCommand);
+    SetCommandHook(kCmdAddToSpellcheckDictionary, RunAddToDictionaryCommand);
+    SetCommandHook(kCmdDeleteDoubledWord, RunDeleteDoubledWordCommand);
+    SetCommandHook(kCmdShowNextMisspelling, RunShowNextMisspellingCommand);
     Install<TSpellcheckDialogServices>({ShowSpellcheckDialog});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = BoxShowing;
@@ -44,6 +81,12 @@ void InstallSpellingSeams() {
 
 void RemoveSpellingSeams() {
     if (CommandHook(kCmdSpellcheck) == RunSpellcheckCommand) SetCommandHook(kCmdSpellcheck, nullptr);
+    if (CommandHook(kCmdIgnoreAllMisspellings) == RunIgnoreAllCommand) SetCommandHook(kCmdIgnoreAllMisspellings, nullptr);
+    if (CommandHook(kCmdShowNextMisspelling) == RunShowNextMisspellingCommand)
+        SetCommandHook(kCmdShowNextMisspelling, nullptr);
+    if (CommandHook(kCmdDeleteDoubledWord) == RunDeleteDoubledWordCommand) SetCommandHook(kCmdDeleteDoubledWord, nullptr);
+    if (CommandHook(kCmdAddToSpellcheckDictionary) == RunAddToDictionaryCommand)
+        SetCommandHook(kCmdAddToSpellcheckDictionary, nullptr);
     Install<TSpellcheckDialogServices>({});
     TMessageBoxServices box = Answers<TMessageBoxServices>();
     box.boxShowing = nullptr;

@@ -21,6 +21,7 @@
 #include "foundation/settings/Options.h"
 #include "layout/LayoutEngine.h"
 #include "tools/spelling/Spellchecker.h"
+#include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "tools/spelling/SpellcheckManager.h"
@@ -132,6 +133,17 @@ void RunBackgroundBenchmarks(size_t words) {
         BackgroundPass("Spelling: background check of 1,000 pages in 9 ms slices", doc, words);
         SpellcheckManager().InvalidateChecks();
         BackgroundPass("Spelling: background check again after InvalidateChecks", doc, words);
+        // The typing path's question per keystroke: the word at the caret found and checked in the document.
+        const int32_t pars = std::min<int32_t>(doc.GetParCount(), 1000);
+        Bench("Spelling: the word at the caret in the document, found and checked (per keystroke)", 1000, [&] {
+            uintptr_t bad = 0;
+            for (int i = 0; i < 1000; ++i) {
+                doc.ClearSelection();
+                SetDocPos(i % pars, (i * 7) % std::max<int32_t>(1, doc.GetParLength(i % pars) - 1), doc.CaretPos);
+                bad += IsWordAtCaretMisspelt(doc);
+            }
+            gBenchSink = bad;
+        });
     }
     RemoveSpellcheckServices();
     for (const char* f : {"en_US.aff", "en_US.dic", "en_US.vqc", "en_US.cache"}) DeleteFileA((folder + f).c_str());

@@ -22,12 +22,15 @@
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocSelection.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/SpellingMenu.h"
+#include "foundation/settings/Options.h"
 #include "foundation/streams/EncryptionManager.h"
 #include "framework/application/App.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
 #include "framework/menus/MenuServices.h"
 #include "layout/pagination/Pagination.h"
+#include "tools/spelling/CaretWord.h"
 
 namespace {
 
@@ -180,6 +183,16 @@ void TDocForm::WMRButtonDown(TMessage& m) {
                 PlaceCaret(doc, r.Pos);
                 if (CompareDocPos(doc.CaretPos, r.Pos) != 0 && attempt < 2) continue;
                 groups = CollectMenuGroups(fieldType);
+            }
+            // A misspelt word under the click gets the spelling menu instead of the text menu.
+            constexpr uint8_t kMarksShown = svCheckWhileTyping | svShowMarks;
+            if (!doc.PrintPreview && (Options().spellViewFlags & kMarksShown) == kMarksShown &&
+                IsCaretOnMisspelling(doc)) {
+                if (CaretMayShow()) ShowTextCaret();
+                POINT screen{p.x, p.y};
+                if (HandleAllocated()) ::ClientToScreen(Handle(), &screen);
+                BuildSpellingMenu(doc, CaretWord())->Popup(screen.x, screen.y);
+                return;
             }
             groups |= mgTextFormat;
         }

@@ -10,6 +10,7 @@
 #include "document/fields/FieldIndex.h"
 #include "document/HandleTable.h"
 #include "document/paragraphs/Par.h"
+#include "document/paragraphs/ParServices.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
 #include "editing/undo/UndoHistory.h"
@@ -17,6 +18,7 @@
 #include "foundation/settings/OptionFlagWords.h"
 #include "foundation/settings/Options.h"
 #include "tools/find/FindSession.h"
+#include "tools/spelling/CaretWord.h"
 
 namespace {
 TCommandContext gSnapshot;
@@ -129,6 +131,8 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.singleRange = !c.hasSelection || doc.IsSingleNormalizedRange();
     c.multiPar = doc.CaretPos.ParIndex != doc.SelAnchor.ParIndex;
     c.shapesSelected = doc.SelectedShapes.Count() > 0;
+    // Only once the spellchecker is wired in: asking builds the spellcheck service.
+    c.misspeltAtCaret = !c.hasSelection && Answers<TSpellcheckServices>().checkSpan && IsWordAtCaretMisspelt(doc);
     c.selectedPictures = doc.SelectedShapes.Count();
     c.atRowEnd = doc.IsAtRowEnd();
     c.caretRowEnd = doc.IsRowEndPar(doc.CaretPos.ParIndex);

@@ -45,6 +45,7 @@ bool GetFileCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
         case kCmdNoSpellingSuggestions:
         case kCmdNoSpellchecker: return false;
         case kCmdAddToSpellcheckDictionary:
+        case kCmdIgnoreAllMisspellings:
             return NeedDoc(c, r) && NoShapes(c, r) && (c.misspeltAtCaret || Fail(r, kReasonNoMisspeltWord));
         case kCmdUnderlineMisspellings: return (c.spellFlags2 & 0x80) != 0;
         case kCmdShowNextMisspelling: return NeedDoc(c, r) && NoShapes(c, r) && NotPreview(c, r);

@@ -86,6 +86,11 @@ TEST(SpellcheckWiring, StartUpWiringMarksMisspellingsAndEnablesTheCommand) {
     ASSERT_NE(spelling.checkTypedWord, nullptr);
     ASSERT_NE(spelling.checkWhileTyping, nullptr);
     EXPECT_NE(CommandHook(kCmdSpellcheck), nullptr);
+    // The spelling menu's commands.
+    EXPECT_NE(CommandHook(kCmdIgnoreAllMisspellings), nullptr);
+    EXPECT_NE(CommandHook(kCmdAddToSpellcheckDictionary), nullptr);
+    EXPECT_NE(CommandHook(kCmdDeleteDoubledWord), nullptr);
+    EXPECT_NE(CommandHook(kCmdShowNextMisspelling), nullptr);
     EXPECT_NE(Answers<TSpellcheckDialogServices>().showDialog, nullptr);
     EXPECT_NE(Answers<TMessageBoxServices>().boxShowing, nullptr);
     {
@@ -102,4 +107,5 @@ TEST(SpellcheckWiring, StartUpWiringMarksMisspellingsAndEnablesTheCommand) {
     RemoveSeams();
     EXPECT_EQ(Answers<TSpellcheckServices>().checkSpan, nullptr);
     EXPECT_EQ(CommandHook(kCmdSpellcheck), nullptr);
+    EXPECT_EQ(CommandHook(kCmdIgnoreAllMisspellings), nullptr);
 }

@@ -120,16 +120,11 @@ private:
     }
 
     int32_t Replace(const TWordRec& word, const std::string& replacement, TSpellchecker& s) {
-        const std::wstring text = CodePageToWide(replacement, s.CodePage());
-        doc_.Select(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length);
-        TMemory buffer;
-        buffer.AppendWideString(text);
-        RunOperation(doc_, TTypeTextArgs{.text = &buffer, .flags = ifUnicode});
         // Every change of one check undoes with one Undo.
-        if (result.changes > 0)
-            if (TOperation* op = doc_.UndoHistory().Newest()) op->Flags |= ofLinked;
+        const int32_t delta =
+            ReplaceWordInDocument(doc_, word, CodePageToWide(replacement, s.CodePage()), result.changes > 0);
         ++result.changes;
-        return static_cast<int32_t>(text.size()) - word.Length;
+        return delta;
     }
 
     void ReportMissing(int32_t language) {
@@ -149,6 +144,16 @@ private:
 };
 
 }  // namespace
+
+int32_t ReplaceWordInDocument(TDoc& doc, const TWordRec& word, const std::wstring& text, bool linkToPrevious) {
+    doc.Select(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.ParIndex, word.Pos.CharIndex + word.Length);
+    TMemory buffer;
+    buffer.AppendWideString(text);
+    RunOperation(doc, TTypeTextArgs{.text = &buffer, .flags = ifUnicode});
+    if (linkToPrevious)
+        if (TOperation* op = doc.UndoHistory().Newest()) op->Flags |= ofLinked;
+    return static_cast<int32_t>(text.size()) - word.Length;
+}
 
 TDocumentCheckResult CheckDocumentSpelling(TDoc& doc) {
     TCheckRun run(doc);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/words/Words.h"
 #include "foundation/Seam.h"
 
 class TDoc;
@@ -34,6 +35,10 @@ struct TDocumentCheckResult {
     bool stopped = false;
     int32_t wordsWithoutLanguage = 0;
 };
+
+// The word replaced by the text as typed (one undo step; linked to the previous one when asked); answers the
+// change in the paragraph's length.
+int32_t ReplaceWordInDocument(TDoc& doc, const TWordRec& word, const std::wstring& text, bool linkToPrevious);
 
 // The check as the Spellcheck command runs it, with its questions and its closing message.
 TDocumentCheckResult CheckDocumentSpelling(TDoc& doc);

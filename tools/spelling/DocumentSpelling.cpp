@@ -13,7 +13,10 @@
 #include "document/services/DocWatcher.h"
 #include "foundation/Watchers.h"
 #include "foundation/program/TickClock.h"
+#include "foundation/settings/Options.h"
 #include "foundation/strings/CodePages.h"
+#include "layout/paint/Painting.h"
+#include "layout/pagination/Pagination.h"
 #include "tools/LanguageManager.h"
 #include "tools/spelling/SpellcheckManager.h"
 #include "tools/spelling/Spellchecker.h"
@@ -32,11 +35,6 @@ public:
 std::unique_ptr<TWatching<TDocWatcher>> gClosingWatch;
 TClosingWatcher gClosingWatcher;
 
-// Quotation marks, hyphens and full stops at a word's edges are punctuation around it, not part of it.
-bool IsEdgePunctuation(wchar_t c) {
-    return c == L'-' || c == L'.' || (c != 0 && std::wcschr(L"\"'`\u201E\u2018\u2019\u201C\u201D\u00AB\u00BB", c));
-}
-
 bool HasDigit(const std::wstring& text) {
     return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
 }
@@ -48,15 +46,26 @@ void RepaintWord(TDoc& doc, const TWordRec& word) {
     doc.RepaintRanges(&range, nullptr);
 }
 
-// The word the caret is in or just after (the character typed last ends it).
-TWordRec WordBeforeCaret(TDoc& doc) {
-    TWordRec word{};
+// The word at the caret, or the one the caret has just ended (it stands after the word's last character).
+TSpellWord SpellWordAtCaret(TDoc& doc) {
+    TSpellWord w;
     const TDocPosRec caret = doc.CaretPos;
-    if (caret.CharIndex <= 0) return word;
-    TDocPosRec at{};
-    SetDocPos(caret.ParIndex, caret.CharIndex - 1, at);
-    doc.GetWordAt(at, word);
-    return word;
+    if (FindWordAt(doc, caret, w) || caret.CharIndex <= 0) return w;
+    TDocPosRec before{};
+    SetDocPos(caret.ParIndex, caret.CharIndex - 1, before);
+    FindWordAt(doc, before, w);
+    return w;
+}
+
+// The word at the caret becomes the pending one.
+void MakeCaretWordPending(TDoc& doc, bool repaint) {
+    TDocSpellState& state = DocSpellState(doc);
+    const TSpellWord w = SpellWordAtCaret(doc);
+    state.TypingPending = w.word.Length > 0 && !w.address;
+    state.TypingWord = w.word;
+    // Its old mark goes while it is being typed.
+    if (repaint && state.TypingPending) RepaintWord(doc, w.word);
+    state.CaretCheckTime = TickCount();
 }
 
 }  // namespace
@@ -86,27 +95,15 @@ bool FindSpellWord(TDoc& doc, int32_t parIndex, int32_t charIndex, int32_t limit
     for (int32_t c = std::max(charIndex, 0); c < limit; ++c) {
         TDocPosRec at{};
         SetDocPos(parIndex, c, at);
-        TWordRec word{};
-        doc.GetWordAt(at, word);
-        if (word.Length <= 0 || word.Pos.CharIndex + word.Length <= c) continue;
-        out.word = word;
-        out.scanEnd = word.Pos.CharIndex + word.Length;
-        doc.GetTextW(word, tfPlain, out.text);
-        // Strip the punctuation at the edges; the text keeps one unit per character.
-        while (!out.text.empty() && IsEdgePunctuation(out.text.front())) {
-            out.text.erase(0, 1);
-            ++out.word.Pos.CharIndex;
-            --out.word.Length;
-        }
-        while (!out.text.empty() && IsEdgePunctuation(out.text.back())) {
-            out.text.pop_back();
-            --out.word.Length;
-        }
-        if (out.text.empty() || static_cast<int32_t>(out.text.size()) != out.word.Length) {
+        // Separators start no word: only the engine's words are looked at closely.
+        TWordRec engine{};
+        doc.GetWordAt(at, engine);
+        if (engine.Length <= 0 || engine.Pos.CharIndex + engine.Length <= c) continue;
+        if (!FindWordAt(doc, at, out) || out.word.Pos.CharIndex + out.word.Length <= c) continue;
+        if (out.address) {
             c = out.scanEnd - 1;
             continue;
         }
-        out.language = doc.GetLanguageAt(parIndex, out.word.Pos.CharIndex + 1);
         return true;
     }
     return false;
@@ -117,7 +114,7 @@ TSpellVerdict CheckSpellWord(TDoc& doc, const TSpellWord& w, TSpellchecker** use
     if (used) *used = nullptr;
     if (autoReplace) *autoReplace = false;
     if (suggestions) suggestions->clear();
-    if (HasDigit(w.text)) return svSkipped;
+    if (w.address || HasDigit(w.text)) return svSkipped;
     if (w.language == kNoLanguage || w.language <= 0) return svNoSpellchecker;
     TSpellchecker* s = SpellcheckManager().GetSpellchecker(static_cast<LCID32>(w.language), true);
     if (!s) return svNoSpellchecker;
@@ -176,6 +173,7 @@ int32_t CheckParagraphSpan(TDoc& doc, int32_t parIndex, int32_t start, int32_t e
 void RestartDocumentSpellCheck(TDoc& doc) {
     if (doc.GetStateFlag(sfNoSpellRestart)) return;
     TDocSpellState& state = DocSpellState(doc);
+    if (state.State == scsNotStarted) state.MarksNeedRepaint = true;
     state.State = scsChecking;
     state.MisspellingsFound = state.NoLanguageFound = false;
     state.CurrentPar = 0;
@@ -189,13 +187,23 @@ void RestartDocumentSpellCheck(TDoc& doc) {
     // the line is painted before the keystroke's end marks the word again.
 }
 
+void RefreshSpellMarks(TDoc& doc) {
+    TDocSpellState& state = DocSpellState(doc);
+    if (state.State == scsNotStarted) return;
+    state.MarksNeedRepaint = false;
+    RepaintDoc(doc);
+}
+
+void DocCheckWordAtCaret(TDoc& doc, bool repaint) {
+    if (!(Options().spellViewFlags & svCheckWhileTyping)) return;
+    MakeCaretWordPending(doc, repaint);
+}
+
 void CheckWhileTyping(TDoc& doc, bool afterSeparator) {
     TDocSpellState& state = DocSpellState(doc);
     state.TypingTime = TickCount();
     if (!afterSeparator) {
-        const TWordRec word = WordBeforeCaret(doc);
-        state.TypingPending = word.Length > 0;
-        state.TypingWord = word;
+        MakeCaretWordPending(doc, false);
         return;
     }
     // The separator ends the word before it.
@@ -243,6 +251,33 @@ void CheckPendingWord(TDoc& doc, bool evenWithCaretInside) {
 void CheckTypedWord(TDoc& doc) { CheckPendingWord(doc, false); }
 
 void CheckPendingWordNow(TDoc& doc) { CheckPendingWord(doc, true); }
+
+bool SelectNextMisspelling(TDoc& doc) {
+    TDocRangeRec text{};
+    doc.GetEditableTextRange(text);
+    // After the selection: a misspelling selected last time is passed over.
+    TDocPosRec caret = doc.CaretPos;
+    if (doc.HasSelection() && doc.Selection)
+        for (int i = 0; i < doc.Selection->GetCount(); ++i)
+            if (CompareDocPos(doc.Selection->GetRange(i)->EndPos, caret) > 0) caret = doc.Selection->GetRange(i)->EndPos;
+    // From the caret to the end, then from the start up to the caret.
+    const auto search = [&](TDocPosRec from, TDocPosRec to) {
+        for (int32_t par = from.ParIndex; par <= to.ParIndex; ++par) {
+            const int32_t end = par == to.ParIndex ? to.CharIndex : doc.GetParLength(par);
+            TSpellWord w;
+            for (int32_t c = par == from.ParIndex ? from.CharIndex : 0; c < end && FindSpellWord(doc, par, c, end, w);
+                 c = w.scanEnd) {
+                if (w.word.Pos.CharIndex < (par == from.ParIndex ? from.CharIndex : 0)) continue;
+                if (CheckSpellWord(doc, w, nullptr, nullptr) != svMisspelt) continue;
+                doc.Select(par, w.word.Pos.CharIndex, par, w.word.Pos.CharIndex + w.word.Length);
+                doc.ScrollCaretIntoView(smPlain);
+                return true;
+            }
+        }
+        return false;
+    };
+    return search(caret, text.EndPos) || search(text.StartPos, caret);
+}
 
 bool SpellcheckBackgroundStep(TDoc& doc, uint32_t budgetMs) {
     TDocSpellState& state = DocSpellState(doc);

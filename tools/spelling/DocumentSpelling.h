@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/words/Words.h"
+#include "tools/spelling/WordBoundaries.h"
 
 class TDoc;
 class TSpellchecker;
@@ -31,6 +32,8 @@ struct TDocSpellState {
     int32_t CurrentPar = 0, CurrentOffset = 0;  // where the background pass resumes
     TWordRec TypingWord{};
     uint32_t TypingTime = 0;  // tick of the last typing
+    bool MarksNeedRepaint = false;  // found while the pass had not started: repainted on the next refresh
+    uint32_t CaretCheckTime = 0;    // tick of the last check of the word at the caret
 };
 // The document's state, made on first use; forgotten when the document closes.
 TDocSpellState& DocSpellState(TDoc& doc);
@@ -41,17 +44,10 @@ void WatchClosingDocuments(bool on);
 // The mark kind of a misspelt word: red, as the painter's colour.
 constexpr int32_t kMisspellingMarkKind = 255;
 
-// A word as the spellchecker takes it: the engine's word without the quotation marks, hyphens and full stops at
-// its edges; its text and language.
-struct TSpellWord {
-    TWordRec word{};
-    std::wstring text;
-    int32_t language = 0;
-    int32_t scanEnd = 0;  // where the walk continues: the end of the engine's word
-};
 enum TSpellVerdict : uint8_t { svCorrect, svMisspelt, svNoSpellchecker, svSkipped };
 
-// The word at or after the position within the paragraph; false when none starts before `limit`.
+// The word at or after the position within the paragraph (addresses passed over); false when none starts
+// before `limit`.
 bool FindSpellWord(TDoc& doc, int32_t parIndex, int32_t charIndex, int32_t limit, TSpellWord& out);
 // Checks the word with its language's spellchecker (loading it); suggestions (may be nil) receive what the
 // spellchecker offers, or the replacement of a Change All word.
@@ -73,6 +69,16 @@ void CheckWhileTyping(TDoc& doc, bool afterSeparator);
 void CheckTypedWord(TDoc& doc);
 // The pending word checked where it stands, the caret in it or not (typing paused long enough).
 void CheckPendingWordNow(TDoc& doc);
+
+// The document's marks are repainted, unless the pass has not started (then they wait, flagged).
+void RefreshSpellMarks(TDoc& doc);
+// Spelling as you type: the word at the caret becomes the pending word; with `repaint` a pending word on a line
+// above the caret's is repainted up to the caret's line.
+void DocCheckWordAtCaret(TDoc& doc, bool repaint);
+
+// Selects the first misspelt word after the caret in the editable text, wrapping round to its start; false
+// (nothing moved) when there is none.
+bool SelectNextMisspelling(TDoc& doc);
 
 // One background slice over the active story's text from where the last one stopped, for at most `budgetMs`
 // (the paragraphs already checked are passed over without looking at their words). When the text is done the

@@ -393,7 +393,7 @@ TSpellResult TSpellchecker::CheckWord(const std::string& word, bool useCache, st
     std::string w = word;
     for (size_t i = w.size(); i-- > 0;) {
         if (w[i] == kInternalHyphen) w[i] = '-';
-        else if (IsApostropheChar(w[i], language_)) {
+        else if (IsSpellingApostrophe(w[i], language_)) {
             apostrophe = w[i];
             w[i] = '\'';
         }

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/CodePages.h"
 #include "foundation/strings/CompareLocale.h"
+#include "document/words/WritingToolsQueries.h"
 
 std::vector<uint8_t> WordCharacterSet(LCID32 language, uint32_t codePage) {
     std::vector<uint8_t> set = {32, 39, 45, 46};
@@ -79,17 +80,14 @@ std::vector<const char*> PluralDeterminerList(LCID32 language) {
     }
 }
 
-bool IsApostropheChar(char c, LCID32 language) {
-    const uint8_t b = static_cast<uint8_t>(c);
-    if (b == 39 || b == 96 || b == 145 || b == 146) return true;
-    if (b != 180) return false;
-    const std::string acute(1, c);
+bool IsAcuteApostrophe(LCID32 language) {
+    const std::string acute(1, '\xB4');
     return CodePageToWide(acute, GetLocaleAnsiCodePage(language)) == CodePageToWide(acute, DefaultCodePage());
 }
 
-bool IsElisionLanguage(LCID32 language) {
-    const LCID32 p = PrimaryLanguage(language);
-    return p == kPrimaryFrench || p == kPrimaryItalian;
+bool IsSpellingApostrophe(char c, LCID32 language) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    return IsApostropheChar(b, static_cast<int32_t>(language)) || (b == 0xB4 && IsAcuteApostrophe(language));
 }
 
 std::vector<std::string> CliticEndings(LCID32 language) {
@@ -101,7 +99,7 @@ std::string NormalizeWordForSpellcheck(const std::string& word, LCID32 language,
     std::string w = word;
     for (char& c : w) {
         if (c == 12) c = '-';
-        else if (IsApostropheChar(c, language)) c = '\'';
+        else if (IsSpellingApostrophe(c, language)) c = '\'';
     }
     const LCID32 p = PrimaryLanguage(language);
     if (strip && (p == kPrimaryEnglish || p == kPrimaryDutch) && w.size() > 2) {

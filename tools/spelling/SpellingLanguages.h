@@ -32,9 +32,10 @@ std::vector<std::string> BuiltInLexiconSet(LCID32 language);
 std::vector<const char*> SingularDeterminerList(LCID32 language);
 std::vector<const char*> PluralDeterminerList(LCID32 language);
 
-// 39, 96, 145, 146; and 180 where the language's code page gives byte 180 the system code page's character.
-bool IsApostropheChar(char c, LCID32 language);
-bool IsElisionLanguage(LCID32 language);
+// The document's apostrophes (IsApostropheChar: 39, 96, 145, 146) and 180 (the acute accent) where the
+// language's code page gives byte 180 the system code page's character. Elision: IsElisionLanguage.
+bool IsSpellingApostrophe(char c, LCID32 language);
+bool IsAcuteApostrophe(LCID32 language);
 // The clitic endings a word may carry, in the order they are tried: "'", "'d", "'ll", "'re", "'s", "'ve"; Dutch only "'s".
 std::vector<std::string> CliticEndings(LCID32 language);
 // For dictionary use: the internal hyphen becomes "-", apostrophes "'"; with `strip`, English and Dutch words

@@ -942,41 +942,68 @@ void MenuBarEvenStep(TRun& run, const std::string&) {
                           << client.left + 2 << " and " << middle << ")";
 }
 
-// The red zigzags of the spelling marks in the document view: exactly count of them (0: none).
+// The red zigzags of the spelling marks on the screen: pixels a few apart belong to one mark (the zigzag's top
+// row has one pixel in four).
+std::vector<RECT> RedMarks(const RECT& view) {
+    auto red = [](uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80; };
+    std::vector<RECT> marks;
+    const TShot shot = Capture(view);
+    for (int y = view.top; y < view.bottom; ++y)
+        for (int x = view.left; x < view.right; ++x) {
+            if (!red(shot.At(x, y))) continue;
+            bool joined = false;
+            for (RECT& m : marks)
+                if (x >= m.left - 6 && x <= m.right + 6 && y >= m.top - 3 && y <= m.bottom + 3) {
+                    m.left = std::min<LONG>(m.left, x), m.right = std::max<LONG>(m.right, x);
+                    m.top = std::min<LONG>(m.top, y), m.bottom = std::max<LONG>(m.bottom, y);
+                    joined = true;
+                    break;
+                }
+            if (!joined) marks.push_back(RECT{x, y, x, y});
+        }
+    return marks;
+}
+
+// The spelling marks in the document view: exactly count of them (0: none).
 void SpellMarksStep(TRun& run, const std::string& count) {
     Settle(run.program, 4);
     HWND doc = ActiveDocWindow(run);
     if (!doc) return run.Fail("no document window");
     const RECT view = ViewOnScreen(doc);
-    auto red = [](uint32_t p) { return ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80; };
     std::vector<RECT> marks;
-    int expected = std::atoi(count.c_str());
-    // Pixels a few apart belong to one mark: the zigzag's top row has one pixel in four.
-    auto settle = [&] {
-        marks.clear();
-        const TShot shot = Capture(view);
-        for (int y = view.top; y < view.bottom; ++y)
-            for (int x = view.left; x < view.right; ++x) {
-                if (!red(shot.At(x, y))) continue;
-                bool joined = false;
-                for (RECT& m : marks)
-                    if (x >= m.left - 6 && x <= m.right + 6 && y >= m.top - 3 && y <= m.bottom + 3) {
-                        m.left = std::min<LONG>(m.left, x), m.right = std::max<LONG>(m.right, x);
-                        m.top = std::min<LONG>(m.top, y), m.bottom = std::max<LONG>(m.bottom, y);
-                        joined = true;
-                        break;
-                    }
-                if (!joined) marks.push_back(RECT{x, y, x, y});
-            }
-        return static_cast<int>(marks.size()) == expected;
-    };
+    const int expected = std::atoi(count.c_str());
     // The marks come with the painting that follows the check: give it a moment.
-    WaitFor(3000, settle);
+    WaitFor(3000, [&] {
+        marks = RedMarks(view);
+        return static_cast<int>(marks.size()) == expected;
+    });
     EXPECT_EQ(static_cast<int>(marks.size()), expected) << "spelling marks in the view";
+}
+
+// A right click on the word above the first spelling mark; the menu it opens stays for the next steps.
+void RightClickMarkStep(TRun& run, const std::string&) {
+    Settle(run.program, 4);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    std::vector<RECT> marks;
+    WaitFor(3000, [&] {
+        marks = RedMarks(view);
+        return !marks.empty();
+    });
+    if (marks.empty()) return run.Fail("no spelling mark to click");
+    const POINT word{(marks[0].left + marks[0].right) / 2, marks[0].top - 5};
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, word);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, word, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, word, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 4);
 }
 
 const TVerb kVerbs[] = {
     {"spell-marks", SpellMarksStep},
+    {"right-click-mark", RightClickMarkStep},
     {"menu-bar-even", MenuBarEvenStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,35 +16,13 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
+#include "tools/spelling/CaretWord.h"
 #include "tools/spelling/DocumentCheck.h"
 #include "tools/spelling/DocumentSpelling.h"
 #include "tools/spelling/SpellcheckManager.h"
+#include "tools/spelling/SpellingTestSupport.h"
 
 namespace {
-
-// Debian's en_US dictionary described in the program's spellcheck folder for the suite, the service freed
-// around it so that it scans the folder afresh.
-class TEnglishInSpellFolder {
-public:
-    TEnglishInSpellFolder() : folder_(GetAppFolder(kAppFolderSpellcheck)) {
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        base_ = "DocSpell" + std::to_string(GetCurrentProcessId());
-        ok_ = CopyFileA("Z:\\usr\\share\\hunspell\\en_US.aff", (folder_ + base_ + ".aff").c_str(), FALSE) &&
-              CopyFileA("Z:\\usr\\share\\hunspell\\en_US.dic", (folder_ + base_ + ".dic").c_str(), FALSE);
-        SaveStringToFile(folder_ + base_ + ".vqc", "[General]\r\nLanguage=1033\r\nEngine=hunspell\r\nUTF=1\r\n"
-                                                   "[Fixed Lexicons]\r\nCount=1\r\nLexicon1=" + base_ + ".dic\r\n");
-        FreeSpellcheckManager();
-    }
-    ~TEnglishInSpellFolder() {
-        FreeSpellcheckManager();
-        for (const char* ext : {".vqc", ".aff", ".dic", ".cache"}) DeleteFileA((folder_ + base_ + ext).c_str());
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::string folder_, base_;
-    bool ok_ = false;
-};
 
 std::unique_ptr<TEnglishInSpellFolder> gEnglish;
 
@@ -296,4 +276,162 @@ TEST_F(DocumentSpellingTest, DoubledWordIsShownAsThePair) {
     EXPECT_TRUE(gShown[0].doubled);
     EXPECT_EQ(gShown[0].firstSuggestion, "the");
     EXPECT_EQ(Plain(0), "see the cat");
+}
+
+// The word the spellchecker takes at a position: stops, hyphens, apostrophes and quotation marks belong to it or
+// not by what the dictionary knows; the text outside the word is never part of it.
+TEST_F(DocumentSpellingTest, WordAtPositionFollowsTheWordBoundaries) {
+    struct Case {
+        int language;
+        const char* text;
+        int32_t at;
+        const char* word;  // "" for none
+    } cases[] = {
+        {1033, "the U.S.A. said", 6, "U.S.A."},           // an initialism keeps its stops
+        {1033, "a.b.c. x", 0, "a.b.c."},
+        {1033, "the qzxv. Then", 5, "qzxv"},             // a sentence's stop is not the word's
+        {1033, "see etc. here", 5, "etc."},              // an abbreviation's is
+        {1033, "wait...wrold", 1, "wait"},               // an ellipsis parts two words
+        {1033, "wait...wrold", 9, "wrold"},
+        {1033, "wait...wrold", 5, ""},                   // the stops themselves are no word
+        {1033, "a well-known fact", 4, "well-known"},    // a compound the dictionary knows stays whole
+        {1033, "qzxvb-wrold x", 8, "qzxvb-wrold"},       // two misspelt parts: the compound is one misspelling
+        {1033, "\"teh\" x", 2, "teh"},                   // quotation marks are outside
+        {1033, "--wrold-- x", 4, "wrold"},
+        {1033, "one box(s) here", 4, "box"},             // a suffix in parentheses is a word of its own
+        {1033, "one box(s) here", 8, "s"},
+        {1033, "don't qzxv", 2, "don't"},                // apostrophes belong to English words
+        {1036, "l'hommx", 0, "l"},                      // French elides: the part at the position
+        {1036, "l'hommx", 4, "hommx"},
+        {1033, "  ", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Add("<22=" + std::to_string(c.language) + ">" + c.text + "{2}");
+        TDocPosRec at{};
+        SetDocPos(0, c.at, at);
+        TSpellWord w;
+        const bool found = FindWordAt(*doc, at, w);
+        EXPECT_EQ(found ? std::string(w.text.begin(), w.text.end()) : std::string(), c.word) << c.text << " @" << c.at;
+        if (found) {
+            EXPECT_EQ(static_cast<int32_t>(w.text.size()), w.word.Length) << c.text;
+            EXPECT_FALSE(w.address) << c.text;
+        }
+        TearDown();
+    }
+}
+
+// With addresses excluded from checking, a web address is taken whole and never marked; without the option its
+// parts are words like any other.
+TEST_F(DocumentSpellingTest, WebAddressIsOneUncheckedWordWhenAddressesAreSkipped) {
+    const uint16_t flags = Options().misc.spellFlags;
+    Options().misc.spellFlags |= 0x10;
+    Add("<22=1033>see http://www.qzxvb.com/wrold now{2}");
+    TDocPosRec at{};
+    SetDocPos(0, 20, at);
+    TSpellWord w;
+    ASSERT_TRUE(FindWordAt(*doc, at, w));
+    EXPECT_TRUE(w.address);
+    EXPECT_EQ(w.word.Pos.CharIndex, 4);
+    CheckParagraphSpan(*doc, 0, 0, doc->GetParLength(0));
+    EXPECT_EQ(Marks(0), "");
+
+    Options().misc.spellFlags = flags;
+    SetUp();
+    Options().misc.spellFlags &= ~0x10;
+    Add("<22=1033>see http://www.qzxvb.com/wrold now{2}");
+    CheckParagraphSpan(*doc, 0, 0, doc->GetParLength(0));
+    EXPECT_NE(Marks(0), "");
+    Options().misc.spellFlags = flags;
+}
+
+TEST(WordBoundaries, InitialismsAlternateSingleCharactersWithStops) {
+    struct Case {
+        const wchar_t* text;
+        bool initialism;
+    } cases[] = {
+        {L"U.S.A.", true}, {L"a.b.c.", true}, {L"\"U.S.\"", true}, {L"a-b.", true},
+        {L"etc.", false},  {L"U.S.A", false}, {L"US.", false},      {L".", false}, {L"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsInitialism(c.text), c.initialism) << std::string(c.text, c.text + wcslen(c.text));
+}
+
+// The word at the caret for the spelling menu and commands: misspelt with suggestions, the word just before the
+// caret when it stands after it, doubled words unless the option is off.
+TEST_F(DocumentSpellingTest, CaretWordIsExaminedWithItsSuggestions) {
+    const uint16_t flags = Options().misc.spellFlags;
+    Add("<22=1033>my wrold, is{2}");
+    Caret(0, 5);
+    const TCaretWord& w = CheckWordAtCaret(*doc);
+    EXPECT_EQ(w.word.text, L"wrold");
+    EXPECT_TRUE(w.misspelt);
+    EXPECT_FALSE(w.doubled);
+    EXPECT_NE(std::find(w.suggestions.begin(), w.suggestions.end(), "world"), w.suggestions.end());
+
+    Caret(0, 9);  // after "wrold, "
+    EXPECT_EQ(CheckWordAtCaret(*doc).word.text, L"wrold");
+    Caret(0, 11);  // in "is"
+    EXPECT_FALSE(CheckWordAtCaret(*doc).misspelt);
+
+    SetUp();
+    Options().misc.spellFlags |= 0x40;
+    Add("<22=1033>see the  the cat{2}");
+    Caret(0, 10);
+    const TCaretWord& d = CheckWordAtCaret(*doc);
+    EXPECT_TRUE(d.doubled);
+    EXPECT_TRUE(d.misspelt);
+    EXPECT_EQ(d.doubledText, L"the  the");
+    Options().misc.spellFlags &= ~0x40;
+    EXPECT_FALSE(CheckWordAtCaret(*doc).doubled);
+    Options().misc.spellFlags = flags;
+
+    SetUp();
+    Add("<22=1040>gatto{2}");
+    Caret(0, 2);
+    EXPECT_TRUE(CheckWordAtCaret(*doc).noSpellchecker);
+}
+
+// Marks wait for a refresh while the pass has not started; the word at the caret becomes the pending one only
+// while spelling as you type is on.
+TEST_F(DocumentSpellingTest, CaretWordBecomesPendingOnlyWhileCheckingAsYouType) {
+    const uint8_t saved = Options().spellViewFlags;
+    Add("<22=1033>my wrold{2}");
+    Caret(0, 5);
+    Options().spellViewFlags = 0;
+    DocCheckWordAtCaret(*doc, false);
+    EXPECT_FALSE(DocSpellState(*doc).TypingPending);
+    Options().spellViewFlags = svCheckWhileTyping;
+    DocCheckWordAtCaret(*doc, true);
+    EXPECT_TRUE(DocSpellState(*doc).TypingPending);
+    EXPECT_EQ(DocSpellState(*doc).TypingWord.Pos.CharIndex, 3);
+    EXPECT_EQ(DocSpellState(*doc).TypingWord.Length, 5);
+
+    DocSpellState(*doc).State = scsNotStarted;
+    RestartDocumentSpellCheck(*doc);
+    EXPECT_TRUE(DocSpellState(*doc).MarksNeedRepaint);
+    RefreshSpellMarks(*doc);
+    EXPECT_FALSE(DocSpellState(*doc).MarksNeedRepaint);
+    Options().spellViewFlags = saved;
+}
+
+// The next misspelling after the caret is selected, wrapping round to the start; none leaves the caret alone.
+TEST_F(DocumentSpellingTest, NextMisspellingIsSelectedAfterTheCaret) {
+    Add("<22=1033>teh cat{2}");
+    Add("<22=1033>a dog wrold{2}");
+    Caret(0, 3);
+    const auto selected = [&] {
+        const TDocRangeRec& r = *doc->Selection->GetRange(0);
+        return std::to_string(r.StartPos.ParIndex) + ":" + std::to_string(r.StartPos.CharIndex) + "-" +
+               std::to_string(r.EndPos.CharIndex);
+    };
+    ASSERT_TRUE(SelectNextMisspelling(*doc));
+    EXPECT_EQ(selected(), "1:6-11");
+    ASSERT_TRUE(SelectNextMisspelling(*doc));  // round to the start
+    EXPECT_EQ(selected(), "0:0-3");
+
+    SetUp();
+    Add("<22=1033>the cat{2}");
+    Caret(0, 2);
+    EXPECT_FALSE(SelectNextMisspelling(*doc));
+    EXPECT_FALSE(doc->HasSelection());
 }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 #include "foundation/zip/Compression.h"
 #include "foundation/streams/Stream.h"
+#include "tools/spelling/SpellcheckManager.h"
 
 class TSpellFolder {
 public:
@@ -93,3 +95,36 @@ inline std::string CompressedLexicon(uint32_t count, uint32_t streamLength, uint
     out.append(static_cast<const char*>(z->Memory()), static_cast<size_t>(z->Size()));
     return out;
 }
+
+// Debian's en_US (and fr) dictionaries described in the program's spellcheck folder for a suite, the service freed
+// around it so that it scans the folder afresh.
+class TEnglishInSpellFolder {
+public:
+    TEnglishInSpellFolder() : folder_(GetAppFolder(kAppFolderSpellcheck)) {
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        base_ = "DocSpell" + std::to_string(GetCurrentProcessId());
+        // French beside it for the words of an elision language.
+        ok_ = Describe(base_, "en_US", 1033) && Describe(base_ + "Fr", "fr", 1036);
+        FreeSpellcheckManager();
+    }
+    ~TEnglishInSpellFolder() {
+        FreeSpellcheckManager();
+        for (const std::string& base : {base_, base_ + "Fr"})
+            for (const char* ext : {".vqc", ".aff", ".dic", ".cache"}) DeleteFileA((folder_ + base + ext).c_str());
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool Describe(const std::string& base, const std::string& debian, int language) {
+        const std::string from = "Z:\\usr\\share\\hunspell\\" + debian;
+        if (!CopyFileA((from + ".aff").c_str(), (folder_ + base + ".aff").c_str(), FALSE) ||
+            !CopyFileA((from + ".dic").c_str(), (folder_ + base + ".dic").c_str(), FALSE))
+            return false;
+        SaveStringToFile(folder_ + base + ".vqc", "[General]\r\nLanguage=" + std::to_string(language) +
+                                                      "\r\nEngine=hunspell\r\nUTF=1\r\n[Fixed Lexicons]\r\nCount=1\r\n"
+                                                      "Lexicon1=" + base + ".dic\r\n");
+        return true;
+    }
+    std::string folder_, base_;
+    bool ok_ = false;
+};

@@ -1,0 +1,102 @@
+// The spelling menu of a right click on a misspelt word: which menu resource fits the word, the suggestions
+// put in first, and a suggestion's click replacing the word as one undoable step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "docwindow/SpellingMenu.h"
+#include "editing/UndoTestSupport.h"
+#include "foundation/CommandIds.h"
+#include "foundation/settings/Options.h"
+#include "framework/menus/Menu.h"
+#include "tools/spelling/CaretWord.h"
+#include "tools/spelling/SpellingTestSupport.h"
+
+namespace {
+
+std::unique_ptr<TEnglishInSpellFolder> gDictionaries;
+
+class SpellingMenuTest : public undotest::UndoFixture {
+protected:
+    static void SetUpTestSuite() { gDictionaries = std::make_unique<TEnglishInSpellFolder>(); }
+    static void TearDownTestSuite() { gDictionaries.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(gDictionaries->ok()) << "scripts/setup.sh installs Debian's dictionaries";
+        UndoFixture::SetUp();
+        flags_ = Options().misc.spellFlags;
+        Options().misc.spellFlags |= 0x40;
+    }
+    void TearDown() override {
+        Options().misc.spellFlags = flags_;
+        UndoFixture::TearDown();
+    }
+    void Caret(int32_t chr) {
+        doc->ClearSelection();
+        SetDocPos(0, chr, doc->CaretPos);
+    }
+    std::string Plain() {
+        std::wstring w;
+        doc->GetParTextW(0, w);
+        std::string s(w.begin(), w.end());
+        while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+        return s;
+    }
+    static int IndexOf(TMenuItem& items, int32_t command) {
+        for (int i = 0; i < items.GetCount(); ++i)
+            if (items.GetItem(i)->Tag() == command) return i;
+        return -1;
+    }
+    uint16_t flags_ = 0;
+};
+
+}  // namespace
+
+// The menu fits the word: a doubled word offers to delete it, a language without a spellchecker says so, a
+// correct word gets no spelling menu at all.
+TEST_F(SpellingMenuTest, MenuFitsTheWordUnderTheCaret) {
+    struct Case {
+        const char* text;
+        int32_t caret;
+        bool menu;
+        int32_t firstCommand;  // the first item's command, 0 for a suggestion
+    } cases[] = {
+        {"<22=1033>my wrold is", 5, true, 0},
+        {"<22=1033>see the  the cat", 10, true, kCmdDeleteDoubledWord},
+        {"<22=1040>un gatto", 5, true, kCmdNoSpellchecker},
+        {"<22=1033>my world is", 5, false, 0},
+        {"<22=1024>qzxv", 1, false, 0},  // text of no language is never misspelt
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Add(std::string(c.text) + "{2}");
+        Caret(c.caret);
+        ASSERT_EQ(IsCaretOnMisspelling(*doc), c.menu) << c.text;
+        if (c.menu) {
+            TMenuItem& items = *BuildSpellingMenu(*doc, CaretWord())->Items();
+            ASSERT_GT(items.GetCount(), 0) << c.text;
+            EXPECT_EQ(items.GetItem(0)->Tag(), c.firstCommand) << c.text;
+        }
+        TearDown();
+    }
+}
+
+// The suggestions stand before the placeholder, each replacing the word; Undo brings the misspelling back.
+TEST_F(SpellingMenuTest, SuggestionReplacesTheWordAsOneStep) {
+    doc->SetStateFlag(sfHeadless, false);  // a headless document keeps no undo
+    Add("<22=1033>my wrold is{2}");
+    Caret(5);
+    ASSERT_TRUE(IsCaretOnMisspelling(*doc));
+    TMenuItem& items = *BuildSpellingMenu(*doc, CaretWord())->Items();
+    const int place = IndexOf(items, kCmdSpellingSuggestionsPlace);
+    ASSERT_GT(place, 0);
+    int world = -1;
+    for (int i = 0; i < place; ++i)
+        if (items.GetItem(i)->WideCaption == L"world") world = i;
+    ASSERT_GE(world, 0);
+    EXPECT_LT(place, IndexOf(items, kCmdIgnoreAllMisspellings));
+    items.GetItem(world)->Click();
+    EXPECT_EQ(Plain(), "my world is");
+    doc->Undo(true);
+    EXPECT_EQ(Plain(), "my wrold is");
+}
