@@ -32,6 +32,7 @@
 #include "tools/find/WordInstances.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "app/SpellingSeams.h"
+#include "app/OverusedWordsSeams.h"
 
 namespace {
 
@@ -125,9 +126,11 @@ void InstallSeams() {
     InstallDocWindowSeams();
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
+    InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
+    RemoveOverusedWordsSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();

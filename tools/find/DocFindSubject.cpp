@@ -101,3 +101,7 @@ bool TDocFindSubject::CharMeetsCriteria(int32_t par, int32_t chr) {
     }
     return true;
 }
+
+TFindPos FindPosOf(const TDocPosRec& p) {
+    return {p.ParIndex, p.CharIndex};
+}

@@ -5,6 +5,10 @@
 
 class TCompoundFragment;
 class TDoc;
+struct TDocPosRec;
+
+// A document position as the search engine counts it.
+TFindPos FindPosOf(const TDocPosRec& p);
 
 class TDocFindSubject : public TFindSubject {
 public:

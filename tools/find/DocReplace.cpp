@@ -66,10 +66,6 @@ TFindPos AfterCopied(TFindPos pos, TFindPos from, TFindPos to) {
     return {pos.par + to.par - from.par, to.chr};
 }
 
-TFindPos FindPosOf(const TDocPosRec& p) {
-    return {p.ParIndex, p.CharIndex};
-}
-
 }  // namespace
 
 bool TargetTakesFinalMark(TDoc& doc, const TFindResult& match) {
