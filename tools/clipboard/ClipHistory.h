@@ -9,6 +9,8 @@
 class TClipboardManager;
 
 constexpr uint32_t kNothingCaptured = 0x80000000u;
+// "Clipboard &History": the bit of the options' flags word (the "Edit" flags) that keeps the history.
+constexpr uint32_t kClipboardHistoryOn = 0x800;
 
 class TClipHistoryItem {
 public:
