@@ -1,6 +1,6 @@
 // Browsing by object: the previous or next heading, section, table, field, hyperlink, bookmark or note of the
-// current story, chosen in the options. Finding, graphics, pages and the writing tools' repetitions and long
-// sentences need the find window, the shapes' placement or the tools above and stay with their owners.
+// current story, or the writing tools' next repetition or overlong sentence, chosen in the options. Finding,
+// graphics and pages need the find window or the shapes' placement and stay with their owners.
 #include <string>
 #include <vector>
 
@@ -15,6 +15,8 @@
 #include "document/styles/StyleList.h"
 #include "foundation/settings/Options.h"
 #include "layout/pagination/Pagination.h"
+#include "tools/words/LongSentenceSearch.h"
+#include "tools/words/RepetitionSearch.h"
 
 namespace {
 
@@ -213,7 +215,7 @@ void BrowseNoteBodies(TDoc& doc, bool endnotes, bool next) {
 bool BrowseObjectBuilt(uint8_t object) {
     switch (object) {
         case boHeading: case boSection: case boTable: case boField: case boHyperlink: case boBookmark:
-        case boFootnote: case boEndnote:
+        case boFootnote: case boEndnote: case boRepetition: case boLongSentence:
             return true;
         default:
             return false;
@@ -232,6 +234,14 @@ void BrowseObject(TDoc& doc, int32_t id) {
         case boHeading: BrowseHeading(doc, next); break;
         case boSection: BrowseSection(doc, next); break;
         case boTable: BrowseTable(doc, next); break;
+        // The overused-words tool's searches with its options; browsing keeps them quiet when nothing is found.
+        case boRepetition: {
+            const TMiscOptions& o = Options().misc;
+            FindRepetition(doc, next,
+                           {o.minDistance, (o.overusedFlags & ooInflectedForms) != 0, (o.overusedFlags & ooHomophones) != 0});
+            break;
+        }
+        case boLongSentence: FindLongSentence(doc, next, Options().misc.sentSize); break;
         case boFootnote:
         case boEndnote: {
             const TStory noteStory = object == boFootnote ? stFootnotes : stEndnotes;

@@ -4,6 +4,17 @@
 
 class TDoc;
 
+// The bits of the "OverusedWords" flags.
+enum TOverusedOption : uint8_t {
+    ooInflectedForms = 0x01,
+    ooHomophones = 0x02,
+    ooAlphabetical = 0x04,
+    ooUnwantedFirst = 0x08,
+    ooGroupForms = 0x10,
+    ooNumerals = 0x20,
+    ooPhrases = 0x40,
+};
+
 struct TRepetitionOptions {
     int32_t minDistance = 15;  // repetitions separated by at least this many words are not reported
     bool inflected = true;     // forms of one word count as a repetition
