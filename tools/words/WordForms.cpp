@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <unordered_map>
 #include <string_view>
 
 #include "foundation/strings/CompareLocale.h"
@@ -203,6 +204,36 @@ std::map<int32_t, std::map<std::string, bool>>& FormAnswers() {
     return answers;
 }
 
+// A word's related forms, lowered and sorted, per language: a search compares each word with its next
+// neighbours, so one word's forms are asked for many times.
+struct TFormLists {
+    size_t groups = 0;  // the groups' sizes the lists were made with: other groups make them stale
+    std::unordered_map<std::string, std::vector<std::string>> forms;
+};
+
+std::map<int32_t, TFormLists>& FormLists() {
+    static std::map<int32_t, TFormLists> lists;
+    return lists;
+}
+
+const std::vector<std::string>& SortedRelatedForms(const std::string& word, int32_t language,
+                                                   const TOverusedWords_LangData& data) {
+    TFormLists& cached = FormLists()[language & 0x3FF];
+    const size_t groups = (data.userGroupIndex.size() << 20) ^ data.inflectedIndex.size();
+    if (cached.groups != groups) {
+        cached.forms.clear();
+        cached.groups = groups;
+    }
+    auto& lists = cached.forms;
+    if (const auto it = lists.find(word); it != lists.end()) return it->second;
+    std::vector<std::string> forms;
+    CollectRelatedForms(word, data, forms);
+    TCompareLocaleScope locale(static_cast<LCID32>(language));
+    for (auto& f : forms) f = LocaleLowerCase(f);
+    std::sort(forms.begin(), forms.end());
+    return lists.emplace(word, std::move(forms)).first->second;
+}
+
 }  // namespace
 
 TWordFormPrefixesOff::TWordFormPrefixesOff() : previous_(gPrefixesOff) {
@@ -271,14 +302,10 @@ bool AreWordForms(const std::string& a, const std::string& b, int32_t language, 
     }
     bool answer = false;
     if (candidates) {
-        std::vector<std::string> formsA, formsB;
-        CollectRelatedForms(a, data, formsA);
-        CollectRelatedForms(b, data, formsB);
-        TCompareLocaleScope locale(static_cast<LCID32>(language));
-        for (auto& f : formsA) f = LocaleLowerCase(f);
-        std::sort(formsA.begin(), formsA.end());
+        const std::vector<std::string>& formsA = SortedRelatedForms(a, language, data);
+        const std::vector<std::string>& formsB = SortedRelatedForms(b, language, data);
         for (const auto& f : formsB)
-            if (!f.empty() && std::binary_search(formsA.begin(), formsA.end(), LocaleLowerCase(f))) {
+            if (!f.empty() && std::binary_search(formsA.begin(), formsA.end(), f)) {
                 answer = true;
                 break;
             }
@@ -289,6 +316,7 @@ bool AreWordForms(const std::string& a, const std::string& b, int32_t language, 
 
 void ForgetWordForms(int32_t language) {
     FormAnswers().erase(language & 0x3FF);
+    FormLists().erase(language & 0x3FF);
 }
 
 bool WordFormsCached(const std::string& a, const std::string& b, int32_t language) {
