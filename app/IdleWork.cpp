@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "app/DocDispatcher.h"
+#include "app/MainForm.h"
 #include "app/SafeCopies.h"
 #include "app/SpellingSeams.h"
 #include "app/StatusBar.h"
@@ -21,6 +24,8 @@
 #include "layout/pagination/Pagination.h"
 #include "layout/view/SplitView.h"
 #include "print/PrintState.h"
+#include "tools/clipboard/ClipHistory.h"
+#include "tools/clipboard/ClipboardManager.h"
 
 const TMainTimerRow kMainTimers[kMainTimerCount] = {
     {1, "tmMainPeriodic", 100, false}, {2, "tmFontList", 15000, false}, {9, "tmMainFast", 10, false},
@@ -37,6 +42,7 @@ constexpr int32_t kLargeDocumentPars = 16384;
 constexpr uint32_t kLargeDocumentIdleMs = 10000;
 constexpr uint32_t kPaneRenderIdleMs = 500;
 constexpr uint32_t kFieldUpdateIdleMs = 5000;
+constexpr uint32_t kClipboardCaptureIdleMs = 50;
 
 bool gSafeCopyPassRunning = false;
 uint32_t gLastSafeCopyTick = 0;
@@ -159,11 +165,27 @@ void MainWindowTimer(uintptr_t id) {
     }
 }
 
+// Step 1: a clipboard change the main window noted is read once the user has paused; new content joins the
+// history. A clipboard another program holds drops the change.
+void ClipboardCaptureStep() {
+    TMainForm* form = MainForm();
+    TClipboardManager* clipboard = ClipboardManager();
+    if (!form || !clipboard || !form->ClipboardChanged() || !UserIdleFor(kClipboardCaptureIdleMs)) return;
+    form->ClearClipboardChanged();
+    TClipboardOpenScope open(*clipboard, 0);
+    if (!open.Opened() || !clipboard->CanPaste()) return;
+    const bool fresh = ClipboardContentChanged(*clipboard);
+    const TOptions& options = Options();
+    if (fresh && (options.optionFlags & kClipboardHistoryOn))
+        ClipHistory().Add(*clipboard, static_cast<size_t>(std::max(options.recentFilesCount, 0)), false);
+}
+
 void AppIdle() {
     if (Terminating() || StartingUp() || InExceptionHandler()) return;
     const bool hasMainWindow = Answers<TIdleServices>().hasMainWindow ? Answers<TIdleServices>().hasMainWindow()
                                                                       : Application() && Application()->MainForm();
     if (!hasMainWindow) return;
+    ClipboardCaptureStep();
     // Step 3: the inactive panes' pictures.
     InactivePaneStep();
     // Step 4: the interface refresh that edits and other steps asked for.

@@ -32,6 +32,7 @@
 #include "foundation/streams/Stream.h"
 #include "foundation/strings/TextCodecs.h"
 #include "framework/FrameworkSettings.h"
+#include "tools/clipboard/ClipHistory.h"
 
 namespace {
 
@@ -647,6 +648,8 @@ void TOptionsHolder::ApplyOptions() {
     const auto keep = static_cast<size_t>(std::max(0, Options().recentFilesCount));
     if (findReplace.finds.size() > keep) findReplace.finds.resize(keep);
     if (findReplace.replaces.size() > keep) findReplace.replaces.resize(keep);
+    // The clipboard history keeps as many captures as the recent lists, and none while it is off.
+    ClipHistory().Trim((Options().optionFlags & kClipboardHistoryOn) ? keep : 0);
     const auto handlers = gApplyHandlers;  // a handler may unregister itself
     for (auto* h : handlers) h();
     InvalidateCommandContext();

@@ -35,6 +35,7 @@
 #include "tools/find/WordInstances.h"
 #include "tools/spelling/SpellcheckServices.h"
 #include "app/SpellingSeams.h"
+#include "app/OverusedWordsSeams.h"
 
 namespace {
 
@@ -135,9 +136,11 @@ void InstallSeams() {
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
+    InstallOverusedWordsSeams();  // word frequencies: Esc, the unwanted words, views that make them stale
 }
 
 void RemoveSeams() {
+    RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();

@@ -5,7 +5,10 @@
 #include "app/MainForm.h"
 #include "commands/CommandManager.h"
 #include "document/services/DocWatcher.h"
+#include "formats/DocFileServices.h"
+#include "foundation/Seam.h"
 #include "framework/themes/PreviewPictures.h"
+#include "tools/clips/ClipLibrary.h"
 
 namespace {
 
@@ -36,6 +39,14 @@ public:
 
     void FontsReloaded() override {
         if (TDocDispatcher* d = DocDispatcher()) d->ReformatAllDocs();
+    }
+
+    // A clip saved into the library is listed at once: a library already read is read again.
+    void ClipLibraryChanged() override {
+        const auto folder = Answers<TDocFileServices>().clipLibraryFolder;
+        if (!ClipLibraryExists() || !ClipLibrary().root || !folder) return;
+        ClipLibrary().Rescan(folder());
+        RequestRefresh();
     }
 
     void DocListChanged() override {

@@ -76,6 +76,8 @@ struct TDecoded {
     int width;
     int height;
     uint8_t* pixels;
+    int fullWidth;  // the picture's own size, before any reduction
+    int fullHeight;
 };
 
 bool PictureSizeAllowed(JDIMENSION width, JDIMENSION height) {
@@ -105,7 +107,9 @@ void ExpandGrey(uint8_t* row, JDIMENSION width) {
 }
 
 // The pointers that a jump may skip are kept in `out`, which the caller owns.
-bool DecodeToBuffer(const uint8_t* data, size_t size, TDecoded* out) {
+// With fitSide, libjpeg decodes at the smallest of 1/8, 1/4 and 1/2 that still gives the larger side at least
+// fitSide pixels: a thumbnail of a large photo never holds the whole picture in memory.
+bool DecodeToBuffer(const uint8_t* data, size_t size, TDecoded* out, int fitSide = 0) {
     jpeg_decompress_struct info;
     TJpegErrors errors;
     jpeg_progress_mgr progress;
@@ -126,6 +130,18 @@ bool DecodeToBuffer(const uint8_t* data, size_t size, TDecoded* out) {
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
     if (!PictureSizeAllowed(info.image_width, info.image_height)) ERREXIT(&info, JERR_IMAGE_TOO_BIG);
+    out->fullWidth = static_cast<int>(info.image_width);
+    out->fullHeight = static_cast<int>(info.image_height);
+    if (fitSide > 0) {
+        const JDIMENSION longer = std::max(info.image_width, info.image_height);
+        for (unsigned denominator : {8u, 4u, 2u}) {
+            if (longer / denominator >= static_cast<JDIMENSION>(fitSide)) {
+                info.scale_num = 1;
+                info.scale_denom = denominator;
+                break;
+            }
+        }
+    }
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
@@ -238,9 +254,14 @@ void Copy24(TBitmap& source, TBitmap& copy) {
 // ---------------------------------------------------------------- decoding and encoding
 
 void DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap) {
+    int width = 0, height = 0;
+    DecodeJpegReduced(data, size, 0, bitmap, width, height);
+}
+
+void DecodeJpegReduced(const uint8_t* data, size_t size, int fitSide, TBitmap& bitmap, int& width, int& height) {
     if (!data || size == 0 || size > kMaxJpegFileBytes) Abort();
     TDecoded decoded = {};
-    const bool ok = DecodeToBuffer(data, size, &decoded);
+    const bool ok = DecodeToBuffer(data, size, &decoded, fitSide);
     std::unique_ptr<uint8_t, TFreeBlock> pixels(decoded.pixels);
     if (!ok) Abort();
     TBitmap picture;
@@ -252,6 +273,8 @@ void DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap) {
     for (int y = 0; y < decoded.height; ++y) std::memcpy(rows[y], pixels.get() + rowBytes * y, rowBytes);
     picture.Changed();
     bitmap.Assign(&picture);
+    width = decoded.fullWidth;
+    height = decoded.fullHeight;
 }
 
 std::vector<uint8_t> EncodeJpeg(TBitmap& bitmap, int quality) {

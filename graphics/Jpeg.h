@@ -52,6 +52,9 @@ private:
 
 // Decodes JPEG bytes into a 24-bit bitmap; EAbort on bad data (the bitmap is then untouched).
 void DecodeJpeg(const uint8_t* data, size_t size, TBitmap& bitmap);
+// The same at a reduced scale whose larger side is still at least fitSide (0: the full size); width and height
+// receive the picture's own size.
+void DecodeJpegReduced(const uint8_t* data, size_t size, int fitSide, TBitmap& bitmap, int& width, int& height);
 // Encodes a bitmap (any format) as a baseline JPEG file; EAbort when the bitmap is empty or
 // libjpeg fails.
 std::vector<uint8_t> EncodeJpeg(TBitmap& bitmap, int quality);

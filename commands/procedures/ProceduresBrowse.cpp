@@ -1,7 +1,7 @@
 // Browsing by object: the previous or next heading, section, table, field, hyperlink, bookmark or note of the
-// current story, chosen in the options, or the next match of the find window's pattern (through the find
-// commands' seam). Graphics, pages and the writing tools' repetitions and long sentences need the shapes'
-// placement or the tools above and stay with their owners.
+// current story, the writing tools' next repetition or overlong sentence, chosen in the options, or the next
+// match of the find window's pattern (through the find commands' seam). Graphics and pages need the shapes'
+// placement and stay with their owners.
 #include <string>
 #include <vector>
 
@@ -16,6 +16,8 @@
 #include "document/styles/StyleList.h"
 #include "foundation/settings/Options.h"
 #include "layout/pagination/Pagination.h"
+#include "tools/words/LongSentenceSearch.h"
+#include "tools/words/RepetitionSearch.h"
 
 namespace {
 
@@ -214,7 +216,7 @@ void BrowseNoteBodies(TDoc& doc, bool endnotes, bool next) {
 bool BrowseObjectBuilt(uint8_t object) {
     switch (object) {
         case boHeading: case boSection: case boTable: case boField: case boHyperlink: case boBookmark:
-        case boFootnote: case boEndnote:
+        case boFootnote: case boEndnote: case boRepetition: case boLongSentence:
             return true;
         case boFind: return Answers<TBrowseFindServices>().browseFind != nullptr;
         default:
@@ -238,6 +240,14 @@ void BrowseObject(TDoc& doc, int32_t id) {
         case boHeading: BrowseHeading(doc, next); break;
         case boSection: BrowseSection(doc, next); break;
         case boTable: BrowseTable(doc, next); break;
+        // The overused-words tool's searches with its options; browsing keeps them quiet when nothing is found.
+        case boRepetition: {
+            const TMiscOptions& o = Options().misc;
+            FindRepetition(doc, next,
+                           {o.minDistance, (o.overusedFlags & ooInflectedForms) != 0, (o.overusedFlags & ooHomophones) != 0});
+            break;
+        }
+        case boLongSentence: FindLongSentence(doc, next, Options().misc.sentSize); break;
         case boFootnote:
         case boEndnote: {
             const TStory noteStory = object == boFootnote ? stFootnotes : stEndnotes;

@@ -19,6 +19,8 @@
 #include "foundation/settings/Options.h"
 #include "tools/find/FindSession.h"
 #include "tools/spelling/CaretWord.h"
+#include "tools/spelling/SpellingLanguages.h"
+#include "tools/spelling/Thesaurus.h"
 
 namespace {
 TCommandContext gSnapshot;
@@ -127,6 +129,9 @@ void FillFromDocument(TDoc& doc, TCommandContext& c) {
     c.needsSaving = doc.NeedsSaving();
     c.hasFile = !doc.FileName.empty();
     c.isDerodiZori = doc.GetStateFlag(sfDerodiZori);
+    c.englishAtCaret =
+        static_cast<LCID32>(doc.GetLanguageAt(doc.CaretPos.ParIndex, doc.CaretPos.CharIndex) & 0x3FF) == kPrimaryEnglish;
+    c.thesaurusInstalled = ThesaurusInstalled();
     c.hasSelection = doc.HasSelection();
     c.singleRange = !c.hasSelection || doc.IsSingleNormalizedRange();
     c.multiPar = doc.CaretPos.ParIndex != doc.SelAnchor.ParIndex;

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -64,6 +65,8 @@
 #include "framework/application/App.h"
 #include "framework/FrameworkSettings.h"
 #include "framework/themes/ToolbarLook.h"
+#include "app/ShellState.h"
+#include "tools/clipboard/ClipHistory.h"
 
 namespace {
 
@@ -531,4 +534,43 @@ TEST_F(StartupWiringTest, OutlineListAppliesTheGallerysDefaultOutlineListInOneSt
     doc->Undo(true);
     EXPECT_EQ(0, ListOfPar(*doc, 0));
     EXPECT_EQ(0, ListOfPar(*doc, 1));
+}
+
+// The main window in the clipboard-viewer chain: a copy made while the history is on joins it at the first idle
+// moment after the user paused, captioned by its text; with the history off nothing is kept.
+TEST_F(StartupWiringTest, AClipboardChangeJoinsTheHistoryAtTheNextIdleMoment) {
+    ASSERT_NE(form_->GetHandle(), nullptr);
+    CreateClipboardManager(form_->GetHandle());  // the start-up's step after the main window
+    const bool starting = ShellState().startingUp;
+    ShellState().startingUp = false;
+    ClipHistory().Clear();
+    auto copy = [](const std::wstring& text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+        std::memcpy(GlobalLock(block), text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        GlobalUnlock(block);
+        SetClipboardData(CF_UNICODETEXT, block);
+        CloseClipboard();
+    };
+    auto idleUntil = [](size_t count) {
+        for (int i = 0; i < 100 && ClipHistory().items.size() < count; ++i) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+            Sleep(20);
+            AppIdle();
+        }
+    };
+    Options().optionFlags |= kClipboardHistoryOn;
+    copy(L"  copied words\r\nmore");
+    idleUntil(1);
+    ASSERT_EQ(ClipHistory().items.size(), 1u);
+    EXPECT_EQ(ClipHistory().items[0]->Caption, L"\"copied words\"");
+    Options().optionFlags &= ~kClipboardHistoryOn;
+    copy(L"not kept");
+    idleUntil(2);
+    EXPECT_EQ(ClipHistory().items.size(), 1u);
+    ClipHistory().Clear();
+    FreeClipboardManager();
+    ShellState().startingUp = starting;
 }

@@ -16,6 +16,7 @@
 #include "document/Doc.h"
 #include "document/fields/Field.h"
 #include "document/paragraphs/Par.h"
+#include "document/TextDocSupport.h"
 #include "editing/OperationNames.h"
 #include "editing/commands/Calculator.h"
 #include "editing/UndoTestSupport.h"
@@ -220,6 +221,29 @@ TEST_F(InstalledExecutorsTest, LastEditCalculateAndCentreRunTheirProcedures) {
         CommandManager().ExecuteCommand(4220);
         EXPECT_EQ(c.scrollX, doc->View().ScrollX) << c.docWidth;
     }
+}
+
+// With the browse object Repetition, Ctrl+PgDn's command selects the next repeated pair; with Overlong Sentence,
+// the next sentence of SentSize words.
+TEST_F(InstalledExecutorsTest, BrowsingFindsRepetitionsAndOverlongSentences) {
+    Add("<22=1033>A dog saw a cat. The cat ran off at once, far away from here.{2}");
+    TOptionsScope options;
+    doc->MoveCaretTo(0, 0, 0, cpfClearSelection);
+    Options().internal.navObjType = 10;  // repetition
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdNextBrowseObject));
+    CommandManager().ExecuteCommand(kCmdNextBrowseObject);
+    ASSERT_EQ(doc->Selection->GetCount(), 2);
+    EXPECT_EQ(doctest::TextOf(*doc, *doc->Selection->GetRange(0)), "cat");
+    EXPECT_EQ(doctest::TextOf(*doc, *doc->Selection->GetRange(1)), "cat");
+
+    Options().internal.navObjType = 11;  // overlong sentence
+    Options().misc.sentSize = 8;
+    doc->MoveCaretTo(0, 0, 0, cpfClearSelection);
+    InvalidateCommandContext();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdNextBrowseObject));
+    CommandManager().ExecuteCommand(kCmdNextBrowseObject);
+    EXPECT_EQ(doctest::TextOf(*doc, *doc->Selection->GetRange(0)).rfind("The cat ran off", 0), 0u);
 }
 
 TEST_F(InstalledExecutorsTest, EnterAtATablesStartOpensAParagraphAboveIt) {

@@ -1,0 +1,65 @@
+// The word-frequency collection reached through the program's own start-up wiring: the unwanted words of the
+// options, the cancel flag Esc sets, and the views that make a collection stale.
+#include <gtest/gtest.h>
+
+#include "app/OptionsHolder.h"
+#include "app/Seams.h"
+#include "commands/CommandManager.h"
+#include "document/TextDocSupport.h"
+#include "document/statistics/WordFrequencies.h"
+#include "foundation/Seam.h"
+#include "foundation/strings/OverusedWordsData.h"
+#include "layout/view/ViewFeatures.h"
+
+namespace {
+
+std::unique_ptr<TDoc> LongEnglishDoc() {
+    auto doc = doctest::DocOf({"<22=1033>The house is red.{2}"});
+    for (int i = 0; i < 60; ++i) {
+        auto* par = new TPar(doc.get());
+        doctest::Append(*par, "<22=1033>The house is big.{2}");
+        doc->AppendPar(par);
+    }
+    return doc;
+}
+
+int IndexOfText(const TWordFrequencies& f, const std::string& text) {
+    for (int i = 0; i < f.Count(); ++i)
+        if (f.Text(i) == text) return i;
+    return -1;
+}
+
+}  // namespace
+
+TEST(OverusedWordsWiring, UnwantedWordsOfTheOptionsAreMarkedAndEscCancels) {
+    TOverusedWords_LangData& english = OptionsHolder().GetOverusedWordsData(1033);
+    const std::vector<std::string> kept = english.exclusions;
+    english.exclusions = {"HOUSE"};
+    InstallSeams();
+    auto doc = LongEnglishDoc();
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    {
+        const TWordFrequencies& f = *doc->WordFrequencies;
+        const int house = IndexOfText(f, "house");
+        const int red = IndexOfText(f, "red");
+        ASSERT_GE(house, 0);
+        ASSERT_GE(red, 0);
+        EXPECT_EQ(f.Occurrences(house)->Ignored, 1);
+        EXPECT_EQ(f.Occurrences(red)->Ignored, 0);
+    }
+
+    // Collapsing a heading or the like drops the collection; a new one runs, and Esc's flag stops it.
+    ASSERT_NE(Answers<TViewFeatureServices>().dropWordFrequencies, nullptr);
+    Answers<TViewFeatureServices>().dropWordFrequencies(*doc);
+    EXPECT_EQ(doc->WordFrequencies, nullptr);
+    CommandManager().Flags |= cfCancelRequested;
+    EXPECT_FALSE(doc->CollectWordFrequencies());
+    EXPECT_EQ(doc->WordFrequencies, nullptr);
+    CommandManager().Flags &= ~cfCancelRequested;
+    EXPECT_TRUE(doc->CollectWordFrequencies());
+
+    RemoveSeams();
+    english.exclusions = kept;
+    EXPECT_EQ(Answers<TWordFrequencyServices>().ignoreList, nullptr);
+    EXPECT_EQ(Answers<TViewFeatureServices>().dropWordFrequencies, nullptr);
+}
