@@ -15,6 +15,7 @@
 #include "app/MainForm.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/hotkeys/HotKeyManager.h"
+#include "dialogs/StrEditForm.h"
 #include "document/Doc.h"
 #include "formats/DocFormat.h"
 #include "formats/save/SaveCommands.h"
@@ -190,6 +191,7 @@ void InstallFileCommandWiring() {
     s.confirm = Confirm;
     s.openDialog = RunOpenDialog;
     s.pictureDialog = RunPictureDialog;
+    s.editString = EditString;
     s.fileSave = SaveDoc;
     s.fileSaveAs = SaveDocAs;
     s.fileSaveCopyAs = SaveDocCopyAs;
