@@ -40,10 +40,20 @@ struct TRuleRun {
     TAutocorrectLangOptions& lang;
     TDocPosRec pos;
     bool typed;
+    // The word before the position, looked up once for the rules that ask; forgotten when a rule changes text.
+    int32_t wordFor = -1;
+    bool wordFound = false;
+    TWordRec word{};
+    std::string wordText;
+    void TextChanged() { wordFor = -1; }
 };
 
 bool IsAlnumByte(uint8_t c) {
     return (c >= '0' && c <= '9') || IsCasedChar(static_cast<char>(c));
+}
+
+bool IsSpaceByte(uint8_t c) {
+    return c == 32 || c == 11 || (c >= 18 && c <= 20);
 }
 
 bool IsDigitByte(uint8_t c) {
@@ -83,7 +93,7 @@ std::string TextBefore(TDoc& doc, const TDocPosRec& pos, int32_t& start) {
 }
 
 // The word that ends at or before the position (a typed separator may stand between them); false when none.
-bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
+bool FindWordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
     if (run.pos.CharIndex < 1) return false;
     TDocPosRec start{};
     run.doc.FindPrevWordStart(run.pos, start);
@@ -92,6 +102,16 @@ bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
         return false;
     run.doc.GetPlainText(word, text);
     return static_cast<int32_t>(text.size()) == word.Length;
+}
+
+bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
+    if (run.wordFor != run.pos.CharIndex) {
+        run.wordFound = FindWordBefore(run, run.word, run.wordText);
+        run.wordFor = run.pos.CharIndex;
+    }
+    word = run.word;
+    text = run.wordText;
+    return run.wordFound;
 }
 
 bool InsideField(TDoc& doc, const TDocPosRec& pos) {
@@ -203,6 +223,7 @@ void ReplaceRule(TRuleRun& run) {
     TMemory units;
     units.AppendBuffer(reinterpret_cast<const uint8_t*>(result.data()), static_cast<int32_t>(result.size() * 2));
     run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, end), units, ifUnicode);
+    run.TextChanged();
     gReport = {pair.replace, typedW, result, super != std::wstring::npos};
     const int32_t length = static_cast<int32_t>(result.size());
     if (super != std::wstring::npos && super < result.size()) {
@@ -232,6 +253,7 @@ void TwoInitialCapsRule(TRuleRun& run) {
     if (run.lang.FindOrdinalSuffix(text).length > 0 || SpellcheckerKnows(run.lang.Language, text)) return;
     const TDocRangeRec second = Span(word.Pos.ParIndex, word.Pos.CharIndex + 1, word.Pos.CharIndex + 2);
     ChangeCase(run.doc, nullptr, &second, 0, 0, ckInvert);
+    run.TextChanged();
 }
 
 // ---- rule 2: accidental Caps Lock
@@ -258,14 +280,15 @@ bool HasCapsLockPattern(const std::string& w) {
 }
 
 void CapsLockRule(TRuleRun& run) {
-    if (run.typed && !CapsLockOn()) return;
     TWordRec word{};
     std::string text;
     if (!WordBefore(run, word, text) || !HasCapsLockPattern(text)) return;
+    if (run.typed && !CapsLockOn()) return;  // the key's state is asked last: it costs a trip to the system
     if (InsideField(run.doc, word.Pos) || run.lang.IsOtherException(text) || SpellcheckerKnows(run.lang.Language, text))
         return;
     const TDocRangeRec range = Span(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.CharIndex + word.Length);
     ChangeCase(run.doc, nullptr, &range, 0, 0, ckInvert);
+    run.TextChanged();
     if (run.typed) SwitchCapsLockOff();
 }
 
@@ -275,22 +298,24 @@ void SentenceCapitalRule(TRuleRun& run) {
     TWordRec word{};
     std::string text;
     if (!WordBefore(run, word, text) || !IsCasedChar(text[0]) || !HasNoUpperCase(text)) return;
+    // After a letter, a digit or a comma no sentence starts: spare the sentence search for most typed words.
+    const TPar* par = run.doc.GetPar(word.Pos.ParIndex);
+    int32_t before = word.Pos.CharIndex;
+    while (before > 0 && IsSpaceByte(par->GetCharClass(before - 1))) --before;
+    if (before > 0 && (IsAlnumByte(par->GetCharClass(before - 1)) || par->GetCharClass(before - 1) == ',')) return;
     if (InsideField(run.doc, word.Pos) || run.doc.IsNumberWord(word, text) || run.lang.IsOtherException(text)) return;
     TWordRec url{};
     run.doc.GetUrlAt(word.Pos, url);
     if (url.Length > 0 || !run.doc.IsSentenceStart(word.Pos)) return;
     const TDocRangeRec first = Span(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.CharIndex + 1);
     ChangeCase(run.doc, nullptr, &first, 0, 0, ckUpper);
+    run.TextChanged();
 }
 
 // ---- rules 4 to 7: quotes and spaces
 
 constexpr uint8_t kQuoteMarks[4][4] = {
     {147, 148, 145, 146}, {171, 187, 145, 146}, {132, 147, 145, 146}, {187, 171, 145, 146}};
-
-bool IsSpaceByte(uint8_t c) {
-    return c == 32 || c == 11 || (c >= 18 && c <= 20);
-}
 
 bool IsBreakByte(uint8_t c) {
     return c >= 2 && c <= 8;
@@ -308,12 +333,14 @@ void InsertBytes(TRuleRun& run, int32_t at, const std::string& bytes) {
     TMemory text;
     text.AppendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     run.doc.ReplaceRange(At(run.pos.ParIndex, at), At(run.pos.ParIndex, at), text, 0);
+    run.TextChanged();
 }
 
 void ReplaceBytes(TRuleRun& run, int32_t from, int32_t to, const std::string& bytes) {
     TMemory text;
     text.AppendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, to), text, 0);
+    run.TextChanged();
 }
 
 // A straight mark at offset at closes a quotation: after a word or a closing mark, when doubled, or after an
@@ -340,10 +367,15 @@ bool IsClosingQuotePosition(TRuleRun& run, const TPar& par, int32_t at) {
 
 // '99 and, in English, 'em take the closing single mark before them.
 void ApostropheBeforeWord(TRuleRun& run, const TPar& par) {
+    // Cheap first: a mark right before the letters and digits that end at or one before the position.
+    int32_t i = std::min(run.pos.CharIndex, par.GetCharCount() - 1);
+    if (i > 0 && !IsAlnumByte(par.GetCharClass(i - 1))) --i;
+    while (i > 0 && IsAlnumByte(par.GetCharClass(i - 1))) --i;
+    if (i < 1 || (par.GetCharClass(i - 1) != 39 && par.GetCharClass(i - 1) != 145)) return;
     TApostrophesSeparateScope apostrophes;
     TWordRec word{};
     std::string text;
-    if (!WordBefore(run, word, text) || word.Pos.CharIndex < 1) return;
+    if (!FindWordBefore(run, word, text) || word.Pos.CharIndex < 1) return;
     const int32_t end = word.Pos.CharIndex + word.Length;
     if (end < run.pos.CharIndex - 1) return;
     const uint8_t mark = ByteAt(par, word.Pos.CharIndex - 1), after = ByteAt(par, end);
@@ -553,6 +585,7 @@ void ReplaceWord(TRuleRun& run, const TWordRec& word, const std::string& text) {
     TMemory bytes;
     bytes.AppendBuffer(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
     run.doc.ReplaceRange(word.Pos, At(word.Pos.ParIndex, word.Pos.CharIndex + word.Length), bytes, 0);
+    run.TextChanged();
     run.pos.CharIndex += static_cast<int32_t>(text.size()) - word.Length;
 }
 
@@ -600,7 +633,8 @@ void LanguageRule(TRuleRun& run, int32_t option) {
     if (option == 1) ThousandsRule(run);
 }
 
-void RunRules(TRuleRun& run, uint32_t rules) {
+// sentenceAfter: rule 3 once more after the set, on the text the set left.
+void RunRules(TRuleRun& run, uint32_t rules, bool sentenceAfter = false) {
     const uint32_t flags = Options().misc.autocorrectFlags;
     TCompareLocaleScope locale(run.lang.ListLocale());
     auto on = [&](int rule, uint32_t gate) { return (rules >> rule & 1) && (flags & gate); };
@@ -617,6 +651,7 @@ void RunRules(TRuleRun& run, uint32_t rules) {
     for (int rule = 12; rule <= 14; ++rule) {
         if (rules >> rule & 1) LanguageRule(run, rule - 12);
     }
+    if (sentenceAfter && (flags & acSentenceCapitals)) SentenceCapitalRule(run);
 }
 
 // The position is where the character went in; the rules run after it, or, for a break, before it (the word it
@@ -632,13 +667,8 @@ intptr_t AutoCorrectTypedRoutine(TDoc& doc, const TAutoCorrectTypedArgs& args) {
     if (!isBreak) ++pos.CharIndex;
     const int32_t language = doc.GetLanguageAt(pos.ParIndex, std::max(pos.CharIndex - 1, 0));
     TRuleRun run{doc, manager->GetLangOptions(language), pos, true};
-    // A web address being typed keeps its case; so does the part before an "@".
-    TWordRec url{};
-    TDocPosRec wordStart{};
-    doc.FindPrevWordStart(pos, wordStart);
-    doc.GetUrlAt(wordStart, url);
-    RunRules(run, rules);
-    if (url.Length == 0 && args.ch != '@') RunRules(run, 1u << 3);
+    // Rule 3 itself leaves a web address alone; the part before an "@" may still become one.
+    RunRules(run, rules, args.ch != '@');
     TPostActions& post = doc.GetPostActions();
     if (args.ch == 13) {
         post.CaretPos = doc.CaretPos;
