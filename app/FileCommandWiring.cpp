@@ -191,6 +191,7 @@ void InstallFileCommandWiring() {
     s.confirm = Confirm;
     s.openDialog = RunOpenDialog;
     s.pictureDialog = RunPictureDialog;
+    s.editString = EditString;
     s.fileSave = SaveDoc;
     s.fileSaveAs = SaveDocAs;
     s.fileSaveCopyAs = SaveDocCopyAs;
@@ -198,7 +199,6 @@ void InstallFileCommandWiring() {
     s.needsSaving = DocNeedsSaving;
     s.updateDocCaptions = DocCaptionsChanged;
     s.tempFolder = GetTempFolder;
-    s.editString = EditString;
     gOld = Install<TFileCommandServices>(s);
 }
 

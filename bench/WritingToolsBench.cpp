@@ -2,7 +2,8 @@
 // mid-paragraph from page 500 on, the space followed by the AutoCorrect operation (code 25) as the document
 // window runs it, beside the same two characters typed without it; then a misspelling typed and corrected. Each
 // sample is one paragraph of its own, the two ways taking turns; three rounds on a fresh document, each sample's
-// best. The window of 840 x 1000 pixels follows the caret; nothing repaints.
+// best. The window of 840 x 1000 pixels follows the caret; nothing repaints. Then the document-wide AutoCorrect over
+// about 100 pages, every change accepted ("AutoCorrect All" at the first question).
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -16,7 +17,10 @@
 #include "document/services/ModelLayoutServices.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditingEngine.h"
+#include "editing/autocorrect/AutoCorrectDocument.h"
 #include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/Seam.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/runtime/Memory.h"
 #include "layout/LayoutWindowServices.h"
 #include "layout/pagination/Pagination.h"
@@ -27,6 +31,7 @@ namespace {
 constexpr int kParagraphs = 11560;  // about 1,000 pages
 constexpr int kSamples = 1000;      // of each way
 constexpr int32_t kTypingPage = 499;
+constexpr int kDocumentWideParagraphs = kParagraphs / 10;  // about 100 pages
 
 struct TWritingRound {
     std::vector<double> plain, corrected, misspelt;  // microseconds per sample
@@ -82,6 +87,21 @@ TWritingRound RunRound(bool describe) {
     return round;
 }
 
+// Paragraphs per second of the document-wide run, every change accepted without a window.
+double DocumentWideRate(int32_t& changes) {
+    TDoc doc(true);
+    doc.SetStateFlag(sfHeadless, false);
+    docbench::BuildLongDocument(doc, kDocumentWideParagraphs);
+    doc.PaginateToEnd();
+    const TSeamScope<TAutocorrectQuestionServices> accept(
+        {[](const std::wstring&, const std::wstring&, int32_t) -> uint8_t { return caAutoCorrectAll; }});
+    const TSeamScope<TAskUserServices> noBox({[](const std::string&, TMsgKind, uint16_t) { return int(mrOK); }});
+    const double seconds = TimeOnce([&] { changes = AutoCorrectDocument(doc); }) / 1e3;
+    const int32_t paragraphs = doc.GetParCount();
+    doc.ClearPages();
+    return seconds > 0 ? paragraphs / seconds : 0;
+}
+
 std::vector<double> Best(const std::vector<TWritingRound>& rounds, std::vector<double> TWritingRound::*times) {
     std::vector<double> best = rounds[0].*times;
     for (const TWritingRound& r : rounds)
@@ -96,6 +116,8 @@ void RunWritingToolsBenchmarks() {
     if (ownManager) CreateAutocorrectManager(nullptr);
     std::vector<TWritingRound> rounds;
     for (int i = 0; i < 3; ++i) rounds.push_back(RunRound(i == 0));
+    int32_t changes = 0;
+    const double rate = DocumentWideRate(changes);
     if (ownManager) FreeAutocorrectManager();
     for (const TWritingRound& r : rounds)
         if (!r.placed) std::printf("  (a round found no paragraph on page 500)\n");
@@ -106,6 +128,8 @@ void RunWritingToolsBenchmarks() {
     std::printf("%-60s %9.1f us\n", "  the same with AutoCorrect after the space (median)", corrected);
     std::printf("%-60s %9.1f us\n", "  AutoCorrect's share (target under 100 us)", corrected - plain);
     std::printf("%-60s %9.1f us\n", "\" teh \" typed and corrected to \" the \" (median)", misspelt);
+    std::printf("%-60s %9.0f par/s\n", "document-wide AutoCorrect, about 100 pages, all accepted", rate);
+    std::printf("  (%d changes made)\n", changes);
     NoteFigure("autocorrect after a typed space, share of the median", (corrected - plain) / 1e3);
 }
 

@@ -1,8 +1,11 @@
 // AutoCorrect while typing (code 25) and one rule at a position (code 26): the rules that repair or format the
 // text right before the position, each an ordinary recorded edit inside the open operation, so one undo takes
-// the corrections back. Built so far: replacements (0), two initial capitals (1), ordinals (8), fractions (9) and
-// the French ligature and thousands rules (12, 13); the other rule numbers do nothing yet.
+// the corrections back. Built: replacements (0), two initial capitals (1), Caps Lock (2), sentence capitals (3),
+// quotes (4), spaces (5 to 7), ordinals (8), fractions (9) and the language rules (12, 13); the structures
+// (10, 11, 15, 16) do nothing yet.
 #include "editing/autocorrect/AutoCorrectRules.h"
+
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -17,6 +20,7 @@
 #include "editing/EditRoutines.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "editing/commands/ChangeCase.h"
+#include "editing/commands/SmartSpacing.h"
 #include "foundation/Constants.h"
 #include "foundation/runtime/Memory.h"
 #include "foundation/settings/Options.h"
@@ -29,15 +33,27 @@ constexpr int32_t kCandidateReach = 64;  // how far back from the position rule 
 constexpr uint8_t kNoBreakSpaceByte = 160;
 constexpr uint8_t kTypedTriggers[] = {9, 11, 12, 13, 15, 32, 150, 151};
 
+TAutoCorrectReport gReport;
+
 struct TRuleRun {
     TDoc& doc;
     TAutocorrectLangOptions& lang;
     TDocPosRec pos;
     bool typed;
+    // The word before the position, looked up once for the rules that ask; forgotten when a rule changes text.
+    int32_t wordFor = -1;
+    bool wordFound = false;
+    TWordRec word{};
+    std::string wordText;
+    void TextChanged() { wordFor = -1; }
 };
 
 bool IsAlnumByte(uint8_t c) {
     return (c >= '0' && c <= '9') || IsCasedChar(static_cast<char>(c));
+}
+
+bool IsSpaceByte(uint8_t c) {
+    return c == 32 || c == 11 || (c >= 18 && c <= 20);
 }
 
 bool IsDigitByte(uint8_t c) {
@@ -77,7 +93,7 @@ std::string TextBefore(TDoc& doc, const TDocPosRec& pos, int32_t& start) {
 }
 
 // The word that ends at or before the position (a typed separator may stand between them); false when none.
-bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
+bool FindWordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
     if (run.pos.CharIndex < 1) return false;
     TDocPosRec start{};
     run.doc.FindPrevWordStart(run.pos, start);
@@ -86,6 +102,16 @@ bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
         return false;
     run.doc.GetPlainText(word, text);
     return static_cast<int32_t>(text.size()) == word.Length;
+}
+
+bool WordBefore(TRuleRun& run, TWordRec& word, std::string& text) {
+    if (run.wordFor != run.pos.CharIndex) {
+        run.wordFound = FindWordBefore(run, run.word, run.wordText);
+        run.wordFor = run.pos.CharIndex;
+    }
+    word = run.word;
+    text = run.wordText;
+    return run.wordFound;
 }
 
 bool InsideField(TDoc& doc, const TDocPosRec& pos) {
@@ -197,6 +223,8 @@ void ReplaceRule(TRuleRun& run) {
     TMemory units;
     units.AppendBuffer(reinterpret_cast<const uint8_t*>(result.data()), static_cast<int32_t>(result.size() * 2));
     run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, end), units, ifUnicode);
+    run.TextChanged();
+    gReport = {pair.replace, typedW, result, super != std::wstring::npos};
     const int32_t length = static_cast<int32_t>(result.size());
     if (super != std::wstring::npos && super < result.size()) {
         const TDocRangeRec part = Span(run.pos.ParIndex, from + static_cast<int32_t>(super), from + length);
@@ -225,6 +253,279 @@ void TwoInitialCapsRule(TRuleRun& run) {
     if (run.lang.FindOrdinalSuffix(text).length > 0 || SpellcheckerKnows(run.lang.Language, text)) return;
     const TDocRangeRec second = Span(word.Pos.ParIndex, word.Pos.CharIndex + 1, word.Pos.CharIndex + 2);
     ChangeCase(run.doc, nullptr, &second, 0, 0, ckInvert);
+    run.TextChanged();
+}
+
+// ---- rule 2: accidental Caps Lock
+
+bool CapsLockOn() {
+    return (GetKeyState(VK_CAPITAL) & 1) != 0;
+}
+
+void SwitchCapsLockOff() {
+    keybd_event(VK_CAPITAL, 0x3A, 0, 0);
+    keybd_event(VK_CAPITAL, 0x3A, KEYEVENTF_KEYUP, 0);
+}
+
+// hELLO: a lower-case first letter and only capitals after it (apostrophes aside), no digit.
+bool HasCapsLockPattern(const std::string& w) {
+    if (w.size() < 2 || !IsLowerCaseChar(w[0])) return false;
+    bool upper = false;
+    for (size_t i = 1; i < w.size(); ++i) {
+        if (w[i] == '\'' || w[i] == '\x92') continue;
+        if (IsDigitByte(static_cast<uint8_t>(w[i])) || !IsUpperCaseChar(w[i])) return false;
+        upper = true;
+    }
+    return upper;
+}
+
+void CapsLockRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text) || !HasCapsLockPattern(text)) return;
+    if (run.typed && !CapsLockOn()) return;  // the key's state is asked last: it costs a trip to the system
+    if (InsideField(run.doc, word.Pos) || run.lang.IsOtherException(text) || SpellcheckerKnows(run.lang.Language, text))
+        return;
+    const TDocRangeRec range = Span(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.CharIndex + word.Length);
+    ChangeCase(run.doc, nullptr, &range, 0, 0, ckInvert);
+    run.TextChanged();
+    if (run.typed) SwitchCapsLockOff();
+}
+
+// ---- rule 3: the first letter of a sentence
+
+void SentenceCapitalRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text) || !IsCasedChar(text[0]) || !HasNoUpperCase(text)) return;
+    // After a letter, a digit or a comma no sentence starts: spare the sentence search for most typed words.
+    const TPar* par = run.doc.GetPar(word.Pos.ParIndex);
+    int32_t before = word.Pos.CharIndex;
+    while (before > 0 && IsSpaceByte(par->GetCharClass(before - 1))) --before;
+    if (before > 0 && (IsAlnumByte(par->GetCharClass(before - 1)) || par->GetCharClass(before - 1) == ',')) return;
+    if (InsideField(run.doc, word.Pos) || run.doc.IsNumberWord(word, text) || run.lang.IsOtherException(text)) return;
+    TWordRec url{};
+    run.doc.GetUrlAt(word.Pos, url);
+    if (url.Length > 0 || !run.doc.IsSentenceStart(word.Pos)) return;
+    const TDocRangeRec first = Span(word.Pos.ParIndex, word.Pos.CharIndex, word.Pos.CharIndex + 1);
+    ChangeCase(run.doc, nullptr, &first, 0, 0, ckUpper);
+    run.TextChanged();
+}
+
+// ---- rules 4 to 7: quotes and spaces
+
+constexpr uint8_t kQuoteMarks[4][4] = {
+    {147, 148, 145, 146}, {171, 187, 145, 146}, {132, 147, 145, 146}, {187, 171, 145, 146}};
+
+bool IsBreakByte(uint8_t c) {
+    return c >= 2 && c <= 8;
+}
+
+bool IsSentenceEnderByte(uint8_t c) {
+    return c == 33 || c == 46 || c == 63;
+}
+
+uint8_t ByteAt(const TPar& par, int32_t c) {
+    return c >= 0 && c < par.GetCharCount() ? par.GetCharClass(c) : 0;
+}
+
+void InsertBytes(TRuleRun& run, int32_t at, const std::string& bytes) {
+    TMemory text;
+    text.AppendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    run.doc.ReplaceRange(At(run.pos.ParIndex, at), At(run.pos.ParIndex, at), text, 0);
+    run.TextChanged();
+}
+
+void ReplaceBytes(TRuleRun& run, int32_t from, int32_t to, const std::string& bytes) {
+    TMemory text;
+    text.AppendBuffer(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    run.doc.ReplaceRange(At(run.pos.ParIndex, from), At(run.pos.ParIndex, to), text, 0);
+    run.TextChanged();
+}
+
+// A straight mark at offset at closes a quotation: after a word or a closing mark, when doubled, or after an
+// opening mark of its kind that nothing closed; in French an apostrophe before it makes it opening.
+bool IsClosingQuotePosition(TRuleRun& run, const TPar& par, int32_t at) {
+    const uint8_t mark = ByteAt(par, at);
+    if (at == 0) return false;
+    const uint8_t before = ByteAt(par, at - 1);
+    if (run.lang.Language == kPrimaryLangFrench && (before == 39 || before == 145 || before == 146)) return false;
+    if (before == mark) return true;
+    TSpacingContext context;
+    GetSpacingContext(run.doc, run.pos.ParIndex, at, context, nullptr);
+    if (context.LeftClass == scClosing || context.LeftClass == scOther) return true;
+    const uint8_t* marks = kQuoteMarks[std::min<uint8_t>(run.lang.Quotes, 3)];
+    const uint8_t open = mark == 34 ? marks[0] : marks[2], close = mark == 34 ? marks[1] : marks[3];
+    int32_t depth = 0;
+    for (int32_t i = 0; i < at; ++i) {
+        const uint8_t c = par.GetCharClass(i);
+        if (c == open && open != close) ++depth;
+        else if (c == close && depth > 0) --depth;
+    }
+    return depth > 0;
+}
+
+// '99 and, in English, 'em take the closing single mark before them.
+void ApostropheBeforeWord(TRuleRun& run, const TPar& par) {
+    // Cheap first: a mark right before the letters and digits that end at or one before the position.
+    int32_t i = std::min(run.pos.CharIndex, par.GetCharCount() - 1);
+    if (i > 0 && !IsAlnumByte(par.GetCharClass(i - 1))) --i;
+    while (i > 0 && IsAlnumByte(par.GetCharClass(i - 1))) --i;
+    if (i < 1 || (par.GetCharClass(i - 1) != 39 && par.GetCharClass(i - 1) != 145)) return;
+    TApostrophesSeparateScope apostrophes;
+    TWordRec word{};
+    std::string text;
+    if (!FindWordBefore(run, word, text) || word.Pos.CharIndex < 1) return;
+    const int32_t end = word.Pos.CharIndex + word.Length;
+    if (end < run.pos.CharIndex - 1) return;
+    const uint8_t mark = ByteAt(par, word.Pos.CharIndex - 1), after = ByteAt(par, end);
+    if ((mark != 39 && mark != 145) || after == 39 || after == 146) return;
+    const bool number = std::all_of(text.begin(), text.end(), [](char c) { return IsDigitByte(static_cast<uint8_t>(c)); });
+    if (!number && !(run.lang.Language == kPrimaryLangEnglish && text == "em")) return;
+    ReplaceBytes(run, word.Pos.CharIndex - 1, word.Pos.CharIndex, std::string(1, '\x92'));
+}
+
+void QuoteRule(TRuleRun& run) {
+    const TPar* par = run.doc.GetPar(run.pos.ParIndex);
+    if (!par || run.pos.CharIndex < 1) return;
+    ApostropheBeforeWord(run, *par);
+    par = run.doc.GetPar(run.pos.ParIndex);
+    const int32_t at = run.pos.CharIndex - 1;
+    const uint8_t straight = ByteAt(*par, at);
+    if (straight != 34 && straight != 39) return;
+    const uint8_t style = std::min<uint8_t>(run.lang.Quotes, 3);
+    const bool closing = IsClosingQuotePosition(run, *par, at);
+    const uint8_t mark = kQuoteMarks[style][(straight == 34 ? 0 : 2) + (closing ? 1 : 0)];
+    std::string result(1, static_cast<char>(mark));
+    bool spaced = false;
+    if (Options().misc.autocorrectFlags & acSmartSpaces) {
+        auto swapped = [&](uint8_t c) -> uint8_t {
+            if (style == 3 && c == 171) return 187;
+            if (style == 3 && c == 187) return 171;
+            return c;
+        };
+        const char space = static_cast<char>(run.lang.NonbrSpcs ? kNoBreakSpaceByte : 32);
+        if (!closing && IsOpeningQuoteOrBracket(run.lang, mark) && !run.lang.SepL[swapped(mark)]) {
+            result += space;
+            spaced = true;
+        } else if (closing && IsClosingQuoteOrBracket(run.lang, mark)) {
+            const uint8_t key = style == 2 && mark == 147 ? 148 : swapped(mark);
+            if (!run.lang.SepR[key] && !IsSpaceByte(ByteAt(*par, at - 1))) {
+                result.insert(result.begin(), space);
+                spaced = true;
+            }
+        }
+    }
+    ReplaceBytes(run, at, at + 1, result);
+    if (spaced) ++run.pos.CharIndex;
+}
+
+// Spaces and tabs before a break go; a run of spaces shrinks to what the neighbours need.
+void SpareSpacesRule(TRuleRun& run) {
+    const TPar* par = run.doc.GetPar(run.pos.ParIndex);
+    if (!par) return;
+    const int32_t pos = std::min(run.pos.CharIndex, par->GetCharCount() - 1);
+    if (IsBreakByte(ByteAt(*par, pos))) {
+        int32_t from = pos;
+        for (uint8_t c; from > 0 && ((c = par->GetCharClass(from - 1)) == 32 || c == 9 || c == 15 || c == 11 ||
+                                     (c >= 18 && c <= 20));)
+            --from;
+        if (from == pos) return;
+        ReplaceBytes(run, from, pos, {});
+        run.pos.CharIndex = from;
+        return;
+    }
+    const int32_t last = par->GetCharCount() - 1;
+    int32_t from = pos, to = pos;
+    while (from > 0 && IsSpaceByte(par->GetCharClass(from - 1))) --from;
+    while (to < last && IsSpaceByte(par->GetCharClass(to))) ++to;
+    if (from == to) return;
+    int32_t keep = 0;
+    if (!IsBreakByte(ByteAt(*par, to))) {
+        if (run.lang.TwoSentSpcs && to - from > 1 && from > 0 && IsSentenceEnderByte(par->GetCharClass(from - 1)))
+            keep = 2;
+        if (keep == 0) {  // one space stays between words; after a sentence end the two kept are enough
+            TSpacingContext left, right;
+            GetSpacingContext(run.doc, run.pos.ParIndex, from, left, nullptr);
+            GetSpacingContext(run.doc, run.pos.ParIndex, to, right, nullptr);
+            const bool wordBefore = from > 0 && (left.LeftClass == scClosing || left.LeftClass == scOther);
+            const bool wordAfter = right.RightClass == scOther || right.RightClass == scOpening;
+            if (wordBefore && wordAfter) ++keep;
+        }
+    }
+    if (to - from <= keep) return;
+    ReplaceBytes(run, from + keep, to, {});
+    if (run.pos.CharIndex > from + keep) run.pos.CharIndex = std::max(from + keep, run.pos.CharIndex - (to - from - keep));
+}
+
+bool IsDigitSeparatorDigit(const TPar& par, int32_t at) {
+    const uint8_t c = ByteAt(par, at);
+    return (c == ',' || c == '.' || c == ':') && at > 0 && IsDigitByte(ByteAt(par, at - 1)) &&
+           IsDigitByte(ByteAt(par, at + 1));
+}
+
+// "word(s)": a parenthesis that opens a plural or gender suffix.
+bool IsParenthesizedSuffix(const TPar& par, int32_t at) {
+    if (ByteAt(par, at) != '(') return false;
+    int32_t i = at + 1;
+    while (IsCasedChar(static_cast<char>(ByteAt(par, i)))) ++i;
+    return i > at + 1 && i - at <= 4 && ByteAt(par, i) == ')';
+}
+
+// The text around offset at up to the nearest spaces: the token a spacing exception names.
+std::string TokenAround(const TPar& par, int32_t at) {
+    int32_t from = at, to = at;
+    const int32_t last = par.GetCharCount() - 1;
+    while (from > 0 && !IsSpaceByte(par.GetCharClass(from - 1)) && !IsBreakByte(par.GetCharClass(from - 1))) --from;
+    while (to < last && !IsSpaceByte(par.GetCharClass(to)) && !IsBreakByte(par.GetCharClass(to))) ++to;
+    std::string token;
+    for (int32_t i = from; i < to; ++i) token += static_cast<char>(par.GetCharClass(i));
+    return token;
+}
+
+void MissingSpacesRule(TRuleRun& run) {
+    const TPar* par = run.doc.GetPar(run.pos.ParIndex);
+    const int32_t at = run.pos.CharIndex - 1;  // c
+    if (!par || at < 0 || at >= par->GetCharCount() - 1) return;
+    const uint8_t c = par->GetCharClass(at);
+    if (c == '\'' || !WordSeparators[c] || IsSpaceByte(c) || IsBreakByte(c) || c == 9) return;
+    if (IsDigitSeparatorDigit(*par, at)) return;
+    const std::string token = TokenAround(*par, at);
+    if (run.lang.IsOtherException(token) || SpellcheckerKnows(run.lang.Language, token)) return;
+    TSpacingContext before, after;
+    GetSpacingContext(run.doc, run.pos.ParIndex, at, before, nullptr);
+    GetSpacingContext(run.doc, run.pos.ParIndex, at + 1, after, nullptr);
+    const bool wordOrClosingBefore = at > 0 && (before.LeftClass == scClosing || before.LeftClass == scOther);
+    const bool needBefore = wordOrClosingBefore && (before.RightClass == scOther || before.RightClass == scOpening) &&
+                            !IsParenthesizedSuffix(*par, at);
+    const uint8_t next = ByteAt(*par, at + 1);
+    const bool needAfter = at + 1 < par->GetCharCount() - 1 && !WordSeparators[next] &&
+                           (after.LeftClass == scClosing || after.LeftClass == scOther) &&
+                           (after.RightClass == scOther || after.RightClass == scOpening);
+    const bool opening = IsOpeningQuoteOrBracket(run.lang, c);
+    const char nbsp = static_cast<char>(kNoBreakSpaceByte);
+    if (needAfter) InsertBytes(run, at + 1, std::string(1, run.lang.NonbrSpcs && opening ? nbsp : ' '));
+    if (needBefore) {
+        const bool listed = run.lang.SepL[c] || run.lang.SepR[c];
+        InsertBytes(run, at, std::string(1, run.lang.NonbrSpcs && !listed && !opening ? nbsp : ' '));
+        ++run.pos.CharIndex;
+    }
+}
+
+void NoBreakSpaceRule(TRuleRun& run) {
+    if (!run.lang.NonbrSpcs) return;
+    const TPar* par = run.doc.GetPar(run.pos.ParIndex);
+    const int32_t space = run.pos.CharIndex - 1;
+    if (!par || space < 0 || ByteAt(*par, space) != 32) return;
+    const uint8_t before = ByteAt(*par, space - 1), after = ByteAt(*par, space + 1);
+    bool wanted = space > 0 && IsOpeningQuoteOrBracket(run.lang, before);
+    wanted = wanted || IsClosingQuoteOrBracket(run.lang, after);
+    if (!wanted && space + 1 < par->GetCharCount() - 1 && WordSeparators[after] && !run.lang.SepL[after] &&
+        !run.lang.SepR[after] && !IsOpeningQuoteOrBracket(run.lang, after) && space > 0 && !IsSpaceByte(before) &&
+        !IsSpaceByte(after) && !IsBreakByte(after)) {
+        wanted = (after != 34 && after != 39) || IsClosingQuotePosition(run, *par, space + 1);
+    }
+    if (wanted) ReplaceBytes(run, space, space + 1, std::string(1, static_cast<char>(kNoBreakSpaceByte)));
 }
 
 // ---- rule 8: ordinal suffixes
@@ -284,6 +585,7 @@ void ReplaceWord(TRuleRun& run, const TWordRec& word, const std::string& text) {
     TMemory bytes;
     bytes.AppendBuffer(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
     run.doc.ReplaceRange(word.Pos, At(word.Pos.ParIndex, word.Pos.CharIndex + word.Length), bytes, 0);
+    run.TextChanged();
     run.pos.CharIndex += static_cast<int32_t>(text.size()) - word.Length;
 }
 
@@ -311,24 +613,45 @@ void ThousandsRule(TRuleRun& run) {
     ReplaceWord(run, word, grouped);
 }
 
+// Spanish 1a, 2o: the letter after the number becomes the ordinal indicator.
+void OrdinalVowelRule(TRuleRun& run) {
+    TWordRec word{};
+    std::string text;
+    if (!WordBefore(run, word, text) || text.size() < 2) return;
+    const char vowel = text.back();
+    if (vowel != 'a' && vowel != 'o') return;
+    if (!std::all_of(text.begin(), text.end() - 1, [](char c) { return IsDigitByte(static_cast<uint8_t>(c)); })) return;
+    const int32_t last = word.Pos.CharIndex + word.Length - 1;
+    ReplaceBytes(run, last, last + 1, std::string(1, vowel == 'a' ? '\xAA' : '\xBA'));
+}
+
 void LanguageRule(TRuleRun& run, int32_t option) {
     if (!run.lang.ExtraOption(option)) return;
-    if (run.lang.Language != kPrimaryLangFrench) return;  // Spanish ordinal letters are not built yet
+    if (run.lang.Language == kPrimaryLangSpanish && option == 0) OrdinalVowelRule(run);
+    if (run.lang.Language != kPrimaryLangFrench) return;
     if (option == 0) LigatureRule(run);
     if (option == 1) ThousandsRule(run);
 }
 
-void RunRules(TRuleRun& run, uint32_t rules) {
+// sentenceAfter: rule 3 once more after the set, on the text the set left.
+void RunRules(TRuleRun& run, uint32_t rules, bool sentenceAfter = false) {
     const uint32_t flags = Options().misc.autocorrectFlags;
     TCompareLocaleScope locale(run.lang.ListLocale());
     auto on = [&](int rule, uint32_t gate) { return (rules >> rule & 1) && (flags & gate); };
     if (on(0, acReplaceText)) ReplaceRule(run);
     if (on(1, acTwoInitialCaps)) TwoInitialCapsRule(run);
+    if (on(2, acCapsLock)) CapsLockRule(run);
+    if (on(3, acSentenceCapitals)) SentenceCapitalRule(run);
+    if ((rules >> 4 & 1) && run.lang.AllowQuotes) QuoteRule(run);
+    if (on(5, acSmartSpaces)) SpareSpacesRule(run);
+    if (on(6, acSmartSpaces)) MissingSpacesRule(run);
+    if (on(7, acSmartSpaces)) NoBreakSpaceRule(run);
     if (on(8, acOrdinals)) OrdinalRule(run);
     if (on(9, acFractions)) FractionRule(run);
     for (int rule = 12; rule <= 14; ++rule) {
         if (rules >> rule & 1) LanguageRule(run, rule - 12);
     }
+    if (sentenceAfter && (flags & acSentenceCapitals)) SentenceCapitalRule(run);
 }
 
 // The position is where the character went in; the rules run after it, or, for a break, before it (the word it
@@ -344,7 +667,8 @@ intptr_t AutoCorrectTypedRoutine(TDoc& doc, const TAutoCorrectTypedArgs& args) {
     if (!isBreak) ++pos.CharIndex;
     const int32_t language = doc.GetLanguageAt(pos.ParIndex, std::max(pos.CharIndex - 1, 0));
     TRuleRun run{doc, manager->GetLangOptions(language), pos, true};
-    RunRules(run, rules);
+    // Rule 3 itself leaves a web address alone; the part before an "@" may still become one.
+    RunRules(run, rules, args.ch != '@');
     TPostActions& post = doc.GetPostActions();
     if (args.ch == 13) {
         post.CaretPos = doc.CaretPos;
@@ -369,6 +693,10 @@ intptr_t AutoCorrectRulesRoutine(TDoc& doc, const TAutoCorrectRulesArgs& args) {
 }
 
 }  // namespace
+
+const TAutoCorrectReport& LastAutoCorrectReport() {
+    return gReport;
+}
 
 void InstallAutoCorrectRules() {
     RegisterEditRoutine<TAutoCorrectTypedArgs, AutoCorrectTypedRoutine>();

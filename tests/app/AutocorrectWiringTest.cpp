@@ -7,11 +7,15 @@
 #include "app/OptionsHolder.h"
 #include "app/Startup.h"
 #include "commands/procedures/Procedures.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/words/WritingToolsQueries.h"
+#include "editing/autocorrect/AutoCorrectDocument.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "editing/commands/SmartSpacing.h"
+#include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
+#include "foundation/interaction/AskUser.h"
 #include "foundation/settings/IniFile.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/RegistryStore.h"
@@ -61,6 +65,28 @@ TEST_F(AutocorrectWiringTest, TheStartUpsManagerAnswersAndTravelsWithTheOptions)
     Options().misc.autocorrectFlags = 0x21;
     EXPECT_EQ(0x21u, Answers<TProcedureServices>().autocorrectFlags());
     EXPECT_NE(nullptr, Answers<TDocWindowServices>().autoCorrectTyped);
+    // The document-wide command runs, and its questions reach the message box as its buttons.
+    EXPECT_NE(nullptr, CommandHook(kCmdAutoCorrect));
+    ASSERT_NE(nullptr, Answers<TAutocorrectQuestionServices>().ask);
+    {
+        static std::string asked;
+        static int result;
+        TSeamScope<TAskUserServices> box({[](const std::string& text, TMsgKind, uint16_t buttons) {
+            asked = text;
+            EXPECT_TRUE(buttons & mbYesToAll);
+            return result;
+        }});
+        const struct {
+            int result;
+            uint8_t answer;
+        } answers[] = {{mrYes, caAccept},         {mrAll, caAcceptAll}, {mrYesToAll, caAutoCorrectAll},
+                       {mrNo, caReject},          {mrNoToAll, caRejectAll}, {mrCancel, caCancel}};
+        for (const auto& a : answers) {
+            result = a.result;
+            EXPECT_EQ(a.answer, Answers<TAutocorrectQuestionServices>().ask(L"Add missing space(s)", L"", 1033));
+            EXPECT_EQ("Add missing space(s)", asked);
+        }
+    }
 
     TSpacingLangOptions spacing;
     AutocorrectManager()->GetLangOptions(0x040C).SepR[':'] = 1;
@@ -83,6 +109,7 @@ TEST_F(AutocorrectWiringTest, TheStartUpsManagerAnswersAndTravelsWithTheOptions)
     EXPECT_EQ(nullptr, AutocorrectManager());
     EXPECT_FALSE(IsListedAbbreviation(1033, "assoc."));
     EXPECT_EQ(nullptr, Answers<TDocWindowServices>().autoCorrectTyped);
+    EXPECT_EQ(nullptr, CommandHook(kCmdAutoCorrect));
 }
 
 }  // namespace

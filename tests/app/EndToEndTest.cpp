@@ -149,7 +149,7 @@ TEST_F(EndToEndTest, AutoCorrectAsYouTypeInTheDocumentWindow) {
 
     std::unique_ptr<TDoc> doc = ReadBack(path);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(L"the cat Alpha beta gamma", ParText(*doc, 0));
+    EXPECT_EQ(L"The cat Alpha beta gamma", ParText(*doc, 0));  // replaced, then capitalised as a sentence start
     DeleteFileA(path.c_str());
 }
 

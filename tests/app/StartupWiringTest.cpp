@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/format/ModalDriver.h"
 #include "tests/formats/SaveCommandsSupport.h"
 #include "TypeAtStart.h"
 #include "app/CommandWiring.h"
@@ -262,6 +263,13 @@ const TWiredEntry kWiredEntries[] = {
              doc.SetModified(modified);
              EXPECT_EQ(doc.NeedsSaving(), Answers<TFileCommandServices>().needsSaving(doc)) << modified;
          }
+     }},
+    {VEL_ENTRY(TFileCommandServices, editString),
+     [](TDoc&) {
+         TModalDriver driver("Name it", {TModalDriver::TypeInto("StrEdt", "Chosen"), TModalDriver::ClickOn("OK")});
+         std::string text = "Proposed";
+         EXPECT_TRUE(Answers<TFileCommandServices>().editString("Name it", text, 0, nullptr));
+         EXPECT_EQ("Chosen", text);
      }},
     {VEL_ENTRY(TFileCommandServices, tempFolder),
      [](TDoc&) { EXPECT_EQ(GetTempFolder(), Answers<TFileCommandServices>().tempFolder()); }},

@@ -1,0 +1,154 @@
+// The document-wide run, answered by a scripted question: what each answer keeps, skips or ends, and that the
+// kept changes undo as one step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editing/EditingEngine.h"
+#include "editing/FormatTestSupport.h"
+#include "editing/autocorrect/AutoCorrectDocument.h"
+#include "editing/autocorrect/AutoCorrectRules.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/strings/CharTables.h"
+
+namespace {
+
+std::vector<uint8_t> gAnswers;  // consumed from the front; Accept once they run out
+std::vector<std::wstring> gQuestions;
+std::vector<std::string> gMessages;
+
+uint8_t Ask(const std::wstring& description, const std::wstring&, int32_t) {
+    gQuestions.push_back(description);
+    if (gAnswers.empty()) return caAccept;
+    const uint8_t answer = gAnswers.front();
+    gAnswers.erase(gAnswers.begin());
+    return answer;
+}
+
+int Box(const std::string& text, TMsgKind, uint16_t) {
+    gMessages.push_back(text);
+    return mrOK;
+}
+
+class AutoCorrectDocumentTest : public formattest::FormatFixture {
+protected:
+    void SetUp() override {
+        InitEditingEngine();
+        BuildCharTables(false);
+        FormatFixture::SetUp();
+        if (!AutocorrectManager()) CreateAutocorrectManager(nullptr);
+        gAnswers.clear();
+        gQuestions.clear();
+        gMessages.clear();
+    }
+    void TearDown() override {
+        FormatFixture::TearDown();
+        FreeAutocorrectManager();
+    }
+    std::string Plain(int32_t par) {
+        std::string out;
+        const TPar* p = doc->GetPar(par);
+        for (int32_t i = 0; i + 1 < p->GetCharCount(); ++i) out += static_cast<char>(p->GetCharClass(i));
+        return out;
+    }
+    TOptionsScope options_;
+    TSeamScope<TAutocorrectQuestionServices> ask_{{Ask}};
+    TSeamScope<TAskUserServices> box_{{Box}};
+};
+
+TEST_F(AutoCorrectDocumentTest, TenAcceptedChangesUndoAsOneStep) {
+    const std::string text = "A teh teh teh teh teh teh teh teh teh teh end";
+    Add(text + "{2}");
+    const int32_t steps = doc->UndoHistory().Count();
+    EXPECT_EQ(10, AutoCorrectDocument(*doc));
+    EXPECT_EQ("A the the the the the the the the the the end", Plain(0));
+    ASSERT_EQ(10u, gQuestions.size());
+    EXPECT_EQ(L"Replace\r\"teh\" with\r\"the\"", gQuestions[0]);
+    ASSERT_EQ(1u, gMessages.size());
+    EXPECT_EQ("AutoCorrect complete.\r10 change(s) made.", gMessages[0]);
+    EXPECT_EQ(steps + 10, doc->UndoHistory().Count());
+    doc->Undo(true);
+    EXPECT_EQ(text, Plain(0)) << "one undo takes the whole run back";
+}
+
+// Each answer: what stays, how many questions were asked, and whether the run reported its end.
+TEST_F(AutoCorrectDocumentTest, AnswersKeepSkipOrEndTheRun) {
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<uint8_t> answers;
+        const char* expected;
+        size_t questions;
+        int32_t result;
+    } cases[] = {
+        {"reject", "A TWo TWo", {caReject, caAccept}, "A TWo Two", 2, 1},
+        {"reject all skips the rule silently", "A TWo TWo TWo", {caRejectAll}, "A TWo TWo TWo", 1, 0},
+        {"accept all stops asking for the rule", "A TWo TWo teh", {caAcceptAll, caReject}, "A Two Two teh", 2, 2},
+        {"autocorrect all stops asking", "A TWo teh TWo", {caAutoCorrectAll}, "A Two the Two", 1, 3},
+        {"reject all of one text", "A teh teh yuor", {caRejectAll, caAccept}, "A teh teh your", 2, 1},
+        {"cancel", "A teh teh teh", {caAccept, caCancel}, "A the teh teh", 2, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Add(std::string(c.text) + "{2}");
+        gAnswers = c.answers;
+        EXPECT_EQ(c.result, AutoCorrectDocument(*doc));
+        EXPECT_EQ(c.expected, Plain(0));
+        EXPECT_EQ(c.questions, gQuestions.size());
+        EXPECT_EQ(c.result >= 0 ? 1u : 0u, gMessages.size()) << "no completion message after Cancel";
+        EXPECT_FALSE(doc->UndoHistory().CanRedo()) << "refused changes leave nothing to redo";
+    }
+}
+
+// A refusal holds for one run only: the next run asks again.
+TEST_F(AutoCorrectDocumentTest, TheNextRunAsksAgain) {
+    Add("A teh TWo{2}");
+    gAnswers = {caRejectAll, caRejectAll};
+    EXPECT_EQ(0, AutoCorrectDocument(*doc));
+    EXPECT_EQ(2u, gQuestions.size());
+    gQuestions.clear();
+    EXPECT_EQ(2, AutoCorrectDocument(*doc));
+    EXPECT_EQ(2u, gQuestions.size());
+    EXPECT_EQ("A the Two", Plain(0));
+}
+
+// The selected paragraphs only, adjacent ranges as one; without a selection from the caret on and round.
+TEST_F(AutoCorrectDocumentTest, SelectionOrTheWholeTextFromTheCaret) {
+    Add("A teh{2}");
+    Add("B teh{2}");
+    Add("C teh{2}");
+    doc->Selection->SetSingleRange(0, 2, 0, 4);
+    TDocRangeRec range{};
+    SetDocRange(1, 0, 1, 3, range);
+    doc->Selection->Add(range);
+    EXPECT_EQ(2, AutoCorrectDocument(*doc));
+    EXPECT_EQ("A the", Plain(0));
+    EXPECT_EQ("B the", Plain(1));
+    EXPECT_EQ("C teh", Plain(2));
+
+    SetUp();
+    Add("A teh{2}");
+    Add("B yuor{2}");
+    Add("C teh{2}");
+    doc->ClearSelection();
+    TDocPosRec caret{};
+    SetDocPos(1, 0, caret);
+    doc->SetCaretPos(caret, 0);
+    EXPECT_EQ(3, AutoCorrectDocument(*doc));
+    ASSERT_EQ(3u, gQuestions.size());
+    EXPECT_EQ(L"Replace\r\"yuor\" with\r\"your\"", gQuestions[0]) << "the caret's paragraph first";
+    EXPECT_EQ("A the", Plain(0));
+}
+
+TEST_F(AutoCorrectDocumentTest, WithoutTheQuestionNothingRuns) {
+    TSeamScope<TAutocorrectQuestionServices> none({});
+    Add("A teh{2}");
+    EXPECT_EQ(0, AutoCorrectDocument(*doc));
+    EXPECT_EQ("A teh", Plain(0));
+    EXPECT_TRUE(gMessages.empty());
+}
+
+}  // namespace
