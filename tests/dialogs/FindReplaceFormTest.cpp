@@ -145,18 +145,20 @@ TEST_F(FindReplaceFormTest, FindWhatFilledFromTheSelectionOrTheCaretWord) {
 // selection with "^" and its letter.
 TEST_F(FindReplaceFormTest, SymbolMenuOffersWhatTheBoxTakes) {
     form->ShowTab(ftReplace);
+    std::vector<std::string> shown[2];
     for (int boxIndex : {0, 1}) {
         SCOPED_TRACE(boxIndex);
         form->FillSymbolMenu(boxIndex);
         const uint8_t bit = boxIndex == 0 ? fbFindWhat : fbReplaceWith;
-        std::vector<std::string> expected, shown;
+        std::vector<std::string> expected;
         for (const TFindSymbol& symbol : FindSymbols())
             if (symbol.boxes & bit) expected.push_back(symbol.caption);
         TMenuItem* root = form->SymbolMenu->Items();
-        for (int k = 0; k < root->GetCount(); ++k) shown.push_back(root->GetItem(k)->Caption());
-        EXPECT_EQ(shown, expected);
+        shown[boxIndex].clear();
+        for (int k = 0; k < root->GetCount(); ++k) shown[boxIndex].push_back(root->GetItem(k)->Caption());
+        EXPECT_EQ(shown[boxIndex], expected);
     }
-    EXPECT_LT(form->SymbolMenu->Items()->GetCount(), static_cast<int>(FindSymbols().size()));  // not every one
+    EXPECT_NE(shown[0], shown[1]) << "the two boxes take different symbols";
     form->FillSymbolMenu(0);
     form->FindCmbBx->SetTextW(L"ab");
     TMenuItem* root = form->SymbolMenu->Items();

@@ -74,7 +74,7 @@ TEST_F(SpellingMenuTest, MenuFitsTheWordUnderTheCaret) {
         ASSERT_EQ(IsCaretOnMisspelling(*doc), c.menu) << c.text;
         if (c.menu) {
             TMenuItem& items = *BuildSpellingMenu(*doc, CaretWord())->Items();
-            ASSERT_GT(items.GetCount(), 0) << c.text;
+            ASSERT_NE(0, items.GetCount()) << c.text;
             EXPECT_EQ(items.GetItem(0)->Tag(), c.firstCommand) << c.text;
         }
         TearDown();
@@ -89,12 +89,12 @@ TEST_F(SpellingMenuTest, SuggestionReplacesTheWordAsOneStep) {
     ASSERT_TRUE(IsCaretOnMisspelling(*doc));
     TMenuItem& items = *BuildSpellingMenu(*doc, CaretWord())->Items();
     const int place = IndexOf(items, kCmdSpellingSuggestionsPlace);
-    ASSERT_GT(place, 0);
+    ASSERT_NE(-1, place);
     int world = -1;
     for (int i = 0; i < place; ++i)
         if (items.GetItem(i)->WideCaption == L"world") world = i;
     ASSERT_GE(world, 0);
-    EXPECT_LT(place, IndexOf(items, kCmdIgnoreAllMisspellings));
+    EXPECT_EQ(place + 1, IndexOf(items, kCmdIgnoreAllMisspellings)) << "Ignore All follows the suggestions' separator";
     items.GetItem(world)->Click();
     EXPECT_EQ(Plain(), "my world is");
     doc->Undo(true);
