@@ -34,7 +34,7 @@ void RunSpellcheckCommand(int32_t) {
 void AcceptCaretWord(bool inDictionary) {
     TDoc* doc = ActiveDoc();
     if (!doc) return;
-    const TCaretWord& w = CheckWordAtCaret(*doc);
+    const TCaretWord& w = CheckWordAtCaret(*doc, false);
     if (!w.spellchecker || !w.misspelt) return;
     const std::string word = WideToCodePage(w.doubled ? w.doubledText : w.word.text, w.spellchecker->CodePage());
     if (inDictionary) w.spellchecker->AddUserWord(word, w.spellchecker->LastUserDictionary());
@@ -50,7 +50,7 @@ void RunShowNextMisspellingCommand(int32_t) {
 void RunDeleteDoubledWordCommand(int32_t) {
     TDoc* doc = ActiveDoc();
     if (!doc) return;
-    const TCaretWord& w = CheckWordAtCaret(*doc);
+    const TCaretWord& w = CheckWordAtCaret(*doc, false);
     if (!w.doubled) return;
     TWordRec both = w.word.word;
     const int32_t before = static_cast<int32_t>(w.doubledText.size() - w.word.text.size());

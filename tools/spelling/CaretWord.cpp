@@ -55,7 +55,7 @@ void CheckDoubled(TDoc& doc, TCaretWord& out) {
 
 const TCaretWord& CaretWord() { return Current(); }
 
-const TCaretWord& CheckWordAtCaret(TDoc& doc) {
+const TCaretWord& CheckWordAtCaret(TDoc& doc, bool withSuggestions) {
     TCaretWord& out = Current();
     out = TCaretWord{};
     const TDocPosRec caret = doc.CaretPos;
@@ -81,7 +81,7 @@ const TCaretWord& CheckWordAtCaret(TDoc& doc) {
         RefreshSpellMarks(doc);
     }
     TSpellchecker* s = nullptr;
-    const TSpellVerdict verdict = CheckSpellWord(doc, out.word, &s, &out.suggestions);
+    const TSpellVerdict verdict = CheckSpellWord(doc, out.word, &s, withSuggestions ? &out.suggestions : nullptr);
     out.spellchecker = s;
     out.noSpellchecker = verdict == svNoSpellchecker;
     out.misspelt = verdict == svMisspelt;

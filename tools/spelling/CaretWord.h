@@ -21,6 +21,7 @@ struct TCaretWord {
 // The last word examined.
 const TCaretWord& CaretWord();
 // Examines the word at the document's caret (or the word the caret stands just after, past separators).
-const TCaretWord& CheckWordAtCaret(TDoc& doc);
+// Without suggestions for callers that only act on the word (asking Hunspell for them takes tens of ms).
+const TCaretWord& CheckWordAtCaret(TDoc& doc, bool withSuggestions = true);
 // The word at the caret is misspelt (no suggestions made, the examined word left as it is).
 bool IsWordAtCaretMisspelt(TDoc& doc);
