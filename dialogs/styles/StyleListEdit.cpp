@@ -39,18 +39,6 @@ void ListRemove(TList& list, int32_t value) {
         if (list.IntAt(i) == value) list.Delete(i);
 }
 
-// The locale's case-blind sort key of a text: two texts have the same key exactly when CompareTextLoc finds
-// them equal.
-std::string TextSortKeyLoc(const std::string& text) {
-    const DWORD how = LCMAP_SORTKEY | SORT_STRINGSORT | NORM_IGNORECASE;
-    const int len = static_cast<int>(text.size());
-    const int size = LCMapStringA(CompareLocale(), how, text.data(), len, nullptr, 0);
-    if (size <= 0) return text;
-    std::string key(static_cast<size_t>(size), '\0');
-    LCMapStringA(CompareLocale(), how, text.data(), len, key.data(), size);
-    return key;
-}
-
 std::vector<int32_t> Derived(const TStyleList& styles, int32_t index) {
     TList found;
     styles.GetDerivedStyles(index, found, true);

@@ -11,7 +11,8 @@
 // A long document gives millions of candidate phrases, so reading allocates nothing per item: the paragraphs'
 // texts are copied into one buffer, a group names its text there, and an item's hash comes in constant time from
 // the prefix hashes of its paragraph's folded text (a phrase is a run of that text). Equal hashes are confirmed
-// by comparing the folded texts.
+// by comparing the folded texts. Nearly all of those phrases occur once and are dropped, so a first pass over
+// their hashes marks the ones met twice, and only those get a group (TRepeatFilter).
 // The collection is kept until the document changes.
 #include "document/statistics/WordFrequencies.h"
 
@@ -62,13 +63,6 @@ struct TPhraseStart {
 bool Cancelled() {
     if (Answers<TWordFrequencyServices>().processMessages) Answers<TWordFrequencyServices>().processMessages();
     return Answers<TWordFrequencyServices>().cancelRequested && Answers<TWordFrequencyServices>().cancelRequested();
-}
-
-// Equal texts must end up next to each other even where the locale takes texts of different lengths for
-// equal, so length breaks the tie.
-bool TextLess(std::string_view a, std::string_view b) {
-    const int c = CompareTextLoc(a, b);
-    return c != 0 ? c < 0 : a.size() < b.size();
 }
 
 // Texts that differ only in case are one text; ASCII text is folded without asking the locale.
@@ -138,6 +132,17 @@ public:
         }
     }
 
+    // The hash GroupOf gives the text's group.
+    uint64_t HashOf(std::string_view text) const {
+        if (!table_.ByBytes) {
+            const std::string folded = FoldCase(text);
+            return Hash(folded.data(), static_cast<uint32_t>(folded.size()));
+        }
+        uint64_t h = 0;
+        for (char c : text) h = h * kHashBase + table_.Fold[static_cast<uint8_t>(c)];
+        return h;
+    }
+
     // The polynomial hash of text folded by the case table: that of a run of a text from the text's prefix
     // hashes, prefix[i] being the hash of its first i bytes.
     void PrefixHashes(std::string_view text, std::vector<uint64_t>& prefix) {
@@ -186,6 +191,61 @@ private:
     int shift_ = 64;
     std::vector<uint64_t> powers_;  // powers of kHashBase
     std::string folded_;            // the groups' folded texts, when the table does not fold byte by byte
+};
+
+// Which phrase hashes were met at least twice: two bits per slot of a bitmap indexed by the hash, "met" and "met
+// again", side by side so a mark touches one word. A phrase whose slot says "once" occurs once for sure and would
+// be dropped; a shared slot only lets a phrase through that the exact count then drops, so the bitmap needs no keys.
+class TRepeatFilter {
+public:
+    explicit TRepeatFilter(size_t phrases) {
+        int bits = 16;
+        while (bits < 34 && (size_t{1} << bits) < phrases * 8) ++bits;
+        shift_ = 64 - bits;
+        slots_.assign((size_t{1} << bits) / 32, 0);
+    }
+    void Mark(uint64_t hash) {
+        const size_t slot = Slot(hash);
+        uint64_t& word = slots_[slot / 32];
+        const int at = static_cast<int>(slot % 32) * 2;
+        word |= ((word >> at) & 1) << (at + 1) | uint64_t{1} << at;
+    }
+    bool MetAgain(uint64_t hash) const {
+        const size_t slot = Slot(hash);
+        return (slots_[slot / 32] >> ((slot % 32) * 2 + 1)) & 1;
+    }
+
+private:
+    size_t Slot(uint64_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift_); }
+    int shift_;
+    std::vector<uint64_t> slots_;
+};
+
+// The ignore list sorted once, so a group is looked up by bisection, with the hashes of its folded texts, so that
+// most groups need no lookup: texts the list takes for equal fold to one text.
+class TIgnoreLookup {
+public:
+    TIgnoreLookup(const TStringList* ignore, const TGroupIndex& index) {
+        if (!ignore || ignore->Count() == 0) return;
+        sorted_.SetCaseSensitive(ignore->CaseSensitive());
+        sorted_.SetLocale(ignore->Locale());
+        sorted_.SetSorted(true);
+        for (int i = 0; i < ignore->Count(); ++i) {
+            sorted_.Add(ignore->Get(i));
+            hashes_.push_back(index.HashOf(ignore->Get(i)));
+        }
+        std::sort(hashes_.begin(), hashes_.end());
+    }
+    const std::vector<uint64_t>& Hashes() const { return hashes_; }
+    bool Holds(std::string_view text, uint64_t hash) const {
+        if (!std::binary_search(hashes_.begin(), hashes_.end(), hash)) return false;
+        int index;
+        return sorted_.Find(std::string(text), index);
+    }
+
+private:
+    TStringList sorted_;
+    std::vector<uint64_t> hashes_;
 };
 
 // Compared without regard to ASCII case: the filler words are ASCII.
@@ -281,6 +341,43 @@ bool TDoc::CollectWordFrequencies() {
     auto index = std::make_unique<TGroupIndex>(caseTable);
     std::vector<uint64_t> prefix;
     const int32_t last = LastNotesPar(*this);
+    const int32_t language = GetMainLanguage();
+    const TIgnoreLookup ignore(
+        Answers<TWordFrequencyServices>().ignoreList ? Answers<TWordFrequencyServices>().ignoreList(language) : nullptr,
+        *index);
+
+    // The phrases met twice. An ignored phrase is kept even when met once, so the ignore list's texts count as
+    // met before. Without byte folding the hashes come from the locale's folding of each text: no first pass.
+    std::unique_ptr<TRepeatFilter> repeats;
+    if (caseTable.ByBytes) {
+        size_t phrases = 0;
+        for (int32_t i = last; i >= 0; --i)
+            if (!IsParHidden(*this, i)) {
+                TPar* par = GetPar(i);
+                par->BuildWordList(i);
+                phrases += par->WordList->Items.Count();
+            }
+        repeats = std::make_unique<TRepeatFilter>(phrases + ignore.Hashes().size());
+        for (uint64_t hash : ignore.Hashes()) {
+            repeats->Mark(hash);
+            repeats->Mark(hash);
+        }
+        for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
+            if (!IsParHidden(*this, i)) {
+                const TParWordList& list = *GetPar(i)->WordList;
+                index->PrefixHashes(list.Items.Text(), prefix);
+                for (int k = 0; k < list.Items.Count(); ++k)
+                    if (list.Entries[static_cast<size_t>(k)].Phrase)
+                        repeats->Mark(index->RunHash(prefix, list.Items.Offset(k),
+                                                     static_cast<uint32_t>(list.Items.View(k).size())));
+            }
+            if (done % kMessageInterval == 0 && Cancelled()) {
+                WordFrequencies.reset();
+                return false;
+            }
+        }
+    }
+
     for (int32_t i = last, done = 1; i >= 0; --i, ++done) {
         if (!IsParHidden(*this, i)) {
             TPar* par = GetPar(i);
@@ -294,6 +391,7 @@ bool TDoc::CollectWordFrequencies() {
                 const uint32_t length = static_cast<uint32_t>(list.Items.View(k).size());
                 const uint64_t hash = caseTable.ByBytes ? index->RunHash(prefix, offset, length) : 0;
                 const TWordListEntry& e = list.Entries[static_cast<size_t>(k)];
+                if (e.Phrase && repeats && !repeats->MetAgain(hash)) continue;
                 bool added = false;
                 const int32_t g = index->GroupOf(groups, texts, base + offset, length, hash, added);
                 TGroup& group = groups[static_cast<size_t>(g)];
@@ -340,10 +438,7 @@ bool TDoc::CollectWordFrequencies() {
 
     // Filtering, from the last group to the first. A phrase can only lie inside a longer phrase met as often as
     // itself when both repeat, so only repeated phrases are looked up.
-    MainLanguage = GetMainLanguage();
-    const TStringList* ignore = Answers<TWordFrequencyServices>().ignoreList
-                                    ? Answers<TWordFrequencyServices>().ignoreList(MainLanguage)
-                                    : nullptr;
+    MainLanguage = language;
     const bool english = (MainLanguage & 0x3FF) == kLangEnglish;
     std::vector<TPhraseStart> starts;
     for (size_t g = 0; g < groups.size(); ++g)
@@ -366,7 +461,7 @@ bool TDoc::CollectWordFrequencies() {
     for (int g = count - 1, done = 1; g >= 0; --g, ++done) {
         TGroup& group = groups[static_cast<size_t>(g)];
         TWordPosRec* first = &places[static_cast<size_t>(group.first)];
-        if (ignore && ignore->IndexOf(std::string(textOf(group))) >= 0) {
+        if (ignore.Holds(textOf(group), group.hash)) {
             first->Ignored = 1;
         } else if (group.phrase) {
             bool drop = group.count == 1 || (english && IsEnglishFillerPhrase(textOf(group)));
@@ -387,8 +482,15 @@ bool TDoc::CollectWordFrequencies() {
     std::vector<const TGroup*> kept;
     for (const TGroup& group : groups)
         if (!group.removed) kept.push_back(&group);
-    std::sort(kept.begin(), kept.end(),
-              [&](const TGroup* a, const TGroup* b) { return TextLess(textOf(*a), textOf(*b)); });
+    // One sort key per text; equal keys (texts the locale takes for equal) are ordered by length.
+    std::vector<std::pair<std::string, const TGroup*>> keyed;
+    keyed.reserve(kept.size());
+    for (const TGroup* group : kept) keyed.emplace_back(TextSortKeyLoc(textOf(*group)), group);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        const int c = a.first.compare(b.first);
+        return c != 0 ? c < 0 : a.second->length < b.second->length;
+    });
+    for (size_t k = 0; k < keyed.size(); ++k) kept[k] = keyed[k].second;
     if (!WordFrequencies) WordFrequencies.reset(new TWordFrequencies);
     TWordFrequencies& result = *WordFrequencies;
     result.Words.Clear();

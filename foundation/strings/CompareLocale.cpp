@@ -92,6 +92,16 @@ int CompareTextLoc(std::string_view a, std::string_view b) {
                     static_cast<int>(b.size()));
 }
 
+std::string TextSortKeyLoc(std::string_view text) {
+    const DWORD how = LCMAP_SORTKEY | SORT_STRINGSORT | NORM_IGNORECASE;
+    const int len = static_cast<int>(text.size());
+    const int size = LCMapStringA(gLocale, how, text.data(), len, nullptr, 0);
+    if (size <= 0) return std::string(text);
+    std::string key(static_cast<size_t>(size), '\0');
+    LCMapStringA(gLocale, how, text.data(), len, key.data(), size);
+    return key;
+}
+
 int CompareTextLocWordSort(std::string_view a, std::string_view b) {
     return Compare8(NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
 }

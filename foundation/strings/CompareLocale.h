@@ -33,6 +33,9 @@ int CompareTextLocW(const wchar_t* a, const wchar_t* b);
 int StrLCompareLocW(const wchar_t* a, const wchar_t* b, int n);
 int StrLCompareTextLocW(const wchar_t* a, const wchar_t* b, int n);
 inline bool SameTextLoc(std::string_view a, std::string_view b) { return CompareTextLoc(a, b) == 0; }
+// The sort key of CompareTextLoc: keys compare byte by byte as their texts compare, so a long sort makes one
+// key per text instead of a locale comparison per step.
+std::string TextSortKeyLoc(std::string_view text);
 
 // The UTF-16 comparison in a given locale; used by lists that carry their own locale.
 int CompareStringInLocaleW(LCID32 lcid, bool ignoreCase, const wchar_t* a, int lenA, const wchar_t* b, int lenB);

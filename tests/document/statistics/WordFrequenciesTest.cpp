@@ -195,6 +195,37 @@ TEST(WordFrequencies, ListedWordsAreFlaggedOnly) {
     EXPECT_EQ(f.Occurrences(IndexOfText(f, "red"))->Ignored, 0);
 }
 
+// A listed phrase stays (flagged) even when met only once, whatever the case the list spells it in; the
+// collection drops other phrases met once before they are counted.
+TEST(WordFrequencies, AListedPhraseMetOnceStaysFlagged) {
+    static TStringList ignored;
+    ignored.Clear();
+    ignored.Add("IS RED");
+    ignored.Add("House");
+    TWordFrequencyServices services;
+    services.ignoreList = [](int32_t) -> const TStringList* { return &ignored; };
+    TFrequencyScope scope(services);
+    auto doc = DocOf({English("The house is red. The house is big.{2}")});
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    const TWordFrequencies& f = *doc->WordFrequencies;
+    const int isRed = IndexOfText(f, "is red");
+    ASSERT_GE(isRed, 0);
+    EXPECT_EQ(f.OccurrenceCount(isRed), 1);
+    EXPECT_EQ(f.Occurrences(isRed)->Ignored, 1);
+    EXPECT_EQ(f.Occurrences(IndexOfText(f, "house"))->Ignored, 1);
+    EXPECT_LT(IndexOfText(f, "is big"), 0);
+}
+
+// The list is in the locale's order, case and accents weighed as the locale weighs them.
+TEST(WordFrequencies, TheListIsInTheLocalesOrder) {
+    auto doc = DocOf({English("Zebra apple \xe9" "clair Eclair co-op coop don't Dont 10 9 \xc6ther aether b.{2}")});
+    ASSERT_TRUE(doc->CollectWordFrequencies());
+    const TWordFrequencies& f = *doc->WordFrequencies;
+    ASSERT_GE(f.Count(), 10);
+    for (int i = 0; i + 1 < f.Count(); ++i)
+        EXPECT_LE(CompareTextLoc(f.Text(i), f.Text(i + 1)), 0) << f.Text(i) << " before " << f.Text(i + 1);
+}
+
 TEST(WordFrequencies, RepeatingWithoutAChangeDoesNothing) {
     static int begun = 0;
     begun = 0;

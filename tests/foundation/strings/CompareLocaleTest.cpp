@@ -1,6 +1,9 @@
 // The comparison locale and the case tests on words.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/strings/CompareLocale.h"
 
 TEST(CompareLocale, PushAdjustsAndPopRestores) {
@@ -38,6 +41,20 @@ TEST(CompareLocale, CaseFlagsAndLengths) {
 }
 
 // In string sort, a hyphen weighs like any other character; word sort gives it less weight.
+// Long sorts order texts by their keys; the keys must order every pair as the comparison does.
+TEST(CompareLocale, SortKeysOrderTextsAsTheComparisonDoes) {
+    const std::vector<std::string> texts = {"apple", "Apple", "APPLE", "apples", "app", "co-op", "coop", "co op",
+                                            "don't", "dont", "r\xe9sum\xe9", "resume", "R\xc9SUM\xc9", "\xe6ther",
+                                            "aether", "zebra", "Zulu", "10", "9", "1.5", "", "a b c", "a-b-c", "\xdf",
+                                            "ss", "\xf1" "and\xfa", "nandu", "x's", "xs"};
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const std::string& a : texts)
+        for (const std::string& b : texts) {
+            const int byKeys = sign(TextSortKeyLoc(a).compare(TextSortKeyLoc(b)));
+            EXPECT_EQ(byKeys, sign(CompareTextLoc(a, b))) << '"' << a << "\" against \"" << b << '"';
+        }
+}
+
 TEST(CompareLocale, WordSortWeighsHyphensLess) {
     EXPECT_EQ(CompareTextLoc("co-op", "coop"), -1);
     EXPECT_EQ(CompareTextLocWordSort("co-op", "coop"), 1);
