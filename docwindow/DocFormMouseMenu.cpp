@@ -63,7 +63,7 @@ void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
         for (int i = 0; i < kMenuGroupCount; ++i)
             if (name == MenuGroupName(i)) menus.push_back(GroupMenu(i));
     }
-    ShowCombinedPopup(x, y, menus, nullptr, static_cast<int>(menus.size()) - 1);
+    ShowCombinedPopup(x, y, menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
 }
 
 bool IsColourOrNormalTool(uint8_t tool) {
@@ -150,7 +150,9 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         }
         uint16_t groups = CollectMenuGroups(fieldType);
         const bool shapeSelected = r.Shape && doc.SelectedShapes.Contains(r.Shape);
-        if (r.OnSelection || shapeSelected) {
+        if ((Flags & dffHitAtCaret) && !doc.HasSelection() && doc.SelectedShapes.Count() > 0) {
+            groups |= mgPicture;  // the keyboard's menu for the selected shapes
+        } else if (r.OnSelection || shapeSelected) {
             const int pictures = doc.CollectSelectedShapes(nullptr, nullptr, 1);
             if ((r.OnInlineShape || r.Shape) && pictures > 0) {
                 groups |= mgPicture;
@@ -188,10 +190,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
             constexpr uint8_t kMarksShown = svCheckWhileTyping | svShowMarks;
             if (!doc.PrintPreview && (Options().spellViewFlags & kMarksShown) == kMarksShown &&
                 IsCaretOnMisspelling(doc)) {
-                if (CaretMayShow()) ShowTextCaret();
-                POINT screen{p.x, p.y};
-                if (HandleAllocated()) ::ClientToScreen(Handle(), &screen);
-                BuildSpellingMenu(doc, CaretWord())->Popup(screen.x, screen.y);
+                ShowSpellingMenu(r.Pos);
                 return;
             }
             groups |= mgTextFormat;
