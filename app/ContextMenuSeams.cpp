@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
+#include "docwindow/ContextMenuPlace.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "framework/menus/Menu.h"
@@ -26,7 +27,7 @@ void ShowDocContextMenu(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
             if (name == MenuGroupName(i))
                 menus.push_back(dynamic_cast<TPopupMenu*>(main->GetMenuFromResource(msFirstContextGroup + i, name.c_str())));
     }
-    ShowCombinedPopup(x, y, menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
+    ShowCombinedPopup(x, ContextMenuTop(y, form.KeyMenuParams), menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
 }
 
 }  // namespace

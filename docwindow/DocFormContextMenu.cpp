@@ -32,6 +32,10 @@ TRect ContextMenuExclusion(HWND window, int32_t clientTop, int32_t clientBottom)
     return TRect{monitorRect.left, top.y, monitorRect.right, std::max(top.y, bottom.y)};
 }
 
+int32_t ContextMenuTop(int32_t y, const TPMPARAMS* params) {
+    return params ? std::max<int32_t>(y, params->rcExclude.bottom) : y;
+}
+
 void TDocForm::WMContextMenu(TMessage& m) {
     m.result = 1;
     // A right button's release asks too (the system's default handling); the press already showed its menu.

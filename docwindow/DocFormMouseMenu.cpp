@@ -17,6 +17,7 @@
 #include "document/HandleTable.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
+#include "docwindow/ContextMenuPlace.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -63,7 +64,7 @@ void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
         for (int i = 0; i < kMenuGroupCount; ++i)
             if (name == MenuGroupName(i)) menus.push_back(GroupMenu(i));
     }
-    ShowCombinedPopup(x, y, menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
+    ShowCombinedPopup(x, ContextMenuTop(y, form.KeyMenuParams), menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
 }
 
 bool IsColourOrNormalTool(uint8_t tool) {

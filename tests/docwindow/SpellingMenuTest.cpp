@@ -104,7 +104,7 @@ TEST_F(SpellingMenuTest, SuggestionReplacesTheWordAsOneStep) {
 }
 
 // After the word's own items: with text selected Cut, Copy, Paste and Delete, then the menus of what the selection
-// holds (a hyperlink around the word brings the hyperlink's menu).
+// holds (a hyperlink in it brings the hyperlink's menu); without a selection neither.
 TEST_F(SpellingMenuTest, MenuEndsWithTheClipboardAndTheSelectionsGroups) {
     auto* link = new TField;
     link->Kind = fkField;
@@ -112,30 +112,25 @@ TEST_F(SpellingMenuTest, MenuEndsWithTheClipboardAndTheSelectionsGroups) {
     link->Instruction = L"HYPERLINK \"https://example.org\"";
     doc->Fields.Add(link);
     const std::string h = std::to_string(link->Handle());
-    Add("<22=1033>my [" + h + "wrold]" + h + " is{2}");
-    struct Case {
-        bool selected;
-        bool clipboard;
-    };
-    for (const Case c : {Case{false, false}, Case{true, true}}) {
-        SCOPED_TRACE(c.selected);
+    Add("<22=1033>my wrold at [" + h + "site]" + h + " is{2}");
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
         Caret(5);
         ASSERT_TRUE(IsCaretOnMisspelling(*doc));
         TPopupMenu* menu = BuildSpellingMenu(*doc, CaretWord());
-        if (c.selected) doc->Select(0, 0, 0, 8);
+        if (selected) doc->Select(0, 0, 0, 16);
         AppendSpellingMenuGroups(*doc, *menu, doc->CaretPos);
         TMenuItem& items = *menu->Items();
         const int cut = IndexOf(items, kCmdCut);
-        EXPECT_EQ(cut >= 0, c.clipboard);
-        if (c.clipboard) {
-            ASSERT_GE(cut, 1);
-            EXPECT_TRUE(items.GetItem(cut - 1)->IsSeparator()) << "a separator before the clipboard's items";
-            EXPECT_EQ(IndexOf(items, kCmdCopy), cut + 1);
-            EXPECT_EQ(IndexOf(items, kCmdPaste), cut + 2);
-            EXPECT_EQ(IndexOf(items, kCmdDelete), cut + 3);
-        }
-        EXPECT_GT(IndexOf(items, kCmdHyperlinkMenu), IndexOf(items, kCmdIgnoreAllMisspellings))
-            << "the hyperlink's menu follows the word's items";
+        EXPECT_EQ(cut >= 0, selected);
+        EXPECT_EQ(IndexOf(items, kCmdHyperlinkMenu) >= 0, selected);
+        if (!selected) continue;
+        ASSERT_GE(cut, 1);
+        EXPECT_TRUE(items.GetItem(cut - 1)->IsSeparator()) << "a separator before the clipboard's items";
+        EXPECT_EQ(IndexOf(items, kCmdCopy), cut + 1);
+        EXPECT_EQ(IndexOf(items, kCmdPaste), cut + 2);
+        EXPECT_EQ(IndexOf(items, kCmdDelete), cut + 3);
+        EXPECT_GT(IndexOf(items, kCmdHyperlinkMenu), IndexOf(items, kCmdDelete)) << "the groups follow the clipboard";
         doc->ClearSelection();
     }
 }
