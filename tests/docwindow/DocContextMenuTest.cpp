@@ -287,3 +287,28 @@ TEST_F(DocContextMenuTest, PageGapHintFollowsTheWhiteSpaceOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pointer resting on a link: the application's hint timer asks the window, whose answer shows.
+TEST_F(DocContextMenuTest, RestingPointerOnALinkShowsItsHint) {
+    Options().optionFlags = savedFlags_ & ~kEditCtrlClickLinks;
+    OpenRtf(std::string(kRtfHead) + "See {\\field{\\*\\fldinst HYPERLINK \"https://example.org/links\"}{\\fldrslt website}} here\\par}");
+    POINT p = At(0, 6);
+    POINT screen = p;
+    ClientToScreen(Form().Handle(), &screen);
+    SetCursorPos(screen.x - 2, screen.y);
+    PostMessageA(Form().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x - 2, p.y));
+    Pump();
+    SetCursorPos(screen.x, screen.y);
+    PostMessageA(Form().Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    const DWORD start = GetTickCount();
+    while (!Application()->HintShowing() && GetTickCount() - start < 3000) {
+        Pump();
+        Sleep(20);
+    }
+    EXPECT_TRUE(Application()->HintShowing());
+    Application()->CancelHint();
+}
+
+}  // namespace

@@ -1048,6 +1048,45 @@ void RightClickWordStep(TRun& run, const std::string& n) {
     run.Fail("the first line shows fewer words");
 }
 
+// The pointer rests just right of the caret, at its middle.
+void HoverCaretStep(TRun& run, const std::string&) {
+    Settle(run.program, 4);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(run.program.Thread(), &info) || !info.hwndCaret) return run.Fail("no caret");
+    POINT at{info.rcCaret.right + 2, (info.rcCaret.top + info.rcCaret.bottom) / 2};
+    ClientToScreen(info.hwndCaret, &at);
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x - 1, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
+
+// Until the program shows a hint window holding at least that many pixels of ink across (its text).
+void HintShowsStep(TRun& run, const std::string& width) {
+    RECT shown{};
+    int inkWidth = 0;
+    WaitFor(5000, [&] {
+        for (HWND w = FindWindowA("THintWindow", nullptr); w; w = FindWindowExA(nullptr, w, "THintWindow", nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process != run.program.pi.dwProcessId || !IsWindowVisible(w)) continue;
+            GetWindowRect(w, &shown);
+            const TShot shot = Capture(shown);
+            int left = INT_MAX, right = INT_MIN;
+            for (int y = shown.top + 2; y < shown.bottom - 2; ++y)
+                for (int x = shown.left + 2; x < shown.right - 2; ++x)
+                    if (IsDark(shot.At(x, y))) left = std::min(left, x), right = std::max(right, x);
+            inkWidth = right >= left ? right - left : 0;
+            if (inkWidth >= std::atoi(width.c_str())) return true;
+        }
+        return false;
+    });
+    std::string seen;
+    for (HWND popup : ProgramPopups(run)) seen += " " + ClassOf(popup);
+    EXPECT_GE(inkWidth, std::atoi(width.c_str())) << "no hint with text showed; the program shows:" << seen;
+}
+
 // Until a pop-up menu shows (it stays for the next steps).
 void MenuOpenStep(TRun& run, const std::string&) {
     if (!WaitFor(5000, [] { return OpenMenu() != nullptr; })) run.Fail("no menu opened");
@@ -1126,6 +1165,8 @@ const TVerb kVerbs[] = {
     {"bullet", BulletStep},
     {"right-click-caret", RightClickCaretStep},
     {"right-click-word", RightClickWordStep},
+    {"hover-caret", HoverCaretStep},
+    {"hint-shows", HintShowsStep},
     {"menu-open", MenuOpenStep},
     {"menu-closed", MenuClosedStep},
     {"file-table-rows", FileTableRowsStep},
