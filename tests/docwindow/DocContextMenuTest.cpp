@@ -312,3 +312,28 @@ TEST_F(DocContextMenuTest, RestingPointerOnALinkShowsItsHint) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each right click collects the groups from the selection as it is then: a click on plain text first must not
+// leave the hyperlink's menu out of a later click on a link.
+TEST_F(DocContextMenuTest, EachRightClickCollectsTheGroupsAfresh) {
+    OpenRtf(std::string(kRtfHead) + "Plain words {\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt website}} end\\par}");
+    struct TCase {
+        int32_t ch;
+        bool link;
+    };
+    for (const TCase c : {TCase{2, false}, TCase{14, true}, TCase{3, false}}) {
+        SCOPED_TRACE(c.ch);
+        gShown = {};
+        const POINT p = At(0, c.ch);
+        PostMessageA(Form().Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+        Pump();
+        PostMessageA(Form().Handle(), WM_RBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+        ASSERT_EQ(gShown.count, 1);
+        EXPECT_EQ((gShown.groups & mgHyperlink) != 0, c.link);
+    }
+}
+
+}  // namespace
