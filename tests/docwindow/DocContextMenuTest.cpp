@@ -286,9 +286,6 @@ TEST_F(DocContextMenuTest, PageGapHintFollowsTheWhiteSpaceOption) {
     EXPECT_FALSE(DocHintFor(*doc_, TDocHitTestRec{}, false, false).Show);
 }
 
-}  // namespace
-
-namespace {
 
 // The pointer resting on a link: the application's hint timer asks the window, whose answer shows.
 TEST_F(DocContextMenuTest, RestingPointerOnALinkShowsItsHint) {
@@ -311,9 +308,6 @@ TEST_F(DocContextMenuTest, RestingPointerOnALinkShowsItsHint) {
     Application()->CancelHint();
 }
 
-}  // namespace
-
-namespace {
 
 // Each right click collects the groups from the selection as it is then: a click on plain text first must not
 // leave the hyperlink's menu out of a later click on a link.
