@@ -26,7 +26,8 @@ enum TMenuSlot : int {
     msDocBar = 2,
     msStatusBar = 3,
     msStatusSpellcheck = 4,
-    msStatusWritingData = 5
+    msStatusWritingData = 5,
+    msFirstContextGroup = 6  // the document window's 16 context-menu groups, in the order of their bits
 };
 // WM_HOTKEY's identifier of Esc, registered while a capture or a long operation holds.
 constexpr int32_t kEscHotKey = 50;

@@ -4,6 +4,7 @@
 // the program knows both sides, so the wiring lives here, in one place.
 #include "app/Seams.h"
 
+#include "app/ContextMenuSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
@@ -133,6 +134,7 @@ void InstallSeams() {
     InstallFindSeams();  // the find commands, their window and the session's questions
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
+    InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
     InstallSpellcheckServices();  // words are checked, and language lists know the installed spellcheckers
     InstallSpellingSeams();  // the Spellcheck command with its dialog; checking waits while a box is up
     InstallFormatDialogSeams();  // File > Page Settings
@@ -146,6 +148,7 @@ void RemoveSeams() {
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();
     RemoveSpellcheckServices();
+    RemoveContextMenuSeams();
     RemoveDocWindowSeams();
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});

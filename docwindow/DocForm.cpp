@@ -506,11 +506,19 @@ void TDocForm::Dispatch(TMessage& m) {
     case WM_KEYUP: WMKeyUp(m); return;
     case RM_KEYDOWN: CNKeyDown(m); return;
     case RM_CHAR: CNChar(m); return;
+    case WM_CONTEXTMENU: WMContextMenu(m); return;
+    case FM_HINTSHOW: CMHintShow(m); return;
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
     case WM_SYSCHAR:
         if (Answers<TDocWindowServices>().longOperationRunning && Answers<TDocWindowServices>().longOperationRunning())
             return;
+        // Shift+F10 is the context-menu key; the system's own handling would open the menu bar as well.
+        if (m.wParam == VK_F10 && (m.msg == WM_SYSKEYDOWN || m.msg == WM_SYSKEYUP) && GetKeyState(VK_SHIFT) < 0 &&
+            GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+            if (m.msg == WM_SYSKEYDOWN) Perform(WM_CONTEXTMENU, reinterpret_cast<intptr_t>(Handle()), -1);
+            return;
+        }
         if (Answers<TDocWindowServices>().hotKeyMessage && Answers<TDocWindowServices>().hotKeyMessage(m)) return;
         TCommandForm::Dispatch(m);
         return;

@@ -24,6 +24,7 @@ class TScrollBarEx;
 class TSVInactivePane;
 class TSVResizer;
 struct TDocHitTestRec;
+struct tagTPMPARAMS;
 
 // The flag word's bits.
 enum TDocFormFlag : uint32_t {
@@ -260,6 +261,14 @@ public:
     void StartDragAutoScroll(uint32_t keys, int32_t x, int32_t y);
     void SetMouseCursor(int32_t index);
     // ==== mouse clicks, moves, cursors and text drags: end
+    // ==== hints and the keyboard's context menu (DocFormHints.cpp, DocFormContextMenu.cpp): begin
+public:
+    tagTPMPARAMS* KeyMenuParams = nullptr;  // while the keyboard's context menu opens: the caret line it keeps free
+    void CMHintShow(TMessage& m);
+    void WMContextMenu(TMessage& m);
+    // The spelling menu of the word at the caret; the caret goes back to p once it is built.
+    void ShowSpellingMenu(const TDocPosRec& p);
+    // ==== hints and the keyboard's context menu: end
     // ==== split view (DocFormSplit.cpp, the geometry in SplitPanes.h): begin
 public:
     TRect ActivePaneRect{}, InactivePaneRect{}, DividerRect{};  // client coordinates; the last two empty unsplit

@@ -103,6 +103,10 @@ void TDocForm::WMKeyDown(TMessage& m) {
     TCommandForm::Dispatch(m);
     if (ToolbarsCustomizing() || !IsUsable() || m.result) return;
     TDoc& doc = *Doc;
+    if (key == VK_APPS && GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0) {
+        Perform(WM_CONTEXTMENU, reinterpret_cast<intptr_t>(Handle()), -1);
+        return;
+    }
     if (key == VK_CONTROL) {
         // The drag-copy state belongs to the drag feedback, which shows nothing yet; the bit is what it reads.
         if ((Flags & dffPressOnSelection) && (Flags & dffSubstituteCaret)) Flags |= dffDragCopies;
@@ -137,6 +141,8 @@ void TDocForm::WMKeyUp(TMessage& m) {
         TMessage up{WM_SYSKEYUP, m.wParam, m.lParam, 0};
         services.hotKeyMessage(up);
     }
+    // The context-menu key opened its menu when it went down; the system's handling of its release would again.
+    if (static_cast<uint32_t>(m.wParam) == VK_APPS) return;
     TCommandForm::Dispatch(m);
     if (static_cast<uint32_t>(m.wParam) == VK_CONTROL && !ToolbarsCustomizing() && IsUsable() &&
         (Flags & dffPressOnSelection))

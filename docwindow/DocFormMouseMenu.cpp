@@ -17,6 +17,7 @@
 #include "document/HandleTable.h"
 #include "document/paragraphs/Par.h"
 #include "document/paragraphs/ParServices.h"
+#include "docwindow/ContextMenuPlace.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocHitTest.h"
@@ -63,7 +64,7 @@ void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
         for (int i = 0; i < kMenuGroupCount; ++i)
             if (name == MenuGroupName(i)) menus.push_back(GroupMenu(i));
     }
-    ShowCombinedPopup(x, y, menus, nullptr, static_cast<int>(menus.size()) - 1);
+    ShowCombinedPopup(x, ContextMenuTop(y, form.KeyMenuParams), menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
 }
 
 bool IsColourOrNormalTool(uint8_t tool) {
@@ -75,6 +76,8 @@ bool IsColourOrNormalTool(uint8_t tool) {
 uint16_t TDocForm::CollectMenuGroups(uint8_t fieldType) {
     TDoc& doc = *Doc;
     uint16_t groups = mgClipboard;
+    // Refilled from the selection as it is now: nothing else marks the lists stale when the selection moves.
+    doc.SetStateFlag(sfSelectionFieldsValid, false);
     doc.CollectSelectionFields(fieldType);
     const TSelectionFieldLists& lists = doc.GetSelectionFields();
     if (lists.typed.Count() > 0) groups |= mgField;
@@ -150,7 +153,9 @@ void TDocForm::WMRButtonDown(TMessage& m) {
         }
         uint16_t groups = CollectMenuGroups(fieldType);
         const bool shapeSelected = r.Shape && doc.SelectedShapes.Contains(r.Shape);
-        if (r.OnSelection || shapeSelected) {
+        if ((Flags & dffHitAtCaret) && !doc.HasSelection() && doc.SelectedShapes.Count() > 0) {
+            groups |= mgPicture;  // the keyboard's menu for the selected shapes
+        } else if (r.OnSelection || shapeSelected) {
             const int pictures = doc.CollectSelectedShapes(nullptr, nullptr, 1);
             if ((r.OnInlineShape || r.Shape) && pictures > 0) {
                 groups |= mgPicture;
@@ -188,10 +193,7 @@ void TDocForm::WMRButtonDown(TMessage& m) {
             constexpr uint8_t kMarksShown = svCheckWhileTyping | svShowMarks;
             if (!doc.PrintPreview && (Options().spellViewFlags & kMarksShown) == kMarksShown &&
                 IsCaretOnMisspelling(doc)) {
-                if (CaretMayShow()) ShowTextCaret();
-                POINT screen{p.x, p.y};
-                if (HandleAllocated()) ::ClientToScreen(Handle(), &screen);
-                BuildSpellingMenu(doc, CaretWord())->Popup(screen.x, screen.y);
+                ShowSpellingMenu(r.Pos);
                 return;
             }
             groups |= mgTextFormat;

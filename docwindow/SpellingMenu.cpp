@@ -7,6 +7,11 @@
 #include <string>
 
 #include "document/Doc.h"
+#include "document/HandleTable.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/lists/AutoList.h"
+#include "document/paragraphs/Par.h"
 #include "foundation/CommandIds.h"
 #include "foundation/strings/CodePages.h"
 #include "framework/menus/Menu.h"
@@ -81,4 +86,54 @@ TPopupMenu* BuildSpellingMenu(TDoc& doc, const TCaretWord& w) {
     }
     BindMenu(*gMenu);
     return gMenu.get();
+}
+
+namespace {
+
+// The group's menu resource appended to the menu after a separator.
+void AppendGroup(TPopupMenu& menu, const char* name, bool separator) {
+    if (separator) menu.AddSeparator();
+    LoadMenuFromResource(menu, name);
+}
+
+}  // namespace
+
+void AppendSpellingMenuGroups(TDoc& doc, TPopupMenu& menu, const TDocPosRec& p) {
+    if (doc.HasSelection()) {
+        // The clipboard commands with their own captions, from the clipboard group's menu.
+        TPopupMenu clipboard(nullptr);
+        LoadMenuFromResource(clipboard, "CLIPBRD");
+        menu.AddSeparator();
+        for (const int32_t command : {kCmdCut, kCmdCopy, kCmdPaste, kCmdDelete}) {
+            const int at = IndexOfCommand(*clipboard.Items(), command);
+            if (at < 0) continue;
+            auto* item = new TMenuItem(&menu);
+            item->SetCaption(clipboard.Items()->GetItem(at)->Caption());
+            item->SetTag(command);
+            menu.Items()->Add(item);
+        }
+    }
+    const TField* field = doc.GetFieldAt(p, nullptr, nullptr, 255, fkField);
+    doc.SetStateFlag(sfSelectionFieldsValid, false);  // refilled from the selection as it is now
+    doc.CollectSelectionFields(field ? field->Type : 255);
+    const TSelectionFieldLists& lists = doc.GetSelectionFields();
+    bool first = true;
+    const std::pair<const TList*, const char*> fieldGroups[] = {
+        {&lists.typed, "FIELD"}, {&lists.hyperlinks, "HLINK"}, {&lists.tocs, "TOC"}, {&lists.indexes, "INDEX"}};
+    for (const auto& [list, name] : fieldGroups) {
+        if (list->Count() == 0) continue;
+        AppendGroup(menu, name, first);
+        first = false;
+    }
+    const bool footnotes = lists.footnotes.Count() > 0, endnotes = lists.endnotes.Count() > 0;
+    if (footnotes || endnotes) AppendGroup(menu, footnotes && endnotes ? "FOOTENDNOTE" : footnotes ? "FOOTNOTE" : "ENDNOTE", true);
+    if (lists.headings.Count() > 0) AppendGroup(menu, "HEADING", true);
+    const int32_t par = doc.GetSelectionStartPar();
+    if (par >= 0 && par < doc.GetParCount()) {
+        const TPar* paragraph = doc.GetPar(par);
+        if (const auto* list = ObjectOf<TAutoList>(static_cast<THandle>(paragraph->Format.AutoList)))
+            AppendGroup(menu, list->IsBulletLevel(paragraph->Format.ListLevel) ? "BLIST" : "NLIST", true);
+    }
+    if (lists.dropCaps.Count() > 0) AppendGroup(menu, "DROPCAP", true);
+    BindMenu(menu);
 }

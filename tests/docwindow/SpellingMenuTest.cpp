@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "document/Doc.h"
+#include "document/fields/Field.h"
 #include "docwindow/SpellingMenu.h"
 #include "editing/UndoTestSupport.h"
 #include "foundation/CommandIds.h"
@@ -99,4 +101,36 @@ TEST_F(SpellingMenuTest, SuggestionReplacesTheWordAsOneStep) {
     EXPECT_EQ(Plain(), "my world is");
     doc->Undo(true);
     EXPECT_EQ(Plain(), "my wrold is");
+}
+
+// After the word's own items: with text selected Cut, Copy, Paste and Delete, then the menus of what the selection
+// holds (a hyperlink in it brings the hyperlink's menu); without a selection neither.
+TEST_F(SpellingMenuTest, MenuEndsWithTheClipboardAndTheSelectionsGroups) {
+    auto* link = new TField;
+    link->Kind = fkField;
+    link->Type = ftHyperlink;
+    link->Instruction = L"HYPERLINK \"https://example.org\"";
+    doc->Fields.Add(link);
+    const std::string h = std::to_string(link->Handle());
+    Add("<22=1033>my wrold at [" + h + "site]" + h + " is{2}");
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected);
+        Caret(5);
+        ASSERT_TRUE(IsCaretOnMisspelling(*doc));
+        TPopupMenu* menu = BuildSpellingMenu(*doc, CaretWord());
+        if (selected) doc->Select(0, 0, 0, 16);
+        AppendSpellingMenuGroups(*doc, *menu, doc->CaretPos);
+        TMenuItem& items = *menu->Items();
+        const int cut = IndexOf(items, kCmdCut);
+        EXPECT_EQ(cut >= 0, selected);
+        EXPECT_EQ(IndexOf(items, kCmdHyperlinkMenu) >= 0, selected);
+        if (!selected) continue;
+        ASSERT_GE(cut, 1);
+        EXPECT_TRUE(items.GetItem(cut - 1)->IsSeparator()) << "a separator before the clipboard's items";
+        EXPECT_EQ(IndexOf(items, kCmdCopy), cut + 1);
+        EXPECT_EQ(IndexOf(items, kCmdPaste), cut + 2);
+        EXPECT_EQ(IndexOf(items, kCmdDelete), cut + 3);
+        EXPECT_GT(IndexOf(items, kCmdHyperlinkMenu), IndexOf(items, kCmdDelete)) << "the groups follow the clipboard";
+        doc->ClearSelection();
+    }
 }

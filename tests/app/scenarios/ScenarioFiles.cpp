@@ -62,6 +62,16 @@ bool MadeFile(const std::string& name, std::string& bytes) {
         bytes += "}";
         return true;
     }
+    if (name == "link.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "{\\field{\\*\\fldinst HYPERLINK \"https://example.org/velmoran/links\"}{\\fldrslt website}}\\par}";
+        return true;
+    }
+    if (name == "table.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 Before\\par "
+                "\\trowd\\cellx3000\\cellx6000\\pard\\intbl One\\cell Two\\cell\\row\\pard After\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

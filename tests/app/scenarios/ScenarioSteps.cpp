@@ -1001,6 +1001,113 @@ void RightClickMarkStep(TRun& run, const std::string&) {
     Settle(run.program, 4);
 }
 
+// ---- context menus of the document window
+// The program's pop-up menu shown now, or nil.
+HWND OpenMenu() {
+    for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+        if (IsWindowVisible(w)) return w;
+    return nullptr;
+}
+
+// A right click just right of the caret, at its middle (the caret as the system knows it).
+void RightClickCaretStep(TRun& run, const std::string&) {
+    Settle(run.program, 4);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(run.program.Thread(), &info) || !info.hwndCaret) return run.Fail("no caret");
+    POINT at{info.rcCaret.right + 1, (info.rcCaret.top + info.rcCaret.bottom) / 2};
+    ClientToScreen(info.hwndCaret, &at);
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTDOWN);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTUP);
+    Settle(run.program, 4);
+}
+
+// A right click on the first line's word n (as click-word finds it).
+void RightClickWordStep(TRun& run, const std::string& n) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    const size_t index = static_cast<size_t>(std::max(1, std::atoi(n.c_str())) - 1);
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> words = InkBlobs(shot, line);
+        if (words.size() < 2) continue;
+        if (index >= words.size()) break;
+        const POINT at{(words[index].left + words[index].right) / 2, (line.top + line.bottom) / 2};
+        HWND desktop = GetDesktopWindow();
+        apptest::MouseTo(desktop, at);
+        Settle(run.program, 1);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_RIGHTUP);
+        Settle(run.program, 4);
+        return;
+    }
+    run.Fail("the first line shows fewer words");
+}
+
+// The pointer rests just right of the caret, at its middle.
+void HoverCaretStep(TRun& run, const std::string&) {
+    Settle(run.program, 4);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(run.program.Thread(), &info) || !info.hwndCaret) return run.Fail("no caret");
+    POINT at{info.rcCaret.right + 2, (info.rcCaret.top + info.rcCaret.bottom) / 2};
+    ClientToScreen(info.hwndCaret, &at);
+    apptest::MouseTo(GetDesktopWindow(), POINT{at.x - 1, at.y});
+    Settle(run.program, 1);
+    apptest::MouseTo(GetDesktopWindow(), at);
+    Settle(run.program, 2);
+}
+
+// Until the program shows a hint window holding at least that many pixels of ink across (its text).
+void HintShowsStep(TRun& run, const std::string& width) {
+    RECT shown{};
+    int inkWidth = 0;
+    WaitFor(5000, [&] {
+        for (HWND w = FindWindowA("THintWindow", nullptr); w; w = FindWindowExA(nullptr, w, "THintWindow", nullptr)) {
+            DWORD process = 0;
+            GetWindowThreadProcessId(w, &process);
+            if (process != run.program.pi.dwProcessId || !IsWindowVisible(w)) continue;
+            GetWindowRect(w, &shown);
+            const TShot shot = Capture(shown);
+            int left = INT_MAX, right = INT_MIN;
+            for (int y = shown.top + 2; y < shown.bottom - 2; ++y)
+                for (int x = shown.left + 2; x < shown.right - 2; ++x)
+                    if (IsDark(shot.At(x, y))) left = std::min(left, x), right = std::max(right, x);
+            inkWidth = right >= left ? right - left : 0;
+            if (inkWidth >= std::atoi(width.c_str())) return true;
+        }
+        return false;
+    });
+    std::string seen;
+    for (HWND popup : ProgramPopups(run)) seen += " " + ClassOf(popup);
+    EXPECT_GE(inkWidth, std::atoi(width.c_str())) << "no hint with text showed; the program shows:" << seen;
+}
+
+// Until a pop-up menu shows (it stays for the next steps).
+void MenuOpenStep(TRun& run, const std::string&) {
+    if (!WaitFor(5000, [] { return OpenMenu() != nullptr; })) run.Fail("no menu opened");
+    Settle(run.program, 2);
+}
+
+// No pop-up menu shows any more.
+void MenuClosedStep(TRun& run, const std::string&) {
+    if (!WaitFor(3000, [] { return OpenMenu() == nullptr; })) run.Fail("the menu stayed open");
+    Settle(run.program, 2);
+}
+
+// The file holds that many table rows.
+void FileTableRowsStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("file-table-rows NAME COUNT");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    EXPECT_EQ(doc->TableRows.Count(), std::atoi(words[1].c_str())) << words[0] << " table rows";
+}
+
 const TVerb kVerbs[] = {
     {"spell-marks", SpellMarksStep},
     {"right-click-mark", RightClickMarkStep},
@@ -1056,6 +1163,13 @@ const TVerb kVerbs[] = {
     {"file-exists", FileExistsStep},
     {"file-missing", FileMissingStep},
     {"bullet", BulletStep},
+    {"right-click-caret", RightClickCaretStep},
+    {"right-click-word", RightClickWordStep},
+    {"hover-caret", HoverCaretStep},
+    {"hint-shows", HintShowsStep},
+    {"menu-open", MenuOpenStep},
+    {"menu-closed", MenuClosedStep},
+    {"file-table-rows", FileTableRowsStep},
 };
 
 }  // namespace
