@@ -11,6 +11,7 @@
 #include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
+#include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 #include "framework/dialogs/DlgButtons.h"
 #include "foundation/interaction/Progress.h"
@@ -207,6 +208,24 @@ TEST_F(PrintJob, TwoSidedPrintingFollowsThePrintersAnswers) {
         EXPECT_FALSE(PrintingInProgress());
     }
     EXPECT_TRUE(gMessages.empty());
+}
+
+// Three pages make two sheets; two copies, four: the first prompt asks for them all.
+TEST_F(PrintJob, TheFirstPromptCountsTheSheetsOfEveryCopy) {
+    gRequest.printer = L"Laser";
+    gRequest.twoSided = true;
+    gRequest.copies = 2;
+    Options().print.prnDuplexInfoEx = "Laser||000";
+    std::string asked;
+    printtest::TFormSteps<TTwoSidePrintFrm> driver({[&asked](TTwoSidePrintFrm& p) {
+        char text[256] = {};
+        GetWindowTextA(p.Step1Lbl->Handle(), text, sizeof text);
+        asked = text;
+        printtest::Click(p.DlgButtons()->Button(dbCancel));
+    }});
+    PrintDocument(*doc);
+    EXPECT_EQ("Please place 4 blank paper sheet(s) in the input tray of your printer, then click OK.", asked);
+    EXPECT_EQ("", gRecorder.log);
 }
 
 TEST_F(PrintJob, TwoSidedPrintingCancelledAtTheFirstPromptPrintsNothing) {
