@@ -1,12 +1,15 @@
 // The print command runs the print job on the active document; the preview's clip and page setup read the
 // default printer's printable area, and entering print preview brings the fields up to date as printing does.
+// A zoom chosen in print preview becomes the zoom every later preview starts with.
 #include "app/PrintSeams.h"
 
 #include "commands/CommandServices.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/procedures/ProceduresHooks.h"
 #include "document/services/DocViewServices.h"
 #include "foundation/CommandIds.h"
 #include "foundation/Seam.h"
+#include "foundation/settings/Options.h"
 #include "print/PrintFields.h"
 #include "print/PrintJob.h"
 #include "print/PrinterMargins.h"
@@ -18,6 +21,11 @@ void RunPrintCommand(int32_t) {
     if (TDoc* doc = active ? active() : nullptr) PrintDocument(*doc);
 }
 
+void RememberPreviewZoom(int32_t percent, uint8_t fitMode) {
+    Options().defaultZoom = percent;
+    Options().defaultZoomMode = fitMode;
+}
+
 }  // namespace
 
 void InstallPrintSeams() {
@@ -26,6 +34,9 @@ void InstallPrintSeams() {
     view.printerMinMargins = PrinterMinMarginsForPaper;
     view.updateFieldsForPreview = UpdateFieldsForOutput;
     Install<TDocViewServices>(view);
+    TDataCommandHooks data = Answers<TDataCommandHooks>();
+    data.rememberPreviewZoom = RememberPreviewZoom;
+    Install<TDataCommandHooks>(data);
 }
 
 void RemovePrintSeams() {
@@ -34,4 +45,7 @@ void RemovePrintSeams() {
     view.printerMinMargins = nullptr;
     view.updateFieldsForPreview = nullptr;
     Install<TDocViewServices>(view);
+    TDataCommandHooks data = Answers<TDataCommandHooks>();
+    data.rememberPreviewZoom = nullptr;
+    Install<TDataCommandHooks>(data);
 }

@@ -31,6 +31,8 @@
 #include "print/SheetLayout.h"
 #include "print/SheetOutput.h"
 #include "print/TwoSidedPrinting.h"
+#include "print/TwoSidedPrompt.h"
+#include "print/TwoSidedWizard.h"
 
 const char kCannotInitPrinter[] = "Cannot initialize printer.";
 const char kPageRangeInvalid[] = "Page range is invalid.";
@@ -126,18 +128,6 @@ private:
     bool windowDisabled_ = false;
 };
 
-// Sheets go to the tray between the two passes; the user says when.
-bool AskTwoSidedPass(int32_t pass, int32_t sheets) {
-    if (pass == 0)
-        return MsgBox("Please place " + std::to_string(sheets) +
-                          " blank paper sheet(s) in the input tray of your printer, then click OK.",
-                      mkInformation, mbOK | mbCancel) == mrOK;
-    return MsgBox("When printing of the " + std::to_string(sheets) +
-                      " page(s) is complete, please move the stack of printed pages back into the input tray with "
-                      "the blank side facing DOWN, then click OK.",
-                  mkInformation, mbOK | mbCancel) == mrOK;
-}
-
 // The status bar counts the pages sent.
 class TProgressSink : public TPrintSink {
 public:
@@ -177,6 +167,11 @@ void PrintDocument(TDoc& doc) {
         return;
     }
 
+    // Two-sided printing asks once per printer how it works; without an answer nothing is printed.
+    TTwoSidedOptions twoSided;
+    const std::string printerName = NarrowFileName(request.printer);
+    if (!EnsureTwoSidedOptions(printerName, request.twoSided, twoSided)) return;
+
     std::vector<TPageRange> ranges;
     if (!ParsePageRanges(request.pages, doc.GetPageCount(), ranges)) {
         MsgBox(kPageRangeInvalid, mkWarning, mbOK);
@@ -198,6 +193,8 @@ void PrintDocument(TDoc& doc) {
     plan.twoSided = request.twoSided;
     plan.booklet = request.booklet;
     plan.bookletSize = request.bookletSize;
+    plan.duplexPrinter = twoSided.duplex != 0;
+    plan.stacking = twoSided.stacking;
     const int layout = std::clamp<int32_t>(request.layoutIndex, 0, kSheetLayoutCount - 1);
     plan.pagesPerSide = kSheetLayouts[layout].pagesPerSide;
 
@@ -224,7 +221,9 @@ void PrintDocument(TDoc& doc) {
     }
     if (!sink) return;
     TProgressSink progress(*sink, static_cast<int64_t>(plan.copies) * static_cast<int64_t>(plan.pageList.size()));
-    const auto ask = [](int32_t pass, int32_t sheets) { return AskTwoSidedPass(pass, sheets); };
+    const auto ask = [&](int32_t pass, int32_t sheets) {
+        return ShowTwoSidedPrintPrompt(printerName, sheets, pass, twoSided);
+    };
     const TPrintOutcome outcome = RunPrintOutput(progress, plan, ask);
     if (outcome == TPrintOutcome::landscapeBooklet) MsgBox(kLandscapeBooklet, mkInformation, mbOK);
     // A print-to-file name the user cancelled is no failure to report.

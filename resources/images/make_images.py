@@ -3,7 +3,11 @@
 SharedGlyphs.png (the strip of small interface glyphs: 22 glyphs 16 pixels wide, then 11 glyphs
 21 pixels wide, 16 pixels high, on the key colour red 128, green 128, blue 0) and Cat.png (the
 198 x 225 one-bit silhouette that illustrates picture wrapping and placement) and About.png (the
-120 x 220 picture of the About box: a written page with a blue pen).
+120 x 220 picture of the About box: a written page with a blue pen), and the two-sided printing pictures:
+DplxMain1.png (a printer with its input tray), DplxMain2.png (a printer's output tray), the overlays Dplx1.png to
+Dplx7.png (each on the key colour: the side printed on, the blank side up or down, the blank sheets, the sheet
+leaving face up or face down) and Binding1.png, Binding2.png (a book bound along the long edge, a tablet along
+the short edge).
 Run it again after changing a glyph; the PNG files are kept in the repository."""
 import math
 import os
@@ -168,7 +172,97 @@ def about():
     png(os.path.join(HERE, "About.png"), w, h, rows, 2, 8)
 
 
+PAPER = (255, 255, 255)
+EDGE = (90, 95, 105)
+BODY = (190, 196, 206)
+TRAY = (150, 156, 168)
+LINES = (70, 75, 85)
+ARROW = (200, 60, 40)
+
+
+def save(c, name):
+    rows = [bytearray(v for px in row for v in px) for row in c.px]
+    png(os.path.join(HERE, name), c.w, c.h, rows, 2, 8)
+
+
+def frame(c, x0, y0, x1, y1, fill, edge=EDGE):
+    c.rect(x0, y0, x1, y1, edge)
+    c.rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, fill)
+
+
+def sheet_edge_on(c, x0, y, x1, printed_top=False, printed_bottom=False):
+    """A sheet seen edge on: a thin white strip, a row of text marks on the printed side."""
+    frame(c, x0, y, x1, y + 4, PAPER)
+    for x in range(x0 + 3, x1 - 3, 4):
+        if printed_top:
+            c.rect(x, y - 2, x + 2, y - 1, LINES)
+        if printed_bottom:
+            c.rect(x, y + 5, x + 2, y + 6, LINES)
+
+
+def duplex_pictures():
+    # The printer with its input tray (left) and its paper path.
+    c = Canvas(112, 76, (236, 240, 246))
+    frame(c, 40, 14, 106, 62, BODY)
+    c.rect(46, 22, 100, 26, TRAY)
+    c.triangle([(12, 56), (44, 44), (44, 56)], TRAY)
+    sheet_edge_on(c, 14, 50, 42)
+    save(c, "DplxMain1.png")
+    # The output tray: the printer's front and a sheet lying in the tray.
+    c = Canvas(112, 76, (236, 240, 246))
+    frame(c, 56, 10, 108, 66, BODY)
+    c.rect(4, 56, 58, 60, TRAY)
+    save(c, "DplxMain2.png")
+    # Overlays, 28 x 28 on the key colour (bottom right pixel).
+    def overlay():
+        return Canvas(28, 28, KEY)
+    c = overlay()                      # 1: printed on the upper surface (a cross on top)
+    sheet_edge_on(c, 2, 16, 25, printed_top=True)
+    c.line(10, 4, 16, 10, ARROW); c.line(16, 4, 10, 10, ARROW)
+    save(c, "Dplx1.png")
+    c = overlay()                      # 2: printed on the reverse
+    sheet_edge_on(c, 2, 8, 25, printed_bottom=True)
+    c.line(10, 18, 16, 24, ARROW); c.line(16, 18, 10, 24, ARROW)
+    save(c, "Dplx2.png")
+    c = overlay()                      # 3: the blank side goes up
+    c.triangle([(14, 2), (4, 14), (24, 14)], ARROW); c.rect(11, 14, 17, 25, ARROW)
+    save(c, "Dplx3.png")
+    c = overlay()                      # 4: the blank side goes down
+    c.triangle([(14, 25), (4, 13), (24, 13)], ARROW); c.rect(11, 2, 17, 13, ARROW)
+    save(c, "Dplx4.png")
+    c = overlay()                      # 5: blank sheets, a stack
+    for y in (6, 11, 16, 21):
+        frame(c, 2, y, 25, y + 3, PAPER)
+    save(c, "Dplx5.png")
+    # 6 and 7 sit at the top left of the output tray: the sheet leaving, printed side up or down.
+    c = Canvas(52, 52, KEY)
+    sheet_edge_on(c, 4, 44, 50, printed_top=True)
+    c.triangle([(26, 4), (16, 16), (36, 16)], ARROW); c.rect(23, 16, 29, 30, ARROW)
+    save(c, "Dplx6.png")
+    c = Canvas(52, 52, KEY)
+    sheet_edge_on(c, 4, 44, 50, printed_bottom=True)
+    c.triangle([(26, 30), (16, 18), (36, 18)], ARROW); c.rect(23, 4, 29, 18, ARROW)
+    save(c, "Dplx7.png")
+    # Binding: two facing pages joined along the long edge; a tablet joined at the top, the back turned.
+    c = Canvas(112, 76, (236, 240, 246))
+    frame(c, 10, 10, 55, 68, PAPER); frame(c, 56, 10, 101, 68, PAPER)
+    c.rect(55, 8, 56, 70, EDGE)
+    for y in range(18, 62, 6):
+        c.rect(16, y, 48, y + 1, LINES); c.rect(62, y, 94, y + 1, LINES)
+    save(c, "Binding1.png")
+    c = Canvas(112, 76, (236, 240, 246))
+    frame(c, 26, 4, 86, 37, PAPER); frame(c, 26, 38, 86, 71, PAPER)
+    c.rect(24, 37, 88, 38, EDGE)
+    for y in range(10, 32, 6):
+        c.rect(32, y, 80, y + 1, LINES)
+    for y in range(44, 66, 6):
+        c.rect(32, y, 80, y + 1, LINES)
+    c.triangle([(56, 60), (50, 52), (62, 52)], ARROW)   # read the other way up
+    save(c, "Binding2.png")
+
+
 if __name__ == "__main__":
     shared_glyphs()
     cat()
     about()
+    duplex_pictures()

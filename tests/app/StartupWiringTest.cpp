@@ -26,6 +26,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/procedures/FileProcedures.h"
+#include "commands/executors/DataCommands.h"
 #include "commands/executors/WindowCommands.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/lists/ListGallery.h"
@@ -332,6 +333,20 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(direct.bottom, viaSeam.bottom);
      }},
     {VEL_ENTRY(TDocViewServices, updateFieldsForPreview), nullptr},  // PrintPreviewShowsTheCurrentPageCount
+    {VEL_ENTRY(TDataCommandHooks, rememberPreviewZoom),
+     [](TDoc& doc) {
+         // A zoom chosen in print preview is the zoom the next preview starts with; the view keeps its own.
+         const int32_t viewZoom = doc.zoom;
+         doc.SetPrintPreview(true);
+         TZoomParam zoom{150, 0};
+         CommandManager().ExecuteCommandWithData(kCmdZoom, &zoom);
+         doc.SetPrintPreview(false);
+         EXPECT_EQ(viewZoom, doc.zoom);
+         EXPECT_EQ(150, Options().defaultZoom);
+         doc.SetPrintPreview(true);
+         EXPECT_EQ(150, doc.zoom);
+         doc.SetPrintPreview(false);
+     }},
     {VEL_ENTRY(TCalculatorServices, putResult), nullptr},  // CaseCalculateAndLastEditRunAsTheHotKeysRunThem
     {VEL_ENTRY(TRefreshServices, windowSplit),
      [](TDoc& doc) {

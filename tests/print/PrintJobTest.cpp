@@ -5,14 +5,22 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "FormSteps.h"
+#include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "framework/controls/Label.h"
+#include "framework/controls/TabControls.h"
+#include "framework/dialogs/DlgButtons.h"
 #include "foundation/interaction/Progress.h"
 #include "graphics/GraphicsTestSupport.h"
 #include "layout/PaginationTestSupport.h"
 #include "print/PagePrinter.h"
 #include "print/PrintJob.h"
 #include "print/PrintState.h"
+#include "print/TwoSidedPrompt.h"
 
 namespace {
 
@@ -69,6 +77,7 @@ protected:
         Add("Third{2}");
     }
     pagetest::TPaginationScope pagination_;
+    TOptionsScope options_;
     TSeamScope<TPrintTestHooks> hooks_{TPrintTestHooks{AnswerDialog, Recorder}};
     TSeamScope<TAskUserServices> asking_{TAskUserServices{RecordMessage}};
 };
@@ -148,12 +157,87 @@ TEST_F(PrintJob, TheStatusBarCountsThePagesSent) {
 
 TEST_F(PrintJob, ALandscapeBookletSaysWhyAndPrintsNothing) {
     SetPage(Section(0), 8640, 4320);
+    gRequest.printer = L"Laser";
+    Options().print.prnDuplexInfoEx = "Laser||000";  // its two-sided options are known
     gRequest.twoSided = gRequest.booklet = true;
     gRequest.layoutIndex = 1;  // two landscape pages go one above the other: one column
     PrintDocument(*doc);
     EXPECT_EQ("", gRecorder.log);
     ASSERT_EQ(1u, gMessages.size());
     EXPECT_EQ(kLandscapeBooklet, gMessages[0]);
+}
+
+// Manual two-sided printing follows the printer's stored answers: the prompts before each pass, the order of the
+// passes; a duplex printer prints without them. The three pages make 2 sheets.
+TEST_F(PrintJob, TwoSidedPrintingFollowsThePrintersAnswers) {
+    using P = TTwoSidePrintFrm;
+    struct TCase {
+        const char* stored;
+        bool okSecond;
+        const char* log;
+        int prompts;
+    } cases[] = {
+        {"Laser||000", true, "[()(3)(1)][(2)]", 2},
+        {"Laser||001", true, "[(1)(3)()][(2)]", 2},
+        {"Laser||003", true, "[()(2)][(3)(1)]", 2},
+        {"Laser||001", false, "[(1)(3)()]", 2},  // the second prompt cancelled: the first pass is out
+        {"Laser||100", true, "[(1)(2)(3)]", 0},  // a duplex printer turns the sheets itself
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        gRecorder = TJobRecorder{};
+        gRequest.printer = L"Laser";
+        gRequest.twoSided = true;
+        Options().print.prnDuplexInfoEx = c.stored;
+        std::vector<std::string> labels;
+        auto answer = [&labels](bool ok) {
+            return [&labels, ok](P& p) {
+                labels.push_back(p.PageCtrl->ActivePage() == p.StepASheet ? "A" : "B");
+                printtest::Click(p.DlgButtons()->Button(ok ? dbOK : dbCancel));
+            };
+        };
+        {
+            printtest::TFormSteps<P> driver({answer(true), answer(c.okSecond)});
+            PrintDocument(*doc);
+        }
+        EXPECT_EQ(c.log, gRecorder.log);
+        EXPECT_EQ(c.prompts, static_cast<int>(labels.size()));
+        if (c.prompts == 2) {
+            EXPECT_EQ((std::vector<std::string>{"A", "B"}), labels);
+        }
+        EXPECT_FALSE(PrintingInProgress());
+    }
+    EXPECT_TRUE(gMessages.empty());
+}
+
+// Three pages make two sheets; two copies, four: the first prompt asks for them all.
+TEST_F(PrintJob, TheFirstPromptCountsTheSheetsOfEveryCopy) {
+    gRequest.printer = L"Laser";
+    gRequest.twoSided = true;
+    gRequest.copies = 2;
+    Options().print.prnDuplexInfoEx = "Laser||000";
+    std::string asked;
+    printtest::TFormSteps<TTwoSidePrintFrm> driver({[&asked](TTwoSidePrintFrm& p) {
+        char text[256] = {};
+        GetWindowTextA(p.Step1Lbl->Handle(), text, sizeof text);
+        asked = text;
+        printtest::Click(p.DlgButtons()->Button(dbCancel));
+    }});
+    PrintDocument(*doc);
+    EXPECT_EQ("Please place 4 blank paper sheet(s) in the input tray of your printer, then click OK.", asked);
+    EXPECT_EQ("", gRecorder.log);
+}
+
+TEST_F(PrintJob, TwoSidedPrintingCancelledAtTheFirstPromptPrintsNothing) {
+    gRequest.printer = L"Laser";
+    gRequest.twoSided = true;
+    Options().print.prnDuplexInfoEx = "Laser||001";
+    printtest::TFormSteps<TTwoSidePrintFrm> driver(
+        {[](TTwoSidePrintFrm& p) { printtest::Click(p.DlgButtons()->Button(dbCancel)); }});
+    PrintDocument(*doc);
+    EXPECT_EQ("", gRecorder.log);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_FALSE(PrintingInProgress());
 }
 
 TEST_F(PrintJob, WithoutAPrinterContextTheJobCannotStart) {

@@ -1,0 +1,140 @@
+// The previewer's document is a headless one: it has no window, so the view it is painted in is the bitmap, and
+// the pages the bitmap covers are painted one by one, as the document window paints the pages in its view.
+#include "print/DocPreviewer.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "document/colors/ColorManager.h"
+#include "document/colors/ColorScheme.h"
+#include "document/Doc.h"
+#include "document/sections/Section.h"
+#include "formats/DocOpen.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/streams/EncryptionManager.h"
+#include "framework/forms/CurrentScreen.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
+
+namespace {
+
+constexpr int32_t kPageEdge = 20;  // pixels round the page in a bitmap sized for it
+constexpr int32_t kFitTextMargin = 40;
+constexpr int32_t kMinZoom = 10, kMaxZoom = 500;
+
+// The reading of another encrypted document may be under way (a question it asked runs the message loop):
+// the cipher's whole working state is put back, however the load ends.
+class TCipherStateKeeper {
+public:
+    TCipherStateKeeper() : saved_(GetEncryptionManager()) {}
+    ~TCipherStateKeeper() { GetEncryptionManager() = saved_; }
+    TCipherStateKeeper(const TCipherStateKeeper&) = delete;
+    TCipherStateKeeper& operator=(const TCipherStateKeeper&) = delete;
+
+private:
+    TEncryptionManager saved_;
+};
+
+// A preview's reading says nothing on the status bar: the message there stays as it was.
+class TQuietLoad {
+public:
+    TQuietLoad() : saved_(ShowProgressFlag()) { ShowProgressFlag() = false; }
+    ~TQuietLoad() { ShowProgressFlag() = saved_; }
+    TQuietLoad(const TQuietLoad&) = delete;
+    TQuietLoad& operator=(const TQuietLoad&) = delete;
+
+private:
+    bool saved_;
+};
+
+void FillEntry(HDC dc, const RECT& rect, int entry) {
+    FillRect(dc, &rect, ColorManager().CurrentPalette().Brush(entry));
+}
+
+}  // namespace
+
+int32_t TextWidthFitZoom(TDoc& doc, int32_t viewWidth) {
+    doc.RebuildSectionIndex();
+    const int32_t textWidth = TwipsToPixels(doc.MaxPage.TextWidth);
+    if (textWidth <= 0) return doc.zoom;
+    return std::clamp(MulDiv(viewWidth - kFitTextMargin, 100, textWidth), kMinZoom, kMaxZoom);
+}
+
+TDocPreviewer::TDocPreviewer() = default;
+
+TDocPreviewer::~TDocPreviewer() {
+    Clear();
+}
+
+void TDocPreviewer::Clear() {
+    if (!loaded_) return;
+    Doc.reset();
+    loaded_ = false;
+}
+
+bool TDocPreviewer::LoadDocument(const std::string& fileName, int32_t formatId) {
+    TDocOpeningOptions options;
+    options.Source = 0;
+    options.FormatId = formatId;
+    options.FileName = fileName;
+    Clear();
+    Doc = std::make_unique<TDoc>(true);
+    Doc->SetStateFlag(sfCopyWithoutAsking, true);
+    Doc->SetStateFlag(sfFixedFormat, true);
+    {
+        TCipherStateKeeper cipher;
+        TQuietLoad quiet;
+        loaded_ = Doc->Open(options);
+    }
+    if (!loaded_) Doc.reset();
+    return loaded_;
+}
+
+void TDocPreviewer::RenderFirstPage(TBitmap& bitmap, bool fit) {
+    if (!Doc || Doc->GetParCount() == 0) return;
+    TDoc& doc = *Doc;
+    if (!fit) {
+        const TSection* section = doc.GetPageSectionOfPar(0);
+        const int32_t pageWidth = section ? TwipsToPixels(section->PageParams.PageWidth) : 0;
+        const int32_t pageHeight = section ? TwipsToPixels(section->PageParams.PageHeight) : 0;
+        bitmap.SetSize(std::max(ScreenWidth(), pageWidth + kPageEdge), std::max(ScreenHeight(), pageHeight + kPageEdge));
+    }
+    const int32_t width = bitmap.GetWidth(), height = bitmap.GetHeight();
+    if (width <= 0 || height <= 0) return;
+
+    doc.SetStateFlag(sfCaretFollowsView, false);
+    doc.SetStateFlag(sfKeepClientSize, true);
+    doc.ZoomMode = fit ? 2 : 0;
+    doc.SetZoom(fit ? TextWidthFitZoom(doc, width) : 100);
+    doc.ArrangePages();
+    doc.SetStateFlag(sfNoInactiveLayer, true);
+
+    HDC dc = bitmap.GetCanvas()->RequireHandle();
+    SetHalftoneStretchMode(dc);
+    SetBkMode(dc, TRANSPARENT);
+    const bool pageLayout = doc.ViewMode == vmPageLayout;
+    FillEntry(dc, RECT{0, 0, width, height}, pageLayout ? seInterpageSpace : sePageBackground);
+    const TDocView& view = doc.View();
+    for (int32_t i = 0;; ++i) {
+        if (i >= doc.GetPageCount()) {
+            if (view.FullyPaginated) break;
+            doc.Paginate(doc.GetPageCount(), i);
+            if (i >= doc.GetPageCount()) break;
+        }
+        TPage* page = doc.GetPage(i);
+        const TRect& bounds = page->ViewBounds;
+        if (bounds.top >= height) break;
+        if (bounds.left >= width) continue;
+        FillEntry(dc, RECT{bounds.left, bounds.top, bounds.right, bounds.bottom}, sePageBackground);
+        page->Paint(dc, bounds.left, bounds.top, nullptr);
+        if (pageLayout) {
+            const RECT frame{bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1};
+            FrameRect(dc, &frame, ColorManager().CurrentPalette().Brush(sePageBorder));
+        }
+    }
+    doc.SetStateFlag(sfFullyPaginated, view.FullyPaginated != 0);
+    GdiFlush();
+}
