@@ -63,6 +63,7 @@ void TDoc::MarkFieldsDirty(int32_t firstPar, int32_t lastPar) {
         state.dirtyLast = lastPar;
     }
     SetStateFlag(sfFieldMarksDirty, true);
+    SetStateFlag(sfSelectionFieldsValid, false);  // the fields around the selection may have changed
 }
 
 // Positions past the edit move by whole paragraphs; those in joined paragraphs are put in the one they joined,

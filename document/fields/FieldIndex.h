@@ -61,6 +61,11 @@ struct TSelectionFieldLists {
     TList indexes;   // the INDEX field (8) around the selection's start
     TList headings;  // paragraph indexes (TList::IntAt), not fields
     TList dropCaps;
+    // Where the caret and the selection stood when the lists were filled: the lists are only current while they
+    // still stand there (a caret move does not always pass through the selection-change handling).
+    TDocPosRec caret{-1, -1, 0, 0};
+    TDocRangeRec firstRange{};
+    int rangeCount = -1;
 };
 
 // Owned by TDoc (FieldIndexData); everything here is derived from the marks and rebuilt by ReindexFields.

@@ -61,7 +61,18 @@ const TSelectionFieldLists& TDoc::GetSelectionFields() {
 void TDoc::CollectSelectionFields(uint8_t type) {
     ReindexFields();
     TSelectionFieldLists& lists = FieldIndexData->selection;
-    if (GetStateFlag(sfSelectionFieldsValid) && type == kAnyFieldType) return;
+    const int rangeCount = Selection ? Selection->GetCount() : 0;
+    const TDocRangeRec firstRange = rangeCount > 0 ? *Selection->GetRange(0) : TDocRangeRec{};
+    const auto samePos = [](const TDocPosRec& a, const TDocPosRec& b) {
+        return a.ParIndex == b.ParIndex && a.CharIndex == b.CharIndex;
+    };
+    const bool samePlace = lists.rangeCount == rangeCount && samePos(lists.caret, CaretPos) &&
+                           samePos(lists.firstRange.StartPos, firstRange.StartPos) &&
+                           samePos(lists.firstRange.EndPos, firstRange.EndPos);
+    if (GetStateFlag(sfSelectionFieldsValid) && type == kAnyFieldType && samePlace) return;
+    lists.caret = CaretPos;
+    lists.firstRange = firstRange;
+    lists.rangeCount = rangeCount;
     if (type != kAnyFieldType) lists.typed.Clear();
     for (TList* list : {&lists.hyperlinks, &lists.footnotes, &lists.endnotes, &lists.notes, &lists.tocs, &lists.indexes,
                         &lists.headings, &lists.dropCaps})

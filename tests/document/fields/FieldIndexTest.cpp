@@ -430,12 +430,25 @@ TEST_F(SelectionFieldsDoc, ListsOfTheSelection) {
     EXPECT_EQ(Headings(lists.headings), "1");
     EXPECT_TRUE(doc->GetStateFlag(sfSelectionFieldsValid));
 
+    // The selection moved without anybody saying so: the lists follow it.
     viewtest::SetRanges(*doc->Selection, {Range(0, 0, 0, 1)});
-    doc->CollectSelectionFields(kAnyFieldType);  // still valid: nothing recomputed
-    EXPECT_EQ(Names(lists.hyperlinks), "L");
-    doc->SetStateFlag(sfSelectionFieldsValid, false);
     doc->CollectSelectionFields(kAnyFieldType);
     EXPECT_EQ(Names(lists.hyperlinks) + "|" + Names(lists.notes) + "|" + Names(lists.tocs), "||T");
+}
+
+// The lists serve the command state and the context menus after every caret move and edit: once filled they
+// must not outlive the place or the text they were filled for.
+TEST_F(SelectionFieldsDoc, ListsFollowTheCaretAndTheText) {
+    const TSelectionFieldLists& lists = doc->GetSelectionFields();
+    SetDocPos(0, 2, doc->CaretPos);
+    doc->CollectSelectionFields(kAnyFieldType);
+    EXPECT_EQ(Names(lists.hyperlinks), "L");
+    SetDocPos(0, 5, doc->CaretPos);
+    doc->CollectSelectionFields(kAnyFieldType);
+    EXPECT_EQ(Names(lists.hyperlinks) + "|" + Names(lists.notes), "|N");
+    EXPECT_TRUE(doc->GetStateFlag(sfSelectionFieldsValid));
+    doc->MarkFieldsDirty(0, 0);
+    EXPECT_FALSE(doc->GetStateFlag(sfSelectionFieldsValid));
 }
 
 TEST_F(SelectionFieldsDoc, ListsAtTheCaret) {
