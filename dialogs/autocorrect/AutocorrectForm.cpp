@@ -126,7 +126,9 @@ void TAutocorrectForm::ShowQuestion(int32_t language, const std::wstring& word, 
         SetHelpContext(kHelpAutocorrectQuestion);
         Language = language;
         Word = word;
-        SetText(CaptionFor("AutoCorrect: %s", LangManager().GetLanguageName(language)));
+        // A primary language alone is named by its default sublanguage.
+        const int32_t named = language > 0 && language < 0x400 ? language | 0x400 : language;
+        SetText(CaptionFor("AutoCorrect: %s", LangManager().GetLanguageName(named)));
         Correct2Lbl->SetTextW(ShownLines(description));
         ::SetTimer(Handle(), kBlinkTimer, kBlinkPeriod, nullptr);
     }

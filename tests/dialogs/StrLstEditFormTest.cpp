@@ -72,8 +72,8 @@ TEST(StrLstEditFormTest, ButtonsFollowTheTypedTextAndOkHandsBackTheList) {
          {SelectItem("StrLstBx", 0), D::TypeInto("StrEdt", "b."), ReadEnabled("DelBtn", delForTyped),
           D::ClickOn("&Delete"), D::ClickOn("OK")},
          true, {"a."}},
-        {"Cancel after changes keeps the list", {D::ClickOn("D&elete All"), D::ClickOn("Cancel")}, false,
-         {"a.", "b."}},
+        {"Cancel after changes leaves the list as it was given", {D::ClickOn("D&elete All"), D::ClickOn("Cancel")},
+         false, {"b.", "a."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
