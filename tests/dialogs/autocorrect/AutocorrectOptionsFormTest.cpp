@@ -161,3 +161,37 @@ TEST_F(AutocorrectOptionsFormTest, OkWithAReplaceTextNotAddedAsksAndNoKeepsTheDi
               gAsked);
     EXPECT_LT(English().FindReplacement("qqq"), 0);
 }
+
+TEST_F(AutocorrectOptionsFormTest, TypingOnlyTheReplacementScrollsToItsPair) {
+    const int32_t adn = English().FindReplacement("adn");  // "and"
+    ASSERT_GT(adn, 0);
+    LRESULT top = -1;
+    bool replaceEmpty = false;
+    D driver(Caption(), {D::TypeInto("WithEdt", "an"),
+                         [&](HWND d) {
+                             top = SendMessageA(D::Control(d, "RplcLstBx"), LB_GETTOPINDEX, 0, 0);
+                             replaceEmpty = GetWindowTextLengthA(D::Control(d, "RplcEdt")) == 0;
+                         },
+                         D::ClickOn("Cancel")});
+    EXPECT_FALSE(ShowAutocorrectOptionsDialog(kEnglish, ""));
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(replaceEmpty);
+    EXPECT_EQ(adn, top);
+}
+
+TEST(AutocorrectListEntries, NewExceptionsAndExtensionsAreChecked) {
+    BuildCharTables(false);
+    const struct {
+        const char* text;
+        bool capSentException, fileExt;
+    } cases[] = {
+        {"approx.", true, true}, {"e.g.", true, true},  {"Nr!", true, true},   {"x-ray?", true, true},
+        {".", false, false},     {"ab", false, true},   {"a b.", false, true}, {"a,b.", false, true},
+        {"", false, false},      {".txt", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.capSentException, IsCapSentExceptionEntry(c.text));
+        EXPECT_EQ(c.fileExt, IsFileExtEntry(c.text));
+    }
+}
