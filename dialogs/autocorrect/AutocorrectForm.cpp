@@ -14,7 +14,13 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 #include "framework/controls/Utf16Controls.h"
+#include "dialogs/autocorrect/AutocorrectOptionsForm.h"
+#include "editing/autocorrect/AutocorrectLangOptions.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/strings/CodePages.h"
+#include "framework/base/ControlCanvas.h"
 #include "framework/own/Panel.h"
+#include "framework/own/SpeedButton.h"
 #include "tools/LanguageManager.h"
 
 namespace {
@@ -104,6 +110,42 @@ void TAutocorrectForm::AfterFormLoad() {
         a.button->SetModalResult(mrNone);
         a.button->OnClick = [this](TObject* sender) { Answer = static_cast<uint8_t>(static_cast<TButton*>(sender)->Tag()); };
     }
+    // Two square buttons over the bevel's right end, level with Accept: a plus for the exception list, an
+    // ellipsis for the options.
+    const int32_t side = std::max<int32_t>(AcceptBtn->Height(), ScaleForLargeFont(20));
+    const int32_t top = AcceptBtn->Top() + (AcceptBtn->Height() - side) / 2;
+    const int32_t right = Bevel->Left() + Bevel->Width();
+    AddExceptionBtn = new TSpeedButton(this);
+    AddExceptionBtn->SetParent(this);
+    AddExceptionBtn->SetBounds(right - 2 * side - ScaleForLargeFont(3), top, side, side);
+    AddExceptionBtn->SetCaption("+");
+    AddExceptionBtn->OnClick = [this](TObject*) { AddToExceptionsClick(); };
+    OptionsBtn = new TSpeedButton(this);
+    OptionsBtn->SetParent(this);
+    OptionsBtn->SetBounds(right - side, top, side, side);
+    OptionsBtn->SetCaption("...");
+    OptionsBtn->SetHint("AutoCorrect options");
+    OptionsBtn->OnClick = [this](TObject*) { OptionsClick(); };
+}
+
+void TAutocorrectForm::AddToExceptionsClick() {
+    if (!Passive && !Word.empty() && AutocorrectManager()) {
+        TAutocorrectLangOptions& options = AutocorrectManager()->GetLangOptions(Language);
+        const std::string word = WideToCodePage(Word, GetLocaleAnsiCodePage(options.ListLocale()));
+        if (!options.IsOtherException(word)) {
+            const uint32_t lcid = options.ListLocale();
+            const auto at = std::lower_bound(options.OtherEx.begin(), options.OtherEx.end(), word,
+                                             [lcid](const std::string& a, const std::string& b) {
+                                                 return CompareListText(lcid, true, a, b) < 0;
+                                             });
+            options.OtherEx.insert(at, word);
+        }
+    }
+    RejectBtn->Click();
+}
+
+void TAutocorrectForm::OptionsClick() {
+    if (!Passive) ShowAutocorrectOptionsDialog(Language, "");
 }
 
 void TAutocorrectForm::Dispatch(TMessage& message) {
@@ -130,11 +172,14 @@ void TAutocorrectForm::ShowQuestion(int32_t language, const std::wstring& word, 
         const int32_t named = language > 0 && language < 0x400 ? language | 0x400 : language;
         SetText(CaptionFor("AutoCorrect: %s", LangManager().GetLanguageName(named)));
         Correct2Lbl->SetTextW(ShownLines(description));
+        AddExceptionBtn->SetHint(WideToCodePage(L"Add \"" + word + L"\" to the exceptions", DefaultCodePage()));
         ::SetTimer(Handle(), kBlinkTimer, kBlinkPeriod, nullptr);
     }
     for (TButton* button : {AcceptBtn, AcceptAllBtn, AutoCorrAllBtn, RejectBtn, RejectAllBtn})
         button->SetEnabled(!passive);
     Correct2Lbl->SetEnabled(!passive);
+    AddExceptionBtn->SetVisible(!passive && !word.empty());
+    OptionsBtn->SetVisible(!passive);
     Answer = 0;
     if (!Visible()) Show();
 }

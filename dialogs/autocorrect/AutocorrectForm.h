@@ -12,6 +12,7 @@ class TButton;
 class TLabel;
 class TLabelW;
 class TPanel;
+class TSpeedButton;
 
 class TAutocorrectForm : public TFormEx {
     VELMORAN_COMPONENT_CLASS()
@@ -27,6 +28,10 @@ public:
     void Finish();
     // One tick of the blink timer.
     void BlinkTick();
+    // The word goes to the language's "Do&n't correct:" list and the change is rejected.
+    void AddToExceptionsClick();
+    // The options dialog of the question's language, over the pop-up.
+    void OptionsClick();
 
     uint8_t Answer = 0;
     bool Passive = false;
@@ -46,6 +51,8 @@ public:
     TButton* RejectBtn = nullptr;
     TButton* RejectAllBtn = nullptr;
     TButton* CancelBtn = nullptr;
+    TSpeedButton* AddExceptionBtn = nullptr;  // made in code, owned by the form
+    TSpeedButton* OptionsBtn = nullptr;
 };
 
 // The questions of one run. Begin disables every window of the program but the pop-up; End enables them again,

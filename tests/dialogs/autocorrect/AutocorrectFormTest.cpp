@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dialogs/autocorrect/AutocorrectForm.h"
 #include "dialogs/format/ModalDriver.h"
 #include "editing/autocorrect/AutoCorrectDocument.h"
+#include "editing/autocorrect/AutocorrectLangOptions.h"
+#include "editing/autocorrect/AutocorrectManager.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/own/SpeedButton.h"
 #include "tools/LanguageManager.h"
 
 namespace {
@@ -113,4 +118,29 @@ TEST_F(AutocorrectFormTest, TheRunDisablesTheOtherWindowsAndAQuitMessageCancels)
     ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(3u, msg.wParam);
     DestroyWindow(other);
+}
+
+TEST_F(AutocorrectFormTest, TheWordAddedToTheExceptionsIsRejected) {
+    const bool made = AutocorrectManager() == nullptr;
+    if (made) CreateAutocorrectManager(nullptr);
+    TAutocorrectLangOptions& english = AutocorrectManager()->GetLangOptions(kEnglish);
+    const std::vector<std::string> kept = english.OtherEx;
+    ASSERT_FALSE(english.IsOtherException("teh"));
+    TShown shown;
+    bool finished = false;
+    bool buttonShown = false;
+    EXPECT_EQ(caReject, Ask({[&](HWND d) {
+                                 auto* form = dynamic_cast<TAutocorrectForm*>(FindControl(d));
+                                 ASSERT_NE(nullptr, form);
+                                 buttonShown = form->AddExceptionBtn->Visible();
+                                 form->AddExceptionBtn->Click();
+                             }},
+                            shown, finished));
+    EXPECT_TRUE(buttonShown);
+    EXPECT_TRUE(english.IsOtherException("teh"));
+    EXPECT_TRUE(std::is_sorted(english.OtherEx.begin(), english.OtherEx.end(), [&](const auto& a, const auto& b) {
+        return CompareListText(english.ListLocale(), true, a, b) < 0;
+    }));
+    english.OtherEx = kept;
+    if (made) FreeAutocorrectManager();
 }
