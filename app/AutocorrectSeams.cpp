@@ -2,10 +2,14 @@
 // after it; the operation takes the place the character was typed at.
 #include "app/AutocorrectSeams.h"
 
+#include <windows.h>
+
 #include "app/DocDispatcher.h"
 #include "commands/procedures/ProceduresHooks.h"
 
 #include "commands/procedures/Procedures.h"
+#include "dialogs/autocorrect/AutocorrectForm.h"
+#include "dialogs/autocorrect/AutocorrectOptionsForm.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/Doc.h"
 #include "editing/EditOperationArgs.h"
@@ -13,9 +17,7 @@
 #include "editing/autocorrect/AutoCorrectDocument.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
-#include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
-#include "foundation/strings/CodePages.h"
 
 namespace {
 
@@ -33,28 +35,39 @@ bool AutoCorrectTypedAtCaret(TDoc& doc, uint8_t ch, const TDocPosRec& caret) {
     return doc.UndoHistory().Index() != index || doc.UndoHistory().Newest() != newest;
 }
 
-// Until the question pop-up exists the message box asks, its buttons standing for the pop-up's answers.
-uint8_t AskWithMessageBox(const std::wstring& description, const std::wstring&, int32_t) {
-    std::string text = WideToCodePage(description, DefaultCodePage());
-    switch (MsgBox(text, mkConfirmation, mbYes | mbNo | mbCancel | mbAll | mbYesToAll | mbNoToAll)) {
-        case mrYes: return caAccept;
-        case mrAll: return caAcceptAll;
-        case mrYesToAll: return caAutoCorrectAll;
-        case mrNo: return caReject;
-        case mrNoToAll: return caRejectAll;
-        default: return caCancel;
-    }
+// The pop-up asks; the correction it blinks is the newest step of the document the run works on.
+uint8_t AskWithPopup(const std::wstring& description, const std::wstring& word, int32_t language) {
+    TDoc* doc = ActiveDoc();
+    return AskAutocorrect(description, word, language, false, [doc](bool undo) {
+        if (!doc) return;
+        if (undo) doc->Undo(true);
+        else doc->Redo();
+    });
+}
+
+uint8_t PollPopup() {
+    return AskAutocorrect(L"", L"", 0, true, nullptr);
 }
 
 void RunAutoCorrectDocument(int32_t) {
     if (TDoc* doc = ActiveDoc()) AutoCorrectDocument(*doc);
 }
 
+// For the language of the text at the caret; the user's own language when that text has none.
+void RunAutocorrectOptions(int32_t) {
+    int32_t language = 0;
+    if (TDoc* doc = ActiveDoc()) language = doc->GetLanguageAt(doc->CaretPos.ParIndex, doc->CaretPos.CharIndex);
+    if ((language & 0x3FF) == 0 || language == 0x400) language = static_cast<int32_t>(GetUserDefaultLangID());
+    ShowAutocorrectOptionsDialog(language, "");
+}
+
 }  // namespace
 
 void InstallAutocorrectSeams() {
     SetCommandHook(kCmdAutoCorrect, RunAutoCorrectDocument);
-    Install<TAutocorrectQuestionServices>({AskWithMessageBox});
+    SetCommandHook(kCmdAutoCorrectOptions, RunAutocorrectOptions);
+    Install<TAutocorrectQuestionServices>(
+        {.ask = AskWithPopup, .begin = BeginAutocorrectQuestions, .end = EndAutocorrectQuestions, .poll = PollPopup});
     TProcedureServices procedures = Answers<TProcedureServices>();
     procedures.autocorrectFlags = AutocorrectFlagsOption;
     Install<TProcedureServices>(procedures);
@@ -65,7 +78,9 @@ void InstallAutocorrectSeams() {
 
 void RemoveAutocorrectSeams() {
     if (CommandHook(kCmdAutoCorrect) == RunAutoCorrectDocument) SetCommandHook(kCmdAutoCorrect, nullptr);
+    if (CommandHook(kCmdAutoCorrectOptions) == RunAutocorrectOptions) SetCommandHook(kCmdAutoCorrectOptions, nullptr);
     Install<TAutocorrectQuestionServices>({});
+    FreeAutocorrectQuestionForm();
     TDocWindowServices window = Answers<TDocWindowServices>();
     window.autoCorrectTyped = nullptr;
     Install<TDocWindowServices>(window);

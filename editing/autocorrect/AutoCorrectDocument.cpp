@@ -20,6 +20,7 @@
 #include "editing/undo/UndoHistory.h"
 #include "foundation/Constants.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/Progress.h"
 #include "foundation/strings/CodePages.h"
 
 namespace {
@@ -228,9 +229,28 @@ int32_t AutoCorrectDocument(TDoc& doc) {
     const auto ranges = ParagraphRanges(doc);
     TDocumentRun run(doc, ask);
     bool cancelled = false;
-    for (const auto& [first, last] : ranges) {
-        for (int32_t par = first; par <= last && !cancelled; ++par) cancelled = !run.CorrectParagraph(par);
-        if (cancelled) break;
+    {
+        // The questions end with the run, also when a step throws.
+        struct TQuestions {
+            const TAutocorrectQuestionServices& ask;
+            explicit TQuestions(const TAutocorrectQuestionServices& a) : ask(a) {
+                if (ask.begin) ask.begin();
+            }
+            ~TQuestions() {
+                if (ask.end) ask.end();
+            }
+        } questions(ask);
+        int64_t paragraphs = 0, done = 0;
+        for (const auto& [first, last] : ranges) paragraphs += last - first + 1;
+        TProgressScope progress(paragraphs, "Performing AutoCorrect ...");
+        for (const auto& [first, last] : ranges) {
+            for (int32_t par = first; par <= last && !cancelled; ++par) {
+                cancelled = !run.CorrectParagraph(par);
+                progress.Position(++done);
+                if (!cancelled && ask.poll && AutocorrectManager()->QuestionShown) cancelled = ask.poll() == caCancel;
+            }
+            if (cancelled) break;
+        }
     }
     ClearDecisions();
     TDocPosRec caret = doc.CaretPos;

@@ -9,7 +9,7 @@ class TDoc;
 
 // The answers to one question.
 enum TAutoCorrectAnswer : uint8_t {
-    caNone = 0,
+    caUnanswered = 0,
     caAccept = 1,
     caAcceptAll = 2,       // this rule (this replaced text) from now on without asking
     caAutoCorrectAll = 3,  // every rule not refused yet, without asking any more
@@ -22,6 +22,11 @@ enum TAutoCorrectAnswer : uint8_t {
 // the answer. Not installed, the run does nothing.
 struct TAutocorrectQuestionServices {
     uint8_t (*ask)(const std::wstring& description, const std::wstring& word, int32_t language) = nullptr;
+    // Before the first question and after the run however it ended; nothing when null.
+    void (*begin)() = nullptr;
+    void (*end)() = nullptr;
+    // Between paragraphs once a question was answered: caCancel when the user cancelled since; 0 when null.
+    uint8_t (*poll)() = nullptr;
 };
 
 // The question's text for one rule of the run (the language picks the texts of rules 12 to 14).

@@ -25,14 +25,6 @@ const TLangSpecificOptions LangSpecificOptionsTable[] = {
 };
 const int32_t kLangSpecificOptionsCount = static_cast<int32_t>(std::size(LangSpecificOptionsTable));
 
-namespace {
-
-constexpr char kOptionsBaseKey[] = "\\Software\\Velmoran Word Processor\\";
-constexpr uint32_t kAllFlags = 0x7FFFFFFF;
-constexpr uint32_t kFrenchCanadaLocale = 0x0C0C;
-constexpr const char* kFrenchArticles[] = {"le", "les", "ce", "ces", "cet", "cette", "de", "des", "me", "mes"};
-
-// A stored set names the dashes by their code-page bytes.
 uint8_t DecodeDashChar(uint8_t b) {
     return b == 150 ? 14 : b == 151 ? 13 : b;
 }
@@ -42,6 +34,13 @@ uint8_t EncodeDashChar(int i) {
     if (i == 14) return 150;
     return i >= 33 ? static_cast<uint8_t>(i) : 0;
 }
+
+namespace {
+
+constexpr char kOptionsBaseKey[] = "\\Software\\Velmoran Word Processor\\";
+constexpr uint32_t kAllFlags = 0x7FFFFFFF;
+constexpr uint32_t kFrenchCanadaLocale = 0x0C0C;
+constexpr const char* kFrenchArticles[] = {"le", "les", "ce", "ces", "cet", "cette", "de", "des", "me", "mes"};
 
 std::string LangKey(int32_t language) {
     return "Autocorrect\\" + std::to_string(language);

@@ -114,6 +114,11 @@ int CompareListText(uint32_t lcid, bool ignoreCase, std::string_view a, std::str
 // the UTF-16 hex of its code-page text, unless it already has that form.
 std::string ToHexReplaceLine(const std::string& line, uint32_t codePage);
 
+// A spacing set names the dashes by their code-page bytes (the em dash 151, the en dash 150) and no other
+// control code; EncodeDashChar gives 0 for a code without a byte.
+uint8_t DecodeDashChar(uint8_t b);
+uint8_t EncodeDashChar(int i);
+
 // Splits an ordinal into its number (decimal text, also for a Roman numeral) and its suffix.
 bool SplitOrdinal(std::string_view text, bool allowRoman, std::string& number, bool& isRoman, std::string& suffix);
 

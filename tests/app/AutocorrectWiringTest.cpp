@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/ModalDriver.h"
 #include "docwindow/DocWindowServices.h"
 #include "document/words/WritingToolsQueries.h"
 #include "editing/autocorrect/AutoCorrectDocument.h"
@@ -15,11 +16,11 @@
 #include "editing/commands/SmartSpacing.h"
 #include "foundation/CommandIds.h"
 #include "foundation/OptionsScope.h"
-#include "foundation/interaction/AskUser.h"
 #include "foundation/settings/IniFile.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/RegistryStore.h"
 #include "foundation/strings/CharTables.h"
+#include "tools/LanguageManager.h"
 
 namespace {
 
@@ -65,27 +66,27 @@ TEST_F(AutocorrectWiringTest, TheStartUpsManagerAnswersAndTravelsWithTheOptions)
     Options().misc.autocorrectFlags = 0x21;
     EXPECT_EQ(0x21u, Answers<TProcedureServices>().autocorrectFlags());
     EXPECT_NE(nullptr, Answers<TDocWindowServices>().autoCorrectTyped);
-    // The document-wide command runs, and its questions reach the message box as its buttons.
+    // The document-wide command runs, and its questions reach the pop-up, whose buttons are the answers.
     EXPECT_NE(nullptr, CommandHook(kCmdAutoCorrect));
-    ASSERT_NE(nullptr, Answers<TAutocorrectQuestionServices>().ask);
+    const TAutocorrectQuestionServices ask = Answers<TAutocorrectQuestionServices>();
+    ASSERT_NE(nullptr, ask.ask);
+    ASSERT_NE(nullptr, ask.begin);
+    ASSERT_NE(nullptr, ask.end);
+    ASSERT_NE(nullptr, ask.poll);
     {
-        static std::string asked;
-        static int result;
-        TSeamScope<TAskUserServices> box({[](const std::string& text, TMsgKind, uint16_t buttons) {
-            asked = text;
-            EXPECT_TRUE(buttons & mbYesToAll);
-            return result;
-        }});
         const struct {
-            int result;
+            const char* button;
             uint8_t answer;
-        } answers[] = {{mrYes, caAccept},         {mrAll, caAcceptAll}, {mrYesToAll, caAutoCorrectAll},
-                       {mrNo, caReject},          {mrNoToAll, caRejectAll}, {mrCancel, caCancel}};
+        } answers[] = {{"&Accept", caAccept},  {"Accept A&ll", caAcceptAll}, {"A&utoCorrect All", caAutoCorrectAll},
+                       {"&Reject", caReject},  {"R&eject All", caRejectAll}, {"Cancel", caCancel}};
+        ask.begin();
         for (const auto& a : answers) {
-            result = a.result;
-            EXPECT_EQ(a.answer, Answers<TAutocorrectQuestionServices>().ask(L"Add missing space(s)", L"", 1033));
-            EXPECT_EQ("Add missing space(s)", asked);
+            TModalDriver driver("AutoCorrect: " + LangManager().GetLanguageName(1033), {TModalDriver::ClickOn(a.button)});
+            EXPECT_EQ(a.answer, ask.ask(L"Add missing space(s)", L"", 1033)) << a.button;
+            EXPECT_TRUE(driver.Finished());
         }
+        EXPECT_TRUE(AutocorrectManager()->QuestionShown);
+        ask.end();
     }
 
     TSpacingLangOptions spacing;

@@ -11,6 +11,7 @@
 #include "editing/autocorrect/AutoCorrectRules.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/Progress.h"
 #include "foundation/strings/CharTables.h"
 
 namespace {
@@ -152,3 +153,64 @@ TEST_F(AutoCorrectDocumentTest, WithoutTheQuestionNothingRuns) {
 }
 
 }  // namespace
+
+// The run shows its progress by paragraph, opens and closes the questions once whatever its end, and stops when
+// the user cancelled between two questions.
+namespace {
+struct TRunRecord {
+    int begun = 0, ended = 0, polls = 0;
+    uint8_t pollAnswer = caUnanswered;
+    std::vector<std::string> progress;
+    int64_t maximum = 0, position = 0;
+} gRun;
+}  // namespace
+
+TEST_F(AutoCorrectDocumentTest, ProgressQuestionsAndACancelBetweenParagraphs) {
+    // As the pop-up does, an answered question is remembered for the polls between paragraphs.
+    const TSeamScope<TAutocorrectQuestionServices> ask({.ask =
+                                                            [](const std::wstring& d, const std::wstring& w, int32_t l) {
+                                                                AutocorrectManager()->QuestionShown = true;
+                                                                return Ask(d, w, l);
+                                                            },
+                                                        .begin = [] { ++gRun.begun; },
+                                                        .end = [] { ++gRun.ended; },
+                                                        .poll = [] {
+                                                            ++gRun.polls;
+                                                            return gRun.pollAnswer;
+                                                        }});
+    const TSeamScope<TProgressServices> progress({.beginProgress =
+                                                      [](int64_t maximum, const std::string& message) {
+                                                          gRun.progress.push_back(message);
+                                                          gRun.maximum = maximum;
+                                                      },
+                                                  .setProgressPosition = [](int64_t p) { gRun.position = p; },
+                                                  .endProgress = [] { gRun.progress.push_back("end"); }});
+    for (const uint8_t pollAnswer : {caUnanswered, caCancel}) {
+        SCOPED_TRACE(pollAnswer);
+        SetUp();
+        gRun = {};
+        gRun.pollAnswer = pollAnswer;
+        Add("A teh{2}");
+        Add("B teh{2}");
+        Add("C teh{2}");
+        TDocPosRec caret{};
+        SetDocPos(0, 0, caret);
+        doc->SetCaretPos(caret, 0);
+        const int32_t changes = AutoCorrectDocument(*doc);
+        EXPECT_EQ(1, gRun.begun);
+        EXPECT_EQ(1, gRun.ended);
+        EXPECT_EQ((std::vector<std::string>{"Performing AutoCorrect ...", "end"}), gRun.progress);
+        EXPECT_EQ(3, gRun.maximum);
+        if (pollAnswer == caCancel) {
+            // Cancelled after the first paragraph's question: its change stays, nothing after it is asked.
+            EXPECT_EQ(-1, changes);
+            EXPECT_EQ(1u, gQuestions.size());
+            EXPECT_EQ(1, gRun.polls);
+            EXPECT_EQ(1, gRun.position);
+            EXPECT_TRUE(gMessages.empty());
+        } else {
+            EXPECT_EQ(gRun.maximum, gRun.position);
+            EXPECT_EQ(1u, gMessages.size());
+        }
+    }
+}
