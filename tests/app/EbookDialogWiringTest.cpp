@@ -21,6 +21,8 @@
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "framework/msgbox/MessageBox.h"
+#include "framework/base/WndProcObject.h"
+#include "framework/controls/ListBox.h"
 #include "print/EbookForm.h"
 #include "print/EbookMarginsForm.h"
 
@@ -219,4 +221,40 @@ TEST_F(EbookDialogWiring, TheMarginsDialogChecksEachMarginAndStoresThemWithAPoin
         ShowEbookMarginsDialog();
     }
     EXPECT_EQ(Options().loadSave.ebookMargL, "0.75");
+}
+
+// The exceptions dialog lists a stored family the system lacks, ticked, beside the installed ones; a space
+// unticks the selected one and OK stores what stays ticked, one name per "||"; Cancel stores nothing.
+TEST_F(EbookDialogWiring, FontExceptionsListStoredNamesAndKeepOnlyTheTickedOnes) {
+    Options().loadSave.ebookFntEmbedEx = "Arial||No Such Family";
+    const auto listOf = [](HWND d) { return dynamic_cast<TCheckListBox*>(FindControl(D::Control(d, "LstBx"))); };
+    bool listed = false, ticked = false;
+    {
+        D driver("Font Embedding Exceptions",
+                 {[&](HWND d) {
+                      TCheckListBox* list = listOf(d);
+                      ASSERT_NE(list, nullptr);
+                      const int unknown = list->Items().IndexOf("No Such Family");
+                      listed = unknown >= 0;
+                      ticked = listed && list->GetChecked(unknown) == cbsChecked;
+                      const int arial = list->Items().IndexOf("Arial");
+                      ASSERT_GE(arial, 0);
+                      EXPECT_EQ(list->GetChecked(arial), cbsChecked);
+                      SendMessageA(list->Handle(), LB_SETCURSEL, arial, 0);
+                      list->SetItemIndex(arial);
+                      SetFocus(list->Handle());
+                      SendMessageA(list->Handle(), WM_CHAR, ' ', 0);
+                  },
+                  D::ClickOn("OK")});
+        EditEbookFontExceptions();
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(ticked);
+    EXPECT_EQ(Options().loadSave.ebookFntEmbedEx, "No Such Family");
+    {
+        D driver("Font Embedding Exceptions", {D::ClickOn("Cancel")});
+        EditEbookFontExceptions();
+    }
+    EXPECT_EQ(Options().loadSave.ebookFntEmbedEx, "No Such Family");
 }
