@@ -2,9 +2,16 @@
 // exists), the password and backup dialogs, and what the dispatcher knows of open documents and templates.
 #include "app/SaveSeams.h"
 
+#include <windows.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
 #include "app/MainForm.h"
+#include "app/OptionsHolder.h"
 #include "foundation/CommandIds.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
@@ -20,6 +27,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "framework/dialogs/CommonDialogs.h"
 #include "print/EbookCommand.h"
+#include "print/WebPageCommand.h"
 #include "tools/clipboard/VavireBank.h"
 
 namespace {
@@ -36,12 +44,14 @@ std::string PictureFilter() {
     return filter;
 }
 
-// The main window's e-book dialog, which knows one type only.
+// The main window's e-book and web-page dialogs, which know one type each.
 bool RunEbookSaveDialog(TSaveDialogRequest& request) {
+    const bool web = request.Kind == sdkWebPage;
     TSaveDialog plain(nullptr);
-    TOpenDialog& dialog = MainForm() && MainForm()->SaveAsEbookDlg ? *MainForm()->SaveAsEbookDlg : plain;
+    TOpenDialog* own = MainForm() ? (web ? MainForm()->SaveAsWebDlg : MainForm()->SaveAsEbookDlg) : nullptr;
+    TOpenDialog& dialog = own ? *own : plain;
     dialog.Title = request.Title;
-    dialog.Filter = "EPUB eBook (*.epub)|*.epub";
+    dialog.Filter = web ? "Web Page (*.htm; *.html)|*.htm;*.html" : "EPUB eBook (*.epub)|*.epub";
     dialog.SetFilterIndex(1);
     dialog.SetInitialDir(ExtractFilePath(request.FileName));
     dialog.SetFileName(ExtractFileName(request.FileName));
@@ -51,10 +61,34 @@ bool RunEbookSaveDialog(TSaveDialogRequest& request) {
     return true;
 }
 
+// The main window's open-picture dialog for one file (an e-book cover, a page background): in the folder of the
+// proposed file, else where it was last or in the user's pictures folder; its options and file name are put back.
+bool RunOpenPictureDialog(TSaveDialogRequest& request) {
+    TOpenDialog plainDialog(nullptr);
+    TOpenDialog& dialog = MainForm() && MainForm()->OpenPicDlg ? *MainForm()->OpenPicDlg : plainDialog;
+    const auto options = dialog.Options;
+    const std::string previous = dialog.GetFileName();
+    TCurrentDirScope directory;
+    if (!request.FileName.empty()) {
+        dialog.SetInitialDir(ExtractFilePath(request.FileName));
+        dialog.SetFileName(ExtractFileName(request.FileName));
+    } else if (previous.empty()) {
+        const std::string pictures = GetShellFolder(CSIDL_MYPICTURES);
+        if (!pictures.empty()) dialog.SetInitialDir(pictures);
+    }
+    dialog.Options = options & ~OpenOption(ofAllowMultiSelect);
+    const bool chosen = dialog.Execute();
+    if (chosen) request.FileName = dialog.GetFileName();
+    dialog.Options = options;
+    dialog.SetFileName(previous);
+    return chosen && !request.FileName.empty();
+}
+
 // Documents go through the main window's save dialog, whose type change gives the name the chosen type's
 // extension (and whose default extension makes a name typed without one take it); pictures through a plain one.
 bool RunCommonSaveDialog(TSaveDialogRequest& request) {
-    if (request.Kind == sdkEbook) return RunEbookSaveDialog(request);
+    if (request.Kind == sdkEbook || request.Kind == sdkWebPage) return RunEbookSaveDialog(request);
+    if (request.Kind == sdkOpenPicture) return RunOpenPictureDialog(request);
     const bool picture = request.Kind == sdkPicture;
     TSaveDialog plain(nullptr);
     TOpenDialog* own = !picture && MainForm() ? MainForm()->SaveAsDlg : nullptr;
@@ -113,6 +147,34 @@ void RunEbookCommand(int32_t) {
         SaveAsEbook(*doc);
 }
 
+void RunWebPageCommand(int32_t) {
+    if (TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr)
+        SaveAsWebPage(*doc);
+}
+
+// The e-book metadata the options holder keeps per document, sorted by key ignoring case.
+std::vector<TEbookMetaEntry>::iterator EbookMetaPlace(const std::string& key) {
+    auto& entries = OptionsHolder().ebookMeta;
+    return std::lower_bound(entries.begin(), entries.end(), key, [](const TEbookMetaEntry& e, const std::string& k) {
+        return _stricmp(e.path.c_str(), k.c_str()) < 0;
+    });
+}
+
+bool FindEbookMeta(const std::string& key, std::string& buffer) {
+    const auto at = EbookMetaPlace(key);
+    if (at == OptionsHolder().ebookMeta.end() || _stricmp(at->path.c_str(), key.c_str()) != 0) return false;
+    buffer = at->block;
+    return true;
+}
+
+void StoreEbookMeta(const std::string& key, const std::string& buffer) {
+    const auto at = EbookMetaPlace(key);
+    if (at != OptionsHolder().ebookMeta.end() && _stricmp(at->path.c_str(), key.c_str()) == 0)
+        at->block = buffer;
+    else
+        OptionsHolder().ebookMeta.insert(at, {key, buffer});
+}
+
 void RunSelectionCommand(int32_t id) {
     TDoc* doc = Answers<TCommandServices>().activeDoc ? Answers<TCommandServices>().activeDoc() : nullptr;
     if (!doc) return;
@@ -130,6 +192,8 @@ void InstallSaveSeams() {
     for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         SetCommandHook(id, RunSelectionCommand);
     SetCommandHook(kCmdSaveAsEBook, RunEbookCommand);
+    SetCommandHook(kCmdSaveAsWebPage, RunWebPageCommand);
+    Install<TEbookMetaServices>({FindEbookMeta, StoreEbookMeta});
     TDocFileServices files = Answers<TDocFileServices>();
     if (!files.clipLibraryFolder) files.clipLibraryFolder = DefaultClipLibraryFolder;
     Install<TDocFileServices>(files);
@@ -152,6 +216,8 @@ void RemoveSaveSeams() {
     for (int32_t id : {kCmdSaveSelectionAs, kCmdSavePictureAs, kCmdAddDocumentSelectionToClipLibrary})
         if (CommandHook(id) == RunSelectionCommand) SetCommandHook(id, nullptr);
     if (CommandHook(kCmdSaveAsEBook) == RunEbookCommand) SetCommandHook(kCmdSaveAsEBook, nullptr);
+    if (CommandHook(kCmdSaveAsWebPage) == RunWebPageCommand) SetCommandHook(kCmdSaveAsWebPage, nullptr);
+    Install<TEbookMetaServices>({});
     TDocFileServices files = Answers<TDocFileServices>();
     if (files.clipLibraryFolder == DefaultClipLibraryFolder) files.clipLibraryFolder = nullptr;
     Install<TDocFileServices>(files);

@@ -39,7 +39,15 @@ struct TDocDialogServices {
 };
 
 // ==== save commands: begin
-enum TSaveDialogKind : uint8_t { sdkDocument = 0, sdkTemplate = 1, sdkPicture = 2, sdkWebPage = 3, sdkEbook = 4 };
+// sdkOpenPicture: the open-picture dialog, one file (e-book covers, web-page backgrounds).
+enum TSaveDialogKind : uint8_t {
+    sdkDocument = 0,
+    sdkTemplate = 1,
+    sdkPicture = 2,
+    sdkWebPage = 3,
+    sdkEbook = 4,
+    sdkOpenPicture = 5
+};
 struct TSaveDialogRequest {
     TSaveDialogKind Kind = sdkDocument;
     std::string Title;

@@ -9,11 +9,13 @@
 #include "app/Seams.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/ModalDriver.h"
 #include "editing/EditingEngine.h"
 #include "formats/FormatsEngine.h"
 #include "formats/DocFileServices.h"
 #include "foundation/files/Files.h"
 #include "foundation/CommandIds.h"
+#include "framework/FrameworkSettings.h"
 
 using namespace formatstest;
 using namespace savetest;
@@ -112,8 +114,16 @@ TEST(SaveSeams, SaveAsEbookWritesTheBookTheDialogNames) {
     }
     EXPECT_EQ(GetFileAttributesA(target.Path().c_str()), INVALID_FILE_ATTRIBUTES);
     {
+        // No converter is installed here: its offer is answered No, as by a user who declined it for good.
+        struct TDeclinedOffer {
+            uint8_t saved = FrameworkSettings().optMsgs[53];
+            TDeclinedOffer() { FrameworkSettings().optMsgs[53] = 0x81; }
+            ~TDeclinedOffer() { FrameworkSettings().optMsgs[53] = saved; }
+        } declined;
         TSaveDialogScript dialogs({{target.Path(), 0}});
+        TModalDriver form("Save As eBook", {TModalDriver::ClickOn("Save")});
         CommandHook(kCmdSaveAsEBook)(kCmdSaveAsEBook);
+        EXPECT_TRUE(form.Finished());
     }
     gActive = nullptr;
     const std::string book = FileBytes(target.Path());
