@@ -37,12 +37,12 @@ bool CollectDocFiles(const std::vector<TDoc*>& docs, TDocFiles& files) {
     for (TDoc* doc : docs) {
         if (!doc) continue;
         std::string name = ExtractFileName(doc->FileName);
-        if (name.empty()) name = "Document" + FormatExtension(doc->FormatId);
+        if (name.empty()) name = "Document." + FormatExtension(doc->FormatId);
         if (IdenticalWithFile(*doc)) {
             files.paths.push_back(doc->FileName);
         } else {
             std::string copy = GetTempFolder() + name;
-            if (PathExists(copy)) copy = GetUniqueTempFileName(FormatExtension(doc->FormatId));
+            if (PathExists(copy)) copy = GetUniqueTempFileName("." + FormatExtension(doc->FormatId));
             if (SaveToFile(*doc, copy, 0) != scSaved) return false;
             files.copies.push_back(copy);
             files.paths.push_back(copy);

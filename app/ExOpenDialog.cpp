@@ -26,10 +26,12 @@ constexpr int kReadOnlyBoxId = 0x5003;
 constexpr int kFoldersListRows = 16;
 // Posted to our part of the dialog when a row of the folders list was chosen.
 constexpr UINT kFolderRowMessage = WM_APP + 0x120;
+// Posted when the file under the cursor changed and is to be previewed.
+constexpr UINT kPreviewMessage = WM_APP + 0x121;
 constexpr char kSeparatorRow[] = "-";
 
 bool ResourceExists(const char* name) {
-    return FindResourceA(GetModuleHandleW(nullptr), name, reinterpret_cast<LPCSTR>(RT_DIALOG)) != nullptr;
+    return FindResourceA(GetModuleHandleW(nullptr), name, MAKEINTRESOURCEA(5)) != nullptr;
 }
 
 // A control of the system dialog in the client coordinates of our part of it.
@@ -44,10 +46,6 @@ bool ControlRect(HWND frame, HWND ours, int id, RECT& r) {
 std::string FolderOf(const std::string& file) {
     const auto slash = file.find_last_of("\\/");
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
-void SetWide(HWND window, const std::string& text) {
-    SetWindowTextW(window, WideFromProcessCodePage(text).c_str());
 }
 
 }  // namespace
@@ -111,6 +109,7 @@ bool TExOpenDialog::RunDialog(bool save) {
     SetTemplate(ResourceExists(usedTemplate_.c_str()) ? usedTemplate_ : std::string());
     laidOut_ = false;
     rowPending_ = false;
+    previewPending_ = false;
     fileNameSaved_ = false;
     readOnlyChecked_ = false;
     label_ = list_ = readOnlyBox_ = nullptr;
@@ -137,6 +136,9 @@ void TExOpenDialog::AddChosenFoldersToHistory() {
 
 void TExOpenDialog::ShowFolderHistoryMenu() {
     if (!list_) return;
+    // A chosen row stays chosen when the list is only laid out again.
+    const auto selected = SendMessageW(list_, CB_GETCURSEL, 0, 0);
+    const auto before = SendMessageW(list_, CB_GETCOUNT, 0, 0);
     SendMessageW(list_, CB_RESETCONTENT, 0, 0);
     RECT r{};
     GetClientRect(list_, &r);
@@ -158,6 +160,8 @@ void TExOpenDialog::ShowFolderHistoryMenu() {
     }
     SelectObject(dc, old);
     ReleaseDC(list_, dc);
+    if (selected >= 0 && before == static_cast<LRESULT>(rows.size()))
+        SendMessageW(list_, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void TExOpenDialog::LayOut() {
@@ -232,14 +236,16 @@ std::string TExOpenDialog::CurrentFolder() const {
     return folder;
 }
 
+// The file is read once the dialog has finished handling its own notice, not inside it.
 void TExOpenDialog::PreviewCurrentFile() {
-    if (preview_ && PreviewWanted && Handle()) preview_->ShowFile(GetFileName(), GetFilterIndex());
+    if (!preview_ || !PreviewWanted || !Handle()) return;
+    if (!previewPending_) PostMessageW(Handle(), kPreviewMessage, 0, 0);
+    previewPending_ = true;
 }
 
 void TExOpenDialog::DoSelectionChange() {
     const std::string name = GetFileName();
-    if (_stricmp(name.c_str(), lastSelection_.c_str()) != 0 && preview_ && PreviewWanted)
-        preview_->ShowFile(name, GetFilterIndex());
+    if (_stricmp(name.c_str(), lastSelection_.c_str()) != 0) PreviewCurrentFile();
     lastSelection_.clear();
     TOpenDialog::DoSelectionChange();
 }
@@ -309,6 +315,12 @@ void TExOpenDialog::WindowProcedure(TMessage& m) {
             return;
         }
     }
+    if (m.msg == kPreviewMessage) {
+        previewPending_ = false;
+        if (preview_ && PreviewWanted && Handle()) preview_->ShowFile(GetFileName(), GetFilterIndex());
+        m.result = 0;
+        return;
+    }
     if (m.msg == kFolderRowMessage) {
         rowPending_ = false;
         if (list_) FolderRowChosen();
@@ -319,6 +331,13 @@ void TExOpenDialog::WindowProcedure(TMessage& m) {
         const auto* notice = reinterpret_cast<const NMHDR*>(m.lParam);
         if (notice->code == static_cast<UINT>(CDN_FILEOK))
             readOnlyChecked_ = SendMessageW(readOnlyBox_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    if (m.msg == WM_NOTIFY && laidOut_ &&
+        reinterpret_cast<const NMHDR*>(m.lParam)->code == static_cast<UINT>(CDN_INITDONE)) {
+        // The system has placed its controls now: ours follow them.
+        TOpenDialog::WindowProcedure(m);
+        LayOut();
+        return;
     }
     if (m.msg == WM_SIZE && laidOut_) {
         TOpenDialog::WindowProcedure(m);

@@ -76,6 +76,7 @@ private:
     bool laidOut_ = false;
     bool fileNameSaved_ = false;
     bool rowPending_ = false;
+    bool previewPending_ = false;
     std::unique_ptr<TFilePreviewPanel> preview_;
     HWND label_ = nullptr, list_ = nullptr, readOnlyBox_ = nullptr;
     std::string savedFileName_;

@@ -62,9 +62,10 @@ public:
 
     void Paint(HDC dc);
     void ScrollBy(int32_t lines);
+    // The panel window's procedure.
+    static intptr_t __stdcall WindowProc(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 
 private:
-    static intptr_t __stdcall WindowProc(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
     bool ReadDocument(const std::string& path, int32_t formatId);
     void Layout();
     TRect ShownArea() const;

@@ -124,9 +124,10 @@ protected:
         EXPECT_TRUE(OpenDocumentFile(path));
         return ActiveDocument();
     }
-    static std::string Entry(TUnpackedZip& zip, const std::string& name) {
+    // Entries are named by the path they would unpack to.
+    std::string Entry(TUnpackedZip& zip, const std::string& name) {
         std::string bytes;
-        EXPECT_TRUE(zip.ExtractToMemory(name, bytes)) << name;
+        EXPECT_TRUE(zip.ExtractToMemory(folder_ + "out\\" + name, bytes)) << name;
         return bytes;
     }
 
@@ -159,8 +160,11 @@ TEST_F(DocumentSetsTest, SaveAllAsZipWritesOneArchiveHoldingEveryDocumentAsItIsN
     ASSERT_TRUE(FileExists(zipPath));
     void* handle = OpenFileSequential(zipPath, GENERIC_READ, FILE_SHARE_READ);
     ASSERT_NE(handle, InvalidFileHandle());
+    struct TClose {
+        void* handle;
+        ~TClose() { CloseHandle(handle); }
+    } close{handle};
     TUnpackedZip zip(handle, folder_ + "out\\");
-    CloseHandle(handle);
     ASSERT_EQ(2, zip.Count());
     EXPECT_NE(std::string::npos, Entry(zip, "first.rtf").find("Alpha file."));
     const std::string changed = Entry(zip, "second.rtf");

@@ -23,10 +23,12 @@
 #include "foundation/files/FileList.h"
 #include "foundation/files/FileNames.h"
 #include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TempFiles.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/settings/Options.h"
 #include "framework/application/App.h"
+#include "framework/FrameworkMessages.h"
 #include "framework/application/StartupClasses.h"
 #include "framework/components/ClassRegistry.h"
 #include "framework/controls/Buttons.h"
@@ -70,8 +72,22 @@ public:
         if (answered_ || !this->Handle() || !this->FoldersList()) return;
         answered_ = true;
         answer_(*this, GetParent(this->Handle()));
+        // A dialog the answer did not close goes after a while, so that a fault fails the test instead of hanging.
+        SetTimer(GetParent(this->Handle()), 0x7E57, 15000, [](HWND frame, UINT, UINT_PTR, DWORD) {
+            PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
+        });
     }
     std::function<void(HWND)> onFolderChange;
+    // Run once the dialog has handled what is queued now (after its own start).
+    std::function<void(TAnswered&, HWND)> later;
+    void RunLater() { PostMessageW(this->Handle(), WM_APP + 0x55, 0, 0); }
+    void WindowProcedure(TMessage& m) override {
+        if (m.msg == WM_APP + 0x55 && later) {
+            later(*this, GetParent(this->Handle()));
+            return;
+        }
+        Base::WindowProcedure(m);
+    }
 
 protected:
     void DoFolderChange() override {
@@ -206,19 +222,22 @@ TEST_F(ExOpenDialogTest, ChoosingAHistoryFolderMovesTheDialogThereAndKeepsTheTyp
     history_.Add(folder_ + "a\\");
     std::string folderAfterJump, nameAfterJump;
     bool jumped = false;
-    TAnswered<TExOpenDialog> dialog([&](TExOpenDialog& d, HWND frame) {
+    TAnswered<TExOpenDialog> dialog([&](TAnswered<TExOpenDialog>& d, HWND) { d.RunLater(); });
+    dialog.later = [&](TAnswered<TExOpenDialog>& d, HWND frame) {
         TypeName(frame, "keep.txt");
         // Row 1 is folder a.
         SendMessageW(d.FoldersList(), CB_SETCURSEL, 1, 0);
         jumped = true;
         SendMessageW(d.Handle(), WM_COMMAND, MAKEWPARAM(0x5001, CBN_SELENDOK),
                      reinterpret_cast<LPARAM>(d.FoldersList()));
-    });
+    };
     dialog.onFolderChange = [&](HWND frame) {
         if (!jumped) return;
         wchar_t buffer[MAX_PATH] = {};
         SendMessageW(frame, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(buffer));
-        folderAfterJump = NarrowFileName(buffer);
+        const std::string now = NarrowFileName(buffer);
+        if (_stricmp(now.c_str(), (folder_ + "b").c_str()) == 0) return;  // the notice of the first folder
+        folderAfterJump = now;
         nameAfterJump = dialog.GetNameBoxText();
         PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
     };
@@ -242,7 +261,7 @@ TEST_F(ExOpenDialogTest, TheReadOnlyBoxShowsOnlyWhenOfferedAndReportsItsTick) {
         bool visible = !c.visible;
         std::string caption;
         TAnswered<TExOpenDialog> dialog([&](TExOpenDialog& d, HWND frame) {
-            visible = IsWindowVisible(d.ReadOnlyBox()) != FALSE;
+            visible = (GetWindowLongW(d.ReadOnlyBox(), GWL_STYLE) & WS_VISIBLE) != 0;
             caption = Text(d.ReadOnlyBox());
             if (c.tick) SendMessageW(d.ReadOnlyBox(), BM_SETCHECK, BST_CHECKED, 0);
             TypeName(frame, "one.rtf");
@@ -279,7 +298,7 @@ TEST_F(ExOpenDialogTest, TheDialogPreviewsTheDocumentUnderTheCursor) {
     bool modeListShown = false;
     TAnswered<TExOpenDialog> dialog([&](TExOpenDialog& d, HWND frame) {
         TypeName(frame, "one.rtf");
-        modeListShown = d.Preview()->ModeList() && IsWindowVisible(d.Preview()->ModeList());
+        modeListShown = d.Preview()->ModeList() && (GetWindowLongW(d.Preview()->ModeList(), GWL_STYLE) & WS_VISIBLE);
         d.Preview()->ShowFile(folder_ + "a\\one.rtf", 1);
         lines = d.Preview()->TextLines();
         PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
@@ -298,6 +317,10 @@ TEST_F(ExOpenDialogTest, ThePreviewShowsNothingForAWildcardAMissingFileOrNoPrevi
     TFilePreviewPanel panel(false, false);
     panel.ShowFile(folder_ + "a\\one.rtf", 1);
     EXPECT_TRUE(panel.Loaded());
+    panel.ShowFile(folder_ + "a\\keep.txt", 9);
+    EXPECT_TRUE(panel.Loaded());
+    ASSERT_FALSE(panel.TextLines().empty());
+    EXPECT_EQ(L"plain", panel.TextLines()[0]);
     panel.ShowFile(folder_ + "a\\*.rtf", 1);
     EXPECT_FALSE(panel.Loaded());
     panel.ShowFile(folder_ + "a\\missing.rtf", 1);

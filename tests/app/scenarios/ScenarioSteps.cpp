@@ -619,12 +619,15 @@ void ZipHoldsStep(TRun& run, const std::string& args) {
     in >> archive;
     void* handle = OpenFileSequential(run.Path(archive), GENERIC_READ, FILE_SHARE_READ);
     if (handle == InvalidFileHandle()) return run.Fail(archive + " was not written");
+    struct TClose {
+        void* handle;
+        ~TClose() { CloseHandle(handle); }
+    } close{handle};
     TUnpackedZip zip(handle, run.Path("unzipped\\"));
-    CloseHandle(handle);
     int count = 0;
     while (in >> entry) {
         std::string bytes;
-        EXPECT_TRUE(zip.ExtractToMemory(entry, bytes)) << entry << " in " << archive;
+        EXPECT_TRUE(zip.ExtractToMemory(run.Path("unzipped\\" + entry), bytes)) << entry << " in " << archive;
         ++count;
     }
     EXPECT_EQ(zip.Count(), count) << "the entries of " << archive;
