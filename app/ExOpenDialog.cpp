@@ -28,6 +28,8 @@ constexpr int kFoldersListRows = 16;
 constexpr UINT kFolderRowMessage = WM_APP + 0x120;
 // Posted when the file under the cursor changed and is to be previewed.
 constexpr UINT kPreviewMessage = WM_APP + 0x121;
+// Posted after a folder jump: the typed name goes back into the name box.
+constexpr UINT kRestoreNameMessage = WM_APP + 0x122;
 constexpr char kSeparatorRow[] = "-";
 
 bool ResourceExists(const char* name) {
@@ -204,7 +206,13 @@ void TExOpenDialog::LayOut() {
     const int listHeight = list_ && SendMessageW(list_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) > 0
                                ? static_cast<int>(SendMessageW(list_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) + 6
                                : 21;
-    const int top = std::max<int>(area.bottom + 2, ok.bottom + 4);
+    // Below every control of the standard area (the type list and Cancel sit lowest).
+    int lowest = std::max<int>(area.bottom, ok.bottom);
+    for (int id : {cmb1, IDCANCEL, chx1, edt1, cmb13}) {
+        RECT r{};
+        if (ControlRect(frame, ours, id, r)) lowest = std::max<int>(lowest, r.bottom);
+    }
+    const int top = lowest + 4;
     if (list_) {
         SetWindowPos(list_, nullptr, nameBox.left, top, nameBox.right - nameBox.left, listHeight * (kFoldersListRows + 2),
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -286,6 +294,8 @@ void TExOpenDialog::FolderRowChosen() {
         case fraSeparator: SendMessageW(list_, CB_SETCURSEL, static_cast<WPARAM>(-1), 0); return;
         case fraJump: {
             if (!FolderHistory || index >= FolderHistory->Count()) return;
+            // The dialog is there already: the name stays as typed.
+            if (_stricmp(FolderHistory->Get(index).c_str(), CurrentFolder().c_str()) == 0) return;
             if (!fileNameSaved_) {
                 savedFileName_ = GetNameBoxText();
                 fileNameSaved_ = true;
@@ -294,6 +304,8 @@ void TExOpenDialog::FolderRowChosen() {
             SetNameBoxText(FolderHistory->Get(index));
             PostMessageW(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(GetParent(Handle()), IDOK)));
+            // A jump to the folder the dialog is in already brings no folder change: the name comes back after it.
+            PostMessageW(Handle(), kRestoreNameMessage, 0, 0);
             return;
         }
     }
@@ -318,6 +330,14 @@ void TExOpenDialog::WindowProcedure(TMessage& m) {
     if (m.msg == kPreviewMessage) {
         previewPending_ = false;
         if (preview_ && PreviewWanted && Handle()) preview_->ShowFile(GetFileName(), GetFilterIndex());
+        m.result = 0;
+        return;
+    }
+    if (m.msg == kRestoreNameMessage) {
+        if (fileNameSaved_) {
+            fileNameSaved_ = false;
+            SetNameBoxText(savedFileName_);
+        }
         m.result = 0;
         return;
     }

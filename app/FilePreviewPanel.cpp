@@ -188,6 +188,9 @@ bool TFilePreviewPanel::ReadDocument(const std::string& path, int32_t formatId) 
     const uint8_t mode = CurrentPreviewMode();
     auto doc = std::make_unique<TDoc>(true);
     if (mode == pmProperties) doc->SetStateFlag(sfPropertiesOnly, true);
+    // A file the program itself holds open (a document being saved under its own name) is read from a copy, without
+    // the question opening would ask.
+    doc->SetStateFlag(sfCopyWithoutAsking, true);
     TDocOpeningOptions options;
     options.FormatId = formatId;
     options.FileName = path;
