@@ -254,6 +254,10 @@ void TSoundManager::LoadScheme() {
     schemeLoaded_ = true;
 }
 
+bool TSoundManager::TypingSoundsOn() const {
+    return !settings.IsDisabled(seTypeDefaultKey);
+}
+
 bool TSoundManager::HasSound(int32_t event) {
     if (!schemeLoaded_) LoadScheme();
     if (settings.IsDisabled(event)) return false;

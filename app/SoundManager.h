@@ -74,7 +74,8 @@ public:
     bool Muted() const { return muteCount_ > 0; }
     void Play(int32_t event);
     bool HasSound(int32_t event);
-    bool TypingSoundsOn() const { return !settings.IsDisabled(12000); }
+    // The keystroke event (12000) switches every typing sound.
+    bool TypingSoundsOn() const;
     // A wave file (data nil) or an image in memory; true when a sound was started, or the no-restart event's
     // sound still plays.
     bool PlayWave(const std::string& fileName, const void* data, int32_t event, uint32_t size);

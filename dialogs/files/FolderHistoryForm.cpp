@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/HelpTopics.h"
 #include "foundation/files/FileList.h"
 #include "foundation/files/Files.h"
 #include "foundation/strings/CompareLocale.h"
@@ -11,8 +12,6 @@
 #include "framework/dialogs/BrowseForFolder.h"
 
 namespace {
-
-constexpr int32_t kHelpContext = 37400;
 
 std::vector<std::string> ListItems(const TListBox& list) {
     std::vector<std::string> items;
@@ -45,7 +44,7 @@ TEdtFldrHistoryLstFrm::TEdtFldrHistoryLstFrm(TComponent* owner) : TFormatDlgForm
 
 void TEdtFldrHistoryLstFrm::AfterFormLoad() {
     TFormatDlgForm::AfterFormLoad();
-    SetHelpContext(kHelpContext);
+    SetHelpContext(kHelpEditFolderHistory);
     AddBtn->OnClick = [this](TObject*) {
         std::string folder = GetCurrentFolder();
         if (BrowseForFolder("Choose a folder to add to the history list:", folder)) AddFolder(folder);
