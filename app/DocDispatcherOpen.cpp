@@ -6,6 +6,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
+#include "app/SoundManager.h"
 #include "editing/commands/PictureShapes.h"
 #include "app/SafeCopies.h"
 #include "foundation/CommandIds.h"
@@ -211,6 +212,7 @@ TDoc* NewBlankDocument() {
         uint8_t saved;
         ~TRestore() { flags = static_cast<uint8_t>((flags & ~kAlwaysShowTemplates) | (saved & kAlwaysShowTemplates)); }
     } restore{flags, saved};
+    TMutedSounds muted;
     const TDispatcherServices& s = Answers<TDispatcherServices>();
     if (s.executeCommand)
         s.executeCommand(kCmdCreateANewDocument);

@@ -1,6 +1,6 @@
 // The File commands' answers: the dispatcher opens, makes and removes documents; the main window asks its
-// questions and shows its open dialog; the save commands save. Dialogs that do not exist yet (the templates
-// window, the zip dialog, mail) stay uninstalled, so their commands stay disabled.
+// questions and shows its open and zip dialogs; the save commands save; documents are zipped and mailed. Dialogs
+// that do not exist yet (the templates window) stay uninstalled, so their commands stay disabled.
 #include "app/FileCommandWiring.h"
 
 #include <windows.h>
@@ -12,6 +12,8 @@
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
+#include "app/DocumentSets.h"
+#include "app/ExOpenDialog.h"
 #include "app/MainForm.h"
 #include "commands/procedures/FileProcedures.h"
 #include "commands/hotkeys/HotKeyManager.h"
@@ -114,9 +116,16 @@ bool RunOpenDialog(std::vector<std::string>& files, int32_t& filterIndex, bool& 
     TMainForm* form = MainForm();
     if (!form || !form->OpenDocDlg) return false;
     TOpenDialog& dialog = *form->OpenDocDlg;
+    auto* extended = dynamic_cast<TExOpenDialog*>(&dialog);
     dialog.Filter = OpenDocFilter();
+    // The extended dialog offers its own read-only box; the plain one shows the system's.
+    const TOpenOptions readOnlyBox = extended ? OpenOption(ofHideReadOnly) : 0;
     dialog.Options = static_cast<TOpenOptions>((dialog.Options & ~OpenOption(ofHideReadOnly) & ~OpenOption(ofReadOnly)) |
-                                               OpenOption(ofAllowMultiSelect) | OpenOption(ofFileMustExist));
+                                               readOnlyBox | OpenOption(ofAllowMultiSelect) | OpenOption(ofFileMustExist));
+    if (extended) {
+        extended->ReadOnly = 1;
+        extended->FolderHistory = DocDispatcher() ? DocDispatcher()->OpenFolders.get() : nullptr;
+    }
     // The filter the user chose last ("All Document Types" at first), so every document shows and opens detected.
     dialog.SetFilterIndex(Options().internal.openDocDlgFilter);
     if (!dialog.Execute()) return false;
@@ -125,7 +134,7 @@ bool RunOpenDialog(std::vector<std::string>& files, int32_t& filterIndex, bool& 
     for (int i = 0; i < dialog.Files().Count(); ++i) files.push_back(dialog.Files()[i]);
     if (files.empty() && !dialog.GetFileName().empty()) files.push_back(dialog.GetFileName());
     filterIndex = dialog.GetFilterIndex();
-    readOnly = (dialog.Options & OpenOption(ofReadOnly)) != 0;
+    readOnly = extended ? extended->ReadOnly != 0 : (dialog.Options & OpenOption(ofReadOnly)) != 0;
     return !files.empty();
 }
 
@@ -135,6 +144,8 @@ bool RunPictureDialog(const std::string& folder, std::vector<std::string>& files
     TMainForm* form = MainForm();
     if (!form || !form->OpenPicDlg) return false;
     TOpenDialog& dialog = *form->OpenPicDlg;
+    if (auto* extended = dynamic_cast<TExOpenDialog*>(&dialog))
+        extended->FolderHistory = DocDispatcher() ? DocDispatcher()->PictureFolders.get() : nullptr;
     if (!folder.empty()) {
         dialog.SetInitialDir(folder);
         dialog.SetFileName({});
@@ -199,6 +210,10 @@ void InstallFileCommandWiring() {
     s.needsSaving = DocNeedsSaving;
     s.updateDocCaptions = DocCaptionsChanged;
     s.tempFolder = GetTempFolder;
+    s.zipSaveDialog = RunZipSaveDialog;
+    s.zipDocuments = ZipDocuments;
+    s.mailDocuments = MailDocuments;
+    s.sendFilesByMail = SendFileByMail;
     gOld = Install<TFileCommandServices>(s);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/DocFormats.h"
 #include "app/DocumentsBridge.h"
+#include "app/ExOpenDialog.h"
 #include "app/IdleWork.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
@@ -55,7 +56,8 @@ const TClassInfo& TMainForm::StaticClass() {
 }
 
 void RegisterMainFormClasses() {
-    RegisterClassList({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass(), &TMainForm::StaticClass()});
+    RegisterClassList({&TOpenDialog::StaticClass(), &TSaveDialog::StaticClass(), &TExOpenDialog::StaticClass(),
+                       &TExSaveDialog::StaticClass(), &TMainForm::StaticClass()});
 }
 
 TMainForm::TMainForm(TComponent* owner) : TForm(owner) {

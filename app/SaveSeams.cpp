@@ -1,5 +1,5 @@
-// The dialogs and shell answers of the save commands: the plain common save dialog (until the extended one
-// exists), the password and backup dialogs, and what the dispatcher knows of open documents and templates.
+// The dialogs and shell answers of the save commands: the main window's extended save dialog, the password and
+// backup dialogs, and what the dispatcher knows of open documents and templates.
 #include "app/SaveSeams.h"
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 
 #include "app/DocDispatcher.h"
 #include "app/DocFormats.h"
+#include "app/ExOpenDialog.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "foundation/CommandIds.h"
@@ -93,6 +94,8 @@ bool RunCommonSaveDialog(TSaveDialogRequest& request) {
     TSaveDialog plain(nullptr);
     TOpenDialog* own = !picture && MainForm() ? MainForm()->SaveAsDlg : nullptr;
     TOpenDialog& dialog = own ? *own : plain;
+    if (auto* extended = dynamic_cast<TExOpenDialog*>(&dialog))
+        extended->FolderHistory = DocDispatcher() ? DocDispatcher()->SaveFolders.get() : nullptr;
     dialog.Title = request.Title;
     dialog.Filter = picture ? PictureFilter() : SaveDocFilter();
     dialog.SetFilterIndex(picture ? request.FormatId + 1 : FormatToSaveFilterIndex(request.FormatId));

@@ -1,6 +1,6 @@
 // The main block: start-up in its fixed order, the message loop, shut-down and the steps after it.
 //
-// The parts of the program not built yet (sounds, hot keys, toolbars, the clipboard collector, file
+// The parts of the program not built yet (hot keys, toolbars, the clipboard collector, file
 // associations) have no step of their own here; each comes in at its place in the order when it exists.
 #include "app/Startup.h"
 
@@ -21,12 +21,15 @@
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
 #include "app/Seams.h"
+#include "app/SoundEvents.h"
+#include "app/SoundManager.h"
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
 #include "editing/EditingEngine.h"
 #include "editing/autocorrect/AutocorrectManager.h"
 #include "formats/FormatsEngine.h"
 #include "foundation/interaction/AskUser.h"
+#include "foundation/interaction/SoundEvents.h"
 #include "foundation/program/CmdLineSwitches.h"
 #include "foundation/program/CommandLine.h"
 #include "foundation/runtime/Errors.h"
@@ -72,6 +75,7 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     app.SetTitle(kProductFullName);
     SetWindowTextA(app.Handle(), kProductFullName);
     CreateSharedServices();
+    PlayEventSound(seStart);
     sharedServicesMade = true;
 
     TMainForm* form = NewForm<TMainForm>(nullptr);
@@ -106,7 +110,12 @@ void ProtectedPart(bool& sharedServicesMade, bool& documentsOpen) {
     RegisterProgramHotKeys();
     while (!app.Terminated()) app.HandleMessage();
 
-    // Shut-down.
+    // Shut-down. The exit sound plays to its end before the program goes on.
+    if (TSoundManager* sounds = SoundManager()) {
+        sounds->asynchronous = false;
+        sounds->Play(seExit);
+        sounds->asynchronous = true;
+    }
     UnregisterProgramHotKeys();
     form->StorePlacement(OptionsHolder().mainWindow, HasCmdLineSwitch(swPrintTo), state.startWindowState);
     KeepFindSettings(OptionsHolder().findReplace);
@@ -142,6 +151,8 @@ void InitSharedEngines() {
 }
 
 void CreateSharedServices() {
+    // The sound manager comes first: every event sound from here on goes to it.
+    CreateSoundManager();
     InitSharedEngines();
     InstallSeams();
     InstallCommandWiring();
@@ -151,6 +162,7 @@ void CreateSharedServices() {
 void FreeSharedServices() {
     RemoveCommandWiring();
     RemoveSeams();
+    FreeSoundManager();
     DoneThemes();
     DoneGraphics();
 }

@@ -18,6 +18,7 @@
 #include "app/CommandWiring.h"
 #include "app/DocDispatcher.h"
 #include "app/DocumentsBridge.h"
+#include "app/ExOpenDialog.h"
 #include "app/IdleWork.h"
 #include "app/MainForm.h"
 #include "app/RunningInstance.h"
@@ -116,22 +117,32 @@ TEST_F(MainFormTest, FormResourceGivesTheNineFileDialogs) {
         const char* title;
         const char* ext;
         const char* filterStart;
+        bool preview;  // the dialog previews the file under the cursor
+        bool picture;  // as a picture
     };
     const TCase cases[] = {
-        {&TMainForm::OpenDocDlg, false, "Open Document", "rtf", ""},
-        {&TMainForm::OpenPicDlg, false, "Open Picture", "", "Windows Bitmaps (*.bmp)|*.bmp|Enhanced"},
-        {&TMainForm::SaveAsDlg, true, "", "rtf", ""},
-        {&TMainForm::SavePictDlg, true, "Save Picture As", "bmp", "Windows Bitmaps (*.bmp)|*.bmp|Enhanced"},
-        {&TMainForm::SaveAsZipDlg, true, "Save Document(s) As Zip...", "zip", "Zip Files (*.zip)|*.zip|"},
-        {&TMainForm::SaveAsWebDlg, true, "Save Document As Web Page...", "htm", "Web Page (*.htm; *.html)"},
-        {&TMainForm::SaveAsEbookDlg, true, "Save Document As eBook...", "epub", "eBook (*.epub)|*.epub"},
-        {&TMainForm::OpenDocProjectDlg, false, "Open Document Project", "vdpr", "Velmoran Document Project"},
-        {&TMainForm::SaveDocProjectDlg, true, "Save Document Project As...", "vdpr", "Velmoran Document Project"},
+        {&TMainForm::OpenDocDlg, false, "Open Document", "rtf", "", true, false},
+        {&TMainForm::OpenPicDlg, false, "Open Picture", "", "Windows Bitmaps (*.bmp)|*.bmp|Enhanced", true, true},
+        {&TMainForm::SaveAsDlg, true, "", "rtf", "", true, false},
+        {&TMainForm::SavePictDlg, true, "Save Picture As", "bmp", "Windows Bitmaps (*.bmp)|*.bmp|Enhanced", true, true},
+        {&TMainForm::SaveAsZipDlg, true, "Save Document(s) As Zip...", "zip", "Zip Files (*.zip)|*.zip|", false, false},
+        {&TMainForm::SaveAsWebDlg, true, "Save Document As Web Page...", "htm", "Web Page (*.htm; *.html)", false,
+         false},
+        {&TMainForm::SaveAsEbookDlg, true, "Save Document As eBook...", "epub", "eBook (*.epub)|*.epub", false, false},
+        {&TMainForm::OpenDocProjectDlg, false, "Open Document Project", "vdpr", "Velmoran Document Project", false,
+         false},
+        {&TMainForm::SaveDocProjectDlg, true, "Save Document Project As...", "vdpr", "Velmoran Document Project",
+         false, false},
     };
     for (const TCase& c : cases) {
         TOpenDialog* dialog = form_.get()->*c.field;
         ASSERT_NE(dialog, nullptr) << c.title;
-        EXPECT_EQ(c.save, dynamic_cast<TSaveDialog*>(dialog) != nullptr) << c.title;
+        // Every one is the program's extended dialog; the save dialogs run the system's save dialog.
+        auto* extended = dynamic_cast<TExOpenDialog*>(dialog);
+        ASSERT_NE(extended, nullptr) << c.title;
+        EXPECT_EQ(c.save, dynamic_cast<TExSaveDialog*>(dialog) != nullptr) << c.title;
+        EXPECT_EQ(c.preview, extended->PreviewWanted) << c.title;
+        EXPECT_EQ(c.picture, extended->PictureMode) << c.title;
         EXPECT_EQ(c.title, dialog->Title);
         EXPECT_EQ(c.ext, dialog->DefaultExt) << c.title;
         EXPECT_EQ(0u, dialog->Filter.rfind(c.filterStart, 0)) << c.title << ": " << dialog->Filter;

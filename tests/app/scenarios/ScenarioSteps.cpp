@@ -24,6 +24,7 @@
 #include "document/sections/Section.h"
 #include "foundation/FormatRec.h"
 #include "foundation/files/Files.h"
+#include "foundation/zip/Zip.h"
 
 namespace scenario {
 
@@ -611,6 +612,28 @@ void FileExistsStep(TRun& run, const std::string& name) {
     EXPECT_NE(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was not written";
 }
 
+// "archive entry ...": the archive holds exactly these entries, each whole (its data and checksum right).
+void ZipHoldsStep(TRun& run, const std::string& args) {
+    std::istringstream in(args);
+    std::string archive, entry;
+    in >> archive;
+    void* handle = OpenFileSequential(run.Path(archive), GENERIC_READ, FILE_SHARE_READ);
+    if (handle == InvalidFileHandle()) return run.Fail(archive + " was not written");
+    struct TClose {
+        void* handle;
+        ~TClose() { CloseHandle(handle); }
+    } close{handle};
+    TUnpackedZip zip(handle, run.Path("unzipped\\"));
+    int count = 0;
+    while (in >> entry) {
+        std::string bytes;
+        EXPECT_TRUE(zip.ExtractToMemory(run.Path("unzipped\\" + entry), bytes)) << entry << " in " << archive;
+        ++count;
+    }
+    EXPECT_EQ(zip.Count(), count) << "the entries of " << archive;
+    EXPECT_EQ(zip.FaultOffset(), -1) << archive << " is damaged";
+}
+
 void FileMissingStep(TRun& run, const std::string& name) {
     EXPECT_EQ(GetFileAttributesA(run.Path(name).c_str()), INVALID_FILE_ATTRIBUTES) << name << " was written";
 }
@@ -1109,6 +1132,7 @@ void FileTableRowsStep(TRun& run, const std::string& argument) {
 }
 
 const TVerb kVerbs[] = {
+    {"zip-holds", ZipHoldsStep},
     {"spell-marks", SpellMarksStep},
     {"right-click-mark", RightClickMarkStep},
     {"menu-bar-even", MenuBarEvenStep},
