@@ -105,14 +105,8 @@ void TLineNumForm::ControlChange(TObject* sender) {
     }
     if (sender == StartAtEdt && StartAtEdt->IsValid() && !StartAtEdt->Empty()) Rec.Start = StartAtEdt->Value();
     if (sender == ModEdt && ModEdt->IsValid() && !ModEdt->Empty()) Rec.Step = ModEdt->Value();
-    if (sender == DistEdt && DistEdt->IsValid() && !DistEdt->Empty()) {
-        Rec.Distance = DistEdt->GetUnitValue();
-        // A spin step that lands on 0 reads as the automatic distance.
-        if (Rec.Distance == 0 && !IsAutoText(DistEdt->GetCaption())) {
-            TReadyGuard guard(ready_);
-            DistEdt->SetText(kAutoText);
-        }
-    }
+    // 0, typed or reached by the arrows, is the automatic distance; the text is not rewritten while it changes.
+    if (sender == DistEdt && DistEdt->IsValid() && !DistEdt->Empty()) Rec.Distance = DistEdt->GetUnitValue();
     const struct {
         TRadioButton* button;
         uint8_t mode;

@@ -157,7 +157,7 @@ TEST_F(BorderFormTest, BorderSpacingRefusesMoreThan31Points) {
     }
     ASSERT_EQ(2u, gBoxes.size());
     EXPECT_EQ("The number must be between 0 pt and 31 pt.", gBoxes[0]);
-    EXPECT_EQ(gBoxes[0], gBoxes[1]);  // an emptied edit is refused too
+    EXPECT_EQ("The specified number is invalid.", gBoxes[1]);  // an emptied edit is refused too
     EXPECT_EQ((std::vector<int32_t>{80, 200, 80, 0}), std::vector<int32_t>(distances, distances + 4));
 }
 

@@ -55,17 +55,18 @@ TEST_F(DropCapFormTest, TheRecordComesBackAsTheControlsLeaveIt) {
         bool ok;
         TDropCapParams expected;
         size_t boxes;
+        const char* message = "";
     };
     const Case cases[] = {
         {"in the margin by its picture, 5 lines, 6 pt", dropped3,
          {ClickKind("MarginBx"), D::TypeInto("LineEdt", "5"), D::TypeInto("DistEdt", "6"), D::ClickOn("OK")}, true,
          {dpInMargin, 5, 120}, 0},
         {"none by its button, a bad number unchecked", dropped3,
-         {D::TypeInto("LineEdt", "11"), D::ClickOn("&None"), D::ClickOn("OK")}, true, {dpNone, 3, 0}, 0},
+         {D::TypeInto("LineEdt", "0"), D::ClickOn("&None"), D::ClickOn("OK")}, true, {dpNone, 3, 0}, 0},
         {"11 lines refused", dropped3, {D::TypeInto("LineEdt", "11"), D::ClickOn("OK"), D::ClickOn("Cancel")}, false,
-         dropped3, 1},
+         dropped3, 1, "The number must be between 1 and 10."},
         {"an emptied edit refused", dropped3, {D::TypeInto("LineEdt", ""), D::ClickOn("OK"), D::ClickOn("Cancel")},
-         false, dropped3, 1},
+         false, dropped3, 1, "The specified number is invalid."},
         {"mixed values stay undefined", mixed, {D::ClickOn("OK")}, true, mixed, 0},
         {"a mixed value set", mixed, {D::TypeInto("LineEdt", "2"), D::ClickOn("OK")}, true,
          {dpDropped, 2, static_cast<int16_t>(0x8000)}, 0},
@@ -81,9 +82,7 @@ TEST_F(DropCapFormTest, TheRecordComesBackAsTheControlsLeaveIt) {
         EXPECT_EQ(c.expected.Lines, rec.Lines) << c.name;
         EXPECT_EQ(c.expected.Distance, rec.Distance) << c.name;
         EXPECT_EQ(c.boxes, gBoxes.size()) << c.name;
-        if (c.boxes) {
-            EXPECT_EQ("The number must be between 1 and 10.", gBoxes[0]) << c.name;
-        }
+        if (c.boxes && !gBoxes.empty()) EXPECT_EQ(c.message, gBoxes[0]) << c.name;
     }
 }
 
