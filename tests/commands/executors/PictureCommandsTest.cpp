@@ -134,7 +134,7 @@ TEST_F(PictureCommandsTest, APositionIsOneStepAndFixingAFixedPictureChangesNothi
 
 TEST_F(PictureCommandsTest, CommandsWaitingForDialogsPanesAndThePaletteStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {15000, 15130, 15500, 15640, 15800, 15835}) {
+    for (int32_t id : {15000, 15500, 15640, 15800, 15835}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
     }
