@@ -110,8 +110,9 @@ TEST_F(BorderFormTest, ClicksOnThePreviewAndPresetsComeBackAsTheSet) {
         int32_t index = 0, shading = kAutoColorValue;
         EXPECT_TRUE(Run(index, shading, c.steps)) << c.name;
         EXPECT_EQ(c.styles, Styles(index)) << c.name;
-        if (GetBorderSet(index)->Borders[bdTop].Style == kSingleBorderLine)
+        if (GetBorderSet(index)->Borders[bdTop].Style == kSingleBorderLine) {
             EXPECT_EQ(c.topColor, GetBorderSet(index)->Borders[bdTop].Color) << c.name;
+        }
         EXPECT_EQ(kAutoColorValue, shading) << c.name;
         EXPECT_TRUE(gBoxes.empty()) << c.name;
     }

@@ -76,8 +76,9 @@ TEST_F(BorderStateTest, AClickSetsClearsOrPicksUpTheSide) {
         c.state.color = c.color;
         EXPECT_EQ(c.pickedUp, c.state.Click(c.side, c.heldMs)) << c.name;
         EXPECT_EQ(c.styles, Styles(c.state)) << c.name;
-        if (TBorderState::HasLine(c.state.set.Borders[c.side]))
+        if (TBorderState::HasLine(c.state.set.Borders[c.side])) {
             EXPECT_EQ(c.sideColor, c.state.set.Borders[c.side].Color) << c.name;
+        }
         EXPECT_EQ(c.chosenWidth, c.state.width) << c.name;
         EXPECT_EQ(c.chosenColor, c.state.color) << c.name;
     }
