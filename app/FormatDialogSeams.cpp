@@ -1,10 +1,22 @@
-// File > Page Settings opens the dialog on the active document; its OK is one undoable step.
+// The formatting dialogs whose commands sit in the file and edit ranges, and the page-numbers dialog the header
+// and footer code asks for: File > Page Settings opens its dialog on the active document (OK is one undoable
+// step); Insert > Drop Cap starts from the last values used; page numbers go where the user last chose.
 #include "app/FormatDialogSeams.h"
 
 #include "app/DocDispatcher.h"
+#include "commands/CommandManager.h"
 #include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/PageFormatForm.h"
+#include "dialogs/format/PageNumForm.h"
+#include "document/Doc.h"
+#include "document/formatting/DropCapRecord.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/headers/HeaderFooterEditing.h"
+#include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
+#include "foundation/Seam.h"
+#include "foundation/settings/Options.h"
 
 namespace {
 
@@ -12,12 +24,61 @@ void RunPageSettingsCommand(int32_t) {
     if (TDoc* doc = ActiveDoc()) RunPageSettingsDialog(*doc);
 }
 
+// "Format..." inside the dialog runs the format command; whether it changed the document is whether an
+// operation went into the undo list meanwhile.
+bool AskPageNumbers(TDoc& doc, TPageNumberSettings& settings) {
+    TPrintOptions& stored = Options().print;
+    settings.Position = stored.pageNumPos;
+    settings.Alignment = stored.pageNumAlign;
+    settings.OnFirstPage = stored.firstPage;
+    TPageParamsRec page{};
+    doc.GetCaretPageParams(page);
+    const auto runFormat = [&doc] {
+        const int32_t before = doc.UndoHistory().Index();
+        CommandManager().ExecuteCommand(kCmdPageNumberingFormat);
+        return doc.UndoHistory().Index() != before;
+    };
+    if (!ShowPageNumbersDialog(settings, page, runFormat)) return false;
+    stored.pageNumPos = settings.Position;
+    stored.pageNumAlign = settings.Alignment;
+    stored.firstPage = settings.OnFirstPage;
+    return true;
+}
+
+// Insert > Drop Cap starts from the values last used, kept in the options (the distance as two bytes).
+void RunInsertDropCapCommand(int32_t) {
+    TDoc* doc = ActiveDoc();
+    if (!doc) return;
+    TInternalOptions& stored = Options().internal;
+    TDropCapParams params{stored.dropCapProps[0], stored.dropCapProps[1],
+                          static_cast<int16_t>(stored.dropCapProps[2] | (stored.dropCapProps[3] << 8))};
+    std::string font = stored.dropCapFont;
+    if (!ShowDropCapDialog(params, font)) return;
+    stored.dropCapProps[0] = params.Position;
+    stored.dropCapProps[1] = params.Lines;
+    stored.dropCapProps[2] = static_cast<uint8_t>(params.Distance & 0xFF);
+    stored.dropCapProps[3] = static_cast<uint8_t>((params.Distance >> 8) & 0xFF);
+    stored.dropCapFont = font;
+    if (params.Position == dpNone)
+        CommandManager().ExecuteCommand(kCmdRemoveDropCap);
+    else
+        RunOperation(*doc, TDropCapArgs{.params = &params, .fontName = &font});
+}
+
 }  // namespace
 
 void InstallFormatDialogSeams() {
     SetCommandHook(kCmdPageSettings, RunPageSettingsCommand);
+    SetCommandHook(kCmdInsertDropCap, RunInsertDropCapCommand);
+    THeaderFooterServices headers = Answers<THeaderFooterServices>();
+    headers.pageNumbersDialog = AskPageNumbers;
+    Install<THeaderFooterServices>(headers);
 }
 
 void RemoveFormatDialogSeams() {
     if (CommandHook(kCmdPageSettings) == RunPageSettingsCommand) SetCommandHook(kCmdPageSettings, nullptr);
+    if (CommandHook(kCmdInsertDropCap) == RunInsertDropCapCommand) SetCommandHook(kCmdInsertDropCap, nullptr);
+    THeaderFooterServices headers = Answers<THeaderFooterServices>();
+    if (headers.pageNumbersDialog == AskPageNumbers) headers.pageNumbersDialog = nullptr;
+    Install<THeaderFooterServices>(headers);
 }

@@ -14,12 +14,16 @@
 #include <vector>
 
 #include "Bench.h"
+#include "dialogs/format/BorderForm.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
+#include "dialogs/format/PageNumForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
@@ -32,6 +36,7 @@
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
 #include "document/sections/SectionApply.h"
 #include "framework/controls/Buttons.h"
 #include "framework/own/PaintBox.h"
@@ -146,6 +151,34 @@ void RunFormatDialogBenchmarks(TApp& app) {
         {"Columns", [&doc] {
              auto* f = NewForm<TColumnEditForm>(nullptr);
              f->Open(&doc, kDefaultSectionFormat, 9360, atFirstOffered);
+             return f;
+         }},
+        {"Paragraph Borders & Shading", [] {
+             auto* f = NewForm<TBorderForm>(nullptr);
+             f->Open(0, kAutoColorValue, false);
+             return f;
+         }},
+        {"Border Spacing", [] { return NewForm<TBorderSpaceForm>(nullptr); }},
+        {"Insert Page Numbers", [] {
+             auto* f = NewForm<TPageNumForm>(nullptr);
+             TPageParamsRec page{};
+             InitPageParams(page);
+             f->Open(TPageNumberSettings{}, page);
+             return f;
+         }},
+        {"Page Numbering Format", [] {
+             auto* f = NewForm<TPgnFmtForm>(nullptr);
+             f->Open(TPageNumberingRec{0, {0, 0, 0}, -1});
+             return f;
+         }},
+        {"Line Numbers", [] {
+             auto* f = NewForm<TLineNumForm>(nullptr);
+             f->Open(TLineNumberingRec{1, 0, 1, 0});
+             return f;
+         }},
+        {"Drop Cap", [] {
+             auto* f = NewForm<TDropCapForm>(nullptr);
+             f->Open(TDropCapParams{1, 3, 0}, "");
              return f;
          }},
         {"Style", [&styleEdit] {

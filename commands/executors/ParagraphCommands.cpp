@@ -10,6 +10,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/lists/ListGallery.h"
@@ -77,7 +78,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdReplaceParagraphFormat:  // the Find/Replace window
         case kCmdOpenStyleListBox:
         case kCmdSpacingBeforeAndAfter:       // command-bar band
-        case kCmdParagraphBordersAndShading:  // borders dialog
         case kCmdFindStyle:
         case kCmdReplaceStyle:  // style dialogs
         case kCmdList:
@@ -335,6 +335,26 @@ void ExecuteParagraphCommand(int32_t id, void* data) {
                                     : doc->SelectionHasHeading() ? kParDlgNoOutline
                                                                  : 0;
             if (ShowParFormatDialog(edited, options, brushOn ? kHelpParFormatBrush : kHelpParFormat)) {
+                if (brushOn) {
+                    SetBrushParFormat(edited);
+                    RequestRefresh();
+                } else {
+                    RemoveEqualParProps(edited, doc->CurParFormat);
+                    if (!IsParFormatClear(edited)) {
+                        TOwnedRanges target(doc->GetSelectionOrCaretPar());
+                        RunOperation(*doc, TFormatParagraphArgs{.ranges = target.get(), .format = &edited});
+                    }
+                }
+            }
+        } else if (id == kCmdParagraphBordersAndShading) {
+            // In Format Brush mode the brush's borders are edited, three-state: undefined means "leave".
+            const TParFormatRec& source = brushOn ? FormatBrushState().ParFormat : doc->CurParFormat;
+            int32_t set = GetParProp(source, ppBorderSet);
+            int32_t shading = GetParProp(source, ppBackColor);
+            if (ShowBordersDialog(set, shading, brushOn)) {
+                TParFormatRec edited = brushOn ? FormatBrushState().ParFormat : UndefinedParFormat;
+                SetParProp(edited, ppBorderSet, set);
+                SetParProp(edited, ppBackColor, shading);
                 if (brushOn) {
                     SetBrushParFormat(edited);
                     RequestRefresh();

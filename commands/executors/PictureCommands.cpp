@@ -12,13 +12,21 @@
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
 #include "dialogs/format/ColumnEditForm.h"
+#include "dialogs/format/DropCapForm.h"
+#include "dialogs/format/PageNumForm.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
+#include "document/fields/Field.h"
+#include "document/fields/FieldIndex.h"
+#include "document/formatting/DropCapRecord.h"
+#include "document/sections/Section.h"
 #include "document/shapes/DocGraphic.h"
 #include "document/shapes/Shape.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/EditPrimitives.h"
+#include "editing/headers/HeaderFooterEditing.h"
 #include "editing/shapes/ShapeCommands.h"
+#include "layout/boxes/Box.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Format.h"
 #include "foundation/List.h"
@@ -29,14 +37,12 @@ constexpr int32_t kLastObjectCommand = kCmdApplyHighlightedFormatToDocumentSelec
 constexpr int32_t kBehindProp = spBehindDocument, kPosH = spPosH, kPosRelH = spPosRelH;
 constexpr int32_t kPosV = spPosV, kPosRelV = spPosRelV;
 
-// The commands whose every path needs a dialog, the band, a side pane, the Format Palette or page numbers.
+// The commands whose every path needs a dialog, the band, a side pane or the Format Palette.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdPictureFormat:
-        case kCmdHorizontalLineFormat:
-        case kCmdDropCapFormat:  // picture, horizontal line and drop cap dialogs
-        case kCmdApplyDocumentTemplate:
-        case kCmdPageNumberingFormat:     // template and page numbering dialogs
+        case kCmdHorizontalLineFormat:  // picture and horizontal line dialogs
+        case kCmdApplyDocumentTemplate:   // template dialog
         case kCmdChangeSectionBreakType:  // command-bar band
         case kCmdSectionProperties:
         case kCmdGoToHighlightedSection:
@@ -45,7 +51,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdMergeHighlightedAndNextSection:
         case kCmdDeleteSection:
         case kCmdGoToStartOfHighlightedSection:  // Sections pane
-        case kCmdInsertPageNumbers:              // page numbers
         case kCmdAddNewFormat:
         case kCmdEditPaletteFont:
         case kCmdEditPaletteParagraph:
@@ -182,6 +187,42 @@ void DeleteObjects(TDoc& doc, int32_t id) {
                  TDeleteTextArgs{.ranges = doc.Selection, .start = &start, .end = &end, .flags = dfSelectedShapes});
 }
 
+// 15700: the numbering of the section at the caret, or of the page whose header or footer is being edited.
+void EditPageNumbering(TDoc& doc) {
+    TSection* section = nullptr;
+    if (doc.EditedHeaderFooter)
+        if (const TPage* page = doc.GetPage(doc.EditedHeaderFooterPage)) section = page->GetSection();
+    if (!section) section = doc.GetSectionOfPar(doc.CaretPos.ParIndex);
+    if (!section) return;
+    TPageNumberingRec numbering = section->PageNumbering;
+    if (ShowPageNumberFormatDialog(numbering)) RunOperation(doc, TPageNumbersArgs{.numbering = &numbering});
+}
+
+// 15130: the selected drop caps with the values they share (the others undefined, so each keeps its own); the
+// kind "none" removes them.
+void EditDropCaps(TDoc& doc) {
+    TList caps;
+    caps.AddList(doc.GetSelectionFields().dropCaps);
+    if (caps.Count() == 0) return;
+    TDropCapParams common;
+    for (int i = 0; i < caps.Count(); ++i) {
+        const TDropCapRecord r = DropCapRecordOf(static_cast<TField*>(caps[i]));
+        if (i == 0) {
+            common = TDropCapParams{r.Position, r.Lines, r.Distance};
+            continue;
+        }
+        if (common.Position != r.Position) common.Position = TDropCapParams{}.Position;
+        if (common.Lines != r.Lines) common.Lines = TDropCapParams{}.Lines;
+        if (common.Distance != r.Distance) common.Distance = TDropCapParams{}.Distance;
+    }
+    std::string font;
+    if (!ShowDropCapDialog(common, font)) return;
+    if (common.Position == dpNone)
+        RunOperation(doc, TDropCapArgs{});
+    else
+        RunOperation(doc, TDropCapArgs{.dropCaps = &caps, .params = &common, .fontName = &font});
+}
+
 // 15046: the pictures are copied by themselves and the user's selection comes back.
 void CopyObjects(TDoc& doc) {
     TStateFlagScope quiet(doc, sfNoSelectionRepaint, true);
@@ -228,6 +269,9 @@ void ExecuteObjectCommand(int32_t id, void*) {
                 case kCmdDeleteHorizontalLine: DeleteObjects(*doc, id); break;
                 case kCmdRemoveDropCap: RunOperation(*doc, TDropCapArgs{}); break;
                 case kCmdColumns: ShowColumnsDialog(*doc); break;
+                case kCmdPageNumberingFormat: EditPageNumbering(*doc); break;
+                case kCmdDropCapFormat: EditDropCaps(*doc); break;
+                case kCmdInsertPageNumbers: InsertPageNumbers(*doc); break;
                 case kCmdApplyFormatBrush:
                     RunOperation(*doc, TFormatBrushArgs{});
                     if (!(CommandManager().Flags & cfBrushForPalette)) {

@@ -2,11 +2,15 @@
 // another form registered by chance before it.
 #include "dialogs/format/FormatFormClasses.h"
 
+#include "dialogs/format/BorderForm.h"
 #include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ColumnEditForm.h"
 #include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
+#include "dialogs/format/PageNumForm.h"
 #include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
@@ -25,7 +29,10 @@ void RegisterFormatFormClasses() {
     RegisterClassList({&TScaleFontForm::StaticClass(), &TZoomForm::StaticClass(), &TDefZoomForm::StaticClass(),
                        &TFontFormatForm::StaticClass(), &TParFormatForm::StaticClass(), &TEditTabsForm::StaticClass(),
                        &TEditTabStopForm::StaticClass(), &TPageFormatForm::StaticClass(),
-                       &TColumnEditForm::StaticClass(), &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
+                       &TColumnEditForm::StaticClass(), &TBorderForm::StaticClass(),
+                       &TBorderSpaceForm::StaticClass(), &TPageNumForm::StaticClass(),
+                       &TPgnFmtForm::StaticClass(), &TLineNumForm::StaticClass(),
+                       &TDropCapForm::StaticClass(), &TScrollBar::StaticClass(), &TPageControl::StaticClass(),
                        &TTabSheet::StaticClass(), &TLabel::StaticClass(), &TEdit::StaticClass(),
                        &TListBox::StaticClass(), &TValEdit::StaticClass(), &TUpDownEdit::StaticClass(),
                        &TComboBox::StaticClass(), &TGroupBox::StaticClass(), &TCheckBox::StaticClass(),

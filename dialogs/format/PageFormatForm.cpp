@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/format/FormatFormClasses.h"
+#include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/SectionApplyTo.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "document/Doc.h"
@@ -138,9 +139,11 @@ void TPageFormatForm::AfterFormLoad() {
         State.rec = *gPageBuffer;
         Fill(nullptr);
     };
-    // The default page settings wait for the template documents; line numbering for its own dialog.
+    LineNumBtn->OnClick = [this](TObject*) {
+        if (ShowLineNumbersDialog(State.rec.LineNumbering)) Fill(nullptr);
+    };
+    // The default page settings wait for the template documents.
     DefBtn->SetEnabled(false);
-    LineNumBtn->SetEnabled(false);
 }
 
 void TPageFormatForm::Open(TDoc* doc, const TPageParamsRec& rec, uint8_t applyTo, bool fixedSection) {

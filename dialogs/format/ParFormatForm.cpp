@@ -3,12 +3,17 @@
 // while it fills. Lengths are shown in the user's measurement unit, spacing in points.
 #include "dialogs/format/ParFormatForm.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "dialogs/format/BorderForm.h"
+#include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "editing/format/FormatBrush.h"
 #include "foundation/numbers/Units.h"
@@ -17,6 +22,7 @@
 #include "framework/controls/Label.h"
 #include "framework/controls/TabControls.h"
 #include "framework/controls/ValEdit.h"
+#include "framework/menus/Menu.h"
 
 namespace {
 
@@ -33,6 +39,9 @@ const TParBox kParBoxes[] = {
 
 constexpr int kBodyTextOutline = 9;
 const char* const kAutoSpacingText = "Auto";
+
+// The tab interval handed to the Tabs dialog, which hides it: only the stops are the paragraph's.
+constexpr int32_t kHiddenDefaultTab = 720;
 
 // The tab sheet last closed with OK, for the program run.
 int gLastParSheet = 0;
@@ -147,9 +156,25 @@ void TParFormatForm::AfterFormLoad() {
         State.PasteFrom(FormatBrushState().ParFormat);
         Fill(nullptr);
     };
-    // The template default waits for the templates of the formats; "More" for the tabs and borders dialogs.
+    MoreMenu = new TPopupMenu(this);
+    MoreMenu->SetName("MoreMenu");
+    const std::pair<const char*, void (TParFormatForm::*)()> items[] = {
+        {"&Tabs...", &TParFormatForm::EditTabs}, {"&Borders && Shading...", &TParFormatForm::EditBorders}};
+    for (const auto& entry : items) {
+        auto* item = new TMenuItem(nullptr);
+        item->SetCaption(entry.first);
+        const auto run = entry.second;
+        item->OnClick = [this, run](TObject*) { (this->*run)(); };
+        MoreMenu->Items()->Add(item);
+    }
+    // Just below the button, as a drop-down.
+    MoreBtn->OnClick = [this](TObject*) {
+        RECT r{};
+        GetWindowRect(MoreBtn->Handle(), &r);
+        MoreMenu->Popup(r.left, r.bottom);
+    };
+    // The template default waits for the templates of the formats.
     DefBtn->SetEnabled(false);
-    MoreBtn->SetEnabled(false);
 }
 
 void TParFormatForm::Open(const TParFormatRec& rec, uint8_t options) {
@@ -245,6 +270,23 @@ void TParFormatForm::ControlChange(TObject* sender) {
             if (sender == this->*b.box) State.SetCheck(b.prop, static_cast<TTriState>((this->*b.box)->State()));
     }
     Fill(sender);
+}
+
+void TParFormatForm::EditTabs() {
+    const int32_t table = GetParProp(State.rec, ppTabTable);
+    TTabsRec tabs{.defaultTab = kHiddenDefaultTab, .tableIndex = table == kUndefined ? 0 : table};
+    if (ShowTabsDialog(tabs, kUndefined, true)) SetParProp(State.rec, ppTabTable, tabs.tableIndex);
+    Fill(nullptr);
+}
+
+void TParFormatForm::EditBorders() {
+    int32_t set = GetParProp(State.rec, ppBorderSet);
+    int32_t shading = GetParProp(State.rec, ppBackColor);
+    if (ShowBordersDialog(set, shading, (State.options & kParDlgThreeState) != 0)) {
+        SetParProp(State.rec, ppBorderSet, set);
+        SetParProp(State.rec, ppBackColor, shading);
+    }
+    Fill(nullptr);
 }
 
 bool ShowParFormatDialog(TParFormatRec& rec, uint8_t options, int32_t helpContext) {

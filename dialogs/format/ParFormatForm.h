@@ -11,6 +11,7 @@ class TComboBox;
 class TGroupBox;
 class TLabel;
 class TPageControl;
+class TPopupMenu;
 class TTabSheet;
 class TUpDownEdit;
 
@@ -25,6 +26,9 @@ public:
     void Open(const TParFormatRec& rec, uint8_t options);
     // A control changed: its property is set by the change rules, then the other controls follow.
     void ControlChange(TObject* sender);
+    // The items of "More": the tab stops of the record, its borders and shading, each in its own dialog.
+    void EditTabs();
+    void EditBorders();
 
     TParFormatState State;
 
@@ -64,6 +68,7 @@ public:
     TButton* MoreBtn = nullptr;
     TButton* CopyBtn = nullptr;
     TButton* PasteBtn = nullptr;
+    TPopupMenu* MoreMenu = nullptr;
 
 private:
     void Fill(TObject* skip);

@@ -20,6 +20,7 @@
 #include "document/paragraphs/Par.h"
 #include "document/styles/StyleList.h"
 #include "document/fonts/FontManager.h"
+#include "document/formatting/BorderSet.h"
 #include "document/formatting/TabTable.h"
 #include "document/sections/Section.h"
 #include "foundation/FormatRec.h"
@@ -748,6 +749,16 @@ void FileTabStopsStep(TRun& run, const std::string& argument) {
     });
 }
 
+// "name text count": how many sides of that paragraph's border set have a line.
+void FileBorderSidesStep(TRun& run, const std::string& argument) {
+    CheckParHolding(run, argument, "file-border-sides wants a file, a text and a count", [](const TPar& par) {
+        const TBorderSetRec* set = GetBorderSet(par.Format.BorderSet);
+        int lines = 0;
+        for (const TBorderRec& b : set->Borders) lines += b.Style != kNoBorderLine && b.Style > 0 ? 1 : 0;
+        return lines;
+    });
+}
+
 // "name text kind": the kind of that paragraph's list (0 bulleted, 1 numbered, 2 outline), -1 without one.
 void FileListKindStep(TRun& run, const std::string& argument) {
     CheckParHolding(run, argument, "file-list-kind wants a file, a text and a list kind", [](const TPar& par) {
@@ -758,7 +769,8 @@ void FileListKindStep(TRun& run, const std::string& argument) {
     });
 }
 
-// "name field value": a setting of the file's first section, in twips or a count (top-margin, columns).
+// "name field value": a setting of the file's first section, in twips or a count (top-margin, columns,
+// line-numbers: every how many lines are numbered).
 void FileSectionStep(TRun& run, const std::string& argument) {
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 3) return run.Fail("file-section wants a file, top-margin or columns, and a value");
@@ -771,8 +783,10 @@ void FileSectionStep(TRun& run, const std::string& argument) {
         value = section->PageParams.TopMargin;
     else if (words[1] == "columns")
         value = section->Format.ColumnCount;
+    else if (words[1] == "line-numbers")
+        value = section->PageParams.LineNumbering.Step;
     else
-        return run.Fail("file-section knows top-margin and columns, not " + words[1]);
+        return run.Fail("file-section knows top-margin, columns and line-numbers, not " + words[1]);
     EXPECT_EQ(value, std::atoi(words[2].c_str())) << words[1] << " of " << words[0];
 }
 
@@ -1142,6 +1156,7 @@ const TVerb kVerbs[] = {
     {"file-not-bold", FileNotBoldStep},
     {"file-alignment", FileAlignmentStep},
     {"file-tab-stops", FileTabStopsStep},
+    {"file-border-sides", FileBorderSidesStep},
     {"file-list-kind", FileListKindStep},
     {"file-section", FileSectionStep},
     {"file-style", FileStyleStep},

@@ -7,6 +7,7 @@
 #include "document/lists/AutoList.h"
 #include "document/styles/Style.h"
 #include "document/styles/StyleList.h"
+#include "document/formatting/BorderSet.h"
 #include "document/formatting/FormatOps.h"
 #include "document/formatting/TabTable.h"
 #include "foundation/OptionsScope.h"
@@ -198,7 +199,7 @@ TEST_F(ParagraphCommandsTest, CopiedParagraphFormatPastesWithoutTheStyle) {
 
 TEST_F(ParagraphCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {9060, 9285, 9315, 9600, 9235}) {
+    for (int32_t id : {9060, 9315, 9600, 9235}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -235,6 +236,30 @@ TEST_F(ParagraphCommandsTest, TheTabsDialogAppliesItsStopsInOneStep) {
     const TTabStop stop = UnpackTabStop(table->IntAt(0));
     EXPECT_EQ(1440, stop.position);
     EXPECT_EQ(tkCenter, stop.kind);
+    EXPECT_EQ(1, Steps());
+}
+
+// Paragraph borders and shading: the dialog opens on the caret paragraph's set, its OK is one step; Cancel
+// changes nothing.
+TEST_F(ParagraphCommandsTest, TheBordersDialogAppliesItsSetInOneStep) {
+    Add("One{0}");
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdParagraphBordersAndShading));
+    const std::string before = State();
+    for (const char* closing : {"Cancel", "OK"}) {
+        TModalDriver driver("Paragraph Borders & Shading",
+                            {TModalDriver::ClickOn("&All"), TModalDriver::ChooseIn("ShadingCmbBox", 6),
+                             TModalDriver::ClickOn(closing)});
+        Run(kCmdParagraphBordersAndShading);
+        EXPECT_TRUE(driver.Finished()) << closing;
+        if (std::string(closing) == "Cancel") {
+            EXPECT_EQ(before, State());
+            EXPECT_EQ(0, Steps());
+        }
+    }
+    const TBorderSetRec* set = GetBorderSet(doc->GetPar(0)->Format.BorderSet);
+    for (const TBorderRec& b : set->Borders) EXPECT_EQ(kSingleBorderLine, b.Style);
+    EXPECT_EQ(0x0000FF, doc->GetPar(0)->Format.BackColor);
     EXPECT_EQ(1, Steps());
 }
 

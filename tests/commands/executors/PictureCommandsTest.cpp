@@ -134,7 +134,7 @@ TEST_F(PictureCommandsTest, APositionIsOneStepAndFixingAFixedPictureChangesNothi
 
 TEST_F(PictureCommandsTest, CommandsWaitingForDialogsPanesAndThePaletteStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {15000, 15130, 15500, 15640, 15700, 15750, 15800, 15835}) {
+    for (int32_t id : {15000, 15500, 15640, 15800, 15835}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
     }
@@ -183,4 +183,28 @@ TEST_F(PictureCommandsTest, TheColumnsDialogAppliesItsLayoutInOneStep) {
     EXPECT_EQ(1, Steps());
     doc->Undo(true);
     EXPECT_EQ(1, static_cast<const TSection*>(doc->Sections[0])->Format.ColumnCount);
+}
+
+// Page numbering format: the caret's section gets the chosen style and start in one step; Cancel changes nothing.
+TEST_F(PictureCommandsTest, PageNumberingFormatAppliesStyleAndStartInOneStep) {
+    Add("One{0}");
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdPageNumberingFormat));
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdInsertPageNumbers));
+    const std::string before = State();
+    for (const char* closing : {"Cancel", "OK"}) {
+        TModalDriver driver("Page Numbering Format",
+                            {TModalDriver::ChooseIn("NumFmtCmbBx", 4), TModalDriver::ClickOn("Start &at:"),
+                             TModalDriver::TypeInto("InitNumUpDnEdt", "3"), TModalDriver::ClickOn(closing)});
+        Run(kCmdPageNumberingFormat);
+        EXPECT_TRUE(driver.Finished()) << closing;
+        if (std::string(closing) == "Cancel") {
+            EXPECT_EQ(before, State());
+            EXPECT_EQ(0, Steps());
+        }
+    }
+    const auto* section = static_cast<const TSection*>(doc->Sections[0]);
+    EXPECT_EQ(4, section->PageNumbering.Format);
+    EXPECT_EQ(3, section->PageNumbering.Start);
+    EXPECT_EQ(1, Steps());
 }

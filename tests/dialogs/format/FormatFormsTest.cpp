@@ -9,13 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/format/BorderForm.h"
 #include "dialogs/format/ColumnEditForm.h"
+#include "dialogs/format/ParFormatForm.h"
 #include "dialogs/format/DefZoomForm.h"
+#include "dialogs/format/DropCapForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/ModalDriver.h"
+#include "dialogs/format/LineNumForm.h"
 #include "dialogs/format/PageFormatForm.h"
+#include "dialogs/format/PageNumForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "dialogs/format/ZoomForm.h"
 #include "document/formatting/FormatOps.h"
@@ -144,6 +149,59 @@ TEST(FormatForms, EachFormFindsItsControlsByNameAndClass) {
           {"AddTabStopBtn", "TButton"},
           {"EditTabStopBtn", "TButton"},
           {"DelTabStopBtn", "TButton"}}},
+        {"TBORDERFORM",
+         [] { return NewForm<TBorderForm>(nullptr); },
+         {{"BorderWidthCmbBx", "TComboBox"},
+          {"BorderColorCmbBx", "TComboBox"},
+          {"PaintBox", "TPaintBox"},
+          {"RemoveBtn", "TButton"},
+          {"InsideBtn", "TButton"},
+          {"OutsideBtn", "TButton"},
+          {"AllBtn", "TButton"},
+          {"SpaceBtn", "TButton"},
+          {"ShadingCmbBox", "TComboBox"},
+          {"BorderMenu", "TPopupMenu"}}},
+        {"TBORDERSPACEFORM",
+         [] { return NewForm<TBorderSpaceForm>(nullptr); },
+         {{"DistGrp", "TGroupBox"},
+          {"LEdt", "TUpDownEdit"},
+          {"TEdt", "TUpDownEdit"},
+          {"REdt", "TUpDownEdit"},
+          {"BEdt", "TUpDownEdit"}}},
+        {"TPAGENUMFORM",
+         [] { return NewForm<TPageNumForm>(nullptr); },
+         {{"PosCmbBx", "TComboBox"},
+          {"FirstPageChkBx", "TCheckBox"},
+          {"AlignCmbBx", "TComboBox"},
+          {"FmtBtn", "TButton"},
+          {"PreviewGrpBx", "TGroupBox"},
+          {"PreviewImg", "TPaintBox"}}},
+        {"TPGNFMTFORM",
+         [] { return NewForm<TPgnFmtForm>(nullptr); },
+         {{"NumFmtCmbBx", "TComboBox"},
+          {"ContRadBtn", "TRadioButton"},
+          {"RestartRadBtn", "TRadioButton"},
+          {"InitNumUpDnEdt", "TUpDownEdit"}}},
+        {"TLINENUMFORM",
+         [] { return NewForm<TLineNumForm>(nullptr); },
+         {{"EnableChkBx", "TCheckBox"},
+          {"StartAtEdt", "TUpDownEdit"},
+          {"DistEdt", "TUpDownEdit"},
+          {"ModEdt", "TUpDownEdit"},
+          {"PageRadBtn", "TRadioButton"},
+          {"SectRadBtn", "TRadioButton"},
+          {"ContRadBtn", "TRadioButton"}}},
+        {"TDROPCAPFORM",
+         [] { return NewForm<TDropCapForm>(nullptr); },
+         {{"NoneBx", "TPaintBox"},
+          {"DroppedBx", "TPaintBox"},
+          {"MarginBx", "TPaintBox"},
+          {"LineEdt", "TUpDownEdit"},
+          {"DistEdt", "TUpDownEdit"},
+          {"FntBx", "TComboBox"}}},
+        {"TPARFORMATFORM",
+         [] { return NewForm<TParFormatForm>(nullptr); },
+         {{"MoreBtn", "TButton"}, {"MoreMenu", "TPopupMenu"}}},
         {"TEDITTABSTOPFORM",
          [] { return NewForm<TEditTabStopForm>(nullptr); },
          {{"TabStopUpDnEdt", "TUpDownEdit"}}},

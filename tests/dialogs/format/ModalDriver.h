@@ -118,6 +118,19 @@ public:
             if (HWND other = FindWindowA(nullptr, caption.c_str())) step(other);
         };
     }
+    // Runs the action from the dialog's own loop once this step has returned: an action that opens a nested
+    // dialog (a menu item's click) must not run inside the step, and a menu item has no window to post to.
+    static TStep Later(std::function<void(HWND dialog)> action) {
+        return [action](HWND d) {
+            later_ = [action, d] { action(d); };
+            SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR id, DWORD) {
+                KillTimer(nullptr, id);
+                std::function<void()> run = std::move(later_);
+                later_ = nullptr;
+                if (run) run();
+            });
+        };
+    }
     static void PressEscape(HWND window) {
         PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
         PostMessageA(GetFocus() ? GetFocus() : window, WM_KEYUP, VK_ESCAPE, 0xC0000001);
@@ -143,6 +156,7 @@ private:
     }
 
     static inline TModalDriver* current_ = nullptr;
+    static inline std::function<void()> later_;
     std::string caption_;
     std::vector<TStep> steps_;
     size_t next_ = 0;

@@ -1,0 +1,94 @@
+// "Paragraph Borders & Shading": edits a border set and a shading through clicks on a preview of two
+// bordered paragraphs; "Border Spacing" edits the borders' distances from the text.
+#pragma once
+#include <cstdint>
+
+#include "dialogs/format/BorderState.h"
+#include "dialogs/format/FormatDlgForm.h"
+#include "graphics/GraphicsTypes.h"
+
+class TButton;
+class TComboBox;
+class TGroupBox;
+class TLabel;
+class TMenuItem;
+class TPaintBox;
+class TPopupMenu;
+class TUpDownEdit;
+
+class TBorderForm : public TFormatDlgForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TBorderForm(TComponent* owner);
+
+    void AfterFormLoad() override;
+    void Open(int32_t setIndex, int32_t shading, bool threeState);
+
+    // The side under a point of the preview (kNoBorderSide for none); the current side keeps its place
+    // within one pixel around its rectangle.
+    int SideAt(int x, int y) const;
+    // The preview's hit rectangle of a side, in paint-box pixels.
+    TRect SideRect(int side) const;
+    // The side the mouse is over, as the context menu's items use it.
+    int HoverSide() const { return hover_; }
+    void SetHover(int side);
+
+    TBorderState State;
+
+    TLabel* BorderWidthLbl = nullptr;
+    TComboBox* BorderWidthCmbBx = nullptr;
+    TLabel* BorderColorLbl = nullptr;
+    TComboBox* BorderColorCmbBx = nullptr;
+    TButton* SpaceBtn = nullptr;
+    TLabel* ShadingLbl = nullptr;
+    TComboBox* ShadingCmbBox = nullptr;
+    TLabel* PaintLbl = nullptr;
+    TPaintBox* PaintBox = nullptr;
+    TButton* RemoveBtn = nullptr;
+    TButton* InsideBtn = nullptr;
+    TButton* OutsideBtn = nullptr;
+    TButton* AllBtn = nullptr;
+    TPopupMenu* BorderMenu = nullptr;
+    TMenuItem* CopyBorderItem = nullptr;
+    TMenuItem* CopyAllItem = nullptr;
+    TMenuItem* PasteBorderItem = nullptr;
+    TMenuItem* PasteAllItem = nullptr;
+
+private:
+    void Fill();
+    void Changed();
+    void PaintPreview();
+    void PreviewMouseDown(int button, int x, int y);
+    void PreviewMouseUp(int button, int x, int y);
+    void EnableMenuItems();
+    void SpaceBtnClick();
+
+    int hover_ = kNoBorderSide;
+    uint32_t pressTick_ = 0;
+    bool ready_ = false;
+};
+
+class TBorderSpaceForm : public TFormatDlgForm {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TBorderSpaceForm(TComponent* owner);
+
+    // Every edit must hold a number in range, an empty one too: left, top, right, bottom in turn.
+    bool ValidateInputs() override;
+
+    TGroupBox* DistGrp = nullptr;
+    TLabel* LLbl = nullptr;
+    TUpDownEdit* LEdt = nullptr;
+    TLabel* TLbl = nullptr;
+    TUpDownEdit* TEdt = nullptr;
+    TLabel* RLbl = nullptr;
+    TUpDownEdit* REdt = nullptr;
+    TLabel* BLbl = nullptr;
+    TUpDownEdit* BEdt = nullptr;
+};
+
+// OK with the borders or the shading defined gives true, with the set's interned index (while its left side
+// is defined) and the shading (when defined) written back; otherwise nothing is written and the answer is false.
+bool ShowBordersDialog(int32_t& setIndex, int32_t& shading, bool threeState);
+// Distances left, top, right and bottom in twips; OK writes them back.
+bool ShowBorderSpacingDialog(int32_t distances[4]);
