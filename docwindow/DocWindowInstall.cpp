@@ -7,6 +7,8 @@
 #include "document/services/ModelWindowServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/rulers/Ruler.h"
+#include "docwindow/rulers/RulerLayout.h"
 #include "document/Doc.h"
 #include "document/services/DocServices.h"
 #include "document/services/DocViewServices.h"
@@ -158,7 +160,8 @@ void PaintPaneChrome(TDoc& doc, HDC dc) {
 }  // namespace
 
 void InstallDocWindow() {
-    RegisterClassList({&TDocForm::StaticClass()});
+    RegisterClassList({&TDocForm::StaticClass(), &TRuler::StaticClass()});
+    InstallRulers();
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
     Install<TModelWindowServices>({
@@ -190,6 +193,7 @@ void InstallDocWindow() {
 void RemoveDocWindow() {
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
     gWatching = false;
+    RemoveRulers();
     Install<TModelWindowServices>({});
     Install<TLayoutWindowServices>({});
     TDocViewServices docView = Answers<TDocViewServices>();

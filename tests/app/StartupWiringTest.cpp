@@ -31,6 +31,7 @@
 #include "dialogs/lists/ListGallery.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/rulers/Ruler.h"
 #include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
 #include "document/services/DocServices.h"
@@ -303,6 +304,29 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(nullptr, Answers<TWindowCommandServices>().windowOfDoc(&scratch));
      }},
     {VEL_ENTRY(TDocMouseServices, executeCommandWithData), nullptr},
+    {VEL_ENTRY(TViewServices, rulerMarkerSize),
+     [](TDoc& doc) {
+         // The rulers' marker width; both rulers show in print layout, and the View commands switch them.
+         EXPECT_EQ(9, Answers<TViewServices>().rulerMarkerSize());
+         TDocForm* form = FormOf(doc);
+         ASSERT_TRUE(form && form->Ruler && form->VerRuler);
+         EXPECT_TRUE(form->Ruler->Visible());
+         EXPECT_TRUE(form->VerRuler->Visible());
+         InvalidateCommandContext();
+         EXPECT_EQ(1, CommandManager().IsCommandChecked(kCmdHorizontalRuler));
+         CommandManager().ExecuteCommand(kCmdHorizontalRuler);
+         InvalidateCommandContext();
+         EXPECT_FALSE(form->Ruler->Visible());
+         EXPECT_EQ(0, CommandManager().IsCommandChecked(kCmdHorizontalRuler));
+         CommandManager().ExecuteCommand(kCmdHorizontalRuler);
+         InvalidateCommandContext();
+         EXPECT_TRUE(form->Ruler->Visible());
+         // A paragraph format changed by a command reaches the ruler through the engine's notice.
+         form->Ruler->DrawRuler();
+         CommandManager().ExecuteCommand(kCmdIncreaseLeftIndent);
+         EXPECT_EQ(form->Ruler->State.SelFormat.LeftIndent, doc.GetPar(0)->Format.LeftIndent);
+         EXPECT_GT(form->Ruler->State.SelFormat.LeftIndent, 0);
+     }},
     {VEL_ENTRY(TEnvelopeServices, settings),
      [](TDoc&) {
          Options().internal.envelopes.width = 12000;

@@ -1,0 +1,84 @@
+#include "docwindow/rulers/RulerLayout.h"
+
+#include <windows.h>
+
+#include "document/Doc.h"
+#include "document/services/DocWatcher.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/rulers/Ruler.h"
+#include "docwindow/rulers/RulerInternal.h"
+#include "foundation/Seam.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "framework/panels/ScrollBarEx.h"
+#include "layout/pagination/Pagination.h"
+
+namespace {
+
+constexpr int32_t kRulerThickness = 24;
+
+// Stale rulers of a document bring themselves up to date; they repaint only what changed.
+class TRulerWatcher final : public TDocWatcher {
+public:
+    void RulersStale(TDoc& doc, TRulerChange) override {
+        if (TDocForm* form = FormOf(doc); form && form->IsUsable()) form->RepaintRulers();
+    }
+};
+
+TRulerWatcher gRulerWatcher;
+bool gRulersWatching = false;
+
+int32_t MarkerSize() {
+    return RulerMetrics().markerWidth;
+}
+
+}  // namespace
+
+void LayoutRulers(TDocForm& form, const TRect& pane, bool mayShow) {
+    TDoc* doc = form.Doc;
+    if (!doc) return;
+    const TViewOptions& view = Options().view;
+    const bool horizontal = mayShow && view.ruler && doc->ViewMode != vmWeb;
+    const bool vertical = mayShow && view.verticalRuler && doc->ViewMode == vmPageLayout;
+    const bool horzBar = form.HorzScrollBar && form.HorzScrollBar->Visible();
+    const int32_t barWidth = form.VertBarWanted ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    if (TRuler* ruler = form.Ruler) {
+        if (ruler->Parent() != &form) ruler->SetParent(&form);
+        const int32_t height = ruler->Height() > 0 ? ruler->Height() : kRulerThickness;
+        if (horizontal) ruler->SetBounds(pane.left, pane.top, std::max(pane.Width() - barWidth, 0), height);
+        ruler->SetVisible(horizontal);
+    }
+    if (TRuler* ruler = form.VerRuler) {
+        if (ruler->Parent() != &form) ruler->SetParent(&form);
+        ruler->Vertical = true;
+        const int32_t width = ruler->Width() > 0 ? ruler->Width() : kRulerThickness;
+        const int32_t top = horizontal && form.Ruler ? form.Ruler->Height() : 0;
+        const int32_t height = pane.Height() - top - (horzBar ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+        if (vertical) ruler->SetBounds(pane.left, pane.top + top, width, std::max(height, 0));
+        ruler->SetVisible(vertical);
+    }
+}
+
+void TDocForm::RepaintRulers() {
+    for (TRuler* ruler : {Ruler, VerRuler})
+        if (ruler && ruler->Visible() && ruler->HandleAllocated()) ruler->DrawRuler();
+}
+
+void InstallRulers() {
+    const int dpi = ScreenDpi();
+    SetRulerMetrics(ScaleRulerMetrics(dpi));
+    SetRulerFeedbackThickness(dpi > 96 ? (dpi + 48) / 96 : 1);
+    if (!gRulersWatching) TWatchers<TDocWatcher>::Add(gRulerWatcher);
+    gRulersWatching = true;
+    TViewServices view = Answers<TViewServices>();
+    view.rulerMarkerSize = MarkerSize;
+    Install<TViewServices>(view);
+}
+
+void RemoveRulers() {
+    if (gRulersWatching) TWatchers<TDocWatcher>::Remove(gRulerWatcher);
+    gRulersWatching = false;
+    TViewServices view = Answers<TViewServices>();
+    if (view.rulerMarkerSize == MarkerSize) view.rulerMarkerSize = nullptr;
+    Install<TViewServices>(view);
+}

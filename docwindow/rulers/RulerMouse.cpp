@@ -1,0 +1,534 @@
+// Editing with the mouse on a ruler: the press picks what to drag (or switches the tab kind, or places a tab
+// stop), each move edits the ruler's own snapshot and repaints from it, the release changes the document once.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "document/Doc.h"
+#include "document/formatting/FormatOps.h"
+#include "document/formatting/TabTable.h"
+#include "docwindow/DocForm.h"
+#include "docwindow/DocWindowServices.h"
+#include "docwindow/rulers/Ruler.h"
+#include "docwindow/rulers/RulerInternal.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/OperationArgs.h"
+#include "foundation/CommandIds.h"
+#include "framework/application/App.h"
+#include "foundation/interaction/AskUser.h"
+#include "framework/DesktopUtils.h"
+#include "framework/base/WinControl.h"
+#include "framework/application/HintWindow.h"
+#include "layout/caret/Snapping.h"
+
+namespace {
+
+constexpr int32_t kLeastTextExtent = 180;  // twips a margin drag leaves the text each way
+constexpr int32_t kRulerCursorUpDown = 3;
+
+struct TRangesReleaser {
+    void operator()(TCompoundFragment* list) const { ReleaseFragment(list); }
+};
+
+int16_t RulerNarrow(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, -32767, 32767));
+}
+
+int32_t RulerIndentValue(int16_t v) {
+    return v == static_cast<int16_t>(0x8000) ? 0 : v;
+}
+
+// The paragraph's own stops (none for no table or a mixed one), copied into list.
+void CopyTabStops(const TParFormatRec& format, TList& list) {
+    const TTabTable* table = format.TabTable > 0 ? TabManager().GetTable(format.TabTable) : nullptr;
+    if (!table) return;
+    for (int i = 0; i < table->Count(); ++i) list.Add(TList::FromInt(table->IntAt(i)));
+}
+
+int TabStopCount(const TParFormatRec& format) {
+    const TTabTable* table = format.TabTable > 0 ? TabManager().GetTable(format.TabTable) : nullptr;
+    return table ? table->Count() : 0;
+}
+
+}  // namespace
+
+int32_t TRuler::Snap(int32_t value, int32_t candidate) const {
+    return SnapToTabOrGrid(value, candidate, nullptr, candidate != kUndefined);
+}
+
+void TRuler::CancelDocWindowMode() {
+    TDocForm* form = Form();
+    if (form && form->HandleAllocated()) SendMessageA(form->Handle(), WM_CANCELMODE, 0, 0);
+}
+
+void TRuler::LButtonDown(int32_t x, int32_t y, bool doubleClick) {
+    TDocForm* form = Form();
+    if (!form || !form->IsUsable()) return;
+    if (Application()) Application()->CancelHint();
+    if (form->HandleAllocated()) UpdateWindow(form->Handle());
+    form->HideTextCaret();
+    GhostTabShown = false;
+    const TRulerHit hit = HitTest(x, y);
+    ModeInfo.GrabOffset = hit.grabOffset;
+    ModeInfo.MarginPixels = 0;
+    ModeInfo.LastText.clear();
+    TRulerModeInfo& mi = ModeInfo;
+    const TPageParamsRec& p = State.PageParams;
+    if (doubleClick) {
+        int32_t command = kCmdPageSettings;
+        switch (hit.kind) {
+            case rhTabSelector:
+                SetRulerTabKind((RulerTabKind() + 1) % 5);
+                RepaintHorizontalRulers();
+                return;
+            case rhCore:
+            case rhTabStop:
+            case rhTextStrip: command = Vertical ? kCmdPageSettings : kCmdTabs; break;
+            case rhFirstIndent:
+            case rhLeftIndent:
+            case rhLeftIndentBox:
+            case rhRightIndent: command = kCmdParagraphFormat; break;
+            case rhColumnGap:
+            case rhColumnGapLeft:
+            case rhColumnGapMove:
+            case rhColumnGapRight: command = kCmdColumns; break;
+            case rhCellMarker: command = kCmdTableProperties; break;
+            default: break;
+        }
+        RunDocWindowCommand(command);
+        return;
+    }
+    switch (hit.kind) {
+        case rhTabSelector:
+            SetRulerTabKind((RulerTabKind() + 1) % 5);
+            RepaintHorizontalRulers();
+            return;
+        case rhLeftMarginEdge:
+        case rhRightMarginEdge:
+        case rhTopMarginEdge:
+        case rhBottomMarginEdge: {
+            mi.Mode = rmMargin;
+            const TRulerAreas& a = Areas;
+            int32_t feedback = 0;
+            if (hit.kind == rhLeftMarginEdge) {
+                mi.MarginKind = rmkLeft;
+                mi.MarginStart = p.LeftMargin;
+                mi.MarginPixels = a.CoreArea.left - a.PageBand.left;
+                feedback = a.PageBand.left + RulerPixels(State, mi.MarginStart) - 1;
+            } else if (hit.kind == rhRightMarginEdge) {
+                mi.MarginKind = rmkRight;
+                mi.MarginStart = p.RightMargin;
+                mi.MarginPixels = a.PageBand.right - a.CoreArea.right;
+                feedback = a.PageBand.right - RulerPixels(State, mi.MarginStart);
+            } else if (hit.kind == rhTopMarginEdge) {
+                mi.MarginKind = rmkTop;
+                if (State.Story == rsFooter) {
+                    mi.MarginStart = p.BottomMargin;
+                    mi.MarginPixels = RulerPixels(State, p.BottomMargin);
+                    feedback = a.BottomMarginArea.bottom - RulerPixels(State, mi.MarginStart);
+                } else {
+                    mi.MarginStart = State.Story == rsHeader ? p.HeaderDistance : p.TopMargin;
+                    mi.MarginPixels = a.CoreArea.top - a.PageBand.top;
+                    feedback = a.TopMarginArea.top + RulerPixels(State, mi.MarginStart) - 1;
+                }
+            } else {
+                mi.MarginKind = rmkBottom;
+                if (State.Story == rsHeader) {
+                    mi.MarginStart = p.TopMargin;
+                    mi.MarginPixels = RulerPixels(State, p.TopMargin);
+                    feedback = a.TopMarginArea.top + RulerPixels(State, mi.MarginStart) - 1;
+                } else {
+                    mi.MarginStart = State.Story == rsFooter ? p.FooterDistance : p.BottomMargin;
+                    mi.MarginPixels = a.PageBand.bottom - a.CoreArea.bottom;
+                    feedback = a.BottomMarginArea.bottom - RulerPixels(State, mi.MarginStart);
+                }
+            }
+            mi.MarginNow = mi.MarginStart;
+            CaptureMouse(this);
+            ShowDragFeedback(feedback);
+            return;
+        }
+        case rhCore:
+            if (!Vertical && !State.AtRowEnd) AddTabAt(x);
+            return;
+        case rhFirstIndent:
+        case rhLeftIndent:
+        case rhLeftIndentBox:
+        case rhRightIndent: {
+            mi.Mode = rmIndent;
+            mi.IndentKind = hit.kind == rhFirstIndent  ? rikFirstLine
+                            : hit.kind == rhLeftIndent ? rikLeft
+                            : hit.kind == rhLeftIndentBox ? rikLeftWithFirst
+                                                          : rikRight;
+            const TParFormatRec& source = mi.IndentKind == rikRight ? ShownRightFormat(State) : ShownLeftFormat(State);
+            mi.IndentStart = mi.IndentNow = source;
+            // Mixed values start from the start paragraph's: undefined ones read as none.
+            mi.IndentNow.FirstIndent = RulerNarrow(RulerIndentValue(source.FirstIndent));
+            mi.IndentNow.LeftIndent = RulerNarrow(RulerIndentValue(source.LeftIndent));
+            mi.IndentNow.RightIndent = RulerNarrow(RulerIndentValue(source.RightIndent));
+            mi.IndentStart = mi.IndentNow;
+            CaptureMouse(this);
+            const TParFormatRec& n = mi.IndentNow;
+            if (mi.IndentKind == rikRight)
+                ShowDragFeedback(Areas.CoreArea.right - GetColumnOffsets(State).right -
+                                 RulerPixels(State, n.RightIndent + State.CellRight));
+            else
+                ShowDragFeedback(TabStopX(State, Areas, n.LeftIndent + (mi.IndentKind == rikFirstLine ? n.FirstIndent : 0)) - 1);
+            PaintState(State);
+            return;
+        }
+        case rhTabStop: {
+            const TTabTable* table = TabManager().GetTable(State.SelFormat.TabTable);
+            if (!table || hit.tabIndex < 0 || hit.tabIndex >= table->Count()) return;
+            mi.Mode = rmTabStop;
+            mi.TabIndex = hit.tabIndex;
+            mi.TabStart = mi.TabNow = UnpackTabStop(table->IntAt(hit.tabIndex)).position;
+            mi.TabRemoved = false;
+            CaptureMouse(this);
+            ShowDragFeedback(TabStopX(State, Areas, mi.TabStart));
+            PaintState(State);
+            return;
+        }
+        default: return;
+    }
+}
+
+void TRuler::AddTabAt(int32_t x) {
+    TDocForm* form = Form();
+    TDoc& doc = *form->Doc;
+    if (TabStopCount(State.SelFormat) >= kMaxTabStops) {
+        PaintState(State);
+        MsgBoxInfo(kTooManyTabStops);
+        return;
+    }
+    const int32_t position = SnapToTabOrGrid(TwipsAtX(State, Areas, x), kUndefined, nullptr, false);
+    TList stops;
+    CopyTabStops(State.SelFormat, stops);
+    if (position <= 0 || position > ColumnWidth(State) || HasTabStopAt(stops, position)) return;
+    AddTabStop(stops, PackTabStop(position, RulerTabKind(), 0));
+    SortTabStops(stops);
+    int32_t tabs[2] = {doc.DefaultTab, TabManager().GetTableIndex(stops)};
+    RunOperation(doc, TFormatTabsArgs{.tabs = tabs});
+    PlayDocWindowSound(kSoundRulerPlaceTab);
+}
+
+void TRuler::MouseMove(int32_t x, int32_t y, uint32_t keys) {
+    if (ModeInfo.Mode == rmNone) {
+        const TRulerHitKind kind = HitTest(x, y).kind;
+        switch (kind) {
+            case rhLeftMarginEdge:
+            case rhRightMarginEdge:
+            case rhColumnGapLeft:
+            case rhColumnGapMove:
+            case rhColumnGapRight: SetCursor(kCursorHorizontalSize); break;
+            case rhTopMarginEdge:
+            case rhBottomMarginEdge: SetCursor(kRulerCursorUpDown); break;
+            default: SetCursor(kCursorArrow); break;
+        }
+        if (!(keys & MK_LBUTTON)) UpdateGhost(x, y);
+        return;
+    }
+    if (Vertical)
+        y -= ModeInfo.GrabOffset;
+    else
+        x -= ModeInfo.GrabOffset;
+    switch (ModeInfo.Mode) {
+        case rmMargin: StepMargin(x, y); break;
+        case rmIndent: StepIndent(x); break;
+        case rmTabStop: StepTab(x, y + (Vertical ? ModeInfo.GrabOffset : 0)); break;
+        default: break;
+    }
+}
+
+void TRuler::StepMargin(int32_t x, int32_t y) {
+    TRulerModeInfo& mi = ModeInfo;
+    TPageParamsRec& p = State.PageParams;
+    const TRect& band = Areas.PageBand;
+    int32_t d = 0;
+    switch (mi.MarginKind) {
+        case rmkLeft: d = x - band.left; break;
+        case rmkRight: d = band.right - x; break;
+        case rmkTop: d = State.Story == rsFooter ? band.bottom - y : y - band.top; break;
+        default: d = State.Story == rsHeader ? y - band.top : band.bottom - y; break;
+    }
+    int32_t value = 0;
+    if (d >= 0) {
+        value = mi.MarginPixels != 0 ? RulerTwips(State, d - mi.MarginPixels) + mi.MarginStart : RulerTwips(State, d);
+        value = std::max(0, Snap(value, mi.MarginStart));
+    }
+    const auto set = [&](int32_t& field, int32_t v) {
+        if (v != field) PlayDocWindowSound(kSoundRulerMargin);
+        field = v;
+    };
+    const int32_t heightLimit = p.PageHeight * 40 / 100;
+    switch (mi.MarginKind) {
+        case rmkLeft:
+            value = std::min(value, p.PageWidth - p.RightMargin - kLeastTextExtent);
+            set(p.LeftMargin, value);
+            break;
+        case rmkRight:
+            value = std::min(value, p.PageWidth - p.LeftMargin - kLeastTextExtent);
+            set(p.RightMargin, value);
+            break;
+        case rmkTop:
+            if (State.Story == rsFooter) {
+                value = std::min(value, p.PageHeight - p.TopMargin - kLeastTextExtent);
+                if (value >= p.FooterDistance && value != p.BottomMargin) set(p.BottomMargin, value);
+            } else if (State.Story == rsHeader) {
+                value = std::min(value, heightLimit);
+                set(p.HeaderDistance, value);
+            } else {
+                value = std::min(value, p.PageHeight - p.BottomMargin - kLeastTextExtent);
+                set(p.TopMargin, value);
+            }
+            break;
+        default:
+            if (State.Story == rsHeader) {
+                value = std::min(value, p.PageHeight - p.BottomMargin - kLeastTextExtent);
+                set(p.TopMargin, value);
+            } else if (State.Story == rsFooter) {
+                value = std::min(value, heightLimit);
+                set(p.FooterDistance, value);
+            } else {
+                value = std::min(value, p.PageHeight - p.TopMargin - kLeastTextExtent);
+                set(p.BottomMargin, value);
+            }
+            break;
+    }
+    p.TextWidth = p.PageWidth - p.LeftMargin - p.RightMargin;
+    BalanceColumnWidths(State.Columns, p);
+    mi.MarginNow = value;
+    PaintState(State);
+    const TRect& core = Areas.CoreArea;
+    switch (mi.MarginKind) {
+        case rmkLeft: ShowDragFeedback(core.left - 1); break;
+        case rmkRight: ShowDragFeedback(core.right); break;
+        case rmkTop: ShowDragFeedback(State.Story == rsFooter ? core.bottom : core.top - 1); break;
+        default: ShowDragFeedback(State.Story == rsHeader ? core.top - 1 : core.bottom); break;
+    }
+}
+
+void TRuler::StepIndent(int32_t x) {
+    TRulerModeInfo& mi = ModeInfo;
+    const TParFormatRec& s = mi.IndentStart;
+    TParFormatRec& n = mi.IndentNow;
+    const TPageParamsRec& p = State.PageParams;
+    const int32_t width = ColumnWidth(State);
+    const int32_t fromCell = TwipsAtX(State, Areas, x);  // from the cell's text start
+    const int32_t raw = fromCell + State.CellLeft;
+    int32_t feedback = 0;
+    switch (mi.IndentKind) {
+        case rikFirstLine: {
+            const int32_t v = Snap(fromCell, s.LeftIndent + s.FirstIndent);
+            int32_t f = v - s.LeftIndent;
+            if (s.LeftIndent + f > width)
+                f = width - s.LeftIndent;
+            else if (p.LeftMargin + s.LeftIndent + f < 0)
+                f = -p.LeftMargin - s.LeftIndent;
+            if (f != n.FirstIndent) PlayDocWindowSound(kSoundRulerIndent);
+            n.FirstIndent = RulerNarrow(f);
+            feedback = TabStopX(State, Areas, n.LeftIndent + n.FirstIndent) - 1;
+            break;
+        }
+        case rikLeft:
+        case rikLeftWithFirst: {
+            const int32_t v = std::clamp(Snap(fromCell, s.LeftIndent), -p.LeftMargin, width);
+            if (mi.IndentKind == rikLeft) n.FirstIndent = RulerNarrow(n.LeftIndent + n.FirstIndent - v);
+            if (v != n.LeftIndent) PlayDocWindowSound(kSoundRulerIndent);
+            n.LeftIndent = RulerNarrow(v);
+            feedback = TabStopX(State, Areas, n.LeftIndent) - 1;
+            break;
+        }
+        default: {
+            const int32_t v = std::clamp(Snap(width - raw - State.CellRight, s.RightIndent), -p.RightMargin, width);
+            if (v != n.RightIndent) PlayDocWindowSound(kSoundRulerIndent);
+            n.RightIndent = RulerNarrow(v);
+            feedback = Areas.CoreArea.right - GetColumnOffsets(State).right - RulerPixels(State, n.RightIndent + State.CellRight);
+            break;
+        }
+    }
+    PaintState(State);
+    ShowDragFeedback(feedback);
+}
+
+void TRuler::StepTab(int32_t x, int32_t y) {
+    TRulerModeInfo& mi = ModeInfo;
+    TRect area = Areas.TabDragArea;
+    area.left += GetColumnOffsets(State).left;
+    const int32_t v = Snap(TwipsAtX(State, Areas, x), mi.TabStart);
+    const bool inside = x + mi.GrabOffset >= area.left && x + mi.GrabOffset < area.right && y >= area.top && y < area.bottom;
+    if (inside && v > 0) {
+        TList stops;
+        CopyTabStops(State.SelFormat, stops);
+        const int at = IndexOfTabStop(stops, v);
+        if (at < 0 || at == mi.TabIndex) {
+            if (v != mi.TabNow) PlayDocWindowSound(kSoundRulerDragTab);
+            mi.TabNow = v;
+            mi.TabRemoved = false;
+            ShowDragFeedback(TabStopX(State, Areas, mi.TabNow));
+        }
+    } else {
+        mi.TabRemoved = true;
+        EraseDragFeedback();
+        if (mi.HintWindow && mi.HintWindow->HandleAllocated()) ShowWindow(mi.HintWindow->Handle(), SW_HIDE);
+    }
+    PaintState(State);
+}
+
+void TRuler::LButtonUp() {
+    TDocForm* form = Form();
+    switch (ModeInfo.Mode) {
+        case rmNone:
+            if (form && form->IsUsable()) form->MarkCaretPending();
+            return;
+        case rmMargin: ApplyMargin(); return;
+        case rmIndent: ApplyIndent(); return;
+        case rmTabStop: ApplyTab(); return;
+        default: CancelDocWindowMode(); return;
+    }
+}
+
+void TRuler::ApplyMargin() {
+    TRulerModeInfo& mi = ModeInfo;
+    TDocForm* form = Form();
+    if (!form || !form->IsUsable() || mi.MarginNow == mi.MarginStart) {
+        CancelDocWindowMode();
+        return;
+    }
+    TDoc& doc = *form->Doc;
+    TPageParamsRec rec;
+    FillUndefined(reinterpret_cast<uint32_t*>(&rec), sizeof rec / sizeof(uint32_t));
+    const int32_t now = mi.MarginNow;
+    const TPageParamsRec& shown = State.PageParams;
+    switch (mi.MarginKind) {
+        case rmkLeft: (State.MarginsSwapped ? rec.RightMargin : rec.LeftMargin) = now; break;
+        case rmkRight: (State.MarginsSwapped ? rec.LeftMargin : rec.RightMargin) = now; break;
+        case rmkTop:
+            if (State.Story == rsHeader)
+                rec.HeaderDistance = now;
+            else if (State.Story == rsFooter)
+                rec.BottomMargin = now > shown.FooterDistance ? now : mi.MarginStart;
+            else
+                rec.TopMargin = now;
+            break;
+        default:
+            if (State.Story == rsFooter)
+                rec.FooterDistance = now;
+            else if (State.Story == rsHeader)
+                rec.TopMargin = now > shown.HeaderDistance ? now : mi.MarginStart;
+            else
+                rec.BottomMargin = now;
+            break;
+    }
+    ReloadBlocked |= 1;
+    CancelDocWindowMode();
+    ReloadBlocked &= ~1;
+    TDocRangeRec wanted{doc.CaretPos, doc.CaretPos}, range{};
+    doc.ExtendToPageSections(wanted, range);
+    RunOperation(doc, TPageParamsArgs{.params = &rec, .range = &range});
+}
+
+void TRuler::ApplyIndent() {
+    TRulerModeInfo& mi = ModeInfo;
+    TDocForm* form = Form();
+    const TParFormatRec now = mi.IndentNow;
+    const uint8_t kind = mi.IndentKind;
+    ReloadBlocked |= 1;
+    CancelDocWindowMode();
+    ReloadBlocked &= ~1;
+    if (!form || !form->IsUsable()) return;
+    TDoc& doc = *form->Doc;
+    TParFormatRec change = UndefinedParFormat;
+    if (kind == rikRight) {
+        change.RightIndent = now.RightIndent;
+    } else {
+        change.LeftIndent = now.LeftIndent;
+        change.FirstIndent = now.FirstIndent;
+    }
+    std::unique_ptr<TCompoundFragment, TRangesReleaser> target(doc.GetSelectionOrCaretPar());
+    TStateFlagScope keepView(doc, sfNoCaretScroll, true);
+    RunOperation(doc, TFormatParagraphArgs{.ranges = target.get(), .format = &change});
+}
+
+void TRuler::ApplyTab() {
+    TRulerModeInfo& mi = ModeInfo;
+    TDocForm* form = Form();
+    if (form && form->IsUsable() && (mi.TabRemoved || mi.TabNow != mi.TabStart)) {
+        TDoc& doc = *form->Doc;
+        TList stops;
+        CopyTabStops(State.SelFormat, stops);
+        if (mi.TabIndex >= 0 && mi.TabIndex < stops.Count()) {
+            const TTabStop dragged = UnpackTabStop(stops.IntAt(mi.TabIndex));
+            if (!mi.TabRemoved) stops.Add(TList::FromInt(PackTabStop(mi.TabNow, dragged.kind, dragged.leader)));
+            stops.Delete(mi.TabIndex);
+            SortTabStops(stops);
+            int32_t tabs[2] = {doc.DefaultTab, TabManager().GetTableIndex(stops)};
+            RunOperation(doc, TFormatTabsArgs{.tabs = tabs});
+            PlayDocWindowSound(kSoundRulerPlaceTab);
+        }
+    }
+    CancelDocWindowMode();
+}
+
+void TRuler::CancelMode() {
+    if (GhostTabShown) HideGhost();
+    if (ModeInfo.Mode == rmNone) return;
+    delete ModeInfo.HintWindow;
+    ModeInfo.HintWindow = nullptr;
+    ModeInfo.Mode = rmNone;
+    if (!(ReloadBlocked & 1)) {
+        State = TRulerState{};
+        Drawn = false;
+        DrawRuler();
+    }
+    EraseDragFeedback();
+    if (HandleAllocated() && GetCapture() == Handle()) SetMouseCapture(false);
+}
+
+void TRuler::Dispatch(TMessage& m) {
+    const int32_t x = static_cast<int16_t>(LOWORD(m.lParam)), y = static_cast<int16_t>(HIWORD(m.lParam));
+    switch (m.msg) {
+        case WM_ERASEBKGND: m.result = 1; return;
+        case FM_HINTSHOW:
+            m.result = AnswerRulerHint(*this, *reinterpret_cast<THintInfo*>(m.lParam)) ? 0 : 1;
+            return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            m.result = 0;
+            LButtonDown(x, y, m.msg == WM_LBUTTONDBLCLK);
+            return;
+        case WM_MOUSEMOVE:
+            if (!MouseInside && HandleAllocated()) {
+                MouseInside = true;
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Handle(), 0};
+                TrackMouseEvent(&track);
+            }
+            MouseMove(x, y, static_cast<uint32_t>(m.wParam));
+            m.result = 0;
+            return;
+        case WM_MOUSELEAVE:
+            MouseInside = false;
+            if (GhostTabShown) HideGhost();
+            return;
+        case WM_LBUTTONUP:
+            m.result = 0;
+            LButtonUp();
+            return;
+        case WM_RBUTTONUP:
+            CancelDocWindowMode();
+            break;
+        case WM_CANCELMODE:
+            CancelMode();
+            break;
+        case WM_CAPTURECHANGED:
+            // Another window took the mouse: the drag ends unapplied.
+            if (ModeInfo.Mode != rmNone && reinterpret_cast<HWND>(m.lParam) != Handle()) CancelMode();
+            break;
+        default: break;
+    }
+    TCustomControl::Dispatch(m);
+}

@@ -1,0 +1,288 @@
+// The rulers in a real document window: they stand above and left of the view, a click on the text area places
+// a snapped tab stop, dragging a stop off removes it and onto another is refused, dragging an indent marker or a
+// margin edge changes the document once on release as one undo step, a cancelled drag changes nothing and leaves
+// no pixel of its dotted line behind.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "document/formatting/TabTable.h"
+#include "document/sections/Section.h"
+#include "docwindow/rulers/Ruler.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/settings/Options.h"
+#include "tests/docwindow/DocWindowFixture.h"
+#include "tests/foundation/OptionsScope.h"
+
+namespace {
+
+std::vector<std::string> gInfoBoxes;
+
+int RecordBox(const std::string& text, TMsgKind, uint16_t) {
+    gInfoBoxes.push_back(text);
+    return mrOK;
+}
+
+class RulerWindowTest : public docwindowtest::DocWindowFixture {
+protected:
+    void SetUp() override {
+        DocWindowFixture::SetUp();
+        Options().measurementUnit = 1;  // inches: the grid has a point at every sixteenth
+        SetRulerTabKind(tkLeft);
+        gInfoBoxes.clear();
+        Install<TAskUserServices>({RecordBox});
+    }
+
+    TDocForm& OpenPlain() {
+        TDocForm& form = Open({"Alpha beta gamma", "Second paragraph"});
+        form.Relayout();
+        Pump();
+        Ruler().DrawRuler();
+        return form;
+    }
+    TRuler& Ruler() { return *Form().Ruler; }
+    TRuler& VerRuler() { return *Form().VerRuler; }
+
+    void Send(TRuler& ruler, UINT msg, int32_t x, int32_t y, WPARAM keys = 0) {
+        SendMessageA(ruler.Handle(), msg, keys, MAKELPARAM(x, y));
+    }
+    void Drag(TRuler& ruler, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        Send(ruler, WM_LBUTTONDOWN, x0, y0, MK_LBUTTON);
+        Send(ruler, WM_MOUSEMOVE, (x0 + x1) / 2, (y0 + y1) / 2, MK_LBUTTON);
+        Send(ruler, WM_MOUSEMOVE, x1, y1, MK_LBUTTON);
+        Send(ruler, WM_LBUTTONUP, x1, y1);
+        Pump();
+    }
+    // The x of a position (twips from the text's left edge) on the horizontal ruler.
+    int32_t XOf(int32_t twips) { return TabStopX(Ruler().State, Ruler().Areas, twips); }
+    int32_t CoreY() { return (Ruler().Areas.CoreArea.top + Ruler().Areas.CoreArea.bottom) / 2; }
+
+    std::vector<TTabStop> StopsOf(int32_t par) {
+        std::vector<TTabStop> stops;
+        const int16_t index = doc_->GetPar(par)->Format.TabTable;
+        if (const TTabTable* table = index > 0 ? TabManager().GetTable(index) : nullptr)
+            for (int i = 0; i < table->Count(); ++i) stops.push_back(UnpackTabStop(table->IntAt(i)));
+        return stops;
+    }
+    void SetStops(const std::vector<int32_t>& positions) {
+        TList list;
+        for (const int32_t p : positions) list.Add(TList::FromInt(PackTabStop(p, tkLeft, 0)));
+        const int index = TabManager().GetTableIndex(list);
+        for (int32_t i = 0; i < doc_->GetParCount(); ++i) doc_->GetPar(i)->Format.TabTable = static_cast<int16_t>(index);
+        doc_->CurParFormat.TabTable = static_cast<int16_t>(index);
+        Ruler().DrawRuler();
+    }
+
+    TOptionsScope options_;
+};
+
+TEST_F(RulerWindowTest, TheRulersStandAboveAndLeftOfTheView) {
+    TDocForm& form = OpenPlain();
+    ASSERT_NE(form.Ruler, nullptr);
+    ASSERT_NE(form.VerRuler, nullptr);
+    EXPECT_TRUE(Ruler().Visible());
+    EXPECT_TRUE(VerRuler().Visible());
+    EXPECT_FALSE(Ruler().Vertical);
+    EXPECT_TRUE(VerRuler().Vertical);
+    EXPECT_EQ(Ruler().Top(), 0);
+    EXPECT_EQ(Ruler().Height(), 24);
+    EXPECT_EQ(VerRuler().Top(), 24);
+    EXPECT_EQ(VerRuler().Width(), 24);
+    EXPECT_EQ(form.ViewRect.left, 24);
+    EXPECT_EQ(form.ViewRect.top, 24);
+    // The snapshot follows the document: the caret's page and the page's margins.
+    EXPECT_EQ(Ruler().State.PageParams.LeftMargin, doc_->GetPageSection(0)->PageParams.LeftMargin);
+    EXPECT_TRUE(Ruler().Drawn);
+
+    // Without the options the view takes the room back; draft view keeps only the horizontal ruler.
+    Options().view.ruler = false;
+    form.Relayout();
+    EXPECT_FALSE(Ruler().Visible());
+    EXPECT_EQ(form.ViewRect.top, 0);
+    Options().view.ruler = true;
+    doc_->SetViewMode(vmNormal);
+    form.Relayout();
+    EXPECT_TRUE(Ruler().Visible());
+    EXPECT_FALSE(VerRuler().Visible());
+    EXPECT_EQ(form.ViewRect.left, 0);
+}
+
+TEST_F(RulerWindowTest, AClickOnTheTextAreaPlacesASnappedTabStopAsOneUndoStep) {
+    OpenPlain();
+    SetRulerTabKind(tkCenter);
+    const int32_t x = XOf(1440) + 1;  // a pixel off: snapped back to the inch
+    Send(Ruler(), WM_LBUTTONDOWN, x, CoreY(), MK_LBUTTON);
+    Send(Ruler(), WM_LBUTTONUP, x, CoreY());
+    Pump();
+    const std::vector<TTabStop> stops = StopsOf(0);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].position, 1440);
+    EXPECT_EQ(stops[0].kind, tkCenter);
+    EXPECT_TRUE(StopsOf(1).empty());
+    // The ruler shows it: the point now hits the stop.
+    Ruler().DrawRuler();
+    EXPECT_EQ(Ruler().HitTest(XOf(1440), Ruler().Areas.CoreArea.bottom - 2).kind, rhTabStop);
+    doc_->Undo(true);
+    EXPECT_TRUE(StopsOf(0).empty());
+}
+
+TEST_F(RulerWindowTest, NoStopIsPlacedOnAnotherOrBeyondFiftyStops) {
+    OpenPlain();
+    SetStops({1440});
+    const uint32_t before = doc_->GetNextOperationSeq();
+    Send(Ruler(), WM_LBUTTONDOWN, XOf(1440), Ruler().Areas.CoreArea.top + 1, MK_LBUTTON);
+    Send(Ruler(), WM_LBUTTONUP, XOf(1440), Ruler().Areas.CoreArea.top + 1);
+    EXPECT_EQ(StopsOf(0).size(), 1u);
+    EXPECT_EQ(doc_->GetNextOperationSeq(), before);
+
+    std::vector<int32_t> fifty;
+    for (int i = 1; i <= kMaxTabStops; ++i) fifty.push_back(i * 90);
+    SetStops(fifty);
+    Send(Ruler(), WM_LBUTTONDOWN, XOf(6000), CoreY() - 4, MK_LBUTTON);
+    Send(Ruler(), WM_LBUTTONUP, XOf(6000), CoreY() - 4);
+    ASSERT_EQ(gInfoBoxes.size(), 1u);
+    EXPECT_EQ(gInfoBoxes[0], "Too many tab stops.");
+    EXPECT_EQ(StopsOf(0).size(), static_cast<size_t>(kMaxTabStops));
+}
+
+TEST_F(RulerWindowTest, ATabStopDraggedAlongMovesDraggedOffGoesAndOntoAnotherStays) {
+    OpenPlain();
+    SetStops({1440, 2880});
+    const int32_t stopY = Ruler().Areas.CoreArea.bottom - 2;
+    // Along the ruler: the stop moves to the snapped place.
+    Drag(Ruler(), XOf(1440) + 1, stopY, XOf(2160) + 1, stopY);
+    std::vector<TTabStop> stops = StopsOf(0);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0].position, 2160);
+    EXPECT_EQ(stops[1].position, 2880);
+    EXPECT_EQ(Ruler().ModeInfo.Mode, rmNone);
+
+    // Onto the other stop: refused, it stays where it was last accepted.
+    Ruler().DrawRuler();
+    Drag(Ruler(), XOf(2160) + 1, stopY, XOf(2880) + 1, stopY);
+    stops = StopsOf(0);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0].position, 2160);
+
+    // Down off the ruler: removed on release.
+    Ruler().DrawRuler();
+    Drag(Ruler(), XOf(2160) + 1, stopY, XOf(2160) + 1, 60);
+    stops = StopsOf(0);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].position, 2880);
+    doc_->Undo(true);
+    EXPECT_EQ(StopsOf(0).size(), 2u);
+}
+
+TEST_F(RulerWindowTest, IndentMarkersDraggedChangeTheParagraphOnceOnRelease) {
+    OpenPlain();
+    const TRulerAreas& a = Ruler().Areas;
+    const int32_t boxY = a.PageBand.bottom + 2, markerY = a.PageBand.bottom - 2, firstY = 4;
+    const struct {
+        const char* name;
+        int32_t y;
+        int32_t left, first;
+    } cases[] = {
+        {"the box moves both", boxY, 1440, 0},
+        {"the left marker keeps the first line's place", markerY, 1440, -1440},
+        {"the first-line marker alone", firstY, 0, 1440},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ruler().DrawRuler();
+        const uint32_t before = doc_->GetNextOperationSeq();
+        const int32_t x0 = XOf(0);
+        Send(Ruler(), WM_LBUTTONDOWN, x0, c.y, MK_LBUTTON);
+        Send(Ruler(), WM_MOUSEMOVE, XOf(720), c.y, MK_LBUTTON);
+        // Nothing changes in the document while the drag runs.
+        EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, 0);
+        EXPECT_EQ(doc_->GetPar(0)->Format.FirstIndent, 0);
+        Send(Ruler(), WM_MOUSEMOVE, XOf(1440), c.y, MK_LBUTTON);
+        Send(Ruler(), WM_LBUTTONUP, XOf(1440), c.y);
+        Pump();
+        EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, c.left);
+        EXPECT_EQ(doc_->GetPar(0)->Format.FirstIndent, c.first);
+        EXPECT_EQ(doc_->GetPar(1)->Format.LeftIndent, 0);
+        EXPECT_EQ(doc_->GetNextOperationSeq(), before + 1);
+        doc_->Undo(true);
+        EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, 0);
+        EXPECT_EQ(doc_->GetPar(0)->Format.FirstIndent, 0);
+    }
+}
+
+TEST_F(RulerWindowTest, TheLeftMarginEdgeDraggedChangesTheSection) {
+    OpenPlain();
+    const TRulerAreas& a = Ruler().Areas;
+    const int32_t start = doc_->GetPageSection(0)->PageParams.LeftMargin;
+    ASSERT_EQ(start, 1440);
+    const int32_t x0 = a.CoreArea.left - 1, y = (a.PageBand.top + a.PageBand.bottom) / 2;
+    ASSERT_EQ(Ruler().HitTest(x0, y).kind, rhLeftMarginEdge);
+    Drag(Ruler(), x0, y, x0 + RulerPixels(Ruler().State, 720), y);
+    EXPECT_EQ(doc_->GetPageSection(0)->PageParams.LeftMargin, 2160);
+    doc_->Undo(true);
+    EXPECT_EQ(doc_->GetPageSection(0)->PageParams.LeftMargin, 1440);
+}
+
+TEST_F(RulerWindowTest, ACancelledDragChangesNothingAndLeavesNoDottedPixel) {
+    TDocForm& form = OpenPlain();
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    Ruler().DrawRuler();
+    const int32_t x0 = XOf(0), boxY = Ruler().Areas.PageBand.bottom + 2;
+    const int32_t lineX = XOf(720) - 1;  // where the dotted line stands after the move
+    HDC dc = GetDC(form.Handle());
+    std::vector<COLORREF> before;
+    for (int32_t y = form.ViewRect.top; y < form.ViewRect.top + 64; ++y) before.push_back(GetPixel(dc, lineX, y));
+    const uint32_t seq = doc_->GetNextOperationSeq();
+    Send(Ruler(), WM_LBUTTONDOWN, x0, boxY, MK_LBUTTON);
+    Send(Ruler(), WM_MOUSEMOVE, XOf(720), boxY, MK_LBUTTON);
+    EXPECT_TRUE(Ruler().ModeInfo.FeedbackShown);
+    EXPECT_EQ(Ruler().ModeInfo.FeedbackPos, lineX);
+    EXPECT_EQ(Ruler().FeedbackText(), RulerLengthText(720));
+    int changed = 0;
+    for (int32_t y = form.ViewRect.top, i = 0; y < form.ViewRect.top + 64; ++y, ++i)
+        changed += GetPixel(dc, lineX, y) != before[i];
+    EXPECT_GT(changed, 0) << "the dotted line shows during the drag";
+    SendMessageA(form.Handle(), WM_CANCELMODE, 0, 0);
+    for (int32_t y = form.ViewRect.top, i = 0; y < form.ViewRect.top + 64; ++y, ++i)
+        EXPECT_EQ(GetPixel(dc, lineX, y), before[i]) << y;
+    ReleaseDC(form.Handle(), dc);
+    EXPECT_EQ(Ruler().ModeInfo.Mode, rmNone);
+    EXPECT_NE(GetCapture(), Ruler().Handle());
+    EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, 0);
+    EXPECT_EQ(doc_->GetNextOperationSeq(), seq);
+}
+
+TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
+    OpenPlain();
+    for (const int expected : {tkCenter, tkRight, tkDecimal, tkBar, tkLeft}) {
+        Send(Ruler(), WM_LBUTTONDOWN, 10, 10, MK_LBUTTON);
+        Send(Ruler(), WM_LBUTTONUP, 10, 10);
+        EXPECT_EQ(RulerTabKind(), expected);
+    }
+}
+
+TEST_F(RulerWindowTest, TheHintsNameTheAreaUnderThePointer) {
+    OpenPlain();
+    const TRulerAreas& a = Ruler().Areas;
+    const int32_t bandY = (a.PageBand.top + a.PageBand.bottom) / 2;
+    EXPECT_EQ(Ruler().HintAt(10, 10), "Tab selector switch");
+    EXPECT_EQ(Ruler().HintAt(a.LeftMarginArea.left + 2, bandY), "Page left margin (1\")");
+    EXPECT_EQ(Ruler().HintAt(a.CoreArea.left - 1, bandY), "Change page left margin");
+    EXPECT_EQ(Ruler().HintAt(XOf(0), a.PageBand.bottom + 2), "Left indent (0\")");
+    // Paragraphs with different left indents: the start paragraph's value and the corrected wording.
+    doc_->GetPar(0)->Format.LeftIndent = 720;
+    doc_->CurParFormat.LeftIndent = static_cast<int16_t>(0x8000);
+    doc_->CurParFormat.FirstIndent = 0;
+    TRulerState s = Ruler().State;
+    s.SelFormat.LeftIndent = static_cast<int16_t>(0x8000);
+    s.StartFormat.LeftIndent = 720;
+    Ruler().PaintState(s);
+    EXPECT_EQ(Ruler().HintAt(XOf(720), a.PageBand.bottom + 2),
+              "Left indent (0.5\") (the selected paragraphs have different left indents)");
+}
+
+}  // namespace
