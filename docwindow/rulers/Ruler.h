@@ -107,6 +107,9 @@ private:
     void StepMargin(int32_t x, int32_t y);
     void StepIndent(int32_t x);
     void StepTab(int32_t x, int32_t y);
+    void StepColumnSpacing(int32_t x);
+    void StepColumnMove(int32_t x);
+    void ApplyColumns();
     void AddTabAt(int32_t x);
     void ApplyMargin();
     void ApplyIndent();

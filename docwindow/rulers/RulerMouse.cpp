@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -24,6 +26,8 @@
 #include "framework/base/WinControl.h"
 #include "framework/application/HintWindow.h"
 #include "layout/caret/Snapping.h"
+#include "foundation/numbers/Units.h"
+#include "document/sections/PageParams.h"
 
 namespace {
 
@@ -47,6 +51,15 @@ void CopyTabStops(const TParFormatRec& format, TList& list) {
     const TTabTable* table = format.TabTable > 0 ? TabManager().GetTable(format.TabTable) : nullptr;
     if (!table) return;
     for (int i = 0; i < table->Count(); ++i) list.Add(TList::FromInt(table->IntAt(i)));
+}
+
+constexpr int32_t kLeastColumnWidth = 720;
+
+// Column i of the snapshot's columns in its page's text area.
+TColumnRec ColumnOf(const TRulerState& s, int i) {
+    TPageParamsRec params = s.PageParams;
+    params.TextWidth = params.PageWidth - params.LeftMargin - params.RightMargin;
+    return GetColumnBounds(s.Columns, params, i);
 }
 
 int TabStopCount(const TParFormatRec& format) {
@@ -193,6 +206,24 @@ void TRuler::LButtonDown(int32_t x, int32_t y, bool doubleClick) {
             PaintState(State);
             return;
         }
+        case rhColumnGapLeft:
+        case rhColumnGapRight:
+        case rhColumnGapMove: {
+            if (hit.gapIndex < 0) return;
+            mi.Mode = hit.kind == rhColumnGapMove ? rmColumnMove : rmColumnSpacing;
+            mi.DragRightEdge = hit.kind == rhColumnGapRight;
+            mi.GapIndex = hit.gapIndex;
+            const TColumnRec c = ColumnOf(State, mi.GapIndex);
+            mi.ColWidth = mi.NewWidth = c.Width;
+            mi.ColSpacing = mi.NewSpacing = c.Spacing;
+            mi.NextColWidth = mi.NewNextWidth = ColumnOf(State, mi.GapIndex + 1).Width;
+            CaptureMouse(this);
+            if (mi.Mode == rmColumnSpacing)
+                ShowDragFeedback(RulerPixels(State, c.X + c.Width + (mi.DragRightEdge ? c.Spacing : 0)) + Areas.CoreArea.left - 1);
+            else
+                ShowDragFeedback(RulerPixels(State, c.X + c.Width + c.Spacing / 2) + Areas.CoreArea.left - 1);
+            return;
+        }
         default: return;
     }
 }
@@ -240,8 +271,87 @@ void TRuler::MouseMove(int32_t x, int32_t y, uint32_t keys) {
         case rmMargin: StepMargin(x, y); break;
         case rmIndent: StepIndent(x); break;
         case rmTabStop: StepTab(x, y + (Vertical ? ModeInfo.GrabOffset : 0)); break;
+        case rmColumnSpacing: StepColumnSpacing(x); break;
+        case rmColumnMove: StepColumnMove(x); break;
         default: break;
     }
+}
+
+void TRuler::StepColumnSpacing(int32_t x) {
+    TRulerModeInfo& mi = ModeInfo;
+    TSectionFormatRec& columns = State.Columns;
+    const int i = mi.GapIndex;
+    const int32_t xt = RulerTwips(State, x - Areas.CoreArea.left);
+    const TColumnRec c = ColumnOf(State, i);
+    int32_t spacing = columns.EqualWidths != 0 ? columns.Spacing : columns.Columns[i].Spacing;
+    if (columns.EqualWidths != 0) {
+        // The spacing whose edge lies nearest the pointer, from the half-subdivision steps of the unit.
+        const TUnitGrid& grid = CurrentUnitGrid();
+        const int32_t step = std::max(1, MulDiv(CurrentUnitToTwips(grid.majorStep), 1, 2 * grid.subdivisions));
+        const int32_t textWidth = State.PageParams.PageWidth - State.PageParams.LeftMargin - State.PageParams.RightMargin;
+        int32_t best = mi.ColSpacing, bestDistance = INT32_MAX;
+        TRulerState trial = State;
+        const auto distanceFor = [&](int32_t candidate) {
+            trial.Columns.Spacing = candidate;
+            const TColumnRec a = ColumnOf(trial, i), b = ColumnOf(trial, i + 1);
+            const int32_t edge = mi.DragRightEdge ? b.X : a.X + a.Width;
+            return std::abs(xt - edge);
+        };
+        bestDistance = distanceFor(best);
+        for (int32_t k = textWidth / step; k >= 0; --k) {
+            const int32_t d = distanceFor(k * step);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = k * step;
+            }
+        }
+        columns.Spacing = best;
+        spacing = ColumnOf(State, i).Spacing;
+    } else if (mi.DragRightEdge) {
+        int32_t s = std::max(0, std::min((mi.ColSpacing + mi.NextColWidth) * 4 / 5, xt - c.X - mi.ColWidth));
+        s = std::max(0, Snap(s, mi.ColSpacing));
+        if (s != columns.Columns[i].Spacing) {
+            columns.Columns[i].Spacing = s;
+            columns.Columns[i + 1].Width = mi.ColSpacing + mi.NextColWidth - s;
+        }
+        spacing = columns.Columns[i].Spacing;
+    } else {
+        int32_t s = std::max(0, std::min((mi.ColWidth + mi.ColSpacing) * 4 / 5, mi.ColWidth + c.X + mi.ColSpacing - xt));
+        s = std::max(0, Snap(s, mi.ColSpacing));
+        if (s != columns.Columns[i].Spacing) {
+            columns.Columns[i].Width = mi.ColWidth + mi.ColSpacing - s;
+            columns.Columns[i].Spacing = s;
+        }
+        spacing = columns.Columns[i].Spacing;
+    }
+    if (spacing == mi.NewSpacing) return;
+    mi.NewSpacing = spacing;
+    PlayDocWindowSound(kSoundRulerMargin);
+    PaintState(State);
+    const TColumnRec now = ColumnOf(State, i);
+    ShowDragFeedback(RulerPixels(State, now.X + now.Width + (mi.DragRightEdge ? now.Spacing : 0)) + Areas.CoreArea.left -
+                     (mi.DragRightEdge ? 0 : 1));
+}
+
+void TRuler::StepColumnMove(int32_t x) {
+    TRulerModeInfo& mi = ModeInfo;
+    TSectionFormatRec& columns = State.Columns;
+    const int i = mi.GapIndex;
+    const int32_t xt = RulerTwips(State, x - Areas.CoreArea.left);
+    const TColumnRec c = ColumnOf(State, i);
+    // Each column keeps at least half an inch unless it started narrower.
+    int32_t w = std::max(std::min(kLeastColumnWidth, mi.ColWidth), xt - mi.ColSpacing / 2 - c.X);
+    w = Snap(w, mi.ColWidth);
+    w = std::min(std::max(mi.ColWidth + mi.NextColWidth - kLeastColumnWidth, mi.ColWidth), w);
+    w = std::max(w, std::min(kLeastColumnWidth, mi.ColWidth));
+    if (w == columns.Columns[i].Width) return;
+    mi.NewWidth = w;
+    mi.NewNextWidth = mi.ColWidth + mi.NextColWidth - w;
+    PlayDocWindowSound(kSoundRulerMargin);
+    columns.Columns[i].Width = w;
+    columns.Columns[i + 1].Width = mi.NewNextWidth;
+    PaintState(State);
+    ShowDragFeedback(RulerPixels(State, w + c.X + mi.ColSpacing / 2) + Areas.CoreArea.left);
 }
 
 void TRuler::StepMargin(int32_t x, int32_t y) {
@@ -388,6 +498,8 @@ void TRuler::LButtonUp() {
         case rmMargin: ApplyMargin(); return;
         case rmIndent: ApplyIndent(); return;
         case rmTabStop: ApplyTab(); return;
+        case rmColumnSpacing:
+        case rmColumnMove: ApplyColumns(); return;
         default: CancelDocWindowMode(); return;
     }
 }
@@ -472,6 +584,32 @@ void TRuler::ApplyTab() {
         }
     }
     CancelDocWindowMode();
+}
+
+void TRuler::ApplyColumns() {
+    TRulerModeInfo& mi = ModeInfo;
+    TDocForm* form = Form();
+    const bool changed = mi.Mode == rmColumnSpacing ? mi.NewSpacing != mi.ColSpacing : mi.NewWidth != mi.ColWidth;
+    if (!form || !form->IsUsable() || !changed) {
+        CancelDocWindowMode();
+        return;
+    }
+    TSectionFormatRec format = State.Columns;
+    format.BreakKind = kKeepBreakKind;
+    ReloadBlocked |= 1;
+    CancelDocWindowMode();
+    ReloadBlocked &= ~1;
+    TDoc& doc = *form->Doc;
+    // The selected sections when the selection holds the caret in the main text; else the caret's section.
+    TDocRangeRec range{doc.CaretPos, doc.CaretPos};
+    TSectionFormatRec common{};
+    doc.GetCommonSectionFormat(common);
+    if (doc.HasSelection() && common.ColumnCount != kUndefined && doc.Selection->GetCount() > 0) {
+        range.StartPos = doc.Selection->GetRange(0)->StartPos;
+        range.EndPos = doc.Selection->ActiveRange()->EndPos;
+        if (range.StartPos.ParIndex > doc.GetStoryLastPar(stMain)) range = TDocRangeRec{doc.CaretPos, doc.CaretPos};
+    }
+    RunOperation(doc, TFormatSectionsArgs{.range = &range, .format = &format});
 }
 
 void TRuler::CancelMode() {
