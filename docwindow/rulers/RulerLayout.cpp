@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "document/Doc.h"
 #include "document/services/DocWatcher.h"
 #include "docwindow/DocForm.h"
@@ -10,6 +12,9 @@
 #include "foundation/Seam.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "framework/menus/Menu.h"
+#include "framework/menus/MenuResources.h"
+#include "framework/menus/MenuServices.h"
 #include "framework/panels/ScrollBarEx.h"
 #include "layout/pagination/Pagination.h"
 
@@ -28,6 +33,18 @@ public:
 TRulerWatcher gRulerWatcher;
 bool gRulersWatching = false;
 
+// The rulers' pop-up menus, made once and shared by every window's rulers.
+TPopupMenu* RulerMenu(bool vertical) {
+    static std::unique_ptr<TPopupMenu> menus[2];
+    std::unique_ptr<TPopupMenu>& menu = menus[vertical ? 1 : 0];
+    if (!menu) {
+        menu = std::make_unique<TPopupMenu>(nullptr);
+        LoadMenuFromResource(*menu, vertical ? "VRULER" : "RULER");
+        BindMenu(*menu);
+    }
+    return menu.get();
+}
+
 int32_t MarkerSize() {
     return RulerMetrics().markerWidth;
 }
@@ -44,6 +61,7 @@ void LayoutRulers(TDocForm& form, const TRect& pane, bool mayShow) {
     const int32_t barWidth = form.VertBarWanted ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     if (TRuler* ruler = form.Ruler) {
         if (ruler->Parent() != &form) ruler->SetParent(&form);
+        if (!ruler->PopupMenu()) ruler->SetPopupMenu(RulerMenu(false));
         const int32_t height = ruler->Height() > 0 ? ruler->Height() : kRulerThickness;
         if (horizontal) ruler->SetBounds(pane.left, pane.top, std::max(pane.Width() - barWidth, 0), height);
         ruler->SetVisible(horizontal);
@@ -51,6 +69,7 @@ void LayoutRulers(TDocForm& form, const TRect& pane, bool mayShow) {
     if (TRuler* ruler = form.VerRuler) {
         if (ruler->Parent() != &form) ruler->SetParent(&form);
         ruler->Vertical = true;
+        if (!ruler->PopupMenu()) ruler->SetPopupMenu(RulerMenu(true));
         const int32_t width = ruler->Width() > 0 ? ruler->Width() : kRulerThickness;
         const int32_t top = horizontal && form.Ruler ? form.Ruler->Height() : 0;
         const int32_t height = pane.Height() - top - (horzBar ? GetSystemMetrics(SM_CYHSCROLL) : 0);
