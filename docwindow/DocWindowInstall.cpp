@@ -108,13 +108,16 @@ bool ClientArea(TDoc& doc, TRect& area) {
     return true;
 }
 
-// Until the window draws feedback of its own (drag rectangles, the ruler line, hints) only its caret goes.
+// The window's caret and the rulers' dotted lines go before a paint.
 bool BeginPaint(TDoc& doc, TWindowPaint& paint) {
     TDocForm* form = UsableForm(doc);
     if (!form) return false;
     paint.window = form->HandleAllocated() ? form->Handle() : nullptr;
     paint.focused = form->HasFocus();
     form->HideTextCaret();
+    // The rulers' dotted lines go before the view is painted over them; the next drag step draws them anew.
+    for (TRuler* ruler : {form->Ruler, form->VerRuler})
+        if (ruler) ruler->EraseDragFeedback();
     return true;
 }
 

@@ -542,6 +542,7 @@ void TRuler::ApplyMargin() {
     TDocRangeRec wanted{doc.CaretPos, doc.CaretPos}, range{};
     doc.ExtendToPageSections(wanted, range);
     RunOperation(doc, TPageParamsArgs{.params = &rec, .range = &range});
+    DrawRuler();
 }
 
 void TRuler::ApplyIndent() {
@@ -564,11 +565,13 @@ void TRuler::ApplyIndent() {
     std::unique_ptr<TCompoundFragment, TRangesReleaser> target(doc.GetSelectionOrCaretPar());
     TStateFlagScope keepView(doc, sfNoCaretScroll, true);
     RunOperation(doc, TFormatParagraphArgs{.ranges = target.get(), .format = &change});
+    DrawRuler();
 }
 
 void TRuler::ApplyTab() {
     TRulerModeInfo& mi = ModeInfo;
     TDocForm* form = Form();
+    EraseDragFeedback();
     if (form && form->IsUsable() && (mi.TabRemoved || mi.TabNow != mi.TabStart)) {
         TDoc& doc = *form->Doc;
         TList stops;
@@ -610,6 +613,7 @@ void TRuler::ApplyColumns() {
         if (range.StartPos.ParIndex > doc.GetStoryLastPar(stMain)) range = TDocRangeRec{doc.CaretPos, doc.CaretPos};
     }
     RunOperation(doc, TFormatSectionsArgs{.range = &range, .format = &format});
+    DrawRuler();
 }
 
 void TRuler::CancelMode() {
@@ -625,6 +629,9 @@ void TRuler::CancelMode() {
     }
     EraseDragFeedback();
     if (HandleAllocated() && GetCapture() == Handle()) SetMouseCapture(false);
+    // The drag painted its own snapshot: the next gathering paints even when the document now says the same.
+    if (ReloadBlocked & 1) Drawn = false;
+    if (TDocForm* form = Form(); form && form->IsUsable()) form->MarkCaretPending();
 }
 
 void TRuler::Dispatch(TMessage& m) {
