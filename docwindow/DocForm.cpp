@@ -77,6 +77,7 @@ TDocForm::~TDocForm() {
 
 TDocForm* TDocForm::Make(TDoc& doc) {
     TForm* frame = Application() ? Application()->MainForm() : nullptr;
+    RegisterClassChain(TRuler::StaticClass());  // the form resource holds the rulers
     auto* form = NewForm<TDocForm>(frame);
     form->Doc = &doc;
     form->GoalX = kUnsetGoalX;
