@@ -58,11 +58,13 @@ void LayoutRulers(TDocForm& form, const TRect& pane, bool mayShow) {
     const bool horizontal = mayShow && view.ruler && doc->ViewMode != vmWeb;
     const bool vertical = mayShow && view.verticalRuler && doc->ViewMode == vmPageLayout;
     const bool horzBar = form.HorzScrollBar && form.HorzScrollBar->Visible();
+    // 24 pixels at 96 dpi, whatever scaling the form resource went through.
+    const int32_t thickness = MulDiv(kRulerThickness, ScreenDpi(), 96);
     const int32_t barWidth = form.VertBarWanted ? GetSystemMetrics(SM_CXVSCROLL) : 0;
     if (TRuler* ruler = form.Ruler) {
         if (ruler->Parent() != &form) ruler->SetParent(&form);
         if (!ruler->PopupMenu()) ruler->SetPopupMenu(RulerMenu(false));
-        const int32_t height = ruler->Height() > 0 ? ruler->Height() : kRulerThickness;
+        const int32_t height = thickness;
         if (horizontal) ruler->SetBounds(pane.left, pane.top, std::max(pane.Width() - barWidth, 0), height);
         ruler->SetVisible(horizontal);
     }
@@ -70,8 +72,8 @@ void LayoutRulers(TDocForm& form, const TRect& pane, bool mayShow) {
         if (ruler->Parent() != &form) ruler->SetParent(&form);
         ruler->Vertical = true;
         if (!ruler->PopupMenu()) ruler->SetPopupMenu(RulerMenu(true));
-        const int32_t width = ruler->Width() > 0 ? ruler->Width() : kRulerThickness;
-        const int32_t top = horizontal && form.Ruler ? form.Ruler->Height() : 0;
+        const int32_t width = thickness;
+        const int32_t top = horizontal && form.Ruler ? thickness : 0;
         const int32_t height = pane.Height() - top - (horzBar ? GetSystemMetrics(SM_CYHSCROLL) : 0);
         if (vertical) ruler->SetBounds(pane.left, pane.top + top, width, std::max(height, 0));
         ruler->SetVisible(vertical);

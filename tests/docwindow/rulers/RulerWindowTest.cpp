@@ -132,11 +132,11 @@ TEST_F(RulerWindowTest, AClickOnTheTextAreaPlacesASnappedTabStopAsOneUndoStep) {
 TEST_F(RulerWindowTest, NoStopIsPlacedOnAnotherOrBeyondFiftyStops) {
     OpenPlain();
     SetStops({1440});
-    const uint32_t before = doc_->GetNextOperationSeq();
+    const int before = doc_->UndoHistory().Index();
     Send(Ruler(), WM_LBUTTONDOWN, XOf(1440), Ruler().Areas.CoreArea.top + 1, MK_LBUTTON);
     Send(Ruler(), WM_LBUTTONUP, XOf(1440), Ruler().Areas.CoreArea.top + 1);
     EXPECT_EQ(StopsOf(0).size(), 1u);
-    EXPECT_EQ(doc_->GetNextOperationSeq(), before);
+    EXPECT_EQ(doc_->UndoHistory().Index(), before);
 
     std::vector<int32_t> fifty;
     for (int i = 1; i <= kMaxTabStops; ++i) fifty.push_back(i * 90);
@@ -160,16 +160,22 @@ TEST_F(RulerWindowTest, ATabStopDraggedAlongMovesDraggedOffGoesAndOntoAnotherSta
     EXPECT_EQ(stops[1].position, 2880);
     EXPECT_EQ(Ruler().ModeInfo.Mode, rmNone);
 
-    // Onto the other stop: refused, it stays where it was last accepted.
+    // Onto the other stop: refused, it stays where it was last accepted (on the way there).
     Ruler().DrawRuler();
-    Drag(Ruler(), XOf(2160) + 1, stopY, XOf(2880) + 1, stopY);
+    Send(Ruler(), WM_LBUTTONDOWN, XOf(2160) + 1, stopY, MK_LBUTTON);
+    Send(Ruler(), WM_MOUSEMOVE, XOf(2520) + 1, stopY, MK_LBUTTON);
+    Send(Ruler(), WM_MOUSEMOVE, XOf(2880) + 1, stopY, MK_LBUTTON);
+    EXPECT_EQ(Ruler().ModeInfo.TabNow, 2520);
+    Send(Ruler(), WM_LBUTTONUP, XOf(2880) + 1, stopY);
+    Pump();
     stops = StopsOf(0);
     ASSERT_EQ(stops.size(), 2u);
-    EXPECT_EQ(stops[0].position, 2160);
+    EXPECT_EQ(stops[0].position, 2520);
+    EXPECT_EQ(stops[1].position, 2880);
 
     // Down off the ruler: removed on release.
     Ruler().DrawRuler();
-    Drag(Ruler(), XOf(2160) + 1, stopY, XOf(2160) + 1, 60);
+    Drag(Ruler(), XOf(2520) + 1, stopY, XOf(2520) + 1, 60);
     stops = StopsOf(0);
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_EQ(stops[0].position, 2880);
@@ -193,7 +199,7 @@ TEST_F(RulerWindowTest, IndentMarkersDraggedChangeTheParagraphOnceOnRelease) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Ruler().DrawRuler();
-        const uint32_t before = doc_->GetNextOperationSeq();
+        const int before = doc_->UndoHistory().Index();
         const int32_t x0 = XOf(0);
         Send(Ruler(), WM_LBUTTONDOWN, x0, c.y, MK_LBUTTON);
         Send(Ruler(), WM_MOUSEMOVE, XOf(720), c.y, MK_LBUTTON);
@@ -206,7 +212,7 @@ TEST_F(RulerWindowTest, IndentMarkersDraggedChangeTheParagraphOnceOnRelease) {
         EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, c.left);
         EXPECT_EQ(doc_->GetPar(0)->Format.FirstIndent, c.first);
         EXPECT_EQ(doc_->GetPar(1)->Format.LeftIndent, 0);
-        EXPECT_EQ(doc_->GetNextOperationSeq(), before + 1);
+        EXPECT_EQ(doc_->UndoHistory().Index(), before + 1);
         doc_->Undo(true);
         EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, 0);
         EXPECT_EQ(doc_->GetPar(0)->Format.FirstIndent, 0);
@@ -236,7 +242,7 @@ TEST_F(RulerWindowTest, ACancelledDragChangesNothingAndLeavesNoDottedPixel) {
     HDC dc = GetDC(form.Handle());
     std::vector<COLORREF> before;
     for (int32_t y = form.ViewRect.top; y < form.ViewRect.top + 64; ++y) before.push_back(GetPixel(dc, lineX, y));
-    const uint32_t seq = doc_->GetNextOperationSeq();
+    const int seq = doc_->UndoHistory().Index();
     Send(Ruler(), WM_LBUTTONDOWN, x0, boxY, MK_LBUTTON);
     Send(Ruler(), WM_MOUSEMOVE, XOf(720), boxY, MK_LBUTTON);
     EXPECT_TRUE(Ruler().ModeInfo.FeedbackShown);
@@ -253,7 +259,7 @@ TEST_F(RulerWindowTest, ACancelledDragChangesNothingAndLeavesNoDottedPixel) {
     EXPECT_EQ(Ruler().ModeInfo.Mode, rmNone);
     EXPECT_NE(GetCapture(), Ruler().Handle());
     EXPECT_EQ(doc_->GetPar(0)->Format.LeftIndent, 0);
-    EXPECT_EQ(doc_->GetNextOperationSeq(), seq);
+    EXPECT_EQ(doc_->UndoHistory().Index(), seq);
 }
 
 TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
