@@ -81,6 +81,8 @@ public:
     TRulerHit HitTest(int32_t x, int32_t y) const;
     // Lays the areas and the scale out from State (also done by every paint).
     void LayOut();
+    // The window's rulers bring themselves up to date once the message loop next runs.
+    void PostRefresh();
 
     // ---- editing (RulerMouse.cpp)
     void LButtonDown(int32_t x, int32_t y, bool doubleClick);
@@ -116,6 +118,7 @@ private:
     void ApplyTab();
     void CancelDocWindowMode();
     int32_t Snap(int32_t value, int32_t candidate) const;
+    bool refreshPosted_ = false;
 };
 
 // The kind new tab stops take (TTabKind), one for all rulers.

@@ -12,6 +12,7 @@
 #include "foundation/Seam.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
+#include "framework/application/App.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuResources.h"
 #include "framework/menus/MenuServices.h"
@@ -27,6 +28,13 @@ class TRulerWatcher final : public TDocWatcher {
 public:
     void RulersStale(TDoc& doc, TRulerChange) override {
         if (TDocForm* form = FormOf(doc); form && form->IsUsable()) form->RepaintRulers();
+    }
+    // A caret move or a new selection says only this: the active window's rulers look again once the loop runs,
+    // outside whatever edit is under way.
+    void InterfaceStale(bool) override {
+        TForm* frame = Application() ? Application()->MainForm() : nullptr;
+        auto* form = frame && frame->FormStyle() == fsMDIForm ? dynamic_cast<TDocForm*>(frame->GetActiveMDIChild()) : nullptr;
+        if (form && form->IsUsable() && form->Ruler) form->Ruler->PostRefresh();
     }
 };
 

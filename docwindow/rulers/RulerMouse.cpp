@@ -33,6 +33,7 @@ namespace {
 
 constexpr int32_t kLeastTextExtent = 180;  // twips a margin drag leaves the text each way
 constexpr int32_t kRulerCursorUpDown = 3;
+constexpr UINT kRulerRefreshMessage = WM_APP + 0x230;
 
 struct TRangesReleaser {
     void operator()(TCompoundFragment* list) const { ReleaseFragment(list); }
@@ -68,6 +69,11 @@ int TabStopCount(const TParFormatRec& format) {
 }
 
 }  // namespace
+
+void TRuler::PostRefresh() {
+    if (refreshPosted_ || !HandleAllocated()) return;
+    refreshPosted_ = PostMessageA(Handle(), kRulerRefreshMessage, 0, 0) != 0;
+}
 
 int32_t TRuler::Snap(int32_t value, int32_t candidate) const {
     return SnapToTabOrGrid(value, candidate, nullptr, candidate != kUndefined);
@@ -638,6 +644,10 @@ void TRuler::Dispatch(TMessage& m) {
     const int32_t x = static_cast<int16_t>(LOWORD(m.lParam)), y = static_cast<int16_t>(HIWORD(m.lParam));
     switch (m.msg) {
         case WM_ERASEBKGND: m.result = 1; return;
+        case kRulerRefreshMessage:
+            refreshPosted_ = false;
+            if (TDocForm* form = Form(); form && form->IsUsable()) form->RepaintRulers();
+            return;
         case FM_HINTSHOW:
             m.result = AnswerRulerHint(*this, *reinterpret_cast<THintInfo*>(m.lParam)) ? 0 : 1;
             return;

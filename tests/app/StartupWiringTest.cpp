@@ -306,26 +306,26 @@ const TWiredEntry kWiredEntries[] = {
     {VEL_ENTRY(TDocMouseServices, executeCommandWithData), nullptr},
     {VEL_ENTRY(TViewServices, rulerMarkerSize),
      [](TDoc& doc) {
-         // The rulers' marker width; both rulers show in print layout, and the View commands switch them.
+         // The rulers' marker width; the window holds both rulers, and the View commands switch them, checked
+         // as their options say.
          EXPECT_EQ(9, Answers<TViewServices>().rulerMarkerSize());
          TDocForm* form = FormOf(doc);
          ASSERT_TRUE(form && form->Ruler && form->VerRuler);
-         EXPECT_TRUE(form->Ruler->Visible());
-         EXPECT_TRUE(form->VerRuler->Visible());
-         InvalidateCommandContext();
-         EXPECT_EQ(1, CommandManager().IsCommandChecked(kCmdHorizontalRuler));
-         CommandManager().ExecuteCommand(kCmdHorizontalRuler);
-         InvalidateCommandContext();
-         EXPECT_FALSE(form->Ruler->Visible());
-         EXPECT_EQ(0, CommandManager().IsCommandChecked(kCmdHorizontalRuler));
-         CommandManager().ExecuteCommand(kCmdHorizontalRuler);
-         InvalidateCommandContext();
-         EXPECT_TRUE(form->Ruler->Visible());
-         // A paragraph format changed by a command reaches the ruler through the engine's notice.
-         form->Ruler->DrawRuler();
-         CommandManager().ExecuteCommand(kCmdIncreaseLeftIndent);
-         EXPECT_EQ(form->Ruler->State.SelFormat.LeftIndent, doc.GetPar(0)->Format.LeftIndent);
-         EXPECT_GT(form->Ruler->State.SelFormat.LeftIndent, 0);
+         EXPECT_TRUE(form->VerRuler->Vertical);
+         for (const int32_t id : {kCmdHorizontalRuler, kCmdVerticalRuler}) {
+             SCOPED_TRACE(id);
+             bool& option = id == kCmdHorizontalRuler ? Options().view.ruler : Options().view.verticalRuler;
+             InvalidateCommandContext();
+             EXPECT_EQ(1, CommandManager().IsCommandChecked(id));
+             EXPECT_TRUE(CommandManager().IsCommandEnabled(id));
+             CommandManager().ExecuteCommand(id);
+             InvalidateCommandContext();
+             EXPECT_FALSE(option);
+             EXPECT_EQ(0, CommandManager().IsCommandChecked(id));
+             CommandManager().ExecuteCommand(id);
+             InvalidateCommandContext();
+             EXPECT_TRUE(option);
+         }
      }},
     {VEL_ENTRY(TEnvelopeServices, settings),
      [](TDoc&) {

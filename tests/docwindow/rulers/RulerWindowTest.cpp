@@ -262,6 +262,21 @@ TEST_F(RulerWindowTest, ACancelledDragChangesNothingAndLeavesNoDottedPixel) {
     EXPECT_EQ(doc_->UndoHistory().Index(), seq);
 }
 
+TEST_F(RulerWindowTest, TheRulerFollowsTheCaretIntoAParagraphOfAnotherIndent) {
+    New();
+    TParFormatRec indented = DefaultParFormat;
+    indented.LeftIndent = 720;
+    Add("Plain{2}");
+    Add("Indented{2}", stMain, indented);
+    Show();
+    Pump();
+    EXPECT_EQ(Ruler().State.SelFormat.LeftIndent, 0);
+    doc_->MoveCaretTo(1, 2, 0, 0);
+    Pump();
+    EXPECT_EQ(Ruler().State.SelFormat.LeftIndent, 720);
+    EXPECT_EQ(Ruler().HitTest(XOf(720), Ruler().Areas.PageBand.bottom + 2).kind, rhLeftIndentBox);
+}
+
 TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
     OpenPlain();
     for (const int expected : {tkCenter, tkRight, tkDecimal, tkBar, tkLeft}) {
