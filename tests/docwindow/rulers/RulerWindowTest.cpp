@@ -277,6 +277,19 @@ TEST_F(RulerWindowTest, TheRulerFollowsTheCaretIntoAParagraphOfAnotherIndent) {
     EXPECT_EQ(Ruler().HitTest(XOf(720), Ruler().Areas.PageBand.bottom + 2).kind, rhLeftIndentBox);
 }
 
+// The caret stands where the text is: inside the view, at the text's left edge that the ruler shows, below the
+// horizontal ruler.
+TEST_F(RulerWindowTest, TheCaretStandsInTheViewBesideTheRulers) {
+    TDocForm& form = OpenPlain();
+    doc_->MoveCaretTo(0, 0, 0, 0);
+    form.RebuildCaret();
+    Pump();
+    POINT caret{};
+    ASSERT_TRUE(GetCaretPos(&caret));
+    EXPECT_NEAR(caret.x, XOf(0), 3);
+    EXPECT_GE(caret.y, form.ViewRect.top);
+}
+
 TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
     OpenPlain();
     for (const int expected : {tkCenter, tkRight, tkDecimal, tkBar, tkLeft}) {
