@@ -144,7 +144,7 @@ bool PaneRect(TDoc& doc, TRect& rect) {
     return rect.right > rect.left && rect.bottom > rect.top;
 }
 
-// The picture carries the pane's scroll bars as they stand for it, and the corner square between them.
+// The picture carries the pane's rulers and scroll bars as they stand for it, and the corner square between them.
 void PaintPaneChrome(TDoc& doc, HDC dc) {
     TDocForm* form = UsableForm(doc);
     if (!form) return;
@@ -153,6 +153,8 @@ void PaintPaneChrome(TDoc& doc, HDC dc) {
     const bool vertShown = vertical && vertical->Visible(), horzShown = horizontal && horizontal->Visible();
     if (vertShown) vertical->PaintTo(dc, vertical->Left(), vertical->Top());
     if (horzShown) horizontal->PaintTo(dc, horizontal->Left(), horizontal->Top());
+    for (TRuler* ruler : {form->Ruler, form->VerRuler})
+        if (ruler && ruler->Visible()) ruler->PaintInto(dc);
     if (vertShown && horzShown) {
         const RECT corner{vertical->Left(), horizontal->Top(), vertical->Left() + vertical->Width(),
                           horizontal->Top() + horizontal->Height()};

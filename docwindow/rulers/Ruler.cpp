@@ -243,6 +243,24 @@ void TRuler::PaintState(const TRulerState& state) {
     Drawn = true;
 }
 
+void TRuler::PaintInto(HDC target) {
+    TRulerState fresh = State;
+    if (!target || !GatherState(fresh)) return;
+    State = fresh;
+    LayOut();
+    const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    PaintTo(dc);
+    BitBlt(target, Left(), Top(), w, h, dc, 0, 0, SRCCOPY);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    // The snapshot was the other pane's: the live pane's ruler gathers its own again.
+    Drawn = false;
+}
+
 void TRuler::Paint() {
     TDocForm* form = Form();
     if (!form || !form->IsUsable()) {

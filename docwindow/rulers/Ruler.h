@@ -76,6 +76,9 @@ public:
     // Brings the ruler up to date with the document: paints only when the fresh snapshot differs.
     void DrawRuler();
     void PaintState(const TRulerState& state);
+    // The ruler as it stands for the pane the window is laid out for, copied into dc at its place in the window
+    // (the picture of the inactive split pane).
+    void PaintInto(HDC dc);
     // A fresh snapshot of the document; false without a usable document.
     bool GatherState(TRulerState& state) const;
     TRulerHit HitTest(int32_t x, int32_t y) const;

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t kLeastTextExtent = 180;  // twips a margin drag leaves the text each way
+constexpr int32_t kMinTextTwips = 180;  // twips a margin drag leaves the text each way
 constexpr int32_t kRulerCursorUpDown = 3;
 constexpr UINT kRulerRefreshMessage = WM_APP + 0x230;
 
@@ -383,34 +383,34 @@ void TRuler::StepMargin(int32_t x, int32_t y) {
     const int32_t heightLimit = p.PageHeight * 40 / 100;
     switch (mi.MarginKind) {
         case rmkLeft:
-            value = std::min(value, p.PageWidth - p.RightMargin - kLeastTextExtent);
+            value = std::min(value, p.PageWidth - p.RightMargin - kMinTextTwips);
             set(p.LeftMargin, value);
             break;
         case rmkRight:
-            value = std::min(value, p.PageWidth - p.LeftMargin - kLeastTextExtent);
+            value = std::min(value, p.PageWidth - p.LeftMargin - kMinTextTwips);
             set(p.RightMargin, value);
             break;
         case rmkTop:
             if (State.Story == rsFooter) {
-                value = std::min(value, p.PageHeight - p.TopMargin - kLeastTextExtent);
+                value = std::min(value, p.PageHeight - p.TopMargin - kMinTextTwips);
                 if (value >= p.FooterDistance && value != p.BottomMargin) set(p.BottomMargin, value);
             } else if (State.Story == rsHeader) {
                 value = std::min(value, heightLimit);
                 set(p.HeaderDistance, value);
             } else {
-                value = std::min(value, p.PageHeight - p.BottomMargin - kLeastTextExtent);
+                value = std::min(value, p.PageHeight - p.BottomMargin - kMinTextTwips);
                 set(p.TopMargin, value);
             }
             break;
         default:
             if (State.Story == rsHeader) {
-                value = std::min(value, p.PageHeight - p.BottomMargin - kLeastTextExtent);
+                value = std::min(value, p.PageHeight - p.BottomMargin - kMinTextTwips);
                 set(p.TopMargin, value);
             } else if (State.Story == rsFooter) {
                 value = std::min(value, heightLimit);
                 set(p.FooterDistance, value);
             } else {
-                value = std::min(value, p.PageHeight - p.TopMargin - kLeastTextExtent);
+                value = std::min(value, p.PageHeight - p.TopMargin - kMinTextTwips);
                 set(p.BottomMargin, value);
             }
             break;
