@@ -232,6 +232,56 @@ TEST_F(RulerWindowTest, TheLeftMarginEdgeDraggedChangesTheSection) {
     EXPECT_EQ(doc_->GetPageSection(0)->PageParams.LeftMargin, 1440);
 }
 
+// On a page with an odd index of a mirrored section the ruler shows the outside margin on the left: dragging it
+// changes the right (outside) margin.
+TEST_F(RulerWindowTest, TheLeftEdgeOfAMirroredOddPageIsTheOutsideMargin) {
+    std::vector<std::string> lines(150, "Line of text");
+    TDocForm& form = Open(lines);
+    TSection& section = *static_cast<TSection*>(doc_->Sections[0]);
+    section.PageParams.MirrorMargins = 1;
+    section.PageParams.RightMargin = 720;
+    doc_->MoveCaretTo(doc_->GetParCount() - 1, 0, 0, 0);
+    ASSERT_EQ(doc_->CaretPos.PageIndex % 2, 1) << "the last line lies on an even page (an odd index)";
+    form.Relayout();
+    Ruler().DrawRuler();
+    EXPECT_TRUE(Ruler().State.MarginsSwapped);
+    EXPECT_EQ(Ruler().State.PageParams.LeftMargin, 720);
+    EXPECT_EQ(Ruler().State.PageParams.RightMargin, 1440);
+    const TRulerAreas& a = Ruler().Areas;
+    const int32_t y = (a.PageBand.top + a.PageBand.bottom) / 2;
+    EXPECT_EQ(Ruler().HintAt(a.LeftMarginArea.left + 2, y), "Page outside margin (0.5\")");
+    const int32_t x0 = a.CoreArea.left - 1;
+    Drag(Ruler(), x0, y, x0 + RulerPixels(Ruler().State, 360), y);
+    EXPECT_EQ(section.PageParams.RightMargin, 1080);
+    EXPECT_EQ(section.PageParams.LeftMargin, 1440);
+}
+
+// Two equal columns: the right edge of the first dragged right narrows the common spacing in half-subdivision
+// steps, once, on release.
+TEST_F(RulerWindowTest, AColumnEdgeDraggedChangesTheCommonSpacing) {
+    TDocForm& form = OpenPlain();
+    TSection& section = *static_cast<TSection*>(doc_->Sections[0]);
+    section.Format.ColumnCount = 2;
+    section.Format.EqualWidths = 1;
+    section.Format.Spacing = 720;
+    form.Relayout();
+    Ruler().DrawRuler();
+    const TRect box = ColumnGapBox(Ruler().State, Ruler().Areas, 0);
+    const int32_t y = (box.top + box.bottom) / 2;
+    ASSERT_EQ(Ruler().HitTest(box.left, y).kind, rhColumnGapLeft);
+    EXPECT_EQ(Ruler().HitTest(box.right - 1, y).kind, rhColumnGapRight);
+    EXPECT_EQ(Ruler().HitTest((box.left + box.right) / 2, y).kind, rhColumnGap);
+    EXPECT_EQ(Ruler().HintAt((box.left + box.right) / 2, y), "Column spacing: 0.5\"");
+    const int32_t before = doc_->UndoHistory().Index();
+    // The edge moves a quarter inch right: the spacing loses half an inch.
+    Drag(Ruler(), box.left, y, box.left + RulerPixels(Ruler().State, 270), y);
+    EXPECT_EQ(section.Format.Spacing, 180);
+    EXPECT_EQ(section.Format.ColumnCount, 2);
+    EXPECT_EQ(doc_->UndoHistory().Index(), before + 1);
+    doc_->Undo(true);
+    EXPECT_EQ(section.Format.Spacing, 720);
+}
+
 TEST_F(RulerWindowTest, ACancelledDragChangesNothingAndLeavesNoDottedPixel) {
     TDocForm& form = OpenPlain();
     RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
