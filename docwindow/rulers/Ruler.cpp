@@ -189,8 +189,11 @@ bool TRuler::GatherState(TRulerState& s) const {
     }
     if (box && s.CaretPos.ParIndex >= 0 && doc.GetPar(s.CaretPos.ParIndex)->Format.InTable > 0)
         if (TBox* cell = box->GetCellBox()) {
-            const TBox* edge = doc.EditedHeaderFooter ? cell->RootPage()->HeaderBox : cell->GetBodyBox();
-            if (s.Story == rsFooter) edge = cell->RootPage()->FooterBox;
+            TPage* root = cell->RootPage();
+            const TBox* edge = !doc.EditedHeaderFooter ? cell->GetBodyBox()
+                               : !root                 ? nullptr
+                               : s.Story == rsFooter   ? root->FooterBox
+                                                       : root->HeaderBox;
             GatherCells(s, cell, edge);
         }
     s.ScrollX = doc.View().ScrollX;

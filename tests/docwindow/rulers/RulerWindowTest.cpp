@@ -14,6 +14,8 @@
 #include "docwindow/rulers/Ruler.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/settings/Options.h"
+#include "framework/FrameworkMessages.h"
+#include "framework/application/Hints.h"
 #include "tests/docwindow/DocWindowFixture.h"
 #include "tests/foundation/OptionsScope.h"
 
@@ -357,6 +359,20 @@ TEST_F(RulerWindowTest, TheHintsNameTheAreaUnderThePointer) {
     EXPECT_EQ(Ruler().HintAt(a.LeftMarginArea.left + 2, bandY), "Page left margin (1\")");
     EXPECT_EQ(Ruler().HintAt(a.CoreArea.left - 1, bandY), "Change page left margin");
     EXPECT_EQ(Ruler().HintAt(XOf(0), a.PageBand.bottom + 2), "Left indent (0\")");
+    // The framework's hint query gets the text; none while a window holds the mouse, none over the strip.
+    THintInfo info;
+    info.CursorPos = TPoint32{10, 10};
+    EXPECT_EQ(SendMessageA(Ruler().Handle(), FM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0);
+    EXPECT_EQ(info.HintStr, L"Tab selector switch");
+    EXPECT_EQ(info.ReshowTimeout, 500);
+    THintInfo strip;
+    strip.CursorPos = TPoint32{XOf(2880), 1};
+    EXPECT_EQ(SendMessageA(Ruler().Handle(), FM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&strip)), 1);
+    SetCapture(Ruler().Handle());
+    THintInfo captured;
+    captured.CursorPos = TPoint32{10, 10};
+    EXPECT_EQ(SendMessageA(Ruler().Handle(), FM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&captured)), 1);
+    ReleaseCapture();
     // Paragraphs with different left indents: the start paragraph's value and the corrected wording.
     doc_->GetPar(0)->Format.LeftIndent = 720;
     doc_->CurParFormat.LeftIndent = static_cast<int16_t>(0x8000);
