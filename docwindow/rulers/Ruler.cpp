@@ -86,7 +86,7 @@ void GatherCells(TRulerState& s, TBox* cell, const TBox* column) {
     int32_t previousRight = kNoRulerValue;
     for (int i = 0; i < table->ChildCount() && n + 1 < kMaxCellEdges; ++i) {
         const TBox* c = table->Child(i);
-        if (!c || !(c->Flags & bfCell) || c->Bounds.top != cell->Bounds.top) continue;
+        if (!c || !(c->Flags & bfCell) || (c->Flags & bfRowEnd) || c->Bounds.top != cell->Bounds.top) continue;
         const int32_t x = OffsetWithin(c, column);
         if (previousRight == kNoRulerValue) {
             s.CellEdges[n][0] = x;

@@ -342,6 +342,30 @@ TEST_F(RulerWindowTest, TheCaretStandsInTheViewBesideTheRulers) {
     EXPECT_GE(caret.y, form.ViewRect.top);
 }
 
+// In a table the ruler shows the cell boundaries of the caret's row, and the indents and tabs move with the
+// cell; at the row's end mark only the boundaries remain.
+TEST_F(RulerWindowTest, InATableTheCellBoundariesShowAndTheMarkersFollowTheCell) {
+    New();
+    Add("Before{2}");
+    AddRow({"one", "two", "three"}, 2000);
+    Add("After{2}");
+    Show();
+    doc_->MoveCaretTo(2, 0, 0, 0);  // the second cell
+    Pump();
+    Ruler().DrawRuler();
+    const TRulerState& s = Ruler().State;
+    int used = 0;
+    while (used < kMaxCellEdges && s.CellEdges[used][0] != kNoRulerValue) ++used;
+    EXPECT_EQ(used, 4) << "the row's left edge, two inner boundaries, the right edge";
+    EXPECT_EQ(Ruler().CellMarkerCount, used);
+    EXPECT_GT(s.CellLeft, 1500) << "the second cell's text starts about 2000 twips in";
+    const TRect marker = Ruler().CellMarkers[1];
+    EXPECT_EQ(Ruler().HitTest((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2).kind, rhCellMarker);
+    // The left indent marker stands at the cell's text start.
+    EXPECT_EQ(Ruler().HitTest(XOf(0), Ruler().Areas.PageBand.bottom + 2).kind, rhLeftIndentBox);
+    EXPECT_FALSE(s.AtRowEnd);
+}
+
 TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
     OpenPlain();
     for (const int expected : {tkCenter, tkRight, tkDecimal, tkBar, tkLeft}) {
