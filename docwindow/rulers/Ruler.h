@@ -92,6 +92,9 @@ public:
     void MouseMove(int32_t x, int32_t y, uint32_t keys);
     void LButtonUp();
     void CancelMode();
+    // The drag's auto-scroll (timer 3 of the ruler): one step.
+    void AutoScrollTick();
+    bool AutoScrolling() const { return autoScrolling_; }
 
     // ---- feedback, ghost and hints (RulerFeedback.cpp)
     void ShowDragFeedback(int32_t a);
@@ -121,7 +124,12 @@ private:
     void ApplyTab();
     void CancelDocWindowMode();
     int32_t Snap(int32_t value, int32_t candidate) const;
+    void DragAutoScroll(int32_t x, int32_t y, uint32_t keys);
+    void StopAutoScroll();
     bool refreshPosted_ = false;
+    bool autoScrolling_ = false;
+    TPoint32 autoScrollPoint_{};
+    uint32_t autoScrollKeys_ = 0;
 };
 
 // The kind new tab stops take (TTabKind), one for all rulers.

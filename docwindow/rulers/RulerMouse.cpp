@@ -26,6 +26,7 @@
 #include "framework/base/WinControl.h"
 #include "framework/application/HintWindow.h"
 #include "layout/caret/Snapping.h"
+#include "layout/view/DocView.h"
 #include "foundation/numbers/Units.h"
 #include "document/sections/PageParams.h"
 
@@ -34,6 +35,12 @@ namespace {
 constexpr int32_t kMinTextTwips = 180;  // twips a margin drag leaves the text each way
 constexpr int32_t kRulerCursorUpDown = 3;
 constexpr UINT kRulerRefreshMessage = WM_APP + 0x230;
+constexpr UINT_PTR kRulerAutoScrollTimer = 3;  // the number the document window's drag auto-scroll has too
+
+// Pixels the view moves per tick for a pointer that far beyond the ruler's end: distance x 5 / 9, rounded.
+int32_t AutoScrollStep(int32_t distance) {
+    return (distance * 5 + 4) / 9;
+}
 
 struct TRangesReleaser {
     void operator()(TCompoundFragment* list) const { ReleaseFragment(list); }
@@ -273,6 +280,7 @@ void TRuler::MouseMove(int32_t x, int32_t y, uint32_t keys) {
         y -= ModeInfo.GrabOffset;
     else
         x -= ModeInfo.GrabOffset;
+    DragAutoScroll(x + (Vertical ? 0 : ModeInfo.GrabOffset), y + (Vertical ? ModeInfo.GrabOffset : 0), keys);
     switch (ModeInfo.Mode) {
         case rmMargin: StepMargin(x, y); break;
         case rmIndent: StepIndent(x); break;
@@ -358,6 +366,49 @@ void TRuler::StepColumnMove(int32_t x) {
     columns.Columns[i + 1].Width = mi.NewNextWidth;
     PaintState(State);
     ShowDragFeedback(RulerPixels(State, w + c.X + mi.ColSpacing / 2) + Areas.CoreArea.left);
+}
+
+// A drag whose pointer lies before the ruler's start or beyond its end scrolls the view along the ruler while the
+// pointer stays there; the ruler follows the scroll and the drag step runs again at the same point.
+void TRuler::DragAutoScroll(int32_t x, int32_t y, uint32_t keys) {
+    const int32_t along = Vertical ? y : x, extent = Vertical ? Height() : Width();
+    const bool outside = along < 0 || along >= extent;
+    autoScrollPoint_ = TPoint32{x, y};
+    autoScrollKeys_ = keys | MK_LBUTTON;
+    if (!HandleAllocated()) return;
+    if (outside && !autoScrolling_) {
+        autoScrolling_ = ::SetTimer(Handle(), kRulerAutoScrollTimer, 1, nullptr) != 0;
+    } else if (!outside && autoScrolling_) {
+        ::KillTimer(Handle(), kRulerAutoScrollTimer);
+        autoScrolling_ = false;
+    }
+}
+
+void TRuler::AutoScrollTick() {
+    TDocForm* form = Form();
+    if (ModeInfo.Mode == rmNone || !form || !form->IsUsable()) {
+        StopAutoScroll();
+        return;
+    }
+    TDoc& doc = *form->Doc;
+    const TDocView& view = doc.View();
+    int32_t x = view.ScrollX, y = view.ScrollY;
+    const int32_t along = Vertical ? autoScrollPoint_.y : autoScrollPoint_.x;
+    const int32_t extent = Vertical ? Height() : Width();
+    const int32_t step = along < 0 ? -AutoScrollStep(-along) : along >= extent ? AutoScrollStep(along - extent + 1) : 0;
+    (Vertical ? y : x) += step;
+    doc.ClampScrollPos(x, y);
+    if (x == view.ScrollX && y == view.ScrollY) return;
+    doc.ScrollTo(x, y);
+    form->UpdateScrollBars();
+    DrawRuler();
+    const TPoint32 at = autoScrollPoint_;
+    SendMessageA(Handle(), WM_MOUSEMOVE, autoScrollKeys_, MAKELPARAM(static_cast<uint16_t>(at.x), static_cast<uint16_t>(at.y)));
+}
+
+void TRuler::StopAutoScroll() {
+    if (autoScrolling_ && HandleAllocated()) ::KillTimer(Handle(), kRulerAutoScrollTimer);
+    autoScrolling_ = false;
 }
 
 void TRuler::StepMargin(int32_t x, int32_t y) {
@@ -623,6 +674,7 @@ void TRuler::ApplyColumns() {
 }
 
 void TRuler::CancelMode() {
+    StopAutoScroll();
     if (GhostTabShown) HideGhost();
     if (ModeInfo.Mode == rmNone) return;
     delete ModeInfo.HintWindow;
@@ -671,8 +723,15 @@ void TRuler::Dispatch(TMessage& m) {
             return;
         case WM_LBUTTONUP:
             m.result = 0;
+            StopAutoScroll();
             LButtonUp();
             return;
+        case WM_TIMER:
+            if (m.wParam == kRulerAutoScrollTimer) {
+                AutoScrollTick();
+                return;
+            }
+            break;
         case WM_RBUTTONUP:
             CancelDocWindowMode();
             break;

@@ -366,6 +366,34 @@ TEST_F(RulerWindowTest, InATableTheCellBoundariesShowAndTheMarkersFollowTheCell)
     EXPECT_FALSE(s.AtRowEnd);
 }
 
+// A margin dragged past the vertical ruler's end scrolls the view down while the pointer stays out there, the ruler
+// following; back on the ruler the scrolling stops, and a cancel leaves the margin as it was.
+TEST_F(RulerWindowTest, ADragBeyondTheRulersEndScrollsTheView) {
+    std::vector<std::string> lines(150, "Line of text");
+    TDocForm& form = Open(lines);
+    TRuler& ruler = VerRuler();
+    ruler.DrawRuler();
+    const TRulerAreas& a = ruler.Areas;
+    const int32_t x = (a.CoreArea.left + a.CoreArea.right) / 2, y0 = a.CoreArea.top - 2;
+    ASSERT_EQ(ruler.HitTest(x, y0).kind, rhTopMarginEdge);
+    const int32_t margin = doc_->GetPageSection(0)->PageParams.TopMargin;
+    ASSERT_EQ(doc_->View().ScrollY, 0);
+    Send(ruler, WM_LBUTTONDOWN, x, y0, MK_LBUTTON);
+    Send(ruler, WM_MOUSEMOVE, x, ruler.Height() + 35, MK_LBUTTON);
+    EXPECT_TRUE(ruler.AutoScrolling());
+    ruler.AutoScrollTick();
+    const int32_t first = doc_->View().ScrollY;
+    EXPECT_EQ(first, 20) << "36 pixels past the last row: 36 x 5 / 9";
+    ruler.AutoScrollTick();
+    EXPECT_EQ(doc_->View().ScrollY, 2 * first);
+    EXPECT_EQ(ruler.State.ScrollY, 2 * first) << "the ruler follows the scroll during the drag";
+    Send(ruler, WM_MOUSEMOVE, x, 200, MK_LBUTTON);
+    EXPECT_FALSE(ruler.AutoScrolling());
+    SendMessageA(form.Handle(), WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(ruler.ModeInfo.Mode, rmNone);
+    EXPECT_EQ(doc_->GetPageSection(0)->PageParams.TopMargin, margin);
+}
+
 TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
     OpenPlain();
     for (const int expected : {tkCenter, tkRight, tkDecimal, tkBar, tkLeft}) {
