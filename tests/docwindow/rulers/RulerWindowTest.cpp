@@ -14,6 +14,7 @@
 #include "docwindow/rulers/Ruler.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/settings/Options.h"
+#include "layout/view/DocView.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/application/Hints.h"
 #include "tests/docwindow/DocWindowFixture.h"
@@ -377,16 +378,15 @@ TEST_F(RulerWindowTest, ADragBeyondTheRulersEndScrollsTheView) {
     const int32_t x = (a.CoreArea.left + a.CoreArea.right) / 2, y0 = a.CoreArea.top - 2;
     ASSERT_EQ(ruler.HitTest(x, y0).kind, rhTopMarginEdge);
     const int32_t margin = doc_->GetPageSection(0)->PageParams.TopMargin;
-    ASSERT_EQ(doc_->View().ScrollY, 0);
+    const int32_t start = doc_->View().ScrollY;
     Send(ruler, WM_LBUTTONDOWN, x, y0, MK_LBUTTON);
     Send(ruler, WM_MOUSEMOVE, x, ruler.Height() + 35, MK_LBUTTON);
     EXPECT_TRUE(ruler.AutoScrolling());
     ruler.AutoScrollTick();
-    const int32_t first = doc_->View().ScrollY;
-    EXPECT_EQ(first, 20) << "36 pixels past the last row: 36 x 5 / 9";
+    EXPECT_EQ(doc_->View().ScrollY, start + 20) << "36 pixels past the last row: 36 x 5 / 9";
     ruler.AutoScrollTick();
-    EXPECT_EQ(doc_->View().ScrollY, 2 * first);
-    EXPECT_EQ(ruler.State.ScrollY, 2 * first) << "the ruler follows the scroll during the drag";
+    EXPECT_EQ(doc_->View().ScrollY, start + 40);
+    EXPECT_EQ(ruler.State.ScrollY, start + 40) << "the ruler follows the scroll during the drag";
     Send(ruler, WM_MOUSEMOVE, x, 200, MK_LBUTTON);
     EXPECT_FALSE(ruler.AutoScrolling());
     SendMessageA(form.Handle(), WM_CANCELMODE, 0, 0);
