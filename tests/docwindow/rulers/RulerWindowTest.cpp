@@ -394,6 +394,25 @@ TEST_F(RulerWindowTest, ADragBeyondTheRulersEndScrollsTheView) {
     EXPECT_EQ(doc_->GetPageSection(0)->PageParams.TopMargin, margin);
 }
 
+// Over the text area the ruler shows the stop a click would place, snapped, and names it in its hint; not over
+// an existing stop, and not after the pointer left the ruler.
+TEST_F(RulerWindowTest, TheNewTabGhostShowsWhereAClickWouldPlaceAStop) {
+    OpenPlain();
+    SetStops({2880});
+    const int32_t y = CoreY();
+    Send(Ruler(), WM_MOUSEMOVE, XOf(1440) + 1, y);
+    EXPECT_TRUE(Ruler().GhostTabShown);
+    EXPECT_EQ(Ruler().GhostTabPos, 1440);
+    EXPECT_EQ(Ruler().HintAt(XOf(1440) + 1, y), "Add new tab position: 1\"");
+    Send(Ruler(), WM_MOUSEMOVE, XOf(2880), y);
+    EXPECT_FALSE(Ruler().GhostTabShown) << "a stop is there already";
+    Send(Ruler(), WM_MOUSEMOVE, XOf(720), y);
+    EXPECT_TRUE(Ruler().GhostTabShown);
+    SendMessageA(Ruler().Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(Ruler().GhostTabShown);
+    EXPECT_FALSE(Ruler().MouseInside);
+}
+
 TEST_F(RulerWindowTest, TheSelectorCyclesTheKindOfNewStops) {
     OpenPlain();
     for (const int expected : {tkCenter, tkRight, tkDecimal, tkBar, tkLeft}) {
