@@ -18,6 +18,7 @@
 #include "DocumentBuilder.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocWindowInstall.h"
+#include "docwindow/rulers/Ruler.h"
 #include "document/Doc.h"
 #include "document/formatting/FormatOps.h"
 #include "document/paragraphs/Line.h"
@@ -131,6 +132,35 @@ void BenchPageDownBar(TDoc& doc, TDocForm& form) {
     Report("Window: page down by a click in the scroll bar's track to painted", ms, 10);
 }
 
+// The rulers follow the caret: a paragraph of another left indent changes the snapshot and repaints the ruler;
+// a caret move inside the same paragraph costs a gathering and a comparison only.
+void BenchRulerFollowsCaret(TDoc& doc, TDocForm& form) {
+    TRuler* ruler = form.Ruler;
+    if (!ruler || !ruler->Visible()) {
+        std::printf("Window: ruler: the horizontal ruler is not shown\n");
+        return;
+    }
+    const int32_t par = FirstParOfPage(doc, kTargetPage) + 1;
+    doc.GetPar(par + 1)->Format.LeftIndent = 720;
+    std::vector<double> changed, same;
+    for (int round = 0; round < 41; ++round) {
+        doc.MoveCaretTo(par + round % 2, 2, -1, 0);
+        doc.CurParFormat = doc.GetPar(par + round % 2)->Format;
+        double t0 = Seconds();
+        ruler->DrawRuler();
+        double t1 = Seconds();
+        if (round > 0) changed.push_back((t1 - t0) * 1e3);
+        doc.MoveCaretTo(par + round % 2, 4, -1, 0);
+        t0 = Seconds();
+        ruler->DrawRuler();
+        t1 = Seconds();
+        if (round > 0) same.push_back((t1 - t0) * 1e3);
+    }
+    doc.GetPar(par + 1)->Format.LeftIndent = 0;
+    Report("Window: ruler: caret to a paragraph of another indent, ruler painted", changed, 1);
+    Report("Window: ruler: caret inside the paragraph, no paint", same, 1);
+}
+
 void BenchFirstPageAfterOpen(const std::string& path) {
     std::vector<double> openMs, shownMs;
     for (int round = 0; round < 4; ++round) {
@@ -202,6 +232,7 @@ void RunDocWindowBenchmarks() {
     BenchKeystroke(*doc, *form);
     BenchPageDownKey(*doc, *form);
     BenchPageDownBar(*doc, *form);
+    BenchRulerFollowsCaret(*doc, *form);
 
     // The same pages as an RTF file.
     char temp[MAX_PATH];

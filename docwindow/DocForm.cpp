@@ -12,6 +12,8 @@
 #include "document/services/DocWatcher.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/rulers/Ruler.h"
+#include "docwindow/rulers/RulerLayout.h"
 #include "editing/fields/Bookmarks.h"
 #include "editing/undo/Operation.h"
 #include "editing/undo/UndoHistory.h"
@@ -55,7 +57,8 @@ bool OnlyNavigationSinceSave(const TDoc& doc) {
 }  // namespace
 
 const TClassInfo& TDocForm::StaticClass() {
-    static const TClassInfo info("TDocForm", &TCommandForm::StaticClass(), FormCreator<TDocForm>(), {}, {},
+    static const TClassInfo info("TDocForm", &TCommandForm::StaticClass(), FormCreator<TDocForm>(), {},
+                                 {PublishField<&TDocForm::Ruler>("Ruler"), PublishField<&TDocForm::VerRuler>("VerRuler")},
                                  {PublishMethod<&TDocForm::FormCloseQuery>("FormCloseQuery"),
                                   PublishMethod<&TDocForm::FormClose>("FormClose")});
     return info;
@@ -74,9 +77,11 @@ TDocForm::~TDocForm() {
 
 TDocForm* TDocForm::Make(TDoc& doc) {
     TForm* frame = Application() ? Application()->MainForm() : nullptr;
+    RegisterClassChain(TRuler::StaticClass());  // the form resource holds the rulers
     auto* form = NewForm<TDocForm>(frame);
     form->Doc = &doc;
     form->GoalX = kUnsetGoalX;
+    if (form->VerRuler) form->VerRuler->Vertical = true;
     if (frame && frame->FormStyle() == fsMDIForm && frame->ClientHandle()) {
         form->Show();  // an MDI child exists only shown; the document fills it before the first paint
     }
@@ -136,9 +141,11 @@ TRect TDocForm::WindowClientRect() const {
     return TRect{client.left, client.top, client.right, client.bottom};
 }
 
-// No rulers yet: the live pane less the shown scroll bars.
+// The live pane less the shown rulers and scroll bars.
 TRect TDocForm::GetDocViewRect(const TRect& client) const {
     TRect r = client;
+    if (VerRuler && VerRuler->Visible()) r.left += VerRuler->Width();
+    if (Ruler && Ruler->Visible()) r.top += Ruler->Height();
     if (VertScrollBar && VertScrollBar->Visible()) r.right -= GetSystemMetrics(SM_CXVSCROLL);
     if (HorzScrollBar && HorzScrollBar->Visible()) r.bottom -= GetSystemMetrics(SM_CYHSCROLL);
     r.right = std::max(r.right, r.left);
@@ -180,6 +187,7 @@ void TDocForm::LayoutClientArea(const TRect& whole) {
             VertScrollBar->Layout(extent);
         }
         VertScrollBar->SetVisible(vertShown);
+        LayoutRulers(*this, client, !customizing && (!fullScreen || (Options().view.fsGui & 0x4)));
     }
     const TRect r = GetDocViewRect(client);
     // A bar that went leaves its strip to the view, which paints it: nothing else would, and the old pixels stay.
@@ -481,6 +489,8 @@ void TDocForm::WMCancelMode(TMessage& m) {
     if (HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
     ClipCursor(nullptr);
     if (blocked) RebuildCaret();
+    for (TRuler* ruler : {Ruler, VerRuler})
+        if (ruler && ruler->HandleAllocated()) SendMessageA(ruler->Handle(), WM_CANCELMODE, 0, 0);
     TCommandForm::Dispatch(m);
 }
 

@@ -20,6 +20,7 @@
 class TCellBox;
 class TDoc;
 class THintWindow;
+class TRuler;
 class TScrollBarEx;
 class TSVInactivePane;
 class TSVResizer;
@@ -278,6 +279,13 @@ public:
     // hidden.
     TRect LayoutSplitPanes(const TRect& client);
     // ==== split view: end
+    // ==== rulers (docwindow/rulers/): begin
+public:
+    TRuler* Ruler = nullptr;     // from the form resource; owned by the window
+    TRuler* VerRuler = nullptr;
+    // Each shown ruler brings itself up to date with the document (it repaints only when something changed).
+    void RepaintRulers();
+    // ==== rulers: end
 };
 
 // The form of a document; nil without one.

@@ -7,6 +7,8 @@
 #include "document/services/ModelWindowServices.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/rulers/Ruler.h"
+#include "docwindow/rulers/RulerLayout.h"
 #include "document/Doc.h"
 #include "document/services/DocServices.h"
 #include "document/services/DocViewServices.h"
@@ -106,13 +108,16 @@ bool ClientArea(TDoc& doc, TRect& area) {
     return true;
 }
 
-// Until the window draws feedback of its own (drag rectangles, the ruler line, hints) only its caret goes.
+// The window's caret and the rulers' dotted lines go before a paint.
 bool BeginPaint(TDoc& doc, TWindowPaint& paint) {
     TDocForm* form = UsableForm(doc);
     if (!form) return false;
     paint.window = form->HandleAllocated() ? form->Handle() : nullptr;
     paint.focused = form->HasFocus();
     form->HideTextCaret();
+    // The rulers' dotted lines go before the view is painted over them; the next drag step draws them anew.
+    for (TRuler* ruler : {form->Ruler, form->VerRuler})
+        if (ruler) ruler->EraseDragFeedback();
     return true;
 }
 
@@ -139,7 +144,7 @@ bool PaneRect(TDoc& doc, TRect& rect) {
     return rect.right > rect.left && rect.bottom > rect.top;
 }
 
-// The picture carries the pane's scroll bars as they stand for it, and the corner square between them.
+// The picture carries the pane's rulers and scroll bars as they stand for it, and the corner square between them.
 void PaintPaneChrome(TDoc& doc, HDC dc) {
     TDocForm* form = UsableForm(doc);
     if (!form) return;
@@ -148,6 +153,8 @@ void PaintPaneChrome(TDoc& doc, HDC dc) {
     const bool vertShown = vertical && vertical->Visible(), horzShown = horizontal && horizontal->Visible();
     if (vertShown) vertical->PaintTo(dc, vertical->Left(), vertical->Top());
     if (horzShown) horizontal->PaintTo(dc, horizontal->Left(), horizontal->Top());
+    for (TRuler* ruler : {form->Ruler, form->VerRuler})
+        if (ruler && ruler->Visible()) ruler->PaintInto(dc);
     if (vertShown && horzShown) {
         const RECT corner{vertical->Left(), horizontal->Top(), vertical->Left() + vertical->Width(),
                           horizontal->Top() + horizontal->Height()};
@@ -158,7 +165,8 @@ void PaintPaneChrome(TDoc& doc, HDC dc) {
 }  // namespace
 
 void InstallDocWindow() {
-    RegisterClassList({&TDocForm::StaticClass()});
+    RegisterClassList({&TDocForm::StaticClass(), &TRuler::StaticClass()});
+    InstallRulers();
     if (!gWatching) TWatchers<TDocWatcher>::Add(gWatcher);
     gWatching = true;
     Install<TModelWindowServices>({
@@ -190,6 +198,7 @@ void InstallDocWindow() {
 void RemoveDocWindow() {
     if (gWatching) TWatchers<TDocWatcher>::Remove(gWatcher);
     gWatching = false;
+    RemoveRulers();
     Install<TModelWindowServices>({});
     Install<TLayoutWindowServices>({});
     TDocViewServices docView = Answers<TDocViewServices>();

@@ -141,7 +141,12 @@ void TDoc::DrawCaret() {
 
 void TDoc::PlaceSystemCaret() {
     TDocView& view = View();
-    if (WindowOf(*this)) ::SetCaretPos(view.CaretX - view.ScrollX, view.CaretY - view.ScrollY);
+    if (!WindowOf(*this)) return;
+    // The view need not start at the window's corner: the rulers take the top and the left edge.
+    TRect area{};
+    const auto clientArea = Answers<TLayoutWindowServices>().clientArea;
+    if (!clientArea || !clientArea(*this, area)) area = TRect{};
+    ::SetCaretPos(view.CaretX - view.ScrollX + area.left, view.CaretY - view.ScrollY + area.top);
 }
 
 void TDoc::GetCaretRect(RECT& rect) const {

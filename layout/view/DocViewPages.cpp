@@ -55,7 +55,15 @@ void ScrollAlong(TDoc& doc, int32_t dx, int32_t dy, int32_t distance, int32_t wi
     HWND window = windowAnswers.windowHandle ? static_cast<HWND>(windowAnswers.windowHandle(doc)) : nullptr;
     const bool split = q.isSplit && q.isSplit(doc);
     if (window && !split && std::abs(distance) < windowExtent * 17 / 20) {
-        ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE);
+        // Only the view's pixels move: the rulers along its edges stay where they are.
+        TRect area{};
+        RECT* within = nullptr;
+        RECT viewArea{};
+        if (windowAnswers.clientArea && windowAnswers.clientArea(doc, area)) {
+            viewArea = RECT{area.left, area.top, area.right, area.bottom};
+            within = &viewArea;
+        }
+        ScrollWindowEx(window, dx, dy, within, within, nullptr, nullptr, SW_INVALIDATE);
         if (vertical) {
             view.ScrollY -= dy;
         } else {

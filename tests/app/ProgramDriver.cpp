@@ -230,7 +230,17 @@ std::vector<RECT> WordsOfFirstLine(HWND window, HWND frame) {
     if (w <= 0 || h <= 0) return {};
     const std::vector<uint32_t> px =
         ScreenPixels(RECT{windowOrigin.x, windowOrigin.y, windowOrigin.x + w, windowOrigin.y + h});
+    // The rulers along the window's top and left edge hold scale labels, no text: what lies under them is left out.
+    int viewLeft = 0, viewTop = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        if (!IsWindowVisible(child) || !GetWindowRect(child, &r)) continue;
+        const int left = r.left - windowOrigin.x, top = r.top - windowOrigin.y;
+        if (left <= 0 && top <= 0 && r.bottom - r.top < 64 && r.right - r.left > w / 2) viewTop = std::max<int>(viewTop, top + r.bottom - r.top);
+        if (left <= 0 && r.right - r.left < 64 && r.bottom - r.top > h / 2) viewLeft = std::max<int>(viewLeft, left + r.right - r.left);
+    }
     const auto dark = [&](int x, int y) {
+        if (x < viewLeft || y < viewTop) return false;
         const uint32_t c = px[y * w + x];
         return (c & 0xFF) < 90 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90;
     };

@@ -32,6 +32,7 @@
 #include "dialogs/lists/ListGallery.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
+#include "docwindow/rulers/Ruler.h"
 #include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
 #include "document/services/DocServices.h"
@@ -304,6 +305,29 @@ const TWiredEntry kWiredEntries[] = {
          EXPECT_EQ(nullptr, Answers<TWindowCommandServices>().windowOfDoc(&scratch));
      }},
     {VEL_ENTRY(TDocMouseServices, executeCommandWithData), nullptr},
+    {VEL_ENTRY(TViewServices, rulerMarkerSize),
+     [](TDoc& doc) {
+         // The rulers' marker width; the window holds both rulers, and the View commands switch them, checked
+         // as their options say.
+         EXPECT_EQ(9, Answers<TViewServices>().rulerMarkerSize());
+         TDocForm* form = FormOf(doc);
+         ASSERT_TRUE(form && form->Ruler && form->VerRuler);
+         EXPECT_TRUE(form->VerRuler->Vertical);
+         for (const int32_t id : {kCmdHorizontalRuler, kCmdVerticalRuler}) {
+             SCOPED_TRACE(id);
+             bool& option = id == kCmdHorizontalRuler ? Options().view.ruler : Options().view.verticalRuler;
+             InvalidateCommandContext();
+             EXPECT_EQ(1, CommandManager().IsCommandChecked(id));
+             EXPECT_TRUE(CommandManager().IsCommandEnabled(id));
+             CommandManager().ExecuteCommand(id);
+             InvalidateCommandContext();
+             EXPECT_FALSE(option);
+             EXPECT_EQ(0, CommandManager().IsCommandChecked(id));
+             CommandManager().ExecuteCommand(id);
+             InvalidateCommandContext();
+             EXPECT_TRUE(option);
+         }
+     }},
     {VEL_ENTRY(TEnvelopeServices, settings),
      [](TDoc&) {
          Options().internal.envelopes.width = 12000;

@@ -312,7 +312,7 @@ TEST_F(DocFormTest, OwnScrollBarsFollowTheOptionAndScrollTheDocument) {
             form.LayoutClientArea(client);
             EXPECT_EQ(form.VertScrollBar->Visible(), c.vertical);
             const int32_t bar = c.vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-            EXPECT_EQ(form.ViewRect.width, client.right - bar) << "the view ends at the shown bar";
+            EXPECT_EQ(form.ViewRect.right, client.right - bar) << "the view ends at the shown bar";
         }
     }
     form.LayoutClientArea(client);
@@ -420,19 +420,20 @@ TEST_F(DocFormTest, ActivationStoresTheViewModeOfTheDocumentsKind) {
     options.defaultViewMode = savedOther;
 }
 
-// The colour of the middle pixel after the window painted into a bitmap first filled with the marker.
+// The colour of the view's middle pixel, 5 below its top, after the window painted into a bitmap first filled
+// with the marker.
 COLORREF PaintedMiddle(TDocForm& form, COLORREF marker) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, form.ViewRect.width, form.ViewRect.height);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, form.ViewRect.right, form.ViewRect.bottom);
     ReleaseDC(nullptr, screen);
     HGDIOBJ old = SelectObject(dc, bitmap);
     HBRUSH brush = CreateSolidBrush(marker);
-    const RECT all{0, 0, form.ViewRect.width, form.ViewRect.height};
+    const RECT all{0, 0, form.ViewRect.right, form.ViewRect.bottom};
     FillRect(dc, &all, brush);
     DeleteObject(brush);
     form.PaintWindow(dc);
-    const COLORREF middle = GetPixel(dc, form.ViewRect.width / 2, 5);
+    const COLORREF middle = GetPixel(dc, form.ViewRect.left + form.ViewRect.width / 2, form.ViewRect.top + 5);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);

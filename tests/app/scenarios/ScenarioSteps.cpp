@@ -168,6 +168,18 @@ RECT ViewOnScreen(HWND docWindow) {
     RECT view = ClientOnScreen(docWindow);
     view.right -= GetSystemMetrics(SM_CXVSCROLL);
     view.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    // The rulers along the top and the left edge are not the view: first the one across, then the one down.
+    for (int pass = 0; pass < 2; ++pass)
+        for (HWND child = GetWindow(docWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            if (!IsWindowVisible(child) || !GetWindowRect(child, &r)) continue;
+            if (pass == 0 && r.top == view.top && r.left <= view.left + 1 && r.right - r.left > (view.right - view.left) / 2 &&
+                r.bottom - r.top < 64)
+                view.top = r.bottom;
+            if (pass == 1 && r.left == view.left && r.top <= view.top + 1 && r.bottom - r.top > (view.bottom - view.top) / 2 &&
+                r.right - r.left < 64)
+                view.left = r.right;
+        }
     const TShot shot = Capture(view);
     const auto black = [&](int x0, int y0, int dx, int dy, int n) {
         for (int i = 0; i < n; i += 7)
@@ -1147,6 +1159,112 @@ void FileTableRowsStep(TRun& run, const std::string& argument) {
 
 const TVerb kVerbs[] = {
     {"zip-holds", ZipHoldsStep},
+// ==== rulers: begin
+// The document window's rulers as the display shows them: the horizontal one is the visible child across the
+// top of the client area, the vertical one the visible child down its left side.
+HWND RulerWindow(HWND docWindow, bool vertical) {
+    const RECT client = ClientOnScreen(docWindow);
+    for (HWND child = GetWindow(docWindow, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT r{};
+        if (!IsWindowVisible(child) || !GetWindowRect(child, &r)) continue;
+        const bool across = r.top == client.top && r.bottom - r.top < 64 && r.right - r.left > 200;
+        const bool down = r.left == client.left && r.right - r.left < 64 && r.bottom - r.top > 100;
+        if (vertical ? down : across) return child;
+    }
+    return nullptr;
+}
+
+// The left edge of the horizontal ruler's text area: the first core-white pixel after the grey left margin on
+// the page band's middle row; -1 when none shows.
+int RulerCoreLeft(const TShot& shot, const RECT& ruler) {
+    const int y = ruler.top + 11;
+    bool margin = false;
+    for (int x = ruler.left + 26; x < ruler.right; ++x) {
+        const uint32_t p = shot.At(x, y);
+        if (p == 0xC0C0C0) margin = true;
+        if (margin && p == 0xFFFFFF) return x;
+    }
+    return -1;
+}
+
+// Both rulers show: the horizontal one has a margin, a white text area with labels in it, the vertical one a
+// white text area down the page.
+void RulersShownStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) return run.Fail("no document window");
+    HWND across = RulerWindow(doc, false), down = RulerWindow(doc, true);
+    if (!across || !down) return run.Fail("the rulers do not show");
+    RECT r{};
+    GetWindowRect(across, &r);
+    const TShot shot = Capture(r);
+    const int core = RulerCoreLeft(shot, r);
+    if (core < 0) return run.Fail("the horizontal ruler shows no margin and text area");
+    int ink = 0;
+    for (int x = core; x < std::min<int>(core + 200, r.right); ++x)
+        for (int y = r.top + 6; y < r.top + 17; ++y) ink += IsDark(shot.At(x, y));
+    EXPECT_GT(ink, 4) << "no scale labels on the horizontal ruler";
+    RECT v{};
+    GetWindowRect(down, &v);
+    const TShot column = Capture(v);
+    int white = 0;
+    for (int y = v.top; y < v.bottom; ++y) white += column.At(v.left + 12, y) == 0xFFFFFF;
+    EXPECT_GT(white, 20) << "the vertical ruler shows no text area";
+}
+
+// A press on the horizontal ruler at that many pixels right of the text area's left edge, released there, or
+// (with a second number) dragged that many pixels further at the height of the left indent's box.
+void RulerPress(TRun& run, int offset, int drag, int height) {
+    Settle(run.program);
+    HWND doc = ActiveDocWindow(run);
+    HWND across = doc ? RulerWindow(doc, false) : nullptr;
+    if (!across) return run.Fail("no horizontal ruler");
+    RECT r{};
+    GetWindowRect(across, &r);
+    const int core = RulerCoreLeft(Capture(r), r);
+    if (core < 0) return run.Fail("the horizontal ruler shows no text area");
+    HWND desktop = GetDesktopWindow();
+    POINT at{core + offset, r.top + height};
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+    Settle(run.program, 1);
+    for (int step = 1; step <= 4 && drag; ++step) {
+        apptest::MouseTo(desktop, POINT{at.x + drag * step / 4, at.y});
+        Settle(run.program, 1);
+    }
+    at.x += drag;
+    apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    Settle(run.program, 2);
+}
+
+// "pixels": a click on the text area of the horizontal ruler (a tab stop of the selector's kind).
+void RulerClickStep(TRun& run, const std::string& argument) {
+    RulerPress(run, std::atoi(argument.c_str()), 0, 11);
+}
+
+// "pixels": the left indent's box, at the text's left edge, dragged right.
+void RulerDragIndentStep(TRun& run, const std::string& argument) {
+    RulerPress(run, 0, std::atoi(argument.c_str()), 21);
+}
+
+// "name text": that paragraph has a left indent.
+void FileIndentedStep(TRun& run, const std::string& argument) {
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("file-indented wants a file and a text");
+    auto doc = ReadRowFile(run, words[0]);
+    if (!doc) return;
+    const int32_t par = ParHolding(*doc, words[0], words[1]);
+    if (par < 0) return;
+    EXPECT_GT(doc->GetPar(par)->Format.LeftIndent, 0) << "\"" << words[1] << "\"";
+}
+// ==== rulers: end
+
+const TVerb kVerbs[] = {
+    {"ruler-shown", RulersShownStep},
+    {"ruler-click", RulerClickStep},
+    {"ruler-drag-indent", RulerDragIndentStep},
+    {"file-indented", FileIndentedStep},
     {"spell-marks", SpellMarksStep},
     {"right-click-mark", RightClickMarkStep},
     {"menu-bar-even", MenuBarEvenStep},
