@@ -1157,8 +1157,6 @@ void FileTableRowsStep(TRun& run, const std::string& argument) {
     EXPECT_EQ(doc->TableRows.Count(), std::atoi(words[1].c_str())) << words[0] << " table rows";
 }
 
-const TVerb kVerbs[] = {
-    {"zip-holds", ZipHoldsStep},
 // ==== rulers: begin
 // The document window's rulers as the display shows them: the horizontal one is the visible child across the
 // top of the client area, the vertical one the visible child down its left side.
@@ -1261,6 +1259,7 @@ void FileIndentedStep(TRun& run, const std::string& argument) {
 // ==== rulers: end
 
 const TVerb kVerbs[] = {
+    {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},
     {"ruler-drag-indent", RulerDragIndentStep},
