@@ -58,8 +58,9 @@ bool TRtfReader::HandleSectionWord(const TRtfTokenRec& token, int index) {
         case rw_linemod: pp.LineNumbering.Step = n < 0 || n > 100 ? 0 : n; return true;
         case rw_linex: pp.LineNumbering.Distance = n < 0 || n > kMaxTwips ? 0 : n; return true;
         case rw_linestarts: pp.LineNumbering.Start = n < 1 || n > 32767 ? 1 : n; return true;
-        case rw_linerestart: pp.LineNumbering.Restart = 0; return true;
-        case rw_lineppage: pp.LineNumbering.Restart = 1; return true;
+        // The model counts 0 = restart on every page, 1 = at every section.
+        case rw_linerestart: pp.LineNumbering.Restart = 1; return true;
+        case rw_lineppage: pp.LineNumbering.Restart = 0; return true;
         case rw_linecont: pp.LineNumbering.Restart = 2; return true;
         case rw_pgndec: s.PageNumbering.Format = 0; return true;
         case rw_pgnlcltr: s.PageNumbering.Format = 1; return true;

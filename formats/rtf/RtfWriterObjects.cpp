@@ -143,8 +143,7 @@ void TRtfWriter::WriteSectionProps(const TSection& section) {
         ControlWordParam(rw_linemod, ln.Step);
         if (ln.Distance != 0) ControlWordParam(rw_linex, ln.Distance);
         if (ln.Start > 1) ControlWordParam(rw_linestarts, ln.Start);
-        if (ln.Restart == 1) ControlWord(rw_lineppage);
-        else if (ln.Restart == 2) ControlWord(rw_linecont);
+        ControlWord(ln.Restart == 1 ? rw_linerestart : ln.Restart == 2 ? rw_linecont : rw_lineppage);
     }
     if (SectionEndsInRange(section)) ControlWord(rw_sectfullsaved);
 }

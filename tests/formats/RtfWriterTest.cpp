@@ -139,6 +139,23 @@ TEST(RtfWriter, SectionDifferingInTopMarginWritesOnlyMargtsxn) {
         EXPECT_EQ(std::string::npos, after.find(word)) << word << "\n" << after;
 }
 
+// \\linerestart restarts line numbers at each section, \\lineppage on each page (the model's 1 and 0), as other
+// programs read and write them; each comes back as it went out.
+TEST(RtfWriter, LineNumberRestartWordsMeanWhatOtherProgramsMean) {
+    const struct {
+        const char* word;
+        uint8_t restart;
+    } cases[] = {{"\\linerestart", 1}, {"\\lineppage", 0}, {"\\linecont", 2}};
+    for (const auto& c : cases) {
+        const std::string rtf = std::string("{\\rtf1\\ansi\\linemod5") + c.word + " one\\par}";
+        TReadResult r = ReadRtfText(rtf);
+        ASSERT_TRUE(r.Ok) << c.word;
+        EXPECT_EQ(r.Doc->GetSectionOfPar(0)->PageParams.LineNumbering.Restart, c.restart) << c.word;
+        const std::string out = WriteRtfText(*r.Doc);
+        EXPECT_NE(out.find(std::string(c.word)), std::string::npos) << c.word << "\n" << out;
+    }
+}
+
 TEST(RtfWriter, SupercompactWritesHighBytesAndBackslashReturns) {
     TReadResult r = ReadRtfText("{\\rtf1\\ansi \\b caf\\'e9\\par}");
     ASSERT_TRUE(r.Ok);
