@@ -14,6 +14,7 @@
 #include "app/HyperlinkTargets.h"
 #include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "commands/state/CommandContext.h"
@@ -30,6 +31,7 @@
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresClipboard.h"
+#include "commands/toolbars/CommandBarAnswers.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/AboutForm.h"
 #include "docwindow/DocForm.h"
@@ -327,6 +329,7 @@ void InstallCommandWiring() {
     commands.runsPortable = RunsPortable;
     gOldCommands = Install<TCommandServices>(commands);
     InstallToolbarLook();
+    InstallCommandBarAnswers();  // the bars run commands and show their states as the menus do
 
     TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
@@ -355,6 +358,8 @@ void InstallCommandWiring() {
     keys.mainWindow = MainWindowHandle;
     keys.fullScreen = MainFullScreen;
     keys.mouseMode = HotKeyMouseMode;
+    keys.clearBandHotState = ClearMainBandHotState;
+    keys.repaintCommandControls = RepaintCommandControls;
     gOldHotKeys = Install<THotKeyServices>(keys);
     THelpServices help = Answers<THelpServices>();
     help.openLink = OpenHyperlinkTarget;
@@ -398,6 +403,7 @@ void RemoveCommandWiring() {
     gInstalled = false;
     RemoveFileCommandWiring();
     RemoveToolbarLook();
+    RemoveCommandBarAnswers();
     if (gOldAbout.execute) {
         RegisterCommandExecutor(gOldAbout);
     } else {

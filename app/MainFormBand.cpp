@@ -1,0 +1,120 @@
+// The main window's band. The layout of the bars (lists, widths, rows, button size) is the toolbar manager's
+// current one; which bars show is the refresh's band mask. The document bar (31) has its own place and is not
+// a bar of this band yet.
+#include "app/MainFormBand.h"
+
+#include <windows.h>
+
+#include "app/MainForm.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "framework/forms/CurrentScreen.h"
+#include "framework/forms/Form.h"
+
+namespace {
+
+constexpr int kBuiltBars = kBandBarCount - 1;  // all but the document bar
+constexpr uint8_t kToolbarsShown = 1;          // the "View" "Toolbars" byte
+
+bool gBuilt = false;
+uint32_t gArrangedMask = 0;
+
+}  // namespace
+
+void CreateCommandBand(TForm& mainForm) {
+    auto* band = new TCommandBarBand(&mainForm);
+    band->SetAlign(alTop);
+    band->SetHeight(0);
+    band->SetVisible(false);
+    band->SetParent(&mainForm);
+    for (int n = 0; n < kBuiltBars; ++n) {
+        auto* bar = new TCommandBar(band);
+        bar->SetTag(n);
+        bar->SetVisible(false);
+        bar->SetParent(band);
+        band->Bars[n] = bar;
+    }
+    SetMainCommandBand(band);
+    gBuilt = false;
+    gArrangedMask = 0;
+}
+
+void FreeCommandBand() {
+    SetMainCommandBand(nullptr);
+    gBuilt = false;
+}
+
+void RebuildCommandBars() {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band) return;
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
+    SetBarMetrics(metrics);
+    const int32_t screenWidth = ScreenWidth();
+    for (int n = 0; n < kBuiltBars; ++n) {
+        TCommandBar* bar = band->Bars[n];
+        bar->ComboWidth = [&settings, n, metrics, screenWidth](int32_t command) {
+            return settings.GetComboWidth(n, command, metrics, screenWidth);
+        };
+        bar->EdgeLines = beLeft | beRight | beBottom;
+        bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
+                          settings.GetBarWidth(n, metrics, screenWidth));
+    }
+    gBuilt = true;
+    ArrangeCommandBars();
+}
+
+void ArrangeCommandBars() {
+    TCommandBarBand* band = MainCommandBand();
+    TMainForm* form = MainForm();
+    if (!band || !form) return;
+    if (!gBuilt) return RebuildCommandBars();
+    const uint32_t mask = form->BandMask();
+    gArrangedMask = mask;
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const int32_t screenWidth = ScreenWidth();
+    TBandRequest request;
+    bool any = false;
+    for (int n = 0; n < kBuiltBars; ++n) {
+        request.enabled[n] = (mask >> n & 1) != 0 && !band->Bars[n]->Items().empty();
+        request.length[n] = settings.GetBarWidth(n, BarMetrics(), screenWidth);
+        any = any || request.enabled[n];
+    }
+    const bool show = Options().view.toolbars == kToolbarsShown && any;
+    band->SetVisible(show);
+    if (show) band->ArrangeBars(request);
+}
+
+void UpdateCommandBars(uint32_t bandMask) {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band) return;
+    if (!gBuilt)
+        RebuildCommandBars();
+    else if (bandMask != gArrangedMask)
+        ArrangeCommandBars();
+    if (band->Visible()) band->UpdateBars();
+}
+
+void InvalidateCommandBand() {
+    if (TCommandBarBand* band = MainCommandBand(); band && band->HandleAllocated())
+        RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+bool CommandBandVisible() {
+    const TCommandBarBand* band = MainCommandBand();
+    return band && band->Visible();
+}
+
+void ClearMainBandHotState() {
+    if (TCommandBarBand* band = MainCommandBand()) band->ClearBandHotState();
+}
+
+void RepaintCommandControls() {
+    if (TCommandBarBand* band = MainCommandBand(); band && band->Visible()) {
+        band->UpdateBars();
+        InvalidateCommandBand();
+    }
+}

@@ -1,0 +1,98 @@
+// TCommandBarComboBox: a bar's zoom, style, outline, font or size box. A choice from the list or Enter in the
+// edit part applies the text through the command system; Esc puts the document's value back. Either way the
+// keyboard returns to the document. The application is posted, so the list has closed before the command runs.
+#include "dialogs/bars/CommandBar.h"
+
+#include <windows.h>
+
+#include "dialogs/bars/CommandBarServices.h"
+
+namespace {
+
+UINT ApplyMessage() {
+    static const UINT message = RegisterWindowMessageA("VelmoranCommandBarComboApply");
+    return message;
+}
+
+void FocusDocument() {
+    if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
+}
+
+}  // namespace
+
+const TClassInfo& TCommandBarComboBox::StaticClass() {
+    static const TClassInfo info("TCommandBarComboBox", &TAdvComboBox::StaticClass(),
+                                 ClassCreator<TCommandBarComboBox>());
+    return info;
+}
+
+TCommandBarComboBox::TCommandBarComboBox(TComponent* owner) : TAdvComboBox(owner) {}
+
+void TCommandBarComboBox::RefreshItems() {
+    std::vector<std::string> items;
+    if (Answers<TCommandBarServices>().comboItems) Answers<TCommandBarServices>().comboItems(Command(), items);
+    if (items == shownItems_) return;
+    shownItems_ = items;
+    const std::string text = GetCaption();
+    Items().BeginUpdate();
+    Items().Clear();
+    for (const std::string& item : items) Items().Add(item);
+    Items().EndUpdate();
+    if (Style() == csDropDown) SetText(text);
+}
+
+void TCommandBarComboBox::RefreshText() {
+    const std::string text =
+        Answers<TCommandBarServices>().comboText ? Answers<TCommandBarServices>().comboText(Command()) : std::string();
+    if (Style() == csDropDownList) {
+        int32_t index = -1;
+        for (size_t i = 0; i < shownItems_.size(); ++i)
+            if (shownItems_[i] == text) index = static_cast<int32_t>(i);
+        if (index != GetItemIndex()) SetItemIndex(index);
+        return;
+    }
+    if (text != GetCaption()) SetText(text);
+}
+
+void TCommandBarComboBox::Apply(const std::string& text) {
+    if (Answers<TCommandBarServices>().applyCombo) Answers<TCommandBarServices>().applyCombo(Command(), text);
+    FocusDocument();
+    RefreshText();
+}
+
+void TCommandBarComboBox::Dispatch(TMessage& m) {
+    if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {
+        TAdvComboBox::Dispatch(m);
+        const int32_t index = static_cast<int32_t>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+        if (index >= 0 && index < static_cast<int32_t>(shownItems_.size()))
+            PostMessageA(Handle(), ApplyMessage(), static_cast<WPARAM>(index), 1);
+        return;
+    }
+    if (m.msg == ApplyMessage() && m.msg != 0) {
+        if (m.lParam == 1) {
+            const auto index = static_cast<size_t>(m.wParam);
+            if (index < shownItems_.size()) Apply(shownItems_[index]);
+        } else {
+            Apply(GetCaption());
+        }
+        return;
+    }
+    TAdvComboBox::Dispatch(m);
+}
+
+intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
+    if (m.msg == WM_KEYDOWN && !GetDroppedDown()) {
+        if (m.wParam == VK_RETURN) {
+            PostMessageA(Handle(), ApplyMessage(), 0, 0);
+            return 0;
+        }
+        if (m.wParam == VK_ESCAPE) {
+            RefreshText();
+            FocusDocument();
+            return 0;
+        }
+    }
+    // The characters of Enter and Esc would only beep.
+    if (m.msg == WM_CHAR && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE)) return 0;
+    return TAdvComboBox::ComboWndProc(m, part, previous);
+}
