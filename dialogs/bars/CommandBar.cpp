@@ -32,8 +32,7 @@ void Fill(HDC dc, const RECT& r, COLORREF color) {
 }  // namespace
 
 uint32_t CommandBarColor() {
-    const TToolbarLook look = CurrentToolbarLook();
-    return look.barColor ? look.barColor : GetSysColor(COLOR_BTNFACE);
+    return ResolveColor(CurrentToolbarLook().barColor);
 }
 
 bool BarCommandEnabled(int32_t id) {
