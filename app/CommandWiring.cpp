@@ -65,13 +65,13 @@ void FillWindowContext(TCommandContext& c) {
         c.docBarSelected = static_cast<int32_t>(d->SelectedDocs.size());
         c.sideBySide = (d->Flags & dfSideBySide) != 0;
     }
-    // The checked switches follow what exists: the status bar and the scroll bars their options; the rulers, the
-    // command bars and the document bar are not built, so none of them shows.
+    // The checked switches follow what exists: the status bar, the scroll bars and the command bars their options;
+    // the rulers and the document bar are not built, so neither shows.
     const TViewOptions& view = Options().view;
     c.statusBar = view.statusBar;
     c.scrollBars = view.scrollBars;
     c.hRuler = c.vRuler = false;
-    c.toolbars = 0;
+    c.toolbars = view.toolbars;
     c.docBar = false;
     if (TMainForm* form = MainForm()) {
         c.fullScreen = form->FullScreen();

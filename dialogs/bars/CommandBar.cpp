@@ -4,6 +4,7 @@
 #include "dialogs/bars/CommandBar.h"
 
 #include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"

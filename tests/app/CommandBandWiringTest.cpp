@@ -160,12 +160,20 @@ TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand
     Refresh();
     TCommandBarBand* band = MainCommandBand();
     ASSERT_NE(band, nullptr);
-    auto* save = dynamic_cast<TCommandBarButton*>(band->Bars[tbFile]->FindItem(kCmdSaveDocument));
-    ASSERT_NE(save, nullptr);
-    save->Hot = true;
+    auto* bold = dynamic_cast<TCommandBarButton*>(band->Bars[tbFont]->FindItem(kCmdBold));
+    ASSERT_NE(bold, nullptr);
+    bold->Hot = true;
     ASSERT_NE(Answers<THotKeyServices>().clearBandHotState, nullptr);
     Answers<THotKeyServices>().clearBandHotState();
-    EXPECT_FALSE(save->Hot);
+    EXPECT_FALSE(bold->Hot);
+    // Save waits in the File bar's overflow in the tool bands; the classic toolbar shows it.
+    EXPECT_EQ(band->Bars[tbFile]->FindItem(kCmdSaveDocument), nullptr);
+    EXPECT_EQ(CommandManager().IsCommandChecked(kCmdShowToolbars), 1);
+    EXPECT_TRUE(RunShellCommand(kCmdClassicToolbars));
+    Refresh();
+    EXPECT_TRUE(band->Bars[tbCustom1]->Visible());
+    EXPECT_FALSE(band->Bars[tbFile]->Visible());
+    EXPECT_NE(band->Bars[tbCustom1]->FindItem(kCmdSaveDocument), nullptr);
 
     EXPECT_TRUE(RunShellCommand(kCmdHideToolbars));
     EXPECT_FALSE(Answers<TViewCommandHooks>().bandVisible());

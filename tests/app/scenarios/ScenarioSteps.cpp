@@ -1077,6 +1077,12 @@ void BarComboStep(TRun& run, const std::string& argument) {
     Settle(run.program, 4);
 }
 
+// No command bar of the main window shows.
+void BarsHiddenStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    EXPECT_TRUE(Children(run.program.main, "TCommandBar").empty()) << "a command bar still shows";
+}
+
 const TVerb kVerbs[] = {
     {"spell-marks", SpellMarksStep},
     {"right-click-mark", RightClickMarkStep},
@@ -1084,6 +1090,7 @@ const TVerb kVerbs[] = {
     {"bar-click", BarClickStep},
     {"bar-hint", BarHintStep},
     {"bar-combo", BarComboStep},
+    {"bars-hidden", BarsHiddenStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},

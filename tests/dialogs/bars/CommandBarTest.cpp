@@ -144,7 +144,8 @@ TEST_F(CommandBarTest, ItemsFollowTheRowLayoutWithSplitButtonsAndSeparators) {
     EXPECT_EQ(Button(kCmdUnderline, true), nullptr);
     ASSERT_NE(Combo(), nullptr);
     EXPECT_EQ(Combo()->Style(), csDropDownList);
-    EXPECT_EQ(Combo()->GetCaption(), "Command " + std::to_string(kCmdFontSize));
+    ASSERT_EQ(Combo()->Items().GetCount(), 1);
+    EXPECT_EQ(Combo()->Items().Get(0), "Command " + std::to_string(kCmdFontSize));
 }
 
 TEST_F(CommandBarTest, ARebuildReplacesEveryItemAndARowBreakStartsARow) {
