@@ -110,6 +110,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
     request.width = width;
     request.overflowAllowed = OverflowAllowed;
     request.bandAtTop = BandAtTop;
+    request.customisable = Customisable;
     request.comboWidth = ComboWidth;
     const TBarLayout layout = LayoutBarItems(request, m);
     const bool withKey = !RichTooltips;

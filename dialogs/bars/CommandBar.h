@@ -110,6 +110,7 @@ public:
     int32_t RowsUsed = 0;
     bool OverflowAllowed = true;  // entries that do not fit wait for the overflow pop-up
     bool BandAtTop = true;
+    bool Customisable = true;     // takes part in toolbar customisation: its row ends always take their place
     bool RichTooltips = false;    // the buttons' hints then leave out the hot key
     uint8_t EdgeLines = 0;        // TBarEdge bits
     // The width of a combo box of the command on this bar; nil: a plain button's.

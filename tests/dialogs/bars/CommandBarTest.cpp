@@ -157,6 +157,14 @@ TEST_F(CommandBarTest, ARebuildReplacesEveryItemAndARowBreakStartsARow) {
     EXPECT_EQ(Button(kCmdBold)->Left(), Button(kCmdItalic)->Left());
     EXPECT_EQ(bar_->RowsUsed, 2);
     EXPECT_EQ(form_->ControlCount(), 1);  // the bar; the old buttons are gone, not left on the form
+
+    // A row end at the end of a full row still ends that row: the entries after it fill the next one.
+    const std::vector<int32_t> list = {kCmdBold, kCmdItalic, kCmdToolbarRowBreak, kCmdUnderline};
+    const int32_t full = 2 * (m.buttonSize + m.buttonGap) + m.buttonGap + 2;  // two buttons, no room for the row end
+    Build(list, 0, 2, full);
+    ASSERT_NE(Button(kCmdUnderline), nullptr);
+    EXPECT_EQ(Button(kCmdUnderline)->Top() - Button(kCmdBold)->Top(), m.buttonSize + m.buttonGap);
+    EXPECT_FALSE(Button(kCmdToolbarRowBreak)->Visible());
 }
 
 TEST_F(CommandBarTest, StatesFollowTheCommandSystemAtEachUpdate) {
