@@ -41,7 +41,7 @@ public:
     TCommandBar* Bar() const;
     // Sets the down state (0 up, 1 down, 2 mixed); repaints when it changed.
     void SetDownState(uint8_t state);
-    // What the face shows without a picture: the command's first word, as much of it as fits.
+    // What the face shows without a picture: the command's first two meaningful words, a line each.
     std::string FaceCaption() const;
 
     int32_t LayoutLeft = 0;      // where the layout put it; the band shifts the Help bar's items from it

@@ -6,6 +6,9 @@
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
@@ -36,7 +39,7 @@ void Frame(HDC dc, const RECT& r, COLORREF color) {
 
 // The small face font, made once for the process.
 HFONT FaceFont() {
-    static HFONT font = CreateFontA(-ScaleToScreenDpi(10), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+    static HFONT font = CreateFontA(-ScaleToScreenDpi(9), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
                                     "Arial");
     return font;
@@ -99,17 +102,30 @@ void TCommandBarButton::MouseUp(TMouseButton button, TShiftState shift, int x, i
     Invalidate();
 }
 
+// The first two words that carry meaning, one per line: "Create a new document" shows "Create" over "new", so
+// that the many Create and Insert buttons still differ.
 std::string TCommandBarButton::FaceCaption() const {
+    static const char* const kFillers[] = {"a", "an", "the", "to", "of", "for", "in", "into", "on", "with", "and",
+                                           "or", "as", "by", "at"};
+    std::vector<std::string> words;
     std::string word;
+    auto take = [&] {
+        if (word.empty()) return;
+        const bool filler = std::any_of(std::begin(kFillers), std::end(kFillers),
+                                        [&](const char* f) { return _stricmp(f, word.c_str()) == 0; });
+        if (!filler && words.size() < 2) words.push_back(word);
+        word.clear();
+    };
     for (char c : Caption) {
         if (c == '&') continue;
-        if (c == ' ' || c == '\t' || c == '.') {
-            if (!word.empty()) break;
-            continue;
-        }
-        word += c;
+        if (c == ' ' || c == '\t' || c == '.' || c == ',')
+            take();
+        else
+            word += c;
     }
-    return word;
+    take();
+    if (words.empty()) return {};
+    return words.size() == 1 ? words[0] : words[0] + "\n" + words[1];
 }
 
 void TCommandBarButton::Paint() {
@@ -144,19 +160,31 @@ void TCommandBarButton::Paint() {
         const int size = ToolbarImageSize();
         DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
     } else {
-        // No picture: the command's first word, cut to what fits.
-        std::string text = FaceCaption();
-        HGDIOBJ old = SelectObject(dc, FaceFont());
-        SIZE size{};
-        while (!text.empty()) {
-            GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            if (size.cx <= w - 3) break;
-            text.pop_back();
+        // No picture: the command's words, a line each, cut to what fits.
+        const std::string caption = FaceCaption();
+        std::vector<std::string> lines;
+        for (size_t start = 0; start <= caption.size();) {
+            const size_t end = std::min(caption.find('\n', start), caption.size());
+            lines.push_back(caption.substr(start, end - start));
+            start = end + 1;
         }
+        HGDIOBJ old = SelectObject(dc, FaceFont());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ink);
-        if (!text.empty())
-            TextOutA(dc, (w - size.cx) / 2, (h - size.cy) / 2, text.c_str(), static_cast<int>(text.size()));
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        const int lineHeight = metrics.tmHeight - 1;
+        int y = (h - lineHeight * static_cast<int>(lines.size())) / 2;
+        for (std::string& text : lines) {
+            SIZE size{};
+            while (!text.empty()) {
+                GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                if (size.cx <= w - 3) break;
+                text.pop_back();
+            }
+            if (!text.empty()) TextOutA(dc, (w - size.cx) / 2, y, text.c_str(), static_cast<int>(text.size()));
+            y += lineHeight;
+        }
         SelectObject(dc, old);
     }
 

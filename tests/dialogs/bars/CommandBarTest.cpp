@@ -136,6 +136,13 @@ TEST_F(CommandBarTest, ItemsFollowTheRowLayoutWithSplitButtonsAndSeparators) {
     EXPECT_EQ(bold->Hint(), "hint " + std::to_string(kCmdBold) + " key");
     EXPECT_EQ(separator->Hint(), "");
     EXPECT_EQ(bold->FaceCaption(), "Bold");
+    for (auto [name, face] : {std::pair<const char*, const char*>{"Create a &new document", "Create\nnew"},
+                              {"Save document", "Save\ndocument"},
+                              {"Go to the previous page", "Go\nprevious"},
+                              {"", ""}}) {
+        bold->Caption = name;
+        EXPECT_EQ(bold->FaceCaption(), face) << name;
+    }
     EXPECT_EQ(bar_->Height(), m.buttonGap + 1 + m.buttonSize + m.buttonGap + 1);
     EXPECT_EQ(bar_->RowsUsed, 1);
 
