@@ -169,7 +169,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
 void TCommandBar::UpdateCommandStates() {
     for (TControl* item : items_) {
         if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
-            if (box->HandleAllocated() && (box->HasFocus() || box->GetDroppedDown())) continue;
+            if (box->HandleAllocated() && box->HasFocus()) continue;  // an open list has the focus too
             const bool enabled = BarCommandEnabled(box->Command());
             if (enabled != box->Enabled()) box->SetEnabled(enabled);
             box->RefreshText();

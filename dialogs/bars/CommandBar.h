@@ -82,6 +82,8 @@ public:
 
 private:
     std::vector<std::string> shownItems_;
+    std::string shownText_;     // what the last refresh put in the edit part
+    bool textTouched_ = true;   // the user may have changed the edit part since
 };
 
 class TCommandBar : public TCustomControl {

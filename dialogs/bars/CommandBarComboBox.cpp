@@ -52,17 +52,26 @@ void TCommandBarComboBox::RefreshText() {
         if (index != GetItemIndex()) SetItemIndex(index);
         return;
     }
+    // Reading the window's text back costs more than the whole state refresh: it is read only after the user
+    // may have typed into it.
+    if (!textTouched_ && text == shownText_) return;
     if (text != GetCaption()) SetText(text);
+    shownText_ = text;
+    textTouched_ = false;
 }
 
 void TCommandBarComboBox::Apply(const std::string& text) {
+    textTouched_ = true;
     if (Answers<TCommandBarServices>().applyCombo) Answers<TCommandBarServices>().applyCombo(Command(), text);
     FocusDocument();
     RefreshText();
 }
 
 void TCommandBarComboBox::Dispatch(TMessage& m) {
+    if (m.msg == RM_COMMAND && (HIWORD(m.wParam) == CBN_SELCHANGE || HIWORD(m.wParam) == CBN_EDITCHANGE))
+        textTouched_ = true;
     if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {
+        textTouched_ = true;
         TAdvComboBox::Dispatch(m);
         const int32_t index = static_cast<int32_t>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
         if (index >= 0 && index < static_cast<int32_t>(shownItems_.size()))
@@ -82,6 +91,9 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
 }
 
 intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
+    if (m.msg == WM_CHAR || m.msg == WM_KEYDOWN || m.msg == WM_PASTE || m.msg == WM_CUT || m.msg == WM_CLEAR ||
+        m.msg == WM_UNDO || m.msg == WM_KILLFOCUS)
+        textTouched_ = true;
     if (m.msg == WM_KEYDOWN && !GetDroppedDown()) {
         if (m.wParam == VK_RETURN) {
             PostMessageA(Handle(), ApplyMessage(), 0, 0);
