@@ -18,6 +18,13 @@ namespace {
 
 constexpr int kBuiltBars = kBandBarCount - 1;  // all but the document bar
 constexpr uint8_t kToolbarsShown = 1;          // the "View" "Toolbars" byte
+constexpr uint32_t kFsToolbars = 0x2;          // of "FS_GUI": full screen keeps the toolbars
+
+// The option shows the bars (auto-hiding is not built: such bars stay hidden), and full screen keeps them.
+bool BandWanted(const TMainForm& form) {
+    const TViewOptions& view = Options().view;
+    return view.toolbars == kToolbarsShown && (!form.FullScreen() || (view.fsGui & kFsToolbars) != 0);
+}
 
 bool gBuilt = false;
 uint32_t gArrangedMask = 0;
@@ -83,7 +90,7 @@ void ArrangeCommandBars() {
         request.length[n] = settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];
     }
-    const bool show = Options().view.toolbars == kToolbarsShown && any;
+    const bool show = BandWanted(*form) && any;
     band->SetVisible(show);
     if (show) band->ArrangeBars(request);
 }
@@ -91,9 +98,10 @@ void ArrangeCommandBars() {
 void UpdateCommandBars(uint32_t bandMask) {
     TCommandBarBand* band = MainCommandBand();
     if (!band) return;
+    TMainForm* form = MainForm();
     if (!gBuilt)
         RebuildCommandBars();
-    else if (bandMask != gArrangedMask)
+    else if (bandMask != gArrangedMask || (form && BandWanted(*form) != band->Visible()))
         ArrangeCommandBars();
     if (band->Visible()) band->UpdateBars();
 }
