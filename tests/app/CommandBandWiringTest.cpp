@@ -180,6 +180,19 @@ TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand
     EXPECT_EQ(CommandManager().IsCommandChecked(kCmdHideToolbars), 1);
     EXPECT_TRUE(RunShellCommand(kCmdShowToolbars));
     EXPECT_TRUE(Answers<TViewCommandHooks>().bandVisible());
+
+    // Full screen hides the band unless its settings keep the toolbars ("FS_GUI" 0x2).
+    struct TCase {
+        bool fullScreen;
+        uint8_t fsGui;
+        bool shown;
+    };
+    for (const TCase& c : {TCase{true, 0, false}, TCase{true, 0x2, true}, TCase{false, 0, true}}) {
+        Options().view.fsGui = c.fsGui;
+        form_->SetFullScreen(c.fullScreen);
+        Refresh();
+        EXPECT_EQ(Answers<TViewCommandHooks>().bandVisible(), c.shown) << c.fullScreen << " " << int(c.fsGui);
+    }
 }
 
 }  // namespace
