@@ -116,6 +116,21 @@ bool CommandBandVisible() {
     return band && band->Visible();
 }
 
+bool ActivateBarCommand(int32_t id) {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band || !band->Visible()) return false;
+    TControl* control = band->ShowCommand(id);
+    if (!control || !control->Visible()) return false;
+    if (auto* box = dynamic_cast<TCommandBarComboBox*>(control)) {
+        if (!box->Enabled()) return false;
+        box->SetFocus();
+        SendMessageA(box->GetHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+        return true;
+    }
+    control->Click();
+    return true;
+}
+
 void ClearMainBandHotState() {
     if (TCommandBarBand* band = MainCommandBand()) band->ClearBandHotState();
 }

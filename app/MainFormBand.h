@@ -18,5 +18,8 @@ void UpdateCommandBars(uint32_t bandMask);
 
 void InvalidateCommandBand();
 bool CommandBandVisible();
+// The command's control on the shown bars: a box is focused with its list open, a button is clicked; false when
+// no shown bar holds it.
+bool ActivateBarCommand(int32_t id);
 void ClearMainBandHotState();
 void RepaintCommandControls();

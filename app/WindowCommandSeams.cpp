@@ -182,6 +182,7 @@ void InstallWindowCommandSeams() {
     hooks.rebuildCommandBars = RebuildCommandBars;
     hooks.invalidateBand = InvalidateCommandBand;
     hooks.bandVisible = CommandBandVisible;
+    hooks.activateBarCommand = ActivateBarCommand;
     gOldHooks = Install<TViewCommandHooks>(hooks);
 
     // Layout reads the same word the view commands switch.

@@ -83,6 +83,7 @@ public:
 private:
     std::vector<std::string> shownItems_;
     std::string shownText_;     // what the last refresh put in the edit part
+    std::string pendingText_;   // typed while the list was open, applied once it has closed
     bool textTouched_ = true;   // the user may have changed the edit part since
 };
 

@@ -83,7 +83,7 @@ void TCommandBarComboBox::Dispatch(TMessage& m) {
             const auto index = static_cast<size_t>(m.wParam);
             if (index < shownItems_.size()) Apply(shownItems_[index]);
         } else {
-            Apply(GetCaption());
+            Apply(m.lParam == 2 ? pendingText_ : GetCaption());
         }
         return;
     }
@@ -94,6 +94,14 @@ intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previou
     if (m.msg == WM_CHAR || m.msg == WM_KEYDOWN || m.msg == WM_PASTE || m.msg == WM_CUT || m.msg == WM_CLEAR ||
         m.msg == WM_UNDO || m.msg == WM_KILLFOCUS)
         textTouched_ = true;
+    // With the list open, Enter takes the text as typed and Esc closes the list (which puts back the text it had
+    // when it opened).
+    if (m.msg == WM_KEYDOWN && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE) && GetDroppedDown()) {
+        pendingText_ = GetCaption();
+        SetDroppedDown(false);
+        if (m.wParam == VK_RETURN) PostMessageA(Handle(), ApplyMessage(), 0, 2);
+        return 0;
+    }
     if (m.msg == WM_KEYDOWN && !GetDroppedDown()) {
         if (m.wParam == VK_RETURN) {
             PostMessageA(Handle(), ApplyMessage(), 0, 0);

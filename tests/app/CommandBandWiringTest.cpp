@@ -168,6 +168,12 @@ TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand
     EXPECT_FALSE(bold->Hot);
     // Save waits in the File bar's overflow in the tool bands; the classic toolbar shows it.
     EXPECT_EQ(band->Bars[tbFile]->FindItem(kCmdSaveDocument), nullptr);
+    ASSERT_NE(Answers<TViewCommandHooks>().activateBarCommand, nullptr);
+    EXPECT_FALSE(Answers<TViewCommandHooks>().activateBarCommand(kCmdSaveDocument));
+    EXPECT_TRUE(Answers<TViewCommandHooks>().activateBarCommand(kCmdFontSize));
+    // Ctrl+Shift+P's command runs now that the band has the box.
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdOpenFontSizeListBox));
+    EXPECT_TRUE(RunShellCommand(kCmdOpenFontSizeListBox));
     EXPECT_EQ(CommandManager().IsCommandChecked(kCmdShowToolbars), 1);
     EXPECT_TRUE(RunShellCommand(kCmdClassicToolbars));
     Refresh();
