@@ -27,7 +27,22 @@ bool BandWanted(const TMainForm& form) {
 }
 
 bool gBuilt = false;
+bool gBarBuilt[kBandBarCount] = {};  // bars are built when they first show: most contextual ones never do
 uint32_t gArrangedMask = 0;
+
+void BuildBar(TCommandBarBand& band, int n) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const TBarMetrics metrics = BarMetrics();
+    const int32_t screenWidth = ScreenWidth();
+    TCommandBar* bar = band.Bars[n];
+    bar->ComboWidth = [&settings, n, metrics, screenWidth](int32_t command) {
+        return settings.GetComboWidth(n, command, metrics, screenWidth);
+    };
+    bar->EdgeLines = beLeft | beRight | beBottom;
+    bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
+                      settings.GetBarWidth(n, metrics, screenWidth));
+    gBarBuilt[n] = true;
+}
 
 }  // namespace
 
@@ -60,16 +75,7 @@ void RebuildCommandBars() {
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
     const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
     SetBarMetrics(metrics);
-    const int32_t screenWidth = ScreenWidth();
-    for (int n = 0; n < kBuiltBars; ++n) {
-        TCommandBar* bar = band->Bars[n];
-        bar->ComboWidth = [&settings, n, metrics, screenWidth](int32_t command) {
-            return settings.GetComboWidth(n, command, metrics, screenWidth);
-        };
-        bar->EdgeLines = beLeft | beRight | beBottom;
-        bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
-                          settings.GetBarWidth(n, metrics, screenWidth));
-    }
+    for (int n = 0; n < kBuiltBars; ++n) gBarBuilt[n] = false;
     gBuilt = true;
     ArrangeCommandBars();
 }
@@ -86,6 +92,7 @@ void ArrangeCommandBars() {
     TBandRequest request;
     bool any = false;
     for (int n = 0; n < kBuiltBars; ++n) {
+        if ((mask >> n & 1) != 0 && !gBarBuilt[n]) BuildBar(*band, n);
         request.enabled[n] = (mask >> n & 1) != 0 && !band->Bars[n]->Items().empty();
         request.length[n] = settings.GetBarWidth(n, BarMetrics(), screenWidth);
         any = any || request.enabled[n];

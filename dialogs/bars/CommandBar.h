@@ -71,8 +71,9 @@ public:
     intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
 
     int32_t Command() const { return Tag(); }
-    // The list from the command system, rebuilt only when it changed.
-    void RefreshItems();
+    // The list from the command system, rebuilt only when it changed. The font list is long and filled only
+    // once the box's list is first opened (or with force), so that start-up does not wait for it.
+    void RefreshItems(bool force = false);
     // The text the current document gives, unless the user is working in the box.
     void RefreshText();
     // The chosen or typed text goes to the command, and the keyboard back to the document.
@@ -80,8 +81,12 @@ public:
 
     int32_t ListIndex = -1;
 
+protected:
+    void DropDown() override;
+
 private:
     std::vector<std::string> shownItems_;
+    bool listWanted_ = false;
     std::string shownText_;     // what the last refresh put in the edit part
     std::string pendingText_;   // typed while the list was open, applied once it has closed
     bool textTouched_ = true;   // the user may have changed the edit part since

@@ -7,6 +7,7 @@
 #undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
 
 #include "dialogs/bars/CommandBarServices.h"
+#include "foundation/CommandIds.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ const TClassInfo& TCommandBarComboBox::StaticClass() {
 
 TCommandBarComboBox::TCommandBarComboBox(TComponent* owner) : TAdvComboBox(owner) {}
 
-void TCommandBarComboBox::RefreshItems() {
+void TCommandBarComboBox::RefreshItems(bool force) {
+    if (force) listWanted_ = true;
+    if (Command() == kCmdFont && !listWanted_) return;
     std::vector<std::string> items;
     if (Answers<TCommandBarServices>().comboItems) Answers<TCommandBarServices>().comboItems(Command(), items);
     if (items == shownItems_) return;
@@ -40,6 +43,11 @@ void TCommandBarComboBox::RefreshItems() {
     for (const std::string& item : items) Items().Add(item);
     Items().EndUpdate();
     if (Style() == csDropDown) SetText(text);
+}
+
+void TCommandBarComboBox::DropDown() {
+    RefreshItems(true);
+    TAdvComboBox::DropDown();
 }
 
 void TCommandBarComboBox::RefreshText() {

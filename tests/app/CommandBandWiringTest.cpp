@@ -133,6 +133,8 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     ASSERT_TRUE(size && font);
     EXPECT_EQ(size->GetCaption(), "12");
     EXPECT_EQ(font->GetCaption(), "Arial");
+    EXPECT_EQ(font->Items().GetCount(), 0);  // filled when its list first opens
+    font->RefreshItems(true);
     EXPECT_GT(font->Items().GetCount(), 0);
     size->Apply("10,5");
     Refresh();
