@@ -14,6 +14,7 @@
 #include "app/HyperlinkTargets.h"
 #include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "commands/state/CommandContext.h"
@@ -30,6 +31,7 @@
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/procedures/Procedures.h"
 #include "commands/procedures/ProceduresClipboard.h"
+#include "commands/toolbars/CommandBarAnswers.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/AboutForm.h"
 #include "docwindow/DocForm.h"
@@ -63,14 +65,14 @@ void FillWindowContext(TCommandContext& c) {
         c.docBarSelected = static_cast<int32_t>(d->SelectedDocs.size());
         c.sideBySide = (d->Flags & dfSideBySide) != 0;
     }
-    // The checked switches follow what exists: the status bar, the scroll bars and the rulers their options; the
-    // command bars and the document bar are not built, so none of them shows.
+    // The checked switches follow what exists: the status bar, the scroll bars, the rulers and the command bars
+    // their options; the document bar is not built, so it never shows.
     const TViewOptions& view = Options().view;
     c.statusBar = view.statusBar;
     c.scrollBars = view.scrollBars;
     c.hRuler = view.ruler;
     c.vRuler = view.verticalRuler;
-    c.toolbars = 0;
+    c.toolbars = view.toolbars;
     c.docBar = false;
     if (TMainForm* form = MainForm()) {
         c.fullScreen = form->FullScreen();
@@ -328,6 +330,7 @@ void InstallCommandWiring() {
     commands.runsPortable = RunsPortable;
     gOldCommands = Install<TCommandServices>(commands);
     InstallToolbarLook();
+    InstallCommandBarAnswers();  // the bars run commands and show their states as the menus do
 
     TDynamicMenuServices menus = Answers<TDynamicMenuServices>();
     menus.mainMenu = MainMenuOfForm;
@@ -356,6 +359,8 @@ void InstallCommandWiring() {
     keys.mainWindow = MainWindowHandle;
     keys.fullScreen = MainFullScreen;
     keys.mouseMode = HotKeyMouseMode;
+    keys.clearBandHotState = ClearMainBandHotState;
+    keys.repaintCommandControls = RepaintCommandControls;
     gOldHotKeys = Install<THotKeyServices>(keys);
     THelpServices help = Answers<THelpServices>();
     help.openLink = OpenHyperlinkTarget;
@@ -399,6 +404,7 @@ void RemoveCommandWiring() {
     gInstalled = false;
     RemoveFileCommandWiring();
     RemoveToolbarLook();
+    RemoveCommandBarAnswers();
     if (gOldAbout.execute) {
         RegisterCommandExecutor(gOldAbout);
     } else {

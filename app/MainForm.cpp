@@ -7,6 +7,7 @@
 #include "app/DocumentsBridge.h"
 #include "app/ExOpenDialog.h"
 #include "app/IdleWork.h"
+#include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
 #include "app/ShellState.h"
 #include "app/StartupTiming.h"
@@ -69,6 +70,7 @@ TMainForm::TMainForm(TComponent* owner) : TForm(owner) {
 TMainForm::~TMainForm() {
     ReleaseWindowLinks();
     FreeStatusBar();
+    FreeCommandBand();
     if (gMainForm == this) {
         RemoveMainWindowServices();
         gMainForm = nullptr;
@@ -98,6 +100,7 @@ void TMainForm::AfterFormLoad() {
     minWidth_ = MulDiv(370, dpi, 96);
     minHeight_ = MulDiv(370, dpi, 96);
     CreateStatusBar(*this);
+    CreateCommandBand(*this);
 }
 
 // Idle: the shell's idle work, then the refresh that requests asked for. Nothing while starting up.

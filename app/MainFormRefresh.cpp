@@ -6,6 +6,7 @@
 #include "app/IdleWork.h"
 #include "app/InterfaceRefresh.h"
 #include "app/MainForm.h"
+#include "app/MainFormBand.h"
 #include "app/ShellState.h"
 #include "app/StatusBar.h"
 #include "commands/menus/DynamicMenus.h"
@@ -42,7 +43,7 @@ void TMainForm::UpdateUI() {
     TUpdateUIScope scope;
     uiUpdatePending_ = false;
     ++updateCount_;
-    // The command bars are not built: the mask is kept for them, and the menu bar redrawn for changed states.
+    // The band shows the bars of the mask; the menu bar is redrawn for changed states.
     const TOptions& o = Options();
     TBandMaskInput in;
     in.classicStyle = o.view.toolbarStyle == 1;
@@ -54,6 +55,7 @@ void TMainForm::UpdateUI() {
     in.hasCurrentDocument = doc != nullptr;
     in.context = BarContextOf(doc, false);
     bandMask_ = ::BandMask(in);
+    UpdateCommandBars(bandMask_);
     // The active window's caption follows its document's name (Save As renames it).
     if (doc)
         if (TDocForm* form = FormOf(*doc)) form->UpdateCaption();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/DocDispatcher.h"
+#include "app/MainFormBand.h"
 #include "app/OptionsHolder.h"
 #include "app/WindowCommandSeamsInternal.h"
 #include "commands/state/CommandContext.h"
@@ -177,6 +178,11 @@ void InstallWindowCommandSeams() {
     hooks.activeDocMaximised = ActiveDocMaximised;
     hooks.focusActiveDoc = FocusActiveDocWindow;
     hooks.storeViewParts = StoreViewParts;
+    hooks.arrangeBars = ArrangeCommandBars;
+    hooks.rebuildCommandBars = RebuildCommandBars;
+    hooks.invalidateBand = InvalidateCommandBand;
+    hooks.bandVisible = CommandBandVisible;
+    hooks.activateBarCommand = ActivateBarCommand;
     gOldHooks = Install<TViewCommandHooks>(hooks);
 
     // Layout reads the same word the view commands switch.

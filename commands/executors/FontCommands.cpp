@@ -7,6 +7,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "commands/executors/ViewCommands.h"
 #include "dialogs/format/FontFormatForm.h"
 #include "dialogs/format/ScaleFontForm.h"
 #include "document/Doc.h"
@@ -60,13 +61,11 @@ constexpr TStepRow kSteps[] = {
     {kCmdOffsetDown, cpOffset, -1},
 };
 
-// The commands whose every path needs a dialog, the command-bar band or the Find/Replace window.
+// The commands whose every path needs a dialog or the Find/Replace window.
 bool NeedsMissingNeighbour(int32_t id) {
     switch (id) {
         case kCmdFindFontFormat:
         case kCmdReplaceFontFormat:  // the Find/Replace window
-        case kCmdOpenFontListBox:
-        case kCmdOpenFontSizeListBox:  // command-bar band
         case kCmdLanguage:
         case kCmdFindLanguage:
         case kCmdReplaceLanguage:
@@ -103,6 +102,12 @@ void StepFont(TDoc& doc, int prop, int32_t step) {
 void ExecuteFontCommand(int32_t id, void*) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
+    if (id == kCmdOpenFontListBox || id == kCmdOpenFontSizeListBox) {
+        // The font and size boxes of the command bars take the keyboard with their list open.
+        if (const auto activate = Answers<TViewCommandHooks>().activateBarCommand)
+            activate(id == kCmdOpenFontListBox ? kCmdFont : kCmdFontSize);
+        return;
+    }
     doc->AccumulateEditTime();
     doc->DeactivateOvertypeMulSelection();
     const bool brushOn = CurrentCommandContext().mouseTool == mtFormatBrush;

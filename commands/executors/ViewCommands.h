@@ -45,6 +45,9 @@ struct TViewCommandHooks {
     void (*rebuildDocBar)() = nullptr;
     void (*invalidateBand)() = nullptr;
     bool (*bandVisible)() = nullptr;
+    // The band's box of the command (212100 font, 212200 size) is brought into view, focused and its list opened;
+    // false when no shown bar holds it.
+    bool (*activateBarCommand)(int32_t id) = nullptr;
     bool (*activeDocMaximised)() = nullptr;
     // The live view parts are stored into the set of the mode the current document shows.
     void (*storeViewParts)(bool preview) = nullptr;

@@ -14,6 +14,7 @@
 #include "ScenarioRun.h"
 #include "ScreenPixels.h"
 #include "app/DocFormats.h"
+#include "dialogs/bars/CommandBar.h"
 #include "document/Doc.h"
 #include "document/HandleTable.h"
 #include "document/lists/AutoList.h"
@@ -1258,6 +1259,87 @@ void FileIndentedStep(TRun& run, const std::string& argument) {
 }
 // ==== rulers: end
 
+// ---- command bars: items found by asking each shown bar where its item of the command is.
+
+// The screen point of the command's item on the main window's shown bars.
+bool BarItemOnScreen(TRun& run, const std::string& argument, POINT& at) {
+    Settle(run.program);
+    const int32_t command = std::atoi(argument.c_str());
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    for (HWND bar : Children(run.program.main, "TCommandBar")) {
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutA(bar, query, static_cast<WPARAM>(command), 0, SMTO_ABORTIFHUNG, 5000, &answer))
+            continue;
+        if (static_cast<LRESULT>(answer) == -1) continue;
+        at = POINT{static_cast<short>(LOWORD(answer)), static_cast<short>(HIWORD(answer))};
+        ClientToScreen(bar, &at);
+        return true;
+    }
+    run.Fail("no shown bar has an item of command " + argument);
+    return false;
+}
+
+// "command": a real click on the command's button.
+void BarClickStep(TRun& run, const std::string& argument) {
+    POINT at;
+    if (BarItemOnScreen(run, argument, at)) ClickScreen(run, at);
+}
+
+struct TFindHint {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK FindHintWindow(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<TFindHint*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != f->process || !IsWindowVisible(window) || ClassOf(window) != "THintWindow") return TRUE;
+    f->found = window;
+    return FALSE;
+}
+
+// "command": the pointer rests on the command's button until the program shows its tooltip.
+void BarHintStep(TRun& run, const std::string& argument) {
+    POINT at;
+    if (!BarItemOnScreen(run, argument, at)) return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, POINT{at.x - 3, at.y - 3});
+    Settle(run.program, 1);
+    apptest::MouseTo(desktop, at);
+    TFindHint f{run.program.pi.dwProcessId, nullptr};
+    const bool shown = WaitFor(4000, [&] {
+        apptest::MouseTo(desktop, at);
+        EnumWindows(FindHintWindow, reinterpret_cast<LPARAM>(&f));
+        return f.found != nullptr;
+    });
+    EXPECT_TRUE(shown) << "no tooltip showed over the button of command " << argument;
+}
+
+// "command text": the text typed into the command's box, then Enter.
+void BarComboStep(TRun& run, const std::string& argument) {
+    const size_t space = argument.find(' ');
+    if (space == std::string::npos) return run.Fail("bar-combo wants a command and a text");
+    POINT at;
+    if (!BarItemOnScreen(run, argument.substr(0, space), at)) return;
+    at.x -= 8;  // into the edit part, away from the arrow
+    ClickScreen(run, at);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(run.program.Thread(), &info) || !info.hwndFocus)
+        return run.Fail("the box did not take the keyboard");
+    SendMessageA(info.hwndFocus, EM_SETSEL, 0, -1);
+    apptest::Type(run.program, argument.substr(space + 1));
+    apptest::Press(run.program, VK_RETURN);
+    Settle(run.program, 4);
+}
+
+// No command bar of the main window shows.
+void BarsHiddenStep(TRun& run, const std::string&) {
+    Settle(run.program);
+    EXPECT_TRUE(Children(run.program.main, "TCommandBar").empty()) << "a command bar still shows";
+}
+
 const TVerb kVerbs[] = {
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
@@ -1267,6 +1349,10 @@ const TVerb kVerbs[] = {
     {"spell-marks", SpellMarksStep},
     {"right-click-mark", RightClickMarkStep},
     {"menu-bar-even", MenuBarEvenStep},
+    {"bar-click", BarClickStep},
+    {"bar-hint", BarHintStep},
+    {"bar-combo", BarComboStep},
+    {"bars-hidden", BarsHiddenStep},
     {"note-marks", NoteMarksStep},
     {"file-never-printed", FileNeverPrintedStep},
     {"file-bold", FileBoldStep},

@@ -1,6 +1,10 @@
 // Character-formatting commands: the toggle rule without windows, then each command on a real document.
 #include "commands/executors/FontCommands.h"
 
+#include <vector>
+
+#include "commands/executors/ViewCommands.h"
+
 #include "commands/FormatCommandsTestSupport.h"
 #include "dialogs/format/ModalDriver.h"
 #include "document/formatting/FormatOps.h"
@@ -202,7 +206,7 @@ TEST_F(FontCommandsTest, HighlightAppliesTheModesColourAndRemovesItWhereItIsAlre
 
 TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable) {
     Add("Some text{0}");
-    for (int32_t id : {12001, 12060, 12080, 12440, 12445, 12600}) {
+    for (int32_t id : {12001, 12440, 12445, 12600}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;
@@ -210,6 +214,27 @@ TEST_F(FontCommandsTest, CommandsWaitingForDialogsStayDisabledAsNotYetAvailable)
     // An identifier without a case runs the frame and changes nothing.
     const std::string before = State();
     Run(12999);
+    EXPECT_EQ(before, State());
+}
+
+// Ctrl+Shift+F and Ctrl+Shift+P hand the keyboard to the command bars' font and size boxes; nothing else changes.
+TEST_F(FontCommandsTest, OpeningTheFontAndSizeBoxesAsksTheBand) {
+    static std::vector<int32_t> asked;
+    asked.clear();
+    TViewCommandHooks hooks = Answers<TViewCommandHooks>();
+    hooks.activateBarCommand = [](int32_t id) {
+        asked.push_back(id);
+        return true;
+    };
+    TSeamScope<TViewCommandHooks> scope(hooks);
+    Add("Some text{0}");
+    const std::string before = State();
+    for (int32_t id : {kCmdOpenFontListBox, kCmdOpenFontSizeListBox}) {
+        InvalidateCommandContext();
+        EXPECT_TRUE(CommandManager().IsCommandEnabled(id)) << id;
+        Run(id);
+    }
+    EXPECT_EQ(asked, (std::vector<int32_t>{kCmdFont, kCmdFontSize}));
     EXPECT_EQ(before, State());
 }
 

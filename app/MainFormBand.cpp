@@ -1,0 +1,150 @@
+// The main window's band. The layout of the bars (lists, widths, rows, button size) is the toolbar manager's
+// current one; which bars show is the refresh's band mask. The document bar (31) has its own place and is not
+// a bar of this band yet.
+#include "app/MainFormBand.h"
+
+#include <windows.h>
+
+#include "app/MainForm.h"
+#include "commands/toolbars/ToolbarManager.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "framework/forms/CurrentScreen.h"
+#include "framework/forms/Form.h"
+
+namespace {
+
+constexpr int kBuiltBars = kBandBarCount - 1;  // all but the document bar
+constexpr uint8_t kToolbarsShown = 1;          // the "View" "Toolbars" byte
+constexpr uint32_t kFsToolbars = 0x2;          // of "FS_GUI": full screen keeps the toolbars
+
+// The option shows the bars (auto-hiding is not built: such bars stay hidden), and full screen keeps them.
+bool BandWanted(const TMainForm& form) {
+    const TViewOptions& view = Options().view;
+    return view.toolbars == kToolbarsShown && (!form.FullScreen() || (view.fsGui & kFsToolbars) != 0);
+}
+
+bool gBuilt = false;
+bool gBarBuilt[kBandBarCount] = {};  // bars are built when they first show: most contextual ones never do
+uint32_t gArrangedMask = 0;
+
+void BuildBar(TCommandBarBand& band, int n) {
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const TBarMetrics metrics = BarMetrics();
+    const int32_t screenWidth = ScreenWidth();
+    TCommandBar* bar = band.Bars[n];
+    bar->ComboWidth = [&settings, n, metrics, screenWidth](int32_t command) {
+        return settings.GetComboWidth(n, command, metrics, screenWidth);
+    };
+    bar->EdgeLines = beLeft | beRight | beBottom;
+    bar->BuildButtons(settings.EffectiveCommands(n), 0, 0, n, settings.CommandRows,
+                      settings.GetBarWidth(n, metrics, screenWidth));
+    gBarBuilt[n] = true;
+}
+
+}  // namespace
+
+void CreateCommandBand(TForm& mainForm) {
+    auto* band = new TCommandBarBand(&mainForm);
+    band->SetAlign(alTop);
+    band->SetHeight(0);
+    band->SetVisible(false);
+    band->SetParent(&mainForm);
+    for (int n = 0; n < kBuiltBars; ++n) {
+        auto* bar = new TCommandBar(band);
+        bar->SetTag(n);
+        bar->SetVisible(false);
+        bar->SetParent(band);
+        band->Bars[n] = bar;
+    }
+    SetMainCommandBand(band);
+    gBuilt = false;
+    gArrangedMask = 0;
+}
+
+void FreeCommandBand() {
+    SetMainCommandBand(nullptr);
+    gBuilt = false;
+}
+
+void RebuildCommandBars() {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band) return;
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
+    SetBarMetrics(metrics);
+    for (int n = 0; n < kBuiltBars; ++n) gBarBuilt[n] = false;
+    gBuilt = true;
+    ArrangeCommandBars();
+}
+
+void ArrangeCommandBars() {
+    TCommandBarBand* band = MainCommandBand();
+    TMainForm* form = MainForm();
+    if (!band || !form) return;
+    if (!gBuilt) return RebuildCommandBars();
+    const uint32_t mask = form->BandMask();
+    gArrangedMask = mask;
+    TToolbarSettings& settings = ToolbarManager().CurrentSettings();
+    const int32_t screenWidth = ScreenWidth();
+    TBandRequest request;
+    bool any = false;
+    for (int n = 0; n < kBuiltBars; ++n) {
+        if ((mask >> n & 1) != 0 && !gBarBuilt[n]) BuildBar(*band, n);
+        request.enabled[n] = (mask >> n & 1) != 0 && !band->Bars[n]->Items().empty();
+        request.length[n] = settings.GetBarWidth(n, BarMetrics(), screenWidth);
+        any = any || request.enabled[n];
+    }
+    const bool show = BandWanted(*form) && any;
+    band->SetVisible(show);
+    if (show) band->ArrangeBars(request);
+}
+
+void UpdateCommandBars(uint32_t bandMask) {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band) return;
+    TMainForm* form = MainForm();
+    if (!gBuilt)
+        RebuildCommandBars();
+    else if (bandMask != gArrangedMask || (form && BandWanted(*form) != band->Visible()))
+        ArrangeCommandBars();
+    if (band->Visible()) band->UpdateBars();
+}
+
+void InvalidateCommandBand() {
+    if (TCommandBarBand* band = MainCommandBand(); band && band->HandleAllocated())
+        RedrawWindow(band->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+bool CommandBandVisible() {
+    const TCommandBarBand* band = MainCommandBand();
+    return band && band->Visible();
+}
+
+bool ActivateBarCommand(int32_t id) {
+    TCommandBarBand* band = MainCommandBand();
+    if (!band || !band->Visible()) return false;
+    TControl* control = band->ShowCommand(id);
+    if (!control || !control->Visible()) return false;
+    if (auto* box = dynamic_cast<TCommandBarComboBox*>(control)) {
+        if (!box->Enabled()) return false;
+        box->SetFocus();
+        SendMessageA(box->GetHandle(), CB_SHOWDROPDOWN, TRUE, 0);
+        return true;
+    }
+    control->Click();
+    return true;
+}
+
+void ClearMainBandHotState() {
+    if (TCommandBarBand* band = MainCommandBand()) band->ClearBandHotState();
+}
+
+void RepaintCommandControls() {
+    if (TCommandBarBand* band = MainCommandBand(); band && band->Visible()) {
+        band->UpdateBars();
+        InvalidateCommandBand();
+    }
+}

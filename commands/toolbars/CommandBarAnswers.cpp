@@ -1,0 +1,181 @@
+// The command bars' answers. A combo box's value runs the same data command as the Format menu's dialogs and
+// the complex hot keys, so it is one undo step and the Format Brush takes it when the brush is on.
+#include "commands/toolbars/CommandBarAnswers.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "commands/CommandManager.h"
+#include "commands/executors/DataCommands.h"
+#include "commands/executors/ViewCommands.h"
+#include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ComboValues.h"
+#include "document/Doc.h"
+#include "document/fonts/FontManager.h"
+#include "document/styles/StyleList.h"
+#include "foundation/CommandIds.h"
+#include "foundation/FormatRec.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+
+namespace {
+
+constexpr int32_t kZoomPercents[] = {500, 250, 200, 150, 100, 75, 50, 25, 10};
+// The fitting zooms of print layout, by fit mode 1..4.
+constexpr const char* kFitNames[] = {"Page Width", "Text Width", "Whole Pages", "Two Pages"};
+constexpr const char* kBodyText = "Body text";
+constexpr int32_t kBodyTextLevel = 9;
+
+bool Enabled(int32_t id) {
+    return CommandManager().IsCommandEnabled(id);
+}
+uint8_t Checked(int32_t id) {
+    return CommandManager().IsCommandChecked(id);
+}
+void Execute(int32_t id) {
+    CommandManager().ExecuteCommand(id);
+}
+std::string Hint(int32_t id, bool withHotKey) {
+    return CommandManager().GetCommandHint(id, withHotKey, false, false);
+}
+std::string Caption(int32_t id) {
+    return CommandManager().GetCommandHint(id, false, false, false);
+}
+void Items(int32_t id, std::vector<std::string>& items) {
+    items = BarComboItems(id);
+}
+void FocusDocument() {
+    if (Answers<TViewCommandHooks>().focusActiveDoc) Answers<TViewCommandHooks>().focusActiveDoc();
+}
+
+std::string LevelName(int32_t level) {
+    return level == kBodyTextLevel ? kBodyText : "Level " + std::to_string(level + 1);
+}
+
+void Warn(const std::string& text) {
+    MsgBox(text, mkWarning, mbOK);
+}
+
+}  // namespace
+
+std::string HalfPointsText(int32_t halfPoints) {
+    return std::to_string(halfPoints / 2) + (halfPoints % 2 ? ".5" : "");
+}
+
+std::vector<std::string> BarComboItems(int32_t command) {
+    std::vector<std::string> items;
+    TDoc* doc = CurrentDoc();
+    switch (command) {
+        case kCmdFont:
+            for (int i = 0; i < FontManager().FamilyCount(); ++i) items.push_back(FontManager().Family(i).name);
+            break;
+        case kCmdFontSize:
+            for (int32_t size : Options().fontSizes) items.push_back(HalfPointsText(size));
+            break;
+        case kCmdZoom:
+            if (!doc) break;
+            for (int32_t percent : kZoomPercents) items.push_back(std::to_string(percent) + "%");
+            if (doc->ViewMode == vmPageLayout)
+                items.insert(items.end(), std::begin(kFitNames), std::end(kFitNames));
+            else if (doc->ViewMode == vmNormal)
+                items.push_back(kFitNames[1]);
+            break;
+        case kCmdStyle209050:
+            if (!doc) break;
+            for (int i = 0; i < doc->GetStyles().Count(); ++i) items.push_back(doc->GetStyles().DisplayNameOf(i));
+            std::sort(items.begin(), items.end());
+            break;
+        case kCmdOutlineLevel:
+            items.push_back(kBodyText);
+            for (int32_t level = 0; level < 9; ++level) items.push_back(LevelName(level));
+            break;
+        default: break;
+    }
+    return items;
+}
+
+// Empty when the selection has no one value.
+std::string BarComboText(int32_t command) {
+    TDoc* doc = CurrentDoc();
+    if (!doc) return {};
+    switch (command) {
+        case kCmdFont: {
+            const int32_t font = doc->CurCharFormat[cpFont];
+            return font == kUndefined ? std::string() : FontManager().GetFontEntryName(font);
+        }
+        case kCmdFontSize: {
+            const int32_t size = doc->CurCharFormat[cpSize];
+            return size == kUndefined || size <= 0 ? std::string() : HalfPointsText(size);
+        }
+        case kCmdZoom: return std::to_string(doc->zoom) + "%";
+        case kCmdStyle209050: return doc->GetStyles().DisplayNameOf(doc->CurParFormat.StyleIndex);
+        case kCmdOutlineLevel: {
+            const int32_t level = doc->CurParFormat.OutlineLevel;
+            return level >= 0 && level <= kBodyTextLevel ? LevelName(level) : std::string();
+        }
+        default: return {};
+    }
+}
+
+void ApplyBarCombo(int32_t command, const std::string& text) {
+    if (!CurrentDoc() || !CommandManager().IsCommandEnabled(command)) return;
+    switch (command) {
+        case kCmdFont: {
+            if (text.empty()) return;
+            TFontParam param{text};
+            CommandManager().ExecuteCommandWithData(command, &param);
+            return;
+        }
+        case kCmdFontSize: {
+            const TComboValue value = ReadFontSizeText(text);
+            if (!value.valid) return Warn(value.warning);
+            int32_t size = value.value;
+            CommandManager().ExecuteCommandWithData(command, &size);
+            return;
+        }
+        case kCmdZoom: {
+            TZoomParam zoom;
+            for (uint8_t fit = 1; fit <= 4; ++fit)
+                if (text == kFitNames[fit - 1]) zoom.fitMode = fit;
+            if (!zoom.fitMode) {
+                const TComboValue value = ReadZoomText(text);
+                if (!value.valid) return Warn(value.warning);
+                zoom.percent = static_cast<uint16_t>(value.value);
+            }
+            CommandManager().ExecuteCommandWithData(command, &zoom);
+            return;
+        }
+        case kCmdStyle209050: {
+            if (text.empty()) return;
+            TStyleParam param{text};
+            CommandManager().ExecuteCommandWithData(command, &param);
+            return;
+        }
+        case kCmdOutlineLevel:
+            for (int32_t level = 0; level <= kBodyTextLevel; ++level)
+                if (text == LevelName(level)) {
+                    int32_t value = level;
+                    CommandManager().ExecuteCommandWithData(command, &value);
+                }
+            return;
+        default: return;
+    }
+}
+
+void InstallCommandBarAnswers() {
+    TCommandBarServices bars = Answers<TCommandBarServices>();
+    bars.isEnabled = Enabled;
+    bars.isChecked = Checked;
+    bars.execute = Execute;
+    bars.hint = Hint;
+    bars.caption = Caption;
+    bars.comboItems = Items;
+    bars.comboText = BarComboText;
+    bars.applyCombo = ApplyBarCombo;
+    bars.focusDocument = FocusDocument;
+    Install<TCommandBarServices>(bars);
+}
+
+void RemoveCommandBarAnswers() {
+    Install<TCommandBarServices>({});
+}

@@ -1,0 +1,17 @@
+// The command system's answers to what the command bars ask: states, names and hints through the command
+// manager, and the combo boxes' lists, texts and values through the current document and the data commands.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+void InstallCommandBarAnswers();
+void RemoveCommandBarAnswers();
+
+// The combo boxes' contents (public for the tests).
+std::vector<std::string> BarComboItems(int32_t command);
+std::string BarComboText(int32_t command);
+// Applies a chosen or typed text; a value out of range or unreadable warns and changes nothing.
+void ApplyBarCombo(int32_t command, const std::string& text);
+// Half points as the size box shows them: "10", "10.5".
+std::string HalfPointsText(int32_t halfPoints);

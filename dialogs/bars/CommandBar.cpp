@@ -1,0 +1,227 @@
+// TCommandBar: building the items from a command list with the row layout, their states, and the bar's own
+// surface. A button's click is posted to the bar and run from there, so that a command that rebuilds the bars
+// never frees the button whose mouse handling is still on the stack.
+#include "dialogs/bars/CommandBar.h"
+
+#include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
+
+#include "dialogs/bars/BarLayout.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarServices.h"
+#include "foundation/CommandIds.h"
+#include "framework/themes/ToolbarLook.h"
+
+namespace {
+
+UINT RunCommandMessage() {
+    static const UINT message = RegisterWindowMessageA("VelmoranCommandBarRun");
+    return message;
+}
+
+UINT ItemCentreMessage() {
+    static const UINT message = RegisterWindowMessageA(kBarItemCentreMessage);
+    return message;
+}
+
+void Fill(HDC dc, const RECT& r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+}  // namespace
+
+uint32_t CommandBarColor() {
+    return ResolveColor(CurrentToolbarLook().barColor);
+}
+
+bool BarCommandEnabled(int32_t id) {
+    return Answers<TCommandBarServices>().isEnabled ? Answers<TCommandBarServices>().isEnabled(id) : true;
+}
+
+uint8_t BarCommandChecked(int32_t id) {
+    return Answers<TCommandBarServices>().isChecked ? Answers<TCommandBarServices>().isChecked(id) : 0;
+}
+
+void RunBarCommand(int32_t id) {
+    if (Answers<TCommandBarServices>().execute) Answers<TCommandBarServices>().execute(id);
+}
+
+std::string BarCommandHint(int32_t id, bool withHotKey) {
+    return Answers<TCommandBarServices>().hint ? Answers<TCommandBarServices>().hint(id, withHotKey) : std::string();
+}
+
+std::string BarCommandCaption(int32_t id) {
+    return Answers<TCommandBarServices>().caption ? Answers<TCommandBarServices>().caption(id) : std::string();
+}
+
+const TClassInfo& TCommandBar::StaticClass() {
+    static const TClassInfo info("TCommandBar", &TCustomControl::StaticClass(), ClassCreator<TCommandBar>());
+    return info;
+}
+
+TCommandBar::TCommandBar(TComponent* owner) : TCustomControl(owner) {
+    SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
+}
+
+TCommandBar::~TCommandBar() {
+    ClearItems();
+}
+
+void TCommandBar::ClearItems() {
+    std::vector<TControl*> items;
+    items.swap(items_);
+    for (TControl* item : items) delete item;
+}
+
+void TCommandBar::Dispatch(TMessage& m) {
+    if (m.msg == WM_ERASEBKGND) {
+        m.result = 1;
+        return;
+    }
+    if (m.msg == RunCommandMessage() && m.msg != 0) {
+        const auto id = static_cast<int32_t>(m.wParam);
+        // The state may have changed since the click was posted.
+        if (BarCommandEnabled(id)) RunBarCommand(id);
+        return;
+    }
+    if (m.msg == ItemCentreMessage() && m.msg != 0) {
+        m.result = -1;
+        if (TControl* item = FindItem(static_cast<int32_t>(m.wParam)); item && item->Visible())
+            m.result = MAKELONG(item->Left() + item->Width() / 2, item->Top() + item->Height() / 2);
+        return;
+    }
+    TCustomControl::Dispatch(m);
+}
+
+void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber,
+                               int32_t rows, int32_t width) {
+    ClearItems();
+    list_ = list;
+    itemShift_ = 0;
+    SetTag(barNumber);
+    const TBarMetrics& m = BarMetrics();
+    TBarLayoutRequest request;
+    request.list = &list_;
+    request.start = start;
+    request.nameOnly = (flags & cbfNameOnly) != 0;
+    request.rows = rows;
+    request.width = width;
+    request.overflowAllowed = OverflowAllowed;
+    request.bandAtTop = BandAtTop;
+    request.customisable = Customisable;
+    request.comboWidth = ComboWidth;
+    const TBarLayout layout = LayoutBarItems(request, m);
+    const bool withKey = !RichTooltips;
+    TCommandBarButton* mainPart = nullptr;
+    for (const TBarItemPlace& place : layout.items) {
+        if (place.kind == bikCombo) {
+            auto* box = new TCommandBarComboBox(this);
+            box->SetTag(place.command);
+            box->ListIndex = place.listIndex;
+            box->SetStyle(request.nameOnly || place.command == kCmdOutlineLevel ? csDropDownList : csDropDown);
+            box->SetParent(this);
+            box->SetHint(BarCommandHint(place.command, withKey));
+            box->SetWidth(place.width);
+            // Centred in its row.
+            box->MoveTo(place.x, place.y - m.buttonGap + (m.buttonSize + 2 * m.buttonGap - box->Height()) / 2);
+            if (request.nameOnly) {
+                box->Items().Add(BarCommandCaption(place.command));
+                box->SetItemIndex(0);
+            } else {
+                box->RefreshItems();
+            }
+            items_.push_back(box);
+            continue;
+        }
+        auto* button = new TCommandBarButton(this);
+        button->SetTag(place.command);
+        button->ListIndex = place.listIndex;
+        button->LayoutLeft = place.x;
+        button->SetBounds(place.x, place.y, place.width, place.height);
+        button->IsSeparator = place.kind == bikSeparator;
+        button->IsDropPart = place.kind == bikDropPart;
+        button->Caption = BarCommandCaption(place.command);
+        if (place.kind == bikRowEnd) button->SetVisible(false);  // shown only while customising
+        if (place.kind == bikDropPart && mainPart && mainPart->Command() == place.command) {
+            mainPart->HasDropPart = true;
+            mainPart->Partner = button;
+            button->Partner = mainPart;
+            // The drop-down menus come with the toolbar manager's menus; until then the arrow does nothing.
+            button->SetEnabled(false);
+        } else if (place.kind == bikButton) {
+            button->SetHint(BarCommandHint(place.command, withKey));
+            button->OnClick = [this](TObject* sender) {
+                auto* clicked = static_cast<TCommandBarButton*>(sender);
+                if (HandleAllocated()) PostMessageA(Handle(), RunCommandMessage(), static_cast<WPARAM>(clicked->Command()), 0);
+            };
+            mainPart = button;
+        }
+        button->SetParent(this);
+        items_.push_back(button);
+    }
+    RowsUsed = layout.rowsUsed;
+    if (!(flags & cbfKeepSize)) SetBounds(Left(), Top(), width, layout.height);
+    UpdateCommandStates();
+}
+
+void TCommandBar::UpdateCommandStates() {
+    for (TControl* item : items_) {
+        if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) {
+            if (box->HandleAllocated() && box->HasFocus()) continue;  // an open list has the focus too
+            const bool enabled = BarCommandEnabled(box->Command());
+            if (enabled != box->Enabled()) box->SetEnabled(enabled);
+            box->RefreshText();
+            continue;
+        }
+        auto* button = static_cast<TCommandBarButton*>(item);
+        if (button->IsSeparator || button->IsDropPart || !button->Visible()) continue;
+        const int32_t id = button->Command();
+        const bool enabled = BarCommandEnabled(id);
+        const uint8_t checked = BarCommandChecked(id);
+        const uint8_t down = checked == 1 ? 1 : checked == 2 ? 2 : 0;
+        if (enabled != button->Enabled()) {
+            button->SetEnabled(enabled);
+            button->Invalidate();
+        }
+        button->SetDownState(down);
+        // Undo and Redo name the operation they would take.
+        if (id == kCmdUndo || id == kCmdRedo) button->SetHint(BarCommandHint(id, !RichTooltips));
+    }
+}
+
+void TCommandBar::ClearHotState() {
+    for (TControl* item : items_)
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && (button->Hot || button->Pressed)) {
+            button->Hot = false;
+            button->Pressed = false;
+            button->Invalidate();
+        }
+}
+
+void TCommandBar::ShiftItems(int32_t shift) {
+    if (shift == itemShift_) return;
+    for (TControl* item : items_) item->SetLeft(item->Left() - itemShift_ + shift);
+    itemShift_ = shift;
+}
+
+TControl* TCommandBar::FindItem(int32_t command) const {
+    for (TControl* item : items_) {
+        if (item->Tag() != command) continue;
+        if (auto* button = dynamic_cast<TCommandBarButton*>(item); button && button->IsDropPart) continue;
+        return item;
+    }
+    return nullptr;
+}
+
+void TCommandBar::Paint() {
+    HDC dc = Canvas().RequireHandle();
+    const int w = Width(), h = Height();
+    Fill(dc, RECT{0, 0, w, h}, CommandBarColor());
+    const COLORREF edge = CurrentToolbarLook().dark ? RGB(192, 192, 192) : RGB(128, 128, 128);
+    if (EdgeLines & beLeft) Fill(dc, RECT{0, 0, 1, h}, edge);
+    if (EdgeLines & beRight) Fill(dc, RECT{w - 1, 0, w, h}, edge);
+    if (EdgeLines & beTop) Fill(dc, RECT{0, 0, w, 1}, edge);
+    if (EdgeLines & beBottom) Fill(dc, RECT{0, h - 1, w, h}, edge);
+}

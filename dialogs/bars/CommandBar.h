@@ -1,0 +1,138 @@
+// The command bars: TCommandBar lays out, in rows, a button (TCommandBarButton, windowless) or a combo box
+// (TCommandBarComboBox) for each entry of a command list; buttons run their command and show its state.
+//
+// Files: CommandBar.cpp (the bar), CommandBarButton.cpp (buttons), CommandBarComboBox.cpp (combo boxes).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/base/CustomControl.h"
+#include "framework/base/GraphicControl.h"
+#include "framework/panels/AdvComboBox.h"
+
+class TCommandBar;
+
+// Flags of TCommandBar::BuildButtons.
+enum TCommandBarBuildFlag : uint8_t {
+    cbfKeepSize = 1,  // the bar keeps its size
+    cbfNameOnly = 2,  // combo boxes show their command's name, no split buttons
+};
+
+// Edge lines a bar draws along its sides.
+enum TBarEdge : uint8_t { beLeft = 1, beRight = 2, beTop = 4, beBottom = 8 };
+
+// The registered message a bar answers with the centre of its item of a command (wParam), as
+// MAKELONG(x, y) in the bar's client coordinates, or -1 when the bar shows no such item. Programs that drive
+// the bars from outside (the scenario harness) find the buttons by it.
+constexpr const char* kBarItemCentreMessage = "VelmoranCommandBarItemCentre";
+
+class TCommandBarButton : public TGraphicControl {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TCommandBarButton(TComponent* owner);
+
+    void Dispatch(TMessage& message) override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+
+    int32_t Command() const { return Tag(); }
+    TCommandBar* Bar() const;
+    // Sets the down state (0 up, 1 down, 2 mixed); repaints when it changed.
+    void SetDownState(uint8_t state);
+    // What the face shows without a picture: the command's first two meaningful words, a line each.
+    std::string FaceCaption() const;
+
+    int32_t LayoutLeft = 0;      // where the layout put it; the band shifts the Help bar's items from it
+    bool Hot = false;            // the mouse is over it
+    int32_t ListIndex = -1;      // its entry in the bar's command list
+    int32_t ImageIndex = 0;      // in the toolbar image strip; 0 none
+    uint8_t DownState = 0;
+    bool Pressed = false;        // a left press started on it and has not ended
+    bool HotFrame = true;        // draws the hot and pressed frames
+    bool Framed = false;         // a permanent grey frame (stand-alone buttons in dialogs)
+    TCommandBarButton* Partner = nullptr;  // the other part of a split button
+    bool HasDropPart = false;    // the main part of a split button
+    bool IsDropPart = false;     // the arrow part
+    bool IsSeparator = false;
+    std::string Caption;         // the command's name, for the face without a picture
+
+protected:
+    void Paint() override;
+};
+
+class TCommandBarComboBox : public TAdvComboBox {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TCommandBarComboBox(TComponent* owner);
+
+    void Dispatch(TMessage& message) override;
+    intptr_t ComboWndProc(TMessage& message, HWND part, void* previous) override;
+
+    int32_t Command() const { return Tag(); }
+    // The list from the command system, rebuilt only when it changed. The font list is long and filled only
+    // once the box's list is first opened (or with force), so that start-up does not wait for it.
+    void RefreshItems(bool force = false);
+    // The text the current document gives, unless the user is working in the box.
+    void RefreshText();
+    // The chosen or typed text goes to the command, and the keyboard back to the document.
+    void Apply(const std::string& text);
+
+    int32_t ListIndex = -1;
+
+protected:
+    void DropDown() override;
+
+private:
+    std::vector<std::string> shownItems_;
+    bool listWanted_ = false;
+    std::string shownText_;     // what the last refresh put in the edit part
+    std::string pendingText_;   // typed while the list was open, applied once it has closed
+    bool textTouched_ = true;   // the user may have changed the edit part since
+};
+
+class TCommandBar : public TCustomControl {
+    VELMORAN_COMPONENT_CLASS()
+public:
+    explicit TCommandBar(TComponent* owner);
+    ~TCommandBar() override;
+
+    void Dispatch(TMessage& message) override;
+
+    // Replaces every item by those of list from start: rows allowed (kAllRows for as many as needed) within
+    // width pixels. The bar's number is its tag.
+    void BuildButtons(const std::vector<int32_t>& list, size_t start, uint8_t flags, int barNumber, int32_t rows,
+                      int32_t width);
+    // Enabled, down and hint state of every item and the combo boxes' contents; repaints only what changed.
+    void UpdateCommandStates();
+    // No button stays hot or pressed (after a hot key ran its command).
+    void ClearHotState();
+    // Moves every item by shift from where the layout put it (the Help bar's spare room).
+    void ShiftItems(int32_t shift);
+    // The main part or combo box of the command, nil when the bar does not show it.
+    TControl* FindItem(int32_t command) const;
+    const std::vector<TControl*>& Items() const { return items_; }
+
+    int32_t BarNumber() const { return Tag(); }
+    int32_t RowsUsed = 0;
+    bool OverflowAllowed = true;  // entries that do not fit wait for the overflow pop-up
+    bool BandAtTop = true;
+    bool Customisable = true;     // takes part in toolbar customisation: its row ends always take their place
+    bool RichTooltips = false;    // the buttons' hints then leave out the hot key
+    uint8_t EdgeLines = 0;        // TBarEdge bits
+    // The width of a combo box of the command on this bar; nil: a plain button's.
+    std::function<int32_t(int32_t command)> ComboWidth;
+
+protected:
+    void Paint() override;
+
+private:
+    void ClearItems();
+    std::vector<TControl*> items_;  // owned by the bar as components
+    std::vector<int32_t> list_;
+    int32_t itemShift_ = 0;
+};
+
+// The bars' colours from the current toolbar look: the bar's own, the frame of a hot button, the edge lines.
+uint32_t CommandBarColor();

@@ -1,0 +1,141 @@
+// TCommandBarBand: placing the bars with the band's arrangement, the scroll buttons and the band's own surface
+// where no bar covers it.
+#include "dialogs/bars/CommandBarBand.h"
+
+#include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
+
+#include <algorithm>
+
+#include "dialogs/bars/BarMetrics.h"
+#include "graphics/DrawUtils.h"
+
+namespace {
+
+constexpr int32_t kBackCommand = 151120;
+constexpr int32_t kForwardCommand = 151121;
+
+TCommandBarBand* gMainBand = nullptr;
+
+}  // namespace
+
+TCommandBarBand* MainCommandBand() {
+    return gMainBand;
+}
+
+void SetMainCommandBand(TCommandBarBand* band) {
+    gMainBand = band;
+}
+
+const TClassInfo& TCommandBarBand::StaticClass() {
+    static const TClassInfo info("TCommandBarBand", &TCustomControl::StaticClass(), ClassCreator<TCommandBarBand>());
+    return info;
+}
+
+TCommandBarBand::TCommandBarBand(TComponent* owner) : TCustomControl(owner) {
+    SetControlStyle(ControlStyle() | csAcceptsControls | csOpaque);
+    const int32_t size = ScaleToScreenDpi(24);
+    for (bool forward : {false, true}) {
+        auto* button = new TCommandBarButton(this);
+        button->SetTag(forward ? kForwardCommand : kBackCommand);
+        button->Caption = forward ? ">" : "<";
+        button->HotFrame = true;
+        button->SetBounds(0, 0, size, size);
+        button->SetVisible(false);
+        button->OnClick = [this, forward](TObject*) { ScrollClick(forward); };
+        button->SetParent(this);
+        (forward ? forward_ : back_) = button;
+    }
+}
+
+void TCommandBarBand::Dispatch(TMessage& m) {
+    if (m.msg == WM_ERASEBKGND) {
+        m.result = 1;
+        return;
+    }
+    TCustomControl::Dispatch(m);
+    // The main window's width changed: the bars are placed for the new one.
+    if (m.msg == WM_SIZE && Visible() && Width() != arrangedWidth_) ArrangeBars(lastRequest_);
+}
+
+void TCommandBarBand::ArrangeBars(TBandRequest request) {
+    ClearBandHotState();
+    request.scrollPosition = ScrollPosition;
+    request.bandLength = Width();
+    request.scrollButtonLength = back_->Width();
+    request.vertical = false;
+    for (int n = 0; n < kBandBarCount; ++n)
+        if (!Bars[n]) request.enabled[n] = false;
+    lastRequest_ = request;
+    arrangedWidth_ = Width();
+    layout_ = ArrangeBand(request);
+    ScrollPosition = layout_.scrollPosition;
+
+    int32_t height = 0;
+    for (int n = 0; n < kBandBarCount; ++n)
+        if (request.enabled[n]) height = std::max(height, Bars[n]->Height());
+    if (height != Height()) SetHeight(height);
+
+    for (int n = 0; n < kBandBarCount; ++n) {
+        TCommandBar* bar = Bars[n];
+        if (!bar) continue;
+        const TBandPlace& place = layout_.bars[n];
+        if (!place.shown) {
+            bar->SetVisible(false);
+            continue;
+        }
+        bar->SetBounds(place.position, 0, place.length, bar->Height());
+        bar->ShiftItems(place.itemShift);
+        bar->SetVisible(true);
+    }
+    const int32_t top = std::max(0, (height - back_->Height()) / 2);
+    back_->SetVisible(layout_.scrolling);
+    forward_->SetVisible(layout_.scrolling);
+    if (layout_.scrolling) {
+        back_->MoveTo(layout_.backPosition, top);
+        forward_->MoveTo(layout_.forwardPosition, top);
+        back_->SetEnabled(layout_.backEnabled);
+        forward_->SetEnabled(layout_.forwardEnabled);
+        back_->BringToFront();
+        forward_->BringToFront();
+    }
+    Invalidate();
+}
+
+void TCommandBarBand::ScrollClick(bool forward) {
+    ScrollPosition = ScrollBandPosition(lastRequest_, ScrollPosition, forward);
+    ArrangeBars(lastRequest_);
+}
+
+void TCommandBarBand::UpdateBars() {
+    for (TCommandBar* bar : Bars)
+        if (bar && bar->Visible()) bar->UpdateCommandStates();
+}
+
+void TCommandBarBand::ClearBandHotState() {
+    for (TCommandBar* bar : Bars)
+        if (bar) bar->ClearHotState();
+}
+
+TControl* TCommandBarBand::ShowCommand(int32_t command) {
+    for (int n = 0; n < kBandBarCount; ++n) {
+        TCommandBar* bar = Bars[n];
+        if (!bar || !lastRequest_.enabled[n]) continue;
+        TControl* item = bar->FindItem(command);
+        if (!item) continue;
+        if (!bar->Visible()) {
+            ScrollPosition = n;
+            ArrangeBars(lastRequest_);
+        }
+        return item;
+    }
+    return nullptr;
+}
+
+void TCommandBarBand::Paint() {
+    HDC dc = Canvas().RequireHandle();
+    HBRUSH brush = CreateSolidBrush(CommandBarColor());
+    const RECT all{0, 0, Width(), Height()};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+}

@@ -1,0 +1,202 @@
+// TCommandBarButton: the face (picture or name, state tint, frames) and the mouse. The click itself goes to
+// the bar, which runs the command once the mouse handling is over.
+#include "dialogs/bars/CommandBar.h"
+
+#include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBarServices.h"
+#include "framework/themes/ToolbarLook.h"
+#include "graphics/DrawUtils.h"
+
+namespace {
+
+// The light blue of a button that is down, and its dark-look counterpart.
+constexpr COLORREF kDownTint = RGB(200, 223, 247);
+constexpr COLORREF kDownTintDark = RGB(60, 84, 120);
+constexpr COLORREF kPressedFrame = 0x8B0000;
+constexpr COLORREF kGreyFrame = 0xB0B0B0;
+constexpr COLORREF kLightHotFrame = 0xFF8080;
+constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
+
+void Fill(HDC dc, const RECT& r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+void Frame(HDC dc, const RECT& r, COLORREF color) {
+    HBRUSH brush = CreateSolidBrush(color);
+    FrameRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
+// The small face font, made once for the process.
+HFONT FaceFont() {
+    static HFONT font = CreateFontA(-ScaleToScreenDpi(9), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                                    "Arial");
+    return font;
+}
+
+COLORREF TextColor(const TToolbarLook& look, bool enabled) {
+    if (!enabled) return look.dark ? RGB(120, 120, 120) : RGB(160, 160, 160);
+    return look.dark ? RGB(240, 240, 240) : RGB(0, 0, 0);
+}
+
+}  // namespace
+
+const TClassInfo& TCommandBarButton::StaticClass() {
+    static const TClassInfo info("TCommandBarButton", &TGraphicControl::StaticClass(),
+                                 ClassCreator<TCommandBarButton>());
+    return info;
+}
+
+// Captures the mouse while pressed, raises clicks and paints its whole rectangle: no double clicks, so two
+// quick clicks are two commands.
+TCommandBarButton::TCommandBarButton(TComponent* owner) : TGraphicControl(owner) {
+    SetControlStyle(csCaptureMouse | csClickEvents | csOpaque);
+}
+
+TCommandBar* TCommandBarButton::Bar() const {
+    return dynamic_cast<TCommandBar*>(Parent());
+}
+
+void TCommandBarButton::SetDownState(uint8_t state) {
+    if (state == DownState) return;
+    DownState = state;
+    Invalidate();
+}
+
+void TCommandBarButton::Dispatch(TMessage& m) {
+    if (m.msg == FM_MOUSEENTER || m.msg == FM_MOUSELEAVE) {
+        TGraphicControl::Dispatch(m);
+        const bool hot = m.msg == FM_MOUSEENTER;
+        if (hot != Hot) {
+            Hot = hot;
+            if (!hot) Pressed = false;
+            Invalidate();
+        }
+        return;
+    }
+    TGraphicControl::Dispatch(m);
+}
+
+void TCommandBarButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseDown(button, shift, x, y);
+    if (button != mbLeft) return;
+    Pressed = true;
+    Invalidate();
+}
+
+void TCommandBarButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    TGraphicControl::MouseUp(button, shift, x, y);
+    if (button != mbLeft) return;
+    Pressed = false;
+    Invalidate();
+}
+
+// The first two words that carry meaning, one per line: "Create a new document" shows "Create" over "new", so
+// that the many Create and Insert buttons still differ.
+std::string TCommandBarButton::FaceCaption() const {
+    static const char* const kFillers[] = {"a", "an", "the", "to", "of", "for", "in", "into", "on", "with", "and",
+                                           "or", "as", "by", "at"};
+    std::vector<std::string> words;
+    std::string word;
+    auto take = [&] {
+        if (word.empty()) return;
+        const bool filler = std::any_of(std::begin(kFillers), std::end(kFillers),
+                                        [&](const char* f) { return _stricmp(f, word.c_str()) == 0; });
+        if (!filler && words.size() < 2) words.push_back(word);
+        word.clear();
+    };
+    for (char c : Caption) {
+        if (c == '&') continue;
+        if (c == ' ' || c == '\t' || c == '.' || c == ',')
+            take();
+        else
+            word += c;
+    }
+    take();
+    if (words.empty()) return {};
+    return words.size() == 1 ? words[0] : words[0] + "\n" + words[1];
+}
+
+void TCommandBarButton::Paint() {
+    HDC dc = Canvas().RequireHandle();
+    const TToolbarLook look = CurrentToolbarLook();
+    const COLORREF barColor = CommandBarColor();
+    const int w = Width(), h = Height();
+    const RECT all{0, 0, w, h};
+    const bool enabled = Enabled();
+    Fill(dc, all, barColor);
+
+    // Down: tinted inside the frame; mixed: the tint on every other diagonal.
+    const COLORREF tint = look.dark ? kDownTintDark : kDownTint;
+    if (DownState == 1 && !IsDropPart) {
+        Fill(dc, RECT{1, 1, w - 1, h - 1}, tint);
+    } else if (DownState == 2 && !IsDropPart) {
+        for (int y = 1; y < h - 1; ++y)
+            for (int x = 1; x < w - 1; ++x)
+                if ((x + y) % 4 < 2) SetPixelV(dc, x, y, tint);
+    }
+
+    const COLORREF ink = TextColor(look, enabled);
+    if (IsSeparator) {
+        const RECT line{w / 2, 3, w / 2 + 1, h - 3};
+        Fill(dc, line, look.dark ? RGB(110, 110, 110) : RGB(190, 190, 190));
+    } else if (IsDropPart) {
+        // A small arrow pointing down, centred.
+        const int half = std::max(2, BarMetrics().dropArrowWidth / 3);
+        const int cx = w / 2, top = h / 2 - half / 2;
+        for (int i = 0; i < half; ++i) Fill(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);
+    } else if (ImageIndex > 0 && ToolbarImageSize() > 0) {
+        const int size = ToolbarImageSize();
+        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
+    } else {
+        // No picture: the command's words, a line each, cut to what fits.
+        const std::string caption = FaceCaption();
+        std::vector<std::string> lines;
+        for (size_t start = 0; start <= caption.size();) {
+            const size_t end = std::min(caption.find('\n', start), caption.size());
+            lines.push_back(caption.substr(start, end - start));
+            start = end + 1;
+        }
+        HGDIOBJ old = SelectObject(dc, FaceFont());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ink);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        const int lineHeight = metrics.tmHeight - 1;
+        int y = (h - lineHeight * static_cast<int>(lines.size())) / 2;
+        for (std::string& text : lines) {
+            SIZE size{};
+            while (!text.empty()) {
+                GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                if (size.cx <= w - 3) break;
+                text.pop_back();
+            }
+            if (!text.empty()) TextOutA(dc, (w - size.cx) / 2, y, text.c_str(), static_cast<int>(text.size()));
+            y += lineHeight;
+        }
+        SelectObject(dc, old);
+    }
+
+    if (!HotFrame) return;
+    // The frame: pressed, else hot, else the permanent grey one.
+    const bool partnerPressed = Partner && Partner->Pressed;
+    if (enabled && (Pressed || partnerPressed) && Hot) {
+        Frame(dc, all, kPressedFrame);
+        Frame(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
+    } else if (enabled && Hot) {
+        Frame(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
+    } else if (Framed) {
+        Frame(dc, all, kGreyFrame);
+    }
+}

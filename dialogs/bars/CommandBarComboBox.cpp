@@ -1,0 +1,127 @@
+// TCommandBarComboBox: a bar's zoom, style, outline, font or size box. A choice from the list or Enter in the
+// edit part applies the text through the command system; Esc puts the document's value back. Either way the
+// keyboard returns to the document. The application is posted, so the list has closed before the command runs.
+#include "dialogs/bars/CommandBar.h"
+
+#include <windows.h>
+#undef GetObject  // the string lists' GetObject, not the GDI call; this also keeps the file out of the batches
+
+#include "dialogs/bars/CommandBarServices.h"
+#include "foundation/CommandIds.h"
+
+namespace {
+
+UINT ApplyMessage() {
+    static const UINT message = RegisterWindowMessageA("VelmoranCommandBarComboApply");
+    return message;
+}
+
+void FocusDocument() {
+    if (Answers<TCommandBarServices>().focusDocument) Answers<TCommandBarServices>().focusDocument();
+}
+
+}  // namespace
+
+const TClassInfo& TCommandBarComboBox::StaticClass() {
+    static const TClassInfo info("TCommandBarComboBox", &TAdvComboBox::StaticClass(),
+                                 ClassCreator<TCommandBarComboBox>());
+    return info;
+}
+
+TCommandBarComboBox::TCommandBarComboBox(TComponent* owner) : TAdvComboBox(owner) {}
+
+void TCommandBarComboBox::RefreshItems(bool force) {
+    if (force) listWanted_ = true;
+    if (Command() == kCmdFont && !listWanted_) return;
+    std::vector<std::string> items;
+    if (Answers<TCommandBarServices>().comboItems) Answers<TCommandBarServices>().comboItems(Command(), items);
+    if (items == shownItems_) return;
+    shownItems_ = items;
+    const std::string text = GetCaption();
+    Items().BeginUpdate();
+    Items().Clear();
+    for (const std::string& item : items) Items().Add(item);
+    Items().EndUpdate();
+    if (Style() == csDropDown) SetText(text);
+}
+
+void TCommandBarComboBox::DropDown() {
+    RefreshItems(true);
+    TAdvComboBox::DropDown();
+}
+
+void TCommandBarComboBox::RefreshText() {
+    const std::string text =
+        Answers<TCommandBarServices>().comboText ? Answers<TCommandBarServices>().comboText(Command()) : std::string();
+    if (Style() == csDropDownList) {
+        int32_t index = -1;
+        for (size_t i = 0; i < shownItems_.size(); ++i)
+            if (shownItems_[i] == text) index = static_cast<int32_t>(i);
+        if (index != GetItemIndex()) SetItemIndex(index);
+        return;
+    }
+    // Reading the window's text back costs more than the whole state refresh: it is read only after the user
+    // may have typed into it.
+    if (!textTouched_ && text == shownText_) return;
+    if (text != GetCaption()) SetText(text);
+    shownText_ = text;
+    textTouched_ = false;
+}
+
+void TCommandBarComboBox::Apply(const std::string& text) {
+    textTouched_ = true;
+    if (Answers<TCommandBarServices>().applyCombo) Answers<TCommandBarServices>().applyCombo(Command(), text);
+    FocusDocument();
+    RefreshText();
+}
+
+void TCommandBarComboBox::Dispatch(TMessage& m) {
+    if (m.msg == RM_COMMAND && (HIWORD(m.wParam) == CBN_SELCHANGE || HIWORD(m.wParam) == CBN_EDITCHANGE))
+        textTouched_ = true;
+    if (m.msg == RM_COMMAND && HIWORD(m.wParam) == CBN_SELENDOK) {
+        textTouched_ = true;
+        TAdvComboBox::Dispatch(m);
+        const int32_t index = static_cast<int32_t>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
+        if (index >= 0 && index < static_cast<int32_t>(shownItems_.size()))
+            PostMessageA(Handle(), ApplyMessage(), static_cast<WPARAM>(index), 1);
+        return;
+    }
+    if (m.msg == ApplyMessage() && m.msg != 0) {
+        if (m.lParam == 1) {
+            const auto index = static_cast<size_t>(m.wParam);
+            if (index < shownItems_.size()) Apply(shownItems_[index]);
+        } else {
+            Apply(m.lParam == 2 ? pendingText_ : GetCaption());
+        }
+        return;
+    }
+    TAdvComboBox::Dispatch(m);
+}
+
+intptr_t TCommandBarComboBox::ComboWndProc(TMessage& m, HWND part, void* previous) {
+    if (m.msg == WM_CHAR || m.msg == WM_KEYDOWN || m.msg == WM_PASTE || m.msg == WM_CUT || m.msg == WM_CLEAR ||
+        m.msg == WM_UNDO || m.msg == WM_KILLFOCUS)
+        textTouched_ = true;
+    // With the list open, Enter takes the text as typed and Esc closes the list (which puts back the text it had
+    // when it opened).
+    if (m.msg == WM_KEYDOWN && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE) && GetDroppedDown()) {
+        pendingText_ = GetCaption();
+        SetDroppedDown(false);
+        if (m.wParam == VK_RETURN) PostMessageA(Handle(), ApplyMessage(), 0, 2);
+        return 0;
+    }
+    if (m.msg == WM_KEYDOWN && !GetDroppedDown()) {
+        if (m.wParam == VK_RETURN) {
+            PostMessageA(Handle(), ApplyMessage(), 0, 0);
+            return 0;
+        }
+        if (m.wParam == VK_ESCAPE) {
+            RefreshText();
+            FocusDocument();
+            return 0;
+        }
+    }
+    // The characters of Enter and Esc would only beep.
+    if (m.msg == WM_CHAR && (m.wParam == VK_RETURN || m.wParam == VK_ESCAPE)) return 0;
+    return TAdvComboBox::ComboWndProc(m, part, previous);
+}

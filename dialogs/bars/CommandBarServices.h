@@ -1,0 +1,32 @@
+// What the command bars ask of the command system above them: a command's state, name and hint, running it,
+// and the contents of the combo boxes. Each entry is null until installed; the fallback is named beside it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/Seam.h"
+
+struct TCommandBarServices {
+    bool (*isEnabled)(int32_t id) = nullptr;     // fallback: enabled
+    uint8_t (*isChecked)(int32_t id) = nullptr;  // 0, 1 checked, 2 mixed; fallback: 0
+    void (*execute)(int32_t id) = nullptr;       // fallback: nothing runs
+    // The tooltip of a button, with the hot key when asked; fallback: empty.
+    std::string (*hint)(int32_t id, bool withHotKey) = nullptr;
+    // The command's name; a button without a picture shows it; fallback: empty.
+    std::string (*caption)(int32_t id) = nullptr;
+    // A combo box's list and the text its edit part shows now; fallback: none and empty.
+    void (*comboItems)(int32_t id, std::vector<std::string>& items) = nullptr;
+    std::string (*comboText)(int32_t id) = nullptr;
+    // The text chosen or typed into a combo box applies to the current document; fallback: nothing.
+    void (*applyCombo)(int32_t id, const std::string& text) = nullptr;
+    // The keyboard goes back to the active document after a combo box was used; fallback: nothing.
+    void (*focusDocument)() = nullptr;
+};
+
+// The answers, or their fallbacks.
+bool BarCommandEnabled(int32_t id);
+uint8_t BarCommandChecked(int32_t id);
+void RunBarCommand(int32_t id);
+std::string BarCommandHint(int32_t id, bool withHotKey);
+std::string BarCommandCaption(int32_t id);

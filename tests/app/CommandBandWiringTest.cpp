@@ -1,0 +1,206 @@
+// The main window's command band as the start-up wires it: the refresh shows the bars of the current layout,
+// a click on a bar's button runs its command on the document and the button then shows the new state, the font
+// and size boxes apply to the selection in one undo step and refuse a size out of range, a hot key's command
+// leaves no button hot, and the View menu's commands hide and show the band.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/DocDispatcher.h"
+#include "app/DocumentsBridge.h"
+#include "app/MainForm.h"
+#include "app/OptionsHolder.h"
+#include "app/Startup.h"
+#include "app/CommandWiring.h"
+#include "commands/CommandManager.h"
+#include "commands/executors/ViewCommands.h"
+#include "commands/hotkeys/HotKeyServices.h"
+#include "commands/state/CommandContext.h"
+#include "commands/toolbars/CommandBarAnswers.h"
+#include "commands/toolbars/ToolbarSettings.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "document/Doc.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/CommandIds.h"
+#include "foundation/FormatRec.h"
+#include "foundation/OptionsScope.h"
+#include "foundation/Seam.h"
+#include "foundation/files/Files.h"
+#include "foundation/files/ProgramFolders.h"
+#include "foundation/files/TempFiles.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/settings/Options.h"
+#include "foundation/settings/Settings.h"
+#include "framework/FrameworkSettings.h"
+#include "framework/application/App.h"
+
+namespace {
+
+int gQuestions = 0;
+
+int AnswerOk(const std::string&, TMsgKind, uint16_t) {
+    ++gQuestions;
+    return mrOK;
+}
+
+class CommandBandWiringTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = CreateTempSubfolder();
+        ASSERT_FALSE(folder_.empty());
+        SetTemplatesFolderForTest(folder_ + "Templates\\");
+        InitApplication();
+        CreateSharedServices();
+        form_ = NewForm<TMainForm>(nullptr);
+        Application()->SetMainForm(form_);
+        form_->LoadMenus();
+        CreateDocumentServices();
+        TOptionsHolder holder;
+        TFrameworkSettings framework;
+        TSettingsStorage none;
+        holder.ReadOptions(Options(), framework, none);
+        InvalidateCommandContext();
+        gQuestions = 0;
+        asking_ = Install<TAskUserServices>({AnswerOk});
+    }
+
+    void TearDown() override {
+        Install<TAskUserServices>(asking_);
+        RemoveAllDocuments();
+        FreeDocumentServices();
+        Application()->SetMainForm(nullptr);
+        delete form_;
+        FreeSharedServices();
+        SetTemplatesFolderForTest({});
+        DeleteFolderTree(folder_);
+        InvalidateCommandContext();
+    }
+
+    TDoc* OpenRtf(const std::string& name, const std::string& rtf) {
+        const std::string path = folder_ + name;
+        std::ofstream(path, std::ios::binary) << rtf;
+        EXPECT_TRUE(OpenDocumentFile(path));
+        return ActiveDocument();
+    }
+
+    void Refresh() {
+        InvalidateCommandContext();
+        form_->UpdateUI();
+    }
+
+    TOptionsScope options_;
+    std::string folder_;
+    TMainForm* form_ = nullptr;
+    TAskUserServices asking_;
+};
+
+TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
+    TDoc* doc = OpenRtf("band.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Alpha beta\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 0, 5);
+    Refresh();
+    ASSERT_NE(Answers<TViewCommandHooks>().bandVisible, nullptr);
+    EXPECT_TRUE(Answers<TViewCommandHooks>().bandVisible());
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    EXPECT_GT(band->Height(), 0);
+    TCommandBar* fontBar = band->Bars[tbFont];
+    ASSERT_TRUE(fontBar->Visible());
+    EXPECT_TRUE(band->Bars[tbFile]->Visible());
+    EXPECT_FALSE(band->Bars[tbTable]->Visible());  // contextual: no table here
+
+    auto* bold = dynamic_cast<TCommandBarButton*>(fontBar->FindItem(kCmdBold));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->Enabled());
+    EXPECT_EQ(bold->DownState, 0);
+    EXPECT_EQ(bold->Caption, CommandManager().GetCommandHint(kCmdBold, false, false, false));
+    EXPECT_NE(bold->Hint().find("Ctrl+B"), std::string::npos) << bold->Hint();
+    const int32_t steps = doc->UndoHistory().Count();
+    fontBar->GetHandle();
+    bold->Click();
+    Application()->ProcessMessages();
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 1);
+    Refresh();
+    EXPECT_EQ(bold->DownState, 1);
+    EXPECT_EQ(CommandManager().IsCommandChecked(kCmdBold), 1);
+
+    auto* size = dynamic_cast<TCommandBarComboBox*>(fontBar->FindItem(kCmdFontSize));
+    auto* font = dynamic_cast<TCommandBarComboBox*>(fontBar->FindItem(kCmdFont));
+    ASSERT_TRUE(size && font);
+    EXPECT_EQ(size->GetCaption(), "12");
+    EXPECT_EQ(font->GetCaption(), "Arial");
+    EXPECT_EQ(font->Items().GetCount(), 0);  // filled when its list first opens
+    font->RefreshItems(true);
+    EXPECT_GT(font->Items().GetCount(), 0);
+    size->Apply("10,5");
+    Refresh();
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 2);
+    EXPECT_EQ(BarComboText(kCmdFontSize), "10.5");
+    EXPECT_EQ(size->GetCaption(), "10.5");
+    // Out of range: a warning, and the document stays as it was.
+    size->Apply("2001");
+    Refresh();
+    EXPECT_EQ(gQuestions, 1);
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 2);
+    EXPECT_EQ(BarComboText(kCmdFontSize), "10.5");
+    font->Apply("Times New Roman");
+    Refresh();
+    EXPECT_EQ(font->GetCaption(), "Times New Roman");
+    EXPECT_EQ(doc->UndoHistory().Count(), steps + 3);
+    doc->Undo(true);
+    Refresh();
+    EXPECT_EQ(font->GetCaption(), "Arial");
+    EXPECT_EQ(size->GetCaption(), "10.5");
+}
+
+TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand) {
+    ASSERT_NE(OpenRtf("keys.rtf", "{\\rtf1\\ansi Alpha\\par}"), nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    auto* bold = dynamic_cast<TCommandBarButton*>(band->Bars[tbFont]->FindItem(kCmdBold));
+    ASSERT_NE(bold, nullptr);
+    bold->Hot = true;
+    ASSERT_NE(Answers<THotKeyServices>().clearBandHotState, nullptr);
+    Answers<THotKeyServices>().clearBandHotState();
+    EXPECT_FALSE(bold->Hot);
+    // Save waits in the File bar's overflow in the tool bands; the classic toolbar shows it.
+    EXPECT_EQ(band->Bars[tbFile]->FindItem(kCmdSaveDocument), nullptr);
+    ASSERT_NE(Answers<TViewCommandHooks>().activateBarCommand, nullptr);
+    EXPECT_FALSE(Answers<TViewCommandHooks>().activateBarCommand(kCmdSaveDocument));
+    EXPECT_TRUE(Answers<TViewCommandHooks>().activateBarCommand(kCmdFontSize));
+    // Ctrl+Shift+P's command runs now that the band has the box.
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdOpenFontSizeListBox));
+    EXPECT_TRUE(RunShellCommand(kCmdOpenFontSizeListBox));
+    EXPECT_EQ(CommandManager().IsCommandChecked(kCmdShowToolbars), 1);
+    EXPECT_TRUE(RunShellCommand(kCmdClassicToolbars));
+    Refresh();
+    EXPECT_TRUE(band->Bars[tbCustom1]->Visible());
+    EXPECT_FALSE(band->Bars[tbFile]->Visible());
+    EXPECT_NE(band->Bars[tbCustom1]->FindItem(kCmdSaveDocument), nullptr);
+
+    EXPECT_TRUE(RunShellCommand(kCmdHideToolbars));
+    EXPECT_FALSE(Answers<TViewCommandHooks>().bandVisible());
+    EXPECT_EQ(CommandManager().IsCommandChecked(kCmdHideToolbars), 1);
+    EXPECT_TRUE(RunShellCommand(kCmdShowToolbars));
+    EXPECT_TRUE(Answers<TViewCommandHooks>().bandVisible());
+
+    // Full screen hides the band unless its settings keep the toolbars ("FS_GUI" 0x2).
+    struct TCase {
+        bool fullScreen;
+        uint8_t fsGui;
+        bool shown;
+    };
+    for (const TCase& c : {TCase{true, 0, false}, TCase{true, 0x2, true}, TCase{false, 0, true}}) {
+        Options().view.fsGui = c.fsGui;
+        form_->SetFullScreen(c.fullScreen);
+        Refresh();
+        EXPECT_EQ(Answers<TViewCommandHooks>().bandVisible(), c.shown) << c.fullScreen << " " << int(c.fsGui);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,358 @@
+// The command bar and its band as real windows with the command system played by the test: where the items go,
+// the states they show, a click (programmatic and through the bar's window) running the command after the mouse
+// handling, the combo boxes' text and choices, and the band's scrolling and Help bar.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/CommandBar.h"
+#include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/CommandBarServices.h"
+#include "foundation/CommandIds.h"
+#include "framework/application/App.h"
+#include "framework/application/StartupClasses.h"
+#include "framework/forms/Form.h"
+#include "framework/themes/Themes.h"
+#include "graphics/GraphicsUnit.h"
+
+namespace {
+
+std::map<int32_t, bool> gDisabled;
+std::map<int32_t, uint8_t> gChecked;
+std::vector<int32_t> gRan;
+std::vector<std::pair<int32_t, std::string>> gApplied;
+std::vector<std::string> gItems;
+std::string gText;
+int gFocused = 0;
+
+TCommandBarServices PlayedServices() {
+    TCommandBarServices s;
+    s.isEnabled = [](int32_t id) { return !gDisabled[id]; };
+    s.isChecked = [](int32_t id) { return gChecked[id]; };
+    s.execute = [](int32_t id) { gRan.push_back(id); };
+    s.hint = [](int32_t id, bool key) { return "hint " + std::to_string(id) + (key ? " key" : ""); };
+    s.caption = [](int32_t id) { return id == kCmdBold ? std::string("Bold") : "Command " + std::to_string(id); };
+    s.comboItems = [](int32_t, std::vector<std::string>& items) { items = gItems; };
+    s.comboText = [](int32_t) { return gText; };
+    s.applyCombo = [](int32_t id, const std::string& text) { gApplied.emplace_back(id, text); };
+    s.focusDocument = [] { ++gFocused; };
+    return s;
+}
+
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+class CommandBarTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitGraphics();
+        InitThemes();
+        RegisterStartupClasses();
+        InitApplication();
+    }
+
+    void SetUp() override {
+        gDisabled.clear();
+        gChecked.clear();
+        gRan.clear();
+        gApplied.clear();
+        gItems.clear();
+        gText.clear();
+        gFocused = 0;
+        savedMetrics_ = BarMetrics();
+        SetBarMetrics(ComputeBarMetrics(bbsSmall, true, 96));
+        form_ = new TForm(nullptr);
+        form_->SetBounds(0, 0, 700, 200);
+        bar_ = new TCommandBar(form_);
+        bar_->SetParent(form_);
+        bar_->OverflowAllowed = false;
+        form_->GetHandle();
+        bar_->GetHandle();
+    }
+
+    void TearDown() override {
+        delete form_;
+        Pump();
+        SetBarMetrics(savedMetrics_);
+    }
+
+    void Build(const std::vector<int32_t>& list, uint8_t flags = 0, int32_t rows = 1, int32_t width = 600) {
+        bar_->BuildButtons(list, 0, flags, 0, rows, width);
+    }
+
+    TCommandBarButton* Button(int32_t id, bool dropPart = false) const {
+        for (TControl* item : bar_->Items())
+            if (auto* b = dynamic_cast<TCommandBarButton*>(item); b && b->Command() == id && b->IsDropPart == dropPart)
+                return b;
+        return nullptr;
+    }
+
+    TCommandBarComboBox* Combo() const {
+        for (TControl* item : bar_->Items())
+            if (auto* box = dynamic_cast<TCommandBarComboBox*>(item)) return box;
+        return nullptr;
+    }
+
+    TSeamScope<TCommandBarServices> services_{PlayedServices()};
+    TBarMetrics savedMetrics_;
+    TForm* form_ = nullptr;
+    TCommandBar* bar_ = nullptr;
+};
+
+TEST_F(CommandBarTest, ItemsFollowTheRowLayoutWithSplitButtonsAndSeparators) {
+    const TBarMetrics& m = BarMetrics();
+    Build({kCmdBold, kCmdUnderline, kCmdToolbarSeparator, kCmdItalic});
+    ASSERT_EQ(bar_->Items().size(), 5u);  // the split button is two parts
+    TCommandBarButton* bold = Button(kCmdBold);
+    TCommandBarButton* underline = Button(kCmdUnderline);
+    TCommandBarButton* arrow = Button(kCmdUnderline, true);
+    TCommandBarButton* italic = Button(kCmdItalic);
+    ASSERT_TRUE(bold && underline && arrow && italic);
+    EXPECT_EQ(bold->Left(), 1 + m.buttonGap);
+    EXPECT_EQ(bold->Width(), m.buttonSize);
+    EXPECT_EQ(underline->Left() - bold->Left(), m.buttonSize + m.buttonGap);
+    EXPECT_EQ(arrow->Left(), underline->Left() + m.buttonSize);
+    EXPECT_EQ(arrow->Width(), m.dropPartWidth);
+    EXPECT_TRUE(underline->HasDropPart);
+    EXPECT_EQ(underline->Partner, arrow);
+    EXPECT_EQ(arrow->Partner, underline);
+    // The split button advances by button, arrow and gap; the separator by its own width and the gap.
+    TCommandBarButton* separator = Button(kCmdToolbarSeparator);
+    ASSERT_NE(separator, nullptr);
+    EXPECT_TRUE(separator->IsSeparator);
+    EXPECT_EQ(separator->Left() - underline->Left(), m.buttonSize + m.dropPartWidth + m.buttonGap);
+    EXPECT_EQ(italic->Left() - separator->Left(), m.dropPartWidth + m.buttonGap);
+    EXPECT_EQ(bold->Hint(), "hint " + std::to_string(kCmdBold) + " key");
+    EXPECT_EQ(separator->Hint(), "");
+    EXPECT_EQ(bold->FaceCaption(), "Bold");
+    for (auto [name, face] : {std::pair<const char*, const char*>{"Create a &new document", "Create\nnew"},
+                              {"Save document", "Save\ndocument"},
+                              {"Go to the previous page", "Go\nprevious"},
+                              {"", ""}}) {
+        bold->Caption = name;
+        EXPECT_EQ(bold->FaceCaption(), face) << name;
+    }
+    EXPECT_EQ(bar_->Height(), m.buttonGap + 1 + m.buttonSize + m.buttonGap + 1);
+    EXPECT_EQ(bar_->RowsUsed, 1);
+
+    // Name-only (the customisation's sample bar): no split buttons, the combo box shows its name.
+    Build({kCmdUnderline, kCmdFontSize}, cbfNameOnly);
+    EXPECT_EQ(Button(kCmdUnderline, true), nullptr);
+    ASSERT_NE(Combo(), nullptr);
+    EXPECT_EQ(Combo()->Style(), csDropDownList);
+    ASSERT_EQ(Combo()->Items().GetCount(), 1);
+    EXPECT_EQ(Combo()->Items().Get(0), "Command " + std::to_string(kCmdFontSize));
+}
+
+TEST_F(CommandBarTest, ARebuildReplacesEveryItemAndARowBreakStartsARow) {
+    const TBarMetrics& m = BarMetrics();
+    Build({kCmdBold, kCmdItalic});
+    Build({kCmdItalic, -2, kCmdBold}, 0, 2);
+    ASSERT_EQ(bar_->Items().size(), 2u);
+    EXPECT_EQ(Button(kCmdBold)->Top() - Button(kCmdItalic)->Top(), m.buttonSize + m.buttonGap);
+    EXPECT_EQ(Button(kCmdBold)->Left(), Button(kCmdItalic)->Left());
+    EXPECT_EQ(bar_->RowsUsed, 2);
+    EXPECT_EQ(form_->ControlCount(), 1);  // the bar; the old buttons are gone, not left on the form
+
+    // A row end at the end of a full row still ends that row: the entries after it fill the next one.
+    const std::vector<int32_t> list = {kCmdBold, kCmdItalic, kCmdToolbarRowBreak, kCmdUnderline};
+    const int32_t full = 2 * (m.buttonSize + m.buttonGap) + m.buttonGap + 2;  // two buttons, no room for the row end
+    Build(list, 0, 2, full);
+    ASSERT_NE(Button(kCmdUnderline), nullptr);
+    EXPECT_EQ(Button(kCmdUnderline)->Top() - Button(kCmdBold)->Top(), m.buttonSize + m.buttonGap);
+    EXPECT_FALSE(Button(kCmdToolbarRowBreak)->Visible());
+}
+
+TEST_F(CommandBarTest, StatesFollowTheCommandSystemAtEachUpdate) {
+    Build({kCmdBold, kCmdItalic, kCmdUnderline, kCmdToolbarSeparator});
+    struct TCase {
+        bool boldDisabled;
+        uint8_t boldChecked, italicChecked;
+        bool boldEnabled;
+        uint8_t boldDown, italicDown;
+    };
+    const TCase cases[] = {
+        {false, 1, 2, true, 1, 2},  // checked → down, mixed → mixed
+        {true, 0, 0, false, 0, 0},  // disabled and back up
+        {false, 3, 1, true, 0, 1},  // an answer other than 1 and 2 is up
+    };
+    for (const TCase& c : cases) {
+        gDisabled[kCmdBold] = c.boldDisabled;
+        gChecked[kCmdBold] = c.boldChecked;
+        gChecked[kCmdItalic] = c.italicChecked;
+        bar_->UpdateCommandStates();
+        EXPECT_EQ(Button(kCmdBold)->Enabled(), c.boldEnabled);
+        EXPECT_EQ(Button(kCmdBold)->DownState, c.boldDown);
+        EXPECT_EQ(Button(kCmdItalic)->DownState, c.italicDown);
+    }
+    // The arrow parts wait for the drop-down menus: never clickable.
+    EXPECT_FALSE(Button(kCmdUnderline, true)->Enabled());
+}
+
+TEST_F(CommandBarTest, AClickRunsTheCommandOnceTheMouseHandlingIsOver) {
+    Build({kCmdBold, kCmdItalic});
+    Button(kCmdItalic)->Click();
+    EXPECT_TRUE(gRan.empty());  // posted, not run inside the button's handler
+    Pump();
+    EXPECT_EQ(gRan, std::vector<int32_t>{kCmdItalic});
+
+    // Through the bar's window, as the mouse does it: press and release over the Bold button.
+    gRan.clear();
+    TCommandBarButton* bold = Button(kCmdBold);
+    const LPARAM at = MAKELPARAM(bold->Left() + 5, bold->Top() + 5);
+    SendMessageA(bar_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_TRUE(bold->Pressed);
+    SendMessageA(bar_->Handle(), WM_LBUTTONUP, 0, at);
+    EXPECT_FALSE(bold->Pressed);
+    Pump();
+    EXPECT_EQ(gRan, std::vector<int32_t>{kCmdBold});
+
+    // A command that became unavailable before the posted click arrived does not run.
+    gRan.clear();
+    bold->Click();
+    gDisabled[kCmdBold] = true;
+    Pump();
+    EXPECT_TRUE(gRan.empty());
+}
+
+TEST_F(CommandBarTest, HotStateEndsOnRequest) {
+    Build({kCmdBold});
+    Button(kCmdBold)->Perform(FM_MOUSEENTER, 0, 0);
+    EXPECT_TRUE(Button(kCmdBold)->Hot);
+    bar_->ClearHotState();
+    EXPECT_FALSE(Button(kCmdBold)->Hot);
+}
+
+TEST_F(CommandBarTest, TheBarAnswersWhereAnItemIs) {
+    Build({kCmdBold, kCmdItalic});
+    const UINT query = RegisterWindowMessageA(kBarItemCentreMessage);
+    TCommandBarButton* italic = Button(kCmdItalic);
+    const LRESULT centre = SendMessageA(bar_->Handle(), query, kCmdItalic, 0);
+    EXPECT_EQ(LOWORD(centre), italic->Left() + italic->Width() / 2);
+    EXPECT_EQ(HIWORD(centre), italic->Top() + italic->Height() / 2);
+    EXPECT_EQ(SendMessageA(bar_->Handle(), query, kCmdUnderline, 0), -1);
+}
+
+TEST_F(CommandBarTest, AComboShowsTheDocumentsValueAndAppliesWhatIsChosenOrTyped) {
+    gItems = {"8", "10", "12"};
+    gText = "10";
+    bar_->ComboWidth = [](int32_t) { return 60; };
+    Build({kCmdFontSize, kCmdBold});
+    TCommandBarComboBox* box = Combo();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Width(), 60);
+    EXPECT_EQ(box->Style(), csDropDown);
+    EXPECT_EQ(box->Items().GetCount(), 3);
+    EXPECT_EQ(box->GetCaption(), "10");
+    // The Bold button follows the box and its gaps.
+    EXPECT_EQ(Button(kCmdBold)->Left(), box->Left() + 60 + BarMetrics().buttonGap);
+
+    gText = "12";
+    bar_->UpdateCommandStates();
+    EXPECT_EQ(box->GetCaption(), "12");
+
+    // A choice from the list.
+    SendMessageA(box->Handle(), CB_SETCURSEL, 0, 0);
+    SendMessageA(bar_->Handle(), WM_COMMAND, MAKEWPARAM(0, CBN_SELENDOK), reinterpret_cast<LPARAM>(box->Handle()));
+    Pump();
+    ASSERT_EQ(gApplied.size(), 1u);
+    EXPECT_EQ(gApplied[0], std::make_pair(kCmdFontSize, std::string("8")));
+    EXPECT_EQ(gFocused, 1);
+
+    // Typed and Enter.
+    gApplied.clear();
+    box->SetText("10,5");
+    ASSERT_NE(box->EditHandle(), nullptr);
+    SendMessageA(box->EditHandle(), WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    ASSERT_EQ(gApplied.size(), 1u);
+    EXPECT_EQ(gApplied[0].second, "10,5");
+
+    // Esc: the document's value comes back, nothing applies.
+    gApplied.clear();
+    box->SetText("99");
+    SendMessageA(box->EditHandle(), WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_TRUE(gApplied.empty());
+    EXPECT_EQ(box->GetCaption(), "12");
+}
+
+class CommandBarBandTest : public CommandBarTest {
+protected:
+    void SetUp() override {
+        CommandBarTest::SetUp();
+        band_ = new TCommandBarBand(form_);
+        band_->SetBounds(0, 0, 500, 10);
+        band_->SetParent(form_);
+        band_->GetHandle();
+        for (int n : {0, 1, 2, kHelpBar}) {
+            auto* bar = new TCommandBar(band_);
+            bar->SetParent(band_);
+            bar->BuildButtons({kCmdBold + n}, 0, 0, n, 1, 100);
+            band_->Bars[n] = bar;
+        }
+    }
+    TBandRequest Request(std::initializer_list<std::pair<int, int32_t>> bars) const {
+        TBandRequest r;
+        for (auto [n, length] : bars) {
+            r.enabled[n] = true;
+            r.length[n] = length;
+        }
+        return r;
+    }
+    TCommandBarBand* band_ = nullptr;
+};
+
+TEST_F(CommandBarBandTest, BarsThatDoNotFitScrollWithBackAndForward) {
+    band_->ArrangeBars(Request({{0, 300}, {1, 300}, {2, 300}}));
+    ASSERT_TRUE(band_->Scrolling());
+    EXPECT_TRUE(band_->BackButton()->Visible());
+    EXPECT_FALSE(band_->BackButton()->Enabled());
+    EXPECT_TRUE(band_->ForwardButton()->Enabled());
+    EXPECT_TRUE(band_->Bars[0]->Visible());
+    EXPECT_EQ(band_->Height(), band_->Bars[0]->Height());
+    int clicks = 0;
+    while (band_->ForwardButton()->Enabled() && clicks < 5) {
+        band_->ForwardButton()->Click();
+        ++clicks;
+    }
+    EXPECT_LT(clicks, 5);
+    EXPECT_TRUE(band_->BackButton()->Enabled());
+    EXPECT_FALSE(band_->ForwardButton()->Enabled());
+    EXPECT_TRUE(band_->Bars[2]->Visible());
+    EXPECT_FALSE(band_->Bars[0]->Visible());
+    // A command on a bar scrolled out of view brings its bar back.
+    EXPECT_EQ(band_->ShowCommand(kCmdBold), band_->Bars[0]->FindItem(kCmdBold));
+    EXPECT_TRUE(band_->Bars[0]->Visible());
+    EXPECT_EQ(band_->ShowCommand(kCmdUnderline), nullptr);
+}
+
+TEST_F(CommandBarBandTest, TheHelpBarTakesTheSpareRoomWithItsButtonsAtTheRightEnd) {
+    band_->ArrangeBars(Request({{0, 100}, {kHelpBar, 100}}));
+    EXPECT_FALSE(band_->Scrolling());
+    EXPECT_FALSE(band_->BackButton()->Visible());
+    TCommandBar* help = band_->Bars[kHelpBar];
+    EXPECT_EQ(help->Left(), 99);  // overlapping the File bar by a pixel
+    EXPECT_EQ(help->Left() + help->Width(), 500);
+    TControl* item = help->FindItem(kCmdBold + kHelpBar);
+    ASSERT_NE(item, nullptr);
+    const int32_t shift = 500 - 199;
+    EXPECT_EQ(item->Left(), static_cast<TCommandBarButton*>(item)->LayoutLeft + shift);
+    // Narrower: the shift is taken back, not added twice.
+    band_->SetWidth(300);
+    band_->ArrangeBars(Request({{0, 100}, {kHelpBar, 100}}));
+    EXPECT_EQ(item->Left(), static_cast<TCommandBarButton*>(item)->LayoutLeft + 300 - 199);
+}
+
+}  // namespace
