@@ -167,13 +167,13 @@ TEST_F(BorderFormTest, TheParagraphDialogsMoreItemsEditTabStopsAndBorders) {
     bool intervalShown = true;
     std::vector<D::TStep> steps = {
         MoreItem(0),
-        D::Within("Tabs", [&](HWND t) { intervalShown = IsWindowVisible(D::Control(t, "DefTabStopUpDnEdt")); }),
+        D::WhenShown("Tabs", [&](HWND t) { intervalShown = IsWindowVisible(D::Control(t, "DefTabStopUpDnEdt")); }),
         D::Within("Tabs", D::PostClickOn("&Add...")),
-        D::Within("Tab position", D::TypeInto("TabStopUpDnEdt", "1")),
-        D::Within("Tab position", D::ClickOn("OK")),
+        D::WhenShown("Tab position", D::TypeInto("TabStopUpDnEdt", "1")),
+        D::WhenShown("Tab position", D::ClickOn("OK")),
         D::Within("Tabs", D::ClickOn("OK")),
         MoreItem(1),
-        D::Within(kCaption, D::ClickOn("&Outside")),
+        D::WhenShown(kCaption, D::ClickOn("&Outside")),
         D::Within(kCaption, D::ClickOn("OK")),
         D::ClickOn("OK")};
     D driver("Paragraph Format", steps);

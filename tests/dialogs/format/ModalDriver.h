@@ -118,6 +118,17 @@ public:
             if (HWND other = FindWindowA(nullptr, caption.c_str())) step(other);
         };
     }
+    // Within, but waits for the window to show: a dialog opened from a menu item run later may take longer than a
+    // tick to appear, and a step run on nothing would be lost.
+    static TStep WhenShown(std::string caption, TStep step) {
+        return [caption, step](HWND) {
+            HWND other = FindWindowA(nullptr, caption.c_str());
+            if (other && IsWindowVisible(other))
+                step(other);
+            else
+                retry_ = true;
+        };
+    }
     // Runs the action from the dialog's own loop once this step has returned: an action that opens a nested
     // dialog (a menu item's click) must not run inside the step, and a menu item has no window to post to.
     static TStep Later(std::function<void(HWND dialog)> action) {
@@ -151,12 +162,15 @@ private:
         self->sawDialog_ = true;
         if (self->Finished()) return;
         self->running_ = true;
-        self->steps_[self->next_++](dialog);
+        retry_ = false;
+        self->steps_[self->next_](dialog);
+        if (!retry_) ++self->next_;
         self->running_ = false;
     }
 
     static inline TModalDriver* current_ = nullptr;
     static inline std::function<void()> later_;
+    static inline bool retry_ = false;  // the step found nothing to act on yet
     std::string caption_;
     std::vector<TStep> steps_;
     size_t next_ = 0;
