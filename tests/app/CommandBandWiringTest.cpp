@@ -135,7 +135,11 @@ TEST_F(CommandBandWiringTest, TheBandsButtonsAndBoxesWorkOnTheSelection) {
     EXPECT_EQ(font->GetCaption(), "Arial");
     EXPECT_EQ(font->Items().GetCount(), 0);  // filled when its list first opens
     font->RefreshItems(true);
-    EXPECT_GT(font->Items().GetCount(), 0);
+    // The prefix's fonts, among them the one the document uses and the one chosen next.
+    const auto lists = [font](const char* name) { return font->Items().IndexOf(name) >= 0; };
+    EXPECT_TRUE(lists("Arial"));
+    EXPECT_TRUE(lists("Times New Roman"));
+    EXPECT_FALSE(lists("No Such Font"));
     size->Apply("10,5");
     Refresh();
     EXPECT_EQ(doc->UndoHistory().Count(), steps + 2);

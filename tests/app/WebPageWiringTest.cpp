@@ -184,7 +184,7 @@ TEST_F(WebPageWiring, NotesAreContinuousForThePageAndTheSectionsKeepTheirRestart
                              "\\sftnrestart\\pard One{\\chftn{\\footnote\\pard{\\chftn} First note.}}\\par\\sect"
                              "\\sftnrestart\\pard Two{\\chftn{\\footnote\\pard{\\chftn} Second note.}}\\par}",
                          own.Path());
-    ASSERT_GE(doc->Sections.Count(), 2);
+    ASSERT_EQ(doc->Sections.Count(), 2);
     const std::string page = folder_.Path() + "notes.htm";
     Run(*doc, page, {D::ClickOn("Save")});
     const std::string html = FileBytes(page);

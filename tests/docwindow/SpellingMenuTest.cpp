@@ -130,7 +130,10 @@ TEST_F(SpellingMenuTest, MenuEndsWithTheClipboardAndTheSelectionsGroups) {
         EXPECT_EQ(IndexOf(items, kCmdCopy), cut + 1);
         EXPECT_EQ(IndexOf(items, kCmdPaste), cut + 2);
         EXPECT_EQ(IndexOf(items, kCmdDelete), cut + 3);
-        EXPECT_GT(IndexOf(items, kCmdHyperlinkMenu), IndexOf(items, kCmdDelete)) << "the groups follow the clipboard";
+        // The groups follow the clipboard's items after a separator; the link's menu is the only group here.
+        EXPECT_TRUE(items.GetItem(cut + 4)->IsSeparator());
+        EXPECT_EQ(IndexOf(items, kCmdHyperlinkMenu), cut + 5);
+        EXPECT_EQ(items.GetCount(), cut + 6);
         doc->ClearSelection();
     }
 }

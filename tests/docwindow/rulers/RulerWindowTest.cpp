@@ -359,7 +359,8 @@ TEST_F(RulerWindowTest, InATableTheCellBoundariesShowAndTheMarkersFollowTheCell)
     while (used < kMaxCellEdges && s.CellEdges[used][0] != kNoRulerValue) ++used;
     EXPECT_EQ(used, 4) << "the row's left edge, two inner boundaries, the right edge";
     EXPECT_EQ(Ruler().CellMarkerCount, used);
-    EXPECT_GT(s.CellLeft, 1500) << "the second cell's text starts about 2000 twips in";
+    EXPECT_EQ(s.CellEdges[1][0], 2000) << "the first cell is 2000 twips wide";
+    EXPECT_EQ(s.CellLeft, 2000) << "the second cell's text starts at its left boundary";
     const TRect marker = Ruler().CellMarkers[1];
     EXPECT_EQ(Ruler().HitTest((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2).kind, rhCellMarker);
     // The left indent marker stands at the cell's text start.
