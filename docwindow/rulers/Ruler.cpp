@@ -21,6 +21,7 @@
 #include "framework/application/App.h"
 #include "framework/application/HintWindow.h"
 #include "framework/base/WndProcObject.h"
+#include "graphics/GdiScope.h"
 #include "layout/boxes/Box.h"
 #include "layout/pagination/Pagination.h"
 #include "layout/paint/DisplayFreeze.h"
@@ -30,6 +31,16 @@ namespace {
 
 int gRulerTabKind = tkLeft;
 HFONT gRulerFonts[2] = {nullptr, nullptr};  // horizontal, vertical; kept for the program's life
+
+// The ruler is drawn off screen and copied at (x, y) in one go, so it never flickers.
+template <class Paint>
+void DrawBuffered(HDC target, int x, int y, int w, int h, Paint paint) {
+    TMemoryDC dc(target);
+    TGdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(target, w, h));
+    TSelection selected(dc, bitmap);
+    paint(dc.get());
+    BitBlt(target, x, y, w, h, dc, 0, 0, SRCCOPY);
+}
 
 }  // namespace
 
@@ -234,14 +245,7 @@ void TRuler::PaintState(const TRulerState& state) {
     HDC screen = GetDC(Handle());
     if (!screen) return;
     const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    PaintTo(dc);
-    BitBlt(screen, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    DrawBuffered(screen, 0, 0, w, h, [this](HDC dc) { PaintTo(dc); });
     ReleaseDC(Handle(), screen);
     Drawn = true;
 }
@@ -252,14 +256,7 @@ void TRuler::PaintInto(HDC target) {
     State = fresh;
     LayOut();
     const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    PaintTo(dc);
-    BitBlt(target, Left(), Top(), w, h, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    DrawBuffered(target, Left(), Top(), w, h, [this](HDC dc) { PaintTo(dc); });
     // The snapshot was the other pane's: the live pane's ruler gathers its own again.
     Drawn = false;
 }
@@ -274,15 +271,7 @@ void TRuler::Paint() {
     if (Drawn) {
         LayOut();
         const int32_t w = std::max(Width(), 1), h = std::max(Height(), 1);
-        HDC target = Canvas().Handle();
-        HDC dc = CreateCompatibleDC(target);
-        HBITMAP bitmap = CreateCompatibleBitmap(target, w, h);
-        HGDIOBJ old = SelectObject(dc, bitmap);
-        PaintTo(dc);
-        BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
+        DrawBuffered(Canvas().Handle(), 0, 0, w, h, [this](HDC dc) { PaintTo(dc); });
         return;
     }
     TRulerState fresh = State;
