@@ -76,8 +76,6 @@ bool IsColourOrNormalTool(uint8_t tool) {
 uint16_t TDocForm::CollectMenuGroups(uint8_t fieldType) {
     TDoc& doc = *Doc;
     uint16_t groups = mgClipboard;
-    // Refilled from the selection as it is now: nothing else marks the lists stale when the selection moves.
-    doc.SetStateFlag(sfSelectionFieldsValid, false);
     doc.CollectSelectionFields(fieldType);
     const TSelectionFieldLists& lists = doc.GetSelectionFields();
     if (lists.typed.Count() > 0) groups |= mgField;

@@ -114,7 +114,6 @@ void AppendSpellingMenuGroups(TDoc& doc, TPopupMenu& menu, const TDocPosRec& p) 
         }
     }
     const TField* field = doc.GetFieldAt(p, nullptr, nullptr, 255, fkField);
-    doc.SetStateFlag(sfSelectionFieldsValid, false);  // refilled from the selection as it is now
     doc.CollectSelectionFields(field ? field->Type : 255);
     const TSelectionFieldLists& lists = doc.GetSelectionFields();
     bool first = true;
