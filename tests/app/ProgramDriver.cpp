@@ -1,7 +1,9 @@
 #include "ProgramDriver.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "app/RunningInstance.h"
 #include "document/Doc.h"
 #include "document/DocPos.h"
 #include "document/paragraphs/Par.h"
@@ -294,7 +296,31 @@ void DragOver(const TProgram& p, HWND window, const RECT& word) {
     Settle(p);
 }
 
+namespace {
+
+BOOL CALLBACK CountMarked(HWND window, LPARAM count) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() && GetPropA(window, kInstanceMarker)) ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+// Main windows of other programs still alive: a new start would hand its parameters to one of them and end.
+int MarkedWindows() {
+    int count = 0;
+    EnumWindows(CountMarked, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Until the program a row before has gone with its windows, on a loaded machine that takes a while.
+void WaitForNoOtherInstance() {
+    for (int i = 0; i < 600 && MarkedWindows() > 0; ++i) Sleep(50);
+}
+
+}  // namespace
+
 bool StartProgram(TProgram& p, const TStartOptions& options) {
+    WaitForNoOtherInstance();
     std::string folder = ProgramFolder();
     folder.pop_back();
     const std::string exe = ExtractFilePath(folder) + "Velmoran.exe";  // the build folder holds both
@@ -331,7 +357,13 @@ bool StartProgram(TProgram& p, const TStartOptions& options) {
         p.main = f.found;
         if (!p.main) Sleep(50);
     }
-    if (!p.main) return false;
+    if (!p.main) {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(p.pi.hProcess, &code);
+        std::fprintf(stderr, "the program showed no main window: %s (exit code %lu), %d marked window(s) of others\n",
+                     p.Running() ? "still running" : "it ended", static_cast<unsigned long>(code), MarkedWindows());
+        return false;
+    }
     p.client = FindWindowExA(p.main, nullptr, "MDIClient", nullptr);
     if (!options.documentShown) return true;
     for (int i = 0; i < 400 && !ActiveChild(p) && p.Running(); ++i) Sleep(50);
@@ -393,7 +425,7 @@ std::string ShownWindowTexts(const TProgram& p) {
 void EndProgram(TProgram& p) {
     if (!p.Running()) return;
     TerminateProcess(p.pi.hProcess, 1);
-    WaitForSingleObject(p.pi.hProcess, 10000);
+    WaitForSingleObject(p.pi.hProcess, 60000);
 }
 
 std::unique_ptr<TDoc> ReadBack(const std::string& path) {
