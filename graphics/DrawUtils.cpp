@@ -109,6 +109,15 @@ void FillRectColor(HDC dc, const TRect& rect, TColorValue color) {
     if (brush) FillRect(dc, &r, brush);
 }
 
+void FillRectColor(HDC dc, const RECT& rect, uint32_t color) {
+    FillRectColor(dc, TRect{rect.left, rect.top, rect.right, rect.bottom}, static_cast<TColorValue>(color));
+}
+
+void FrameRectColor(HDC dc, const RECT& rect, uint32_t color) {
+    TGdiObject<HBRUSH> brush(CreateSolidBrush(ResolveColor(static_cast<TColorValue>(color))));
+    if (brush) FrameRect(dc, &rect, brush);
+}
+
 int ScanByte(const void* block, uint8_t value, int length) {
     if (length <= 0) return -1;
     const void* hit = std::memchr(block, value, static_cast<size_t>(length));

@@ -12,6 +12,7 @@ class TCanvas;
 
 // The same declarations <windows.h> makes (STRICT handles); either may come first.
 struct HRGN__;
+struct tagRECT;
 struct HWND__;
 typedef HRGN__* HRGN;
 typedef HWND__* HWND;
@@ -59,6 +60,9 @@ double ContrastRatio(uint32_t a, uint32_t b);
 uint32_t EnsureContrast(uint32_t color, uint32_t background);
 // Fills with a solid brush of the colour (system colours resolved).
 void FillRectColor(HDC dc, const TRect& rect, TColorValue color);
+void FillRectColor(HDC dc, const tagRECT& rect, uint32_t color);
+// A one-pixel frame inside the rectangle.
+void FrameRectColor(HDC dc, const tagRECT& rect, uint32_t color);
 
 // ---------------------------------------------------------------- lines
 

@@ -11,6 +11,7 @@
 #include "dialogs/bars/CommandBarServices.h"
 #include "foundation/CommandIds.h"
 #include "framework/themes/ToolbarLook.h"
+#include "graphics/DrawUtils.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ UINT RunCommandMessage() {
 UINT ItemCentreMessage() {
     static const UINT message = RegisterWindowMessageA(kBarItemCentreMessage);
     return message;
-}
-
-void Fill(HDC dc, const RECT& r, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
 }
 
 }  // namespace
@@ -218,10 +213,10 @@ TControl* TCommandBar::FindItem(int32_t command) const {
 void TCommandBar::Paint() {
     HDC dc = Canvas().RequireHandle();
     const int w = Width(), h = Height();
-    Fill(dc, RECT{0, 0, w, h}, CommandBarColor());
+    FillRectColor(dc, RECT{0, 0, w, h}, CommandBarColor());
     const COLORREF edge = CurrentToolbarLook().dark ? RGB(192, 192, 192) : RGB(128, 128, 128);
-    if (EdgeLines & beLeft) Fill(dc, RECT{0, 0, 1, h}, edge);
-    if (EdgeLines & beRight) Fill(dc, RECT{w - 1, 0, w, h}, edge);
-    if (EdgeLines & beTop) Fill(dc, RECT{0, 0, w, 1}, edge);
-    if (EdgeLines & beBottom) Fill(dc, RECT{0, h - 1, w, h}, edge);
+    if (EdgeLines & beLeft) FillRectColor(dc, RECT{0, 0, 1, h}, edge);
+    if (EdgeLines & beRight) FillRectColor(dc, RECT{w - 1, 0, w, h}, edge);
+    if (EdgeLines & beTop) FillRectColor(dc, RECT{0, 0, w, 1}, edge);
+    if (EdgeLines & beBottom) FillRectColor(dc, RECT{0, h - 1, w, h}, edge);
 }

@@ -25,18 +25,6 @@ constexpr COLORREF kGreyFrame = 0xB0B0B0;
 constexpr COLORREF kLightHotFrame = 0xFF8080;
 constexpr COLORREF kDarkHotFrame = 0xFFD0D0;
 
-void Fill(HDC dc, const RECT& r, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
-void Frame(HDC dc, const RECT& r, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FrameRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 // The small face font, made once for the process.
 HFONT FaceFont() {
     static HFONT font = CreateFontA(-ScaleToScreenDpi(9), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
@@ -135,12 +123,12 @@ void TCommandBarButton::Paint() {
     const int w = Width(), h = Height();
     const RECT all{0, 0, w, h};
     const bool enabled = Enabled();
-    Fill(dc, all, barColor);
+    FillRectColor(dc, all, barColor);
 
     // Down: tinted inside the frame; mixed: the tint on every other diagonal.
     const COLORREF tint = look.dark ? kDownTintDark : kDownTint;
     if (DownState == 1 && !IsDropPart) {
-        Fill(dc, RECT{1, 1, w - 1, h - 1}, tint);
+        FillRectColor(dc, RECT{1, 1, w - 1, h - 1}, tint);
     } else if (DownState == 2 && !IsDropPart) {
         for (int y = 1; y < h - 1; ++y)
             for (int x = 1; x < w - 1; ++x)
@@ -150,12 +138,12 @@ void TCommandBarButton::Paint() {
     const COLORREF ink = TextColor(look, enabled);
     if (IsSeparator) {
         const RECT line{w / 2, 3, w / 2 + 1, h - 3};
-        Fill(dc, line, look.dark ? RGB(110, 110, 110) : RGB(190, 190, 190));
+        FillRectColor(dc, line, look.dark ? RGB(110, 110, 110) : RGB(190, 190, 190));
     } else if (IsDropPart) {
         // A small arrow pointing down, centred.
         const int half = std::max(2, BarMetrics().dropArrowWidth / 3);
         const int cx = w / 2, top = h / 2 - half / 2;
-        for (int i = 0; i < half; ++i) Fill(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);
+        for (int i = 0; i < half; ++i) FillRectColor(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);
     } else if (ImageIndex > 0 && ToolbarImageSize() > 0) {
         const int size = ToolbarImageSize();
         DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
@@ -192,11 +180,11 @@ void TCommandBarButton::Paint() {
     // The frame: pressed, else hot, else the permanent grey one.
     const bool partnerPressed = Partner && Partner->Pressed;
     if (enabled && (Pressed || partnerPressed) && Hot) {
-        Frame(dc, all, kPressedFrame);
-        Frame(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
+        FrameRectColor(dc, all, kPressedFrame);
+        FrameRectColor(dc, RECT{1, 1, w - 1, h - 1}, look.dark ? RGB(192, 192, 192) : RGB(128, 128, 128));
     } else if (enabled && Hot) {
-        Frame(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
+        FrameRectColor(dc, all, look.dark ? kDarkHotFrame : kLightHotFrame);
     } else if (Framed) {
-        Frame(dc, all, kGreyFrame);
+        FrameRectColor(dc, all, kGreyFrame);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "framework/themes/ToolbarLook.h"
 #include "framework/panels/ScrollBarEx.h"
+#include "graphics/DrawUtils.h"
 #include "graphics/GraphicsUnit.h"
 
 namespace {
@@ -64,19 +65,6 @@ COLORREF HalfLightened(TColorValue color) {
     return out;
 }
 
-void Fill(HDC dc, const RECT& r, COLORREF color) {
-    if (r.right <= r.left || r.bottom <= r.top) return;
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
-void Frame(HDC dc, const RECT& r, COLORREF color) {
-    HBRUSH brush = CreateSolidBrush(color);
-    FrameRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 const char* Glyph(int part, bool vertical) {
     switch (part) {
         case 0: return vertical ? "5" : "3";
@@ -98,7 +86,7 @@ void TScrollBarEx::PaintWindow(HDC dc) {
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
     HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    Fill(memory, client, ResolveColor(CurrentToolbarLook().menuBackground));
+    FillRectColor(memory, client, ResolveColor(CurrentToolbarLook().menuBackground));
     PaintTo(memory, 0, 0);
     BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, oldBitmap);
@@ -144,16 +132,16 @@ void TScrollBarEx::PaintTo(HDC dc, int32_t dx, int32_t dy) {
             } else {
                 after = RECT{};
             }
-            Fill(dc, before, trackShade);
-            Fill(dc, after, trackShade);
+            FillRectColor(dc, before, trackShade);
+            FillRectColor(dc, after, trackShade);
             continue;
         }
         if (part == 7) {
-            Fill(dc, r, trackShade);
+            FillRectColor(dc, r, trackShade);
             continue;
         }
-        Frame(dc, r, pressed || part == HotPart ? hotFrame : frame);
-        Fill(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, pressed ? pressedFace : face);
+        FrameRectColor(dc, r, pressed || part == HotPart ? hotFrame : frame);
+        FillRectColor(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, pressed ? pressedFace : face);
         const char* glyph = Glyph(part, Vertical);
         if (!glyph) continue;
         const COLORREF glyphColor = pressed ? pressedText : text;
