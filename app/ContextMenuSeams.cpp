@@ -12,22 +12,15 @@
 
 namespace {
 
-// The menus of the groups joined into one pop-up at the screen point, with the caret line kept free when the
-// keyboard opened it.
-void ShowDocContextMenu(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
+// The group menus as the main window keeps them, bound to its commands.
+TPopupMenu* MainGroupMenu(int index) {
     TMainForm* main = MainForm();
-    if (!main) return;
-    std::vector<TPopupMenu*> menus;
-    for (const std::string& name : MenuGroupLayout(groups)) {
-        if (name.empty()) {
-            menus.push_back(nullptr);
-            continue;
-        }
-        for (int i = 0; i < kMenuGroupCount; ++i)
-            if (name == MenuGroupName(i))
-                menus.push_back(dynamic_cast<TPopupMenu*>(main->GetMenuFromResource(msFirstContextGroup + i, name.c_str())));
-    }
-    ShowCombinedPopup(x, ContextMenuTop(y, form.KeyMenuParams), menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
+    return main ? dynamic_cast<TPopupMenu*>(main->GetMenuFromResource(msFirstContextGroup + index, MenuGroupName(index)))
+                : nullptr;
+}
+
+void ShowDocContextMenu(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
+    if (MainForm()) ShowGroupMenus(form, x, y, groups, MainGroupMenu);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ class TBox;
 class TDoc;
 class TDocForm;
 class TField;
+class TPopupMenu;
 struct TDocHitTestRec;
 struct TDocPosRec;
 
@@ -98,6 +99,9 @@ const char* MenuGroupName(int index);
 // The menus of a group set in their order, "" for a separator: one goes before every group after the first,
 // except that the hyperlink group follows the field group directly and the contents group either of them.
 std::vector<std::string> MenuGroupLayout(uint16_t groups);
+// The group menus joined into one pop-up at the screen point, with the caret line kept free when the keyboard
+// opened it; menuOf gives the menu of a group index.
+void ShowGroupMenus(TDocForm& form, int32_t x, int32_t y, uint16_t groups, TPopupMenu* (*menuOf)(int index));
 
 // The drag threshold: 2 pixels at 96 dpi, scaled for the screen once.
 int32_t TextDragThreshold();

@@ -55,16 +55,7 @@ void ShowGroups(TDocForm& form, int32_t x, int32_t y, uint16_t groups) {
         Answers<TDocMouseServices>().showContextMenu(form, x, y, groups);
         return;
     }
-    std::vector<TPopupMenu*> menus;
-    for (const std::string& name : MenuGroupLayout(groups)) {
-        if (name.empty()) {
-            menus.push_back(nullptr);
-            continue;
-        }
-        for (int i = 0; i < kMenuGroupCount; ++i)
-            if (name == MenuGroupName(i)) menus.push_back(GroupMenu(i));
-    }
-    ShowCombinedPopup(x, ContextMenuTop(y, form.KeyMenuParams), menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
+    ShowGroupMenus(form, x, y, groups, GroupMenu);
 }
 
 bool IsColourOrNormalTool(uint8_t tool) {
@@ -72,6 +63,19 @@ bool IsColourOrNormalTool(uint8_t tool) {
 }
 
 }  // namespace
+
+void ShowGroupMenus(TDocForm& form, int32_t x, int32_t y, uint16_t groups, TPopupMenu* (*menuOf)(int index)) {
+    std::vector<TPopupMenu*> menus;
+    for (const std::string& name : MenuGroupLayout(groups)) {
+        if (name.empty()) {
+            menus.push_back(nullptr);
+            continue;
+        }
+        for (int i = 0; i < kMenuGroupCount; ++i)
+            if (name == MenuGroupName(i)) menus.push_back(menuOf(i));
+    }
+    ShowCombinedPopup(x, ContextMenuTop(y, form.KeyMenuParams), menus, form.KeyMenuParams, static_cast<int>(menus.size()) - 1);
+}
 
 uint16_t TDocForm::CollectMenuGroups(uint8_t fieldType) {
     TDoc& doc = *Doc;
