@@ -9,6 +9,7 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "framework/forms/CurrentScreen.h"
@@ -75,6 +76,7 @@ void RebuildCommandBars() {
     TToolbarSettings& settings = ToolbarManager().CurrentSettings();
     const TBarMetrics metrics = ComputeBarMetrics(settings.ButtonSize, settings.CompactSpacing, ScreenDpi());
     SetBarMetrics(metrics);
+    LoadToolbarImages(metrics.imageSize);
     for (int n = 0; n < kBuiltBars; ++n) gBarBuilt[n] = false;
     gBuilt = true;
     ArrangeCommandBars();

@@ -2,6 +2,7 @@
 #include "commands/toolbars/ToolbarManager.h"
 
 #include "dialogs/bars/BarColors.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/settings/Options.h"
 #include "foundation/settings/Settings.h"
 
@@ -43,11 +44,15 @@ TToolbarManager& ToolbarManager() {
 void InstallToolbarLook() {
     TToolbarLookServices services = Answers<TToolbarLookServices>();
     services.look = CurrentLook;
+    services.imageSize = ToolbarImagesSize;
+    services.drawImage = DrawToolbarImageTile;
     Install<TToolbarLookServices>(services);
 }
 
 void RemoveToolbarLook() {
     TToolbarLookServices services = Answers<TToolbarLookServices>();
     services.look = nullptr;
+    services.imageSize = nullptr;
+    services.drawImage = nullptr;
     Install<TToolbarLookServices>(services);
 }

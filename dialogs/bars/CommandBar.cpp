@@ -9,6 +9,7 @@
 #include "dialogs/bars/BarLayout.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/CommandBarServices.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "framework/themes/ToolbarLook.h"
 #include "graphics/DrawUtils.h"
@@ -147,6 +148,7 @@ void TCommandBar::BuildButtons(const std::vector<int32_t>& list, size_t start, u
             button->SetEnabled(false);
         } else if (place.kind == bikButton) {
             button->SetHint(BarCommandHint(place.command, withKey));
+            button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(place.command));
             button->OnClick = [this](TObject* sender) {
                 auto* clicked = static_cast<TCommandBarButton*>(sender);
                 if (HandleAllocated()) PostMessageA(Handle(), RunCommandMessage(), static_cast<WPARAM>(clicked->Command()), 0);

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/ToolbarImages.h"
 #include "graphics/DrawUtils.h"
 
 namespace {
@@ -39,6 +40,7 @@ TCommandBarBand::TCommandBarBand(TComponent* owner) : TCustomControl(owner) {
         auto* button = new TCommandBarButton(this);
         button->SetTag(forward ? kForwardCommand : kBackCommand);
         button->Caption = forward ? ">" : "<";
+        button->ImageIndex = std::max<int32_t>(0, ImageIndexOfCommand(forward ? kForwardCommand : kBackCommand));
         button->HotFrame = true;
         button->SetBounds(0, 0, size, size);
         button->SetVisible(false);

@@ -146,7 +146,20 @@ void TCommandBarButton::Paint() {
         for (int i = 0; i < half; ++i) FillRectColor(dc, RECT{cx - half + 1 + i, top + i, cx + half - i, top + i + 1}, ink);
     } else if (ImageIndex > 0 && ToolbarImageSize() > 0) {
         const int size = ToolbarImageSize();
-        DrawToolbarImage(dc, ImageIndex, (w - size) / 2, (h - size) / 2);
+        const int left = (w - size) / 2, top = (h - size) / 2;
+        DrawToolbarImage(dc, ImageIndex, left, top);
+        // Unavailable: the picture in grey, halfway to the bar's colour.
+        if (!enabled) {
+            const COLORREF under = GetPixel(dc, 0, 0);
+            for (int y = top; y < top + size; ++y)
+                for (int x = left; x < left + size; ++x) {
+                    const COLORREF c = GetPixel(dc, x, y);
+                    if (c == under || c == CLR_INVALID) continue;
+                    const int grey = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+                    SetPixelV(dc, x, y, RGB((grey + GetRValue(under)) / 2, (grey + GetGValue(under)) / 2,
+                                            (grey + GetBValue(under)) / 2));
+                }
+        }
     } else {
         // No picture: the command's words, a line each, cut to what fits.
         const std::string caption = FaceCaption();

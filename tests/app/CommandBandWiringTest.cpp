@@ -23,6 +23,9 @@
 #include "commands/toolbars/ToolbarSettings.h"
 #include "dialogs/bars/CommandBar.h"
 #include "dialogs/bars/CommandBarBand.h"
+#include "dialogs/bars/BarMetrics.h"
+#include "dialogs/bars/ToolbarImages.h"
+#include "framework/themes/ToolbarLook.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
 #include "foundation/CommandIds.h"
@@ -205,6 +208,27 @@ TEST_F(CommandBandWiringTest, AHotKeyLeavesNoButtonHotAndTheViewMenuHidesTheBand
         Refresh();
         EXPECT_EQ(Answers<TViewCommandHooks>().bandVisible(), c.shown) << c.fullScreen << " " << int(c.fsGui);
     }
+}
+
+TEST_F(CommandBandWiringTest, EveryButtonOnTheBandShowsItsCommandsPicture) {
+    TDoc* doc = OpenRtf("pictures.rtf", "{\\rtf1\\ansi Alpha\\par}");
+    ASSERT_NE(doc, nullptr);
+    Refresh();
+    TCommandBarBand* band = MainCommandBand();
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(ToolbarImageSize(), BarMetrics().imageSize);
+    int buttons = 0;
+    for (int n = 0; n < kToolbarCount; ++n) {
+        if (!band->Bars[n] || !band->Bars[n]->Visible()) continue;
+        for (TControl* item : band->Bars[n]->Items()) {
+            auto* button = dynamic_cast<TCommandBarButton*>(item);
+            if (!button || button->IsSeparator || button->IsDropPart || !button->Visible()) continue;
+            ++buttons;
+            EXPECT_GT(button->ImageIndex, 0) << "command " << button->Command() << " on bar " << n;
+            EXPECT_EQ(button->ImageIndex, ImageIndexOfCommand(button->Command()));
+        }
+    }
+    EXPECT_GT(buttons, 20);
 }
 
 }  // namespace

@@ -1,0 +1,199 @@
+// The toolbar picture strip: palette tiles whose index 0 is transparent, kept as a colour bitmap (black where
+// transparent) and a mask, so a tile goes onto any background in two blits.
+#include "dialogs/bars/ToolbarImages.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "foundation/CommandIds.h"
+#include "foundation/runtime/Errors.h"
+#include "graphics/GdiScope.h"
+#include "graphics/PictureResources.h"
+#include "graphics/Png.h"
+
+namespace {
+
+constexpr int32_t kTile = 24;
+
+// Commands that show another command's picture.
+struct TImageAlias {
+    int32_t command;
+    int32_t imageOf;
+};
+constexpr TImageAlias kAliases[] = {
+    {kCmdClosePrintPreview, kCmdCloseHeaderFooter}, {kCmdCloseHyperlinkHistory, kCmdCloseHeaderFooter},
+    {kCmdCloseSpotlight, kCmdCloseHeaderFooter}, {kCmdCloseSplit, kCmdCloseHeaderFooter},
+    {kCmdFind4230, kCmdFind3640}, {kCmdFindReplace, kCmdFind3640}, {kCmdGraphic, kCmdPictureMenu},
+    {kCmdHeading, kCmdHeadings}, {kCmdSection, kCmdSections}, {kCmdPage, kCmdCreateANewDocument},
+    {kCmdField, kCmdInsertField}, {kCmdHyperlink, kCmdInsertHyperlink}, {kCmdBookmark, kCmdNewBookmark},
+    {kCmdFootnote, kCmdInsertFootnote}, {kCmdEndnote, kCmdInsertEndnote}, {kCmdTable, kCmdInsertTable},
+    {kCmdSortIndexEntriesAlphabetically, kCmdSortBookmarksByName}, {kCmdFindParagraphFormat, kCmdParagraphFormat},
+    {kCmdReplaceParagraphFormat, kCmdParagraphFormat}, {kCmdFindStyle, kCmdStyle9300},
+    {kCmdReplaceStyle, kCmdStyle9300}, {kCmdStyles, kCmdStyle9300},
+    {kCmdAddNewListFormat, kCmdSpecifyListFormattingForTheDocumentSelectionNewList},
+    {kCmdEditHighlightedListFormat9503, kCmdEditHighlightedListFormat9334},
+    {kCmdEditListFormat9560, kCmdEditHighlightedListFormat9334},
+    {kCmdDeleteHighlightedListFormat, kCmdRemoveHighlightedListFormat},
+    {kCmdRemoveBullets, kCmdRemoveHighlightedListFormat}, {kCmdMoveHighlightedItemLeft, kCmdPromoteHeadingS},
+    {kCmdMoveHighlightedItemRight, kCmdDemoteHeadingS}, {kCmdSelectList9562, kCmdSelectListInDocument},
+    {kCmdUpdateHighlightedStyleToMatchDocumentSelection, kCmdUpdateStyle}, {kCmdFindFontFormat, kCmdFontFormat},
+    {kCmdReplaceFontFormat, kCmdFontFormat}, {kCmdFindLanguage, kCmdLanguage}, {kCmdReplaceLanguage, kCmdLanguage},
+    {kCmdDeleteSectionBreakAndMergeNextSectionIntoPreviousOne, kCmdMergeHighlightedAndPreviousSection},
+    {kCmdDeleteSectionBreakAndMergePreviousSectionIntoNextOne, kCmdMergeHighlightedAndNextSection},
+    {kCmdRestoreDefaultFormatPalette, kCmdRestoreDefaultListGallery}, {kCmdTileHorizontally, kCmdTileHorizontal},
+    {kCmdTileVertically, kCmdTileVertical}, {kCmdIndex150232, kCmdIndex5295}, {kCmdLists, kCmdList},
+};
+
+const std::vector<uint32_t>& ImageCommands() {
+    static const std::vector<uint32_t> commands = [] {
+        std::vector<uint32_t> list;
+        HRSRC found = FindResourceA(nullptr, "TOOLBARIMAGECOMMANDS", "TOOLBARIMAGECOMMANDS");
+        HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
+        const auto* bytes = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
+        const DWORD size = found ? SizeofResource(nullptr, found) : 0;
+        for (DWORD at = 0; bytes && at + 4 <= size; at += 4)
+            list.push_back(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24);
+        return list;
+    }();
+    return commands;
+}
+
+struct TStrip {
+    int32_t size = 0;
+    int32_t count = 0;
+    TGdiObject<HBITMAP> color;  // 32-bit, black where transparent
+    TGdiObject<HBITMAP> mask;   // monochrome, white where transparent
+};
+TStrip gStrip;
+
+HBITMAP NewColorBitmap(int width, int height, uint32_t** bits) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* memory = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    *bits = static_cast<uint32_t*>(memory);
+    return bitmap;
+}
+
+// The strip as the pictures are drawn, 24 pixels a tile; false when the resource is missing or not 8-bit.
+bool LoadOwnSize(TStrip& strip) {
+    TPNGImage png;
+    try {
+        LoadPNGResource("TOOLBARIMAGES", png);
+    } catch (const EAbort&) {
+        return false;
+    }
+    if (png.GetPixelFormat() != pf8bit || png.GetHeight() < kTile || png.GetWidth() < kTile) return false;
+    PALETTEENTRY entries[256]{};
+    const UINT colours = png.GetPalette() ? GetPaletteEntries(png.GetPalette(), 0, 256, entries) : 0;
+    const int width = png.GetWidth() / kTile * kTile;
+    uint32_t* bits = nullptr;
+    TGdiObject<HBITMAP> color(NewColorBitmap(width, kTile, &bits));
+    if (!color || !bits) return false;
+    // Monochrome rows are padded to 16 bits.
+    const int maskStride = (width + 15) / 16 * 2;
+    std::vector<uint8_t> maskBits(static_cast<size_t>(maskStride) * kTile, 0);
+    for (int y = 0; y < kTile; ++y) {
+        const auto* row = static_cast<const uint8_t*>(png.GetScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const uint8_t index = row[x];
+            if (index == 0 || index >= colours) {
+                bits[y * width + x] = 0;
+                maskBits[y * maskStride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            } else {
+                const PALETTEENTRY& e = entries[index];
+                bits[y * width + x] = static_cast<uint32_t>(e.peRed) << 16 | static_cast<uint32_t>(e.peGreen) << 8 | e.peBlue;
+            }
+        }
+    }
+    strip.mask.reset(CreateBitmap(width, kTile, 1, 1, maskBits.data()));
+    strip.color.reset(color.release());
+    strip.size = kTile;
+    strip.count = width / kTile;
+    return strip.mask != nullptr;
+}
+
+// Each tile stretched on its own, so no tile bleeds into its neighbour.
+void ScaleStrip(TStrip& strip, int32_t size) {
+    uint32_t* bits = nullptr;
+    TGdiObject<HBITMAP> color(NewColorBitmap(strip.count * size, size, &bits));
+    TGdiObject<HBITMAP> mask(CreateBitmap(strip.count * size, size, 1, 1, nullptr));
+    if (!color || !mask) return;
+    TMemoryDC from(nullptr), to(nullptr);
+    {
+        TSelection source(from, strip.color), target(to, color);
+        SetStretchBltMode(to, HALFTONE);
+        SetBrushOrgEx(to, 0, 0, nullptr);
+        for (int i = 0; i < strip.count; ++i)
+            StretchBlt(to, i * size, 0, size, size, from, i * kTile, 0, kTile, kTile, SRCCOPY);
+    }
+    {
+        TSelection source(from, strip.mask), target(to, mask);
+        SetStretchBltMode(to, COLORONCOLOR);
+        for (int i = 0; i < strip.count; ++i)
+            StretchBlt(to, i * size, 0, size, size, from, i * kTile, 0, kTile, kTile, SRCCOPY);
+    }
+    strip.color.reset(color.release());
+    strip.mask.reset(mask.release());
+    strip.size = size;
+}
+
+}  // namespace
+
+int32_t ImageIndexOfCommand(int32_t command) {
+    for (const TImageAlias& alias : kAliases)
+        if (alias.command == command) {
+            command = alias.imageOf;
+            break;
+        }
+    const std::vector<uint32_t>& commands = ImageCommands();
+    if (command <= 0 || commands.size() < 2) return -1;
+    const auto first = commands.begin() + 1;
+    const auto it = std::lower_bound(first, commands.end(), static_cast<uint32_t>(command));
+    return it != commands.end() && *it == static_cast<uint32_t>(command) ? static_cast<int32_t>(it - commands.begin()) : -1;
+}
+
+void LoadToolbarImages(int32_t imageSize) {
+    if (imageSize <= 0 || imageSize == gStrip.size) return;
+    TStrip strip;
+    if (!LoadOwnSize(strip)) return;
+    if (imageSize != kTile) ScaleStrip(strip, imageSize);
+    gStrip.color.reset(strip.color.release());
+    gStrip.mask.reset(strip.mask.release());
+    gStrip.size = strip.size;
+    gStrip.count = strip.count;
+}
+
+void FreeToolbarImages() {
+    gStrip.color.reset();
+    gStrip.mask.reset();
+    gStrip.size = 0;
+    gStrip.count = 0;
+}
+
+int32_t ToolbarImagesSize() {
+    return gStrip.size;
+}
+
+void DrawToolbarImageTile(HDC dc, int32_t index, int32_t x, int32_t y) {
+    if (!dc || gStrip.size == 0 || index <= 0 || index >= gStrip.count) return;
+    const int32_t s = gStrip.size;
+    TMemoryDC memory(dc);
+    TColorsScope colours(dc);
+    // A monochrome source takes the context's text colour for 0 bits and its background colour for 1 bits.
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    {
+        TSelection mask(memory, gStrip.mask);
+        BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCAND);
+    }
+    TSelection color(memory, gStrip.color);
+    BitBlt(dc, x, y, s, s, memory, index * s, 0, SRCPAINT);
+}

@@ -1,0 +1,71 @@
+// The toolbar pictures as the program's resources hold them: which tile a command shows, borrowed pictures, and a
+// tile drawn onto a background that stays where the picture is transparent.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "dialogs/bars/ToolbarImages.h"
+#include "foundation/CommandIds.h"
+
+namespace {
+
+TEST(ToolbarImagesTest, CommandsFindTheirTileAndBorrowedPicturesTheOwnersTile) {
+    const int32_t newDocument = ImageIndexOfCommand(kCmdCreateANewDocument);
+    EXPECT_EQ(newDocument, 1);  // the first command after the blank tile
+    const struct {
+        int32_t command;
+        int32_t expected;
+    } cases[] = {
+        {4234, newDocument},                                   // borrows the new document's picture
+        {kCmdEditHighlightedListFormat9503, ImageIndexOfCommand(kCmdEditHighlightedListFormat9334)},
+        {9001, ImageIndexOfCommand(kCmdParagraphFormat)},      // and the paragraph dialog's
+        {291, ImageIndexOfCommand(kCmdCloseHeaderFooter)},     // closing the preview looks like closing a header
+        {0, -1},                                               // the blank tile belongs to no command
+        {-3, -1},
+        {kCmdFont, -1},                                        // a list box, no picture
+        {999999, -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImageIndexOfCommand(c.command), c.expected) << c.command;
+    EXPECT_GT(ImageIndexOfCommand(kCmdParagraphFormat), 0);
+    EXPECT_GT(ImageIndexOfCommand(kCmdEditHighlightedListFormat9334), 0);
+    EXPECT_GT(ImageIndexOfCommand(kCmdBold), ImageIndexOfCommand(kCmdParagraphFormat));  // ascending commands
+    EXPECT_GT(ImageIndexOfCommand(151130), ImageIndexOfCommand(kCmdBold));              // the drop-down arrow
+}
+
+TEST(ToolbarImagesTest, ATileKeepsTheBackgroundWhereItIsTransparent) {
+    for (const int size : {24, 20}) {
+        FreeToolbarImages();
+        LoadToolbarImages(size);
+        ASSERT_EQ(ToolbarImagesSize(), size);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 40, 40);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        const COLORREF back = RGB(10, 200, 30);
+        HBRUSH brush = CreateSolidBrush(back);
+        const RECT all{0, 0, 40, 40};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        DrawToolbarImageTile(dc, ImageIndexOfCommand(kCmdBold), 8, 8);
+        // The corner of the tile is transparent; the letter's stem is dark.
+        EXPECT_EQ(GetPixel(dc, 8, 8), back) << size;
+        EXPECT_EQ(GetPixel(dc, 4, 4), back) << size;
+        int dark = 0;
+        for (int y = 8; y < 8 + size; ++y)
+            for (int x = 8; x < 8 + size; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+            }
+        EXPECT_GT(dark, size * 2) << size;
+        // A tile index past the strip draws nothing.
+        DrawToolbarImageTile(dc, 100000, 8, 8);
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    FreeToolbarImages();
+    EXPECT_EQ(ToolbarImagesSize(), 0);
+}
+
+}  // namespace
