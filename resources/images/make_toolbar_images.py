@@ -569,7 +569,7 @@ def book(c, color=B):
 
 def help_mark(c):
     c.disc(11, 11, 9, B)
-    c.ring(11, 11, 9, DR if False else 6)
+    c.ring(11, 11, 9, B)
     c.text(7, 5, "?", W, 2)
 
 
@@ -674,8 +674,6 @@ def break_mark(c, kind):
     page(c, 4, 14, 19, 22, lines=False)
     for x in range(2, 22, 3):
         c.hline(x, x + 1, 11, B)
-    if kind:
-        c.text(9, 10, kind, R) if False else None
 
 
 def selection(c, what):
@@ -855,9 +853,9 @@ def specific():
     add(4540, lambda c: (globe(c), badge(c, "link")))
     add(4546, lambda c: arrow(c, "left", 3, 12, 8, B))
     add(4547, lambda c: arrow(c, "right", 20, 12, 8, B))
-    add(5000, lambda c: (c.box(2, 6, 21, 17, LG, DG), c.text(4, 8, "{F}", K) if False else c.text(6, 8, "F", K), badge(c, "refresh")))
-    add(5051, lambda c: (page(c), c.clear(4, 16, 17, 21), c.hline(5, 11, 16, K), c.text(5, 17, "1", B) if False else c.hline(5, 16, 19, B)))
-    add(5052, lambda c: (page(c), c.clear(4, 14, 17, 21), c.text(8, 14, "i", B) if False else c.rect(5, 18, 16, 19, P)))
+    add(5000, lambda c: (c.box(2, 6, 21, 17, LG, DG), c.text(6, 8, "F", K), badge(c, "refresh")))
+    add(5051, lambda c: (page(c), c.clear(4, 16, 17, 21), c.hline(5, 11, 16, K), c.hline(5, 16, 19, B)))
+    add(5052, lambda c: (page(c), c.clear(4, 14, 17, 21), c.rect(5, 18, 16, 19, P)))
     add(6000, lambda c: (paragraph_mark(c, 3, 3, G), c.text(14, 14, ".", B)))
     add(6060, lambda c: ruler_h(c))
     add(6065, lambda c: ruler_v(c))
@@ -946,7 +944,7 @@ def specific():
     add(101124, lambda c: (c.box(2, 5, 21, 18, R, R), triangle_play(c)))
     add(101125, lambda c: (bulb(c),))
     add(101210, lambda c: (globe(c), badge(c, "arrowdown")))
-    add(101220, lambda c: (c.disc(11, 11, 9, B), c.text(9, 5, "!", W) if False else c.text(9, 6, "I", W)))
+    add(101220, lambda c: (c.disc(11, 11, 9, B), c.text(9, 6, "I", W)))
     add(150200, lambda c: picture(c))
     add(150230, lambda c: (c.text(1, 3, "H", B), lines(c, 8, 5, 21, 1), c.text(5, 12, "H", B), lines(c, 12, 14, 21, 1), lines(c, 5, 20, 21, 1, 3, G)))
     add(150233, lambda c: section_break(c, ""))
@@ -1021,7 +1019,7 @@ SUBJECTS = [
     (r"footnote|endnote|note", lambda c: (page(c), c.clear(4, 15, 17, 21), c.hline(5, 11, 15, K), c.hline(5, 16, 18, P), c.hline(5, 14, 20, P))),
     (r"table of contents", lambda c: (page(c, lines=False), [c.hline(7, 14, y, K) or c.set(15, y, G) for y in range(7, 20, 3)])),
     (r"index", lambda c: (book(c, DR), c.text(9, 12, "A", W))),
-    (r"hyperlink", lambda c: (c.text(2, 4, "www", B) if False else globe(c), )),
+    (r"hyperlink", lambda c: globe(c)),
     (r"bookmark", flag),
     (r"picture", lambda c: picture(c)),
     (r"horizontal line", lambda c: (c.rect(2, 10, 21, 13, G), c.hline(2, 21, 10, DG))),
