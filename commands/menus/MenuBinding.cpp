@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "foundation/files/Files.h"
 #include "framework/menus/Menu.h"
@@ -291,6 +292,8 @@ void BindMenuToCommands(TMenuItem* item) {
     if (id < kCmdFirstActivateDocument || id > kCmdLastActivateDocument) caption = MenuCaptionWithKey(caption, id);
     // The nine picture positions show only their picture.
     if (id >= kCmdFirstPicturePosition && id <= kCmdLastPicturePosition) caption.clear();
+    // The nine cell alignments show only their toolbar picture.
+    if (id >= kCmdFirstCellAlignment && id <= kCmdLastCellAlignment) item->ImageIndex = ImageIndexOfCommand(id);
     item->SetCaption(caption);
 }
 

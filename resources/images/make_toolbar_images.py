@@ -945,6 +945,8 @@ def specific():
     add(101125, lambda c: (bulb(c),))
     add(101210, lambda c: (globe(c), badge(c, "arrowdown")))
     add(101220, lambda c: (c.disc(11, 11, 9, B), c.text(9, 6, "I", W)))
+    for n in range(9):
+        add(16120 + n, lambda c, n=n: cell_alignment(c, n // 3, n % 3))
     add(150200, lambda c: picture(c))
     add(150230, lambda c: (c.text(1, 3, "H", B), lines(c, 8, 5, 21, 1), c.text(5, 12, "H", B), lines(c, 12, 14, 21, 1), lines(c, 5, 20, 21, 1, 3, G)))
     add(150233, lambda c: section_break(c, ""))
@@ -954,6 +956,15 @@ def specific():
     add(151123, lambda c: arrow(c, "down", 12, 16, 6, DG))
     add(151130, lambda c: [c.hline(8 + i, 15 - i, 10 + i, K) for i in range(4)])
     return d
+
+
+def cell_alignment(c, row, column):
+    # Three short lines in the cell's top, middle or bottom, flush left, centred or flush right.
+    c.box(2, 2, 21, 21, W, DG)
+    top = (4, 9, 14)[row]
+    for i, width in enumerate((12, 8, 12)):
+        x0 = (4, 12 - width // 2, 19 - width)[column]
+        c.hline(x0, x0 + width, top + i * 2 + 1, B)
 
 
 def globe_badge(c):
@@ -1138,7 +1149,7 @@ def main():
     own = specific()
     written = 0
     ids = [(cid, name or symbol) for cid, symbol, name in commands() if cid not in NO_PICTURE]
-    ids += [(cid, "") for cid in (151120, 151121, 151122, 151123, 151130)]
+    ids += [(cid, "") for cid in list(range(16120, 16129)) + [151120, 151121, 151122, 151123, 151130]]
     for cid, name in ids:
         fn = own.get(cid)
         if fn is not None:

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "app/DocDispatcher.h"
@@ -17,6 +18,7 @@
 #include "app/CommandWiring.h"
 #include "commands/CommandManager.h"
 #include "commands/executors/ViewCommands.h"
+#include "commands/menus/MenuBinding.h"
 #include "commands/hotkeys/HotKeyServices.h"
 #include "commands/state/CommandContext.h"
 #include "commands/toolbars/CommandBarAnswers.h"
@@ -25,6 +27,7 @@
 #include "dialogs/bars/CommandBarBand.h"
 #include "dialogs/bars/BarMetrics.h"
 #include "dialogs/bars/ToolbarImages.h"
+#include "framework/menus/Menu.h"
 #include "framework/themes/ToolbarLook.h"
 #include "document/Doc.h"
 #include "editing/undo/UndoHistory.h"
@@ -229,6 +232,20 @@ TEST_F(CommandBandWiringTest, EveryButtonOnTheBandShowsItsCommandsPicture) {
         }
     }
     EXPECT_GT(buttons, 20);
+}
+
+TEST(CellAlignmentMenuTest, TheNineCellAlignmentsShowTheirPicturesInMenus) {
+    for (int32_t id = kCmdFirstCellAlignment; id <= kCmdLastCellAlignment; ++id) {
+        auto item = std::make_unique<TMenuItem>(nullptr);
+        item->SetTag(id);
+        BindMenuToCommands(item.get());
+        EXPECT_GT(item->ImageIndex, 0) << id;
+        EXPECT_EQ(item->ImageIndex, ImageIndexOfCommand(id)) << id;
+    }
+    auto other = std::make_unique<TMenuItem>(nullptr);
+    other->SetTag(kCmdBold);
+    BindMenuToCommands(other.get());
+    EXPECT_EQ(other->ImageIndex, -1);  // other items keep their words only
 }
 
 }  // namespace
