@@ -13,6 +13,7 @@
 #include "dialogs/bars/ToolbarImages.h"
 #include "foundation/CommandIds.h"
 #include "foundation/files/Files.h"
+#include "graphics/DrawUtils.h"
 #include "framework/menus/Menu.h"
 #include "framework/menus/MenuServices.h"
 
@@ -280,6 +281,18 @@ std::string MenuCaptionWithKey(const std::string& caption, int32_t id) {
     return text;
 }
 
+namespace {
+
+// An item that shows only its picture is as tall as the picture with a margin, and no wider than the picture column.
+void MeasurePictureOnly(TMenuItem*, TCanvas&, int& height, int& width) {
+    const int size = ToolbarImagesSize();
+    if (size <= 0) return;
+    height = std::max(height, size + 6);
+    width = ScaleToScreenDpi(24) + 10;
+}
+
+}  // namespace
+
 void BindMenuToCommands(TMenuItem* item) {
     if (!item) return;
     for (int i = item->GetCount() - 1; i >= 0; --i) BindMenuToCommands(item->GetItem(i));
@@ -293,7 +306,10 @@ void BindMenuToCommands(TMenuItem* item) {
     // The nine picture positions show only their picture.
     if (id >= kCmdFirstPicturePosition && id <= kCmdLastPicturePosition) caption.clear();
     // The nine cell alignments show only their toolbar picture.
-    if (id >= kCmdFirstCellAlignment && id <= kCmdLastCellAlignment) item->ImageIndex = ImageIndexOfCommand(id);
+    if (id >= kCmdFirstCellAlignment && id <= kCmdLastCellAlignment) {
+        item->ImageIndex = ImageIndexOfCommand(id);
+        item->OnMeasureItem = MeasurePictureOnly;
+    }
     item->SetCaption(caption);
 }
 
