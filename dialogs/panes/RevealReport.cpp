@@ -290,8 +290,13 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
         std::wstring common;
         if (paragraph) {
             TParFormatRec f = UndefinedParFormat;
-            for (int i = 0; i < c.Count(); ++i)
-                if (c.Property(i) != skipped && c.Ranges(i).ContainsAll(analysed_)) SetParProp(f, c.Property(i), c.Value(i));
+            for (int i = 0; i < c.Count(); ++i) {
+                if (c.Property(i) == skipped || !c.Ranges(i).ContainsAll(analysed_)) continue;
+                SetParProp(f, c.Property(i), c.Value(i));
+                // The left indent comes with its first-line indent, the line spacing with its kind.
+                if (c.Property(i) == 1) SetParProp(f, 0, c.Extra(i));
+                if (c.Property(i) == 2) SetParProp(f, 3, c.Extra(i));
+            }
             RemoveEqualParProps(f, DefaultParFormat);
             SetParPropUndefined(f, kStyleProperty);
             common = Widen(DescribeFormatting(nullptr, &f, ", ", 0, DocFormatNames()));

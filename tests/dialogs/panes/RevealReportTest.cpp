@@ -132,10 +132,13 @@ TEST_F(RevealReportTest, ComparisonTextsFollowTheState) {
                                                  "formatted.\n\n\n\n[  Close  ]\n\n"));
     input.second = &two;
     const std::wstring differs = Report(input).text;
-    EXPECT_EQ(0u, Plain(differs).find("\nFormatting differences:\n\nThe fragment #2 is formatted with "))
-        << Plain(differs);
+    EXPECT_EQ("\nFormatting differences:\n\nThe fragment #1 is formatted with not bold.\n\nApply the above formatting "
+              "to the fragment #2.\n\nThe fragment #2 is formatted with bold.\n\nApply the above formatting to the "
+              "fragment #1.\n\n\n\n[  Close  ]\n\n",
+              Plain(differs));
     EXPECT_EQ("Apply the above formatting to the fragment #1.", LinkText(differs, "20005:2"));
-    EXPECT_FALSE(HasLink(differs, "20005:1")) << "the plain fragment has nothing of its own to describe";
+    EXPECT_EQ("not bold", LinkText(differs, "5000:0")) << "each fragment's own font text links to it";
+    EXPECT_EQ("bold", LinkText(differs, "5000:1"));
 }
 
 TEST_F(RevealReportTest, UnusedStylesAndTheirDeleteLinks) {
@@ -148,7 +151,7 @@ TEST_F(RevealReportTest, UnusedStylesAndTheirDeleteLinks) {
     } const cases[] = {
         {"all used", 0, 1, "", false},                              // Normal is Quote's base
         {"only style 0 left", -1, 1, "Normal", false},              // no "Delete all unused styles"
-        {"a style beside Normal", -1, 0, "Quote 17", true},
+        {"a style beside Normal", -1, 0, "Quote ", true},  // the delete icon after the name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

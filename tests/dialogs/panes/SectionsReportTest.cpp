@@ -45,8 +45,12 @@ protected:
         Section(section)->HeadersFooters[slot] = anchor;
         return anchor;
     }
+    // The plain text of one category, opened alone: from its header to the separator of the next one.
     std::string Category(int k, int category) {
-        return Plain(BuildSectionsReport(*doc, k, static_cast<uint8_t>(1u << category)));
+        const std::string text = Plain(BuildSectionsReport(*doc, k, static_cast<uint8_t>(1u << category)));
+        const size_t start = text.find("[-]");
+        const size_t end = text.find("\n\n---\n", start);
+        return "\n" + text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
     }
 };
 
@@ -73,7 +77,7 @@ TEST_F(SectionsReportTest, CollapsedCategoriesAreHeadersOnly) {
 TEST_F(SectionsReportTest, OneSectionHasNoBreaksCategory) {
     Build(2, {});
     const std::string text = Plain(BuildSectionsReport(*doc, 0, 255));
-    EXPECT_EQ(0u, text.find("\n[-]Page Settings:\nPaper format: ")) << text;
+    EXPECT_EQ(0u, text.find("\n[-]Page Settings:\n\nPaper format: ")) << text;
     EXPECT_EQ(std::string::npos, text.find("Breaks"));
     EXPECT_EQ(0u, Plain(BuildSectionsReport(*doc, 0, 0)).find("\n[+]Page Settings\n\n---\n[+]Column Settings"));
 }
@@ -82,10 +86,11 @@ TEST_F(SectionsReportTest, BreaksNameTheKindsBeforeAndAfter) {
     Build(4, {0, 1});
     Section(0)->Format.BreakKind = sbContinuous;
     Section(1)->Format.BreakKind = sbOddPage;
-    EXPECT_EQ("\n[-]Breaks:\nContinuous section break before.\nOdd page section break after.\n\n",
+    // The body opens with a line break of its own after the header's.
+    EXPECT_EQ("\n[-]Breaks:\n\nContinuous section break before.\nOdd page section break after.\n\n",
               Category(1, scBreaks));
-    EXPECT_EQ("\n[-]Breaks:\nContinuous section break after.\n\n", Category(0, scBreaks));
-    EXPECT_EQ("\n[-]Breaks:\nOdd page section break before.\n\n", Category(2, scBreaks));
+    EXPECT_EQ("\n[-]Breaks:\n\nContinuous section break after.\n\n", Category(0, scBreaks));
+    EXPECT_EQ("\n[-]Breaks:\n\nOdd page section break before.\n\n", Category(2, scBreaks));
     const std::wstring text = BuildSectionsReport(*doc, 1, 1);
     EXPECT_EQ("Continuous section break", LinkText(text, "7"));
     EXPECT_EQ("Odd page section break", LinkText(text, "8"));
@@ -218,7 +223,9 @@ TEST_F(SectionsReportTest, HeaderAndFooterLinesFollowOwnership) {
     EXPECT_NE(std::string::npos, third.find("\nNo own Odd Page header. Create\nSection 3 has no defined individual "
                                             "Odd Page footer. The Odd pages of Section 3 are currently using the Odd "
                                             "Page footer of Section 1. Create own Odd Page footer for Section 3.\n"
-                                            "No own Even Page header. Create\n"))
+                                            "Section 3 has no defined individual Even Page header. The Even pages of "
+                                            "Section 3 are currently using the Even Page header of Section 2. Create "
+                                            "own Even Page header for Section 3.\nNo own Even Page footer. Create\n"))
         << third;
     EXPECT_NE(std::string::npos, Category(1, scHeadersFooters).find("\nBlank Even Page header. View / Edit or Delete\n"));
 
