@@ -82,7 +82,9 @@ void TRevealPane::Relayout(int32_t width, int32_t height) {
     const int32_t top = StdControlHeight() * 2 + m;
     comparing_->SetBounds(m, top / 3, width - 2 * m, StdControlHeight());
     report_->SetBounds(m, top, width - 2 * m, std::max<int32_t>(height - top - m, 0));
-    report_->VisibleLines = 0x7FFFFFFF;
+    // Whole lines only; the box's scroll bar reaches the rest.
+    const int32_t lineHeight = std::max<int32_t>(report_->GetLineHeight(), 1);
+    report_->VisibleLines = std::max<int32_t>((report_->Height() - 8) / lineHeight, 1);
     report_->Layout(0, doc_ ? &PaneMemoryOf(*doc_).revealReportTop : nullptr);
 }
 

@@ -283,6 +283,7 @@ void TReportWriter::WriteFormatBody(bool paragraph) {
     for (int i = 0; i < c.Count(); ++i) {
         if (c.Property(i) == skipped) continue;
         if (!in_.directOnly && c.Ranges(i).ContainsAll(analysed_)) continue;  // in the common line
+        if (Describe(paragraph, i).empty()) continue;  // a property the descriptions do not name
         entries.push_back(i);
     }
     if (!in_.directOnly) {

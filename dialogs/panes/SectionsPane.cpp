@@ -56,7 +56,9 @@ void TSectionsPane::Relayout(int32_t width, int32_t height) {
     list_->SetBounds(m, m, width - 2 * m, listHeight);
     const int32_t top = m + listHeight + m;
     report_->SetBounds(m, top, width - 2 * m, std::max<int32_t>(height - top - m, 0));
-    report_->VisibleLines = 0x7FFFFFFF;
+    // Whole lines only; the box's scroll bar reaches the rest.
+    const int32_t lineHeight = std::max<int32_t>(report_->GetLineHeight(), 1);
+    report_->VisibleLines = std::max<int32_t>((report_->Height() - 8) / lineHeight, 1);
     report_->Layout(0, doc_ ? &PaneMemoryOf(*doc_).sectionsReportTop : nullptr);
 }
 
