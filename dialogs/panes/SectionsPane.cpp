@@ -7,6 +7,9 @@
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/Doc.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
+#include "editing/EditOperationArgs.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
@@ -14,6 +17,27 @@
 #include "framework/controls/ListBox.h"
 #include "framework/panels/HyperBox.h"
 #include "framework/panels/ListBoxEx.h"
+
+namespace sectionspane {
+
+// One of the section's four page flags inverted in a copy of its page parameters, the copy applied over the
+// section's paragraphs: one undoable step.
+void ToggleSectionFlag(TDoc& doc, int32_t index, int32_t link) {
+    if (index < 0 || index >= doc.Sections.Count()) return;
+    const auto& section = *static_cast<const TSection*>(doc.Sections[index]);
+    TPageParamsRec params = section.PageParams;
+    uint8_t& flag = link == slMirrorMargins      ? params.MirrorMargins
+                    : link == slSuppressEndnotes ? params.NoEndnotesHere
+                    : link == slFirstPage        ? params.DifferentFirstPage
+                                                 : params.DifferentOddEven;
+    flag = flag ? 0 : 1;
+    const int32_t last = std::clamp(section.LastPar, 0, doc.GetParCount() - 1);
+    TDocRangeRec range;
+    SetDocRange(std::max(section.FirstPar, 0), 0, last, doc.GetParLength(last), range);
+    RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
+}
+
+}  // namespace sectionspane
 
 TSectionsPane::TSectionsPane(HWND parent) {
     window_ = new TCustomControl(nullptr);
@@ -114,7 +138,19 @@ bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
         SetCategories(static_cast<uint8_t>(Options().internal.sectManPropCategories ^ (1u << id)));
         return true;
     }
-    if (id >= slFirstSectionLink && doc_) {
+    if (!doc_) return false;
+    if (id == slMirrorMargins || id == slSuppressEndnotes || id == slFirstPage || id == slOddEven) {
+        sectionspane::ToggleSectionFlag(*doc_, highlighted_, id);
+        Refresh();
+        return true;
+    }
+    if (id == slFootnoteSeparators || id == slEndnoteSeparators) {
+        const uint8_t bit = id == slFootnoteSeparators ? 1 : 2;
+        RunOperation(*doc_, TNoteSeparatorArgs{.separator = static_cast<uint8_t>(doc_->NoteSeparators ^ bit)});
+        Refresh();
+        return true;
+    }
+    if (id >= slFirstSectionLink) {
         PaneMemoryOf(*doc_).highlightedSection = id - slFirstSectionLink;
         Refresh();
         return true;

@@ -29,8 +29,9 @@ public:
     // The "HYPERBOX" menu's "&Expand All" and "&Collapse All".
     void ExpandAll();
     void CollapseAll();
-    // A report link: categories open and close, section links highlight; false for the links whose
-    // actions are the section commands' (the owner runs them).
+    // A report link: categories open and close, section links highlight, the check boxes toggle the
+    // highlighted section's page flags or the document's note separators (each one undoable step); false for
+    // the links whose actions are dialogs and the section commands' (the owner runs them).
     bool LinkClicked(int32_t id, int32_t object);
 
     TCustomControl* Window() const { return window_; }

@@ -208,3 +208,39 @@ TEST_F(PanesWindowTest, EachDocumentKeepsItsOwnMemoryUntilItCloses) {
     EXPECT_FALSE(HasPaneMemory(*gone)) << "dropped with the document";
     EXPECT_EQ(3, PaneMemoryOf(*doc).highlightedSection);
 }
+
+TEST_F(PanesWindowTest, SectionsPaneCheckBoxesAreOneUndoableStepEach) {
+    TwoSections();
+    doc->ViewMode = vmNormal;
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    ASSERT_EQ(1, pane->Highlighted());
+    // Mirror margins and odd/even pages hold for every section, as the report's texts say.
+    struct Case {
+        int32_t link;
+        uint8_t TPageParamsRec::*flag;
+        bool everySection;
+    } const cases[] = {{slMirrorMargins, &TPageParamsRec::MirrorMargins, true},
+                       {slSuppressEndnotes, &TPageParamsRec::NoEndnotesHere, false},
+                       {slFirstPage, &TPageParamsRec::DifferentFirstPage, false},
+                       {slOddEven, &TPageParamsRec::DifferentOddEven, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        const int32_t steps = doc->UndoHistory().Index();
+        EXPECT_TRUE(pane->LinkClicked(c.link, 0));
+        EXPECT_EQ(1, Section(1)->PageParams.*c.flag) << "the highlighted section's flag";
+        EXPECT_EQ(c.everySection ? 1 : 0, Section(0)->PageParams.*c.flag) << "the other section";
+        EXPECT_EQ(steps + 1, doc->UndoHistory().Index()) << "one step";
+        EXPECT_EQ("[x]", panetest::LinkText(pane->Report()->Text, std::to_string(c.link))) << "the report follows";
+        doc->Undo(true);
+        EXPECT_EQ(0, Section(1)->PageParams.*c.flag) << "undone";
+        EXPECT_EQ(0, Section(0)->PageParams.*c.flag) << "undone";
+    }
+    doc->NoteSeparators = 3;
+    EXPECT_TRUE(pane->LinkClicked(slFootnoteSeparators, 0));
+    EXPECT_EQ(2, doc->NoteSeparators);
+    EXPECT_TRUE(pane->LinkClicked(slEndnoteSeparators, 0));
+    EXPECT_EQ(0, doc->NoteSeparators);
+    doc->Undo(true);
+    EXPECT_EQ(2, doc->NoteSeparators);
+}
