@@ -1,6 +1,9 @@
 // The reveal-formatting pane's window and the links it answers itself.
 #include "dialogs/panes/RevealPane.h"
 
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
 #include <algorithm>
 
 #include "dialogs/panes/PaneMemory.h"

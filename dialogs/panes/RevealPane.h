@@ -2,14 +2,15 @@
 // while two selections are compared. Made by CreateRevealPane inside any parent window (the Control Board
 // hosts it); the owner calls Refresh when the document or its selection changed.
 #pragma once
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 
 #include "dialogs/panes/RevealReport.h"
 
 class TComboBox;
+struct HWND__;
+using HWND = HWND__*;
+
 class TCustomControl;
 class TDoc;
 class THyperBox;

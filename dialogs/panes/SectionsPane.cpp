@@ -2,9 +2,13 @@
 // answers itself (categories, highlighting a section).
 #include "dialogs/panes/SectionsPane.h"
 
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
 #include <algorithm>
 
 #include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionHeaderLinks.h"
 #include "dialogs/panes/SectionsReport.h"
 #include "document/Doc.h"
 #include "document/sections/PageParams.h"
@@ -147,6 +151,11 @@ bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
     if (id == slFootnoteSeparators || id == slEndnoteSeparators) {
         const uint8_t bit = id == slFootnoteSeparators ? 1 : 2;
         RunOperation(*doc_, TNoteSeparatorArgs{.separator = static_cast<uint8_t>(doc_->NoteSeparators ^ bit)});
+        Refresh();
+        return true;
+    }
+    if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
+        if (!RunHeaderFooterLink(*doc_, highlighted_, link.action, link.slot)) return false;
         Refresh();
         return true;
     }

@@ -2,10 +2,11 @@
 // CreateSectionsPane inside any parent window (the Control Board hosts it); the owner calls Refresh when
 // the document or its selection changed and Relayout when the pane's size did.
 #pragma once
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
+
+struct HWND__;
+using HWND = HWND__*;
 
 class TCustomControl;
 class TDoc;

@@ -244,3 +244,57 @@ TEST_F(PanesWindowTest, SectionsPaneCheckBoxesAreOneUndoableStepEach) {
     doc->Undo(true);
     EXPECT_EQ(2, doc->NoteSeparators);
 }
+
+TEST_F(PanesWindowTest, CreatingAFirstPageHeaderAsksForTheOptionFirst) {
+    TwoSections();
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    ASSERT_EQ(1, pane->Highlighted());
+    gMessages.clear();
+    TSeamScope<TAskUserServices> asking({[](const std::string& text, TMsgKind, uint16_t) {
+        gMessages.push_back(text);
+        return static_cast<int>(gMessages.size() == 1 ? mrNo : mrYes);
+    }});
+    const int32_t create = slCreateHeaderFooter + 4 * hfFirstHeader;
+    EXPECT_TRUE(pane->LinkClicked(create, 0));
+    ASSERT_EQ(1u, gMessages.size());
+    EXPECT_EQ("You need to activate \"Different header and footer on the first page of Section 2\" before a First "
+              "Page header can be created.\r\rWould you like Velmoran to activate this option for you?",
+              gMessages[0]);
+    EXPECT_EQ(0, Section(1)->PageParams.DifferentFirstPage) << "No: nothing changes";
+    EXPECT_EQ(nullptr, Section(1)->HeadersFooters[hfFirstHeader]);
+
+    EXPECT_TRUE(pane->LinkClicked(create, 0));
+    EXPECT_EQ(2u, gMessages.size()) << "only the question";
+    EXPECT_EQ(1, Section(1)->PageParams.DifferentFirstPage) << "Yes: the option first";
+    ASSERT_NE(nullptr, Section(1)->HeadersFooters[hfFirstHeader]) << "then the header";
+    EXPECT_EQ(doc->EditedHeaderFooter, Section(1)->HeadersFooters[hfFirstHeader]) << "edited on its page";
+    for (int slot = 0; slot < kHeaderFooterSlots; ++slot)
+        EXPECT_NE(nullptr, Section(0)->HeadersFooters[slot]) << "the first section gets all six: " << slot;
+}
+
+TEST_F(PanesWindowTest, AHeaderForAPageKindNotInUseIsTakenBackAndExplained) {
+    TwoSections();
+    // Odd and even pages apart; the second section has one page, page 2, so no odd page.
+    Section(1)->PageParams.DifferentOddEven = 1;
+    Section(0)->PageParams.DifferentOddEven = 1;
+    Caret(2, 1);
+    std::unique_ptr<TSectionsPane> pane(CreateSectionsPane(host, doc.get()));
+    ASSERT_EQ(1, pane->Highlighted());
+    gMessages.clear();
+    TSeamScope<TAskUserServices> asking({RecordMessage});
+    doc->GetStyles();  // the style list is made on first use, which is no change
+    const std::string before = undotest::Snapshot(*doc);
+    const int32_t steps = doc->UndoHistory().Index();
+    EXPECT_TRUE(pane->LinkClicked(slCreateHeaderFooter + 4 * hfOddHeader, 0));
+    ASSERT_EQ(1u, gMessages.size());
+    EXPECT_EQ("This header cannot be created because currently no page of the required type belongs to Section 2."
+              "\rPlease create the required page type for Section 2, and try again.",
+              gMessages[0]);
+    EXPECT_EQ(nullptr, Section(1)->HeadersFooters[hfOddHeader]);
+    EXPECT_EQ(nullptr, Section(0)->HeadersFooters[hfOddHeader]) << "the first section's stories went too";
+    EXPECT_EQ(before, undotest::Snapshot(*doc)) << "taken back";
+    EXPECT_EQ(steps, doc->UndoHistory().Index());
+    EXPECT_FALSE(doc->UndoHistory().CanRedo()) << "nothing left to redo";
+    EXPECT_EQ(nullptr, doc->EditedHeaderFooter);
+}
