@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "document/Doc.h"
 #include "foundation/files/FileNames.h"
@@ -58,6 +59,10 @@ TRevealPane::TRevealPane(HWND parent) {
                                             : flags & ~revealpane::kWholeDocumentFlag;
         Refresh();
     };
+    // The report box's menu acts on the pane last made or pressed.
+    auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
+    target();
+    report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
     report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
         if (link) LinkClicked(link->LinkId, link->LinkId2, WideFromProcessCodePage(link->Hint));
     };
@@ -68,6 +73,7 @@ TRevealPane::TRevealPane(HWND parent) {
 }
 
 TRevealPane::~TRevealPane() {
+    ClearHyperBoxMenuTarget(this);
     delete window_;
 }
 

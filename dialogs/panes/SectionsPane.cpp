@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "dialogs/panes/PaneMemory.h"
 #include "dialogs/panes/SectionHeaderLinks.h"
 #include "dialogs/panes/SectionsReport.h"
@@ -57,6 +58,10 @@ TSectionsPane::TSectionsPane(HWND parent) {
         PaneMemoryOf(*doc_).highlightedSection = index;
         Refresh();
     };
+    // The report box's menu acts on the pane last made or pressed.
+    auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
+    target();
+    report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
     report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
         if (link) LinkClicked(link->LinkId, link->LinkId2);
     };
@@ -68,6 +73,7 @@ TSectionsPane::TSectionsPane(HWND parent) {
 }
 
 TSectionsPane::~TSectionsPane() {
+    ClearHyperBoxMenuTarget(this);
     delete window_;
 }
 
