@@ -15,6 +15,7 @@
 #include "app/WindowCommandSeams.h"
 #include "app/OptionsHolder.h"
 #include "dialogs/lists/ListGallery.h"
+#include "dialogs/panes/PaneMemory.h"
 #include "docwindow/DocWindowInstall.h"
 #include "document/colors/ColorManager.h"
 #include "document/colors/ColorScheme.h"
@@ -106,6 +107,7 @@ std::string StoredListGallery() {
 // Each installs only its own entries of a shared set, so the other parts' entries stay.
 void InstallSeams() {
     InstallShellWatcher();  // the main window and the dispatcher follow what documents tell
+    WatchPaneMemories();    // each document's reveal and sections pane memories go with the document
     Install<TPreviewPictureServices>({PaletteColors});
     TViewServices view = Answers<TViewServices>();
     view.screenHeight = ScreenHeight;  // the monitor of the main window

@@ -12,6 +12,7 @@
 #include "commands/executors/ParagraphCommands.h"
 #include "commands/executors/PictureCommands.h"
 #include "dialogs/format/ZoomForm.h"
+#include "dialogs/panes/HyperBoxMenuTarget.h"
 #include "document/Doc.h"
 #include "foundation/settings/Options.h"
 
@@ -34,9 +35,7 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdSelectHeadingSAndAssociatedBodyTextInTheDocumentWindow:
         case kCmdPromoteHeadingS:
         case kCmdDemoteHeadingS:
-        case kCmdCopyDocMap:
-        case kCmdExpandHyperBox:
-        case kCmdCollapseHyperBox: return true;
+        case kCmdCopyDocMap: return true;
         default: return false;
     }
 }
@@ -121,6 +120,10 @@ void ExecuteViewCommand(int32_t id, void*) {
         view.docMapFntSize = static_cast<uint8_t>(id - kCmdFirstDocMapFontSize);
     } else {
         switch (id) {
+            case kCmdExpandHyperBox:
+            case kCmdCollapseHyperBox:
+                RunHyperBoxMenuCommand(id == kCmdExpandHyperBox);  // the pane whose report box holds the menu
+                break;
             case kCmdShowZoomDialog:
                 if (doc) ShowZoomDialog(*doc, &ApplyZoomChoice);
                 break;

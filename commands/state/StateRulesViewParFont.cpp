@@ -3,6 +3,7 @@
 #include "commands/CommandManager.h"
 #include "commands/state/CommandState.h"
 #include "commands/state/StateRulesInternal.h"
+#include "dialogs/panes/HyperBoxMenuTarget.h"
 
 namespace {
 bool DocumentBarRule(const TCommandContext& c, uint8_t& r) {
@@ -69,6 +70,8 @@ bool GetViewCommandState(int32_t id, const TCommandContext& c, uint8_t& r) {
         case kCmdBoardsLeftAndRight: return c.controlBoard && CommandManager().IsCommandEnabled(kCmdControlBoard);
         case kCmdExpandDocMap:
         case kCmdCollapseDocMap: return NeedDoc(c, r) && c.docMapListsHeadings && c.docMapLevels > 0;
+        case kCmdExpandHyperBox:
+        case kCmdCollapseHyperBox: return HasHyperBoxMenuTarget() || Fail(r, kReasonNotAvailableYet);
         case kCmdDeleteHeadingS:
         case kCmdDeleteHeadingSAndAssociatedBodyText:
         case kCmdConvertHeadingSToBodyText:

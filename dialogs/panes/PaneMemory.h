@@ -1,0 +1,32 @@
+// What the reveal and sections panes remember per document window, so that each document reopens its
+// panes where they were left: open report groups, scroll positions, the comparison and the highlighted
+// section. One small record per document, dropped when the document closes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/DocPos.h"
+
+class TDoc;
+
+struct TPaneMemory {
+    // Sections pane.
+    int32_t highlightedSection = -1;  // -1: derived from the selection
+    int32_t sectionListTop = 0;
+    int32_t sectionsReportTop = 0;
+    // Reveal pane.
+    std::vector<std::wstring> expandedGroups;  // tags of the open report groups
+    int32_t revealReportTop = 0;
+    int32_t compareState = 0;  // TCompareState
+    std::vector<TDocRangeRec> compareFirst, compareSecond;
+};
+
+// The document's record, made on first use.
+TPaneMemory& PaneMemoryOf(const TDoc& doc);
+bool HasPaneMemory(const TDoc& doc);
+void ForgetPaneMemory(const TDoc& doc);
+// Each document's record goes with the document (a document watcher, registered once).
+void WatchPaneMemories();
+// Adds the tag when absent, else removes it; true when it is now open.
+bool ToggleExpandedGroup(TPaneMemory& memory, const std::wstring& tag);

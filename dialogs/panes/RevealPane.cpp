@@ -1,0 +1,195 @@
+// The reveal-formatting pane's window and the links it answers itself.
+#include "dialogs/panes/RevealPane.h"
+
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
+#include <algorithm>
+
+#include "dialogs/panes/HyperBoxMenuTarget.h"
+#include "dialogs/panes/PaneMemory.h"
+#include "document/Doc.h"
+#include "foundation/files/FileNames.h"
+#include "foundation/interaction/AskUser.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/CustomControl.h"
+#include "framework/controls/ComboBox.h"
+#include "framework/controls/Label.h"
+#include "framework/panels/HyperBox.h"
+
+namespace revealpane {
+
+constexpr uint32_t kWholeDocumentFlag = 0x20;
+constexpr uint32_t kDirectOnlyFlag = 0x40;
+
+std::vector<TDocRangeRec> SelectionRanges(TDoc& doc) {
+    std::vector<TDocRangeRec> ranges;
+    if (!doc.Selection) return ranges;
+    for (int i = 0; i < doc.Selection->GetCount(); ++i) ranges.push_back(*doc.Selection->GetRange(i));
+    return ranges;
+}
+
+bool SameRanges(const std::vector<TDocRangeRec>& a, const std::vector<TDocRangeRec>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), DocRangesEqual);
+}
+
+}  // namespace revealpane
+
+TRevealPane::TRevealPane(HWND parent) {
+    window_ = new TCustomControl(nullptr);
+    window_->SetParentWindow(parent);
+    caption_ = new TLabel(window_);
+    caption_->SetParent(window_);
+    caption_->SetCaption("Reveal formatting");
+    scope_ = new TComboBox(window_);
+    scope_->SetParent(window_);
+    scope_->SetStyle(csDropDownList);
+    comparing_ = new TLabel(window_);
+    comparing_->SetParent(window_);
+    comparing_->SetCaption("Comparing formatting:");
+    comparing_->Hide();
+    report_ = new THyperBox(window_);
+    report_->SetParent(window_);
+    scope_->OnChange = [this](TObject*) {
+        if (!ready_) return;
+        uint32_t& flags = Options().internal.flags;
+        flags = scope_->GetItemIndex() == 1 ? flags | revealpane::kWholeDocumentFlag
+                                            : flags & ~revealpane::kWholeDocumentFlag;
+        Refresh();
+    };
+    // The report box's menu acts on the pane last made or pressed.
+    auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
+    target();
+    report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
+    report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
+        if (link) LinkClicked(link->LinkId, link->LinkId2, WideFromProcessCodePage(link->Hint));
+    };
+    RECT r{};
+    GetClientRect(parent, &r);
+    Relayout(r.right, r.bottom);
+    window_->Show();
+}
+
+TRevealPane::~TRevealPane() {
+    ClearHyperBoxMenuTarget(this);
+    delete window_;
+}
+
+void TRevealPane::SetDoc(TDoc* doc) {
+    doc_ = doc;
+    Refresh();
+}
+
+void TRevealPane::Relayout(int32_t width, int32_t height) {
+    if (width <= 0) return;
+    const int32_t m = ScaleForLargeFont(2);
+    window_->SetBounds(0, 0, width, height);
+    caption_->SetBounds(m, 0, width - 2 * m, StdControlHeight());
+    scope_->SetBounds(m, StdControlHeight(), width - 2 * m, StdControlHeight());
+    const int32_t top = StdControlHeight() * 2 + m;
+    comparing_->SetBounds(m, top / 3, width - 2 * m, StdControlHeight());
+    report_->SetBounds(m, top, width - 2 * m, std::max<int32_t>(height - top - m, 0));
+    // Whole lines only; the box's scroll bar reaches the rest.
+    const int32_t lineHeight = std::max<int32_t>(report_->GetLineHeight(), 1);
+    report_->VisibleLines = std::max<int32_t>((report_->Height() - 8) / lineHeight, 1);
+    report_->Layout(0, doc_ ? &PaneMemoryOf(*doc_).revealReportTop : nullptr);
+}
+
+void TRevealPane::Refresh() {
+    ready_ = false;
+    if (!doc_) {
+        report_->Text.clear();
+        report_->Layout(0, nullptr);
+        report_->Invalidate();
+        return;
+    }
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    const uint32_t flags = Options().internal.flags;
+    const bool whole = (flags & revealpane::kWholeDocumentFlag) != 0;
+    // The scope list's texts follow the selection and the edited story.
+    const int32_t wholeKind = RevealScopeKind(*doc_, true);
+    scope_->Items().Clear();
+    scope_->Items().Add(doc_->HasSelection() ? "of current selection" : "at current cursor position");
+    scope_->Items().Add(wholeKind == rvsHeader   ? "of active header"
+                        : wholeKind == rvsFooter ? "of active footer"
+                                                 : "of whole document");
+    scope_->SetItemIndex(whole ? 1 : 0);
+    const bool comparing = memory.compareState != cmpNone;
+    caption_->SetVisible(!comparing);
+    scope_->SetVisible(!comparing);
+    comparing_->SetVisible(comparing);
+
+    TRevealInput input;
+    input.scope = RevealScopeKind(*doc_, whole);
+    input.expanded = Options().internal.revealCategories;
+    input.directOnly = (flags & revealpane::kDirectOnlyFlag) != 0;
+    input.wholeDocument = whole;
+    input.compareState = memory.compareState;
+    input.expandedTags = &memory.expandedGroups;
+    input.first = &memory.compareFirst;
+    input.second = &memory.compareSecond;
+    input.panelColor = report_->Color();
+    last_ = BuildRevealReport(*doc_, input);
+    if (report_->Width() > 0 && last_.text != report_->Text) {
+        report_->Text = last_.text;
+        report_->Layout(0, &memory.revealReportTop);
+        report_->Invalidate();
+    }
+    ready_ = true;
+}
+
+void TRevealPane::ExpandAll() {
+    Options().internal.revealCategories = 255;
+    Refresh();
+}
+
+void TRevealPane::CollapseAll() {
+    Options().internal.revealCategories = 0;
+    Refresh();
+}
+
+void TRevealPane::BeginCompare() {
+    if (!doc_) return;
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    memory.compareState = cmpFirst;
+    memory.compareFirst.clear();
+    memory.compareSecond.clear();
+    Refresh();
+}
+
+bool TRevealPane::LinkClicked(int32_t id, int32_t /*object*/, const std::wstring& tag) {
+    if (!doc_) return false;
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    if (id >= rvFont && id <= rvBrokenLinks) {
+        Options().internal.revealCategories = static_cast<uint8_t>(Options().internal.revealCategories ^ (1u << id));
+    } else if (id == rlDirectOnly) {
+        Options().internal.flags ^= revealpane::kDirectOnlyFlag;
+    } else if (id == rlExpandGroup || id == rlCollapseGroup) {
+        if (tag.empty()) return false;
+        ToggleExpandedGroup(memory, tag);
+    } else if (id == rlCompareOK) {
+        const std::vector<TDocRangeRec> selection = revealpane::SelectionRanges(*doc_);
+        if (memory.compareState == cmpSecond && revealpane::SameRanges(selection, memory.compareFirst)) {
+            MsgBoxInfo("Please make a selection different from the first recorded selection.");
+            return true;
+        }
+        if (memory.compareState == cmpFirst) memory.compareFirst = selection;
+        else if (memory.compareState == cmpSecond) memory.compareSecond = selection;
+        else return false;
+        memory.compareState += 1;
+    } else if (id == rlCompareCancel) {
+        memory.compareState = cmpNone;
+    } else {
+        return false;
+    }
+    Refresh();
+    return true;
+}
+
+TRevealPane* CreateRevealPane(HWND parent, TDoc* doc) {
+    auto* pane = new TRevealPane(parent);
+    pane->SetDoc(doc);
+    return pane;
+}

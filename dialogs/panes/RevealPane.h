@@ -1,0 +1,54 @@
+// The reveal-formatting pane: the scope list over the report box, or the "Comparing formatting:" caption
+// while two selections are compared. Made by CreateRevealPane inside any parent window (the Control Board
+// hosts it); the owner calls Refresh when the document or its selection changed.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dialogs/panes/RevealReport.h"
+
+class TComboBox;
+struct HWND__;
+using HWND = HWND__*;
+
+class TCustomControl;
+class TDoc;
+class THyperBox;
+class TLabel;
+
+class TRevealPane {
+public:
+    explicit TRevealPane(HWND parent);
+    ~TRevealPane();
+    TRevealPane(const TRevealPane&) = delete;
+    TRevealPane& operator=(const TRevealPane&) = delete;
+
+    void SetDoc(TDoc* doc);
+    TDoc* Doc() const { return doc_; }
+    void Refresh();
+    void Relayout(int32_t width, int32_t height);
+    void ExpandAll();
+    void CollapseAll();
+    // The links the pane answers itself (categories, the direct-only option, group toggles, the comparison's
+    // buttons); false for those that run the format dialogs and commands (the owner's). tag: the group's.
+    bool LinkClicked(int32_t id, int32_t object, const std::wstring& tag);
+    // Starts the comparison (state 1), as the compare-formatting command does.
+    void BeginCompare();
+
+    TCustomControl* Window() const { return window_; }
+    THyperBox* Report() const { return report_; }
+    TComboBox* Scope() const { return scope_; }
+    const TRevealReport& LastReport() const { return last_; }
+
+private:
+    TDoc* doc_ = nullptr;
+    TCustomControl* window_ = nullptr;  // owns the controls
+    TLabel* caption_ = nullptr;
+    TComboBox* scope_ = nullptr;
+    TLabel* comparing_ = nullptr;
+    THyperBox* report_ = nullptr;
+    TRevealReport last_;
+    bool ready_ = false;
+};
+
+TRevealPane* CreateRevealPane(HWND parent, TDoc* doc);

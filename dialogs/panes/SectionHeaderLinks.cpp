@@ -1,0 +1,182 @@
+// Header and footer links of the sections pane. A creation is one "format sections" operation; when no page of
+// the section then shows the new story (its page kind is not in use), the creation is taken back at once, with
+// nothing left to redo, and the reason is shown.
+#include "dialogs/panes/SectionHeaderLinks.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionsReport.h"
+#include "document/Doc.h"
+#include "document/sections/Section.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
+#include "editing/EditOperationArgs.h"
+#include "editing/headers/HeaderFooterEditing.h"
+#include "editing/sections/HeaderFooterCommands.h"
+#include "editing/undo/Operation.h"
+#include "editing/undo/OperationScope.h"
+#include "editing/undo/UndoHistory.h"
+#include "foundation/interaction/AskUser.h"
+#include "layout/boxes/Box.h"
+#include "layout/view/DocView.h"
+
+namespace sectionheaderlinks {
+
+constexpr uint8_t kFormatSectionsOperationName = 42;
+
+bool IsFooterKind(int32_t kind) {
+    return kind == hfEvenFooter || kind == hfOddFooter || kind == hfFirstFooter;
+}
+
+std::string Numbered(const char* format, int32_t n, const char* what) {
+    std::string text = format;
+    for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, std::to_string(n));
+    for (size_t at; (at = text.find("%s")) != std::string::npos;) text.replace(at, 2, what);
+    return text;
+}
+
+int32_t StyleOfBuiltIn(TDoc& doc, int32_t builtIn) {
+    const TStyleList& styles = doc.GetStyles();
+    for (int i = 0; i < styles.Count(); ++i)
+        if (styles.GetStyle(i)->BuiltInId == builtIn) return i;
+    return -1;
+}
+
+TField* NewStory(TDoc& doc, int32_t kind) {
+    TField* field = NewEmptyHeaderFooterStory(doc, 0);
+    const int32_t par = doc.GetStoryFirstPar(stHeadersFooters);
+    TDocRangeRec range;
+    SetDocRange(par, 0, par, doc.GetParLength(par), range);
+    const int32_t style = StyleOfBuiltIn(doc, IsFooterKind(kind) ? bsFooter : bsHeader);
+    if (style >= 0) doc.ApplyStyle(nullptr, &range, style, true, nullptr, nullptr);
+    return field;
+}
+
+// The section's own empty story of the kind and, when the first section lacks any of its six, those too.
+void CreateStories(TDoc& doc, TSection& section, int32_t kind) {
+    EnsureHeaderFooterStyles(doc);
+    TField* anchors[kHeaderFooterSlots];
+    for (int slot = 0; slot < kHeaderFooterSlots; ++slot) anchors[slot] = section.HeadersFooters[slot];
+    anchors[kind] = NewStory(doc, kind);
+    SetSectionHeaders(doc, &section, anchors);
+    auto& first = *static_cast<TSection*>(doc.Sections[0]);
+    bool missing = false;
+    for (int slot = kHeaderFooterSlots - 1; slot >= 0; --slot) {
+        anchors[slot] = first.HeadersFooters[slot];
+        if (anchors[slot]) continue;
+        anchors[slot] = NewStory(doc, slot);
+        missing = true;
+    }
+    if (missing) SetSectionHeaders(doc, &first, anchors);
+}
+
+// One undoable operation with the caret and selection as they were.
+bool RecordCreation(TDoc& doc, TSection& section, int32_t kind) {
+    auto* op = new TOperation(&doc, kFormatSectionsOperationName);
+    const TDocPosRec caret = doc.CaretPos;
+    {
+        TOperationScope open(doc, op);
+        TDocChangeScope change(doc);
+        CreateStories(doc, section, kind);
+    }
+    if (op->Count() == 0) {
+        delete op;
+        return false;
+    }
+    doc.CaretPos = caret;
+    doc.ProcessPostActions();
+    doc.CommitOperation(op);
+    return true;
+}
+
+// The first page showing the story; -1 when none.
+int32_t PageShowing(TDoc& doc, const TField* anchor) {
+    if (!anchor) return -1;
+    doc.PaginateToEnd();
+    for (int32_t i = 0; i < doc.GetPageCount(); ++i) {
+        const TPage* page = doc.GetPage(i);
+        if (page && (page->HeaderField == anchor || page->FooterField == anchor)) return i;
+    }
+    return -1;
+}
+
+void EditOnPage(TDoc& doc, TField* anchor, int32_t page) {
+    TDocPosRec none{};
+    none.ParIndex = kNoHeaderFooterPosition;
+    if (doc.EditedHeaderFooter) SwitchHeaderFooterMode(doc, nullptr, 0, none);  // leaves the one edited
+    SwitchHeaderFooterMode(doc, anchor, page, none);
+}
+
+bool Create(TDoc& doc, int32_t index, int32_t kind) {
+    auto& section = *static_cast<TSection*>(doc.Sections[index]);
+    const char* what = IsFooterKind(kind) ? "footer" : "header";
+    const int32_t n = index + 1;
+    const bool firstKind = kind == hfFirstHeader || kind == hfFirstFooter;
+    const bool evenKind = kind == hfEvenHeader || kind == hfEvenFooter;
+    if ((firstKind && !section.PageParams.DifferentFirstPage) || (evenKind && !section.PageParams.DifferentOddEven)) {
+        const std::string question =
+            firstKind ? Numbered("You need to activate \"Different header and footer on the first page of Section %d\" "
+                                 "before a First Page %s can be created.\r\rWould you like Velmoran to activate this "
+                                 "option for you?",
+                                 n, what)
+                      : std::string("You need to activate \"All the document sections have different headers/footers "
+                                    "on odd and even pages\" before specific headers or footers can be created for odd "
+                                    "or even pages.\r\rWould you like Velmoran to activate this option for you?");
+        if (MsgBox(question, mkConfirmation, mbYes | mbNo) != mrYes) return true;
+        TPageParamsRec params = section.PageParams;
+        (firstKind ? params.DifferentFirstPage : params.DifferentOddEven) = 1;
+        const int32_t last = std::clamp(section.LastPar, 0, doc.GetParCount() - 1);
+        TDocRangeRec range;
+        SetDocRange(std::max(section.FirstPar, 0), 0, last, doc.GetParLength(last), range);
+        RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
+    }
+    const bool created = !section.HeadersFooters[kind] && RecordCreation(doc, section, kind);
+    const int32_t page = PageShowing(doc, section.HeadersFooters[kind]);
+    if (page >= 0) {
+        EditOnPage(doc, section.HeadersFooters[kind], page);
+        return true;
+    }
+    if (created) {
+        doc.Undo(true);
+        doc.UndoHistory().DiscardRedo();
+    }
+    PaneMemoryOf(doc).highlightedSection = index;
+    MsgBoxInfo(Numbered("This %s cannot be created because currently no page of the required type belongs to "
+                        "Section %d.\rPlease create the required page type for Section %d, and try again.",
+                        n, what));
+    return true;
+}
+
+bool View(TDoc& doc, int32_t index, int32_t kind) {
+    auto& section = *static_cast<TSection*>(doc.Sections[index]);
+    TField* anchor = section.HeadersFooters[kind];
+    if (!anchor) return true;
+    if (doc.EditedHeaderFooter == anchor) {
+        ShowEditedHeaderFooter(doc);
+        return true;
+    }
+    const int32_t page = PageShowing(doc, anchor);
+    if (page >= 0) {
+        EditOnPage(doc, anchor, page);
+        return true;
+    }
+    // The preview of a story no page shows is not offered: the preview window is not built yet.
+    MsgBoxInfo(Numbered("Currently, none of the document pages use this %s. Accordingly, it cannot be viewed or edited "
+                        "in the document window.\r\rTo view or edit this %s in the document window, please create the "
+                        "appropriate pages for Section %d, and try again. You might also need to adjust the settings "
+                        "at the bottom of the \"Section properties\" box.",
+                        index + 1, IsFooterKind(kind) ? "footer" : "header"));
+    PaneMemoryOf(doc).highlightedSection = index;
+    return true;
+}
+
+}  // namespace sectionheaderlinks
+
+bool RunHeaderFooterLink(TDoc& doc, int32_t section, int32_t action, int32_t kind) {
+    if (section < 0 || section >= doc.Sections.Count() || kind < 0 || kind >= kHeaderFooterSlots) return false;
+    if (action == slCreateHeaderFooter) return sectionheaderlinks::Create(doc, section, kind);
+    if (action == slViewHeaderFooter) return sectionheaderlinks::View(doc, section, kind);
+    return false;
+}

@@ -1,0 +1,180 @@
+// The sections pane's window: the list of sections, the report box below it, and the links the pane
+// answers itself (categories, highlighting a section).
+#include "dialogs/panes/SectionsPane.h"
+
+#include <windows.h>
+#undef GetObject  // the item lists' own GetObject, not the GDI one
+
+#include <algorithm>
+
+#include "dialogs/panes/HyperBoxMenuTarget.h"
+#include "dialogs/panes/PaneMemory.h"
+#include "dialogs/panes/SectionHeaderLinks.h"
+#include "dialogs/panes/SectionsReport.h"
+#include "document/Doc.h"
+#include "document/sections/PageParams.h"
+#include "document/sections/Section.h"
+#include "editing/EditOperationArgs.h"
+#include "foundation/numbers/Units.h"
+#include "foundation/settings/Options.h"
+#include "foundation/strings/StringList.h"
+#include "framework/base/CustomControl.h"
+#include "framework/controls/ListBox.h"
+#include "framework/panels/HyperBox.h"
+#include "framework/panels/ListBoxEx.h"
+
+namespace sectionspane {
+
+// One of the section's four page flags inverted in a copy of its page parameters, the copy applied over the
+// section's paragraphs: one undoable step.
+void ToggleSectionFlag(TDoc& doc, int32_t index, int32_t link) {
+    if (index < 0 || index >= doc.Sections.Count()) return;
+    const auto& section = *static_cast<const TSection*>(doc.Sections[index]);
+    TPageParamsRec params = section.PageParams;
+    uint8_t& flag = link == slMirrorMargins      ? params.MirrorMargins
+                    : link == slSuppressEndnotes ? params.NoEndnotesHere
+                    : link == slFirstPage        ? params.DifferentFirstPage
+                                                 : params.DifferentOddEven;
+    flag = flag ? 0 : 1;
+    const int32_t last = std::clamp(section.LastPar, 0, doc.GetParCount() - 1);
+    TDocRangeRec range;
+    SetDocRange(std::max(section.FirstPar, 0), 0, last, doc.GetParLength(last), range);
+    RunOperation(doc, TPageParamsArgs{.params = &params, .range = &range});
+}
+
+}  // namespace sectionspane
+
+TSectionsPane::TSectionsPane(HWND parent) {
+    window_ = new TCustomControl(nullptr);
+    window_->SetParentWindow(parent);
+    list_ = new TListBoxEx(window_);
+    list_->SetParent(window_);
+    report_ = new THyperBox(window_);
+    report_->SetParent(window_);
+    list_->OnClick = [this](TObject*) {
+        if (!doc_) return;
+        const int32_t index = list_->GetItemIndex();
+        if (index < 0) return;
+        PaneMemoryOf(*doc_).highlightedSection = index;
+        Refresh();
+    };
+    // The report box's menu acts on the pane last made or pressed.
+    auto target = [this] { SetHyperBoxMenuTarget(this, [this](bool expand) { expand ? ExpandAll() : CollapseAll(); }); };
+    target();
+    report_->OnMouseDown = [target](TObject*, TMouseButton, TShiftState, int, int) { target(); };
+    report_->OnLinkClick = [this](THyperBoxHLink* link, TPoint32, bool) {
+        if (link) LinkClicked(link->LinkId, link->LinkId2);
+    };
+    RECT r{};
+    GetClientRect(parent, &r);
+    window_->SetBounds(0, 0, r.right, r.bottom);
+    Relayout(r.right, r.bottom);
+    window_->Show();
+}
+
+TSectionsPane::~TSectionsPane() {
+    ClearHyperBoxMenuTarget(this);
+    delete window_;
+}
+
+void TSectionsPane::SetDoc(TDoc* doc) {
+    doc_ = doc;
+    Refresh();
+}
+
+void TSectionsPane::Relayout(int32_t width, int32_t height) {
+    if (width <= 0) return;
+    const int32_t m = ScaleForLargeFont(2);
+    const int32_t listHeight = std::max<int32_t>(ScaleForLargeFont(80), height / 4);
+    window_->SetBounds(0, 0, width, height);
+    list_->SetBounds(m, m, width - 2 * m, listHeight);
+    const int32_t top = m + listHeight + m;
+    report_->SetBounds(m, top, width - 2 * m, std::max<int32_t>(height - top - m, 0));
+    // Whole lines only; the box's scroll bar reaches the rest.
+    const int32_t lineHeight = std::max<int32_t>(report_->GetLineHeight(), 1);
+    report_->VisibleLines = std::max<int32_t>((report_->Height() - 8) / lineHeight, 1);
+    report_->Layout(0, doc_ ? &PaneMemoryOf(*doc_).sectionsReportTop : nullptr);
+}
+
+void TSectionsPane::Refresh() {
+    if (!doc_) {
+        list_->Items().Clear();
+        report_->Text.clear();
+        report_->Layout(0, nullptr);
+        report_->Invalidate();
+        return;
+    }
+    TPaneMemory& memory = PaneMemoryOf(*doc_);
+    doc_->RebuildSectionIndex();
+    const int32_t count = doc_->Sections.Count();
+    bool rebuild = list_->Items().Count() != count;
+    for (int32_t i = 0; !rebuild && i < count; ++i) rebuild = list_->Items().GetObject(i) != doc_->Sections[i];
+    if (rebuild) {
+        list_->Items().Clear();
+        for (int32_t i = 0; i < count; ++i)
+            list_->Items().AddObject("Section " + std::to_string(i + 1), doc_->Sections[i]);
+    }
+    highlighted_ = memory.highlightedSection >= 0 && memory.highlightedSection < count ? memory.highlightedSection
+                                                                                       : SectionOfSelection(*doc_);
+    if (highlighted_ >= 0) {
+        list_->SetItemIndex(highlighted_);
+        list_->SetTopIndex(list_->TopIndexFor(highlighted_));
+    } else {
+        list_->SetItemIndex(-1);
+    }
+    const std::wstring text = SectionsPaneText(*doc_, highlighted_, Options().internal.sectManPropCategories);
+    if (report_->Width() > 0 && text != report_->Text) {
+        report_->Text = text;
+        report_->Layout(0, &memory.sectionsReportTop);
+        report_->Invalidate();
+    }
+}
+
+void TSectionsPane::SetCategories(uint8_t categories) {
+    Options().internal.sectManPropCategories = categories;
+    Refresh();
+}
+
+void TSectionsPane::ExpandAll() {
+    SetCategories(127);
+}
+
+void TSectionsPane::CollapseAll() {
+    SetCategories(0);
+}
+
+bool TSectionsPane::LinkClicked(int32_t id, int32_t /*object*/) {
+    if (id >= scBreaks && id < kSectionsCategoryCount) {
+        SetCategories(static_cast<uint8_t>(Options().internal.sectManPropCategories ^ (1u << id)));
+        return true;
+    }
+    if (!doc_) return false;
+    if (id == slMirrorMargins || id == slSuppressEndnotes || id == slFirstPage || id == slOddEven) {
+        sectionspane::ToggleSectionFlag(*doc_, highlighted_, id);
+        Refresh();
+        return true;
+    }
+    if (id == slFootnoteSeparators || id == slEndnoteSeparators) {
+        const uint8_t bit = id == slFootnoteSeparators ? 1 : 2;
+        RunOperation(*doc_, TNoteSeparatorArgs{.separator = static_cast<uint8_t>(doc_->NoteSeparators ^ bit)});
+        Refresh();
+        return true;
+    }
+    if (THeaderFooterLink link{}; DecodeHeaderFooterLink(id, link)) {
+        if (!RunHeaderFooterLink(*doc_, highlighted_, link.action, link.slot)) return false;
+        Refresh();
+        return true;
+    }
+    if (id >= slFirstSectionLink) {
+        PaneMemoryOf(*doc_).highlightedSection = id - slFirstSectionLink;
+        Refresh();
+        return true;
+    }
+    return false;
+}
+
+TSectionsPane* CreateSectionsPane(HWND parent, TDoc* doc) {
+    auto* pane = new TSectionsPane(parent);
+    pane->SetDoc(doc);
+    return pane;
+}
