@@ -8,6 +8,7 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
+#include "app/SymbolSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
@@ -132,6 +133,7 @@ void InstallSeams() {
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
     InstallFindSeams();  // the find commands, their window and the session's questions
+    InstallSymbolSeams();  // Insert > Symbol and its window
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
@@ -144,6 +146,7 @@ void InstallSeams() {
 void RemoveSeams() {
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
+    RemoveSymbolSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();

@@ -1259,6 +1259,25 @@ void FileIndentedStep(TRun& run, const std::string& argument) {
 }
 // ==== rulers: end
 
+// ---- the symbols window's character grid
+
+// "column row": a click on that visible cell of the dialog's first character grid (16 columns of cells).
+void SymbolCellStep(TRun& run, const std::string& argument) {
+    if (!run.dialog) return run.Fail("no dialog");
+    const std::vector<HWND> grids = Children(run.dialog, "TCharMap");
+    if (grids.empty()) return run.Fail("the dialog has no character grid");
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("symbol-cell wants a column and a row");
+    RECT client;
+    GetClientRect(grids.front(), &client);
+    const int32_t cellWidth = (client.right - 3) / 16;
+    const int32_t cellHeight = (client.bottom - 1) / 5;
+    POINT at{std::atoi(words[0].c_str()) * cellWidth + cellWidth / 2, std::atoi(words[1].c_str()) * cellHeight + cellHeight / 2};
+    ClientToScreen(grids.front(), &at);
+    ClickScreen(run, at);
+}
+// ==== symbols: end
+
 // ---- command bars: items found by asking each shown bar where its item of the command is.
 
 // The screen point of the command's item on the main window's shown bars.
@@ -1344,6 +1363,7 @@ const TVerb kVerbs[] = {
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},
+    {"symbol-cell", SymbolCellStep},
     {"ruler-drag-indent", RulerDragIndentStep},
     {"file-indented", FileIndentedStep},
     {"spell-marks", SpellMarksStep},
