@@ -1261,19 +1261,27 @@ void FileIndentedStep(TRun& run, const std::string& argument) {
 
 // ---- the symbols window's character grid
 
-// "column row": a click on that visible cell of the dialog's first character grid (16 columns of cells).
+// "column row": a click on that visible cell of the dialog's character grid (the taller of its grids: 16 columns
+// of cells in five rows; the favourites grid has one).
 void SymbolCellStep(TRun& run, const std::string& argument) {
     if (!run.dialog) return run.Fail("no dialog");
-    const std::vector<HWND> grids = Children(run.dialog, "TCharMap");
-    if (grids.empty()) return run.Fail("the dialog has no character grid");
+    HWND grid = nullptr;
+    RECT client{};
+    for (HWND candidate : Children(run.dialog, "TCharMap")) {
+        RECT r;
+        GetClientRect(candidate, &r);
+        if (!grid || r.bottom > client.bottom) {
+            grid = candidate;
+            client = r;
+        }
+    }
+    if (!grid) return run.Fail("the dialog has no character grid");
     const std::vector<std::string> words = Words(argument);
     if (words.size() != 2) return run.Fail("symbol-cell wants a column and a row");
-    RECT client;
-    GetClientRect(grids.front(), &client);
     const int32_t cellWidth = (client.right - 3) / 16;
     const int32_t cellHeight = (client.bottom - 1) / 5;
     POINT at{std::atoi(words[0].c_str()) * cellWidth + cellWidth / 2, std::atoi(words[1].c_str()) * cellHeight + cellHeight / 2};
-    ClientToScreen(grids.front(), &at);
+    ClientToScreen(grid, &at);
     ClickScreen(run, at);
 }
 // ==== symbols: end
