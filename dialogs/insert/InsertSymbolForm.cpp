@@ -16,6 +16,7 @@
 #include "editing/OperationArgs.h"
 #include "editing/commands/FontSearch.h"
 #include "foundation/FormatRec.h"
+#include "foundation/HelpTopics.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/numbers/Units.h"
 #include "foundation/settings/Options.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t kSymbolsHelpContext = 7000;
 constexpr const char* kDefaultSymbolFont = "Symbol";
 constexpr int32_t kSpecSymbolRowHeight = 16;
 constexpr int32_t kSpecSymbolNameLeft = 50;
@@ -68,7 +68,7 @@ TInsertSymbolForm::TInsertSymbolForm(TComponent* owner) : TFloatingNonModalForm(
     SetCaption("Symbols & Characters");
     SetBorderStyle(bsDialog);
     SetFormStyle(fsStayOnTop);
-    SetHelpContext(kSymbolsHelpContext);
+    SetHelpContext(kHelpInsertSymbol);
     PageControl = new TTabControl(this);
     PageControl->SetParent(this);
     PageControl->GetTabs()->Add("Character Map");

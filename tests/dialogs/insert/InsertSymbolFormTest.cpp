@@ -14,6 +14,7 @@
 #include "editing/EditOperationArgs.h"
 #include "editing/EditRoutines.h"
 #include "editing/OperationArgs.h"
+#include "foundation/CommandIds.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
 #include "foundation/strings/StringList.h"
@@ -308,7 +309,7 @@ TEST_F(InsertSymbolFormTest, TheSpecialCharactersPageRunsTheRowsCommand) {
     EXPECT_FALSE(form->CharMap->Visible());
     form->SpecSymbLstBx->SetItemIndex(7);  // "1/4 Em Space"
     form->InsertBtn->Click();
-    EXPECT_EQ(gCommands, std::vector<int32_t>{3027});
+    EXPECT_EQ(gCommands, std::vector<int32_t>{kCmdInsert14EmSpace});
     EXPECT_TRUE(gInserted.empty());
 }
 
