@@ -270,6 +270,13 @@ void TInsertSymbolForm::ShowSymbol(const std::string& fontName, int32_t code) {
     ready_ = was;
 }
 
+void TInsertSymbolForm::ShowSymbolMagnified(const std::string& fontName, int32_t code, int32_t plainCode) {
+    ShowSymbol(fontName, code);
+    if (!CharMapHasCode(*CharMap, code) && CharMapHasCode(*CharMap, plainCode)) code = plainCode;
+    if (CharMap->CanFocus()) CharMap->SetFocus();
+    CharMap->SelectChar(static_cast<uint16_t>(std::clamp(code, 0, 0xFFFF)), "", std::nullopt, true);
+}
+
 void TInsertSymbolForm::UpdateFontControls() {
     const bool was = ready_;
     ready_ = false;

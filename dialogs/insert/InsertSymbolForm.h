@@ -46,6 +46,9 @@ public:
 
     // The character grid on that font (the first listed when it is not installed) and code; the first page.
     void ShowSymbol(const std::string& fontName, int32_t code);
+    // ShowSymbol, then the grid focused with the character magnified (a symbol field double-clicked). A font
+    // whose table lacks the code but has plainCode (a symbol font with a plain Unicode table) shows plainCode.
+    void ShowSymbolMagnified(const std::string& fontName, int32_t code, int32_t plainCode);
     // Refills the font list (the installed fonts changed).
     void RefreshFonts();
     // Inserts the symbol the code box names (the Insert button on the first page, a double click): true when
