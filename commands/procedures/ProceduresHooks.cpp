@@ -21,10 +21,16 @@ bool InTable(int32_t id) {
            static_cast<uint32_t>(kCmdLastEdit - kCmdFirstFile);
 }
 
+// The paragraph executor answers its hooked commands; outside the executors that do, nothing is kept.
+bool InOtherHooks(int32_t id) {
+    return id >= kCmdFirstParagraph && id <= kCmdLastParagraph;
+}
+
 }  // namespace
 
 TCommandHook SetCommandHook(int32_t id, TCommandHook hook) {
     if (!InTable(id)) {
+        if (!InOtherHooks(id)) return nullptr;
         auto& others = OtherHooks();
         const auto found = others.find(id);
         const TCommandHook old = found == others.end() ? nullptr : found->second;
@@ -43,6 +49,7 @@ void SetCommandHooks(int32_t first, int32_t last, TCommandHook hook) {
 
 TCommandHook CommandHook(int32_t id) {
     if (InTable(id)) return gHooks[id - kCmdFirstFile];
+    if (!InOtherHooks(id)) return nullptr;
     const auto& others = OtherHooks();
     const auto found = others.find(id);
     return found == others.end() ? nullptr : found->second;
