@@ -425,6 +425,47 @@ void CaretBlinksStep(TRun& run, const std::string&) {
     EXPECT_TRUE(changed) << "the caret at " << caret.left << "," << caret.top << " never shows";
 }
 
+// The screen point of the n-th word of the first line of text the document window shows.
+bool WordOnScreen(TRun& run, const std::string& n, POINT& at) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) {
+        run.Fail("no document window");
+        return false;
+    }
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    const size_t index = static_cast<size_t>(std::max(1, std::atoi(n.c_str())) - 1);
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> words = InkBlobs(shot, line);
+        if (words.size() < 2) continue;
+        if (index >= words.size()) break;
+        at = POINT{(words[index].left + words[index].right) / 2, (line.top + line.bottom) / 2};
+        return true;
+    }
+    run.Fail("the first line shows fewer words");
+    return false;
+}
+
+// A double click on the n-th word of the first line of text the document window shows.
+void DoubleClickWordStep(TRun& run, const std::string& n) {
+    POINT at;
+    if (!WordOnScreen(run, n, at)) return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    for (int press = 0; press < 2; ++press) {
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    }
+    Settle(run.program, 2);
+}
+
+// "text": the dialog has a control showing exactly that text.
+void DialogShowsStep(TRun& run, const std::string& text) {
+    if (!run.dialog) return run.Fail("no dialog");
+    EXPECT_FALSE(Children(run.dialog, "", text).empty()) << "the dialog shows no \"" << text << "\"";
+}
+
 // A click on the n-th word of the first line of text the document window shows.
 void ClickWordStep(TRun& run, const std::string& n) {
     HWND doc = ActiveDocWindow(run);
@@ -1372,6 +1413,8 @@ const TVerb kVerbs[] = {
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},
     {"symbol-cell", SymbolCellStep},
+    {"double-click-word", DoubleClickWordStep},
+    {"dialog-shows", DialogShowsStep},
     {"ruler-drag-indent", RulerDragIndentStep},
     {"file-indented", FileIndentedStep},
     {"spell-marks", SpellMarksStep},
