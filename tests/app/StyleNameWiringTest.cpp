@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "../dialogs/styles/StyleTestSupport.h"
+#include "dialogs/styles/StyleTestSupport.h"
 #include "app/Seams.h"
 #include "commands/CommandServices.h"
 #include "commands/procedures/ProceduresHooks.h"
