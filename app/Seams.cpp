@@ -8,6 +8,8 @@
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
 #include "app/FindSeams.h"
+#include "app/StyleNameSeams.h"
+#include "app/SymbolSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/PrintSeams.h"
 #include "app/SaveSeams.h"
@@ -134,6 +136,8 @@ void InstallSeams() {
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
     InstallFindSeams();  // the find commands, their window and the session's questions
+    InstallSymbolSeams();  // Insert > Symbol and its window
+    InstallStyleNameSeams();  // the find and replace style criteria picked by name
     InstallDocWindow();  // documents shown in a window get theirs
     InstallDocWindowSeams();
     InstallContextMenuSeams();  // the document window's context menus from the main window's menu cache
@@ -146,6 +150,8 @@ void InstallSeams() {
 void RemoveSeams() {
     RemoveOverusedWordsSeams();
     RemoveFormatDialogSeams();
+    RemoveStyleNameSeams();
+    RemoveSymbolSeams();
     RemoveFindSeams();
     RemoveWordInstanceMatching();
     RemoveSpellingSeams();

@@ -17,6 +17,7 @@
 #include "app/DocumentsBridge.h"
 #include "app/ElevatedRelaunch.h"
 #include "app/FindSeams.h"
+#include "dialogs/insert/CharMap.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainForm.h"
 #include "app/OptionsHolder.h"
@@ -145,6 +146,7 @@ void InitSharedEngines() {
     InitThemes();
     RegisterStartupClasses();
     RegisterMainFormClasses();
+    RegisterCharMapClasses();
     InitLayoutEngine();
     InitEditingEngine();
     InitFormatsEngine();

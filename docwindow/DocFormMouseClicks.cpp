@@ -23,6 +23,7 @@
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocSelection.h"
 #include "docwindow/DocWindowServices.h"
+#include "docwindow/SymbolFieldClick.h"
 #include "editing/EditOperationArgs.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/tables/TableStructure.h"
@@ -740,6 +741,16 @@ void TDocForm::WMLButtonDblClk(TMessage& m) {
         RunDocWindowCommand(kCmdPictureFormat);
         // horizontal lines get kCmdHorizontalLineFormat once inline objects tell their kind
         return;
+    }
+    if (!ctrl) {
+        TDocRangeRec fieldRange{};
+        TField* symbol = EditableSymbolFieldAt(doc, r.CharPos, fieldRange);
+        if (!symbol) symbol = EditableSymbolFieldAt(doc, r.Pos, fieldRange);
+        if (symbol) {
+            SelectRange(*this, fieldRange, false);
+            ShowSymbolOfField(*symbol);
+            return;
+        }
     }
     if (!ctrl && JumpBetweenNoteAndReference(doc, r)) return;
     // A word: the one at the position, or the single character before the caret position when that lies

@@ -10,6 +10,7 @@
 #include "foundation/CommandIds.h"
 #include "commands/CommandManager.h"
 #include "commands/CommandServices.h"
+#include "commands/procedures/ProceduresHooks.h"
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
@@ -315,6 +316,11 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
 void ExecuteParagraphCommand(int32_t id, void* data) {
     TDoc* doc = CurrentDoc();
     if (!doc) return;
+    // A neighbour's command, answered by the hook its owner installed.
+    if (NeedsMissingNeighbour(id)) {
+        if (TCommandHook hook = CommandHook(id)) hook(id);
+        return;
+    }
     doc->AccumulateEditTime();
     doc->DeactivateOvertypeMulSelection();
     {
@@ -398,7 +404,7 @@ void ExecuteParagraphCommand(int32_t id, void* data) {
     doc->SetStateFlag(sfNoCaretScroll, false);
 }
 
-bool HandlesParagraphCommand(int32_t id) { return !NeedsMissingNeighbour(id); }
+bool HandlesParagraphCommand(int32_t id) { return !NeedsMissingNeighbour(id) || CommandHook(id) != nullptr; }
 }  // namespace
 
 bool NudgeOfCommand(int32_t id, uint8_t& kind, int32_t& amount) {

@@ -1,21 +1,43 @@
 // The hook table of the File and Edit executors: a flat array over their ranges, so a lookup on every state
-// query is one index.
+// query is one index. The few hooked commands of other executors (the style criteria of the paragraph
+// executor) sit in a small map beside it.
 #include "commands/procedures/ProceduresHooks.h"
+
+#include <unordered_map>
+
 #include "foundation/CommandIds.h"
 
 namespace {
 
 TCommandHook gHooks[kCmdLastEdit - kCmdFirstFile + 1] = {};
 
+std::unordered_map<int32_t, TCommandHook>& OtherHooks() {
+    static std::unordered_map<int32_t, TCommandHook> hooks;
+    return hooks;
+}
+
 bool InTable(int32_t id) {
     return static_cast<uint32_t>(id) - static_cast<uint32_t>(kCmdFirstFile) <=
            static_cast<uint32_t>(kCmdLastEdit - kCmdFirstFile);
 }
 
+// The paragraph executor answers its hooked commands; outside the executors that do, nothing is kept.
+bool InOtherHooks(int32_t id) {
+    return id >= kCmdFirstParagraph && id <= kCmdLastParagraph;
+}
+
 }  // namespace
 
 TCommandHook SetCommandHook(int32_t id, TCommandHook hook) {
-    if (!InTable(id)) return nullptr;
+    if (!InTable(id)) {
+        if (!InOtherHooks(id)) return nullptr;
+        auto& others = OtherHooks();
+        const auto found = others.find(id);
+        const TCommandHook old = found == others.end() ? nullptr : found->second;
+        if (hook) others[id] = hook;
+        else if (found != others.end()) others.erase(found);
+        return old;
+    }
     const TCommandHook old = gHooks[id - kCmdFirstFile];
     gHooks[id - kCmdFirstFile] = hook;
     return old;
@@ -26,5 +48,9 @@ void SetCommandHooks(int32_t first, int32_t last, TCommandHook hook) {
 }
 
 TCommandHook CommandHook(int32_t id) {
-    return InTable(id) ? gHooks[id - kCmdFirstFile] : nullptr;
+    if (InTable(id)) return gHooks[id - kCmdFirstFile];
+    if (!InOtherHooks(id)) return nullptr;
+    const auto& others = OtherHooks();
+    const auto found = others.find(id);
+    return found == others.end() ? nullptr : found->second;
 }

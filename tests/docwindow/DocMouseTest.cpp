@@ -23,6 +23,7 @@
 #include "docwindow/DocHitTest.h"
 #include "docwindow/DocWindowInstall.h"
 #include "docwindow/DocWindowServices.h"
+#include "dialogs/insert/InsertSymbolForm.h"
 #include "editing/headers/HeaderFooterEditing.h"
 #include "editing/undo/UndoHistory.h"
 #include "formats/DocOpen.h"
@@ -876,3 +877,29 @@ TEST_F(DocMouseTest, AClickedLinkToABookmarkTakesTheCaretThere) {
 }
 
 }  // namespace
+
+// A double click on a SYMBOL field selects the field and opens the symbols window on its font and character,
+// the grid focused with the character magnified; with Ctrl it is a plain double click.
+TEST_F(DocMouseTest, DoubleClickOnASymbolFieldOpensTheSymbolsWindowOnIt) {
+    New();
+    auto* symbol = new TField;
+    symbol->Kind = fkField;
+    symbol->Type = ftSymbol;
+    symbol->Instruction = L"SYMBOL 169 \\f \"Courier New\"";
+    doc_->Fields.Add(symbol);
+    const std::string h = std::to_string(symbol->Handle());
+    Add("see [" + h + "q]" + h + " now{2}");  // the field shows as one character
+    Show();
+    const POINT onField = Offset(At(0, 4), 2, 0);
+    Click(onField);
+    Mouse(WM_LBUTTONDBLCLK, onField);
+    Release(onField);
+    ASSERT_TRUE(SymbolsWindowExists());
+    TInsertSymbolForm& window = SymbolsWindow();
+    EXPECT_TRUE(window.Visible());
+    EXPECT_EQ(window.CharMap->FontName(), "Courier New");
+    EXPECT_EQ(window.CharMap->Grid().SelectedCode(), 169);
+    EXPECT_TRUE(window.CharMap->Grid().Magnified());
+    EXPECT_EQ(Selected(), "0:4-0:5") << "the field";
+    FreeSymbolsWindow();
+}

@@ -72,6 +72,11 @@ bool MadeFile(const std::string& name, std::string& bytes) {
                 "\\trowd\\cellx3000\\cellx6000\\pard\\intbl One\\cell Two\\cell\\row\\pard After\\par}";
         return true;
     }
+    if (name == "symbol-field.rtf") {
+        bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 "
+                "{\\field{\\*\\fldinst SYMBOL 169 \\\\f \"Courier New\"}{\\fldrslt \\'a9}} Alpha beta\\par}";
+        return true;
+    }
     if (name == "plain.rtf" || name == "second.rtf") {
         bytes = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs24 ";
         bytes += name == "plain.rtf" ? "Alpha beta gamma\\par Second paragraph\\par Last\\par}" : "Second document\\par}";

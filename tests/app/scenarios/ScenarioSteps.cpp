@@ -425,6 +425,47 @@ void CaretBlinksStep(TRun& run, const std::string&) {
     EXPECT_TRUE(changed) << "the caret at " << caret.left << "," << caret.top << " never shows";
 }
 
+// The screen point of the n-th word of the first line of text the document window shows.
+bool WordOnScreen(TRun& run, const std::string& n, POINT& at) {
+    HWND doc = ActiveDocWindow(run);
+    if (!doc) {
+        run.Fail("no document window");
+        return false;
+    }
+    const RECT view = ViewOnScreen(doc);
+    const TShot shot = Capture(view);
+    const size_t index = static_cast<size_t>(std::max(1, std::atoi(n.c_str())) - 1);
+    for (const RECT& line : InkLines(shot, view)) {
+        const std::vector<RECT> words = InkBlobs(shot, line);
+        if (words.size() < 2) continue;
+        if (index >= words.size()) break;
+        at = POINT{(words[index].left + words[index].right) / 2, (line.top + line.bottom) / 2};
+        return true;
+    }
+    run.Fail("the first line shows fewer words");
+    return false;
+}
+
+// A double click on the n-th word of the first line of text the document window shows.
+void DoubleClickWordStep(TRun& run, const std::string& n) {
+    POINT at;
+    if (!WordOnScreen(run, n, at)) return;
+    HWND desktop = GetDesktopWindow();
+    apptest::MouseTo(desktop, at);
+    Settle(run.program, 1);
+    for (int press = 0; press < 2; ++press) {
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTDOWN);
+        apptest::MouseTo(desktop, at, MOUSEEVENTF_LEFTUP);
+    }
+    Settle(run.program, 2);
+}
+
+// "text": the dialog has a control showing exactly that text.
+void DialogShowsStep(TRun& run, const std::string& text) {
+    if (!run.dialog) return run.Fail("no dialog");
+    EXPECT_FALSE(Children(run.dialog, "", text).empty()) << "the dialog shows no \"" << text << "\"";
+}
+
 // A click on the n-th word of the first line of text the document window shows.
 void ClickWordStep(TRun& run, const std::string& n) {
     HWND doc = ActiveDocWindow(run);
@@ -1259,6 +1300,33 @@ void FileIndentedStep(TRun& run, const std::string& argument) {
 }
 // ==== rulers: end
 
+// ---- the symbols window's character grid
+
+// "column row": a click on that visible cell of the dialog's character grid (the taller of its grids: 16 columns
+// of cells in five rows; the favourites grid has one).
+void SymbolCellStep(TRun& run, const std::string& argument) {
+    if (!run.dialog) return run.Fail("no dialog");
+    HWND grid = nullptr;
+    RECT client{};
+    for (HWND candidate : Children(run.dialog, "TCharMap")) {
+        RECT r;
+        GetClientRect(candidate, &r);
+        if (!grid || r.bottom > client.bottom) {
+            grid = candidate;
+            client = r;
+        }
+    }
+    if (!grid) return run.Fail("the dialog has no character grid");
+    const std::vector<std::string> words = Words(argument);
+    if (words.size() != 2) return run.Fail("symbol-cell wants a column and a row");
+    const int32_t cellWidth = (client.right - 3) / 16;
+    const int32_t cellHeight = (client.bottom - 1) / 5;
+    POINT at{std::atoi(words[0].c_str()) * cellWidth + cellWidth / 2, std::atoi(words[1].c_str()) * cellHeight + cellHeight / 2};
+    ClientToScreen(grid, &at);
+    ClickScreen(run, at);
+}
+// ==== symbols: end
+
 // ---- command bars: items found by asking each shown bar where its item of the command is.
 
 // The screen point of the command's item on the main window's shown bars.
@@ -1344,6 +1412,9 @@ const TVerb kVerbs[] = {
     {"zip-holds", ZipHoldsStep},
     {"ruler-shown", RulersShownStep},
     {"ruler-click", RulerClickStep},
+    {"symbol-cell", SymbolCellStep},
+    {"double-click-word", DoubleClickWordStep},
+    {"dialog-shows", DialogShowsStep},
     {"ruler-drag-indent", RulerDragIndentStep},
     {"file-indented", FileIndentedStep},
     {"spell-marks", SpellMarksStep},

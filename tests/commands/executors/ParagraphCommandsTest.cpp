@@ -1,4 +1,5 @@
 // Paragraph commands: the change rules and list toggles without windows, then the commands on a real document.
+#include "commands/procedures/ProceduresHooks.h"
 #include "commands/executors/ParagraphCommands.h"
 
 #include "commands/FormatCommandsTestSupport.h"
@@ -384,4 +385,24 @@ TEST_F(ParagraphCommandsTest, TheParagraphDialogAppliesWhatTheUserChangedInOneSt
     EXPECT_EQ(-720, doc->GetPar(0)->Format.FirstIndent);
     EXPECT_EQ(720, doc->GetPar(0)->Format.LeftIndent);
     EXPECT_EQ(1, Steps());
+}
+
+// The style criteria wait for the style-name dialog: disabled until its hook is in, then enabled and run by it.
+TEST_F(ParagraphCommandsTest, TheStyleCriteriaRunTheirHookOnceInstalled) {
+    Add("One{0}");
+    static std::vector<int32_t> ran;
+    ran.clear();
+    InvalidateCommandContext();
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdFindStyle));
+    SetCommandHook(kCmdFindStyle, [](int32_t id) { ran.push_back(id); });
+    InvalidateCommandContext();
+    EXPECT_TRUE(CommandManager().IsCommandEnabled(kCmdFindStyle));
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdReplaceStyle)) << "only the hooked one";
+    const std::string before = State();
+    Run(kCmdFindStyle);
+    EXPECT_EQ(ran, std::vector<int32_t>{kCmdFindStyle});
+    EXPECT_EQ(before, State());
+    SetCommandHook(kCmdFindStyle, nullptr);
+    InvalidateCommandContext();
+    EXPECT_FALSE(CommandManager().IsCommandEnabled(kCmdFindStyle));
 }

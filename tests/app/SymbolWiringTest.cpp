@@ -1,0 +1,67 @@
+// Insert > Symbol through the program's own start-up wiring: the command is handled once the seams are in, opens
+// the one symbols window, and the window inserts into the document the command system calls active.
+#include <gtest/gtest.h>
+
+#include "app/Seams.h"
+#include "commands/CommandServices.h"
+#include "commands/executors/EditCommands.h"
+#include "commands/hotkeys/HotKeyManager.h"
+#include "commands/procedures/ProceduresHooks.h"
+#include "dialogs/insert/InsertSymbolForm.h"
+#include "document/TextDocSupport.h"
+#include "foundation/CommandIds.h"
+#include "framework/controls/Buttons.h"
+
+namespace {
+
+TDoc* gDoc = nullptr;
+
+class TSeamsScope {
+public:
+    TSeamsScope() { InstallSeams(); }
+    ~TSeamsScope() { RemoveSeams(); }
+};
+
+}  // namespace
+
+TEST(SymbolWiring, InsertSymbolIsHandledOnlyOnceTheSeamsAreIn) {
+    EXPECT_FALSE(EditCommandHandles(kCmdInsertSymbol));
+    {
+        TSeamsScope seams;
+        EXPECT_TRUE(EditCommandHandles(kCmdInsertSymbol));
+        EXPECT_NE(Answers<TSymbolWindowServices>().activeDoc, nullptr);
+    }
+    EXPECT_FALSE(EditCommandHandles(kCmdInsertSymbol));
+    EXPECT_FALSE(SymbolsWindowExists()) << "the window goes with the seams";
+}
+
+TEST(SymbolWiring, TheCommandOpensTheWindowWhichInsertsIntoTheActiveDocument) {
+    TSeamsScope seams;
+    auto doc = doctest::DocOf({"ab"});
+    gDoc = doc.get();
+    SetDocPos(0, 2, doc->CaretPos);
+    TSeamScope<TCommandServices> active([] {
+        TCommandServices services = Answers<TCommandServices>();
+        services.activeDoc = [] { return gDoc; };
+        return services;
+    }());
+    HotKeyManager().FavSymbols.Clear();
+    HotKeyManager().FavSymbols.Add("Arial\t169");
+    CommandHook(kCmdInsertSymbol)(kCmdInsertSymbol);
+    ASSERT_TRUE(SymbolsWindowExists());
+    TInsertSymbolForm& window = SymbolsWindow();
+    EXPECT_TRUE(window.Visible());
+    EXPECT_EQ(window.Favourites().Count(), 1) << "the favourites come from the hot-key manager";
+    window.ShowSymbol("Courier New", 0xA9);
+    window.InsertBtn->Click();
+    ASSERT_EQ(doc->GetPar(0)->GetCharCount(), 3);
+    int32_t at = -1;
+    for (int32_t i = 0; i < 3; ++i)
+        if (doc->GetWideCharAt(0, i) == L'\xA9') at = i;
+    ASSERT_GE(at, 0);
+    window.CloseBtn->Click();
+    EXPECT_FALSE(window.Visible());
+    EXPECT_TRUE(SymbolsWindowExists()) << "closing hides the window";
+    HotKeyManager().FavSymbols.Clear();
+    gDoc = nullptr;
+}
