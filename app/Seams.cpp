@@ -7,6 +7,7 @@
 #include "app/ContextMenuSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
+#include "app/ListSeams.h"
 #include "app/FindSeams.h"
 #include "app/FormatDialogSeams.h"
 #include "app/PrintSeams.h"
@@ -128,6 +129,7 @@ void InstallSeams() {
     Install<TEnvelopeServices>({EnvelopeSettings, StoredEnvelopeTemplate, StoreEnvelopeTemplate});
     Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     Install<TListGalleryStoreServices>({StoredListGallery});
+    InstallListSeams();  // the style list format's dialog
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
@@ -153,6 +155,7 @@ void RemoveSeams() {
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
     Install<TEnvelopeServices>({});
+    RemoveListSeams();
     FreeListGallery();
     Install<TListGalleryStoreServices>({});
     RemoveSaveSeams();
