@@ -9,6 +9,7 @@
 
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
+#include "dialogs/lists/BulPicSizeForm.h"
 #include "dialogs/lists/LevelTextEdit.h"
 #include "dialogs/lists/ListGallery.h"
 #include "document/Doc.h"
@@ -214,6 +215,14 @@ void TListForm::AfterFormLoad() {
     LstBx->EnterAsDblClick = true;
     LstBx->OnDrawItem = [this](TObject*, int32_t index, const TRect& rect, TOwnerDrawState state) {
         DrawGalleryItem(index, rect, state);
+    };
+    BulPicSizeBtn->OnClick = [this](TObject*) {
+        TAutoList* list = State->Current();
+        if (!list || !State->CurrentLevel().PictureBullet) return;
+        if (ShowBulletPictureSizeDialog(*list, State->Level(), *doc_, lpfBulletOnly)) {
+            PreviewPntBx->Invalidate();
+            BulPntBx->Invalidate();
+        }
     };
     LstBx->OnClick = [this](TObject*) { UpdateGalleryButtons(); };
     LstBx->OnDblClick = [this](TObject*) { ExecuteGalleryCommand(kGalLoad); };
@@ -683,5 +692,6 @@ bool ShowListDialog(TListDialogCall& call) {
 
 void RegisterListFormClasses() {
     RegisterFormatFormClasses();
-    RegisterClassList({&TListForm::StaticClass(), &TLevelTextEdit::StaticClass(), &TTabControl::StaticClass()});
+    RegisterClassList({&TListForm::StaticClass(), &TLevelTextEdit::StaticClass(), &TBulPicSizeFrm::StaticClass(),
+                       &TTabControl::StaticClass()});
 }
