@@ -12,6 +12,7 @@
 #include "dialogs/lists/BulPicSizeForm.h"
 #include "dialogs/lists/LevelTextEdit.h"
 #include "dialogs/lists/ListGallery.h"
+#include "dialogs/lists/ListManager.h"
 #include "document/Doc.h"
 #include "document/fields/NumberFormats.h"
 #include "document/lists/AutoList.h"
@@ -693,5 +694,5 @@ bool ShowListDialog(TListDialogCall& call) {
 void RegisterListFormClasses() {
     RegisterFormatFormClasses();
     RegisterClassList({&TListForm::StaticClass(), &TLevelTextEdit::StaticClass(), &TBulPicSizeFrm::StaticClass(),
-                       &TTabControl::StaticClass()});
+                       &TListManager::StaticClass(), &TTabControl::StaticClass()});
 }
