@@ -16,6 +16,8 @@
 #include "document/Doc.h"
 #include "document/fields/NumberFormats.h"
 #include "document/lists/AutoList.h"
+#include "document/styles/Style.h"
+#include "document/styles/StyleList.h"
 #include "foundation/FormatRec.h"
 #include "foundation/ParPropIndex.h"
 #include "foundation/interaction/AskUser.h"
@@ -296,7 +298,25 @@ void TListForm::Open(TListDialogCall& call) {
         const bool selection = doc_->HasSelection();
         ApplyCmbBx->Items().Add(selection ? "selected paragraphs" : "current paragraph");
         ApplyCmbBx->Items().Add("whole list");
-        ApplyCmbBx->SetItemIndex(selection ? 0 : 1);
+        // A list a style carries changes through the style, never as a whole; a selection over the whole list
+        // leaves nothing else to choose.
+        const TAutoList* list = call.list;
+        bool styleCarries = false;
+        TStyleList& styles = doc_->GetStyles();
+        for (int i = 0; i < styles.Count() && !styleCarries; ++i) {
+            const TStyle* style = styles.StyleAt(i);
+            styleCarries = style && style->ParFormat.AutoList != 0 &&
+                           style->ParFormat.AutoList == static_cast<int32_t>(list->Handle());
+        }
+        if (styleCarries) {
+            ApplyCmbBx->SetItemIndex(0);
+            ApplyCmbBx->SetEnabled(false);
+        } else if (doc_->SelectionCoversList(list, kUndefined)) {
+            ApplyCmbBx->SetItemIndex(1);
+            ApplyCmbBx->SetEnabled(false);
+        } else {
+            ApplyCmbBx->SetItemIndex(selection ? 0 : 1);
+        }
     }
     LoadControls();
     ready_ = true;

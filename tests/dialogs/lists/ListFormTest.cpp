@@ -24,6 +24,7 @@
 #include "framework/controls/Buttons.h"
 #include "framework/controls/Label.h"
 #include "framework/dialogs/DlgButtons.h"
+#include "tests/formats/RtfReaderSupport.h"
 #include "tools/clipboard/ClipboardManager.h"
 
 namespace {
@@ -310,4 +311,58 @@ TEST(LevelTextEdit, PasteTypeAndDeleteKeepTheLimits) {
     EXPECT_EQ(2u, edit.IndexAt(190));
     if (ownClipboard) FreeClipboardManager();
     DestroyWindow(parent);
+}
+
+// "Apply changes to:": the whole list, fixed, when the selection holds all of it; otherwise the paragraphs with a
+// selection and the whole list without, either open to choice.
+TEST_F(ListFormTest, ApplyChangesToFollowsTheSelection) {
+    const rtftest::TReadResult read = rtftest::ReadRtfText(
+        "{\\rtf1\\ansi{\\*\\listtable{\\list\\listsimple1{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "\\pard\\ls1 one\\par\\pard\\ls1 two\\par\\pard\\ls1 three\\par}");
+    ASSERT_TRUE(read.Ok);
+    TDoc& doc = *read.Doc;
+    ASSERT_EQ(1, doc.AutoLists.Count());
+    const auto* list = static_cast<const TAutoList*>(doc.AutoLists[0]);
+    struct TCase {
+        const char* name;
+        int32_t fromPar, toPar;
+        const char* first;
+        int32_t shown;
+        bool enabled;
+    };
+    const TCase cases[] = {
+        {"the whole list selected", 0, 2, "selected paragraphs", 1, false},
+        {"two of three selected", 0, 1, "selected paragraphs", 0, true},
+        {"the caret alone", 1, 1, "current paragraph", 1, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fromPar == c.toPar)
+            doc.Select(c.fromPar, 1, c.toPar, 1);
+        else
+            doc.Select(c.fromPar, 0, c.toPar, 2);
+        TListDialogCall call;
+        call.doc = &doc;
+        call.caption = "List";
+        call.list = list;
+        call.flags = ldfGallery | ldfNoListItem | ldfApplyTo;
+        std::string first;
+        LRESULT shown = -1;
+        BOOL enabled = FALSE;
+        D driver("List", {[&](HWND d) {
+                              HWND combo = D::Control(d, "ApplyCmbBx");
+                              char text[64] = {};
+                              SendMessageA(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
+                              first = text;
+                              shown = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+                              enabled = IsWindowEnabled(combo);
+                          },
+                          D::ClickOn("OK")});
+        ASSERT_TRUE(ShowListDialog(call));
+        EXPECT_EQ(c.first, first);
+        EXPECT_EQ(c.shown, shown);
+        EXPECT_EQ(c.enabled, enabled != FALSE);
+        EXPECT_EQ(c.shown, call.applyTo);
+    }
 }
