@@ -31,6 +31,7 @@
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/lists/ListGallery.h"
 #include "editing/lists/ListCommandsServices.h"
+#include "document/fields/NumberFormats.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/rulers/Ruler.h"
@@ -622,6 +623,28 @@ TEST_F(StartupWiringTest, ListCommandAppliesTheDialogsListInOneStep) {
     doc->Undo(true);
     EXPECT_EQ(0, ListOfPar(*doc, 0));
     EXPECT_EQ(0, ListOfPar(*doc, 1));
+}
+
+// With the caret alone in a list the dialog proposes "whole list": a number style chosen there redefines the list
+// every paragraph keeps, in one undo step.
+TEST_F(StartupWiringTest, ListCommandOnTheWholeListRedefinesIt) {
+    TDoc* doc = OpenRtf("whole.rtf",
+                        "{\\rtf1\\ansi{\\*\\listtable{\\list\\listsimple1{\\listlevel\\levelnfc0{\\leveltext"
+                        "\\'02\\'00.;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+                        "\\listoverridecount0\\ls1}}\\pard\\ls1 one\\par\\pard\\ls1 two\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 1, 0, 1);
+    InvalidateCommandContext();
+    const int32_t list = ListOfPar(*doc, 0);
+    ASSERT_NE(0, list);
+    const int32_t steps = doc->UndoHistory().Count();
+    TModalDriver driver("List", {TModalDriver::ChooseIn("NumStyleCmbBx", 2), TModalDriver::ClickOn("OK")});
+    CommandManager().ExecuteCommand(kCmdList);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(list, ListOfPar(*doc, 0)) << "the same list, redefined";
+    EXPECT_EQ(list, ListOfPar(*doc, 1));
+    EXPECT_EQ(nfUpperRoman, ObjectOf<TAutoList>(static_cast<THandle>(list))->Levels[0].NumberFormat);
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
 }
 
 // The style list format's question is answered by the same dialog after start-up: OK hands a new list back.
