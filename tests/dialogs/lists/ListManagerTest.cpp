@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,4 +127,34 @@ TEST_F(ListManagerTest, SelectingAListSelectsItsParagraphsOrSaysItHasNone) {
         "This list actually includes no paragraphs, or such paragraphs are part of currently unavailable "
         "portions of this document.",
         gBoxes[0]);
+}
+
+// Each item shows its caption and a thumbnail: the painted list box holds ink in the thumbnail's area.
+TEST_F(ListManagerTest, ItemsPaintTheirThumbnails) {
+    const rtftest::TReadResult read = rtftest::ReadRtfText(kRtf);
+    ASSERT_TRUE(read.Ok);
+    Options().view.lstManShowLists = kListFilterAll;
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    pane_->Relayout(240, 400);
+    pane_->Fill(read.Doc.get());
+    HWND box = pane_->ListBx->Handle();
+    RedrawWindow(box, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    RECT client{};
+    GetClientRect(box, &client);
+    HDC screen = GetDC(box);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int ink = 0;
+    const int32_t itemHeight = pane_->ListBx->GetItemHeight();
+    for (int32_t y = 24; y < std::min<int32_t>(itemHeight, client.bottom) - 6; ++y)
+        for (int32_t x = 6; x < client.right - 6; ++x)
+            if (GetPixel(memory, x, y) != face && GetPixel(memory, x, y) != 0xFFFFFF) ++ink;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(box, screen);
+    EXPECT_GT(ink, 50) << "the first item's thumbnail";
 }
