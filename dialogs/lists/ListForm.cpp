@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "dialogs/format/FontFormatForm.h"
+#include "dialogs/format/FontFormatState.h"
 #include "dialogs/format/FormatFormClasses.h"
 #include "dialogs/format/UndefinedValues.h"
 #include "dialogs/lists/BulPicSizeForm.h"
@@ -36,6 +38,7 @@
 namespace {
 
 constexpr int32_t kHelpListDialog = 15010;
+constexpr int32_t kHelpLabelFont = 9000;
 constexpr int32_t kMaxIndent = 31680;
 constexpr int32_t kMaxStart = 32767;
 constexpr uint32_t kPreviewBack = 0xFFFFFF;
@@ -227,6 +230,16 @@ void TListForm::AfterFormLoad() {
             BulPntBx->Invalidate();
         }
     };
+    // The label's font: three-state, so that what the level leaves undefined follows the paragraph's text.
+    for (TButton* font : {BulFntBtn, K}) {
+        font->SetEnabled(true);
+        font->OnClick = [this](TObject*) {
+            if (!State->Current()) return;
+            if (ShowFontFormatDialog(State->CurrentLevel().CharFormat, kFontDlgThreeState | kFontDlgNoHighlight,
+                                     kHelpLabelFont))
+                LoadControls();
+        };
+    }
     LstBx->OnClick = [this](TObject*) { UpdateGalleryButtons(); };
     LstBx->OnDblClick = [this](TObject*) { ExecuteGalleryCommand(kGalLoad); };
     for (int32_t command = kGalAddToGallery; command <= kGalRestore; ++command)

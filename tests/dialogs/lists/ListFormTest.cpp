@@ -18,6 +18,7 @@
 #include "document/Doc.h"
 #include "document/fields/NumberFormats.h"
 #include "document/lists/AutoList.h"
+#include "foundation/FormatRec.h"
 #include "foundation/OptionsScope.h"
 #include "foundation/interaction/AskUser.h"
 #include "foundation/settings/Options.h"
@@ -104,6 +105,7 @@ TEST_F(ListFormTest, WhatTheDialogHandsBack) {
         int32_t format = 0, start = 1;
         std::wstring text = {};
         bool keptMixed = false;
+        int32_t bold = kUndefined;  // of the level's label
     };
     const TCase cases[] = {
         {"a numbered gallery list loaded",
@@ -163,6 +165,18 @@ TEST_F(ListFormTest, WhatTheDialogHandsBack) {
          true,
          -1},
         {"a mix confirmed stays a mix", nullptr, true, {D::ClickOn("OK")}, true, -1, 0, 1, {}, true},
+        {"the number's font made bold",
+         decimal.get(),
+         false,
+         {D::PostClickOn("&Font..."), D::WhenShown("Font Format", D::ClickOn("&Bold")),
+          D::Within("Font Format", D::ClickOn("OK")), D::ClickOn("OK")},
+         true,
+         gkNumbered,
+         nfDecimal,
+         1,
+         std::wstring(L"\0.", 2),
+         false,
+         1},
         {"Cancel", decimal.get(), false, {D::ChooseIn("NumStyleCmbBx", 0), D::ClickOn("Cancel")}, false, -1},
         {"Esc", decimal.get(), false, {D::ChooseIn("NumStyleCmbBx", 0), Escape()}, false, -1},
     };
@@ -184,6 +198,7 @@ TEST_F(ListFormTest, WhatTheDialogHandsBack) {
         EXPECT_EQ(c.format, call.result->Levels[0].NumberFormat);
         EXPECT_EQ(c.start, call.result->Levels[0].StartNumber);
         if (!c.text.empty()) EXPECT_EQ(c.text, call.result->Levels[0].LevelText);
+        EXPECT_EQ(c.bold, call.result->Levels[0].CharFormat[cpBold]);
     }
     EXPECT_EQ(nfDecimal, decimal->Levels[0].NumberFormat) << "never changed in place";
     EXPECT_TRUE(gBoxes.empty());
