@@ -7,6 +7,7 @@
 #include "app/ContextMenuSeams.h"
 #include "app/DocWindowSeams.h"
 #include "app/HyperlinkTargets.h"
+#include "app/ListSeams.h"
 #include "app/FindSeams.h"
 #include "app/StyleNameSeams.h"
 #include "app/SymbolSeams.h"
@@ -132,6 +133,7 @@ void InstallSeams() {
     Install<TEnvelopeServices>({EnvelopeSettings, StoredEnvelopeTemplate, StoreEnvelopeTemplate});
     Install<THtmlClipServices>({WriteHtmlClipPage});  // the HTML part of a copy is the web-page writer's silent clip
     Install<TListGalleryStoreServices>({StoredListGallery});
+    InstallListSeams();  // the style list format's dialog
     InstallClipboardService();  // paste reads the clipboard and opens its sources through the open frame
     InstallSaveSeams();
     InstallWordInstanceMatching();  // the highlighted word's instances match as Find matches
@@ -161,6 +163,7 @@ void RemoveSeams() {
     RemoveWindowCommandSeams();
     Install<THtmlClipServices>({});
     Install<TEnvelopeServices>({});
+    RemoveListSeams();
     FreeListGallery();
     Install<TListGalleryStoreServices>({});
     RemoveSaveSeams();

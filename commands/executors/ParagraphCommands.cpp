@@ -14,6 +14,7 @@
 #include "dialogs/format/BorderForm.h"
 #include "dialogs/format/EditTabsForm.h"
 #include "dialogs/format/ParFormatForm.h"
+#include "dialogs/lists/ListCommand.h"
 #include "dialogs/lists/ListGallery.h"
 #include "dialogs/styles/EditStyleListForm.h"
 #include "document/lists/AutoList.h"
@@ -81,7 +82,6 @@ bool NeedsMissingNeighbour(int32_t id) {
         case kCmdSpacingBeforeAndAfter:       // command-bar band
         case kCmdFindStyle:
         case kCmdReplaceStyle:  // style dialogs
-        case kCmdList:
         case kCmdEditListFormat9560:
         case kCmdEditListFormat9561:  // list dialog
         case kCmdSelectListInDocument:
@@ -289,6 +289,7 @@ bool RunOwnCommand(TDoc& doc, int32_t id) {
             RunOperation(doc, TUpdateStyleArgs{.style = -1});  // the current style
             return true;
         }
+        case kCmdList: RunListCommand(doc); return true;
         case kCmdBullets:
         case kCmdNumbering:
         case kCmdOutlineList: ToggleList(doc, id); return true;

@@ -131,6 +131,22 @@ size_t TListFormState::InsertLevelNumber(int32_t number, size_t caret) {
     return caret + 1;
 }
 
+void TListFormState::LoadList(const TAutoList& list) {
+    const int kind = std::clamp(list.GetListKind(), 0, 2);
+    work_[kind] = std::make_unique<TAutoList>();
+    work_[kind]->AssignWithBullets(list, &doc_);
+    kind_ = kind;
+    mixed_ = false;
+    if (kind == gkOutline) {
+        for (int l = 0; l < kListLevelCount; ++l) slots_[list.IsBulletLevel(l) ? 0 : 1][l] = list.Levels[l];
+    }
+}
+
+void TListFormState::SetNoList() {
+    kind_ = kNoKind;
+    mixed_ = false;
+}
+
 bool TListFormState::StartEnabled() {
     return Current() && CurrentLevel().NumberFormat != nfNone;
 }

@@ -48,6 +48,12 @@ public:
     bool StartEnabled();
     int32_t LeastStart();
 
+    // A gallery list loaded: its kind's working copy becomes a copy of it (picture bullets copied into the
+    // document) and current; an outline's levels refill their slots.
+    void LoadList(const TAutoList& list);
+    // "(No list)" loaded: nothing to edit.
+    void SetNoList();
+
     // OK: a new list for the caller (nil for none) and the level to go with it.
     std::unique_ptr<TAutoList> TakeResult(int32_t& level);
 

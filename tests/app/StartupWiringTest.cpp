@@ -30,6 +30,8 @@
 #include "commands/executors/WindowCommands.h"
 #include "commands/toolbars/ToolbarManager.h"
 #include "dialogs/lists/ListGallery.h"
+#include "editing/lists/ListCommandsServices.h"
+#include "document/fields/NumberFormats.h"
 #include "docwindow/DocForm.h"
 #include "docwindow/DocFormMouse.h"
 #include "docwindow/rulers/Ruler.h"
@@ -581,6 +583,92 @@ TEST_F(StartupWiringTest, OutlineListAppliesTheGallerysDefaultOutlineListInOneSt
     doc->Undo(true);
     EXPECT_EQ(0, ListOfPar(*doc, 0));
     EXPECT_EQ(0, ListOfPar(*doc, 1));
+}
+
+// Format > List opens the bullets and numbering dialog on the selection; a numbered list loaded from its gallery
+// and confirmed numbers both paragraphs in one undo step, and Esc changes nothing.
+TEST_F(StartupWiringTest, ListCommandAppliesTheDialogsListInOneStep) {
+    TDoc* doc = OpenRtf("list.rtf", "{\\rtf1\\ansi first\\par second\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 0, 1, 2);
+    InvalidateCommandContext();
+    const int32_t steps = doc->UndoHistory().Count();
+    ASSERT_TRUE(CommandManager().IsCommandEnabled(kCmdList));
+    {
+        TModalDriver driver("List", {[](HWND d) { TModalDriver::PressEscape(d); }});
+        CommandManager().ExecuteCommand(kCmdList);
+        EXPECT_TRUE(driver.Finished());
+    }
+    EXPECT_EQ(0, ListOfPar(*doc, 0));
+    EXPECT_EQ(steps, doc->UndoHistory().Count());
+    {
+        // "(No list)" first, then the gallery's 8 bulleted lists: item 9 is its first numbered list.
+        const auto pick = [](HWND d) {
+            HWND box = TModalDriver::Control(d, "LstBx");
+            SendMessageA(box, LB_SETCURSEL, 9, 0);
+            SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(box));
+        };
+        TModalDriver driver("List", {pick, TModalDriver::ClickOn("Load"), TModalDriver::ClickOn("OK")});
+        CommandManager().ExecuteCommand(kCmdList);
+        EXPECT_TRUE(driver.Finished());
+    }
+    ASSERT_NE(0, ListOfPar(*doc, 0));
+    EXPECT_EQ(ListOfPar(*doc, 0), ListOfPar(*doc, 1));
+    const auto* list = ObjectOf<TAutoList>(static_cast<THandle>(ListOfPar(*doc, 0)));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(gkNumbered, list->GetListKind());
+    EXPECT_TRUE(SameAutoLists(*list, *ListGallery().lists[gkNumbered][0], 0));
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+    doc->Undo(true);
+    EXPECT_EQ(0, ListOfPar(*doc, 0));
+    EXPECT_EQ(0, ListOfPar(*doc, 1));
+}
+
+// With the caret alone in a list the dialog proposes "whole list": a number style chosen there redefines the list
+// every paragraph keeps, in one undo step.
+TEST_F(StartupWiringTest, ListCommandOnTheWholeListRedefinesIt) {
+    TDoc* doc = OpenRtf("whole.rtf",
+                        "{\\rtf1\\ansi{\\*\\listtable{\\list\\listsimple1{\\listlevel\\levelnfc0{\\leveltext"
+                        "\\'02\\'00.;}}\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1"
+                        "\\listoverridecount0\\ls1}}\\pard\\ls1 one\\par\\pard\\ls1 two\\par}");
+    ASSERT_NE(doc, nullptr);
+    doc->Select(0, 1, 0, 1);
+    InvalidateCommandContext();
+    const int32_t list = ListOfPar(*doc, 0);
+    ASSERT_NE(0, list);
+    const int32_t steps = doc->UndoHistory().Count();
+    TModalDriver driver("List", {TModalDriver::ChooseIn("NumStyleCmbBx", 2), TModalDriver::ClickOn("OK")});
+    CommandManager().ExecuteCommand(kCmdList);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_EQ(list, ListOfPar(*doc, 0)) << "the same list, redefined";
+    EXPECT_EQ(list, ListOfPar(*doc, 1));
+    EXPECT_EQ(nfUpperRoman, ObjectOf<TAutoList>(static_cast<THandle>(list))->Levels[0].NumberFormat);
+    EXPECT_EQ(steps + 1, doc->UndoHistory().Count());
+}
+
+// The style list format's question is answered by the same dialog after start-up: OK hands a new list back.
+TEST_F(StartupWiringTest, StyleListFormatAsksTheListDialog) {
+    TDoc* doc = OpenRtf("style.rtf", "{\\rtf1\\ansi first\\par}");
+    ASSERT_NE(doc, nullptr);
+    const auto ask = Answers<TListDialogServices>().showListDialog;
+    ASSERT_NE(ask, nullptr);
+    const auto pick = [](HWND d) {
+        HWND box = TModalDriver::Control(d, "LstBx");
+        SendMessageA(box, LB_SETCURSEL, 16, 0);  // after "(No list)" and the 15 simple lists: the first outline
+        SendMessageA(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(box));
+    };
+    TModalDriver driver("\"Normal\" Style - List Format",
+                        {pick, TModalDriver::ClickOn("Load"), TModalDriver::ClickOn("OK")});
+    TListDialogResult result;
+    ASSERT_TRUE(ask(*doc, "\"Normal\" Style - List Format", "Normal", 2, result));
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_NE(result.List, nullptr);
+    EXPECT_TRUE(result.IsNew);
+    EXPECT_EQ(gkOutline, result.List->GetListKind());
+    EXPECT_EQ(2, result.Level);
+    delete result.List;
 }
 
 // The main window in the clipboard-viewer chain: a copy made while the history is on joins it at the first idle

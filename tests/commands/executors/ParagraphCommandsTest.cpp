@@ -200,7 +200,7 @@ TEST_F(ParagraphCommandsTest, CopiedParagraphFormatPastesWithoutTheStyle) {
 
 TEST_F(ParagraphCommandsTest, CommandsWaitingForDialogsAndPanesStayDisabled) {
     Add("One{0}");
-    for (int32_t id : {9060, 9315, 9600, 9235}) {
+    for (int32_t id : {9060, 9600, 9235}) {
         InvalidateCommandContext();
         EXPECT_FALSE(CommandManager().IsCommandEnabled(id)) << id;
         EXPECT_EQ(kReasonNotAvailableYet, CommandManager().DisabledReason[0]) << id;

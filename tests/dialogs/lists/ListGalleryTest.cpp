@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/lists/ListGallery.h"
 #include "document/Doc.h"
 #include "document/lists/AutoList.h"
 #include "document/shapes/Shape.h"
+#include "document/fonts/FontManager.h"
 #include "formats/DocFileServices.h"
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/List.h"
@@ -298,3 +300,123 @@ TEST_F(ListGalleryTest, TheDefaultCannotBeDeletedAndStaysWithItsListWhenOthersGo
 }
 
 }  // namespace
+
+namespace {
+
+// One level of a built-in list as the gallery reads it: number format, pattern (a bullet: its character), the
+// label's font ("" for none), indents, alignment, legal numbering.
+struct TBuiltInLevel {
+    int32_t format;
+    std::wstring text;
+    const char* font;
+    int32_t first, left;
+    int justification = 0, legal = 0;
+};
+struct TBuiltInList {
+    int32_t id;
+    int kind;
+    std::vector<TBuiltInLevel> levels;  // one for a simple list, nine for an outline
+};
+
+std::wstring N(int level) {
+    return std::wstring(1, static_cast<wchar_t>(level - 1));
+}
+TBuiltInLevel Bullet(wchar_t c, const char* font, int32_t first = -360, int32_t left = 720) {
+    return {23, std::wstring(1, c), font, first, left};
+}
+TBuiltInLevel Number(int32_t format, std::wstring text, int justification = 0) {
+    return {format, std::move(text), "", -360, 720, justification};
+}
+
+std::vector<TBuiltInList> BuiltInLists() {
+    std::vector<TBuiltInList> lists = {
+        {65536, gkBulleted, {Bullet(0xB7, "Symbol")}},    {65537, gkBulleted, {Bullet(0xB0, "Symbol")}},
+        {65538, gkBulleted, {Bullet(0xA7, "Wingdings")}}, {65539, gkBulleted, {Bullet(0x71, "Wingdings")}},
+        {65555, gkBulleted, {Bullet(0x2D, "Symbol")}},    {65540, gkBulleted, {Bullet(0x76, "Wingdings")}},
+        {65541, gkBulleted, {Bullet(0xD8, "Wingdings")}}, {65542, gkBulleted, {Bullet(0xFC, "Wingdings")}},
+        {65543, gkNumbered, {Number(0, N(1) + L".")}},    {65544, gkNumbered, {Number(0, N(1) + L")")}},
+        {65545, gkNumbered, {Number(1, N(1) + L".", 2)}}, {65546, gkNumbered, {Number(3, N(1) + L".")}},
+        {65547, gkNumbered, {Number(4, N(1) + L")")}},    {65548, gkNumbered, {Number(4, N(1) + L".")}},
+        {65549, gkNumbered, {Number(2, N(1) + L".", 2)}},
+    };
+    TBuiltInList mixed{65550, gkOutline, {}}, legal{65551, gkOutline, {}}, bullets{65552, gkOutline, {}};
+    const int32_t legalFirst[] = {-360, -432, -504, -648, -792, -936, -1080, -1224, -1440};
+    const int32_t legalLeft[] = {360, 792, 1224, 1728, 2232, 2736, 3240, 3744, 4320};
+    const struct {
+        wchar_t c;
+        const char* font;
+    } outlineBullets[] = {{0x76, "Wingdings"}, {0xD8, "Wingdings"}, {0xA7, "Wingdings"},
+                          {0xB7, "Symbol"},    {0xA8, "Symbol"},    {0xD8, "Wingdings"},
+                          {0xA7, "Wingdings"}, {0xB7, "Symbol"},    {0xA8, "Symbol"}};
+    std::wstring path;
+    for (int k = 1; k <= 9; ++k) {
+        const int32_t formats[] = {0, 4, 2};
+        const std::wstring text = k <= 3 ? N(k) + L")" : k <= 6 ? L"(" + N(k) + L")" : N(k) + L".";
+        mixed.levels.push_back({formats[(k - 1) % 3], text, "", -360, 360 * k});
+        path += N(k) + L".";
+        legal.levels.push_back({0, path, "", legalFirst[k - 1], legalLeft[k - 1]});
+        bullets.levels.push_back(Bullet(outlineBullets[k - 1].c, outlineBullets[k - 1].font, -360, 360 * k));
+    }
+    const TBuiltInList article{65553, gkOutline,
+                               {{1, L"Article " + N(1) + L".", "", 0, 0},
+                                {22, L"Section " + N(1) + L"." + N(2), "", 0, 0, 0, 1},
+                                {4, L"(" + N(3) + L")", "", -432, 720},
+                                {2, L"(" + N(4) + L")", "", -144, 864},
+                                {0, N(5) + L")", "", -432, 1008},
+                                {4, N(6) + L")", "", -432, 1152},
+                                {2, N(7) + L")", "", -288, 1296},
+                                {4, N(8) + L".", "", -432, 1440},
+                                {2, N(9) + L".", "", -144, 1584}}};
+    const TBuiltInList chapters{65554, gkOutline,
+                                {{1, N(1) + L".", "", 0, 0},
+                                 {3, N(2) + L".", "", 0, 720},
+                                 {0, N(3) + L".", "", 0, 1440},
+                                 {4, N(4) + L")", "", 0, 2160},
+                                 {0, L"(" + N(5) + L")", "", 0, 2880},
+                                 {4, L"(" + N(6) + L")", "", 0, 3600},
+                                 {2, L"(" + N(7) + L")", "", 0, 4320},
+                                 {4, L"(" + N(8) + L")", "", 0, 5040},
+                                 {2, L"(" + N(9) + L")", "", 0, 5760}}};
+    for (const TBuiltInList& list : {mixed, legal, bullets, article, chapters}) lists.push_back(list);
+    return lists;
+}
+
+}  // namespace
+
+// Every level of all twenty built-in lists, in gallery order, as the RTF reader gives them: the list's id and
+// kind, number format, pattern, label font, indents, alignment, legal numbering and what follows the label.
+TEST_F(ListGalleryTest, EveryLevelOfEveryBuiltInListIsAsDesigned) {
+    LoadListGallery(false);
+    TDoc& doc = *ListGallery().doc;
+    const std::vector<TBuiltInList> lists = BuiltInLists();
+    ASSERT_EQ(static_cast<int>(lists.size()), doc.AutoLists.Count());
+    for (size_t i = 0; i < lists.size(); ++i) {
+        const TBuiltInList& want = lists[i];
+        const auto& list = *static_cast<const TAutoList*>(doc.AutoLists[static_cast<int>(i)]);
+        SCOPED_TRACE(testing::Message() << "list " << want.id);
+        EXPECT_EQ(want.id, list.ListNumber);
+        EXPECT_EQ(want.kind, list.GetListKind());
+        EXPECT_EQ(want.kind != gkOutline, list.Simple != 0);
+        for (size_t l = 0; l < want.levels.size(); ++l) {
+            SCOPED_TRACE(testing::Message() << "level " << l + 1);
+            const TBuiltInLevel& w = want.levels[l];
+            const TListLevel& level = list.Levels[l];
+            EXPECT_EQ(w.format, level.NumberFormat);
+            if (w.format == 23) {
+                ASSERT_EQ(1u, level.LevelText.size());
+                EXPECT_EQ(w.text[0], level.LevelText[0] & 0xFF);
+            } else {
+                EXPECT_EQ(w.text, level.LevelText);
+            }
+            const int32_t font = level.CharFormat[cpFont];
+            EXPECT_EQ(std::string(w.font), font == kUndefined ? std::string() : GetFontEntryName(font));
+            EXPECT_EQ(w.first, level.ParFormat.FirstIndent);
+            EXPECT_EQ(w.left, level.ParFormat.LeftIndent);
+            EXPECT_EQ(w.justification, level.Justification);
+            EXPECT_EQ(w.legal, level.Legal);
+            EXPECT_EQ(0, level.Follow) << "a tab";
+            EXPECT_EQ(1, level.StartNumber);
+            EXPECT_EQ(nullptr, level.PictureBullet);
+        }
+    }
+}
